@@ -1,0 +1,288 @@
+// The settings store: group tables, defaults writers and the get/set rules
+// shared by every group. Key texts are used only inside this class.
+#include "foundation/SettingIni.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+
+#define NO_DEFAULT QVariant()
+
+struct DrawKeyDef
+{
+    int number;
+    const char *key;
+    QVariant defaultValue;
+};
+
+const std::vector<DrawKeyDef> &drawKeyDefs()
+{
+    static const std::vector<DrawKeyDef> defs = {
+#define DRAW_PROPERTY(name, number, ...) {number, #name, QVariant(__VA_ARGS__)},
+#include "foundation/DrawPropertyTable.def"
+#undef DRAW_PROPERTY
+    };
+    return defs;
+}
+
+const QMap<int, QString> &baseKeys()
+{
+    static const QMap<int, QString> keys = {
+        {0, "UpgradeFilePath"},        {1, "OpenedImgPath"},
+        {2, "SaveImgPath"},            {3, "SaveAsImgPath"},
+        {4, "OpenedVideoPath"},        {5, "LastOpenedVideoPath"},
+        {6, "UnlockPassword"},         {7, "StayUnlocked"},
+        {8, "PasswordPrompt"},         {9, "exportFilePath"},
+        {10, "BatchExportToAFile"},    {11, "MainInterfaceLeftPos"},
+        {12, "MainInterfaceRightPos"}, {13, "InterfaceStyleProperty"},
+        {14, "AppearanceScalingRules"}, {15, "CompressionEnabled"},
+        {16, "VideoAntiAliasingMode"}, {17, "VideoAntiAliasingSamples"},
+        {18, "VideoScaleMode"},        {19, "exportCalibrationFilePath"},
+        {20, "exportGammaCurveFilePath"}, {21, "MinimizeTray"},
+        {22, "RememberExitBehavior"},  {23, "LogLevel"},
+    };
+    return keys;
+}
+
+QString userLocation(QStandardPaths::StandardLocation location, bool withDisplayName)
+{
+    QString path = QStandardPaths::writableLocation(location);
+    if (withDisplayName)
+        path += "/" + QCoreApplication::applicationName();
+    return path;
+}
+
+} // namespace
+
+SettingIni *SettingIni::instance()
+{
+    static SettingIni store(dataFolder(), QCoreApplication::applicationDirPath());
+    return &store;
+}
+
+QString SettingIni::dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+SettingIni::SettingIni(const QString &dataFolder, const QString &programFolder)
+    : QObject(nullptr)
+    , m_configPath(dataFolder + "/config.ini")
+    , m_calibrationPath(dataFolder + "/calibration.ini")
+    , m_configurationSchemePath(dataFolder + "/ConfigurationScheme.json")
+    , m_cameraConfigurationPath(dataFolder + "/CameraConfiguration.json")
+    , m_cameraZoomConfigurationPath(dataFolder + "/CameraZoomConfiguration.json")
+    , m_wirelessPasswordsPath(dataFolder + "/WirelessPasswords.json")
+    , m_userInfoPath(programFolder + "/customInformation/userInfo.ini")
+{
+    qRegisterMetaType<BaseProperty>("BaseProperty");
+    qRegisterMetaType<DrawProperty>("DrawProperty");
+    qRegisterMetaType<DrawPropertyMap>("QMap<DrawProperty,QVariant>");
+
+    buildKeyTables();
+
+    writeBaseDefaults();
+    writeDrawDefaults();
+
+    // Prime the caches of the main groups so that reads open no file.
+    getBaseProperties();
+    getDrawProperties();
+}
+
+SettingIni::~SettingIni() = default;
+
+void SettingIni::buildKeyTables()
+{
+    m_groups[BaseGroup].iniName = "base";
+    m_groups[BaseGroup].keys = baseKeys();
+
+    m_groups[DrawGroup].iniName = "draw";
+    for (const DrawKeyDef &def : drawKeyDefs())
+        m_groups[DrawGroup].keys.insert(def.number, QString::fromLatin1(def.key));
+}
+
+QString SettingIni::pathOf(File file) const
+{
+    switch (file) {
+    case File::Config: return m_configPath;
+    case File::Calibration: return m_calibrationPath;
+    case File::UserInfo: return m_userInfoPath;
+    }
+    return m_configPath;
+}
+
+QString SettingIni::drawKey(DrawProperty property)
+{
+    static const QMap<int, QString> keys = [] {
+        QMap<int, QString> k;
+        for (const DrawKeyDef &def : drawKeyDefs())
+            k.insert(def.number, QString::fromLatin1(def.key));
+        return k;
+    }();
+    return keys.value(static_cast<int>(property));
+}
+
+void SettingIni::writeDefaults(Group group, const DefaultFor &defaultFor)
+{
+    const GroupState &g = m_groups[group];
+    QSettings settings(pathOf(g.file), QSettings::IniFormat);
+    settings.beginGroup(g.iniName);
+    for (auto it = g.keys.cbegin(); it != g.keys.cend(); ++it) {
+        if (settings.contains(it.value()))
+            continue;
+        const QVariant value = defaultFor(it.key());
+        if (value.isValid())
+            settings.setValue(it.value(), value);
+    }
+    settings.endGroup();
+    settings.sync();
+}
+
+void SettingIni::writeBaseDefaults()
+{
+    const QString pictures = userLocation(QStandardPaths::PicturesLocation, true);
+    const QString videos = userLocation(QStandardPaths::MoviesLocation, true);
+    const QString documents = userLocation(QStandardPaths::DocumentsLocation, true);
+    const QString desktop = userLocation(QStandardPaths::DesktopLocation, false);
+
+    const QMap<int, QVariant> defaults = {
+        {0, desktop},   {1, pictures},  {2, pictures}, {3, pictures},
+        {4, videos},    {5, videos},    {7, false},    {9, documents},
+        {10, false},    {14, 1},        {16, 0},       {17, 0},
+        {18, 1},        {19, documents}, {21, false},  {22, false},
+        {23, 1},
+    };
+    writeDefaults(BaseGroup, [&defaults](int number) { return defaults.value(number); });
+}
+
+void SettingIni::writeDrawDefaults()
+{
+    QMap<int, QVariant> defaults;
+    for (const DrawKeyDef &def : drawKeyDefs())
+        if (def.defaultValue.isValid())
+            defaults.insert(def.number, def.defaultValue);
+    writeDefaults(DrawGroup, [&defaults](int number) { return defaults.value(number); });
+}
+
+bool SettingIni::getOne(Group group, int number, QVariant &value)
+{
+    GroupState &g = m_groups[group];
+    auto cached = g.cache.constFind(number);
+    if (cached != g.cache.cend()) {
+        value = cached.value();
+        return true;
+    }
+    const QString key = g.keys.value(number);
+    if (key.isEmpty())
+        return false;
+    QSettings settings(pathOf(g.file), QSettings::IniFormat);
+    settings.beginGroup(g.iniName);
+    if (!settings.contains(key))
+        return false;
+    value = settings.value(key);
+    g.cache.insert(number, value);
+    return true;
+}
+
+QMap<int, QVariant> SettingIni::getAll(Group group)
+{
+    GroupState &g = m_groups[group];
+    if (!g.cache.isEmpty())
+        return g.cache;
+    QMap<int, QVariant> result;
+    QSettings settings(pathOf(g.file), QSettings::IniFormat);
+    settings.beginGroup(g.iniName);
+    for (auto it = g.keys.cbegin(); it != g.keys.cend(); ++it) {
+        if (settings.contains(it.value()))
+            result.insert(it.key(), settings.value(it.value()));
+    }
+    g.cache = result;
+    return result;
+}
+
+bool SettingIni::setOneIn(QSettings &settings, Group group, int number, const QVariant &value,
+                          const Emitter &emitter)
+{
+    GroupState &g = m_groups[group];
+    auto cached = g.cache.constFind(number);
+    if (cached != g.cache.cend() && cached.value() == value)
+        return false;
+    g.cache.insert(number, value);
+    settings.beginGroup(g.iniName);
+    const QString key = g.keys.value(number);
+    if (!key.isEmpty())
+        settings.setValue(key, value);
+    settings.endGroup();
+    emitter(number, value);
+    return true;
+}
+
+void SettingIni::setOne(Group group, int number, const QVariant &value, const Emitter &emitter)
+{
+    QSettings settings(pathOf(m_groups[group].file), QSettings::IniFormat);
+    setOneIn(settings, group, number, value, emitter);
+    // the settings object writes the file as it goes out of scope, after the signal
+}
+
+// ---- base group ----
+
+bool SettingIni::getBaseProperty(BaseProperty property, QVariant &value)
+{
+    return getOne(BaseGroup, static_cast<int>(property), value);
+}
+
+QMap<int, QVariant> SettingIni::getBaseProperties()
+{
+    return getAll(BaseGroup);
+}
+
+void SettingIni::setBaseProperty(BaseProperty property, const QVariant &value)
+{
+    setOne(BaseGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+        Q_EMIT basePropertyChanged(static_cast<BaseProperty>(n), v);
+    });
+}
+
+// ---- drawing group ----
+
+bool SettingIni::getDrawProperty(DrawProperty property, QVariant &value)
+{
+    return getOne(DrawGroup, static_cast<int>(property), value);
+}
+
+QMap<int, QVariant> SettingIni::getDrawProperties()
+{
+    return getAll(DrawGroup);
+}
+
+QMap<QString, QVariant> SettingIni::getDrawPropertiesByKey()
+{
+    QSettings settings(m_configPath, QSettings::IniFormat);
+    settings.beginGroup(m_groups[DrawGroup].iniName);
+    const QStringList keys = settings.childKeys();
+    for (const QString &key : keys)
+        m_drawCacheByKey.insert(key, settings.value(key));
+    return m_drawCacheByKey;
+}
+
+void SettingIni::setDrawProperty(DrawProperty property, const QVariant &value)
+{
+    setOne(DrawGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+        Q_EMIT drawPropertyChanged(static_cast<DrawProperty>(n), v);
+    });
+}
+
+void SettingIni::setDrawProperties(const QMap<int, QVariant> &values)
+{
+    QSettings settings(m_configPath, QSettings::IniFormat);
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        setOneIn(settings, DrawGroup, it.key(), it.value(), [this](int n, const QVariant &v) {
+            Q_EMIT drawPropertyChanged(static_cast<DrawProperty>(n), v);
+        });
+    }
+}

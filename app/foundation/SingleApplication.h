@@ -1,0 +1,48 @@
+// The application object, which also keeps one running instance per user.
+// The first process holds a lock file and listens on a local socket; a later
+// start finds the lock taken, becomes a secondary instance and can send the
+// primary a message, which arrives there as receivedMessage.
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QScopedPointer>
+
+class QLocalServer;
+class QLockFile;
+
+class SingleApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    enum Mode { User = 0x1 };
+
+    SingleApplication(int &argc, char **argv, bool allowSecondary = true, Mode mode = User,
+                      int timeout = 1000, const QString &userData = QString());
+    ~SingleApplication() override;
+
+    bool isPrimary() const { return m_primary; }
+    bool isSecondary() const { return !m_primary; }
+    qint64 primaryPid() const;
+
+    // From a secondary instance: hands the message to the primary; returns
+    // whether it was written within the timeout.
+    bool sendMessage(const QByteArray &message, int timeout = 100);
+
+    // Local socket / lock name for this program and user.
+    static QString instanceKey();
+
+Q_SIGNALS:
+    void receivedMessage(quint32 instanceId, QByteArray message);
+
+private:
+    void startServer();
+    void onNewConnection();
+
+    QScopedPointer<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
+    bool m_primary = false;
+    int m_timeout;
+    quint32 m_nextInstanceId = 1;
+};

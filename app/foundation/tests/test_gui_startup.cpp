@@ -1,0 +1,197 @@
+// Start-up of the real program: first start, a second start that raises
+// the first, the restart path, scaling, surface format and language choice.
+#include "foundation/SettingIni.h"
+#include "foundation/StartUp.h"
+#include "foundation/TranslationManager.h"
+
+#include <QFile>
+#include <QOpenGLContext>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QProcessEnvironment homeEnvironment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_RUNTIME_DIR", home + "/run");
+    env.insert("HOME", home);
+    QDir().mkpath(home + "/run");
+    QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return env;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool waitForText(const QString &path, const QByteArray &text, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        if (readFile(path).contains(text))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+} // namespace
+
+class StartUpTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartSecondStartRaises()
+    {
+        QTemporaryDir home;
+        const QString dataFolder = home.path() + "/data/orvant";
+        const QString logFile = dataFolder + "/log/orvant.log";
+
+        QProcess first;
+        first.setProcessEnvironment(homeEnvironment(home.path()));
+        first.start(QString::fromUtf8(ORVANT_BIN), QStringList());
+        QVERIFY(first.waitForStarted());
+        QVERIFY2(waitForText(logFile, "Diagnostic information:", 60000), readFile(logFile).constData());
+
+        const QByteArray log = readFile(logFile);
+        QVERIFY(log.contains("] [debug] Current log path: "));
+        QVERIFY(log.contains("dump path: "));
+        QVERIFY(log.contains("] [info] Diagnostic information:\n"));
+        QVERIFY(QDir(dataFolder + "/dump").exists());
+
+        QSettings config(dataFolder + "/config.ini", QSettings::IniFormat);
+        QCOMPARE(config.value("base/LogLevel").toInt(), 1);
+        QVERIFY(config.contains("draw/Language")); // written by the language choice
+        QVERIFY(config.contains("draw/LineShowLength"));
+
+        QProcess second;
+        second.setProcessEnvironment(homeEnvironment(home.path()));
+        second.start(QString::fromUtf8(ORVANT_BIN), QStringList());
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(waitForText(logFile, "Raise request from another start", 10000));
+        // the second start set up no log of its own
+        QCOMPARE(readFile(logFile).count("Current log path:"), 1);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(20000));
+    }
+
+    void restartStartsOneCleanProcess()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.path() + "/fake-orvant.sh";
+        const QString out = dir.path() + "/out.txt";
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho \"args=$#\" >> '%1'\necho \"dpi=${QT_FONT_DPI-unset} scale=${QT_SCALE_FACTOR-unset}\" >> '%1'\n")
+                    .arg(out).toUtf8());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        qputenv("QT_FONT_DPI", "96");
+        qputenv("QT_SCALE_FACTOR", "1.0");
+        QVERIFY(restartProgram(script));
+        qunsetenv("QT_FONT_DPI");
+        qunsetenv("QT_SCALE_FACTOR");
+        QVERIFY(waitForText(out, "dpi=", 10000));
+        QCOMPARE(readFile(out), QByteArray("args=0\ndpi=unset scale=unset\n"));
+        QVERIFY(!restartProgram(dir.path() + "/missing"));
+    }
+
+    void scalingRule_data()
+    {
+        QTest::addColumn<QString>("fileText");
+        QTest::addColumn<int>("rule");
+        QTest::newRow("no file") << QString() << 1;
+        QTest::newRow("no key") << "[base]\nLogLevel=1\n" << 1;
+        QTest::newRow("0") << "[base]\nAppearanceScalingRules=0\n" << 0;
+        QTest::newRow("2") << "[base]\nAppearanceScalingRules=2\n" << 2;
+    }
+    void scalingRule()
+    {
+        QFETCH(QString, fileText);
+        QFETCH(int, rule);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/config.ini";
+        if (!fileText.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(fileText.toUtf8());
+        }
+        QCOMPARE(readScalingRule(path), rule);
+    }
+
+    void fixedScalingSetsEnvironment()
+    {
+        qunsetenv("QT_FONT_DPI");
+        qunsetenv("QT_SCALE_FACTOR");
+        applyScalingRule(1);
+        QVERIFY(!qEnvironmentVariableIsSet("QT_FONT_DPI"));
+        applyScalingRule(0);
+        QCOMPARE(qgetenv("QT_FONT_DPI"), QByteArray("96"));
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.0"));
+        qunsetenv("QT_FONT_DPI");
+        qunsetenv("QT_SCALE_FACTOR");
+    }
+
+    void settingsPathFollowsProgramName()
+    {
+        const QString path = settingsPathBeforeApplication("/opt/x/orvant.bin");
+        QVERIFY(path.endsWith("/orvant/config.ini"));
+    }
+
+    void surfaceFormat()
+    {
+        const QSurfaceFormat format = defaultSurfaceFormat();
+        QCOMPARE(format.depthBufferSize(), 24);
+        QCOMPARE(format.stencilBufferSize(), 8);
+        if (QOpenGLContext::openGLModuleType() == QOpenGLContext::LibGL) {
+            QCOMPARE(format.majorVersion(), 3);
+            QCOMPARE(format.minorVersion(), 3);
+            QCOMPARE(format.profile(), QSurfaceFormat::CoreProfile);
+        } else {
+            QCOMPARE(format.majorVersion(), 3);
+            QCOMPARE(format.minorVersion(), 0);
+        }
+    }
+
+    void languageChoice_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("loaded"); // empty: the file was not found
+        QTest::newRow("japanese") << 3 << 3 << "ja";
+        QTest::newRow("kazakh resolves to english") << 20 << 0 << "en";
+        QTest::newRow("german has no file") << 9 << 0 << "";
+        QTest::newRow("index out of table") << 99 << 0 << "en";
+    }
+    void languageChoice()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, kept);
+        QFETCH(QString, loaded);
+        SettingIni::instance()->setDrawProperty(DrawProperty::Language, stored);
+        loadLanguageSetting();
+        QVariant value;
+        QVERIFY(SettingIni::instance()->getDrawProperty(DrawProperty::Language, value));
+        QCOMPARE(value.toInt(), kept);
+        TranslationManager *tr = TranslationManager::instance();
+        if (!loaded.isEmpty())
+            QCOMPARE(tr->currentLanguage(), loaded);
+        if (loaded != "ja") // the English texts are in force
+            QCOMPARE(tr->translate("id_out_of_range"), QString("Out of range."));
+    }
+};
+
+QTEST_MAIN(StartUpTest)
+#include "test_gui_startup.moc"

@@ -1,0 +1,7 @@
+// Entry point of the Orvant program.
+#include "foundation/StartUp.h"
+
+int main(int argc, char *argv[])
+{
+    return runProgram(argc, argv);
+}

@@ -1,0 +1,43 @@
+# Test helpers shared by every folder.
+#
+# orvant_add_gtest(name SOURCES... LIBS...)   GoogleTest executable run by ctest
+# orvant_add_qtest(name SOURCES... LIBS... [GUI])
+#   Qt Test executable; GUI ones run under xvfb-run, others on the offscreen
+#   platform.  Every test gets a private XDG home so that no test touches the
+#   developer's settings.
+find_program(XVFB_RUN xvfb-run)
+
+function(_orvant_test_env name)
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;HOME=${home};QT_QPA_PLATFORM=offscreen;ORVANT_TEST_HOME=${home}"
+    TIMEOUT 300)
+endfunction()
+
+function(orvant_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  _orvant_test_env(${name})
+endfunction()
+
+function(orvant_add_qtest name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt5::Test)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
+  if(T_GUI AND XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  _orvant_test_env(${name})
+  if(T_GUI)
+    # xvfb provides a real X display for these
+    get_test_property(${name} ENVIRONMENT env)
+    list(FILTER env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  endif()
+endfunction()

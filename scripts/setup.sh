@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Orvant's build and tests need, then
+# configures and builds the whole tree into build/.
+#   scripts/setup.sh            install + build
+#   scripts/setup.sh --no-build install only
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build ccache pkg-config
+  # Qt 5
+  qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5svg5-dev
+  libqt5sql5-sqlite qttools5-dev
+  # logging, crypto, JSON
+  libspdlog-dev libfmt-dev libssl-dev nlohmann-json3-dev
+  # FFmpeg (capture, decoding, encoding) and pixel conversions
+  libavutil-dev libavcodec-dev libavformat-dev libavdevice-dev libswscale-dev
+  libswresample-dev libx264-dev libyuv-dev libstb-dev ffmpeg
+  # plots
+  libqcustomplot-dev
+  # tests: GoogleTest, a headless X server, Mesa for OpenGL
+  libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri
+  # fonts for the interface
+  fonts-noto-cjk
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+[ "${1:-}" = "--no-build" ] && exit 0
+
+cd "$here"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
