@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -53,7 +54,7 @@ QString userLocation(QStandardPaths::StandardLocation location, bool withDisplay
 {
     QString path = QStandardPaths::writableLocation(location);
     if (withDisplayName)
-        path += "/" + QCoreApplication::applicationName();
+        path += "/" + QGuiApplication::applicationDisplayName();
     return path;
 }
 

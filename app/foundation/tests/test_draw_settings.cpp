@@ -320,6 +320,10 @@ void TestDrawSettings::freshFileSpotChecks()
     const QVariant centreFill = ini.value(QStringLiteral("CircleCenterLineFillColor"));
     QCOMPARE(centreFill.userType(), int(QMetaType::QColor));
     QCOMPARE(centreFill.value<QColor>().alpha(), 0);
+
+    QCOMPARE(ini.value(QStringLiteral("QuickSavePath")).toString(),
+             QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QLatin1Char('/')
+                 + QGuiApplication::applicationDisplayName());
 }
 
 void TestDrawSettings::freshFileAbsentKeys_data()

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(s.value("LogLevel").toInt(), 1);
         QCOMPARE(s.value("StayUnlocked").toString(), QString("false"));
 
-        const QString suffix = "/" + QCoreApplication::applicationName();
+        const QString suffix = "/" + QGuiApplication::applicationDisplayName();
         QVERIFY(s.value("SaveImgPath").toString().endsWith(suffix));
         QVERIFY(s.value("OpenedVideoPath").toString().endsWith(suffix));
         QVERIFY(s.value("exportFilePath").toString().endsWith(suffix));
