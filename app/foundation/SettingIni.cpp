@@ -84,15 +84,34 @@ SettingIni::SettingIni(const QString &dataFolder, const QString &programFolder)
     qRegisterMetaType<BaseProperty>("BaseProperty");
     qRegisterMetaType<DrawProperty>("DrawProperty");
     qRegisterMetaType<DrawPropertyMap>("QMap<DrawProperty,QVariant>");
+    registerGroupMetaTypes();
 
     buildKeyTables();
+    buildGroupKeyTables();
+
+    // The style is chosen before any display-option defaults exist, so that a
+    // first start can tell old per-scene options from fresh ones.
+    initInterfaceStyle();
 
     writeBaseDefaults();
+    writeDisplayOptionDefaults();
+    writeControlInterfaceStateDefaults();
+    writeWatermarkDefaults();
+    writeSnapDefaults();
     writeDrawDefaults();
+    writeCameraDefaults();
+    writeImageSortDefaults();
+    writeVideoPlayDefaults();
+    writeRecordDefaults();
+    writeEdgeDetectDefaults();
+    writeImageProcessDefaults();
+    writeReportDefaults();
+    writeNosepieceDefaults();
 
     // Prime the caches of the main groups so that reads open no file.
     getBaseProperties();
     getDrawProperties();
+    primeGroupCaches();
 }
 
 SettingIni::~SettingIni() = default;
@@ -128,12 +147,26 @@ QString SettingIni::drawKey(DrawProperty property)
     return keys.value(static_cast<int>(property));
 }
 
+std::unique_ptr<QSettings> SettingIni::openFile(File file, bool utf8) const
+{
+    auto settings = std::make_unique<QSettings>(pathOf(file), QSettings::IniFormat);
+    if (utf8)
+        settings->setIniCodec("UTF-8");
+    return settings;
+}
+
 void SettingIni::writeDefaults(Group group, const DefaultFor &defaultFor)
 {
     const GroupState &g = m_groups[group];
-    QSettings settings(pathOf(g.file), QSettings::IniFormat);
-    settings.beginGroup(g.iniName);
-    for (auto it = g.keys.cbegin(); it != g.keys.cend(); ++it) {
+    writeDefaults(g.file, iniNameOf(group), g.keys, defaultFor);
+}
+
+void SettingIni::writeDefaults(File file, const QString &iniName, const QMap<int, QString> &keys,
+                               const DefaultFor &defaultFor)
+{
+    QSettings settings(pathOf(file), QSettings::IniFormat);
+    settings.beginGroup(iniName);
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
         if (settings.contains(it.value()))
             continue;
         const QVariant value = defaultFor(it.key());
@@ -179,13 +212,14 @@ bool SettingIni::getOne(Group group, int number, QVariant &value)
         return true;
     }
     const QString key = g.keys.value(number);
-    if (key.isEmpty())
+    const QString iniName = iniNameOf(group);
+    if (key.isEmpty() || iniName.isEmpty())
         return false;
-    QSettings settings(pathOf(g.file), QSettings::IniFormat);
-    settings.beginGroup(g.iniName);
-    if (!settings.contains(key))
+    const auto settings = openFile(g.file, g.utf8);
+    settings->beginGroup(iniName);
+    if (!settings->contains(key))
         return false;
-    value = settings.value(key);
+    value = settings->value(key);
     g.cache.insert(number, value);
     return true;
 }
@@ -196,11 +230,16 @@ QMap<int, QVariant> SettingIni::getAll(Group group)
     if (!g.cache.isEmpty())
         return g.cache;
     QMap<int, QVariant> result;
-    QSettings settings(pathOf(g.file), QSettings::IniFormat);
-    settings.beginGroup(g.iniName);
+    const QString iniName = iniNameOf(group);
+    if (iniName.isEmpty())
+        return result;
+    const auto settings = openFile(g.file, g.utf8);
+    settings->beginGroup(iniName);
     for (auto it = g.keys.cbegin(); it != g.keys.cend(); ++it) {
-        if (settings.contains(it.value()))
-            result.insert(it.key(), settings.value(it.value()));
+        if (settings->contains(it.value()))
+            result.insert(it.key(), settings->value(it.value()));
+        else if (g.absentValue.isValid())
+            result.insert(it.key(), g.absentValue);
     }
     g.cache = result;
     return result;
@@ -214,19 +253,21 @@ bool SettingIni::setOneIn(QSettings &settings, Group group, int number, const QV
     if (cached != g.cache.cend() && cached.value() == value)
         return false;
     g.cache.insert(number, value);
-    settings.beginGroup(g.iniName);
+    const QString iniName = iniNameOf(group);
+    settings.beginGroup(iniName);
     const QString key = g.keys.value(number);
-    if (!key.isEmpty())
-        settings.setValue(key, value);
+    if (!key.isEmpty() && !iniName.isEmpty())
+        settings.setValue(key, g.writeAsFlag ? QVariant(value.toBool()) : value);
     settings.endGroup();
-    emitter(number, value);
+    if (emitter)
+        emitter(number, value);
     return true;
 }
 
 void SettingIni::setOne(Group group, int number, const QVariant &value, const Emitter &emitter)
 {
-    QSettings settings(pathOf(m_groups[group].file), QSettings::IniFormat);
-    setOneIn(settings, group, number, value, emitter);
+    const auto settings = openFile(m_groups[group].file, m_groups[group].utf8);
+    setOneIn(*settings, group, number, value, emitter);
     // the settings object writes the file as it goes out of scope, after the signal
 }
 

@@ -10,11 +10,18 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 #include "foundation/BaseProperty.h"
 #include "foundation/DrawProperty.h"
+#include "foundation/SettingGroups.h"
 
+class QPointF;
 class QSettings;
+// Calibration store and side files
+class QJsonObject;
+class VideoFrame;
+struct CalibrateData;
 
 class SettingIni : public QObject
 {
@@ -50,12 +57,100 @@ public:
     // The INI key of a drawing number (empty for the numbers without one).
     static QString drawKey(DrawProperty property);
 
+    // Capture, recording, input, measurement, processing and device groups
+    // (implemented in SettingIniGroups.cpp). Get-all maps are keyed by number.
+    QMap<int, QVariant> getCameraProperties();
+    bool getCalibrateProperty(CalibrateProperty property, QVariant &value);
+    QMap<int, QVariant> getCalibrateProperties();
+    void setCalibrateProperty(CalibrateProperty property, const QVariant &value);
+    bool getSnapProperty(SnapProperty property, QVariant &value);
+    QMap<int, QVariant> getSnapProperties();
+    void setSnapProperty(SnapProperty property, const QVariant &value);
+    QMap<int, QVariant> getBurstModeProperties();
+    void setBurstModeProperty(BurstModeProperty property, const QVariant &value);
+    bool getRecordProperty(RecordProperty property, QVariant &value);
+    QMap<int, QVariant> getRecordProperties();
+    void setRecordProperty(RecordProperty property, const QVariant &value);
+    QMap<int, QVariant> getVideoPlayProperties();
+    void setVideoPlayProperty(VideoPlayProperty property, const QVariant &value);
+    bool getKeyBindProperty(KeyBindProperty property, QVariant &value);
+    QMap<int, QVariant> getKeyBindProperties();
+    void setKeyBindProperty(KeyBindProperty property, const QVariant &value);
+    bool getWatermarkProperty(WatermarkProperty property, QVariant &value);
+    QMap<int, QVariant> getWatermarkProperties();
+    void setWatermarkProperty(WatermarkProperty property, const QVariant &value);
+    bool getShortcutProperty(ShortcutProperty property, QVariant &value);
+    QMap<int, QVariant> getShortcutProperties();
+    void setShortcutProperty(ShortcutProperty property, const QVariant &value);
+    QMap<int, QVariant> getImageProcessProperties();
+    void setImageProcessProperty(ImageProcessProperty property, const QVariant &value);
+    bool getReportProperty(ReportProperty property, QVariant &value);
+    QMap<int, QVariant> getReportProperties();
+    void setReportProperty(ReportProperty property, const QVariant &value);
+    QMap<int, QVariant> getControlInterfaceStateProperties();
+    void setControlInterfaceStateProperty(ControlInterfaceStateProperty property, const QVariant &value);
+    QMap<int, QVariant> getEdgeDetectProperties();
+    void setEdgeDetectProperty(EdgeDetectProperty property, const QVariant &value);
+    bool getFFCProperty(FFCProperty property, QVariant &value);
+    QMap<int, QVariant> getFFCProperties();
+    void setFFCProperty(FFCProperty property, const QVariant &value);
+    QMap<int, QVariant> getUserInfoProperties();
+    QMap<int, QVariant> getRoiRegionProperties();
+    void setRoiRegionProperty(RoiRegionProperty property, const QVariant &value);
+    QMap<int, QVariant> getScanRegionProperties();
+    void setScanRegionProperty(ScanRegionProperty property, const QVariant &value);
+    QMap<int, QVariant> getMeasurementSheetProperties();
+    void setMeasurementSheetProperties(const QMap<int, QVariant> &values);
+    // Filter name ("AllItem", "AllLayer") -> statistics number -> shown.
+    QMap<QString, QMap<int, bool>> getStatisticsProperties();
+    void setStatisticsProperties(const QMap<QString, QMap<int, bool>> &values);
+    bool getImageSortProperty(ImageSortProperty property, QVariant &value);
+    void setImageSortProperty(ImageSortProperty property, const QVariant &value);
+
+    // The key sequence readers use when a shortcut key is absent.
+    static QString defaultShortcut(ShortcutProperty property);
+    // "x,y" of UserInfo's ResetScalePosition; false unless exactly two numbers.
+    static bool parseResetScalePosition(const QVariant &value, QPointF &point);
+
+    // Interface styles and the display options of the current style.
+    UIStyle getUIStyle() const;
+    void setUIStyle(UIStyle style);
+    void changeUIStyle(UIStyle style);
+    QMap<int, QVariant> getDisplayOptionProperties();
+    void setDisplayOptionProperty(const DisplayOptionProperty &property, const QVariant &value);
+    static bool defaultDisplayOption(UIStyle style, DisplayOptionProperty property);
+
 Q_SIGNALS:
     void basePropertyChanged(BaseProperty property, QVariant var);
     void drawPropertyChanged(DrawProperty property, QVariant var);
+    void cameraPropertyChanged(CameraProperty property, QVariant var);
+    void calibratePropertyChanged(CalibrateProperty property, QVariant var);
+    void snapPropertyChanged(SnapProperty property, QVariant var);
+    void burstModePropertyChanged(BurstModeProperty property, QVariant var);
+    void recordPropertyChanged(RecordProperty property, QVariant var);
+    void keyBindPropertyChanged(KeyBindProperty property, QVariant var);
+    void watermarkPropertyChanged(WatermarkProperty property, QVariant var);
+    void shortcutPropertyChanged(ShortcutProperty property, QVariant var);
+    void imageProcessPropertyChanged(ImageProcessProperty property, QVariant var);
+    void displayOptionPropertyChanged(DisplayOptionProperty property, QVariant var);
+    void controlInterfaceStatePropertyChanged(ControlInterfaceStateProperty property, QVariant var);
+    void edgeDetectPropertyChanged(EdgeDetectProperty property, QVariant var);
+    void ffcPropertyChanged(FFCProperty property, QVariant var);
+    void userInfoPropertyChanged(UserInfoProperty property, QVariant var);
+    void scanRegionPropertyChanged(ScanRegionProperty property, QVariant var);
+    void measurementSheetPropertiesChanged();
+    void statisticsPropertiesChanged();
+    void imageSortPropertyChanged(ImageSortProperty property, QVariant var);
+    void uiStyleChanged(UIStyle style);
 
 private:
-    enum Group { BaseGroup, DrawGroup, GroupCount };
+    enum Group {
+        BaseGroup, DrawGroup, CameraGroup, CalibrateGroup, SnapGroup, BurstModeGroup, RecordGroup,
+        VideoPlayGroup, KeyBindGroup, WatermarkGroup, ShortcutGroup, ImageProcessGroup, ReportGroup,
+        DisplayOptionGroup, ControlInterfaceStateGroup, EdgeDetectGroup, FFCGroup, UserInfoGroup,
+        NosepieceGroup, RoiRegionGroup, ScanRegionGroup, MeasurementSheetGroup, StatisticsGroup,
+        ImageSortGroup, GroupCount
+    };
     enum class File { Config, Calibration, UserInfo };
 
     struct GroupState
@@ -64,13 +159,39 @@ private:
         File file = File::Config;
         QMap<int, QString> keys;
         QMap<int, QVariant> cache;
+        QMap<int, QVariant (*)()> defaults; // built only when a key is missing
+        bool utf8 = false;                  // read with the UTF-8 text codec
+        bool writeAsFlag = false;           // the file gets value.toBool()
+        QVariant absentValue;               // get-all fills absent keys with it when valid
     };
 
     using DefaultFor = std::function<QVariant(int number)>;
     using Emitter = std::function<void(int number, const QVariant &value)>;
 
     QString pathOf(File file) const;
+    // The INI group of a group; empty when none (display options of an unknown style).
+    QString iniNameOf(Group group) const;
+    std::unique_ptr<QSettings> openFile(File file, bool utf8 = false) const;
     void buildKeyTables();
+    void buildGroupKeyTables();
+    static void registerGroupMetaTypes();
+    void writeDefaults(File file, const QString &iniName, const QMap<int, QString> &keys,
+                       const DefaultFor &defaultFor);
+    void writeTableDefaults(Group group);
+    void writeSnapDefaults();
+    void writeRecordDefaults();
+    void writeWatermarkDefaults();
+    void writeCameraDefaults();
+    void writeVideoPlayDefaults();
+    void writeImageSortDefaults();
+    void writeEdgeDetectDefaults();
+    void writeImageProcessDefaults();
+    void writeReportDefaults();
+    void writeNosepieceDefaults();
+    void writeDisplayOptionDefaults();
+    void writeControlInterfaceStateDefaults();
+    void initInterfaceStyle();
+    void primeGroupCaches();
     void writeDefaults(Group group, const DefaultFor &defaultFor);
     void writeBaseDefaults();
     void writeDrawDefaults();
@@ -92,4 +213,63 @@ private:
 
     GroupState m_groups[GroupCount];
     QMap<QString, QVariant> m_drawCacheByKey;
+    QMap<QString, QMap<int, bool>> m_statisticsCache;
+
+    // ---- Calibration store and side files ----
+public:
+    // calibration.ini: ordinary calibrations ("calibrate") and objective
+    // calibrations ("nosepieceCalibrate"), read afresh on every call.
+    QList<CalibrateData> getCalibrations(bool nosepiece);
+    bool addCalibration(const CalibrateData &data);
+    bool updateCalibration(const CalibrateData &data, int index);
+    void saveCalibrations(QList<CalibrateData> list);
+    // Drops every ordinary calibration whose display text equals the text.
+    bool removeCalibration(const QString &displayText);
+    void clearCalibrations();
+    void clearNosepieceCalibrations();
+    // The "nosepiece" group has no cache: every call reads or writes the file.
+    bool getNosepieceProperty(NosepieceProperty property, QVariant &value);
+    void setNosepieceProperty(NosepieceProperty property, const QVariant &value);
+    bool getNosepieceScaleTemplate(CalibrateData &data);
+    void setNosepieceScaleTemplate(const CalibrateData &data);
+
+    // Calibration export file (".cali") and flat-field file (".ffc").
+    bool exportCalibrations(const QString &path, const QList<CalibrateData> &list);
+    bool importCalibrations(const QString &path, QList<CalibrateData> &list);
+    VideoFrame readFFCAverageFrameFromFile(const QString &path);
+    bool writeFFCAverageFrameToFile(const VideoFrame &frame, const QString &path);
+
+    // JSON side files: camera parameter schemes, camera and zoom
+    // configurations, router passwords.
+    void getConfigurationSchemeNames(const QString &cameraKey, QStringList &names);
+    QJsonObject getConfigurationScheme(const QString &cameraKey, const QString &schemeName);
+    void saveConfigurationScheme(const QString &cameraKey, const QString &schemeName, const QJsonObject &scheme);
+    void removeConfigurationScheme(const QString &cameraKey, const QStringList &schemeNames);
+    QJsonObject readCameraConfiguration(const QString &cameraName);
+    bool saveCameraConfiguration(const QString &cameraName, const QJsonObject &configuration);
+    QJsonObject readCameraZoomConfiguration(const QString &cameraName);
+    QString getRouterPassword(const QString &ssid);
+    QMap<QString, QString> getRouterPasswords();
+    void saveRouterPassword(const QString &ssid, const QString &password);
+    void removeRouterPassword(const QString &ssid);
+    static QString pointsToJson(const QList<QPointF> &points);
+    static QList<QPointF> pointsFromJson(const QString &text);
+
+    // userInfo.ini camera-model map (read once per run) and the single
+    // entries "CommonTool" and "CurConfigurationName" of config.ini.
+    QMap<QString, QString> getCameraModelMap();
+    void getCommonTools(QMap<QString, QVariant> &tools);
+    void setCommonTools(const QMap<QString, QVariant> &tools);
+    void getCurrentConfigurationName(QString &name);
+    void setCurrentConfigurationName(const QString &name);
+
+Q_SIGNALS:
+    void nosepiecePropertyChanged(NosepieceProperty property, QVariant var);
+    // Emitted on the store by the calibration manager after it re-saved the
+    // list; listeners reload it with getCalibrations.
+    void calibrateDataPropertyChanged();
+
+private:
+    QMap<QString, QString> m_cameraModelMap;
+    // ---- end of calibration store and side files ----
 };

@@ -1,0 +1,295 @@
+// The store's side files: the JSON files of camera parameter schemes, camera
+// configurations, camera zoom configurations and router passwords, the
+// point-list JSON text, the camera-model map of "userInfo.ini" and the two
+// single entries of "config.ini" outside the numbered groups. JSON files are
+// read and written whole, under one lock, and replaced atomically; router
+// passwords stay in a file only the user can read and never reach the log.
+#include "foundation/SettingIni.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QPointF>
+#include <QSettings>
+
+#include "foundation/JsonSettingsFile.h"
+
+namespace {
+
+const QString AllCameraKey = QStringLiteral("AllCamera");
+// The misspelt name under which older versions kept the schemes.
+const QString LegacyAllCameraKey = QStringLiteral("AllCamear");
+
+QString schemeTopKey(const QJsonObject &root)
+{
+    return root.contains(AllCameraKey) ? AllCameraKey : LegacyAllCameraKey;
+}
+
+QJsonObject readRoot(const QString &path)
+{
+    const JsonSettingsFile::Content content = JsonSettingsFile::read(path);
+    if (content.state == JsonSettingsFile::State::Unreadable || content.state == JsonSettingsFile::State::Corrupt)
+        qWarning().noquote() << "Settings file" << path << "cannot be used:" << content.error;
+    return content.root;
+}
+
+} // namespace
+
+// ---- camera parameter schemes ----
+
+void SettingIni::getConfigurationSchemeNames(const QString &cameraKey, QStringList &names)
+{
+    QMutexLocker locker(&JsonSettingsFile::lock());
+    const QJsonObject root = readRoot(m_configurationSchemePath);
+    if (root.isEmpty())
+        return;
+    // QJsonObject keeps its members sorted, so the names come out ascending.
+    names = root.value(schemeTopKey(root)).toObject().value(cameraKey).toObject().keys();
+}
+
+QJsonObject SettingIni::getConfigurationScheme(const QString &cameraKey, const QString &schemeName)
+{
+    if (cameraKey.isEmpty() || schemeName.isEmpty())
+        return QJsonObject();
+    QMutexLocker locker(&JsonSettingsFile::lock());
+    const QJsonObject root = readRoot(m_configurationSchemePath);
+    return root.value(schemeTopKey(root)).toObject().value(cameraKey).toObject().value(schemeName).toObject();
+}
+
+void SettingIni::saveConfigurationScheme(const QString &cameraKey, const QString &schemeName,
+                                         const QJsonObject &scheme)
+{
+    if (cameraKey.isEmpty() || schemeName.isEmpty() || scheme.isEmpty())
+        return;
+    QMutexLocker locker(&JsonSettingsFile::lock());
+    QJsonObject root;
+    if (!JsonSettingsFile::readForUpdate(m_configurationSchemePath, root))
+        return;
+
+    // An older file's schemes move from "AllCamear" to "AllCamera". When a
+    // file holds both, "AllCamear" stays as it is rather than being dropped.
+    const QString top = schemeTopKey(root);
+    QJsonObject cameras = root.value(top).toObject();
+    if (top == LegacyAllCameraKey)
+        root.remove(LegacyAllCameraKey);
+    QJsonObject camera = cameras.value(cameraKey).toObject();
+    camera.insert(schemeName, scheme);
+    cameras.insert(cameraKey, camera);
+    root.insert(AllCameraKey, cameras);
+    JsonSettingsFile::write(m_configurationSchemePath, root);
+}
+
+void SettingIni::removeConfigurationScheme(const QString &cameraKey, const QStringList &schemeNames)
+{
+    QMutexLocker locker(&JsonSettingsFile::lock());
+    const JsonSettingsFile::Content content = JsonSettingsFile::read(m_configurationSchemePath);
+    if (content.state != JsonSettingsFile::State::Ok) {
+        if (content.state != JsonSettingsFile::State::Missing)
+            qWarning().noquote() << "Settings file" << m_configurationSchemePath
+                                 << "cannot be used, no scheme removed:" << content.error;
+        return;
+    }
+    QJsonObject root = content.root;
+    if (root.isEmpty())
+        return;
+    const QString top = schemeTopKey(root);
+    QJsonObject cameras = root.value(top).toObject();
+    QJsonObject camera = cameras.value(cameraKey).toObject();
+    for (const QString &name : schemeNames)
+        camera.remove(name);
+    cameras.insert(cameraKey, camera);
+    root.insert(top, cameras);
+    JsonSettingsFile::write(m_configurationSchemePath, root);
+}
+
+// ---- per-camera configuration and zoom configuration ----
+
+QJsonObject SettingIni::readCameraConfiguration(const QString &cameraName)
+{
+    if (cameraName.isEmpty()) {
+        qWarning() << "readCameraConfiguration. cameraName is empty";
+        return QJsonObject();
+    }
+    QMutexLocker locker(&JsonSettingsFile::lock());
+    const JsonSettingsFile::Content content = JsonSettingsFile::read(m_cameraConfigurationPath);
+    switch (content.state) {
+    case JsonSettingsFile::State::Missing:
+    case JsonSettingsFile::State::Unreadable:
+        qWarning() << "readCameraConfiguration. Failed to open configuration file";
+        return QJsonObject();
+    case JsonSettingsFile::State::Corrupt:
+        qWarning().noquote() << "readCameraConfiguration. Failed to parase camera configuration, error="
+                    + content.error;
+        return QJsonObject();
+    case JsonSettingsFile::State::Ok:
+        break;
+    }
+    return content.root.value(cameraName).toObject();
+}
+
+bool SettingIni::saveCameraConfiguration(const QString &cameraName, const QJsonObject &configuration)
+{
+    if (cameraName.isEmpty() || configuration.isEmpty())
+        return false;
+    QMutexLocker locker(&JsonSettingsFile::lock());
+    QJsonObject root;
+    if (!JsonSettingsFile::readForUpdate(m_cameraConfigurationPath, root))
+        return false;
+    root.insert(cameraName, configuration);
+    if (!JsonSettingsFile::write(m_cameraConfigurationPath, root)) {
+        qWarning() << "saveCameraConfiguration. Failed to write configuration file";
+        return false;
+    }
+    return true;
+}
+
+QJsonObject SettingIni::readCameraZoomConfiguration(const QString &cameraName)
+{
+    if (cameraName.isEmpty())
+        return QJsonObject();
+    QMutexLocker locker(&JsonSettingsFile::lock());
+    const JsonSettingsFile::Content content = JsonSettingsFile::read(m_cameraZoomConfigurationPath);
+    switch (content.state) {
+    case JsonSettingsFile::State::Missing:
+        qDebug() << "[SettingIni] Configuration file not found:" << m_cameraZoomConfigurationPath;
+        return QJsonObject();
+    case JsonSettingsFile::State::Unreadable:
+        qDebug() << "[SettingIni] Failed to open configuration file:" << content.error;
+        return QJsonObject();
+    case JsonSettingsFile::State::Corrupt:
+        qDebug() << "[SettingIni] JSON Parse Error:" << content.error << "at offset:" << content.errorOffset;
+        return QJsonObject();
+    case JsonSettingsFile::State::Ok:
+        break;
+    }
+    const QJsonValue camera = content.root.value(cameraName);
+    if (!camera.isObject()) {
+        qDebug() << "[SettingIni] No configuration found for camera:" << cameraName;
+        return QJsonObject();
+    }
+    return camera.toObject();
+}
+
+// ---- router passwords: secrets, so the file is the user's alone and
+// neither passwords nor network names are logged ----
+
+QString SettingIni::getRouterPassword(const QString &ssid)
+{
+    if (ssid.isEmpty())
+        return QString();
+    QMutexLocker locker(&JsonSettingsFile::lock());
+    return readRoot(m_wirelessPasswordsPath).value(ssid).toString();
+}
+
+QMap<QString, QString> SettingIni::getRouterPasswords()
+{
+    QMutexLocker locker(&JsonSettingsFile::lock());
+    const QJsonObject root = readRoot(m_wirelessPasswordsPath);
+    QMap<QString, QString> passwords;
+    for (auto it = root.constBegin(); it != root.constEnd(); ++it)
+        if (it.value().isString())
+            passwords.insert(it.key(), it.value().toString());
+    return passwords;
+}
+
+void SettingIni::saveRouterPassword(const QString &ssid, const QString &password)
+{
+    if (ssid.isEmpty())
+        return;
+    QMutexLocker locker(&JsonSettingsFile::lock());
+    QJsonObject root;
+    if (!JsonSettingsFile::readForUpdate(m_wirelessPasswordsPath, root, true))
+        return;
+    root.insert(ssid, password);
+    if (!JsonSettingsFile::write(m_wirelessPasswordsPath, root, true))
+        qWarning() << "saveRouterPassword. Failed to open file:" << m_wirelessPasswordsPath;
+}
+
+void SettingIni::removeRouterPassword(const QString &ssid)
+{
+    if (ssid.isEmpty())
+        return;
+    QMutexLocker locker(&JsonSettingsFile::lock());
+    const JsonSettingsFile::Content content = JsonSettingsFile::read(m_wirelessPasswordsPath);
+    if (content.state != JsonSettingsFile::State::Ok || !content.root.contains(ssid))
+        return;
+    QJsonObject root = content.root;
+    root.remove(ssid);
+    if (!JsonSettingsFile::write(m_wirelessPasswordsPath, root, true))
+        qWarning() << "removeRouterPassword. Failed to open file:" << m_wirelessPasswordsPath;
+}
+
+// ---- point lists as compact JSON text ----
+
+QString SettingIni::pointsToJson(const QList<QPointF> &points)
+{
+    QJsonArray array;
+    for (const QPointF &point : points)
+        array.append(QJsonObject{{"x", point.x()}, {"y", point.y()}});
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+QList<QPointF> SettingIni::pointsFromJson(const QString &text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    QList<QPointF> points;
+    if (!document.isArray())
+        return points;
+    const QJsonArray array = document.array();
+    for (const QJsonValue &element : array) {
+        if (!element.isObject())
+            continue;
+        const QJsonObject object = element.toObject();
+        points.append(QPointF(object.value("x").toDouble(0), object.value("y").toDouble(0)));
+    }
+    return points;
+}
+
+// ---- userInfo.ini camera-model map ----
+
+QMap<QString, QString> SettingIni::getCameraModelMap()
+{
+    if (!m_cameraModelMap.isEmpty())
+        return m_cameraModelMap;
+    // Read without a text codec, unlike the "UserInfo" group of the same file.
+    QSettings settings(m_userInfoPath, QSettings::IniFormat);
+    settings.beginGroup("CameraModelMap");
+    QMap<QString, QString> map;
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys)
+        map.insert(key, settings.value(key).toString());
+    m_cameraModelMap = map;
+    return map;
+}
+
+// ---- single entries of config.ini ----
+
+void SettingIni::getCommonTools(QMap<QString, QVariant> &tools)
+{
+    QSettings settings(m_configPath, QSettings::IniFormat);
+    settings.beginGroup("CommonTool");
+    tools = settings.value("commontool").toMap();
+}
+
+void SettingIni::setCommonTools(const QMap<QString, QVariant> &tools)
+{
+    QSettings settings(m_configPath, QSettings::IniFormat);
+    settings.beginGroup("CommonTool");
+    settings.setValue("commontool", tools);
+}
+
+void SettingIni::getCurrentConfigurationName(QString &name)
+{
+    QSettings settings(m_configPath, QSettings::IniFormat);
+    settings.beginGroup("CurConfigurationName");
+    name = settings.value("CurConfigurationName").toString();
+}
+
+void SettingIni::setCurrentConfigurationName(const QString &name)
+{
+    QSettings settings(m_configPath, QSettings::IniFormat);
+    settings.beginGroup("CurConfigurationName");
+    settings.setValue("CurConfigurationName", name);
+}

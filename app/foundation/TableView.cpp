@@ -1,0 +1,7 @@
+// TableView: the program's plain table view.
+#include "foundation/TableView.h"
+
+TableView::TableView(QWidget *parent)
+    : QTableView(parent)
+{
+}

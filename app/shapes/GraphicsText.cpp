@@ -1,0 +1,7 @@
+// GraphicsText: the shapes' text label item.
+#include "shapes/GraphicsText.h"
+
+GraphicsText::GraphicsText(QGraphicsItem *parent)
+    : QGraphicsTextItem(parent)
+{
+}
