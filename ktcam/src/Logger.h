@@ -42,5 +42,7 @@ spdlog::level::level_enum levelFromNumber(int level);
 
 // Trace line written by each interface function.
 #define KT_TRACE(...) do { if (auto l = kt::Logger::instance().logger()) l->trace(__VA_ARGS__); } while (0)
+#define KT_DEBUG(...) do { if (auto l = kt::Logger::instance().logger()) l->debug(__VA_ARGS__); } while (0)
+#define KT_INFO(...) do { if (auto l = kt::Logger::instance().logger()) l->info(__VA_ARGS__); } while (0)
 #define KT_WARN(...) do { if (auto l = kt::Logger::instance().logger()) l->warn(__VA_ARGS__); } while (0)
 #define KT_ERROR(...) do { if (auto l = kt::Logger::instance().logger()) l->error(__VA_ARGS__); } while (0)

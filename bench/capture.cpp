@@ -1,0 +1,166 @@
+// Capture benchmark: the simulated camera streams MJPEG unpaced at 1920x1080
+// and 3840x2160, read through the C interface; prints frames per second and
+// CPU ms per frame beside FFmpeg's own single-thread decode of the very same
+// packets, the ratio, and whether frames arrived in order without repeats.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include "ktcam.h"
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Result
+{
+    double fps = 0, cpuMs = 0;
+    int frames = 0, outOfOrder = 0, repeated = 0, gaps = 0;
+};
+
+// FFmpeg alone: decode the recorded packets again and again on one thread.
+Result ffmpegDecode(const std::string &file, int frames)
+{
+    std::vector<std::vector<uint8_t>> packets;
+    std::ifstream in(file, std::ios::binary);
+    uint32_t size = 0;
+    while (in.read(reinterpret_cast<char *>(&size), sizeof size)) {
+        std::vector<uint8_t> data(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+        in.read(reinterpret_cast<char *>(data.data()), size);
+        data.resize(size);
+        packets.push_back(std::move(data));
+    }
+    Result r;
+    if (packets.empty())
+        return r;
+    const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_MJPEG);
+    AVCodecContext *ctx = avcodec_alloc_context3(codec);
+    ctx->thread_count = 1; // the library's decoder runs with FFmpeg's default of one thread
+    avcodec_open2(ctx, codec, nullptr);
+    AVPacket *pkt = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    const double w0 = wallSeconds(), c0 = cpuSeconds();
+    for (int i = 0; i < frames; ++i) {
+        const auto &p = packets[static_cast<size_t>(i) % packets.size()];
+        av_new_packet(pkt, static_cast<int>(p.size()));
+        std::copy(p.begin(), p.end(), pkt->data);
+        avcodec_send_packet(ctx, pkt);
+        av_packet_unref(pkt);
+        while (avcodec_receive_frame(ctx, frame) == 0) {
+            ++r.frames;
+            av_frame_unref(frame);
+        }
+    }
+    const double wall = wallSeconds() - w0, cpu = cpuSeconds() - c0;
+    r.fps = r.frames / wall;
+    r.cpuMs = 1000.0 * cpu / std::max(r.frames, 1);
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&ctx);
+    return r;
+}
+
+Result libraryCapture(int width, int height, int frames, const std::string &record)
+{
+    const std::string json = std::string("{\"cameras\": [{\"name\": \"Bench\", \"vid\": \"3e51\", \"pid\": \"2222\", ") +
+                             "\"unpaced\": true, \"patternPeriod\": 60, \"mjpegSubsampling\": \"420\", " +
+                             "\"recordPackets\": \"" + record + "\", \"capabilities\": [{\"format\": \"mjpeg\", " +
+                             "\"width\": " + std::to_string(width) + ", \"height\": " + std::to_string(height) +
+                             ", \"fps\": [30]}]}]}";
+    const std::string path = "/tmp/ktcam_bench_" + std::to_string(width) + ".json";
+    std::ofstream(path) << json;
+    setenv("KTCAM_SIMULATED_CAMERAS", path.c_str(), 1);
+
+    Result r;
+    DeviceList list{};
+    CameraHandle *h = nullptr;
+    if (ktcam_enum_devices(&list) != KTCAM_OK || ktcam_open(list.devices[0].path, &h) != KTCAM_OK) {
+        std::fprintf(stderr, "no simulated camera\n");
+        return r;
+    }
+    CaptureContext ctx{};
+    std::snprintf(ctx.deviceName, sizeof ctx.deviceName, "%s", list.devices[0].path);
+    ctx.width = width;
+    ctx.height = height;
+    ctx.format = KTCAM_CAPTURE_MJPEG;
+    ctx.outputFormat = KTCAM_PIXEL_YUV420P;
+    ctx.fps = 30;
+    if (ktcam_set_capture_context(h, &ctx) != KTCAM_OK) {
+        std::fprintf(stderr, "capture did not start\n");
+        ktcam_close(h);
+        return r;
+    }
+    const int warmUp = 70; // the first period is encoded while it streams
+    const int64_t step = 10000000 / 30;
+    int64_t lastPts = -1;
+    double w0 = 0, c0 = 0;
+    for (int got = 0; got < warmUp + frames;) {
+        SdkFrame f{};
+        if (ktcam_read_frame(h, &f) != KTCAM_OK) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            continue;
+        }
+        if (got == warmUp) {
+            w0 = wallSeconds();
+            c0 = cpuSeconds();
+        }
+        if (got >= warmUp && lastPts >= 0) {
+            r.outOfOrder += f.pts < lastPts;
+            r.repeated += f.pts == lastPts;
+            r.gaps += f.pts > lastPts + step;
+        }
+        lastPts = f.pts;
+        ++got;
+        ktcam_free_frame(&f);
+    }
+    const double wall = wallSeconds() - w0, cpu = cpuSeconds() - c0;
+    r.frames = frames;
+    r.fps = frames / wall;
+    r.cpuMs = 1000.0 * cpu / frames;
+    ktcam_close(h);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
+    ktcam_api_init();
+    ktcam_log_set_level(4);
+    std::printf("%-10s %10s %12s %12s %14s %7s  %s\n", "size", "ktcam fps", "ktcam cpu ms", "ffmpeg fps",
+                "ffmpeg cpu ms", "ratio", "order");
+    bool ok = true;
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+        const std::string record = "/tmp/ktcam_bench_" + std::to_string(w) + ".mjpeg";
+        const Result lib = libraryCapture(w, h, frames, record);
+        const Result ff = ffmpegDecode(record, frames);
+        const double ratio = ff.fps > 0 ? lib.fps / ff.fps : 0;
+        std::printf("%4dx%-5d %10.1f %12.2f %12.1f %14.2f %7.2f  out-of-order %d, repeated %d, dropped runs %d\n", w,
+                    h, lib.fps, lib.cpuMs, ff.fps, ff.cpuMs, ratio, lib.outOfOrder, lib.repeated, lib.gaps);
+        ok = ok && lib.outOfOrder == 0 && lib.repeated == 0;
+        if (h == 2160)
+            std::printf("target at 3840x2160: >= 30 fps and >= 0.9 of FFmpeg: %s\n",
+                        lib.fps >= 30 && ratio >= 0.9 ? "met" : "NOT met");
+    }
+    return ok ? 0 : 1;
+}

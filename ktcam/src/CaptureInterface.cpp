@@ -1,0 +1,196 @@
+// The frame of the C interface: library lifetime, enumeration, opening and
+// closing a camera, starting capture, handing out frames and the region of
+// interest, plus the frame pacing derived from the exposure cache.
+#include <cstdlib>
+#include <cstring>
+
+extern "C" {
+#include <libavdevice/avdevice.h>
+#include <libavutil/log.h>
+}
+
+#include "CameraHandle.h"
+#include "ControlDevice.h"
+#include "DeviceBackend.h"
+#include "DeviceDirectory.h"
+#include "Logger.h"
+#include "VideoCaptureDS.h"
+#include "ktcam.h"
+
+namespace {
+
+bool isPacedModel(uint16_t pid)
+{
+    return (pid & 0xF000) == 0x1000 && pid != 0x1276;
+}
+
+// Minimum interval between handed-out frames for a paced model in manual
+// exposure: a quarter of the exposure value in ms, from 63 ms upwards.
+int updateFramePacing(CameraHandle *h)
+{
+    if (!h || !h->capture || !h->control || !isPacedModel(h->control->pid()))
+        return KTCAM_FAILED;
+    int interval = 0;
+    if (h->exposureMode != 1) {
+        const int a = static_cast<int>(static_cast<float>(h->exposureTime) * h->pacingFactor);
+        const float b = h->exposureTime == h->exposureMax
+                            ? static_cast<float>(h->longExposureTime) * h->pacingFactor
+                            : 0.0f;
+        const int total = static_cast<int>(static_cast<float>(a) + b);
+        interval = total >= 63 ? total : 0;
+    }
+    return h->capture->setExposureTime(interval);
+}
+
+void fillExposureCache(CameraHandle *h)
+{
+    ktcam_get_exposure_mode(h, &h->exposureMode);
+    ktcam_get_exposure_time_range(h, &h->exposureMin, &h->exposureMax, &h->exposureDefault, &h->exposureStep);
+    ktcam_get_exposure_time(h, &h->exposureTime);
+    h->pacingFactor = 0.25f;
+    ktcam_get_long_exposure_time_range(h, &h->longExposureMin, &h->longExposureMax, &h->longExposureDefault,
+                                       &h->longExposureStep);
+    ktcam_get_long_exposure_time(h, &h->longExposureTime);
+}
+
+} // namespace
+
+extern "C" {
+
+int ktcam_api_init(void)
+{
+    avdevice_register_all();
+    av_log_set_level(AV_LOG_QUIET);
+    KT_TRACE("{}", "ktcam_control_api_init_win");
+    return KTCAM_OK;
+}
+
+int ktcam_api_destroy(void)
+{
+    KT_TRACE("{}", "ktcam_control_api_destroy_win");
+    return KTCAM_OK;
+}
+
+int ktcam_enum_devices(DeviceList *list)
+{
+    return kt::DeviceDirectory(kt::DeviceBackend::current()).enumerate(list);
+}
+
+int ktcam_open(const char *devicePath, CameraHandle **out)
+{
+    if (!devicePath || !out)
+        return KTCAM_FAILED;
+    auto *h = static_cast<CameraHandle *>(std::calloc(1, sizeof(CameraHandle)));
+    if (!h)
+        return KTCAM_FAILED;
+    std::unique_ptr<kt::ControlDevice> control;
+    if (kt::ControlDevice::open(devicePath, kt::DeviceBackend::current(), &control) != KTCAM_OK) {
+        std::free(h);
+        return KTCAM_FAILED;
+    }
+    h->control = control.release();
+    *out = h;
+    if (isPacedModel(h->control->pid()))
+        fillExposureCache(h);
+    return KTCAM_OK;
+}
+
+int ktcam_close(CameraHandle *h)
+{
+    if (!h)
+        return KTCAM_FAILED;
+    if (h->capture) {
+        h->capture->stopCapture();
+        delete h->capture;
+    }
+    delete h->control;
+    // The recorder arrives with the recording functions; none exists yet.
+    std::free(h);
+    return KTCAM_OK;
+}
+
+int ktcam_get_capture_capabilities(CameraHandle *h, SdkCaptureCapabilityTable *table)
+{
+    if (!h || !h->control || !table)
+        return KTCAM_FAILED;
+    KT_TRACE("{}", "ktcam_get_capture_capabilities_win");
+    *table = h->control->capabilities();
+    if (h->control->pid() == 0x1878) {
+        for (int i = 0; i < table->count; ++i) {
+            SdkCaptureCapability &c = table->capabilities[i];
+            if (c.format == KTCAM_CAPTURE_NV12 && c.width == 1920)
+                c.height = 1080;
+        }
+    }
+    return KTCAM_OK;
+}
+
+int ktcam_set_capture_context(CameraHandle *h, const CaptureContext *context)
+{
+    if (!h || !context || !h->control)
+        return KTCAM_FAILED;
+    if (!h->capture) {
+        char name[sizeof context->deviceName + 1];
+        std::memcpy(name, context->deviceName, sizeof context->deviceName);
+        name[sizeof context->deviceName] = '\0';
+        h->capture = new kt::VideoCaptureDS(name, h->control->backend());
+    }
+    h->capture->stopCapture();
+    kt::CaptureRegion region;
+    const uint16_t pid = h->control->pid();
+    updateFramePacing(h);
+    if (pid == 0x1878 && context->format == KTCAM_CAPTURE_NV12 && context->width == 1920) {
+        // This model reports 1080 rows but sends more; open the real height
+        // and deliver the bottom rows.
+        CaptureContext copy = *context;
+        const SdkCaptureCapabilityTable &table = h->control->capabilities();
+        region.enable = true;
+        for (int i = 0; i < table.count; ++i) {
+            const SdkCaptureCapability &c = table.capabilities[i];
+            if (c.format == KTCAM_CAPTURE_NV12 && c.width == 1920) {
+                region.y = c.height - context->height;
+                region.width = context->width;
+                region.height = context->height;
+                copy.height = c.height;
+            }
+        }
+        h->capture->setOutputRegion(region);
+        return h->capture->startCapture(copy);
+    }
+    h->capture->setOutputRegion(region);
+    return h->capture->startCapture(*context);
+}
+
+int ktcam_read_frame(CameraHandle *h, SdkFrame *frame)
+{
+    if (!h || !h->capture)
+        return KTCAM_FAILED;
+    return h->capture->readFrame(frame);
+}
+
+int ktcam_free_frame(SdkFrame *frame)
+{
+    if (!frame)
+        return KTCAM_OK;
+    if (frame->data[0])
+        std::free(frame->data[0]);
+    std::memset(frame, 0, sizeof *frame);
+    return KTCAM_OK;
+}
+
+int ktcam_set_roi_region(CameraHandle *h, int enable, int x, int y, int width, int height)
+{
+    if (!h || !h->capture || h->capture->isStopped())
+        return KTCAM_FAILED;
+    kt::CaptureRegion region{enable != 0, x, y, width, height};
+    return h->capture->setRoiRegion(region);
+}
+
+int ktcam_get_roi_region(CameraHandle *h, int *enable, int *x, int *y, int *width, int *height)
+{
+    if (!h || !h->capture || h->capture->isStopped())
+        return KTCAM_FAILED;
+    return h->capture->getRoiRegion(enable, x, y, width, height);
+}
+
+} // extern "C"

@@ -1,0 +1,36 @@
+// Device backend of simulated cameras, for tests, CI and runs without a
+// camera. The declarations are re-read at each enumeration; cameras that
+// "disappeared" through an injected fault stay gone for this backend's life.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "DeviceBackend.h"
+#include "SimulatedCameraFile.h"
+
+namespace kt {
+
+class SimulatedBackend : public DeviceBackend, public std::enable_shared_from_this<SimulatedBackend>
+{
+public:
+    explicit SimulatedBackend(std::string source);
+
+    std::vector<BackendDevice> enumerate() override;
+    std::unique_ptr<PacketSource> createSource() override;
+
+    // The declaration of a present camera with this unique name.
+    bool find(const std::string &path, SimulatedCamera *camera);
+    void markGone(const std::string &path);
+
+private:
+    std::vector<SimulatedCamera> present();
+
+    std::string m_source;
+    std::mutex m_mutex;
+    std::set<std::string> m_gone;
+};
+
+} // namespace kt

@@ -1,0 +1,139 @@
+// Parsing of the simulated camera declarations.
+#include "SimulatedCameraFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "DeviceName.h"
+
+namespace kt {
+
+namespace {
+using nlohmann::json;
+
+uint16_t readId(const json &j, const char *key)
+{
+    const json &v = j.at(key);
+    if (v.is_number_unsigned() || v.is_number_integer()) {
+        const auto n = v.get<int64_t>();
+        if (n < 0 || n > 0xFFFF)
+            throw std::runtime_error(std::string(key) + " out of range");
+        return static_cast<uint16_t>(n);
+    }
+    const std::string s = v.get<std::string>();
+    size_t used = 0;
+    const unsigned long n = std::stoul(s, &used, 16);
+    if (used != s.size() || n > 0xFFFF)
+        throw std::runtime_error(std::string(key) + " is not a 16-bit hexadecimal id: " + s);
+    return static_cast<uint16_t>(n);
+}
+
+int formatCode(const std::string &name)
+{
+    if (name == "mjpeg") return 12;
+    if (name == "yuy2" || name == "yuyv422") return 10;
+    if (name == "nv12") return 15;
+    if (name == "h264") return 13;
+    throw std::runtime_error("unknown format \"" + name + "\"");
+}
+} // namespace
+
+const char *SimulatedCameraFile::builtInJson()
+{
+    // A generic camera and a few models the program knows by product id.
+    return R"({"cameras": [
+  {"name": "KT Generic Camera", "vid": "3e51", "pid": "2222", "port": "1-1", "usbSpeed": 2,
+   "capabilities": [
+     {"format": "mjpeg", "width": 1920, "height": 1080, "fps": [30, 15]},
+     {"format": "mjpeg", "width": 1280, "height": 720, "fps": [60, 30]},
+     {"format": "mjpeg", "width": 640, "height": 480, "fps": [30]},
+     {"format": "yuy2", "width": 640, "height": 480, "fps": [30, 15]},
+     {"format": "nv12", "width": 1280, "height": 720, "fps": [30]},
+     {"format": "h264", "width": 1920, "height": 1080, "fps": [30]}]},
+  {"name": "Y448 Microscope Camera", "vid": "3e51", "pid": "1448", "port": "1-2", "usbSpeed": 3,
+   "bulkTransfer": true,
+   "capabilities": [
+     {"format": "mjpeg", "width": 3840, "height": 2160, "fps": [30, 15]},
+     {"format": "mjpeg", "width": 1920, "height": 1080, "fps": [60, 30]},
+     {"format": "nv12", "width": 1920, "height": 1080, "fps": [30]},
+     {"format": "h264", "width": 3840, "height": 2160, "fps": [30]}]},
+  {"name": "V448 Microscope Camera", "vid": "3e51", "pid": "0448", "port": "1-3", "usbSpeed": 2,
+   "capabilities": [
+     {"format": "mjpeg", "width": 1920, "height": 1080, "fps": [30]},
+     {"format": "yuy2", "width": 1280, "height": 720, "fps": [10]}]},
+  {"name": "E544 Microscope Camera", "vid": "3e51", "pid": "e544", "port": "2-1.4", "usbSpeed": 2,
+   "capabilities": [
+     {"format": "mjpeg", "width": 2592, "height": 1944, "fps": [15]},
+     {"format": "mjpeg", "width": 1920, "height": 1080, "fps": [30]},
+     {"format": "h264", "width": 1920, "height": 1080, "fps": [30]}]}
+]})";
+}
+
+std::vector<SimulatedCamera> SimulatedCameraFile::load(const std::string &source, std::string *error)
+{
+    if (source == "default")
+        return parse(builtInJson(), error);
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        *error = "cannot read " + source;
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), error);
+}
+
+std::vector<SimulatedCamera> SimulatedCameraFile::parse(const std::string &text, std::string *error)
+{
+    std::vector<SimulatedCamera> cameras;
+    try {
+        const json root = json::parse(text);
+        int index = 0;
+        for (const json &c : root.at("cameras")) {
+            SimulatedCamera cam;
+            cam.vid = readId(c, "vid");
+            cam.pid = readId(c, "pid");
+            cam.device.name = c.at("name").get<std::string>();
+            const std::string port = c.value("port", "9-" + std::to_string(index + 1));
+            cam.device.path = DeviceName::synthesise(cam.vid, cam.pid, c.value("interface", 0), port, 0);
+            cam.device.usbSpeed = c.value("usbSpeed", 2);
+            cam.device.bulkTransfer = c.value("bulkTransfer", false);
+            cam.unpaced = c.value("unpaced", false);
+            cam.patternPeriod = c.value("patternPeriod", 0);
+            cam.recordPackets = c.value("recordPackets", std::string());
+            cam.mjpeg422 = c.value("mjpegSubsampling", std::string("422")) == "422";
+            for (const json &m : c.at("capabilities")) {
+                StreamMode mode;
+                mode.format = formatCode(m.at("format").get<std::string>());
+                mode.width = m.at("width").get<int>();
+                mode.height = m.at("height").get<int>();
+                if (mode.width <= 0 || mode.height <= 0 || mode.width % 2 || mode.height % 2)
+                    throw std::runtime_error("capability size must be positive and even");
+                for (const json &r : m.at("fps")) {
+                    const int rate = r.get<int>();
+                    if (rate <= 0)
+                        throw std::runtime_error("frame rates must be positive");
+                    mode.frameRates.push_back(rate);
+                }
+                cam.device.modes.push_back(std::move(mode));
+            }
+            if (c.contains("faults")) {
+                const json &f = c.at("faults");
+                cam.failOpen = f.value("failOpen", false);
+                cam.stallOpenMs = f.value("stallOpenMs", 0);
+                cam.corruptEvery = f.value("corruptEvery", 0);
+                cam.disappearAfterFrames = f.value("disappearAfterFrames", 0);
+            }
+            cameras.push_back(std::move(cam));
+            ++index;
+        }
+    } catch (const std::exception &e) {
+        *error = e.what();
+        return {};
+    }
+    return cameras;
+}
+
+} // namespace kt

@@ -1,0 +1,30 @@
+// The simulated camera's picture: a moving diagonal gradient and bar, and a
+// band of 24 black/white cells at the top left that carries the frame
+// counter in binary, so a reader can tell which frame it got.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace kt {
+
+class TestPattern
+{
+public:
+    static constexpr int kCounterBits = 24;
+
+    // Draws frame number counter into a planar YUV frame (4:2:0 or 4:2:2).
+    static void render(AVFrame *frame, uint32_t counter);
+
+    // Reads the counter back from a luma plane; -1 when the band is missing
+    // (picture too small or unreadable cells).
+    static int64_t readCounter(const uint8_t *luma, int stride, int width, int height);
+
+    // Side of one counter cell for a picture of this width.
+    static int cellSize(int width);
+};
+
+} // namespace kt

@@ -1,0 +1,54 @@
+// Turns the simulated camera's pictures into the packets a real camera of
+// the declared format would send: JPEG pictures, an H.264 stream without
+// B-frames (headers repeated at every key frame), or raw YUY2/NV12 frames.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libswscale/swscale.h>
+}
+
+namespace kt {
+
+class TestPatternEncoder
+{
+public:
+    struct Settings
+    {
+        int captureFormat = 12; // CaptureFormat code: 10 yuyv422, 12 mjpeg, 13 h264, 15 nv12
+        int width = 0;
+        int height = 0;
+        int fps = 30;
+        bool mjpeg422 = false;  // JPEG chroma 4:2:2 as most cameras send, else 4:2:0
+        int period = 0;         // >0: only this many distinct pictures, reused in turn
+    };
+
+    ~TestPatternEncoder();
+
+    // False with a reason when the format cannot be produced.
+    bool init(const Settings &settings, std::string *error);
+
+    // Codec parameters of the stream the packets form.
+    void fillParameters(AVCodecParameters *par) const;
+
+    // Packet of frame number index (refcounted; with a period the buffers
+    // are shared with the cached pictures, so nothing is encoded twice).
+    int packet(uint64_t index, AVPacket *out);
+
+private:
+    int encode(uint32_t counter, AVPacket *out);
+
+    Settings m_settings;
+    AVCodecContext *m_encoder = nullptr;
+    AVFrame *m_picture = nullptr;   // planar source picture
+    AVFrame *m_raw = nullptr;       // packed picture for raw formats
+    SwsContext *m_packer = nullptr;
+    AVPixelFormat m_streamFormat = AV_PIX_FMT_NONE;
+    std::vector<AVPacket *> m_cache;
+};
+
+} // namespace kt

@@ -1,0 +1,14 @@
+// Life-cycle state of a plug-in as both the program and its plug-ins see
+// it. The numbers travel in signals between modules and must not change.
+#pragma once
+
+#include <QMetaType>
+
+enum PluginState {
+    Unloaded = 0,    // never initialised, or unloaded
+    Initialized = 1, // database open, components created
+    Running = 2,     // started; messages are served
+    Stopped = 3      // stopped; can only be unloaded
+};
+
+Q_DECLARE_METATYPE(PluginState)

@@ -1,0 +1,515 @@
+// Loads the built plug-in the way the program does (QPluginLoader from the
+// plug-in folder, cast to the interface id) and drives it as a host: life
+// cycle, every host message logged out, logged in as each role and logged
+// out again, the messages the plug-in sends, automatic log-in and the
+// user-manager log-out request. Checks the database with its own connection.
+#include "IPlugin.h"
+#include "PluginMessageNames.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPluginLoader>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace Msg = PluginMessageNames;
+
+class TestPluginHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void metadataAndInterface();
+    void lifeCycle();
+    void configIsKeptInMemory();
+    void messagesWhileLoggedOut_data();
+    void messagesWhileLoggedOut();
+    void showLoginNeedsRunningPlugin();
+    void loginAsEachRole_data();
+    void loginAsEachRole();
+    void failedLoginShowsReason();
+    void userPhotoAnswersRealResult();
+    void secondLoginLogsPreviousUserOut();
+    void stopWithoutAutoLoginLogsOut();
+    void automaticLoginAfterRestart();
+    void userSettingsLogoutRequest();
+    void themeAndLanguage();
+
+private:
+    bool loginThroughWindow(const QString &name, const QString &password);
+    QVariant ask(const QString &message, const QVariant &data = QVariant());
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+    QStringList operations();
+    void restart();
+
+    QPluginLoader m_loader;
+    IPlugin *m_plugin = nullptr;
+    QMainWindow m_window;
+    QString m_dbPath;
+};
+
+namespace {
+
+const QString kConnection = QStringLiteral("host-check");
+
+QWidget *loginWindow(IPlugin *plugin)
+{
+    return plugin->getMainWidget();
+}
+
+template<typename T> T *part(IPlugin *plugin, const char *name)
+{
+    return loginWindow(plugin)->findChild<T *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+void TestPluginHost::initTestCase()
+{
+    qRegisterMetaType<PluginState>("PluginState");
+    m_loader.setFileName(QStringLiteral(TRACEBOOK_PLUGIN_DIR "/libTracebook.so"));
+    QVERIFY2(m_loader.load(), qPrintable(m_loader.errorString()));
+    m_plugin = qobject_cast<IPlugin *>(m_loader.instance());
+    QVERIFY(m_plugin);
+    m_dbPath = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/audit.db");
+}
+
+// As the program does when its main window goes away.
+void TestPluginHost::cleanupTestCase()
+{
+    m_plugin->stop();
+    m_plugin->unload();
+    QSqlDatabase::removeDatabase(kConnection);
+}
+
+void TestPluginHost::init()
+{
+    m_plugin->unload();
+    QSqlDatabase::removeDatabase(kConnection);
+    QFile::remove(m_dbPath);
+    QVERIFY(m_plugin->initialize(&m_window));
+    m_plugin->applyLanguage(QStringLiteral("en"), QString());
+    QVERIFY(m_plugin->start());
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+    db.setDatabaseName(m_dbPath);
+    QVERIFY(db.open());
+    // Accounts of roles 2 to 4 with digests of the older single-SHA-256
+    // form, as an existing database holds them.
+    const QStringList names = {"sys", "mgr", "op"};
+    for (int i = 0; i < names.size(); ++i) {
+        const QString salt = QStringLiteral("5a1t%1").arg(i);
+        const QString digest = QString::fromLatin1(
+            QCryptographicHash::hash(QStringLiteral("pass#123%1").arg(salt).toUtf8(), QCryptographicHash::Sha256).toHex());
+        QSqlQuery insert(db);
+        insert.prepare("INSERT INTO users (username, password_hash, salt, real_name, role, status) VALUES (?, ?, ?, ?, ?, 1)");
+        insert.addBindValue(names[i]);
+        insert.addBindValue(digest);
+        insert.addBindValue(salt);
+        insert.addBindValue(names[i].toUpper());
+        insert.addBindValue(i + 2);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    }
+}
+
+void TestPluginHost::cleanup()
+{
+    for (QMessageBox *box : m_window.findChildren<QMessageBox *>())
+        delete box;
+    QSqlDatabase::database(kConnection).close();
+}
+
+QVariant TestPluginHost::ask(const QString &message, const QVariant &data)
+{
+    return m_plugin->handleMessage(message, data);
+}
+
+QVariant TestPluginHost::scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(QSqlDatabase::database(kConnection));
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec() || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+QStringList TestPluginHost::operations()
+{
+    QStringList result;
+    QSqlQuery query(QSqlDatabase::database(kConnection));
+    query.exec("SELECT username || ':' || operation FROM audit_logs ORDER BY id");
+    while (query.next())
+        result << query.value(0).toString();
+    return result;
+}
+
+bool TestPluginHost::loginThroughWindow(const QString &name, const QString &password)
+{
+    part<QLineEdit>(m_plugin, "userName_lineEdit")->setText(name);
+    part<QLineEdit>(m_plugin, "password_lineEdit")->setText(password);
+    part<QPushButton>(m_plugin, "ok_pushButton")->click();
+    return ask(Msg::isLoggedIn).toBool();
+}
+
+void TestPluginHost::restart()
+{
+    m_plugin->unload();
+    QVERIFY(m_plugin->initialize(&m_window));
+    m_plugin->applyLanguage(QStringLiteral("en"), QString());
+    QVERIFY(m_plugin->start());
+}
+
+void TestPluginHost::metadataAndInterface()
+{
+    const QJsonObject meta = m_loader.metaData();
+    QCOMPARE(meta.value("IID").toString(), QString("com.orvant.IPlugin"));
+    QCOMPARE(meta.value("className").toString(), QString("TracebookPlugin"));
+    const QJsonObject file = meta.value("MetaData").toObject();
+    QCOMPARE(file.value("Keys").toArray(), QJsonArray{"com.orvant.IPlugin"});
+    const QJsonObject inner = file.value("MetaData").toObject();
+    QCOMPARE(inner.value("name").toString(), QString("Tracebook"));
+    QCOMPARE(inner.value("version").toString(), QString("1.0.0"));
+    QCOMPARE(inner.value("author").toString(), QString("Orvant Team"));
+    QCOMPARE(inner.value("category").toString(), QString("Security"));
+    QCOMPARE(inner.value("description").toString(), QString("Tracebook Plugin for User Management and Operation Tracking"));
+    QCOMPARE(inner.value("dependencies").toArray(), QJsonArray());
+
+    QCOMPARE(m_loader.instance(), static_cast<QObject *>(m_plugin)); // one object per process
+    QVERIFY(m_loader.instance()->qt_metacast(ORVANT_IPLUGIN_IID));
+
+    const PluginMetadata metadata = m_plugin->getMetadata();
+    QCOMPARE(metadata.name, QString("Tracebook"));
+    QCOMPARE(metadata.version, QString("1.0.0"));
+    QCOMPARE(metadata.description, QString("Audit Tracking Plugin"));
+    QCOMPARE(metadata.author, QString("Orvant Team"));
+    QCOMPARE(metadata.category, QString("Security"));
+    QVERIFY(metadata.dependencies.isEmpty());
+    QVERIFY(metadata.config.isEmpty());
+}
+
+void TestPluginHost::lifeCycle()
+{
+    QSignalSpy states(m_plugin, &IPlugin::stateChanged);
+    auto seen = [&states]() {
+        QList<int> list;
+        for (const QList<QVariant> &args : states)
+            list << args.first().value<PluginState>();
+        states.clear();
+        return list;
+    };
+
+    QCOMPARE(m_plugin->getState(), Running);
+    QVERIFY(!m_plugin->initialize(&m_window)); // not Unloaded
+    QVERIFY(!m_plugin->start());               // not Initialized
+    QVERIFY(seen().isEmpty());
+
+    m_plugin->stop();
+    QCOMPARE(m_plugin->getState(), Stopped);
+    QVERIFY(!m_plugin->start());
+    m_plugin->stop(); // silent outside Running
+    QCOMPARE(seen(), QList<int>{Stopped});
+
+    m_plugin->unload();
+    QVERIFY(!m_plugin->getMainWidget());
+    m_plugin->unload(); // announced again even when already unloaded
+    QCOMPARE(seen(), (QList<int>{Unloaded, Unloaded}));
+
+    QVERIFY(!m_plugin->initialize(nullptr));
+    QVERIFY(!m_plugin->start());
+    QVERIFY(seen().isEmpty());
+    QVERIFY(m_plugin->initialize(&m_window));
+    QVERIFY(m_plugin->getMainWidget());
+    QVERIFY(!m_plugin->getMainWidget()->isVisible());
+    QVERIFY(!m_plugin->initialize(&m_window));
+    QVERIFY(m_plugin->start());
+    QCOMPARE(seen(), (QList<int>{Initialized, Running}));
+
+    // Unloading a running plug-in stops it first.
+    m_plugin->unload();
+    QCOMPARE(seen(), (QList<int>{Stopped, Unloaded}));
+}
+
+void TestPluginHost::configIsKeptInMemory()
+{
+    QCOMPARE(m_plugin->getConfig("never", 5), QVariant(5));
+    m_plugin->setConfig("never", "set");
+    QCOMPARE(m_plugin->getConfig("never", 5), QVariant("set"));
+    restart();
+    QCOMPARE(m_plugin->getConfig("never", 5), QVariant("set")); // lives with the object
+}
+
+void TestPluginHost::messagesWhileLoggedOut_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QVariant>("data");
+    QTest::addColumn<QVariant>("reply");
+    QTest::newRow("getCurrentUser") << Msg::getCurrentUser << QVariant() << QVariant(QString());
+    QTest::newRow("getCurrentUserRole") << Msg::getCurrentUserRole << QVariant() << QVariant(-1);
+    QTest::newRow("isLoggedIn") << Msg::isLoggedIn << QVariant() << QVariant(false);
+    QTest::newRow("getUiPermissions") << Msg::getUiPermissions << QVariant() << QVariant(QVariantMap());
+    QTest::newRow("logout") << Msg::logout << QVariant() << QVariant(true);
+    QTest::newRow("showUserSettings") << Msg::showUserSettings << QVariant() << QVariant(false);
+    QTest::newRow("userPhoto") << Msg::userPhoto << QVariant(QVariantMap{{"format", "png"}}) << QVariant(false);
+    QTest::newRow("languageChanged") << Msg::languageChanged
+                                     << QVariant(QVariantMap{{"language", 1}, {"languageString", "zh_CN"}}) << QVariant(true);
+    QTest::newRow("hasPermission") << Msg::hasPermission << QVariant() << QVariant();
+    QTest::newRow("userOperation") << Msg::userOperation << QVariant("/p/a.png") << QVariant();
+    QTest::newRow("wrong case") << QString("isloggedin") << QVariant() << QVariant();
+    QTest::newRow("plug-in's own message") << Msg::userLogin << QVariant() << QVariant();
+}
+
+void TestPluginHost::messagesWhileLoggedOut()
+{
+    QFETCH(QString, message);
+    QFETCH(QVariant, data);
+    QFETCH(QVariant, reply);
+    QSignalSpy sent(m_plugin, &IPlugin::sendMessage);
+    const QVariant answer = ask(message, data);
+    QCOMPARE(answer.isValid(), reply.isValid());
+    QCOMPARE(answer, reply);
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM data_access_logs").toInt(), 0);
+    QVERIFY(!operations().join(",").contains("user.logout"));
+}
+
+void TestPluginHost::showLoginNeedsRunningPlugin()
+{
+    m_plugin->unload();
+    QVERIFY(m_plugin->initialize(&m_window));
+    QCOMPARE(ask(Msg::showLogin), QVariant(false));
+    QVERIFY(!loginWindow(m_plugin)->isVisible());
+    QVERIFY(m_plugin->start());
+    QCOMPARE(ask(Msg::showLogin), QVariant(true));
+    QVERIFY(loginWindow(m_plugin)->isVisible());
+    m_plugin->stop();
+    QVERIFY(!loginWindow(m_plugin)->isVisible());
+    QCOMPARE(ask(Msg::showLogin), QVariant(false));
+
+    // Closing the window (rejected) hides it and tells the host nothing.
+    restart();
+    QSignalSpy sent(m_plugin, &IPlugin::sendMessage);
+    ask(Msg::showLogin);
+    qobject_cast<QDialog *>(loginWindow(m_plugin))->reject();
+    QVERIFY(!loginWindow(m_plugin)->isVisible());
+    QCOMPARE(sent.count(), 0);
+}
+
+void TestPluginHost::loginAsEachRole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("role");
+    QTest::newRow("super administrator") << "admin" << "pilot725#" << 1;
+    QTest::newRow("system administrator") << "sys" << "pass#123" << 2;
+    QTest::newRow("operation manager") << "mgr" << "pass#123" << 3;
+    QTest::newRow("operator") << "op" << "pass#123" << 4;
+}
+
+void TestPluginHost::loginAsEachRole()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(int, role);
+    QSqlQuery(QSqlDatabase::database(kConnection))
+        .exec("UPDATE ui_permissions SET role = 2 WHERE ui_element = 'EnableOptionFocus'");
+
+    QSignalSpy sent(m_plugin, &IPlugin::sendMessage);
+    QVERIFY(ask(Msg::showLogin).toBool());
+    QVERIFY(loginThroughWindow(QStringLiteral("  %1 ").arg(name), password));
+    QVERIFY(!loginWindow(m_plugin)->isVisible());
+
+    QCOMPARE(sent.count(), 2);
+    QCOMPARE(sent[0][0].toString(), QString("Tracebook"));
+    QCOMPARE(sent[0][1].toString(), Msg::userLogin);
+    const QVariantMap login = sent[0][2].toMap();
+    QCOMPARE(login.value("username").toString(), name);
+    QCOMPARE(login.value("role").toInt(), role);
+    QCOMPARE(login.value("realName").toString(), name == "admin" ? QString("Super Administrator") : name.toUpper());
+    QCOMPARE(sent[1][1].toString(), Msg::uiPermissionsChanged);
+    const QVariantMap permissions = sent[1][2].toMap();
+    QCOMPARE(permissions.size(), 43);
+    QCOMPARE(permissions.value("3").toBool(), role <= 2); // EnableOptionFocus
+    QCOMPARE(permissions.value("2").toBool(), true);       // EnableOptionNosepiece, role 4
+    for (const char *unseeded : {"0", "1", "24"})
+        QCOMPARE(permissions.value(unseeded).toBool(), false);
+    QCOMPARE(permissions.value("42").toBool(), true);
+
+    // The host's questions while logged in.
+    QCOMPARE(ask(Msg::getCurrentUser), QVariant(name));
+    QCOMPARE(ask(Msg::getCurrentUserRole), QVariant(role));
+    QCOMPARE(ask(Msg::isLoggedIn), QVariant(true));
+    QCOMPARE(ask(Msg::getUiPermissions).toMap(), permissions);
+    QVERIFY(!ask(Msg::hasPermission).isValid());
+    QVERIFY(!ask(Msg::userOperation, "/p/a.png").isValid());
+    QCOMPARE(ask(Msg::userPhoto, QVariantMap{{"format", " png "}, {"fileName", "a.png"}, {"fileSize", qint64(4096)},
+                                             {"filePath", "/pics/a.png"}}),
+             QVariant(true));
+    QCOMPARE(scalar("SELECT username || '|' || photo_format || '|' || filename || '|' || file_path || '|' || file_size "
+                    "FROM data_access_logs")
+                 .toString(),
+             QString("%1|PNG|a.png|/pics/a.png|4096").arg(name));
+    // A legacy digest was upgraded by this log-in.
+    QVERIFY(scalar("SELECT password_hash FROM users WHERE username = ?", {name}).toString().startsWith("pbkdf2-sha256$"));
+
+    // Logging out again.
+    sent.clear();
+    QCOMPARE(ask(Msg::logout), QVariant(true));
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(sent[0][1].toString(), Msg::userLoggedOut);
+    QCOMPARE(sent[0][2].toString(), name);
+    QCOMPARE(ask(Msg::isLoggedIn), QVariant(false));
+    QCOMPARE(ask(Msg::getCurrentUser), QVariant(QString()));
+    QCOMPARE(ask(Msg::getUiPermissions).toMap(), QVariantMap());
+    QCOMPARE(operations(), (QStringList{name + ":user.login", name + ":user.operation", name + ":user.logout"}));
+    QCOMPARE(scalar("SELECT session_token FROM user_sessions").toString(), QString("-1"));
+}
+
+void TestPluginHost::failedLoginShowsReason()
+{
+    QSignalSpy sent(m_plugin, &IPlugin::sendMessage);
+    ask(Msg::showLogin);
+    QVERIFY(!loginThroughWindow("op", "wrong#123"));
+    QTRY_COMPARE(m_window.findChildren<QMessageBox *>().size(), 1);
+    QMessageBox *box = m_window.findChildren<QMessageBox *>().first();
+    QCOMPARE(box->windowTitle(), QString("Login Failed"));
+    QCOMPARE(box->text(), QString("Invalid username or password"));
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    QVERIFY(loginWindow(m_plugin)->isVisible());
+    QCOMPARE(part<QLineEdit>(m_plugin, "password_lineEdit")->text(), QString("wrong#123"));
+    QCOMPARE(sent.count(), 0);
+    QVERIFY(operations().isEmpty());
+}
+
+void TestPluginHost::userPhotoAnswersRealResult()
+{
+    QVERIFY(loginThroughWindow("op", "pass#123"));
+    QSqlDatabase db = QSqlDatabase::database(kConnection);
+    QVERIFY(QSqlQuery(db).exec("ALTER TABLE data_access_logs RENAME TO photos_elsewhere"));
+    QCOMPARE(ask(Msg::userPhoto, QVariantMap{{"format", "jpg"}, {"fileName", "b.jpg"}, {"filePath", "/b.jpg"}}),
+             QVariant(false));
+    QVERIFY(QSqlQuery(db).exec("ALTER TABLE photos_elsewhere RENAME TO data_access_logs"));
+    // Missing size and path become 0 and an empty text.
+    QCOMPARE(ask(Msg::userPhoto, QVariantMap{{"format", "jpg"}, {"fileName", "b.jpg"}}), QVariant(true));
+    QCOMPARE(scalar("SELECT file_path || '|' || file_size FROM data_access_logs").toString(), QString("|0"));
+}
+
+void TestPluginHost::secondLoginLogsPreviousUserOut()
+{
+    QVERIFY(loginThroughWindow("admin", "pilot725#"));
+    QSignalSpy sent(m_plugin, &IPlugin::sendMessage);
+    QVERIFY(ask(Msg::showLogin).toBool());
+    QVERIFY(part<QLineEdit>(m_plugin, "userName_lineEdit")->text().isEmpty()); // cleared for the next user
+    QVERIFY(loginThroughWindow("op", "pass#123"));
+    QCOMPARE(ask(Msg::getCurrentUser), QVariant("op"));
+    QCOMPARE(sent.count(), 2);
+    QCOMPARE(sent[0][1].toString(), Msg::userLogin);
+    QCOMPARE(sent[1][1].toString(), Msg::uiPermissionsChanged);
+    QCOMPARE(operations(), (QStringList{"admin:user.login", "op:user.login", "admin:user.logout"}));
+}
+
+void TestPluginHost::stopWithoutAutoLoginLogsOut()
+{
+    QVERIFY(loginThroughWindow("mgr", "pass#123"));
+    QSignalSpy sent(m_plugin, &IPlugin::sendMessage);
+    m_plugin->stop();
+    QCOMPARE(ask(Msg::isLoggedIn), QVariant(false));
+    QCOMPARE(operations(), (QStringList{"mgr:user.login", "mgr:user.logout"}));
+    QCOMPARE(sent.count(), 0);
+}
+
+void TestPluginHost::automaticLoginAfterRestart()
+{
+    QVERIFY(loginThroughWindow("op", "pass#123"));
+    part<QCheckBox>(m_plugin, "autoLogin_checkBox")->click(); // stored at once
+    QCOMPARE(scalar("SELECT config_value FROM system_configs WHERE config_key = 'system.auto.login'").toString(), QString("true"));
+
+    m_plugin->stop(); // session kept for the next start
+    QCOMPARE(ask(Msg::isLoggedIn), QVariant(false));
+    QCOMPARE(operations(), QStringList{"op:user.login"});
+
+    QSignalSpy sent(m_plugin, &IPlugin::sendMessage);
+    restart();
+    QVERIFY(!loginWindow(m_plugin)->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 2, 3000);
+    QCOMPARE(sent[0][2].toMap().value("username").toString(), QString("op"));
+    QCOMPARE(ask(Msg::getCurrentUser), QVariant("op"));
+    QVERIFY(!loginWindow(m_plugin)->isVisible());
+
+    // After an explicit log-out there is no automatic log-in.
+    QVERIFY(ask(Msg::logout).toBool());
+    QCOMPARE(scalar("SELECT config_value FROM system_configs WHERE config_key = 'system.last.login_token'").toString(), QString());
+    sent.clear();
+    restart();
+    QTest::qWait(1300);
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(ask(Msg::isLoggedIn), QVariant(false));
+}
+
+void TestPluginHost::userSettingsLogoutRequest()
+{
+    QVERIFY(loginThroughWindow("sys", "pass#123"));
+    QSignalSpy sent(m_plugin, &IPlugin::sendMessage);
+    QString seenTitle;
+    QTimer::singleShot(0, this, [&seenTitle]() {
+        QWidget *manager = QApplication::activeModalWidget();
+        if (!manager)
+            return;
+        seenTitle = manager->windowTitle();
+        QMetaObject::invokeMethod(manager, "logoutRequested");
+        QMetaObject::invokeMethod(manager, "reject");
+    });
+    QCOMPARE(ask(Msg::showUserSettings), QVariant(true));
+    QCOMPARE(seenTitle, QString("User Management"));
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(sent[0][1].toString(), Msg::userLoggedOut);
+    QCOMPARE(sent[0][2].toString(), QString("sys"));
+    QCOMPARE(ask(Msg::isLoggedIn), QVariant(false));
+    QVERIFY(loginWindow(m_plugin)->isVisible());
+}
+
+void TestPluginHost::themeAndLanguage()
+{
+    QToolButton *eye = part<QToolButton>(m_plugin, "passwordShow_toolButton");
+    QCOMPARE(eye->property("iconFile").toString(), QString(":/qss/blackIcon/eyes_hide.svg"));
+    QVERIFY(QFile::exists(eye->property("iconFile").toString()));
+    eye->click();
+    QCOMPARE(ask(Msg::themeChanged, ":/qss/whiteIcon/"), QVariant(true));
+    QCOMPARE(eye->property("iconFile").toString(), QString(":/qss/whiteIcon/eyes_show.svg"));
+    QVERIFY(QFile::exists(eye->property("iconFile").toString()));
+    QCOMPARE(part<QLineEdit>(m_plugin, "password_lineEdit")->echoMode(), QLineEdit::Normal);
+    eye->click();
+    QCOMPARE(part<QLineEdit>(m_plugin, "password_lineEdit")->echoMode(), QLineEdit::Password);
+
+    // The plug-in's texts come from its own translation manager, loaded from
+    // the language resource the host registered; the host's copy is untouched.
+    ask(Msg::showLogin);
+    QCOMPARE(loginWindow(m_plugin)->windowTitle(), QString("User Login"));
+    QCOMPARE(part<QPushButton>(m_plugin, "ok_pushButton")->text(), QString("Login"));
+    QCOMPARE(TranslationManager::instance()->translate("id_login"), QString("id_login"));
+    m_plugin->applyLanguage(QString(), QString());
+    QCOMPARE(part<QPushButton>(m_plugin, "ok_pushButton")->text(), QString("Login"));
+}
+
+QTEST_MAIN(TestPluginHost)
+#include "test_plugin_host.moc"
