@@ -18,13 +18,18 @@ packages=(
   # FFmpeg (capture, decoding, encoding) and pixel conversions
   libavutil-dev libavcodec-dev libavformat-dev libavdevice-dev libswscale-dev
   libswresample-dev libx264-dev libyuv-dev libstb-dev ffmpeg
-  # plots
-  libqcustomplot-dev
+  # plots, glyphs, image processing
+  libqcustomplot-dev libfreetype-dev libopencv-dev libopencv-contrib-dev
+  # segmentation: test models are generated with python3-onnx
+  libdivide-dev python3-onnx python3-numpy
   # tests: GoogleTest, a headless X server, Mesa for OpenGL
   libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri
   # fonts for the interface
   fonts-noto-cjk
 )
+# npm fetches the ONNX Runtime library; a machine may already have it from
+# another Node.js package, which Debian's npm would conflict with.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -41,6 +46,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# ONNX Runtime for the segmentation library (cached outside the clone).
+"$here/scripts/onnxruntime.sh"
 
 [ "${1:-}" = "--no-build" ] && exit 0
 
