@@ -196,16 +196,7 @@ void SettingDB::close()
 
 void SettingDB::createDatabase(const QString &name)
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        m_open = false;
-        closeThreadConnection();
-    }
-    {
-        QMutexLocker lock(&m_mutex);
-        m_fileName = name;
-        QSqlDatabase::database(threadConnection()->name, false).setDatabaseName(name);
-    }
+    setDatabaseName(name);
     {
         // Opened plainly: the file only has to exist afterwards.
         QMutexLocker lock(&m_mutex);

@@ -4,6 +4,7 @@
 // database at the same time.
 #include "foundation/Logger.h"
 #include "foundation/SettingDB.h"
+#include "LogCapture.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -12,59 +13,11 @@
 #include <QThread>
 #include <QtTest>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-
 #include <algorithm>
 #include <atomic>
 
 namespace {
 
-// Lines written to the program log while it lives, as "level|text".
-class LogCapture
-{
-public:
-    LogCapture()
-        : m_sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64))
-    {
-        m_sink->set_pattern("%l|%v");
-        Logger::instance()->logger()->sinks().push_back(m_sink);
-    }
-    ~LogCapture()
-    {
-        auto &sinks = Logger::instance()->logger()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), m_sink), sinks.end());
-    }
-    QStringList lines() const
-    {
-        QStringList result;
-        for (const std::string &line : m_sink->last_formatted())
-            result << QString::fromStdString(line).trimmed();
-        return result;
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> m_sink;
-};
-
-// Qt messages written while it lives.
-class MessageCatcher
-{
-public:
-    MessageCatcher()
-    {
-        s_messages.clear();
-        m_previous = qInstallMessageHandler(&MessageCatcher::handle);
-    }
-    ~MessageCatcher() { qInstallMessageHandler(m_previous); }
-    QStringList messages() const { return s_messages; }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message) { s_messages << message; }
-    static QStringList s_messages;
-    QtMessageHandler m_previous = nullptr;
-};
-
-QStringList MessageCatcher::s_messages;
 
 const QString kInsertRow = QStringLiteral(
     "INSERT INTO camera (pid, isnv12,decodeWay,exposureMode,exposureGain,exposureCompensation,exposureTime,"
