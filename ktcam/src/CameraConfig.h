@@ -1,5 +1,5 @@
 // What the library remembers per camera model: the region of interest and
-// the video size it was set for.
+// the video size it was set for, kept in the configuration file between runs.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,11 @@ namespace kt {
 struct CameraConfig
 {
     uint16_t pid = 0;
-    int videoWidth = 0;
-    int videoHeight = 0;
+    struct
+    {
+        int width = 0;
+        int height = 0;
+    } videoResolution;
     CaptureRegion roiRegion;
 };
 

@@ -9,38 +9,18 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "CameraConfigurator.h"
 #include "CameraHandle.h"
 #include "ControlDevice.h"
 #include "DeviceBackend.h"
 #include "DeviceDirectory.h"
+#include "FramePacing.h"
 #include "Logger.h"
 #include "VideoCaptureDS.h"
+#include "VideoRecorder.h"
 #include "ktcam.h"
 
 namespace {
-
-bool isPacedModel(uint16_t pid)
-{
-    return (pid & 0xF000) == 0x1000 && pid != 0x1276;
-}
-
-// Minimum interval between handed-out frames for a paced model in manual
-// exposure: a quarter of the exposure value in ms, from 63 ms upwards.
-int updateFramePacing(CameraHandle *h)
-{
-    if (!h || !h->capture || !h->control || !isPacedModel(h->control->pid()))
-        return KTCAM_FAILED;
-    int interval = 0;
-    if (h->exposureMode != 1) {
-        const int a = static_cast<int>(static_cast<float>(h->exposureTime) * h->pacingFactor);
-        const float b = h->exposureTime == h->exposureMax
-                            ? static_cast<float>(h->longExposureTime) * h->pacingFactor
-                            : 0.0f;
-        const int total = static_cast<int>(static_cast<float>(a) + b);
-        interval = total >= 63 ? total : 0;
-    }
-    return h->capture->setExposureTime(interval);
-}
 
 void fillExposureCache(CameraHandle *h)
 {
@@ -90,7 +70,7 @@ int ktcam_open(const char *devicePath, CameraHandle **out)
     }
     h->control = control.release();
     *out = h;
-    if (isPacedModel(h->control->pid()))
+    if (kt::FramePacing::isPacedModel(h->control->pid()))
         fillExposureCache(h);
     return KTCAM_OK;
 }
@@ -101,10 +81,16 @@ int ktcam_close(CameraHandle *h)
         return KTCAM_FAILED;
     if (h->capture) {
         h->capture->stopCapture();
+        // The model's region comes back next time; a failed save is logged there.
+        const kt::CameraConfig config = h->capture->config();
+        kt::CameraConfigurator::instance().saveCameraConfig(config.pid, &config);
         delete h->capture;
     }
     delete h->control;
-    // The recorder arrives with the recording functions; none exists yet.
+    if (h->recorder) {
+        h->recorder->StopRecord(); // drains the encoder and finishes the file
+        delete h->recorder;
+    }
     std::free(h);
     return KTCAM_OK;
 }
@@ -138,7 +124,7 @@ int ktcam_set_capture_context(CameraHandle *h, const CaptureContext *context)
     h->capture->stopCapture();
     kt::CaptureRegion region;
     const uint16_t pid = h->control->pid();
-    updateFramePacing(h);
+    kt::FramePacing::update(h);
     if (pid == 0x1878 && context->format == KTCAM_CAPTURE_NV12 && context->width == 1920) {
         // This model reports 1080 rows but sends more; open the real height
         // and deliver the bottom rows.

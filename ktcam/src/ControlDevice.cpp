@@ -23,6 +23,11 @@ int ControlDevice::open(const char *path, std::shared_ptr<DeviceBackend> backend
     control->m_vid = vid;
     control->m_pid = pid;
     control->m_path = path;
+    control->m_controls = backend->openControls(path);
+    if (control->m_controls && control->m_controls->hasExtensionUnit())
+        control->m_extensionUnit = std::make_unique<ExtensionUnit>(control->m_controls.get());
+    else
+        KT_WARN("Control ext init failed, uniqueName={}.", path);
     control->m_backend = std::move(backend);
     CapabilityTable::build(device.modes, &control->m_capabilities);
     *out = std::move(control);

@@ -1,5 +1,6 @@
-// One open camera's control side: its ids and capability table, and the
-// backend through which its stream and (later) its controls are reached.
+// One open camera's control side: its ids and capability table, the backend
+// through which its stream is reached, and its control channel (standard
+// properties and, when the camera has one, the extension unit).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <string>
 
 #include "DeviceBackend.h"
+#include "DeviceControls.h"
+#include "ExtensionUnit.h"
 #include "ktcam.h"
 
 namespace kt {
@@ -23,6 +26,10 @@ public:
     const std::string &path() const { return m_path; }
     const SdkCaptureCapabilityTable &capabilities() const { return m_capabilities; }
     const std::shared_ptr<DeviceBackend> &backend() const { return m_backend; }
+    // Null when the backend offers no control channel for this camera.
+    DeviceControls *controls() const { return m_controls.get(); }
+    // Null when the camera has no extension unit.
+    ExtensionUnit *extensionUnit() const { return m_extensionUnit.get(); }
 
 private:
     ControlDevice() = default;
@@ -32,6 +39,8 @@ private:
     std::string m_path;
     SdkCaptureCapabilityTable m_capabilities{};
     std::shared_ptr<DeviceBackend> m_backend;
+    std::unique_ptr<DeviceControls> m_controls; // after m_backend: goes first
+    std::unique_ptr<ExtensionUnit> m_extensionUnit;
 };
 
 } // namespace kt

@@ -15,6 +15,7 @@ extern "C" {
 namespace kt {
 
 class PacketSource;
+class DeviceControls;
 
 // One capture mode as the device lists it; rates in the device's order.
 struct StreamMode
@@ -56,6 +57,9 @@ public:
 
     // A fresh, unopened packet source for one stream of this backend.
     virtual std::unique_ptr<PacketSource> createSource() = 0;
+
+    // The control channel of a listed camera; null when it cannot be reached.
+    virtual std::unique_ptr<DeviceControls> openControls(const std::string &uniqueName) = 0;
 
     // The backend of this process: simulated cameras when the environment
     // names them (KTCAM_SIMULATED_CAMERAS), V4L2 otherwise. The same object

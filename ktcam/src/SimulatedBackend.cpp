@@ -2,6 +2,7 @@
 #include "SimulatedBackend.h"
 
 #include "Logger.h"
+#include "SimulatedControls.h"
 #include "SimulatedSource.h"
 
 namespace kt {
@@ -50,6 +51,24 @@ void SimulatedBackend::markGone(const std::string &path)
 std::unique_ptr<PacketSource> SimulatedBackend::createSource()
 {
     return std::make_unique<SimulatedSource>(shared_from_this());
+}
+
+std::shared_ptr<SimulatedDeviceModel> SimulatedBackend::deviceModel(const std::string &path)
+{
+    SimulatedCamera camera;
+    if (!find(path, &camera))
+        return nullptr;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::shared_ptr<SimulatedDeviceModel> &model = m_models[path];
+    if (!model)
+        model = std::make_shared<SimulatedDeviceModel>(camera.pid);
+    return model;
+}
+
+std::unique_ptr<DeviceControls> SimulatedBackend::openControls(const std::string &uniqueName)
+{
+    std::shared_ptr<SimulatedDeviceModel> model = deviceModel(uniqueName);
+    return model ? std::make_unique<SimulatedControls>(std::move(model)) : nullptr;
 }
 
 } // namespace kt

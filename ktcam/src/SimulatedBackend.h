@@ -3,6 +3,7 @@
 // "disappeared" through an injected fault stay gone for this backend's life.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -10,6 +11,7 @@
 
 #include "DeviceBackend.h"
 #include "SimulatedCameraFile.h"
+#include "SimulatedDeviceModel.h"
 
 namespace kt {
 
@@ -20,6 +22,11 @@ public:
 
     std::vector<BackendDevice> enumerate() override;
     std::unique_ptr<PacketSource> createSource() override;
+    std::unique_ptr<DeviceControls> openControls(const std::string &uniqueName) override;
+
+    // The in-memory controls of a present camera, kept for this backend's
+    // life so that settings survive closing and reopening; null when absent.
+    std::shared_ptr<SimulatedDeviceModel> deviceModel(const std::string &path);
 
     // The declaration of a present camera with this unique name.
     bool find(const std::string &path, SimulatedCamera *camera);
@@ -31,6 +38,7 @@ private:
     std::string m_source;
     std::mutex m_mutex;
     std::set<std::string> m_gone;
+    std::map<std::string, std::shared_ptr<SimulatedDeviceModel>> m_models;
 };
 
 } // namespace kt

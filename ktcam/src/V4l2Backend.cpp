@@ -8,6 +8,7 @@
 #include "DeviceName.h"
 #include "FfmpegInputSource.h"
 #include "Logger.h"
+#include "V4l2Controls.h"
 #include "V4l2Parser.h"
 
 namespace kt {
@@ -123,7 +124,12 @@ std::vector<V4l2Backend::Found> V4l2Backend::scan()
             f.device.name = V4l2Parser::trimmed(m_io->readFile(*usbDir + "/product").value_or(node));
         f.device.usbSpeed = V4l2Parser::usbSpeedCode(m_io->readFile(*usbDir + "/speed").value_or(""));
         const auto descriptors = m_io->readFile(*usbDir + "/descriptors");
-        f.device.bulkTransfer = descriptors && V4l2Parser::parseDescriptors(*descriptors).bulkTransfer;
+        if (descriptors) {
+            const UsbDescriptorInfo usb = V4l2Parser::parseDescriptors(*descriptors);
+            f.device.bulkTransfer = usb.bulkTransfer;
+            f.hasExtensionUnit = usb.hasExtensionUnit;
+            f.xuUnitId = usb.xuUnitId;
+        }
         const auto ifNumber = V4l2Parser::hexId(m_io->readFile(*iface + "/bInterfaceNumber").value_or("0"));
         int index = 0;
         try {
@@ -156,6 +162,21 @@ std::optional<std::string> V4l2Backend::nodeOf(const std::string &uniqueName)
 std::unique_ptr<PacketSource> V4l2Backend::createSource()
 {
     return std::make_unique<FfmpegInputSource>([this](const std::string &name) { return nodeOf(name); });
+}
+
+std::unique_ptr<DeviceControls> V4l2Backend::openControls(const std::string &uniqueName)
+{
+    for (Found &f : scan()) {
+        if (f.device.path != uniqueName)
+            continue;
+        const int fd = m_io->openNode(f.node);
+        if (fd < 0) {
+            KT_WARN("{}: cannot open for controls", f.node);
+            return nullptr;
+        }
+        return std::make_unique<V4l2Controls>(m_io.get(), fd, f.hasExtensionUnit, f.xuUnitId);
+    }
+    return nullptr;
 }
 
 } // namespace kt

@@ -18,6 +18,7 @@ public:
 
     std::vector<BackendDevice> enumerate() override;
     std::unique_ptr<PacketSource> createSource() override;
+    std::unique_ptr<DeviceControls> openControls(const std::string &uniqueName) override;
 
     // The device node ("/dev/videoN") of a listed unique name.
     std::optional<std::string> nodeOf(const std::string &uniqueName);
@@ -27,6 +28,8 @@ private:
     {
         BackendDevice device;
         std::string node;
+        bool hasExtensionUnit = false;
+        uint8_t xuUnitId = 0;
     };
     std::vector<Found> scan();
     std::vector<StreamMode> modesOf(int fd);

@@ -79,6 +79,7 @@ UsbDescriptorInfo V4l2Parser::parseDescriptors(const std::string &raw)
             }
             if (!zero) {
                 info.xuGuid = guid;
+                info.xuUnitId = b[p + 3];
                 info.hasExtensionUnit = true;
             }
         }

@@ -15,6 +15,7 @@ struct UsbDescriptorInfo
 {
     bool bulkTransfer = false;
     bool hasExtensionUnit = false;
+    uint8_t xuUnitId = 0; // the unit id that uvcvideo queries address
     std::array<uint8_t, 16> xuGuid{};
 };
 

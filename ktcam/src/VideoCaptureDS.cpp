@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/mathematics.h>
 }
 
+#include "CameraConfigurator.h"
 #include "CapabilityTable.h"
 #include "DeviceName.h"
 #include "Logger.h"
@@ -75,6 +76,8 @@ VideoCaptureDS::VideoCaptureDS(const std::string &deviceName, std::shared_ptr<De
     uint16_t vid = 0, pid = 0;
     if (DeviceName::parseVidPid(deviceName.c_str(), &vid, &pid))
         m_config.pid = pid;
+    // The region chosen for this model last time; a missing entry is normal.
+    CameraConfigurator::instance().getCameraConfig(m_config.pid, &m_config);
     const size_t n = std::min(deviceName.size(), sizeof m_context.deviceName - 1);
     std::memcpy(m_context.deviceName, deviceName.data(), n);
 }
@@ -110,7 +113,7 @@ int VideoCaptureDS::startCapture(const CaptureContext &context)
             KT_ERROR("Failed to start stream!");
             return KTCAM_FAILED;
         }
-        if (m_config.videoWidth != context.width || m_config.videoHeight != context.height)
+        if (m_config.videoResolution.width != context.width || m_config.videoResolution.height != context.height)
             m_config.roiRegion = CaptureRegion{};
     }
     if (m_thread.joinable())
@@ -525,8 +528,8 @@ int VideoCaptureDS::setRoiRegion(const CaptureRegion &region)
     }
     KT_TRACE("{}, enable={}, x={}, y={}, width={}, height={}", "kt::VideoCaptureDS::setRoiRegion", region.enable,
              region.x, region.y, region.width, region.height);
-    m_config.videoWidth = m_context.width;
-    m_config.videoHeight = m_context.height;
+    m_config.videoResolution.width = m_context.width;
+    m_config.videoResolution.height = m_context.height;
     m_config.roiRegion = region;
     return KTCAM_OK;
 }

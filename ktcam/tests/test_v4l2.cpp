@@ -222,6 +222,7 @@ TEST(KtcamV4l2Parser, ConfigurationDescriptorGivesExtensionUnitAndTransferMode)
     ASSERT_TRUE(info.hasExtensionUnit);
     EXPECT_EQ(info.xuGuid[0], 0x41);
     EXPECT_EQ(info.xuGuid[15], 0x3b);
+    EXPECT_EQ(info.xuUnitId, 4);
 
     // A configuration without the device descriptor in front reads the same.
     EXPECT_TRUE(kt::V4l2Parser::parseDescriptors(kBulkDescriptors.substr(18)).bulkTransfer);

@@ -1,0 +1,291 @@
+// Recording benchmark: frames of the simulated camera at 1920x1080 and
+// 3840x2160 recorded through the library (copy into the encoder queue,
+// libx264, MP4 muxing) beside FFmpeg's own libx264 encode and MP4 mux of the
+// very same frames with the same settings, in the same run; prints frames
+// per second and the ratio, then checks that 1920x1080 at 60 fps is recorded
+// in real time without a dropped frame. Run it under `taskset -c 0,1` to see
+// the two-core figures.
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+}
+
+#include "ktcam.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int64_t kSecond = 10000000;
+
+double secondsSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Distinct camera frames (yuv420p) of one size, copied out of the library.
+struct Clip
+{
+    int width = 0, height = 0;
+    std::vector<std::vector<uint8_t>> blocks;
+    std::vector<SdkFrame> frames;
+};
+
+bool grab(const std::string &tmp, int w, int h, int count, Clip *clip)
+{
+    const std::string json = "{\"cameras\": [{\"name\": \"Bench\", \"vid\": \"3e51\", \"pid\": \"2a4c\", "
+                             "\"capabilities\": [{\"format\": \"nv12\", \"width\": " + std::to_string(w) +
+                             ", \"height\": " + std::to_string(h) + ", \"fps\": [60]}]}]}";
+    const std::string path = tmp + "/bench_cameras.json";
+    std::ofstream(path) << json;
+    setenv("KTCAM_SIMULATED_CAMERAS", path.c_str(), 1);
+    DeviceList list{};
+    CameraHandle *cam = nullptr;
+    if (ktcam_enum_devices(&list) != 0 || ktcam_open(list.devices[0].path, &cam) != 0)
+        return false;
+    CaptureContext ctx{};
+    std::snprintf(ctx.deviceName, sizeof ctx.deviceName, "%s", list.devices[0].path);
+    ctx.width = w;
+    ctx.height = h;
+    ctx.format = KTCAM_CAPTURE_NV12;
+    ctx.outputFormat = KTCAM_PIXEL_YUV420P;
+    ctx.fps = 60;
+    if (ktcam_set_capture_context(cam, &ctx) != 0)
+        return false;
+    clip->width = w;
+    clip->height = h;
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (static_cast<int>(clip->frames.size()) < count && Clock::now() < until) {
+        SdkFrame f{};
+        if (ktcam_read_frame(cam, &f) != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        const size_t y = static_cast<size_t>(f.stride[0]) * h, c = static_cast<size_t>(f.stride[1]) * ((h + 1) / 2);
+        std::vector<uint8_t> block(y + 2 * c);
+        std::copy(f.data[0], f.data[0] + y, block.data());
+        std::copy(f.data[1], f.data[1] + c, block.data() + y);
+        std::copy(f.data[2], f.data[2] + c, block.data() + y + c);
+        SdkFrame copy = f;
+        clip->blocks.push_back(std::move(block));
+        copy.data[0] = clip->blocks.back().data();
+        copy.data[1] = copy.data[0] + y;
+        copy.data[2] = copy.data[1] + c;
+        clip->frames.push_back(copy);
+        ktcam_free_frame(&f);
+    }
+    for (size_t i = 0; i < clip->frames.size(); ++i) // vectors may have moved
+        clip->frames[i].data[0] = clip->blocks[i].data(),
+        clip->frames[i].data[1] = clip->blocks[i].data() + static_cast<size_t>(clip->frames[i].stride[0]) * h,
+        clip->frames[i].data[2] = clip->frames[i].data[1] + static_cast<size_t>(clip->frames[i].stride[1]) * ((h + 1) / 2);
+    ktcam_close(cam);
+    return static_cast<int>(clip->frames.size()) == count;
+}
+
+int countPackets(const std::string &file)
+{
+    AVFormatContext *in = nullptr;
+    if (avformat_open_input(&in, file.c_str(), nullptr, nullptr) < 0)
+        return -1;
+    AVPacket *pkt = av_packet_alloc();
+    int n = 0;
+    while (av_read_frame(in, pkt) >= 0) {
+        ++n;
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    avformat_close_input(&in);
+    return n;
+}
+
+// FFmpeg alone: libx264 with the library's settings for this size, frames
+// already in FFmpeg's own buffers, packets muxed into MP4.
+double ffmpegRate(const Clip &clip, int frames, int fps, const std::string &file)
+{
+    const bool small = clip.width * clip.height <= 1920 * 1080;
+    const AVCodec *codec = avcodec_find_encoder_by_name("libx264");
+    AVCodecContext *c = avcodec_alloc_context3(codec);
+    c->width = clip.width;
+    c->height = clip.height;
+    c->gop_size = 30;
+    c->time_base = AVRational{1, static_cast<int>(kSecond)};
+    c->framerate = AVRational{fps, 1};
+    c->max_b_frames = 0;
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    av_opt_set(c->priv_data, "preset", "ultrafast", 0);
+    av_opt_set(c->priv_data, "profile", "baseline", 0);
+    av_opt_set_double(c->priv_data, "crf", small ? 25.0 : 28.0, 0);
+    if (avcodec_open2(c, codec, nullptr) < 0)
+        return 0;
+    std::vector<AVFrame *> pictures; // FFmpeg's own buffers, reused like its frame pool
+    for (const SdkFrame &f : clip.frames) {
+        AVFrame *p = av_frame_alloc();
+        p->format = AV_PIX_FMT_YUV420P;
+        p->width = clip.width;
+        p->height = clip.height;
+        av_frame_get_buffer(p, 0);
+        for (int plane = 0; plane < 3; ++plane) {
+            const int rows = plane ? (clip.height + 1) / 2 : clip.height;
+            const int bytes = plane ? (clip.width + 1) / 2 : clip.width;
+            for (int r = 0; r < rows; ++r)
+                std::copy(f.data[plane] + r * f.stride[plane], f.data[plane] + r * f.stride[plane] + bytes,
+                          p->data[plane] + r * p->linesize[plane]);
+        }
+        pictures.push_back(p);
+    }
+    AVFormatContext *out = nullptr;
+    avformat_alloc_output_context2(&out, nullptr, nullptr, file.c_str());
+    AVStream *st = avformat_new_stream(out, nullptr);
+    avcodec_parameters_from_context(st->codecpar, c);
+    st->time_base = AVRational{1, fps};
+    avio_open(&out->pb, file.c_str(), AVIO_FLAG_WRITE);
+    AVPacket *pkt = av_packet_alloc();
+    AVFrame *send = av_frame_alloc();
+
+    const auto t0 = Clock::now();
+    if (avformat_write_header(out, nullptr) < 0)
+        return 0;
+    auto drain = [&] {
+        while (avcodec_receive_packet(c, pkt) == 0) {
+            av_packet_rescale_ts(pkt, c->time_base, st->time_base);
+            pkt->stream_index = 0;
+            av_interleaved_write_frame(out, pkt);
+        }
+    };
+    for (int i = 0; i < frames; ++i) {
+        // Like the ffmpeg program reading raw frames, each frame is first
+        // copied into a buffer of FFmpeg's: the library's one copy per frame.
+        const SdkFrame &f = clip.frames[static_cast<size_t>(i) % clip.frames.size()];
+        AVFrame *p = pictures[static_cast<size_t>(i) % pictures.size()];
+        av_frame_make_writable(p);
+        for (int plane = 0; plane < 3; ++plane) {
+            const int rows = plane ? (clip.height + 1) / 2 : clip.height;
+            const int bytes = std::min(f.stride[plane], p->linesize[plane]);
+            for (int r = 0; r < rows; ++r)
+                std::copy(f.data[plane] + r * f.stride[plane], f.data[plane] + r * f.stride[plane] + bytes,
+                          p->data[plane] + r * p->linesize[plane]);
+        }
+        av_frame_ref(send, p);
+        send->pts = i * kSecond / fps;
+        avcodec_send_frame(c, send);
+        av_frame_unref(send);
+        drain();
+    }
+    avcodec_send_frame(c, nullptr);
+    drain();
+    av_write_trailer(out);
+    const double rate = frames / secondsSince(t0);
+
+    avio_closep(&out->pb);
+    avformat_free_context(out);
+    av_frame_free(&send);
+    av_packet_free(&pkt);
+    for (AVFrame *p : pictures)
+        av_frame_free(&p);
+    avcodec_free_context(&c);
+    return rate;
+}
+
+struct LibraryRun
+{
+    double fps = 0;
+    int fed = 0, written = 0;
+};
+
+// The library fed at feedRate frames per second (wall clock); the figure is
+// frames written per second from the first frame until the file is closed.
+LibraryRun libraryRate(CameraHandle *h, const Clip &clip, int frames, int fps, double feedRate,
+                       const std::string &file)
+{
+    LibraryRun run;
+    const RecordParams params{file.c_str(), clip.width, clip.height, fps};
+    if (ktcam_record_start(h, &params) != 0)
+        return run;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        std::this_thread::sleep_until(t0 + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(i / feedRate)));
+        SdkFrame f = clip.frames[static_cast<size_t>(i) % clip.frames.size()];
+        f.pts = i * kSecond / fps;
+        ktcam_record_append_frame(h, &f);
+        ++run.fed;
+    }
+    ktcam_record_stop(h);
+    const double elapsed = secondsSince(t0);
+    run.written = countPackets(file);
+    run.fps = run.written / elapsed;
+    return run;
+}
+
+int cpus()
+{
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int frames1080 = argc > 1 ? std::atoi(argv[1]) : 240;
+    const double feedFactor = argc > 2 ? std::atof(argv[2]) : 1.1;
+    const std::string tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    ktcam_api_init();
+    std::printf("recording benchmark, %d CPUs, libx264 ultrafast baseline, MP4\n", cpus());
+
+    struct Size { int w, h, frames; };
+    const Size sizes[] = {{1920, 1080, frames1080}, {3840, 2160, std::max(frames1080 / 4, 30)}};
+    bool ok = true;
+    CameraHandle *h = nullptr;
+    Clip first;
+    for (const Size &s : sizes) {
+        Clip clip;
+        if (!grab(tmp, s.w, s.h, 8, &clip)) {
+            std::printf("%dx%d: could not capture frames from the simulated camera\n", s.w, s.h);
+            return 1;
+        }
+        // One open camera serves as the recording handle.
+        DeviceList list{};
+        if (!h && (ktcam_enum_devices(&list) != 0 || ktcam_open(list.devices[0].path, &h) != 0))
+            return 1;
+        // Best of two runs each, alternating, against the noise of a shared machine.
+        double base = 0;
+        LibraryRun lib;
+        for (int round = 0; round < 2; ++round) {
+            base = std::max(base, ffmpegRate(clip, s.frames, 30, tmp + "/bench_ffmpeg.mp4"));
+            const LibraryRun r = libraryRate(h, clip, s.frames, 30, base * feedFactor, tmp + "/bench_ktcam.mp4");
+            if (r.fps > lib.fps)
+                lib = r;
+        }
+        // Fed a little faster than FFmpeg manages, the encoder never waits
+        // for input; the surplus is dropped from its queue by design (and
+        // its copies cost the library some CPU that FFmpeg does not spend).
+        const double ratio = base > 0 ? lib.fps / base : 0;
+        std::printf("%dx%d: FFmpeg %.1f fps, ktcam %.1f fps (%d of %d frames written), ratio %.3f %s\n", s.w, s.h,
+                    base, lib.fps, lib.written, lib.fed, ratio, ratio >= 0.95 ? "ok" : "BELOW 0.95");
+        ok = ok && ratio >= 0.95;
+        if (s.w == 1920)
+            first = clip;
+    }
+
+    // Real time: 1920x1080 at 60 fps for the given number of frames, paced
+    // like a camera; every frame must land in the file.
+    const LibraryRun live = libraryRate(h, first, frames1080, 60, 60.0, tmp + "/bench_live.mp4");
+    const bool realTime = live.written == live.fed;
+    std::printf("1920x1080 at 60 fps in real time: %d of %d frames written %s\n", live.written, live.fed,
+                realTime ? "ok" : "FRAMES DROPPED");
+    ktcam_close(h);
+    return ok && realTime ? 0 : 1;
+}

@@ -1,0 +1,659 @@
+// The camera-control functions of the C interface. Each checks its handle,
+// then hands its arguments to a control family (StandardControls,
+// ExtensionControls, FirmwareUpgrade) or packs a small extension-unit
+// request itself. The exposure setters keep the handle's exposure cache and
+// the frame pacing derived from it up to date.
+#include <cstdint>
+#include <vector>
+
+#include "CameraHandle.h"
+#include "ControlDevice.h"
+#include "ExtensionControls.h"
+#include "FirmwareUpgrade.h"
+#include "FramePacing.h"
+#include "Logger.h"
+#include "StandardControls.h"
+#include "XuProtocol.h"
+#include "ktcam.h"
+
+namespace {
+
+using kt::XuProtocol;
+using SC = kt::StandardControls;
+using EC = kt::ExtensionControls;
+
+kt::ControlDevice *control(CameraHandle *h)
+{
+    return h ? h->control : nullptr;
+}
+
+kt::ExtensionUnit *xuOf(CameraHandle *h)
+{
+    return h->control->extensionUnit();
+}
+
+constexpr int32_t kLow26 = 0x3FFFFFF;
+
+// Writers that trace their name and one value, then write it.
+int tracedEuSet(CameraHandle *h, const char *format, const char *name, int selector, int value)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    KT_TRACE(fmt::runtime(format), name, value);
+    kt::ExtensionUnit *xu = xuOf(h);
+    return xu ? XuProtocol::euSet(xu, selector, value) : KTCAM_FAILED;
+}
+
+int tracedEuGet(CameraHandle *h, const char *name, int selector, int *value)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    KT_TRACE("{}", name);
+    kt::ExtensionUnit *xu = xuOf(h);
+    if (!value || !xu)
+        return KTCAM_FAILED;
+    return XuProtocol::euGet(xu, selector, value);
+}
+
+int tracedRange(CameraHandle *h, const char *name, int selector, int *min, int *max, int *def, int *step)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    KT_TRACE("{}", name);
+    kt::ExtensionUnit *xu = xuOf(h);
+    if (!min || !max || !def || !step || !xu)
+        return KTCAM_FAILED;
+    return xu->getRange(selector, min, max, step, def);
+}
+
+int tracedEu16Set(CameraHandle *h, const char *format, const char *name, int customType, int value)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    KT_TRACE(fmt::runtime(format), name, value);
+    kt::ExtensionUnit *xu = xuOf(h);
+    return xu ? XuProtocol::eu16Set(xu, customType, 0, value & kLow26) : KTCAM_FAILED;
+}
+
+// A selector-7 write of the payload bytes given.
+int tracedEu7Set(CameraHandle *h, const char *format, const char *name, int traced, int blockType,
+                 const std::vector<int> &payload)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    KT_TRACE(fmt::runtime(format), name, traced);
+    kt::ExtensionUnit *xu = xuOf(h);
+    if (!xu)
+        return KTCAM_FAILED;
+    XuProtocol::Block block{};
+    block[4] = static_cast<uint8_t>(payload.size());
+    int i = 5;
+    for (int byte : payload)
+        block[i++] = static_cast<uint8_t>(byte);
+    return XuProtocol::eu7Set(xu, blockType, &block);
+}
+
+std::vector<int> littleEndian32(int value)
+{
+    std::vector<int> bytes(4);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<int>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+extern "C" {
+
+// ---- Standard controls --------------------------------------------------
+
+#define KT_GUARD(call) (control(h) ? (call) : KTCAM_FAILED)
+
+int ktcam_set_focus_mode(CameraHandle *h, int mode) { return KT_GUARD(SC::setFocusMode(h->control, mode)); }
+int ktcam_get_focus_mode(CameraHandle *h, int *mode) { return KT_GUARD(SC::getFocusMode(h->control, mode)); }
+int ktcam_set_focus(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Focus, v)); }
+int ktcam_get_focus(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Focus, v)); }
+int ktcam_get_focus_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(SC::getRange(h->control, SC::Focus, min, max, def, step));
+}
+int ktcam_increase_focus(CameraHandle *h) { return KT_GUARD(SC::increaseFocus(h->control)); }
+int ktcam_decrease_focus(CameraHandle *h) { return KT_GUARD(SC::decreaseFocus(h->control)); }
+
+int ktcam_set_hue(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Hue, v)); }
+int ktcam_get_hue(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Hue, v)); }
+int ktcam_get_hue_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(SC::getRange(h->control, SC::Hue, min, max, def, step));
+}
+int ktcam_set_sharpness(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Sharpness, v)); }
+int ktcam_get_sharpness(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Sharpness, v)); }
+int ktcam_get_sharpness_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(SC::getRange(h->control, SC::Sharpness, min, max, def, step));
+}
+int ktcam_set_saturation(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Saturation, v)); }
+int ktcam_get_saturation(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Saturation, v)); }
+int ktcam_get_saturation_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(SC::getRange(h->control, SC::Saturation, min, max, def, step));
+}
+int ktcam_set_contrast(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Contrast, v)); }
+int ktcam_get_contrast(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Contrast, v)); }
+int ktcam_get_contrast_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(SC::getRange(h->control, SC::Contrast, min, max, def, step));
+}
+int ktcam_set_gamma(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Gamma, v)); }
+int ktcam_get_gamma(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Gamma, v)); }
+int ktcam_get_gamma_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(SC::getRange(h->control, SC::Gamma, min, max, def, step));
+}
+int ktcam_set_zoom(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Zoom, v)); }
+int ktcam_get_zoom(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Zoom, v)); }
+int ktcam_get_ozoom_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(SC::getOpticalZoomRange(h->control, min, max, def, step));
+}
+int ktcam_get_dzoom_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(SC::getDigitalZoomRange(h->control, min, max, def, step));
+}
+int ktcam_set_zoom_relative(CameraHandle *h, int zoomRel, int digitalZoom, int speed)
+{
+    return KT_GUARD(SC::setZoomRelative(h->control, zoomRel, digitalZoom, speed));
+}
+int ktcam_get_zoom_relative(CameraHandle *h, char *zoomRel, char *digitalZoom, char *speed)
+{
+    return KT_GUARD(SC::getZoomRelative(h->control, zoomRel, digitalZoom, speed));
+}
+
+int ktcam_set_exposure_mode(CameraHandle *h, int mode)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    const int r = SC::setExposureMode(h->control, mode);
+    if (r == KTCAM_OK) {
+        h->exposureMode = mode;
+        h->exposureTime = 0;
+        h->longExposureTime = 0;
+        kt::FramePacing::update(h);
+    }
+    return r;
+}
+int ktcam_get_exposure_mode(CameraHandle *h, int *mode) { return KT_GUARD(SC::getExposureMode(h->control, mode)); }
+int ktcam_set_exposure_compensation(CameraHandle *h, int v)
+{
+    return KT_GUARD(SC::setValue(h->control, SC::ExposureCompensation, v));
+}
+int ktcam_get_exposure_compensation(CameraHandle *h, int *v)
+{
+    return KT_GUARD(SC::getValue(h->control, SC::ExposureCompensation, v));
+}
+int ktcam_get_exposure_compensation_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(SC::getRange(h->control, SC::ExposureCompensation, min, max, def, step));
+}
+int ktcam_set_exposure_time(CameraHandle *h, int value)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    const int r = SC::setExposureTime(h->control, value);
+    if (r == KTCAM_OK) {
+        h->exposureTime = value;
+        h->longExposureTime = 0;
+        kt::FramePacing::update(h);
+    }
+    return r;
+}
+int ktcam_get_exposure_time(CameraHandle *h, int *v) { return KT_GUARD(SC::getExposureTime(h->control, v)); }
+int ktcam_set_exposure_gain(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Gain, v)); }
+int ktcam_get_exposure_gain(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Gain, v)); }
+int ktcam_get_exposure_gain_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(SC::getRange(h->control, SC::Gain, min, max, def, step));
+}
+int ktcam_set_white_balance_mode(CameraHandle *h, int mode)
+{
+    return KT_GUARD(SC::setWhiteBalanceMode(h->control, mode));
+}
+int ktcam_get_white_balance_mode(CameraHandle *h, int *mode)
+{
+    return KT_GUARD(SC::getWhiteBalanceMode(h->control, mode));
+}
+int ktcam_set_white_balance_temperature(CameraHandle *h, int v)
+{
+    return KT_GUARD(SC::setValue(h->control, SC::WhiteBalanceTemperature, v));
+}
+int ktcam_get_white_balance_temperature(CameraHandle *h, int *v)
+{
+    return KT_GUARD(SC::getValue(h->control, SC::WhiteBalanceTemperature, v));
+}
+int ktcam_get_white_balance_temperature_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(SC::getRange(h->control, SC::WhiteBalanceTemperature, min, max, def, step));
+}
+
+// ---- Focus, zoom and exposure over the extension unit -------------------
+
+int ktcam_get_focus_mode_ex(CameraHandle *h, int *mode)
+{
+    return tracedEuGet(h, "ktcam_get_focus_mode_ex_win", 5, mode);
+}
+int ktcam_get_focus_state(CameraHandle *h, int *state) { return KT_GUARD(SC::getFocusState(h->control, state)); }
+int ktcam_set_focus_region_v1(CameraHandle *h, int x, int y)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    KT_TRACE("{}, x={}, y={}", "ktcam_set_focus_region_v1_win", x, y);
+    kt::ExtensionUnit *xu = xuOf(h);
+    return xu ? XuProtocol::euSet(xu, 6, ((x & 0xFF) << 8) | (y & 0xFF)) : KTCAM_FAILED;
+}
+int ktcam_get_focus_region_v1(CameraHandle *h, int *x, int *y)
+{
+    return KT_GUARD(SC::getFocusRegionV1(h->control, x, y));
+}
+int ktcam_set_focus_region_v2(CameraHandle *h, int enable, int mode, int x, int y)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    KT_TRACE("{}, enable={}, mode={}, x={}, y={}", "ktcam_set_focus_region_v2_win", enable, mode, x, y);
+    kt::ExtensionUnit *xu = xuOf(h);
+    const int value = ((enable & 0xF) << 20) | ((mode & 0xF) << 16) | ((x & 0xFF) << 8) | (y & 0xFF);
+    return xu ? XuProtocol::eu16Set(xu, 6, 0, value) : KTCAM_FAILED;
+}
+int ktcam_get_focus_region_v2(CameraHandle *h, int *enable, int *mode, int *x, int *y)
+{
+    return KT_GUARD(SC::getFocusRegionV2(h->control, enable, mode, x, y));
+}
+int ktcam_get_focus_region_range(CameraHandle *h, int *xMin, int *yMin, int *xMax, int *yMax, int *xDef, int *yDef,
+                                 int *xStep, int *yStep)
+{
+    return KT_GUARD(SC::getFocusRegionRange(h->control, xMin, yMin, xMax, yMax, xDef, yDef, xStep, yStep));
+}
+int ktcam_set_focus_region_v3(CameraHandle *h, int enable, int x, int y, int width, int height)
+{
+    return KT_GUARD(SC::setFocusRegionV3(h->control, enable, x, y, width, height));
+}
+int ktcam_get_focus_region_v3(CameraHandle *h, int *enable, int *x, int *y, int *width, int *height)
+{
+    return KT_GUARD(SC::getFocusRegionV3(h->control, enable, x, y, width, height));
+}
+int ktcam_set_focus_speed(CameraHandle *h, int speed)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    KT_TRACE("{}", "ktcam_set_focus_speed_win");
+    kt::ExtensionUnit *xu = xuOf(h);
+    if (!xu)
+        return KTCAM_FAILED;
+    XuProtocol::Block block{};
+    block[4] = 1;
+    block[5] = static_cast<uint8_t>(speed);
+    return XuProtocol::eu7Set(xu, 15, &block);
+}
+int ktcam_get_focus_speed(CameraHandle *h, int *speed)
+{
+    return control(h) && speed ? SC::getFocusSpeed(h->control, speed) : KTCAM_FAILED;
+}
+int ktcam_get_focus_speed_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(SC::getFocusSpeedRange(h->control, min, max, def, step));
+}
+int ktcam_set_zoom_speed(CameraHandle *h, int speed)
+{
+    return tracedEu16Set(h, "{}, speed={}", "ktcam_set_zoom_speed_win", 9, speed);
+}
+int ktcam_get_zoom_speed(CameraHandle *h, int *speed) { return KT_GUARD(SC::getZoomSpeed(h->control, speed)); }
+int ktcam_get_exposure_time_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return tracedRange(h, "ktcam_get_exposure_time_range_win", 8, min, max, def, step);
+}
+int ktcam_set_long_exposure_time(CameraHandle *h, int value)
+{
+    const int r = tracedEuSet(h, "{}, value={}", "ktcam_set_long_exposure_time_win", 9, value);
+    if (r == KTCAM_OK) {
+        h->longExposureTime = value;
+        kt::FramePacing::update(h);
+    }
+    return r;
+}
+int ktcam_get_long_exposure_time(CameraHandle *h, int *value)
+{
+    return tracedEuGet(h, "ktcam_get_long_exposure_time_win", 9, value);
+}
+int ktcam_get_long_exposure_time_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return tracedRange(h, "ktcam_get_long_exposure_time_range_win", 9, min, max, def, step);
+}
+int ktcam_set_exposure_gain_unit(CameraHandle *h, int unit)
+{
+    return tracedEu16Set(h, "{}, unit={}", "ktcam_set_exposure_gain_unit_win", 12, unit);
+}
+int ktcam_get_exposure_gain_unit(CameraHandle *h, int *unit) { return KT_GUARD(SC::getGainUnit(h->control, unit)); }
+int ktcam_set_auto_focus_range(CameraHandle *h, int min, int max)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    KT_TRACE("{}, min={}, max={}", "ktcam_set_auto_focus_range_win", min, max);
+    kt::ExtensionUnit *xu = xuOf(h);
+    return xu ? XuProtocol::eu16Set(xu, 13, 0, (min & 0x1FFF) | ((max & 0x1FFF) << 13)) : KTCAM_FAILED;
+}
+int ktcam_get_auto_focus_range(CameraHandle *h, int *min, int *max)
+{
+    return KT_GUARD(SC::getAutoFocusRange(h->control, min, max));
+}
+
+// ---- Plain typed selectors ----------------------------------------------
+
+int ktcam_set_white_balance_component_red(CameraHandle *h, int v)
+{
+    return tracedEuSet(h, "{}, value={}", "ktcam_set_white_balance_component_red_win", 10, v);
+}
+int ktcam_set_white_balance_component_green(CameraHandle *h, int v)
+{
+    return tracedEuSet(h, "{}, value={}", "ktcam_set_white_balance_component_green_win", 11, v);
+}
+int ktcam_set_white_balance_component_blue(CameraHandle *h, int v)
+{
+    return tracedEuSet(h, "{}, value={}", "ktcam_set_white_balance_component_blue_win", 12, v);
+}
+int ktcam_get_white_balance_component_red(CameraHandle *h, int *v)
+{
+    return tracedEuGet(h, "ktcam_get_white_balance_component_red_win", 10, v);
+}
+int ktcam_get_white_balance_component_green(CameraHandle *h, int *v)
+{
+    return tracedEuGet(h, "ktcam_get_white_balance_component_green_win", 11, v);
+}
+int ktcam_get_white_balance_component_blue(CameraHandle *h, int *v)
+{
+    return tracedEuGet(h, "ktcam_get_white_balance_component_blue_win", 12, v);
+}
+int ktcam_get_white_balance_component_red_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return tracedRange(h, "ktcam_get_white_balance_component_red_range_win", 10, min, max, def, step);
+}
+int ktcam_get_white_balance_component_green_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return tracedRange(h, "ktcam_get_white_balance_component_green_range_win", 11, min, max, def, step);
+}
+int ktcam_get_white_balance_component_blue_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return tracedRange(h, "ktcam_get_white_balance_component_blue_range_win", 12, min, max, def, step);
+}
+int ktcam_get_version(CameraHandle *h, int *version)
+{
+    return tracedEuGet(h, "ktcam_get_version_win", 1, version);
+}
+int ktcam_set_power_line_frequency(CameraHandle *h, int flag)
+{
+    return tracedEuSet(h, "{}, flag={}", "ktcam_set_power_line_frequency_win", 13, flag);
+}
+int ktcam_get_power_line_frequency(CameraHandle *h, int *flag)
+{
+    return tracedEuGet(h, "ktcam_get_power_line_frequency_win", 13, flag);
+}
+int ktcam_set_mirror(CameraHandle *h, int enable)
+{
+    return tracedEuSet(h, "{}, enable={}", "ktcam_set_mirror_win", 3, enable);
+}
+int ktcam_get_mirror(CameraHandle *h, int *enable) { return tracedEuGet(h, "ktcam_get_mirror_win", 3, enable); }
+int ktcam_set_flip(CameraHandle *h, int enable)
+{
+    return tracedEuSet(h, "{}, enable={}", "ktcam_set_flip_win", 2, enable);
+}
+int ktcam_get_flip(CameraHandle *h, int *enable) { return tracedEuGet(h, "ktcam_get_flip_win", 2, enable); }
+int ktcam_set_defog(CameraHandle *h, int enable)
+{
+    return tracedEuSet(h, "{}, enanle={}", "ktcam_set_defog_win", 15, enable);
+}
+int ktcam_get_defog(CameraHandle *h, int *enable) { return tracedEuGet(h, "ktcam_get_defog_win", 15, enable); }
+int ktcam_focus_cure_test(CameraHandle *h)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    KT_TRACE("{}", "ktcam_focus_cure_test_win");
+    kt::ExtensionUnit *xu = xuOf(h);
+    return xu ? XuProtocol::euSet(xu, 4, 2) : KTCAM_FAILED;
+}
+int ktcam_focus_cure_check(CameraHandle *h)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    KT_TRACE("{}", "ktcam_focus_cure_check_win");
+    kt::ExtensionUnit *xu = xuOf(h);
+    return xu ? XuProtocol::euSet(xu, 4, 3) : KTCAM_FAILED;
+}
+
+// ---- Regions --------------------------------------------------------------
+
+int ktcam_set_auto_exposure_region(CameraHandle *h, int x, int y, int w, int hgt)
+{
+    return KT_GUARD(EC::setRegion(h->control, EC::ExposureRegion, x, y, w, hgt));
+}
+int ktcam_get_auto_exposure_region(CameraHandle *h, int *x, int *y, int *w, int *hgt)
+{
+    return KT_GUARD(EC::getRegion(h->control, EC::ExposureRegion, x, y, w, hgt));
+}
+int ktcam_set_auto_whitebalance_region(CameraHandle *h, int x, int y, int w, int hgt)
+{
+    return KT_GUARD(EC::setRegion(h->control, EC::WhiteBalanceRegion, x, y, w, hgt));
+}
+int ktcam_get_auto_whitebalance_region(CameraHandle *h, int *x, int *y, int *w, int *hgt)
+{
+    return KT_GUARD(EC::getRegion(h->control, EC::WhiteBalanceRegion, x, y, w, hgt));
+}
+int ktcam_set_auto_exposure_region_v2(CameraHandle *h, int enable, int x, int y, int w, int hgt)
+{
+    return KT_GUARD(EC::setRegionV2(h->control, EC::ExposureRegion, enable, x, y, w, hgt));
+}
+int ktcam_get_auto_exposure_region_v2(CameraHandle *h, int *enable, int *x, int *y, int *w, int *hgt)
+{
+    return KT_GUARD(EC::getRegionV2(h->control, EC::ExposureRegion, enable, x, y, w, hgt));
+}
+int ktcam_set_auto_whitebalance_region_v2(CameraHandle *h, int enable, int x, int y, int w, int hgt)
+{
+    return KT_GUARD(EC::setRegionV2(h->control, EC::WhiteBalanceRegion, enable, x, y, w, hgt));
+}
+int ktcam_get_auto_whitebalance_region_v2(CameraHandle *h, int *enable, int *x, int *y, int *w, int *hgt)
+{
+    return KT_GUARD(EC::getRegionV2(h->control, EC::WhiteBalanceRegion, enable, x, y, w, hgt));
+}
+
+// ---- Selector-16 words ----------------------------------------------------
+
+int ktcam_set_scene(CameraHandle *h, int flag) { return tracedEu16Set(h, "{}, flag={}", "ktcam_set_scene_win", 2, flag); }
+int ktcam_get_scene(CameraHandle *h, int *flag) { return KT_GUARD(EC::getWord(h->control, EC::Scene, flag)); }
+int ktcam_set_drc(CameraHandle *h, int value) { return tracedEu16Set(h, "{}, value={}", "ktcam_set_drc_win", 3, value); }
+int ktcam_get_drc(CameraHandle *h, int *value) { return KT_GUARD(EC::getWord(h->control, EC::Drc, value)); }
+int ktcam_set_cac(CameraHandle *h, int enable)
+{
+    return tracedEu16Set(h, "{}, enable={}", "ktcam_set_cac_win", 4, enable);
+}
+int ktcam_get_cac(CameraHandle *h, int *enable) { return KT_GUARD(EC::getWord(h->control, EC::Cac, enable)); }
+int ktcam_set_ldci(CameraHandle *h, int enable)
+{
+    return tracedEu16Set(h, "{}, enable={}", "ktcam_set_ldci_win", 5, enable);
+}
+int ktcam_get_ldci(CameraHandle *h, int *enable) { return KT_GUARD(EC::getWord(h->control, EC::Ldci, enable)); }
+int ktcam_set_bayer_shp(CameraHandle *h, int enable)
+{
+    return tracedEu16Set(h, "{}, enable={}", "ktcam_set_bayer_shp_win", 8, enable);
+}
+int ktcam_get_bayer_shp(CameraHandle *h, int *enable)
+{
+    return KT_GUARD(EC::getWord(h->control, EC::BayerSharpening, enable));
+}
+int ktcam_set_user_id(CameraHandle *h, int userId)
+{
+    return tracedEu16Set(h, "{}, userId={}", "ktcam_set_user_id_win", 7, userId);
+}
+int ktcam_get_user_id(CameraHandle *h, int *userId) { return KT_GUARD(EC::getWord(h->control, EC::UserId, userId)); }
+int ktcam_set_windows_version(CameraHandle *h, int version)
+{
+    return tracedEu16Set(h, "{}, windowsVersion={}", "ktcam_set_windows_version_win", 11, version);
+}
+int ktcam_get_model_suffix(CameraHandle *h, char *suffix) { return KT_GUARD(EC::getModelSuffix(h->control, suffix)); }
+
+// ---- Selector-7 blocks ----------------------------------------------------
+
+int ktcam_set_cac_level(CameraHandle *h, int level)
+{
+    return tracedEu7Set(h, "{}, level={}", "ktcam_set_cac_level_win", level, 16, littleEndian32(level));
+}
+int ktcam_get_cac_level(CameraHandle *h, int *level) { return KT_GUARD(EC::getBlock(h->control, EC::CacLevel, level)); }
+int ktcam_get_cac_level_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(EC::getBlockRange(h->control, EC::CacLevel, min, max, def, step));
+}
+int ktcam_set_gpio(CameraHandle *h, int line, int value)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    KT_TRACE("{}, type={}, value={}", "ktcam_set_gpio_win", line, value);
+    kt::ExtensionUnit *xu = xuOf(h);
+    if (!xu)
+        return KTCAM_FAILED;
+    XuProtocol::Block block{};
+    block[4] = 2;
+    block[5] = static_cast<uint8_t>(line);
+    block[6] = static_cast<uint8_t>(value);
+    return XuProtocol::eu7Set(xu, 5, &block);
+}
+int ktcam_get_gpio(CameraHandle *h, int line, int *value) { return KT_GUARD(EC::getGpio(h->control, line, value)); }
+int ktcam_set_target_temperature(CameraHandle *h, int temperature)
+{
+    const int magnitude = temperature < 0 ? -temperature : temperature;
+    return tracedEu7Set(h, "{}, temp={}", "ktcam_set_target_temperature_win", temperature, 6,
+                        {temperature < 0 ? 1 : 0, magnitude});
+}
+int ktcam_get_target_temperature(CameraHandle *h, int *temperature)
+{
+    return KT_GUARD(EC::getBlock(h->control, EC::TargetTemperature, temperature));
+}
+int ktcam_get_current_temperature(CameraHandle *h, int *temperature)
+{
+    return KT_GUARD(EC::getBlock(h->control, EC::CurrentTemperature, temperature));
+}
+int ktcam_get_target_temperature_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(EC::getBlockRange(h->control, EC::TargetTemperature, min, max, def, step));
+}
+int ktcam_set_detect_temperature_interval(CameraHandle *h, int interval)
+{
+    return tracedEu7Set(h, "{}, interval={}", "ktcam_set_detect_temperature_interval_win", interval, 7,
+                        {interval & 0xFF, (interval >> 8) & 0xFF});
+}
+int ktcam_get_detect_temperature_interval(CameraHandle *h, int *interval)
+{
+    return KT_GUARD(EC::getBlock(h->control, EC::DetectTemperatureInterval, interval));
+}
+int ktcam_get_detect_temperature_interval_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(EC::getBlockRange(h->control, EC::DetectTemperatureInterval, min, max, def, step));
+}
+int ktcam_set_external_exposure(CameraHandle *h, int value)
+{
+    return tracedEu7Set(h, "{}, enable={}", "ktcam_set_external_exposure_win", value, 12, {value});
+}
+int ktcam_set_external_exposure_status(CameraHandle *h, int status)
+{
+    return tracedEu7Set(h, "{}, status={}", "ktcam_set_external_exposure_status_win", status, 13, {status});
+}
+int ktcam_get_external_exposure(CameraHandle *h, int *value)
+{
+    return KT_GUARD(EC::getBlock(h->control, EC::ExternalExposure, value));
+}
+int ktcam_get_external_exposure_status(CameraHandle *h, int *status)
+{
+    return KT_GUARD(EC::getBlock(h->control, EC::ExternalExposureStatus, status));
+}
+int ktcam_get_distance(CameraHandle *h, int *distance)
+{
+    return KT_GUARD(EC::getBlock(h->control, EC::Distance, distance));
+}
+int ktcam_set_contrast_enhancement(CameraHandle *h, int value)
+{
+    return tracedEu7Set(h, "{}, value={}", "ktcam_set_contrast_enhancement_win", value, 14, littleEndian32(value));
+}
+int ktcam_get_contrast_enhancement(CameraHandle *h, int *value)
+{
+    return KT_GUARD(EC::getBlock(h->control, EC::ContrastEnhancement, value));
+}
+int ktcam_get_contrast_enhancement_range(CameraHandle *h, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(EC::getBlockRange(h->control, EC::ContrastEnhancement, min, max, def, step));
+}
+int ktcam_get_support(CameraHandle *h, int *count, void *bytes) { return KT_GUARD(EC::getSupport(h->control, count, bytes)); }
+
+int ktcam_get_unique_id(CameraHandle *h, void *buf, int capacity, int *length)
+{
+    return KT_GUARD(EC::getUniqueId(h->control, buf, capacity, length));
+}
+int ktcam_set_gamma_mode(CameraHandle *h, int mode) { return KT_GUARD(EC::setGammaMode(h->control, mode)); }
+int ktcam_get_gamma_mode(CameraHandle *h, int *mode)
+{
+    return control(h) && mode ? EC::getGammaMode(h->control, mode) : KTCAM_FAILED;
+}
+int ktcam_set_gamma_bezier_curve(CameraHandle *h, const void *points, int count)
+{
+    return control(h) && points && count > 0 ? EC::setGammaBezierCurve(h->control, points, count) : KTCAM_FAILED;
+}
+int ktcam_get_gamma_bezier_curve(CameraHandle *h, void *points, int capacity, int *count)
+{
+    return control(h) && points && capacity != 0 ? EC::getGammaBezierCurve(h->control, points, capacity, count)
+                                                 : KTCAM_FAILED;
+}
+int ktcam_set_sharpness_enhancement(CameraHandle *h, int value) { return KT_GUARD(EC::setByteBlock(h->control, 3, value)); }
+int ktcam_get_sharpness_enhancement(CameraHandle *h, int *value) { return KT_GUARD(EC::getByteBlock(h->control, 3, value)); }
+int ktcam_set_high_performance_mode(CameraHandle *h, int value) { return KT_GUARD(EC::setByteBlock(h->control, 4, value)); }
+int ktcam_get_high_performance_mode(CameraHandle *h, int *value) { return KT_GUARD(EC::getByteBlock(h->control, 4, value)); }
+
+// ---- LEDs, names, upgrade -------------------------------------------------
+
+int ktcam_set_led(CameraHandle *h, int ledIndex, int partIndex, int level)
+{
+    return KT_GUARD(EC::setLed(h->control, ledIndex, partIndex, level));
+}
+int ktcam_get_led(CameraHandle *h, int ledIndex, int partIndex, int *level)
+{
+    return KT_GUARD(EC::getLed(h->control, ledIndex, partIndex, level));
+}
+int ktcam_get_led_info(CameraHandle *h, int *ledCount, int *partCount, int *min, int *max, int *def, int *step)
+{
+    return KT_GUARD(EC::getLedInfo(h->control, ledCount, partCount, min, max, def, step));
+}
+int ktcam_set_e5xx_all_led(CameraHandle *h, int up, int left, int right, int down)
+{
+    if (!control(h))
+        return KTCAM_FAILED;
+    KT_TRACE("{}, up={}, left={}, right={}, down={}", "ktcam_set_e5xx_all_led_win", up, left, right, down);
+    kt::ExtensionUnit *xu = xuOf(h);
+    const uint32_t word = (static_cast<uint32_t>(up) & 0xFF) | ((static_cast<uint32_t>(left) & 0xFF) << 8) |
+                          ((static_cast<uint32_t>(right) & 0xFF) << 16) | ((static_cast<uint32_t>(down) & 0xFF) << 24);
+    return xu ? XuProtocol::euSet(xu, 17, static_cast<int32_t>(word)) : KTCAM_FAILED;
+}
+int ktcam_get_e5xx_all_led(CameraHandle *h, int *up, int *left, int *right, int *down)
+{
+    return KT_GUARD(EC::getE5xxAllLed(h->control, up, left, right, down));
+}
+int ktcam_set_e5xx_led(CameraHandle *h, int index, int on, int level)
+{
+    return KT_GUARD(EC::setE5xxLed(h->control, index, on, level));
+}
+int ktcam_get_e5xx_led(CameraHandle *h, int index, int *on, int *level)
+{
+    return KT_GUARD(EC::getE5xxLed(h->control, index, on, level));
+}
+int ktcam_set_device_name(CameraHandle *h, const char *name) { return KT_GUARD(EC::setDeviceName(h->control, name)); }
+
+int ktcam_upgrade(CameraHandle *h, const char *file, UpgradeProgressCallback callback, void *user)
+{
+    return KT_GUARD(kt::FirmwareUpgrade::run(h->control, file, callback, user));
+}
+
+#undef KT_GUARD
+
+} // extern "C"

@@ -1,0 +1,187 @@
+// Frame saving: pixel packing with libyuv and encoding with stb_image_write,
+// whose implementation lives in this one file.
+#include "FrameSaver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <libyuv/convert_argb.h>
+#include <libyuv/convert_from_argb.h>
+#include <libyuv/planar_functions.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+#include "Logger.h"
+
+namespace kt {
+
+namespace {
+
+struct PackedImage
+{
+    std::unique_ptr<uint8_t[]> pixels;
+    int width = 0, height = 0, channels = 0;
+};
+
+void copyRows(const SdkFrame &f, int rowBytes, uint8_t *dst)
+{
+    for (int r = 0; r < f.height; ++r)
+        std::memcpy(dst + static_cast<size_t>(r) * rowBytes, f.data[0] + static_cast<size_t>(r) * f.stride[0],
+                    static_cast<size_t>(rowBytes));
+}
+
+int channelsOf(int format)
+{
+    switch (format) {
+    case KTCAM_PIXEL_YUV420P:
+    case KTCAM_PIXEL_YUVJ420P:
+    case KTCAM_PIXEL_RGB24:
+    case KTCAM_PIXEL_BGR24:
+    case KTCAM_PIXEL_NV12: return 3;
+    case KTCAM_PIXEL_RGBA:
+    case KTCAM_PIXEL_BGRA: return 4;
+    case KTCAM_PIXEL_GRAY8: return 1;
+    default: return 0;
+    }
+}
+
+// Packs the frame into rows of exactly width x channels bytes, red first.
+bool pack(const SdkFrame &f, PackedImage *image)
+{
+    const int channels = channelsOf(f.format);
+    if (channels == 0) {
+        KT_ERROR("Unsupport frame format {}", f.format);
+        return false;
+    }
+    const bool planar = f.format == KTCAM_PIXEL_YUV420P || f.format == KTCAM_PIXEL_YUVJ420P ||
+                        f.format == KTCAM_PIXEL_NV12;
+    if (f.width <= 0 || f.height <= 0 || f.stride[0] < f.width * (planar ? 1 : channels)) {
+        KT_ERROR("Save file failed, invalid frame {}x{} stride {}", f.width, f.height, f.stride[0]);
+        return false;
+    }
+    if ((planar && !f.data[1]) || (planar && f.format != KTCAM_PIXEL_NV12 && !f.data[2])) {
+        KT_ERROR("Save file failed, frame planes missing");
+        return false;
+    }
+    const int rowBytes = f.width * channels;
+    image->pixels.reset(new (std::nothrow) uint8_t[static_cast<size_t>(rowBytes) * f.height]);
+    if (!image->pixels) {
+        KT_ERROR("Save file failed, out of memory");
+        return false;
+    }
+    image->width = f.width;
+    image->height = f.height;
+    image->channels = channels;
+    uint8_t *dst = image->pixels.get();
+    // libyuv names layouts by their little-endian word: its "RAW" is R, G, B
+    // in memory, its "ARGB" is B, G, R, A and its "ABGR" is R, G, B, A.
+    switch (f.format) {
+    case KTCAM_PIXEL_YUV420P:
+    case KTCAM_PIXEL_YUVJ420P:
+        return libyuv::I420ToRAW(f.data[0], f.stride[0], f.data[1], f.stride[1], f.data[2], f.stride[2], dst,
+                                 rowBytes, f.width, f.height) == 0;
+    case KTCAM_PIXEL_NV12:
+        return libyuv::NV12ToRAW(f.data[0], f.stride[0], f.data[1], f.stride[1], dst, rowBytes, f.width,
+                                 f.height) == 0;
+    case KTCAM_PIXEL_BGR24:
+        return libyuv::RAWToRGB24(f.data[0], f.stride[0], dst, rowBytes, f.width, f.height) == 0;
+    case KTCAM_PIXEL_BGRA:
+        return libyuv::ARGBToABGR(f.data[0], f.stride[0], dst, rowBytes, f.width, f.height) == 0;
+    default: // rgb24, rgba, gray8
+        copyRows(f, rowBytes, dst);
+        return true;
+    }
+}
+
+void writeToFile(void *context, void *data, int size)
+{
+    std::fwrite(data, 1, static_cast<size_t>(size), static_cast<FILE *>(context));
+}
+
+// Everything before the last '/', with the separators before it dropped.
+std::string folderOf(const std::string &path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {};
+    size_t end = slash;
+    while (end > 0 && path[end - 1] == '/')
+        --end;
+    return end == 0 ? std::string("/") : path.substr(0, end);
+}
+
+// Streams the image into the file and reports whether all of it landed.
+bool writeStreamed(const std::string &file, const PackedImage &image, int type)
+{
+    FILE *out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        KT_ERROR("Save file failed, can't open {}", file);
+        return false;
+    }
+    const int ok = type == FrameSaver::Jpeg
+                       ? stbi_write_jpg_to_func(writeToFile, out, image.width, image.height, image.channels,
+                                                image.pixels.get(), 100)
+                       : stbi_write_bmp_to_func(writeToFile, out, image.width, image.height, image.channels,
+                                                image.pixels.get());
+    const bool written = ok != 0 && !std::ferror(out);
+    return std::fclose(out) == 0 && written;
+}
+
+} // namespace
+
+int FrameSaver::save(const SaveImageRequest &request)
+{
+    const SdkFrame *frame = request.frame;
+    if (!frame || !frame->data[0] || !request.path)
+        return KTCAM_FAILED;
+    PackedImage image;
+    if (!pack(*frame, &image))
+        return KTCAM_FAILED;
+
+    const std::string path = request.path;
+    const std::string folder = folderOf(path);
+    if (!folder.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) {
+            std::filesystem::create_directories(folder, ec);
+            if (ec) {
+                KT_ERROR("Save file failed, can't create file dir, err code={}, message={}", ec.value(),
+                         ec.message());
+                return KTCAM_FAILED;
+            }
+        }
+    }
+
+    bool ok = false;
+    switch (request.imageType) {
+    case Png: {
+        int size = 0;
+        unsigned char *png = stbi_write_png_to_mem(image.pixels.get(), image.width * image.channels, image.width,
+                                                   image.height, image.channels, &size);
+        if (!png) {
+            KT_ERROR("Save file failed, PNG encoding failed");
+            break;
+        }
+        const std::string file = path + ".png";
+        if (FILE *out = std::fopen(file.c_str(), "wb")) {
+            const bool written = std::fwrite(png, 1, static_cast<size_t>(size), out) == static_cast<size_t>(size);
+            ok = std::fclose(out) == 0 && written;
+        } else {
+            KT_ERROR("Save file failed, can't open {}", file);
+        }
+        STBIW_FREE(png);
+        break;
+    }
+    case Jpeg: ok = writeStreamed(path + ".jpg", image, Jpeg); break;
+    case Bmp: ok = writeStreamed(path + ".bmp", image, Bmp); break;
+    default: KT_ERROR("Unsupport img format {}", request.imageType); break;
+    }
+    return ok ? KTCAM_OK : KTCAM_FAILED;
+}
+
+} // namespace kt

@@ -1,0 +1,105 @@
+// H.264 encoding of a recording through libavcodec: NVENC, Quick Sync or
+// libx264, whichever this machine can open, in that order. Frames are copied
+// into a queue of at most four (the oldest dropped, so the camera side never
+// waits) and converted and encoded on a thread of the encoder's own.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+extern "C" {
+#include <libavutil/buffer.h>
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
+
+#include "VideoEncoder.h"
+
+namespace kt {
+
+// Opens the named encoder once at 1920x1080 to see that it works here.
+bool isEncoderUsable(const char *name);
+
+class H264Encoder : public VideoEncoder
+{
+public:
+    enum Kind { None = -1, Nvenc = 0, QuickSync = 1, X264 = 2 };
+
+    H264Encoder(); // chooses the kind
+    ~H264Encoder() override;
+
+    H264Encoder(const H264Encoder &) = delete;
+    H264Encoder &operator=(const H264Encoder &) = delete;
+
+    bool useCompatibilityMode() override;
+    bool initEncoder(const VideoCodecInfo &info) override;
+    void start() override;
+    void stop() override;
+    AVCodecContext *codecContext() const override { return m_codecContext; }
+    void setTimeBase(int numerator, int denominator) override;
+    void pushFrame(const SdkFrame *frame) override;
+    void release() override;
+    void setCallback(EncodedImageCallback *callback) override { m_callback = callback; }
+
+    // Parameter sets only in the codec's extra data (containers that keep
+    // them in their header) or in the stream itself (raw streams). Set
+    // before initEncoder; on by default.
+    void setGlobalHeader(bool global) { m_globalHeader = global; }
+
+    Kind kind() const { return m_kind; }
+    // Frames dropped from full queues since the process started.
+    static long long droppedFrames();
+    // Frames taken from the queues and encoded since the process started.
+    static long long takenFrames();
+    // The FFmpeg layout a frame of this SdkPixelFormat is encoded from, or
+    // AV_PIX_FMT_NONE when the encoder does not take it.
+    static AVPixelFormat sourcePixelFormat(int code);
+
+private:
+    struct QueuedFrame
+    {
+        SdkFrame frame;      // data[] points into block
+        AVBufferRef *block;  // one pooled block holding every plane
+    };
+
+    void encodeLoop();
+    void encodeQueued(QueuedFrame &queued);
+    void encodeFrame(AVFrame *frame);
+    void sendFrame(AVFrame *frame);
+    bool createQsvFramesContext();
+    void clearQueue();
+
+    Kind m_kind = None;
+    VideoCodecInfo m_info;
+    EncodedImageCallback *m_callback = nullptr;
+    bool m_globalHeader = true;
+
+    AVPixelFormat m_sourcePixFmt = AV_PIX_FMT_NONE;
+    AVPixelFormat m_encoderPixFmt = AV_PIX_FMT_YUV420P;
+    AVCodecContext *m_codecContext = nullptr;
+    const AVCodec *m_codec = nullptr;
+    AVBufferRef *m_hwDevice = nullptr;
+    SwsContext *m_scaler = nullptr;
+    AVFrame *m_inputFrame = nullptr;
+    AVFrame *m_convertedFrame = nullptr;
+    AVPacket *m_packet = nullptr;
+    AVBufferPool *m_blockPool = nullptr;
+    size_t m_blockSize = 0;
+    AVRational m_timeBase{1, 10000000};
+
+    // Encode-thread state of one run.
+    int64_t m_basePts = 0;
+    int64_t m_lastPts = 0;
+    bool m_havePts = false;
+
+    std::deque<QueuedFrame> m_queue;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::atomic<bool> m_running{false};
+    std::thread m_thread;
+};
+
+} // namespace kt

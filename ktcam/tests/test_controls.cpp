@@ -1,0 +1,342 @@
+// Standard and extension controls against simulated cameras: the property
+// values and flags written, the product-id variants (focus steps, exposure
+// and white balance through properties, E5xx LEDs, device name), and the
+// exposure cache with the frame pacing it drives.
+#include <functional>
+
+#include "CameraHandle.h"
+#include "ControlTestSupport.h"
+#include "VideoCaptureDS.h"
+
+namespace {
+
+using ktest::Bytes;
+using kt::Property;
+using Op = kt::SimulatedDeviceModel::Op;
+using Write = kt::SimulatedDeviceModel::PropertyWrite;
+
+bool operator==(const Write &a, const Write &b)
+{
+    return a.property == b.property && a.value == b.value && a.flags == b.flags;
+}
+
+class KtcamControls : public ktest::SimulatedCameraTest
+{
+protected:
+    Write lastPropertyWrite()
+    {
+        const auto w = model->propertyWrites();
+        return w.empty() ? Write{Property::Zoom, -12345, -1} : w.back();
+    }
+};
+
+TEST_F(KtcamControls, ImagePropertiesAreSignedSixteenBitManualValues)
+{
+    openCamera("2222");
+    struct Case { const char *what; std::function<int(CameraHandle *, int)> set; std::function<int(CameraHandle *, int *)> get; Property p; };
+    const Case cases[] = {
+        {"hue", ktcam_set_hue, ktcam_get_hue, Property::Hue},
+        {"sharpness", ktcam_set_sharpness, ktcam_get_sharpness, Property::Sharpness},
+        {"saturation", ktcam_set_saturation, ktcam_get_saturation, Property::Saturation},
+        {"contrast", ktcam_set_contrast, ktcam_get_contrast, Property::Contrast},
+        {"gamma", ktcam_set_gamma, ktcam_get_gamma, Property::Gamma},
+        {"compensation", ktcam_set_exposure_compensation, ktcam_get_exposure_compensation, Property::Brightness},
+        {"gain", ktcam_set_exposure_gain, ktcam_get_exposure_gain, Property::Gain},
+        {"white balance", ktcam_set_white_balance_temperature, ktcam_get_white_balance_temperature,
+         Property::WhiteBalance},
+        {"focus", ktcam_set_focus, ktcam_get_focus, Property::Focus},
+        {"zoom", ktcam_set_zoom, ktcam_get_zoom, Property::Zoom},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(c.set(h, 40000), KTCAM_OK) << c.what;
+        EXPECT_TRUE(lastPropertyWrite() == (Write{c.p, -25536, kt::kFlagManual})) << c.what;
+        model->putProperty(c.p, 0xFFFF, kt::kFlagManual);
+        int v = 0;
+        ASSERT_EQ(c.get(h, &v), KTCAM_OK) << c.what;
+        EXPECT_EQ(v, -1) << c.what;
+        model->failProperty(c.p, true, true);
+        EXPECT_EQ(c.set(h, 1), KTCAM_FAILED) << c.what;
+        EXPECT_EQ(c.get(h, &v), KTCAM_FAILED) << c.what;
+        model->failProperty(c.p, false, false);
+    }
+    EXPECT_TRUE(has("ktcam_set_hue_win failed!"));
+    EXPECT_TRUE(has("ktcam_get_gain_win failed!") || has("ktcam_get_exposure_gain_win failed!"));
+
+    int r[4];
+    model->putPropertyRange(Property::Hue, {0x18000, 0xFFFF, 1, 0x10005, kt::kFlagManual});
+    ASSERT_EQ(ktcam_get_hue_range(h, &r[0], &r[1], &r[2], &r[3]), KTCAM_OK);
+    EXPECT_EQ(std::vector<int>(r, r + 4), std::vector<int>({-32768, -1, 5, 1}));
+    EXPECT_EQ(ktcam_get_hue_range(h, &r[0], nullptr, &r[2], &r[3]), KTCAM_FAILED);
+
+    model->putPropertyRange(Property::Zoom, {0x0A01, 0x3C10, 0x0101, 0x0A01, kt::kFlagManual});
+    ASSERT_EQ(ktcam_get_ozoom_range(h, &r[0], &r[1], &r[2], &r[3]), KTCAM_OK);
+    EXPECT_EQ(std::vector<int>(r, r + 4), std::vector<int>({1, 16, 1, 1}));
+    ASSERT_EQ(ktcam_get_dzoom_range(h, &r[0], &r[1], &r[2], &r[3]), KTCAM_OK);
+    EXPECT_EQ(std::vector<int>(r, r + 4), std::vector<int>({10, 60, 10, 1}));
+
+    model->setInterfaces(true, false, true);
+    reopen();
+    EXPECT_EQ(ktcam_set_hue(h, 1), KTCAM_FAILED) << "no image-property group";
+    EXPECT_EQ(ktcam_set_focus(h, 1), KTCAM_OK);
+}
+
+TEST_F(KtcamControls, FocusModesAndSteps)
+{
+    openCamera("2222");
+    int mode = -1;
+    ASSERT_EQ(ktcam_get_focus_mode(h, &mode), KTCAM_OK);
+    EXPECT_EQ(mode, 1);
+    ASSERT_EQ(ktcam_set_focus_mode(h, 0), KTCAM_OK);
+    EXPECT_TRUE(lastPropertyWrite() == (Write{Property::Focus, 300, kt::kFlagManual})) << "keeps the position";
+    ASSERT_EQ(ktcam_get_focus_mode(h, &mode), KTCAM_OK);
+    EXPECT_EQ(mode, 0);
+    ASSERT_EQ(ktcam_set_focus_mode(h, 1), KTCAM_OK);
+    EXPECT_TRUE(lastPropertyWrite() == (Write{Property::Focus, 1, kt::kFlagAuto}));
+    ASSERT_EQ(ktcam_set_focus_mode(h, 2), KTCAM_OK);
+    EXPECT_EQ(lastWrite(5), Bytes{2});
+    EXPECT_EQ(ktcam_set_focus_mode(h, 3), KTCAM_FAILED);
+    EXPECT_TRUE(has("ktcam_set_focus_mode_win failed!"));
+
+    model->failProperty(Property::Focus, true, false);
+    ASSERT_EQ(ktcam_set_focus_mode(h, 0), KTCAM_OK);
+    EXPECT_TRUE(lastPropertyWrite() == (Write{Property::Focus, 0, kt::kFlagManual})) << "unreadable: position 0";
+    model->failProperty(Property::Focus, false, false);
+
+    ASSERT_EQ(ktcam_increase_focus(h), KTCAM_OK);
+    EXPECT_TRUE(lastPropertyWrite() == (Write{Property::FocusRelative, 255, 0x12}));
+    ASSERT_EQ(ktcam_decrease_focus(h), KTCAM_OK);
+    EXPECT_TRUE(lastPropertyWrite() == (Write{Property::FocusRelative, 1, 0x12}));
+
+    model->setInterfaces(false, true, true);
+    reopen();
+    EXPECT_EQ(ktcam_set_focus_mode(h, 2), KTCAM_FAILED);
+    EXPECT_TRUE(model->transfers().empty()) << "mode 2 still needs the camera-control group";
+}
+
+TEST_F(KtcamControls, AbsoluteFocusStepModels)
+{
+    for (const char *pid : {"0448", "0442", "0878"}) {
+        openCamera(pid);
+        ASSERT_EQ(ktcam_increase_focus(h), KTCAM_OK) << pid;
+        EXPECT_TRUE(lastPropertyWrite() == (Write{Property::Focus, 1, kt::kFlagManual})) << pid;
+        ASSERT_EQ(ktcam_decrease_focus(h), KTCAM_OK) << pid;
+        EXPECT_TRUE(lastPropertyWrite() == (Write{Property::Focus, 2, kt::kFlagManual})) << pid;
+        TearDown();
+        h = nullptr;
+    }
+}
+
+TEST_F(KtcamControls, RelativeZoomSendsOnlyTheDirection)
+{
+    openCamera("2222");
+    struct Case { int direction; int32_t sent; };
+    for (Case c : {Case{0x80, -10}, Case{0x100, 0}, Case{5, 10}, Case{-1, -10}}) {
+        ASSERT_EQ(ktcam_set_zoom_relative(h, c.direction, 3, 4), KTCAM_OK);
+        EXPECT_TRUE(lastPropertyWrite() == (Write{Property::ZoomRelative, c.sent, kt::kFlagRelative})) << c.direction;
+    }
+    char dir = 0, digital = 9, speed = 9;
+    model->putProperty(Property::ZoomRelative, -10, kt::kFlagRelative);
+    ASSERT_EQ(ktcam_get_zoom_relative(h, &dir, &digital, &speed), KTCAM_OK);
+    EXPECT_EQ(dir, -1);
+    EXPECT_EQ(digital, 0);
+    EXPECT_EQ(speed, 0);
+}
+
+TEST_F(KtcamControls, ExposureAndWhiteBalanceByProduct)
+{
+    openCamera("00f9");
+    ASSERT_EQ(ktcam_set_exposure_time(h, 200000), KTCAM_OK);
+    EXPECT_TRUE(lastPropertyWrite() == (Write{Property::Exposure, 200000, kt::kFlagManual}));
+    int v = 0;
+    ASSERT_EQ(ktcam_get_exposure_time(h, &v), KTCAM_OK);
+    EXPECT_EQ(v, 200000) << "all 32 bits";
+    ASSERT_EQ(ktcam_set_white_balance_mode(h, 1), KTCAM_OK);
+    EXPECT_TRUE(lastPropertyWrite() == (Write{Property::WhiteBalance, 1, 1}));
+    ASSERT_EQ(ktcam_get_white_balance_mode(h, &v), KTCAM_OK);
+    EXPECT_EQ(v, 1);
+    ASSERT_EQ(ktcam_set_white_balance_mode(h, 0), KTCAM_OK);
+    EXPECT_TRUE(lastPropertyWrite() == (Write{Property::WhiteBalance, 2, 2}));
+    EXPECT_TRUE(model->writesTo(8).empty());
+    TearDown();
+
+    openCamera("2222");
+    ASSERT_EQ(ktcam_set_white_balance_mode(h, 1), KTCAM_OK);
+    EXPECT_EQ(lastWrite(14), Bytes{1});
+    model->putPlain(14, 0xFF);
+    ASSERT_EQ(ktcam_get_white_balance_mode(h, &v), KTCAM_OK);
+    EXPECT_EQ(v, -1);
+
+    ASSERT_EQ(ktcam_set_exposure_mode(h, 1), KTCAM_OK);
+    EXPECT_TRUE(lastPropertyWrite() == (Write{Property::Exposure, 1, kt::kFlagAuto}));
+    model->putProperty(Property::Exposure, 0x12345, kt::kFlagAuto);
+    ASSERT_EQ(ktcam_set_exposure_mode(h, 0), KTCAM_OK);
+    EXPECT_TRUE(lastPropertyWrite() == (Write{Property::Exposure, 0x12345, kt::kFlagManual}));
+    ASSERT_EQ(ktcam_get_exposure_mode(h, &v), KTCAM_OK);
+    EXPECT_EQ(v, 0);
+    model->failProperty(Property::Exposure, true, false);
+    EXPECT_EQ(ktcam_set_exposure_mode(h, 0), KTCAM_FAILED);
+    EXPECT_TRUE(has("ktcam_set_exposure_mode_win failed!"));
+}
+
+TEST_F(KtcamControls, FocusRegionThirdVersionLayout)
+{
+    openCamera("2222");
+    ASSERT_EQ(ktcam_set_focus_region_v3(h, 1, 0x0102, 0x0304, 0x0506, 0x10708), KTCAM_OK);
+    EXPECT_EQ(lastWrite(18), (Bytes{0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x01}));
+    int e, x, y, w, hh;
+    model->putRaw(18, {0xFF, 0xFF, 2, 0, 3, 0, 4, 0, 1});
+    ASSERT_EQ(ktcam_get_focus_region_v3(h, &e, &x, &y, &w, &hh), KTCAM_OK);
+    EXPECT_EQ(std::vector<int>({e, x, y, w, hh}), std::vector<int>({1, 4, 3, 2, 0xFFFF}));
+}
+
+TEST_F(KtcamControls, LedWordsOfOrdinaryCameras)
+{
+    openCamera("2222");
+    ASSERT_EQ(ktcam_set_led(h, 1, 2, 10), KTCAM_OK);
+    EXPECT_EQ(lastWrite(17), (Bytes{0x0A, 0x00, 0x00, 0x12}));
+    int level = -1;
+    ASSERT_EQ(ktcam_get_led(h, 1, 2, &level), KTCAM_OK);
+    EXPECT_EQ(lastWrite(17), (Bytes{0x00, 0x00, 0x00, 0x92}));
+    EXPECT_EQ(level, 10);
+    int info[6];
+    ASSERT_EQ(ktcam_get_led_info(h, &info[0], &info[1], &info[2], &info[3], &info[4], &info[5]), KTCAM_OK);
+    EXPECT_EQ(std::vector<int>(info, info + 6), std::vector<int>({2, 4, 0, 100, 50, 1}));
+    model->addFault({Op::Get, 17});
+    EXPECT_EQ(ktcam_get_led(h, 1, 2, &level), KTCAM_FAILED);
+    EXPECT_TRUE(has("ktcam_get_led_win failed!"));
+}
+
+TEST_F(KtcamControls, E5xxRingLight)
+{
+    openCamera("e544");
+    ASSERT_EQ(ktcam_set_led(h, 0, 2, 40), KTCAM_OK);
+    EXPECT_EQ(lastWrite(17), (Bytes{0xFF, 0xFF, 40, 0xFF}));
+    model->clearLogs();
+    EXPECT_EQ(ktcam_set_led(h, 1, 2, 40), KTCAM_FAILED);
+    EXPECT_EQ(ktcam_set_led(h, 0, 4, 40), KTCAM_FAILED);
+    EXPECT_TRUE(model->transfers().empty());
+    int level = 0;
+    ASSERT_EQ(ktcam_get_led(h, 0, 2, &level), KTCAM_OK);
+    EXPECT_EQ(level, 40);
+
+    ASSERT_EQ(ktcam_set_e5xx_all_led(h, 1, 2, 0x103, 4), KTCAM_OK);
+    EXPECT_EQ(lastWrite(17), (Bytes{1, 2, 3, 4}));
+    int u, l, r, d;
+    ASSERT_EQ(ktcam_get_e5xx_all_led(h, &u, &l, &r, &d), KTCAM_OK);
+    EXPECT_EQ(std::vector<int>({u, l, r, d}), std::vector<int>({1, 2, 3, 4}));
+    int info[6];
+    ASSERT_EQ(ktcam_get_led_info(h, &info[0], &info[1], &info[2], &info[3], &info[4], &info[5]), KTCAM_OK);
+    EXPECT_EQ(std::vector<int>(info, info + 6), std::vector<int>({1, 4, 0, 255, 128, 1}));
+
+    // One segment: read-modify-write of the 9-byte block.
+    ASSERT_EQ(ktcam_set_e5xx_led(h, 3, 0, 200), KTCAM_OK);
+    EXPECT_EQ(lastWrite(19), (Bytes{0x07, 10, 20, 30, 200, 50, 60, 70, 80}));
+    int on = -1;
+    ASSERT_EQ(ktcam_get_e5xx_led(h, 1, &on, &level), KTCAM_OK);
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(level, 20);
+    model->clearLogs();
+    for (int index : {8, -1}) {
+        EXPECT_EQ(ktcam_set_e5xx_led(h, index, 1, 1), KTCAM_FAILED);
+        EXPECT_EQ(ktcam_get_e5xx_led(h, index, &on, &level), KTCAM_FAILED);
+    }
+    EXPECT_EQ(ktcam_get_e5xx_led(h, 0, nullptr, &level), KTCAM_FAILED);
+    EXPECT_TRUE(model->transfers().empty());
+    model->addFault({Op::Get, 19});
+    EXPECT_EQ(ktcam_set_e5xx_led(h, 0, 1, 1), KTCAM_FAILED);
+    EXPECT_TRUE(model->writesTo(19).empty()) << "no write after a failed read";
+}
+
+TEST_F(KtcamControls, DeviceNameOnlyOnTheNamedModel)
+{
+    openCamera("1276");
+    const std::string name(70, 'n');
+    ASSERT_EQ(ktcam_set_device_name(h, name.c_str()), KTCAM_OK);
+    EXPECT_EQ(lastWrite(5), (Bytes{0x01, 0x12}));
+    const Bytes block = lastWrite(1);
+    ASSERT_EQ(block.size(), 64u);
+    EXPECT_EQ(block[0], 1);
+    EXPECT_EQ(block[1], 62);
+    EXPECT_EQ(block[63], 'n') << "62 characters fill the block";
+    EXPECT_EQ(model->deviceName(), std::string(62, 'n'));
+    ASSERT_EQ(ktcam_set_device_name(h, "Bench"), KTCAM_OK);
+    EXPECT_EQ(lastWrite(1)[7], 0xFF) << "unused bytes stay 0xFF";
+    EXPECT_EQ(model->deviceName(), "Bench");
+    model->addFault({Op::Set, 1, 64});
+    EXPECT_EQ(ktcam_set_device_name(h, "Bench"), KTCAM_FAILED);
+    EXPECT_TRUE(has("XU 1 set failed !"));
+    model->addFault({Op::Set, 5, 2});
+    EXPECT_EQ(ktcam_set_device_name(h, "Bench"), KTCAM_FAILED);
+    EXPECT_TRUE(has("XU 5 set failed!"));
+    TearDown();
+
+    openCamera("2222");
+    EXPECT_EQ(ktcam_set_device_name(h, "Bench"), KTCAM_FAILED);
+    EXPECT_TRUE(model->transfers().empty());
+}
+
+// The paced model streams so that its capture object exists.
+class KtcamPacing : public ktest::SimulatedCameraTest
+{
+protected:
+    void start(const char *pid)
+    {
+        openCamera(pid);
+        const CaptureContext c = ktest::context(m_path.c_str(), 640, 480, KTCAM_CAPTURE_MJPEG, 30);
+        ASSERT_EQ(ktcam_set_capture_context(h, &c), KTCAM_OK);
+        ASSERT_TRUE(h->capture);
+        ASSERT_EQ(ktcam_set_exposure_mode(h, 0), KTCAM_OK);
+    }
+    int interval() { return h->capture->frameInterval(); }
+};
+
+TEST_F(KtcamPacing, ManualExposureSetsTheInterval)
+{
+    start("1448");
+    EXPECT_EQ(h->exposureMax, 20000) << "the cache was filled at open";
+    EXPECT_FLOAT_EQ(h->pacingFactor, 0.25f);
+    struct Case { int exposure; int interval; };
+    for (Case c : {Case{300, 75}, Case{252, 63}, Case{248, 0}, Case{0, 0}}) {
+        ASSERT_EQ(ktcam_set_exposure_time(h, c.exposure), KTCAM_OK);
+        EXPECT_EQ(interval(), c.interval) << c.exposure;
+    }
+    // Long exposure counts only at the maximum exposure time.
+    ASSERT_EQ(ktcam_set_exposure_time(h, 400), KTCAM_OK);
+    ASSERT_EQ(ktcam_set_long_exposure_time(h, 1000), KTCAM_OK);
+    EXPECT_EQ(interval(), 100);
+    ASSERT_EQ(ktcam_set_exposure_time(h, 20000), KTCAM_OK);
+    ASSERT_EQ(ktcam_set_long_exposure_time(h, 1000), KTCAM_OK);
+    EXPECT_EQ(interval(), 5000 + 250);
+    ASSERT_EQ(ktcam_set_exposure_time(h, 20000), KTCAM_OK);
+    EXPECT_EQ(h->longExposureTime, 0) << "a new exposure time drops the long exposure";
+    EXPECT_EQ(interval(), 5000);
+
+    ASSERT_EQ(ktcam_set_exposure_mode(h, 0), KTCAM_OK);
+    EXPECT_EQ(h->exposureTime, 0);
+    EXPECT_EQ(interval(), 0) << "any mode change zeroes the cache";
+    ASSERT_EQ(ktcam_set_exposure_time(h, 400), KTCAM_OK);
+    ASSERT_EQ(ktcam_set_exposure_mode(h, 1), KTCAM_OK);
+    ASSERT_EQ(ktcam_set_exposure_time(h, 400), KTCAM_OK);
+    EXPECT_EQ(interval(), 0) << "automatic exposure is never paced";
+
+    // A refused setter leaves the cache as it was.
+    ASSERT_EQ(ktcam_set_exposure_mode(h, 0), KTCAM_OK);
+    ASSERT_EQ(ktcam_set_exposure_time(h, 400), KTCAM_OK);
+    model->addFault({Op::Set, 8});
+    EXPECT_EQ(ktcam_set_exposure_time(h, 1000), KTCAM_FAILED);
+    EXPECT_EQ(h->exposureTime, 400);
+    EXPECT_EQ(interval(), 100);
+}
+
+TEST_F(KtcamPacing, UnpacedModelsKeepNoInterval)
+{
+    for (const char *pid : {"1276", "2222"}) {
+        start(pid);
+        ASSERT_EQ(ktcam_set_exposure_time(h, 4000), KTCAM_OK) << pid;
+        EXPECT_EQ(interval(), 0) << pid;
+        TearDown();
+        h = nullptr;
+    }
+}
+
+} // namespace
