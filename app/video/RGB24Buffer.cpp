@@ -1,7 +1,12 @@
 // Creation and release of packed RGB buffers.
 #include "video/RGB24Buffer.h"
 
+#include <libyuv.h>
+
+#include <cstring>
+
 #include "video/AlignedMalloc.h"
+#include "video/I420Buffer.h"
 
 namespace {
 constexpr std::size_t PixelBlockAlignment = 64;
@@ -25,6 +30,38 @@ std::shared_ptr<RGB24Buffer> RGB24Buffer::Create(int width, int height, int stri
             return nullptr;
     }
     return std::shared_ptr<RGB24Buffer>(new RGB24Buffer(width, height, stride, data));
+}
+
+std::shared_ptr<RGB24Buffer> RGB24Buffer::Copy(const RGB24BufferInterface &source)
+{
+    return Copy(source.width(), source.height(), source.Data(), source.Stride());
+}
+
+std::shared_ptr<RGB24Buffer> RGB24Buffer::Copy(int width, int height, const std::uint8_t *data, int stride)
+{
+    auto buffer = Create(width, height);
+    if (!buffer || width <= 0 || height <= 0 || !data)
+        return buffer;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    if (stride == buffer->Stride()) {
+        std::memcpy(buffer->MutableData(), data, static_cast<std::size_t>(stride) * height);
+        return buffer;
+    }
+    for (int row = 0; row < height; ++row)
+        std::memcpy(buffer->MutableData() + static_cast<std::size_t>(row) * buffer->Stride(),
+                    data + static_cast<std::ptrdiff_t>(row) * stride, rowBytes);
+    return buffer;
+}
+
+std::shared_ptr<I420BufferInterface> RGB24BufferInterface::ToI420()
+{
+    auto i420 = I420Buffer::Create(width(), height());
+    if (!i420 || width() <= 0 || height() <= 0)
+        return i420;
+    // libyuv calls R,G,B byte order "RAW".
+    libyuv::RAWToI420(Data(), Stride(), i420->MutableDataY(), i420->StrideY(), i420->MutableDataU(), i420->StrideU(),
+                      i420->MutableDataV(), i420->StrideV(), width(), height());
+    return i420;
 }
 
 RGB24Buffer::RGB24Buffer(int width, int height, int stride, std::uint8_t *data)

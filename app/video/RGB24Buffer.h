@@ -13,6 +13,8 @@ class RGB24BufferInterface : public VideoFrameBuffer,
 {
 public:
     Type type() const override { return Type::RGB24; }
+    // Converts anew on every call (BT.601 limited range, 2x2 chroma).
+    std::shared_ptr<I420BufferInterface> ToI420() override;
     virtual const std::uint8_t *Data() const = 0;
     virtual int Stride() const = 0;
 
@@ -34,6 +36,9 @@ public:
     // length. Null when the block cannot be allocated; callers validate the
     // sizes first. A zero-sized picture gets a buffer without a block.
     static std::shared_ptr<RGB24Buffer> Create(int width, int height, int stride);
+    // New buffers with the default stride, 3 x width bytes of each row copied.
+    static std::shared_ptr<RGB24Buffer> Copy(const RGB24BufferInterface &source);
+    static std::shared_ptr<RGB24Buffer> Copy(int width, int height, const std::uint8_t *data, int stride);
 
     ~RGB24Buffer() override;
 

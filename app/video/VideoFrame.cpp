@@ -26,3 +26,13 @@ int VideoFrame::bufferType() const
 {
     return m_buffer ? static_cast<int>(m_buffer->type()) : 0;
 }
+
+namespace {
+// Frames cross threads by queued signals under both spellings.
+void registerVideoFrameMetaType()
+{
+    qRegisterMetaType<VideoFrame>("VideoFrame");
+    qRegisterMetaType<VideoFrame>("VideoFrame&");
+}
+} // namespace
+Q_CONSTRUCTOR_FUNCTION(registerVideoFrameMetaType)

@@ -1,10 +1,13 @@
-// Frames and RGB24 buffers: default strides, aligned pixel blocks, empty
-// frames and shared buffers.
+// Frames and their buffers: I420 and RGB24 strides and sizes, aligned pixel
+// blocks, empty frames, shared buffers, I420 hand-out and packet records.
 #include <QtTest>
 
 #include <cstdint>
+#include <vector>
 
 #include "video/AlignedMalloc.h"
+#include "video/EncodedImage.h"
+#include "video/I420Buffer.h"
 #include "video/RGB24Buffer.h"
 #include "video/VideoFrame.h"
 
@@ -81,6 +84,116 @@ private Q_SLOTS:
         frame.setVideoFrameBuffer(nullptr);
         QCOMPARE(buffer.use_count(), 2L);
         QVERIFY(frame.isEmpty());
+    }
+
+    void i420Layout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("strideY");
+        QTest::addColumn<int>("strideUV");
+        QTest::addColumn<int>("size");
+        QTest::newRow("1x1") << 1 << 1 << 4 << 4 << 12;
+        QTest::newRow("1920x1080") << 1920 << 1080 << 1920 << 960 << 3110400;
+        QTest::newRow("1001x3") << 1001 << 3 << 1004 << 504 << 5028;
+    }
+    void i420Layout()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, strideY);
+        QFETCH(int, strideUV);
+        QFETCH(int, size);
+        const auto buffer = I420Buffer::Create(width, height);
+        QVERIFY(buffer);
+        QCOMPARE(buffer->StrideY(), strideY);
+        QCOMPARE(buffer->StrideU(), strideUV);
+        QCOMPARE(buffer->StrideV(), strideUV);
+        QCOMPARE(buffer->size(), size);
+        QCOMPARE(buffer->ChromaWidth(), (width + 1) / 2);
+        QCOMPARE(buffer->ChromaHeight(), (height + 1) / 2);
+        QCOMPARE(reinterpret_cast<std::uintptr_t>(buffer->DataY()) % 64, std::uintptr_t(0));
+        QCOMPARE(buffer->DataU(), buffer->DataY() + strideY * height);
+        QCOMPARE(buffer->DataV(), buffer->DataU() + strideUV * ((height + 1) / 2));
+        // The last byte of the V plane is the last byte of the block.
+        QCOMPARE(buffer->DataV() + strideUV * ((height + 1) / 2), buffer->DataY() + size);
+        QCOMPARE(buffer->type(), VideoFrameBuffer::Type::I420);
+    }
+
+    void i420CopyTakesVisibleRows()
+    {
+        // Source rows longer than the picture, filled with a row/column code.
+        const int w = 5, h = 3, srcStride = 9, srcChroma = 7;
+        std::vector<std::uint8_t> y(srcStride * h), u(srcChroma * 2), v(srcChroma * 2);
+        for (size_t i = 0; i < y.size(); ++i)
+            y[i] = std::uint8_t(i);
+        for (size_t i = 0; i < u.size(); ++i) {
+            u[i] = std::uint8_t(100 + i);
+            v[i] = std::uint8_t(200 + i);
+        }
+        const auto buffer = I420Buffer::Copy(w, h, y.data(), srcStride, u.data(), srcChroma, v.data(), srcChroma);
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col)
+                QCOMPARE(buffer->DataY()[row * buffer->StrideY() + col], y[row * srcStride + col]);
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 3; ++col) {
+                QCOMPARE(buffer->DataU()[row * buffer->StrideU() + col], u[row * srcChroma + col]);
+                QCOMPARE(buffer->DataV()[row * buffer->StrideV() + col], v[row * srcChroma + col]);
+            }
+    }
+
+    void i420HandsOutItselfAndRgbConverts()
+    {
+        const auto i420 = I420Buffer::Create(4, 4);
+        std::shared_ptr<VideoFrameBuffer> base = i420;
+        QCOMPARE(static_cast<const void *>(base->ToI420().get()), static_cast<const void *>(i420.get()));
+        QCOMPARE(static_cast<const void *>(base->GetI420()), static_cast<const void *>(i420.get()));
+
+        const auto rgb = RGB24Buffer::Create(4, 2);
+        memset(rgb->MutableData(), 235, size_t(rgb->size())); // white
+        std::shared_ptr<VideoFrameBuffer> rgbBase = rgb;
+        QVERIFY(!rgbBase->GetI420());
+        const auto converted = rgbBase->ToI420();
+        QVERIFY(converted);
+        QCOMPARE(converted->width(), 4);
+        QVERIFY(converted.get() != rgbBase->ToI420().get()); // anew on each call
+        QVERIFY(qAbs(int(converted->DataY()[0]) - 218) <= 2); // BT.601: 16 + 219 * 235 / 255
+        QVERIFY(qAbs(int(converted->DataU()[0]) - 128) <= 1);
+    }
+
+    void rgbCopyUsesDefaultStride()
+    {
+        std::vector<std::uint8_t> src(2 * 20);
+        for (size_t i = 0; i < src.size(); ++i)
+            src[i] = std::uint8_t(i);
+        const auto copy = RGB24Buffer::Copy(5, 2, src.data(), 20);
+        QCOMPARE(copy->Stride(), 16);
+        QCOMPARE(int(copy->Data()[16]), 20);
+        QCOMPARE(int(copy->Data()[14]), 14);
+        const auto again = RGB24Buffer::Copy(*copy);
+        QCOMPARE(memcmp(again->Data(), copy->Data(), 15), 0);
+        QCOMPARE(memcmp(again->Data() + 16, copy->Data() + 16, 15), 0);
+    }
+
+    void encodedImageTakesBufferSize()
+    {
+        EncodedImage image;
+        QCOMPARE(image.size(), std::uint64_t(0));
+        QVERIFY(!image.data());
+        QCOMPARE(image.pts, std::int64_t(0));
+        const auto buffer = EncodedImageBuffer::Create(1234);
+        buffer->data()[1233] = 7;
+        image.setBuffer(buffer);
+        QCOMPARE(image.size(), std::uint64_t(1234));
+        QCOMPARE(image.data()[1233], std::uint8_t(7));
+        EncodedImage copy = image;
+        QCOMPARE(copy.data(), image.data());
+    }
+
+    void frameIsRegisteredMetaType()
+    {
+        QVERIFY(QMetaType::type("VideoFrame") != QMetaType::UnknownType);
+        QVERIFY(QMetaType::type("VideoFrame&") != QMetaType::UnknownType);
     }
 
     void zeroSizedBufferMakesAnEmptyFrame()

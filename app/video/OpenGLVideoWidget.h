@@ -1,0 +1,80 @@
+// OpenGLVideoWidget: the widget on which live video is shown. It owns one
+// Renderer, runs its set-up and paint passes in the widget's context,
+// forwards frames and correction settings to it, relays its read-back
+// signals, and checks at start that the OpenGL driver is recent enough.
+// The main view of a camera tab uses frame-buffer mode with watermark text
+// and is started explicitly; previews use neither and start when shown.
+#pragma once
+
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+
+#include <vector>
+
+#include "video/HistogramInfo.h"
+#include "video/RenderTextInfo.h"
+#include "video/VideoFrame.h"
+#include "video/ViewTransform.h"
+
+class Renderer;
+
+class OpenGLVideoWidget : public QOpenGLWidget, private QOpenGLFunctions
+{
+    Q_OBJECT
+
+public:
+    OpenGLVideoWidget(QWidget *parent, bool frameBufferMode, bool watermarkText);
+    ~OpenGLVideoWidget() override;
+
+    void setViewTransform(const ViewTransform &transform);
+    ViewTransform viewTransform() const;
+    void setPaused(bool paused);
+    // Whether the current context's OpenGL version reaches required; warns
+    // (log and message box) when it does not.
+    bool checkOpenGLVersion(float required);
+
+    Renderer *renderer() const { return m_renderer; }
+    bool isStarted() const { return m_started; }
+
+Q_SIGNALS:
+    void renderFrame(VideoFrame frame);
+    void sendFrameForRecording(VideoFrame frame);
+    void getWatermarkFrame();
+    void sendWatermarkFrame(VideoFrame frame);
+    void getRenderedFrame();
+    void sendRenderedFrame(VideoFrame frame);
+    void renderDone();
+    void changeFFCStatus(bool enable);
+
+public Q_SLOTS:
+    void onStart();
+    void onStop();
+    void onFrame(VideoFrame videoFrame);
+    void onStartRecording();
+    void onStopRecording();
+    void onSetNegative(bool negative);
+    void onSetBlackBalance(float red, float green, float blue);
+    void onSetBlackBalanceR(float red);
+    void onSetBlackBalanceG(float green);
+    void onSetBlackBalanceB(float blue);
+    void onUpdateWatermarkText(RenderTextInfo info);
+    void onSetFFCStatus(bool enable);
+    void onSetFFCAverageFrame(VideoFrame frame);
+    void onSetHistogramStatus(bool enable);
+    void onSetHistogramBoundaries(std::vector<HistogramBoundaryInfo> infos, int max);
+    void onSetDye(bool enable, float red, float green, float blue);
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    bool m_frameBufferMode;
+    bool m_watermarkText;
+    bool m_initialized = false;
+    bool m_started = false;
+    Renderer *m_renderer = nullptr;
+};
