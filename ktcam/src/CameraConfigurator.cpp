@@ -2,6 +2,7 @@
 // what it cannot read: unreadable text is renamed aside, and the new text is
 // written to a temporary file that replaces the old one in one rename.
 #include "CameraConfigurator.h"
+#include "FilePaths.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,18 +40,6 @@ void readField(const json &object, const char *key, T *field)
     if (it == object.end() || it->is_null())
         return;
     *field = it->get<T>();
-}
-
-// Everything before the last separator, without trailing separators.
-std::string folderOf(const std::string &path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return {};
-    size_t end = slash;
-    while (end > 0 && path[end - 1] == '/')
-        --end;
-    return end == 0 ? std::string("/") : path.substr(0, end);
 }
 
 bool isBlank(const std::string &text)
@@ -131,7 +120,7 @@ CameraConfigurator::CameraConfigurator(std::string filePath) : m_configFilePath(
         return;
     }
     KT_TRACE("configFilePath={}", m_configFilePath);
-    const std::string folder = folderOf(m_configFilePath);
+    const std::string folder = kt::folderOf(m_configFilePath);
     std::error_code ec;
     if (!folder.empty() && !fs::exists(folder, ec)) {
         fs::create_directories(folder, ec);

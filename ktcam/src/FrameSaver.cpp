@@ -1,6 +1,7 @@
 // Frame saving: pixel packing with libyuv and encoding with stb_image_write,
 // whose implementation lives in this one file.
 #include "FrameSaver.h"
+#include "FilePaths.h"
 
 #include <cstdio>
 #include <cstring>
@@ -103,18 +104,6 @@ void writeToFile(void *context, void *data, int size)
     std::fwrite(data, 1, static_cast<size_t>(size), static_cast<FILE *>(context));
 }
 
-// Everything before the last '/', with the separators before it dropped.
-std::string folderOf(const std::string &path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return {};
-    size_t end = slash;
-    while (end > 0 && path[end - 1] == '/')
-        --end;
-    return end == 0 ? std::string("/") : path.substr(0, end);
-}
-
 // Streams the image into the file and reports whether all of it landed.
 bool writeStreamed(const std::string &file, const PackedImage &image, int type)
 {
@@ -144,7 +133,7 @@ int FrameSaver::save(const SaveImageRequest &request)
         return KTCAM_FAILED;
 
     const std::string path = request.path;
-    const std::string folder = folderOf(path);
+    const std::string folder = kt::folderOf(path);
     if (!folder.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(folder, ec)) {

@@ -1,6 +1,7 @@
 // Recording into a container file: encoder set-up with its software
 // fall-back, output set-up, the free-space rule and packet writing.
 #include "VideoRecorder.h"
+#include "FilePaths.h"
 
 #include <sys/statvfs.h>
 
@@ -60,13 +61,7 @@ void VideoRecorder::setFreeSpaceProbe(FreeSpaceProbe probe)
 
 std::string VideoRecorder::parentDirectory(const std::string &path)
 {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return {};
-    size_t end = slash;
-    while (end > 0 && path[end - 1] == '/')
-        --end;
-    return end == 0 ? std::string("/") : path.substr(0, end);
+    return folderOf(path);
 }
 
 VideoRecorder::~VideoRecorder()
