@@ -1,0 +1,526 @@
+// The camera interface's shared behaviour: construction of the image
+// processing worker, the "not supported" answers, the region helpers and
+// the slots that are the same for every camera.
+#include "camera/BaseCamera.h"
+
+#include <QDebug>
+#include <QEventLoop>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include "constants/StreamConstants.h"
+#include "foundation/TranslationManager.h"
+#include "video/ImageProcess.h"
+
+BaseCamera::BaseCamera()
+    : QObject(nullptr)
+    , m_imageProcess(new ImageProcess)
+{
+    connect(m_imageProcess, &ImageProcess::sendBlackBalance, this, &BaseCamera::onRecvBlackBalance);
+    connect(m_imageProcess, &ImageProcess::sendFFCCurrentCaptureNum, this, &BaseCamera::sendFFCCurrentCaptureNum);
+    connect(m_imageProcess, &ImageProcess::sendFFCAverageFrame, this, &BaseCamera::sendFFCAverageFrame);
+    connect(m_imageProcess, &ImageProcess::sendHistogramBoundaries, this, &BaseCamera::sendHistogramBoundaries);
+    connect(m_imageProcess, &ImageProcess::sendHistogramInfos, this, &BaseCamera::sendHistogramInfos);
+    m_imageProcess->moveToThread(&m_workerThread);
+    // The worker's object dies on its own thread once the loop has ended.
+    connect(&m_workerThread, &QThread::finished, m_imageProcess, &QObject::deleteLater);
+    m_workerThread.start(QThread::InheritPriority);
+}
+
+BaseCamera::~BaseCamera()
+{
+    qDebug() << "saveCameraConfig";
+    m_workerThread.quit();
+    m_workerThread.wait();
+}
+
+void BaseCamera::logUnsupported(const char *text)
+{
+    qDebug().noquote() << text;
+}
+
+bool BaseCamera::validateUpgradeFileVersion(const QString &path)
+{
+    // Firmware files are checked by the classes that can upgrade.
+    Q_UNUSED(path)
+    logUnsupported("Current camera does not support to validate upgrade file!");
+    return false;
+}
+
+QString BaseCamera::getUniqueName()
+{
+    return m_uniqueName;
+}
+
+int BaseCamera::getNetConnectType()
+{
+    qDebug() << "No Wifi Type";
+    return -1;
+}
+
+bool BaseCamera::checkIpChanged(const IpInfo &info)
+{
+    Q_UNUSED(info)
+    qDebug() << "No checkIpChanged";
+    return false;
+}
+
+bool BaseCamera::getCameraInfoFromDb(CameraInfo &info)
+{
+    // The stored camera-table row is read by the classes that keep one.
+    Q_UNUSED(info)
+    return false;
+}
+
+void BaseCamera::initFpsLists()
+{
+    m_extendedFpsList.clear();
+    m_extendedFpsList = ExtendedFpsList;
+    m_basicFpsList.clear();
+    m_basicFpsList = BasicFpsList;
+}
+
+void BaseCamera::initBitrateList()
+{
+    m_bitrateList.clear();
+    m_bitrateList = DefaultBitrateList;
+}
+
+void BaseCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
+{
+    Q_UNUSED(info)
+    Q_UNUSED(mode)
+}
+
+CameraInfo BaseCamera::getCameraInfo() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_camInfo;
+}
+
+void BaseCamera::setCameraInfo(const CameraInfo &info)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, info] { setCameraInfo(info); }, Qt::QueuedConnection);
+        return;
+    }
+    QMutexLocker lock(&m_mutex);
+    m_camInfo = info;
+}
+
+bool BaseCamera::scaleRegion(const CameraResolution &from, const CameraResolution &to,
+                             CameraControlRegion &region) const
+{
+    if (from.width == 0 || from.height == 0 || to.width == 0 || to.height == 0)
+        return false;
+    if (region.x < 0 || region.y < 0 || region.width < 1 || region.height < 1)
+        return false;
+    const float sx = static_cast<float>(static_cast<unsigned>(from.width)) / static_cast<unsigned>(to.width);
+    const float sy = static_cast<float>(static_cast<unsigned>(from.height)) / static_cast<unsigned>(to.height);
+    region.x = static_cast<int>(region.x / sx);
+    region.y = static_cast<int>(region.y / sy);
+    region.width = static_cast<int>(region.width / sx);
+    region.height = static_cast<int>(region.height / sy);
+    return true;
+}
+
+bool BaseCamera::isSubRegion(const CameraControlRegion &r, const CameraResolution &frame) const
+{
+    if (r.x < 0 || r.y < 0 || r.width < 1 || r.height < 1 || frame.width == 0 || frame.height == 0)
+        return false;
+    const unsigned right = static_cast<unsigned>(r.x) + static_cast<unsigned>(r.width);
+    const unsigned bottom = static_cast<unsigned>(r.y) + static_cast<unsigned>(r.height);
+    const unsigned fw = static_cast<unsigned>(frame.width), fh = static_cast<unsigned>(frame.height);
+    if (right > fw || bottom > fh)
+        return false;
+    return !(r.x == 0 && r.y == 0 && right == fw && bottom == fh);
+}
+
+void BaseCamera::removeResolutionsBelow(const CameraResolution &minimum)
+{
+    const unsigned minPixels = static_cast<unsigned>(minimum.width) * static_cast<unsigned>(minimum.height);
+    for (auto it = m_resolutionMap.begin(); it != m_resolutionMap.end();) {
+        auto &list = it->second;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [minPixels](const CaptureCapability &c) {
+                                      return static_cast<unsigned>(c.resolution.width) *
+                                                 static_cast<unsigned>(c.resolution.height) <
+                                             minPixels;
+                                  }),
+                   list.end());
+        it = list.empty() ? m_resolutionMap.erase(it) : std::next(it);
+    }
+}
+
+void BaseCamera::defaultFocusRegion(const CameraResolution &frame, CameraControlRegion &region)
+{
+    const unsigned fw = static_cast<unsigned>(frame.width), fh = static_cast<unsigned>(frame.height);
+    unsigned w = static_cast<unsigned>(static_cast<float>(fw * 112u) / 1920.0f);
+    unsigned h = static_cast<unsigned>(static_cast<float>(fh * 72u) / 1080.0f);
+    w = std::min(w, fw);
+    h = std::min(h, fh);
+    region.width = static_cast<int>(w);
+    region.height = static_cast<int>(h);
+    region.x = static_cast<int>((fw - w) / 2u);
+    region.y = static_cast<int>((fh - h) / 2u);
+}
+
+void BaseCamera::defaultExposureRegion(CameraControlRegion &region)
+{
+    region.x = 800;
+    region.y = 800;
+    region.width = 200;
+    region.height = 200;
+}
+
+void BaseCamera::defaultWhiteBalanceRegion(CameraControlRegion &region)
+{
+    region.x = 500;
+    region.y = 500;
+    region.width = 200;
+    region.height = 200;
+}
+
+void BaseCamera::defaultBlackBalanceRegion(CameraControlRegion &region)
+{
+    region.x = 200;
+    region.y = 200;
+    region.width = 200;
+    region.height = 200;
+}
+
+void BaseCamera::waitMs(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+ExposureGainUnit BaseCamera::toExposureGainUnit(int deviceValue)
+{
+    return deviceValue == 1 ? ExposureGainUnitDecibel : ExposureGainUnitTimes;
+}
+
+// ---- Controls a camera lacks: a log line and nothing else -----------------
+
+#define UNSUPPORTED_SLOT(signature, text)                                                                              \
+    void BaseCamera::signature { logUnsupported(text); }
+
+UNSUPPORTED_SLOT(onSetFocusMode(FocusMode, bool), "Current camera not support focus")
+UNSUPPORTED_SLOT(onSetFocusValue(int), "Current camera not support focus")
+UNSUPPORTED_SLOT(onSetFocusAdd(), "Current camera not support focus")
+UNSUPPORTED_SLOT(onSetFocusSub(), "Current camera not support focus")
+UNSUPPORTED_SLOT(onSetFocusOnce(), "Current camera not support focus")
+UNSUPPORTED_SLOT(onSetExpMode(ExposureMode, bool), "Current camera does not support to set exposure mode!")
+UNSUPPORTED_SLOT(onSetExpCompValue(int), "Current camera does not support to set exposure compensation!")
+UNSUPPORTED_SLOT(onSetExpGainValue(int), "Current camera does not support to set exp gain!")
+UNSUPPORTED_SLOT(onSetExpGainUnit(ExposureGainUnit), "Current camera does not support to set exp gain unit!")
+UNSUPPORTED_SLOT(onSetExpTime(int), "Current camera does not support to set exp time!")
+UNSUPPORTED_SLOT(onSetLongExpTime(int), "Current camera does not support to set long exp time!")
+UNSUPPORTED_SLOT(onSetWbMode(WbMode, bool), "Current camera does not support to set white balance mode!")
+UNSUPPORTED_SLOT(onSetWbRedValue(int), "Current camera does not support to set white balance!")
+UNSUPPORTED_SLOT(onSetWbGreenValue(int), "Current camera does not support to set white balance!")
+UNSUPPORTED_SLOT(onSetWbBlueValue(int), "Current camera does not support to set white balance!")
+UNSUPPORTED_SLOT(onSetMirrorStatus(bool), "Current camera does not support to set mirror!")
+UNSUPPORTED_SLOT(onSetFlipStatus(bool), "Current camera does not support to set flip!")
+UNSUPPORTED_SLOT(onSetHueValue(int), "Current camera does not support to set hue!")
+UNSUPPORTED_SLOT(onSetSaturationValue(int), "Current camera does not support to set saturation!")
+UNSUPPORTED_SLOT(onSetContrastValue(int), "Current camera does not support to set contrast!")
+UNSUPPORTED_SLOT(onSetSharpnessValue(int), "Current camera does not support to set sharpness!")
+UNSUPPORTED_SLOT(onSetDZoomValue(int), "Current camera does not support to adjust digit zoom")
+UNSUPPORTED_SLOT(onSetZoomValue(int), "Current camera does not support to adjust zoom")
+UNSUPPORTED_SLOT(onSetZoomRelativeValue(int), "Current camera does not support to adjust ZoomRelative")
+UNSUPPORTED_SLOT(onSetDefogStatus(bool), "Current camera not support defog")
+UNSUPPORTED_SLOT(onSetMonoChromeStatus(bool), "Current camera does not support to set monochrome!")
+UNSUPPORTED_SLOT(onSetFilckStatus(bool), "Current camera does not support to set flicker!")
+UNSUPPORTED_SLOT(onSetGammaValue(int), "Current camera does not support to set gamma!")
+UNSUPPORTED_SLOT(onReset(), "Current camera does not support to reset!")
+UNSUPPORTED_SLOT(onSaveCameraConfig(), "Current camera not support save config!")
+UNSUPPORTED_SLOT(onUpgrade(const QString &), "Current camera does not support upgrade!")
+UNSUPPORTED_SLOT(onSetIp(const IpInfo &), "Uvc camera does not support to set ip!")
+UNSUPPORTED_SLOT(onSetFocusRegionStatus(bool), "Uvc camera does not support to set focus region status!")
+UNSUPPORTED_SLOT(onSetFocusRegion(bool, int, int, int), "Current camera not support focus region")
+UNSUPPORTED_SLOT(onSetFocusRegionV2(const CameraControlRegion &), "Current camera not support focus region v2")
+UNSUPPORTED_SLOT(onSetWhiteBalanceOnce(), "Current camera does not support white balance once!")
+UNSUPPORTED_SLOT(onSetMotorCenter(), "Current camera not support motor center")
+UNSUPPORTED_SLOT(onSetSceneMode(DisplayMode, bool), "Current camera not support set display mode")
+UNSUPPORTED_SLOT(onResetBasicSettings(), "Current camera does not support to reset basic settings!")
+UNSUPPORTED_SLOT(onResetAdvancedSettings(), "Current camera does not support to reset advanced settings!")
+void BaseCamera::onCalibrateCurve() {}
+void BaseCamera::onValidateCurve() {}
+UNSUPPORTED_SLOT(onSetWBTemperatureValue(int), "Current camera does not support to set white balance temperature!")
+UNSUPPORTED_SLOT(onSetExpRegion(bool, bool, int, int, int, int), "Current camera does not support exposure region!")
+UNSUPPORTED_SLOT(onSetWBRegion(bool, bool, int, int, int, int), "Current camera does not support white balance region!")
+UNSUPPORTED_SLOT(onSetDRCValue(int), "Current camera does not support to set drc!")
+UNSUPPORTED_SLOT(onSetCACStatus(bool), "Current camera does not support to set cac!")
+UNSUPPORTED_SLOT(onSetLDCIStatus(bool), "Current camera does not support to set ldci!")
+UNSUPPORTED_SLOT(onResetFocus(), "Current camera not support focus")
+UNSUPPORTED_SLOT(onResetExp(), "Current camera does not support to reset exposure!")
+UNSUPPORTED_SLOT(onResetWB(), "Current camera does not support to reset white balance!")
+UNSUPPORTED_SLOT(onResetFunc(), "Current camera does not support to reset functions!")
+UNSUPPORTED_SLOT(onResetLed(), "Current camera not support set led!")
+UNSUPPORTED_SLOT(onSetLed(int, int), "Current camera not support set led!")
+UNSUPPORTED_SLOT(onSetAllLed(int, int, int, int), "Current camera not support set led!")
+UNSUPPORTED_SLOT(onSetZoomSpeed(int), "Current camera not support set zoom speed!")
+UNSUPPORTED_SLOT(onSetDeviceName(const QString &), "Current camera not support set device name!")
+UNSUPPORTED_SLOT(onSetGammaMode(GammaMode, bool), "Current camera not support set Gamma mode!")
+UNSUPPORTED_SLOT(onSetGammaBezierCurve(const QVector<QPointF> &), "Current camera not support set Gamma bezier curve!")
+UNSUPPORTED_SLOT(onSetSharpnessEnhancementStatus(bool), "Current camera not support set Sharpness Enhancement Status!")
+UNSUPPORTED_SLOT(onSetContrastEnhancementValue(int), "Current camera not support set contrast enhancement value!")
+UNSUPPORTED_SLOT(onSetHighPerformanceMode(bool), "Current camera not support set high performance mode!")
+UNSUPPORTED_SLOT(onSetFocusSpeed(int), "Current camera not support set focus speed!")
+UNSUPPORTED_SLOT(onSetCACLevel(int), "Current camera not support set cac level!")
+UNSUPPORTED_SLOT(onGetFocusMode(), "Current camera not support focus")
+UNSUPPORTED_SLOT(onGetFocusValue(), "Current camera not support focus")
+UNSUPPORTED_SLOT(onGetExpMode(), "Current camera does not support to get exposure mode!")
+UNSUPPORTED_SLOT(onGetExpCompValue(), "Current camera does not support to get exposure compensation!")
+UNSUPPORTED_SLOT(onGetExpGainValue(), "Current camera does not support to get exp gain!")
+UNSUPPORTED_SLOT(onGetExpGainUnit(), "Current camera does not support to get exp gain unit!")
+UNSUPPORTED_SLOT(onGetExpTime(), "Current camera does not support to get exp time!")
+UNSUPPORTED_SLOT(onGetLongExpTime(), "Current camera does not support to get long exp time!")
+UNSUPPORTED_SLOT(onGetWbMode(), "Current camera does not support to get white balance mode!")
+UNSUPPORTED_SLOT(onGetWbRedValue(), "Current camera does not support to get white balance!")
+UNSUPPORTED_SLOT(onGetWbGreenValue(), "Current camera does not support to get white balance!")
+UNSUPPORTED_SLOT(onGetWbBlueValue(), "Current camera does not support to get white balance!")
+UNSUPPORTED_SLOT(onGetMirrorStatus(), "Current camera does not support to get mirror!")
+UNSUPPORTED_SLOT(onGetFlipStatus(), "Current camera does not support to get flip!")
+UNSUPPORTED_SLOT(onGetHueValue(), "Current camera does not support to get hue!")
+UNSUPPORTED_SLOT(onGetSaturationValue(), "Current camera does not support to get saturation!")
+UNSUPPORTED_SLOT(onGetContrastValue(), "Current camera does not support to get contrast!")
+UNSUPPORTED_SLOT(onGetSharpnessValue(), "Current camera does not support to get sharpness!")
+UNSUPPORTED_SLOT(onGetDZoomValue(), "Current camera does not support digit zoom")
+UNSUPPORTED_SLOT(onGetZoomValue(), "Current camera does not support zoom")
+UNSUPPORTED_SLOT(onGetZoomRelativeValue(int &), "Current camera does not support zoom")
+UNSUPPORTED_SLOT(onGetDefogStatus(), "Current camera not support defog")
+UNSUPPORTED_SLOT(onGetGammaValue(), "Current camera does not support to get gamma!")
+UNSUPPORTED_SLOT(onGetMonoChromeStatus(), "Current camera does not support to get monochrome!")
+UNSUPPORTED_SLOT(onGetFlickStatus(), "Current camera does not support to get flicker!")
+UNSUPPORTED_SLOT(onGetIpInfo(), "Uvc camera does not support to get ip info!")
+UNSUPPORTED_SLOT(onGetUpgradeStatus(), "Uvc camera does not support to get upgrade status!")
+UNSUPPORTED_SLOT(onGetFocusRegionStatus(), "Uvc camera does not support to get focus region status!")
+UNSUPPORTED_SLOT(onGetFocusRegion(), "Current camera not support focus region")
+UNSUPPORTED_SLOT(onGetFocusRegionV2(), "Current camera not support focus region v2")
+UNSUPPORTED_SLOT(onGetFocusState(), "Current camera not support get focus state!")
+UNSUPPORTED_SLOT(onGetTofDistance(), "Current camera not support get Tof value!")
+UNSUPPORTED_SLOT(onGetSceneMode(), "Current camera not support to get display mode!")
+UNSUPPORTED_SLOT(onGetWBTemperatureValue(), "Current camera does not support to get white balance temperature!")
+UNSUPPORTED_SLOT(onGetExpRegion(), "Current camera does not support exposure region!")
+UNSUPPORTED_SLOT(onGetWBRegion(), "Current camera does not support white balance region!")
+UNSUPPORTED_SLOT(onGetDRCValue(), "Current camera does not support to get drc!")
+UNSUPPORTED_SLOT(onGetCACStatus(), "Current camera does not support to get cac!")
+UNSUPPORTED_SLOT(onGetLDCIStatus(), "Current camera does not support to get ldci!")
+UNSUPPORTED_SLOT(onGetLedInfo(), "Current camera not support get led info!")
+UNSUPPORTED_SLOT(onGetZoomSpeed(), "Current camera not support get zoom speed!")
+UNSUPPORTED_SLOT(onGetGammaMode(), "Current camera not support get gamma mode info!")
+UNSUPPORTED_SLOT(onGetGammaBezierCurve(), "Current camera not support get gamma bezier curve info!")
+UNSUPPORTED_SLOT(onGetSharpnessEnhancementStatus(), "Current camera not support get Sharpness Enhancement Status!")
+UNSUPPORTED_SLOT(onGetContrastEnhancementValue(), "Current camera not support get contrast enhancement value!")
+UNSUPPORTED_SLOT(onGetHighPerformanceMode(), "Current camera not support get high performance mode!")
+UNSUPPORTED_SLOT(onGetFocusSpeed(), "Current camera not support get focus speed!")
+UNSUPPORTED_SLOT(onGetCACLevel(), "Current camera not support get cac level!")
+UNSUPPORTED_SLOT(onGetAllInfo(), "Current camera does not support to get all info!")
+
+#undef UNSUPPORTED_SLOT
+
+// ---- Slots that are the same for every camera ------------------------------
+
+void BaseCamera::onGetVideoFrameForTakingPhoto(const CameraResolution &photoRes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_photoRequests.enqueue(photoRes);
+}
+
+void BaseCamera::onSetBlackBalanceRegion(bool enable, bool display, int x, int y, int width, int height)
+{
+    qDebug().nospace() << "onSetBlackBalanceRegion, enable=" << enable << ", display=" << display << ", x=" << x
+                       << ", y=" << y << ", width=" << width << ", height=" << height;
+    {
+        QMutexLocker lock(&m_mutex);
+        CameraControlRegion &r = m_camInfo.blackBalance.region;
+        r.check = enable;
+        r.displayRegion = display;
+        r.x = x;
+        r.y = y;
+        r.width = width;
+        r.height = height;
+    }
+    m_imageProcess->onSetBlackBalanceRegion(enable, x, y, width, height);
+}
+
+void BaseCamera::onSetBlackBalanceOnce()
+{
+    qDebug() << "onSetBlackBalanceOnce";
+    m_imageProcess->onCalcBlackBalance();
+}
+
+void BaseCamera::onRecvBlackBalance(int red, int green, int blue)
+{
+    qDebug().nospace() << "onRecvBlackBalance, red=" << red << ", green=" << green << ", blue=" << blue;
+    emit sendBlackBalanceRedValue(red);
+    emit sendBlackBalanceGreenValue(green);
+    emit sendBlackBalanceBlueValue(blue);
+}
+
+void BaseCamera::onSetBlackBalanceRedValue(int value, int max)
+{
+    Q_UNUSED(max)
+    qDebug().nospace() << "onSetBlackBalanceRedValue=" << value;
+    m_imageProcess->onSetBlackBalanceR(value);
+    QMutexLocker lock(&m_mutex);
+    m_camInfo.blackBalance.red.value = value;
+}
+
+void BaseCamera::onSetBlackBalanceGreenValue(int value, int max)
+{
+    Q_UNUSED(max)
+    qDebug().nospace() << "onSetBlackBalanceGreenValue=" << value;
+    m_imageProcess->onSetBlackBalanceG(value);
+    QMutexLocker lock(&m_mutex);
+    m_camInfo.blackBalance.green.value = value;
+}
+
+void BaseCamera::onSetBlackBalanceBlueValue(int value, int max)
+{
+    Q_UNUSED(max)
+    qDebug().nospace() << "onSetBlackBalanceBlueValue=" << value;
+    m_imageProcess->onSetBlackBalanceB(value);
+    QMutexLocker lock(&m_mutex);
+    m_camInfo.blackBalance.blue.value = value;
+}
+
+void BaseCamera::onResetBlackBalance()
+{
+    qDebug() << "onResetBlackBalance";
+    emit sendBlackBalanceRedValue(0);
+    emit sendBlackBalanceGreenValue(0);
+    emit sendBlackBalanceBlueValue(0);
+}
+
+void BaseCamera::onSetNegativeStatus(bool enable)
+{
+    qDebug().nospace() << "onSetNegative=" << enable;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.negative = enable;
+    }
+    m_imageProcess->onSetNegative(enable);
+}
+
+void BaseCamera::onSetFFCStatus(bool enable)
+{
+    qDebug().nospace() << "onSetFFCStatus=" << enable;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.ffcEnabled = enable;
+    }
+    m_imageProcess->onSetFFCStatus(enable);
+}
+
+void BaseCamera::onSetFFCCaptureNum(int num)
+{
+    qDebug().nospace() << "onSetFFCCaptureNum=" << num;
+    m_imageProcess->onStartFFCCapture(num);
+}
+
+void BaseCamera::onSetFFCAverageFrame(const VideoFrame &frame)
+{
+    qDebug() << "onSetFFCAverageFrame";
+    m_imageProcess->onSetFFCAverageFrame(frame);
+}
+
+void BaseCamera::onCalcHistogramBoundariesOnce()
+{
+    m_imageProcess->onCalcHistogramBoundariesOnce();
+}
+
+void BaseCamera::onSetHistogramStatus(bool enable)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.histogramEnabled = enable;
+    }
+    m_imageProcess->onSetHistogramStatus(enable);
+}
+
+void BaseCamera::onSetHistogramBoundaries(const std::vector<HistogramBoundaryInfo> &infos, int max)
+{
+    Q_UNUSED(max)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.histogramBoundaries = infos;
+    }
+    m_imageProcess->onSetHistogramBoundaries(infos);
+}
+
+void BaseCamera::onCalcHistogramInfos(bool start, HistogramChannel channel, HistogramDisplayMode mode)
+{
+    m_imageProcess->onCalcHistogramInfos(start, channel, mode);
+}
+
+void BaseCamera::onSetDye(bool enable, int red, int green, int blue, int max)
+{
+    const float m = static_cast<float>(max);
+    m_imageProcess->onSetDye(enable, static_cast<float>(red) / m, static_cast<float>(green) / m,
+                             static_cast<float>(blue) / m);
+}
+
+void BaseCamera::onSetRoiRegion(const CameraControlRegion &roiRegion, const CameraControlRegion &originalRegion)
+{
+    QString errorMsg;
+    QMutexLocker lock(&m_mutex);
+    CameraControlRegion &stored = m_camInfo.roiRegion;
+    const bool same = stored.check == originalRegion.check && stored.displayRegion == originalRegion.displayRegion &&
+                      stored.x == originalRegion.x && stored.y == originalRegion.y &&
+                      stored.width == originalRegion.width && stored.height == originalRegion.height;
+    if (!same) {
+        if (roiRegion.check) {
+            const int right = roiRegion.x + roiRegion.width;
+            const int bottom = roiRegion.y + roiRegion.height;
+            int widthLimit = stored.check ? stored.width : m_camInfo.captureCapability.resolution.width;
+            int heightLimit = stored.check ? stored.height : m_camInfo.captureCapability.resolution.height;
+            if (m_camInfo.rotate == 90 || m_camInfo.rotate == 270)
+                std::swap(widthLimit, heightLimit);
+            if (right > widthLimit || bottom > heightLimit) {
+                TranslationManager *tr = TranslationManager::instance();
+                errorMsg = tr->translate(QStringLiteral("id_out_of_range"));
+                if (right > widthLimit)
+                    errorMsg += QStringLiteral("\n") +
+                                tr->translate(QStringLiteral("id_x_plus_width_exceed")).arg(right).arg(widthLimit);
+                if (bottom > heightLimit)
+                    errorMsg += QStringLiteral("\n") +
+                                tr->translate(QStringLiteral("id_y_plus_height_exceed")).arg(bottom).arg(heightLimit);
+                const CameraControlRegion current = stored;
+                lock.unlock();
+                emit sendRoiSettingResult(false, errorMsg, current, originalRegion);
+                return;
+            }
+        }
+        stored.check = roiRegion.check;
+        stored.displayRegion = roiRegion.displayRegion;
+        // A new region is chosen inside the one in force.
+        if (roiRegion.check) {
+            stored.x += originalRegion.x;
+            stored.y += originalRegion.y;
+        } else {
+            stored.x = 0;
+            stored.y = 0;
+        }
+        stored.width = originalRegion.width;
+        stored.height = originalRegion.height;
+    }
+    lock.unlock();
+    emit sendRoiSettingResult(true, errorMsg, roiRegion, originalRegion);
+}
+
+void BaseCamera::onSetVideoRotate(int rotateVal)
+{
+    QMutexLocker lock(&m_mutex);
+    m_camInfo.rotate = rotateVal;
+}
+
+void BaseCamera::onSetPictureResolution(const CameraResolution &resolution)
+{
+    QMutexLocker lock(&m_mutex);
+    m_camInfo.snapResolution = resolution;
+}

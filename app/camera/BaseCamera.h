@@ -1,0 +1,330 @@
+// BaseCamera: the one interface through which the program drives a camera,
+// USB or network. Control requests arrive as queued calls of the onSet/onGet
+// slots and are answered by the send signals; the live pipeline's capture
+// thread calls the stream operations directly. The base class keeps the
+// camera state, answers every control the model lacks with a log line, and
+// forwards the display corrections to its ImageProcess worker.
+#pragma once
+
+#include <QMutex>
+#include <QObject>
+#include <QPointF>
+#include <QQueue>
+#include <QString>
+#include <QThread>
+#include <QVector>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "camera/CameraControlRegion.h"
+#include "camera/CameraInfo.h"
+#include "camera/CameraOpenParams.h"
+#include "camera/CameraResolution.h"
+#include "camera/CameraTypes.h"
+#include "camera/IpInfo.h"
+#include "camera/LedInfo.h"
+#include "video/HistogramInfo.h"
+#include "video/VideoFrame.h"
+
+class ImageProcess;
+class QTimer;
+
+class BaseCamera : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kNoVersionGate = 2147483647;
+
+    BaseCamera();
+    ~BaseCamera() override;
+
+    virtual CameraOpenParams getOpenParams() = 0;
+    virtual void setOpenParams(const CameraOpenParams &params) = 0;
+    virtual bool isSystemSupported() = 0;
+    virtual bool isUpgradeSupported() = 0;
+    virtual bool checkUpgradeFileName(const QString &fileName) = 0;
+    virtual bool validateUpgradeFileVersion(const QString &path);
+    virtual QString getUniqueName();
+    virtual QString getDeviceAddress() = 0;
+    virtual bool connectCamera(const CameraOpenParams &params) = 0;
+    virtual bool disconnectCamera() = 0;
+    // Capture thread. On failure error holds a CameraCloseReason.
+    virtual bool openStream(const CameraOpenParams &params, int &error) = 0;
+    virtual bool closeStream() = 0;
+    virtual bool changeStream(const CameraOpenParams &params, int &error) = 0;
+    // The next frame, or an empty one when none is ready; never waits.
+    virtual VideoFrame readFrame() = 0;
+    virtual int getNetConnectType();
+    virtual bool checkIpChanged(const IpInfo &info);
+    virtual bool fillCameraInfo(CameraInfo &info) = 0;
+    virtual void buildCaptureContext() = 0;
+    virtual bool getCameraInfoFromDb(CameraInfo &info);
+    virtual void initFpsLists();
+    virtual void initBitrateList();
+    virtual void initModelCapabilities() = 0;
+    virtual void getCameraVideoCapabilities() = 0;
+    virtual void takePhoto() = 0;
+    virtual void applySceneMode(CameraInfo &info, DisplayMode mode);
+
+    // A consistent copy of the camera state, from any thread.
+    CameraInfo getCameraInfo() const;
+    // Replaces the state as a whole (the settings panel after sendAllInfo).
+    // From another thread the assignment is queued to the camera's thread,
+    // where every other change of the state is made.
+    void setCameraInfo(const CameraInfo &info);
+
+    ImageProcess *imageProcess() const { return m_imageProcess; }
+
+    bool scaleRegion(const CameraResolution &from, const CameraResolution &to, CameraControlRegion &region) const;
+    bool isSubRegion(const CameraControlRegion &region, const CameraResolution &frame) const;
+    void removeResolutionsBelow(const CameraResolution &minimum);
+    static void defaultFocusRegion(const CameraResolution &frame, CameraControlRegion &region);
+    static void defaultExposureRegion(CameraControlRegion &region);
+    static void defaultWhiteBalanceRegion(CameraControlRegion &region);
+    static void defaultBlackBalanceRegion(CameraControlRegion &region);
+    static void waitMs(int ms);
+    static ExposureGainUnit toExposureGainUnit(int deviceValue);
+
+public slots:
+    virtual void onSetFocusMode(FocusMode mode, bool sendValue);
+    virtual void onSetFocusValue(int value);
+    virtual void onSetFocusAdd();
+    virtual void onSetFocusSub();
+    virtual void onSetFocusOnce();
+    virtual void onSetExpMode(ExposureMode mode, bool sendValue);
+    virtual void onSetExpCompValue(int value);
+    virtual void onSetExpGainValue(int value);
+    virtual void onSetExpGainUnit(ExposureGainUnit unit);
+    virtual void onSetExpTime(int time);
+    virtual void onSetLongExpTime(int speed);
+    virtual void onSetWbMode(WbMode mode, bool sendValue);
+    virtual void onSetWbRedValue(int value);
+    virtual void onSetWbGreenValue(int value);
+    virtual void onSetWbBlueValue(int value);
+    virtual void onSetMirrorStatus(bool enable);
+    virtual void onSetFlipStatus(bool enable);
+    virtual void onSetHueValue(int value);
+    virtual void onSetSaturationValue(int value);
+    virtual void onSetContrastValue(int value);
+    virtual void onSetSharpnessValue(int value);
+    virtual void onSetDZoomValue(int value);
+    virtual void onSetZoomValue(int value);
+    virtual void onSetZoomRelativeValue(int value);
+    virtual void onSetDefogStatus(bool enable);
+    virtual void onSetMonoChromeStatus(bool enable);
+    virtual void onSetFilckStatus(bool enable);
+    virtual void onSetGammaValue(int value);
+    virtual void onReset();
+    virtual void onSaveCameraConfig();
+    virtual void onUpgrade(const QString &filePath);
+    virtual void onSetIp(const IpInfo &info);
+    virtual void onSetFocusRegionStatus(bool enable);
+    virtual void onSetFocusRegion(bool display, int mode, int x, int y);
+    virtual void onSetFocusRegionV2(const CameraControlRegion &region);
+    virtual void onSetWhiteBalanceOnce();
+    virtual void onSetMotorCenter();
+    virtual void onSetSceneMode(DisplayMode mode, bool sendValue);
+    virtual void onResetBasicSettings();
+    virtual void onResetAdvancedSettings();
+    virtual void onCalibrateCurve();
+    virtual void onValidateCurve();
+    virtual void onSetWBTemperatureValue(int value);
+    virtual void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height);
+    virtual void onSetWBRegion(bool enable, bool display, int x, int y, int width, int height);
+    virtual void onSetDRCValue(int value);
+    virtual void onSetCACStatus(bool enable);
+    virtual void onSetLDCIStatus(bool enable);
+    virtual void onResetFocus();
+    virtual void onResetExp();
+    virtual void onResetWB();
+    virtual void onResetFunc();
+    virtual void onResetLed();
+    virtual void onSetLed(int partIndex, int level);
+    virtual void onSetAllLed(int up, int left, int right, int down);
+    virtual void onSetZoomSpeed(int speed);
+    virtual void onSetDeviceName(const QString &name);
+    virtual void onSetGammaMode(GammaMode mode, bool sendValue);
+    virtual void onSetGammaBezierCurve(const QVector<QPointF> &points);
+    virtual void onSetSharpnessEnhancementStatus(bool enable);
+    virtual void onSetContrastEnhancementValue(int value);
+    virtual void onSetHighPerformanceMode(bool enable);
+    virtual void onSetFocusSpeed(int speed);
+    virtual void onSetCACLevel(int level);
+    virtual void onGetFocusMode();
+    virtual void onGetFocusValue();
+    virtual void onGetExpMode();
+    virtual void onGetExpCompValue();
+    virtual void onGetExpGainValue();
+    virtual void onGetExpGainUnit();
+    virtual void onGetExpTime();
+    virtual void onGetLongExpTime();
+    virtual void onGetWbMode();
+    virtual void onGetWbRedValue();
+    virtual void onGetWbGreenValue();
+    virtual void onGetWbBlueValue();
+    virtual void onGetMirrorStatus();
+    virtual void onGetFlipStatus();
+    virtual void onGetHueValue();
+    virtual void onGetSaturationValue();
+    virtual void onGetContrastValue();
+    virtual void onGetSharpnessValue();
+    virtual void onGetDZoomValue();
+    virtual void onGetZoomValue();
+    virtual void onGetZoomRelativeValue(int &value);
+    virtual void onGetDefogStatus();
+    virtual void onGetGammaValue();
+    virtual void onGetMonoChromeStatus();
+    virtual void onGetFlickStatus();
+    virtual void onGetIpInfo();
+    virtual void onGetUpgradeStatus();
+    virtual void onGetFocusRegionStatus();
+    virtual void onGetFocusRegion();
+    virtual void onGetFocusRegionV2();
+    virtual void onGetFocusState();
+    virtual void onGetTofDistance();
+    virtual void onGetSceneMode();
+    virtual void onGetWBTemperatureValue();
+    virtual void onGetExpRegion();
+    virtual void onGetWBRegion();
+    virtual void onGetDRCValue();
+    virtual void onGetCACStatus();
+    virtual void onGetLDCIStatus();
+    virtual void onGetLedInfo();
+    virtual void onGetZoomSpeed();
+    virtual void onGetGammaMode();
+    virtual void onGetGammaBezierCurve();
+    virtual void onGetSharpnessEnhancementStatus();
+    virtual void onGetContrastEnhancementValue();
+    virtual void onGetHighPerformanceMode();
+    virtual void onGetFocusSpeed();
+    virtual void onGetCACLevel();
+    virtual void onGetAllInfo();
+
+    virtual void onGetVideoFrameForTakingPhoto(const CameraResolution &photoRes);
+    virtual void onSetBlackBalanceRegion(bool enable, bool display, int x, int y, int width, int height);
+    virtual void onSetBlackBalanceOnce();
+    virtual void onSetBlackBalanceRedValue(int value, int max);
+    virtual void onSetBlackBalanceGreenValue(int value, int max);
+    virtual void onSetBlackBalanceBlueValue(int value, int max);
+    virtual void onResetBlackBalance();
+    virtual void onSetNegativeStatus(bool enable);
+    virtual void onSetFFCStatus(bool enable);
+    virtual void onSetFFCCaptureNum(int num);
+    virtual void onSetFFCAverageFrame(const VideoFrame &frame);
+    virtual void onCalcHistogramBoundariesOnce();
+    virtual void onSetHistogramStatus(bool enable);
+    virtual void onSetHistogramBoundaries(const std::vector<HistogramBoundaryInfo> &infos, int max);
+    virtual void onCalcHistogramInfos(bool start, HistogramChannel channel, HistogramDisplayMode mode);
+    virtual void onSetDye(bool enable, int red, int green, int blue, int max);
+    virtual void onSetRoiRegion(const CameraControlRegion &roiRegion, const CameraControlRegion &originalRegion);
+    virtual void onSetVideoRotate(int rotateVal);
+    virtual void onSetPictureResolution(const CameraResolution &resolution);
+
+signals:
+    void sendFocusMode(FocusMode mode);
+    void sendFocusValue(int value);
+    void sendFocusState(bool focusing);
+    void sendFocusSpeed(int speed);
+    void sendFocusRegionStatus(bool enable);
+    void sendFocusRegion(int mode, int x, int y);
+    void sendFocusRegionV2(bool enable, int x, int y, int width, int height);
+    void sendExpMode(ExposureMode mode);
+    void sendExpCompValue(int value);
+    void sendExpGainValue(int value);
+    void sendExpGainUnit(ExposureGainUnit unit);
+    void sendExpTime(int time);
+    void sendLongExpTime(int time);
+    void sendExpRegion(bool enable, int x, int y, int width, int height);
+    void sendWbMode(WbMode mode);
+    void sendWbRedValue(int value);
+    void sendWbGreenValue(int value);
+    void sendWbBlueValue(int value);
+    void sendWBTemperatureValue(int value);
+    void sendWBRegion(bool enable, int x, int y, int width, int height);
+    void sendMirrorStatus(bool enable);
+    void sendFlipStatus(bool enable);
+    void sendHueValue(int value);
+    void sendSaturationValue(int value);
+    void sendContrastValue(int value);
+    void sendSharpnessValue(int value);
+    void sendGammaValue(int value);
+    void sendDRCValue(int value);
+    void sendContrastEnhancementValue(int value);
+    void sendCACStatus(bool enable);
+    void sendCACLevel(int level);
+    void sendDefogStatus(bool enable);
+    void sendMonoChromeStatus(bool enable);
+    void sendFlickStatus(bool enable);
+    void sendLDCIStatus(bool enable);
+    void sendSharpnessEnhancementStatus(bool enable);
+    void sendHighPerformanceMode(bool enable);
+    void sendZoomValue(int value);
+    void sendDZoomValue(int value);
+    void sendZoomSpeed(int speed);
+    void sendGammaMode(GammaMode mode);
+    void sendGammaBezierCurve(QVector<QPointF> points);
+    void sendSceneModeValue(DisplayMode mode);
+    void sendLedInfo(LedInfo info);
+    void sendTofDistance(int distance);
+    void sendIpInfo(IpInfo info);
+    void sendUpgradeStatus(UpgradeStatus status, int percentage);
+    void sendAllInfo(CameraInfo info);
+    void sendBlackBalanceRegion(bool enable, int x, int y, int width, int height);
+    void sendBlackBalanceRedValue(int value);
+    void sendBlackBalanceGreenValue(int value);
+    void sendBlackBalanceBlueValue(int value);
+    void sendNegativeStatus(bool enable);
+    void sendFFCStatus(bool enable);
+    void sendFFCAverageFrame(VideoFrame frame);
+    void sendFFCCurrentCaptureNum(int num);
+    void sendHistogramBoundaries(std::vector<HistogramBoundaryInfo> infos);
+    void sendHistogramInfos(std::vector<HistogramChannelInfo> infos);
+    void sendHistogramStatus(bool enable);
+    void sendVideoFrameForTakingPhoto(VideoFrame frame);
+    void previewReslutionChanged(QString res);
+    void sendRoiSettingResult(bool success, QString errorMsg, CameraControlRegion region,
+                              CameraControlRegion originalRegion);
+
+private slots:
+    void onRecvBlackBalance(int red, int green, int blue);
+
+protected:
+    // Writes of m_camInfo hold m_mutex, so a copy taken from another thread
+    // is never half-written. The camera's thread may read it unlocked: only
+    // it and (for the stream fields) the capture thread write it, the latter
+    // always under the lock; readers of those fields lock too.
+    CameraInfo m_camInfo;
+    CameraInfo m_modelDefaults;
+    QString m_versionText;
+    QString m_uniqueName;
+    mutable QMutex m_mutex;
+    int m_rangeVersionThreshold = kNoVersionGate;
+    bool m_rangesFromDevice = false;
+    int m_minUpgradeVersion = kNoVersionGate;
+    int m_modelSuffixVersion = kNoVersionGate;
+    QString m_defaultRowSql;
+    CameraResolution m_minResolution = CameraResolution(1280, 720);
+    CaptureCapabilityMap m_resolutionMap;
+    std::vector<int> m_extendedFpsList;
+    std::vector<int> m_basicFpsList;
+    std::vector<int> m_rateControlModes;
+    QTimer *m_focusRegionTimer = nullptr;
+    QTimer *m_expRegionTimer = nullptr;
+    QTimer *m_wbRegionTimer = nullptr;
+    QTimer *m_gammaCurveTimer = nullptr;
+    ImageProcess *m_imageProcess = nullptr;
+    QThread m_workerThread;
+    bool m_configLoaded = false;
+    std::atomic<bool> m_isUpgrading{false};
+    std::int64_t m_lastFrameTimeMs = 0;
+    VideoFrame m_lastFrame;
+    std::vector<int> m_bitrateList;
+    QQueue<CameraResolution> m_photoRequests;
+
+    // Logs the "not supported" line of a slot the camera lacks.
+    static void logUnsupported(const char *text);
+};

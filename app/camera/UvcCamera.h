@@ -1,0 +1,127 @@
+// UvcCamera: the camera interface for USB video cameras driven through the
+// ktcam library: opening a device, the capture context, frames with region
+// of interest and rotation, still pictures at another size, capability
+// import, and the standard and extension controls. USB model classes derive
+// from it and keep most of its behaviour.
+#pragma once
+
+#include "camera/BaseCamera.h"
+
+#include "ktcam.h"
+
+class SerialPortUpgrader;
+
+class UvcCamera : public BaseCamera
+{
+public:
+    UvcCamera();
+    ~UvcCamera() override;
+
+    // Library lifetime, once per program.
+    static int initSdk();
+    static void destroySdk();
+    static bool isYSeriesPid(int pid);
+    // Library capture-format code to StreamFormat; -1 for any other code.
+    static int toStreamFormat(int captureFormat);
+    // StreamFormat to the library's capture-format code; -1 for any other.
+    static int toCaptureFormat(int streamFormat);
+
+    CameraOpenParams getOpenParams() override;
+    void setOpenParams(const CameraOpenParams &params) override;
+    bool isSystemSupported() override;
+    bool isUpgradeSupported() override;
+    bool checkUpgradeFileName(const QString &fileName) override;
+    QString getDeviceAddress() override;
+    bool connectCamera(const CameraOpenParams &params) override;
+    bool disconnectCamera() override;
+    bool openStream(const CameraOpenParams &params, int &error) override;
+    bool closeStream() override;
+    bool changeStream(const CameraOpenParams &params, int &error) override;
+    VideoFrame readFrame() override;
+    bool fillCameraInfo(CameraInfo &info) override;
+    void buildCaptureContext() override;
+    void initModelCapabilities() override;
+    void getCameraVideoCapabilities() override;
+    void takePhoto() override;
+    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
+
+    void onSetExpMode(ExposureMode mode, bool sendValue) override;
+    void onSetExpCompValue(int value) override;
+    void onSetExpGainValue(int value) override;
+    void onSetExpTime(int time) override;
+    void onSetWbMode(WbMode mode, bool sendValue) override;
+    void onSetWbRedValue(int value) override;
+    void onSetWbGreenValue(int value) override;
+    void onSetWbBlueValue(int value) override;
+    void onSetMirrorStatus(bool enable) override;
+    void onSetFlipStatus(bool enable) override;
+    void onSetHueValue(int value) override;
+    void onSetSaturationValue(int value) override;
+    void onSetContrastValue(int value) override;
+    void onSetSharpnessValue(int value) override;
+    void onSetMonoChromeStatus(bool enable) override;
+    void onSetFilckStatus(bool enable) override;
+    void onSetGammaValue(int value) override;
+    void onReset() override;
+    void onSetWhiteBalanceOnce() override;
+    void onResetBasicSettings() override;
+    void onResetAdvancedSettings() override;
+    void onSetWBTemperatureValue(int value) override;
+    void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;
+    void onSetWBRegion(bool enable, bool display, int x, int y, int width, int height) override;
+    void onSetDRCValue(int value) override;
+    void onSetCACStatus(bool enable) override;
+    void onSetLDCIStatus(bool enable) override;
+    void onResetFocus() override;
+    void onResetExp() override;
+    void onResetWB() override;
+    void onResetFunc() override;
+    void onResetLed() override;
+    void onGetExpMode() override;
+    void onGetExpCompValue() override;
+    void onGetExpGainValue() override;
+    void onGetExpTime() override;
+    void onGetWbMode() override;
+    void onGetWbRedValue() override;
+    void onGetWbGreenValue() override;
+    void onGetWbBlueValue() override;
+    void onGetMirrorStatus() override;
+    void onGetFlipStatus() override;
+    void onGetHueValue() override;
+    void onGetSaturationValue() override;
+    void onGetContrastValue() override;
+    void onGetSharpnessValue() override;
+    void onGetGammaValue() override;
+    void onGetMonoChromeStatus() override;
+    void onGetFlickStatus() override;
+    void onGetWBTemperatureValue() override;
+    void onGetExpRegion() override;
+    void onGetWBRegion() override;
+    void onGetDRCValue() override;
+    void onGetCACStatus() override;
+    void onGetLDCIStatus() override;
+    void onGetAllInfo() override;
+
+    // True when the USB link is good enough to stream; models that need a
+    // SuperSpeed link override it.
+    virtual bool checkUsbConnection();
+    virtual void handleUpgradeStatus(UpgradeStatus status, int progress);
+
+    // Copies info into the state and marks the basic controls as not yet read.
+    void initBasicCameraInfo(const CameraInfo &info);
+
+protected:
+    // Region rectangle stored under the lock, for the timer that sends it.
+    enum class RegionKind { Exposure, WhiteBalance };
+    void setRegion(RegionKind kind, bool enable, bool display, int x, int y, int width, int height);
+    void getRegion(RegionKind kind);
+    // Current stream size, read under the lock (the capture thread writes it).
+    CameraResolution currentResolution() const;
+    // Frame rotation rule shared by frames and still pictures.
+    static VideoFrame rotateForDisplay(const VideoFrame &frame, int rotate);
+
+    UsbOpenParams m_openParams;
+    CameraHandle *m_handle = nullptr;
+    CaptureContext m_captureContext{};
+    SerialPortUpgrader *m_serialUpgrader = nullptr;
+};

@@ -1,0 +1,567 @@
+// UvcCamera's control slots: most forward one value to or from one ktcam
+// call and keep it in the camera state; the mode, monochrome, region,
+// one-shot white balance, reset and whole-state slots do more.
+#include "camera/UvcCamera.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include "scene/GeometryHelpers.h"
+
+namespace {
+
+using IntSetter = int (*)(CameraHandle *, int);
+using IntGetter = int (*)(CameraHandle *, int *);
+using RegionSetter = int (*)(CameraHandle *, int, int, int, int);
+using RegionGetter = int (*)(CameraHandle *, int *, int *, int *, int *);
+
+constexpr int kRegionDelayMs = 300;
+constexpr int kWbOnceAutoMs = 1500;
+constexpr int kWbOnceHoldMs = 1000;
+
+// Library exposure and white-balance modes: 1 automatic, 0 manual.
+int toLibraryMode(int mode)
+{
+    return mode == 1 ? 1 : 0;
+}
+
+struct SceneDefaults
+{
+    int brightness, contrast, sharpness, gamma, drc, saturation, hue;
+};
+constexpr SceneDefaults kYSceneDefaults[] = {
+    {150, 40, 0, 40, 0, 128, 50}, // biology
+    {50, 55, 100, 110, 0, 128, 50}, // industry
+};
+
+} // namespace
+
+// ---- Forwarding setters and getters ----------------------------------------
+
+// One value to the device: nothing without a device or when unchanged.
+#define FORWARD_SET(slot, Type, member, setter, logText, guard)                                                       \
+    void UvcCamera::slot(Type value)                                                                                   \
+    {                                                                                                                  \
+        if (!m_handle || !(guard) || m_camInfo.member == value)                                                      \
+            return;                                                                                                    \
+        if (logText[0] != '\0')                                                                                        \
+            qDebug().noquote() << logText << value;                                                                    \
+        {                                                                                                              \
+            QMutexLocker lock(&m_mutex);                                                                               \
+            m_camInfo.member = value;                                                                                  \
+        }                                                                                                              \
+        setter(m_handle, static_cast<int>(value));                                                                     \
+    }
+
+FORWARD_SET(onSetExpCompValue, int, exposure.brightness.value, ktcam_set_exposure_compensation, "onSetExpCompValue:",
+            m_camInfo.exposure.mode == ExposureModeAuto)
+FORWARD_SET(onSetExpGainValue, int, exposure.gain.value, ktcam_set_exposure_gain, "onSetExpGainValue:",
+            m_camInfo.exposure.mode == ExposureModeManual)
+FORWARD_SET(onSetExpTime, int, exposure.time.value, ktcam_set_exposure_time, "onSetExpTime:",
+            m_camInfo.exposure.mode == ExposureModeManual)
+FORWARD_SET(onSetWbRedValue, int, whiteBalance.red.value, ktcam_set_white_balance_component_red, "onSetWbRedValue:",
+            m_camInfo.whiteBalance.mode == WbModeManual)
+FORWARD_SET(onSetWbGreenValue, int, whiteBalance.green.value, ktcam_set_white_balance_component_green,
+            "onSetWbGreenValue:", m_camInfo.whiteBalance.mode == WbModeManual)
+FORWARD_SET(onSetWbBlueValue, int, whiteBalance.blue.value, ktcam_set_white_balance_component_blue,
+            "onSetWbBlueValue:", m_camInfo.whiteBalance.mode == WbModeManual)
+FORWARD_SET(onSetMirrorStatus, bool, mirror, ktcam_set_mirror, "onSetMirrorStatus:", true)
+FORWARD_SET(onSetFlipStatus, bool, flip, ktcam_set_flip, "onSetFlipStatus:", true)
+FORWARD_SET(onSetHueValue, int, hue.value, ktcam_set_hue, "onSetHueValue:", true)
+FORWARD_SET(onSetContrastValue, int, contrast.value, ktcam_set_contrast, "onSetContrastValue:", true)
+FORWARD_SET(onSetSharpnessValue, int, sharpness.value, ktcam_set_sharpness, "onSetSharpnessValue:", true)
+FORWARD_SET(onSetFilckStatus, bool, powerlineFrequency, ktcam_set_power_line_frequency, "", true)
+FORWARD_SET(onSetGammaValue, int, gamma.value, ktcam_set_gamma, "onSetGammaValue:", true)
+FORWARD_SET(onSetDRCValue, int, drc.value, ktcam_set_drc, "onSetDRCValue:", true)
+FORWARD_SET(onSetCACStatus, bool, cac, ktcam_set_cac, "onSetCACStatus:", true)
+FORWARD_SET(onSetLDCIStatus, bool, ldci, ktcam_set_ldci, "onSetLDCIStatus:", true)
+
+#undef FORWARD_SET
+
+void UvcCamera::onSetSaturationValue(int value)
+{
+    if (!m_handle || m_camInfo.saturation.value == value)
+        return;
+    qDebug().noquote() << "onSetSaturationValue:" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.saturation.value = value;
+        if (value != 0)
+            m_camInfo.oldSaturation = value;
+    }
+    ktcam_set_saturation(m_handle, value);
+}
+
+void UvcCamera::onSetWBTemperatureValue(int value)
+{
+    if (!m_handle || m_camInfo.whiteBalance.mode != WbModeManual || m_camInfo.whiteBalance.temperature.value == value)
+        return;
+    qDebug().noquote() << "onSetWBTemperatureValue:" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.whiteBalance.temperature.value = value;
+    }
+    ktcam_set_white_balance_temperature(m_handle, value);
+    // The gains follow the temperature.
+    onGetWbRedValue();
+    onGetWbGreenValue();
+    onGetWbBlueValue();
+}
+
+// The stored value as read (kept on a failed read), then reported.
+#define FORWARD_GET(slot, member, getter, signal)                                                                      \
+    void UvcCamera::slot()                                                                                             \
+    {                                                                                                                  \
+        if (!m_handle)                                                                                                 \
+            return;                                                                                                    \
+        int value = 0;                                                                                                 \
+        if (getter(m_handle, &value) == KTCAM_OK) {                                                                    \
+            QMutexLocker lock(&m_mutex);                                                                               \
+            m_camInfo.member = value;                                                                                  \
+        }                                                                                                              \
+        emit signal(m_camInfo.member);                                                                                 \
+    }
+
+FORWARD_GET(onGetExpCompValue, exposure.brightness.value, ktcam_get_exposure_compensation, sendExpCompValue)
+FORWARD_GET(onGetExpGainValue, exposure.gain.value, ktcam_get_exposure_gain, sendExpGainValue)
+FORWARD_GET(onGetExpTime, exposure.time.value, ktcam_get_exposure_time, sendExpTime)
+FORWARD_GET(onGetWbRedValue, whiteBalance.red.value, ktcam_get_white_balance_component_red, sendWbRedValue)
+FORWARD_GET(onGetWbGreenValue, whiteBalance.green.value, ktcam_get_white_balance_component_green, sendWbGreenValue)
+FORWARD_GET(onGetWbBlueValue, whiteBalance.blue.value, ktcam_get_white_balance_component_blue, sendWbBlueValue)
+FORWARD_GET(onGetHueValue, hue.value, ktcam_get_hue, sendHueValue)
+FORWARD_GET(onGetSaturationValue, saturation.value, ktcam_get_saturation, sendSaturationValue)
+FORWARD_GET(onGetContrastValue, contrast.value, ktcam_get_contrast, sendContrastValue)
+FORWARD_GET(onGetSharpnessValue, sharpness.value, ktcam_get_sharpness, sendSharpnessValue)
+FORWARD_GET(onGetGammaValue, gamma.value, ktcam_get_gamma, sendGammaValue)
+FORWARD_GET(onGetWBTemperatureValue, whiteBalance.temperature.value, ktcam_get_white_balance_temperature,
+            sendWBTemperatureValue)
+FORWARD_GET(onGetDRCValue, drc.value, ktcam_get_drc, sendDRCValue)
+
+#undef FORWARD_GET
+
+// A status read as on only when the device says exactly 1; a failed read is off.
+#define STATUS_GET(slot, member, getter, signal, onValue)                                                              \
+    void UvcCamera::slot()                                                                                             \
+    {                                                                                                                  \
+        if (!m_handle)                                                                                                 \
+            return;                                                                                                    \
+        int value = 0;                                                                                                 \
+        getter(m_handle, &value);                                                                                      \
+        const bool on = value == (onValue);                                                                            \
+        {                                                                                                              \
+            QMutexLocker lock(&m_mutex);                                                                               \
+            m_camInfo.member = on;                                                                                     \
+        }                                                                                                              \
+        emit signal(on);                                                                                               \
+    }
+
+STATUS_GET(onGetMirrorStatus, mirror, ktcam_get_mirror, sendMirrorStatus, 1)
+STATUS_GET(onGetFlipStatus, flip, ktcam_get_flip, sendFlipStatus, 1)
+STATUS_GET(onGetFlickStatus, powerlineFrequency, ktcam_get_power_line_frequency, sendFlickStatus, 1)
+STATUS_GET(onGetCACStatus, cac, ktcam_get_cac, sendCACStatus, 1)
+STATUS_GET(onGetLDCIStatus, ldci, ktcam_get_ldci, sendLDCIStatus, 1)
+
+#undef STATUS_GET
+
+void UvcCamera::onGetMonoChromeStatus()
+{
+    if (!m_handle)
+        return;
+    // A failed read leaves -1, which is neither monochrome nor a colour value
+    // the device reported; it counts as colour.
+    int saturation = -1;
+    ktcam_get_saturation(m_handle, &saturation);
+    const bool mono = saturation == 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.monochrome = mono;
+    }
+    emit sendMonoChromeStatus(mono);
+}
+
+void UvcCamera::onGetExpMode()
+{
+    if (!m_handle)
+        return;
+    int mode = 0;
+    ktcam_get_exposure_mode(m_handle, &mode);
+    if (mode != 0 && mode != 1) {
+        qDebug() << "onGetExpMode, unknown device mode" << mode;
+        return;
+    }
+    const ExposureMode m = mode == 1 ? ExposureModeAuto : ExposureModeManual;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.exposure.mode = m;
+    }
+    emit sendExpMode(m);
+}
+
+void UvcCamera::onGetWbMode()
+{
+    if (!m_handle)
+        return;
+    int mode = 0;
+    ktcam_get_white_balance_mode(m_handle, &mode);
+    if (mode != 0 && mode != 1) {
+        qDebug() << "onGetWbMode, unknown device mode" << mode;
+        return;
+    }
+    const WbMode m = mode == 1 ? WbModeAuto : WbModeManual;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.whiteBalance.mode = m;
+    }
+    emit sendWbMode(m);
+}
+
+// ---- Modes and monochrome ----------------------------------------------------
+
+void UvcCamera::onSetExpMode(ExposureMode mode, bool sendValue)
+{
+    if (!m_handle || m_camInfo.exposure.mode == mode)
+        return;
+    qDebug() << "onSetExpMode:" << static_cast<int>(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.exposure.mode = mode;
+    }
+    const auto readInto = [this](IntGetter getter, int &member) {
+        int value = 0;
+        if (getter(m_handle, &value) == KTCAM_OK) {
+            QMutexLocker lock(&m_mutex);
+            member = value;
+        }
+    };
+    if (mode == ExposureModeAuto) {
+        ktcam_set_exposure_mode(m_handle, toLibraryMode(mode));
+        // The second read gives the value the camera settled on.
+        readInto(ktcam_get_exposure_compensation, m_camInfo.exposure.brightness.value);
+        readInto(ktcam_get_exposure_compensation, m_camInfo.exposure.brightness.value);
+        if (sendValue)
+            emit sendExpCompValue(m_camInfo.exposure.brightness.value);
+    } else if (mode == ExposureModeManual) {
+        ktcam_set_exposure_mode(m_handle, toLibraryMode(mode));
+        readInto(ktcam_get_exposure_time, m_camInfo.exposure.time.value);
+        readInto(ktcam_get_exposure_gain, m_camInfo.exposure.gain.value);
+        const bool longTime = m_camInfo.exposure.longTime.supported;
+        if (longTime)
+            readInto(ktcam_get_long_exposure_time, m_camInfo.exposure.longTime.value);
+        if (sendValue) {
+            emit sendExpTime(m_camInfo.exposure.time.value + (longTime ? m_camInfo.exposure.longTime.value : 0));
+            emit sendExpGainValue(m_camInfo.exposure.gain.value);
+            if (longTime)
+                emit sendLongExpTime(m_camInfo.exposure.longTime.value);
+        }
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.exposure.region.check = false;
+    }
+}
+
+void UvcCamera::onSetWbMode(WbMode mode, bool sendValue)
+{
+    if (!m_handle || m_camInfo.whiteBalance.mode == mode)
+        return;
+    qDebug() << "onSetWbMode:" << static_cast<int>(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.whiteBalance.mode = mode;
+    }
+    if (mode == WbModeAuto) {
+        ktcam_set_white_balance_mode(m_handle, toLibraryMode(mode));
+    } else if (mode == WbModeManual) {
+        ktcam_set_white_balance_mode(m_handle, toLibraryMode(mode));
+        int red = 0, green = 0, blue = 0;
+        const bool redOk = ktcam_get_white_balance_component_red(m_handle, &red) == KTCAM_OK;
+        const bool greenOk = ktcam_get_white_balance_component_green(m_handle, &green) == KTCAM_OK;
+        const bool blueOk = ktcam_get_white_balance_component_blue(m_handle, &blue) == KTCAM_OK;
+        {
+            QMutexLocker lock(&m_mutex);
+            WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
+            if (redOk)
+                wb.red.value = red;
+            if (greenOk)
+                wb.green.value = green;
+            if (blueOk)
+                wb.blue.value = blue;
+            wb.region.check = false;
+        }
+        if (sendValue) {
+            emit sendWbRedValue(m_camInfo.whiteBalance.red.value);
+            emit sendWbGreenValue(m_camInfo.whiteBalance.green.value);
+            emit sendWbBlueValue(m_camInfo.whiteBalance.blue.value);
+        }
+    }
+}
+
+void UvcCamera::onSetMonoChromeStatus(bool enable)
+{
+    if (!m_handle)
+        return;
+    int saturation = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (enable) {
+            if (m_camInfo.saturation.value == 0)
+                return;
+            m_camInfo.oldSaturation = m_camInfo.saturation.value;
+            saturation = 0;
+        } else {
+            saturation = m_camInfo.oldSaturation;
+        }
+        m_camInfo.saturation.value = saturation;
+    }
+    qDebug().nospace() << "onSetMonoChromeStatus:" << enable << ", saturation=" << saturation;
+    ktcam_set_saturation(m_handle, saturation);
+    emit sendSaturationValue(saturation);
+}
+
+// ---- Regions ---------------------------------------------------------------------
+
+void UvcCamera::setRegion(RegionKind kind, bool enable, bool display, int x, int y, int width, int height)
+{
+    const bool exposure = kind == RegionKind::Exposure;
+    CameraControlRegion &region = exposure ? m_camInfo.exposure.region : m_camInfo.whiteBalance.region;
+    if (!m_handle || !region.enable)
+        return;
+    const CameraResolution frame = currentResolution();
+    // From the displayed (rotated) picture back to the camera's own frame.
+    const QRect r = rotateRect(x, y, width, height, m_camInfo.rotate, frame.width, frame.height);
+    if (enable == region.check && display == region.displayRegion && r.x() == region.x && r.y() == region.y &&
+        r.width() == region.width && r.height() == region.height)
+        return;
+    qDebug().nospace() << (exposure ? "onSetExpRegion (Rotated): enable=" : "onSetWBRegion (Rotated): enable=")
+                       << enable << ", display=" << display << ", x=" << r.x() << ", y=" << r.y()
+                       << ", width=" << r.width() << ", height=" << r.height();
+    {
+        QMutexLocker lock(&m_mutex);
+        region.check = enable;
+        region.displayRegion = display;
+        region.x = r.x();
+        region.y = r.y();
+        region.width = r.width();
+        region.height = r.height();
+    }
+    QTimer *&timer = exposure ? m_expRegionTimer : m_wbRegionTimer;
+    if (!timer) {
+        timer = new QTimer(this);
+        const RegionSetter setter = exposure ? ktcam_set_auto_exposure_region : ktcam_set_auto_whitebalance_region;
+        // Only the latest rectangle reaches the camera; the switches never do.
+        connect(timer, &QTimer::timeout, this, [this, timer, setter, &region] {
+            if (m_handle)
+                setter(m_handle, region.x, region.y, region.width, region.height);
+            timer->stop();
+        });
+    }
+    if (!timer->isActive())
+        timer->start(kRegionDelayMs);
+}
+
+void UvcCamera::getRegion(RegionKind kind)
+{
+    if (!m_handle)
+        return;
+    const bool exposure = kind == RegionKind::Exposure;
+    CameraControlRegion &region = exposure ? m_camInfo.exposure.region : m_camInfo.whiteBalance.region;
+    const RegionGetter getter = exposure ? ktcam_get_auto_exposure_region : ktcam_get_auto_whitebalance_region;
+    int x = region.x, y = region.y, w = region.width, h = region.height;
+    getter(m_handle, &x, &y, &w, &h);
+    const CameraResolution frame = currentResolution();
+    const bool on = x >= 0 && y >= 0 && w > 0 && h > 0 && x + w < frame.width && y + h < frame.height;
+    {
+        QMutexLocker lock(&m_mutex);
+        region.check = on;
+        region.x = x;
+        region.y = y;
+        region.width = w;
+        region.height = h;
+        if (!on) {
+            if (exposure)
+                defaultExposureRegion(region);
+            else
+                defaultWhiteBalanceRegion(region);
+        }
+    }
+    if (!exposure)
+        qDebug().noquote() << "m_camInfo.whiteBalance.region.enable m_camInfo.whiteBalance.region.enable "
+                           << region.check;
+    if (exposure)
+        emit sendExpRegion(on, region.x, region.y, region.width, region.height);
+    else
+        emit sendWBRegion(on, region.x, region.y, region.width, region.height);
+}
+
+void UvcCamera::onSetExpRegion(bool enable, bool display, int x, int y, int width, int height)
+{
+    setRegion(RegionKind::Exposure, enable, display, x, y, width, height);
+}
+
+void UvcCamera::onSetWBRegion(bool enable, bool display, int x, int y, int width, int height)
+{
+    setRegion(RegionKind::WhiteBalance, enable, display, x, y, width, height);
+}
+
+void UvcCamera::onGetExpRegion()
+{
+    getRegion(RegionKind::Exposure);
+}
+
+void UvcCamera::onGetWBRegion()
+{
+    getRegion(RegionKind::WhiteBalance);
+}
+
+// ---- One-shot white balance ------------------------------------------------
+
+void UvcCamera::onSetWhiteBalanceOnce()
+{
+    if (!m_handle)
+        return;
+    // The panel answers each mode with onSetWbMode, which runs during the waits.
+    emit sendWbMode(WbModeAuto);
+    waitMs(kWbOnceAutoMs);
+    emit sendWbMode(WbModeManual);
+    waitMs(kWbOnceHoldMs);
+    onGetWbRedValue();
+    onGetWbGreenValue();
+    onGetWbBlueValue();
+}
+
+// ---- Resets: report defaults; the panel writes them back -------------------
+
+void UvcCamera::onReset()
+{
+    onResetBasicSettings();
+    onResetAdvancedSettings();
+}
+
+void UvcCamera::onResetBasicSettings()
+{
+    onResetExp();
+    onResetFocus();
+    emit sendDZoomValue(m_camInfo.dzoom.defaultValue);
+    emit sendZoomValue(m_camInfo.zoom.defaultValue);
+    emit sendZoomSpeed(m_camInfo.zoomSpeed.defaultValue);
+}
+
+void UvcCamera::onResetAdvancedSettings()
+{
+    onResetFunc();
+    onResetLed();
+    onResetWB();
+    onResetBlackBalance();
+    emit sendWBRegion(false, 0, 0, 0, 0);
+    emit sendBlackBalanceRegion(false, 0, 0, 0, 0);
+    emit sendFFCStatus(false);
+    emit sendHistogramStatus(false);
+}
+
+void UvcCamera::onResetExp()
+{
+    onSetExpMode(ExposureModeAuto, false);
+    emit sendExpMode(ExposureModeAuto);
+    emit sendExpCompValue(m_camInfo.exposure.brightness.defaultValue);
+    const CameraControlRegion &r = m_camInfo.exposure.region;
+    emit sendExpRegion(false, r.x, r.y, r.width, r.height);
+}
+
+void UvcCamera::onResetWB()
+{
+    onSetWbMode(WbModeManual, false);
+    WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
+    {
+        // One below the default, so that the setters below see a change.
+        QMutexLocker lock(&m_mutex);
+        wb.red.value = wb.red.defaultValue - 1;
+        wb.green.value = wb.green.defaultValue - 1;
+        wb.blue.value = wb.blue.defaultValue - 1;
+    }
+    onSetWbRedValue(wb.red.defaultValue);
+    onSetWbGreenValue(wb.green.defaultValue);
+    onSetWbBlueValue(wb.blue.defaultValue);
+    emit sendWbMode(WbModeManual);
+    emit sendWbRedValue(wb.red.defaultValue);
+    emit sendWbGreenValue(wb.green.defaultValue);
+    emit sendWbBlueValue(wb.blue.defaultValue);
+}
+
+void UvcCamera::onResetFocus()
+{
+    emit sendFocusMode(FocusModeAuto);
+    if (m_camInfo.focus.regionVersion == 1) {
+        emit sendFocusRegionStatus(true);
+        if (m_camInfo.rotate == 90 || m_camInfo.rotate == 270)
+            emit sendFocusRegion(0, 7, 8);
+        else
+            emit sendFocusRegion(0, 8, 7);
+    } else if (m_camInfo.focus.regionVersion == 2) {
+        CameraControlRegion region;
+        defaultFocusRegion(m_openParams.resolution, region);
+        emit sendFocusRegionV2(true, region.x, region.y, region.width, region.height);
+    }
+    emit sendFocusSpeed(m_camInfo.focus.speed.defaultValue);
+}
+
+void UvcCamera::onResetFunc()
+{
+    const CameraInfo &c = m_camInfo;
+    emit sendHueValue(c.hue.defaultValue);
+    emit sendSaturationValue(c.saturation.defaultValue);
+    emit sendContrastValue(c.contrast.defaultValue);
+    emit sendSharpnessValue(c.sharpness.defaultValue);
+    onSetGammaMode(GammaModeValue, false);
+    emit sendGammaMode(GammaModeValue);
+    emit sendGammaValue(c.gamma.defaultValue);
+    emit sendDRCValue(c.drc.defaultValue);
+    emit sendFlipStatus(false);
+    emit sendMirrorStatus(false);
+    emit sendFlickStatus(false);
+    emit sendMonoChromeStatus(false);
+    emit sendDefogStatus(false);
+    emit sendCACStatus(false);
+    emit sendLDCIStatus(false);
+    emit sendNegativeStatus(false);
+    emit sendExpGainUnit(ExposureGainUnitTimes);
+    emit sendContrastEnhancementValue(c.contrastEnhancement.defaultValue);
+    emit sendCACLevel(c.cacLevel.defaultValue);
+}
+
+void UvcCamera::onResetLed()
+{
+    LedInfo led = m_camInfo.led;
+    for (LedPart &part : led.parts) {
+        part.checked = 1;
+        part.level = led.level.defaultValue;
+    }
+    emit sendLedInfo(led);
+}
+
+// ---- Whole state ------------------------------------------------------------------
+
+void UvcCamera::onGetAllInfo()
+{
+    CameraInfo info;
+    fillCameraInfo(info);
+    if (info.saturation.value != 0)
+        info.oldSaturation = info.saturation.value;
+    else if (info.oldSaturation == 0)
+        info.oldSaturation = info.saturation.defaultValue;
+    // The Y family has the two scene presets even when its fill does not say so.
+    if (isYSeriesPid(info.pid) && !info.sceneSupported) {
+        info.sceneSupported = true;
+        info.sceneModeAvailable[DisplayModeBiology] = true;
+        info.sceneModeAvailable[DisplayModeIndustry] = true;
+        if (info.sceneMode == DisplayModeBiology || info.sceneMode == DisplayModeIndustry) {
+            const SceneDefaults &d = kYSceneDefaults[info.sceneMode];
+            info.exposure.brightness.defaultValue = d.brightness;
+            info.contrast.defaultValue = d.contrast;
+            info.sharpness.defaultValue = d.sharpness;
+            info.gamma.defaultValue = d.gamma;
+            info.drc.defaultValue = d.drc;
+            info.saturation.defaultValue = d.saturation;
+            info.hue.defaultValue = d.hue;
+        }
+    }
+    emit sendAllInfo(info);
+}

@@ -1,0 +1,865 @@
+// Drives UvcCamera on a thread of its own against ktcam's simulated cameras,
+// as the program does: control slots through queued calls answered by the
+// send signals, stream operations called directly from the test thread in
+// the capture thread's place. Frames are checked pixel by pixel against the
+// simulated camera's known test pattern.
+#include <QtTest>
+
+#include <QFile>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+#include "camera/CameraMetaTypes.h"
+#include "camera/UvcCamera.h"
+#include "ktcam.h"
+#include "video/I420BufferInterface.h"
+
+namespace {
+
+// Test pattern of the simulated camera (frame counter c): luma at (x, y) is
+// 32 + ((x + y + 4c) & 127), except a bar of 200 and, in the top two cell
+// rows, 24 black (16) / white (235) cells carrying c, most significant first.
+constexpr int kCounterBits = 24;
+int patternCell(int width)
+{
+    return std::max((width / 2 / kCounterBits) & ~7, 4);
+}
+
+std::atomic<int> g_exposureRegionWrites{0};
+std::atomic<int> g_whiteBalanceRegionWrites{0};
+
+void countLibraryLine(int, const char *text)
+{
+    const QByteArray line(text);
+    if (line.contains("ktcam_set_auto_exposure_region_win"))
+        ++g_exposureRegionWrites;
+    if (line.contains("ktcam_set_auto_whitebalance_region_win"))
+        ++g_whiteBalanceRegionWrites;
+}
+
+// A USB model whose system or link check fails.
+class CheckedCamera : public UvcCamera
+{
+public:
+    CheckedCamera(bool systemOk, bool linkOk)
+        : m_systemOk(systemOk)
+        , m_linkOk(linkOk)
+    {
+    }
+    bool isSystemSupported() override { return m_systemOk; }
+    bool checkUsbConnection() override { return m_linkOk; }
+
+private:
+    bool m_systemOk;
+    bool m_linkOk;
+};
+
+// The camera on its own thread; destroyed on that thread.
+struct Rig
+{
+    explicit Rig(UvcCamera *camera = new UvcCamera)
+        : cam(camera)
+    {
+        cam->moveToThread(&thread);
+        thread.start();
+    }
+    ~Rig()
+    {
+        QMetaObject::invokeMethod(
+            cam, [c = cam] { delete c; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+    template <typename... Args>
+    void call(const char *slot, Args... args)
+    {
+        QVERIFY2(QMetaObject::invokeMethod(cam, slot, Qt::QueuedConnection, args...), slot);
+    }
+    // Returns once every call queued before it has run on the camera's thread.
+    void sync()
+    {
+        QMetaObject::invokeMethod(
+            cam, [] {}, Qt::BlockingQueuedConnection);
+    }
+
+    QThread thread;
+    UvcCamera *cam;
+};
+
+CameraOpenParams usbParams(const QString &path, int format, int width, int height, int fps)
+{
+    CameraOpenParams p;
+    p.usb.uniqueName = path;
+    p.usb.format = format;
+    p.usb.resolution = CameraResolution(width, height);
+    p.usb.fps = fps;
+    return p;
+}
+
+VideoFrame nextFrame(UvcCamera *cam, int timeoutMs = 3000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        VideoFrame f = cam->readFrame();
+        if (!f.isEmpty())
+            return f;
+        QThread::msleep(2);
+    }
+    return VideoFrame();
+}
+
+// Checks that frame is the rectangle (ox, oy, w, h) of the simulated picture,
+// turned clockwise by rotate. The rectangle must start within the counter
+// band's rows and at a whole cell, so the counter's low bits can be read.
+QString checkPattern(const VideoFrame &frame, int rotate, int fullWidth, int ox, int oy, int w, int h)
+{
+    if (frame.isEmpty())
+        return "empty frame";
+    const auto buffer = frame.videoFrameBuffer();
+    const I420BufferInterface *yuv = buffer->GetI420();
+    if (!yuv)
+        return "not an I420 frame";
+    const bool quarter = rotate == 90 || rotate == 270;
+    if (frame.width() != (quarter ? h : w) || frame.height() != (quarter ? w : h))
+        return QString("size %1x%2").arg(frame.width()).arg(frame.height());
+    // Luma of the unrotated rectangle's point (sx, sy).
+    const auto luma = [&](int sx, int sy) {
+        int dx = sx, dy = sy;
+        if (rotate == 90) {
+            dx = h - 1 - sy;
+            dy = sx;
+        } else if (rotate == 180) {
+            dx = w - 1 - sx;
+            dy = h - 1 - sy;
+        } else if (rotate == 270) {
+            dx = sy;
+            dy = w - 1 - sx;
+        }
+        return int(yuv->DataY()[dy * yuv->StrideY() + dx]);
+    };
+    const int cell = patternCell(fullWidth);
+    const int first = ox / cell;
+    quint32 counter = 0;
+    for (int bit = first; bit < kCounterBits; ++bit) {
+        const int v = luma((bit - first) * cell + cell / 2, cell - oy);
+        if (v > 60 && v < 180)
+            return QString("counter cell %1 reads %2").arg(bit).arg(v);
+        counter = (counter << 1) | (v >= 180 ? 1u : 0u);
+    }
+    int checked = 0;
+    for (int sy = 2 * cell - oy; sy < h; sy += 7) {
+        for (int sx = 0; sx < w; sx += 5) {
+            const int v = luma(sx, sy);
+            if (v == 200)
+                continue; // the moving bar
+            const int expected = 32 + ((sx + ox + sy + oy + int(counter) * 4) & 0x7f);
+            if (v != expected)
+                return QString("pixel (%1,%2) is %3, expected %4").arg(sx).arg(sy).arg(v).arg(expected);
+            ++checked;
+        }
+    }
+    return checked > 100 ? QString() : QString("too few pixels checked");
+}
+
+} // namespace
+
+class UvcCameraTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void openStreamReasons_data();
+    void openStreamReasons();
+    void closeStream();
+    void capabilityImport();
+    void streamChanges_data();
+    void streamChanges();
+    void roiAndRotation_data();
+    void roiAndRotation();
+    void stillPicture_data();
+    void stillPicture();
+    void regionDebounce();
+    void regionReadBack();
+    void controls_data();
+    void controls();
+    void modeGuards();
+    void monochrome();
+    void unsupportedControls_data();
+    void unsupportedControls();
+    void resetsReportDefaults();
+    void cameraVanishesMidStream();
+
+private:
+    QString pathOf(const char *name) const { return m_paths.value(name); }
+
+    QTemporaryDir m_dir;
+    QMap<QString, QString> m_paths;
+    std::unique_ptr<Rig> m_control; // one connected camera for the control tests
+};
+
+void UvcCameraTest::initTestCase()
+{
+    registerCameraMetaTypes();
+    QVERIFY(m_dir.isValid());
+    const QString json = m_dir.filePath("cameras.json");
+    QFile file(json);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"cameras": [
+      {"name": "control", "vid": "3e51", "pid": "2001", "port": "1-1",
+       "capabilities": [{"format": "nv12", "width": 320, "height": 240, "fps": [30]}]},
+      {"name": "stream", "vid": "3e51", "pid": "2002", "port": "1-2", "unpaced": true,
+       "capabilities": [
+         {"format": "nv12", "width": 640, "height": 480, "fps": [30, 15]},
+         {"format": "yuy2", "width": 640, "height": 484, "fps": [30]},
+         {"format": "nv12", "width": 320, "height": 240, "fps": [30]},
+         {"format": "mjpeg", "width": 1280, "height": 720, "fps": [5, 30, 10]},
+         {"format": "mjpeg", "width": 1920, "height": 1080, "fps": [30]},
+         {"format": "h264", "width": 1920, "height": 1080, "fps": [25]}]},
+      {"name": "broken", "vid": "3e51", "pid": "2003", "port": "1-3",
+       "capabilities": [{"format": "nv12", "width": 320, "height": 240, "fps": [30]}],
+       "faults": {"failOpen": true}},
+      {"name": "vanishing", "vid": "3e51", "pid": "2004", "port": "1-4", "unpaced": true,
+       "capabilities": [{"format": "nv12", "width": 320, "height": 240, "fps": [30]}],
+       "faults": {"disappearAfterFrames": 5}},
+      {"name": "small", "vid": "3e51", "pid": "1471", "port": "1-5",
+       "capabilities": [{"format": "yuy2", "width": 640, "height": 480, "fps": [30]}]}
+    ]})");
+    file.close();
+    qputenv("KTCAM_SIMULATED_CAMERAS", json.toUtf8());
+    QCOMPARE(UvcCamera::initSdk(), 0);
+    // Region writes are counted from the library's own trace lines.
+    ktcam_log_set_level(0);
+    ktcam_log_set_callback(countLibraryLine);
+
+    DeviceList list{};
+    QCOMPARE(ktcam_enum_devices(&list), KTCAM_OK);
+    for (int i = 0; i < list.count; ++i)
+        m_paths.insert(QString::fromUtf8(list.devices[i].name), QString::fromUtf8(list.devices[i].path));
+    QCOMPARE(m_paths.size(), 5);
+
+    m_control = std::make_unique<Rig>();
+    QVERIFY(m_control->cam->connectCamera(usbParams(pathOf("control"), 1, 320, 240, 30)));
+}
+
+void UvcCameraTest::cleanupTestCase()
+{
+    if (m_control)
+        m_control->cam->closeStream();
+    m_control.reset();
+    UvcCamera::destroySdk();
+}
+
+void UvcCameraTest::openStreamReasons_data()
+{
+    QTest::addColumn<QString>("camera");
+    QTest::addColumn<bool>("systemOk");
+    QTest::addColumn<bool>("linkOk");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<int>("error");
+    QTest::newRow("streams") << "stream" << true << true << 1 << 640 << true << -1;
+    QTest::newRow("system not supported") << "stream" << false << true << 1 << 640 << false
+                                          << int(CloseSystemNotSupported);
+    QTest::newRow("usb link check fails") << "stream" << true << false << 1 << 640 << false
+                                          << int(CloseUsbConnectionFailed);
+    QTest::newRow("size not offered") << "stream" << true << true << 1 << 800 << false << int(CloseOpenFailed);
+    QTest::newRow("unknown format") << "stream" << true << true << 7 << 640 << false << int(CloseOpenFailed);
+    QTest::newRow("device fails to stream") << "broken" << true << true << 1 << 320 << false
+                                            << int(CloseOpenFailed);
+}
+
+void UvcCameraTest::openStreamReasons()
+{
+    QFETCH(QString, camera);
+    QFETCH(bool, systemOk);
+    QFETCH(bool, linkOk);
+    QFETCH(int, format);
+    QFETCH(int, width);
+    QFETCH(bool, opened);
+    QFETCH(int, error);
+
+    Rig rig(new CheckedCamera(systemOk, linkOk));
+    const CameraOpenParams p = usbParams(m_paths.value(camera), format, width, width * 3 / 4, 30);
+    QVERIFY(rig.cam->connectCamera(p));
+    QSignalSpy resolution(rig.cam, &BaseCamera::previewReslutionChanged);
+    int reason = -1;
+    QCOMPARE(rig.cam->openStream(p, reason), opened);
+    QCOMPARE(reason, error);
+    QCOMPARE(resolution.count(), opened ? 1 : 0);
+    if (opened) {
+        QCOMPARE(resolution.first().first().toString(), QString("%1x%2").arg(width).arg(width * 3 / 4));
+        QVERIFY(!nextFrame(rig.cam).isEmpty());
+    }
+    QVERIFY(rig.cam->closeStream());
+}
+
+void UvcCameraTest::closeStream()
+{
+    Rig rig;
+    // Closing a camera that never opened is fine.
+    QVERIFY(rig.cam->closeStream());
+    const CameraOpenParams p = usbParams(pathOf("stream"), 1, 640, 480, 30);
+    QVERIFY(!rig.cam->connectCamera(usbParams("usb#vid_0000&pid_0000&mi_00#nowhere", 1, 640, 480, 30)));
+    QVERIFY(rig.cam->connectCamera(p));
+    int error = -1;
+    QVERIFY(rig.cam->openStream(p, error));
+    QVERIFY(!nextFrame(rig.cam).isEmpty());
+    // Closed by the program itself: no frames afterwards, the device is free again.
+    QVERIFY(rig.cam->closeStream());
+    QVERIFY(rig.cam->readFrame().isEmpty());
+    QVERIFY(rig.cam->connectCamera(p));
+    QVERIFY(rig.cam->openStream(p, error));
+    QVERIFY(!nextFrame(rig.cam).isEmpty());
+    QVERIFY(rig.cam->closeStream());
+}
+
+void UvcCameraTest::capabilityImport()
+{
+    Rig rig;
+    QVERIFY(rig.cam->connectCamera(usbParams(pathOf("stream"), 0, 1920, 1080, 30)));
+    QSignalSpy all(rig.cam, &BaseCamera::sendAllInfo);
+    rig.call("onGetAllInfo");
+    rig.sync();
+    const CameraInfo info = all.first().first().value<CameraInfo>();
+
+    // 640x480 and 640x484 are below the 1280x720 minimum; YUY2 and NV12 vanish.
+    QCOMPARE(int(info.captureCapabilities.size()), 2);
+    const auto &mjpeg = info.captureCapabilities.at(StreamFormatMjpeg);
+    QCOMPARE(int(mjpeg.size()), 2);
+    QCOMPARE(mjpeg[0].resolution, CameraResolution(1280, 720));
+    QCOMPARE(mjpeg[0].fpsList, std::vector<int>({5, 10, 30}));
+    QCOMPARE(mjpeg[0].curFps, 30);
+    QCOMPARE(mjpeg[0].curBitrate, 86000);
+    QCOMPARE(mjpeg[1].resolution, CameraResolution(1920, 1080));
+    QCOMPARE(info.captureCapabilities.at(StreamFormatH264).front().fpsList, std::vector<int>({25}));
+    // The default stream (MJPEG 1920x1080 at 60) becomes the offered one at its top rate.
+    QCOMPARE(info.captureCapability.resolution, CameraResolution(1920, 1080));
+    QCOMPARE(info.captureCapability.curFps, 30);
+    QCOMPARE(info.snapResolution, CameraResolution(1920, 1080));
+    QCOMPARE(info.pid, 0xFFFF);
+    QVERIFY(info.resolutionSelectable && info.formatSelectable && info.fpsSelectable);
+    QVERIFY(info.rotateSupported && info.nosepieceSupported);
+
+    // Nothing left after the size filter: the current setting stays as the only one.
+    Rig small;
+    QVERIFY(small.cam->connectCamera(usbParams(pathOf("small"), 2, 640, 480, 30)));
+    QSignalSpy smallInfo(small.cam, &BaseCamera::sendAllInfo);
+    QTest::ignoreMessage(QtWarningMsg, "uvc captureCapabilities is empty!");
+    small.call("onGetAllInfo");
+    small.sync();
+    const CameraInfo only = smallInfo.first().first().value<CameraInfo>();
+    QCOMPARE(int(only.captureCapabilities.size()), 1);
+    QCOMPARE(only.captureCapabilities.at(StreamFormatMjpeg).front().resolution, CameraResolution(1920, 1080));
+    // pid 0x1471 is not the camera's: the fill reports 0xFFFF, so no Y-family presets.
+    QVERIFY(!only.sceneSupported);
+}
+
+void UvcCameraTest::streamChanges_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<bool>("resolutionChanged");
+    QTest::newRow("same size, other frame rate") << 1 << 640 << 480 << 15 << false;
+    QTest::newRow("other size") << 1 << 320 << 240 << 30 << true;
+    QTest::newRow("other format and size") << 2 << 640 << 484 << 30 << true;
+}
+
+void UvcCameraTest::streamChanges()
+{
+    QFETCH(int, format);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, fps);
+    QFETCH(bool, resolutionChanged);
+
+    Rig rig;
+    const CameraOpenParams p = usbParams(pathOf("stream"), 1, 640, 480, 30);
+    QVERIFY(rig.cam->connectCamera(p));
+    int error = -1;
+    QVERIFY(rig.cam->openStream(p, error));
+    // A region of interest and exposure region in force before the change.
+    CameraInfo info = rig.cam->getCameraInfo();
+    info.roiRegion.check = true;
+    info.roiRegion.x = 16;
+    info.roiRegion.y = 0;
+    info.roiRegion.width = 200;
+    info.roiRegion.height = 100;
+    info.exposure.region.enable = true;
+    rig.cam->setCameraInfo(info);
+    rig.sync();
+    QCOMPARE(nextFrame(rig.cam).width(), 200);
+
+    QSignalSpy resolution(rig.cam, &BaseCamera::previewReslutionChanged);
+    const int writesBefore = g_exposureRegionWrites;
+    QVERIFY(rig.cam->changeStream(usbParams(pathOf("stream"), format, width, height, fps), error));
+    QCOMPARE(resolution.count(), resolutionChanged ? 1 : 0);
+    const CameraInfo after = rig.cam->getCameraInfo();
+    QCOMPARE(after.captureCapability.format, format);
+    QCOMPARE(after.captureCapability.curFps, fps);
+    QCOMPARE(after.roiRegion.check, !resolutionChanged);
+    const VideoFrame frame = nextFrame(rig.cam);
+    if (resolutionChanged) {
+        QCOMPARE(resolution.first().first().toString(), QString("%1x%2").arg(width).arg(height));
+        QCOMPARE(QString(checkPattern(frame, 0, width, 0, 0, width, height)), QString());
+        // The switched-off exposure region becomes the whole new frame on the camera.
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_exposureRegionWrites), writesBefore + 1, 2000);
+        const CameraControlRegion r = rig.cam->getCameraInfo().exposure.region;
+        QCOMPARE(QRect(r.x, r.y, r.width, r.height), QRect(0, 0, width, height));
+    } else {
+        QCOMPARE(frame.width(), 200);
+        rig.sync();
+        QTest::qWait(400);
+        QCOMPARE(int(g_exposureRegionWrites), writesBefore);
+    }
+    QVERIFY(rig.cam->closeStream());
+}
+
+void UvcCameraTest::roiAndRotation_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("streamHeight");
+    QTest::addColumn<bool>("roi");
+    QTest::addColumn<int>("rotate");
+    QTest::addColumn<QRect>("expectedSource"); // part of the camera picture delivered
+    const QRect roi(24, 4, 320, 240);
+    QTest::newRow("whole frame") << 1 << 480 << false << 0 << QRect(0, 0, 640, 480);
+    QTest::newRow("roi") << 1 << 480 << true << 0 << roi;
+    QTest::newRow("roi turned 90") << 1 << 480 << true << 90 << roi;
+    QTest::newRow("roi turned 180") << 1 << 480 << true << 180 << roi;
+    QTest::newRow("roi turned 270") << 1 << 480 << true << 270 << roi;
+    QTest::newRow("turned 90, height cut to 8") << 2 << 484 << false << 90 << QRect(0, 0, 640, 480);
+    QTest::newRow("turned 180, height kept") << 2 << 484 << false << 180 << QRect(0, 0, 640, 484);
+}
+
+void UvcCameraTest::roiAndRotation()
+{
+    QFETCH(int, format);
+    QFETCH(int, streamHeight);
+    QFETCH(bool, roi);
+    QFETCH(int, rotate);
+    QFETCH(QRect, expectedSource);
+
+    Rig rig;
+    const CameraOpenParams p = usbParams(pathOf("stream"), format, 640, streamHeight, 30);
+    QVERIFY(rig.cam->connectCamera(p));
+    int error = -1;
+    QVERIFY(rig.cam->openStream(p, error));
+    if (roi) {
+        CameraControlRegion wanted;
+        wanted.check = true;
+        wanted.x = expectedSource.x();
+        wanted.y = expectedSource.y();
+        wanted.width = expectedSource.width();
+        wanted.height = expectedSource.height();
+        QSignalSpy result(rig.cam, &BaseCamera::sendRoiSettingResult);
+        rig.call("onSetRoiRegion", Q_ARG(CameraControlRegion, wanted), Q_ARG(CameraControlRegion, wanted));
+        rig.sync();
+        QCOMPARE(result.first().first().toBool(), true);
+    }
+    rig.call("onSetVideoRotate", Q_ARG(int, rotate));
+    rig.sync();
+    nextFrame(rig.cam); // may predate the change
+    const VideoFrame frame = nextFrame(rig.cam);
+    QCOMPARE(checkPattern(frame, rotate, 640, expectedSource.x(), expectedSource.y(), expectedSource.width(),
+                          expectedSource.height()),
+             QString());
+    QVERIFY(rig.cam->closeStream());
+}
+
+void UvcCameraTest::stillPicture_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("rotate");
+    QTest::newRow("stream size") << 640 << 480 << 0;
+    QTest::newRow("other size") << 320 << 240 << 0;
+    QTest::newRow("other size turned") << 320 << 240 << 90;
+}
+
+void UvcCameraTest::stillPicture()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, rotate);
+
+    Rig rig;
+    const CameraOpenParams p = usbParams(pathOf("stream"), 1, 640, 480, 30);
+    QVERIFY(rig.cam->connectCamera(p));
+    int error = -1;
+    QVERIFY(rig.cam->openStream(p, error));
+    rig.call("onSetVideoRotate", Q_ARG(int, rotate));
+    rig.sync();
+    QVERIFY(!nextFrame(rig.cam).isEmpty());
+
+    QSignalSpy photo(rig.cam, &BaseCamera::sendVideoFrameForTakingPhoto);
+    rig.call("onGetVideoFrameForTakingPhoto", Q_ARG(CameraResolution, CameraResolution(0, 0)));
+    rig.call("onGetVideoFrameForTakingPhoto", Q_ARG(CameraResolution, CameraResolution(width, height)));
+    rig.sync();
+    rig.cam->readFrame(); // the empty request does nothing
+    QCOMPARE(photo.count(), 0);
+    rig.cam->readFrame();
+    QCOMPARE(photo.count(), 1);
+    const VideoFrame still = photo.first().first().value<VideoFrame>();
+    QCOMPARE(checkPattern(still, rotate, width, 0, 0, width, height), QString());
+    // The stream is back at its own size.
+    nextFrame(rig.cam);
+    const VideoFrame next = nextFrame(rig.cam);
+    const bool quarter = rotate == 90;
+    QCOMPARE(next.width(), quarter ? 480 : 640);
+    QCOMPARE(next.height(), quarter ? 640 : 480);
+    QVERIFY(rig.cam->closeStream());
+}
+
+void UvcCameraTest::regionDebounce()
+{
+    Rig rig;
+    const CameraOpenParams p = usbParams(pathOf("stream"), 1, 640, 480, 30);
+    QVERIFY(rig.cam->connectCamera(p));
+    int error = -1;
+    QVERIFY(rig.cam->openStream(p, error));
+    CameraInfo info = rig.cam->getCameraInfo();
+    info.exposure.region.enable = true;
+    info.whiteBalance.region.enable = true;
+    rig.cam->setCameraInfo(info);
+    rig.sync();
+
+    const int exposureBefore = g_exposureRegionWrites, wbBefore = g_whiteBalanceRegionWrites;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 1; i <= 5; ++i)
+        rig.call("onSetExpRegion", Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(int, 10 * i), Q_ARG(int, 20 * i),
+                 Q_ARG(int, 100), Q_ARG(int, 80));
+    rig.call("onSetWBRegion", Q_ARG(bool, true), Q_ARG(bool, false), Q_ARG(int, 5), Q_ARG(int, 6), Q_ARG(int, 70),
+             Q_ARG(int, 60));
+    rig.sync();
+    if (t.elapsed() < 250)
+        QCOMPARE(int(g_exposureRegionWrites), exposureBefore);
+    QTest::qWait(450);
+    QCOMPARE(int(g_exposureRegionWrites), exposureBefore + 1);
+    QCOMPARE(int(g_whiteBalanceRegionWrites), wbBefore + 1);
+
+    // The device holds the fifth rectangle.
+    QSignalSpy exposure(rig.cam, &BaseCamera::sendExpRegion);
+    QSignalSpy wb(rig.cam, &BaseCamera::sendWBRegion);
+    rig.call("onGetExpRegion");
+    rig.call("onGetWBRegion");
+    rig.sync();
+    QCOMPARE(exposure.count(), 1);
+    QCOMPARE(exposure.first(), QVariantList({true, 50, 100, 100, 80}));
+    QCOMPARE(wb.first(), QVariantList({true, 5, 6, 70, 60}));
+
+    // The same region again changes nothing on the device.
+    rig.call("onSetExpRegion", Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(int, 50), Q_ARG(int, 100),
+             Q_ARG(int, 100), Q_ARG(int, 80));
+    rig.sync();
+    QTest::qWait(400);
+    QCOMPARE(int(g_exposureRegionWrites), exposureBefore + 1);
+
+    // Drawn on a picture turned by 90: the camera gets the rectangle turned back.
+    rig.call("onSetVideoRotate", Q_ARG(int, 90));
+    rig.call("onSetExpRegion", Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(int, 40), Q_ARG(int, 30),
+             Q_ARG(int, 100), Q_ARG(int, 50));
+    rig.sync();
+    QTest::qWait(450);
+    exposure.clear();
+    rig.call("onGetExpRegion");
+    rig.sync();
+    // (x, y) -> (y, 480 - x) on the 480-wide turned frame: corners span x 30..80, y 340..440.
+    QCOMPARE(exposure.first(), QVariantList({true, 30, 340, 50, 100}));
+    QVERIFY(rig.cam->closeStream());
+}
+
+void UvcCameraTest::regionReadBack()
+{
+    Rig rig;
+    const CameraOpenParams p = usbParams(pathOf("stream"), 1, 640, 480, 30);
+    QVERIFY(rig.cam->connectCamera(p));
+    int error = -1;
+    QVERIFY(rig.cam->openStream(p, error));
+    CameraInfo info = rig.cam->getCameraInfo();
+    info.exposure.region.enable = true;
+    rig.cam->setCameraInfo(info);
+    // A rectangle reaching the frame's right edge counts as switched off.
+    rig.call("onSetExpRegion", Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(int, 540), Q_ARG(int, 10),
+             Q_ARG(int, 100), Q_ARG(int, 50));
+    rig.sync();
+    QTest::qWait(450);
+    QSignalSpy exposure(rig.cam, &BaseCamera::sendExpRegion);
+    rig.call("onGetExpRegion");
+    rig.sync();
+    QCOMPARE(exposure.first(), QVariantList({false, 800, 800, 200, 200}));
+    QVERIFY(!rig.cam->getCameraInfo().exposure.region.check);
+    QVERIFY(rig.cam->closeStream());
+}
+
+void UvcCameraTest::controls_data()
+{
+    QTest::addColumn<QByteArray>("setter");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QByteArray>("getter");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<int>("exposureMode"); // switched to first, 0: left alone
+    QTest::addColumn<int>("wbMode");
+    QTest::newRow("hue") << QByteArray("onSetHueValue") << QVariant(25) << QByteArray("onGetHueValue")
+                         << QByteArray("sendHueValue(int)") << 0 << 0;
+    QTest::newRow("saturation") << QByteArray("onSetSaturationValue") << QVariant(100)
+                                << QByteArray("onGetSaturationValue") << QByteArray("sendSaturationValue(int)") << 0
+                                << 0;
+    QTest::newRow("contrast") << QByteArray("onSetContrastValue") << QVariant(70) << QByteArray("onGetContrastValue")
+                              << QByteArray("sendContrastValue(int)") << 0 << 0;
+    QTest::newRow("sharpness") << QByteArray("onSetSharpnessValue") << QVariant(7)
+                               << QByteArray("onGetSharpnessValue") << QByteArray("sendSharpnessValue(int)") << 0 << 0;
+    QTest::newRow("gamma") << QByteArray("onSetGammaValue") << QVariant(220) << QByteArray("onGetGammaValue")
+                           << QByteArray("sendGammaValue(int)") << 0 << 0;
+    QTest::newRow("exposure compensation") << QByteArray("onSetExpCompValue") << QVariant(12)
+                                           << QByteArray("onGetExpCompValue") << QByteArray("sendExpCompValue(int)")
+                                           << 1 << 0;
+    QTest::newRow("gain") << QByteArray("onSetExpGainValue") << QVariant(40) << QByteArray("onGetExpGainValue")
+                          << QByteArray("sendExpGainValue(int)") << 2 << 0;
+    QTest::newRow("exposure time") << QByteArray("onSetExpTime") << QVariant(500) << QByteArray("onGetExpTime")
+                                   << QByteArray("sendExpTime(int)") << 2 << 0;
+    QTest::newRow("wb red") << QByteArray("onSetWbRedValue") << QVariant(300) << QByteArray("onGetWbRedValue")
+                            << QByteArray("sendWbRedValue(int)") << 0 << 2;
+    QTest::newRow("wb green") << QByteArray("onSetWbGreenValue") << QVariant(310) << QByteArray("onGetWbGreenValue")
+                              << QByteArray("sendWbGreenValue(int)") << 0 << 2;
+    QTest::newRow("wb blue") << QByteArray("onSetWbBlueValue") << QVariant(320) << QByteArray("onGetWbBlueValue")
+                             << QByteArray("sendWbBlueValue(int)") << 0 << 2;
+    QTest::newRow("wb temperature") << QByteArray("onSetWBTemperatureValue") << QVariant(5000)
+                                    << QByteArray("onGetWBTemperatureValue")
+                                    << QByteArray("sendWBTemperatureValue(int)") << 0 << 2;
+    QTest::newRow("drc") << QByteArray("onSetDRCValue") << QVariant(3) << QByteArray("onGetDRCValue")
+                         << QByteArray("sendDRCValue(int)") << 0 << 0;
+    QTest::newRow("mirror") << QByteArray("onSetMirrorStatus") << QVariant(true) << QByteArray("onGetMirrorStatus")
+                            << QByteArray("sendMirrorStatus(bool)") << 0 << 0;
+    QTest::newRow("flip") << QByteArray("onSetFlipStatus") << QVariant(true) << QByteArray("onGetFlipStatus")
+                          << QByteArray("sendFlipStatus(bool)") << 0 << 0;
+    QTest::newRow("flicker") << QByteArray("onSetFilckStatus") << QVariant(false) << QByteArray("onGetFlickStatus")
+                             << QByteArray("sendFlickStatus(bool)") << 0 << 0;
+    QTest::newRow("cac") << QByteArray("onSetCACStatus") << QVariant(true) << QByteArray("onGetCACStatus")
+                         << QByteArray("sendCACStatus(bool)") << 0 << 0;
+    QTest::newRow("ldci") << QByteArray("onSetLDCIStatus") << QVariant(true) << QByteArray("onGetLDCIStatus")
+                          << QByteArray("sendLDCIStatus(bool)") << 0 << 0;
+}
+
+void UvcCameraTest::controls()
+{
+    QFETCH(QByteArray, setter);
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, getter);
+    QFETCH(QByteArray, signal);
+    QFETCH(int, exposureMode);
+    QFETCH(int, wbMode);
+
+    Rig &rig = *m_control;
+    if (exposureMode)
+        rig.call("onSetExpMode", Q_ARG(ExposureMode, ExposureMode(exposureMode)), Q_ARG(bool, false));
+    if (wbMode)
+        rig.call("onSetWbMode", Q_ARG(WbMode, WbMode(wbMode)), Q_ARG(bool, false));
+
+    QSignalSpy answers(rig.cam, QByteArray("2" + signal).constData());
+    QVERIFY(answers.isValid());
+    // The device's own value first, so the test sees a real change.
+    rig.call(getter.constData());
+    rig.sync();
+    QVERIFY2(answers.first().first() != value, "the device already holds the value");
+
+    const bool isBool = value.type() == QVariant::Bool;
+    const bool b = value.toBool();
+    const int i = value.toInt();
+    if (isBool)
+        rig.call(setter.constData(), Q_ARG(bool, b));
+    else
+        rig.call(setter.constData(), Q_ARG(int, i));
+    rig.call(getter.constData());
+    rig.sync();
+    QCOMPARE(answers.last().first(), value);
+}
+
+void UvcCameraTest::modeGuards()
+{
+    Rig &rig = *m_control;
+    QSignalSpy mode(rig.cam, &BaseCamera::sendExpMode);
+    QSignalSpy comp(rig.cam, &BaseCamera::sendExpCompValue);
+    rig.call("onSetExpMode", Q_ARG(ExposureMode, ExposureModeManual), Q_ARG(bool, true));
+    rig.call("onGetExpMode");
+    rig.sync();
+    QCOMPARE(mode.last().first().value<ExposureMode>(), ExposureModeManual); // the library says 0
+
+    rig.call("onGetExpCompValue");
+    rig.sync();
+    const int before = comp.last().first().toInt();
+    // Compensation only counts in automatic exposure.
+    rig.call("onSetExpCompValue", Q_ARG(int, before + 5));
+    rig.call("onGetExpCompValue");
+    rig.sync();
+    QCOMPARE(comp.last().first().toInt(), before);
+
+    comp.clear();
+    rig.call("onSetExpMode", Q_ARG(ExposureMode, ExposureModeAuto), Q_ARG(bool, true));
+    rig.sync();
+    rig.call("onSetExpCompValue", Q_ARG(int, before + 5));
+    rig.call("onGetExpCompValue");
+    rig.sync();
+    QCOMPARE(comp.last().first().toInt(), before + 5);
+    rig.call("onGetExpMode");
+    rig.sync();
+    QCOMPARE(mode.last().first().value<ExposureMode>(), ExposureModeAuto);
+
+    // Manual white balance reports the gains it starts from.
+    QSignalSpy red(rig.cam, &BaseCamera::sendWbRedValue);
+    QSignalSpy wbMode(rig.cam, &BaseCamera::sendWbMode);
+    rig.call("onSetWbMode", Q_ARG(WbMode, WbModeAuto), Q_ARG(bool, true));
+    rig.call("onSetWbMode", Q_ARG(WbMode, WbModeManual), Q_ARG(bool, true));
+    rig.sync();
+    rig.call("onGetWbMode");
+    rig.sync();
+    QCOMPARE(wbMode.last().first().value<WbMode>(), WbModeManual);
+}
+
+void UvcCameraTest::monochrome()
+{
+    Rig &rig = *m_control;
+    QSignalSpy saturation(rig.cam, &BaseCamera::sendSaturationValue);
+    QSignalSpy mono(rig.cam, &BaseCamera::sendMonoChromeStatus);
+    rig.call("onSetSaturationValue", Q_ARG(int, 64));
+    rig.call("onSetSaturationValue", Q_ARG(int, 90));
+    rig.call("onSetMonoChromeStatus", Q_ARG(bool, true));
+    rig.sync();
+    QCOMPARE(saturation.last().first().toInt(), 0);
+    rig.call("onGetMonoChromeStatus");
+    rig.sync();
+    QCOMPARE(mono.last().first().toBool(), true);
+
+    rig.call("onSetMonoChromeStatus", Q_ARG(bool, false));
+    rig.sync();
+    QCOMPARE(saturation.last().first().toInt(), 90);
+    rig.call("onGetSaturationValue");
+    rig.sync();
+    QCOMPARE(saturation.last().first().toInt(), 90);
+
+    // Saturation 0 set directly, then colour again: the last non-zero value returns.
+    rig.call("onSetSaturationValue", Q_ARG(int, 0));
+    rig.call("onSetMonoChromeStatus", Q_ARG(bool, false));
+    rig.sync();
+    QCOMPARE(saturation.last().first().toInt(), 90);
+    rig.call("onGetMonoChromeStatus");
+    rig.sync();
+    QCOMPARE(mono.last().first().toBool(), false);
+}
+
+void UvcCameraTest::unsupportedControls_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("focus") << QByteArray("onGetFocusValue") << QByteArray("sendFocusValue(int)")
+                           << "Current camera not support focus";
+    QTest::newRow("zoom") << QByteArray("onGetZoomValue") << QByteArray("sendZoomValue(int)")
+                          << "Current camera does not support zoom";
+    QTest::newRow("led") << QByteArray("onGetLedInfo") << QByteArray("sendLedInfo(LedInfo)")
+                         << "Current camera not support get led info!";
+    QTest::newRow("ip") << QByteArray("onGetIpInfo") << QByteArray("sendIpInfo(IpInfo)")
+                        << "Uvc camera does not support to get ip info!";
+    QTest::newRow("gamma mode") << QByteArray("onGetGammaMode") << QByteArray("sendGammaMode(GammaMode)")
+                                << "Current camera not support get gamma mode info!";
+}
+
+void UvcCameraTest::unsupportedControls()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QByteArray, signal);
+    QFETCH(QString, logLine);
+    Rig &rig = *m_control;
+    QSignalSpy answers(rig.cam, QByteArray("2" + signal).constData());
+    QVERIFY(answers.isValid());
+    QTest::ignoreMessage(QtDebugMsg, logLine.toUtf8().constData());
+    rig.call(slot.constData());
+    rig.sync();
+    QCOMPARE(answers.count(), 0);
+}
+
+void UvcCameraTest::resetsReportDefaults()
+{
+    Rig &rig = *m_control;
+    CameraInfo info = rig.cam->getCameraInfo();
+    info.hue.defaultValue = 11;
+    info.whiteBalance.red.defaultValue = 260;
+    info.whiteBalance.green.defaultValue = 270;
+    info.whiteBalance.blue.defaultValue = 280;
+    info.whiteBalance.red.value = 260; // equal to the default: still written
+    info.led.level.defaultValue = 42;
+    info.led.parts = {LedPart{0, 5, 0}, LedPart{1, 6, 0}};
+    rig.cam->setCameraInfo(info);
+
+    QSignalSpy hue(rig.cam, &BaseCamera::sendHueValue);
+    QSignalSpy red(rig.cam, &BaseCamera::sendWbRedValue);
+    QSignalSpy led(rig.cam, &BaseCamera::sendLedInfo);
+    QSignalSpy black(rig.cam, &BaseCamera::sendBlackBalanceRedValue);
+    QSignalSpy ffc(rig.cam, &BaseCamera::sendFFCStatus);
+    rig.call("onReset");
+    rig.sync();
+    QCOMPARE(hue.count(), 1);
+    QCOMPARE(hue.first().first().toInt(), 11);
+    QCOMPARE(red.last().first().toInt(), 260);
+    QCOMPARE(black.count(), 1);
+    QCOMPARE(black.first().first().toInt(), 0);
+    QCOMPARE(ffc.count(), 1);
+    QCOMPARE(led.count(), 1);
+    const LedInfo leds = led.first().first().value<LedInfo>();
+    QCOMPARE(int(leds.parts.size()), 2);
+    for (const LedPart &part : leds.parts) {
+        QCOMPARE(part.checked, 1);
+        QCOMPARE(part.level, 42);
+    }
+    // The white-balance reset wrote the defaults to the device.
+    rig.call("onGetWbRedValue");
+    rig.call("onGetWbBlueValue");
+    QSignalSpy blue(rig.cam, &BaseCamera::sendWbBlueValue);
+    rig.sync();
+    QCOMPARE(red.last().first().toInt(), 260);
+    QCOMPARE(blue.last().first().toInt(), 280);
+}
+
+void UvcCameraTest::cameraVanishesMidStream()
+{
+    Rig rig;
+    const CameraOpenParams p = usbParams(pathOf("vanishing"), 1, 320, 240, 30);
+    QVERIFY(rig.cam->connectCamera(p));
+    int error = -1;
+    QVERIFY(rig.cam->openStream(p, error));
+    int frames = 0;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 1500) {
+        if (!rig.cam->readFrame().isEmpty())
+            ++frames;
+        QThread::msleep(2);
+    }
+    QVERIFY(frames >= 1);
+    QVERIFY(frames <= 5);
+    // Controls on a vanished camera neither crash nor hang.
+    QSignalSpy hue(rig.cam, &BaseCamera::sendHueValue);
+    rig.call("onSetHueValue", Q_ARG(int, 30));
+    rig.call("onGetHueValue");
+    rig.sync();
+    // Restarting the stream fails with the open failure; closing still returns.
+    QVERIFY(!rig.cam->changeStream(p, error));
+    QCOMPARE(error, int(CloseOpenFailed));
+    t.restart();
+    rig.cam->closeStream();
+    QVERIFY(t.elapsed() < 3000);
+}
+
+QTEST_MAIN(UvcCameraTest)
+#include "test_uvc_camera.moc"
