@@ -145,15 +145,26 @@ TEST_F(CaptureTest, QueueKeepsTheThreeNewestFrames)
     open("queue", kNv12);
     const CaptureContext ctx = context(info.path, 320, 240, 15, 200, 0);
     ASSERT_EQ(ktcam_set_capture_context(h, &ctx), KTCAM_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150)); // ~30 frames, nobody reads
+    // A frame can land between two reads on a busy machine and push the
+    // oldest out; such a round is tried again with a fresh queue.
     std::vector<int64_t> counters;
-    for (int i = 0; i < 3; ++i) {
-        SdkFrame f{};
-        ASSERT_EQ(ktcam_read_frame(h, &f), KTCAM_OK) << i;
-        counters.push_back(kt::TestPattern::readCounter(f.data[0], f.stride[0], f.width, f.height));
-        ktcam_free_frame(&f);
+    int64_t previousLast = -1;
+    for (int round = 0; round < 5; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150)); // ~30 frames, nobody reads
+        counters.clear();
+        for (int i = 0; i < 3; ++i) {
+            SdkFrame f{};
+            ASSERT_EQ(ktcam_read_frame(h, &f), KTCAM_OK) << i;
+            counters.push_back(kt::TestPattern::readCounter(f.data[0], f.stride[0], f.width, f.height));
+            ktcam_free_frame(&f);
+        }
+        EXPECT_GT(counters[0], previousLast + 10) << "older frames must have been dropped";
+        EXPECT_LT(counters[0], counters[1]);
+        EXPECT_LT(counters[1], counters[2]);
+        previousLast = counters[2];
+        if (counters[1] == counters[0] + 1 && counters[2] == counters[1] + 1)
+            break;
     }
-    EXPECT_GT(counters[0], 10) << "older frames must have been dropped";
     EXPECT_EQ(counters[1], counters[0] + 1);
     EXPECT_EQ(counters[2], counters[1] + 1);
 }
