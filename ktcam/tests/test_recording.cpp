@@ -450,8 +450,10 @@ TEST_F(Recording, CameraFramesAreRecordedAndCloseFinishesTheFile)
     for (int i = 0; i < 20; ++i) {
         SdkFrame f{};
         ASSERT_EQ(ktest::readFrameWithin(h, &f), KTCAM_OK);
+        const long long taken = kt::H264Encoder::takenFrames();
         EXPECT_EQ(ktcam_record_append_frame(h, &f), KTCAM_OK);
         ktcam_free_frame(&f);
+        waitForEncoder(taken);
     }
     // Closing the handle ends the recording with a whole file.
     ASSERT_EQ(ktcam_close(h), KTCAM_OK);
