@@ -3,6 +3,7 @@
 // CPU ms per frame beside FFmpeg's own single-thread decode of the very same
 // packets, the ratio, and whether frames arrived in order without repeats.
 #include <chrono>
+#include "BenchCamera.h"
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -81,34 +82,13 @@ Result ffmpegDecode(const std::string &file, int frames)
 
 Result libraryCapture(int width, int height, int frames, const std::string &record)
 {
-    const std::string json = std::string("{\"cameras\": [{\"name\": \"Bench\", \"vid\": \"3e51\", \"pid\": \"2222\", ") +
-                             "\"unpaced\": true, \"patternPeriod\": 60, \"mjpegSubsampling\": \"420\", " +
-                             "\"recordPackets\": \"" + record + "\", \"capabilities\": [{\"format\": \"mjpeg\", " +
-                             "\"width\": " + std::to_string(width) + ", \"height\": " + std::to_string(height) +
-                             ", \"fps\": [30]}]}]}";
-    const std::string path = "/tmp/ktcam_bench_" + std::to_string(width) + ".json";
-    std::ofstream(path) << json;
-    setenv("KTCAM_SIMULATED_CAMERAS", path.c_str(), 1);
+    bench::useSimulatedCamera(width, height, "\"unpaced\": true, \"recordPackets\": \"" + record + "\", ",
+                              "capture");
 
     Result r;
-    DeviceList list{};
-    CameraHandle *h = nullptr;
-    if (ktcam_enum_devices(&list) != KTCAM_OK || ktcam_open(list.devices[0].path, &h) != KTCAM_OK) {
-        std::fprintf(stderr, "no simulated camera\n");
+    CameraHandle *h = bench::openMjpegCapture(width, height);
+    if (!h)
         return r;
-    }
-    CaptureContext ctx{};
-    std::snprintf(ctx.deviceName, sizeof ctx.deviceName, "%s", list.devices[0].path);
-    ctx.width = width;
-    ctx.height = height;
-    ctx.format = KTCAM_CAPTURE_MJPEG;
-    ctx.outputFormat = KTCAM_PIXEL_YUV420P;
-    ctx.fps = 30;
-    if (ktcam_set_capture_context(h, &ctx) != KTCAM_OK) {
-        std::fprintf(stderr, "capture did not start\n");
-        ktcam_close(h);
-        return r;
-    }
     const int warmUp = 70; // the first period is encoded while it streams
     const int64_t step = 10000000 / 30;
     int64_t lastPts = -1;

@@ -7,6 +7,8 @@
 // capture stamp to the end of its paint (glFinish included), and the
 // capture thread's CPU time per frame. Needs a display: run under xvfb-run.
 #include <QApplication>
+#include "BenchCamera.h"
+#include "BenchCorrections.h"
 #include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -108,29 +110,9 @@ private:
     std::int64_t m_paintedStamp = 0;
 };
 
-void correctionsOn(OpenGLVideoWidget &view, int width, int height)
-{
-    auto average = RGB24Buffer::Create(width, height);
-    for (int y = 0; y < height; ++y)
-        memset(average->MutableData() + std::size_t(y) * average->Stride(), 100 + (y * 100) / height,
-               std::size_t(3 * width));
-    view.onSetFFCAverageFrame(VideoFrame(average, 0));
-    view.onSetFFCStatus(true);
-    view.onSetBlackBalance(0.02f, 0.02f, 0.02f);
-    view.onSetHistogramBoundaries({{0, 10, 240}, {1, 10, 240}, {2, 10, 240}}, 255);
-    view.onSetHistogramStatus(true);
-    view.onSetDye(true, 1.0f, 0.9f, 1.1f);
-}
-
 bool simulatedCamera(int width, int height, std::string &path)
 {
-    const std::string json = std::string("{\"cameras\": [{\"name\": \"Bench\", \"vid\": \"3e51\", \"pid\": \"2223\", ")
-        + "\"patternPeriod\": 60, \"mjpegSubsampling\": \"420\", \"capabilities\": "
-        + "[{\"format\": \"mjpeg\", \"width\": " + std::to_string(width) + ", \"height\": " + std::to_string(height)
-        + ", \"fps\": [30]}]}]}";
-    const std::string file = "/tmp/orvant_capture_to_screen_" + std::to_string(width) + ".json";
-    std::ofstream(file) << json;
-    setenv("KTCAM_SIMULATED_CAMERAS", file.c_str(), 1);
+    bench::useSimulatedCamera(width, height, "", "capture_to_screen");
     DeviceList list{};
     if (ktcam_enum_devices(&list) != KTCAM_OK || list.count < 1)
         return false;
@@ -194,7 +176,7 @@ int main(int argc, char **argv)
         while (!view.renderer()->isInitialized())
             app.processEvents();
         view.onStart();
-        correctionsOn(view, size.first, size.second);
+        bench::correctionsOn(view, size.first, size.second);
 
         CameraPlayThread thread;
         thread.setCaptureCamera(camera);

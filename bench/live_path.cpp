@@ -6,6 +6,8 @@
 // and ms per frame of the frame construction from the camera record.
 // Needs a display: run under xvfb-run.
 #include <QApplication>
+#include "BenchCamera.h"
+#include "BenchCorrections.h"
 #include <QElapsedTimer>
 
 #include <chrono>
@@ -30,30 +32,11 @@ constexpr int RenderFrames = 60;
 // time one record took to become a VideoFrame.
 std::vector<VideoFrame> captureFrames(int width, int height, double &makeMs)
 {
-    const std::string json = std::string("{\"cameras\": [{\"name\": \"Bench\", \"vid\": \"3e51\", \"pid\": \"2223\", ")
-        + "\"unpaced\": true, \"patternPeriod\": 60, \"mjpegSubsampling\": \"420\", \"capabilities\": "
-        + "[{\"format\": \"mjpeg\", \"width\": " + std::to_string(width) + ", \"height\": " + std::to_string(height)
-        + ", \"fps\": [30]}]}]}";
-    const std::string path = "/tmp/orvant_live_path_" + std::to_string(width) + ".json";
-    std::ofstream(path) << json;
-    setenv("KTCAM_SIMULATED_CAMERAS", path.c_str(), 1);
-
+    bench::useSimulatedCamera(width, height, "\"unpaced\": true, ", "live_path");
     std::vector<VideoFrame> frames;
-    DeviceList list{};
-    CameraHandle *h = nullptr;
-    if (ktcam_enum_devices(&list) != KTCAM_OK || list.count < 1 || ktcam_open(list.devices[0].path, &h) != KTCAM_OK)
+    CameraHandle *h = bench::openMjpegCapture(width, height);
+    if (!h)
         return frames;
-    CaptureContext ctx{};
-    std::snprintf(ctx.deviceName, sizeof ctx.deviceName, "%s", list.devices[0].path);
-    ctx.width = width;
-    ctx.height = height;
-    ctx.format = KTCAM_CAPTURE_MJPEG;
-    ctx.outputFormat = KTCAM_PIXEL_YUV420P;
-    ctx.fps = 30;
-    if (ktcam_set_capture_context(h, &ctx) != KTCAM_OK) {
-        ktcam_close(h);
-        return frames;
-    }
     double total = 0;
     while (int(frames.size()) < SourceFrames) {
         SdkFrame f{};
@@ -72,20 +55,6 @@ std::vector<VideoFrame> captureFrames(int width, int height, double &makeMs)
     makeMs = total / SourceFrames;
     ktcam_close(h);
     return frames;
-}
-
-void correctionsOn(OpenGLVideoWidget &view, int width, int height)
-{
-    auto average = RGB24Buffer::Create(width, height);
-    for (int y = 0; y < height; ++y)
-        memset(average->MutableData() + std::size_t(y) * average->Stride(), 100 + (y * 100) / height,
-               std::size_t(3 * width));
-    view.onSetFFCAverageFrame(VideoFrame(average, 0));
-    view.onSetFFCStatus(true);
-    view.onSetBlackBalance(0.02f, 0.02f, 0.02f);
-    view.onSetHistogramBoundaries({{0, 10, 240}, {1, 10, 240}, {2, 10, 240}}, 255);
-    view.onSetHistogramStatus(true);
-    view.onSetDye(true, 1.0f, 0.9f, 1.1f);
 }
 
 } // namespace
@@ -110,7 +79,7 @@ int main(int argc, char **argv)
         while (!view.renderer()->isInitialized())
             app.processEvents();
         view.onStart();
-        correctionsOn(view, size.first, size.second);
+        bench::correctionsOn(view, size.first, size.second);
         int recorded = 0;
         QObject::connect(&view, &OpenGLVideoWidget::sendFrameForRecording, [&](VideoFrame) { ++recorded; });
         view.onStartRecording();
