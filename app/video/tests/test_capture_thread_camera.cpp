@@ -7,6 +7,7 @@
 // reads, and a camera that vanishes mid-stream ends the loop with the
 // disconnect reason instead of hanging it.
 #include <QFile>
+#include "CameraThreadRig.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -70,38 +71,7 @@ public:
     std::atomic<int> delivered{0};
 };
 
-// A connected camera on its own thread, deleted there.
-struct CameraRig
-{
-    CameraRig(const QString &path, int width, int height)
-    {
-        auto *cam = new CountingCamera;
-        params.usb.uniqueName = path;
-        params.usb.resolution = CameraResolution(width, height);
-        params.usb.format = StreamFormatMjpeg;
-        params.usb.fps = 30;
-        params.usb.ignoreSystemCheck = 1;
-        cam->setOpenParams(params);
-        connected = cam->connectCamera(params);
-        cam->moveToThread(&thread);
-        thread.start();
-        camera = QSharedPointer<CountingCamera>(cam, [](CountingCamera *c) {
-            QMetaObject::invokeMethod(
-                c, [c] { delete c; }, Qt::BlockingQueuedConnection);
-        });
-    }
-    ~CameraRig()
-    {
-        camera.reset();
-        thread.quit();
-        thread.wait();
-    }
-
-    CameraOpenParams params;
-    bool connected = false;
-    QThread thread;
-    QSharedPointer<CountingCamera> camera;
-};
+using CameraRig = CameraThreadRig<CountingCamera>;
 
 // What the capture thread emits, received in the test's thread (queued), so
 // the lists are only touched there. When answering, every handed frame is

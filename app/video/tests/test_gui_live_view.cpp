@@ -6,6 +6,7 @@
 // (its colour corners and its counter band) with the very frame last handed
 // to the view, and the counter must advance between the grabs.
 #include <QFile>
+#include "CameraThreadRig.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -105,38 +106,7 @@ QString checkPattern(const QImage &shot)
     return QString();
 }
 
-// A connected camera on its own thread, deleted there.
-struct CameraRig
-{
-    explicit CameraRig(const QString &path)
-    {
-        auto *cam = new UvcCamera;
-        CameraOpenParams params;
-        params.usb.uniqueName = path;
-        params.usb.resolution = CameraResolution(kWidth, kHeight);
-        params.usb.format = StreamFormatMjpeg;
-        params.usb.fps = 30;
-        params.usb.ignoreSystemCheck = 1;
-        cam->setOpenParams(params);
-        connected = cam->connectCamera(params);
-        cam->moveToThread(&thread);
-        thread.start();
-        camera = QSharedPointer<UvcCamera>(cam, [](UvcCamera *c) {
-            QMetaObject::invokeMethod(
-                c, [c] { delete c; }, Qt::BlockingQueuedConnection);
-        });
-    }
-    ~CameraRig()
-    {
-        camera.reset();
-        thread.quit();
-        thread.wait();
-    }
-
-    bool connected = false;
-    QThread thread;
-    QSharedPointer<UvcCamera> camera;
-};
+using CameraRig = CameraThreadRig<UvcCamera>;
 
 } // namespace
 
@@ -180,7 +150,7 @@ void LiveViewTest::cleanupTestCase()
 
 void LiveViewTest::showsLiveFrames()
 {
-    CameraRig rig(m_path);
+    CameraRig rig(m_path, kWidth, kHeight);
     QVERIFY(rig.connected);
 
     OpenGLVideoWidget view(nullptr, true, true);
