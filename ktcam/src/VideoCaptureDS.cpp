@@ -478,21 +478,32 @@ int VideoCaptureDS::copyOut(const AVFrame *src, int64_t pts, SdkFrame *frame)
     return KTCAM_OK;
 }
 
+namespace {
+// Both regions start at an even, non-negative position and have a positive
+// size in multiples of 8; the log names the setter that refused.
+bool regionShapeIsValid(const char *setter, const CaptureRegion &region)
+{
+    if (region.x < 0 || region.y < 0 || region.width <= 0 || region.height <= 0) {
+        KT_ERROR("{} failed, x({})/y({}) should >= 0, width({})/height({}) should > 0", setter, region.x, region.y,
+                 region.width, region.height);
+        return false;
+    }
+    if (region.x % 2 || region.y % 2 || region.width % 8 || region.height % 8) {
+        KT_ERROR("{} failed, x({})/y({}) should be even, width({})/height({}) should be a multiple of 8", setter,
+                 region.x, region.y, region.width, region.height);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int VideoCaptureDS::setOutputRegion(const CaptureRegion &region)
 {
     std::lock_guard<std::mutex> lock(m_regionMutex);
     if (region.enable) {
-        if (region.x < 0 || region.y < 0 || region.width <= 0 || region.height <= 0) {
-            KT_ERROR("SetOutputRegion failed, x({})/y({}) should >= 0, width({})/height({}) should > 0", region.x,
-                     region.y, region.width, region.height);
+        if (!regionShapeIsValid("SetOutputRegion", region))
             return KTCAM_FAILED;
-        }
-        if (region.x % 2 || region.y % 2 || region.width % 8 || region.height % 8) {
-            KT_ERROR("SetOutputRegion failed, x({})/y({}) should be even, width({})/height({}) should be a "
-                     "multiple of 8",
-                     region.x, region.y, region.width, region.height);
-            return KTCAM_FAILED;
-        }
         KT_TRACE("{}, enable={}, x={}, y={}, width={}, height={}", "kt::VideoCaptureDS::setOutputRegion",
                  region.enable, region.x, region.y, region.width, region.height);
     }
@@ -506,17 +517,8 @@ int VideoCaptureDS::setRoiRegion(const CaptureRegion &region)
     if (m_stop.load())
         return KTCAM_FAILED;
     if (region.enable) {
-        if (region.x < 0 || region.y < 0 || region.width <= 0 || region.height <= 0) {
-            KT_ERROR("SetRoiRegion failed, x({})/y({}) should >= 0, width({})/height({}) should > 0", region.x,
-                     region.y, region.width, region.height);
+        if (!regionShapeIsValid("SetRoiRegion", region))
             return KTCAM_FAILED;
-        }
-        if (region.x % 2 || region.y % 2 || region.width % 8 || region.height % 8) {
-            KT_ERROR("SetRoiRegion failed, x({})/y({}) should be even, width({})/height({}) should be a multiple "
-                     "of 8",
-                     region.x, region.y, region.width, region.height);
-            return KTCAM_FAILED;
-        }
         const int limitW = m_outputRegion.enable ? m_outputRegion.width : m_context.width;
         const int limitH = m_outputRegion.enable ? m_outputRegion.height : m_context.height;
         if (region.x + region.width > limitW || region.y + region.height > limitH) {

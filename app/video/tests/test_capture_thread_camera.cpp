@@ -8,6 +8,7 @@
 // disconnect reason instead of hanging it.
 #include <QFile>
 #include "CameraThreadRig.h"
+#include "TestPatternCounter.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -25,36 +26,11 @@
 
 namespace {
 
-constexpr int kCounterBits = 24;
-
 std::int64_t wallUs()
 {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-// The frame counter the simulated camera writes as 24 black/white cells in
-// its top two cell rows (most significant first); -1 when unreadable.
-std::int64_t counterOf(const VideoFrame &frame)
-{
-    if (frame.isEmpty())
-        return -1;
-    const I420BufferInterface *yuv = frame.videoFrameBuffer()->GetI420();
-    if (!yuv)
-        return -1;
-    const int cell = std::max((frame.width() / 2 / kCounterBits) & ~7, 4);
-    if (kCounterBits * cell > frame.width() || 2 * cell > frame.height())
-        return -1;
-    const std::uint8_t *row = yuv->DataY() + cell * yuv->StrideY();
-    std::int64_t value = 0;
-    for (int bit = 0; bit < kCounterBits; ++bit) {
-        const int v = row[bit * cell + cell / 2];
-        if (v > 90 && v < 160)
-            return -1;
-        value = (value << 1) | (v >= 160 ? 1 : 0);
-    }
-    return value;
 }
 
 // UvcCamera counting the frames it delivered to the capture thread.

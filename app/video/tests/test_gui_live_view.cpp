@@ -7,6 +7,7 @@
 // to the view, and the counter must advance between the grabs.
 #include <QFile>
 #include "CameraThreadRig.h"
+#include "TestPatternCounter.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -26,26 +27,8 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kCounterBits = 24;
 // Side of one counter cell at kWidth (whole 8x8 blocks, as the camera draws them).
-constexpr int kCell = std::max((kWidth / 2 / kCounterBits) & ~7, 4);
-
-// The counter in the frame's luma; -1 when unreadable.
-std::int64_t frameCounter(const VideoFrame &frame)
-{
-    const I420BufferInterface *yuv = frame.isEmpty() ? nullptr : frame.videoFrameBuffer()->GetI420();
-    if (!yuv || frame.width() != kWidth)
-        return -1;
-    const std::uint8_t *row = yuv->DataY() + kCell * yuv->StrideY();
-    std::int64_t value = 0;
-    for (int bit = 0; bit < kCounterBits; ++bit) {
-        const int v = row[bit * kCell + kCell / 2];
-        if (v > 90 && v < 160)
-            return -1;
-        value = (value << 1) | (v >= 160 ? 1 : 0);
-    }
-    return value;
-}
+constexpr int kCell = counterCellWidth(kWidth);
 
 // The picture's pixel at frame position (fx, fy).
 QRgb at(const QImage &shot, double fx, double fy)
@@ -192,7 +175,7 @@ void LiveViewTest::showsLiveFrames()
         QString why;
         counters[i] = shownCounter(shots[i], &why);
         QVERIFY2(counters[i] >= 0, qPrintable(why));
-        QCOMPARE(counters[i], frameCounter(lastHanded));
+        QCOMPARE(counters[i], counterOf(lastHanded));
     }
     QVERIFY2(counters[1] > counters[0], qPrintable(QString("%1 then %2").arg(counters[0]).arg(counters[1])));
     QVERIFY(shots[0] != shots[1]);
