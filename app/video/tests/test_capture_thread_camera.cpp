@@ -191,7 +191,9 @@ void CaptureThreadCameraTest::liveStream()
 
     QVERIFY(rec.waitForFrames(2, 10000));
     const VideoFrame second = rec.put.at(1);
-    QVERIFY2(second.timestampUs() - first.timestampUs() > 1000 * 1000,
+    // The watchdog fires a second after the first hand-off; the frame it hands
+    // over was read up to a few frame intervals earlier on a busy machine.
+    QVERIFY2(second.timestampUs() - first.timestampUs() > 900 * 1000,
              qPrintable(QString("second hand-off after %1 us").arg(second.timestampUs() - first.timestampUs())));
     // The watchdog hands over the newest picture, not the one after the first.
     QVERIFY(counterOf(second) > firstCounter + 5);
