@@ -201,7 +201,9 @@ void CaptureThreadCameraTest::liveStream()
     // A view that answers every frame gets the stream, in order.
     rec.answering = true;
     thread.onFrameRendered();
-    QVERIFY(rec.waitForFrames(22, 10000));
+    // Order is judged here, not speed: a 2-core machine busy with software
+    // OpenGL tests may deliver far below 30 fps.
+    QVERIFY(rec.waitForFrames(22, 40000));
     for (int i = 1; i < rec.put.size(); ++i) {
         const VideoFrame &a = rec.put.at(i - 1), &b = rec.put.at(i);
         QCOMPARE(b.width(), 640);
