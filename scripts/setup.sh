@@ -12,18 +12,22 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   # Qt 5
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5svg5-dev
-  libqt5sql5-sqlite qttools5-dev
+  libqt5sql5-sqlite qttools5-dev libqt5serialport5-dev
+  qtmultimedia5-dev libqt5multimedia5-plugins qt5-image-formats-plugins
   # logging, crypto, JSON
   libspdlog-dev libfmt-dev libssl-dev nlohmann-json3-dev
   # FFmpeg (capture, decoding, encoding) and pixel conversions
   libavutil-dev libavcodec-dev libavformat-dev libavdevice-dev libswscale-dev
   libswresample-dev libx264-dev libyuv-dev libstb-dev ffmpeg
-  # plots, glyphs, image processing
+  # plots, glyphs, image processing, barcodes, audio speed change
   libqcustomplot-dev libfreetype-dev libopencv-dev libopencv-contrib-dev
+  libzxing-dev libsonic-dev
   # segmentation: test models are generated with python3-onnx
   libdivide-dev python3-onnx python3-numpy
   # tests: GoogleTest, a headless X server, Mesa for OpenGL
   libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri
+  # tests: a sound server with a null sink, an outside image reader, enfuse
+  pulseaudio python3-pil enfuse
   # fonts for the interface
   fonts-noto-cjk
 )
