@@ -4,6 +4,8 @@
 
 #include "DatabaseTime.h"
 #include "MachineId.h"
+#include "PasswordHasher.h"
+#include "PrivateFile.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -12,6 +14,10 @@
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
 #include <QSaveFile>
+#include <QStandardPaths>
+
+#include <openssl/crypto.h>
+#include <zlib.h>
 
 namespace {
 
@@ -37,8 +43,8 @@ bool looksCompressed(const QByteArray &raw)
     const quint32 length = (quint32(uchar(raw[0])) << 24) | (quint32(uchar(raw[1])) << 16)
                            | (quint32(uchar(raw[2])) << 8) | quint32(uchar(raw[3]));
     const uint header = (uint(uchar(raw[4])) << 8) | uint(uchar(raw[5]));
-    constexpr quint32 kMaxExpanded = 512u * 1024u * 1024u;
-    return uchar(raw[4]) == 0x78 && header % 31 == 0 && length <= kMaxExpanded;
+    Q_UNUSED(length)
+    return uchar(raw[4]) == 0x78 && header % 31 == 0;
 }
 
 QJsonValue textValue(const QVariantMap &row, const char *key)
@@ -48,14 +54,67 @@ QJsonValue textValue(const QVariantMap &row, const char *key)
 
 } // namespace
 
+QString AuditBackupFile::secretPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backup.key");
+}
+
+QByteArray AuditBackupFile::secret()
+{
+    const QString path = secretPath();
+    const QByteArray stored = PrivateFile::read(path, 256).trimmed();
+    if (stored.size() == 64 && QByteArray::fromHex(stored).size() == 32)
+        return stored;
+    if (!stored.isEmpty() || QFile::exists(path))
+        qWarning().noquote() << "Backup secret unreadable, a new one is made:" << path;
+    const QString fresh = PasswordHasher::randomHex(32);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (fresh.isEmpty() || !PrivateFile::makeFolder(folder) || !PrivateFile::write(path, fresh.toLatin1())) {
+        qWarning().noquote() << "Backup secret cannot be stored:" << path;
+        return QByteArray();
+    }
+    return fresh.toLatin1();
+}
+
 QString AuditBackupFile::integrityCode(const QJsonObject &document)
 {
-    QString key = processorId();
+    const QByteArray key = secret();
     if (key.isEmpty())
-        key = QStringLiteral("orvant");
+        return QString();
     return QString::fromLatin1(
-        QMessageAuthenticationCode::hash(integrityInput(document), key.toUtf8(), QCryptographicHash::Sha256)
-            .toHex());
+        QMessageAuthenticationCode::hash(integrityInput(document), key, QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray AuditBackupFile::inflateBounded(const QByteArray &compressed, qint64 maxBytes)
+{
+    if (compressed.size() <= 4)
+        return QByteArray();
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return QByteArray();
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData() + 4));
+    stream.avail_in = uInt(compressed.size() - 4);
+    QByteArray out;
+    char chunk[64 * 1024];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef *>(chunk);
+        stream.avail_out = sizeof(chunk);
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END)
+            break;
+        const qint64 produced = qint64(sizeof(chunk) - stream.avail_out);
+        if (out.size() + produced > maxBytes) {
+            inflateEnd(&stream);
+            qWarning().noquote() << "Backup content larger than" << maxBytes << "bytes, refused";
+            return QByteArray();
+        }
+        out.append(chunk, int(produced));
+        if (produced == 0 && stream.avail_in == 0 && status == Z_OK)
+            break; // truncated stream: no more input, no progress
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END ? out : QByteArray();
 }
 
 bool AuditBackupFile::write(const QString &path, const QList<QVariantMap> &rows)
@@ -80,10 +139,16 @@ bool AuditBackupFile::write(const QString &path, const QList<QVariantMap> &rows)
     document.insert(QStringLiteral("record_count"), logs.size());
     document.insert(kMachineId, machineId());
     document.insert(kAuditLogs, logs);
-    document.insert(kIntegrity, integrityCode(document));
 
     // Written to a temporary file first so a failed write never leaves a
     // half backup under the chosen name.
+    const QString code = integrityCode(document);
+    if (code.isEmpty()) {
+        qDebug().noquote() << "无法创建备份文件:" << path;
+        return false;
+    }
+    document.insert(kIntegrity, code);
+
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug().noquote() << "无法创建备份文件:" << path;
@@ -98,21 +163,30 @@ bool AuditBackupFile::write(const QString &path, const QList<QVariantMap> &rows)
     return true;
 }
 
-bool AuditBackupFile::read(const QString &path, QJsonObject *document)
+bool AuditBackupFile::read(const QString &path, QJsonObject *document, qint64 maxExpandedBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug().noquote() << "无法打开备份文件:" << path;
         return false;
     }
+    if (file.size() > maxExpandedBytes) {
+        qDebug().noquote() << "备份文件格式错误：不是有效的备份数据";
+        return false;
+    }
     const QByteArray raw = file.readAll();
     file.close();
 
     QByteArray data;
-    if (looksCompressed(raw))
-        data = qUncompress(raw);
-    if (data.isEmpty())
+    if (looksCompressed(raw)) {
+        data = inflateBounded(raw, maxExpandedBytes);
+        if (data.isEmpty()) {
+            qDebug().noquote() << "备份文件格式错误：不是有效的备份数据";
+            return false;
+        }
+    } else {
         data = raw;
+    }
 
     QJsonParseError error;
     const QJsonDocument parsed = QJsonDocument::fromJson(data, &error);
@@ -125,6 +199,12 @@ bool AuditBackupFile::read(const QString &path, QJsonObject *document)
 }
 
 bool AuditBackupFile::validate(const QString &path)
+{
+    QJsonObject document;
+    return readValidated(path, &document);
+}
+
+bool AuditBackupFile::readValidated(const QString &path, QJsonObject *result)
 {
     QJsonObject document;
     if (!read(path, &document))
@@ -141,10 +221,14 @@ bool AuditBackupFile::validate(const QString &path)
         qDebug().noquote() << "备份机器ID:" << fileId;
         return false;
     }
-    if (document.value(kIntegrity).toString() != integrityCode(document)) {
+    const QString expected = integrityCode(document);
+    const QString given = document.value(kIntegrity).toString();
+    if (expected.isEmpty() || given.size() != expected.size()
+        || CRYPTO_memcmp(given.toLatin1().constData(), expected.toLatin1().constData(), size_t(expected.size())) != 0) {
         qDebug().noquote() << "Backup file integrity check failed:" << path;
         return false;
     }
     qDebug().noquote() << "备份文件校验通过";
+    *result = document;
     return true;
 }

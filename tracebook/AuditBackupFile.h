@@ -18,11 +18,28 @@ public:
     // integrity code matches its content.
     static bool validate(const QString &path);
 
-    // Reads and parses a backup file (compressed or plain) without checking
-    // where it came from. False with a log line when it is not JSON.
-    static bool read(const QString &path, QJsonObject *document);
+    // Reads and checks a backup in one go (as validate), handing back the
+    // document that passed, so nothing can change between check and use.
+    static bool readValidated(const QString &path, QJsonObject *document);
 
-    // The integrity code over machine id and rows, keyed by this computer's
-    // own machine id text.
+    // Reads and parses a backup file (compressed or plain) without checking
+    // where it came from. False with a log line when it is not JSON or
+    // would expand beyond maxExpandedBytes.
+    static bool read(const QString &path, QJsonObject *document, qint64 maxExpandedBytes = kMaxExpandedBytes);
+
+    // The integrity code over machine id and rows, keyed by this
+    // installation's secret; empty when there is no secret.
     static QString integrityCode(const QJsonObject &document);
+
+    // The installation's random integrity secret, made at the first call and
+    // kept in "backup.key" (mode 0600) in the plug-in's data folder.
+    static QByteArray secret();
+    static QString secretPath();
+
+    // Largest backup content accepted after decompression.
+    static constexpr qint64 kMaxExpandedBytes = 256LL * 1024 * 1024;
+
+    // Inflates qCompress data, stopping as soon as the output would pass
+    // maxBytes. Empty on any error or when over the limit.
+    static QByteArray inflateBounded(const QByteArray &compressed, qint64 maxBytes);
 };

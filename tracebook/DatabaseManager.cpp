@@ -5,16 +5,22 @@
 
 #include "DatabaseTime.h"
 #include "PasswordHasher.h"
+#include "PrivateFile.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QThread>
 
-const QString DatabaseManager::kDefaultAdminPassword = QStringLiteral("pilot725#");
+// The factory password of "admin" as a PBKDF2 hash and its salt, in the
+// setting's own form; the clear text is not part of the program.
+const QString DatabaseManager::kDefaultAdminPasswordHash = QStringLiteral(
+    "pbkdf2-sha256$100000$e1c13cd080369907102b2e65df47a3385dae9406c2202e3d4a7c5ee3cdd406b2"
+    "$5f0c9a3e1d7b4c2a8e6f0b1d3c5a7e9f");
 const QString DatabaseManager::kDefaultAdminPasswordKey = QStringLiteral("system.default.admin_password");
 
 namespace {
@@ -130,9 +136,15 @@ bool DatabaseManager::isOpen() const
 bool DatabaseManager::initializeDatabase()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (!QDir().mkpath(folder))
+    if (!PrivateFile::makeFolder(folder))
         qDebug().noquote() << "Database folder cannot be created:" << folder;
     const QString path = folder + QStringLiteral("/audit.db");
+    // The database holds password hashes and the audit trail: the file is
+    // created for the user alone (SQLite gives its journals the same rights).
+    if (!QFile::exists(path) && !PrivateFile::write(path, QByteArray()))
+        qDebug().noquote() << "Database file cannot be created:" << path;
+    if (QFile::exists(path) && !PrivateFile::isPrivate(path))
+        PrivateFile::restrict(path);
 
     const QString name = QStringLiteral("AuditDB_%1").arg(quintptr(QThread::currentThread()));
     if (QSqlDatabase::contains(name)) {
@@ -219,10 +231,7 @@ bool DatabaseManager::createDefaultAdmin()
     if (activeSuperAdministratorCount() > 0)
         return true;
 
-    QString password = getSystemConfig(kDefaultAdminPasswordKey, kDefaultAdminPassword).toString();
-    if (password.isEmpty())
-        password = kDefaultAdminPassword;
-    const PasswordHasher::Stored stored = PasswordHasher::hashPassword(password);
+    const PasswordHasher::Stored stored = defaultAdminPassword();
     if (stored.hash.isEmpty()) {
         qDebug().noquote() << "Create default admin error:" << "password hashing failed";
         return false;
@@ -257,6 +266,35 @@ bool DatabaseManager::createDefaultAdmin()
                      {parts.at(0), parts.at(1), parts.at(2), parts.at(3)});
     }
     return true;
+}
+
+PasswordHasher::Stored DatabaseManager::defaultAdminPassword()
+{
+    const QString value = getSystemConfig(kDefaultAdminPasswordKey, QString()).toString();
+    PasswordHasher::Stored stored = splitStoredPassword(value);
+    if (!stored.hash.isEmpty())
+        return stored;
+    if (value.isEmpty())
+        return splitStoredPassword(kDefaultAdminPasswordHash);
+    // An older setting held the password in clear: replace it by its hash.
+    stored = PasswordHasher::hashPassword(value);
+    if (!stored.hash.isEmpty())
+        setSystemConfig(kDefaultAdminPasswordKey, stored.hash + QLatin1Char('$') + stored.salt,
+                        QStringLiteral("string"), QStringLiteral("System"),
+                        QStringLiteral("Default administrator password hash"), 0);
+    return stored;
+}
+
+PasswordHasher::Stored DatabaseManager::splitStoredPassword(const QString &value)
+{
+    // "<scheme>$<iterations>$<digest>$<salt>"
+    const QStringList parts = value.split(QLatin1Char('$'));
+    PasswordHasher::Stored stored;
+    if (parts.size() != 4 || parts.at(0) != QLatin1String("pbkdf2-sha256") || parts.at(3).isEmpty())
+        return stored;
+    stored.hash = parts.mid(0, 3).join(QLatin1Char('$'));
+    stored.salt = parts.at(3);
+    return stored;
 }
 
 bool DatabaseManager::seedUiPermissions()

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonObject>
+#include <QPair>
 #include <QList>
 #include <QObject>
 #include <QSharedPointer>
@@ -14,14 +16,18 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "PasswordHasher.h"
+
 class User;
 
 class DatabaseManager : public QObject
 {
     Q_OBJECT
 public:
-    // Password of the built-in administrator when the setting below is unset.
-    static const QString kDefaultAdminPassword;
+    // Password of the built-in administrator when the setting below is
+    // unset, as "<hash>$<salt>" (the setting's form; a clear text there is
+    // taken once and replaced by its hash).
+    static const QString kDefaultAdminPasswordHash;
     static const QString kDefaultAdminPasswordKey;
 
     static DatabaseManager *instance();
@@ -76,6 +82,10 @@ public:
     // the existing rows are deleted in that same transaction, so a failed
     // restore leaves the log as it was. True when at least one row was added.
     bool restoreAuditLogs(const QString &filePath, bool clearCurrent = false);
+    // The same with a document already read (and checked) by the caller.
+    bool restoreAuditLogs(const QJsonObject &document, bool clearCurrent);
+    // Writes every (element, role) pair in one transaction: all or none.
+    bool updateUiPermissionRoles(const QList<QPair<QString, int>> &roles);
     bool updateUiPermissionRole(const QString &uiElement, int role);
 
     // Read queries.
@@ -103,6 +113,9 @@ public slots:
 
 private:
     explicit DatabaseManager(QObject *parent = nullptr);
+
+    PasswordHasher::Stored defaultAdminPassword();
+    static PasswordHasher::Stored splitStoredPassword(const QString &value);
 
     QList<QVariantMap> readRows(QSqlQuery &query);
     QList<QVariantMap> logPage(const QString &base, const QString &fourthCondition, int limit,

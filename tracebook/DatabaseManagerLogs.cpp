@@ -73,6 +73,13 @@ bool DatabaseManager::restoreAuditLogs(const QString &filePath, bool clearCurren
         qDebug() << "备份文件格式错误";
         return false;
     }
+    return restoreAuditLogs(document, clearCurrent);
+}
+
+bool DatabaseManager::restoreAuditLogs(const QJsonObject &document, bool clearCurrent)
+{
+    if (!isOpen())
+        return false;
     const QJsonArray logs = document.value(QStringLiteral("audit_logs")).toArray();
 
     if (!m_db.transaction()) {
@@ -117,6 +124,29 @@ bool DatabaseManager::updateUiPermissionRole(const QString &uiElement, int role)
     }
     if (query.numRowsAffected() < 1) {
         qDebug().noquote() << "No UI permission found with ui_element:" << uiElement;
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseManager::updateUiPermissionRoles(const QList<QPair<QString, int>> &roles)
+{
+    if (!isOpen() || roles.isEmpty())
+        return false;
+    if (!m_db.transaction()) {
+        qDebug().noquote() << "Update UI permission role error:" << m_db.lastError().text();
+        return false;
+    }
+    for (const auto &entry : roles) {
+        if (entry.second < 1 || entry.second > 4 || !updateUiPermissionRole(entry.first, entry.second)) {
+            qDebug().noquote() << "Failed to update permission for:" << entry.first;
+            m_db.rollback();
+            return false;
+        }
+    }
+    if (!m_db.commit()) {
+        qDebug().noquote() << "Update UI permission role error:" << m_db.lastError().text();
+        m_db.rollback();
         return false;
     }
     return true;

@@ -119,4 +119,8 @@ void LoginWidget::on_autoLogin_checkBox_clicked(bool checked)
 {
     m_userService->setSystemConfig(UserService::kAutoLoginKey, checked, QStringLiteral("bool"),
                                    QStringLiteral("System"), QStringLiteral("Auto login setting"), 0);
+    // Switching it off retires the token at once; switching it on issues
+    // none: the next log-in made with the box ticked does.
+    if (!checked)
+        m_userService->clearAutoLoginToken(0);
 }

@@ -74,7 +74,8 @@ bool PasswordHasher::verify(const QString &password, const QString &storedHash, 
     if (parts.size() == 3 && parts.at(0) == kScheme) {
         bool ok = false;
         const int iterations = parts.at(1).toInt(&ok);
-        if (!ok || iterations < 1)
+        // Imported hashes are data: an absurd count would stall the log-in.
+        if (!ok || iterations < 1 || iterations > kMaxIterations)
             return false;
         const QString digest = pbkdf2(password, salt, iterations);
         return !digest.isEmpty() && sameText(digest, parts.at(2));

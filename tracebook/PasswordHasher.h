@@ -9,6 +9,7 @@ class PasswordHasher
 {
 public:
     static constexpr int kIterations = 100000;
+    static constexpr int kMaxIterations = 2000000;
     static constexpr int kSaltBytes = 16;
     static constexpr int kDigestBytes = 32;
 

@@ -8,11 +8,15 @@
 #include "AuditOperations.h"
 #include "DatabaseManager.h"
 #include "PasswordHasher.h"
+#include "PrivateFile.h"
 
 #include "foundation/TranslationManager.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
+#include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <openssl/crypto.h>
 
@@ -32,6 +36,16 @@ DatabaseManager *db()
 QString translate(const char *id)
 {
     return TranslationManager::instance()->translate(QString::fromLatin1(id));
+}
+
+QString tokenFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/autologin.token");
+}
+
+QString tokenHash(const QString &token)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 bool sameSecret(const QString &a, const QString &b)
@@ -102,8 +116,8 @@ bool UserService::loginWithToken(const QString &username, const QString &token, 
     if (!getSystemConfig(kAutoLoginKey, false).toBool() || username.isEmpty() || token.isEmpty())
         return false;
     const QString storedUser = getSystemConfig(kLastLoginUserKey, QString()).toString();
-    const QString storedToken = getSystemConfig(kLastLoginTokenKey, QString()).toString();
-    if (storedUser != username || storedToken.isEmpty() || !sameSecret(storedToken, token))
+    const QString storedHash = getSystemConfig(kLastLoginTokenKey, QString()).toString();
+    if (storedUser != username || storedHash.isEmpty() || !sameSecret(storedHash, tokenHash(token)))
         return false;
     QSharedPointer<User> byName = getUserByUsername(username);
     if (!byName || !hasValidSessionToken(byName->id()))
@@ -143,8 +157,7 @@ bool UserService::logout(int userId)
     if (!user || !db()->logoutUser(userId))
         return false;
     // The automatic log-in token dies with the session.
-    db()->setSystemConfig(kLastLoginTokenKey, QString(""), QStringLiteral("string"), QStringLiteral("System"),
-                          QStringLiteral("Automatic login token"), userId);
+    clearAutoLoginToken(userId);
     record(user->id(), user->username(), AuditOperation::UserLogout,
            translate("id_user_logged_out").arg(user->username()));
     s_currentUser.clear();
@@ -157,21 +170,41 @@ bool UserService::saveLastLogin(const QString &username, int userId)
         return false;
     if (userId == -1 && s_currentUser)
         userId = s_currentUser->id();
-    const QString token = PasswordHasher::randomHex(32);
-    if (token.isEmpty())
-        return false;
     const bool nameSaved = db()->setSystemConfig(kLastLoginUserKey, username, QStringLiteral("string"),
                                                  QStringLiteral("System"), translate("id_last_login_username"), userId);
-    const bool tokenSaved = db()->setSystemConfig(kLastLoginTokenKey, token, QStringLiteral("string"),
-                                                  QStringLiteral("System"), QStringLiteral("Automatic login token"),
-                                                  userId);
+    // A token only for a log-in made with automatic log-in switched on;
+    // any other log-in retires the token of an earlier one.
+    if (!getSystemConfig(kAutoLoginKey, false).toBool())
+        return clearAutoLoginToken(userId) && nameSaved;
+    const QString token = PasswordHasher::randomHex(32);
+    if (token.isEmpty() || !PrivateFile::write(tokenFilePath(), token.toLatin1())) {
+        clearAutoLoginToken(userId);
+        return false;
+    }
+    const bool tokenSaved = db()->setSystemConfig(kLastLoginTokenKey, tokenHash(token), QStringLiteral("string"),
+                                                  QStringLiteral("System"),
+                                                  QStringLiteral("Automatic login token hash"), userId);
     return nameSaved && tokenSaved;
+}
+
+bool UserService::clearAutoLoginToken(int userId)
+{
+    if (userId == -1 && s_currentUser)
+        userId = s_currentUser->id();
+    const bool fileGone = !QFile::exists(tokenFilePath()) || QFile::remove(tokenFilePath());
+    const bool hashGone = db()->setSystemConfig(kLastLoginTokenKey, QString(""), QStringLiteral("string"),
+                                                QStringLiteral("System"),
+                                                QStringLiteral("Automatic login token hash"), userId);
+    return fileGone && hashGone;
 }
 
 void UserService::getLastLogin(QString &username, QString &token)
 {
     username = getSystemConfig(kLastLoginUserKey, QString()).toString();
-    token = username.isEmpty() ? QString() : getSystemConfig(kLastLoginTokenKey, QString()).toString();
+    token.clear();
+    if (username.isEmpty() || getSystemConfig(kLastLoginTokenKey, QString()).toString().isEmpty())
+        return;
+    token = QString::fromLatin1(PrivateFile::read(tokenFilePath(), 256).trimmed());
 }
 
 bool UserService::hasValidSessionToken(int userId)
@@ -264,7 +297,9 @@ bool UserService::createUserFromObject(QSharedPointer<User> user)
     if (!user || !validateUsername(user->username()) || getUserByUsername(user->username()))
         return false;
     QSharedPointer<User> op = acting(-1);
-    if (!op || op->role() > SystemAdministrator || !canAssignRole(op->role(), user->role()))
+    // Imported accounts rank strictly below the importer, whatever its role.
+    if (!op || op->role() > SystemAdministrator || user->role() < SuperAdministrator || user->role() > Operator
+        || user->role() <= op->role())
         return false;
     return db()->createUserFromObject(user);
 }
@@ -367,6 +402,16 @@ bool UserService::updateUserRole(int /*operatorRole*/, int userId, int operatorI
     record(op->id(), op->username(), AuditOperation::UserUpdate,
            translate("id_admin_mod_user_perm_to").arg(target->username(), User::roleDisplayName(newRole)));
     return true;
+}
+
+bool UserService::updateUiPermissionRoles(const QList<QPair<QString, int>> &roles)
+{
+    QSharedPointer<User> op = acting(-1);
+    if (!op || op->role() > SystemAdministrator) {
+        qWarning() << "Access denied: User not logged in or insufficient permissions for UI permissions update";
+        return false;
+    }
+    return db()->updateUiPermissionRoles(roles);
 }
 
 bool UserService::updateUiPermissionRole(const QString &uiElement, int role)
@@ -504,7 +549,8 @@ bool UserService::validateBackupFile(const QString &filePath)
 bool UserService::restoreAuditLogs(const QString &filePath, bool clearCurrent)
 {
     QSharedPointer<User> op = acting(-1);
-    if (!op || op->role() > SystemAdministrator || !AuditBackupFile::validate(filePath))
+    QJsonObject document;
+    if (!op || op->role() > SystemAdministrator || !AuditBackupFile::readValidated(filePath, &document))
         return false;
-    return db()->restoreAuditLogs(filePath, clearCurrent);
+    return db()->restoreAuditLogs(document, clearCurrent);
 }

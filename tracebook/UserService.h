@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QSharedPointer>
 #include <QString>
 #include <QVariant>
@@ -34,8 +35,11 @@ public:
     bool logout(int userId);
     static void setCurrentUser(QSharedPointer<User> user);
     static QSharedPointer<User> currentUser();
-    // Remembers the user name and a fresh random automatic log-in token.
+    // Remembers the user name; with automatic log-in switched on also a
+    // fresh random token (kept in a file for the user alone, its SHA-256 in
+    // the settings), otherwise any earlier token is retired.
     bool saveLastLogin(const QString &username, int userId);
+    bool clearAutoLoginToken(int userId);
     void getLastLogin(QString &username, QString &token);
     bool hasValidSessionToken(int userId);
 
@@ -53,6 +57,8 @@ public:
     // operatorRole is ignored: the logged-in user's stored role decides.
     bool updateUserRole(int operatorRole, int userId, int operatorId, int newRole);
     bool updateUiPermissionRole(const QString &uiElement, int role);
+    // All rows in one transaction, or none; needs role 1 or 2 logged in.
+    bool updateUiPermissionRoles(const QList<QPair<QString, int>> &roles);
     bool checkPermission(int operatorId, int targetId, const QString &operation);
     bool hasHigherRole(int userId, int otherId);
     // Role 1 may give any role; others only roles below their own.

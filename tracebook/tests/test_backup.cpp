@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageAuthenticationCode>
 #include <QTemporaryDir>
 
 using namespace TestSupport;
@@ -29,6 +30,8 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void restoreNeedsAdministrator();
+    void secretIsPrivateAndPerInstallation();
+    void inflationIsBounded();
 
 private:
     QString write(const QList<QVariantMap> &rows, const QString &name = "audit_backup_1.dat");
@@ -186,6 +189,9 @@ void TestBackup::refusedFiles_data()
     QTest::newRow("truncated stream") << "truncate";
     QTest::newRow("not JSON") << "garbage";
     QTest::newRow("missing file") << "missing";
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("keyed by the machine id text") << "machinekey";
+    QTest::newRow("made by another installation") << "othersecret";
 }
 
 void TestBackup::refusedFiles()
@@ -212,6 +218,14 @@ void TestBackup::refusedFiles()
         doc.remove("audit_logs");
     } else if (damage == "nomachine") {
         doc.remove("machine_id");
+    } else if (damage == "machinekey") {
+        // What anyone who can read /etc/machine-id could compute.
+        doc["audit_logs"] = QJsonArray{QJsonObject{{"user_id", 1}, {"username", "ghost"}, {"operation", "user.login"}}};
+        QJsonObject signedPart{{"machine_id", doc.value("machine_id")}, {"audit_logs", doc.value("audit_logs")}};
+        doc["integrity"] = QString::fromLatin1(
+            QMessageAuthenticationCode::hash(QJsonDocument(signedPart).toJson(QJsonDocument::Compact),
+                                             processorId().toUtf8(), QCryptographicHash::Sha256)
+                .toHex());
     }
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -220,8 +234,15 @@ void TestBackup::refusedFiles()
         bytes = file.readAll().left(40);
     if (damage == "garbage")
         bytes = "this is not a backup";
+    if (damage == "empty")
+        bytes.clear();
     file.close();
     writeRaw(path, bytes);
+    if (damage == "othersecret") {
+        QFile::remove(AuditBackupFile::secretPath());
+        path = write(m_rows, "other.dat");
+        QFile::remove(AuditBackupFile::secretPath()); // this installation's secret differs
+    }
     if (damage == "missing")
         QFile::remove(path);
 
@@ -245,6 +266,39 @@ void TestBackup::restoreNeedsAdministrator()
     QVERIFY(service.getAuditLogCount({}, {}, {}, {}) > 0);
     UserService::setCurrentUser({});
     QVERIFY(!service.restoreAuditLogs(path));
+}
+
+void TestBackup::secretIsPrivateAndPerInstallation()
+{
+    const QString path = write(m_rows);
+    const QString secretPath = AuditBackupFile::secretPath();
+    QVERIFY(QFile::exists(secretPath));
+    QCOMPARE(QFile::permissions(secretPath) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions());
+    const QByteArray secret = AuditBackupFile::secret();
+    QCOMPARE(secret.size(), 64);
+    QCOMPARE(AuditBackupFile::secret(), secret); // kept, not made anew
+    QVERIFY(!secret.contains(processorId().toLatin1()));
+    QVERIFY(AuditBackupFile::validate(path));
+}
+
+void TestBackup::inflationIsBounded()
+{
+    // 2 MiB of JSON, announcing a tiny size: the limit counts what comes out.
+    const QByteArray big = "{\"audit_logs\":[],\"pad\":\"" + QByteArray(2 * 1024 * 1024, 'a') + "\"}";
+    QByteArray packed = qCompress(big, 9);
+    QVERIFY(packed.size() < 64 * 1024);
+    packed[0] = 0;
+    packed[1] = 0;
+    packed[2] = 0;
+    packed[3] = 10;
+    QVERIFY(AuditBackupFile::inflateBounded(packed, 1024 * 1024).isEmpty());
+    QCOMPARE(AuditBackupFile::inflateBounded(packed, 4 * 1024 * 1024), big);
+    const QString path = m_dir.filePath("bomb.dat");
+    writeRaw(path, packed);
+    QJsonObject doc;
+    QVERIFY(!AuditBackupFile::read(path, &doc, 1024 * 1024));
+    QVERIFY(AuditBackupFile::read(path, &doc, 4 * 1024 * 1024));
 }
 
 TRACEBOOK_TEST_MAIN(TestBackup)

@@ -9,6 +9,8 @@
 #include "PasswordHasher.h"
 #include "User.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,6 +29,7 @@ private slots:
 
     void newFileHasExactSchema();
     void newFileHasExactSeedRows();
+    void databaseFileIsPrivate();
     void restartKeepsChangesAndRefillsMissingRows();
     void defaultAdminRecreation_data();
     void defaultAdminRecreation();
@@ -159,6 +162,24 @@ void TestDatabase::newFileHasExactSchema()
     QCOMPARE(scalar("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('trigger', 'view')").toInt(), 0);
 }
 
+void TestDatabase::databaseFileIsPrivate()
+{
+    DatabaseManager *db = DatabaseManager::instance();
+    const QString folder = QFileInfo(db->databasePath()).path();
+    db->closeDatabase();
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(db->initializeDatabase());
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(db->databasePath()) & others, QFile::Permissions());
+    QCOMPARE(QFile::permissions(folder) & others, QFile::Permissions());
+    // An older file readable by all is restricted at the next start.
+    db->closeDatabase();
+    QVERIFY(QFile::setPermissions(db->databasePath(), QFile::permissions(db->databasePath()) | QFile::ReadOther));
+    QVERIFY(db->initializeDatabase());
+    QCOMPARE(QFile::permissions(db->databasePath()) & others, QFile::Permissions());
+}
+
 void TestDatabase::newFileHasExactSeedRows()
 {
     QCOMPARE(column("SELECT username || '|' || real_name || '|' || role || '|' || status FROM users"),
@@ -201,6 +222,8 @@ void TestDatabase::defaultAdminRecreation_data()
     QTest::newRow("deleted, other super admin active") << "delete+other" << "" << false << "";
     QTest::newRow("deleted, none left") << "delete" << "" << true << "pilot725#";
     QTest::newRow("deleted, password from setting") << "delete" << "N3w#pass" << true << "N3w#pass";
+    QTest::newRow("deleted, hash from setting") << "delete"
+        << "pbkdf2-sha256$1000$" + PasswordHasher::pbkdf2("H4sh#pass", "abcd", 1000) + "$abcd" << true << "H4sh#pass";
     QTest::newRow("disabled, none left") << "disable" << "" << true << "pilot725#";
     QTest::newRow("demoted, other super admin disabled") << "demote+otherDisabled" << "" << true << "pilot725#";
     QTest::newRow("untouched keeps its own password") << "password" << "" << true << "mine#123";
@@ -241,6 +264,8 @@ void TestDatabase::defaultAdminRecreation()
     }
     QCOMPARE(scalar("SELECT role || '/' || status FROM users WHERE username = 'admin'").toString(), QString("1/1"));
     QVERIFY(db->verifyLogin("admin", expectedPassword) > 0);
+    // A clear password in the setting is replaced by its hash once read.
+    QVERIFY(!scalar("SELECT COUNT(*) FROM system_configs WHERE config_value = 'N3w#pass'").toInt());
     if (expectedPassword != "pilot725#")
         QCOMPARE(db->verifyLogin("admin", "pilot725#"), -1);
 }

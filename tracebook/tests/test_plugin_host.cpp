@@ -182,6 +182,14 @@ void TestPluginHost::restart()
 
 void TestPluginHost::metadataAndInterface()
 {
+    // The factory password is not in the library, only its hash.
+    QFile library(m_loader.fileName());
+    QVERIFY(library.open(QIODevice::ReadOnly));
+    const QByteArray image = library.readAll();
+    QVERIFY(!image.isEmpty());
+    QVERIFY(!image.contains("pilot725#"));
+    QVERIFY(!image.contains(QByteArray::fromRawData("p\0i\0l\0o\0t\0", 10)));
+
     const QJsonObject meta = m_loader.metaData();
     QCOMPARE(meta.value("IID").toString(), QString("com.orvant.IPlugin"));
     QCOMPARE(meta.value("className").toString(), QString("TracebookPlugin"));
@@ -440,9 +448,10 @@ void TestPluginHost::stopWithoutAutoLoginLogsOut()
 
 void TestPluginHost::automaticLoginAfterRestart()
 {
-    QVERIFY(loginThroughWindow("op", "pass#123"));
+    // The token comes only with a log-in made while the box is ticked.
     part<QCheckBox>(m_plugin, "autoLogin_checkBox")->click(); // stored at once
     QCOMPARE(scalar("SELECT config_value FROM system_configs WHERE config_key = 'system.auto.login'").toString(), QString("true"));
+    QVERIFY(loginThroughWindow("op", "pass#123"));
 
     m_plugin->stop(); // session kept for the next start
     QCOMPARE(ask(Msg::isLoggedIn), QVariant(false));

@@ -7,6 +7,7 @@
 #include "AuditOperations.h"
 #include "DatabaseTime.h"
 
+#include <QCryptographicHash>
 #include <QSignalSpy>
 
 using namespace TestSupport;
@@ -25,6 +26,7 @@ private slots:
     void usernameRule();
     void loginStates();
     void noPasswordIsStoredAndTokenLogsIn();
+    void tokenOnlyFromLoginWithAutoLoginOn();
     void tokenLoginRefusals_data();
     void tokenLoginRefusals();
     void administrationRules_data();
@@ -155,8 +157,9 @@ void TestUserService::noPasswordIsStoredAndTokenLogsIn()
     UserService service;
     const QString password = QStringLiteral("pass#123");
     QVERIFY(logIn("op"));
-    QVERIFY(service.saveLastLogin("op", m_ids[4]));
+    // A token is issued only for a log-in made with automatic log-in on.
     QVERIFY(service.setSystemConfig(UserService::kAutoLoginKey, true, "bool", "System", "Auto login setting", 0));
+    QVERIFY(service.saveLastLogin("op", m_ids[4]));
 
     // Neither the password nor any reversible form of it is kept.
     QSqlQuery values = sql("SELECT config_key, config_value FROM system_configs");
@@ -169,6 +172,17 @@ void TestUserService::noPasswordIsStoredAndTokenLogsIn()
     service.getLastLogin(name, token);
     QCOMPARE(name, QString("op"));
     QVERIFY(QRegularExpression("^[0-9a-f]{64}$").match(token).hasMatch());
+    // The settings keep only the token's hash; the token is in a file for the user alone.
+    const QString storedToken = scalar("SELECT config_value FROM system_configs WHERE config_key = ?",
+                                       {UserService::kLastLoginTokenKey}).toString();
+    QCOMPARE(storedToken, QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex()));
+    const QString tokenFile = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/autologin.token";
+    QCOMPARE(QFile::permissions(tokenFile) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    QSharedPointer<User> byHash;
+    QString hashError;
+    UserService::setCurrentUser({});
+    QVERIFY(!service.loginWithToken("op", storedToken, byHash, hashError)); // the stored hash is no key
 
     UserService::setCurrentUser({});
     QSharedPointer<User> user;
@@ -188,6 +202,37 @@ void TestUserService::noPasswordIsStoredAndTokenLogsIn()
     QCOMPARE(scalar("SELECT config_value FROM system_configs WHERE config_key = 'system.last.login_password'").toString(), QString());
 }
 
+void TestUserService::tokenOnlyFromLoginWithAutoLoginOn()
+{
+    UserService service;
+    QString name, token;
+    // A log-in with the switch off leaves no token, and switching it on
+    // afterwards (as after a crash with the session still open) revives nothing.
+    QVERIFY(logIn("op"));
+    QVERIFY(service.saveLastLogin("op", m_ids[4]));
+    service.getLastLogin(name, token);
+    QVERIFY(token.isEmpty());
+    QVERIFY(service.setSystemConfig(UserService::kAutoLoginKey, true, "bool", "System", "", 0));
+    UserService::setCurrentUser({});
+    service.getLastLogin(name, token);
+    QVERIFY(token.isEmpty());
+    QSharedPointer<User> user;
+    QString error;
+    QVERIFY(!service.loginWithToken("op", token, user, error));
+
+    // With the switch on the log-in issues one; clearing it (unticking) retires it.
+    QVERIFY(logIn("op"));
+    QVERIFY(service.saveLastLogin("op", m_ids[4]));
+    service.getLastLogin(name, token);
+    QVERIFY(!token.isEmpty());
+    QVERIFY(service.clearAutoLoginToken(0));
+    QString after;
+    service.getLastLogin(name, after);
+    QVERIFY(after.isEmpty());
+    UserService::setCurrentUser({});
+    QVERIFY(!service.loginWithToken("op", token, user, error));
+}
+
 void TestUserService::tokenLoginRefusals_data()
 {
     QTest::addColumn<QString>("situation");
@@ -204,6 +249,7 @@ void TestUserService::tokenLoginRefusals()
     QFETCH(QString, situation);
     UserService service;
     QVERIFY(logIn("op"));
+    QVERIFY(service.setSystemConfig(UserService::kAutoLoginKey, true, "bool", "System", "", 0));
     QVERIFY(service.saveLastLogin("op", m_ids[4]));
     QVERIFY(service.setSystemConfig(UserService::kAutoLoginKey, situation != "off", "bool", "System", "", 0));
     UserService::setCurrentUser({});
@@ -347,8 +393,10 @@ void TestUserService::rolesAboveOwnAreNeverGiven()
 
     QSharedPointer<User> imported(new User(QVariantMap{{"username", "imported"}, {"role", role},
                                                        {"password_hash", "x"}, {"salt", "y"}}));
-    QCOMPARE(service.createUserFromObject(imported), allowed);
-    QCOMPARE(idOf("imported") != 0, allowed);
+    // An import ranks strictly below the importer, even a super administrator.
+    const bool importAllowed = allowed && role > UserService::currentUser()->role();
+    QCOMPARE(service.createUserFromObject(imported), importAllowed);
+    QCOMPARE(idOf("imported") != 0, importAllowed);
 }
 
 void TestUserService::auditRecordsOfAdministration()
