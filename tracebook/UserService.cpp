@@ -307,7 +307,8 @@ bool UserService::createUserFromObject(QSharedPointer<User> user)
 bool UserService::deleteUser(int userId, int operatorId)
 {
     QSharedPointer<User> op = acting(operatorId);
-    if (!op || userId == op->id() || !checkPermission(op->id(), userId, AuditOperation::UserDelete))
+    if (!op || op->role() > SystemAdministrator || userId == op->id()
+        || !checkPermission(op->id(), userId, AuditOperation::UserDelete))
         return false;
     QSharedPointer<User> target = getUserById(userId);
     if (!target || !db()->deleteUser(userId))
@@ -321,7 +322,8 @@ bool UserService::deleteUser(int userId, int operatorId)
 bool UserService::setStatus(int userId, int operatorId, int status)
 {
     QSharedPointer<User> op = acting(operatorId);
-    if (!op || userId == op->id() || !checkPermission(op->id(), userId, AuditOperation::UserUpdate))
+    if (!op || op->role() > SystemAdministrator || userId == op->id()
+        || !checkPermission(op->id(), userId, AuditOperation::UserUpdate))
         return false;
     QSharedPointer<User> target = getUserById(userId);
     if (!target || !db()->updateUserStatus(userId, status))
@@ -365,7 +367,8 @@ bool UserService::resetPassword(int userId, const QString &newPassword, int oper
     if (!isPasswordStrong(newPassword))
         return false;
     QSharedPointer<User> op = acting(operatorId);
-    if (!op || userId == op->id() || !checkPermission(op->id(), userId, AuditOperation::UserResetPassword))
+    if (!op || op->role() > SystemAdministrator || userId == op->id()
+        || !checkPermission(op->id(), userId, AuditOperation::UserResetPassword))
         return false;
     QSharedPointer<User> target = getUserById(userId);
     if (!target || !db()->updatePassword(userId, newPassword))

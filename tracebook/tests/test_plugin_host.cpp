@@ -489,7 +489,7 @@ void TestPluginHost::userSettingsLogoutRequest()
         QMetaObject::invokeMethod(manager, "reject");
     });
     QCOMPARE(ask(Msg::showUserSettings), QVariant(true));
-    QCOMPARE(seenTitle, QString("User Management"));
+    QCOMPARE(seenTitle, QString("User Info"));
     QCOMPARE(sent.count(), 1);
     QCOMPARE(sent[0][1].toString(), Msg::userLoggedOut);
     QCOMPARE(sent[0][2].toString(), QString("sys"));

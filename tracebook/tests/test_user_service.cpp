@@ -285,7 +285,9 @@ void TestUserService::administrationRules_data()
     for (const QString action : {"disable", "reset", "delete", "role"}) {
         for (int op = 1; op <= 4; ++op) {
             for (int target = 2; target <= 4; ++target) {
-                bool allowed = op == 1 || (op == 2 && target >= 3) || (op == 3 && target == 4);
+                // User management belongs to roles 1 and 2 only (the window
+                // shows it to no one else, and the service agrees).
+                bool allowed = op == 1 || (op == 2 && target >= 3);
                 if (action == "role" && op > 2)
                     allowed = false;
                 QTest::newRow(qPrintable(QString("%1 by %2 on %3").arg(action).arg(op).arg(target)))
