@@ -28,6 +28,8 @@ packages=(
   libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri
   # tests: a sound server with a null sink, an outside image reader, enfuse
   pulseaudio python3-pil enfuse
+  # tests: an outside PDF reader for the audit-log report
+  poppler-utils
   # fonts for the interface
   fonts-noto-cjk
 )

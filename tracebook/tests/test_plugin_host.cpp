@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace Msg = PluginMessageNames;
@@ -52,6 +53,8 @@ private slots:
     void stopWithoutAutoLoginLogsOut();
     void automaticLoginAfterRestart();
     void userSettingsLogoutRequest();
+    void tickingAfterLoginRevivesNoSession();
+    void savedRoleChangesNextPermissionMap();
     void themeAndLanguage();
 
 private:
@@ -495,6 +498,64 @@ void TestPluginHost::userSettingsLogoutRequest()
     QCOMPARE(sent[0][2].toString(), QString("sys"));
     QCOMPARE(ask(Msg::isLoggedIn), QVariant(false));
     QVERIFY(loginWindow(m_plugin)->isVisible());
+}
+
+void TestPluginHost::tickingAfterLoginRevivesNoSession()
+{
+    // Logged in without the box; the box is ticked afterwards and the
+    // program ends (as a crash would) with the session still open.
+    QVERIFY(loginThroughWindow("op", "pass#123"));
+    part<QCheckBox>(m_plugin, "autoLogin_checkBox")->click();
+    m_plugin->stop();
+    QVERIFY(scalar("SELECT config_value FROM system_configs WHERE config_key = 'system.last.login_token'").toString().isEmpty());
+    QSignalSpy sent(m_plugin, &IPlugin::sendMessage);
+    restart();
+    QTest::qWait(1300); // past the automatic log-in delay
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(ask(Msg::isLoggedIn), QVariant(false));
+
+    // Unticking after a ticked log-in retires the token at once.
+    QVERIFY(loginThroughWindow("op", "pass#123"));
+    QVERIFY(!scalar("SELECT config_value FROM system_configs WHERE config_key = 'system.last.login_token'").toString().isEmpty());
+    QVERIFY(ask(Msg::showLogin).toBool());
+    part<QCheckBox>(m_plugin, "autoLogin_checkBox")->click();
+    QVERIFY(scalar("SELECT config_value FROM system_configs WHERE config_key = 'system.last.login_token'").toString().isEmpty());
+}
+
+void TestPluginHost::savedRoleChangesNextPermissionMap()
+{
+    QVERIFY(loginThroughWindow("sys", "pass#123"));
+    const int histogram = 33; // EnableOptionHistogram in the display-option numbering
+    QVERIFY(loginThroughWindow("op", "pass#123"));
+    QCOMPARE(ask(Msg::getUiPermissions).toMap().value(QString::number(histogram)), QVariant(true));
+    QVERIFY(loginThroughWindow("sys", "pass#123"));
+
+    // Drive the window: feature permissions, Histogram to System
+    // Administrator, save, close the success box, close the window.
+    QString boxText;
+    QTimer::singleShot(0, this, [&boxText]() {
+        QWidget *manager = QApplication::activeModalWidget();
+        if (!manager)
+            return;
+        manager->findChild<QToolButton *>("featurePermissions_tBtn")->click();
+        QTreeWidget *tree = manager->findChild<QTreeWidget *>("permission_treeWidget");
+        for (QTreeWidgetItem *item : tree->findItems("Histogram", Qt::MatchExactly | Qt::MatchRecursive, 0))
+            item->setText(1, "System Administrator");
+        QTimer::singleShot(0, manager, [&boxText]() {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                boxText = box->text();
+                box->accept();
+            }
+        });
+        manager->findChild<QPushButton *>("permissions_pushButton")->click();
+        QMetaObject::invokeMethod(manager, "reject");
+    });
+    QCOMPARE(ask(Msg::showUserSettings), QVariant(true));
+    QCOMPARE(boxText, QString("UI permission settings have been successfully saved."));
+    QCOMPARE(scalar("SELECT role FROM ui_permissions WHERE ui_element = 'EnableOptionHistogram'").toInt(), 2);
+    QCOMPARE(ask(Msg::getUiPermissions).toMap().value(QString::number(histogram)), QVariant(true));
+    QVERIFY(loginThroughWindow("op", "pass#123"));
+    QCOMPARE(ask(Msg::getUiPermissions).toMap().value(QString::number(histogram)), QVariant(false));
 }
 
 void TestPluginHost::themeAndLanguage()

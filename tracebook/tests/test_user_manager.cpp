@@ -13,6 +13,7 @@
 #include "PasswordHasher.h"
 #include "UserMangerWidget.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -33,6 +34,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QPointer>
+#include <QStyle>
 
 using namespace TestSupport;
 
@@ -84,6 +87,9 @@ private slots:
     void refusedBackupsLeaveLog_data();
     void refusedBackupsLeaveLog();
     void dataPageOpenAndExport();
+    void calendarBounds();
+    void accountDialogByOperatorRole();
+    void tableColumnsShareWidth();
 
 private:
     UserMangerWidget *openAs(const QString &name);
@@ -1019,6 +1025,79 @@ void TestUserManager::dataPageOpenAndExport()
     QFile kept(out + "/a.png");
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), before);
+}
+
+void TestUserManager::calendarBounds()
+{
+    CalendarComboBox box;
+    QVERIFY(!box.m_minDate.isValid());
+    QCOMPARE(box.m_maxDate, QDate::currentDate());
+    QVERIFY(box.lineEdit()->isReadOnly());
+    box.m_minDate = QDate(2024, 3, 10);
+    box.m_maxDate = QDate(2024, 3, 20);
+    box.setCurrentText("2024-03-15");
+    TranslationManager::instance()->setLanguage("zh_TW", "lang");
+    box.showPopup();
+    TestSupport::useEnglish();
+    QCalendarWidget *calendar = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        calendar = w->objectName() == "customCalendar" ? qobject_cast<QCalendarWidget *>(w) : calendar;
+    QVERIFY(calendar);
+    QCOMPARE(calendar->minimumDate(), QDate(2024, 3, 10));
+    QCOMPARE(calendar->maximumDate(), QDate(2024, 3, 20));
+    QCOMPARE(calendar->selectedDate(), QDate(2024, 3, 15));
+    QCOMPARE(calendar->locale(), QLocale(QLocale::Chinese, QLocale::Taiwan));
+    QCOMPARE(calendar->dateTextFormat(QDate(2024, 3, 9)).foreground().color(), QColor(153, 153, 153));
+    QCOMPARE(calendar->dateTextFormat(QDate(2024, 3, 21)).foreground().color(), QColor(153, 153, 153));
+    QVERIFY(!calendar->dateTextFormat(QDate(2024, 3, 15)).hasProperty(QTextFormat::ForegroundBrush));
+    QSignalSpy picked(&box, &CalendarComboBox::dateSelected);
+    QSignalSpy changed(&box, &QComboBox::currentTextChanged);
+    QPointer<QCalendarWidget> guard(calendar);
+    emit calendar->clicked(QDate(2024, 3, 15)); // the day already shown
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(changed.count(), 0);
+    QTRY_VERIFY(guard.isNull()); // closed and deleted
+}
+
+void TestUserManager::accountDialogByOperatorRole()
+{
+    AddUserWidget dialog;
+    QComboBox *type = dialog.findChild<QComboBox *>("type_comboBox");
+    QPushButton *add = dialog.findChild<QPushButton *>("add_pushButton");
+    QSharedPointer<User> boss(new User(QVariantMap{{"id", 1}, {"username", "admin"}, {"role", 1}}));
+    dialog.setOperator(boss);
+    dialog.prepareAddUser();
+    QCOMPARE(type->count(), 3);
+    QCOMPARE(type->currentText(), QString("System Administrator"));
+    QSharedPointer<User> manager(new User(QVariantMap{{"id", 4}, {"username", "mgr"}, {"role", 3}}));
+    dialog.setOperator(manager);
+    dialog.prepareAddUser();
+    QCOMPARE(type->count(), 0);
+    QVERIFY(!add->isEnabled());
+    // An imported account with a role no item stands for selects none.
+    dialog.setOperator(boss);
+    dialog.prepareModifyPermissions("odd", 7, 99);
+    QCOMPARE(type->currentIndex(), -1);
+    dialog.prepareResetPassword("odd", 99);
+    QVERIFY(dialog.findChild<QLineEdit *>("password_lineEdit")->isVisibleTo(&dialog));
+    QCOMPARE(dialog.findChild<QLineEdit *>("password_lineEdit")->echoMode(), QLineEdit::Password);
+}
+
+void TestUserManager::tableColumnsShareWidth()
+{
+    QVERIFY(openAs("admin"));
+    QTableView view;
+    QStandardItemModel model(1, 4);
+    view.setModel(&model);
+    view.setColumnHidden(1, true);
+    view.resize(450, 200);
+    const int extent = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_window->fitTableColumns(&view);
+    const int share = (450 - extent - 50) / 3;
+    QCOMPARE(view.columnWidth(0), share);
+    QCOMPARE(view.columnWidth(2), share);
+    QCOMPARE(view.columnWidth(3), share);
+    m_window->fitTableColumns(nullptr); // nothing happens
 }
 
 TRACEBOOK_TEST_MAIN(TestUserManager)
