@@ -126,6 +126,7 @@ private:
     void initUserTable();
     QSharedPointer<User> selectedAccount(int *row = nullptr);
     void afterRowAction();
+    void runRoleDialog(bool extend);
     // operation record and data
     void initOperationRecordTable();
     void initOperationTypeComboBox();

@@ -10,6 +10,7 @@
 #include "TracebookText.h"
 #include "UserMangerWidgetForm.h"
 #include "UserService.h"
+#include "UserMangerWidgetPaging.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -29,19 +30,8 @@ namespace {
 
 const char *const kDataHeaders[] = {"id_date", "id_name", "id_format", "id_file_name", "id_file_path"};
 
-QStandardItem *cell(const QString &text)
-{
-    auto *item = new QStandardItem(text);
-    item->setEditable(false);
-    return item;
-}
-
-QDateTime bound(const QString &text, const QTime &time)
-{
-    const QString trimmed = text.trimmed();
-    const QDate date = trimmed.isEmpty() ? QDate() : QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? QDateTime(date, time) : QDateTime();
-}
+using LogPaging::cell;
+using LogPaging::dateBound;
 
 bool isPlainFile(const QString &path)
 {
@@ -99,14 +89,13 @@ void UserMangerWidget::loadOperationData()
     if (!m_currentUser)
         return;
     m_operationDataModel->removeRows(0, m_operationDataModel->rowCount());
-    const QDateTime start = bound(ui->operationDataDateStart_comboBox->currentText(), QTime(0, 0, 0));
-    const QDateTime end = bound(ui->operationDataDateEnd_comboBox->currentText(), QTime(23, 59, 59));
+    const QDateTime start = dateBound(ui->operationDataDateStart_comboBox->currentText(), QTime(0, 0, 0));
+    const QDateTime end = dateBound(ui->operationDataDateEnd_comboBox->currentText(), QTime(23, 59, 59));
     const QString user = ui->operationDataUserName_lineEdit->text().trimmed();
     const QString format = ui->operationDataFormat_comboBox->currentData().toString().trimmed();
     m_dataTotalCount = m_userService->getDataAccessLogCount(start, end, user, format);
-    m_dataTotalPages = (m_dataTotalCount - 1 + m_dataPageSize) / m_dataPageSize;
-    if (m_dataCurrentPage >= m_dataTotalPages)
-        m_dataCurrentPage = m_dataTotalPages < 2 ? 1 : m_dataTotalPages;
+    m_dataTotalPages = LogPaging::pageCount(m_dataTotalCount, m_dataPageSize);
+    m_dataCurrentPage = LogPaging::clampPage(m_dataCurrentPage, m_dataTotalPages);
     for (const QVariantMap &row :
          m_userService->getDataAccessLogs(m_dataCurrentPage - 1, m_dataPageSize, start, end, user, format)) {
         m_operationDataModel->appendRow(
@@ -122,20 +111,14 @@ void UserMangerWidget::loadOperationData()
 
 void UserMangerWidget::updateOperationDataPageInfo()
 {
-    ui->operationDataCount_label->setText(
-        QStringLiteral("(%1 / %2)").arg((m_dataCurrentPage - 1) * m_dataPageSize + 1).arg(m_dataTotalCount));
-    ui->operationDataPage_label->setText(QStringLiteral("/ %1").arg(m_dataTotalPages));
-    const QSignalBlocker block(ui->operationDataPage_spinbox);
-    ui->operationDataPage_spinbox->setMaximum(qMax(1, m_dataTotalPages));
-    ui->operationDataPage_spinbox->setValue(m_dataCurrentPage);
+    LogPaging::showPageInfo(ui->operationDataCount_label, ui->operationDataPage_label, ui->operationDataPage_spinbox,
+                            m_dataCurrentPage, m_dataTotalPages, m_dataPageSize, m_dataTotalCount);
 }
 
 void UserMangerWidget::goToDataPage(int page)
 {
-    if (page < 1 || page > m_dataTotalPages || page == m_dataCurrentPage)
-        return;
-    m_dataCurrentPage = page;
-    loadOperationData();
+    if (LogPaging::moveTo(m_dataCurrentPage, m_dataTotalPages, page))
+        loadOperationData();
 }
 
 void UserMangerWidget::on_operationDataPrev_pushButton_clicked()

@@ -9,6 +9,7 @@
 #include "TracebookText.h"
 #include "UserMangerWidgetForm.h"
 #include "UserService.h"
+#include "UserMangerWidgetPaging.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -43,29 +44,11 @@ struct Filters
 
 Filters readFilters(const QString &startText, const QString &endText, const QString &user, const QString &fourth)
 {
-    Filters f;
-    const QDate from = startText.isEmpty() ? QDate() : QDate::fromString(startText, QStringLiteral("yyyy-MM-dd"));
-    const QDate to = endText.isEmpty() ? QDate() : QDate::fromString(endText, QStringLiteral("yyyy-MM-dd"));
-    if (from.isValid())
-        f.start = QDateTime(from, QTime(0, 0, 0));
-    if (to.isValid())
-        f.end = QDateTime(to, QTime(23, 59, 59));
-    f.user = user.trimmed();
-    f.fourth = fourth;
-    return f;
+    return Filters{LogPaging::dateBound(startText, QTime(0, 0, 0)), LogPaging::dateBound(endText, QTime(23, 59, 59)),
+                   user.trimmed(), fourth};
 }
 
-QStandardItem *cell(const QString &text)
-{
-    auto *item = new QStandardItem(text);
-    item->setEditable(false);
-    return item;
-}
-
-int pageCount(int count, int pageSize)
-{
-    return (count - 1 + pageSize) / pageSize;
-}
+using LogPaging::cell;
 
 } // namespace
 
@@ -113,9 +96,8 @@ void UserMangerWidget::loadOperationRecords()
     const Filters f = readFilters(ui->start_comboBox->currentText(), ui->end_comboBox->currentText(),
                                   ui->userName_lineEdit->text(), ui->operation_comboBox->currentData().toString());
     m_operationTotalCount = m_userService->getAuditLogCount(f.start, f.end, f.user, f.fourth);
-    m_operationTotalPages = pageCount(m_operationTotalCount, m_operationPageSize);
-    if (m_operationCurrentPage >= m_operationTotalPages)
-        m_operationCurrentPage = m_operationTotalPages < 2 ? 1 : m_operationTotalPages;
+    m_operationTotalPages = LogPaging::pageCount(m_operationTotalCount, m_operationPageSize);
+    m_operationCurrentPage = LogPaging::clampPage(m_operationCurrentPage, m_operationTotalPages);
     for (const QVariantMap &row : m_userService->getAuditLogs(m_operationCurrentPage - 1, m_operationPageSize, f.start,
                                                               f.end, f.user, f.fourth)) {
         const QString user = row.value("username").toString();
@@ -133,21 +115,14 @@ void UserMangerWidget::loadOperationRecords()
 
 void UserMangerWidget::updateOperationPageInfo()
 {
-    ui->operationRecordCount_label->setText(QStringLiteral("(%1 / %2)")
-                                                .arg((m_operationCurrentPage - 1) * m_operationPageSize + 1)
-                                                .arg(m_operationTotalCount));
-    ui->operationPage_label->setText(QStringLiteral("/ %1").arg(m_operationTotalPages));
-    const QSignalBlocker block(ui->operationPage_spinbox);
-    ui->operationPage_spinbox->setMaximum(qMax(1, m_operationTotalPages));
-    ui->operationPage_spinbox->setValue(m_operationCurrentPage);
+    LogPaging::showPageInfo(ui->operationRecordCount_label, ui->operationPage_label, ui->operationPage_spinbox,
+                            m_operationCurrentPage, m_operationTotalPages, m_operationPageSize, m_operationTotalCount);
 }
 
 void UserMangerWidget::goToOperationPage(int page)
 {
-    if (page < 1 || page > m_operationTotalPages || page == m_operationCurrentPage)
-        return;
-    m_operationCurrentPage = page;
-    loadOperationRecords();
+    if (LogPaging::moveTo(m_operationCurrentPage, m_operationTotalPages, page))
+        loadOperationRecords();
 }
 
 void UserMangerWidget::on_operationPrev_pushButton_clicked()

@@ -9,6 +9,7 @@
 #include "TracebookText.h"
 #include "UserMangerWidgetForm.h"
 #include "UserService.h"
+#include "UserMangerWidgetPaging.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +35,7 @@ void setHeaders(QStandardItemModel *model, const char *const *ids, int count)
         model->setHeaderData(i, Qt::Horizontal, tbText(ids[i]));
 }
 
-QStandardItem *cell(const QString &text)
-{
-    auto *item = new QStandardItem(text);
-    item->setEditable(false);
-    return item;
-}
+using LogPaging::cell;
 
 QString isoOrEmpty(const QDateTime &time)
 {
@@ -142,20 +138,7 @@ void UserMangerWidget::on_resetPwd_pushButton_clicked()
     m_accountDialog.exec();
 }
 
-void UserMangerWidget::on_modifyPermissions_pushButton_clicked()
-{
-    if (!m_currentUser || m_currentUser->role() > 2)
-        return;
-    const QSharedPointer<User> account = selectedAccount();
-    if (!account)
-        return;
-    m_accountDialog.setOperator(m_currentUser);
-    m_accountDialog.prepareModifyPermissions(account->username(), account->role(), account->id());
-    if (m_accountDialog.exec() == QDialog::Accepted)
-        afterRowAction();
-}
-
-void UserMangerWidget::on_extendValidity_pushButton_clicked()
+void UserMangerWidget::runRoleDialog(bool extend)
 {
     if (!m_currentUser || m_currentUser->role() > 2)
         return;
@@ -163,13 +146,28 @@ void UserMangerWidget::on_extendValidity_pushButton_clicked()
         return;
     const QSharedPointer<User> account = selectedAccount();
     if (!account) {
-        Desktop::warning(tbText("id_error"), tbText("id_user_info_not_found"));
+        // Only the validity extension reports an account that vanished.
+        if (extend)
+            Desktop::warning(tbText("id_error"), tbText("id_user_info_not_found"));
         return;
     }
     m_accountDialog.setOperator(m_currentUser);
-    m_accountDialog.prepareExtendValidity(account->username(), account->role(), account->id());
+    if (extend)
+        m_accountDialog.prepareExtendValidity(account->username(), account->role(), account->id());
+    else
+        m_accountDialog.prepareModifyPermissions(account->username(), account->role(), account->id());
     if (m_accountDialog.exec() == QDialog::Accepted)
         afterRowAction();
+}
+
+void UserMangerWidget::on_modifyPermissions_pushButton_clicked()
+{
+    runRoleDialog(false);
+}
+
+void UserMangerWidget::on_extendValidity_pushButton_clicked()
+{
+    runRoleDialog(true);
 }
 
 void UserMangerWidget::on_enableUser_pushButton_clicked()
