@@ -229,6 +229,9 @@ void UserMangerWidget::updatePasswordIcons()
     };
     apply(ui->showPwd_toolButton, m_passwordVisible);
     apply(ui->showNewPwd_toolButton, m_newPasswordVisible);
+    // The user picture of the theme in place of the form's text "UI".
+    ui->user_toolButton->setIcon(QIcon(m_iconPath + QStringLiteral("user.svg")));
+    ui->user_toolButton->setProperty("iconFile", m_iconPath + QStringLiteral("user.svg"));
 }
 
 void UserMangerWidget::setCurrentUser(QSharedPointer<User> user)

@@ -391,6 +391,9 @@ void TestUserManager::liveFieldStyles()
     eye->click();
     QCOMPARE(part<QLineEdit>("oldPwd_lineEdit")->echoMode(), QLineEdit::Password);
     QCOMPARE(eye->property("iconFile").toString(), QString(":/qss/whiteIcon/eyes_hide.svg"));
+    const QString user = part<QToolButton>("user_toolButton")->property("iconFile").toString();
+    QCOMPARE(user, QString(":/qss/whiteIcon/user.svg"));
+    QVERIFY(QFile::exists(user) && QFile::exists(":/qss/blackIcon/user.svg"));
 }
 
 void TestUserManager::passwordChangeLogsOut()
