@@ -4,12 +4,9 @@
 // pacing, beside `ffmpeg -i FILE -f null -` on the same file in the same
 // run; prints frames per second of both and the ratio. Bound to the first
 // two cores unless --all-cores.
-#include <sched.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <cstdio>
 
@@ -17,24 +14,10 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include "BenchTools.h"
 #include "video/VideoPlayWork.h"
 
 namespace {
-
-bool run(const QStringList &args, double *seconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.start("ffmpeg", args);
-    if (!process.waitForFinished(600000) || process.exitCode() != 0) {
-        std::fprintf(stderr, "ffmpeg failed: %s\n", process.readAllStandardError().constData());
-        return false;
-    }
-    if (seconds)
-        *seconds = timer.nsecsElapsed() / 1e9;
-    return true;
-}
 
 // Decodes the whole file as the pacing loops would, but back to back.
 double decodeWithWorker(const QString &file, int *pictures)
@@ -69,29 +52,21 @@ double decodeWithWorker(const QString &file, int *pictures)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (!app.arguments().contains("--all-cores")) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(0, &set);
-        CPU_SET(1, &set);
-        sched_setaffinity(0, sizeof set, &set);
-        std::printf("bound to 2 cores (pass --all-cores to use all)\n");
-    }
+    bench::bindToTwoCores(app.arguments());
     const QString dir = QDir::tempPath() + "/orvant_bench_decoding";
     QDir().mkpath(dir);
     const QString file = dir + "/clip.mp4";
     std::printf("generating the test file...\n");
-    if (!run({"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=10", "-f", "lavfi",
+    if (bench::timeFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=10", "-f", "lavfi",
               "-i", "sine=frequency=440:sample_rate=48000:duration=10", "-ac", "2", "-c:v", "libx264", "-preset",
-              "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", file},
-             nullptr))
+              "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", file}) <= 0)
         return 1;
     const int frames = 300;
     for (int round = 0; round < 2; ++round) {
         int pictures = 0;
         const double ours = decodeWithWorker(file, &pictures);
-        double theirs = 0;
-        if (!run({"-v", "error", "-i", file, "-f", "null", "-"}, &theirs))
+        const double theirs = bench::timeFfmpeg({"-v", "error", "-i", file, "-f", "null", "-"});
+        if (theirs <= 0)
             return 1;
         std::printf("1920x1080 H.264+AAC: VideoPlayWork %.1f fps (%d pictures), ffmpeg -f null %.1f fps, ratio %.3f\n",
                     pictures / ours, pictures, frames / theirs, (pictures / ours) / (frames / theirs));

@@ -5,8 +5,6 @@
 // second, the ratio and the dropped frames, then records 1920x1080 paced at
 // 60 fps to show whether it keeps up in real time. The process (and the
 // ffmpeg it starts) is bound to the first two cores unless --all-cores.
-#include <sched.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchTools.h"
 #include "foundation/SettingIni.h"
 #include "video/H264Encoder.h"
 #include "video/I420Buffer.h"
@@ -130,15 +129,7 @@ double runFfmpeg(int width, int height, int count, const QString &raw, const QSt
                            QString::number(count / kDistinctFrames), "-i", raw, "-frames:v", QString::number(count),
                            "-c:v", "libx264", "-preset", "ultrafast", "-profile:v", "baseline", "-crf",
                            QString::number(double(info.crf)), "-g", "30", "-bf", "0", out};
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.start("ffmpeg", args);
-    if (!process.waitForFinished(600000) || process.exitCode() != 0) {
-        std::fprintf(stderr, "ffmpeg failed: %s\n", process.readAllStandardError().constData());
-        return 0;
-    }
-    return timer.nsecsElapsed() / 1e9;
+    return bench::timeFfmpeg(args);
 }
 
 } // namespace
@@ -146,14 +137,7 @@ double runFfmpeg(int width, int height, int count, const QString &raw, const QSt
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (!app.arguments().contains("--all-cores")) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(0, &set);
-        CPU_SET(1, &set);
-        sched_setaffinity(0, sizeof set, &set);
-        std::printf("bound to 2 cores (pass --all-cores to use all)\n");
-    }
+    bench::bindToTwoCores(app.arguments());
     // Hardware probes would only fail here; the software encoder is measured.
     SettingIni::instance()->setRecordProperty(RecordProperty::HardwareEncoding, false);
     const QString dir = QDir::tempPath() + "/orvant_bench_recorder";

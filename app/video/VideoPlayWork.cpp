@@ -31,6 +31,38 @@ constexpr int kDefaultAudioFrameSamples = 9600;
 constexpr int kSyncStopWaitMs = 5000;
 // Packets read while looking for the picture at a new place when paused.
 constexpr int kSeekPictureTries = 10;
+
+struct DecoderMessages
+{
+    const char *noStream;
+    const char *noDecoder;
+    const char *notOpened;
+};
+
+// Opens the decoder of the best stream of a kind; the stream's index, or -1
+// when there is none or it cannot be decoded (the file then plays without it).
+int openDecoder(AVFormatContext *input, AVMediaType type, AVCodecContext **context, const DecoderMessages &messages)
+{
+    const int index = av_find_best_stream(input, type, -1, -1, nullptr, 0);
+    if (index < 0) {
+        qDebug("%s", messages.noStream);
+        return -1;
+    }
+    const AVStream *stream = input->streams[index];
+    const AVCodec *decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!decoder) {
+        qDebug("%s", messages.noDecoder);
+        return -1;
+    }
+    *context = avcodec_alloc_context3(decoder);
+    if (!*context || avcodec_parameters_to_context(*context, stream->codecpar) < 0 ||
+        avcodec_open2(*context, decoder, nullptr) < 0) {
+        qDebug("%s", messages.notOpened);
+        avcodec_free_context(context);
+        return -1;
+    }
+    return index;
+}
 } // namespace
 
 VideoPlayWork::VideoPlayWork(QObject *parent)
@@ -158,46 +190,12 @@ bool VideoPlayWork::openInput()
         return false;
     }
 
-    const AVCodec *decoder = nullptr;
-    m_videoStreamIndex = av_find_best_stream(m_inputContext, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (m_videoStreamIndex < 0) {
-        qDebug("The video stream cannot be found");
-        m_videoStreamIndex = -1;
-    } else {
-        const AVStream *stream = m_inputContext->streams[m_videoStreamIndex];
-        decoder = avcodec_find_decoder(stream->codecpar->codec_id);
-        m_videoCodecContext = decoder ? avcodec_alloc_context3(decoder) : nullptr;
-        if (!decoder) {
-            qDebug("The decoder cannot be found");
-            m_videoStreamIndex = -1;
-        } else if (!m_videoCodecContext ||
-                   avcodec_parameters_to_context(m_videoCodecContext, stream->codecpar) < 0 ||
-                   avcodec_open2(m_videoCodecContext, decoder, nullptr) < 0) {
-            qDebug("The decoder cannot be opened");
-            avcodec_free_context(&m_videoCodecContext);
-            m_videoStreamIndex = -1;
-        }
-    }
-
-    m_audioStreamIndex = av_find_best_stream(m_inputContext, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (m_audioStreamIndex < 0) {
-        qDebug("The audio stream cannot be found");
-        m_audioStreamIndex = -1;
-    } else {
-        const AVStream *stream = m_inputContext->streams[m_audioStreamIndex];
-        decoder = avcodec_find_decoder(stream->codecpar->codec_id);
-        m_audioCodecContext = decoder ? avcodec_alloc_context3(decoder) : nullptr;
-        if (!decoder) {
-            qDebug("The audio decoder cannot be found");
-            m_audioStreamIndex = -1;
-        } else if (!m_audioCodecContext ||
-                   avcodec_parameters_to_context(m_audioCodecContext, stream->codecpar) < 0 ||
-                   avcodec_open2(m_audioCodecContext, decoder, nullptr) < 0) {
-            qDebug("The audio decoder cannot be opened");
-            avcodec_free_context(&m_audioCodecContext);
-            m_audioStreamIndex = -1;
-        }
-    }
+    m_videoStreamIndex = openDecoder(m_inputContext, AVMEDIA_TYPE_VIDEO, &m_videoCodecContext,
+                                     {"The video stream cannot be found", "The decoder cannot be found",
+                                      "The decoder cannot be opened"});
+    m_audioStreamIndex = openDecoder(m_inputContext, AVMEDIA_TYPE_AUDIO, &m_audioCodecContext,
+                                     {"The audio stream cannot be found", "The audio decoder cannot be found",
+                                      "The audio decoder cannot be opened"});
     if (m_videoStreamIndex < 0 && m_audioStreamIndex < 0)
         return false;
 
