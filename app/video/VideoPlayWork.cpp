@@ -360,6 +360,8 @@ void VideoPlayWork::onSetPosition()
         m_videoSync->clearPackets();
     if (m_audioSync)
         m_audioSync->clearPackets();
+    std::lock_guard<std::mutex> videoLock(m_videoDecodeMutex);
+    std::lock_guard<std::mutex> audioLock(m_audioDecodeMutex);
     if (m_videoCodecContext)
         avcodec_flush_buffers(m_videoCodecContext);
     if (m_audioCodecContext)
@@ -417,6 +419,7 @@ void VideoPlayWork::showPictureAfterSeek(std::int64_t target)
 
 int VideoPlayWork::decodePacket(AVPacket *packet, bool video)
 {
+    std::lock_guard<std::mutex> lock(video ? m_videoDecodeMutex : m_audioDecodeMutex);
     AVCodecContext *context = video ? m_videoCodecContext : m_audioCodecContext;
     if (!context || !packet)
         return AVERROR(EINVAL);
@@ -430,8 +433,12 @@ int VideoPlayWork::decodePacket(AVPacket *packet, bool video)
 
 void VideoPlayWork::drainDecoders()
 {
-    if (m_videoCodecContext && avcodec_send_packet(m_videoCodecContext, nullptr) >= 0)
-        receiveFrames(true, false);
+    {
+        std::lock_guard<std::mutex> lock(m_videoDecodeMutex);
+        if (m_videoCodecContext && avcodec_send_packet(m_videoCodecContext, nullptr) >= 0)
+            receiveFrames(true, false);
+    }
+    std::lock_guard<std::mutex> lock(m_audioDecodeMutex);
     if (m_audioCodecContext && avcodec_send_packet(m_audioCodecContext, nullptr) >= 0)
         receiveFrames(false, false);
 }

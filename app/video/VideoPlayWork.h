@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "video/VideoFrame.h"
 
@@ -116,5 +117,9 @@ private:
     // The player is used by the reading and audio pacing threads and by
     // setVolume from the GUI thread; it is deleted once both loops ended.
     QMutex m_audioMutex;
+    // Each decoder is used by its pacing loop and, at a seek, by the reading
+    // thread: one lock per stream (video, audio).
+    std::mutex m_videoDecodeMutex;
+    std::mutex m_audioDecodeMutex;
     AudioPlayer *m_audioPlayer = nullptr;
 };

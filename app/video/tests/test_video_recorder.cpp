@@ -99,10 +99,10 @@ public:
         return true;
     }
     bool OnEncodedImage(const EncodedImage &) override { return true; }
-    bool waitBlocked()
+    bool isBlocked()
     {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(30), [this] { return blocked; });
+        std::lock_guard<std::mutex> lock(mutex);
+        return blocked;
     }
     void release()
     {
@@ -278,7 +278,7 @@ void VideoRecorderTest::dropsOldestWhileEncoderBlocked()
     const std::int64_t base = 1000000000;
     int fed = 0;
     QDeadlineTimer deadline(60000);
-    while (!callback.blocked) {
+    while (!callback.isBlocked()) {
         QVERIFY(!deadline.hasExpired());
         encoder.Encode(makeTestFrame(64, 64, fed, base + fed * 33000));
         ++fed;
