@@ -108,29 +108,32 @@ void VideoPlayWork::pause()
         m_paused = true;
 }
 
-void VideoPlayWork::resume()
+void VideoPlayWork::playOn()
 {
-    if (m_finished.load())
-        return;
     m_seeking = false;
     m_paused = false;
+    resetClocks();
+}
+
+void VideoPlayWork::resetClocks()
+{
     if (m_videoSync)
         m_videoSync->resetClock();
     if (m_audioSync)
         m_audioSync->resetClock();
 }
 
+void VideoPlayWork::resume()
+{
+    if (!m_finished.load())
+        playOn();
+}
+
 void VideoPlayWork::setSpeed(double speed)
 {
     m_speed = speed;
-    if (m_paused.load() || m_finished.load())
-        return;
-    m_seeking = false;
-    m_paused = false;
-    if (m_videoSync)
-        m_videoSync->resetClock();
-    if (m_audioSync)
-        m_audioSync->resetClock();
+    if (!m_paused.load() && !m_finished.load())
+        playOn();
 }
 
 void VideoPlayWork::setVolume(int volume)
@@ -375,10 +378,7 @@ void VideoPlayWork::onSetPosition()
     if (m_paused.load())
         showPictureAfterSeek(target);
     m_seeking = false;
-    if (m_videoSync)
-        m_videoSync->resetClock();
-    if (m_audioSync)
-        m_audioSync->resetClock();
+    resetClocks();
     qDebug() << "Jump completed, target timestamp:" << target;
 }
 

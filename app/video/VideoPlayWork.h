@@ -80,6 +80,9 @@ public Q_SLOTS:
 
 private:
     void freeDecodeMemory();
+    // Leaves pause and seek and restarts both pacing clocks.
+    void playOn();
+    void resetClocks();
     void stopSyncs();
     void releaseAudioPlayer();
     int receiveFrames(bool video, bool oneOnly);
