@@ -1,0 +1,185 @@
+// Recording end to end: ktcam's simulated camera on its own thread, the
+// capture thread, a video-mode VideoWidget whose OpenGL view renders under
+// Xvfb and reads frames back, and the widget's recorder on its thread; the
+// file must pass ffprobe. Also: the widget joins its recorder thread, and a
+// failed start reaches the widget's signal.
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include "CameraThreadRig.h"
+#include "MediaTestSupport.h"
+#include "camera/CameraMetaTypes.h"
+#include "camera/UvcCamera.h"
+#include "ktcam.h"
+#include "video/CameraPlayThread.h"
+#include "video/OpenGLVideoWidget.h"
+#include "video/Renderer.h"
+#include "video/VideoRecorder.h"
+#include "video/VideoWidget.h"
+
+Q_DECLARE_METATYPE(VideoRecorder::StartFailure)
+
+namespace {
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+VideoCodecInfo codecInfo(int width, int height)
+{
+    VideoCodecInfo info;
+    info.width = width;
+    info.height = height;
+    info.fps = 60;
+    info.qp_min = 20;
+    info.qp_max = 40;
+    info.qp = 27;
+    info.crf = 25.0f;
+    info.bit_rate = 30000000;
+    info.gopSize() = 30;
+    return info;
+}
+
+// Waits until every call queued to the recorder so far has run.
+void syncRecorder(VideoWidget &widget)
+{
+    QMetaObject::invokeMethod(widget.recorder(), [] {}, Qt::BlockingQueuedConnection);
+}
+} // namespace
+
+class RecordingEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void recordsLiveView();
+    void failedStartReachesWidget();
+    void imageModeHasNoRecorder();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+void RecordingEndToEndTest::initTestCase()
+{
+    registerCameraMetaTypes();
+    qRegisterMetaType<VideoRecorder::StartFailure>("VideoRecorder::StartFailure");
+    QVERIFY(m_dir.isValid());
+    const QString json = m_dir.filePath("cameras.json");
+    QFile file(json);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"cameras": [
+      {"name": "rec", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
+       "capabilities": [{"format": "mjpeg", "width": 640, "height": 480, "fps": [30]}]}]})");
+    file.close();
+    qputenv("KTCAM_SIMULATED_CAMERAS", json.toUtf8());
+    QCOMPARE(UvcCamera::initSdk(), 0);
+    DeviceList list{};
+    QCOMPARE(ktcam_enum_devices(&list), KTCAM_OK);
+    QCOMPARE(list.count, 1);
+    m_path = QString::fromUtf8(list.devices[0].path);
+}
+
+void RecordingEndToEndTest::cleanupTestCase()
+{
+    UvcCamera::destroySdk();
+}
+
+void RecordingEndToEndTest::recordsLiveView()
+{
+    CameraThreadRig<UvcCamera> rig(m_path, kWidth, kHeight);
+    QVERIFY(rig.connected);
+    const QString target = m_dir.filePath("recordings/live.mp4");
+    {
+        VideoWidget widget(nullptr, true);
+        widget.resize(kWidth, kHeight);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.onStart();
+        QTRY_VERIFY_WITH_TIMEOUT(widget.openGLVideoWidget()->renderer()->isInitialized(), 10000);
+
+        CameraPlayThread thread;
+        thread.setCaptureCamera(rig.camera);
+        connect(&thread, &CameraPlayThread::putVideoFrame, &widget,
+                [&](VideoFrame frame, int) { widget.relayoutRegions(frame); });
+        connect(&widget, &VideoWidget::renderDone, &thread, &CameraPlayThread::onFrameRendered);
+        QSignalSpy rendered(&widget, &VideoWidget::renderDone);
+        thread.setRunning(true);
+        thread.start();
+        while (rendered.count() < 3)
+            QVERIFY(rendered.wait(10000));
+        QCOMPARE(widget.imageWidth(), kWidth);
+
+        QSignalSpy started(widget.recorder(), &VideoRecorder::recordingStarted);
+        widget.recorder()->setFilePath(target);
+        widget.recorder()->initEncoder(codecInfo(kWidth, kHeight));
+        Q_EMIT widget.startRecording();
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 10000);
+        const int before = rendered.count();
+        while (rendered.count() < before + 40)
+            QVERIFY(rendered.wait(10000));
+        Q_EMIT widget.stopRecording();
+        syncRecorder(widget);
+        thread.setRunning(false);
+        QVERIFY(thread.wait(5000));
+    }
+    const QJsonObject probe = probeFile(target);
+    const QJsonObject stream = probe.value("streams").toArray().at(0).toObject();
+    QCOMPARE(stream.value("codec_name").toString(), QString("h264"));
+    QCOMPARE(stream.value("profile").toString(), QString("Constrained Baseline"));
+    QCOMPARE(stream.value("width").toInt(), kWidth);
+    QCOMPARE(stream.value("height").toInt(), kHeight);
+    const QList<ProbedPacket> packets = probePackets(target);
+    QVERIFY2(packets.size() >= 20, qPrintable(QString::number(packets.size())));
+    QVERIFY(packets.first().key);
+    for (int i = 1; i < packets.size(); ++i)
+        QVERIFY(packets[i].pts > packets[i - 1].pts);
+}
+
+void RecordingEndToEndTest::failedStartReachesWidget()
+{
+    QFile blocker(m_dir.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    VideoWidget widget(nullptr, true);
+    QSignalSpy failed(&widget, &VideoWidget::recorderStartFailed);
+    QSignalSpy lack(&widget, &VideoWidget::recorderLackOfFreeSpace);
+    widget.recorder()->setFilePath(m_dir.filePath("blocker/sub/x.mp4"));
+    widget.recorder()->initEncoder(codecInfo(kWidth, kHeight));
+    Q_EMIT widget.startRecording();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+    QCOMPARE(failed.at(0).at(0).value<VideoRecorder::StartFailure>(), VideoRecorder::FolderFailure);
+    QCOMPARE(lack.count(), 0);
+
+    widget.recorder()->setFreeSpaceProbe([](const QString &) { return qint64(1000); });
+    widget.recorder()->setFilePath(m_dir.filePath("full/x.mp4"));
+    widget.recorder()->initEncoder(codecInfo(kWidth, kHeight));
+    Q_EMIT widget.startRecording();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 2, 10000);
+    QCOMPARE(failed.at(1).at(0).value<VideoRecorder::StartFailure>(), VideoRecorder::FreeSpaceFailure);
+    QTRY_COMPARE(lack.count(), 1);
+    QThread *thread = widget.recorderThread();
+    QVERIFY(thread->isRunning());
+}
+
+void RecordingEndToEndTest::imageModeHasNoRecorder()
+{
+    VideoWidget widget(nullptr, false);
+    QVERIFY(!widget.recorder());
+    QVERIFY(!widget.recorderThread());
+    QVERIFY(!widget.openGLVideoWidget());
+    QVERIFY(widget.grabImage().isNull());
+    widget.setGrabDeepCopy(false);
+    QVERIFY(widget.grabImage().isNull());
+    widget.onStart();
+    QVERIFY(widget.isStarted());
+    widget.onStop();
+    QVERIFY(!widget.isStarted());
+}
+
+QTEST_MAIN(RecordingEndToEndTest)
+#include "test_gui_recording_end_to_end.moc"

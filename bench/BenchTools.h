@@ -1,0 +1,43 @@
+// Shared by the recording and decoding benchmarks of the program: binding
+// to two cores and timing one run of the ffmpeg tool.
+#pragma once
+
+#include <sched.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace bench {
+
+// Binds this process (and the ffmpeg it starts) to the first two cores
+// unless the arguments hold --all-cores.
+inline void bindToTwoCores(const QStringList &arguments)
+{
+    if (arguments.contains("--all-cores"))
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(0, &set);
+    CPU_SET(1, &set);
+    sched_setaffinity(0, sizeof set, &set);
+    std::printf("bound to 2 cores (pass --all-cores to use all)\n");
+}
+
+// Runs ffmpeg with the arguments; the wall time in seconds, 0 on failure.
+inline double timeFfmpeg(const QStringList &arguments)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.start("ffmpeg", arguments);
+    if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+        std::fprintf(stderr, "ffmpeg failed: %s\n", process.readAllStandardError().constData());
+        return 0;
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+} // namespace bench
