@@ -686,21 +686,7 @@ void GenericCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
         applyScenePreset(m_cameraName, info, mode, m_sceneBaseInfo);
         return;
     }
-    struct Defaults
-    {
-        int brightness, contrast, sharpness, gamma, drc, saturation, hue;
-    };
-    static const Defaults kScenes[] = {{150, 40, 0, 40, 0, 128, 50}, {50, 55, 100, 110, 0, 128, 50}};
-    if (mode != DisplayModeBiology && mode != DisplayModeIndustry)
-        return;
-    const Defaults &d = kScenes[mode];
-    info.exposure.brightness.defaultValue = d.brightness;
-    info.contrast.defaultValue = d.contrast;
-    info.sharpness.defaultValue = d.sharpness;
-    info.gamma.defaultValue = d.gamma;
-    info.drc.defaultValue = d.drc;
-    info.saturation.defaultValue = d.saturation;
-    info.hue.defaultValue = d.hue;
+    applyBasicSceneDefaults(info, mode);
 }
 
 bool GenericCamera::checkUpgradeFileName(const QString &fileName)

@@ -14,6 +14,15 @@ constexpr ScenePreset scenePresetTable[] = {
     {"b549", 0x2E, kB549Overrides, int(sizeof kB549Overrides / sizeof kB549Overrides[0])},
 };
 
+struct BasicSceneDefaults
+{
+    int brightness, contrast, sharpness, gamma, drc, saturation, hue;
+};
+constexpr BasicSceneDefaults kBasicScenes[] = {
+    {150, 40, 0, 40, 0, 128, 50},   // biology
+    {50, 55, 100, 110, 0, 128, 50}, // industry
+};
+
 ControlRange *presetParameter(CameraInfo &info, int parameter)
 {
     switch (parameter) {
@@ -76,4 +85,19 @@ void fillSceneModeAvailability(const QString &name, std::array<bool, 6> &availab
         return;
     for (int n = 0; n < 6; ++n)
         available[size_t(n)] = (preset->modeMask >> n) & 1u;
+}
+
+bool applyBasicSceneDefaults(CameraInfo &info, int mode)
+{
+    if (mode != DisplayModeBiology && mode != DisplayModeIndustry)
+        return false;
+    const BasicSceneDefaults &d = kBasicScenes[mode];
+    info.exposure.brightness.defaultValue = d.brightness;
+    info.contrast.defaultValue = d.contrast;
+    info.sharpness.defaultValue = d.sharpness;
+    info.gamma.defaultValue = d.gamma;
+    info.drc.defaultValue = d.drc;
+    info.saturation.defaultValue = d.saturation;
+    info.hue.defaultValue = d.hue;
+    return true;
 }

@@ -31,5 +31,8 @@ const ScenePreset *findScenePreset(const QString &name);
 bool hasScenePreset(const QString &name);
 // The defaults of mode from base, then the entry's overrides for mode.
 void applyScenePreset(const QString &name, CameraInfo &info, int mode, const CameraInfo &base);
+// The picture defaults of the two scenes every scene-capable camera has
+// (biology, industry); false, and nothing changed, for any other mode.
+bool applyBasicSceneDefaults(CameraInfo &info, int mode);
 // Flags 0..5 from the entry's mask; unchanged without an entry.
 void fillSceneModeAvailability(const QString &name, std::array<bool, 6> &available);
