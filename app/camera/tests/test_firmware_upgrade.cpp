@@ -147,6 +147,7 @@ public:
         });
     }
     bool done() const { return m_done; }
+    void say(const QByteArray &text) { (void)::write(m_master, text.constData(), size_t(text.size())); }
     QString problem() const { return m_problem; }
 
 private:
@@ -253,6 +254,7 @@ private slots:
     void serialUpload_data();
     void serialUpload();
     void uploadWithoutKeyOrFileFails();
+    void replyOutsideAnUploadIsReported();
     void noPortOfThisVendor_data();
     void noPortOfThisVendor();
 
@@ -494,6 +496,22 @@ void TestFirmwareUpgrade::uploadWithoutKeyOrFileFails()
         rig.run([&] { upgrading = rig.cam->isUpgrading(); });
         QVERIFY(!upgrading);
     }
+}
+
+void TestFirmwareUpgrade::replyOutsideAnUploadIsReported()
+{
+    SerialPortUpgrader upgrader;
+    QVERIFY(!upgrader.openPort(m_dir.filePath("no-such-port")));
+    PtyPeer peer;
+    QVERIFY(peer.isValid());
+    QSignalSpy spy(&upgrader, &SerialPortUpgrader::sendUpgradeStatus);
+    QVERIFY(upgrader.openPort(peer.slaveName()));
+    peer.say("booting...\r\n");
+    peer.say("crc_error\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 10000);
+    QCOMPARE(spy.at(0).at(0).toInt(), int(UpgradeCrcError));
+    QCOMPARE(spy.at(0).at(1).toInt(), -1);
+    upgrader.closePort();
 }
 
 void TestFirmwareUpgrade::noPortOfThisVendor_data()
