@@ -30,6 +30,9 @@ BaseCamera::BaseCamera()
 BaseCamera::~BaseCamera()
 {
     qDebug() << "saveCameraConfig";
+    if (m_configLoaded)
+        m_jsonConfig.saveCameraConfig(m_camInfo);
+    saveCameraInfoToDb();
     m_workerThread.quit();
     m_workerThread.wait();
 }
@@ -37,14 +40,6 @@ BaseCamera::~BaseCamera()
 void BaseCamera::logUnsupported(const char *text)
 {
     qDebug().noquote() << text;
-}
-
-bool BaseCamera::validateUpgradeFileVersion(const QString &path)
-{
-    // Firmware files are checked by the classes that can upgrade.
-    Q_UNUSED(path)
-    logUnsupported("Current camera does not support to validate upgrade file!");
-    return false;
 }
 
 QString BaseCamera::getUniqueName()
@@ -62,13 +57,6 @@ bool BaseCamera::checkIpChanged(const IpInfo &info)
 {
     Q_UNUSED(info)
     qDebug() << "No checkIpChanged";
-    return false;
-}
-
-bool BaseCamera::getCameraInfoFromDb(CameraInfo &info)
-{
-    // The stored camera-table row is read by the classes that keep one.
-    Q_UNUSED(info)
     return false;
 }
 

@@ -21,6 +21,7 @@
 
 #include "camera/CameraControlRegion.h"
 #include "camera/CameraInfo.h"
+#include "camera/CameraJsonConfig.h"
 #include "camera/CameraOpenParams.h"
 #include "camera/CameraResolution.h"
 #include "camera/CameraTypes.h"
@@ -78,6 +79,13 @@ public:
     void setCameraInfo(const CameraInfo &info);
 
     ImageProcess *imageProcess() const { return m_imageProcess; }
+
+    // Loads the stored JSON settings into info (model defaults for what is
+    // missing) and marks the configuration as loaded.
+    void getCameraConfig(CameraInfo &info);
+    // Writes m_camInfo into the camera's row of the settings database, once
+    // the configuration was loaded; called by the destructor.
+    void saveCameraInfoToDb();
 
     bool scaleRegion(const CameraResolution &from, const CameraResolution &to, CameraControlRegion &region) const;
     bool isSubRegion(const CameraControlRegion &region, const CameraResolution &frame) const;
@@ -318,6 +326,7 @@ protected:
     QTimer *m_gammaCurveTimer = nullptr;
     ImageProcess *m_imageProcess = nullptr;
     QThread m_workerThread;
+    CameraJsonConfig m_jsonConfig;
     bool m_configLoaded = false;
     std::atomic<bool> m_isUpgrading{false};
     std::int64_t m_lastFrameTimeMs = 0;

@@ -48,7 +48,7 @@ CaptureContext contextFor(const CaptureContext &base, int width, int height, int
 } // namespace
 
 UvcCamera::UvcCamera()
-    : m_serialUpgrader(new SerialPortUpgrader(nullptr))
+    : m_serialUpgrader(new SerialPortUpgrader(this)) // follows the camera to its thread
 {
     connect(m_serialUpgrader, &SerialPortUpgrader::sendUpgradeStatus, this,
             [this](UpgradeStatus status, int progress) { handleUpgradeStatus(status, progress); });
@@ -107,18 +107,6 @@ bool UvcCamera::isSystemSupported()
     if (m_openParams.ignoreSystemCheck == 1)
         return true;
     return getWindowsVersion() >= 10;
-}
-
-bool UvcCamera::isUpgradeSupported()
-{
-    // Only the models with a firmware file format can upgrade.
-    return false;
-}
-
-bool UvcCamera::checkUpgradeFileName(const QString &fileName)
-{
-    Q_UNUSED(fileName)
-    return false;
 }
 
 QString UvcCamera::getDeviceAddress()
@@ -509,12 +497,6 @@ void UvcCamera::initBasicCameraInfo(const CameraInfo &info)
 bool UvcCamera::checkUsbConnection()
 {
     return true;
-}
-
-void UvcCamera::handleUpgradeStatus(UpgradeStatus status, int progress)
-{
-    // The serial upload's progress goes to whoever shows it.
-    emit sendUpgradeStatus(status, progress);
 }
 
 CameraResolution UvcCamera::currentResolution() const

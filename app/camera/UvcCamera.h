@@ -101,11 +101,16 @@ public:
     void onGetCACStatus() override;
     void onGetLDCIStatus() override;
     void onGetAllInfo() override;
+    void onUpgrade(const QString &filePath) override;
 
     // True when the USB link is good enough to stream; models that need a
     // SuperSpeed link override it.
     virtual bool checkUsbConnection();
     virtual void handleUpgradeStatus(UpgradeStatus status, int progress);
+    // Progress of the library's extension-unit upgrade; user is the camera.
+    static void upgradeProgressCallback(int progress, void *user);
+    // The first serial port of this camera's USB vendor with product id pid.
+    bool findSerialPortByPid(int pid, QString &portName);
 
     // Copies info into the state and marks the basic controls as not yet read.
     void initBasicCameraInfo(const CameraInfo &info);

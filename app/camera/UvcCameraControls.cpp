@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include "camera/ScenePresets.h"
 #include "scene/GeometryHelpers.h"
 
 namespace {
@@ -25,15 +26,6 @@ int toLibraryMode(int mode)
 {
     return mode == 1 ? 1 : 0;
 }
-
-struct SceneDefaults
-{
-    int brightness, contrast, sharpness, gamma, drc, saturation, hue;
-};
-constexpr SceneDefaults kYSceneDefaults[] = {
-    {150, 40, 0, 40, 0, 128, 50}, // biology
-    {50, 55, 100, 110, 0, 128, 50}, // industry
-};
 
 } // namespace
 
@@ -552,16 +544,7 @@ void UvcCamera::onGetAllInfo()
         info.sceneSupported = true;
         info.sceneModeAvailable[DisplayModeBiology] = true;
         info.sceneModeAvailable[DisplayModeIndustry] = true;
-        if (info.sceneMode == DisplayModeBiology || info.sceneMode == DisplayModeIndustry) {
-            const SceneDefaults &d = kYSceneDefaults[info.sceneMode];
-            info.exposure.brightness.defaultValue = d.brightness;
-            info.contrast.defaultValue = d.contrast;
-            info.sharpness.defaultValue = d.sharpness;
-            info.gamma.defaultValue = d.gamma;
-            info.drc.defaultValue = d.drc;
-            info.saturation.defaultValue = d.saturation;
-            info.hue.defaultValue = d.hue;
-        }
+        applyBasicSceneDefaults(info, info.sceneMode);
     }
     emit sendAllInfo(info);
 }

@@ -154,14 +154,15 @@ bool CameraConfigurator::getCameraConfig(uint16_t pid, CameraConfig *config)
             const json &size = entry.at("videoResolution");
             readField(size, "width", &config->videoResolution.width);
             readField(size, "height", &config->videoResolution.height);
-            if (entry.contains("roiRegion")) {
-                const json &roi = entry.at("roiRegion");
-                readField(roi, "enable", &config->roiRegion.enable);
-                readField(roi, "x", &config->roiRegion.x);
-                readField(roi, "y", &config->roiRegion.y);
-                readField(roi, "width", &config->roiRegion.width);
-                readField(roi, "height", &config->roiRegion.height);
-            }
+        }
+        // The region is the camera's own, stored or not with a resolution.
+        if (entry.is_object() && entry.contains("roiRegion")) {
+            const json &roi = entry.at("roiRegion");
+            readField(roi, "enable", &config->roiRegion.enable);
+            readField(roi, "x", &config->roiRegion.x);
+            readField(roi, "y", &config->roiRegion.y);
+            readField(roi, "width", &config->roiRegion.width);
+            readField(roi, "height", &config->roiRegion.height);
         }
         return true;
     } catch (const std::exception &e) {
@@ -211,22 +212,22 @@ bool CameraConfigurator::saveCameraConfig(uint16_t pid, const CameraConfig *conf
             }
         }
         json root = json::object();
-        if (!isBlank(text)) {
-            std::string problem;
-            try {
-                root = json::parse(text);
-                if (!root.is_object())
-                    problem = std::string("top level is ") + root.type_name();
-            } catch (const json::exception &e) {
-                KT_DEBUG("SaveCameraConfig configuration parse failed, e={}", e.what());
-                problem = e.what();
-            }
-            // Keep what we cannot read for the user instead of overwriting it.
-            if (!problem.empty()) {
-                if (!setAside(problem))
-                    return false;
-                root = json::object();
-            }
+        std::string problem;
+        try {
+            root = json::parse(text);
+            if (!root.is_object())
+                problem = std::string("top level is ") + root.type_name();
+        } catch (const json::exception &e) {
+            // An empty file (the constructor makes one) is reported too.
+            KT_DEBUG("SaveCameraConfig configuration parse failed, e={}", e.what());
+            problem = e.what();
+        }
+        if (!problem.empty()) {
+            // Keep what we cannot read for the user instead of overwriting it;
+            // an empty file holds nothing to keep.
+            if (!isBlank(text) && !setAside(problem))
+                return false;
+            root = json::object();
         }
         const CaptureRegion &roi = config->roiRegion;
         root[keyOf(pid)] = json{

@@ -3,7 +3,9 @@
 // failures reported, and the region coming back through the C interface.
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -165,7 +167,8 @@ TEST_F(ConfigFile, ReadAcceptsWhatTheFormatAllows)
         {"null and missing members leave fields alone",
          R"({"2a4c": {"videoResolution": {"width": null}, "roiRegion": {"x": 4}}})", true,
          record(-1, -1, true, 4, -1, -1, -1)},
-        {"region without resolution is not read", R"({"2a4c": {"roiRegion": {"x": 4}}})", true, start},
+        {"region without resolution is read", R"({"2a4c": {"roiRegion": {"x": 4}}})", true,
+         record(-1, -1, true, 4, -1, -1, -1)},
         {"entry that is not an object", R"({"2a4c": 17})", true, start},
         {"numeric enable fails after the resolution",
          R"({"2a4c": {"videoResolution": {"width": 1280, "height": 720}, "roiRegion": {"enable": 1, "x": 5}}})",
@@ -184,6 +187,39 @@ TEST_F(ConfigFile, ReadAcceptsWhatTheFormatAllows)
         EXPECT_EQ(store.getCameraConfig(0x2A4C, &got), c.found);
         expectSame(got, c.expected);
     }
+}
+
+namespace {
+std::mutex g_logMutex;
+std::vector<std::pair<int, std::string>> g_logLines;
+void keepLogLine(int level, const char *text)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_logLines.emplace_back(level, text);
+}
+} // namespace
+
+TEST_F(ConfigFile, SaveOverTheEmptyFileReportsTheParseFailure)
+{
+    ASSERT_EQ(ktcam_log_set_level(0), KTCAM_OK);
+    ASSERT_EQ(ktcam_log_set_callback(keepLogLine), KTCAM_OK);
+    CameraConfigurator store(file.string());
+    ASSERT_EQ(fs::file_size(file), 0u);
+    ASSERT_TRUE(save(store, 0x2A4C, record(64, 48, false, 0, 0, 0, 0)));
+    bool logged = false;
+    {
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        for (const auto &line : g_logLines)
+            logged = logged || (line.first == 1 && line.second.find("SaveCameraConfig configuration parse failed, e=") !=
+                                                       std::string::npos);
+    }
+    EXPECT_TRUE(logged);
+    // Nothing was set aside for an empty file; the new entry is all there is.
+    int files = 0;
+    for (const auto &entry : fs::directory_iterator(file.parent_path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(nlohmann::json::parse(readText(file)).size(), 1u);
 }
 
 TEST_F(ConfigFile, UnreadableTextIsKeptAsideNotOverwritten)

@@ -823,10 +823,12 @@ void UvcCameraTest::resetsReportDefaults()
         QCOMPARE(part.level, 42);
     }
     // The white-balance reset wrote the defaults to the device.
+    // The spy exists before the call it catches.
+    QSignalSpy blue(rig.cam, &BaseCamera::sendWbBlueValue);
     rig.call("onGetWbRedValue");
     rig.call("onGetWbBlueValue");
-    QSignalSpy blue(rig.cam, &BaseCamera::sendWbBlueValue);
     rig.sync();
+    QVERIFY(!blue.isEmpty());
     QCOMPARE(red.last().first().toInt(), 260);
     QCOMPARE(blue.last().first().toInt(), 280);
 }

@@ -1,0 +1,105 @@
+// GenericCamera: the USB camera of a product id no model class claims. It
+// knows nothing of its device in advance: when the camera information is
+// filled it reads the camera's feature-support list, then the current
+// values of exactly the features switched on, then an optional zoom
+// description of "CameraZoomConfiguration.json", and its control slots work
+// within what it learnt.
+#pragma once
+
+#include "camera/UvcCamera.h"
+
+class QJsonObject;
+
+class GenericCamera : public UvcCamera
+{
+    Q_OBJECT
+
+public:
+    // pid: the product id parsed from the device path, or -1.
+    explicit GenericCamera(int pid);
+    ~GenericCamera() override;
+
+    // "b549" for 0xB549: a series letter and the low 12 bits in hexadecimal.
+    static QString modelKey(int pid);
+
+    bool isSystemSupported() override;
+    bool checkUpgradeFileName(const QString &fileName) override;
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
+
+    QString cameraName() const { return m_cameraName; }
+
+public slots:
+    void onSetFocusMode(FocusMode mode, bool sendValue) override;
+    void onSetFocusValue(int value) override;
+    void onSetFocusAdd() override;
+    void onSetFocusSub() override;
+    void onSetFocusOnce() override;
+    void onSetExpGainUnit(ExposureGainUnit unit) override;
+    void onSetLongExpTime(int time) override;
+    void onSetDZoomValue(int value) override;
+    void onSetZoomValue(int value) override;
+    void onSetZoomRelativeValue(int direction) override;
+    void onSetDefogStatus(bool enable) override;
+    void onSetFocusRegionStatus(bool enable) override;
+    void onSetFocusRegion(bool display, int mode, int x, int y) override;
+    void onSetFocusRegionV2(const CameraControlRegion &region) override;
+    void onSetMotorCenter() override;
+    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
+    void onResetBasicSettings() override;
+    void onSetExpRegion(bool check, bool display, int x, int y, int width, int height) override;
+    void onSetWBRegion(bool check, bool display, int x, int y, int width, int height) override;
+    void onSetLed(int part, int level) override;
+    void onSetAllLed(int up, int left, int right, int down) override;
+    void onSetZoomSpeed(int speed) override;
+    void onSetGammaMode(GammaMode mode, bool sendValue) override;
+    void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
+    void onSetSharpnessEnhancementStatus(bool enable) override;
+    void onSetContrastEnhancementValue(int value) override;
+    void onSetHighPerformanceMode(bool enable) override;
+    void onSetFocusSpeed(int speed) override;
+    void onSetCACLevel(int level) override;
+    void onGetFocusMode() override;
+    void onGetFocusValue() override;
+    void onGetExpGainUnit() override;
+    void onGetLongExpTime() override;
+    void onGetDZoomValue() override;
+    void onGetZoomValue() override;
+    void onGetDefogStatus() override;
+    void onGetFocusRegion() override;
+    void onGetFocusRegionV2() override;
+    void onGetFocusState() override;
+    void onGetTofDistance() override;
+    void onGetSceneMode() override;
+    void onGetExpRegion() override;
+    void onGetWBRegion() override;
+    void onGetLedInfo() override;
+    void onGetZoomSpeed() override;
+    void onGetGammaMode() override;
+    void onGetGammaBezierCurve() override;
+    void onGetSharpnessEnhancementStatus() override;
+    void onGetContrastEnhancementValue() override;
+    void onGetHighPerformanceMode() override;
+    void onGetFocusSpeed() override;
+    void onGetCACLevel() override;
+
+private:
+    // Support-list reading, one feature group each (discovery).
+    void readFocus(CameraInfo &info, const QByteArray &support);
+    void readZoom(CameraInfo &info, const QByteArray &support);
+    void applyZoomConfiguration(CameraInfo &info, const QJsonObject &config);
+    void readLeds(CameraInfo &info);
+    void readExposure(CameraInfo &info, const QByteArray &support);
+    void readWhiteBalance(CameraInfo &info, const QByteArray &support);
+    void readGammaCurve(QVector<QPointF> &curve, bool failedGivesDefault);
+    // The region slots' shared shape; kind selects exposure or white balance.
+    void setRegionV2(RegionKind kind, bool check, bool display, int x, int y, int width, int height);
+    void getRegionV2(RegionKind kind);
+    void splitZoomPosition(CameraInfo &info, int position);
+
+    int m_pid = -1;
+    QString m_modelKey;
+    QString m_cameraName;
+    CameraInfo m_sceneBaseInfo;
+};

@@ -1,0 +1,791 @@
+// GenericCamera's control slots: setters that store the value and send it
+// when the feature is on, getters that read and report, focus moves, the
+// grid and rectangle focus regions, exposure and white-balance regions with
+// their debounce timers, zoom, LEDs, gamma curve and scene mode.
+#include "camera/GenericCamera.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "scene/GeometryHelpers.h"
+
+namespace {
+
+constexpr int kRegionDelayMs = 300;
+constexpr int kCurveDelayMs = 200;
+constexpr int kMaxCurvePoints = 25;
+
+int fromLibraryFocusMode(int mode, int current)
+{
+    switch (mode) {
+    case 0: return FocusModeManual;
+    case 1: return FocusModeAuto;
+    case 2: return FocusModeOnce;
+    default: return current;
+    }
+}
+
+} // namespace
+
+// ---- Plain setters: stored, then sent; nothing emitted --------------------
+
+#define GENERIC_SET(slot, Type, condition, warnText, logText, member, call)                                           \
+    void GenericCamera::slot(Type value)                                                                               \
+    {                                                                                                                  \
+        if (!m_handle)                                                                                                 \
+            return;                                                                                                    \
+        const char *warning = warnText;                                                                                \
+        if (warning && !(condition)) {                                                                                 \
+            qWarning() << warning;                                                                                     \
+            return;                                                                                                    \
+        }                                                                                                              \
+        if ((!warning && !(condition)) || m_camInfo.member == value)                                                   \
+            return;                                                                                                    \
+        qDebug().noquote() << logText << value;                                                                        \
+        {                                                                                                              \
+            QMutexLocker lock(&m_mutex);                                                                               \
+            m_camInfo.member = value;                                                                                  \
+        }                                                                                                              \
+        call;                                                                                                          \
+    }
+
+GENERIC_SET(onSetCACLevel, int, m_camInfo.cacLevel.supported, nullptr, "onSetCACLevel:", cacLevel.value,
+            ktcam_set_cac_level(m_handle, value))
+GENERIC_SET(onSetContrastEnhancementValue, int, true, nullptr, "onSetContrastEnhancementValue:",
+            contrastEnhancement.value, ktcam_set_contrast_enhancement(m_handle, value))
+GENERIC_SET(onSetDefogStatus, bool, m_camInfo.defogSupported, nullptr, "onSetDefogStatus:", defog,
+            ktcam_set_defog(m_handle, value))
+GENERIC_SET(onSetFocusSpeed, int, m_camInfo.focus.speed.supported, nullptr, "onSetFocusSpeed:", focus.speed.value,
+            ktcam_set_focus_speed(m_handle, value))
+GENERIC_SET(onSetZoomSpeed, int, m_camInfo.zoomSpeed.supported, nullptr, "onSetZoomSpeed:", zoomSpeed.value,
+            ktcam_set_zoom_speed(m_handle, value))
+GENERIC_SET(onSetZoomValue, int, m_camInfo.zoom.supported, nullptr, "onSetZoomValue:", zoom.value,
+            ktcam_set_zoom(m_handle, value))
+GENERIC_SET(onSetDZoomValue, int, true, nullptr, "onSetDZoomValue:", dzoom.value,
+            ktcam_set_zoom(m_handle, m_camInfo.zoom.max + value))
+GENERIC_SET(onSetFocusValue, int, m_camInfo.focus.mode == FocusModeManual, nullptr, "onSetFocusValue",
+            focus.value.value, ktcam_set_focus(m_handle, value))
+GENERIC_SET(onSetSharpnessEnhancementStatus, bool, m_camInfo.sharpnessEnhancementSupported,
+            "Sharpness enhancement not supported", "onSetSharpnessEnhancementStatus:", sharpnessEnhancement,
+            ktcam_set_sharpness_enhancement(m_handle, value))
+GENERIC_SET(onSetHighPerformanceMode, bool, m_camInfo.highPerformanceSupported, "High performance mode not enabled",
+            "onSetHighPerformanceMode:", highPerformance, ktcam_set_high_performance_mode(m_handle, value))
+
+#undef GENERIC_SET
+
+void GenericCamera::onSetExpGainUnit(ExposureGainUnit unit)
+{
+    if (!m_handle)
+        return;
+    if (!m_camInfo.exposure.gainUnitSupported) {
+        qWarning() << "Exposure gain unit not supported";
+        return;
+    }
+    if (m_camInfo.exposure.gainUnit == unit)
+        return;
+    qDebug() << "onSetExpGainUnit" << int(unit);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.exposure.gainUnit = unit;
+    }
+    ktcam_set_exposure_gain_unit(m_handle, toExposureGainUnit(unit));
+}
+
+void GenericCamera::onSetLongExpTime(int time)
+{
+    if (!m_handle)
+        return;
+    if (!m_camInfo.exposure.longTime.supported) {
+        qWarning() << "Long exposure time not supported";
+        return;
+    }
+    if (m_camInfo.exposure.mode != ExposureModeManual || m_camInfo.exposure.longTime.value == time)
+        return;
+    qDebug() << "onSetLongExpTime:" << time;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.exposure.longTime.value = time;
+    }
+    ktcam_set_long_exposure_time(m_handle, time);
+}
+
+// ---- Plain getters ------------------------------------------------------------
+
+// Read straight into the member: a failed read keeps the old value.
+#define GENERIC_GET_DIRECT(slot, condition, getter, member, signal)                                                    \
+    void GenericCamera::slot()                                                                                         \
+    {                                                                                                                  \
+        if (!m_handle || !(condition))                                                                                 \
+            return;                                                                                                    \
+        int value = m_camInfo.member;                                                                                  \
+        if (getter(m_handle, &value) == KTCAM_OK) {                                                                    \
+            QMutexLocker lock(&m_mutex);                                                                               \
+            m_camInfo.member = value;                                                                                  \
+        }                                                                                                              \
+        emit signal(m_camInfo.member);                                                                                 \
+    }
+
+GENERIC_GET_DIRECT(onGetCACLevel, m_camInfo.cacLevel.supported, ktcam_get_cac_level, cacLevel.value, sendCACLevel)
+GENERIC_GET_DIRECT(onGetContrastEnhancementValue, true, ktcam_get_contrast_enhancement, contrastEnhancement.value,
+                   sendContrastEnhancementValue)
+GENERIC_GET_DIRECT(onGetFocusSpeed, m_camInfo.focus.speed.supported, ktcam_get_focus_speed, focus.speed.value,
+                   sendFocusSpeed)
+GENERIC_GET_DIRECT(onGetLongExpTime, m_camInfo.exposure.longTime.supported, ktcam_get_long_exposure_time,
+                   exposure.longTime.value, sendLongExpTime)
+GENERIC_GET_DIRECT(onGetFocusValue, true, ktcam_get_focus, focus.value.value, sendFocusValue)
+
+#undef GENERIC_GET_DIRECT
+
+void GenericCamera::onGetZoomSpeed()
+{
+    if (!m_handle || !m_camInfo.zoomSpeed.supported)
+        return;
+    int value = 0;
+    ktcam_get_zoom_speed(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoomSpeed.value = value;
+    }
+    emit sendZoomSpeed(value);
+}
+
+void GenericCamera::onGetExpGainUnit()
+{
+    if (!m_handle || !m_camInfo.exposure.gainUnitSupported)
+        return;
+    int value = 0;
+    ktcam_get_exposure_gain_unit(m_handle, &value);
+    const ExposureGainUnit unit = toExposureGainUnit(value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.exposure.gainUnit = unit;
+    }
+    emit sendExpGainUnit(unit);
+}
+
+void GenericCamera::onGetDefogStatus()
+{
+    if (!m_handle || !m_camInfo.defogSupported)
+        return;
+    int value = 0;
+    ktcam_get_defog(m_handle, &value);
+    emit sendDefogStatus(value == 1);
+}
+
+void GenericCamera::onGetSharpnessEnhancementStatus()
+{
+    if (!m_handle || !m_camInfo.sharpnessEnhancementSupported)
+        return;
+    int value = 0;
+    ktcam_get_sharpness_enhancement(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sharpnessEnhancement = value == 1;
+    }
+    emit sendSharpnessEnhancementStatus(value == 1);
+}
+
+void GenericCamera::onGetHighPerformanceMode()
+{
+    if (!m_handle || !m_camInfo.highPerformanceSupported)
+        return;
+    int value = 0;
+    ktcam_get_high_performance_mode(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.highPerformance = value == 1;
+    }
+    emit sendHighPerformanceMode(value == 1);
+}
+
+void GenericCamera::onGetGammaMode()
+{
+    if (!m_handle || !m_camInfo.gammaModeSupported)
+        return;
+    int value = 0;
+    ktcam_get_gamma_mode(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaMode = value;
+    }
+    emit sendGammaMode(static_cast<GammaMode>(value));
+}
+
+void GenericCamera::onGetFocusMode()
+{
+    if (!m_handle)
+        return;
+    int value = 0;
+    ktcam_get_focus_mode_ex(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.mode = fromLibraryFocusMode(value, m_camInfo.focus.mode);
+    }
+    emit sendFocusMode(static_cast<FocusMode>(m_camInfo.focus.mode));
+}
+
+void GenericCamera::onGetTofDistance()
+{
+    if (!m_handle || !m_camInfo.tofSupported)
+        return;
+    int value = 0;
+    if (ktcam_get_distance(m_handle, &value) != KTCAM_OK)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.tofDistance = value;
+    }
+    emit sendTofDistance(value);
+}
+
+void GenericCamera::onGetZoomValue()
+{
+    if (!m_handle)
+        return;
+    int position = 0;
+    ktcam_get_zoom(m_handle, &position);
+    emit sendZoomValue(std::min(position, m_camInfo.zoom.max));
+}
+
+void GenericCamera::onGetDZoomValue()
+{
+    if (!m_handle)
+        return;
+    int position = 0;
+    ktcam_get_zoom(m_handle, &position);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = std::max(position - m_camInfo.zoom.max, 0);
+    }
+    emit sendDZoomValue(m_camInfo.dzoom.value);
+}
+
+void GenericCamera::onGetFocusState()
+{
+    if (!m_handle || m_camInfo.focus.regionVersion == 1)
+        return;
+    int state = 0;
+    ktcam_get_focus_state(m_handle, &state);
+    emit sendFocusState(state == 0);
+}
+
+// ---- Focus mode and moves ------------------------------------------------------
+
+void GenericCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+{
+    if (!m_handle || m_camInfo.focus.mode == mode)
+        return;
+    qDebug() << "onSetFocusMode:" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.mode = mode;
+    }
+    if (mode == FocusModeAuto) {
+        ktcam_set_focus_mode(m_handle, 1);
+    } else if (mode == FocusModeManual) {
+        ktcam_set_focus_mode(m_handle, 0);
+        int value = m_camInfo.focus.value.value;
+        if (ktcam_get_focus(m_handle, &value) == KTCAM_OK) {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.focus.value.value = value;
+        }
+        if (sendValue)
+            emit sendFocusValue(m_camInfo.focus.value.value);
+    } else if (mode == FocusModeOnce) {
+        ktcam_set_focus_mode(m_handle, 2);
+    }
+}
+
+void GenericCamera::onSetFocusAdd()
+{
+    if (!m_handle || m_camInfo.focus.mode != FocusModeManual)
+        return;
+    qDebug() << "onSetFocusAdd";
+    ktcam_increase_focus(m_handle);
+}
+
+void GenericCamera::onSetFocusSub()
+{
+    if (!m_handle || m_camInfo.focus.mode != FocusModeManual)
+        return;
+    qDebug() << "onSetFocusSub";
+    ktcam_decrease_focus(m_handle);
+}
+
+void GenericCamera::onSetFocusOnce()
+{
+    if (!m_handle || m_camInfo.focus.mode != FocusModeOnce)
+        return;
+    qDebug() << "onSetFocusOnce";
+    ktcam_set_focus_mode(m_handle, 2);
+}
+
+void GenericCamera::onSetMotorCenter()
+{
+    if (!m_handle)
+        return;
+    if (m_camInfo.focus.mode != FocusModeManual)
+        ktcam_set_focus_mode(m_handle, 0);
+    qDebug() << "onSetMotorCenter";
+    int centre = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.mode = FocusModeManual;
+        centre = m_camInfo.focus.value.max / 2;
+        m_camInfo.focus.value.value = centre;
+    }
+    ktcam_set_focus(m_handle, centre);
+    emit sendFocusValue(centre);
+}
+
+// ---- Grid focus region ----------------------------------------------------------
+
+void GenericCamera::onSetFocusRegionStatus(bool enable)
+{
+    if (!m_handle || m_camInfo.focus.region.check == enable)
+        return;
+    qDebug() << "onSetFocusRegionStatus" << enable;
+    const FocusGridRegion &g = m_camInfo.focus.region;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.region.check = enable;
+    }
+    ktcam_set_focus_region_v2(m_handle, enable, g.mode, g.x.value, g.y.value);
+}
+
+void GenericCamera::onSetFocusRegion(bool display, int mode, int x, int y)
+{
+    if (!m_handle)
+        return;
+    FocusGridRegion &g = m_camInfo.focus.region;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.displayRegion = display;
+    }
+    if (!g.check || (g.mode == mode && g.x.value == x && g.y.value == y))
+        return;
+    qDebug().nospace() << "onSetFocusRegion, display=" << display << ", mode =" << mode << ", x=" << x << ", y=" << y;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.x.value = x;
+        g.y.value = y;
+        g.mode = mode;
+    }
+    ktcam_set_focus_region_v2(m_handle, g.check, mode, x, y);
+}
+
+void GenericCamera::onGetFocusRegion()
+{
+    if (!m_handle)
+        return;
+    FocusGridRegion &g = m_camInfo.focus.region;
+    int enable = 0, mode = g.mode, x = g.x.value, y = g.y.value;
+    ktcam_get_focus_region_v2(m_handle, &enable, &mode, &x, &y);
+    {
+        QMutexLocker lock(&m_mutex);
+        g.mode = mode;
+        g.x.value = x;
+        g.y.value = y;
+        g.check = enable == 1;
+    }
+    emit sendFocusRegion(mode, x, y);
+}
+
+// ---- Rectangle focus region ---------------------------------------------------------
+
+void GenericCamera::onSetFocusRegionV2(const CameraControlRegion &region)
+{
+    if (!m_handle)
+        return;
+    const CameraResolution frame = currentResolution();
+    const QRect r = rotateRect(region.x, region.y, region.width, region.height, m_camInfo.rotate, frame.width,
+                               frame.height);
+    CameraControlRegion &stored = m_camInfo.focus.regionV2;
+    if (region.check == stored.check && region.displayRegion == stored.displayRegion && r.x() == stored.x &&
+        r.y() == stored.y && r.width() == stored.width && r.height() == stored.height)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        stored.enable = region.enable;
+        stored.check = region.check;
+        stored.prevCheckStatus = region.prevCheckStatus;
+        stored.displayRegion = region.displayRegion;
+        stored.sizeEditable = region.sizeEditable;
+        stored.x = r.x();
+        stored.y = r.y();
+        stored.width = r.width();
+        stored.height = r.height();
+        stored.color = region.color;
+    }
+    if (!m_focusRegionTimer) {
+        m_focusRegionTimer = new QTimer(this);
+        connect(m_focusRegionTimer, &QTimer::timeout, this, [this] {
+            const CameraControlRegion &s = m_camInfo.focus.regionV2;
+            qDebug().nospace() << "onSetFocusRegion, enable=" << s.check << ",display=" << s.displayRegion
+                               << ", x=" << s.x << ", y=" << s.y << ", width=" << s.width << ", height=" << s.height;
+            if (m_handle)
+                ktcam_set_focus_region_v3(m_handle, s.check, s.x, s.y, s.width, s.height);
+            m_focusRegionTimer->stop();
+        });
+    }
+    if (!m_focusRegionTimer->isActive())
+        m_focusRegionTimer->start(kRegionDelayMs);
+}
+
+void GenericCamera::onGetFocusRegionV2()
+{
+    if (!m_handle)
+        return;
+    CameraControlRegion &r = m_camInfo.focus.regionV2;
+    int enable = 0, x = r.x, y = r.y, w = r.width, h = r.height;
+    ktcam_get_focus_region_v3(m_handle, &enable, &x, &y, &w, &h);
+    {
+        QMutexLocker lock(&m_mutex);
+        r.x = x;
+        r.y = y;
+        r.width = w;
+        r.height = h;
+        r.check = enable == 1;
+        if (!r.check)
+            defaultFocusRegion(m_openParams.resolution, r);
+    }
+    emit sendFocusRegionV2(r.check, r.x, r.y, r.width, r.height);
+}
+
+// ---- Exposure and white-balance regions -------------------------------------------
+
+void GenericCamera::setRegionV2(RegionKind kind, bool check, bool display, int x, int y, int width, int height)
+{
+    const bool exposure = kind == RegionKind::Exposure;
+    CameraControlRegion &region = exposure ? m_camInfo.exposure.region : m_camInfo.whiteBalance.region;
+    if (!m_handle || !region.enable)
+        return;
+    const CameraResolution frame = currentResolution();
+    const QRect r = rotateRect(x, y, width, height, m_camInfo.rotate, frame.width, frame.height);
+    if (check == region.check && display == region.displayRegion && r.x() == region.x && r.y() == region.y &&
+        r.width() == region.width && r.height() == region.height)
+        return;
+    qDebug().nospace() << (exposure ? "onSetExpRegion (Rotated): enable=" : "onSetWBRegion (Rotated): enable=")
+                       << check << ", display=" << display << ", x=" << r.x() << ", y=" << r.y()
+                       << ", width=" << r.width() << ", height=" << r.height();
+    {
+        QMutexLocker lock(&m_mutex);
+        region.check = check;
+        region.displayRegion = display;
+        region.x = r.x();
+        region.y = r.y();
+        region.width = r.width();
+        region.height = r.height();
+    }
+    QTimer *&timer = exposure ? m_expRegionTimer : m_wbRegionTimer;
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, exposure, timer] {
+            const CameraControlRegion &s = exposure ? m_camInfo.exposure.region : m_camInfo.whiteBalance.region;
+            if (m_handle) {
+                if (isYSeriesPid(m_camInfo.pid))
+                    (exposure ? ktcam_set_auto_exposure_region : ktcam_set_auto_whitebalance_region)(
+                        m_handle, s.x, s.y, s.width, s.height);
+                else
+                    (exposure ? ktcam_set_auto_exposure_region_v2 : ktcam_set_auto_whitebalance_region_v2)(
+                        m_handle, s.check, s.x, s.y, s.width, s.height);
+            }
+            timer->stop();
+        });
+    }
+    if (!timer->isActive())
+        timer->start(kRegionDelayMs);
+}
+
+void GenericCamera::getRegionV2(RegionKind kind)
+{
+    if (!m_handle)
+        return;
+    const bool exposure = kind == RegionKind::Exposure;
+    CameraControlRegion &region = exposure ? m_camInfo.exposure.region : m_camInfo.whiteBalance.region;
+    int x = region.x, y = region.y, w = region.width, h = region.height;
+    bool check = false;
+    if (isYSeriesPid(m_camInfo.pid)) {
+        (exposure ? ktcam_get_auto_exposure_region : ktcam_get_auto_whitebalance_region)(m_handle, &x, &y, &w, &h);
+        const CameraResolution frame = currentResolution();
+        check = x >= 0 && y >= 0 && w > 0 && h > 0 && x + w < frame.width && y + h < frame.height;
+    } else {
+        int enable = 0;
+        (exposure ? ktcam_get_auto_exposure_region_v2 : ktcam_get_auto_whitebalance_region_v2)(m_handle, &enable, &x,
+                                                                                              &y, &w, &h);
+        check = enable == 1;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        region.x = x;
+        region.y = y;
+        region.width = w;
+        region.height = h;
+        region.check = check;
+        if (!check) {
+            if (exposure)
+                defaultExposureRegion(region);
+            else
+                defaultWhiteBalanceRegion(region);
+        }
+    }
+    if (exposure) {
+        emit sendExpRegion(check, region.x, region.y, region.width, region.height);
+    } else {
+        qDebug().noquote() << "m_camInfo.whiteBalance.region.enable m_camInfo.whiteBalance.region.enable "
+                           << region.check;
+        emit sendWBRegion(check, region.x, region.y, region.width, region.height);
+    }
+}
+
+void GenericCamera::onSetExpRegion(bool check, bool display, int x, int y, int width, int height)
+{
+    setRegionV2(RegionKind::Exposure, check, display, x, y, width, height);
+}
+
+void GenericCamera::onSetWBRegion(bool check, bool display, int x, int y, int width, int height)
+{
+    setRegionV2(RegionKind::WhiteBalance, check, display, x, y, width, height);
+}
+
+void GenericCamera::onGetExpRegion()
+{
+    getRegionV2(RegionKind::Exposure);
+}
+
+void GenericCamera::onGetWBRegion()
+{
+    getRegionV2(RegionKind::WhiteBalance);
+}
+
+// ---- Zoom -------------------------------------------------------------------------------
+
+void GenericCamera::onSetZoomRelativeValue(int direction)
+{
+    if (!m_handle)
+        return;
+    ktcam_set_zoom_relative(m_handle, direction, m_camInfo.dzoom.value & 0xFF, m_camInfo.zoomSpeed.value & 0xFF);
+}
+
+// ---- LEDs ---------------------------------------------------------------------------------
+
+void GenericCamera::onSetLed(int part, int level)
+{
+    if (!m_handle)
+        return;
+    LedInfo &led = m_camInfo.led;
+    for (LedPart &entry : led.parts) {
+        if (entry.index != part)
+            continue;
+        if (entry.level == level)
+            return;
+        qDebug().nospace() << "onSetLed, part=" << part << ", level=" << level;
+        {
+            QMutexLocker lock(&m_mutex);
+            entry.level = level;
+        }
+        if (led.levelMode < 1)
+            ktcam_set_led(m_handle, 0, part, level);
+        else
+            ktcam_set_e5xx_led(m_handle, part, entry.checked, level);
+    }
+}
+
+void GenericCamera::onSetAllLed(int up, int left, int right, int down)
+{
+    if (!m_handle)
+        return;
+    LedInfo &led = m_camInfo.led;
+    const int values[4] = {up, left, right, down};
+    if (led.levelMode < 1) {
+        const auto level = [](int v) { return v < 0 ? 255 : v; };
+        ktcam_set_e5xx_all_led(m_handle, level(up), level(left), level(right), level(down));
+        return;
+    }
+    const int n = std::min<int>(4, static_cast<int>(led.parts.size()));
+    for (int i = 0; i < n; ++i) {
+        LedPart &entry = led.parts[size_t(i)];
+        const int given = values[i];
+        int v = given;
+        const bool on = v != -1;
+        if ((entry.checked != 0) != on) {
+            if (v == -1)
+                v = 0;
+            ktcam_set_e5xx_led(m_handle, i, on, v);
+            qDebug().nospace() << "Led index = " << i << " checke" << on << "value" << v;
+            QMutexLocker lock(&m_mutex);
+            entry.checked = on ? 1 : 0;
+        }
+        if (entry.level != v && given != -1) {
+            ktcam_set_e5xx_led(m_handle, i, on, v);
+            qDebug().nospace() << "modification Value"
+                               << "Led index = " << i << " checke" << on << "value" << v;
+            QMutexLocker lock(&m_mutex);
+            entry.level = v;
+        }
+    }
+}
+
+void GenericCamera::onGetLedInfo()
+{
+    if (!m_handle)
+        return;
+    LedInfo &led = m_camInfo.led;
+    const int n = std::min<int>(std::max(led.count, 0), static_cast<int>(led.parts.size()));
+    for (int i = 0; i < n; ++i) {
+        LedPart &entry = led.parts[size_t(i)];
+        int on = entry.checked, level = entry.level;
+        if (led.levelMode < 1)
+            ktcam_get_led(m_handle, 0, entry.index, &level);
+        else
+            ktcam_get_e5xx_led(m_handle, entry.index, &on, &level);
+        QMutexLocker lock(&m_mutex);
+        entry.checked = on;
+        entry.level = level;
+    }
+    emit sendLedInfo(led);
+}
+
+// ---- Gamma ---------------------------------------------------------------------------------
+
+void GenericCamera::onSetGammaMode(GammaMode mode, bool sendValue)
+{
+    if (!m_handle)
+        return;
+    if (!m_camInfo.gammaModeSupported) {
+        qWarning() << "Gamma mode not supported";
+        return;
+    }
+    if (m_camInfo.gammaMode == mode)
+        return;
+    qDebug() << "onSetGammaMode" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaMode = mode;
+    }
+    ktcam_set_gamma_mode(m_handle, mode);
+    if (mode != GammaModeValue) {
+        QVector<QPointF> curve;
+        readGammaCurve(curve, true);
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = curve;
+    } else {
+        int value = m_camInfo.gamma.value;
+        if (ktcam_get_gamma(m_handle, &value) == KTCAM_OK) {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.gamma.value = value;
+        }
+    }
+    if (sendValue) {
+        if (mode != GammaModeValue)
+            emit sendGammaBezierCurve(m_camInfo.gammaCurve);
+        else
+            emit sendGammaValue(m_camInfo.gamma.value);
+    }
+}
+
+void GenericCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
+{
+    if (!m_handle)
+        return;
+    if (!m_camInfo.gammaModeSupported) {
+        qWarning() << "Gamma bezier curve not supported";
+        return;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = points;
+    }
+    if (!m_gammaCurveTimer) {
+        m_gammaCurveTimer = new QTimer(this);
+        m_gammaCurveTimer->setSingleShot(true);
+        m_gammaCurveTimer->setInterval(kCurveDelayMs);
+        connect(m_gammaCurveTimer, &QTimer::timeout, this, [this] {
+            const QVector<QPointF> &curve = m_camInfo.gammaCurve;
+            const int n = std::min<int>(curve.size(), kMaxCurvePoints);
+            unsigned char bytes[2 * kMaxCurvePoints] = {};
+            for (int i = 0; i < n; ++i) {
+                bytes[2 * i] = static_cast<unsigned char>(static_cast<int>(curve[i].x()) & 0xFF);
+                bytes[2 * i + 1] = static_cast<unsigned char>(static_cast<int>(curve[i].y()) & 0xFF);
+            }
+            if (m_handle)
+                ktcam_set_gamma_bezier_curve(m_handle, bytes, curve.size());
+        });
+    }
+    if (!m_gammaCurveTimer->isActive())
+        m_gammaCurveTimer->start();
+}
+
+void GenericCamera::onGetGammaBezierCurve()
+{
+    if (!m_handle || !m_camInfo.gammaModeSupported)
+        return;
+    QVector<QPointF> curve;
+    readGammaCurve(curve, true);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = curve;
+    }
+    emit sendGammaBezierCurve(curve);
+}
+
+// ---- Scene mode ---------------------------------------------------------------------------
+
+void GenericCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+{
+    if (!m_handle)
+        return;
+    const auto &available = m_camInfo.sceneModeAvailable;
+    if (!available[DisplayModeBiology] && !available[DisplayModeIndustry] && !available[DisplayModeMetallography]) {
+        qWarning() << "Scene mode not enabled";
+        return;
+    }
+    if (m_camInfo.sceneMode == mode)
+        return;
+    qDebug() << "onSetSceneMode" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+    }
+    ktcam_set_scene(m_handle, mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        applySceneMode(m_camInfo, mode);
+    }
+    if (sendValue) {
+        const CameraInfo &c = m_camInfo;
+        emit sendSaturationValue(c.saturation.defaultValue);
+        emit sendExpMode(ExposureModeAuto);
+        emit sendExpCompValue(c.exposure.brightness.defaultValue);
+        emit sendSharpnessValue(c.sharpness.defaultValue);
+        emit sendHueValue(c.hue.defaultValue);
+        emit sendContrastValue(c.contrast.defaultValue);
+        emit sendDRCValue(c.drc.defaultValue);
+        emit sendGammaMode(GammaModeValue);
+        emit sendGammaValue(c.gamma.defaultValue);
+    }
+}
+
+void GenericCamera::onGetSceneMode()
+{
+    if (!m_handle)
+        return;
+    int value = 0;
+    ktcam_get_scene(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = value;
+        applySceneMode(m_camInfo, static_cast<DisplayMode>(value));
+    }
+    emit sendSceneModeValue(static_cast<DisplayMode>(value));
+}
+
+// ---- Resets --------------------------------------------------------------------------------
+
+void GenericCamera::onResetBasicSettings()
+{
+    onResetExp();
+}
