@@ -304,6 +304,7 @@ class TestCaptureThread : public QObject
 
 private Q_SLOTS:
     void oneFrameInFlight();
+    void answerDuringHandOff();
     void handOffWatchdog_data();
     void handOffWatchdog();
     void failTimeout_data();
@@ -366,6 +367,25 @@ void TestCaptureThread::oneFrameInFlight()
     QCOMPARE(rig.rec.put.size(), 2);
 }
 
+void TestCaptureThread::answerDuringHandOff()
+{
+    // A view so fast that its answer arrives while the hand-off is still
+    // being emitted: the answer counts, and every frame goes straight over.
+    Rig rig;
+    CameraPlayThread *t = rig.thread.get();
+    connect(t, &CameraPlayThread::putVideoFrame, t, [t] { t->onFrameRendered(); }, Qt::DirectConnection);
+    QVERIFY(rig.start());
+    const VideoFrame frames[] = {i420(16, 16), i420(16, 16), i420(16, 16), i420(16, 16)};
+    for (const VideoFrame &f : frames) {
+        rig.clock.wall += 33;
+        QVERIFY(rig.pass(f));
+    }
+    QCOMPARE(rig.rec.put.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(same(rig.rec.put[i], frames[i]));
+    QCOMPARE(t->watchdogHandOffs(), 0);
+}
+
 void TestCaptureThread::handOffWatchdog_data()
 {
     QTest::addColumn<int>("silenceMs");
@@ -393,6 +413,7 @@ void TestCaptureThread::handOffWatchdog()
     QCOMPARE(rig.rec.put.size(), 1);
     QVERIFY(rig.pass(f3));
     QCOMPARE(rig.rec.put.size(), handedOver ? 2 : 1);
+    QCOMPARE(rig.thread->watchdogHandOffs(), handedOver ? 1 : 0);
     if (handedOver)
         QVERIFY(same(rig.rec.put[1], f3));
 }
