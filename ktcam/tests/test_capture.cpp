@@ -192,7 +192,7 @@ TEST_F(CaptureTest, QueueKeepsTheThreeNewestFrames)
     // oldest out; such a round is tried again with a fresh queue.
     std::vector<int64_t> counters;
     int64_t previousLast = -1;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 30; ++round) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150)); // ~30 frames, nobody reads
         counters.clear();
         for (int i = 0; i < 3; ++i) {

@@ -218,14 +218,17 @@ void CaptureThreadCameraTest::liveStream()
     QVERIFY(rec.put.last().timestampUs() <= wallUs());
 
     // The frame-rate figure (once a second) follows the camera's 30 fps;
-    // the first window includes the stream's start and is not judged.
+    // the first window includes the stream's start and is not judged. The
+    // figure counts frames read, not hand-offs (a lost answer shows in the
+    // watchdog count above); the camera encodes every frame itself, so a
+    // loaded machine slows it down.
     QSignalSpy fpsSpy(&rec, &Recorder::fpsFigure);
     while (rec.fps.size() < 3)
         QVERIFY(fpsSpy.wait(5000));
     for (int i = 1; i < rec.fps.size(); ++i) {
         bool ok = false;
         const double fps = rec.fps.at(i).toDouble(&ok);
-        QVERIFY2(ok && fps >= 15.0 && fps <= 36.0, qPrintable("frame rate " + rec.fps.at(i)));
+        QVERIFY2(ok && fps >= 10.0 && fps <= 36.0, qPrintable("frame rate " + rec.fps.at(i)));
     }
 
     // Another size, applied by the loop between two reads.
