@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+#include "StubCamera.h"
 #include "camera/BaseCamera.h"
 #include "video/CameraPlayThread.h"
 #include "video/I420Buffer.h"
@@ -59,27 +60,10 @@ private:
 
 // A camera whose reads return what the test queued. While stepped, each read
 // waits for the test's go; otherwise reads return at once (empty frames).
-class FakeCamera : public BaseCamera
+class FakeCamera : public StubCamera
 {
 public:
-    explicit FakeCamera(const CameraOpenParams &params = CameraOpenParams())
-        : m_params(params)
-    {
-    }
-
-    CameraOpenParams getOpenParams() override { return m_params; }
-    void setOpenParams(const CameraOpenParams &params) override { m_params = params; }
-    bool isSystemSupported() override { return true; }
-    bool isUpgradeSupported() override { return false; }
-    bool checkUpgradeFileName(const QString &) override { return false; }
-    QString getDeviceAddress() override { return QStringLiteral("fake-cam-7"); }
-    bool connectCamera(const CameraOpenParams &) override { return true; }
-    bool disconnectCamera() override { return true; }
-    bool fillCameraInfo(CameraInfo &) override { return true; }
-    void buildCaptureContext() override {}
-    void initModelCapabilities() override {}
-    void getCameraVideoCapabilities() override {}
-    void takePhoto() override {}
+    using StubCamera::StubCamera;
 
     bool openStream(const CameraOpenParams &params, int &error) override
     {
@@ -161,7 +145,6 @@ private:
         m_events << event;
     }
 
-    CameraOpenParams m_params;
     QQueue<VideoFrame> m_script;
     QStringList m_events;
     QList<CameraOpenParams> changes;

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "camera/BaseCamera.h"
+#include "StubCamera.h"
 #include "camera/CameraMetaTypes.h"
 #include "video/CameraPlayThread.h"
 #include "video/I420Buffer.h"
@@ -25,7 +25,7 @@
 namespace {
 
 // A camera that has a new frame at every read.
-class EndlessCamera : public BaseCamera
+class EndlessCamera : public StubCamera
 {
 public:
     EndlessCamera()
@@ -34,23 +34,7 @@ public:
         std::fill(buffer->MutableDataY(), buffer->MutableDataY() + buffer->size(), std::uint8_t(128));
         m_frame = VideoFrame(buffer, 0);
     }
-    CameraOpenParams getOpenParams() override { return CameraOpenParams(); }
-    void setOpenParams(const CameraOpenParams &) override {}
-    bool isSystemSupported() override { return true; }
-    bool isUpgradeSupported() override { return false; }
-    bool checkUpgradeFileName(const QString &) override { return false; }
-    QString getDeviceAddress() override { return QStringLiteral("endless"); }
-    bool connectCamera(const CameraOpenParams &) override { return true; }
-    bool disconnectCamera() override { return true; }
-    bool openStream(const CameraOpenParams &, int &) override { return true; }
-    bool closeStream() override { return true; }
-    bool changeStream(const CameraOpenParams &, int &) override { return true; }
     VideoFrame readFrame() override { return m_frame; }
-    bool fillCameraInfo(CameraInfo &) override { return true; }
-    void buildCaptureContext() override {}
-    void initModelCapabilities() override {}
-    void getCameraVideoCapabilities() override {}
-    void takePhoto() override {}
 
 private:
     VideoFrame m_frame;
