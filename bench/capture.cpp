@@ -2,6 +2,7 @@
 // and 3840x2160, read through the C interface; prints frames per second and
 // CPU ms per frame beside FFmpeg's own single-thread decode of the very same
 // packets, the ratio, and whether frames arrived in order without repeats.
+#include <algorithm>
 #include <chrono>
 #include "BenchCamera.h"
 #include <cstdio>
@@ -89,7 +90,7 @@ Result libraryCapture(int width, int height, int frames, const std::string &reco
     CameraHandle *h = bench::openMjpegCapture(width, height);
     if (!h)
         return r;
-    const int warmUp = 70; // the first period is encoded while it streams
+    const int warmUp = 30; // decoder and frame blocks settle
     const int64_t step = 10000000 / 30;
     int64_t lastPts = -1;
     double w0 = 0, c0 = 0;
@@ -124,7 +125,8 @@ Result libraryCapture(int width, int height, int frames, const std::string &reco
 
 int main(int argc, char **argv)
 {
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
+    // At least 900 frames: shorter runs are dominated by start-up and noise.
+    const int frames = std::max(argc > 1 ? std::atoi(argv[1]) : 900, 900);
     ktcam_api_init();
     ktcam_log_set_level(4);
     std::printf("%-10s %10s %12s %12s %14s %7s  %s\n", "size", "ktcam fps", "ktcam cpu ms", "ffmpeg fps",
@@ -138,9 +140,9 @@ int main(int argc, char **argv)
         std::printf("%4dx%-5d %10.1f %12.2f %12.1f %14.2f %7.2f  out-of-order %d, repeated %d, dropped runs %d\n", w,
                     h, lib.fps, lib.cpuMs, ff.fps, ff.cpuMs, ratio, lib.outOfOrder, lib.repeated, lib.gaps);
         ok = ok && lib.outOfOrder == 0 && lib.repeated == 0;
-        if (h == 2160)
-            std::printf("target at 3840x2160: >= 30 fps and >= 0.9 of FFmpeg: %s\n",
-                        lib.fps >= 30 && ratio >= 0.9 ? "met" : "NOT met");
+        const double cpuRatio = ff.cpuMs > 0 ? lib.cpuMs / ff.cpuMs : 0;
+        std::printf("           target >= 0.95 of FFmpeg's rate: %s; CPU per frame %.2f x FFmpeg's, target <= 1.1: %s\n",
+                    ratio >= 0.95 ? "met" : "NOT met", cpuRatio, cpuRatio <= 1.1 ? "met" : "NOT met");
     }
     return ok ? 0 : 1;
 }

@@ -188,6 +188,12 @@ int main(int argc, char **argv)
         thread.setRunning(true);
         thread.start();
 
+        // The simulated camera encodes its pattern before it streams; the
+        // warm-up starts with its first frame.
+        QElapsedTimer opening;
+        opening.start();
+        while (camera->frames.load() == 0 && opening.elapsed() < 120000)
+            spin(app, 20);
         spin(app, WarmUpMs);
         view.reset();
         const int framesBefore = camera->frames.load();

@@ -35,8 +35,16 @@ double secondsSince(Clock::time_point t0)
 }
 
 // Distinct camera frames (yuv420p) of one size, copied out of the library.
+// The frames point into the clip's own blocks, so a clip is moved, never
+// copied (a copy would point into the blocks of the original).
 struct Clip
 {
+    Clip() = default;
+    Clip(const Clip &) = delete;
+    Clip &operator=(const Clip &) = delete;
+    Clip(Clip &&) = default;
+    Clip &operator=(Clip &&) = default;
+
     int width = 0, height = 0;
     std::vector<std::vector<uint8_t>> blocks;
     std::vector<SdkFrame> frames;
@@ -202,6 +210,7 @@ struct LibraryRun
 {
     double fps = 0;
     int fed = 0, written = 0;
+    double bitRate = 0; // of the file, over the frames' own time
 };
 
 // The library fed at feedRate frames per second (wall clock); the figure is
@@ -226,6 +235,11 @@ LibraryRun libraryRate(CameraHandle *h, const Clip &clip, int frames, int fps, d
     const double elapsed = secondsSince(t0);
     run.written = countPackets(file);
     run.fps = run.written / elapsed;
+    if (FILE *f = std::fopen(file.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        run.bitRate = 8.0 * std::ftell(f) / (static_cast<double>(frames) / fps);
+        std::fclose(f);
+    }
     return run;
 }
 
@@ -277,15 +291,16 @@ int main(int argc, char **argv)
                     base, lib.fps, lib.written, lib.fed, ratio, ratio >= 0.95 ? "ok" : "BELOW 0.95");
         ok = ok && ratio >= 0.95;
         if (s.w == 1920)
-            first = clip;
+            first = std::move(clip); // the blocks move along, the frames stay valid
     }
 
-    // Real time: 1920x1080 at 60 fps for the given number of frames, paced
-    // like a camera; every frame must land in the file.
-    const LibraryRun live = libraryRate(h, first, frames1080, 60, 60.0, tmp + "/bench_live.mp4");
+    // Real time: 1920x1080 at 60 fps for at least ten seconds, paced like a
+    // camera; every frame must land in the file, at about 1 s per second.
+    const int liveFrames = std::max(frames1080, 600);
+    const LibraryRun live = libraryRate(h, first, liveFrames, 60, 60.0, tmp + "/bench_live.mp4");
     const bool realTime = live.written == live.fed;
-    std::printf("1920x1080 at 60 fps in real time: %d of %d frames written %s\n", live.written, live.fed,
-                realTime ? "ok" : "FRAMES DROPPED");
+    std::printf("1920x1080 at 60 fps in real time for %.1f s: %d of %d frames written, file %.1f Mbit/s %s\n",
+                liveFrames / 60.0, live.written, live.fed, live.bitRate / 1e6, realTime ? "ok" : "FRAMES DROPPED");
     ktcam_close(h);
     return ok && realTime ? 0 : 1;
 }

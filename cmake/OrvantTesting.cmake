@@ -9,8 +9,11 @@ find_program(XVFB_RUN xvfb-run)
 
 function(_orvant_test_env name)
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  # GoogleTest's TempDir() follows TEST_TMPDIR: fixed file names below it
+  # then never collide with another checkout's tests running at the same time.
+  file(MAKE_DIRECTORY ${home}/tmp)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;HOME=${home};QT_QPA_PLATFORM=offscreen;ORVANT_TEST_HOME=${home}"
+    "XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;HOME=${home};QT_QPA_PLATFORM=offscreen;ORVANT_TEST_HOME=${home};TEST_TMPDIR=${home}/tmp"
     TIMEOUT 300)
 endfunction()
 

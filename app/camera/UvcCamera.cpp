@@ -409,12 +409,14 @@ VideoFrame UvcCamera::readFrame()
     {
         QMutexLocker lock(&m_mutex);
         const CameraControlRegion &roi = m_camInfo.roiRegion;
+        // The whole picture is shared with the library, not copied; the
+        // region of interest is cut out into a buffer of its own.
         m_lastFrame = roi.check ? makeVideoFrameFromSdkFrame(frame, roi.x, roi.y, roi.width, roi.height)
-                                : makeVideoFrame(frame);
+                                : wrapVideoFrame(frame);
         m_lastFrame = rotateForDisplay(m_lastFrame, m_camInfo.rotate);
         out = m_lastFrame;
     }
-    ktcam_free_frame(&frame);
+    ktcam_free_frame(&frame); // taken over by the frame unless cut out
     m_lastFrameTimeMs = now;
     return out;
 }
@@ -467,7 +469,7 @@ void UvcCamera::takePhoto()
         }
         VideoFrame photo;
         if (result == KTCAM_OK && frame.width > 0 && frame.height > 0)
-            photo = makeVideoFrame(frame);
+            photo = wrapVideoFrame(frame);
         photo = rotateForDisplay(photo, rotate);
         ktcam_free_frame(&frame);
         emit sendVideoFrameForTakingPhoto(m_imageProcess->processVideoFrame(photo));

@@ -17,12 +17,61 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QWindow>
 #include <QWidget>
 
 #include <memory>
 
 namespace {
 const char *const kRaiseMessage = "RAISE_WIDGET";
+
+// Watches a shown window for its first expose and runs the task once, one
+// event-loop pass later (the expose has painted the window by then).
+class FirstExposeWatcher : public QObject
+{
+public:
+    FirstExposeWatcher(QWidget *window, std::function<void()> task, int fallbackMs)
+        : QObject(window)
+        , m_task(std::move(task))
+    {
+        if (QWindow *handle = window->windowHandle())
+            handle->installEventFilter(this);
+        QTimer::singleShot(fallbackMs, this, [this] { fire(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { fire(); });
+        }
+        return false;
+    }
+
+private:
+    void fire()
+    {
+        if (m_fired)
+            return;
+        m_fired = true;
+        m_task();
+        deleteLater();
+    }
+
+    std::function<void()> m_task;
+    bool m_fired = false;
+};
+} // namespace
+
+void runAfterFirstExpose(QWidget *window, std::function<void()> task, int fallbackMs)
+{
+    if (!window) {
+        task();
+        return;
+    }
+    new FirstExposeWatcher(window, std::move(task), fallbackMs);
 }
 
 QString settingsPathBeforeApplication(const char *argv0)
@@ -136,7 +185,6 @@ int runProgram(int argc, char **argv)
 
     applyTheme();
     loadLanguageSetting();
-    DiagnosticsCache::instance()->logDiagnostics();
 
     auto format = std::make_unique<QSurfaceFormat>(defaultSurfaceFormat());
     QSurfaceFormat::setDefaultFormat(*format);
@@ -149,6 +197,9 @@ int runProgram(int argc, char **argv)
                          raiseMainWindow(windowPtr);
                      });
     window->show();
+    // The diagnostics probe the graphics driver, which takes a noticeable
+    // moment: the window is on screen first.
+    runAfterFirstExpose(window.get(), [] { DiagnosticsCache::instance()->logDiagnostics(); });
     const int exitCode = app->exec();
 
     window.reset();

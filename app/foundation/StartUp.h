@@ -1,10 +1,13 @@
 // Program start-up: display scaling before the application object exists,
-// the single-instance check, log, crash reports, theme, language,
-// diagnostics, the main window and the restart that exit code 773 asks for.
+// the single-instance check, log, crash reports, theme, language, the main
+// window, the diagnostics (collected once the window is on screen) and the
+// restart that exit code 773 asks for.
 #pragma once
 
 #include <QString>
 #include <QSurfaceFormat>
+
+#include <functional>
 
 class QWidget;
 
@@ -28,6 +31,12 @@ void raiseMainWindow(QWidget *window);
 // Starts the program again, detached, with no arguments and without the two
 // DPI variables in its environment. Returns whether the process started.
 bool restartProgram(const QString &programPath);
+
+// Runs task once, in the event-loop pass after window (already shown) was
+// first exposed and painted, so that slow work never delays the first
+// picture of the window; after fallbackMs it runs anyway (a window that is
+// never exposed, such as a minimised one).
+void runAfterFirstExpose(QWidget *window, std::function<void()> task, int fallbackMs = 3000);
 
 // The whole of main().
 int runProgram(int argc, char **argv);

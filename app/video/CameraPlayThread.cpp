@@ -228,6 +228,11 @@ CameraOpenParams CameraPlayThread::openParams() const
     return m_openParams;
 }
 
+int CameraPlayThread::watchdogHandOffs() const
+{
+    return m_watchdogHandOffs.load();
+}
+
 void CameraPlayThread::setClock(const CaptureClock &clock)
 {
     m_clock = clock;
@@ -379,12 +384,14 @@ void CameraPlayThread::handleFrame(VideoFrame frame, bool &firstFrame)
         frame.width() != m_latestFrame.width() || frame.height() != m_latestFrame.height();
     if (!m_paused.load()) {
         m_latestFrame = std::move(frame);
-        if (m_consumerReady.load()) {
-            Q_EMIT putVideoFrame(m_latestFrame, m_camIndex.load());
+        // The flag is cleared before the frame leaves: an answer that comes
+        // back while the hand-off is still being emitted must not be wiped.
+        if (m_consumerReady.exchange(false)) {
             m_lastHandOffMs = m_clock.wallMs();
-            m_consumerReady.exchange(false);
+            Q_EMIT putVideoFrame(m_latestFrame, m_camIndex.load());
         } else if (m_clock.wallMs() - m_lastHandOffMs > kHandOffWatchdogMs) {
             // The view never answered: hand the next frame over anyway.
+            ++m_watchdogHandOffs;
             m_consumerReady.exchange(true);
         }
         if (sizeChanged)

@@ -78,6 +78,9 @@ public:
 
     CaptureCapability captureCapability() const;
     CameraOpenParams openParams() const;
+    // Times the watchdog re-armed a hand-off the view never answered; a view
+    // that answers every frame keeps it at 0.
+    int watchdogHandOffs() const;
 
     // Test hooks, set before start(): the loop's time sources and the pass
     // length (0 polls without sleeping). The fail timeout is counted in
@@ -126,6 +129,7 @@ private:
     std::atomic<bool> m_settingsChanged{false};
     std::atomic<bool> m_consumerReady{true};
     std::int64_t m_lastHandOffMs = 0;
+    std::atomic<int> m_watchdogHandOffs{0};
     VideoFrame m_latestFrame;
     QSharedPointer<BaseCamera> m_camera;
     // Written by the GUI thread, read by the loop: both under m_mutex.

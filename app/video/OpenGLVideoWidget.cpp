@@ -158,8 +158,14 @@ void OpenGLVideoWidget::paintGL()
 
 void OpenGLVideoWidget::onFrame(VideoFrame videoFrame)
 {
-    if (m_initialized && m_started)
+    if (m_initialized && m_started) {
         Q_EMIT renderFrame(videoFrame);
+        return;
+    }
+    // Dropped, but answered all the same: the capture thread hands over the
+    // next frame only after an answer, and would otherwise hold it for its
+    // one-second watchdog.
+    Q_EMIT renderDone();
 }
 
 void OpenGLVideoWidget::setViewTransform(const ViewTransform &transform)

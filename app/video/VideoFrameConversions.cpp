@@ -13,6 +13,8 @@
 #include "camera/NetDecoderPicture.h"
 #include "video/AlignedMalloc.h"
 #include "video/I420Buffer.h"
+#include "video/LibraryI420Buffer.h"
+#include "video/LibraryRGB24Buffer.h"
 #include "video/RGB24Buffer.h"
 
 namespace {
@@ -176,6 +178,19 @@ VideoFrame makeVideoFrame(const SdkFrame &frame)
 {
     const SourcePicture p = fromSdk(frame);
     return buildFrame(p, 0, 0, p.width, p.height);
+}
+
+VideoFrame wrapVideoFrame(SdkFrame &frame)
+{
+    const std::int64_t timestampUs = frame.pts;
+    std::shared_ptr<VideoFrameBuffer> buffer = LibraryI420Buffer::Wrap(frame);
+    if (!buffer)
+        buffer = LibraryRGB24Buffer::Wrap(frame);
+    if (buffer)
+        return VideoFrame(std::move(buffer), timestampUs);
+    VideoFrame copied = makeVideoFrame(frame);
+    ktcam_free_frame(&frame);
+    return copied;
 }
 
 VideoFrame makeVideoFrame(const NetDecoderPicture *picture)

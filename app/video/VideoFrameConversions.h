@@ -17,6 +17,11 @@ class I420BufferInterface;
 class RGB24Buffer;
 
 VideoFrame makeVideoFrame(const SdkFrame &frame);
+// Takes a frame of the camera library over without copying its pixels
+// (I420 and RGB pictures; other layouts are converted into a new buffer and
+// the block given back at once). The record is cleared either way; the
+// library gets the block back with the last VideoFrame sharing it.
+VideoFrame wrapVideoFrame(SdkFrame &frame);
 VideoFrame makeVideoFrame(const NetDecoderPicture *picture);
 // An invalid rectangle falls back to the whole picture.
 VideoFrame makeVideoFrameFromSdkFrame(const SdkFrame &frame, int x, int y, int width, int height);

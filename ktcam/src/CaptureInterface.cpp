@@ -15,6 +15,7 @@ extern "C" {
 #include "DeviceBackend.h"
 #include "DeviceDirectory.h"
 #include "FramePacing.h"
+#include "FramePool.h"
 #include "Logger.h"
 #include "VideoCaptureDS.h"
 #include "VideoRecorder.h"
@@ -154,12 +155,13 @@ int ktcam_read_frame(CameraHandle *h, SdkFrame *frame)
     return h->capture->readFrame(frame);
 }
 
+// The block goes back to the frame pool for a later frame (not to free());
+// this is safe at any time, also after the frame's camera has been closed.
 int ktcam_free_frame(SdkFrame *frame)
 {
     if (!frame)
         return KTCAM_OK;
-    if (frame->data[0])
-        std::free(frame->data[0]);
+    kt::FramePool::instance().release(frame->data[0]);
     std::memset(frame, 0, sizeof *frame);
     return KTCAM_OK;
 }

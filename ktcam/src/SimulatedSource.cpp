@@ -60,6 +60,13 @@ int SimulatedSource::open(const StreamRequest &request, std::function<bool()> in
         KT_ERROR("Simulated camera {}: {}", m_camera.device.name, error);
         return AVERROR(EINVAL);
     }
+    // A repeating pattern is encoded before the stream starts, so that the
+    // program reading the camera is not measured against the camera's own
+    // encoding (4K MJPEG pictures take longer than a frame interval here).
+    if (settings.period > 0 && m_encoder.preparePeriod() < 0) {
+        KT_ERROR("Simulated camera {}: cannot encode the pattern", m_camera.device.name);
+        return AVERROR(EINVAL);
+    }
     m_interval100ns = 10000000 / request.fps;
     m_opened = true;
     return 0;

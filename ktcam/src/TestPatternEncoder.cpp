@@ -142,6 +142,20 @@ int TestPatternEncoder::encode(uint32_t counter, AVPacket *out)
     return avcodec_receive_packet(m_encoder, out);
 }
 
+int TestPatternEncoder::preparePeriod()
+{
+    AVPacket *scratch = av_packet_alloc();
+    if (!scratch)
+        return AVERROR(ENOMEM);
+    int r = 0;
+    for (size_t slot = 0; slot < m_cache.size() && r >= 0; ++slot) {
+        r = packet(slot, scratch);
+        av_packet_unref(scratch);
+    }
+    av_packet_free(&scratch);
+    return r;
+}
+
 int TestPatternEncoder::packet(uint64_t index, AVPacket *out)
 {
     if (m_cache.empty())

@@ -38,6 +38,9 @@ public:
     // Packet of frame number index (refcounted; with a period the buffers
     // are shared with the cached pictures, so nothing is encoded twice).
     int packet(uint64_t index, AVPacket *out);
+    // With a period: encodes every picture of it now, so that streaming
+    // afterwards costs the camera nothing but handing out packets.
+    int preparePeriod();
 
 private:
     int encode(uint32_t counter, AVPacket *out);

@@ -12,6 +12,7 @@ extern "C" {
 #include "CameraConfigurator.h"
 #include "CapabilityTable.h"
 #include "DeviceName.h"
+#include "FramePool.h"
 #include "Logger.h"
 #include "PacketSource.h"
 
@@ -28,6 +29,10 @@ int align4(int n)
 
 void copyRows(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int rowBytes, int rows)
 {
+    if (dstStride == srcStride && rowBytes == dstStride) {
+        std::memcpy(dst, src, static_cast<size_t>(rowBytes) * rows);
+        return;
+    }
     for (int r = 0; r < rows; ++r)
         std::memcpy(dst + static_cast<size_t>(r) * dstStride, src + static_cast<size_t>(r) * srcStride,
                     static_cast<size_t>(rowBytes));
@@ -437,7 +442,8 @@ int VideoCaptureDS::copyOut(const AVFrame *src, int64_t pts, SdkFrame *frame)
     }
     if (size == 0)
         size = static_cast<size_t>(h) * stride[0];
-    auto *block = static_cast<uint8_t *>(std::malloc(size));
+    // Blocks come back through ktcam_free_frame and are reused.
+    uint8_t *block = FramePool::instance().acquire(size);
     if (!block) {
         KT_ERROR("Out of memory for a {}-byte frame", size);
         return KTCAM_FAILED;

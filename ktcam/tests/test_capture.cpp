@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "FramePool.h"
 #include "SimulatedCameraSupport.h"
 #include "TestPattern.h"
 #include "VideoCaptureDS.h"
@@ -140,6 +141,48 @@ TEST_F(CaptureTest, ContextErrorsAndReadingBeforeStreaming)
     EXPECT_EQ(ktcam_free_frame(nullptr), KTCAM_OK);
 }
 
+TEST_F(CaptureTest, FrameBlocksAreReusedAndOutliveTheCamera)
+{
+    open("pool", kNv12);
+    const CaptureContext ctx = context(info.path, 320, 240, 15, 200, 0);
+    ASSERT_EQ(ktcam_set_capture_context(h, &ctx), KTCAM_OK);
+    kt::FramePool &pool = kt::FramePool::instance();
+
+    // A steady reader that gives every frame back allocates no new blocks.
+    SdkFrame f{};
+    ASSERT_EQ(readFrameWithin(h, &f), KTCAM_OK);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(f.data[0]) % kt::FramePool::kAlignment, 0u);
+    ktcam_free_frame(&f);
+    const size_t allocated = pool.allocatedCount();
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(readFrameWithin(h, &f), KTCAM_OK) << i;
+        ktcam_free_frame(&f);
+    }
+    EXPECT_EQ(pool.allocatedCount(), allocated);
+
+    // A block given back twice (through a copy of the record) is refused and
+    // never handed out to two frames at once.
+    ASSERT_EQ(readFrameWithin(h, &f), KTCAM_OK);
+    SdkFrame copy = f;
+    ktcam_free_frame(&f);
+    ktcam_free_frame(&copy);
+    SdkFrame a{}, b{};
+    ASSERT_EQ(readFrameWithin(h, &a), KTCAM_OK);
+    ASSERT_EQ(readFrameWithin(h, &b), KTCAM_OK);
+    EXPECT_NE(a.data[0], b.data[0]);
+    ktcam_free_frame(&b);
+
+    // The camera closes while a frame is held: the frame stays readable and
+    // goes back afterwards; the pool keeps only a few idle blocks.
+    const int64_t counter = kt::TestPattern::readCounter(a.data[0], a.stride[0], a.width, a.height);
+    EXPECT_GE(counter, 0);
+    ASSERT_EQ(ktcam_close(h), KTCAM_OK);
+    h = nullptr;
+    EXPECT_EQ(kt::TestPattern::readCounter(a.data[0], a.stride[0], a.width, a.height), counter);
+    ktcam_free_frame(&a);
+    EXPECT_LE(pool.idleCount(), kt::FramePool::kMaxIdle);
+}
+
 TEST_F(CaptureTest, QueueKeepsTheThreeNewestFrames)
 {
     open("queue", kNv12);
@@ -149,7 +192,7 @@ TEST_F(CaptureTest, QueueKeepsTheThreeNewestFrames)
     // oldest out; such a round is tried again with a fresh queue.
     std::vector<int64_t> counters;
     int64_t previousLast = -1;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 30; ++round) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150)); // ~30 frames, nobody reads
         counters.clear();
         for (int i = 0; i < 3; ++i) {
@@ -338,14 +381,35 @@ TEST_F(CaptureTest, FramePacingHandsOutOneFramePerInterval)
     kt::VideoCaptureDS capture(info.path, kt::DeviceBackend::current());
     ASSERT_EQ(capture.startCapture(context(info.path, 320, 240, 15, 200, 0)), KTCAM_OK);
     EXPECT_EQ(capture.startCapture(context(info.path, 320, 240, 15, 200, 0)), KTCAM_FAILED); // running
+    // Each "too early" check counts only when this thread really asked
+    // within the interval; a busy machine may pause it for longer.
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+    };
+    auto mark = Clock::now();
     capture.setExposureTime(60);
     SdkFrame f{};
-    EXPECT_EQ(capture.readFrame(&f), KTCAM_FAILED); // the wait restarts with the interval
+    int early = capture.readFrame(&f); // the wait restarts with the interval
+    if (since(mark) < 60)
+        EXPECT_EQ(early, KTCAM_FAILED);
+    if (early == KTCAM_OK)
+        ktcam_free_frame(&f);
     std::this_thread::sleep_for(std::chrono::milliseconds(65));
-    ASSERT_EQ(capture.readFrame(&f), KTCAM_OK);
+    // Due now; the retries only wait for the camera's next frame.
+    const auto due = Clock::now();
+    int r = KTCAM_FAILED;
+    while ((r = capture.readFrame(&f)) != KTCAM_OK && since(due) < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(r, KTCAM_OK);
     ktcam_free_frame(&f);
+    mark = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(capture.readFrame(&f), KTCAM_FAILED);
+    early = capture.readFrame(&f);
+    if (since(mark) < 60)
+        EXPECT_EQ(early, KTCAM_FAILED);
+    if (early == KTCAM_OK)
+        ktcam_free_frame(&f);
     capture.setExposureTime(0);
     EXPECT_EQ(readFrameWithin(h, &f, std::chrono::milliseconds(0)) == KTCAM_FAILED, true); // h not streaming
     EXPECT_EQ(capture.readFrame(&f), KTCAM_OK);
@@ -371,7 +435,10 @@ TEST_F(CaptureTest, ReaderBesideRegionChanges)
             }
         }
     });
-    for (int i = 0; i < 200; ++i) {
+    // At least 200 changes, and on until the reader has seen frames beside
+    // them (a busy machine may start the stream late).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < 200 || (frames.load() <= 10 && std::chrono::steady_clock::now() < until); ++i) {
         EXPECT_EQ(ktcam_set_roi_region(h, i % 2, 16, 16, 64, 48), KTCAM_OK);
         int e, x, y, w, hh;
         EXPECT_EQ(ktcam_get_roi_region(h, &e, &x, &y, &w, &hh), KTCAM_OK);

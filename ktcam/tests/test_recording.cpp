@@ -265,14 +265,24 @@ TEST(H264EncoderQueue, TimeStampRulesDropsAndDrainOnStop)
     encoder.pushFrame(&early.frame);
     encoder.start();
 
+    // Each frame is pushed once the encode thread has taken the one before
+    // (or sits in the callback with it), so nothing here is dropped by
+    // accident however slow the machine is.
+    const auto pushAndWait = [&](const Picture &p) {
+        const long long taken = kt::H264Encoder::takenFrames();
+        encoder.pushFrame(&p.frame);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::unique_lock<std::mutex> lock(sink.mutex);
+        while (kt::H264Encoder::takenFrames() == taken && !(sink.hold && sink.entered) &&
+               std::chrono::steady_clock::now() < deadline)
+            sink.changed.wait_for(lock, std::chrono::milliseconds(1));
+    };
+
     // pts 1000, 1000, 900, 2000: the repeats and the step back are not encoded.
     int64_t expectedPts[64];
     int expected = 0;
-    for (int64_t t : {1000, 1000, 900, 2000}) {
-        Picture p(64, 48, expected, t);
-        encoder.pushFrame(&p.frame);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    for (int64_t t : {1000, 1000, 900, 2000})
+        pushAndWait(Picture(64, 48, expected, t));
     expectedPts[expected++] = 0;
     expectedPts[expected++] = 1000;
 
@@ -291,10 +301,8 @@ TEST(H264EncoderQueue, TimeStampRulesDropsAndDrainOnStop)
                 break;
         }
         t += period;
-        Picture p(64, 48, i, t);
-        encoder.pushFrame(&p.frame);
+        pushAndWait(Picture(64, 48, i, t));
         expectedPts[expected++] = t - 1000;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     {
         std::unique_lock<std::mutex> lock(sink.mutex);
@@ -540,16 +548,20 @@ TEST_F(Recording, FreeSpaceRule)
     EXPECT_FALSE(fs::exists(path));
     EXPECT_GT(asked.load(), 0);
 
-    // Plenty at the start, none after ten frames: the next packet is
-    // refused, and the next appended frame finishes a valid file.
+    // Plenty at the start, none once a packet has been written (the encoder
+    // may hold back several frames first): the next packet is refused, and
+    // the next appended frame finishes a valid file.
     freeBytes = 1ull << 40;
     ASSERT_EQ(ktcam_record_start(h, &params), KTCAM_OK);
+    const int askedAtStart = asked.load();
     int i = 0;
-    for (; i < 10; ++i) {
+    for (; i < 10 || (asked.load() == askedAtStart && i < 300); ++i) {
         Picture p(64, 48, i, i * kSecond / 30);
+        const long long taken = kt::H264Encoder::takenFrames();
         ASSERT_EQ(ktcam_record_append_frame(h, &p.frame), KTCAM_OK);
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        waitForEncoder(taken);
     }
+    ASSERT_GT(asked.load(), askedAtStart) << "no packet written";
     freeBytes = 1048576 + 10; // a packet no longer fits beside the spare MiB
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (h->recorder->isStarted() && std::chrono::steady_clock::now() < until) {

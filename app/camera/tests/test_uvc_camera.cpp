@@ -17,6 +17,7 @@
 #include "camera/UvcCamera.h"
 #include "ktcam.h"
 #include "video/I420BufferInterface.h"
+#include "video/LibraryI420Buffer.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ private slots:
     void openStreamReasons_data();
     void openStreamReasons();
     void closeStream();
+    void frameOutlivesCamera();
     void capabilityImport();
     void streamChanges_data();
     void streamChanges();
@@ -320,6 +322,28 @@ void UvcCameraTest::closeStream()
     QVERIFY(rig.cam->openStream(p, error));
     QVERIFY(!nextFrame(rig.cam).isEmpty());
     QVERIFY(rig.cam->closeStream());
+}
+
+void UvcCameraTest::frameOutlivesCamera()
+{
+    VideoFrame kept;
+    {
+        Rig rig;
+        const CameraOpenParams p = usbParams(pathOf("stream"), 1, 640, 480, 30);
+        QVERIFY(rig.cam->connectCamera(p));
+        int error = -1;
+        QVERIFY(rig.cam->openStream(p, error));
+        kept = nextFrame(rig.cam);
+        // The library's picture is shared, not copied.
+        QVERIFY(dynamic_cast<const LibraryI420Buffer *>(kept.videoFrameBuffer().get()));
+        QCOMPARE(checkPattern(kept, 0, 640, 0, 0, 640, 480), QString());
+        QVERIFY(rig.cam->closeStream());
+        QVERIFY(rig.cam->disconnectCamera());
+    } // the camera is deleted on its thread here
+    // The frame is still whole after its camera is gone, and gives its block
+    // back to the library when dropped.
+    QCOMPARE(checkPattern(kept, 0, 640, 0, 0, 640, 480), QString());
+    kept = VideoFrame();
 }
 
 void UvcCameraTest::capabilityImport()
@@ -662,16 +686,19 @@ void UvcCameraTest::controls()
     QFETCH(int, wbMode);
 
     Rig &rig = *m_control;
+    QSignalSpy answers(rig.cam, QByteArray("2" + signal).constData());
+    QVERIFY(answers.isValid());
     if (exposureMode)
         rig.call("onSetExpMode", Q_ARG(ExposureMode, ExposureMode(exposureMode)), Q_ARG(bool, false));
     if (wbMode)
         rig.call("onSetWbMode", Q_ARG(WbMode, WbMode(wbMode)), Q_ARG(bool, false));
+    rig.sync();
+    answers.clear();
 
-    QSignalSpy answers(rig.cam, QByteArray("2" + signal).constData());
-    QVERIFY(answers.isValid());
     // The device's own value first, so the test sees a real change.
     rig.call(getter.constData());
     rig.sync();
+    QCOMPARE(answers.count(), 1);
     QVERIFY2(answers.first().first() != value, "the device already holds the value");
 
     const bool isBool = value.type() == QVariant::Bool;
@@ -822,13 +849,13 @@ void UvcCameraTest::resetsReportDefaults()
         QCOMPARE(part.checked, 1);
         QCOMPARE(part.level, 42);
     }
-    // The white-balance reset wrote the defaults to the device.
-    // The spy exists before the call it catches.
+    // The white-balance reset wrote the defaults to the device. The spy
+    // exists before the queued call it is to catch.
     QSignalSpy blue(rig.cam, &BaseCamera::sendWbBlueValue);
     rig.call("onGetWbRedValue");
     rig.call("onGetWbBlueValue");
     rig.sync();
-    QVERIFY(!blue.isEmpty());
+    QCOMPARE(blue.count(), 1);
     QCOMPARE(red.last().first().toInt(), 260);
     QCOMPARE(blue.last().first().toInt(), 280);
 }
@@ -843,7 +870,9 @@ void UvcCameraTest::cameraVanishesMidStream()
     int frames = 0;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 1500) {
+    // A second and a half of reads, longer while a slow start has not yet
+    // delivered the first frame.
+    while (t.elapsed() < 1500 || (frames == 0 && t.elapsed() < 10000)) {
         if (!rig.cam->readFrame().isEmpty())
             ++frames;
         QThread::msleep(2);

@@ -1,5 +1,6 @@
 // Start-up of the real program: first start, a second start that raises
-// the first, the restart path, scaling, surface format and language choice.
+// the first, slow work deferred until the window is on screen, the restart
+// path, scaling, surface format and language choice.
 #include "foundation/SettingIni.h"
 #include "foundation/StartUp.h"
 #include "foundation/TranslationManager.h"
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -84,6 +86,34 @@ private Q_SLOTS:
 
         first.terminate();
         QVERIFY(first.waitForFinished(20000));
+    }
+
+    void slowWorkWaitsForTheWindow()
+    {
+        QWidget window;
+        window.resize(120, 80);
+        window.show();
+        int runs = 0;
+        bool exposedWhenRun = false;
+        runAfterFirstExpose(&window, [&] {
+            ++runs;
+            exposedWhenRun = window.windowHandle()->isExposed();
+        });
+        QCOMPARE(runs, 0); // never before the event loop has shown the window
+        QTRY_COMPARE(runs, 1);
+        QVERIFY(exposedWhenRun);
+        window.hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 1); // once only
+
+        // A window that is never exposed still gets the work done, later.
+        QWidget hidden;
+        int late = 0;
+        runAfterFirstExpose(&hidden, [&] { ++late; }, 50);
+        QCOMPARE(late, 0);
+        QTRY_COMPARE(late, 1);
     }
 
     void restartStartsOneCleanProcess()

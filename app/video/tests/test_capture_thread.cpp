@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+#include "StubCamera.h"
 #include "camera/BaseCamera.h"
 #include "video/CameraPlayThread.h"
 #include "video/I420Buffer.h"
@@ -59,27 +60,10 @@ private:
 
 // A camera whose reads return what the test queued. While stepped, each read
 // waits for the test's go; otherwise reads return at once (empty frames).
-class FakeCamera : public BaseCamera
+class FakeCamera : public StubCamera
 {
 public:
-    explicit FakeCamera(const CameraOpenParams &params = CameraOpenParams())
-        : m_params(params)
-    {
-    }
-
-    CameraOpenParams getOpenParams() override { return m_params; }
-    void setOpenParams(const CameraOpenParams &params) override { m_params = params; }
-    bool isSystemSupported() override { return true; }
-    bool isUpgradeSupported() override { return false; }
-    bool checkUpgradeFileName(const QString &) override { return false; }
-    QString getDeviceAddress() override { return QStringLiteral("fake-cam-7"); }
-    bool connectCamera(const CameraOpenParams &) override { return true; }
-    bool disconnectCamera() override { return true; }
-    bool fillCameraInfo(CameraInfo &) override { return true; }
-    void buildCaptureContext() override {}
-    void initModelCapabilities() override {}
-    void getCameraVideoCapabilities() override {}
-    void takePhoto() override {}
+    using StubCamera::StubCamera;
 
     bool openStream(const CameraOpenParams &params, int &error) override
     {
@@ -161,7 +145,6 @@ private:
         m_events << event;
     }
 
-    CameraOpenParams m_params;
     QQueue<VideoFrame> m_script;
     QStringList m_events;
     QList<CameraOpenParams> changes;
@@ -304,6 +287,7 @@ class TestCaptureThread : public QObject
 
 private Q_SLOTS:
     void oneFrameInFlight();
+    void answerDuringHandOff();
     void handOffWatchdog_data();
     void handOffWatchdog();
     void failTimeout_data();
@@ -366,6 +350,25 @@ void TestCaptureThread::oneFrameInFlight()
     QCOMPARE(rig.rec.put.size(), 2);
 }
 
+void TestCaptureThread::answerDuringHandOff()
+{
+    // A view so fast that its answer arrives while the hand-off is still
+    // being emitted: the answer counts, and every frame goes straight over.
+    Rig rig;
+    CameraPlayThread *t = rig.thread.get();
+    connect(t, &CameraPlayThread::putVideoFrame, t, [t] { t->onFrameRendered(); }, Qt::DirectConnection);
+    QVERIFY(rig.start());
+    const VideoFrame frames[] = {i420(16, 16), i420(16, 16), i420(16, 16), i420(16, 16)};
+    for (const VideoFrame &f : frames) {
+        rig.clock.wall += 33;
+        QVERIFY(rig.pass(f));
+    }
+    QCOMPARE(rig.rec.put.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(same(rig.rec.put[i], frames[i]));
+    QCOMPARE(t->watchdogHandOffs(), 0);
+}
+
 void TestCaptureThread::handOffWatchdog_data()
 {
     QTest::addColumn<int>("silenceMs");
@@ -393,6 +396,7 @@ void TestCaptureThread::handOffWatchdog()
     QCOMPARE(rig.rec.put.size(), 1);
     QVERIFY(rig.pass(f3));
     QCOMPARE(rig.rec.put.size(), handedOver ? 2 : 1);
+    QCOMPARE(rig.thread->watchdogHandOffs(), handedOver ? 1 : 0);
     if (handedOver)
         QVERIFY(same(rig.rec.put[1], f3));
 }

@@ -191,19 +191,23 @@ void CaptureThreadCameraTest::liveStream()
 
     QVERIFY(rec.waitForFrames(2, 10000));
     const VideoFrame second = rec.put.at(1);
-    // The watchdog fires a second after the first hand-off; the frame it hands
-    // over was read up to a few frame intervals earlier on a busy machine.
-    QVERIFY2(second.timestampUs() - first.timestampUs() > 900 * 1000,
+    // The watchdog re-arms more than a second after the first hand-off, and
+    // the frame after that goes: both stamps come from the same clock.
+    QVERIFY2(second.timestampUs() - first.timestampUs() > 1000 * 1000,
              qPrintable(QString("second hand-off after %1 us").arg(second.timestampUs() - first.timestampUs())));
+    QVERIFY(thread.watchdogHandOffs() >= 1);
     // The watchdog hands over the newest picture, not the one after the first.
     QVERIFY(counterOf(second) > firstCounter + 5);
 
-    // A view that answers every frame gets the stream, in order.
+    // A view that answers every frame gets the stream, in order, without
+    // the watchdog ever stepping in: a lost answer would cost a second and
+    // show up in its count (22 frames take under a second at 30 fps).
     rec.answering = true;
     thread.onFrameRendered();
-    // Order is judged here, not speed: a 2-core machine busy with software
-    // OpenGL tests may deliver far below 30 fps.
-    QVERIFY(rec.waitForFrames(22, 40000));
+    QVERIFY(rec.waitForFrames(3, 10000));
+    const int watchdogBefore = thread.watchdogHandOffs();
+    QVERIFY(rec.waitForFrames(22, 10000));
+    QCOMPARE(thread.watchdogHandOffs(), watchdogBefore);
     for (int i = 1; i < rec.put.size(); ++i) {
         const VideoFrame &a = rec.put.at(i - 1), &b = rec.put.at(i);
         QCOMPARE(b.width(), 640);
@@ -215,15 +219,16 @@ void CaptureThreadCameraTest::liveStream()
 
     // The frame-rate figure (once a second) follows the camera's 30 fps;
     // the first window includes the stream's start and is not judged. The
-    // lower bound leaves room for a slow, busy 2-core machine; a figure in
-    // the wrong unit or window is still far outside it.
+    // figure counts frames read, not hand-offs (a lost answer shows in the
+    // watchdog count above); the camera encodes every frame itself, so a
+    // loaded machine slows it down.
     QSignalSpy fpsSpy(&rec, &Recorder::fpsFigure);
     while (rec.fps.size() < 3)
         QVERIFY(fpsSpy.wait(5000));
     for (int i = 1; i < rec.fps.size(); ++i) {
         bool ok = false;
         const double fps = rec.fps.at(i).toDouble(&ok);
-        QVERIFY2(ok && fps >= 8.0 && fps <= 36.0, qPrintable("frame rate " + rec.fps.at(i)));
+        QVERIFY2(ok && fps >= 10.0 && fps <= 36.0, qPrintable("frame rate " + rec.fps.at(i)));
     }
 
     // Another size, applied by the loop between two reads.

@@ -1,7 +1,8 @@
 // The OpenGL video view on screen: a started view shows a frame (its
 // framebuffer grabbed and checked pixel by pixel), frames before the start
-// are dropped, a stopped preview clears to black, and the version check
-// passes on this driver and fails without a context.
+// are dropped but still answered (so the capture thread never waits for its
+// watchdog), a stopped preview clears to black, and the version check passes
+// on this driver and fails without a context.
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -42,20 +43,24 @@ private Q_SLOTS:
         QFETCH(bool, frameBufferMode);
         OpenGLVideoWidget view(nullptr, frameBufferMode, frameBufferMode);
         QSignalSpy done(&view, &OpenGLVideoWidget::renderDone);
-        view.onFrame(halves(64, 32)); // before the first show: dropped
-        QCOMPARE(done.count(), 0);
+        QSignalSpy drawn(&view, &OpenGLVideoWidget::renderFrame);
+        view.onFrame(halves(64, 32)); // before the first show: dropped, answered
+        QCOMPARE(done.count(), 1);
         view.resize(128, 64);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTRY_VERIFY(view.renderer()->isInitialized());
         if (frameBufferMode) {
-            view.onFrame(halves(64, 32)); // shown but not started: dropped
-            QCOMPARE(done.count(), 0);
+            view.onFrame(halves(64, 32)); // shown but not started: dropped, answered
+            QCOMPARE(done.count(), 2);
             view.onStart();
         }
+        QCOMPARE(drawn.count(), 0);
+        const int answered = done.count();
         QVERIFY(view.isStarted());
         view.onFrame(halves(64, 32));
-        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.count(), answered + 1);
+        QCOMPARE(drawn.count(), 1);
         const QImage shot = view.grabFramebuffer();
         const qreal ratio = view.devicePixelRatioF();
         const QRgb left = shot.pixel(int(20 * ratio), int(32 * ratio));
@@ -66,7 +71,8 @@ private Q_SLOTS:
         view.onStop();
         QVERIFY(!view.isStarted());
         view.onFrame(halves(64, 32));
-        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.count(), answered + 2);
+        QCOMPARE(drawn.count(), 1);
         const QImage stopped = view.grabFramebuffer();
         if (!frameBufferMode) // a stopped preview paints nothing over its black
             QCOMPARE(qRed(stopped.pixel(int(20 * ratio), int(32 * ratio))), 0);
