@@ -38,6 +38,11 @@ public:
         addPoint(a, 1.0);
         setPointPos(2, b);
         setLineColor(QColor(255, 255, 0));
+        // Base sizes as the drawing defaults give them, applied at the
+        // scene's item scale as when a shape is added.
+        setBaseLineWidth(1.0);
+        setBaseTextSize(13.0);
+        setItemScale(scene->itemScale());
         label()->setPlainText(QStringLiteral("[%1] Len = %2pix").arg(n).arg(QLineF(a, b).length(), 0, 'f', 2));
         label()->setPos((a + b) / 2);
         label()->setTextColor(Qt::white);
