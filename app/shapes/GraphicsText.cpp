@@ -1,7 +1,152 @@
 // GraphicsText: the shapes' text label item.
 #include "shapes/GraphicsText.h"
 
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+namespace {
+
+QColor inverted(const QColor &c)
+{
+    return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255);
+}
+
+} // namespace
+
 GraphicsText::GraphicsText(QGraphicsItem *parent)
     : QGraphicsTextItem(parent)
 {
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
+    setCursor(Qt::SizeAllCursor);
+}
+
+bool GraphicsText::updateText(const QString &text)
+{
+    if (toPlainText() == text)
+        return false;
+    setPlainText(text);
+    return true;
+}
+
+void GraphicsText::setBackgroundColor(const QColor &color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
+void GraphicsText::setBackgroundVisible(bool on)
+{
+    m_backgroundVisible = on;
+    update();
+}
+
+void GraphicsText::setBorderVisible(bool on)
+{
+    m_borderVisible = on;
+    update();
+}
+
+QPen GraphicsText::borderPen() const
+{
+    QPen p = m_pen;
+    p.setStyle(static_cast<Qt::PenStyle>(m_borderStyle));
+    p.setWidthF(m_borderWidth);
+    return p;
+}
+
+void GraphicsText::setBorderStyle(int style)
+{
+    m_borderStyle = style;
+    update();
+}
+
+void GraphicsText::setBorderWidth(double width)
+{
+    m_borderWidth = width;
+    update();
+}
+
+void GraphicsText::setMovable(bool movable)
+{
+    setFlag(ItemIsMovable, movable);
+    setFlag(ItemIsSelectable, movable);
+    setFlag(ItemSendsGeometryChanges, movable);
+    setCursor(movable ? Qt::SizeAllCursor : Qt::ArrowCursor);
+}
+
+void GraphicsText::setTextColor(const QColor &color)
+{
+    m_pen.setColor(color);
+    setDefaultTextColor(m_highlighted ? inverted(color) : color);
+}
+
+void GraphicsText::setHighlighted(bool on)
+{
+    prepareGeometryChange();
+    if (on == m_highlighted)
+        return;
+    m_highlighted = on;
+    setDefaultTextColor(on ? inverted(m_pen.color()) : m_pen.color());
+    update();
+}
+
+void GraphicsText::setFontFamily(const QString &family)
+{
+    QFont f = font();
+    f.setFamily(family);
+    setFont(f);
+}
+
+void GraphicsText::moveToAnchor(const QPointF &anchor)
+{
+    if (!isSelected())
+        setPos(anchor + m_offset);
+}
+
+void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    if (toPlainText().isEmpty())
+        return;
+    const QRectF box = boundingRect();
+    if (m_backgroundVisible)
+        painter->fillRect(box, m_backgroundColor);
+    if (m_borderVisible) {
+        painter->setPen(borderPen());
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(box);
+    }
+    QStyleOptionGraphicsItem plain(*option);
+    if (!hasFocus())
+        plain.state &= ~QStyle::State_Selected;
+    QGraphicsTextItem::paint(painter, &plain, widget);
+}
+
+QVariant GraphicsText::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change != ItemPositionChange)
+        return QGraphicsTextItem::itemChange(change, value);
+    QPointF proposed = value.toPointF();
+    if (m_lastPos.isNull()) {
+        m_lastPos = proposed;
+        return proposed;
+    }
+    if (isSelected())
+        m_offset += proposed - m_lastPos;
+    m_lastPos = proposed;
+    if (!scene())
+        return proposed;
+    QPointF p = parentItem() ? parentItem()->mapToScene(proposed) : proposed;
+    const QRectF bounds(0, 0, scene()->width(), scene()->height());
+    const QRectF box = boundingRect();
+    if (p.x() + box.width() > bounds.right())
+        p.setX(bounds.right() - box.width());
+    if (p.y() + box.height() > bounds.bottom())
+        p.setY(bounds.bottom() - box.height());
+    if (p.x() < bounds.left())
+        p.setX(bounds.left());
+    if (p.y() < bounds.top())
+        p.setY(bounds.top());
+    return parentItem() ? parentItem()->mapFromScene(p) : p;
 }

@@ -1,13 +1,76 @@
 // GraphicsText: the text label item of the measurement shapes (measurement
-// labels, extra labels and the finish-drawing tip).
+// labels, extra labels, region captions and the finish-drawing tip). The user
+// may drag a label away from where its shape puts it; the drag is kept as an
+// offset. A label may draw a background and a border.
 #pragma once
 
+#include <QColor>
 #include <QGraphicsTextItem>
+#include <QPen>
 
 class GraphicsText : public QGraphicsTextItem
 {
     Q_OBJECT
 
 public:
+    enum { Type = QGraphicsItem::UserType + 3 };
+
     explicit GraphicsText(QGraphicsItem *parent = nullptr);
+
+    int type() const override { return Type; }
+
+    // Sets the plain text when it differs; answers whether it changed.
+    virtual bool updateText(const QString &text);
+
+    QPointF offset() const { return m_offset; }
+    void setOffset(const QPointF &offset) { m_offset = offset; }
+    QPointF lastPos() const { return m_lastPos; }
+    void setLastPos(const QPointF &pos) { m_lastPos = pos; }
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor &color);
+    bool backgroundVisible() const { return m_backgroundVisible; }
+    void setBackgroundVisible(bool on);
+    bool borderVisible() const { return m_borderVisible; }
+    void setBorderVisible(bool on);
+    // The label pen; its colour is the text colour. The border is drawn with
+    // a copy of it in the border style and width.
+    QPen borderPen() const;
+    QPen pen() const { return m_pen; }
+    int borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int style);
+    double borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(double width);
+    void setMovable(bool movable);
+    void setTextColor(const QColor &color);
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool on);
+    void setFontFamily(const QString &family);
+    // Unless selected, moves the label to anchor + offset (parent coordinates).
+    void moveToAnchor(const QPointF &anchor);
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    QPointF m_lastPos;
+    QPointF m_offset;
+    bool m_highlighted = false;
+    QPen m_pen;
+    QColor m_backgroundColor = Qt::red;
+    bool m_backgroundVisible = false;
+    bool m_borderVisible = false;
+    int m_borderStyle = 1;
+    double m_borderWidth = 1.0;
+};
+
+// The caption of the camera region rectangles: a label that behaves as
+// GraphicsText in every operation.
+class GraphicsTextNoData : public GraphicsText
+{
+    Q_OBJECT
+
+public:
+    using GraphicsText::GraphicsText;
 };

@@ -1,0 +1,110 @@
+// The behaviour every drawing tool inherits: press, move, release and
+// double-click bookkeeping, right-button cancel and the mode clear.
+#include "scene/DrawTool.h"
+
+#include "scene/MainScene.h"
+#include "scene/ToolRegistry.h"
+#include "shapes/GraphicsItemBase.h"
+
+#include <QGraphicsSceneMouseEvent>
+
+DrawTool::DrawTool(int mode)
+    : m_mode(mode)
+{
+}
+
+DrawTool::~DrawTool()
+{
+    discardShape();
+}
+
+void DrawTool::discardShape()
+{
+    delete m_item;
+    m_item = nullptr;
+}
+
+QPointF DrawTool::pressPos() const
+{
+    return m_scene ? m_scene->toolRegistry()->pressPos : QPointF();
+}
+
+QPointF DrawTool::lastPos() const
+{
+    return m_scene ? m_scene->toolRegistry()->lastPos : QPointF();
+}
+
+DrawTool *DrawTool::findTool(MainScene *scene, int mode)
+{
+    return scene ? scene->toolRegistry()->findTool(mode) : nullptr;
+}
+
+void DrawTool::resetAllTools(MainScene *scene)
+{
+    if (scene)
+        scene->toolRegistry()->resetAllTools();
+}
+
+namespace {
+
+bool isPlainMode(int mode)
+{
+    return mode == 53 || mode == 1 || mode == 2 || mode == 3;
+}
+
+} // namespace
+
+void DrawTool::mousePressEvent(QGraphicsSceneMouseEvent *event, MainScene *scene)
+{
+    ToolRegistry *state = scene->toolRegistry();
+    state->pressPos = event->scenePos();
+    state->lastPos = event->scenePos();
+    emit scene->sendSceneMousePressedPos(event->scenePos());
+    if (event->button() == Qt::RightButton) {
+        if (m_item) {
+            removeFlashItem();
+            discardShape();
+            scene->update();
+            emit scene->signalDisableMeasureframe(false);
+        } else if (!isPlainMode(m_mode)) {
+            emit scene->clearDrawType();
+        }
+        return;
+    }
+    if (!m_item && !isPlainMode(m_mode))
+        emit scene->signalDisableMeasureframe(true);
+}
+
+void DrawTool::mouseMoveEvent(QGraphicsSceneMouseEvent *event, MainScene *scene)
+{
+    ToolRegistry *state = scene->toolRegistry();
+    state->lastPos = event->scenePos();
+    emit scene->sendSceneMouseMovePos(state->lastPos);
+    if (m_item && m_item->isFinishTipPending())
+        moveFinishTip(state->lastPos);
+}
+
+void DrawTool::mouseReleaseEvent(QGraphicsSceneMouseEvent *, MainScene *scene)
+{
+    scene->refreshSelection();
+    if (scene->isVideoMode())
+        scene->storeShapeSettings();
+    if (!m_item)
+        emit scene->signalDisableMeasureframe(false);
+}
+
+void DrawTool::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *, MainScene *)
+{
+    if (!m_item)
+        return;
+    removeFlashItem();
+    m_item->clearFinishTipPending();
+}
+
+void DrawTool::keyPressEvent(QKeyEvent *, MainScene *)
+{
+}
+
+void DrawTool::keyReleaseEvent(QKeyEvent *, MainScene *)
+{
+}

@@ -1,0 +1,474 @@
+// MainScene: construction, event dispatch to the mode's tool, shape
+// registration and removal, layers, and the grid forwarding.
+#include "scene/MainScene.h"
+
+#include "calibration/UnitConverter.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "scene/DrawTool.h"
+#include "scene/ToolRegistry.h"
+#include "shapes/CrossShapeMarkerGroup.h"
+#include "shapes/GraphicsCross.h"
+#include "shapes/GraphicsCustomRectItem.h"
+#include "shapes/GraphicsGridLine.h"
+#include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsMeasureScaleItem.h"
+#include "shapes/GraphicsPoint.h"
+#include "shapes/GraphicsText.h"
+
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+
+namespace {
+
+// The JSON "drawName" of each drawable kind. 37 to 40, 45, 46, 47 and 52
+// have none; 28 has a name although no shape class has that kind.
+const QMap<int, QString> &drawTypeNameTable()
+{
+    static const QMap<int, QString> names = {
+        {4, "InsertLine"},
+        {5, "InsertThreePointLine"},
+        {6, "InsertHLine"},
+        {7, "InsertVLine"},
+        {8, "InsertAnyLine"},
+        {9, "InsertPar"},
+        {10, "InsertFourPointParLine"},
+        {11, "InsertAnyPar"},
+        {12, "InsertVer"},
+        {13, "InsertFourPointVerLine"},
+        {14, "InsertAnyVerLine"},
+        {15, "InsertFourAng"},
+        {16, "InsertThreeAng"},
+        {17, "InsertRect"},
+        {18, "InsertThreePointRect"},
+        {19, "InsertArc"},
+        {20, "InsertCir"},
+        {21, "InsertRadiusCir"},
+        {22, "InsertDiameterCir"},
+        {23, "InsertTwoPointEllipse"},
+        {24, "InsertThreePointEllipse"},
+        {25, "InsertFivePointEllipse"},
+        {26, "InsertPoly"},
+        {27, "InsertLCir"},
+        {28, "InsertVCir"},
+        {29, "InsertTCir"},
+        {30, "InsertCCir"},
+        {31, "InsertFourPointTCir"},
+        {32, "InsertFourPointConcentricCir"},
+        {33, "InsertCenterRadiusConcentricCir"},
+        {34, "InsertLText"},
+        {35, "InsertPosition"},
+        {36, "InsertSerialNumber"},
+        {41, "InsertMarkRect"},
+        {42, "InsertMarkCir"},
+        {43, "InsertMarkArrow"},
+        {44, "InsertMarkAnyLine"},
+        {48, "InsertAnyPointConcentricCir"},
+        {49, "InsertSegmentedLine"},
+        {50, "InsertSegmentedVLine"},
+        {51, "InsertSegmentedHLine"},
+    };
+    return names;
+}
+
+// The drawing keys whose values follow the item scale, in this order.
+const QVector<int> &scaledKeyTable()
+{
+    static const QVector<int> keys = {
+        11, 27, 47, 67, 84, 100, 116, 134, 151, 167, 184, 203, 224, 245, 290, 311, 329, 350, 371, 392,
+        412, 473, 493, 532, 549, 564, 577, 589, 599, 650, 659, 656, 653, 684, 513, 269, 452, 702, 701, 671,
+        612, 601, 591, 579, 567, 552, 535, 516, 496, 476, 455, 435, 415, 395, 374, 353, 332, 314, 293, 272,
+        248, 227, 206, 187, 170, 154, 137, 14, 30, 50, 70, 87, 103, 119, 632, 626, 680, 0, 610, 432,
+    };
+    return keys;
+}
+
+} // namespace
+
+MainScene::MainScene(QObject *parent)
+    : QGraphicsScene(parent)
+    , m_tools(std::make_unique<ToolRegistry>(this))
+{
+    // Signal arguments that cross queued connections and signal spies.
+    static const bool registered = [] {
+        qRegisterMetaType<GraphicsItemBase *>("GraphicsItemBase*");
+        qRegisterMetaType<DrawType>("DrawType");
+        qRegisterMetaType<EdgeDetectInfo>("EdgeDetectInfo");
+        qRegisterMetaType<QList<QPointF>>("QList<QPointF>");
+        return true;
+    }();
+    Q_UNUSED(registered)
+    m_backgroundItem = new QGraphicsRectItem;
+    m_backgroundItem->setTransformOriginPoint(0, 0);
+    m_backgroundItem->setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);
+    m_backgroundItem->setRect(sceneRect());
+    m_backgroundItem->setPen(Qt::NoPen);
+    addItem(m_backgroundItem);
+    setItemIndexMethod(QGraphicsScene::NoIndex);
+
+    SettingIni *store = SettingIni::instance();
+    QVariant floatNum;
+    store->getDrawProperty(DrawProperty::OtherSetFloatNum, floatNum);
+    m_drawProperties.insert(DrawProperty::OtherSetFloatNum, floatNum.isNull() ? QVariant(2) : floatNum);
+
+    const QMap<int, QVariant> settings = store->getDrawProperties();
+    m_gridVisible = settings.value(int(DrawProperty::DrawGridlinesShow), false).toBool();
+
+    m_gridLine = new GraphicsGridLine(this, this);
+    m_crossMarker = new CrossShapeMarkerGroup(this, this);
+
+    m_scaledKeys = scaledKeyTable();
+
+    for (QGraphicsLineItem *&line : m_cursorCross) {
+        line = new QGraphicsLineItem(0, 0, 0, 0, m_backgroundItem);
+        if (!line->scene())
+            addItem(line);
+    }
+
+    connect(store, &SettingIni::drawPropertyChanged, this, &MainScene::onDrawPropertyChanged);
+}
+
+MainScene::~MainScene()
+{
+    DrawTool::resetAllTools(this);
+    // Overlay items go with the scene's items; the overlays must not delete
+    // them a second time.
+    delete m_crossMarker;
+    m_crossMarker = nullptr;
+    delete m_gridLine;
+    m_gridLine = nullptr;
+}
+
+const QMap<int, QString> &MainScene::drawTypeNames()
+{
+    return drawTypeNameTable();
+}
+
+QList<QGraphicsLineItem *> MainScene::cursorCrossLines() const
+{
+    return {m_cursorCross[0], m_cursorCross[1], m_cursorCross[2], m_cursorCross[3]};
+}
+
+QString MainScene::backgroundLayerName() const
+{
+    return TranslationManager::instance()->translate(QStringLiteral("id_background"));
+}
+
+QString MainScene::unitName() const
+{
+    return UnitConverter::instance()->unitName(m_unitIndex);
+}
+
+// ---- events ----
+
+void MainScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!sceneRect().contains(event->scenePos()) && m_fDrawType != DrawSelect) {
+        event->ignore();
+        return;
+    }
+    if (DrawTool *tool = DrawTool::findTool(this, isEdgeAssistActive() ? DrawEdgeSnap : m_fDrawType))
+        tool->mousePressEvent(event, this);
+}
+
+void MainScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    const bool passOutside = m_fDrawType == DrawClickFocus || m_fDrawType == DrawTrack || m_fDrawType == DrawSelect;
+    if (!sceneRect().contains(event->scenePos()) && !passOutside) {
+        event->ignore();
+        return;
+    }
+    if (DrawTool *tool = DrawTool::findTool(this, isEdgeAssistActive() ? DrawEdgeSnap : m_fDrawType))
+        tool->mouseReleaseEvent(event, this);
+}
+
+void MainScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (DrawTool *tool = DrawTool::findTool(this, isEdgeAssistActive() ? DrawEdgeSnap : m_fDrawType))
+        tool->mouseMoveEvent(event, this);
+    // The cursor cross follows the pointer outside track mode once the
+    // view cursor exists.
+}
+
+void MainScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!sceneRect().contains(event->scenePos()) && m_fDrawType != DrawSelect) {
+        event->ignore();
+        return;
+    }
+    if (isEdgeAssistActive()) {
+        if (DrawTool *tool = DrawTool::findTool(this, DrawEdgeSnap))
+            tool->mouseDoubleClickEvent(event, this);
+        return;
+    }
+    if (DrawTool *tool = DrawTool::findTool(this, m_fDrawType))
+        tool->mouseDoubleClickEvent(event, this);
+    else
+        QGraphicsScene::mouseDoubleClickEvent(event);
+    if (m_fDrawType == DrawSelect) {
+        const QList<QGraphicsItem *> selected = selectedItems();
+        if (!selected.isEmpty() && selected.first()->type() == GraphicsCross::Type) {
+            event->accept();
+            emit crossStatusChanged(static_cast<GraphicsCross *>(selected.first()));
+        }
+    }
+}
+
+void MainScene::keyPressEvent(QKeyEvent *event)
+{
+    QGraphicsScene::keyPressEvent(event);
+    if (DrawTool *tool = DrawTool::findTool(this, m_fDrawType))
+        tool->keyPressEvent(event, this);
+}
+
+void MainScene::keyReleaseEvent(QKeyEvent *event)
+{
+    QGraphicsScene::keyReleaseEvent(event);
+    if (DrawTool *tool = DrawTool::findTool(this, m_fDrawType))
+        tool->keyReleaseEvent(event, this);
+}
+
+void MainScene::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsScene::drawBackground(painter, rect);
+}
+
+void MainScene::baseMouseEvent(QGraphicsSceneMouseEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::GraphicsSceneMouseMove:
+        QGraphicsScene::mouseMoveEvent(event);
+        break;
+    case QEvent::GraphicsSceneMousePress:
+        QGraphicsScene::mousePressEvent(event);
+        break;
+    case QEvent::GraphicsSceneMouseRelease:
+        QGraphicsScene::mouseReleaseEvent(event);
+        break;
+    case QEvent::GraphicsSceneMouseDoubleClick:
+        QGraphicsScene::mouseDoubleClickEvent(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainScene::emitCrossStatusChanged(void *cross)
+{
+    emit crossStatusChanged(cross);
+}
+
+// ---- mode ----
+
+void MainScene::setDrawType(int type, bool force)
+{
+    if (type == m_fDrawType && !force)
+        return;
+    m_fDrawType = type;
+    const bool movable = type != DrawClickFocus && type != DrawTrack;
+    for (GraphicsItemBase *shape : qAsConst(m_shapes))
+        shape->setMovable(movable);
+    if (m_gridLine)
+        m_gridLine->setLinesMovable(movable);
+    if (m_measureScale) {
+        m_measureScale->setMovable(movable);
+        if (GraphicsText *label = m_measureScale->label())
+            label->setFlag(QGraphicsItem::ItemIsMovable, false);
+    }
+    if (m_crossMarker)
+        m_crossMarker->setMovable(false);
+    clearSelection();
+    DrawTool::resetAllTools(this);
+    emit signalDisableMeasureframe(false);
+    emit itemSelected(QList<int>());
+}
+
+// ---- shapes ----
+
+void MainScene::addShape(GraphicsItemBase *shape, bool keepId)
+{
+    if (!shape)
+        return;
+    if (!keepId)
+        shape->setGraphicsId(m_nextGraphicsId++);
+    const QString background = backgroundLayerName();
+    if (m_currentLayer.isEmpty() || m_currentLayer == background) {
+        if (!m_layers.isEmpty()) {
+            m_currentLayer = m_layers.firstKey();
+        } else {
+            m_currentLayer = TranslationManager::instance()->translate(QStringLiteral("id_layer01"));
+        }
+        m_layers.insert(m_currentLayer, true);
+    }
+    if (shape->layerName().isEmpty()) {
+        shape->setLayerName(m_currentLayer);
+        if (!m_layers.contains(m_currentLayer))
+            m_layers.insert(m_currentLayer, true);
+    }
+    if (!shape->QGraphicsItem::scene())
+        addItem(shape);
+    m_shapes.append(shape);
+    shape->setScaleRatio(m_scaleRatio);
+    shape->updatePointsAppearance(false);
+    shape->setDrawingFinished(true);
+    connect(shape, &GraphicsItemBase::signalItemMove, this, &MainScene::onItemMove, Qt::UniqueConnection);
+    emit signalDisableMeasureframe(false);
+    if (!keepId)
+        emit itemAdded(shape);
+}
+
+GraphicsItemBase *MainScene::takeShape(int graphicsId)
+{
+    GraphicsItemBase *found = nullptr;
+    for (GraphicsItemBase *shape : qAsConst(m_shapes)) {
+        if (shape->graphicsId() == graphicsId) {
+            found = shape;
+            break;
+        }
+    }
+    if (!found)
+        return nullptr;
+    for (GraphicsPoint *point : found->points())
+        point->hide();
+    if (found->QGraphicsItem::scene())
+        removeItem(found);
+    m_shapes.removeOne(found);
+    if (found->typeId() == DrawSerialNumber && !found->isMarker()) {
+        int number = 1;
+        for (GraphicsItemBase *shape : qAsConst(m_shapes)) {
+            if (shape->typeId() == DrawSerialNumber)
+                shape->setSerialNumber(number++);
+        }
+    }
+    return found;
+}
+
+void MainScene::setItemPointsVisibleById(int graphicsId, bool visible)
+{
+    if (graphicsId < 0)
+        return;
+    for (GraphicsItemBase *shape : qAsConst(m_shapes)) {
+        if (shape->graphicsId() == graphicsId) {
+            shape->setSelectedHighlight(false);
+            shape->setShapeVisible(visible, true);
+            return;
+        }
+    }
+}
+
+void MainScene::onItemMove()
+{
+    if (auto *shape = qobject_cast<GraphicsItemBase *>(sender()))
+        emit signalItemPropertyMove(shape);
+}
+
+// ---- layers ----
+
+void MainScene::addLayer(const QString &name)
+{
+    setCurrentLayer(name);
+}
+
+void MainScene::setCurrentLayer(const QString &name)
+{
+    m_currentLayer = name;
+    if (name != backgroundLayerName())
+        m_layers.insert(name, true);
+}
+
+void MainScene::setLayerVisibility(const QString &name, bool visible)
+{
+    if (name == backgroundLayerName())
+        return;
+    m_layers.insert(name, visible);
+}
+
+void MainScene::removeLayer(const QString &name)
+{
+    m_layers.remove(name);
+}
+
+void MainScene::renameLayer(const QString &oldName, const QString &newName)
+{
+    if (!m_layers.contains(oldName))
+        return;
+    const bool visible = m_layers.take(oldName);
+    m_layers.insert(newName, visible);
+    for (GraphicsItemBase *shape : qAsConst(m_shapes)) {
+        if (shape->layerName() == oldName)
+            shape->setLayerName(newName);
+    }
+}
+
+void MainScene::layerShapeIds(const QString &name, QList<int> &ids) const
+{
+    if (!m_layers.contains(name))
+        return;
+    for (GraphicsItemBase *shape : m_shapes) {
+        if (shape->layerName() == name)
+            ids.append(shape->graphicsId());
+    }
+}
+
+void MainScene::layerState(QString &currentLayer, QMap<QString, bool> &layers) const
+{
+    currentLayer = m_currentLayer;
+    layers = m_layers;
+}
+
+// ---- scene rectangle and grid ----
+
+void MainScene::setImageRect(double x, double y, double width, double height)
+{
+    const QRectF rect(x, y, width, height);
+    setSceneRect(rect);
+    if (m_backgroundItem)
+        m_backgroundItem->setRect(rect);
+}
+
+void MainScene::setGridLinesEnabled(bool enabled)
+{
+    m_gridLinesEnabled = enabled;
+    updateOverlayScale();
+}
+
+void MainScene::setGridLinesVisible(bool visible)
+{
+    m_gridVisible = visible;
+    if (m_gridLine)
+        m_gridLine->setVisible(visible);
+    updateOverlayScale();
+}
+
+void MainScene::setGridRowCount(int count)
+{
+    if (m_gridLine)
+        m_gridLine->buildHorizontalLines(count);
+}
+
+void MainScene::setGridColumnCount(int count)
+{
+    if (m_gridLine)
+        m_gridLine->buildVerticalLines(count);
+}
+
+void MainScene::removeGridLine(GraphicsCross *line)
+{
+    if (!line)
+        return;
+    if (m_gridLine) {
+        if (line->kind() == GraphicsCross::HorizontalGridLine)
+            m_gridLine->setRowCount(m_gridLine->rowCount() - 1);
+        else if (line->kind() == GraphicsCross::VerticalGridLine)
+            m_gridLine->setColumnCount(m_gridLine->columnCount() - 1);
+    }
+    line->hide();
+}
+
+void MainScene::setCalibrationTipVisible(bool visible)
+{
+    if (m_measureScale)
+        m_measureScale->setCalibrationTipEnabled(visible);
+}

@@ -1,0 +1,320 @@
+// MainScene: the graphics scene of one tab. It holds the tab's measurement
+// and annotation shapes in layers, hands mouse and key events to the drawing
+// tool of the current mode, carries the item scale, calibration, scale ratio
+// and unit to every shape and overlay, restyles the shapes from the drawing
+// settings, shows the camera region rectangles, the focus grid, the grid,
+// cross marker and scale bar, and writes its calibration and scale bar into
+// still images and reads them back. GUI thread only.
+//
+// The implementation is split by concern: MainScene.cpp (structure, events,
+// shapes, layers), MainSceneScale.cpp (scale chain and scale bar),
+// MainSceneProperties.cpp (drawing properties), MainSceneCalibration.cpp,
+// MainSceneRegions.cpp, MainSceneFocus.cpp, MainSceneSelection.cpp,
+// MainSceneMetadata.cpp (image metadata) and MainScenePaint.cpp (painting
+// into an image).
+#pragma once
+
+#include <QGraphicsScene>
+#include <QList>
+#include <QMap>
+#include <QPointF>
+#include <QRect>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+#include "calibration/CalibrateData.h"
+#include "foundation/DrawProperty.h"
+#include "scene/EdgeDetectInfo.h"
+#include "shapes/DrawType.h"
+
+class CrossShapeMarkerGroup;
+class GraphicsCross;
+class GraphicsCustomRectItem;
+class GraphicsGridLine;
+class GraphicsItemBase;
+class GraphicsMeasureScaleItem;
+class QGraphicsLineItem;
+class QGraphicsRectItem;
+class QGraphicsView;
+class QPaintDevice;
+class ToolRegistry;
+
+
+// The style of one shape kind, taken from one block of drawing keys.
+struct ShapeStyleRecord
+{
+    // 12, 13 or 14 values: line colour, width, style, text colour, size,
+    // bold, italic, underline, background shown, background colour, border,
+    // border style, then optionally fill colour and fill transparency.
+    QList<QVariant> values;
+    QList<int> showKinds;
+    QList<bool> showFlags;
+};
+
+class MainScene : public QGraphicsScene
+{
+    Q_OBJECT
+
+public:
+    explicit MainScene(QObject *parent = nullptr);
+    ~MainScene() override;
+
+    // ---- structure, modes, shapes, layers ----
+    int drawType() const { return m_fDrawType; }
+    void setDrawType(int type, bool force = false);
+    void addShape(GraphicsItemBase *shape, bool keepId);
+    GraphicsItemBase *takeShape(int graphicsId);
+    void setItemPointsVisibleById(int graphicsId, bool visible);
+    void addLayer(const QString &name);
+    void setCurrentLayer(const QString &name);
+    void setLayerVisibility(const QString &name, bool visible);
+    void removeLayer(const QString &name);
+    void renameLayer(const QString &oldName, const QString &newName);
+    void layerShapeIds(const QString &name, QList<int> &ids) const;
+    void layerState(QString &currentLayer, QMap<QString, bool> &layers) const;
+    QString currentLayer() const { return m_currentLayer; }
+    void setImageRect(double x, double y, double width, double height);
+    void setGridLinesEnabled(bool enabled);
+    void setGridLinesVisible(bool visible);
+    bool gridLinesEnabled() const { return m_gridLinesEnabled; }
+    bool gridVisible() const { return m_gridVisible; }
+    void setGridRowCount(int count);
+    void setGridColumnCount(int count);
+    void removeGridLine(GraphicsCross *line);
+    void baseMouseEvent(QGraphicsSceneMouseEvent *event);
+    void setCalibrationTipVisible(bool visible);
+    // Has the scene emit crossStatusChanged; the grid and marker lines call
+    // it when they are about to move.
+    void emitCrossStatusChanged(void *cross);
+    // Edge snapping takes the events while this is true; it stays off until
+    // edge snapping exists.
+    bool isEdgeAssistActive() const { return false; }
+
+    QList<GraphicsItemBase *> &shapeList() { return m_shapes; }
+    const QList<GraphicsItemBase *> &shapeList() const { return m_shapes; }
+    QGraphicsRectItem *backgroundItem() const { return m_backgroundItem; }
+    GraphicsMeasureScaleItem *measureScaleItem() const { return m_measureScale; }
+    GraphicsGridLine *gridLine() const { return m_gridLine; }
+    CrossShapeMarkerGroup *crossMarker() const { return m_crossMarker; }
+    QList<QGraphicsLineItem *> cursorCrossLines() const;
+    ToolRegistry *toolRegistry() const { return m_tools.get(); }
+    static const QMap<int, QString> &drawTypeNames();
+    int nextGraphicsId() const { return m_nextGraphicsId; }
+    void setNextGraphicsId(int id) { m_nextGraphicsId = id; }
+    int graphicCount() const { return m_graphicCount; }
+    void setGraphicCount(int count) { m_graphicCount = count; }
+    int edgeDetectRange() const { return m_edgeDetectRange; }
+    void setEdgeDetectEnable(bool enable) { m_edgeDetectEnable = enable; }
+    void setEdgeDetectMode(int mode) { m_edgeDetectMode = mode; }
+    void setEdgeDetectRange(int range) { m_edgeDetectRange = range; }
+    bool isVideoMode() const { return m_videoMode; }
+    void setVideoMode(bool videoMode) { m_videoMode = videoMode; }
+    QGraphicsView *view() const { return m_view; }
+    // The view must offer its displayed picture as the property "pixmap".
+    void setView(QGraphicsView *view) { m_view = view; }
+    int rotateState() const { return m_rotateState; }
+    void setRotateState(int degrees) { m_rotateState = degrees; }
+
+    // ---- scale chain ----
+    double itemScale() const { return m_itemScale; }
+    double scaleRatio() const { return m_scaleRatio; }
+    double micronsPerPixel() const { return m_micronsPerPixel; }
+    int unitIndex() const { return m_unitIndex; }
+    QString unitName() const;
+    double imageScaleFactor() const { return m_imageScaleFactor; }
+    void setItemScale(double scale);
+    void setMicronsPerPixel(double micronsPerPixel);
+    void setScaleRatio(double ratio);
+    void remeasureAll(int unitIndex);
+    void setImageScaleFactor(double factor) { m_imageScaleFactor = factor; }
+    void applyImageScaleFactor();
+    void updateOverlayScale();
+    void updateMarkerScale();
+    void rebuildMeasureScale();
+    void scaleBarFromSettings(int kind);
+    void unitLabel(double length);
+    void setMeasureScaleStyle(const QMap<DrawProperty, QVariant> &properties);
+    CalibrateData measureScaleInfo() const;
+
+    // ---- drawing properties ----
+    QMap<DrawProperty, QVariant> drawProperties() const { return m_drawProperties; }
+    QMap<DrawProperty, QVariant> scaledDrawProperties() const { return m_scaledDrawProperties; }
+    const QVector<int> &scaledKeys() const { return m_scaledKeys; }
+    void applyDrawSettingsToItems(const QMap<DrawProperty, QVariant> &properties);
+    void applyShapeStyle(GraphicsItemBase *shape, const ShapeStyleRecord &record);
+    void applyRegionDefaultStyle(GraphicsItemBase *item);
+
+    // ---- calibration and scale-bar settings ----
+    CalibrateData calibration() const { return m_calibration; }
+    double gridVideoScale() const { return m_gridVideoScale; }
+    void applyDisplaySettings(const CalibrateData &calibration);
+    void fitScaleBarLength();
+    void storeShapeSettings();
+
+    // ---- camera region rectangles ----
+    enum Region { FocusRegion, ExposureRegion, WhiteBalanceRegion, BlackBalanceRegion, RoiRegion, ScanRegion,
+                  RegionCount };
+    GraphicsCustomRectItem *regionItem(Region region) const { return m_regions[region]; }
+    static void regionBounds(const QList<QPointF> &points, QPointF &topLeft, QPointF &bottomRight);
+    bool isRegionInsideScene(const QPointF &topLeft, const QPointF &bottomRight) const;
+    void defaultRegionRect(QPointF &topLeft, QPointF &bottomRight) const;
+    void revalidateRegions();
+    void rotateRegionItem(GraphicsItemBase *item, int rotateVal, int width, int height);
+    void focusRegionFollowCursor(bool enable);
+    bool focusFollowsCursor() const { return m_focusFollowsCursor; }
+    void moveFocusRegionTo(const QPointF &centre);
+    void translateRegionCaptions();
+    void clearRegionItems();
+
+    // ---- local focus rectangle and focus grid ----
+    void setLocalFocusState(bool clickFocus, bool isBigFocusRect, bool isShowFocusRect);
+    void setFocusRegionGrid(int mode, int x, int y);
+    void setFocusRegionRect(const QRect &rect);
+    void updateLocalFocusRect();
+    void focusCellRect(QRect &rect);
+    QGraphicsRectItem *localFocusRectItem() const { return m_localFocusRect; }
+    int focusColumn() const { return m_focusColumn; }
+    int focusRow() const { return m_focusRow; }
+    QPointF focusPoint() const { return QPointF(m_focusX, m_focusY); }
+    void setFocusPoint(const QPointF &point);
+    bool isClickFocus() const { return m_clickFocus; }
+    bool isBigFocusRect() const { return m_isBigFocusRect; }
+
+    // ---- selection bookkeeping ----
+    QList<GraphicsItemBase *> selectedShapes() const;
+    GraphicsMeasureScaleItem *selectedScaleBar() const;
+    QList<int> refreshSelection();
+    int nextSerialNumber() const;
+
+    // ---- image metadata ----
+    void calibrationToJson(QByteArray &out) const;
+    void scaleBarToJson(QByteArray &out) const;
+    void readCalibrationMetadata(CalibrateData &calibration);
+    void readScaleBarMetadata();
+    void loadImageMetadata();
+
+    // ---- painting into an image ----
+    void paintItemsToImage(QPaintDevice *image, bool withShapes);
+
+signals:
+    void itemInsert(GraphicsItemBase *item, int index = -1);
+    void itemUpdate(GraphicsItemBase *itme);
+    void itemSelected(QList<int> selectedItemIDs);
+    void itemsRemoved(QList<int> removedItemIDs);
+    void caliOver(double value);
+    void clickFocusRegionChanged(int mode, int x, int y);
+    void changeProperty(void *item);
+    void crossStatusChanged(void *cross);
+    void clearDrawType();
+    void sendPointsForEdgeDetect(EdgeDetectInfo info);
+    void focusRegionV2Changed(bool enable, QList<QPointF> points);
+    void expRegionChanged(bool enable, QList<QPointF> points);
+    void wBRegionChanged(bool enable, QList<QPointF> points);
+    void bBRegionChanged(bool enable, QList<QPointF> points);
+    void roiRegionChanged(bool enable, QList<QPointF> points);
+    void scanRegionChanged(bool enable, QList<QPointF> points);
+    void signalItemPropertyClick(GraphicsItemBase *item);
+    void signalItemPropertyMove(GraphicsItemBase *item);
+    void signalSendCropRect(QRectF rect);
+    void sendSceneMouseMovePos(QPointF pos);
+    void sendSceneMousePressedPos(QPointF pos);
+    void signalRedoExecuted();
+    void signalDisableMeasureframe(bool enable);
+    void signalCursorType(DrawType m_fDrawType);
+    void signalDrawChange(QMap<DrawProperty, QVariant> drawMap);
+    void itemMoved(GraphicsItemBase *item, QPointF delta, QPointF textdelta = QPointF(),
+                   int selectedGraphicsTextIndex = -1,
+                   QMap<GraphicsItemBase *, QPointF> deltaList = QMap<GraphicsItemBase *, QPointF>());
+    void itemAdded(GraphicsItemBase *item);
+    void sendModeMouse(DrawType type);
+    void triggerFocusOnce();
+    void getSelectionAvgColor(QRectF selection);
+    void signalGetLineLength(double length);
+
+public slots:
+    void onDrawPropertyChanged(DrawProperty property, QVariant var);
+    void setDrawProperty(QMap<DrawProperty, QVariant> drawPropertyMap);
+    void setDrawItem(QMap<DrawProperty, QVariant> drawPropertyMap);
+    void onSetFocusRegionV2(bool enable, bool display, bool sizeEditable, QList<QPointF> points);
+    void onRecvCameraFocusState(bool focusing);
+    void onSetExpRegion(bool enable, bool display, QList<QPointF> points);
+    void onSetWBRegion(bool enable, bool display, QList<QPointF> points);
+    void onSetBBRegion(bool enable, bool display, QList<QPointF> points);
+    void onSetRoiRegion(bool enable, bool display, QList<QPointF> points);
+    void onSetScanRegion(bool enable, bool display, QList<QPointF> points);
+    void onItemMove();
+    void onRegionPosChange(int rotateVal, int w, int h);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+
+private:
+    QString backgroundLayerName() const;
+    QMap<DrawProperty, QVariant> scaledCopy(const QMap<DrawProperty, QVariant> &properties) const;
+    void rebuildScaledProperties();
+    // Hands one factor to every shape; lines are re-measured, every shape
+    // announced.
+    template <typename Apply>
+    void applyToShapesRemeasuring(Apply apply);
+    void setRegion(Region region, bool enable, bool display, bool sizeEditable, QList<QPointF> points);
+    void emitRegionChanged(Region region, bool enable, const QList<QPointF> &points);
+    GraphicsCustomRectItem *createRegionItem(Region region, bool display, bool enable, bool sizeEditable,
+                                            const QList<QPointF> &points);
+    bool regionDisplayOption(Region region) const;
+    QColor regionColour(Region region) const;
+    QColor localFocusColour() const;
+    void rotateLocalFocus(int rotateVal, int w, int h);
+    QImage displayedImage() const;
+    void paintLabel(QPainter *painter, class GraphicsText *label, double mergeScale, double textSize) const;
+
+    int m_fDrawType = DrawTrack;
+    QList<GraphicsItemBase *> m_shapes;
+    int m_focusColumn = 8;
+    int m_focusRow = 7;
+    QMap<DrawProperty, QVariant> m_drawProperties;
+    QMap<DrawProperty, QVariant> m_scaledDrawProperties;
+    bool m_edgeDetectEnable = false;
+    int m_edgeDetectMode = 0;
+    int m_edgeDetectRange = 10;
+    double m_micronsPerPixel = 0.0;
+    double m_scaleRatio = 1.0;
+    int m_unitIndex = 1;
+    QGraphicsRectItem *m_localFocusRect = nullptr;
+    GraphicsCustomRectItem *m_regions[RegionCount] = {};
+    GraphicsMeasureScaleItem *m_measureScale = nullptr;
+    bool m_gridLinesEnabled = false;
+    bool m_gridVisible = false;
+    QVector<int> m_scaledKeys;
+    double m_imageScaleFactor = 1.0;
+    double m_lastOverlayScale = 0.0;
+    double m_itemScale = 1.0;
+    bool m_clickFocus = false;
+    bool m_isBigFocusRect = false;
+    bool m_isShowFocusRect = false;
+    double m_focusX = -1.0;
+    double m_focusY = -1.0;
+    int m_graphicCount = 0;
+    GraphicsGridLine *m_gridLine = nullptr;
+    CrossShapeMarkerGroup *m_crossMarker = nullptr;
+    QGraphicsRectItem *m_backgroundItem = nullptr;
+    bool m_videoMode = false;
+    double m_gridVideoScale = 1.0;
+    QRect m_focusRegionRect;
+    QGraphicsLineItem *m_cursorCross[4] = {};
+    CalibrateData m_calibration;
+    QString m_currentLayer;
+    QMap<QString, bool> m_layers;
+    int m_nextGraphicsId = 1;
+    QGraphicsView *m_view = nullptr;
+    int m_rotateState = 0;
+    bool m_focusFollowsCursor = false;
+    std::unique_ptr<ToolRegistry> m_tools;
+};

@@ -1,0 +1,36 @@
+// ToolRegistry: the drawing tools of one scene, one per mode, with the press
+// state they share. The scene owns it; tools are added once and kept for the
+// scene's life.
+#pragma once
+
+#include <QPointF>
+
+#include <memory>
+#include <vector>
+
+class DrawTool;
+class MainScene;
+
+class ToolRegistry
+{
+public:
+    explicit ToolRegistry(MainScene *scene);
+    ~ToolRegistry();
+
+    // Takes the tool; a second tool for a mode already served is refused
+    // (false) and deleted.
+    bool registerTool(std::unique_ptr<DrawTool> tool);
+    DrawTool *findTool(int mode) const;
+    void resetAllTools();
+    int toolCount() const { return int(m_tools.size()); }
+
+    // Shared by the scene's tools: last press, last press or move, and what
+    // the last left press hit (0 nothing draggable, 2 a selected item).
+    QPointF pressPos;
+    QPointF lastPos;
+    int pressTarget = 0;
+
+private:
+    MainScene *m_scene;
+    std::vector<std::unique_ptr<DrawTool>> m_tools;
+};

@@ -1,0 +1,377 @@
+// MainScene structure: defaults and the draw-type name table, event dispatch
+// per mode to the scene's own tools, setDrawType, shape registration and
+// removal, layers, the flashing marker, and the per-scene tool registry.
+#include <QtTest>
+
+#include "SceneTestDoubles.h"
+#include "foundation/TranslationManager.h"
+#include "scene/ToolRegistry.h"
+#include "scene/flashitem.h"
+#include "shapes/CrossShapeMarkerGroup.h"
+#include "shapes/GraphicsCross.h"
+#include "shapes/GraphicsGridLine.h"
+#include "shapes/GraphicsItemFactory.h"
+
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QTimerEvent>
+
+class SceneStructureTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml"))); }
+    void defaults();
+    void drawTypeNames();
+    void factoryGivesNoShapeForSceneKinds();
+    void dispatch_data();
+    void dispatch();
+    void edgeAssistOffKeepsModeTool();
+    void doubleClickOnCrossLine();
+    void setDrawType();
+    void registration();
+    void registrationFallsBackToFirstLayer();
+    void takeShapeRenumbersSerials();
+    void layerOperations();
+    void pointsVisibleById();
+    void itemMoveIsForwarded();
+    void flashItemBlinks();
+    void toolsArePerScene();
+};
+
+void SceneStructureTest::defaults()
+{
+    MainScene scene;
+    QCOMPARE(scene.drawType(), int(DrawTrack));
+    QCOMPARE(scene.unitIndex(), 1);
+    QCOMPARE(scene.unitName(), QStringLiteral("pix"));
+    QCOMPARE(scene.scaleRatio(), 1.0);
+    QCOMPARE(scene.itemScale(), 1.0);
+    QCOMPARE(scene.micronsPerPixel(), 0.0);
+    QCOMPARE(scene.nextGraphicsId(), 1);
+    QCOMPARE(scene.graphicCount(), 0);
+    QCOMPARE(scene.edgeDetectRange(), 10);
+    QCOMPARE(scene.itemIndexMethod(), QGraphicsScene::NoIndex);
+    QCOMPARE(scene.focusColumn(), 8);
+    QCOMPARE(scene.focusRow(), 7);
+    QCOMPARE(scene.focusPoint(), QPointF(-1, -1));
+    QCOMPARE(scene.drawProperties().value(DrawProperty::OtherSetFloatNum).toInt(), 2);
+    QVERIFY(scene.gridLine());
+    QVERIFY(scene.crossMarker());
+    QVERIFY(!scene.measureScaleItem());
+    QCOMPARE(scene.scaledKeys().size(), 80);
+    QVERIFY(scene.scaledKeys().contains(int(DrawProperty::PointWidth)));
+    QVERIFY(!scene.scaledKeys().contains(int(DrawProperty::GeneralLineWidth)));
+    const QList<QGraphicsLineItem *> cross = scene.cursorCrossLines();
+    QCOMPARE(cross.size(), 4);
+    for (QGraphicsLineItem *line : cross) {
+        QCOMPARE(line->parentItem(), static_cast<QGraphicsItem *>(scene.backgroundItem()));
+        QCOMPARE(line->line(), QLineF());
+    }
+    QVERIFY(scene.backgroundItem()->flags() & QGraphicsItem::ItemClipsChildrenToShape);
+    scene.setImageRect(0, 0, 640, 480);
+    QCOMPARE(scene.backgroundItem()->rect(), QRectF(0, 0, 640, 480));
+}
+
+void SceneStructureTest::drawTypeNames()
+{
+    const QMap<int, QString> &names = MainScene::drawTypeNames();
+    QCOMPARE(names.size(), 41);
+    QCOMPARE(names.value(4), QStringLiteral("InsertLine"));
+    QCOMPARE(names.value(28), QStringLiteral("InsertVCir"));
+    QCOMPARE(names.value(36), QStringLiteral("InsertSerialNumber"));
+    QCOMPARE(names.value(48), QStringLiteral("InsertAnyPointConcentricCir"));
+    QCOMPARE(names.value(51), QStringLiteral("InsertSegmentedHLine"));
+    for (int none : {37, 38, 39, 40, 45, 46, 47, 52})
+        QVERIFY2(!names.contains(none), qPrintable(QString::number(none)));
+}
+
+void SceneStructureTest::factoryGivesNoShapeForSceneKinds()
+{
+    MainScene scene;
+    for (int kind : {28, 37, 38, 45, 46, 3, 53, -1, 60})
+        QVERIFY(!createGraphicsItem(kind, &scene));
+}
+
+void SceneStructureTest::dispatch_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<bool>("reached");
+    const int press = QEvent::GraphicsSceneMousePress;
+    const int release = QEvent::GraphicsSceneMouseRelease;
+    const int move = QEvent::GraphicsSceneMouseMove;
+    const int dbl = QEvent::GraphicsSceneMouseDoubleClick;
+    QTest::newRow("press inside, line") << 4 << press << true << true;
+    QTest::newRow("press outside, line") << 4 << press << false << false;
+    QTest::newRow("press outside, select") << 3 << press << false << true;
+    QTest::newRow("press outside, track") << 2 << press << false << false;
+    QTest::newRow("release outside, track") << 2 << release << false << true;
+    QTest::newRow("release outside, click focus") << 1 << release << false << true;
+    QTest::newRow("release outside, select") << 3 << release << false << true;
+    QTest::newRow("release outside, edge snap") << 0 << release << false << false;
+    QTest::newRow("release outside, line") << 4 << release << false << false;
+    QTest::newRow("move outside, line") << 4 << move << false << true;
+    QTest::newRow("double inside, line") << 4 << dbl << true << true;
+    QTest::newRow("double outside, line") << 4 << dbl << false << false;
+    QTest::newRow("double outside, select") << 3 << dbl << false << true;
+}
+
+void SceneStructureTest::dispatch()
+{
+    QFETCH(int, mode);
+    QFETCH(int, type);
+    QFETCH(bool, inside);
+    QFETCH(bool, reached);
+    MainScene scene;
+    scene.setImageRect(0, 0, 100, 100);
+    auto tool = std::make_unique<RecordingTool>(mode);
+    RecordingTool *recorder = tool.get();
+    QVERIFY(scene.toolRegistry()->registerTool(std::move(tool)));
+    scene.setDrawType(mode, true);
+    QGraphicsSceneMouseEvent event(static_cast<QEvent::Type>(type));
+    event.setScenePos(inside ? QPointF(50, 50) : QPointF(150, 50));
+    event.setButton(Qt::LeftButton);
+    event.setAccepted(true);
+    QCoreApplication::sendEvent(&scene, &event);
+    QCOMPARE(!recorder->events.isEmpty(), reached);
+    if (!reached && type != QEvent::GraphicsSceneMouseMove)
+        QVERIFY(!event.isAccepted());
+}
+
+void SceneStructureTest::edgeAssistOffKeepsModeTool()
+{
+    MainScene scene;
+    scene.setImageRect(0, 0, 100, 100);
+    auto edge = std::make_unique<RecordingTool>(0);
+    auto line = std::make_unique<RecordingTool>(4);
+    RecordingTool *edgeTool = edge.get();
+    RecordingTool *lineTool = line.get();
+    scene.toolRegistry()->registerTool(std::move(edge));
+    scene.toolRegistry()->registerTool(std::move(line));
+    QVERIFY(!scene.toolRegistry()->registerTool(std::make_unique<RecordingTool>(4)));
+    scene.setDrawType(4);
+    sendMouse(scene, QEvent::GraphicsSceneMousePress, QPointF(10, 10));
+    sendMouse(scene, QEvent::GraphicsSceneMouseMove, QPointF(20, 10));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QCoreApplication::sendEvent(&scene, &key);
+    QKeyEvent keyUp(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+    QCoreApplication::sendEvent(&scene, &keyUp);
+    QCOMPARE(lineTool->events, QStringList({"press", "move", "key", "keyRelease"}));
+    QVERIFY(edgeTool->events.isEmpty());
+    QCOMPARE(scene.toolRegistry()->pressPos, QPointF(10, 10));
+    QCOMPARE(scene.toolRegistry()->lastPos, QPointF(20, 10));
+}
+
+void SceneStructureTest::doubleClickOnCrossLine()
+{
+    MainScene scene;
+    scene.setImageRect(0, 0, 100, 100);
+    auto *line = new GraphicsCross(GraphicsCross::HorizontalGridLine, &scene, scene.backgroundItem());
+    line->setLine(0, 0, 100, 0);
+    scene.setDrawType(DrawSelect);
+    line->setSelected(true);
+    QSignalSpy cross(&scene, &MainScene::crossStatusChanged);
+    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseDoubleClick);
+    event.setScenePos(QPointF(50, 0));
+    event.setButton(Qt::LeftButton);
+    QCoreApplication::sendEvent(&scene, &event);
+    QCOMPARE(cross.count(), 1);
+    QCOMPARE(cross.first().first().value<void *>(), static_cast<void *>(line));
+    QVERIFY(event.isAccepted());
+}
+
+void SceneStructureTest::setDrawType()
+{
+    MainScene scene;
+    auto *shape = new RecordingShape(&scene, 17);
+    scene.addShape(shape, false);
+    scene.setDrawType(DrawSelect);
+    QVERIFY(shape->isMovableFlag());
+    QSignalSpy disable(&scene, &MainScene::signalDisableMeasureframe);
+    QSignalSpy selected(&scene, &MainScene::itemSelected);
+    scene.setDrawType(DrawSelect);
+    QCOMPARE(disable.count(), 0);
+    QCOMPARE(selected.count(), 0);
+    scene.setDrawType(DrawSelect, true);
+    QCOMPARE(disable.count(), 1);
+    QCOMPARE(disable.first().first().toBool(), false);
+    QCOMPARE(selected.count(), 1);
+    QVERIFY(selected.first().first().value<QList<int>>().isEmpty());
+    scene.setDrawType(DrawTrack);
+    QVERIFY(!shape->isMovableFlag());
+    scene.setDrawType(DrawClickFocus);
+    QVERIFY(!shape->isMovableFlag());
+    scene.setDrawType(4);
+    QVERIFY(shape->isMovableFlag());
+    QVERIFY(!scene.crossMarker()->isMovable());
+}
+
+void SceneStructureTest::registration()
+{
+    MainScene scene;
+    QSignalSpy added(&scene, &MainScene::itemAdded);
+    auto *first = new RecordingShape(&scene, 4);
+    scene.addShape(first, false);
+    QCOMPARE(first->graphicsId(), 1);
+    QCOMPARE(first->layerName(), QStringLiteral("Layer 01"));
+    QCOMPARE(scene.currentLayer(), QStringLiteral("Layer 01"));
+    QString current;
+    QMap<QString, bool> layers;
+    scene.layerState(current, layers);
+    QCOMPARE(layers, (QMap<QString, bool>{{"Layer 01", true}}));
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(scene.shapeList(), QList<GraphicsItemBase *>{first});
+    QVERIFY(first->isDrawingFinished());
+
+    auto *restored = new RecordingShape(&scene, 4);
+    restored->setGraphicsId(7);
+    restored->setLayerName(QStringLiteral("Other"));
+    scene.addShape(restored, true);
+    QCOMPARE(restored->graphicsId(), 7);
+    QCOMPARE(scene.nextGraphicsId(), 2);
+    QCOMPARE(added.count(), 1);
+    scene.layerState(current, layers);
+    QVERIFY(!layers.contains("Other")); // only shapes without a layer enter theirs
+}
+
+void SceneStructureTest::registrationFallsBackToFirstLayer()
+{
+    MainScene scene;
+    scene.addLayer("B");
+    scene.addLayer("A");
+    scene.setLayerVisibility("A", false);
+    scene.setCurrentLayer("Background");
+    QCOMPARE(scene.currentLayer(), QStringLiteral("Background"));
+    auto *shape = new RecordingShape(&scene, 4);
+    scene.addShape(shape, false);
+    QCOMPARE(scene.currentLayer(), QStringLiteral("A"));
+    QCOMPARE(shape->layerName(), QStringLiteral("A"));
+    QString current;
+    QMap<QString, bool> layers;
+    scene.layerState(current, layers);
+    QCOMPARE(layers, (QMap<QString, bool>{{"A", true}, {"B", true}}));
+}
+
+void SceneStructureTest::takeShapeRenumbersSerials()
+{
+    MainScene scene;
+    QList<RecordingShape *> marks;
+    for (int i = 1; i <= 3; ++i) {
+        auto *mark = new RecordingShape(&scene, DrawSerialNumber);
+        mark->setSerialNumber(i);
+        scene.addShape(mark, false);
+        marks << mark;
+    }
+    QCOMPARE(scene.nextSerialNumber(), 4);
+    GraphicsItemBase *taken = scene.takeShape(marks.at(1)->graphicsId());
+    QCOMPARE(taken, marks.at(1));
+    QVERIFY(!taken->QGraphicsItem::scene());
+    QCOMPARE(scene.shapeList().size(), 2);
+    QCOMPARE(marks.at(0)->serialNumber(), 1);
+    QCOMPARE(marks.at(2)->serialNumber(), 2);
+    QVERIFY(!scene.takeShape(99));
+    delete taken;
+}
+
+void SceneStructureTest::layerOperations()
+{
+    MainScene scene;
+    scene.addLayer("Old");
+    auto *shape = new RecordingShape(&scene, 4);
+    scene.addShape(shape, false);
+    QCOMPARE(shape->layerName(), QStringLiteral("Old"));
+    scene.setLayerVisibility("Background", false);
+    QString current;
+    QMap<QString, bool> layers;
+    scene.layerState(current, layers);
+    QVERIFY(!layers.contains("Background"));
+    QVERIFY(layers.contains("Old"));
+
+    scene.renameLayer("Missing", "New");
+    QCOMPARE(shape->layerName(), QStringLiteral("Old"));
+    scene.setLayerVisibility("Old", false);
+    scene.renameLayer("Old", "New");
+    QCOMPARE(shape->layerName(), QStringLiteral("New"));
+    scene.layerState(current, layers);
+    QCOMPARE(layers.value("New", true), false);
+    QVERIFY(!layers.contains("Old"));
+
+    QList<int> ids;
+    scene.layerShapeIds("New", ids);
+    QCOMPARE(ids, QList<int>{shape->graphicsId()});
+    scene.removeLayer("New");
+    ids.clear();
+    scene.layerShapeIds("New", ids);
+    QVERIFY(ids.isEmpty());
+    QCOMPARE(shape->layerName(), QStringLiteral("New"));
+
+    scene.addLayer("Background");
+    QCOMPARE(scene.currentLayer(), QStringLiteral("Background"));
+    scene.layerState(current, layers);
+    QVERIFY(!layers.contains("Background"));
+}
+
+void SceneStructureTest::pointsVisibleById()
+{
+    MainScene scene;
+    auto *shape = new RecordingShape(&scene, 4);
+    scene.addShape(shape, false);
+    shape->setSelectedHighlight(true);
+    scene.setItemPointsVisibleById(-1, false);
+    QVERIFY(shape->isVisible());
+    scene.setItemPointsVisibleById(shape->graphicsId(), false);
+    QVERIFY(!shape->isVisible());
+    QVERIFY(!shape->isSelectedHighlight());
+}
+
+void SceneStructureTest::itemMoveIsForwarded()
+{
+    MainScene scene;
+    auto *shape = new RecordingShape(&scene, 4);
+    scene.addShape(shape, false);
+    QSignalSpy moved(&scene, &MainScene::signalItemPropertyMove);
+    emit shape->signalItemMove();
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.first().first().value<GraphicsItemBase *>(), static_cast<GraphicsItemBase *>(shape));
+    QMetaObject::invokeMethod(&scene, "onItemMove");
+    QCOMPARE(moved.count(), 1);
+}
+
+void SceneStructureTest::flashItemBlinks()
+{
+    flashitem item;
+    QCOMPARE(item.timerId(), -1);
+    QVERIFY(item.phase());
+    QCOMPARE(item.boundingRect(), QRectF(-20, -20, 20, 20));
+    QTimerEvent tick(42);
+    QCoreApplication::sendEvent(&item, &tick);
+    QCOMPARE(item.timerId(), 42);
+    QVERIFY(!item.phase());
+}
+
+void SceneStructureTest::toolsArePerScene()
+{
+    MainScene first;
+    MainScene second;
+    first.setImageRect(0, 0, 100, 100);
+    second.setImageRect(0, 0, 100, 100);
+    for (MainScene *scene : {&first, &second})
+        scene->toolRegistry()->registerTool(std::make_unique<RecordingTool>(4));
+    DrawTool *tool = DrawTool::findTool(&first, 4);
+    QVERIFY(tool != DrawTool::findTool(&second, 4));
+    auto *inProgress = new RecordingShape(&first, 4, false);
+    QPointer<QObject> guard(inProgress);
+    tool->setShapeInProgress(inProgress);
+    second.setDrawType(3);
+    sendMouse(second, QEvent::GraphicsSceneMousePress, QPointF(5, 5));
+    QVERIFY(guard);
+    QCOMPARE(first.toolRegistry()->pressPos, QPointF());
+    first.setDrawType(3);
+    QVERIFY(!guard);
+}
+
+QTEST_MAIN(SceneStructureTest)
+#include "test_scene_structure.moc"

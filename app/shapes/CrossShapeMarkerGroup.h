@@ -1,0 +1,58 @@
+// CrossShapeMarkerGroup: the cross marker overlay of a scene, a reticle of
+// two lines and a circle, sized in percent of the image, offset, rotated and
+// optionally graduated with scale ticks whose spacing the scene sets.
+#pragma once
+
+#include <QObject>
+#include <QPen>
+
+class GraphicsCross;
+class MainScene;
+class QGraphicsEllipseItem;
+class QGraphicsItemGroup;
+class QPaintDevice;
+
+class CrossShapeMarkerGroup : public QObject
+{
+    Q_OBJECT
+
+public:
+    CrossShapeMarkerGroup(MainScene *scene, QObject *parent = nullptr);
+    ~CrossShapeMarkerGroup() override;
+
+    // Destroys the items and builds them anew from the scene's drawing
+    // properties.
+    void rebuildFromProperties();
+    void createItems();
+    void applyPen();
+    void updateGeometry();
+    void setScale(double unitPixels, bool showScale, bool showValues);
+    void setScaleFormat(double factor, int decimals);
+    void setMovable(bool movable);
+    bool isMovable() const { return m_movable; }
+    void destroyItems();
+    void renderTo(QPaintDevice *picture);
+
+    // The scale last handed over by the scene.
+    double scaleUnitPixels() const { return m_unitPixels; }
+    bool showScale() const { return m_showScale; }
+    bool showScaleValues() const { return m_showScaleValues; }
+    double scaleFactor() const { return m_scaleFactor; }
+    int scaleDecimals() const { return m_scaleDecimals; }
+    QGraphicsItemGroup *group() const { return m_group; }
+
+private:
+    MainScene *m_scene;
+    GraphicsCross *m_horizontalLine = nullptr;
+    GraphicsCross *m_verticalLine = nullptr;
+    QGraphicsEllipseItem *m_circle = nullptr;
+    QGraphicsItemGroup *m_group = nullptr;
+    QPen m_pen;
+    bool m_show = false;
+    bool m_movable = false;
+    double m_unitPixels = 0.0;
+    bool m_showScale = false;
+    bool m_showScaleValues = false;
+    double m_scaleFactor = 1.0;
+    int m_scaleDecimals = 1;
+};

@@ -1,0 +1,868 @@
+// The shape base: points, labels, appearance setters and the tip label.
+#include "shapes/GraphicsItemBase.h"
+
+#include "scene/MainScene.h"
+#include "shapes/DrawingTipGuard.h"
+#include "shapes/GraphicsPoint.h"
+#include "shapes/GraphicsText.h"
+#include "foundation/TranslationManager.h"
+
+#include <QCursor>
+#include <QFont>
+#include <QGraphicsLineItem>
+#include <QPainter>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace {
+
+bool fuzzyPointEqual(const QPointF &a, const QPointF &b)
+{
+    auto eq = [](double x, double y) {
+        if (qFuzzyIsNull(x) || qFuzzyIsNull(y))
+            return std::abs(x - y) <= 1e-12;
+        return qFuzzyCompare(x, y);
+    };
+    return eq(a.x(), b.x()) && eq(a.y(), b.y());
+}
+
+QPen defaultPen()
+{
+    QPen pen(QBrush(Qt::white), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    return pen;
+}
+
+QColor invertedColor(const QColor &c)
+{
+    return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255);
+}
+
+} // namespace
+
+GraphicsItemBase::GraphicsItemBase(MainScene *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent)
+    : QGraphicsItem(parent)
+    , m_scene(scene)
+    , m_unitIndex(scene ? scene->unitIndex() : 1)
+    , m_pointMoveMode(pointMoveMode)
+    , m_pointShape(pointShape)
+    , m_label(new GraphicsText(this))
+    , m_linePen(defaultPen())
+    , m_pointPen(defaultPen())
+    , m_graphicNumber(scene ? scene->graphicCount() + 1 : 1)
+{
+    m_auxLine1 = new QGraphicsLineItem(0, 0, 0, 0, this);
+    m_auxLine2 = new QGraphicsLineItem(0, 0, 0, 0, this);
+    m_auxLine1->hide();
+    m_auxLine2->hide();
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges | ItemClipsToShape);
+    setCursor(Qt::SizeAllCursor);
+}
+
+GraphicsItemBase::~GraphicsItemBase()
+{
+    for (GraphicsPoint *point : qAsConst(m_points)) {
+        if (point->scene())
+            point->scene()->removeItem(point);
+        delete point;
+    }
+    m_points.clear();
+    delete m_label;
+    m_label = nullptr;
+    qDeleteAll(m_extraLabels);
+    m_extraLabels.clear();
+}
+
+double GraphicsItemBase::itemScale() const
+{
+    return m_scene ? m_scene->itemScale() : 1.0;
+}
+
+void GraphicsItemBase::dropLabel()
+{
+    delete m_label;
+    m_label = nullptr;
+}
+
+QList<GraphicsText *> GraphicsItemBase::allLabels() const
+{
+    QList<GraphicsText *> labels;
+    if (m_label)
+        labels << m_label;
+    labels << m_extraLabels;
+    return labels;
+}
+
+void GraphicsItemBase::addPoint(const QPointF &scenePos, double micronsPerPixel)
+{
+    if (isComplete())
+        return;
+    const QPointF local = mapFromScene(scenePos);
+    if (m_points.size() >= 2) {
+        createPoint(local);
+    } else {
+        int created = 0;
+        while (!isComplete() && created < 2) {
+            createPoint(local);
+            ++created;
+        }
+        if (isFinishTipPending()) {
+            showFinishTip(m_scene, QString());
+            moveFinishTip(scenePos);
+        }
+    }
+    m_micronsPerPixel = micronsPerPixel;
+    if (m_scene)
+        m_scaleRatio = m_scene->scaleRatio();
+    update();
+    updateLabelPosition();
+}
+
+void GraphicsItemBase::setPointPos(int index, const QPointF &scenePos)
+{
+    if (index < 1 || index > m_points.size())
+        return;
+    m_points.at(index - 1)->setPos(mapFromScene(scenePos));
+    updateGeometry();
+}
+
+void GraphicsItemBase::setText(const QString &text)
+{
+    m_text = text;
+    if (m_label)
+        m_label->setPlainText(text);
+    emit textChanged(text);
+}
+
+bool GraphicsItemBase::hasDistinctPoints() const
+{
+    if (m_points.size() < 2)
+        return false;
+    for (int i = 0; i < m_points.size(); ++i) {
+        for (int j = i + 1; j < m_points.size(); ++j) {
+            if (fuzzyPointEqual(m_points.at(i)->pos(), m_points.at(j)->pos()))
+                return false;
+        }
+    }
+    return true;
+}
+
+void GraphicsItemBase::setUnitIndex(int unitIndex)
+{
+    if (unitIndex == m_unitIndex)
+        return;
+    m_unitIndex = unitIndex;
+    updateLabelPosition();
+}
+
+GraphicsPoint *GraphicsItemBase::createPoint(const QPointF &pos)
+{
+    const int kind = typeId();
+    const double halfSize = itemScale() * ((kind == 8 || kind == 44) ? 5.0 : 7.0);
+    auto *point = new GraphicsPoint(pos, m_scene, m_pointMoveMode, m_pointShape, halfSize, this);
+    point->setPen(m_pointPen);
+    point->setZValue(100);
+    m_points.append(point);
+    if (showPoints())
+        updatePointsAppearance(m_selectedHighlight);
+    emit pointAdded(m_points.size() - 1);
+    return point;
+}
+
+void GraphicsItemBase::updateGeometry()
+{
+    updateMeasure();
+    updateLabelPosition();
+    update();
+    emit positionChanged();
+}
+
+void GraphicsItemBase::updateLabelPosition()
+{
+    if (!m_label)
+        return;
+    if (!m_points.isEmpty() && m_label->pos().isNull()) {
+        QPointF centroid;
+        for (GraphicsPoint *p : qAsConst(m_points))
+            centroid += p->pos();
+        centroid /= m_points.size();
+        m_label->setPos(centroid + m_labelOffset);
+    }
+    updateMeasure();
+}
+
+void GraphicsItemBase::setShapeVisible(bool visible, bool reportMoves)
+{
+    setVisible(visible);
+    for (GraphicsPoint *p : qAsConst(m_points))
+        p->setEmitsPosChanged(reportMoves);
+}
+
+void GraphicsItemBase::setLineColor(const QVariant &color)
+{
+    if (!color.isValid() || !color.canConvert<QColor>())
+        return;
+    m_linePen.setColor(color.value<QColor>());
+    update();
+}
+
+void GraphicsItemBase::setShowValue(int kind, bool show)
+{
+    m_showValueFlags[kind] = show;
+    updateLabelPosition();
+}
+
+void GraphicsItemBase::renderTo(QPainter *painter)
+{
+    // The kinds draw their own outline; the base draws its path.
+    painter->setPen(m_linePen);
+    painter->setBrush(QBrush(m_fillColor));
+    painter->drawPath(mapToScene(buildPath()));
+}
+
+QString GraphicsItemBase::valueText(int) const
+{
+    return QString();
+}
+
+void GraphicsItemBase::setItemScale(double s)
+{
+    const double bound = typeId() == 36 ? 3.0 : 1.0;
+    setLineWidth(std::max(bound, s * m_lineWidth), false);
+    setTextSize(QVariant(s * m_textSize).toInt());
+    const int kind = typeId();
+    setPointSize(s * ((kind == 8 || kind == 44) ? 5.0 : 7.0));
+    if (m_label && !m_label->toPlainText().isEmpty()) {
+        m_label->setBorderWidth(s);
+        m_label->update();
+    }
+}
+
+void GraphicsItemBase::setLineWidth(const QVariant &width, bool scale)
+{
+    if (!width.isValid())
+        return;
+    double w = width.toDouble();
+    if (scale) {
+        m_lineWidth = w;
+        w = itemScale() * w;
+    }
+    m_linePen.setWidthF(w);
+    m_pointPen.setWidthF(w);
+    for (QGraphicsLineItem *line : {m_auxLine1, m_auxLine2}) {
+        if (line)
+            line->setPen(m_linePen);
+    }
+    for (GraphicsPoint *p : qAsConst(m_points)) {
+        QPen pen = p->pen();
+        pen.setWidthF(w);
+        p->setPen(pen);
+    }
+    update();
+}
+
+void GraphicsItemBase::setLineStyle(const QVariant &style)
+{
+    if (!style.isValid())
+        return;
+    m_linePen.setStyle(static_cast<Qt::PenStyle>(style.toInt()));
+    update();
+}
+
+void GraphicsItemBase::setFillColor(const QVariant &color)
+{
+    if (!color.isValid())
+        return;
+    const QColor c = color.value<QColor>();
+    if (!c.isValid())
+        return;
+    m_fillColor = c;
+    setFlag(ItemClipsToShape, c.alpha() <= 0);
+    update();
+}
+
+void GraphicsItemBase::setPointColor(const QVariant &color)
+{
+    if (!color.isValid())
+        return;
+    const QColor c = color.value<QColor>();
+    if (!c.isValid())
+        return;
+    m_pointPen.setColor(c);
+    for (GraphicsPoint *p : qAsConst(m_points))
+        p->setColor(c);
+    update();
+}
+
+void GraphicsItemBase::setPointLineWidth(const QVariant &width)
+{
+    if (!width.isValid())
+        return;
+    m_pointPen.setWidthF(width.toDouble());
+    for (GraphicsPoint *p : qAsConst(m_points)) {
+        QPen pen = p->pen();
+        pen.setWidthF(width.toDouble());
+        p->setPen(pen);
+    }
+    update();
+}
+
+void GraphicsItemBase::setPointShape(int shape)
+{
+    m_pointShape = shape;
+    for (GraphicsPoint *p : qAsConst(m_points))
+        p->setPointShape(shape);
+}
+
+void GraphicsItemBase::setPointSize(double size)
+{
+    for (GraphicsPoint *p : qAsConst(m_points))
+        p->setHalfSize(size);
+}
+
+void GraphicsItemBase::setTextColor(const QVariant &color)
+{
+    if (!color.isValid() || !color.canConvert<QColor>())
+        return;
+    for (GraphicsText *label : allLabels())
+        label->setTextColor(color.value<QColor>());
+}
+
+namespace {
+
+void copyLabelFont(GraphicsText *label, const QList<GraphicsText *> &extra)
+{
+    for (GraphicsText *t : extra)
+        t->setFont(label->font());
+}
+
+} // namespace
+
+void GraphicsItemBase::setTextSize(const QVariant &size)
+{
+    if (!m_label || !size.isValid())
+        return;
+    QFont f = m_label->font();
+    f.setPixelSize(std::max(1, size.toInt()));
+    m_label->setFont(f);
+    copyLabelFont(m_label, m_extraLabels);
+}
+
+void GraphicsItemBase::setTextBold(const QVariant &on)
+{
+    if (!m_label || !on.isValid())
+        return;
+    QFont f = m_label->font();
+    f.setWeight(on.toBool() ? 75 : 50);
+    m_label->setFont(f);
+    copyLabelFont(m_label, m_extraLabels);
+}
+
+void GraphicsItemBase::setTextItalic(const QVariant &on)
+{
+    if (!m_label || !on.isValid())
+        return;
+    QFont f = m_label->font();
+    f.setItalic(on.toBool());
+    m_label->setFont(f);
+    copyLabelFont(m_label, m_extraLabels);
+}
+
+void GraphicsItemBase::setTextUnderline(const QVariant &on)
+{
+    if (!m_label || !on.isValid())
+        return;
+    QFont f = m_label->font();
+    f.setUnderline(on.toBool());
+    m_label->setFont(f);
+    copyLabelFont(m_label, m_extraLabels);
+}
+
+void GraphicsItemBase::setTextFont(const QVariant &font)
+{
+    if (!font.isValid() || !font.canConvert<QFont>())
+        return;
+    for (GraphicsText *label : allLabels())
+        label->setFont(font.value<QFont>());
+}
+
+void GraphicsItemBase::setTextFontFamily(const QVariant &family)
+{
+    if (!family.isValid() || !family.canConvert<QString>())
+        return;
+    for (GraphicsText *label : allLabels())
+        label->setFontFamily(family.toString());
+}
+
+void GraphicsItemBase::setTextBackgroundVisible(const QVariant &on)
+{
+    if (!m_label || !on.isValid())
+        return;
+    for (GraphicsText *label : allLabels())
+        label->setBackgroundVisible(on.toBool());
+}
+
+void GraphicsItemBase::setTextBackgroundColor(const QVariant &color)
+{
+    if (!m_label || !color.isValid())
+        return;
+    const QColor c = color.value<QColor>();
+    if (!c.isValid())
+        return;
+    for (GraphicsText *label : allLabels())
+        label->setBackgroundColor(c);
+}
+
+void GraphicsItemBase::setTextBorderVisible(const QVariant &on)
+{
+    if (!m_label || !on.isValid())
+        return;
+    for (GraphicsText *label : allLabels())
+        label->setBorderVisible(on.toBool());
+}
+
+void GraphicsItemBase::setTextBorderStyle(const QVariant &style)
+{
+    if (!m_label || !style.isValid())
+        return;
+    bool ok = false;
+    int value = style.toInt(&ok);
+    if (!ok)
+        value = 0;
+    for (GraphicsText *label : allLabels())
+        label->setBorderStyle(value);
+}
+
+void GraphicsItemBase::setShowAuxiliaryLine(bool on)
+{
+    m_showAuxiliaryLine = on;
+    const bool visible = on && (m_guideLineMode == 2 || (m_guideLineMode == 1 && m_selectedHighlight));
+    for (QGraphicsLineItem *line : {m_auxLine1, m_auxLine2}) {
+        if (line)
+            line->setVisible(visible);
+    }
+}
+
+void GraphicsItemBase::setPaintGuideLineMode(int mode)
+{
+    m_guideLineMode = mode;
+    if (!m_auxLine1 || !m_auxLine2)
+        return;
+    const bool visible = m_showAuxiliaryLine && (mode == 2 || (mode == 1 && m_selectedHighlight));
+    m_auxLine1->setVisible(visible);
+    m_auxLine2->setVisible(visible);
+}
+
+void GraphicsItemBase::setAuxiliaryLineLength(double length)
+{
+    m_auxiliaryLineLength = length;
+    updateGeometry();
+}
+
+void GraphicsItemBase::setStackedClosingLength(bool on)
+{
+    m_stackedClosingLength = on;
+    prepareGeometryChange();
+    updateMeasure();
+    update();
+}
+
+void GraphicsItemBase::setCumulativeMode(bool on)
+{
+    m_cumulativeMode = on;
+    prepareGeometryChange();
+    updateMeasure();
+    update();
+}
+
+void GraphicsItemBase::setShowCenter(bool on)
+{
+    m_showCenter = on;
+}
+
+void GraphicsItemBase::setSelectedHighlight(bool on)
+{
+    if (on == m_selectedHighlight)
+        return;
+    m_selectedHighlight = on;
+    const bool guides = m_guideLineMode == 2 || (m_guideLineMode == 1 && on);
+    for (QGraphicsLineItem *line : {m_auxLine1, m_auxLine2}) {
+        if (line)
+            line->setVisible(guides);
+    }
+    updatePointsAppearance(on);
+    for (GraphicsText *label : allLabels())
+        label->setHighlighted(on);
+    update();
+}
+
+void GraphicsItemBase::updatePointsAppearance(bool highlighted)
+{
+    const QList<GraphicsPoint *> copy = m_points;
+    for (GraphicsPoint *p : copy) {
+        QColor colour = m_pointPen.color();
+        if (highlighted && p->isMarked()) {
+            p->setVisible(true);
+            p->setZValue(999);
+            colour = invertedColor(colour);
+        } else {
+            p->setVisible(showPoints());
+            if (showPoints())
+                p->setZValue(999);
+        }
+        p->setColor(colour);
+    }
+}
+
+void GraphicsItemBase::setPointsMarked(bool on)
+{
+    for (GraphicsPoint *p : qAsConst(m_points))
+        p->setMarked(on);
+}
+
+void GraphicsItemBase::setMicronsPerPixel(double micronsPerPixel)
+{
+    m_micronsPerPixel = micronsPerPixel;
+    updateLabelPosition();
+}
+
+void GraphicsItemBase::setScaleRatio(double ratio)
+{
+    m_scaleRatio = ratio;
+    update();
+}
+
+void GraphicsItemBase::setImageScaleFactor(double factor)
+{
+    if (qFuzzyCompare(factor, m_imageScaleFactor))
+        return;
+    m_imageScaleFactor = factor;
+    for (int i = 0; i < m_points.size(); ++i) {
+        GraphicsPoint *p = m_points.at(i);
+        const bool last = i == m_points.size() - 1;
+        const bool blocked = p->signalsBlocked();
+        p->blockSignals(!last);
+        const QPointF scaled = p->scenePos() * factor;
+        p->placeAt(mapFromScene(scaled));
+        p->blockSignals(blocked);
+    }
+    if (m_label) {
+        m_label->setLastPos(m_label->lastPos() * factor);
+        m_label->setOffset(m_label->offset() * factor);
+        m_label->setPos(m_label->pos() * factor);
+    }
+    updateGeometry();
+    update();
+}
+
+void GraphicsItemBase::remeasure()
+{
+    prepareGeometryChange();
+    updateMeasure();
+    update();
+}
+
+void GraphicsItemBase::setProperties(const QMap<int, QVariant> &properties)
+{
+    m_properties = properties;
+    update();
+}
+
+void GraphicsItemBase::setLabelOptions(bool showSerialNumber, bool showDataType, bool showUnit)
+{
+    m_labelOptions[0] = showSerialNumber;
+    m_labelOptions[1] = showDataType;
+    m_labelOptions[2] = showUnit;
+}
+
+void GraphicsItemBase::labelOptions(bool &showSerialNumber, bool &showDataType, bool &showUnit) const
+{
+    showSerialNumber = m_labelOptions[0];
+    showDataType = m_labelOptions[1];
+    showUnit = m_labelOptions[2];
+}
+
+void GraphicsItemBase::setMovable(bool movable)
+{
+    m_movable = movable;
+    setFlag(ItemIsMovable, movable);
+    for (GraphicsPoint *p : qAsConst(m_points))
+        p->setFlag(ItemIsMovable, movable);
+    if (m_label)
+        m_label->setFlag(ItemIsMovable, movable);
+}
+
+void GraphicsItemBase::setSelectable(bool selectable)
+{
+    m_selectable = selectable;
+    const QCursor cursor(selectable ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    setFlag(ItemIsSelectable, selectable);
+    setCursor(cursor);
+    if (m_label) {
+        m_label->setFlag(ItemIsSelectable, selectable);
+        m_label->setCursor(cursor);
+    }
+    for (GraphicsPoint *p : qAsConst(m_points)) {
+        p->setFlag(ItemIsSelectable, selectable);
+        p->setCursor(cursor);
+    }
+}
+
+void GraphicsItemBase::setDrawingFinished(bool finished)
+{
+    m_drawingFinished = finished;
+    if (!finished)
+        return;
+    for (GraphicsPoint *p : qAsConst(m_points))
+        connect(p, &GraphicsPoint::posChanged, this, &GraphicsItemBase::slotposChanged, Qt::UniqueConnection);
+    updateLabelPosition();
+}
+
+void GraphicsItemBase::removeLastPoint()
+{
+    if (m_points.isEmpty())
+        return;
+    GraphicsPoint *point = m_points.takeLast();
+    if (point->scene())
+        point->scene()->removeItem(point);
+    if (!m_extraLabels.isEmpty()) {
+        GraphicsText *last = m_extraLabels.takeLast();
+        if (last->scene())
+            last->scene()->removeItem(last);
+        last->deleteLater();
+    }
+    delete point;
+    updateGeometry();
+}
+
+void GraphicsItemBase::setPointScenePos(int index, const QPointF &scenePos)
+{
+    if (index < 0 || index >= m_points.size())
+        return;
+    m_points.at(index)->placeAt(mapFromScene(scenePos));
+    updateGeometry();
+}
+
+void GraphicsItemBase::setScenePoints(const QList<QPointF> &scenePoints)
+{
+    if (scenePoints.isEmpty())
+        return;
+    double left = scenePoints.first().x(), right = left, top = scenePoints.first().y(), bottom = top;
+    for (const QPointF &p : scenePoints) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    const double midX = (left + right) / 2;
+    const double midY = (top + bottom) / 2;
+    const QList<QPointF> handles = {QPointF(left, top),     QPointF(midX, top),    QPointF(right, top),
+                                    QPointF(right, midY),   QPointF(right, bottom), QPointF(midX, bottom),
+                                    QPointF(left, bottom),  QPointF(left, midY)};
+    const int n = std::min(m_points.size(), handles.size());
+    for (int i = 0; i < n; ++i) {
+        GraphicsPoint *p = m_points.at(i);
+        const bool blocked = p->signalsBlocked();
+        p->blockSignals(i != n - 1);
+        p->placeAt(mapFromScene(handles.at(i)));
+        p->blockSignals(blocked);
+    }
+    updateGeometry();
+    update();
+}
+
+QList<QPointF> GraphicsItemBase::scenePoints() const
+{
+    QList<QPointF> out;
+    out.reserve(m_points.size());
+    for (GraphicsPoint *p : m_points)
+        out << p->scenePos();
+    return out;
+}
+
+QPointF GraphicsItemBase::scenePointAt(int n) const
+{
+    if (n < 0 || n >= m_points.size())
+        return QPointF();
+    return m_points.at(n)->scenePos();
+}
+
+void GraphicsItemBase::setLabelText(const QString &text)
+{
+    if (m_label)
+        m_label->setPlainText(text);
+}
+
+QColor GraphicsItemBase::textColor() const
+{
+    if (m_label)
+        return m_label->pen().color();
+    if (!m_extraLabels.isEmpty())
+        return m_extraLabels.first()->pen().color();
+    return QColor();
+}
+
+bool GraphicsItemBase::isAnyPartSelected() const
+{
+    if (isSelected())
+        return true;
+    for (GraphicsText *label : allLabels()) {
+        if (label->isSelected())
+            return true;
+    }
+    for (GraphicsPoint *p : m_points) {
+        if (p->isSelected())
+            return true;
+    }
+    return false;
+}
+
+QRectF GraphicsItemBase::boundingRect() const
+{
+    if (m_points.isEmpty())
+        return QRectF();
+    QPointF first = m_points.first()->pos();
+    double left = first.x(), right = left, top = first.y(), bottom = top;
+    QList<QPointF> positions;
+    for (GraphicsPoint *p : m_points)
+        positions << p->pos();
+    const QPointF cross = intersectionPoint();
+    if (!cross.isNull())
+        positions << cross;
+    for (const QPointF &p : positions) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-10, -10, 10, 10);
+}
+
+QPainterPath GraphicsItemBase::shape() const
+{
+    return buildPath();
+}
+
+void GraphicsItemBase::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const QPainterPath path = buildPath();
+    if (path.isEmpty())
+        return;
+    QPen pen = m_linePen;
+    if (m_selectedHighlight)
+        pen.setColor(invertedColor(pen.color()));
+    painter->setPen(pen);
+    painter->setBrush(QBrush(m_fillColor));
+    painter->drawPath(path);
+}
+
+void GraphicsItemBase::slotposChanged(QPointF)
+{
+    updateGeometry();
+    emit signalItemMove();
+}
+
+QVariant GraphicsItemBase::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemPositionChange && QGraphicsItem::scene()) {
+        const QRectF r = QGraphicsItem::scene()->sceneRect();
+        const QPointF proposed = value.toPointF();
+        QPointF delta = proposed - pos();
+        const QPointF wanted = delta;
+        for (GraphicsPoint *p : qAsConst(m_points)) {
+            if (!r.contains(p->scenePos()))
+                return proposed;
+        }
+        for (GraphicsPoint *p : qAsConst(m_points)) {
+            const QPointF s = p->scenePos();
+            if (s.x() + delta.x() < r.left())
+                delta.setX(std::max(delta.x(), r.left() - s.x()));
+            else if (s.x() + delta.x() > r.right())
+                delta.setX(std::min(delta.x(), r.right() - s.x()));
+            if (s.y() + delta.y() < r.top())
+                delta.setY(std::max(delta.y(), r.top() - s.y()));
+            else if (s.y() + delta.y() > r.bottom())
+                delta.setY(std::min(delta.y(), r.bottom() - s.y()));
+        }
+        if (qFuzzyCompare(delta.x() + 1, wanted.x() + 1) && qFuzzyCompare(delta.y() + 1, wanted.y() + 1))
+            return proposed;
+        return pos() + delta;
+    }
+    if (change == ItemPositionHasChanged) {
+        updateGeometry();
+        emit signalItemMove();
+    }
+    return QGraphicsItem::itemChange(change, value);
+}
+
+GraphicsPoint *selectedShape(MainScene *scene)
+{
+    if (!scene || scene->selectedScaleBar())
+        return nullptr;
+    GraphicsPoint *found = nullptr;
+    for (GraphicsItemBase *shape : scene->selectedShapes()) {
+        if (shape->isType(46))
+            continue;
+        for (GraphicsPoint *p : shape->points()) {
+            if (p->isSelected() && p->isVisible() && (p->flags() & QGraphicsItem::ItemIsMovable)
+                && (p->flags() & QGraphicsItem::ItemIsSelectable)) {
+                if (found)
+                    return nullptr;
+                found = p;
+            }
+        }
+    }
+    return found;
+}
+
+GraphicsText *currentFinishTip()
+{
+    return DrawingTipLabel.data();
+}
+
+GraphicsText *finishTipItem(MainScene *scene)
+{
+    if (DrawingTipLabel)
+        return DrawingTipLabel.data();
+    auto *tip = new GraphicsText;
+    QFont f = tip->font();
+    f.setPixelSize(12);
+    tip->setFont(f);
+    tip->setTextColor(Qt::white);
+    tip->setBackgroundColor(Qt::gray);
+    tip->setBackgroundVisible(true);
+    tip->setZValue(999);
+    if (scene)
+        scene->addItem(tip);
+    tip->hide();
+    DrawingTipLabel = tip;
+    return tip;
+}
+
+void showFinishTip(MainScene *scene, const QString &text)
+{
+    GraphicsText *tip = finishTipItem(scene);
+    tip->setPlainText(text.isEmpty() ? TranslationManager::instance()->translate(QStringLiteral("id_finish_drawing_tip"))
+                                     : text);
+    QFont f = tip->font();
+    f.setPointSize(std::max(1, int(std::trunc((scene ? scene->itemScale() : 1.0) * 11))));
+    tip->setFont(f);
+    tip->show();
+    tip->setScale(1.0);
+}
+
+void moveFinishTip(const QPointF &scenePos)
+{
+    if (DrawingTipLabel && DrawingTipLabel->isVisible())
+        DrawingTipLabel->moveToAnchor(QPointF(scenePos.x(), scenePos.y() - 20));
+}
+
+void removeFlashItem()
+{
+    if (!DrawingTipLabel)
+        return;
+    GraphicsText *tip = DrawingTipLabel.data();
+    tip->hide();
+    DrawingTipLabel.clear();
+    delete tip;
+}

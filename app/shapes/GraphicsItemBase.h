@@ -1,0 +1,237 @@
+// GraphicsItemBase: the common base of every measurement and annotation shape
+// on a tab's MainScene, and of the scene's region rectangles and scale bar.
+// It owns the shape's control points and labels and carries the display state
+// that every kind shares: pens, label look, layer, ids, unit and calibration
+// factors. Setters take QVariant values straight from settings and convert
+// them themselves; an invalid value leaves the state unchanged.
+#pragma once
+
+#include <QBrush>
+#include <QGraphicsItem>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPainterPath>
+#include <QPen>
+#include <QVariant>
+
+#include "foundation/DrawProperty.h"
+
+class GraphicsPoint;
+class GraphicsText;
+class MainScene;
+class QGraphicsLineItem;
+
+class GraphicsItemBase : public QObject, public QGraphicsItem
+{
+    Q_OBJECT
+    Q_INTERFACES(QGraphicsItem)
+
+public:
+    enum { Type = QGraphicsItem::UserType + 1 };
+
+    GraphicsItemBase(MainScene *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
+    ~GraphicsItemBase() override;
+
+    // ---- kind and drawing ----
+    virtual bool isComplete() const { return false; }
+    virtual int pointCount() const { return m_points.size(); }
+    virtual void addPoint(const QPointF &scenePos, double micronsPerPixel);
+    virtual bool insertPointAt(const QPointF &) { return false; }
+    virtual bool removePointAt(const QPointF &) { return false; }
+    virtual bool isType(int drawType) const { return drawType == typeId(); }
+    virtual int typeId() const { return -1; }
+    // index counts from 1: moves control point index - 1.
+    virtual void setPointPos(int index, const QPointF &scenePos);
+    virtual QString typeName() const { return QStringLiteral("graphicsBase"); }
+    virtual bool isMarker() const { return false; }
+    virtual QString text() const { return m_text; }
+    virtual void setText(const QString &text);
+    virtual bool hasDistinctPoints() const;
+    virtual void setUnitIndex(int unitIndex);
+    virtual void setShowPoints(bool) {}
+    virtual bool showPoints() const { return false; }
+    virtual GraphicsPoint *createPoint(const QPointF &pos);
+    virtual void updateGeometry();
+    virtual void updateLabelPosition();
+    virtual void setShapeVisible(bool visible, bool reportMoves = true);
+    virtual void setLineColor(const QVariant &color);
+    virtual void setShowValue(int kind, bool show);
+    virtual void renderTo(QPainter *painter);
+    virtual QString valueText(int kind) const;
+    virtual bool isFinishTipPending() const { return false; }
+    virtual void clearFinishTipPending() {}
+    virtual void setItemScale(double itemScale);
+    virtual QPainterPath buildPath() const { return QPainterPath(); }
+    virtual QVariant updateMeasure() { return QVariant(); }
+    virtual bool updateAuxiliaryLines(QPainter *) { return false; }
+    virtual QPointF intersectionPoint() const { return QPointF(); }
+    virtual void applyProperties() {}
+
+    // ---- appearance (virtual so that kinds may add their own reaction) ----
+    virtual void setLineWidth(const QVariant &width, bool scale);
+    virtual void setLineStyle(const QVariant &style);
+    virtual void setFillColor(const QVariant &color);
+    virtual void setPointColor(const QVariant &color);
+    virtual void setPointLineWidth(const QVariant &width);
+    virtual void setPointShape(int shape);
+    virtual void setPointSize(double size);
+    virtual void setTextColor(const QVariant &color);
+    virtual void setTextSize(const QVariant &size);
+    virtual void setTextBold(const QVariant &on);
+    virtual void setTextItalic(const QVariant &on);
+    virtual void setTextUnderline(const QVariant &on);
+    virtual void setTextFont(const QVariant &font);
+    virtual void setTextFontFamily(const QVariant &family);
+    virtual void setTextBackgroundVisible(const QVariant &on);
+    virtual void setTextBackgroundColor(const QVariant &color);
+    virtual void setTextBorderVisible(const QVariant &on);
+    virtual void setTextBorderStyle(const QVariant &style);
+    virtual void setShowAuxiliaryLine(bool on);
+    virtual void setPaintGuideLineMode(int mode);
+    virtual void setAuxiliaryLineLength(double length);
+    virtual void setStackedClosingLength(bool on);
+    virtual void setCumulativeMode(bool on);
+    virtual void setShowCenter(bool on);
+    virtual void setSelectedHighlight(bool on);
+    virtual void updatePointsAppearance(bool highlighted);
+    virtual void setPointsMarked(bool on);
+    virtual void setBaseLineWidth(double width) { m_lineWidth = width; }
+    virtual void setBaseTextSize(double size) { m_textSize = size; }
+    virtual void setMicronsPerPixel(double micronsPerPixel);
+    virtual void setScaleRatio(double ratio);
+    virtual void setImageScaleFactor(double factor);
+    virtual void remeasure();
+    virtual void setProperties(const QMap<int, QVariant> &properties);
+    virtual void setLabelOptions(bool showSerialNumber, bool showDataType, bool showUnit);
+    virtual void setMovable(bool movable);
+    virtual void setSelectable(bool selectable);
+
+    // ---- plain state ----
+    void setDrawingFinished(bool finished);
+    bool isDrawingFinished() const { return m_drawingFinished; }
+    void removeLastPoint();
+    void setPointScenePos(int index, const QPointF &scenePos);
+    // The eight box handles of the points; for the region rectangles.
+    void setScenePoints(const QList<QPointF> &scenePoints);
+    QList<GraphicsPoint *> points() const { return m_points; }
+    QList<QPointF> scenePoints() const;
+    QPointF scenePointAt(int n) const;
+    GraphicsText *label() const { return m_label; }
+    QList<GraphicsText *> extraLabels() const { return m_extraLabels; }
+    void setLabelText(const QString &text);
+    int graphicsId() const { return m_graphicsId; }
+    void setGraphicsId(int id) { m_graphicsId = id; }
+    QString layerName() const { return m_layerName; }
+    void setLayerName(const QString &name) { m_layerName = name; }
+    int graphicNumber() const { return m_label ? m_graphicNumber : -1; }
+    void setGraphicNumber(int number) { m_graphicNumber = number; }
+    int serialNumber() const { return m_serialNumber; }
+    virtual void setSerialNumber(int number) { m_serialNumber = number; }
+    int unitIndex() const { return m_unitIndex; }
+    double micronsPerPixel() const { return m_micronsPerPixel; }
+    double scaleRatio() const { return m_scaleRatio; }
+    double imageScaleFactor() const { return m_imageScaleFactor; }
+    double itemScale() const;
+    double lineWidth() const { return m_lineWidth; }
+    double textSize() const { return m_textSize; }
+    QPen linePen() const { return m_linePen; }
+    QPen pointPen() const { return m_pointPen; }
+    QColor fillColor() const { return m_fillColor; }
+    QColor textColor() const;
+    int guideLineMode() const { return m_guideLineMode; }
+    bool showAuxiliaryLine() const { return m_showAuxiliaryLine; }
+    bool isSelectedHighlight() const { return m_selectedHighlight; }
+    bool isSelectable() const { return m_selectable; }
+    bool isMovableFlag() const { return flags() & ItemIsMovable; }
+    bool isValueShown(int kind) const { return m_showValueFlags.value(kind, false); }
+    QMap<int, QVariant> properties() const { return m_properties; }
+    bool isCumulativeMode() const { return m_cumulativeMode; }
+    bool hasStackedClosingLength() const { return m_stackedClosingLength; }
+    bool showCenter() const { return m_showCenter; }
+    double auxiliaryLineLength() const { return m_auxiliaryLineLength; }
+    void labelOptions(bool &showSerialNumber, bool &showDataType, bool &showUnit) const;
+    // The shape, its label, an extra label or a control point is selected.
+    bool isAnyPartSelected() const;
+    MainScene *scene() const { return m_scene; }
+
+    // QGraphicsItem
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+signals:
+    void positionChanged();
+    void selectedChanged(bool selected);
+    void valueChanged(double value);
+    void textChanged(QString text);
+    void pointAdded(int index);
+    void pointRemoved(int index);
+    void pointMoved(int index, QPointF newPos);
+    void signalItemMove();
+    void signalDrawChange(QMap<DrawProperty, QVariant> drawMap);
+
+public slots:
+    void slotposChanged(QPointF pos);
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    // Every label, the main one first.
+    QList<GraphicsText *> allLabels() const;
+    // Deletes the label (markers have none).
+    void dropLabel();
+
+    QList<GraphicsPoint *> m_points;
+    MainScene *m_scene;
+    int m_unitIndex;
+    int m_pointMoveMode;
+    int m_pointShape;
+    int m_graphicsId = 0;
+    QString m_layerName;
+    double m_micronsPerPixel = 0.0;
+    QString m_text;
+    bool m_stackedClosingLength = false;
+    bool m_cumulativeMode = false;
+    double m_auxiliaryLineLength = 0.0;
+    bool m_showCenter = false;
+    GraphicsText *m_label = nullptr;
+    QList<GraphicsText *> m_extraLabels;
+    QPen m_linePen;
+    QPen m_pointPen;
+    QBrush m_brush;
+    QColor m_fillColor = QColor(0, 0, 0, 0);
+    QPointF m_labelOffset;
+    QGraphicsLineItem *m_auxLine1 = nullptr;
+    QGraphicsLineItem *m_auxLine2 = nullptr;
+    bool m_showAuxiliaryLine = false;
+    int m_guideLineMode = 0;
+    bool m_selectedHighlight = false;
+    bool m_movable = true;
+    bool m_selectable = true;
+    bool m_drawingFinished = false;
+    double m_imageScaleFactor = 1.0;
+    double m_lineWidth = 1.0;
+    double m_textSize = 1.0;
+    double m_scaleRatio = 1.0;
+    QMap<int, bool> m_showValueFlags;
+    QMap<int, QVariant> m_properties;
+    QMap<int, QVariant> m_scaledProperties;
+    int m_graphicNumber;
+    bool m_labelOptions[3] = {true, true, true};
+    int m_serialNumber = -1;
+};
+
+// The control point of the scene's shapes (the scale bar excluded) that is
+// the only one selected, visible, movable and selectable; null when none,
+// when several, or when the scale bar is selected.
+GraphicsPoint *selectedShape(MainScene *scene);
+
+// The finish-drawing tip: one label for the whole program.
+GraphicsText *finishTipItem(MainScene *scene);
+// The tip while it is alive, without creating it.
+GraphicsText *currentFinishTip();
+void showFinishTip(MainScene *scene, const QString &text);
+void moveFinishTip(const QPointF &scenePos);
+// Hides and deletes the tip, if it still exists.
+void removeFlashItem();

@@ -1,0 +1,225 @@
+// Scale bar: outline, length text, scale text, calibration tip and export.
+#include "shapes/GraphicsMeasureScaleItem.h"
+
+#include "calibration/UnitConverter.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "scene/MainScene.h"
+#include "shapes/GraphicsPoint.h"
+#include "shapes/GraphicsText.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsTextItem>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isNoExportScale(double e)
+{
+    return qFuzzyCompare(e, -1.0);
+}
+
+} // namespace
+
+void GraphicsMeasureScaleItem::applyProperties()
+{
+    if (!m_scaleTextItem)
+        m_scaleTextItem = new QGraphicsTextItem(this);
+    if (!m_calibrationTipItem) {
+        m_calibrationTipItem = new QGraphicsTextItem(QStringLiteral("!"), this);
+        m_calibrationTipItem->setDefaultTextColor(QColor(QStringLiteral("#F59E0B")));
+        m_calibrationTipItem->setToolTip(
+            TranslationManager::instance()->translate(QStringLiteral("id_zoom_focus_calibration_tip")));
+        m_calibrationTipItem->setZValue(1.0);
+        m_calibrationTipItem->hide();
+    }
+    for (GraphicsPoint *p : qAsConst(m_points))
+        p->hide();
+}
+
+void GraphicsMeasureScaleItem::setLineColor(const QVariant &color)
+{
+    if (!color.isValid() || !color.canConvert<QColor>())
+        return;
+    const QColor c = color.value<QColor>();
+    m_linePen.setColor(c);
+    if (m_label)
+        m_label->setTextColor(c);
+    update();
+}
+
+QString GraphicsMeasureScaleItem::valueText(int) const
+{
+    if (!m_label)
+        return QString();
+    QString text = m_label->toPlainText();
+    text.remove(UnitConverter::instance()->unitName(m_unitIndex), Qt::CaseSensitive);
+    return text;
+}
+
+void GraphicsMeasureScaleItem::setScaleLength(double length)
+{
+    if (m_scene)
+        m_scene->unitLabel(length);
+}
+
+void GraphicsMeasureScaleItem::setItemScale(double s)
+{
+    setLineWidth(s * m_lineWidth, false);
+    setTextSize(s * m_textSize);
+    if (m_scaleTextItem) {
+        QFont f = m_scaleTextItem->font();
+        f.setPixelSize(std::max(1, int(s * m_textSize)));
+        m_scaleTextItem->setFont(f);
+        if (m_calibrationTipItem) {
+            f.setWeight(75);
+            m_calibrationTipItem->setFont(f);
+        }
+    }
+    update();
+    updateGeometry();
+}
+
+QVariant GraphicsMeasureScaleItem::updateMeasure()
+{
+    if (m_points.size() < 2 || !m_label)
+        return false;
+    const QPointF p0 = m_points.at(0)->pos();
+    const QPointF p1 = m_points.at(1)->pos();
+    QPainterPath path;
+    path.moveTo(p0);
+    path.lineTo(p0.x(), p0.y() + 10);
+    path.lineTo(p1.x(), p0.y() + 10);
+    path.lineTo(p1.x(), p0.y());
+    m_path = path;
+
+    const QFontMetricsF metrics(m_label->font());
+    const int half = int(metrics.horizontalAdvance(m_scaleText)) / 2;
+    const double x = int((p0.x() + p1.x()) / 2) - half;
+    const double y = p0.y() - metrics.height() - 20;
+    if (m_scaleTextItem && m_scaleTextItem->isVisible()) {
+        m_scaleTextItem->setDefaultTextColor(m_label->defaultTextColor());
+        m_scaleTextItem->setFont(m_label->font());
+        m_scaleTextItem->setPlainText(m_scaleText);
+        m_scaleTextItem->setPos(x, y);
+    }
+    updateCalibrationTip();
+
+    const double pixels = std::abs(p1.x() - p0.x());
+    UnitConverter *units = UnitConverter::instance();
+    const double value = units->fromPixels(pixels, m_unitIndex, 1.0, m_micronsPerPixel, false, m_scaleRatio);
+    const QString text = QString::number(value, 'f', m_decimalPrecision) + units->unitName(m_unitIndex);
+    return m_label->updateText(text);
+}
+
+bool GraphicsMeasureScaleItem::updateAuxiliaryLines(QPainter *)
+{
+    if (m_label && m_points.size() >= 2) {
+        const QPointF p0 = m_points.at(0)->pos();
+        const QPointF p1 = m_points.at(1)->pos();
+        const QFontMetricsF metrics(m_label->font());
+        const int half = int(metrics.horizontalAdvance(m_label->toPlainText())) / 2;
+        const double x = int((p0.x() + p1.x()) / 2) - half;
+        if (!m_label->isSelected())
+            m_label->setPos(QPointF(x, p0.y() + 10) + m_label->offset());
+    }
+    updateCalibrationTip();
+    return true;
+}
+
+void GraphicsMeasureScaleItem::setScaleTextVisible(bool visible)
+{
+    if (m_scaleTextItem)
+        m_scaleTextItem->setVisible(visible);
+    updateCalibrationTip();
+}
+
+void GraphicsMeasureScaleItem::setCalibrationTipEnabled(bool on)
+{
+    m_calibrationTip = on;
+    updateCalibrationTip();
+}
+
+void GraphicsMeasureScaleItem::updateCalibrationTip()
+{
+    if (!m_calibrationTipItem)
+        return;
+    m_calibrationTipItem->setToolTip(
+        TranslationManager::instance()->translate(QStringLiteral("id_zoom_focus_calibration_tip")));
+    const bool textShown = m_scaleTextItem && m_scaleTextItem->isVisible();
+    const bool labelShown = m_label && m_label->isVisible();
+    const bool visible = m_calibrationTip && (textShown || labelShown);
+    m_calibrationTipItem->setVisible(visible);
+    if (!visible)
+        return;
+    QGraphicsTextItem *source = textShown ? m_scaleTextItem : static_cast<QGraphicsTextItem *>(m_label);
+    QFont f = source->font();
+    f.setWeight(75);
+    m_calibrationTipItem->setFont(f);
+    m_calibrationTipItem->setPos(source->x() + source->boundingRect().width() + 6, source->y());
+}
+
+void GraphicsMeasureScaleItem::setFontFamily(const QString &family)
+{
+    m_fontFamily = family;
+    if (m_label)
+        m_label->setFontFamily(family);
+    updateCalibrationTip();
+}
+
+void GraphicsMeasureScaleItem::setDecimalPrecision(int decimals)
+{
+    m_decimalPrecision = std::clamp(decimals, 0, 4);
+    updateGeometry();
+}
+
+void GraphicsMeasureScaleItem::renderTo(QPainter *painter)
+{
+    if (!painter || !painter->isActive())
+        return;
+    painter->save();
+    painter->setTransform(sceneTransform(), true);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    QVariant mergeValue(-1.0);
+    SettingIni::instance()->getSnapProperty(SnapProperty::MergeScale, mergeValue);
+    const double e = mergeValue.toDouble();
+    const QPen saved = m_linePen;
+    if (!isNoExportScale(e))
+        m_linePen.setWidthF(e * m_lineWidth);
+    const bool highlight = m_selectedHighlight;
+    m_selectedHighlight = false;
+    QStyleOptionGraphicsItem option;
+    paint(painter, &option, nullptr);
+    m_linePen = saved;
+    if (m_points.size() >= 2) {
+        const QPointF p0 = m_points.at(0)->pos();
+        const double midX = (p0.x() + m_points.at(1)->pos().x()) / 2;
+        auto drawText = [&](QGraphicsTextItem *item, bool above) {
+            QFont f = item->font();
+            if (!isNoExportScale(e))
+                f.setPixelSize(std::max(1, int(e * m_textSize)));
+            painter->setFont(f);
+            if (m_label)
+                painter->setPen(m_label->pen());
+            const QString text = item->toPlainText();
+            const QSizeF size = QFontMetricsF(f).size(Qt::TextSingleLine, text);
+            const double top = above ? p0.y() - size.height() - 20 : p0.y() + 20;
+            painter->drawText(QRectF(QPointF(midX - size.width() / 2, top), size), Qt::AlignCenter, text);
+        };
+        if (m_scaleTextItem && m_scaleTextItem->isVisible())
+            drawText(m_scaleTextItem, true);
+        if (m_label && m_label->isVisible())
+            drawText(m_label, false);
+    }
+    m_selectedHighlight = highlight;
+    painter->restore();
+}
+
+void GraphicsMeasureScaleItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItem::mouseDoubleClickEvent(event);
+}

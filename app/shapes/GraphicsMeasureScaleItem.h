@@ -1,0 +1,62 @@
+// GraphicsMeasureScaleItem: the scale bar (kind 46), a horizontal bracket of
+// known length with the length text under it and the calibration's
+// magnification text above it. The scene builds at most one per tab, places
+// its two ends and hands it the style settings.
+#pragma once
+
+#include "shapes/GraphicsArcItem.h"
+
+class QGraphicsTextItem;
+
+class GraphicsMeasureScaleItem : public GraphicsArcItem
+{
+    Q_OBJECT
+
+public:
+    enum { Type = QGraphicsItem::UserType + 5 };
+
+    using GraphicsArcItem::GraphicsArcItem;
+
+    int type() const override { return Type; }
+    bool isComplete() const override { return pointCount() >= 4; }
+    int typeId() const override { return 46; }
+    QString typeName() const override { return QStringLiteral("MeasureScale"); }
+
+    void setLineColor(const QVariant &color) override;
+    void renderTo(QPainter *painter) override;
+    QString valueText(int kind) const override;
+    // Hands a new length to the scene, which re-lays out the bar.
+    void setScaleLength(double length);
+    void setItemScale(double itemScale) override;
+    QVariant updateMeasure() override;
+    bool updateAuxiliaryLines(QPainter *painter) override;
+    // Creates the two text items and hides the control points.
+    void applyProperties() override;
+
+    QGraphicsTextItem *scaleTextItem() const { return m_scaleTextItem; }
+    QGraphicsTextItem *calibrationTipItem() const { return m_calibrationTipItem; }
+    QString scaleText() const { return m_scaleText; }
+    void setScaleText(const QString &text) { m_scaleText = text; }
+    void setScaleTextVisible(bool visible);
+    bool isCalibrationTipEnabled() const { return m_calibrationTip; }
+    void setCalibrationTipEnabled(bool on);
+    void updateCalibrationTip();
+    QString fontFamily() const { return m_fontFamily; }
+    void setFontFamily(const QString &family);
+    int decimalPrecision() const { return m_decimalPrecision; }
+    void setDecimalPrecision(int decimals);
+    bool isNotNosepiece() const { return m_notNosepiece; }
+    void setNotNosepiece(bool on) { m_notNosepiece = on; }
+
+protected:
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    bool m_notNosepiece = false;
+    QString m_scaleText;
+    QGraphicsTextItem *m_scaleTextItem = nullptr;
+    QGraphicsTextItem *m_calibrationTipItem = nullptr;
+    bool m_calibrationTip = false;
+    QString m_fontFamily;
+    int m_decimalPrecision = 2;
+};

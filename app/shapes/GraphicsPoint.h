@@ -1,0 +1,56 @@
+// GraphicsPoint: one control point (handle) of a shape. A child item of its
+// shape that stays inside the scene, may be tied to one axis and reports its
+// moves with posChanged.
+#pragma once
+
+#include <QGraphicsPathItem>
+#include <QObject>
+
+class MainScene;
+
+class GraphicsPoint : public QObject, public QGraphicsPathItem
+{
+    Q_OBJECT
+    Q_INTERFACES(QGraphicsItem)
+
+public:
+    enum { Type = QGraphicsItem::UserType + 2 };
+
+    // moveMode 0 free, 1 x fixed, 2 y fixed; shape 1 square, 2 cross.
+    GraphicsPoint(const QPointF &pos, MainScene *scene, int moveMode, int shape, double halfSize,
+                  QGraphicsItem *parent);
+
+    int type() const override { return Type; }
+
+    QPointF anchorPos() const { return m_anchorPos; }
+    // Moves the point programmatically: anchor and position together.
+    void placeAt(const QPointF &pos);
+    int moveMode() const { return m_moveMode; }
+    void setMoveMode(int mode) { m_moveMode = mode; }
+    int pointShape() const { return m_shape; }
+    void setPointShape(int shape);
+    bool emitsPosChanged() const { return m_emitsPosChanged; }
+    void setEmitsPosChanged(bool on) { m_emitsPosChanged = on; }
+    bool isMarked() const { return m_marked; }
+    void setMarked(bool on) { m_marked = on; }
+    double halfSize() const { return m_halfSize; }
+    void setHalfSize(double halfSize);
+    void setColor(const QColor &color);
+
+signals:
+    void posChanged(QPointF pos);
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    void rebuildPath();
+
+    QPointF m_anchorPos;
+    MainScene *m_scene;
+    int m_moveMode;
+    int m_shape;
+    bool m_emitsPosChanged = true;
+    bool m_marked = true;
+    double m_halfSize;
+};
