@@ -6,6 +6,9 @@
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
 #include <iterator>
 
 namespace {
@@ -61,8 +64,8 @@ ZXing::ImageView lumaView(const QImage &image, QImage &holder)
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:
         // 0xAARRGGBB words: B, G, R, A in memory on a little-endian machine.
-        return {image.constBits(), image.width(), image.height(),
-                Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? ZXing::ImageFormat::BGRX : ZXing::ImageFormat::XRGB,
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit pixels are read as B, G, R, A bytes");
+        return {image.constBits(), image.width(), image.height(), ZXing::ImageFormat::BGRX,
                 static_cast<int>(image.bytesPerLine())};
     case QImage::Format_RGB888:
         return {image.constBits(), image.width(), image.height(), ZXing::ImageFormat::RGB,
@@ -95,6 +98,36 @@ QString readTextAnyOrientation(const ZXing::ImageView &view, const ZXing::Decode
     return text;
 }
 
+// The picture's luminance, inverted, as a grey picture of its own. OpenCV's
+// vectorised conversions keep this pass cheap beside the decoding itself.
+QImage invertedLuma(const QImage &image)
+{
+    QImage grey(image.size(), QImage::Format_Grayscale8);
+    cv::Mat out(grey.height(), grey.width(), CV_8UC1, grey.bits(), size_t(grey.bytesPerLine()));
+    auto *bits = const_cast<uchar *>(image.constBits());
+    const auto step = size_t(image.bytesPerLine());
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        // B, G, R, A in memory (little-endian, as lumaView assumes).
+        cv::cvtColor(cv::Mat(image.height(), image.width(), CV_8UC4, bits, step), out, cv::COLOR_BGRA2GRAY);
+        break;
+    case QImage::Format_RGB888:
+        cv::cvtColor(cv::Mat(image.height(), image.width(), CV_8UC3, bits, step), out, cv::COLOR_RGB2GRAY);
+        break;
+    case QImage::Format_Grayscale8:
+        cv::Mat(image.height(), image.width(), CV_8UC1, bits, step).copyTo(out);
+        break;
+    default:
+        grey = image.convertToFormat(QImage::Format_Grayscale8);
+        out = cv::Mat(grey.height(), grey.width(), CV_8UC1, grey.bits(), size_t(grey.bytesPerLine()));
+        break;
+    }
+    cv::bitwise_not(out, out);
+    return grey;
+}
+
 } // namespace
 
 QString BarcodeDecoder::decodeImage(const QImage &image, int maxWidth, int maxHeight,
@@ -120,16 +153,14 @@ QString BarcodeDecoder::decodeImage(const QImage &image, int maxWidth, int maxHe
     if (m_enabledDecoders & DecoderFormat_UPC_EAN_EXTENSION)
         hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
 
-    QImage grey;
     if (m_imageSourceFilter & SourceFilter_ImageNormal) {
+        QImage grey;
         const QString text = readTextAnyOrientation(lumaView(picture, grey), hints);
         if (!text.isEmpty())
             return text;
     }
     if (m_imageSourceFilter & SourceFilter_ImageInverted) {
-        if (grey.isNull())
-            grey = picture.convertToFormat(QImage::Format_Grayscale8);
-        grey.invertPixels();
+        QImage grey = invertedLuma(picture);
         return readTextAnyOrientation(lumaView(grey, grey), hints);
     }
     return QString();
