@@ -54,11 +54,13 @@ void AutomaticCounter::onStop()
     m_blockRange = QColor();
     m_originImage.release();
     m_colorMask.release();
+    clearCellCache();
 }
 
 void AutomaticCounter::onSetOriginImage(QPixmap image)
 {
     m_contourInfos.clear();
+    clearCellCache(); // labels of another picture must never be drawn on this one
     const QImage picture = image.toImage().convertToFormat(QImage::Format_RGB888);
     m_originImage = QImageToMat(picture);
     // A selection made on a picture of another size cannot be combined with
@@ -118,10 +120,19 @@ void AutomaticCounter::onSetCountProcessParams(AutomaticCounter::FilterInfo area
     m_labelColor = labelColor;
     if (!m_running || m_originImage.empty())
         return;
-    if (countBaseInfo().mode == Fast)
+    if (countBaseInfo().mode == Fast) {
         reCalcResultImg();
-    // The cached cell result is redrawn by the cell run, which comes later;
-    // until then the high-quality mode has nothing to redraw.
+    } else {
+        // New colours on the cached cells, without running the model again.
+        cv::Mat result;
+        try {
+            result = renderCells();
+        } catch (const std::exception &e) {
+            qWarning().noquote() << "Count redraw failed:" << e.what();
+        }
+        if (!result.empty())
+            emit showDstPix(QPixmap::fromImage(matToQImage(result)));
+    }
     emit signalStopCountDetecte();
 }
 
@@ -146,6 +157,7 @@ void AutomaticCounter::reCalcResultImg()
                 emit signalStopCountDetecte();
                 return;
             }
+            result = detectCells(m_originImage);
         } else if (mode == Fast) {
             const cv::Mat mask = fastMask();
             if (m_preview)

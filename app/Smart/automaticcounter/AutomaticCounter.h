@@ -70,6 +70,32 @@ public:
     // The passing rule of the filters: min < value < max when enabled.
     static bool passesFilter(const FilterInfo &filter, float value);
 
+    // Loads the cell model beside the program; called once, before the move
+    // to the work thread.
+    bool loadModel();
+    bool isModelLoaded() const { return m_modelLoaded; }
+
+    // Cell measurements over a 16-bit label image (labels 1 .. count).
+    struct LabelMeasures
+    {
+        std::vector<std::vector<cv::Point>> contours; // first outer contour per label
+        std::vector<int> areas;
+        std::vector<double> perimeters; // longest closed contour per label
+        std::vector<cv::Point2f> centers; // only labels with pixels
+    };
+    static int estimateCellDiameter(const cv::Mat &grey, int minArea, int maxArea);
+    // The accepted diameter: below 5 becomes 5, above 80 the default 30.
+    static int acceptedDiameter(int diameter);
+    static int smallestBlobArea(const cv::Mat &image);
+    static int labelCount(const cv::Mat &labels);
+    // Plain whole-image scans, one or two per label.
+    static std::vector<int> labelContours(const cv::Mat &labels, int count,
+                                          std::vector<std::vector<cv::Point>> &contours);
+    static std::vector<double> labelPerimeters(const cv::Mat &labels, int count);
+    static std::vector<cv::Point2f> labelCentroids(const cv::Mat &labels);
+    // The same records computed inside each label's bounding box.
+    static LabelMeasures measureLabels(const cv::Mat &labels, int count);
+
 signals:
     void sendHistogramInfo(std::vector<HistogramChannelInfo> histogramInfo);
     void sendContourInfos(std::vector<AutomaticCounter::ContourInfo> contourInfos);
@@ -102,6 +128,29 @@ private:
                           const FilterInfo &perimeterFilter, const QColor &outlineColor, const QColor &labelColor);
     void updateHistogram();
 
+    cv::Mat detectCells(const cv::Mat &image);
+    static cv::Mat preprocessImage(Cyto3Loader &loader, const cv::Mat &image, int diameter, int modelIntInput,
+                                   const std::vector<double> &channels, float modelFloatInput, float scoreThreshold,
+                                   int minSize);
+    cv::Mat buildValidMask();
+    void drawCellOverlay(cv::Mat &image) const;
+    void drawNumbers(cv::Mat &image, const QColor &color) const;
+    // Fill and overlay from the cache; empty when the cache is incomplete.
+    cv::Mat renderCells();
+    void clearCellCache();
+
+    // The last cell segmentation; complete only when every list is count long.
+    struct CountMaskInfo
+    {
+        cv::Mat m_cachedMarkers;
+        std::vector<std::vector<cv::Point>> contours;
+        std::vector<double> perimeters;
+        std::vector<int> areas;
+        std::vector<cv::Point2f> centers;
+        int count = 0;
+        bool complete() const;
+    };
+
     cv::Mat m_originImage;
     Method m_method = OtsuDark;
     bool m_running = false;
@@ -121,6 +170,7 @@ private:
     std::vector<ContourInfo> m_contourInfos;
     Cyto3Loader m_loader;
     CountBaseInfo m_countBaseInfo;
+    CountMaskInfo m_countMaskInfo;
     bool m_modelLoaded = false;
     mutable QMutex m_countBaseInfoMutex;
 };

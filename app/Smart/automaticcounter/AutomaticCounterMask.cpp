@@ -162,16 +162,21 @@ cv::Mat AutomaticCounter::countContours(const cv::Mat &image, const cv::Mat &mas
         qDebug().noquote() << "Count draw contour failed " << QString::fromStdString(e.what());
     }
 
+    drawNumbers(result, labelColor);
+    return result;
+}
+
+void AutomaticCounter::drawNumbers(cv::Mat &image, const QColor &color) const
+{
     for (const ContourInfo &info : m_contourInfos) {
         const std::string text = std::to_string(info.index);
         int baseline = 0;
         const cv::Size size = cv::getTextSize(text, cv::FONT_HERSHEY_SIMPLEX, 0.5, 1, &baseline);
         const int x = static_cast<int>(info.center.x - static_cast<float>(size.width / 2));
         const int y = static_cast<int>(info.center.y + static_cast<float>(size.height / 2));
-        cv::putText(result, text, cv::Point(x, y), cv::FONT_HERSHEY_SIMPLEX, 0.5, toScalar(labelColor), 1,
+        cv::putText(image, text, cv::Point(x, y), cv::FONT_HERSHEY_SIMPLEX, 0.5, toScalar(color), 1,
                     cv::LINE_8);
     }
-    return result;
 }
 
 void AutomaticCounter::updateHistogram()
