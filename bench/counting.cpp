@@ -3,10 +3,15 @@
 // hundreds of blobs, beside bare OpenCV on the same picture (threshold,
 // findContours, area, length, moments); and the cell measurements computed
 // within each label's box beside the plain whole-image scans, at 100 and
-// 2000 labels.
+// 2000 labels. Given segmora's plugin folder and a benchmark model made by
+// segmora/tools/make_models.py (bench OUTDIR 512), it also runs the cell
+// count: the model's own time beside the whole high-quality recount.
 #include "Smart/automaticcounter/AutomaticCounter.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -129,6 +134,52 @@ int main(int argc, char **argv)
             AutomaticCounter::labelCentroids(m);
         }, 1);
         std::printf("%-8d %14.1f %14.1f\n", labels, boxes, plain);
+    }
+
+    if (argc < 3) {
+        std::printf("\n(cell run skipped: bench_counting PLUGIN_DIR BENCH_MODEL_512)\n");
+        return 0;
+    }
+    const QString folder = QCoreApplication::applicationDirPath();
+    QDir().mkpath(folder + "/plugins");
+    QDir().mkpath(folder + "/model");
+    for (const char *name : {"libsegmora.so", "libonnxruntime.so.1"}) {
+        QFile::remove(folder + "/plugins/" + name);
+        QFile::copy(QString(argv[1]) + "/" + name, folder + "/plugins/" + name);
+    }
+    QFile::remove(folder + "/model/dravik_cell.onnx");
+    QFile::copy(argv[2], folder + "/model/dravik_cell.onnx");
+
+    std::printf("\ncell run at 512x512 (the model's size), median of %d runs, ms\n", kRuns);
+    std::printf("%-8s %10s %14s %10s %12s\n", "labels", "model", "whole recount", "measures", "of model");
+    AutomaticCounter counter;
+    Cyto3Loader loader;
+    if (!counter.loadModel()
+        || !loader.load(folder + "/model/dravik_cell.onnx", 4, QStringLiteral("cpu"))) {
+        std::printf("model not loadable: %s\n", qPrintable(loader.lastError()));
+        return 1;
+    }
+    counter.setCountBaseInfo({AutomaticCounter::HighQuality, 30.0, true});
+    counter.onSetCountProcessParams({}, {}, QColor(255, 255, 0), QColor(0, 0, 255));
+    for (const int labels : {100, 2000}) {
+        // Labels drawn as red + 256 x green, which the model echoes.
+        const cv::Mat m = labelPicture(512, 512, labels);
+        cv::Mat rgb(512, 512, CV_8UC3, cv::Scalar(0, 0, 0));
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const int l = m.at<ushort>(y, x);
+                rgb.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(l % 256), uchar(l / 256), 0);
+            }
+        const QImage picture(rgb.data, 512, 512, int(rgb.step), QImage::Format_RGB888);
+        const QPixmap pixmap = QPixmap::fromImage(picture.copy());
+        cv::Mat out;
+        const double model = medianMs([&] {
+            loader.preprocess(rgb, out, {0.0, 0.0}, 30, 0.f, 200, 0.4f, 15);
+        });
+        counter.onStart();
+        const double whole = medianMs([&] { counter.onSetOriginImage(pixmap); });
+        const double measures = medianMs([&] { AutomaticCounter::measureLabels(m, labels); });
+        std::printf("%-8d %10.1f %14.1f %10.1f %11.1f%%\n", labels, model, whole, measures, 100.0 * measures / model);
     }
     return 0;
 }
