@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
@@ -325,6 +326,39 @@ private slots:
         h.counter.onSetGrayHistParams({{0, 0, 255}});
         h.counter.onSetCountProcessParams({}, {}, kOutline, kLabel);
         QCOMPARE(h.pix.count() + h.stopped.count() + h.failed.count(), 0);
+    }
+
+    // In the work thread, as the page uses it: queued slot calls in order,
+    // the count base handed over from this thread.
+    void queuedInWorkThread()
+    {
+        qRegisterMetaType<AutomaticCounter::Method>();
+        qRegisterMetaType<AutomaticCounter::FilterInfo>();
+        QThread thread;
+        auto *counter = new AutomaticCounter;
+        counter->moveToThread(&thread);
+        connect(&thread, &QThread::finished, counter, &QObject::deleteLater);
+        thread.start();
+        QSignalSpy pix(counter, &AutomaticCounter::showDstPix);
+        QSignalSpy infos(counter, &AutomaticCounter::sendContourInfos);
+        counter->setCountBaseInfo({AutomaticCounter::Fast, 0.0, false});
+        QMetaObject::invokeMethod(counter, "onSetMethod", Qt::QueuedConnection,
+                                  Q_ARG(AutomaticCounter::Method, AutomaticCounter::OtsuBright));
+        QMetaObject::invokeMethod(counter, "onSetOriginImage", Qt::QueuedConnection,
+                                  Q_ARG(QPixmap, QPixmap::fromImage(blobs())));
+        QMetaObject::invokeMethod(counter, "onStart", Qt::QueuedConnection);
+        const AutomaticCounter::FilterInfo areaFilter{true, 100, 1600}, noFilter;
+        QMetaObject::invokeMethod(counter, "onSetCountProcessParams", Qt::QueuedConnection,
+                                  Q_ARG(AutomaticCounter::FilterInfo, areaFilter),
+                                  Q_ARG(AutomaticCounter::FilterInfo, noFilter),
+                                  Q_ARG(QColor, kOutline), Q_ARG(QColor, kLabel));
+        QMetaObject::invokeMethod(counter, "onGetContourInfos", Qt::QueuedConnection);
+        QTRY_COMPARE_WITH_TIMEOUT(infos.count(), 1, 30000);
+        QCOMPARE(pix.count(), 2);
+        QCOMPARE(areas(infos.last().at(0).value<std::vector<AutomaticCounter::ContourInfo>>()),
+                 (std::vector<int>{400, 900}));
+        thread.quit();
+        QVERIFY(thread.wait(30000));
     }
 
     void highQualityWithoutModel()
