@@ -1,0 +1,250 @@
+// CountResultDialog: the form, the paged table and the CSV export.
+#include "Smart/CountResultDialog.h"
+
+#include "foundation/BaseProperty.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "foundation/Utilities.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTextCodec>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr_(const char *id)
+{
+    return TranslationManager::instance()->translate(QString::fromLatin1(id));
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+QString pair(double a, double b)
+{
+    return QStringLiteral("(%1, %2)").arg(number(a), number(b));
+}
+
+// RFC 4180: a field holding a comma, quote or line break is quoted, its
+// quotes doubled.
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+const char *const kColumnIds[] = {"id_index", "id_center_point", "id_radius", "id_axis", "id_perimeter", "id_area"};
+
+struct Sums
+{
+    float radius = 0.f, perimeter = 0.f, area = 0.f;
+};
+
+Sums sums(const std::vector<AutomaticCounter::ContourInfo> &results)
+{
+    Sums s;
+    for (const auto &r : results) {
+        s.radius += r.radius;
+        s.perimeter += r.perimeter;
+        s.area += r.area;
+    }
+    return s;
+}
+
+} // namespace
+
+CountResultDialog::CountResultDialog(QWidget *parent) : QDialog(parent)
+{
+    setupForm();
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(tr_("id_result"));
+
+    m_model = new QStandardItemModel(0, 6, this);
+    QStringList headers;
+    for (const char *id : kColumnIds)
+        headers << tr_(id);
+    m_model->setHorizontalHeaderLabels(headers);
+    m_tableView->setModel(m_model);
+    m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tableView->setFocusPolicy(Qt::NoFocus);
+    m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    QHeaderView *header = m_tableView->horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setStretchLastSection(true);
+    header->setHighlightSections(false);
+    m_tableView->verticalHeader()->hide();
+    connect(m_tableView->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &CountResultDialog::OnVertivalBarValueChanged);
+    m_form.export_btn->setText(tr_("id_export"));
+}
+
+void CountResultDialog::setupForm()
+{
+    setObjectName(QStringLiteral("CountResultDialog"));
+    resize(596, 376);
+    m_form.verticalLayout = new QVBoxLayout(this);
+    m_form.verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    m_form.contourInfos_tableView = new QTableView(this);
+    m_form.contourInfos_tableView->setObjectName(QStringLiteral("contourInfos_tableView"));
+    m_form.verticalLayout->addWidget(m_form.contourInfos_tableView);
+    m_form.export_btn = new QPushButton(QStringLiteral("Export"), this);
+    m_form.export_btn->setObjectName(QStringLiteral("export_btn"));
+    m_form.verticalLayout->addWidget(m_form.export_btn);
+    setWindowTitle(QStringLiteral("Result"));
+    m_tableView = m_form.contourInfos_tableView;
+    QMetaObject::connectSlotsByName(this);
+}
+
+void CountResultDialog::applyShapeMode()
+{
+    if (m_shapeMode == 0) {
+        m_tableView->setColumnHidden(2, true);
+        m_tableView->setColumnHidden(3, true);
+    } else if (m_shapeMode == 1) {
+        m_tableView->setColumnHidden(2, false);
+        m_tableView->setColumnHidden(3, true);
+    } else if (m_shapeMode == 2) {
+        m_tableView->setColumnHidden(2, true);
+        m_tableView->setColumnHidden(3, false);
+    }
+}
+
+void CountResultDialog::fillRow(int row)
+{
+    const AutomaticCounter::ContourInfo &r = m_results[static_cast<size_t>(row)];
+    const QString texts[6] = {QString::number(r.index), pair(r.center.x, r.center.y), number(r.radius),
+                              pair(r.axes[0], r.axes[1]),          number(r.perimeter), number(r.area)};
+    for (int c = 0; c < 6; ++c)
+        m_model->setItem(row, c, new QStandardItem(texts[c]));
+}
+
+void CountResultDialog::fillResults(int shapeMode, const std::vector<AutomaticCounter::ContourInfo> &results)
+{
+    m_shapeMode = shapeMode;
+    m_results = results;
+    m_model->removeRows(0, m_model->rowCount());
+    if (m_results.empty())
+        return;
+    const int n = static_cast<int>(m_results.size());
+    m_model->setRowCount(n + 2);
+    if (n < m_pageSize)
+        m_pageSize = n;
+    applyShapeMode();
+
+    const Sums s = sums(m_results);
+    for (int row = 0; row < n && row < m_pageSize; ++row)
+        fillRow(row);
+    const auto count = static_cast<float>(n);
+    m_model->setItem(n, 0, new QStandardItem(tr_("id_average")));
+    m_model->setItem(n, 2, new QStandardItem(number(s.radius / count)));
+    m_model->setItem(n, 4, new QStandardItem(number(s.perimeter / count)));
+    m_model->setItem(n, 5, new QStandardItem(number(s.area / count)));
+    m_model->setItem(n + 1, 0, new QStandardItem(tr_("id_total")));
+    m_model->setItem(n + 1, 2, new QStandardItem(number(s.radius)));
+    m_model->setItem(n + 1, 4, new QStandardItem(number(s.perimeter)));
+    m_model->setItem(n + 1, 5, new QStandardItem(number(s.area)));
+}
+
+void CountResultDialog::OnVertivalBarValueChanged(int value)
+{
+    if (m_pageSize < 1)
+        return;
+    const int last = m_model->rowCount() - 2;
+    for (int row = value; row - value < m_pageSize && row < last; ++row) {
+        if (row < 0 || row >= static_cast<int>(m_results.size()))
+            continue;
+        const QStandardItem *first = m_model->item(row, 0);
+        if (!first || first->text().isEmpty())
+            fillRow(row);
+    }
+}
+
+QString CountResultDialog::csvText() const
+{
+    QStringList header{tr_("id_index"), tr_("id_center_point")};
+    if (m_shapeMode == 1)
+        header << tr_("id_radius");
+    else if (m_shapeMode == 2)
+        header << tr_("id_axis");
+    header << tr_("id_perimeter") << tr_("id_area");
+    QString text;
+    for (const QString &h : header)
+        text += csvField(h) + QLatin1Char(',');
+    text += QLatin1Char('\n');
+
+    for (const auto &r : m_results) {
+        QStringList fields{QString::number(r.index), csvField(pair(r.center.x, r.center.y))};
+        if (m_shapeMode == 1)
+            fields << number(r.radius);
+        else if (m_shapeMode == 2)
+            fields << csvField(pair(r.axes[0], r.axes[1]));
+        fields << number(r.perimeter) << number(r.area);
+        text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+
+    const Sums s = sums(m_results);
+    const auto n = static_cast<float>(m_results.size());
+    const Sums average = m_results.empty() ? Sums{} : Sums{s.radius / n, s.perimeter / n, s.area / n};
+    for (const auto &line : {std::make_pair("id_average", average), std::make_pair("id_total", s)}) {
+        QStringList fields{csvField(tr_(line.first)), QString()};
+        if (m_shapeMode == 1)
+            fields << number(line.second.radius);
+        else if (m_shapeMode == 2)
+            fields << QString();
+        fields << number(line.second.perimeter) << number(line.second.area);
+        text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+bool CountResultDialog::writeCsv(const QString &fileName) const
+{
+    // GB18030 writes GBK's bytes wherever GBK has the character and never
+    // turns one into "?".
+    QTextCodec *codec = QTextCodec::codecForName("GB18030");
+    if (!codec) {
+        qWarning() << "Count export failed: no GB18030 codec";
+        return false;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << "Count export failed:" << fileName << file.errorString();
+        return false;
+    }
+    const QByteArray bytes = codec->fromUnicode(csvText());
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        qWarning().noquote() << "Count export failed:" << fileName << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+void CountResultDialog::on_export_btn_clicked()
+{
+    QVariant folder;
+    SettingIni::instance()->getBaseProperty(BaseProperty::exportFilePath, folder);
+    QString filter = tr_("id_csv_file");
+    const QString fileName = getSaveFileName(this, tr_("id_save"), folder.toString(), filter, &filter);
+    if (fileName.isEmpty())
+        return;
+    SettingIni::instance()->setBaseProperty(BaseProperty::exportFilePath, QFileInfo(fileName).absolutePath());
+    if (!writeCsv(fileName))
+        QMessageBox::warning(this, tr_("id_export_fail"), tr_("id_export_fail_file_use"), QMessageBox::Ok);
+}
