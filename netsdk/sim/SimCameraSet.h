@@ -25,6 +25,9 @@ struct SimCameraSetSpec
 
 // spec "default" or a file path; false with an error text for a file that
 // cannot be read or is not valid.
+// A UDP port free on 127.0.0.1 at this moment (for a private discovery port).
+int freeLoopbackUdpPort();
+
 bool loadCameraSet(const std::string &spec, SimCameraSetSpec &out, std::string &error);
 
 class SimCameraSet

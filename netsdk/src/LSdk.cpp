@@ -163,6 +163,13 @@ std::shared_ptr<T> find(std::map<int, std::shared_ptr<T>> &table, int id)
     return it == table.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<netsdk::Decoder> findDecoder(int id)
+{
+    auto &reg = SdkRegistry::instance();
+    std::lock_guard<std::mutex> lock(reg.mutex);
+    return find(reg.decoders, id);
+}
+
 } // namespace
 
 extern "C" {
@@ -377,12 +384,7 @@ int l_sdk_dec_bind(int decoder, int session, int chnn, int idx, int reserved)
 
 int l_sdk_dec_unbind(int decoder)
 {
-    std::shared_ptr<netsdk::Decoder> dec;
-    {
-        auto &reg = SdkRegistry::instance();
-        std::lock_guard<std::mutex> lock(reg.mutex);
-        dec = find(reg.decoders, decoder);
-    }
+    std::shared_ptr<netsdk::Decoder> dec = findDecoder(decoder);
     if (!dec)
         return L_SDK_E_NO_SUCH;
     dec->unbind();
@@ -409,12 +411,7 @@ int l_sdk_dec_get_md_data(int decoder, l_sdk_md_data **picture)
     if (!picture)
         return L_SDK_E_ARG;
     *picture = nullptr;
-    std::shared_ptr<netsdk::Decoder> dec;
-    {
-        auto &reg = SdkRegistry::instance();
-        std::lock_guard<std::mutex> lock(reg.mutex);
-        dec = find(reg.decoders, decoder);
-    }
+    std::shared_ptr<netsdk::Decoder> dec = findDecoder(decoder);
     if (!dec)
         return L_SDK_E_NO_SUCH;
     netsdk::PictureHolder *p = dec->take();

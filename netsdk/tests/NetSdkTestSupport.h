@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SimCameraSet.h"
 #include "SimNetCamera.h"
 #include "l_sdk.h"
 
@@ -21,15 +22,7 @@ namespace netsdktest {
 
 inline int freeUdpPort()
 {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
+    return netsim::freeLoopbackUdpPort();
 }
 
 // Polls a condition until it holds or the deadline passes.
