@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -358,7 +359,11 @@ TEST_P(LSdkUpgradeTest, FirmwareArrivesWholeAndTheStatusEndsWithTheVerdict)
 {
     auto &cam = addCamera("127.0.0.4");
     cam.setUpgradeVerdict(GetParam().first);
-    const std::string path = std::string(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") + "/fw_update.lpk";
+    char pathTemplate[] = "/tmp/l_sdk_fw_update_XXXXXX";
+    const int fd = ::mkstemp(pathTemplate);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const std::string path = pathTemplate;
     std::string firmware(300 * 1024 + 17, '\0');
     for (std::size_t i = 0; i < firmware.size(); ++i)
         firmware[i] = static_cast<char>((i * 131) ^ (i >> 7));
