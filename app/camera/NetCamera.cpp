@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "constants/StreamConstants.h"
+#include "foundation/AccessCodes.h"
+#include "foundation/SettingIni.h"
 #include "camera/NetDecoderPicture.h"
 #include "l_sdk.h"
 #include "video/ImageProcess.h"
@@ -293,7 +295,11 @@ bool NetCamera::connectCamera(const CameraOpenParams &params)
 {
     setOpenParams(params);
     buildCaptureContext();
-    const CameraOpenParams p = storedOpenParams();
+    CameraOpenParams p = storedOpenParams();
+    if (p.password.isEmpty()) {
+        // The factory log-in of network cameras is a setting; it is never logged.
+        p.password = AccessCodes(SettingIni::instance()).networkCameraDefaultPassword();
+    }
     Json login = {{"cmd", "login"},
                   {"ip", p.ip.toLocal8Bit().toStdString()},
                   {"login",

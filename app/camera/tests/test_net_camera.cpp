@@ -6,9 +6,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "foundation/SettingIni.h"
 #include "l_sdk.h"
 
 using namespace nettest;
@@ -103,6 +105,25 @@ private slots:
         // Decoder ids are taken once per object, never reused.
         TestNetCamera second;
         QCOMPARE(second.decoderId(), camera.decoderId() + 1);
+    }
+
+    void emptyPasswordTakesTheDefaultPasswordSetting()
+    {
+        {
+            QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+            config.setValue(QStringLiteral("access/NetworkCameraDefaultPassword"), QString::fromUtf8(kPassword));
+        }
+        TestNetCamera camera;
+        LogCapture log;
+        QVERIFY(camera.connectCamera(openParams(*m_cam, QString())));
+        QVERIFY(camera.getOpenParams().password.isEmpty()); // the setting is not copied into the parameters
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains(QString::fromUtf8(kPassword)), qPrintable(line));
+        {
+            QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+            config.remove(QStringLiteral("access/NetworkCameraDefaultPassword"));
+        }
+        QVERIFY(!camera.connectCamera(openParams(*m_cam, QString())));
     }
 
     void backOffRefusesAfterTwoUnansweredRequests()
