@@ -121,8 +121,11 @@ bool Connection::send(MessageType type, const std::string &payload)
 
 void Connection::close()
 {
+    // A connection still busy past the wait is closed by its destructor,
+    // once the call using it has returned.
     std::unique_lock<std::timed_mutex> lock(m_mutex, lockWait());
-    closeFd(m_fd);
+    if (lock.owns_lock())
+        closeFd(m_fd);
 }
 
 } // namespace netsdk
