@@ -1,0 +1,358 @@
+// NetCamera: the first-generation network camera. It reaches the device
+// through the network-camera SDK (l_sdk): discovery, log-in, the request
+// channel with its failure back-off, the live stream through an SDK
+// decoder, the first-generation JSON command set (queries, set commands,
+// control slots), network settings and firmware upgrade. The second
+// generation and the network models derive from it.
+#pragma once
+
+#include "camera/BaseCamera.h"
+
+#include <array>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+// One camera of the SDK's device list: address, model text, software
+// version, hardware version, two empty texts, port.
+struct DiscoveredCamera
+{
+    std::array<QString, 7> texts;
+    const QString &ip() const { return texts[0]; }
+    const QString &model() const { return texts[1]; }
+    const QString &port() const { return texts[6]; }
+};
+
+class NetCamera : public BaseCamera
+{
+    Q_OBJECT
+
+public:
+    using Json = nlohmann::json;
+
+    NetCamera();
+    ~NetCamera() override;
+
+    // SDK lifetime and discovery (no camera object needed).
+    static void startNetworkSdk();
+    static void restartNetworkDiscovery();
+    static void stopNetworkSdk();
+    static std::vector<DiscoveredCamera> searchAvailableCameras();
+
+    CameraOpenParams getOpenParams() override;
+    void setOpenParams(const CameraOpenParams &params) override;
+    bool isSystemSupported() override;
+    bool isUpgradeSupported() override;
+    bool checkUpgradeFileName(const QString &fileName) override;
+    QString getDeviceAddress() override;
+    bool connectCamera(const CameraOpenParams &params) override;
+    bool disconnectCamera() override;
+    bool openStream(const CameraOpenParams &params, int &error) override;
+    bool closeStream() override;
+    bool changeStream(const CameraOpenParams &params, int &error) override;
+    VideoFrame readFrame() override;
+    int getNetConnectType() override;
+    bool checkIpChanged(const IpInfo &info) override;
+    bool fillCameraInfo(CameraInfo &info) override;
+    void buildCaptureContext() override;
+    void initModelCapabilities() override;
+    void getCameraVideoCapabilities() override;
+    void takePhoto() override;
+
+    // Request channel: every device command goes through one of these.
+    Json getRequest(const Json &request);
+    bool setRequest(const Json &request);
+
+    bool setStream(const QString &format, const QString &rcMode, const QString &size, const QString &quality,
+                   int frameRate, int bitrate, int iInterval);
+    bool openStreamRequest();
+
+    // Device information (first generation).
+    virtual QString getCameraModel();
+    virtual void getNetSoftwareVer(CameraInfo &info);
+    virtual void getRoiMode(CameraInfo &info);
+    virtual void getNetCameraInfo(CameraInfo &info);
+    virtual void initNetCaptureCapabilities(CameraInfo &info);
+    virtual void getMaxFrameRate(CameraInfo &info);
+    virtual CameraResolution getStreamResolution();
+    static int toStreamFormat(const QString &name);
+    static int toRcMode(const QString &name);
+    static int firmwareVersionNumber(const QString &softwareVersion);
+
+    // Value getters.
+    virtual int getFocusMode();
+    virtual int getFocusValue();
+    virtual int getExpMode();
+    virtual int getExpCompValue();
+    virtual int getExpGainValue();
+    virtual int getExpTime();
+    virtual int getWbRedValue();
+    virtual int getWbGreenValue();
+    virtual int getWbBlueValue();
+    virtual bool getMirrorStatus();
+    virtual bool getFlipStatus();
+    virtual int getHueValue();
+    virtual int getSaturationValue();
+    virtual int getContrastValue();
+    virtual int getSharpnessValue();
+    virtual int getDZoomValue();
+    virtual int getZoomValue();
+    virtual bool getDefogStatus();
+    virtual int getGammaValue();
+    virtual bool getMonoChromeStatus();
+    virtual bool getFlickStatus();
+    virtual bool getEnhanceStatus();
+    virtual int getSceneMode();
+    virtual bool getCACStatus();
+    virtual int getCACLevel();
+    virtual int getDRCValue();
+    virtual int getZoomSpeed();
+    virtual int getContrastEnhancementValue();
+    virtual QString getWbMode();
+
+    // Range readers.
+    virtual void getControlRangeInfo(CameraInfo &info);
+    virtual void getFocusRegionRangeInfo(CameraInfo &info);
+    virtual void getMExposureRangeInfo(CameraInfo &info);
+    virtual void getWbRangeInfoJson(CameraInfo &info);
+    virtual void getDRCRangeInfoJson(CameraInfo &info);
+    virtual void getGammaRangeInfoJson(CameraInfo &info);
+    virtual void getCACLevelRangeInfo(CameraInfo &info);
+    virtual void getContrastEnhanceRangeInfo(CameraInfo &info);
+
+    // Query builders.
+    virtual Json getStreamJson();
+    virtual Json getImageJson();
+    virtual Json getWirelessJson();
+    virtual Json getWirelessIpv4Json();
+    virtual Json getImgMeexposureJson();
+    virtual Json getImgAwbJson();
+    virtual Json getInfoImgAwbJson();
+    virtual Json getImgMirrorFlipJson();
+    virtual Json getImgFlickHzJson();
+    virtual Json getImgHdrGammaJson();
+    virtual Json getMotorDemistJson();
+    virtual Json getIpv4Json();
+    virtual Json getSystemJson();
+    virtual Json getUpgradeStatusJson();
+    virtual Json getImgRoiJson();
+    virtual Json getFocusRegionJson();
+    virtual Json getImgCacJson();
+    virtual Json getImgCacLevelJson();
+    virtual Json getImgDrcJson();
+    virtual Json getImgModeJson();
+    virtual Json getImgContrastEnhanceJson();
+    virtual Json getDefaultStreamJson();
+    virtual Json getDefaultIpv4Json();
+    virtual Json getDefaultWirelessJson();
+    virtual Json getDefaultWirelessIpv4Json();
+    virtual Json getDefaultImageJson();
+    virtual Json getDefaultImgRoiJson();
+    virtual Json getDefaultImgMeexposureJson();
+    virtual Json getDefaultImgAwbJson();
+    virtual Json getDefaultImgHdrGammaJson();
+    virtual Json getDefaultImgDrcJson();
+    virtual Json getDefaultImgCacLevelJson();
+    virtual Json getDefaultImgContrastEnhanceJson();
+    virtual Json getDefaultImgExposureJson();
+
+    // Set commands.
+    bool setImage(int bright, int contrast, int saturation, int hue, int focusMode, int focusValue, int ezoomValue,
+                  int sharpness);
+    bool setImgMeexposure(int expoType, int gain, int exposureTime);
+    bool setImgAwb(const QString &awbMode, int blue, int greenB, int greenR, int red);
+    virtual bool setImgMirrorFlip(bool flip, bool mirror);
+    virtual bool setImgFlickHz(bool flick);
+    virtual bool setImgHdrGamma(int level);
+    virtual bool setMotorDemist(bool demist);
+    virtual bool setIpv4(bool dhcp, const QString &ip, const QString &gateway, const QString &netmask,
+                         const QString &dns1, const QString &dns2, const QString &mac);
+    virtual bool setWirelessIpv4(bool dhcp, const QString &ip, const QString &gateway, const QString &netmask,
+                                 const QString &dns1, const QString &dns2, const QString &mac);
+    virtual bool setWireless(const QString &type, const QString &net, const QString &ssid, const QString &passwd,
+                             const QString &enc);
+    virtual bool setWirelessWithAp(const QString &type, const QString &net, const QString &ssid,
+                                   const QString &passwd, const QString &apSsid, const QString &apPasswd,
+                                   const QString &staSsid, const QString &staPasswd, const QString &enc);
+    virtual bool setFocusRegion(bool enable, int x, int y, int mode);
+    virtual bool setFocusRegionV2(bool enable, int x, int y, int width, int height);
+    virtual bool setImgMode(int mode);
+    virtual bool setLed(int part, int level);
+    virtual bool setImgCac(bool cac);
+    virtual bool setImgCacLevel(int level);
+    virtual bool setImgDrc(int drc);
+    virtual bool setImgContrastEnhance(int value);
+
+    // Packers for the second generation's grouped commands.
+    std::array<bool, 7> &imageBoolValues(std::array<bool, 7> &values) const;
+    std::array<int, 8> &imageIntValues(std::array<int, 8> &values) const;
+
+    // Mode conversions between the protocol and the program.
+    static int toNetFocusMode(int mode);
+    static int fromNetFocusMode(int mode);
+    static int toNetAutoMode(int mode);
+    static int fromNetAutoMode(int mode);
+    static int fromAutoManualText(const QString &text);
+
+    // Firmware upgrade.
+    bool requestUpgrade(const QString &filePath);
+
+    // A request or reply as text with every password member masked.
+    static QString maskedText(const Json &json);
+
+    // Time source of the failure back-off, in ms; tests replace it.
+    void setFailureClock(std::function<qint64()> clock);
+    int failureCount() const;
+    int sessionId() const { return m_sessionId; }
+    int decoderId() const { return m_decoderId; }
+    IpInfo ipInfo() const { return m_ipInfo; }
+
+public slots:
+    void onSetFocusMode(FocusMode mode, bool sendValue) override;
+    void onSetFocusValue(int value) override;
+    void onSetFocusAdd() override;
+    void onSetFocusSub() override;
+    void onSetFocusOnce() override;
+    void onSetExpMode(ExposureMode mode, bool sendValue) override;
+    void onSetExpCompValue(int value) override;
+    void onSetExpGainValue(int value) override;
+    void onSetExpGainUnit(ExposureGainUnit unit) override;
+    void onSetExpTime(int time) override;
+    void onSetLongExpTime(int speed) override;
+    void onSetWbMode(WbMode mode, bool sendValue) override;
+    void onSetWbRedValue(int value) override;
+    void onSetWbGreenValue(int value) override;
+    void onSetWbBlueValue(int value) override;
+    void onSetMirrorStatus(bool enable) override;
+    void onSetFlipStatus(bool enable) override;
+    void onSetHueValue(int value) override;
+    void onSetSaturationValue(int value) override;
+    void onSetContrastValue(int value) override;
+    void onSetSharpnessValue(int value) override;
+    void onSetDZoomValue(int value) override;
+    void onSetZoomValue(int value) override;
+    void onSetZoomRelativeValue(int value) override;
+    void onSetDefogStatus(bool enable) override;
+    void onSetMonoChromeStatus(bool enable) override;
+    void onSetFilckStatus(bool enable) override;
+    void onSetGammaValue(int value) override;
+    void onReset() override;
+    void onSaveCameraConfig() override;
+    void onUpgrade(const QString &filePath) override;
+    void onSetIp(const IpInfo &info) override;
+    void onSetFocusRegionStatus(bool enable) override;
+    void onSetFocusRegion(bool display, int mode, int x, int y) override;
+    void onSetFocusRegionV2(const CameraControlRegion &region) override;
+    void onSetWhiteBalanceOnce() override;
+    void onSetMotorCenter() override;
+    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
+    void onResetBasicSettings() override;
+    void onResetAdvancedSettings() override;
+    void onCalibrateCurve() override;
+    void onValidateCurve() override;
+    void onSetWBTemperatureValue(int value) override;
+    void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;
+    void onSetWBRegion(bool enable, bool display, int x, int y, int width, int height) override;
+    void onSetDRCValue(int value) override;
+    void onSetCACStatus(bool enable) override;
+    void onSetLDCIStatus(bool enable) override;
+    void onResetFocus() override;
+    void onResetExp() override;
+    void onResetWB() override;
+    void onResetFunc() override;
+    void onResetLed() override;
+    void onSetLed(int partIndex, int level) override;
+    void onSetAllLed(int up, int left, int right, int down) override;
+    void onSetZoomSpeed(int speed) override;
+    void onSetDeviceName(const QString &name) override;
+    void onSetGammaMode(GammaMode mode, bool sendValue) override;
+    void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
+    void onSetSharpnessEnhancementStatus(bool enable) override;
+    void onSetContrastEnhancementValue(int value) override;
+    void onSetHighPerformanceMode(bool enable) override;
+    void onSetFocusSpeed(int speed) override;
+    void onSetCACLevel(int level) override;
+    void onGetFocusMode() override;
+    void onGetFocusValue() override;
+    void onGetExpMode() override;
+    void onGetExpCompValue() override;
+    void onGetExpGainValue() override;
+    void onGetExpGainUnit() override;
+    void onGetExpTime() override;
+    void onGetLongExpTime() override;
+    void onGetWbMode() override;
+    void onGetWbRedValue() override;
+    void onGetWbGreenValue() override;
+    void onGetWbBlueValue() override;
+    void onGetMirrorStatus() override;
+    void onGetFlipStatus() override;
+    void onGetHueValue() override;
+    void onGetSaturationValue() override;
+    void onGetContrastValue() override;
+    void onGetSharpnessValue() override;
+    void onGetDZoomValue() override;
+    void onGetZoomValue() override;
+    void onGetZoomRelativeValue(int &value) override;
+    void onGetDefogStatus() override;
+    void onGetGammaValue() override;
+    void onGetMonoChromeStatus() override;
+    void onGetFlickStatus() override;
+    void onGetIpInfo() override;
+    void onGetUpgradeStatus() override;
+    void onGetFocusRegionStatus() override;
+    void onGetFocusRegion() override;
+    void onGetFocusRegionV2() override;
+    void onGetFocusState() override;
+    void onGetTofDistance() override;
+    void onGetSceneMode() override;
+    void onGetWBTemperatureValue() override;
+    void onGetExpRegion() override;
+    void onGetWBRegion() override;
+    void onGetDRCValue() override;
+    void onGetCACStatus() override;
+    void onGetLDCIStatus() override;
+    void onGetLedInfo() override;
+    void onGetZoomSpeed() override;
+    void onGetGammaMode() override;
+    void onGetGammaBezierCurve() override;
+    void onGetSharpnessEnhancementStatus() override;
+    void onGetContrastEnhancementValue() override;
+    void onGetHighPerformanceMode() override;
+    void onGetFocusSpeed() override;
+    void onGetCACLevel() override;
+    void onGetAllInfo() override;
+
+protected:
+    // A query of the first generation: {"cmd":name, name:{"chnn"[, "idx"]}}.
+    Json queryRequest(const char *command, bool withIndex) const;
+    // A set command: {"cmd":name, name:{"chnn", members...}}.
+    Json setCommand(const char *command, const Json &members) const;
+    // Session-less request of the firmware upgrade (log-in id 0, no back-off).
+    int sdkRequestWithoutSession(const std::string &text, std::string &reply, bool &gotReply);
+    // The image group's focus mode: reads the focus value for mode 3 when asked.
+    int imageGroupFocusMode(bool readFocusForOnce);
+    bool sendImageGroup(int focusMode);
+    CameraOpenParams storedOpenParams() const;
+    static QString streamFormatText(int format);
+    static QString sizeText(const CameraResolution &resolution);
+
+    int m_sessionId = 0;
+    int m_streamIndex = 0;
+    int m_channel = 0;
+    int m_decoderId = 0;
+    IpInfo m_ipInfo;
+    CameraOpenParams m_netOpenParams{true};
+    mutable std::mutex m_paramsMutex;
+
+private:
+    bool sendRequest(const Json &request, std::string &replyText, bool &gotReply, int &status);
+    bool backOffRefuses();
+    void countStatus(int status);
+
+    mutable std::mutex m_failureMutex;
+    int m_failureCount = 0;
+    qint64 m_failureSince = 0;
+    std::function<qint64()> m_clock;
+};

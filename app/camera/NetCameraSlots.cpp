@@ -1,0 +1,532 @@
+// NetCamera: the control slots of the first generation. Setters compare
+// with the state held, store the new value and send one set command whose
+// failure is not reported back; getters read one value from the device and
+// emit it; features the protocol lacks answer with one debug line.
+#include "camera/NetCamera.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+namespace {
+// Writes of the camera state hold the camera mutex (readers on other threads copy it).
+#define LOCKED(statement)                                                                                              \
+    do {                                                                                                               \
+        QMutexLocker lock_(&m_mutex);                                                                                  \
+        statement;                                                                                                     \
+    } while (0)
+} // namespace
+
+int NetCamera::imageGroupFocusMode(bool readFocusForOnce)
+{
+    switch (m_camInfo.focus.mode) {
+    case FocusModeAuto:
+        return 0;
+    case FocusModeManual:
+        return 1;
+    case FocusModeOnce:
+        if (!readFocusForOnce)
+            return 2;
+        {
+            const int value = getFocusValue();
+            LOCKED(m_camInfo.focus.value.value = value; m_camInfo.focus.mode = FocusModeManual);
+        }
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+bool NetCamera::sendImageGroup(int focusMode)
+{
+    const CameraInfo &i = m_camInfo;
+    return setImage(i.exposure.brightness.value, i.contrast.value, i.saturation.value, i.hue.value, focusMode,
+                    i.focus.value.value, i.zoom.value + i.dzoom.value, i.sharpness.value);
+}
+
+// ---- exposure -------------------------------------------------------------------
+
+void NetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
+{
+    if (mode == m_camInfo.exposure.mode || (mode != ExposureModeAuto && mode != ExposureModeManual))
+        return;
+    LOCKED(m_camInfo.exposure.mode = mode);
+    if (mode == ExposureModeAuto) {
+        const int brightness = getExpCompValue();
+        LOCKED(m_camInfo.exposure.brightness.value = brightness);
+    } else {
+        const int gain = getExpGainValue();
+        const int time = getExpTime();
+        LOCKED(m_camInfo.exposure.gain.value = gain; m_camInfo.exposure.time.value = time);
+    }
+    setImgMeexposure(mode - 1, m_camInfo.exposure.gain.value, m_camInfo.exposure.time.value);
+    if (!sendValue)
+        return;
+    if (mode == ExposureModeAuto) {
+        emit sendExpCompValue(m_camInfo.exposure.brightness.value);
+    } else {
+        emit sendExpGainValue(m_camInfo.exposure.gain.value);
+        emit sendExpTime(m_camInfo.exposure.time.value);
+    }
+}
+
+void NetCamera::onSetExpCompValue(int value)
+{
+    if (m_camInfo.exposure.mode != ExposureModeAuto) {
+        qDebug() << "Bright can only be modified in auto mode!";
+        return;
+    }
+    if (value == m_camInfo.exposure.brightness.value)
+        return;
+    LOCKED(m_camInfo.exposure.brightness.value = value);
+    sendImageGroup(imageGroupFocusMode(true));
+}
+
+void NetCamera::onSetExpGainValue(int value)
+{
+    if (m_camInfo.exposure.mode != ExposureModeManual) {
+        qDebug() << "Exposure gain can only be modified in manual mode!";
+        return;
+    }
+    if (value == m_camInfo.exposure.gain.value)
+        return;
+    LOCKED(m_camInfo.exposure.gain.value = value);
+    setImgMeexposure(1, value, m_camInfo.exposure.time.value);
+}
+
+void NetCamera::onSetExpTime(int time)
+{
+    if (m_camInfo.exposure.mode != ExposureModeManual) {
+        qDebug() << "Exposure time can only be modified in manual mode!";
+        return;
+    }
+    if (time == m_camInfo.exposure.time.value)
+        return;
+    LOCKED(m_camInfo.exposure.time.value = time);
+    setImgMeexposure(1, m_camInfo.exposure.gain.value, time);
+}
+
+// ---- white balance -------------------------------------------------------------
+
+void NetCamera::onSetWbMode(WbMode mode, bool sendValue)
+{
+    if (mode == m_camInfo.whiteBalance.mode || (mode != WbModeAuto && mode != WbModeManual))
+        return;
+    LOCKED(m_camInfo.whiteBalance.mode = mode);
+    if (mode == WbModeManual) {
+        const int red = getWbRedValue();
+        const int green = getWbGreenValue();
+        const int blue = getWbBlueValue();
+        LOCKED(m_camInfo.whiteBalance.red.value = red; m_camInfo.whiteBalance.green.value = green;
+               m_camInfo.whiteBalance.blue.value = blue);
+    }
+    const auto &wb = m_camInfo.whiteBalance;
+    setImgAwb(mode == WbModeAuto ? QStringLiteral("auto") : QStringLiteral("manual"), wb.blue.value, wb.green.value,
+              wb.green.value, wb.red.value);
+    if (mode == WbModeManual && sendValue) {
+        emit sendWbRedValue(wb.red.value);
+        emit sendWbGreenValue(wb.green.value);
+        emit sendWbBlueValue(wb.blue.value);
+    }
+}
+
+void NetCamera::onSetWbRedValue(int value)
+{
+    if (m_camInfo.whiteBalance.mode != WbModeManual) {
+        qDebug() << "Red can only be modified in manual mode!";
+        return;
+    }
+    if (value == m_camInfo.whiteBalance.red.value)
+        return;
+    LOCKED(m_camInfo.whiteBalance.red.value = value);
+    const auto &wb = m_camInfo.whiteBalance;
+    setImgAwb(QStringLiteral("manual"), wb.blue.value, wb.green.value, wb.green.value, value);
+}
+
+void NetCamera::onSetWbGreenValue(int value)
+{
+    if (m_camInfo.whiteBalance.mode != WbModeManual) {
+        qDebug() << "Green can only be modified in manual mode!";
+        return;
+    }
+    if (value == m_camInfo.whiteBalance.green.value)
+        return;
+    LOCKED(m_camInfo.whiteBalance.green.value = value);
+    const auto &wb = m_camInfo.whiteBalance;
+    setImgAwb(QStringLiteral("manual"), wb.blue.value, value, value, wb.red.value);
+}
+
+void NetCamera::onSetWbBlueValue(int value)
+{
+    if (m_camInfo.whiteBalance.mode != WbModeManual) {
+        qDebug() << "Bule can only be modified in manual mode!";
+        return;
+    }
+    if (value == m_camInfo.whiteBalance.blue.value)
+        return;
+    LOCKED(m_camInfo.whiteBalance.blue.value = value);
+    const auto &wb = m_camInfo.whiteBalance;
+    setImgAwb(QStringLiteral("manual"), value, wb.green.value, wb.green.value, wb.red.value);
+}
+
+void NetCamera::onSetWhiteBalanceOnce()
+{
+    // The first generation has no one-shot white balance: the panel is shown
+    // auto, then manual again, and the camera is not asked for anything.
+    emit sendWbMode(WbModeAuto);
+    waitMs(1500);
+    emit sendWbMode(WbModeManual);
+}
+
+// ---- image group and switches ----------------------------------------------------
+
+void NetCamera::onSetMirrorStatus(bool enable)
+{
+    if (enable == m_camInfo.mirror)
+        return;
+    LOCKED(m_camInfo.mirror = enable);
+    setImgMirrorFlip(m_camInfo.flip, enable);
+}
+
+void NetCamera::onSetFlipStatus(bool enable)
+{
+    if (enable == m_camInfo.flip)
+        return;
+    LOCKED(m_camInfo.flip = enable);
+    setImgMirrorFlip(enable, m_camInfo.mirror);
+}
+
+void NetCamera::onSetHueValue(int value)
+{
+    if (value == m_camInfo.hue.value)
+        return;
+    LOCKED(m_camInfo.hue.value = value);
+    sendImageGroup(imageGroupFocusMode(true));
+}
+
+void NetCamera::onSetSaturationValue(int value)
+{
+    if (value == m_camInfo.saturation.value)
+        return;
+    LOCKED(if (value != 0) m_camInfo.oldSaturation = value; m_camInfo.saturation.value = value);
+    sendImageGroup(imageGroupFocusMode(true));
+}
+
+void NetCamera::onSetContrastValue(int value)
+{
+    if (value == m_camInfo.contrast.value)
+        return;
+    LOCKED(m_camInfo.contrast.value = value);
+    sendImageGroup(imageGroupFocusMode(true));
+}
+
+void NetCamera::onSetSharpnessValue(int value)
+{
+    if (value == m_camInfo.sharpness.value)
+        return;
+    LOCKED(m_camInfo.sharpness.value = value);
+    sendImageGroup(imageGroupFocusMode(true));
+}
+
+void NetCamera::onSetMonoChromeStatus(bool enable)
+{
+    if (enable) {
+        if (m_camInfo.saturation.value == 0)
+            return;
+        LOCKED(m_camInfo.oldSaturation = m_camInfo.saturation.value; m_camInfo.saturation.value = 0);
+    } else {
+        LOCKED(m_camInfo.saturation.value = m_camInfo.oldSaturation);
+    }
+    sendImageGroup(imageGroupFocusMode(false));
+    emit sendSaturationValue(m_camInfo.saturation.value);
+}
+
+void NetCamera::onSetFilckStatus(bool enable)
+{
+    if (enable == m_camInfo.powerlineFrequency)
+        return;
+    LOCKED(m_camInfo.powerlineFrequency = enable);
+    setImgFlickHz(enable);
+}
+
+void NetCamera::onSetGammaValue(int value)
+{
+    if (value == m_camInfo.gamma.value)
+        return;
+    LOCKED(m_camInfo.gamma.value = value);
+    setImgHdrGamma(value);
+}
+
+void NetCamera::onSetDRCValue(int value)
+{
+    if (value == m_camInfo.drc.value)
+        return;
+    LOCKED(m_camInfo.drc.value = value);
+    setImgDrc(value);
+}
+
+void NetCamera::onSetCACStatus(bool enable)
+{
+    if (enable == m_camInfo.cac)
+        return;
+    LOCKED(m_camInfo.cac = enable);
+    setImgCac(enable);
+}
+
+void NetCamera::onSetContrastEnhancementValue(int value)
+{
+    if (value == m_camInfo.contrastEnhancement.value)
+        return;
+    LOCKED(m_camInfo.contrastEnhancement.value = value);
+    setImgContrastEnhance(value);
+}
+
+void NetCamera::onSetCACLevel(int level)
+{
+    if (level == m_camInfo.cacLevel.value)
+        return;
+    qDebug() << "onSetCACLevel:" << level;
+    LOCKED(m_camInfo.cacLevel.value = level);
+    setImgCacLevel(level);
+}
+
+// ---- resets ------------------------------------------------------------------------
+
+void NetCamera::onReset()
+{
+    onResetBasicSettings();
+    onResetAdvancedSettings();
+}
+
+void NetCamera::onResetBasicSettings()
+{
+    onResetExp();
+    onResetFocus();
+    emit sendDZoomValue(m_camInfo.dzoom.defaultValue);
+    emit sendZoomValue(m_camInfo.zoom.defaultValue);
+    emit sendZoomSpeed(m_camInfo.zoomSpeed.defaultValue);
+}
+
+void NetCamera::onResetAdvancedSettings()
+{
+    onResetFunc();
+    onResetLed();
+    onResetWB();
+    onResetBlackBalance();
+    emit sendWBRegion(false, 0, 0, 0, 0);
+    emit sendBlackBalanceRegion(false, 0, 0, 0, 0);
+    emit sendFFCStatus(false);
+    emit sendHistogramStatus(false);
+}
+
+void NetCamera::onResetExp()
+{
+    onSetExpMode(ExposureModeAuto, false);
+    emit sendExpMode(ExposureModeAuto);
+    emit sendExpCompValue(m_camInfo.exposure.brightness.defaultValue);
+    const CameraControlRegion &r = m_camInfo.exposure.region;
+    emit sendExpRegion(false, r.x, r.y, r.width, r.height);
+}
+
+void NetCamera::onResetWB()
+{
+    onSetWbMode(WbModeManual, false);
+    auto &wb = m_camInfo.whiteBalance;
+    LOCKED(wb.red.value = wb.red.defaultValue - 1; wb.green.value = wb.green.defaultValue - 1;
+           wb.blue.value = wb.blue.defaultValue - 1);
+    onSetWbRedValue(wb.red.defaultValue);
+    onSetWbGreenValue(wb.green.defaultValue);
+    onSetWbBlueValue(wb.blue.defaultValue);
+    emit sendWbMode(WbModeManual);
+    emit sendWbRedValue(wb.red.defaultValue);
+    emit sendWbGreenValue(wb.green.defaultValue);
+    emit sendWbBlueValue(wb.blue.defaultValue);
+}
+
+void NetCamera::onResetFocus()
+{
+    emit sendFocusMode(FocusModeAuto);
+    if (m_camInfo.focus.regionVersion == 1) {
+        emit sendFocusRegionStatus(true);
+        if (m_camInfo.rotate == 90 || m_camInfo.rotate == 270)
+            emit sendFocusRegion(0, 7, 8);
+        else
+            emit sendFocusRegion(0, 8, 7);
+    } else if (m_camInfo.focus.regionVersion == 2) {
+        CameraControlRegion region = m_camInfo.focus.regionV2;
+        defaultFocusRegion(storedOpenParams().resolution, region);
+        emit sendFocusRegionV2(true, region.x, region.y, region.width, region.height);
+    }
+    emit sendFocusSpeed(m_camInfo.focus.speed.defaultValue);
+}
+
+void NetCamera::onResetFunc()
+{
+    emit sendHueValue(m_camInfo.hue.defaultValue);
+    emit sendSaturationValue(m_camInfo.saturation.defaultValue);
+    emit sendContrastValue(m_camInfo.contrast.defaultValue);
+    emit sendSharpnessValue(m_camInfo.sharpness.defaultValue);
+    emit sendGammaValue(m_camInfo.gamma.defaultValue);
+    emit sendDRCValue(m_camInfo.drc.defaultValue);
+    emit sendFlipStatus(false);
+    emit sendMirrorStatus(false);
+    emit sendFlickStatus(false);
+    emit sendMonoChromeStatus(false);
+    emit sendDefogStatus(false);
+    emit sendCACStatus(false);
+    emit sendLDCIStatus(false);
+    emit sendNegativeStatus(false);
+    emit sendExpGainUnit(ExposureGainUnitTimes);
+    emit sendContrastEnhancementValue(m_camInfo.contrastEnhancement.defaultValue);
+    emit sendCACLevel(m_camInfo.cacLevel.defaultValue);
+}
+
+void NetCamera::onResetLed()
+{
+    LedInfo led = m_camInfo.led;
+    for (LedPart &part : led.parts) {
+        part.level = led.level.defaultValue;
+        part.checked = 1;
+    }
+    emit sendLedInfo(led);
+}
+
+void NetCamera::onCalibrateCurve() {}
+void NetCamera::onValidateCurve() {}
+
+// ---- getters ----------------------------------------------------------------------
+
+void NetCamera::onGetExpMode()
+{
+    const auto mode = getExpMode() == 1 ? ExposureModeManual : ExposureModeAuto;
+    LOCKED(m_camInfo.exposure.mode = mode);
+    emit sendExpMode(mode);
+}
+
+void NetCamera::onGetExpCompValue() { emit sendExpCompValue(getExpCompValue()); }
+void NetCamera::onGetExpGainValue() { emit sendExpGainValue(getExpGainValue()); }
+void NetCamera::onGetExpTime() { emit sendExpTime(getExpTime()); }
+
+void NetCamera::onGetWbMode()
+{
+    const auto mode = static_cast<WbMode>(fromAutoManualText(getWbMode()));
+    LOCKED(m_camInfo.whiteBalance.mode = mode);
+    emit sendWbMode(mode);
+}
+
+void NetCamera::onGetWbRedValue() { emit sendWbRedValue(getWbRedValue()); }
+void NetCamera::onGetWbGreenValue() { emit sendWbGreenValue(getWbGreenValue()); }
+void NetCamera::onGetWbBlueValue() { emit sendWbBlueValue(getWbBlueValue()); }
+void NetCamera::onGetMirrorStatus() { emit sendMirrorStatus(getMirrorStatus()); }
+void NetCamera::onGetFlipStatus() { emit sendFlipStatus(getFlipStatus()); }
+void NetCamera::onGetHueValue() { emit sendHueValue(getHueValue()); }
+void NetCamera::onGetSaturationValue() { emit sendSaturationValue(getSaturationValue()); }
+
+void NetCamera::onGetContrastValue()
+{
+    const int v = getContrastValue();
+    LOCKED(m_camInfo.contrast.value = v);
+    emit sendContrastValue(v);
+}
+
+void NetCamera::onGetSharpnessValue() { emit sendSharpnessValue(getSharpnessValue()); }
+
+void NetCamera::onGetGammaValue()
+{
+    const int v = getGammaValue();
+    LOCKED(m_camInfo.gamma.value = v);
+    emit sendGammaValue(v);
+}
+
+void NetCamera::onGetMonoChromeStatus() { emit sendMonoChromeStatus(getMonoChromeStatus()); }
+void NetCamera::onGetFlickStatus() { emit sendFlickStatus(getFlickStatus()); }
+
+void NetCamera::onGetCACLevel()
+{
+    const int v = getCACLevel();
+    LOCKED(m_camInfo.cacLevel.value = v);
+    emit sendCACLevel(v);
+}
+
+void NetCamera::onGetAllInfo()
+{
+    CameraInfo info;
+    fillCameraInfo(info);
+    if (info.saturation.value != 0)
+        info.oldSaturation = info.saturation.value;
+    else if (info.oldSaturation == 0)
+        info.oldSaturation = info.saturation.defaultValue;
+    qDebug() << "onGetAllInfo, cur format=" << info.captureCapability.format;
+    if (info.focus.value.supported && info.focus.regionVersion == 2) {
+        if (info.focus.regionV2.check)
+            scaleRegion(getStreamResolution(), info.captureCapability.resolution, info.focus.regionV2);
+        else
+            defaultFocusRegion(info.captureCapability.resolution, info.focus.regionV2);
+    }
+    emit sendAllInfo(info);
+}
+
+// ---- features the first generation lacks ------------------------------------------
+
+#define NET_UNSUPPORTED(signature, text)                                                                               \
+    void NetCamera::signature { qDebug().noquote() << text; }
+
+NET_UNSUPPORTED(onSetFocusMode(FocusMode, bool), "Current camera does not support to set focus mode!")
+NET_UNSUPPORTED(onSetFocusValue(int), "Current camera does not support to set focus!")
+NET_UNSUPPORTED(onSetFocusAdd(), "current camera does not support to add focus!")
+NET_UNSUPPORTED(onSetFocusSub(), "current camera does not support to sub focus!")
+NET_UNSUPPORTED(onSetFocusOnce(), "current camera does not support to set focus once!")
+NET_UNSUPPORTED(onSetExpGainUnit(ExposureGainUnit), "Current camera does not support to set exp gain unit!")
+NET_UNSUPPORTED(onSetLongExpTime(int), "Current camera does not support to set long exp time!")
+NET_UNSUPPORTED(onSetDZoomValue(int), "Current camera does not support to set dzoom!")
+NET_UNSUPPORTED(onSetZoomValue(int), "Current camera does not support to set zoom!")
+NET_UNSUPPORTED(onSetZoomRelativeValue(int), "Current camera does not support to set zoomRelativeValue!")
+NET_UNSUPPORTED(onSetDefogStatus(bool), "Current camera does not support to set defog!")
+NET_UNSUPPORTED(onSaveCameraConfig(), "NetCamera does not support save camera config!")
+NET_UNSUPPORTED(onSetFocusRegionStatus(bool), "Current camera does not support to set focus region status!")
+NET_UNSUPPORTED(onSetFocusRegion(bool, int, int, int), "Current camera does not support to set focus region!")
+NET_UNSUPPORTED(onSetFocusRegionV2(const CameraControlRegion &), "Current camera does not support to set focus region v2!")
+NET_UNSUPPORTED(onSetMotorCenter(), "Current Camera does not support to set motor center!")
+NET_UNSUPPORTED(onSetSceneMode(DisplayMode, bool), "Current Camera does not support to set display mode!")
+NET_UNSUPPORTED(onSetWBTemperatureValue(int), "NetCamera does not support set wb temperature!")
+NET_UNSUPPORTED(onSetExpRegion(bool, bool, int, int, int, int), "NetCamera does not support set exp region!")
+NET_UNSUPPORTED(onSetWBRegion(bool, bool, int, int, int, int), "NetCamera does not support set wb region!")
+NET_UNSUPPORTED(onSetLDCIStatus(bool), "NetCamera does not support set ldci status!")
+NET_UNSUPPORTED(onSetLed(int, int), "Current camera not support set led!")
+NET_UNSUPPORTED(onSetAllLed(int, int, int, int), "Current camera not support set led!")
+NET_UNSUPPORTED(onSetZoomSpeed(int), "Current camera not support set zoom speed!")
+NET_UNSUPPORTED(onSetDeviceName(const QString &), "Current camera not support set device name!")
+NET_UNSUPPORTED(onSetGammaMode(GammaMode, bool), "Current camera not support set Gamma mode!")
+NET_UNSUPPORTED(onSetGammaBezierCurve(const QVector<QPointF> &), "Current camera not support set Gamma bezier curve!")
+NET_UNSUPPORTED(onSetSharpnessEnhancementStatus(bool), "Current camera not support set Sharpness Enhancement Status!")
+NET_UNSUPPORTED(onSetHighPerformanceMode(bool), "Current camera not support set high performance mode!")
+NET_UNSUPPORTED(onSetFocusSpeed(int), "Current camera not support set focus speed!")
+NET_UNSUPPORTED(onGetFocusMode(), "Current camera does not support to get focus mode!")
+NET_UNSUPPORTED(onGetFocusValue(), "Current camera does not support to get focus!")
+NET_UNSUPPORTED(onGetExpGainUnit(), "Current camera does not support to get exp gain unit!")
+NET_UNSUPPORTED(onGetLongExpTime(), "Current camera does not support to get long exp time!")
+NET_UNSUPPORTED(onGetDZoomValue(), "Current camera does not support to get dzoom!")
+NET_UNSUPPORTED(onGetZoomValue(), "Current camera does not support to get zoom!")
+NET_UNSUPPORTED(onGetZoomRelativeValue(int &), "Current camera does not support to get zoom!")
+NET_UNSUPPORTED(onGetDefogStatus(), "Current camera does not support to get defog!")
+NET_UNSUPPORTED(onGetFocusRegionStatus(), "Current camera does not support to get focus region status!")
+NET_UNSUPPORTED(onGetFocusRegion(), "Current camera does not support to get focus region!")
+NET_UNSUPPORTED(onGetFocusRegionV2(), "Current camera does not support to get focus region v2!")
+NET_UNSUPPORTED(onGetFocusState(), "Current camera not support get focus state!")
+NET_UNSUPPORTED(onGetTofDistance(), "Current camera not support get Tof value!")
+NET_UNSUPPORTED(onGetSceneMode(), "Current camera does not support to get display mode!")
+NET_UNSUPPORTED(onGetWBTemperatureValue(), "NetCamera does not support get wb temperature!")
+NET_UNSUPPORTED(onGetExpRegion(), "NetCamera does not support get exp region!")
+NET_UNSUPPORTED(onGetWBRegion(), "NetCamera does not support get wb region!")
+NET_UNSUPPORTED(onGetDRCValue(), "NetCamera does not support get dra value!")
+NET_UNSUPPORTED(onGetCACStatus(), "NetCamera does not support get cac status!")
+NET_UNSUPPORTED(onGetLDCIStatus(), "NetCamera does not support get ldci status!")
+NET_UNSUPPORTED(onGetLedInfo(), "Current camera not support get led info!")
+NET_UNSUPPORTED(onGetZoomSpeed(), "Current camera not support get zoom speed!")
+NET_UNSUPPORTED(onGetGammaMode(), "Current camera not support get gamma mode info!")
+NET_UNSUPPORTED(onGetGammaBezierCurve(), "Current camera not support get gamma bezier curve info!")
+NET_UNSUPPORTED(onGetSharpnessEnhancementStatus(), "Current camera not support get Sharpness Enhancement Status!")
+NET_UNSUPPORTED(onGetContrastEnhancementValue(), "Current camera not support get contrast enhancement value!")
+NET_UNSUPPORTED(onGetHighPerformanceMode(), "Current camera not support get high performance mode!")
+NET_UNSUPPORTED(onGetFocusSpeed(), "Current camera not support get focus speed!")
+
+#undef NET_UNSUPPORTED

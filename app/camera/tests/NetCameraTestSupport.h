@@ -1,0 +1,155 @@
+// Shared pieces of the network-camera tests: the SDK started once per test
+// program against simulated cameras on loopback addresses, cameras logged
+// in, the request log of the simulated camera, and a log capture that shows
+// what reached the program log.
+#pragma once
+
+#include <QtTest>
+
+#include <QMutex>
+#include <QStringList>
+
+#include <arpa/inet.h>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "SimCameraSet.h"
+#include "SimNetCamera.h"
+#include "camera/CameraMetaTypes.h"
+#include "camera/NetCamera.h"
+
+namespace nettest {
+
+using nlohmann::json;
+
+constexpr const char *kPassword = "t3st\"pass\\word";
+
+inline int freeUdpPort()
+{
+    return netsim::freeLoopbackUdpPort();
+}
+
+// Settings of the SDK layer for tests: short waits, a private discovery port.
+inline int configureSdkForTests()
+{
+    const int port = freeUdpPort();
+    qputenv("ORVANT_NETSDK_DISCOVERY_PORT", QByteArray::number(port));
+    qputenv("ORVANT_NETSDK_DISCOVERY_HOSTS", "12");
+    qputenv("ORVANT_NETSDK_DISCOVERY_INTERVAL_MS", "50");
+    qputenv("ORVANT_NETSDK_TIMEOUT_MS", "500");
+    return port;
+}
+
+// A first-generation camera whose device capabilities are read from 1.8.1 on.
+class TestNetCamera : public NetCamera
+{
+public:
+    explicit TestNetCamera(int legacyMax = 180) { m_rangeVersionThreshold = legacyMax; }
+    void setRotate(int angle)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.rotate = angle;
+    }
+    void setRoi(bool on, int x, int y, int w, int h)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.roiRegion.check = on;
+        m_camInfo.roiRegion.x = x;
+        m_camInfo.roiRegion.y = y;
+        m_camInfo.roiRegion.width = w;
+        m_camInfo.roiRegion.height = h;
+    }
+    CameraInfo &state() { return m_camInfo; }
+    void setIpState(const IpInfo &info) { m_ipInfo = info; }
+};
+
+inline std::unique_ptr<netsim::SimNetCamera> startCamera(const std::string &ip, int discoveryPort,
+                                                         const std::function<void(netsim::SimCameraConfig &)> &edit = {})
+{
+    netsim::SimCameraConfig c;
+    c.ip = ip;
+    c.password = kPassword;
+    if (edit)
+        edit(c);
+    auto cam = std::make_unique<netsim::SimNetCamera>(c, discoveryPort);
+    std::string error;
+    if (!cam->start(&error))
+        qWarning() << "simulated camera did not start:" << QString::fromStdString(error);
+    return cam;
+}
+
+inline CameraOpenParams openParams(const netsim::SimNetCamera &cam, const QString &password = QString::fromUtf8(kPassword))
+{
+    CameraOpenParams p(true);
+    p.ip = QString::fromStdString(cam.ip());
+    p.port = QString::number(cam.port());
+    p.username = QStringLiteral("admin");
+    p.password = password;
+    return p;
+}
+
+// The commands received since the last clear, by name.
+inline QStringList commands(const netsim::SimNetCamera &cam)
+{
+    QStringList out;
+    for (const auto &c : cam.requestedCommands())
+        out << QString::fromStdString(c);
+    return out;
+}
+
+inline json lastRequest(const netsim::SimNetCamera &cam, const std::string &cmd)
+{
+    const auto all = cam.requests();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if ((*it)["cmd"] == cmd)
+            return *it;
+    }
+    return json();
+}
+
+// Everything written to the program log while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_self = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handler);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_self = nullptr;
+    }
+    QStringList lines() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lines;
+    }
+    bool contains(const QString &text) const
+    {
+        for (const QString &l : lines())
+            if (l.contains(text))
+                return true;
+        return false;
+    }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        if (s_self) {
+            QMutexLocker lock(&s_self->m_mutex);
+            s_self->m_lines << message;
+        }
+    }
+    static inline LogCapture *s_self = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
+
+} // namespace nettest

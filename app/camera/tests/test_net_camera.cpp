@@ -1,0 +1,526 @@
+// NetCamera against simulated network cameras on real sockets: discovery,
+// log-in, the request channel's back-off (with a test clock), the live
+// stream in both formats with region-of-interest and rotation cuts and
+// stills at another size, network settings both ways and firmware upgrade.
+#include "NetCameraTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "foundation/SettingIni.h"
+#include "l_sdk.h"
+
+using namespace nettest;
+
+namespace {
+
+// Reads frames as the capture thread does until one of the given width
+// comes, for at most 20 s; the frame, or an empty one.
+VideoFrame waitForFrame(NetCamera &camera, int width)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int empty = 0, other = 0;
+    while (timer.elapsed() < 20000) {
+        VideoFrame frame = camera.readFrame();
+        if (frame.width() == width)
+            return frame;
+        ++(frame.width() == 0 ? empty : other);
+        QTest::qWait(5);
+    }
+    qWarning() << "no frame of width" << width << "- empty reads" << empty << ", other widths" << other;
+    return VideoFrame();
+}
+
+} // namespace
+
+class TestNetCameraSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        registerCameraMetaTypes();
+        m_port = configureSdkForTests();
+        NetCamera::startNetworkSdk();
+        m_cam = startCamera("127.0.0.2", m_port);
+        m_wifi = startCamera("127.0.0.3", m_port, [](auto &c) {
+            c.model = "C674W_IPC";
+            c.swVer = "1.8.1";
+            c.wifi = true;
+            c.modelSuffix = "W";
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        NetCamera::stopNetworkSdk();
+        m_cam.reset();
+        m_wifi.reset();
+    }
+
+    void init()
+    {
+        m_cam->clearFaults();
+        m_cam->clearRequests();
+        m_wifi->clearRequests();
+    }
+
+    void discoveryListsTheCameras()
+    {
+        std::vector<DiscoveredCamera> found;
+        QTRY_VERIFY_WITH_TIMEOUT((found = NetCamera::searchAvailableCameras()).size() == 2, 10000);
+        for (const DiscoveredCamera &d : found) {
+            QVERIFY(d.texts[4].isEmpty() && d.texts[5].isEmpty());
+            if (d.ip() == QLatin1String("127.0.0.2")) {
+                QCOMPARE(d.model(), QStringLiteral("B548_IPC"));
+                QCOMPARE(d.port(), QString::number(m_cam->port()));
+                QCOMPARE(d.texts[2], QStringLiteral("1.7.2"));
+            } else {
+                QCOMPARE(d.ip(), QStringLiteral("127.0.0.3"));
+                QCOMPARE(d.model(), QStringLiteral("C674W_IPC"));
+            }
+        }
+        NetCamera::restartNetworkDiscovery();
+        QTRY_VERIFY_WITH_TIMEOUT(NetCamera::searchAvailableCameras().size() == 2, 10000);
+    }
+
+    void logInChecksThePassword()
+    {
+        TestNetCamera camera;
+        LogCapture log;
+        QVERIFY(!camera.connectCamera(openParams(*m_cam, QStringLiteral("wrong"))));
+        QVERIFY(camera.getUniqueName().isEmpty());
+        QVERIFY(camera.connectCamera(openParams(*m_cam)));
+        QCOMPARE(camera.getUniqueName(), QStringLiteral("B548_IPC"));
+        QCOMPARE(camera.getDeviceAddress(), QStringLiteral("127.0.0.2"));
+        QVERIFY(camera.disconnectCamera());
+        QVERIFY(!camera.disconnectCamera());
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains(QString::fromUtf8(kPassword)), qPrintable(line));
+        // Decoder ids are taken once per object, never reused.
+        TestNetCamera second;
+        QCOMPARE(second.decoderId(), camera.decoderId() + 1);
+    }
+
+    void emptyPasswordTakesTheDefaultPasswordSetting()
+    {
+        {
+            QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+            config.setValue(QStringLiteral("access/NetworkCameraDefaultPassword"), QString::fromUtf8(kPassword));
+        }
+        TestNetCamera camera;
+        LogCapture log;
+        QVERIFY(camera.connectCamera(openParams(*m_cam, QString())));
+        QVERIFY(camera.getOpenParams().password.isEmpty()); // the setting is not copied into the parameters
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains(QString::fromUtf8(kPassword)), qPrintable(line));
+        {
+            QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+            config.remove(QStringLiteral("access/NetworkCameraDefaultPassword"));
+        }
+        QVERIFY(!camera.connectCamera(openParams(*m_cam, QString())));
+    }
+
+    void backOffRefusesAfterTwoUnansweredRequests()
+    {
+        TestNetCamera camera;
+        qint64 now = 0;
+        camera.setFailureClock([&now] { return now; });
+        QVERIFY(camera.connectCamera(openParams(*m_cam)));
+        m_cam->clearRequests();
+        const json query = {{"cmd", "img_drc"}, {"img_drc", {{"chnn", 0}}}};
+
+        m_cam->setFault("img_drc", {netsim::FaultKind::Drop, 0, 2});
+        QVERIFY(camera.getRequest(query).is_null());
+        QCOMPARE(camera.failureCount(), 1);
+        QVERIFY(!camera.setRequest(query));
+        QCOMPARE(camera.failureCount(), 2);
+        QCOMPARE(m_cam->requests().size(), size_t(2));
+
+        now = 5000;
+        QVERIFY(camera.getRequest(query).is_null());
+        now = 10000;
+        QVERIFY(!camera.setRequest(query));
+        QCOMPARE(m_cam->requests().size(), size_t(2)); // refused without sending
+        now = 10001;
+        QVERIFY(!camera.getRequest(query).is_null());
+        QCOMPARE(camera.failureCount(), 0);
+        QCOMPARE(m_cam->requests().size(), size_t(3));
+
+        // 2, 0, 2: one failure counted, nothing refused.
+        m_cam->setFault("img_drc", {netsim::FaultKind::Drop, 0, 1});
+        camera.getRequest(query);
+        camera.getRequest(query);
+        m_cam->setFault("img_drc", {netsim::FaultKind::Drop, 0, 1});
+        camera.getRequest(query);
+        QCOMPARE(camera.failureCount(), 1);
+        QVERIFY(!camera.getRequest(query).is_null());
+    }
+
+    void failedRepliesGiveTheFailureResults_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("counted"); // failures that count toward the back-off
+        QTest::newRow("wrong code") << int(netsim::FaultKind::WrongCode) << 0;
+        QTest::newRow("malformed") << int(netsim::FaultKind::MalformedJson) << 0;
+        QTest::newRow("disconnect") << int(netsim::FaultKind::Disconnect) << 2;
+        QTest::newRow("delay") << int(netsim::FaultKind::Delay) << 2;
+    }
+
+    void failedRepliesGiveTheFailureResults()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, counted);
+        TestNetCamera camera;
+        qint64 now = 0;
+        camera.setFailureClock([&now] { return now; });
+        QVERIFY(camera.connectCamera(openParams(*m_cam)));
+        m_cam->setFault("img_drc", {static_cast<netsim::FaultKind>(kind), 800, 2});
+        QCOMPARE(camera.getDRCValue(), 0);
+        QVERIFY(!camera.setRequest({{"cmd", "img_drc"}, {"img_drc", {{"chnn", 0}}}}));
+        QCOMPARE(camera.failureCount(), counted);
+        // The camera answers again afterwards (past any back-off; a slow camera
+        // may still be busy with the delayed requests).
+        m_cam->setState("drc", {{"drc", 3}});
+        QTRY_VERIFY_WITH_TIMEOUT((now += 20000, camera.getDRCValue() == 3), 10000);
+    }
+
+    void unserialisableRequestFailsWithALogLine()
+    {
+        TestNetCamera camera;
+        QVERIFY(camera.connectCamera(openParams(*m_cam)));
+        m_cam->clearRequests();
+        LogCapture log;
+        json bad = {{"cmd", "set_img_mode"}, {"set_img_mode", {{"chnn", 0}, {"text", std::string("\xff\xfe")}}}};
+        QVERIFY(!camera.setRequest(bad));
+        QVERIFY(camera.getRequest(bad).is_null());
+        QVERIFY(m_cam->requests().empty());
+        QVERIFY(log.contains(QStringLiteral("cannot be serialised")));
+    }
+
+    void streamsInBothFormats_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("bitrate");
+        QTest::addColumn<int>("bitrateSent");
+        QTest::newRow("mjpeg") << int(StreamFormatMjpeg) << 86000 << 86000;
+        QTest::newRow("h264 capped") << int(StreamFormatH264) << 86000 << 30000;
+    }
+
+    void streamsInBothFormats()
+    {
+        QFETCH(int, format);
+        QFETCH(int, bitrate);
+        QFETCH(int, bitrateSent);
+        TestNetCamera camera;
+        QVERIFY(camera.connectCamera(openParams(*m_cam)));
+        m_cam->clearRequests();
+        CameraOpenParams p = openParams(*m_cam);
+        p.format = format;
+        p.resolution = CameraResolution(640, 480);
+        p.bitrate = bitrate;
+        QSignalSpy preview(&camera, &BaseCamera::previewReslutionChanged);
+        int error = -1;
+        QVERIFY(camera.openStream(p, error));
+        QCOMPARE(error, -1);
+        QCOMPARE(preview.count(), 1);
+        QCOMPARE(commands(*m_cam), (QStringList{"set_stream", "open_stream"}));
+        const json set = lastRequest(*m_cam, "set_stream")["set_stream"];
+        QCOMPARE(set["fmt"], format == StreamFormatH264 ? "h264" : "mjpeg");
+        QCOMPARE(set["wh"], "640*480");
+        QCOMPARE(set["bitrate"].get<int>(), bitrateSent);
+        QCOMPARE(set["frame_rate"], 30);
+        QCOMPARE(set["i_interval"], 90);
+        QCOMPARE(set["rc_mode"], "cbr");
+        QCOMPARE(set["quality"], "high");
+        QCOMPARE(camera.getCameraInfo().captureCapability.curBitrate, bitrate);
+
+        VideoFrame frame;
+        frame = waitForFrame(camera, 640);
+        QCOMPARE(frame.width(), 640);
+        QCOMPARE(frame.height(), 480);
+        QVERIFY(frame.timestampUs() > 0);
+
+        // Region-of-interest crop and a quarter turn.
+        camera.setRoi(true, 64, 32, 320, 200);
+        camera.setRotate(90);
+        frame = waitForFrame(camera, 200);
+        QCOMPARE(frame.width(), 200);
+        QCOMPARE(frame.width(), 200);
+        QCOMPARE(frame.height(), 320);
+
+        // Changing only the resolution switches the ROI crop off and keeps the decoder.
+        m_cam->clearRequests();
+        p.resolution = CameraResolution(320, 240);
+        QVERIFY(camera.changeStream(p, error));
+        QCOMPARE(commands(*m_cam), QStringList{"set_stream"});
+        QCOMPARE(preview.count(), 2);
+        QVERIFY(!camera.getCameraInfo().roiRegion.check);
+        camera.setRotate(0);
+        frame = waitForFrame(camera, 320);
+        QCOMPARE(frame.width(), 320);
+
+        QVERIFY(camera.closeStream());
+        QVERIFY(camera.readFrame().width() == 0);
+    }
+
+    void formatChangeReopensTheDecoder()
+    {
+        TestNetCamera camera;
+        QVERIFY(camera.connectCamera(openParams(*m_cam)));
+        CameraOpenParams p = openParams(*m_cam);
+        p.resolution = CameraResolution(640, 480);
+        int error = -1;
+        QVERIFY(camera.openStream(p, error));
+        QSignalSpy preview(&camera, &BaseCamera::previewReslutionChanged);
+        LogCapture log;
+        p.format = StreamFormatH264;
+        p.resolution = CameraResolution(320, 240);
+        QVERIFY(camera.changeStream(p, error));
+        QVERIFY(log.contains(QStringLiteral("Stream format changed!")));
+        QCOMPARE(preview.count(), 2); // once by the reopen, once for the new size
+        VideoFrame frame;
+        frame = waitForFrame(camera, 320);
+        QCOMPARE(frame.width(), 320);
+        camera.closeStream();
+    }
+
+    void openStreamFailuresUndoWhatWasDone()
+    {
+        TestNetCamera camera;
+        QVERIFY(camera.connectCamera(openParams(*m_cam)));
+        CameraOpenParams p = openParams(*m_cam);
+        m_cam->setFault("set_stream", {netsim::FaultKind::WrongCode, 0, 1});
+        int error = -1;
+        LogCapture log;
+        QVERIFY(!camera.openStream(p, error));
+        QCOMPARE(error, int(CloseOpenFailed));
+        QVERIFY(log.contains(QStringLiteral("Set stream failed!")));
+        // The decoder was closed again: it can be opened anew.
+        QVERIFY(camera.openStream(p, error));
+        camera.closeStream();
+    }
+
+    void stillAtAnotherSizeSwitchesTheStreamAndBack()
+    {
+        TestNetCamera camera;
+        QVERIFY(camera.connectCamera(openParams(*m_cam)));
+        CameraOpenParams p = openParams(*m_cam);
+        p.resolution = CameraResolution(640, 480);
+        int error = 0;
+        QVERIFY(camera.openStream(p, error));
+        QCOMPARE(waitForFrame(camera, 640).width(), 640);
+
+        QSignalSpy photo(&camera, &BaseCamera::sendVideoFrameForTakingPhoto);
+        m_cam->clearRequests();
+        camera.onGetVideoFrameForTakingPhoto(CameraResolution(640, 480));
+        camera.readFrame();
+        QCOMPARE(photo.count(), 1);
+        QVERIFY(m_cam->requests().empty()); // same size: no request
+        QCOMPARE(photo.takeFirst().at(0).value<VideoFrame>().width(), 640);
+
+        camera.onGetVideoFrameForTakingPhoto(CameraResolution(320, 240));
+        camera.readFrame();
+        QCOMPARE(photo.count(), 1);
+        QCOMPARE(photo.at(0).at(0).value<VideoFrame>().width(), 320);
+        const auto reqs = m_cam->requests();
+        QCOMPARE(reqs.size(), size_t(2));
+        QCOMPARE(reqs[0]["set_stream"]["wh"], "320*240");
+        QCOMPARE(reqs[0]["set_stream"]["frame_rate"], 25);
+        QCOMPARE(reqs[1]["set_stream"]["wh"], "640*480");
+        QCOMPARE(reqs[1]["set_stream"]["frame_rate"], 30);
+
+        // No picture of the asked size: an empty answer and the stream restored.
+        m_cam->setStreamFault(netsim::StreamFault::Stall);
+        photo.clear();
+        m_cam->clearRequests();
+        camera.onGetVideoFrameForTakingPhoto(CameraResolution(160, 120));
+        camera.readFrame();
+        QCOMPARE(photo.count(), 1);
+        QCOMPARE(photo.at(0).at(0).value<VideoFrame>().width(), 0);
+        QCOMPARE(m_cam->requests().back()["set_stream"]["wh"], "640*480");
+        m_cam->setStreamFault(netsim::StreamFault::None);
+        camera.closeStream();
+    }
+
+    void networkSettingsBothWays()
+    {
+        TestNetCamera camera;
+        QVERIFY(camera.connectCamera(openParams(*m_wifi)));
+        CameraInfo info;
+        camera.getNetSoftwareVer(info);
+        QVERIFY(camera.ipInfo().hasWireless);
+        // Reached over the wired address.
+        json wired = m_wifi->state("ipv4");
+        wired["ip"] = m_wifi->ip();
+        m_wifi->setState("ipv4", wired);
+        m_wifi->clearRequests();
+        QSignalSpy ip(&camera, &BaseCamera::sendIpInfo);
+        LogCapture log;
+        camera.onGetIpInfo();
+        QCOMPARE(ip.count(), 1);
+        IpInfo got = ip.at(0).at(0).value<IpInfo>();
+        QCOMPARE(got.ip, QStringLiteral("127.0.0.3"));
+        QCOMPARE(got.mac, QStringLiteral("02:00:00:00:00:01"));
+        QCOMPARE(got.wirelessIp, QStringLiteral("192.168.2.10"));
+        QCOMPARE(got.wirelessType, QStringLiteral("AP"));
+        QCOMPARE(got.wirelessApSsid, QStringLiteral("Camera-AP"));
+        QCOMPARE(got.wirelessApPasswd, QStringLiteral("ap-secret"));
+        QVERIFY(got.wirelessSsid.isEmpty());
+        QCOMPARE(commands(*m_wifi), (QStringList{"ipv4", "wireless_ipv4", "wireless"}));
+
+        // Only Wi-Fi members change: wireless address, Wi-Fi, wired address.
+        m_wifi->clearRequests();
+        IpInfo edited = got;
+        edited.wirelessApPasswd = QStringLiteral("new-ap-secret");
+        camera.onSetIp(edited);
+        QCOMPARE(commands(*m_wifi), (QStringList{"wireless_ipv4", "set_wireless_ipv4", "set_wireless", "set_ipv4"}));
+        const json wireless = lastRequest(*m_wifi, "set_wireless")["set_wireless"];
+        QCOMPARE(wireless["type"], "ap");
+        QCOMPARE(wireless["ap_passwd"], "new-ap-secret");
+        QCOMPARE(m_wifi->state("wireless")["ap_passwd"], "new-ap-secret");
+
+        // The same record again sends nothing.
+        m_wifi->clearRequests();
+        camera.onSetIp(edited);
+        QVERIFY(m_wifi->requests().empty());
+
+        // A failed set carrying a password is logged masked too.
+        m_wifi->setFault("set_wireless", {netsim::FaultKind::WrongCode, 0, 1});
+        QVERIFY(!camera.setWireless("sta", "2.4G", "home", "home-secret", "wpa2"));
+        for (const QString &line : log.lines()) {
+            QVERIFY2(!line.contains(QStringLiteral("ap-secret")) && !line.contains(QStringLiteral("home-secret")),
+                     qPrintable(line));
+        }
+        m_wifi->clearFaults();
+    }
+
+    void networkSettingsOfAWiredCamera()
+    {
+        TestNetCamera camera;
+        QVERIFY(camera.connectCamera(openParams(*m_cam)));
+        CameraInfo info;
+        camera.getNetSoftwareVer(info);
+        m_cam->clearRequests();
+        QSignalSpy ip(&camera, &BaseCamera::sendIpInfo);
+        camera.onGetIpInfo();
+        QCOMPARE(ip.count(), 1);
+        QCOMPARE(commands(*m_cam), QStringList{"ipv4"});
+        IpInfo edited = ip.at(0).at(0).value<IpInfo>();
+        edited.ip = QStringLiteral("192.168.1.77");
+        m_cam->clearRequests();
+        camera.onSetIp(edited);
+        QCOMPARE(commands(*m_cam), QStringList{"set_ipv4"});
+        QCOMPARE(m_cam->state("ipv4")["ip"], "192.168.1.77");
+    }
+
+    void upgradeFileNames_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("lpk-only model refuses .update") << "V878_IPC" << "" << "v878_update.update" << false;
+        QTest::newRow("lpk-only model, upper case") << "V878_IPC" << "" << "V878_UPDATE.LPK" << true;
+        QTest::newRow("prefix in any case") << "E548_IPC" << "" << "x_E548_update.lpk" << true;
+        QTest::newRow("other model's file") << "E548_IPC" << "" << "e545_update.lpk" << false;
+        QTest::newRow("model outside the table") << "Q123_IPC" << "" << "q123_update.lpk" << false;
+        QTest::newRow("suffix joins the prefix") << "C674W_IPC" << "W" << "c674ww_update.lpk" << true;
+        QTest::newRow("no update word") << "E548_IPC" << "" << "e548_fw.lpk" << false;
+    }
+
+    void upgradeFileNames()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, suffix);
+        QFETCH(QString, file);
+        QFETCH(bool, accepted);
+        auto cam = startCamera("127.0.0.6", freeUdpPort(), [&](auto &c) {
+            c.model = model.toStdString();
+            c.modelSuffix = suffix.toStdString();
+        });
+        TestNetCamera camera;
+        QVERIFY(camera.connectCamera(openParams(*cam)));
+        camera.fillCameraInfo(camera.state());
+        QCOMPARE(camera.checkUpgradeFileName(file), accepted);
+    }
+
+    void upgradeDeliversTheFileAndReportsEveryStatus_data()
+    {
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<int>("status");
+        QTest::newRow("done") << int(netsim::UpgradeVerdict::Success) << int(UpgradeFinished);
+        QTest::newRow("model") << int(netsim::UpgradeVerdict::ModelError) << int(UpgradeModelMismatch);
+        QTest::newRow("version") << int(netsim::UpgradeVerdict::VersionError) << int(UpgradeVersionMismatch);
+        QTest::newRow("crc") << int(netsim::UpgradeVerdict::CrcError) << int(UpgradeCrcError);
+        QTest::newRow("file") << int(netsim::UpgradeVerdict::FileError) << int(UpgradeInvalidFile);
+        QTest::newRow("failed") << int(netsim::UpgradeVerdict::Failed) << int(UpgradeFailed);
+    }
+
+    void upgradeDeliversTheFileAndReportsEveryStatus()
+    {
+        QFETCH(int, verdict);
+        QFETCH(int, status);
+        m_cam->setUpgradeVerdict(static_cast<netsim::UpgradeVerdict>(verdict));
+        QTemporaryDir dir;
+        // Quotes, a backslash and a path far beyond 255 characters reach the SDK intact.
+        const QString folder = dir.path() + QStringLiteral("/a\"b\\c_") + QString(200, QLatin1Char('d'));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/b548_update.lpk");
+        QByteArray firmware;
+        for (int i = 0; i < 200000; ++i)
+            firmware.append(char((i * 7) ^ (i >> 5)));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(firmware);
+        f.close();
+
+        TestNetCamera camera;
+        QVERIFY(camera.connectCamera(openParams(*m_cam)));
+        QSignalSpy spy(&camera, &BaseCamera::sendUpgradeStatus);
+        camera.onUpgrade(path);
+        QCOMPARE(spy.count(), 0);
+        int last = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                camera.onGetUpgradeStatus();
+                if (!spy.isEmpty())
+                    last = spy.last().at(0).toInt();
+                return last != -1 && last != UpgradeInProgress;
+            }(),
+            10000);
+        QCOMPARE(last, status);
+        QCOMPARE(QByteArray::fromStdString(m_cam->receivedFirmware()), firmware);
+        m_cam->setUpgradeVerdict(netsim::UpgradeVerdict::Success);
+    }
+
+    void refusedUpgradeReportsOnce()
+    {
+        TestNetCamera camera;
+        QVERIFY(camera.connectCamera(openParams(*m_cam)));
+        QSignalSpy spy(&camera, &BaseCamera::sendUpgradeStatus);
+        camera.onUpgrade(QStringLiteral("/no/such/b548_update.lpk"));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), int(UpgradeFailed));
+        QCOMPARE(spy.at(0).at(1).toInt(), -1);
+        // A status poll without an upgrade logs and emits nothing.
+        TestNetCamera other;
+        QVERIFY(other.connectCamera(openParams(*m_wifi)));
+        QSignalSpy none(&other, &BaseCamera::sendUpgradeStatus);
+        other.onGetUpgradeStatus();
+        QCOMPARE(none.count(), 0);
+    }
+
+private:
+    int m_port = 0;
+    std::unique_ptr<netsim::SimNetCamera> m_cam;
+    std::unique_ptr<netsim::SimNetCamera> m_wifi;
+};
+
+QTEST_MAIN(TestNetCameraSession)
+#include "test_net_camera.moc"

@@ -1,0 +1,140 @@
+// Loading and starting the simulated camera set.
+#include "SimCameraSet.h"
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <fstream>
+#include <sstream>
+
+using nlohmann::json;
+
+namespace netsim {
+
+namespace {
+
+const char *kDefaultSet = R"json({
+  "cameras": [
+    {"ip": "127.0.0.2", "model": "B548_IPC", "sw_ver": "1.7.2", "hw_ver": "H1.0", "wifi": false},
+    {"ip": "127.0.0.3", "model": "C674W_IPC", "sw_ver": "1.6.3", "hw_ver": "H2.1", "model_suffix": "W",
+     "wifi": true},
+    {"ip": "127.0.0.4", "model": "Q123_IPC", "sw_ver": "1.0.0", "hw_ver": "H0.9"}
+  ]
+})json";
+
+bool parseCamera(const json &j, SimCameraConfig &c, std::string &error)
+{
+    if (!j.is_object()) {
+        error = "a camera entry is not an object";
+        return false;
+    }
+    try {
+        c.ip = j.value("ip", c.ip);
+        c.port = j.value("port", 0);
+        c.model = j.value("model", c.model);
+        c.swVer = j.value("sw_ver", c.swVer);
+        c.hwVer = j.value("hw_ver", c.hwVer);
+        c.modelSuffix = j.value("model_suffix", std::string());
+        c.hasWifiMember = j.contains("wifi");
+        c.wifi = j.value("wifi", false);
+        c.username = j.value("username", c.username);
+        if (j.contains("password")) {
+            c.password = j.at("password").get<std::string>();
+        } else if (const char *p = std::getenv("ORVANT_SIMULATED_NETCAMS_PASSWORD")) {
+            c.password = p;
+        }
+        c.state = j.value("state", json::object());
+    } catch (const json::exception &e) {
+        error = std::string("camera entry: ") + e.what();
+        return false;
+    }
+    if (c.port < 0 || c.port > 65535) {
+        error = "camera port out of range";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int freeLoopbackUdpPort()
+{
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
+bool loadCameraSet(const std::string &spec, SimCameraSetSpec &out, std::string &error)
+{
+    std::string text;
+    if (spec.empty() || spec == "default") {
+        text = kDefaultSet;
+    } else {
+        std::ifstream in(spec, std::ios::binary);
+        if (!in) {
+            error = "cannot read " + spec;
+            return false;
+        }
+        std::ostringstream s;
+        s << in.rdbuf();
+        text = s.str();
+    }
+    auto j = json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("cameras") || !j["cameras"].is_array()) {
+        error = "not a camera-set file (an object with a \"cameras\" array): " + spec;
+        return false;
+    }
+    SimCameraSetSpec result;
+    if (j.contains("discovery_port")) {
+        if (!j["discovery_port"].is_number_integer()) {
+            error = "\"discovery_port\" is not an integer";
+            return false;
+        }
+        result.discoveryPort = j["discovery_port"].get<int>();
+    } else if (const char *p = std::getenv("ORVANT_NETSDK_DISCOVERY_PORT")) {
+        result.discoveryPort = std::atoi(p);
+    }
+    for (const json &cam : j["cameras"]) {
+        SimCameraConfig c;
+        if (!parseCamera(cam, c, error))
+            return false;
+        result.cameras.push_back(std::move(c));
+    }
+    out = std::move(result);
+    return true;
+}
+
+bool SimCameraSet::start(const SimCameraSetSpec &spec, std::string &error)
+{
+    stop();
+    for (const SimCameraConfig &c : spec.cameras) {
+        auto camera = std::make_unique<SimNetCamera>(c, spec.discoveryPort);
+        if (!camera->start(&error)) {
+            stop();
+            return false;
+        }
+        m_cameras.push_back(std::move(camera));
+    }
+    return true;
+}
+
+void SimCameraSet::stop()
+{
+    for (auto &c : m_cameras)
+        c->stop();
+    m_cameras.clear();
+}
+
+} // namespace netsim
