@@ -57,6 +57,18 @@ UvcCamera::UvcCamera()
 UvcCamera::~UvcCamera()
 {
     delete m_serialUpgrader;
+    // A camera destroyed while connected gives its device back here; after
+    // closeStream or disconnectCamera there is nothing left to close.
+    releaseHandle();
+}
+
+void UvcCamera::releaseHandle()
+{
+    if (!m_handle)
+        return;
+    CameraHandle *handle = m_handle;
+    m_handle = nullptr;
+    ktcam_close(handle); // frees the handle whatever it answers
 }
 
 int UvcCamera::initSdk()
@@ -117,10 +129,7 @@ QString UvcCamera::getDeviceAddress()
 bool UvcCamera::connectCamera(const CameraOpenParams &params)
 {
     m_uniqueName = params.usb.uniqueName;
-    if (m_handle) {
-        ktcam_close(m_handle);
-        m_handle = nullptr;
-    }
+    releaseHandle();
     const QByteArray name = m_uniqueName.toUtf8();
     if (ktcam_open(name.constData(), &m_handle) != KTCAM_OK) {
         m_handle = nullptr;
@@ -139,6 +148,7 @@ bool UvcCamera::connectCamera(const CameraOpenParams &params)
 
 bool UvcCamera::disconnectCamera()
 {
+    releaseHandle();
     return true;
 }
 

@@ -124,6 +124,8 @@ protected:
     CameraResolution currentResolution() const;
     // Frame rotation rule shared by frames and still pictures.
     static VideoFrame rotateForDisplay(const VideoFrame &frame, int rotate);
+    // Closes the library handle when one is open; safe to call again.
+    void releaseHandle();
 
     UsbOpenParams m_openParams;
     CameraHandle *m_handle = nullptr;

@@ -57,10 +57,11 @@ Logger::Logger()
     }
 }
 
-void Logger::setLevel(int level)
+int Logger::setLevel(int level)
 {
-    // Used without a range check: above 6 writes nothing, below 0 everything.
-    spdlog::set_level(static_cast<spdlog::level::level_enum>(level));
+    const int applied = isLevel(level) ? level : kDefaultLevel;
+    spdlog::set_level(static_cast<spdlog::level::level_enum>(applied));
+    return applied;
 }
 
 void Logger::setPattern(const std::string &pattern)
@@ -151,15 +152,23 @@ void setupLogging(const QString &logFilePath)
 {
     Logger *log = Logger::instance();
 
+    SettingIni *store = SettingIni::instance();
     QVariant level(0);
-    SettingIni::instance()->getBaseProperty(BaseProperty::LogLevel, level);
-    log->setLevel(level.toInt());
+    store->getBaseProperty(BaseProperty::LogLevel, level);
+    const int requestedLevel = level.toInt();
+    const int appliedLevel = log->setLevel(requestedLevel);
     log->setPattern(kLinePattern);
 
     QDir().mkpath(QFileInfo(logFilePath).absolutePath());
     log->addRotatingFileSink(logFilePath.toLocal8Bit().toStdString());
     log->flushEvery(1000);
     qInstallMessageHandler(qtMessageHandler);
+
+    // What went wrong before the log file existed is written into it now.
+    if (appliedLevel != requestedLevel)
+        log->logger()->warn("LogLevel {} in the settings is outside 0 to 6; using {}", requestedLevel, appliedLevel);
+    for (const QString &problem : store->startUpProblems())
+        log->logger()->warn("{}", problem.toStdString());
 
     av_log_set_level(AV_LOG_INFO);
     av_log_set_callback(ffmpegLogCallback);

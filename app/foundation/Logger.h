@@ -22,8 +22,14 @@ public:
 
     std::shared_ptr<spdlog::logger> logger() const { return m_logger; }
 
-    // Global level: every registered logger and those created later.
-    void setLevel(int level);
+    static constexpr int kDefaultLevel = 1; // debug, the store's default
+
+    // Global level: every registered logger and those created later. Levels
+    // are 0 (trace) to 6 (off); any other number, most likely a damaged
+    // setting, gives the default level instead of silencing every line.
+    // Returns the level that was set; setupLogging warns about the change.
+    int setLevel(int level);
+    static bool isLevel(int level) { return level >= 0 && level <= 6; }
     void setPattern(const std::string &pattern);
     void addRotatingFileSink(const std::string &fileName, qint64 maxSize = kMaxFileSize,
                              int maxFiles = kMaxFiles);

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "foundation/IniSettingsFile.h"
+
 namespace {
 
 #define NO_DEFAULT QVariant()
@@ -88,6 +90,14 @@ SettingIni::SettingIni(const QString &dataFolder, const QString &programFolder)
 
     buildKeyTables();
     buildGroupKeyTables();
+
+    // Before any default is written: a damaged settings file is moved aside
+    // instead of being rewritten as escaped garbage plus defaults.
+    for (const QString &path : {m_configPath, m_calibrationPath}) {
+        const QString problem = IniSettingsFile::checkAtStart(path);
+        if (!problem.isEmpty())
+            m_startUpProblems.append(problem);
+    }
 
     // The style is chosen before any display-option defaults exist, so that a
     // first start can tell old per-scene options from fresh ones.

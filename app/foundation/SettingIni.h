@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -41,6 +42,10 @@ public:
     QString configFilePath() const { return m_configPath; }
     QString calibrationFilePath() const { return m_calibrationPath; }
     QString userInfoFilePath() const { return m_userInfoPath; }
+
+    // Warnings about damaged or unusable settings files found while the store
+    // was built, which may be before the log file exists.
+    QStringList startUpProblems() const { return m_startUpProblems; }
 
     // Base group ("base")
     bool getBaseProperty(BaseProperty property, QVariant &value);
@@ -210,6 +215,7 @@ private:
     QString m_cameraZoomConfigurationPath;
     QString m_wirelessPasswordsPath;
     QString m_userInfoPath;
+    QStringList m_startUpProblems;
 
     GroupState m_groups[GroupCount];
     QMap<QString, QVariant> m_drawCacheByKey;

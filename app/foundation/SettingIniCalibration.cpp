@@ -6,7 +6,10 @@
 #include "foundation/SettingIni.h"
 
 #include <QColor>
+#include <QDebug>
 #include <QSettings>
+
+#include <cstring>
 
 #include "calibration/CalibrateData.h"
 
@@ -27,13 +30,47 @@ const QMap<int, QString> &nosepieceKeys()
     return keys;
 }
 
+// The array's "size" comes from the file and may be anything up to INT_MAX;
+// reading that many entries would loop and allocate without end. Call right
+// after beginReadArray: the result is never more than the entries the file
+// actually holds (numbered sub-groups within the announced size).
+int presentArraySize(const QSettings &settings, int announced, const QString &arrayName)
+{
+    if (announced <= 0)
+        return 0;
+    int present = 0;
+    const QStringList groups = settings.childGroups();
+    for (const QString &group : groups) {
+        bool ok = false;
+        const int number = group.toInt(&ok);
+        if (ok && number >= 1 && number <= announced)
+            ++present;
+    }
+    if (present < announced)
+        qWarning().noquote() << QStringLiteral("calibration.ini: array \"%1\" announces %2 entries but holds %3; reading %3")
+                                    .arg(arrayName).arg(announced).arg(present);
+    return present;
+}
+
 QColor readColor(const QSettings &settings, const QString &key, const QColor &fallback)
 {
     const QVariant stored = settings.value(key);
     if (!stored.isValid())
         return fallback;
-    // A stored colour comes back as is; a text naming a colour converts, and
-    // anything else gives an invalid colour.
+    if (stored.userType() == QMetaType::QColor) {
+        // A stored colour's spec byte comes from the file unchecked; an
+        // out-of-range value would be an invalid enumeration inside QColor.
+        // Its first member is the spec, read here as a plain integer.
+        int spec = 0;
+        std::memcpy(&spec, stored.constData(), sizeof spec);
+        if (spec < QColor::Invalid || spec > QColor::ExtendedRgb) {
+            qWarning().noquote() << QStringLiteral("calibration.ini: \"%1\" holds a colour of unknown kind %2; using the default")
+                                        .arg(key).arg(spec);
+            return fallback;
+        }
+        return *static_cast<const QColor *>(stored.constData());
+    }
+    // A text naming a colour converts, and anything else gives an invalid colour.
     return stored.value<QColor>();
 }
 
@@ -97,7 +134,8 @@ const QString &arrayFor(const CalibrateData &data)
 QList<CalibrateData> SettingIni::getCalibrations(bool nosepiece)
 {
     QSettings settings(m_calibrationPath, QSettings::IniFormat);
-    const int size = settings.beginReadArray(nosepiece ? NosepieceCalibrateArray : CalibrateArray);
+    const QString &array = nosepiece ? NosepieceCalibrateArray : CalibrateArray;
+    const int size = presentArraySize(settings, settings.beginReadArray(array), array);
     QList<CalibrateData> list;
     for (int i = 0; i < size; ++i) {
         settings.setArrayIndex(i);
@@ -111,7 +149,7 @@ bool SettingIni::addCalibration(const CalibrateData &data)
 {
     QSettings settings(m_calibrationPath, QSettings::IniFormat);
     const QString &array = arrayFor(data);
-    const int size = settings.beginReadArray(array);
+    const int size = presentArraySize(settings, settings.beginReadArray(array), array);
     settings.endArray();
     settings.beginWriteArray(array, size + 1);
     settings.setArrayIndex(size);
@@ -124,7 +162,7 @@ bool SettingIni::updateCalibration(const CalibrateData &data, int index)
 {
     QSettings settings(m_calibrationPath, QSettings::IniFormat);
     const QString &array = arrayFor(data);
-    const int size = settings.beginReadArray(array);
+    const int size = presentArraySize(settings, settings.beginReadArray(array), array);
     settings.endArray();
     if (index < 0 || index >= size)
         return true;
@@ -154,7 +192,7 @@ bool SettingIni::removeCalibration(const QString &displayText)
     // was missing stays missing (and keeps reading as its default) instead of
     // being rewritten as an invalid colour or a zero width.
     QList<QMap<QString, QVariant>> kept;
-    const int size = settings.beginReadArray(CalibrateArray);
+    const int size = presentArraySize(settings, settings.beginReadArray(CalibrateArray), CalibrateArray);
     for (int i = 0; i < size; ++i) {
         settings.setArrayIndex(i);
         if (calibrateDisplayText(readEntry(settings, false)) == displayText)
@@ -197,7 +235,8 @@ bool SettingIni::getNosepieceProperty(NosepieceProperty property, QVariant &valu
     settings.beginGroup(NosepieceGroupName);
     if (property == NosepieceProperty::NosepieceData) {
         QMap<int, double> magnifications;
-        const int size = settings.beginReadArray(NosepieceDataArrayName);
+        const int size = presentArraySize(settings, settings.beginReadArray(NosepieceDataArrayName),
+                                          NosepieceDataArrayName);
         for (int i = 0; i < size; ++i) {
             settings.setArrayIndex(i);
             magnifications.insert(settings.value("lensIndex").toInt(),

@@ -19,8 +19,10 @@ namespace {
 
 constexpr qint32 CalibrationFileVersion = 1;
 constexpr qint32 CalibrationDataType = 1;
-// Smallest record: six empty strings, three doubles, the colour, three ints.
-constexpr qint64 MinimumRecordBytes = 6 * 4 + 3 * 8 + 4 + 3 * 4;
+// Smallest record: five empty strings (their counts only), three doubles,
+// the colour, three ints: 60 bytes.
+constexpr qint64 MinimumRecordBytes = 5 * 4 + 3 * 8 + 4 + 3 * 4;
+static_assert(MinimumRecordBytes == 60, "least calibration record size");
 // No field of a calibration comes near this; a larger count is damage.
 constexpr qint32 MaximumStringBytes = 1 << 20;
 

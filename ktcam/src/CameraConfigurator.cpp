@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonNumber.h"
 #include "Logger.h"
 
 namespace kt {
@@ -28,9 +29,9 @@ using json = nlohmann::json;
 
 namespace {
 
-// A missing or null member leaves the field as it was; the JSON library's
-// conversions give the accepted types (numbers cut toward zero, booleans as
-// 1 and 0 for integers; only a boolean for a flag) and throw otherwise.
+// A missing or null member leaves the field as it was, and so does a number
+// outside the field's range; numbers are cut toward zero, booleans read as 1
+// and 0 for integers, a flag takes only a boolean; other types throw.
 template <typename T>
 void readField(const json &object, const char *key, T *field)
 {
@@ -39,7 +40,11 @@ void readField(const json &object, const char *key, T *field)
     const auto it = object.find(key);
     if (it == object.end() || it->is_null())
         return;
-    *field = it->get<T>();
+    if constexpr (std::is_same_v<T, bool>) {
+        *field = it->get<bool>();
+    } else if (!readJsonInteger(*it, field)) {
+        KT_WARN("GetCameraConfig: \"{}\" is out of range ({}), ignored", key, it->dump());
+    }
 }
 
 bool isBlank(const std::string &text)

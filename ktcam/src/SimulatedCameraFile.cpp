@@ -7,20 +7,36 @@
 #include <nlohmann/json.hpp>
 
 #include "DeviceName.h"
+#include "JsonNumber.h"
 
 namespace kt {
 
 namespace {
 using nlohmann::json;
 
+// A number that does not fit refuses the declaration, like any other bad value.
+int checkedInt(const json &v, const char *key)
+{
+    int n = 0;
+    if (!readJsonInteger(v, &n))
+        throw std::runtime_error(std::string(key) + " out of range: " + v.dump());
+    return n;
+}
+
+int intOr(const json &object, const char *key, int fallback)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? fallback : checkedInt(*it, key);
+}
+
 uint16_t readId(const json &j, const char *key)
 {
     const json &v = j.at(key);
     if (v.is_number_unsigned() || v.is_number_integer()) {
-        const auto n = v.get<int64_t>();
-        if (n < 0 || n > 0xFFFF)
+        uint16_t id = 0;
+        if (!readJsonInteger(v, &id))
             throw std::runtime_error(std::string(key) + " out of range");
-        return static_cast<uint16_t>(n);
+        return id;
     }
     const std::string s = v.get<std::string>();
     size_t used = 0;
@@ -97,22 +113,22 @@ std::vector<SimulatedCamera> SimulatedCameraFile::parse(const std::string &text,
             cam.pid = readId(c, "pid");
             cam.device.name = c.at("name").get<std::string>();
             const std::string port = c.value("port", "9-" + std::to_string(index + 1));
-            cam.device.path = DeviceName::synthesise(cam.vid, cam.pid, c.value("interface", 0), port, 0);
-            cam.device.usbSpeed = c.value("usbSpeed", 2);
+            cam.device.path = DeviceName::synthesise(cam.vid, cam.pid, intOr(c, "interface", 0), port, 0);
+            cam.device.usbSpeed = intOr(c, "usbSpeed", 2);
             cam.device.bulkTransfer = c.value("bulkTransfer", false);
             cam.unpaced = c.value("unpaced", false);
-            cam.patternPeriod = c.value("patternPeriod", 0);
+            cam.patternPeriod = intOr(c, "patternPeriod", 0);
             cam.recordPackets = c.value("recordPackets", std::string());
             cam.mjpeg422 = c.value("mjpegSubsampling", std::string("422")) == "422";
             for (const json &m : c.at("capabilities")) {
                 StreamMode mode;
                 mode.format = formatCode(m.at("format").get<std::string>());
-                mode.width = m.at("width").get<int>();
-                mode.height = m.at("height").get<int>();
+                mode.width = checkedInt(m.at("width"), "width");
+                mode.height = checkedInt(m.at("height"), "height");
                 if (mode.width <= 0 || mode.height <= 0 || mode.width % 2 || mode.height % 2)
                     throw std::runtime_error("capability size must be positive and even");
                 for (const json &r : m.at("fps")) {
-                    const int rate = r.get<int>();
+                    const int rate = checkedInt(r, "fps");
                     if (rate <= 0)
                         throw std::runtime_error("frame rates must be positive");
                     mode.frameRates.push_back(rate);
@@ -122,9 +138,9 @@ std::vector<SimulatedCamera> SimulatedCameraFile::parse(const std::string &text,
             if (c.contains("faults")) {
                 const json &f = c.at("faults");
                 cam.failOpen = f.value("failOpen", false);
-                cam.stallOpenMs = f.value("stallOpenMs", 0);
-                cam.corruptEvery = f.value("corruptEvery", 0);
-                cam.disappearAfterFrames = f.value("disappearAfterFrames", 0);
+                cam.stallOpenMs = intOr(f, "stallOpenMs", 0);
+                cam.corruptEvery = intOr(f, "corruptEvery", 0);
+                cam.disappearAfterFrames = intOr(f, "disappearAfterFrames", 0);
             }
             cameras.push_back(std::move(cam));
             ++index;

@@ -116,6 +116,35 @@ TEST(KtcamEnumeration, BadDeclarationsAndUnknownPathsFailWithALogLine)
     EXPECT_EQ(ktcam_close(nullptr), KTCAM_FAILED);
 }
 
+// A number that does not fit an int refuses the declaration with a log line;
+// it is never squeezed into an int (where 2^32 + 1920 would become 1920).
+TEST(KtcamEnumeration, NumbersOutsideIntRefuseTheDeclarationWithALogLine)
+{
+    ktcam_log_set_pattern("%v");
+    ktcam_log_set_callback(keep);
+    const std::string cases[] = {
+        camera("Cam", "3e51", "2222", kMjpeg, R"("usbSpeed": 1e300)"),
+        camera("Cam", "3e51", "2222", kMjpeg, R"("interface": -1e300)"),
+        camera("Cam", "3e51", "2222", R"({"format": "mjpeg", "width": 4294969216, "height": 1080, "fps": [30]})"),
+        camera("Cam", "3e51", "2222", R"({"format": "mjpeg", "width": 640, "height": 480, "fps": [4294967326]})"),
+        camera("Cam", "3e51", "2222", kMjpeg, R"("faults": {"stallOpenMs": 9.3e18})"),
+        camera("Cam", "3e51", "2222", kMjpeg, R"("patternPeriod": 18446744073709551615)"),
+    };
+    for (const std::string &declaration : cases) {
+        useSimulatedCameras("range", cameras(declaration));
+        DeviceList list{};
+        EXPECT_EQ(ktcam_enum_devices(&list), KTCAM_FAILED) << declaration;
+        EXPECT_EQ(list.count, 0) << declaration;
+    }
+    EXPECT_TRUE(logged(4, "out of range"));
+
+    // The same declaration with numbers that fit is listed.
+    useSimulatedCameras("range", cameras(camera("Cam", "3e51", "2222", kMjpeg, R"("usbSpeed": 3.0)")));
+    DeviceList list{};
+    ASSERT_EQ(ktcam_enum_devices(&list), KTCAM_OK);
+    EXPECT_EQ(list.count, 1);
+}
+
 TEST(KtcamCapabilities, TableFollowsTheDeviceWithoutDuplicatesUpToThirtyTwo)
 {
     std::string caps = R"({"format": "mjpeg", "width": 1920, "height": 1080, "fps": [15, 30, 5]},

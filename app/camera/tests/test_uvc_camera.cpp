@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <memory>
 
@@ -41,6 +43,25 @@ void countLibraryLine(int, const char *text)
     if (line.contains("ktcam_set_auto_whitebalance_region_win"))
         ++g_whiteBalanceRegionWrites;
 }
+
+// Every ktcam_close of the program passes through here (the executable's
+// definition comes first in symbol lookup) and is counted per handle before
+// the library's own runs.
+QMutex g_closeMutex;
+QHash<const CameraHandle *, int> g_closes;
+
+int closesOf(const CameraHandle *handle)
+{
+    QMutexLocker lock(&g_closeMutex);
+    return g_closes.value(handle);
+}
+
+// Exposes the handle the camera holds.
+class HandleCamera : public UvcCamera
+{
+public:
+    CameraHandle *handle() const { return m_handle; }
+};
 
 // A USB model whose system or link check fails.
 class CheckedCamera : public UvcCamera
@@ -169,6 +190,17 @@ QString checkPattern(const VideoFrame &frame, int rotate, int fullWidth, int ox,
 
 } // namespace
 
+extern "C" int ktcam_close(CameraHandle *handle)
+{
+    using Close = int (*)(CameraHandle *);
+    static const Close libraryClose = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "ktcam_close"));
+    {
+        QMutexLocker lock(&g_closeMutex);
+        ++g_closes[handle];
+    }
+    return libraryClose(handle);
+}
+
 class UvcCameraTest : public QObject
 {
     Q_OBJECT
@@ -181,6 +213,8 @@ private slots:
     void openStreamReasons();
     void closeStream();
     void frameOutlivesCamera();
+    void handleIsReleasedOnce_data();
+    void handleIsReleasedOnce();
     void capabilityImport();
     void streamChanges_data();
     void streamChanges();
@@ -344,6 +378,53 @@ void UvcCameraTest::frameOutlivesCamera()
     // back to the library when dropped.
     QCOMPARE(checkPattern(kept, 0, 640, 0, 0, 640, 480), QString());
     kept = VideoFrame();
+}
+
+void UvcCameraTest::handleIsReleasedOnce_data()
+{
+    QTest::addColumn<bool>("streaming");
+    QTest::addColumn<QString>("before");
+    QTest::newRow("connected, destroyed") << false << "";
+    QTest::newRow("streaming, destroyed") << true << "";
+    QTest::newRow("streaming, disconnected, destroyed") << true << "disconnect";
+    QTest::newRow("connected, disconnected twice, destroyed") << false << "disconnect twice";
+    QTest::newRow("streaming, closed, disconnected, destroyed") << true << "close";
+}
+
+void UvcCameraTest::handleIsReleasedOnce()
+{
+    QFETCH(bool, streaming);
+    QFETCH(QString, before);
+    {
+        // Addresses of handles closed by earlier tests may come back.
+        QMutexLocker lock(&g_closeMutex);
+        g_closes.clear();
+    }
+    auto *camera = new HandleCamera;
+    const CameraHandle *handle = nullptr;
+    {
+        Rig rig(camera);
+        const CameraOpenParams p = usbParams(pathOf("stream"), 1, 640, 480, 30);
+        QVERIFY(rig.cam->connectCamera(p));
+        if (streaming) {
+            int error = -1;
+            QVERIFY(rig.cam->openStream(p, error));
+            QVERIFY(!nextFrame(rig.cam).isEmpty());
+        }
+        handle = camera->handle();
+        QVERIFY(handle);
+        QCOMPARE(closesOf(handle), 0);
+        if (before == "close")
+            QVERIFY(rig.cam->closeStream());
+        if (!before.isEmpty()) {
+            QVERIFY(rig.cam->disconnectCamera());
+            QCOMPARE(closesOf(handle), 1);
+            QVERIFY(!camera->handle());
+        }
+        if (before == "disconnect twice")
+            QVERIFY(rig.cam->disconnectCamera());
+    } // the rig destroys the camera on its thread
+    QCOMPARE(closesOf(handle), 1);
 }
 
 void UvcCameraTest::capabilityImport()

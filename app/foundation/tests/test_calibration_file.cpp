@@ -137,6 +137,43 @@ private Q_SLOTS:
         QCOMPARE(list[1].isNosepiece, false);
     }
 
+    // Records as small as the layout allows (empty texts) must still import:
+    // the size check before reading may not count more bytes than a record needs.
+    void smallRecordsRoundTripByteExact_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("one named A") << 1 << "A";
+        QTest::newRow("one all empty") << 1 << "";
+        QTest::newRow("two named A") << 2 << "A";
+        QTest::newRow("5000 all empty") << 5000 << "";
+        QTest::newRow("5000 named A") << 5000 << "A";
+    }
+    void smallRecordsRoundTripByteExact()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, name);
+        SettingIni store(dataFolder(), m_dir.path());
+        QList<CalibrateData> exported;
+        for (int i = 0; i < count; ++i) {
+            CalibrateData d;
+            d.name = name; // every other text stays empty
+            d.scaleDecimalPrecision = i;
+            exported.append(d);
+        }
+        QVERIFY(store.exportCalibrations(filePath(), exported));
+        const QByteArray first = fileBytes(filePath());
+        QCOMPARE(first.size(), 12 + count * (60 + name.toUtf8().size()));
+
+        QList<CalibrateData> imported;
+        QVERIFY(store.importCalibrations(filePath(), imported));
+        QCOMPARE(imported, exported);
+
+        const QString again = m_dir.path() + "/again.cali";
+        QVERIFY(store.exportCalibrations(again, imported));
+        QCOMPARE(fileBytes(again), first);
+    }
+
     void exportReplacesAnEarlierFile()
     {
         SettingIni store(dataFolder(), m_dir.path());

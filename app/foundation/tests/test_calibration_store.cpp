@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -73,6 +74,13 @@ private:
     void setRaw(const QString &key, const QVariant &value)
     {
         QSettings(calibrationPath(), QSettings::IniFormat).setValue(key, value);
+    }
+    void writeText(const QByteArray &text)
+    {
+        QDir().mkpath(dataFolder());
+        QFile f(calibrationPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(text), qint64(text.size()));
     }
 
 private Q_SLOTS:
@@ -400,6 +408,79 @@ private Q_SLOTS:
         QCOMPARE(d.scaleLineWidth, 4);
         QCOMPARE(d.scaleFontFamily, QString("Arial"));
         QCOMPARE(d.scaleTextSize, 13);
+    }
+
+    // A colour's kind byte comes from the file; one outside QColor's kinds
+    // gives the default colour (red) instead of reaching QColor.
+    void colourOfUnknownKindReadsAsTheDefault_data()
+    {
+        QTest::addColumn<QByteArray>("spec");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("rgb kind is used") << QByteArray("\\x1") << QColor(1, 2, 3);
+        QTest::newRow("kind 6") << QByteArray("\\x6") << QColor(Qt::red);
+        QTest::newRow("kind 127") << QByteArray("\\x7f") << QColor(Qt::red);
+        QTest::newRow("kind -128") << QByteArray("\\x80") << QColor(Qt::red);
+    }
+    void colourOfUnknownKindReadsAsTheDefault()
+    {
+        QFETCH(QByteArray, spec);
+        QFETCH(QColor, expected);
+        const QByteArray colour = "@Variant(\\0\\0\\0\\x43" + spec + "\\xff\\xff\\x1\\x1\\x2\\x2\\x3\\x3\\0\\0)";
+        writeText("[calibrate]\nsize=1\n1\\name=c\n1\\scaleColor=" + colour + "\n"
+                  "[nosepieceScaleTemplate]\nscaleColor=" + colour + "\n");
+        SettingIni store(dataFolder(), m_dir.path());
+        const bool bad = expected == QColor(Qt::red);
+        if (bad)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\"scaleColor\" holds a colour of unknown kind"));
+        const CalibrateData read = store.getCalibrations(false).value(0);
+        QCOMPARE(read.name, QString("c"));
+        QCOMPARE(read.scaleColor, expected);
+
+        if (bad)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\"scaleColor\" holds a colour of unknown kind"));
+        CalibrateData style;
+        QVERIFY(store.getNosepieceScaleTemplate(style));
+        QCOMPARE(style.scaleColor, expected);
+    }
+
+    // An array's "size" is bounded by the entries the file holds: a huge
+    // size neither loops nor allocates without end.
+    void arraySizesAreBoundedByTheEntriesPresent()
+    {
+        writeText("[calibrate]\nsize=2147483647\n1\\name=A\n2\\name=B\n"
+                  "[nosepieceCalibrate]\nsize=2147483647\n1\\name=L\n1\\isNosepiece=true\n"
+                  "[nosepiece]\nnosepieceData\\size=99999999\nnosepieceData\\1\\lensIndex=0\n"
+                  "nosepieceData\\1\\magnification=4.00\nnosepieceData\\2\\lensIndex=3\n"
+                  "nosepieceData\\2\\magnification=10.00\n");
+        SettingIni store(dataFolder(), m_dir.path());
+        const QRegularExpression warning("announces \\d+ entries but holds \\d");
+
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        const QList<CalibrateData> list = store.getCalibrations(false);
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.at(1).name, QString("B"));
+
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QCOMPARE(store.getCalibrations(true).size(), 1);
+
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QVariant value;
+        QVERIFY(store.getNosepieceProperty(NosepieceProperty::NosepieceData, value));
+        using Magnifications = QMap<int, double>;
+        QCOMPARE(value.value<Magnifications>(), (Magnifications{{0, 4.0}, {3, 10.0}}));
+
+        // Removing rewrites the array with its true size; adding then appends
+        // after the entries present.
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QVERIFY(store.removeCalibration(calibrateDisplayText(list.at(0))));
+        QCOMPARE(raw("calibrate/size").toInt(), 1);
+        QVERIFY(store.addCalibration(record("C", "", 1, "mm")));
+        QCOMPARE(raw("calibrate/size").toInt(), 2);
+        QCOMPARE(store.getCalibrations(false).value(1).name, QString("C"));
+
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QVERIFY(store.addCalibration(objective("M", 1, 0, 0)));
+        QCOMPARE(raw("nosepieceCalibrate/size").toInt(), 2);
     }
 };
 

@@ -116,6 +116,52 @@ private Q_SLOTS:
         QTRY_COMPARE(late, 1);
     }
 
+    // The real program on a data folder whose config.ini is damaged or holds
+    // a log level outside the table: it logs, and says so in its log.
+    void damagedSettingsAreLogged_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QByteArray>("logLine");
+        QTest::addColumn<bool>("keptAside");
+        QTest::newRow("random bytes") << QByteArray::fromHex("8f03ffe1209c7a00d13b5e0a7f9a41c2ee0d")
+                                      << QByteArray("] [warning] Settings file ") << true;
+        QTest::newRow("LogLevel 99999") << QByteArray("[base]\nLogLevel=99999\n")
+                                        << QByteArray("] [warning] LogLevel 99999 in the settings is outside 0 to 6; using 1")
+                                        << false;
+    }
+    void damagedSettingsAreLogged()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QByteArray, logLine);
+        QFETCH(bool, keptAside);
+        QTemporaryDir home;
+        const QString dataFolder = home.path() + "/data/orvant";
+        const QString logFile = dataFolder + "/log/orvant.log";
+        QDir().mkpath(dataFolder);
+        QFile f(dataFolder + "/config.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(config);
+        f.close();
+
+        QProcess program;
+        program.setProcessEnvironment(homeEnvironment(home.path()));
+        program.start(QString::fromUtf8(ORVANT_BIN), QStringList());
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(waitForText(logFile, "Diagnostic information:", 60000), readFile(logFile).constData());
+        const QByteArray log = readFile(logFile);
+        QVERIFY2(log.contains(logLine), log.constData());
+        QVERIFY(log.contains("] [debug] Current log path: "));
+
+        const QStringList aside = QDir(dataFolder).entryList({"config.ini.corrupt-*"}, QDir::Files);
+        QCOMPARE(aside.size(), keptAside ? 1 : 0);
+        if (keptAside) {
+            QCOMPARE(readFile(dataFolder + "/" + aside.first()), config);
+            QVERIFY(log.contains("is damaged (") && log.contains("kept as " + dataFolder.toUtf8() + "/config.ini.corrupt-"));
+        }
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+    }
+
     void restartStartsOneCleanProcess()
     {
         QTemporaryDir dir;

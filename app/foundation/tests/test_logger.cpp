@@ -88,8 +88,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("critical");
         QTest::newRow("1 is the default") << 1 << false << true << true;
         QTest::newRow("6 writes nothing") << 6 << false << false << false;
-        QTest::newRow("above 6 writes nothing") << 9 << false << false << false;
-        QTest::newRow("negative writes everything") << -1 << true << true << true;
+        // A number outside the table is damage, not a wish for silence: the
+        // default level applies and errors are still written.
+        QTest::newRow("above 6 is the default") << 7 << false << true << true;
+        QTest::newRow("99999 is the default") << 99999 << false << true << true;
+        QTest::newRow("negative is the default") << -1 << false << true << true;
+        QTest::newRow("0 writes everything") << 0 << true << true << true;
     }
     void levelSetting()
     {

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "calibration/CalibrateData.h"
+
 class SettingsStoreTest : public QObject
 {
     Q_OBJECT
@@ -206,6 +208,80 @@ private Q_SLOTS:
         QCOMPARE(byKey.value("PointWidth").toInt(), 9);
         QCOMPARE(byKey.value("SomeFutureKey").toString(), QString("x"));
         QVERIFY(byKey.contains("LineShowLength"));
+    }
+
+    // A settings file Qt would silently rewrite as escaped keys plus defaults
+    // is moved aside byte-exact, with a warning, before the defaults go in.
+    void damagedIniFileIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray randomBytes = QByteArray::fromHex("8f03ffe1209c7a00d13b5e0a7f9a41c2ee0d");
+        QTest::newRow("config random bytes") << "config.ini" << randomBytes;
+        QTest::newRow("config broken line") << "config.ini"
+                                            << QByteArray("[base]\nLogLevel=2\nthis line is broken\n");
+        QTest::newRow("config unterminated section") << "config.ini" << QByteArray("[base\nLogLevel=2\n");
+        QTest::newRow("calibration random bytes") << "calibration.ini" << randomBytes;
+        QTest::newRow("calibration broken line")
+            << "calibration.ini" << QByteArray("[calibrate]\nsize=1\n1\\name=A\n%%%\n");
+    }
+    void damagedIniFileIsKeptAside()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QDir().mkpath(dataFolder());
+        const QString path = dataFolder() + "/" + name;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Settings file .*" + QRegularExpression::escape(name)
+                                                              + " is damaged .*; kept as .*corrupt-"));
+        SettingIni store(dataFolder(), m_dir.path());
+        QCOMPARE(store.startUpProblems().size(), 1);
+
+        const QStringList aside = QDir(dataFolder()).entryList({name + ".corrupt-*"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QFile kept(dataFolder() + "/" + aside.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+
+        // The new file is plain defaults.
+        if (name == "config.ini")
+            QCOMPARE(readRaw("base", "LogLevel").toInt(), 1);
+        else
+            QVERIFY(store.getCalibrations(false).isEmpty());
+    }
+
+    // A file Qt reads with some unusable values keeps every good key.
+    void readableIniFileWithBadValuesKeepsGoodKeys()
+    {
+        QDir().mkpath(dataFolder());
+        QFile f(configPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[base]\nLogLevel=3\nOpenedImgPath=@Variant(garbage)\n; a comment\n"
+                "[draw]\nUnlisted=kept\nLongValue=first \\\n  second\n");
+        f.close();
+
+        SettingIni store(dataFolder(), m_dir.path());
+        QVERIFY(store.startUpProblems().isEmpty());
+        QVERIFY(QDir(dataFolder()).entryList({"config.ini.corrupt-*"}).isEmpty());
+        QCOMPARE(readRaw("base", "LogLevel").toInt(), 3);
+        QCOMPARE(readRaw("draw", "Unlisted").toString(), QString("kept"));
+        QVERIFY(readRaw("base", "SaveImgPath").isValid()); // defaults added beside them
+    }
+
+    void settingsPathThatIsAFolderIsNeverReplaced()
+    {
+        QDir().mkpath(configPath() + "/inside");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("config.ini cannot be used \\(it is not a regular file\\)"));
+        SettingIni store(dataFolder(), m_dir.path());
+        QVERIFY(QFileInfo(configPath()).isDir());
+        QVERIFY(QDir(configPath() + "/inside").exists());
+        QVariant level;
+        QVERIFY(store.getBaseProperty(BaseProperty::LogLevel, level));
+        QCOMPARE(level.toInt(), 1); // runs on defaults
     }
 };
 

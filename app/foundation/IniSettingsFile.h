@@ -1,0 +1,34 @@
+// IniSettingsFile: the start-up check of the INI settings files
+// ("config.ini", "calibration.ini"). Qt's INI reader accepts almost any bytes
+// and the next write would replace a damaged file with escaped garbage plus
+// defaults; so a file that cannot be read as INI is moved aside first, the
+// way the JSON settings files are, and a path that is not a regular file is
+// never read or replaced.
+#pragma once
+
+#include <QString>
+
+class IniSettingsFile
+{
+public:
+    enum class State {
+        Missing,    // no file yet: the defaults start it
+        Ok,         // readable INI (single bad values are kept as they are)
+        NotRegular, // a folder, device or pipe: left alone
+        Unreadable, // exists but cannot be opened
+        Damaged,    // not INI: moved aside before anything is written
+    };
+
+    struct Inspection
+    {
+        State state = State::Missing;
+        QString reason; // why the file is not usable
+    };
+
+    static Inspection inspect(const QString &path);
+
+    // Run before the store writes any default. A damaged file is renamed to
+    // "<name>.corrupt-<time stamp>"; returns the warning it logged, or an
+    // empty text when the file is usable as it is.
+    static QString checkAtStart(const QString &path);
+};
