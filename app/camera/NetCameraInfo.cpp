@@ -88,6 +88,7 @@ int NetCamera::firmwareVersionNumber(const QString &softwareVersion)
 
 bool NetCamera::fillCameraInfo(CameraInfo &info)
 {
+    getCameraConfig(info);
     getCameraInfoFromDb(info);
     getNetSoftwareVer(info);
 
