@@ -512,3 +512,33 @@ void BaseCamera::onSetPictureResolution(const CameraResolution &resolution)
     QMutexLocker lock(&m_mutex);
     m_camInfo.snapResolution = resolution;
 }
+
+void BaseCamera::reportBasicDefaults()
+{
+    onResetExp();
+    onResetFocus();
+    emit sendDZoomValue(m_camInfo.dzoom.defaultValue);
+    emit sendZoomValue(m_camInfo.zoom.defaultValue);
+    emit sendZoomSpeed(m_camInfo.zoomSpeed.defaultValue);
+}
+
+void BaseCamera::reportAdvancedDefaults()
+{
+    onResetFunc();
+    onResetLed();
+    onResetWB();
+    onResetBlackBalance();
+    emit sendWBRegion(false, 0, 0, 0, 0);
+    emit sendBlackBalanceRegion(false, 0, 0, 0, 0);
+    emit sendFFCStatus(false);
+    emit sendHistogramStatus(false);
+}
+
+void BaseCamera::reportExposureDefaults()
+{
+    onSetExpMode(ExposureModeAuto, false);
+    emit sendExpMode(ExposureModeAuto);
+    emit sendExpCompValue(m_camInfo.exposure.brightness.defaultValue);
+    const CameraControlRegion &r = m_camInfo.exposure.region;
+    emit sendExpRegion(false, r.x, r.y, r.width, r.height);
+}

@@ -301,6 +301,14 @@ private slots:
     void onRecvBlackBalance(int red, int green, int blue);
 
 protected:
+    // Reset steps shared by the cameras that report defaults and let the
+    // panel write them back: the basic group (exposure, focus, zoom), the
+    // advanced group (functions, LEDs, white and black balance, regions,
+    // flat field, histogram) and the exposure defaults.
+    void reportBasicDefaults();
+    void reportAdvancedDefaults();
+    void reportExposureDefaults();
+
     // Writes of m_camInfo hold m_mutex, so a copy taken from another thread
     // is never half-written. The camera's thread may read it unlocked: only
     // it and (for the stream fields) the capture thread write it, the latter

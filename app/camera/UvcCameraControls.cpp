@@ -430,32 +430,17 @@ void UvcCamera::onReset()
 
 void UvcCamera::onResetBasicSettings()
 {
-    onResetExp();
-    onResetFocus();
-    emit sendDZoomValue(m_camInfo.dzoom.defaultValue);
-    emit sendZoomValue(m_camInfo.zoom.defaultValue);
-    emit sendZoomSpeed(m_camInfo.zoomSpeed.defaultValue);
+    reportBasicDefaults();
 }
 
 void UvcCamera::onResetAdvancedSettings()
 {
-    onResetFunc();
-    onResetLed();
-    onResetWB();
-    onResetBlackBalance();
-    emit sendWBRegion(false, 0, 0, 0, 0);
-    emit sendBlackBalanceRegion(false, 0, 0, 0, 0);
-    emit sendFFCStatus(false);
-    emit sendHistogramStatus(false);
+    reportAdvancedDefaults();
 }
 
 void UvcCamera::onResetExp()
 {
-    onSetExpMode(ExposureModeAuto, false);
-    emit sendExpMode(ExposureModeAuto);
-    emit sendExpCompValue(m_camInfo.exposure.brightness.defaultValue);
-    const CameraControlRegion &r = m_camInfo.exposure.region;
-    emit sendExpRegion(false, r.x, r.y, r.width, r.height);
+    reportExposureDefaults();
 }
 
 void UvcCamera::onResetWB()
