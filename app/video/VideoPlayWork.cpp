@@ -146,7 +146,7 @@ void VideoPlayWork::setVolume(int volume)
 void VideoPlayWork::stopSyncs()
 {
     // Both loops have returned before anything they use is released.
-    for (FFmpegSync *sync : {m_videoSync, m_audioSync}) {
+    for (FFmpegSync *sync : {m_videoSync.data(), m_audioSync.data()}) {
         if (!sync)
             continue;
         sync->stop();

@@ -7,6 +7,7 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -95,8 +96,9 @@ private:
     std::atomic<bool> m_seeking{false};
     std::atomic<bool> m_paused{false};
     AVFormatContext *m_inputContext = nullptr;
-    FFmpegSync *m_videoSync = nullptr;
-    FFmpegSync *m_audioSync = nullptr;
+    // Owned by the player; guarded, since the player may delete them first.
+    QPointer<FFmpegSync> m_videoSync;
+    QPointer<FFmpegSync> m_audioSync;
     std::atomic<bool> m_finished{false};
     AVCodecContext *m_videoCodecContext = nullptr;
     AVCodecContext *m_audioCodecContext = nullptr;
