@@ -23,9 +23,11 @@ if [ "${1:-}" = "--sanitize" ]; then
     -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   cmake --build "$build" -j"$jobs"
   supp="$here/scripts/sanitize"
+  # strict_string_checks stays off: it flags legal strndup calls inside
+  # libxkbcommon when Qt starts under Xvfb.
   # Every finding fails its test; only the third-party leaks listed (and
   # explained) in the suppression files are let through.
-  export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=2:strict_string_checks=1:abort_on_error=0:halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=2:abort_on_error=0:halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
   cd "$build"

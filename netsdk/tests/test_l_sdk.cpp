@@ -238,14 +238,16 @@ TEST_P(LSdkStreamTest, DecodedPicturesAreYuv420PlanesWithCountersAndTimeStamps)
         l_sdk_md_data *p = nullptr;
         if (l_sdk_dec_get_md_data(dec, &p) != 0)
             return false;
-        EXPECT_EQ(p->fmt, L_SDK_PIX_YUV420P_SEPARATE);
-        EXPECT_EQ(p->w, sc.width);
-        EXPECT_EQ(p->h, sc.height);
-        EXPECT_NE(p->handle, 0u);
-        EXPECT_GE(p->stride0, sc.width);
-        EXPECT_GE(p->stride1, sc.width / 2);
-        EXPECT_GE(p->stride2, sc.width / 2);
-        EXPECT_GT(p->pts, lastPts);
+        // The record is packed: its members are read by value (unary +),
+        // never bound to a reference.
+        EXPECT_EQ(+p->fmt, L_SDK_PIX_YUV420P_SEPARATE);
+        EXPECT_EQ(+p->w, sc.width);
+        EXPECT_EQ(+p->h, sc.height);
+        EXPECT_NE(+p->handle, 0u);
+        EXPECT_GE(+p->stride0, sc.width);
+        EXPECT_GE(+p->stride1, sc.width / 2);
+        EXPECT_GE(+p->stride2, sc.width / 2);
+        EXPECT_GT(+p->pts, lastPts);
         lastPts = p->pts;
         // The chroma planes are readable to their last row.
         volatile std::uint8_t last = p->data2[(sc.height / 2 - 1) * p->stride2 + sc.width / 2 - 1];
@@ -269,7 +271,7 @@ TEST_P(LSdkStreamTest, DecodedPicturesAreYuv420PlanesWithCountersAndTimeStamps)
     ASSERT_TRUE(waitFor([&] { return l_sdk_dec_get_md_data(dec, &pic) == 0; }));
     EXPECT_EQ(l_sdk_dec_unbind(dec), 0);
     EXPECT_EQ(l_sdk_dec_close(dec), 0);
-    EXPECT_EQ(pic->w, sc.width);
+    EXPECT_EQ(+pic->w, sc.width);
     EXPECT_EQ(l_sdk_dec_free_md_data(pic), 0);
     EXPECT_EQ(l_sdk_dec_free_md_data(pic), L_SDK_E_NO_SUCH);
     EXPECT_EQ(l_sdk_dec_close(dec), L_SDK_E_NO_SUCH);

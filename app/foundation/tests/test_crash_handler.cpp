@@ -57,6 +57,13 @@ private Q_SLOTS:
         const QString logFile = dir.path() + "/orvant.log";
 
         QProcess child;
+        // Under AddressSanitizer the sanitizer would take the fatal signals
+        // first; the child leaves them to the program's own handler.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString asan = env.value("ASAN_OPTIONS");
+        env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":")
+                                       + "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0");
+        child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {"--crash-child", dumps, logFile, how});
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
