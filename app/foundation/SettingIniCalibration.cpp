@@ -60,7 +60,7 @@ QColor readColor(const QSettings &settings, const QString &key, const QColor &fa
     if (stored.userType() == QMetaType::QColor) {
         // A stored colour's spec byte comes from the file unchecked; an
         // out-of-range value would be an invalid enumeration inside QColor.
-        // Its first member is the spec, read here as a plain integer.
+        // Its first member is the colour kind (QColor::Spec), read here as a plain integer.
         int spec = 0;
         std::memcpy(&spec, stored.constData(), sizeof spec);
         if (spec < QColor::Invalid || spec > QColor::ExtendedRgb) {
