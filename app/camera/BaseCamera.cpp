@@ -542,3 +542,22 @@ void BaseCamera::reportExposureDefaults()
     const CameraControlRegion &r = m_camInfo.exposure.region;
     emit sendExpRegion(false, r.x, r.y, r.width, r.height);
 }
+
+void BaseCamera::reportWhiteBalanceDefaults()
+{
+    onSetWbMode(WbModeManual, false);
+    WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
+    {
+        QMutexLocker lock(&m_mutex);
+        wb.red.value = wb.red.defaultValue - 1;
+        wb.green.value = wb.green.defaultValue - 1;
+        wb.blue.value = wb.blue.defaultValue - 1;
+    }
+    onSetWbRedValue(wb.red.defaultValue);
+    onSetWbGreenValue(wb.green.defaultValue);
+    onSetWbBlueValue(wb.blue.defaultValue);
+    emit sendWbMode(WbModeManual);
+    emit sendWbRedValue(wb.red.defaultValue);
+    emit sendWbGreenValue(wb.green.defaultValue);
+    emit sendWbBlueValue(wb.blue.defaultValue);
+}

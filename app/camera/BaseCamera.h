@@ -308,6 +308,9 @@ protected:
     void reportBasicDefaults();
     void reportAdvancedDefaults();
     void reportExposureDefaults();
+    // Manual white balance at the default gains; each gain is first set one
+    // below its default so that the setters see a change and write it.
+    void reportWhiteBalanceDefaults();
 
     // Writes of m_camInfo hold m_mutex, so a copy taken from another thread
     // is never half-written. The camera's thread may read it unlocked: only

@@ -314,17 +314,7 @@ void NetCamera::onResetExp()
 
 void NetCamera::onResetWB()
 {
-    onSetWbMode(WbModeManual, false);
-    auto &wb = m_camInfo.whiteBalance;
-    LOCKED(wb.red.value = wb.red.defaultValue - 1; wb.green.value = wb.green.defaultValue - 1;
-           wb.blue.value = wb.blue.defaultValue - 1);
-    onSetWbRedValue(wb.red.defaultValue);
-    onSetWbGreenValue(wb.green.defaultValue);
-    onSetWbBlueValue(wb.blue.defaultValue);
-    emit sendWbMode(WbModeManual);
-    emit sendWbRedValue(wb.red.defaultValue);
-    emit sendWbGreenValue(wb.green.defaultValue);
-    emit sendWbBlueValue(wb.blue.defaultValue);
+    reportWhiteBalanceDefaults();
 }
 
 void NetCamera::onResetFocus()

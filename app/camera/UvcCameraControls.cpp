@@ -445,22 +445,7 @@ void UvcCamera::onResetExp()
 
 void UvcCamera::onResetWB()
 {
-    onSetWbMode(WbModeManual, false);
-    WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
-    {
-        // One below the default, so that the setters below see a change.
-        QMutexLocker lock(&m_mutex);
-        wb.red.value = wb.red.defaultValue - 1;
-        wb.green.value = wb.green.defaultValue - 1;
-        wb.blue.value = wb.blue.defaultValue - 1;
-    }
-    onSetWbRedValue(wb.red.defaultValue);
-    onSetWbGreenValue(wb.green.defaultValue);
-    onSetWbBlueValue(wb.blue.defaultValue);
-    emit sendWbMode(WbModeManual);
-    emit sendWbRedValue(wb.red.defaultValue);
-    emit sendWbGreenValue(wb.green.defaultValue);
-    emit sendWbBlueValue(wb.blue.defaultValue);
+    reportWhiteBalanceDefaults();
 }
 
 void UvcCamera::onResetFocus()
