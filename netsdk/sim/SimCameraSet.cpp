@@ -1,5 +1,6 @@
 // Loading and starting the simulated camera set.
 #include "SimCameraSet.h"
+#include "SimDefaultState.h"
 
 #include <arpa/inet.h>
 #include <cstdlib>
@@ -20,7 +21,11 @@ const char *kDefaultSet = R"json({
     {"ip": "127.0.0.2", "model": "B548_IPC", "sw_ver": "1.7.2", "hw_ver": "H1.0", "wifi": false},
     {"ip": "127.0.0.3", "model": "C674W_IPC", "sw_ver": "1.6.3", "hw_ver": "H2.1", "model_suffix": "W",
      "wifi": true},
-    {"ip": "127.0.0.4", "model": "Q123_IPC", "sw_ver": "1.0.0", "hw_ver": "H0.9"}
+    {"ip": "127.0.0.4", "model": "Q123_IPC", "sw_ver": "1.0.0", "hw_ver": "H0.9"},
+    {"ip": "127.0.0.5", "model": "B548_IPC", "sw_ver": "1.8.2", "hw_ver": "H1.2", "generation": 2, "wifi": true,
+     "state": {"wireless_ipv4": {"ip": "127.0.0.5"}}},
+    {"ip": "127.0.0.6", "model": "E548_IPC", "sw_ver": "1.0.3", "hw_ver": "H1.0", "generation": 2, "wifi": false,
+     "led_motor": true}
   ]
 })json";
 
@@ -37,6 +42,9 @@ bool parseCamera(const json &j, SimCameraConfig &c, std::string &error)
         c.swVer = j.value("sw_ver", c.swVer);
         c.hwVer = j.value("hw_ver", c.hwVer);
         c.modelSuffix = j.value("model_suffix", std::string());
+        c.generation = j.value("generation", 1);
+        if (j.value("led_motor", false))
+            c.state = ledMotorCameraState();
         c.hasWifiMember = j.contains("wifi");
         c.wifi = j.value("wifi", false);
         c.username = j.value("username", c.username);
@@ -45,7 +53,7 @@ bool parseCamera(const json &j, SimCameraConfig &c, std::string &error)
         } else if (const char *p = std::getenv("ORVANT_SIMULATED_NETCAMS_PASSWORD")) {
             c.password = p;
         }
-        c.state = j.value("state", json::object());
+        c.state.merge_patch(j.value("state", json::object()));
     } catch (const json::exception &e) {
         error = std::string("camera entry: ") + e.what();
         return false;

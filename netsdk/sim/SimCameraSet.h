@@ -3,7 +3,10 @@
 //
 // File: {"discovery_port": 35600, "cameras": [{"ip": "127.0.0.2", "port": 0,
 //   "model": "B548_IPC", "sw_ver": "1.7.2", "hw_ver": "H1.0", "model_suffix": "",
-//   "wifi": false, "username": "admin", "password": "...", "state": {...}}]}
+//   "wifi": false, "username": "admin", "password": "...", "generation": 1,
+//   "led_motor": false, "state": {...}}]}
+// "generation" 2 adds the second command set; "led_motor" gives such a
+// camera motor, LED and distance-sensor abilities.
 // A camera without "wifi" answers the system query without that member.
 // A camera without "password" takes ORVANT_SIMULATED_NETCAMS_PASSWORD; with
 // neither it refuses every log-in.

@@ -59,4 +59,59 @@ nlohmann::json defaultCameraState()
     return nlohmann::json::parse(kState);
 }
 
+nlohmann::json secondGenerationState()
+{
+    static const char *kState = R"json({
+  "stream_ability": {"fmt": ["mjpeg", "h264"], "wh": ["1280*720", "1920*1080", "3840*2160"],
+                     "rc_mode": ["cbr", "vbr"], "frame_rate": {"min": 1, "max": 60},
+                     "bitrate": {"min": 1000, "max": 86000}},
+  "pic_ability": {"wh": ["1920*1080", "3840*2160"]},
+  "image_ability": {"compensation": {"min": 0, "max": 100, "def": 50},
+                    "a_gain": {"min": 0, "max": 48, "def": 0},
+                    "shuttertime": {"min": 1, "max": 1000, "def": 300},
+                    "contrast": {"min": 0, "max": 100, "def": 50},
+                    "saturation": {"min": 0, "max": 255, "def": 128},
+                    "hue": {"min": 0, "max": 100, "def": 50},
+                    "sharpness": {"min": 0, "max": 15, "def": 8},
+                    "gamma": {"min": 0, "max": 4, "def": 1},
+                    "drc": {"min": 0, "max": 10, "def": 0},
+                    "r": {"min": 1, "max": 4095, "def": 600},
+                    "gr": {"min": 1, "max": 4095, "def": 256},
+                    "b": {"min": 1, "max": 4095, "def": 420},
+                    "contrast_enhance": {"min": 0, "max": 10, "def": 0},
+                    "color_temperature": {"min": 2800, "max": 10000, "def": 5000},
+                    "cac_level": {"min": 0, "max": 7, "def": 2}},
+  "image_value": {"contrast": 50, "saturation": 128, "hue": 50, "sharpness": 8, "gamma": 1, "drc": 0,
+                  "contrast_enhance": 0, "cac_level": 2},
+  "image_bool": {"flip": false, "mirror": false, "cac": false, "flick": false, "monochrome": false,
+                 "enhance": false, "ldci": false},
+  "exposure": {"expo_type": 0, "compensation": 50, "shuttertime": 300, "a_gain": 0},
+  "exposure_region": {"enable": false, "x": 800, "y": 800, "width": 200, "height": 200},
+  "white_balance": {"awb": 0, "r": 600, "gb": 256, "gr": 256, "b": 420, "color_temperature": 5000},
+  "white_balance_region": {"enable": false, "x": 500, "y": 500, "width": 200, "height": 200},
+  "gamma": {"mode": 0, "points": []},
+  "scene_mode": {"mode": 1}
+})json";
+    return nlohmann::json::parse(kState);
+}
+
+nlohmann::json ledMotorCameraState()
+{
+    static const char *kState = R"json({
+  "motor_ability": {"focus_value": {"min": 0, "max": 1000, "def": 500},
+                    "focus_speed": {"min": 1, "max": 10, "def": 5},
+                    "roi_x": {"min": 0, "max": 16, "def": 8}, "roi_y": {"min": 0, "max": 14, "def": 7},
+                    "ezoom_value": {"min": 0, "max": 40, "def": 0},
+                    "dzoom_value": {"min": 0, "max": 20, "def": 0},
+                    "ezoom_speed": {"min": 1, "max": 8, "def": 4}},
+  "focus": {"focus_mode": 0, "focus_value": 500, "focus_speed": 5},
+  "zoom": {"ezoom_value": 0, "dzoom_value": 0, "ezoom_speed": 4},
+  "led_ability": {"part_number": 4, "level": {"min": 0, "max": 100, "def": 50}},
+  "led": {"led_info": [{"index": 0, "level": 50, "enable": 1}, {"index": 1, "level": 50, "enable": 1},
+                       {"index": 2, "level": 50, "enable": 1}, {"index": 3, "level": 50, "enable": 1}]},
+  "tof": {"distance": 120}
+})json";
+    return nlohmann::json::parse(kState);
+}
+
 } // namespace netsim

@@ -127,6 +127,8 @@ SimNetCamera::SimNetCamera(SimCameraConfig config, int discoveryPort)
     , m_discoveryPort(discoveryPort)
 {
     m_state = defaultCameraState();
+    if (m_config.generation >= 2)
+        m_state.merge_patch(secondGenerationState());
     m_state.merge_patch(m_config.state);
     buildCommandTable();
 }
@@ -207,6 +209,8 @@ void SimNetCamera::buildCommandTable()
         m_streamOpen = true;
         return 0;
     };
+    if (m_config.generation >= 2)
+        buildSecondGenerationTable();
 }
 
 void SimNetCamera::addCommand(const std::string &name, Handler handler)
@@ -499,6 +503,8 @@ bool SimNetCamera::handleRequest(int fd, std::uint32_t seq, const std::string &t
         }
     }
     json reply = dispatch(cmd, request);
+    if (faulted && fault.kind == FaultKind::Patch && reply[cmd].is_object())
+        reply[cmd].merge_patch(fault.patch);
     replyText = reply.dump(-1, ' ', false, json::error_handler_t::replace);
     if (!faulted)
         return true;
@@ -517,6 +523,8 @@ bool SimNetCamera::handleRequest(int fd, std::uint32_t seq, const std::string &t
         return true;
     case FaultKind::Disconnect:
         return false;
+    case FaultKind::Patch:
+        return true;
     }
     return true;
 }

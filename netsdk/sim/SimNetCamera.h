@@ -1,5 +1,5 @@
-// A simulated first-generation network camera: a real peer on its own
-// loopback address. It answers discovery probes over UDP, checks log-ins,
+// A simulated network camera of the first or second command generation: a
+// real peer on its own loopback address. It answers discovery probes over UDP, checks log-ins,
 // answers the JSON commands of its command table from in-memory state over
 // TCP, logs every request it receives, streams a moving test pattern with a
 // frame counter (MJPEG or H.264 as "set_stream" asks) and takes firmware
@@ -31,6 +31,9 @@ struct SimCameraConfig
     std::string swVer = "1.7.2";
     std::string hwVer = "H1.0";
     std::string modelSuffix;
+    // 1: the first-generation command set only; 2: also the "get_"/"set_"
+    // commands of the second generation, answered from its abilities.
+    int generation = 1;
     // "wifi" member of the system reply: absent when hasWifiMember is false.
     bool hasWifiMember = true;
     bool wifi = false;
@@ -39,12 +42,16 @@ struct SimCameraConfig
     nlohmann::json state = nlohmann::json::object(); // merged over the built-in state
 };
 
-enum class FaultKind { Drop, Delay, MalformedJson, WrongCode, Disconnect };
+// Patch: the reply's command object is merge-patched with `patch` (a null
+// member removes it, any other value replaces it), so replies can miss
+// members, carry them with the wrong type or list more LEDs than there are.
+enum class FaultKind { Drop, Delay, MalformedJson, WrongCode, Disconnect, Patch };
 struct Fault
 {
     FaultKind kind = FaultKind::Drop;
     int delayMs = 0;
     int count = -1; // how many requests it applies to; -1 every one
+    nlohmann::json patch = nlohmann::json::object();
 };
 
 enum class StreamFault { None, Corrupt, Stall, Disconnect };
@@ -101,6 +108,7 @@ private:
                        int &streamChnn, int &streamIdx, std::string &replyText);
     nlohmann::json dispatch(const std::string &cmd, const nlohmann::json &request);
     void buildCommandTable();
+    void buildSecondGenerationTable();
     void answerProbe();
     nlohmann::json upgradeStatus();
 

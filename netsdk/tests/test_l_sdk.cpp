@@ -419,3 +419,26 @@ TEST(LSdkLifetime, CallsBeforeInitFailCleanly)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SimCameraSet, BuiltInSetHoldsBothGenerations)
+{
+    netsim::SimCameraSetSpec set;
+    std::string error;
+    ASSERT_TRUE(netsim::loadCameraSet("default", set, error)) << error;
+    ASSERT_EQ(set.cameras.size(), 5u);
+    std::vector<int> generations;
+    for (const auto &c : set.cameras)
+        generations.push_back(c.generation);
+    EXPECT_EQ(generations, (std::vector<int>{1, 1, 1, 2, 2}));
+    // One second-generation camera on Wi-Fi, reached over its wireless address;
+    // one with LEDs, motor and distance sensor.
+    EXPECT_TRUE(set.cameras[3].wifi);
+    EXPECT_EQ(set.cameras[3].state["wireless_ipv4"]["ip"], set.cameras[3].ip);
+    EXPECT_FALSE(set.cameras[3].state.contains("led_ability"));
+    for (const char *key : {"led_ability", "motor_ability", "led", "focus", "zoom", "tof"})
+        EXPECT_TRUE(set.cameras[4].state.contains(key)) << key;
+}
+
+} // namespace
