@@ -325,6 +325,35 @@ public slots:
     void onGetAllInfo() override;
 
 protected:
+    // Formats (distinct, ascending) and sizes (ascending pixel count, one per
+    // count) of a stream ability; refills the rate-control list. Throws the
+    // JSON library's errors.
+    struct StreamAbility
+    {
+        std::vector<int> formats;
+        std::vector<CameraResolution> sizes;
+    };
+    StreamAbility readStreamAbility(const Json &ability);
+    // Rebuilds the capability table from the ability, the rate and bitrate
+    // lists cut at maxFps and maxBitrate; wantedBitrate gives each format's
+    // preferred bitrate; keepOneBitrate leaves maxBitrate in an emptied list.
+    void buildCapabilityTable(const StreamAbility &ability, int maxFps, int maxBitrate,
+                              const std::function<int(int)> &wantedBitrate, bool keepOneBitrate);
+    // The limits of a Wi-Fi link: H.264 only, rates up to maxFps, bitrates up to 30000.
+    void applyWifiLimits(CameraInfo &info, int maxFps);
+
+    // Names of the commands whose replies both generations read alike.
+    virtual const char *streamCommand() const { return "stream"; }
+    virtual const char *wirelessIpv4Command() const { return "wireless_ipv4"; }
+    // The parts of onGetIpInfo that differ between the generations; false
+    // ends the slot without emitting.
+    virtual bool readWiredSettings();
+    virtual bool readWirelessSettings();
+
+    // The wireless address of a reply: the switch at once, the six texts
+    // together once all were read. Throws the JSON library's errors.
+    void storeWirelessAddress(const Json &wirelessIpv4);
+
     // A query of the first generation: {"cmd":name, name:{"chnn"[, "idx"]}}.
     Json queryRequest(const char *command, bool withIndex) const;
     // A set command: {"cmd":name, name:{"chnn", members...}}.

@@ -90,12 +90,7 @@ namespace {
 template <typename T, typename Read>
 T readMember(const Json &reply, const char *command, const char *member, T fallback, const char *warning, Read read)
 {
-    try {
-        return read(reply.at(command).at(member));
-    } catch (const Json::exception &e) {
-        qWarning().noquote() << warning << e.what();
-        return fallback;
-    }
+    return readReplyMember<T>(reply, command, member, fallback, warning, read, QtWarningMsg, false);
 }
 
 int readInt(const Json &reply, const char *command, const char *member, int fallback, const char *warning)

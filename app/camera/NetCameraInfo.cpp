@@ -316,59 +316,77 @@ void NetCamera::initNetCaptureCapabilities(CameraInfo &info)
         info.snapResolution = info.captureCapability.resolution;
 }
 
+NetCamera::StreamAbility NetCamera::readStreamAbility(const Json &ability)
+{
+    std::set<int> formats;
+    if (ability.contains("fmt")) {
+        for (const Json &f : ability.at("fmt")) {
+            const int code = toStreamFormat(toText(f));
+            if (code >= 0)
+                formats.insert(code);
+        }
+    }
+    // Ordered by pixel count; a size with the count of one already kept is dropped.
+    auto byPixels = [](const CameraResolution &a, const CameraResolution &b) { return pixelCount(a) < pixelCount(b); };
+    std::set<CameraResolution, decltype(byPixels)> sizes(byPixels);
+    if (ability.contains("wh")) {
+        for (const Json &w : ability.at("wh")) {
+            const QStringList parts = toText(w).split(QLatin1Char('*'), Qt::SkipEmptyParts);
+            if (parts.size() == 2)
+                sizes.insert(CameraResolution(decimalOrZero(parts[0]), decimalOrZero(parts[1])));
+        }
+    }
+    m_rateControlModes.clear();
+    if (ability.contains("rc_mode")) {
+        for (const Json &m : ability.at("rc_mode"))
+            m_rateControlModes.push_back(toRcMode(toText(m)));
+    }
+    return StreamAbility{std::vector<int>(formats.begin(), formats.end()),
+                         std::vector<CameraResolution>(sizes.begin(), sizes.end())};
+}
+
+void NetCamera::buildCapabilityTable(const StreamAbility &ability, int maxFps, int maxBitrate,
+                                     const std::function<int(int)> &wantedBitrate, bool keepOneBitrate)
+{
+    initFpsLists();
+    initBitrateList();
+    auto dropAbove = [](std::vector<int> &list, int limit) {
+        list.erase(std::remove_if(list.begin(), list.end(), [limit](int v) { return v > limit; }), list.end());
+    };
+    dropAbove(m_extendedFpsList, maxFps);
+    dropAbove(m_basicFpsList, maxFps);
+    dropAbove(m_bitrateList, maxBitrate);
+    if (keepOneBitrate && m_bitrateList.empty())
+        m_bitrateList.push_back(maxBitrate);
+    m_resolutionMap.clear();
+    const unsigned fullHd = 1920u * 1080u;
+    for (int format : ability.formats) {
+        auto &list = m_resolutionMap[static_cast<StreamFormat>(format)];
+        for (const CameraResolution &size : ability.sizes) {
+            const auto &fps = pixelCount(size) <= fullHd ? m_extendedFpsList : m_basicFpsList;
+            const auto &bitrates = format == StreamFormatH264 ? BasicBitrateList : m_bitrateList;
+            list.push_back(CaptureCapability(format, size, fps, maxFps, bitrates, wantedBitrate(format)));
+            if (fps.empty())
+                list.back().curFps = maxFps; // a maximum below every listed rate
+        }
+    }
+}
+
 void NetCamera::getCameraVideoCapabilities()
 {
     try {
         const Json reply = getStreamJson();
         qDebug().noquote() << "getCameraVideoCapabilities, stream json=" << maskedText(reply);
         const Json &range = body(reply, "stream").at("range");
-        std::set<int> formats;
-        if (range.contains("fmt")) {
-            for (const Json &f : range.at("fmt")) {
-                const int code = toStreamFormat(toText(f));
-                if (code >= 0)
-                    formats.insert(code);
-            }
-        }
-        auto byPixels = [](const CameraResolution &a, const CameraResolution &b) { return pixelCount(a) < pixelCount(b); };
-        std::set<CameraResolution, decltype(byPixels)> sizes(byPixels);
-        if (range.contains("wh")) {
-            for (const Json &w : range.at("wh")) {
-                const QStringList parts = toText(w).split(QLatin1Char('*'), Qt::SkipEmptyParts);
-                if (parts.size() == 2)
-                    sizes.insert(CameraResolution(decimalOrZero(parts[0]), decimalOrZero(parts[1])));
-            }
-        }
-        m_rateControlModes.clear();
-        if (range.contains("rc_mode")) {
-            for (const Json &m : range.at("rc_mode"))
-                m_rateControlModes.push_back(toRcMode(toText(m)));
-        }
-        if (formats.empty() || sizes.empty()) {
+        const StreamAbility ability = readStreamAbility(range);
+        if (ability.formats.empty() || ability.sizes.empty()) {
             qWarning() << "getCameraVideoCapabilities no fmt or resolution";
             return;
         }
         const int maxFps = toInt(range.at("frame_rate").at("max"));
         const int maxBitrate = toInt(range.at("bitrate").at("max"));
         qDebug().noquote() << "NetCamera framerate max=" << maxFps << ", bitrate max=" << maxBitrate;
-        initFpsLists();
-        initBitrateList();
-        auto dropAbove = [](std::vector<int> &list, int limit) {
-            list.erase(std::remove_if(list.begin(), list.end(), [limit](int v) { return v > limit; }), list.end());
-        };
-        dropAbove(m_extendedFpsList, maxFps);
-        dropAbove(m_basicFpsList, maxFps);
-        dropAbove(m_bitrateList, maxBitrate);
-        m_resolutionMap.clear();
-        const unsigned fullHd = 1920u * 1080u;
-        for (int format : formats) {
-            auto &list = m_resolutionMap[static_cast<StreamFormat>(format)];
-            for (const CameraResolution &size : sizes) {
-                const auto &fps = pixelCount(size) <= fullHd ? m_extendedFpsList : m_basicFpsList;
-                const auto &bitrates = format == StreamFormatH264 ? BasicBitrateList : m_bitrateList;
-                list.push_back(CaptureCapability(format, size, fps, maxFps, bitrates, maxBitrate));
-            }
-        }
+        buildCapabilityTable(ability, maxFps, maxBitrate, [maxBitrate](int) { return maxBitrate; }, false);
     } catch (const Json::exception &e) {
         qDebug().noquote() << "getCameraVideoCapabilities failed, " << e.what();
     }
@@ -391,6 +409,11 @@ void NetCamera::getMaxFrameRate(CameraInfo &info)
         qDebug().noquote() << "get max fps failed, json throw an error:" << e.what();
         maxFps = 60;
     }
+    applyWifiLimits(info, maxFps);
+}
+
+void NetCamera::applyWifiLimits(CameraInfo &info, int maxFps)
+{
     std::vector<int> rates;
     for (int fps : {10, 15, 20, 25, 30, 45, 50, 60}) {
         if (fps <= maxFps)
@@ -436,7 +459,7 @@ CameraResolution NetCamera::getStreamResolution()
 {
     CameraResolution result(1920, 1080);
     try {
-        const QStringList parts = toText(body(getStreamJson(), "stream").at("wh")).split(QLatin1Char('*'));
+        const QStringList parts = toText(body(getStreamJson(), streamCommand()).at("wh")).split(QLatin1Char('*'));
         if (parts.size() == 2)
             result = CameraResolution(decimalOrZero(parts[0]), decimalOrZero(parts[1]));
     } catch (const Json::exception &e) {
@@ -450,7 +473,7 @@ int NetCamera::getNetConnectType()
     if (!m_ipInfo.hasWireless)
         return 0;
     try {
-        return toText(body(getWirelessIpv4Json(), "wireless_ipv4").at("ip")) == storedOpenParams().ip ? 1 : 0;
+        return toText(body(getWirelessIpv4Json(), wirelessIpv4Command()).at("ip")) == storedOpenParams().ip ? 1 : 0;
     } catch (const Json::exception &e) {
         qDebug().noquote() << "getNetConnectType failed, " << e.what();
         return 0;

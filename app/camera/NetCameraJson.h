@@ -4,6 +4,7 @@
 // the JSON library's own exception, caught by the operation that reads.
 #pragma once
 
+#include <QDebug>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,14 @@ inline int toInt(const Json &v)
     if (!v.is_number())
         throw Json::type_error::create(302, std::string("type must be number, but is ") + v.type_name(), &v);
     return v.get<int>();
+}
+
+// A coordinate: JSON numbers only (a boolean is an error here).
+inline double toNumber(const Json &v)
+{
+    if (!v.is_number())
+        throw Json::type_error::create(302, std::string("type must be number, but is ") + v.type_name(), &v);
+    return v.get<double>();
 }
 
 inline bool toBool(const Json &v)
@@ -45,6 +54,27 @@ inline std::string local8(const QString &text)
 inline const Json &body(const Json &reply, const char *command)
 {
     return reply.at(command);
+}
+
+// One member of one command's reply through `read`, or `fallback` after one
+// log line of `text` and the library's message. A null reply (the request
+// failed; the channel has logged it) gives the fallback without a line of
+// its own when quietOnNull is set.
+template <typename T, typename Read>
+T readReplyMember(const Json &reply, const char *command, const char *member, T fallback, const char *text,
+                  Read read, QtMsgType level, bool quietOnNull)
+{
+    if (quietOnNull && reply.is_null())
+        return fallback;
+    try {
+        return read(reply.at(command).at(member));
+    } catch (const Json::exception &e) {
+        if (level == QtWarningMsg)
+            qWarning().noquote() << text << e.what();
+        else
+            qDebug().noquote() << text << e.what();
+        return fallback;
+    }
 }
 
 } // namespace netjson

@@ -96,6 +96,26 @@ bool NetCamera::setWirelessWithAp(const QString &type, const QString &net, const
 
 void NetCamera::onGetIpInfo()
 {
+    if (!readWiredSettings())
+        return;
+    if (!m_ipInfo.hasWireless) {
+        emit sendIpInfo(m_ipInfo);
+        return;
+    }
+    eventLoopDelay(100);
+    try {
+        storeWirelessAddress(body(getWirelessIpv4Json(), wirelessIpv4Command()));
+    } catch (const Json::exception &e) {
+        qDebug().noquote() << "getWirelessIpv4InfoJson failed, " << e.what();
+        return;
+    }
+    eventLoopDelay(100);
+    if (readWirelessSettings())
+        emit sendIpInfo(m_ipInfo);
+}
+
+bool NetCamera::readWiredSettings()
+{
     try {
         const Json v4Reply = getIpv4Json();
         const Json &v4 = body(v4Reply, "ipv4");
@@ -112,31 +132,13 @@ void NetCamera::onGetIpInfo()
         m_ipInfo.mac = mac;
     } catch (const Json::exception &e) {
         qDebug().noquote() << "getIpv4InfoJson failed, " << e.what();
-        return;
+        return false;
     }
-    if (!m_ipInfo.hasWireless) {
-        emit sendIpInfo(m_ipInfo);
-        return;
-    }
-    eventLoopDelay(100);
-    try {
-        const Json w4Reply = getWirelessIpv4Json();
-        const Json &w4 = body(w4Reply, "wireless_ipv4");
-        m_ipInfo.wirelessDhcp = toBool(w4.at("dhcp"));
-        const QString ip = toText(w4.at("ip")), gateway = toText(w4.at("gateway")),
-                      netmask = toText(w4.at("netmask")), dns1 = toText(w4.at("dns1")),
-                      dns2 = toText(w4.at("dns2")), mac = toText(w4.at("mac"));
-        m_ipInfo.wirelessIp = ip;
-        m_ipInfo.wirelessGateway = gateway;
-        m_ipInfo.wirelessNetmask = netmask;
-        m_ipInfo.wirelessDns1 = dns1;
-        m_ipInfo.wirelessDns2 = dns2;
-        m_ipInfo.wirelessMac = mac;
-    } catch (const Json::exception &e) {
-        qDebug().noquote() << "getWirelessIpv4InfoJson failed, " << e.what();
-        return;
-    }
-    eventLoopDelay(100);
+    return true;
+}
+
+bool NetCamera::readWirelessSettings()
+{
     try {
         const Json reply = getWirelessJson();
         qDebug().noquote() << "NetCamera::onGetIpInfo() wirelessJsonObj" << maskedText(reply);
@@ -164,9 +166,22 @@ void NetCamera::onGetIpInfo()
         m_ipInfo.wirelessEnc = enc;
     } catch (const Json::exception &e) {
         qDebug().noquote() << "getWirelessInfoJson failed, " << e.what();
-        return;
+        return false;
     }
-    emit sendIpInfo(m_ipInfo);
+    return true;
+}
+
+void NetCamera::storeWirelessAddress(const Json &w4)
+{
+    m_ipInfo.wirelessDhcp = toBool(w4.at("dhcp"));
+    const QString ip = toText(w4.at("ip")), gateway = toText(w4.at("gateway")), netmask = toText(w4.at("netmask")),
+                  dns1 = toText(w4.at("dns1")), dns2 = toText(w4.at("dns2")), mac = toText(w4.at("mac"));
+    m_ipInfo.wirelessIp = ip;
+    m_ipInfo.wirelessGateway = gateway;
+    m_ipInfo.wirelessNetmask = netmask;
+    m_ipInfo.wirelessDns1 = dns1;
+    m_ipInfo.wirelessDns2 = dns2;
+    m_ipInfo.wirelessMac = mac;
 }
 
 bool NetCamera::checkIpChanged(const IpInfo &info)

@@ -21,6 +21,8 @@
 #include "SimNetCamera.h"
 #include "camera/CameraMetaTypes.h"
 #include "camera/NetCamera.h"
+#include "camera/NewNetCamera.h"
+#include "SimDefaultState.h"
 
 namespace nettest {
 
@@ -67,6 +69,18 @@ public:
     void setIpState(const IpInfo &info) { m_ipInfo = info; }
 };
 
+// A second-generation camera with its record and tables open to the test.
+class TestNewNetCamera : public NewNetCamera
+{
+public:
+    CameraInfo &state() { return m_camInfo; }
+    void setIpState(const IpInfo &info) { m_ipInfo = info; }
+    const CaptureCapabilityMap &table() const { return m_resolutionMap; }
+    const std::vector<int> &rcModes() const { return m_rateControlModes; }
+    const std::vector<int> &fpsList() const { return m_extendedFpsList; }
+    const std::vector<int> &fpsListHighRes() const { return m_basicFpsList; }
+};
+
 inline std::unique_ptr<netsim::SimNetCamera> startCamera(const std::string &ip, int discoveryPort,
                                                          const std::function<void(netsim::SimCameraConfig &)> &edit = {})
 {
@@ -80,6 +94,31 @@ inline std::unique_ptr<netsim::SimNetCamera> startCamera(const std::string &ip, 
     if (!cam->start(&error))
         qWarning() << "simulated camera did not start:" << QString::fromStdString(error);
     return cam;
+}
+
+// A second-generation simulated camera; withLedMotor adds motor, LED and
+// distance-sensor abilities.
+inline std::unique_ptr<netsim::SimNetCamera> startSecondGenCamera(const std::string &ip, int discoveryPort,
+                                                                  bool withLedMotor = true,
+                                                                  const std::function<void(netsim::SimCameraConfig &)> &edit = {})
+{
+    return startCamera(ip, discoveryPort, [&](netsim::SimCameraConfig &c) {
+        c.generation = 2;
+        c.swVer = "1.8.2";
+        if (withLedMotor)
+            c.state = netsim::ledMotorCameraState();
+        if (edit)
+            edit(c);
+    });
+}
+
+inline netsim::Fault patchFault(const json &patch, int count = -1)
+{
+    netsim::Fault f;
+    f.kind = netsim::FaultKind::Patch;
+    f.patch = patch;
+    f.count = count;
+    return f;
 }
 
 inline CameraOpenParams openParams(const netsim::SimNetCamera &cam, const QString &password = QString::fromUtf8(kPassword))
