@@ -69,6 +69,16 @@ public:
     void setIpState(const IpInfo &info) { m_ipInfo = info; }
 };
 
+// The meta types registered and the SDK started for the test program;
+// returns the private discovery port.
+inline int startSdkForTests()
+{
+    registerCameraMetaTypes();
+    const int port = configureSdkForTests();
+    NetCamera::startNetworkSdk();
+    return port;
+}
+
 // A second-generation camera with its record and tables open to the test.
 class TestNewNetCamera : public NewNetCamera
 {
@@ -129,6 +139,16 @@ inline CameraOpenParams openParams(const netsim::SimNetCamera &cam, const QStrin
     p.username = QStringLiteral("admin");
     p.password = password;
     return p;
+}
+
+// A second-generation camera logged into the simulated one, its request log cleared.
+inline std::unique_ptr<TestNewNetCamera> loggedInNewNetCamera(netsim::SimNetCamera &sim)
+{
+    auto camera = std::make_unique<TestNewNetCamera>();
+    if (!camera->connectCamera(openParams(sim)))
+        return nullptr;
+    sim.clearRequests();
+    return camera;
 }
 
 // The commands received since the last clear, by name.

@@ -176,21 +176,15 @@ class TestNewNetCamera_ : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerCameraMetaTypes();
-        m_port = configureSdkForTests();
-        NetCamera::startNetworkSdk();
-    }
+    void initTestCase() { m_port = startSdkForTests(); }
 
     void cleanupTestCase() { NetCamera::stopNetworkSdk(); }
 
     void init()
     {
         m_sim = startSecondGenCamera("127.0.0.10", m_port);
-        m_camera = std::make_unique<TestNewNetCamera>();
-        QVERIFY(m_camera->connectCamera(openParams(*m_sim)));
-        m_sim->clearRequests();
+        m_camera = loggedInNewNetCamera(*m_sim);
+        QVERIFY(m_camera);
     }
 
     void cleanup()

@@ -70,20 +70,15 @@ class TestNewNetCameraSlots : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerCameraMetaTypes();
-        m_port = configureSdkForTests();
-        NetCamera::startNetworkSdk();
-    }
+    void initTestCase() { m_port = startSdkForTests(); }
 
     void cleanupTestCase() { NetCamera::stopNetworkSdk(); }
 
     void init()
     {
         m_sim = startSecondGenCamera("127.0.0.13", m_port, false);
-        m_camera = std::make_unique<TestNewNetCamera>();
-        QVERIFY(m_camera->connectCamera(openParams(*m_sim)));
+        m_camera = loggedInNewNetCamera(*m_sim);
+        QVERIFY(m_camera);
         // The record as the camera reports it: auto exposure and white balance.
         CameraInfo &s = m_camera->state();
         m_camera->updateExposure(s);
