@@ -26,35 +26,24 @@ bool leavesUnchanged(int value, float gain)
     return value == Neutral;
 }
 
-cv::Mat applyPerPlane(const cv::Mat &image, int value, cv::Mat (*adjust)(const cv::Mat &, int, float))
-{
-    std::vector<cv::Mat> planes;
-    cv::split(image, planes);
-    for (cv::Mat &plane : planes)
-        plane = adjust(plane, value, 1.0f);
-    cv::Mat out;
-    cv::merge(planes, out);
-    return out;
-}
-
-} // namespace
-
-cv::Mat ColorCompositor::adjustBrightness(const cv::Mat &image, int value, float gain)
+// The three adjustments work in place on 8-bit planes, so a pass allocates
+// no more than the planes it starts with. Each returns false when it leaves
+// the plane as it is.
+bool brightnessInPlace(cv::Mat &image, int value, float gain)
 {
     if (leavesUnchanged(value, gain))
-        return image.clone();
+        return false;
     const int c = std::clamp(value, 0, 100);
     const float product = static_cast<float>(c - Neutral) * gain;
     const float beta = static_cast<float>(static_cast<double>(product) / 50.0 * 128.0);
-    cv::Mat out;
-    image.convertTo(out, -1, 1.0, beta);
-    return out;
+    image.convertTo(image, -1, 1.0, beta);
+    return true;
 }
 
-cv::Mat ColorCompositor::adjustContrast(const cv::Mat &plane, int value, float gain)
+bool contrastInPlace(cv::Mat &plane, int value, float gain)
 {
     if (leavesUnchanged(value, gain))
-        return plane.clone();
+        return false;
     const int c = std::clamp(value, 0, 100);
     const int d = std::abs(c - Neutral);
     cv::Mat table(1, 256, CV_8U);
@@ -77,15 +66,14 @@ cv::Mat ColorCompositor::adjustContrast(const cv::Mat &plane, int value, float g
         for (int i = 0; i < 256; ++i)
             t[i] = static_cast<uchar>(static_cast<int>(std::round(i / s) + edge));
     }
-    cv::Mat out;
-    cv::LUT(plane, table, out);
-    return out;
+    cv::LUT(plane, table, plane);
+    return true;
 }
 
-cv::Mat ColorCompositor::adjustGamma(const cv::Mat &plane, int value, float gain)
+bool gammaInPlace(cv::Mat &plane, int value, float gain)
 {
     if (leavesUnchanged(value, gain))
-        return plane.clone();
+        return false;
     const int c = std::max(std::min(value, 100), 1);
     float e = 1.0f;
     if (c < Neutral) {
@@ -102,8 +90,40 @@ cv::Mat ColorCompositor::adjustGamma(const cv::Mat &plane, int value, float gain
     const float step = 1.0f / 255.0f;
     for (int i = 0; i < 256; ++i)
         t[i] = static_cast<uchar>(static_cast<double>(std::pow(static_cast<float>(i) * step, e)) * 255.0);
-    cv::Mat out;
-    cv::LUT(plane, table, out);
+    cv::LUT(plane, table, plane);
+    return true;
+}
+
+// Contrast or gamma of the sum: every plane with gain 1.
+void perPlaneInPlace(cv::Mat &image, int value, bool (*adjust)(cv::Mat &, int, float))
+{
+    std::vector<cv::Mat> planes;
+    cv::split(image, planes);
+    for (cv::Mat &plane : planes)
+        adjust(plane, value, 1.0f);
+    cv::merge(planes, image);
+}
+
+} // namespace
+
+cv::Mat ColorCompositor::adjustBrightness(const cv::Mat &image, int value, float gain)
+{
+    cv::Mat out = image.clone();
+    brightnessInPlace(out, value, gain);
+    return out;
+}
+
+cv::Mat ColorCompositor::adjustContrast(const cv::Mat &plane, int value, float gain)
+{
+    cv::Mat out = plane.clone();
+    contrastInPlace(out, value, gain);
+    return out;
+}
+
+cv::Mat ColorCompositor::adjustGamma(const cv::Mat &plane, int value, float gain)
+{
+    cv::Mat out = plane.clone();
+    gammaInPlace(out, value, gain);
     return out;
 }
 
@@ -133,13 +153,14 @@ cv::Mat ColorCompositor::processSource(const cv::Mat &image, int red, int green,
         const float gain = fractions[p];
         if (gain == 0.0f)
             continue;
-        planes[p] = adjustBrightness(planes[p], brightness, gain);
-        planes[p] = adjustContrast(planes[p], contrast, gain);
-        planes[p] = adjustGamma(planes[p], gamma, gain);
+        brightnessInPlace(planes[p], brightness, gain);
+        contrastInPlace(planes[p], contrast, gain);
+        gammaInPlace(planes[p], gamma, gain);
     }
     cv::Mat merged;
     cv::merge(planes, merged);
-    return shiftImage(merged, moveX, moveY);
+    // The merged image is new already: no copy for a zero offset.
+    return moveX == 0 && moveY == 0 ? merged : shiftImage(merged, moveX, moveY);
 }
 
 cv::Mat ColorCompositor::processMerged(const cv::Mat &sum, int brightness, int contrast, int gamma, int moveX,
@@ -147,14 +168,13 @@ cv::Mat ColorCompositor::processMerged(const cv::Mat &sum, int brightness, int c
 {
     if (sum.empty())
         return cv::Mat();
-    cv::Mat image = sum;
-    if (brightness != Neutral)
-        image = adjustBrightness(image, brightness, 1.0f);
+    cv::Mat image = sum.clone();
+    brightnessInPlace(image, brightness, 1.0f);
     if (contrast != Neutral)
-        image = applyPerPlane(image, contrast, &ColorCompositor::adjustContrast);
+        perPlaneInPlace(image, contrast, &contrastInPlace);
     if (gamma != Neutral)
-        image = applyPerPlane(image, gamma, &ColorCompositor::adjustGamma);
-    return shiftImage(image, moveX, moveY);
+        perPlaneInPlace(image, gamma, &gammaInPlace);
+    return moveX == 0 && moveY == 0 ? image : shiftImage(image, moveX, moveY);
 }
 
 cv::Mat ColorCompositor::toBgr8(const cv::Mat &image)
