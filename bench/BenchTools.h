@@ -1,5 +1,5 @@
-// Shared by the recording and decoding benchmarks of the program: binding
-// to two cores and timing one run of the ffmpeg tool.
+// Shared by the benchmarks of the program: binding to two cores, timing one
+// run of the ffmpeg tool, the median time of repeated runs.
 #pragma once
 
 #include <sched.h>
@@ -8,7 +8,10 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace bench {
 
@@ -38,6 +41,22 @@ inline double timeFfmpeg(const QStringList &arguments)
         return 0;
     }
     return timer.nsecsElapsed() / 1e9;
+}
+
+// Median wall time in milliseconds of runs calls of run, after one
+// unmeasured warm-up call.
+inline double medianMs(const std::function<void()> &run, int runs)
+{
+    run();
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 } // namespace bench
