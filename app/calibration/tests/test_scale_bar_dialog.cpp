@@ -200,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(child<QComboBox>(dialog, "scaleDecimalPrecision_comboBox")->currentText(), shownDecimals);
         QCOMPARE(child<QToolButton>(dialog, "lineColor_tBtn")->styleSheet(), QString("background-color: rgb(1,2,3)"));
         dialog.on_ok_btn_clicked();
-        QCOMPARE(dialog.calibrateData().scaleLineWidth, lineWidth == 0 ? 0 : lineWidth);
+        QCOMPARE(dialog.calibrateData().scaleLineWidth, lineWidth); // 0 when none was shown
         QCOMPARE(dialog.calibrateData().scaleColor, QColor(1, 2, 3));
     }
 
