@@ -3,7 +3,10 @@
 
 #include "calibration/CalibrateData.h"
 #include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "video/VideoWidget.h"
 
+#include <QMessageBox>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -37,6 +40,28 @@ QString formatG6(double value)
 {
     return QString::asprintf("%g", value);
 }
+
+// The width before the first "x" of a resolution text ("1920x1080"); 0 when
+// that is not a number.
+int resolutionWidth(const QString &resolution)
+{
+    return resolution.section(QLatin1Char('x'), 0, 0).toInt();
+}
+
+// A number in fixed notation with trailing zeros and a bare point dropped.
+QString trimmedFixed(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+const double ImageMargin = 100.0;
 
 } // namespace
 
@@ -135,11 +160,165 @@ double UnitConverter::scaleTextToPixels(const QString &text, double scale, doubl
     parseScaleText(text, number, unit);
     if (unit == NoUnit)
         return number;
+    // A zero scale or calibration gives no length rather than an infinite one.
     if (unit == Pixel || m_calibrationUnit == PixText)
-        return number / scale;
+        return scale != 0.0 ? number / scale : 0.0;
     if (unit == RawValue)
         return number;
+    if (!(umPerPixel > 0.0) || scale == 0.0)
+        return 0.0;
     return number / umPerPixel / scale * unitFactor(unit) * ratio;
+}
+
+VideoWidget *UnitConverter::currentView() const
+{
+    return m_currentView.data();
+}
+
+void UnitConverter::setCurrentView(VideoWidget *view)
+{
+    m_currentView = view;
+}
+
+QString UnitConverter::convertScaleText(const QString &text, int targetUnit, double umPerPixel) const
+{
+    double number = 0.0;
+    int unit = NoUnit;
+    if (!parseScaleText(text, number, unit))
+        return text;
+    if (unit == NoUnit || unit == targetUnit || targetUnit == NoUnit) {
+        QString bare = text.trimmed();
+        if (unit != NoUnit) {
+            const QString unitText = unitName(unit);
+            if (bare.endsWith(unitText))
+                bare.chop(unitText.size());
+        }
+        return bare.trimmed();
+    }
+    double value = number;
+    if (unit == Pixel) {
+        if (m_calibrationUnit != PixText) {
+            const double target = unitFactor(targetUnit);
+            if (target > 0.0)
+                value = number * umPerPixel / target;
+            else if (targetUnit != RawValue)
+                value = 0.0;
+        }
+    } else if (targetUnit == Pixel) {
+        if (umPerPixel > 0.0)
+            value = number * unitFactor(unit) / umPerPixel;
+    } else {
+        const double source = unitFactor(unit);
+        const double target = unitFactor(targetUnit);
+        if (source > 0.0 && target > 0.0)
+            value = number * source / target;
+    }
+    return QString::number(value, 'f', m_textPrecision);
+}
+
+double UnitConverter::maxScaleLengthPixels(double fallback) const
+{
+    const VideoWidget *view = currentView();
+    double width = 0.0;
+    if (view)
+        width = view->imageWidth();
+    if (!(width > 0.0) && view) {
+        const CalibrateData calibration = view->calibration();
+        if (!calibration.resolution.isEmpty())
+            width = resolutionWidth(calibration.resolution);
+    }
+    return width > ImageMargin ? width - ImageMargin : fallback;
+}
+
+QString UnitConverter::scaleLengthText(const QString &text, double maxPixels, const QString &fallback) const
+{
+    const double limit = maxScaleLengthPixels(maxPixels);
+    double number = 0.0;
+    int unit = NoUnit;
+    if (!parseScaleText(text, number, unit) || !(number > 0.0))
+        return fallback;
+    if (limit > 0.0 && number > limit)
+        return fallback;
+    return trimmedFixed(number, m_textPrecision) + PixText;
+}
+
+bool UnitConverter::scaleTextFits(const QString &text, const CalibrateData &calibration, double limit) const
+{
+    double number = 0.0;
+    int unit = NoUnit;
+    if (!parseScaleText(text, number, unit))
+        return false;
+    double pixels = 0.0;
+    if (unit == Pixel) {
+        pixels = number;
+    } else if (unit >= 2 && unit <= 10) {
+        if (!(calibration.real > 0.0))
+            return false;
+        pixels = number * unitFactor(unit) / calibration.real;
+    } else {
+        return false;
+    }
+    return pixels > 0.0 && (!(limit > 0.0) || pixels <= limit);
+}
+
+QString UnitConverter::chooseScaleText(const QString &preferred, const CalibrateData &calibration,
+                                       const QString &second, double maxPixels) const
+{
+    const double limit = maxScaleLengthPixels(maxPixels > 0.0 ? maxPixels : calibration.pixel);
+    if (scaleTextFits(preferred, calibration, limit))
+        return preferred;
+    if (scaleTextFits(second, calibration, limit))
+        return second;
+    QStringList candidates;
+    formatScaleNumber(candidates, calibration, 50.0, limit);
+    if (!candidates.isEmpty() && !calibration.unit.isEmpty())
+        return candidates.first() + calibration.unit;
+    if (calibration.unit.isEmpty() || !(calibration.length > 0.0))
+        return QStringLiteral("300pix");
+    return formatG6(calibration.length) + calibration.unit;
+}
+
+bool UnitConverter::validateScaleLength(double length, QWidget *parent, const QString &unitText) const
+{
+    const VideoWidget *view = currentView();
+    if (!view)
+        return false;
+    const CalibrateData calibration = view->calibration();
+    const double pixelsPerUnit = calibration.length > 0.0 ? calibration.pixel / calibration.length : 0.0;
+    QString shownUnit = calibration.unit;
+    int width = 0;
+    if (SettingIni::instance()->getCalibrations(false).isEmpty() || calibration.resolution.isEmpty())
+        width = view->imageWidth();
+    else
+        width = resolutionWidth(calibration.resolution);
+    if (!(pixelsPerUnit > 0.0) || !std::isfinite(pixelsPerUnit) || width < 1)
+        return false;
+    const double available = width - ImageMargin;
+    double maximum = available / pixelsPerUnit;
+    if (!unitText.isEmpty() && unitText != calibration.unit) {
+        const int unit = unitId(unitText);
+        if (unit != NoUnit && calibration.real > 0.0) {
+            if (unit == Pixel || m_calibrationUnit == PixText)
+                maximum = available;
+            else if (unit >= 2 && unit <= 10)
+                maximum = available * calibration.real / unitFactor(unit);
+            else if (unit == RawValue)
+                maximum = available;
+            else
+                maximum = 0.0;
+            shownUnit = unitText;
+        }
+    }
+    maximum = std::floor(maximum * 100.0) / 100.0;
+    if (maximum >= length)
+        return false;
+    TranslationManager *tr = TranslationManager::instance();
+    QMessageBox box(QMessageBox::Warning, tr->translate(QStringLiteral("id_warning")),
+                    tr->translate(QStringLiteral("id_scale_too_long"))
+                        .arg(QString::number(maximum, 'f', 2), shownUnit),
+                    QMessageBox::Ok, parent);
+    box.exec();
+    return true;
 }
 
 int UnitConverter::leadingScaleDigits(const QString &numberText, QString &lead)
@@ -165,7 +344,8 @@ int UnitConverter::leadingScaleDigits(const QString &numberText, QString &lead)
 void UnitConverter::formatScaleNumber(QStringList &out, CalibrateData calibration, double minPixels,
                                       double maxPixels) const
 {
-    if (!(calibration.pixel > 1.0))
+    // No series without a positive, finite length (and no division by 0).
+    if (!(calibration.pixel > 1.0) || !(calibration.length > 0.0) || !std::isfinite(calibration.length))
         return;
     const double pixelsPerUnit = calibration.pixel / calibration.length;
     const double lo = minPixels / pixelsPerUnit;

@@ -6,11 +6,14 @@
 
 #include <QMap>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
 
 struct CalibrateData;
+class QWidget;
+class VideoWidget;
 
 class UnitConverter
 {
@@ -33,9 +36,28 @@ public:
     void setCalibrationUnit(const QString &unit) { m_calibrationUnit = unit; }
     int textPrecision() const { return m_textPrecision; }
 
+    // The view of the current tab, set by the main window. Held weakly: a
+    // view that is destroyed reads back as null, as if none was set.
+    VideoWidget *currentView() const;
+    void setCurrentView(VideoWidget *view);
+
     // Scale texts.
     bool parseScaleText(const QString &text, double &number, int &unitId) const;
     double scaleTextToPixels(const QString &text, double scale, double umPerPixel, double ratio) const;
+    // The number of a scale text in another unit, without unit text.
+    QString convertScaleText(const QString &text, int targetUnit, double umPerPixel) const;
+    // A pixel scale text ("300pix") for a positive length within the image,
+    // else the fallback.
+    QString scaleLengthText(const QString &text, double maxPixels, const QString &fallback) const;
+    // The longest scale bar the current view's image allows (its width less
+    // a margin of 100 pixels), else the fallback.
+    double maxScaleLengthPixels(double fallback) const;
+    bool scaleTextFits(const QString &text, const CalibrateData &calibration, double limit) const;
+    QString chooseScaleText(const QString &preferred, const CalibrateData &calibration, const QString &second,
+                            double maxPixels) const;
+    // Warns (modally, over parent) and returns true when a typed scale length
+    // does not fit into the current view's image.
+    bool validateScaleLength(double length, QWidget *parent, const QString &unitText) const;
     void formatScaleNumber(QStringList &out, CalibrateData calibration, double minPixels, double maxPixels) const;
     static int leadingScaleDigits(const QString &numberText, QString &lead);
     static QPointF calibrateTextPosition(const QRectF &rect, const QPointF &offset);
@@ -50,4 +72,5 @@ private:
     QMap<int, QString> m_units;
     QString m_calibrationUnit = QStringLiteral("pix");
     int m_textPrecision = 2;
+    QPointer<VideoWidget> m_currentView;
 };

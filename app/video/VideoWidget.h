@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "calibration/CalibrateData.h"
 #include "video/RenderTextInfo.h"
 #include "video/VideoFrame.h"
 #include "video/VideoRecorder.h"
@@ -31,6 +32,9 @@ public:
     bool isVideoMode() const { return m_videoMode; }
     int imageWidth() const { return m_imageWidth; }
     int imageHeight() const { return m_imageHeight; }
+    // The calibration in force in this view's drawing scene. The view does
+    // not carry a scene yet, so it has none (a default record).
+    virtual CalibrateData calibration() const { return CalibrateData(); }
     // A copy of the displayed picture: detached when grab deep copy is set.
     virtual QPixmap grabImage();
     void setGrabDeepCopy(bool deepCopy) { m_grabDeepCopy = deepCopy; }
