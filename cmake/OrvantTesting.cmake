@@ -6,6 +6,8 @@
 #   platform.  Every test gets a private XDG home so that no test touches the
 #   developer's settings.
 find_program(XVFB_RUN xvfb-run)
+# Set by scripts/test.sh --sanitize for its own build folder.
+option(ORVANT_SANITIZER_RUN "Build for the AddressSanitizer run of scripts/test.sh" OFF)
 
 function(_orvant_test_env name)
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
@@ -37,6 +39,11 @@ function(orvant_add_qtest name)
     add_test(NAME ${name} COMMAND ${name})
   endif()
   _orvant_test_env(${name})
+  if(T_GUI AND ORVANT_SANITIZER_RUN)
+    # see the file's comment: Mesa's driver stays mapped until LeakSanitizer runs
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitize/KeepDriDriversLoaded.cpp)
+    target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+  endif()
   if(T_GUI)
     # xvfb provides a real X display for these
     get_test_property(${name} ENVIRONMENT env)

@@ -124,6 +124,7 @@ void VideoPlayWidget::initPlayer()
 {
     m_workThread = new QThread(this);
     m_worker = new VideoPlayWork;
+    m_playerStopped = false;
     m_worker->moveToThread(m_workThread);
 
     m_videoSyncThread = new QThread(this);
@@ -191,6 +192,7 @@ void VideoPlayWidget::joinThread(QThread *&thread, int waitMs, const char *termi
 void VideoPlayWidget::stop()
 {
     qDebug("VideoPlayWidget::stop() start to stop");
+    m_playerStopped = true;
     m_currentFrame = VideoFrame();
     if (m_videoSync)
         m_videoSync->stop();
@@ -228,9 +230,9 @@ void VideoPlayWidget::onSendVideoPlayFinsh()
 
 void VideoPlayWidget::onSendVideoFrame(VideoFrame frame)
 {
-    // Pictures still on their way from a stopped or replaced player are not
-    // shown.
-    if (sender() && (sender() != m_worker || !m_worker || m_worker->isFinished()))
+    // Pictures still on their way from a player this widget stopped or
+    // replaced are not shown; those a player sent before reaching the end are.
+    if (sender() && (sender() != m_worker || !m_worker || m_playerStopped))
         return;
     const int previousWidth = m_currentFrame.width();
     m_currentFrame = frame;

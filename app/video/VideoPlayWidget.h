@@ -85,4 +85,8 @@ private:
     QLabel *m_hiddenLabel = nullptr;
     QComboBox *m_speedComboBox = nullptr;
     VideoFrame m_currentFrame;
+    // Set once this widget has stopped the current player: its pictures still
+    // on their way are not shown. A player that reached the end by itself
+    // still has its last pictures shown.
+    bool m_playerStopped = false;
 };

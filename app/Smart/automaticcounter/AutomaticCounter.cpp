@@ -62,7 +62,19 @@ void AutomaticCounter::onSetOriginImage(QPixmap image)
     m_contourInfos.clear();
     clearCellCache(); // labels of another picture must never be drawn on this one
     const QImage picture = image.toImage().convertToFormat(QImage::Format_RGB888);
-    m_originImage = QImageToMat(picture);
+    try {
+        m_originImage = QImageToMat(picture);
+    } catch (const std::exception &e) {
+        // Out of memory for the copy: this picture cannot be counted.
+        m_originImage.release();
+        m_colorMask.release();
+        qWarning().noquote() << "Count failed:" << e.what();
+        if (m_running) {
+            emit signalStopCountDetecte();
+            emit signalCountFailed();
+        }
+        return;
+    }
     // A selection made on a picture of another size cannot be combined with
     // picks on this one.
     if (!m_colorMask.empty() && m_colorMask.size() != m_originImage.size())

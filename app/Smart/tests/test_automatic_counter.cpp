@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <opencv2/core/mat.hpp>
+
 #include <algorithm>
 
 Q_DECLARE_METATYPE(AutomaticCounter::Method)
@@ -79,6 +81,38 @@ struct Harness
         histograms.clear();
         infos.clear();
     }
+};
+
+// Runs the machine out of picture memory on demand: while armed, every new
+// OpenCV buffer fails exactly as OpenCV's own allocator fails when malloc
+// does (cv::Exception, "Failed to allocate"); otherwise it hands over to the
+// standard allocator. Installed for the life of the object.
+class OutOfMemoryAllocator : public cv::MatAllocator
+{
+public:
+    OutOfMemoryAllocator() : m_previous(cv::Mat::getDefaultAllocator()) { cv::Mat::setDefaultAllocator(this); }
+    ~OutOfMemoryAllocator() override { cv::Mat::setDefaultAllocator(m_previous); }
+    bool armed = false;
+
+    cv::UMatData *allocate(int dims, const int *sizes, int type, void *data, size_t *step, cv::AccessFlag flags,
+                           cv::UMatUsageFlags usage) const override
+    {
+        if (armed && !data) {
+            size_t bytes = CV_ELEM_SIZE(type);
+            for (int i = 0; i < dims; ++i)
+                bytes *= static_cast<size_t>(sizes[i]);
+            CV_Error_(cv::Error::StsNoMem, ("Failed to allocate %zu bytes", bytes));
+        }
+        return m_previous->allocate(dims, sizes, type, data, step, flags, usage);
+    }
+    bool allocate(cv::UMatData *data, cv::AccessFlag flags, cv::UMatUsageFlags usage) const override
+    {
+        return m_previous->allocate(data, flags, usage);
+    }
+    void deallocate(cv::UMatData *data) const override { m_previous->deallocate(data); }
+
+private:
+    cv::MatAllocator *m_previous;
 };
 
 } // namespace
@@ -359,6 +393,84 @@ private slots:
                  (std::vector<int>{400, 900}));
         thread.quit();
         QVERIFY(thread.wait(30000));
+    }
+
+    // An OpenCV error never leaves a slot: each slot that recounts reports the
+    // failure (stop, then failed), logs it, and the counter counts again once
+    // memory is back.
+    void failureStaysInTheSlot_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList failed{"stop", "failed"};
+        QTest::newRow("start, with histogram") << 2 << "onStart" << failed;
+        QTest::newRow("new picture") << 0 << "onSetOriginImage" << failed;
+        QTest::newRow("grey ranges") << 2 << "onSetGrayHistParams" << failed;
+        QTest::newRow("rgb ranges") << 3 << "onSetRGBHistParams" << failed;
+        QTest::newRow("hsv ranges") << 4 << "onSetHSVHistParams" << failed;
+        QTest::newRow("colour pick") << 5 << "onSetColorBlockingParams" << failed;
+        QTest::newRow("preview") << 1 << "onSetShownImgType" << failed;
+        QTest::newRow("filters") << 1 << "onSetCountProcessParams" << (failed + QStringList{"stop"});
+    }
+
+    void failureStaysInTheSlot()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, slot);
+        QFETCH(QStringList, expected);
+        bool preview = false;
+        Harness h(static_cast<AutomaticCounter::Method>(method));
+        h.counter.onSetGrayHistParams({{0, 50, 70}});
+        h.counter.onSetRGBHistParams({{0, 150, 255}, {1, 0, 50}, {2, 0, 50}});
+        h.counter.onSetHSVHistParams({{0, 50, 70}, {1, 100, 255}, {2, 100, 255}});
+        h.counter.onSetColorBlockingParams({kGreen, QColor(10, 10, 10), true});
+        if (slot != "onStart")
+            h.counter.onStart();
+        QStringList seen;
+        connect(&h.counter, &AutomaticCounter::signalStopCountDetecte, this, [&] { seen << "stop"; });
+        connect(&h.counter, &AutomaticCounter::signalCountFailed, this, [&] { seen << "failed"; });
+        connect(&h.counter, &AutomaticCounter::showDstPix, this, [&] { seen << "picture"; });
+        const auto call = [&] {
+            if (slot == "onStart")
+                h.counter.onStart();
+            else if (slot == "onSetOriginImage")
+                h.counter.onSetOriginImage(QPixmap::fromImage(blobs()));
+            else if (slot == "onSetGrayHistParams")
+                h.counter.onSetGrayHistParams({{0, 50, 70}});
+            else if (slot == "onSetRGBHistParams")
+                h.counter.onSetRGBHistParams({{0, 150, 255}, {1, 0, 50}, {2, 0, 50}});
+            else if (slot == "onSetHSVHistParams")
+                h.counter.onSetHSVHistParams({{0, 50, 70}, {1, 100, 255}, {2, 100, 255}});
+            else if (slot == "onSetColorBlockingParams")
+                h.counter.onSetColorBlockingParams({kGreen, QColor(10, 10, 10), true});
+            else if (slot == "onSetShownImgType")
+                h.counter.onSetShownImgType(preview = !preview, Qt::white); // a change each time
+            else
+                h.counter.onSetCountProcessParams({}, {}, kOutline, kLabel);
+        };
+
+        const QRegularExpression countFailed("^Count failed: .*Failed to allocate");
+        {
+            OutOfMemoryAllocator memory;
+            memory.armed = true;
+            if (slot == "onStart")
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Count histogram failed: .*Failed to allocate"));
+            QTest::ignoreMessage(QtWarningMsg, countFailed);
+            call();
+            memory.armed = false;
+        }
+        QCOMPARE(seen, expected);
+
+        // Memory is back: the same slot counts again.
+        h.counter.onStop();
+        h.counter.onSetOriginImage(QPixmap::fromImage(blobs()));
+        if (slot != "onStart")
+            h.counter.onStart();
+        seen.clear();
+        call();
+        QVERIFY2(seen.contains("picture") && !seen.contains("failed"), qPrintable(seen.join(' ')));
+        QVERIFY(!areas(h.result()).empty());
     }
 
     void highQualityWithoutModel()

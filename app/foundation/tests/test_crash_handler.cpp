@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/mman.h>
 
 namespace {
 // Runs in the child: log to a file, install the handler, then crash.
@@ -20,8 +21,13 @@ int crashChild(const QString &dumpFolder, const QString &logFile, const QString 
     CrashDumpHandler::instance()->installCrashHandler(dumpFolder);
     if (how == "abort")
         std::abort();
-    volatile int *nowhere = nullptr;
-    *nowhere = 1;
+    // A store to a page the process may not write: a real access fault that
+    // no sanitizer check turns into an orderly exit first (a store through a
+    // null pointer would be caught by UBSan and end the child normally).
+    void *page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED)
+        return 2;
+    *static_cast<volatile int *>(page) = 1;
     return 0;
 }
 

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void muteAndVolume();
     void sliderWithoutFile();
     void playsToTheEndAndAgain();
+    void picturesSentBeforeTheEndAreShown();
 
 private:
     template <class T>
@@ -217,6 +218,25 @@ void VideoPlayerWidgetTest::playsToTheEndAndAgain()
     child<QPushButton>(player, "stopBtn")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!player.worker(), 30000);
     QCOMPARE(started.count(), 2);
+}
+
+// A busy GUI thread (a slow first paint, a loaded machine) may take the
+// pictures only after the player reached the end: they are still shown.
+void VideoPlayerWidgetTest::picturesSentBeforeTheEndAreShown()
+{
+    VideoPlayWidget player;
+    player.resize(480, 360);
+    player.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&player));
+    QSignalSpy started(&player, &VideoPlayWidget::signalVideoStarted);
+    QVERIFY(player.openVideo(m_dir.filePath("clip.mp4")));
+    // This thread handles no event until the whole clip was played.
+    QDeadlineTimer deadline(60000);
+    while (!player.worker()->isFinished() && !deadline.hasExpired())
+        QThread::msleep(10);
+    QVERIFY(player.worker()->isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(!player.worker(), 30000);
+    QCOMPARE(started.count(), 1);
 }
 
 QTEST_MAIN(VideoPlayerWidgetTest)
