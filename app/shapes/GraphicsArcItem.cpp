@@ -22,16 +22,6 @@ void GraphicsArcItem::updateGeometry()
     }
 }
 
-QPen GraphicsArcItem::currentPen() const
-{
-    if (!m_selectedHighlight)
-        return m_linePen;
-    QPen pen = m_linePen;
-    const QColor c = pen.color();
-    pen.setColor(QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255));
-    return pen;
-}
-
 bool GraphicsArcItem::threePointCircle(QPointF &centre, double &radius) const
 {
     if (m_points.size() < 3)
@@ -74,6 +64,35 @@ QVariant GraphicsArcItem::noValues()
     return m_label->updateText(QString());
 }
 
+bool GraphicsArcItem::measureThreePointCircle(QPointF &centre, double &radius, QVariant &result)
+{
+    if (m_points.size() < 3) {
+        result = false;
+        return false;
+    }
+    if (!threePointCircle(centre, radius)) {
+        result = noValues();
+        return false;
+    }
+    m_path = circlePath(centre, radius);
+    return true;
+}
+
+void GraphicsArcItem::appendCircleRecords(QList<MeasureEntry> &entries, double radius)
+{
+    MeasureEntry e;
+    e.format = QStringLiteral("R = %1%2\n");
+    e.value = radius;
+    entries << e;
+    e.format = QStringLiteral("CLen = %1%2\n");
+    e.value = 6.283185307179586 * radius;
+    entries << e;
+    e.format = QStringLiteral("Area = %1%2\n");
+    e.value = 3.141592653589793 * radius * radius;
+    e.isArea = true;
+    entries << e;
+}
+
 void GraphicsArcItem::arcSpan(const QPointF &centre, const QPointF &p0, const QPointF &p1, const QPointF &p2,
                               QPointF &start, double &startAngle, double &sweep)
 {
@@ -94,12 +113,11 @@ void GraphicsArcItem::arcSpan(const QPointF &centre, const QPointF &p0, const QP
 
 QVariant GraphicsArcItem::updateMeasure()
 {
-    if (m_points.size() < 3)
-        return false;
     QPointF c;
     double r = 0;
-    if (!threePointCircle(c, r))
-        return noValues();
+    QVariant early;
+    if (!measureThreePointCircle(c, r, early))
+        return early;
     QPointF start;
     double startAngle = 0, sweep = 0;
     arcSpan(c, m_points.at(0)->pos(), m_points.at(1)->pos(), m_points.at(2)->pos(), start, startAngle, sweep);
@@ -139,7 +157,7 @@ bool GraphicsArcItem::crossCentre(QPointF &) const
 void GraphicsArcItem::drawCross(QPainter *painter, const QPointF &c) const
 {
     const double d = 7 * itemScale();
-    painter->setPen(currentPen());
+    painter->setPen(paintPen());
     painter->drawLine(QLine(int(c.x() - d), int(c.y() - d), int(c.x() + d), int(c.y() + d)));
     painter->drawLine(QLine(int(c.x() - d), int(c.y() + d), int(c.x() + d), int(c.y() - d)));
 }
@@ -194,7 +212,7 @@ QPainterPath GraphicsArcItem::shape() const
 void GraphicsArcItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (!m_path.isEmpty()) {
-        painter->setPen(currentPen());
+        painter->setPen(paintPen());
         painter->setBrush(QBrush(m_fillColor));
         painter->drawPath(m_path);
     }

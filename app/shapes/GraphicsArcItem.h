@@ -45,8 +45,12 @@ protected:
     MeasureEntry centreEntry(const QPointF &centre) const;
     // Clears outline and label while the points define no shape yet.
     QVariant noValues();
+    // The opening of the three-point circle kinds' measurement: the circle
+    // and its outline; false, with the result to give, when there is none.
+    bool measureThreePointCircle(QPointF &centre, double &radius, QVariant &result);
+    // The radius, perimeter (2 pi r) and area records of a circle.
+    static void appendCircleRecords(QList<MeasureEntry> &entries, double radius);
     void drawCross(QPainter *painter, const QPointF &centre) const;
-    QPen currentPen() const;
 
     QPainterPath m_path;
 };

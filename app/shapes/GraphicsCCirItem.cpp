@@ -53,13 +53,11 @@ QPainterPath GraphicsCCirItem::buildPath() const
 
 QVariant GraphicsCCirItem::updateMeasure()
 {
-    if (m_points.size() < 3)
-        return false;
     QPointF c;
     double r = 0;
-    if (!threePointCircle(c, r))
-        return noValues();
-    m_path = circlePath(c, r);
+    QVariant early;
+    if (!measureThreePointCircle(c, r, early))
+        return early;
     double distance = 0;
     double length = 0;
     // Coincident line points define no line: the distance and length stay 0
@@ -88,17 +86,7 @@ QVariant GraphicsCCirItem::updateMeasure()
     MeasureEntry e;
     e.format = QStringLiteral("GraphicsCCir\n");
     entries << e;
-    e.format = QStringLiteral("R = %1%2\n");
-    e.value = r;
-    entries << e;
-    e.format = QStringLiteral("CLen = %1%2\n");
-    e.value = 6.283185307179586 * r;
-    entries << e;
-    e.format = QStringLiteral("Area = %1%2\n");
-    e.value = 3.141592653589793 * r * r;
-    e.isArea = true;
-    entries << e;
-    e = MeasureEntry();
+    appendCircleRecords(entries, r);
     e.format = QStringLiteral("Dis = %1%2\n");
     e.value = distance;
     entries << e;
@@ -115,7 +103,7 @@ bool GraphicsCCirItem::updateAuxiliaryLines(QPainter *painter)
         return false;
     QLineF segment;
     if (painter && extension(segment)) {
-        QPen dashed = currentPen();
+        QPen dashed = paintPen();
         dashed.setStyle(Qt::DashLine);
         painter->setPen(dashed);
         painter->drawLine(segment);

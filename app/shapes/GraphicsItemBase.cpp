@@ -79,6 +79,15 @@ GraphicsItemBase::~GraphicsItemBase()
     m_formatter = nullptr;
 }
 
+QPen GraphicsItemBase::paintPen() const
+{
+    if (!m_selectedHighlight)
+        return m_linePen;
+    QPen pen = m_linePen;
+    pen.setColor(invertedColor(pen.color()));
+    return pen;
+}
+
 bool GraphicsItemBase::isComplete() const
 {
     const int count = shapeKindCompleteAt(typeId());
@@ -449,10 +458,11 @@ void copyLabelFont(GraphicsText *label, const QList<GraphicsText *> &extra)
 
 void GraphicsItemBase::setTextSize(const QVariant &size)
 {
-    if (!m_label || !size.isValid())
+    // A size of 0 or less is no font size: the label keeps its own.
+    if (!m_label || !size.isValid() || size.toInt() <= 0)
         return;
     QFont f = m_label->font();
-    f.setPixelSize(std::max(1, size.toInt()));
+    f.setPixelSize(size.toInt());
     m_label->setFont(f);
     copyLabelFont(m_label, m_extraLabels);
 }
@@ -846,10 +856,7 @@ void GraphicsItemBase::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     const QPainterPath path = buildPath();
     if (path.isEmpty())
         return;
-    QPen pen = m_linePen;
-    if (m_selectedHighlight)
-        pen.setColor(invertedColor(pen.color()));
-    painter->setPen(pen);
+    painter->setPen(paintPen());
     painter->setBrush(QBrush(m_fillColor));
     painter->drawPath(path);
 }

@@ -165,6 +165,8 @@ public:
     double lineWidth() const { return m_lineWidth; }
     double textSize() const { return m_textSize; }
     QPen linePen() const { return m_linePen; }
+    // The line pen, inverted while the shape is highlighted as selected.
+    QPen paintPen() const;
     QPen pointPen() const { return m_pointPen; }
     QColor fillColor() const { return m_fillColor; }
     QColor textColor() const;

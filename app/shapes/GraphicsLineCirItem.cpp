@@ -13,14 +13,12 @@ bool GraphicsLineCirItem::crossCentre(QPointF &centre) const
 
 QVariant GraphicsLineCirItem::updateMeasure()
 {
-    if (m_points.size() < 3)
-        return false;
     QPointF c;
     double r = 0;
-    if (!threePointCircle(c, r))
-        return noValues();
+    QVariant early;
+    if (!measureThreePointCircle(c, r, early))
+        return early;
     const bool withLine = m_points.size() == 4;
-    m_path = circlePath(c, r);
     if (withLine) {
         m_path.moveTo(c);
         m_path.lineTo(m_points.at(3)->pos());
@@ -33,18 +31,8 @@ QVariant GraphicsLineCirItem::updateMeasure()
         e.format = QStringLiteral("GraphicsLCir\n");
         entries << e;
     }
-    e.format = QStringLiteral("R = %1%2\n");
-    e.value = r;
-    entries << e;
-    e.format = QStringLiteral("CLen = %1%2\n");
-    e.value = 6.283185307179586 * r;
-    entries << e;
-    e.format = QStringLiteral("Area = %1%2\n");
-    e.value = 3.141592653589793 * r * r;
-    e.isArea = true;
-    entries << e;
+    appendCircleRecords(entries, r);
     if (withLine) {
-        e = MeasureEntry();
         e.format = QStringLiteral("Len = %1%2\n");
         e.value = QLineF(c, m_points.at(3)->pos()).length();
         entries << e;

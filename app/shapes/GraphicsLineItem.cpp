@@ -16,16 +16,6 @@ bool GraphicsLineItem::isNull(const QLineF &line)
     return line.x1() == 0 && line.y1() == 0 && line.x2() == 0 && line.y2() == 0;
 }
 
-QPen GraphicsLineItem::currentPen() const
-{
-    if (!m_selectedHighlight)
-        return m_linePen;
-    QPen pen = m_linePen;
-    const QColor c = pen.color();
-    pen.setColor(QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255));
-    return pen;
-}
-
 void GraphicsLineItem::setPointPos(int index, const QPointF &scenePos)
 {
     if (index < 1 || index > m_points.size())
@@ -176,7 +166,7 @@ void GraphicsLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         return;
     if (m_label && !m_label->isSelected())
         m_label->moveToAnchor((m_line1.p1() + m_line1.p2()) / 2);
-    painter->setPen(currentPen());
+    painter->setPen(paintPen());
     painter->drawLine(m_line1);
     for (const QLineF &line : {m_line2, m_line3}) {
         if (!isNull(line))

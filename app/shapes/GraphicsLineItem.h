@@ -46,7 +46,6 @@ protected:
     // coordinates when mapToShape is false, else scene coordinates mapped
     // into the shape); false when they cannot be laid out.
     bool layoutEndGuides(const QPointF &a, const QPointF &b, bool sceneCoordinates);
-    QPen currentPen() const;
 
     QLineF m_line1;
     QLineF m_line2;

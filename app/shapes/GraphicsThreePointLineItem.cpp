@@ -113,7 +113,7 @@ void GraphicsThreePointLineItem::paint(QPainter *painter, const QStyleOptionGrap
     const QLineF main = isNull(m_line4) ? m_line1 : m_line4;
     if (m_label && !m_label->isSelected())
         m_label->moveToAnchor((main.p1() + main.p2()) / 2);
-    painter->setPen(currentPen());
+    painter->setPen(paintPen());
     for (const QLineF &line : {m_line2, m_line3}) {
         if (!isNull(line))
             painter->drawLine(line);

@@ -189,9 +189,12 @@ void ShapeAppearanceTest::absentKeys()
     bool serial = false, dataType = false, unit = false;
     line->labelOptions(serial, dataType, unit);
     QVERIFY(serial && dataType && unit);
-    // A base width of 0 becomes the lower bound with the item scale.
+    // A base width of 0 becomes the lower bound with the item scale; a base
+    // text size of 0 is no size, the label keeps its own.
+    const int pixelSize = line->label()->font().pixelSize();
     line->setItemScale(1.0);
     QCOMPARE(line->linePen().widthF(), 1.0);
+    QCOMPARE(line->label()->font().pixelSize(), pixelSize);
 }
 
 void ShapeAppearanceTest::fillTransparency()
