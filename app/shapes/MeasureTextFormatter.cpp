@@ -7,7 +7,6 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
 
-#include <QRegExp>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -109,10 +108,12 @@ void MeasureTextFormatter::formatEntry(const MeasureEntry &entry, QString &out)
                 return;
             }
         }
+        static const QRegularExpression blanks(QStringLiteral("\\s"));
+        static const QRegularExpression digits(QStringLiteral("[0-9]"));
         QString name = entry.format.section(QLatin1Char('='), 0, 0);
-        name.remove(QRegularExpression(QStringLiteral("\\s")));
+        name.remove(blanks);
         if (m_shapeMode != 3)
-            name.remove(QRegularExpression(QStringLiteral("[0-9]")));
+            name.remove(digits);
         UnitConverter *units = UnitConverter::instance();
         const double v = units->fromPixels(entry.value, unit, 1.0, m_owner->micronsPerPixel(), entry.isArea,
                                            m_owner->scaleRatio());
@@ -180,10 +181,11 @@ void MeasureTextFormatter::filterByShowFlags(QString &line) const
     } else if (line.startsWith(QLatin1Char('(')) && line.endsWith(QLatin1Char(')'))) {
         kind = MeasurePosition;
     } else {
-        QRegExp word(QStringLiteral("\\] ([A-Za-z]+)"), Qt::CaseSensitive);
-        if (word.indexIn(line) < 0)
+        static const QRegularExpression word(QStringLiteral("\\] ([A-Za-z]+)"));
+        const QRegularExpressionMatch match = word.match(line);
+        if (!match.hasMatch())
             return;
-        kind = labelWords().key(word.cap(1), MeasureLength);
+        kind = labelWords().key(match.captured(1), MeasureLength);
     }
     if (!m_owner->showValueFlags().value(kind, false))
         line.clear();
@@ -211,6 +213,14 @@ QString MeasureTextFormatter::aliasFor(const QString &key) const
 
 void MeasureTextFormatter::applyAliases(QString &line) const
 {
+    // Labels are re-made on every paint: without any alias there is nothing
+    // to look up.
+    const QMap<int, QVariant> properties = m_owner->properties();
+    bool anyAlias = false;
+    for (const auto &pair : aliasTable())
+        anyAlias = anyAlias || !properties.value(static_cast<int>(pair.second)).toString().trimmed().isEmpty();
+    if (!anyAlias)
+        return;
     static const QRegularExpression numberPrefix(QStringLiteral("^\\[(\\d+)\\]\\s*"));
     QStringList parts = line.split(QLatin1Char('\n'));
     for (QString &part : parts) {
