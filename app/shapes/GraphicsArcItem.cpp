@@ -206,7 +206,7 @@ QPainterPath GraphicsArcItem::shape() const
         outline.moveTo(c.x() - d, c.y() + d);
         outline.lineTo(c.x() + d, c.y() - d);
     }
-    return shapeFromPath(outline, m_linePen);
+    return cachedShape(outline);
 }
 
 void GraphicsArcItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

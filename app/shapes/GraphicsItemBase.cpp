@@ -79,6 +79,16 @@ GraphicsItemBase::~GraphicsItemBase()
     m_formatter = nullptr;
 }
 
+QPainterPath GraphicsItemBase::cachedShape(const QPainterPath &outline) const
+{
+    if (!(outline == m_shapeSource) || m_shapePen != m_linePen) {
+        m_shapeSource = outline;
+        m_shapePen = m_linePen;
+        m_shapeStroke = shapeFromPath(outline, m_linePen);
+    }
+    return m_shapeStroke;
+}
+
 QPen GraphicsItemBase::paintPen() const
 {
     if (!m_selectedHighlight)

@@ -224,7 +224,15 @@ protected:
     void applyKindStyle();
     void applyCalibrationStyle();
 
+    // shapeFromPath of the outline with the line pen, kept while outline and
+    // pen stay the same: a shape that clips to its shape is asked for it on
+    // every paint.
+    QPainterPath cachedShape(const QPainterPath &outline) const;
+
     MeasureTextFormatter *m_formatter = nullptr;
+    mutable QPainterPath m_shapeSource;
+    mutable QPainterPath m_shapeStroke;
+    mutable QPen m_shapePen;
 
     QList<GraphicsPoint *> m_points;
     MainScene *m_scene;

@@ -157,7 +157,7 @@ QRectF GraphicsLineItem::boundingRect() const
 
 QPainterPath GraphicsLineItem::shape() const
 {
-    return shapeFromPath(buildPath(), m_linePen);
+    return cachedShape(buildPath());
 }
 
 void GraphicsLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
