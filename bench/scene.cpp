@@ -1,8 +1,11 @@
-// Scene benchmark: a 1920x1080 MainScene in a view with 10,000 labelled line
-// shapes, against the same scene without shapes (the reference). For each it
-// prints the median and worst of 100 frames for a 50 px pan, a zoom step
-// (item scale = 1 / zoom, as the video widget sets it) and a click selection,
-// once with the scene's own item index (none) and once with Qt's BSP index.
+// Scene benchmark: a 1920x1080 MainScene in a view with 10,000 real shapes
+// (5,000 lines and 5,000 centre-and-radius circles from the factory, drawn
+// as the tools draw them, labelled), beside the same scene with as many plain
+// QGraphicsLineItem / QGraphicsEllipseItem and the empty scene (the
+// reference). For each it prints the median and worst of 100 frames for a
+// 50 px pan, a zoom step (item scale = 1 / zoom, as the video widget sets it)
+// and a click selection, once with the scene's own item index (none) and once
+// with Qt's BSP index, and the ratio of the shapes to the plain items.
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "scene/MainScene.h"
@@ -22,52 +26,16 @@
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsText.h"
 
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+
 namespace {
 
-constexpr int ShapeCount = 10000;
-constexpr int Frames = 100;
+constexpr int ShapeCount = 10000; // half lines, half circles
+// Frames per figure; the first argument may lower it on a busy machine.
+int Frames = 100;
 
-// Stands in for the Line shape until it exists: two points, a line and a
-// measurement label.
-class BenchLine : public GraphicsItemBase
-{
-public:
-    BenchLine(MainScene *scene, const QPointF &a, const QPointF &b, int n)
-        : GraphicsItemBase(scene, 0, 2, scene->backgroundItem())
-    {
-        addPoint(a, 1.0);
-        setPointPos(2, b);
-        setLineColor(QColor(255, 255, 0));
-        // Base sizes as the drawing defaults give them, applied at the
-        // scene's item scale as when a shape is added.
-        setBaseLineWidth(1.0);
-        setBaseTextSize(13.0);
-        setItemScale(scene->itemScale());
-        label()->setPlainText(QStringLiteral("[%1] Len = %2pix").arg(n).arg(QLineF(a, b).length(), 0, 'f', 2));
-        label()->setPos((a + b) / 2);
-        label()->setTextColor(Qt::white);
-        QPainterPathStroker stroker;
-        stroker.setWidth(linePen().widthF() + 10);
-        m_shape = stroker.createStroke(buildPath());
-    }
-    int typeId() const override { return 4; }
-    bool isComplete() const override { return pointCount() >= 2; }
-    QPainterPath buildPath() const override
-    {
-        QPainterPath path;
-        if (pointCount() >= 2) {
-            path.moveTo(scenePoints().at(0));
-            path.lineTo(scenePoints().at(1));
-        }
-        return path;
-    }
-    // A band around the line, so that it can be hit and is not clipped
-    // away; built once, as the line does not move here.
-    QPainterPath shape() const override { return m_shape; }
-
-private:
-    QPainterPath m_shape;
-};
+enum class Content { Reference, Shapes, PlainItems };
 
 struct Stats
 {
@@ -97,27 +65,53 @@ Stats measure(QGraphicsView &view, Step step)
     return summarise(times);
 }
 
-void run(bool withShapes, QGraphicsScene::ItemIndexMethod index, const char *indexName)
+Stats run(Content content, QGraphicsScene::ItemIndexMethod index, const char *indexName, Stats out[3])
 {
     MainScene scene;
     scene.setImageRect(0, 0, 1920, 1080);
     scene.setItemIndexMethod(index);
+    scene.setDrawProperty({{DrawProperty::OtherSetFloatNum, 2},
+                           {DrawProperty::LineShowLength, true},
+                           {DrawProperty::LineColor, QColor(255, 255, 0)},
+                           {DrawProperty::LineWidth, 1},
+                           {DrawProperty::LineTextSize, 13},
+                           {DrawProperty::LineTextColor, QColor(Qt::white)},
+                           {DrawProperty::RadiusCircleShowRadius, true},
+                           {DrawProperty::RadiusCircleColor, QColor(0, 255, 0)},
+                           {DrawProperty::RadiusCircleWidth, 1},
+                           {DrawProperty::RadiusCircleTextSize, 13},
+                           {DrawProperty::RadiusCircleTextColor, QColor(Qt::white)}});
     QRandomGenerator random(42);
     std::vector<QPointF> clickAt;
-    if (withShapes) {
-        // The factory gives no line shape yet; fall back to the bench line.
-        if (GraphicsItemBase *probe = createGraphicsItem(4, &scene))
-            delete probe;
-        for (int n = 0; n < ShapeCount; ++n) {
-            const QPointF a(random.bounded(1800), random.bounded(1000));
-            const QPointF b = a + QPointF(random.bounded(100) + 10, random.bounded(60));
-            auto *shape = new BenchLine(&scene, a, b, n + 1);
-            scene.addShape(shape, false);
-            if (n % 97 == 0)
-                clickAt.push_back((a + b) / 2);
-        }
-    } else {
+    if (content == Content::Reference)
         clickAt.push_back(QPointF(960, 540));
+    for (int n = 0; content != Content::Reference && n < ShapeCount; ++n) {
+        const QPointF a(random.bounded(1800) + 50, random.bounded(1000) + 40);
+        const QPointF b = a + QPointF(random.bounded(100) + 10, random.bounded(60) - 30);
+        const bool line = n % 2 == 0;
+        if (content == Content::Shapes) {
+            GraphicsItemBase *shape = createGraphicsItem(line ? 4 : 21, &scene);
+            shape->addPoint(a, scene.micronsPerPixel());
+            shape->setPointPos(2, b);
+            shape->addPoint(b, scene.micronsPerPixel());
+            shape->setDrawingFinished(true);
+            scene.addShape(shape, false);
+            shape->setSelectedHighlight(false);
+            shape->setItemScale(scene.itemScale());
+        } else {
+            QGraphicsItem *item = nullptr;
+            if (line) {
+                item = new QGraphicsLineItem(QLineF(a, b), scene.backgroundItem());
+                static_cast<QGraphicsLineItem *>(item)->setPen(QPen(QColor(255, 255, 0), 1));
+            } else {
+                const double r = QLineF(a, b).length();
+                item = new QGraphicsEllipseItem(QRectF(a.x() - r, a.y() - r, 2 * r, 2 * r), scene.backgroundItem());
+                static_cast<QGraphicsEllipseItem *>(item)->setPen(QPen(QColor(0, 255, 0), 1));
+            }
+            item->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsMovable);
+        }
+        if (n % 97 == 0)
+            clickAt.push_back(line ? (a + b) / 2 : b);
     }
     QGraphicsView view(&scene);
     view.setSceneRect(-2000, -2000, 5920, 5080);
@@ -156,10 +150,15 @@ void run(bool withShapes, QGraphicsScene::ItemIndexMethod index, const char *ind
         }
         scene.refreshSelection();
     });
+    const char *names[] = {"reference", "real shapes", "plain items"};
     std::printf("%-12s %-4s  pan %7.2f / %7.2f ms   zoom %7.2f / %7.2f ms   select %7.2f / %7.2f ms\n",
-                withShapes ? "10000 lines" : "reference", indexName, pan.median, pan.worst, zoomStep.median,
-                zoomStep.worst, select.median, select.worst);
+                names[int(content)], indexName, pan.median, pan.worst, zoomStep.median, zoomStep.worst,
+                select.median, select.worst);
     std::fflush(stdout);
+    out[0] = pan;
+    out[1] = zoomStep;
+    out[2] = select;
+    return pan;
 }
 
 } // namespace
@@ -167,13 +166,22 @@ void run(bool withShapes, QGraphicsScene::ItemIndexMethod index, const char *ind
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    std::printf("Scene 1920x1080, %d frames each, median / worst (targets with shapes: pan and zoom < 50 ms, "
-                "select < 100 ms)\n",
-                Frames);
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        Frames = std::atoi(argv[1]);
+    std::printf("Scene 1920x1080, %d items (half lines, half circles), %d frames each, median / worst "
+                "(targets with shapes: pan and zoom < 50 ms, select < 100 ms)\n",
+                ShapeCount, Frames);
     for (auto index : {QGraphicsScene::NoIndex, QGraphicsScene::BspTreeIndex}) {
         const char *name = index == QGraphicsScene::NoIndex ? "none" : "bsp";
-        run(false, index, name);
-        run(true, index, name);
+        Stats reference[3], shapes[3], plain[3];
+        run(Content::Reference, index, name, reference);
+        run(Content::Shapes, index, name, shapes);
+        run(Content::PlainItems, index, name, plain);
+        std::printf("ratio shapes / plain items (%s), medians: pan %.1f   zoom %.1f   select %.1f\n", name,
+                    shapes[0].median / std::max(plain[0].median, 1e-3),
+                    shapes[1].median / std::max(plain[1].median, 1e-3),
+                    shapes[2].median / std::max(plain[2].median, 1e-3));
+        std::fflush(stdout);
     }
     return 0;
 }

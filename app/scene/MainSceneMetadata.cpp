@@ -273,7 +273,7 @@ void MainScene::loadImageMetadata()
     if (!bar->QGraphicsItem::scene())
         addItem(bar);
     m_measureScale = bar;
-    bar->applyProperties();
+    bar->initFromScene();
     bar->setShapeVisible(true);
     bar->updatePointsAppearance(false);
     bar->setUnitIndex(m_unitIndex);

@@ -1,9 +1,16 @@
-// Outline family: geometry update and paint of the path.
+// Outline family: geometry update, paint, the arc, and the helpers of the
+// circle kinds.
 #include "shapes/GraphicsArcItem.h"
 
+#include "calibration/UnitConverter.h"
+#include "scene/GeometryHelpers.h"
 #include "scene/MainScene.h"
+#include "shapes/GraphicsPoint.h"
+#include "shapes/GraphicsText.h"
 
 #include <QPainter>
+
+#include <cmath>
 
 void GraphicsArcItem::updateGeometry()
 {
@@ -15,22 +22,199 @@ void GraphicsArcItem::updateGeometry()
     }
 }
 
+bool GraphicsArcItem::threePointCircle(QPointF &centre, double &radius) const
+{
+    if (m_points.size() < 3)
+        return false;
+    centre = circleFromThreePoints(m_points.at(0)->pos(), m_points.at(1)->pos(), m_points.at(2)->pos(), radius);
+    return radius > 0 && std::isfinite(radius) && std::isfinite(centre.x()) && std::isfinite(centre.y());
+}
+
+QPainterPath GraphicsArcItem::circlePath(const QPointF &centre, double radius)
+{
+    QPainterPath path;
+    path.addEllipse(centre, radius, radius);
+    return path;
+}
+
+MeasureEntry GraphicsArcItem::centreEntry(const QPointF &centre) const
+{
+    const QPointF inScene = mapToScene(centre);
+    const int p = valuePrecision();
+    UnitConverter *units = UnitConverter::instance();
+    const double mpp = m_scene ? m_scene->micronsPerPixel() : m_micronsPerPixel;
+    auto convert = [&](double v) {
+        const double c = units->fromPixels(v, m_unitIndex, 1.0, mpp, false, m_scaleRatio);
+        return QString::number(c, 'f', p).toDouble();
+    };
+    MeasureEntry entry;
+    entry.format = QStringLiteral("Center = ");
+    entry.center = QPointF(convert(inScene.x()), convert(inScene.y()));
+    entry.hasCenter = true;
+    return entry;
+}
+
+QVariant GraphicsArcItem::noValues()
+{
+    m_path = QPainterPath();
+    if (!m_label)
+        return true;
+    if (m_formatter)
+        m_formatter->setText(QString());
+    return m_label->updateText(QString());
+}
+
+bool GraphicsArcItem::measureThreePointCircle(QPointF &centre, double &radius, QVariant &result)
+{
+    if (m_points.size() < 3) {
+        result = false;
+        return false;
+    }
+    if (!threePointCircle(centre, radius)) {
+        result = noValues();
+        return false;
+    }
+    m_path = circlePath(centre, radius);
+    return true;
+}
+
+void GraphicsArcItem::appendCircleRecords(QList<MeasureEntry> &entries, double radius)
+{
+    MeasureEntry e;
+    e.format = QStringLiteral("R = %1%2\n");
+    e.value = radius;
+    entries << e;
+    e.format = QStringLiteral("CLen = %1%2\n");
+    e.value = 6.283185307179586 * radius;
+    entries << e;
+    e.format = QStringLiteral("Area = %1%2\n");
+    e.value = 3.141592653589793 * radius * radius;
+    e.isArea = true;
+    entries << e;
+}
+
+void GraphicsArcItem::arcSpan(const QPointF &centre, const QPointF &p0, const QPointF &p1, const QPointF &p2,
+                              QPointF &start, double &startAngle, double &sweep)
+{
+    const double a0 = QLineF(centre, p0).angle();
+    const double a1 = QLineF(centre, p1).angle();
+    const double a2 = QLineF(centre, p2).angle();
+    const bool outside = (a0 > a1 && a2 > a1) || (a1 > a0 && a1 > a2);
+    if (outside && a2 > a0) {
+        start = p2, startAngle = a2, sweep = a0 + 360 - a2;
+    } else if (outside) {
+        start = p0, startAngle = a0, sweep = a2 + 360 - a0;
+    } else if (a2 > a0) {
+        start = p0, startAngle = a0, sweep = a2 - a0;
+    } else {
+        start = p2, startAngle = a2, sweep = a0 - a2;
+    }
+}
+
+QVariant GraphicsArcItem::updateMeasure()
+{
+    QPointF c;
+    double r = 0;
+    QVariant early;
+    if (!measureThreePointCircle(c, r, early))
+        return early;
+    QPointF start;
+    double startAngle = 0, sweep = 0;
+    arcSpan(c, m_points.at(0)->pos(), m_points.at(1)->pos(), m_points.at(2)->pos(), start, startAngle, sweep);
+    QPainterPath path;
+    path.moveTo(start);
+    path.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), startAngle, sweep);
+    m_path = path;
+    if (!m_label)
+        return true;
+    QList<MeasureEntry> entries;
+    MeasureEntry radian;
+    radian.format = QStringLiteral("Radian = %1%2\n");
+    radian.value = sweep;
+    radian.isRadian = true;
+    MeasureEntry length;
+    length.format = QStringLiteral("CLen = %1%2\n");
+    length.value = path.length();
+    MeasureEntry radius;
+    radius.format = QStringLiteral("R = %1%2");
+    radius.value = r;
+    entries << radian << length << radius;
+    return setMeasureTexts(entries, m_label);
+}
+
+QPointF GraphicsArcItem::labelAnchor() const
+{
+    if (typeId() == 19)
+        return m_points.size() > 1 ? m_points.at(1)->pos() : QPointF();
+    return m_points.isEmpty() ? QPointF() : m_points.at(0)->pos();
+}
+
+bool GraphicsArcItem::crossCentre(QPointF &) const
+{
+    return false;
+}
+
+void GraphicsArcItem::drawCross(QPainter *painter, const QPointF &c) const
+{
+    const double d = 7 * itemScale();
+    painter->setPen(paintPen());
+    painter->drawLine(QLine(int(c.x() - d), int(c.y() - d), int(c.x() + d), int(c.y() + d)));
+    painter->drawLine(QLine(int(c.x() - d), int(c.y() + d), int(c.x() + d), int(c.y() - d)));
+}
+
+bool GraphicsArcItem::updateAuxiliaryLines(QPainter *painter)
+{
+    if (m_label && !m_label->isSelected() && !m_points.isEmpty())
+        m_label->moveToAnchor(labelAnchor());
+    QPointF centre;
+    if (painter && m_showCenter && crossCentre(centre))
+        drawCross(painter, centre);
+    updateMeasure();
+    return true;
+}
+
+void GraphicsArcItem::applyProperties()
+{
+    applyKindStyle();
+}
+
 QRectF GraphicsArcItem::boundingRect() const
 {
-    const double margin = m_linePen.widthF() + 10;
-    return m_path.boundingRect().united(GraphicsItemBase::boundingRect()).adjusted(-margin, -margin, margin, margin);
+    const QPainterPath path = buildPath();
+    if (path.isEmpty())
+        return QRectF();
+    // 10 beyond the outline, and never less than half the pen, so that a
+    // wide pen is not clipped.
+    const double margin = 10 + m_linePen.widthF() / 2;
+    QRectF box = path.controlPointRect();
+    QPointF centre;
+    if (m_showCenter && crossCentre(centre)) {
+        const double d = 7 * itemScale();
+        box = box.united(QRectF(centre - QPointF(d, d), centre + QPointF(d, d)));
+    }
+    return box.adjusted(-margin, -margin, margin, margin);
+}
+
+QPainterPath GraphicsArcItem::shape() const
+{
+    QPainterPath outline = buildPath();
+    QPointF c;
+    if (m_showCenter && crossCentre(c)) {
+        const double d = 7 * itemScale();
+        outline.moveTo(c.x() - d, c.y() - d);
+        outline.lineTo(c.x() + d, c.y() + d);
+        outline.moveTo(c.x() - d, c.y() + d);
+        outline.lineTo(c.x() + d, c.y() - d);
+    }
+    return cachedShape(outline);
 }
 
 void GraphicsArcItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (!m_path.isEmpty()) {
-        QPen pen = m_linePen;
-        if (m_selectedHighlight)
-            pen.setColor(QColor(255 - pen.color().red(), 255 - pen.color().green(), 255 - pen.color().blue(), 255));
-        painter->setPen(pen);
+        painter->setPen(paintPen());
         painter->setBrush(QBrush(m_fillColor));
         painter->drawPath(m_path);
     }
-    if (updateAuxiliaryLines(painter) && m_scene)
-        emit m_scene->itemUpdate(this);
+    paintAuxiliaryLines(painter);
 }

@@ -3,6 +3,7 @@
 
 #include "scene/MainScene.h"
 #include "shapes/DrawingTipGuard.h"
+#include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
 #include "foundation/TranslationManager.h"
@@ -10,6 +11,8 @@
 #include <QCursor>
 #include <QFont>
 #include <QGraphicsLineItem>
+#include <QInputDialog>
+#include <QPainterPathStroker>
 #include <QPainter>
 #include <QtMath>
 
@@ -57,6 +60,7 @@ GraphicsItemBase::GraphicsItemBase(MainScene *scene, int pointMoveMode, int poin
     m_auxLine2->hide();
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges | ItemClipsToShape);
     setCursor(Qt::SizeAllCursor);
+    m_formatter = new MeasureTextFormatter(this);
 }
 
 GraphicsItemBase::~GraphicsItemBase()
@@ -71,6 +75,124 @@ GraphicsItemBase::~GraphicsItemBase()
     m_label = nullptr;
     qDeleteAll(m_extraLabels);
     m_extraLabels.clear();
+    delete m_formatter;
+    m_formatter = nullptr;
+}
+
+QPainterPath GraphicsItemBase::cachedShape(const QPainterPath &outline) const
+{
+    if (!(outline == m_shapeSource) || m_shapePen != m_linePen) {
+        m_shapeSource = outline;
+        m_shapePen = m_linePen;
+        m_shapeStroke = shapeFromPath(outline, m_linePen);
+    }
+    return m_shapeStroke;
+}
+
+QPen GraphicsItemBase::paintPen() const
+{
+    if (!m_selectedHighlight)
+        return m_linePen;
+    QPen pen = m_linePen;
+    pen.setColor(invertedColor(pen.color()));
+    return pen;
+}
+
+bool GraphicsItemBase::isComplete() const
+{
+    const int count = shapeKindCompleteAt(typeId());
+    return count >= 0 && pointCount() >= count;
+}
+
+QString GraphicsItemBase::typeName() const
+{
+    const QString name = shapeKindName(typeId());
+    return name.isEmpty() ? QStringLiteral("graphicsBase") : name;
+}
+
+void GraphicsItemBase::initFromScene()
+{
+    if (m_scene) {
+        m_scaledProperties.clear();
+        const auto scaled = m_scene->scaledDrawProperties();
+        for (auto it = scaled.cbegin(); it != scaled.cend(); ++it)
+            m_scaledProperties.insert(static_cast<int>(it.key()), it.value());
+        m_properties.clear();
+        const auto stored = m_scene->drawProperties();
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            m_properties.insert(static_cast<int>(it.key()), it.value());
+    }
+    if (!m_label) {
+        applyProperties();
+        return;
+    }
+    // Out of sight until the kind places the label.
+    if (!m_label->isSelected())
+        m_label->setPos(m_label->offset() - QPointF(500, 500));
+    m_label->setFontFamily(m_properties.value(static_cast<int>(DrawProperty::OtherSetFontFamily)).toString());
+    m_label->setBorderWidth(itemScale());
+    m_label->update();
+    applyProperties();
+}
+
+bool GraphicsItemBase::setMeasureTexts(const QList<MeasureEntry> &entries, GraphicsText *label)
+{
+    if (!m_formatter || !label)
+        return false;
+    QString text;
+    m_formatter->formatEntries(entries, text);
+    const bool hideWhileDrawing =
+        m_properties.value(static_cast<int>(DrawProperty::OtherSetHideTextOnDrawing), false).toBool();
+    label->setVisible(m_drawingFinished || !hideWhileDrawing);
+    return label->updateText(text);
+}
+
+bool GraphicsItemBase::setMeasureText(const MeasureEntry &entry, GraphicsText *label)
+{
+    if (!m_formatter || !label)
+        return false;
+    QString text;
+    m_formatter->formatEntry(entry, text);
+    const bool hideWhileDrawing =
+        m_properties.value(static_cast<int>(DrawProperty::OtherSetHideTextOnDrawing), false).toBool();
+    label->setVisible(m_drawingFinished || !hideWhileDrawing);
+    return label->updateText(text);
+}
+
+QString GraphicsItemBase::measurementText() const
+{
+    return m_label && m_formatter ? m_formatter->text() : QString();
+}
+
+int GraphicsItemBase::valuePrecision() const
+{
+    return m_properties.value(static_cast<int>(DrawProperty::OtherSetFloatNum), 2).toInt();
+}
+
+void GraphicsItemBase::updateEndMarkers()
+{
+    const int kind = typeId();
+    if (kind != 4 && kind != 6 && kind != 7)
+        return;
+    for (GraphicsPoint *p : qAsConst(m_points))
+        p->updateMarker();
+}
+
+void GraphicsItemBase::reactToPointMove(const QPointF &)
+{
+    updateGeometry();
+}
+
+void GraphicsItemBase::paintAuxiliaryLines(QPainter *painter)
+{
+    const QString before = m_label ? m_label->toPlainText() : QString();
+    const QPainterPath outline = buildPath();
+    const bool reported = updateAuxiliaryLines(painter);
+    if (!reported || !m_scene)
+        return;
+    const QString after = m_label ? m_label->toPlainText() : QString();
+    if (after != before || buildPath() != outline)
+        emit m_scene->itemUpdate(this);
 }
 
 double GraphicsItemBase::itemScale() const
@@ -110,6 +232,7 @@ void GraphicsItemBase::addPoint(const QPointF &scenePos, double micronsPerPixel)
             showFinishTip(m_scene, QString());
             moveFinishTip(scenePos);
         }
+        initFromScene();
     }
     m_micronsPerPixel = micronsPerPixel;
     if (m_scene)
@@ -165,6 +288,7 @@ GraphicsPoint *GraphicsItemBase::createPoint(const QPointF &pos)
     m_points.append(point);
     if (showPoints())
         updatePointsAppearance(m_selectedHighlight);
+    updateEndMarkers();
     emit pointAdded(m_points.size() - 1);
     return point;
 }
@@ -220,9 +344,13 @@ void GraphicsItemBase::renderTo(QPainter *painter)
     painter->drawPath(mapToScene(buildPath()));
 }
 
-QString GraphicsItemBase::valueText(int) const
+QString GraphicsItemBase::valueText(int kind) const
 {
-    return QString();
+    if (!m_label || !m_formatter)
+        return QString();
+    QString out;
+    m_formatter->valueText(kind, out);
+    return out;
 }
 
 void GraphicsItemBase::setItemScale(double s)
@@ -340,10 +468,11 @@ void copyLabelFont(GraphicsText *label, const QList<GraphicsText *> &extra)
 
 void GraphicsItemBase::setTextSize(const QVariant &size)
 {
-    if (!m_label || !size.isValid())
+    // A size of 0 or less is no font size: the label keeps its own.
+    if (!m_label || !size.isValid() || size.toInt() <= 0)
         return;
     QFont f = m_label->font();
-    f.setPixelSize(std::max(1, size.toInt()));
+    f.setPixelSize(size.toInt());
     m_label->setFont(f);
     copyLabelFont(m_label, m_extraLabels);
 }
@@ -647,18 +776,7 @@ void GraphicsItemBase::setScenePoints(const QList<QPointF> &scenePoints)
 {
     if (scenePoints.isEmpty())
         return;
-    double left = scenePoints.first().x(), right = left, top = scenePoints.first().y(), bottom = top;
-    for (const QPointF &p : scenePoints) {
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    const double midX = (left + right) / 2;
-    const double midY = (top + bottom) / 2;
-    const QList<QPointF> handles = {QPointF(left, top),     QPointF(midX, top),    QPointF(right, top),
-                                    QPointF(right, midY),   QPointF(right, bottom), QPointF(midX, bottom),
-                                    QPointF(left, bottom),  QPointF(left, midY)};
+    const QList<QPointF> handles = boxHandles(scenePoints);
     const int n = std::min(m_points.size(), handles.size());
     for (int i = 0; i < n; ++i) {
         GraphicsPoint *p = m_points.at(i);
@@ -748,17 +866,14 @@ void GraphicsItemBase::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     const QPainterPath path = buildPath();
     if (path.isEmpty())
         return;
-    QPen pen = m_linePen;
-    if (m_selectedHighlight)
-        pen.setColor(invertedColor(pen.color()));
-    painter->setPen(pen);
+    painter->setPen(paintPen());
     painter->setBrush(QBrush(m_fillColor));
     painter->drawPath(path);
 }
 
-void GraphicsItemBase::slotposChanged(QPointF)
+void GraphicsItemBase::slotposChanged(QPointF pos)
 {
-    updateGeometry();
+    reactToPointMove(pos);
     emit signalItemMove();
 }
 
@@ -865,4 +980,65 @@ void removeFlashItem()
     tip->hide();
     DrawingTipLabel.clear();
     delete tip;
+}
+
+QPainterPath shapeFromPath(const QPainterPath &path, const QPen &pen)
+{
+    if (path.isEmpty() || pen.style() == Qt::NoPen)
+        return path;
+    QPainterPathStroker stroker;
+    stroker.setCapStyle(pen.capStyle());
+    stroker.setJoinStyle(pen.joinStyle());
+    stroker.setMiterLimit(pen.miterLimit());
+    stroker.setWidth(pen.widthF() <= 1.0 ? 11.0 : pen.widthF() + 10);
+    return stroker.createStroke(path);
+}
+
+QList<QPointF> boxHandles(const QList<QPointF> &points)
+{
+    if (points.isEmpty())
+        return {};
+    double left = points.first().x(), right = left, top = points.first().y(), bottom = top;
+    for (const QPointF &p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    const double midX = (left + right) / 2;
+    const double midY = (top + bottom) / 2;
+    return {QPointF(left, top),     QPointF(midX, top),    QPointF(right, top),  QPointF(right, midY),
+            QPointF(right, bottom), QPointF(midX, bottom), QPointF(left, bottom), QPointF(left, midY)};
+}
+
+QString askItemText()
+{
+    TranslationManager *tr = TranslationManager::instance();
+    QInputDialog dialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setLabelText(tr->translate(QStringLiteral("id_input_data")));
+    dialog.setOkButtonText(tr->translate(QStringLiteral("id_ok")));
+    dialog.setCancelButtonText(tr->translate(QStringLiteral("id_cancel")));
+    dialog.move(QCursor::pos());
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+// setPen prepares the geometry change of the line item itself.
+void setLineItemColor(QGraphicsLineItem *line, const QColor &color)
+{
+    if (!line)
+        return;
+    QPen pen = line->pen();
+    pen.setColor(color);
+    line->setPen(pen);
+    line->update();
+}
+
+void setLineItemWidth(QGraphicsLineItem *line, int width)
+{
+    if (!line)
+        return;
+    QPen pen = line->pen();
+    pen.setWidth(width);
+    line->setPen(pen);
+    line->update();
 }

@@ -13,9 +13,11 @@
 #include <QObject>
 #include <QPainterPath>
 #include <QPen>
+#include <QJsonObject>
 #include <QVariant>
 
 #include "foundation/DrawProperty.h"
+#include "shapes/MeasureTextFormatter.h"
 
 class GraphicsPoint;
 class GraphicsText;
@@ -34,7 +36,9 @@ public:
     ~GraphicsItemBase() override;
 
     // ---- kind and drawing ----
-    virtual bool isComplete() const { return false; }
+    // Complete once the kind's point count is reached (never for the open
+    // kinds); the counts are those of the kind table.
+    virtual bool isComplete() const;
     virtual int pointCount() const { return m_points.size(); }
     virtual void addPoint(const QPointF &scenePos, double micronsPerPixel);
     virtual bool insertPointAt(const QPointF &) { return false; }
@@ -43,10 +47,16 @@ public:
     virtual int typeId() const { return -1; }
     // index counts from 1: moves control point index - 1.
     virtual void setPointPos(int index, const QPointF &scenePos);
-    virtual QString typeName() const { return QStringLiteral("graphicsBase"); }
+    virtual QString typeName() const;
     virtual bool isMarker() const { return false; }
     virtual QString text() const { return m_text; }
     virtual void setText(const QString &text);
+    // The shape object: JSON members as the layer document and the
+    // measurement templates keep them; points scaled by `scale`.
+    virtual QJsonObject toJson(double scale) const;
+    // Reads an object into a shape without points. Members that are missing,
+    // mistyped or not finite are skipped with a log line.
+    virtual void fromJson(const QJsonObject &object, double scale);
     virtual bool hasDistinctPoints() const;
     virtual void setUnitIndex(int unitIndex);
     virtual void setShowPoints(bool) {}
@@ -59,6 +69,8 @@ public:
     virtual void setShowValue(int kind, bool show);
     virtual void renderTo(QPainter *painter);
     virtual QString valueText(int kind) const;
+    // Scale-bar length (the first argument is not used).
+    virtual void setScaleLength(int, double) {}
     virtual bool isFinishTipPending() const { return false; }
     virtual void clearFinishTipPending() {}
     virtual void setItemScale(double itemScale);
@@ -107,7 +119,24 @@ public:
     virtual void setMovable(bool movable);
     virtual void setSelectable(bool selectable);
 
+    // ---- measurement text ----
+    // Label lines of the entries through the formatter; answers whether the
+    // label text changed (false without formatter or label).
+    bool setMeasureTexts(const QList<MeasureEntry> &entries, GraphicsText *label);
+    bool setMeasureText(const MeasureEntry &entry, GraphicsText *label);
+    QString measurementText() const;
+    // Decimals of the values: OtherSetFloatNum, 2 when absent.
+    int valuePrecision() const;
+    QMap<int, bool> showValueFlags() const { return m_showValueFlags; }
+    QMap<int, QVariant> scaledProperties() const { return m_scaledProperties; }
+    MeasureTextFormatter *formatter() const { return m_formatter; }
+
     // ---- plain state ----
+    // After the first click: copies the scene's settings, parks the label
+    // and applies the kind's drawing settings.
+    void initFromScene();
+    // Rebuilds the end markers of the line kinds 4, 6 and 7.
+    void updateEndMarkers();
     void setDrawingFinished(bool finished);
     bool isDrawingFinished() const { return m_drawingFinished; }
     void removeLastPoint();
@@ -136,6 +165,8 @@ public:
     double lineWidth() const { return m_lineWidth; }
     double textSize() const { return m_textSize; }
     QPen linePen() const { return m_linePen; }
+    // The line pen, inverted while the shape is highlighted as selected.
+    QPen paintPen() const;
     QPen pointPen() const { return m_pointPen; }
     QColor fillColor() const { return m_fillColor; }
     QColor textColor() const;
@@ -181,6 +212,27 @@ protected:
     QList<GraphicsText *> allLabels() const;
     // Deletes the label (markers have none).
     void dropLabel();
+    // The kind's reaction to a dragged control point of a finished shape.
+    virtual void reactToPointMove(const QPointF &pos);
+    // Runs updateAuxiliaryLines from a paint and has the scene announce the
+    // shape only when the label text or the outline really changed, so that
+    // a repaint never sets off another one.
+    void paintAuxiliaryLines(QPainter *painter);
+
+    // The standard sequence of the kind's drawing settings (kind table of
+    // display properties); the calibration kinds' own short sequence.
+    void applyKindStyle();
+    void applyCalibrationStyle();
+
+    // shapeFromPath of the outline with the line pen, kept while outline and
+    // pen stay the same: a shape that clips to its shape is asked for it on
+    // every paint.
+    QPainterPath cachedShape(const QPainterPath &outline) const;
+
+    MeasureTextFormatter *m_formatter = nullptr;
+    mutable QPainterPath m_shapeSource;
+    mutable QPainterPath m_shapeStroke;
+    mutable QPen m_shapePen;
 
     QList<GraphicsPoint *> m_points;
     MainScene *m_scene;
@@ -226,6 +278,15 @@ protected:
 // the only one selected, visible, movable and selectable; null when none,
 // when several, or when the scale bar is selected.
 GraphicsPoint *selectedShape(MainScene *scene);
+
+// The outline of a path widened so that a thin line is easy to hit.
+QPainterPath shapeFromPath(const QPainterPath &path, const QPen &pen);
+// The eight handles of the points' bounding box, clockwise from top left.
+QList<QPointF> boxHandles(const QList<QPointF> &points);
+// Asks for a text in a modal dialog at the cursor; empty when cancelled.
+QString askItemText();
+void setLineItemColor(QGraphicsLineItem *line, const QColor &color);
+void setLineItemWidth(QGraphicsLineItem *line, int width);
 
 // The finish-drawing tip: one label for the whole program.
 GraphicsText *finishTipItem(MainScene *scene);

@@ -1,29 +1,119 @@
-// The shape factory. The kind table grows with the shape classes; a kind
-// whose class is not built gives no shape, as an unknown kind does.
+// The shape factory and the one table of shape kinds.
 #include "shapes/GraphicsItemFactory.h"
 
 #include "scene/MainScene.h"
-#include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsArcItem.h"
+#include "shapes/GraphicsCCaliItem.h"
+#include "shapes/GraphicsCCirItem.h"
+#include "shapes/GraphicsCirItem.h"
+#include "shapes/GraphicsDiameterCirItem.h"
+#include "shapes/GraphicsGetLineLengthItem.h"
+#include "shapes/GraphicsHLineItem.h"
+#include "shapes/GraphicsLCaliItem.h"
+#include "shapes/GraphicsLineCirItem.h"
+#include "shapes/GraphicsLineItem.h"
+#include "shapes/GraphicsRadiusCirItem.h"
+#include "shapes/GraphicsThreePointLineItem.h"
+#include "shapes/GraphicsVLineItem.h"
 
-#include <functional>
+#include <QGraphicsRectItem>
 
 namespace {
 
-using Maker = std::function<GraphicsItemBase *(MainScene *)>;
+using Maker = GraphicsItemBase *(*)(MainScene *);
 
-// DrawType -> constructor of its class, for the classes in the program.
-const QMap<int, Maker> &kindTable()
+template <typename Kind, int MoveMode = 0>
+GraphicsItemBase *make(MainScene *scene)
 {
-    static const QMap<int, Maker> table;
-    return table;
+    return new Kind(scene, MoveMode, 2, scene->backgroundItem());
+}
+
+struct KindRow
+{
+    int drawType;
+    const char *typeName;
+    int completeAt; // -1: open kind, ended by a double click
+    Maker maker;    // null: no class yet, or built by the scene itself
+};
+
+// The kinds whose maker is null get their classes with the other shape
+// families; until then the factory answers null for them.
+const KindRow Kinds[] = {
+    {4, "Line", 2, make<GraphicsLineItem>},
+    {5, "ThreePointLine", 3, make<GraphicsThreePointLineItem>},
+    {6, "HLine", 2, make<GraphicsHLineItem, 2>},
+    {7, "VLine", 2, make<GraphicsVLineItem, 1>},
+    {8, "AnyLine", -1, nullptr},
+    {9, "Par", 3, nullptr},
+    {10, "FourPointParLine", 4, nullptr},
+    {11, "AnyPar", -1, nullptr},
+    {12, "Ver", 3, nullptr},
+    {13, "FourPointVerLine", 4, nullptr},
+    {14, "AnyVerLine", -1, nullptr},
+    {15, "FourAng", 4, nullptr},
+    {16, "ThreeAng", 3, nullptr},
+    {17, "Rect", 2, nullptr},
+    {18, "ThreePointRect", 3, nullptr},
+    {19, "Arc", 3, make<GraphicsArcItem>},
+    {20, "Cir", 3, make<GraphicsCirItem>},
+    {21, "RadiusCir", 2, make<GraphicsRadiusCirItem>},
+    {22, "DiameterCir", 2, make<GraphicsDiameterCirItem>},
+    {23, "TwoPointEllipse", 2, nullptr},
+    {24, "ThreePointEllipse", 3, nullptr},
+    {25, "FivePointEllipse", 5, nullptr},
+    {26, "Poly", -1, nullptr},
+    {27, "LCir", 4, make<GraphicsLineCirItem>},
+    {29, "TCir", 6, nullptr},
+    {30, "CCir", 5, make<GraphicsCCirItem>},
+    {31, "FourPointTCir", 4, nullptr},
+    {32, "FourPointConcentricCir", 4, nullptr},
+    {33, "CenterRadiusConcentricCir", 3, nullptr},
+    {34, "LText", 1, nullptr},
+    {35, "Position", 1, nullptr},
+    {36, "SerialNumber", 1, nullptr},
+    {39, "LCali", 2, make<GraphicsLCaliItem>},
+    {40, "CCali", 3, make<GraphicsCCaliItem>},
+    {41, "MarkRect", 2, nullptr},
+    {42, "MarkCir", 3, nullptr},
+    {43, "MarkArrow", 2, nullptr},
+    {44, "MarkAnyLine", -1, nullptr},
+    {45, "CustomRect", 8, nullptr},     // built by the scene
+    {46, "MeasureScale", 4, nullptr},   // built by the scene
+    {47, "CropRect", 2, nullptr},
+    {48, "AnyPointConcentricCir", -1, nullptr},
+    {49, "SegmentedLine", -1, nullptr},
+    {50, "SegmentedVLine", -1, nullptr},
+    {51, "SegmentedHLine", -1, nullptr},
+    {52, "GetLineLength", 2, make<GraphicsGetLineLengthItem>},
+};
+
+const KindRow *findKind(int drawType)
+{
+    for (const KindRow &row : Kinds) {
+        if (row.drawType == drawType)
+            return &row;
+    }
+    return nullptr;
 }
 
 } // namespace
 
 GraphicsItemBase *createGraphicsItem(int drawType, MainScene *scene)
 {
-    if (!scene || drawType < 4 || drawType > 52)
+    const KindRow *row = findKind(drawType);
+    if (!scene || !row || !row->maker)
         return nullptr;
-    const Maker maker = kindTable().value(drawType);
-    return maker ? maker(scene) : nullptr;
+    return row->maker(scene);
+}
+
+QString shapeKindName(int drawType)
+{
+    const KindRow *row = findKind(drawType);
+    return row ? QString::fromLatin1(row->typeName) : QString();
+}
+
+int shapeKindCompleteAt(int drawType)
+{
+    const KindRow *row = findKind(drawType);
+    return row ? row->completeAt : -1;
 }

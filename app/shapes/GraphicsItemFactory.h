@@ -1,5 +1,9 @@
-// The shape factory: a new shape of a DrawType for a scene.
+// The shape factory and the table of shape kinds: for each DrawType that
+// names a shape its type name, the point count that completes it and the
+// class the factory builds.
 #pragma once
+
+#include <QString>
 
 class GraphicsItemBase;
 class MainScene;
@@ -11,3 +15,9 @@ class MainScene;
 // class is not in the program yet. The caller owns the result until it hands
 // it to the scene.
 GraphicsItemBase *createGraphicsItem(int drawType, MainScene *scene);
+
+// The type name of a kind; empty for a value that names no kind.
+QString shapeKindName(int drawType);
+// The point count at which a kind is complete; -1 for the open kinds that a
+// double click ends, and for values that name no kind.
+int shapeKindCompleteAt(int drawType);

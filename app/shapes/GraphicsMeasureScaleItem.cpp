@@ -37,8 +37,18 @@ void GraphicsMeasureScaleItem::applyProperties()
         m_calibrationTipItem->setZValue(1.0);
         m_calibrationTipItem->hide();
     }
-    for (GraphicsPoint *p : qAsConst(m_points))
+    for (GraphicsPoint *p : qAsConst(m_points)) {
+        p->setMarked(false);
         p->hide();
+    }
+    auto value = [this](DrawProperty key) { return m_properties.value(static_cast<int>(key)); };
+    const QVariant showText = value(DrawProperty::MeasureScaleShowMagnification);
+    m_scaleTextItem->setVisible(showText.isValid() ? showText.toBool() : true);
+    m_lineWidth = value(DrawProperty::MeasureScaleLineWidth).toInt();
+    m_textSize = value(DrawProperty::MeasureScaleTextSize).toDouble();
+    m_fontFamily = value(DrawProperty::MeasureScaleFontFamily).toString();
+    const QVariant decimals = value(DrawProperty::MeasureScaleDecimalPrecision);
+    m_decimalPrecision = std::clamp(decimals.isValid() ? decimals.toInt() : 2, 0, 4);
 }
 
 void GraphicsMeasureScaleItem::setLineColor(const QVariant &color)
@@ -61,7 +71,7 @@ QString GraphicsMeasureScaleItem::valueText(int) const
     return text;
 }
 
-void GraphicsMeasureScaleItem::setScaleLength(double length)
+void GraphicsMeasureScaleItem::setScaleLength(int, double length)
 {
     if (m_scene)
         m_scene->unitLabel(length);
@@ -109,10 +119,8 @@ QVariant GraphicsMeasureScaleItem::updateMeasure()
     }
     updateCalibrationTip();
 
-    const double pixels = std::abs(p1.x() - p0.x());
-    UnitConverter *units = UnitConverter::instance();
-    const double value = units->fromPixels(pixels, m_unitIndex, 1.0, m_micronsPerPixel, false, m_scaleRatio);
-    const QString text = QString::number(value, 'f', m_decimalPrecision) + units->unitName(m_unitIndex);
+    QString text;
+    m_formatter->formatLength(std::abs(p1.x() - p0.x()), text);
     return m_label->updateText(text);
 }
 
@@ -148,8 +156,9 @@ void GraphicsMeasureScaleItem::updateCalibrationTip()
 {
     if (!m_calibrationTipItem)
         return;
-    m_calibrationTipItem->setToolTip(
-        TranslationManager::instance()->translate(QStringLiteral("id_zoom_focus_calibration_tip")));
+    const QString tip = TranslationManager::instance()->translate(QStringLiteral("id_zoom_focus_calibration_tip"));
+    if (m_calibrationTipItem->toolTip() != tip)
+        m_calibrationTipItem->setToolTip(tip);
     const bool textShown = m_scaleTextItem && m_scaleTextItem->isVisible();
     const bool labelShown = m_label && m_label->isVisible();
     const bool visible = m_calibrationTip && (textShown || labelShown);
@@ -157,9 +166,12 @@ void GraphicsMeasureScaleItem::updateCalibrationTip()
     if (!visible)
         return;
     QGraphicsTextItem *source = textShown ? m_scaleTextItem : static_cast<QGraphicsTextItem *>(m_label);
+    // Runs from every paint: only real changes are handed on, so that the
+    // tip never schedules a repaint of the bar by itself.
     QFont f = source->font();
     f.setWeight(75);
-    m_calibrationTipItem->setFont(f);
+    if (m_calibrationTipItem->font() != f)
+        m_calibrationTipItem->setFont(f);
     m_calibrationTipItem->setPos(source->x() + source->boundingRect().width() + 6, source->y());
 }
 

@@ -18,19 +18,18 @@ public:
     using GraphicsArcItem::GraphicsArcItem;
 
     int type() const override { return Type; }
-    bool isComplete() const override { return pointCount() >= 4; }
     int typeId() const override { return 46; }
-    QString typeName() const override { return QStringLiteral("MeasureScale"); }
 
     void setLineColor(const QVariant &color) override;
     void renderTo(QPainter *painter) override;
     QString valueText(int kind) const override;
     // Hands a new length to the scene, which re-lays out the bar.
-    void setScaleLength(double length);
+    void setScaleLength(int, double length) override;
     void setItemScale(double itemScale) override;
     QVariant updateMeasure() override;
     bool updateAuxiliaryLines(QPainter *painter) override;
-    // Creates the two text items and hides the control points.
+    // Creates the two text items, hides the control points and reads the
+    // scale-bar settings (text visibility, base sizes, font, decimals).
     void applyProperties() override;
 
     QGraphicsTextItem *scaleTextItem() const { return m_scaleTextItem; }

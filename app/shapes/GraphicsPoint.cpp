@@ -1,7 +1,9 @@
 // Control points: handle outline, axis constraint and scene clamping.
 #include "shapes/GraphicsPoint.h"
 
+#include "scene/GeometryHelpers.h"
 #include "scene/MainScene.h"
+#include "shapes/GraphicsItemBase.h"
 
 #include <QBrush>
 #include <QCursor>
@@ -9,6 +11,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
 GraphicsPoint::GraphicsPoint(const QPointF &pos, MainScene *scene, int moveMode, int shape, double halfSize,
                              QGraphicsItem *parent)
@@ -53,20 +56,60 @@ void GraphicsPoint::setColor(const QColor &color)
 
 void GraphicsPoint::rebuildPath()
 {
+    updateMarker();
+}
+
+void GraphicsPoint::updateMarker()
+{
     const double h = m_halfSize;
-    QPainterPath path;
-    if (m_shape == 1) {
-        path.addRect(QRectF(-h, -h, 2 * h, 2 * h));
-    } else if (m_shape == 2) {
-        path.moveTo(0, 0);
-        path.lineTo(-h, h);
-        path.moveTo(h, -h);
-        path.lineTo(0, 0);
-        path.lineTo(-h, -h);
-        path.moveTo(h, h);
-        path.lineTo(0, 0);
+    if (m_shape == 1 || m_shape == 2) {
+        QPainterPath path;
+        if (m_shape == 1) {
+            path.addRect(QRectF(-h, -h, 2 * h, 2 * h));
+        } else {
+            path.moveTo(0, 0);
+            path.lineTo(-h, h);
+            path.moveTo(h, -h);
+            path.lineTo(0, 0);
+            path.lineTo(-h, -h);
+            path.moveTo(h, h);
+            path.lineTo(0, 0);
+        }
+        setPath(path);
+        return;
     }
-    setPath(path);
+    // Arrow heads and ticks are drawn relative to the owning shape's first
+    // two points; without them the marker stays as it is.
+    auto *shape = dynamic_cast<GraphicsItemBase *>(parentItem());
+    const QList<GraphicsPoint *> points = shape ? shape->points() : QList<GraphicsPoint *>();
+    if (m_shape == 3 || m_shape == 4) {
+        if (points.size() < 2 || (this != points.at(0) && this != points.at(1)))
+            return;
+        const QPointF p0 = points.at(0)->pos();
+        const QPointF p1 = points.at(1)->pos();
+        const double width = m_scene ? m_scene->itemScale() : 1.0;
+        QPointF tip = this == points.at(0) ? p0 : p1;
+        const QPointF from = this == points.at(0) ? p1 : p0;
+        setPath(arrowHeadPath(from, tip, width));
+        setBrush(m_shape == 3 ? QBrush(pen().color()) : QBrush(Qt::NoBrush));
+        return;
+    }
+    if (m_shape == 5) {
+        if (points.size() < 2)
+            return;
+        const QPointF d = points.at(1)->pos() - points.at(0)->pos();
+        const double length = std::hypot(d.x(), d.y());
+        if (length <= 1e-12)
+            return;
+        const QPointF n = QPointF(-d.y() / length, d.x() / length) * h;
+        QPainterPath path;
+        path.moveTo(-n);
+        path.lineTo(n);
+        setPath(path);
+        setBrush(Qt::NoBrush);
+        return;
+    }
+    setBrush(Qt::NoBrush);
 }
 
 QVariant GraphicsPoint::itemChange(GraphicsItemChange change, const QVariant &value)

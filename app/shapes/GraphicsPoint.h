@@ -16,7 +16,8 @@ class GraphicsPoint : public QObject, public QGraphicsPathItem
 public:
     enum { Type = QGraphicsItem::UserType + 2 };
 
-    // moveMode 0 free, 1 x fixed, 2 y fixed; shape 1 square, 2 cross.
+    // moveMode 0 free, 1 x fixed, 2 y fixed; shape 1 square, 2 cross,
+    // 3 and 4 arrow heads, 5 ticks.
     GraphicsPoint(const QPointF &pos, MainScene *scene, int moveMode, int shape, double halfSize,
                   QGraphicsItem *parent);
 
@@ -36,6 +37,10 @@ public:
     double halfSize() const { return m_halfSize; }
     void setHalfSize(double halfSize);
     void setColor(const QColor &color);
+    // Rebuilds the marker from the point shape and half size: 1 square,
+    // 2 cross, 3/4 filled/open arrow heads and 5 ticks on the shape's
+    // first two points; other values leave the outline as it is.
+    void updateMarker();
 
 signals:
     void posChanged(QPointF pos);

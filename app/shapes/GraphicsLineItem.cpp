@@ -1,0 +1,176 @@
+// Straight-line family: geometry, length, end guides and paint.
+#include "shapes/GraphicsLineItem.h"
+
+#include "scene/GeometryHelpers.h"
+#include "scene/MainScene.h"
+#include "shapes/GraphicsPoint.h"
+#include "shapes/GraphicsText.h"
+
+#include <QGraphicsLineItem>
+#include <QPainter>
+
+#include <cmath>
+
+bool GraphicsLineItem::isNull(const QLineF &line)
+{
+    return line.x1() == 0 && line.y1() == 0 && line.x2() == 0 && line.y2() == 0;
+}
+
+void GraphicsLineItem::setPointPos(int index, const QPointF &scenePos)
+{
+    if (index < 1 || index > m_points.size())
+        return;
+    m_points.at(index - 1)->setPos(mapFromScene(scenePos));
+    setPointShape(m_pointShape);
+    updateGeometry();
+}
+
+void GraphicsLineItem::setShowPoints(bool on)
+{
+    m_showPoints = on;
+    updatePointsAppearance(m_selectedHighlight);
+    updateEndMarkers();
+    update();
+}
+
+void GraphicsLineItem::reactToPointMove(const QPointF &)
+{
+    updateEndMarkers();
+    updateGeometry();
+}
+
+void GraphicsLineItem::updateGeometry()
+{
+    prepareGeometryChange();
+    if (m_points.size() < 2)
+        return;
+    const QPointF p0 = m_points.at(0)->pos();
+    const QPointF p1 = m_points.at(1)->pos();
+    if (!m_drawingFinished) {
+        const bool visible = m_guideLineMode == 2 || m_guideLineMode == 3;
+        if (m_auxLine1->isVisible() != visible || m_auxLine2->isVisible() != visible) {
+            m_auxLine1->setVisible(visible);
+            m_auxLine2->setVisible(visible);
+        }
+    }
+    m_line1 = QLineF(p0, p1);
+    if (updateMeasure().toBool()) {
+        if (m_scene)
+            emit m_scene->itemUpdate(this);
+        update();
+    }
+}
+
+QPainterPath GraphicsLineItem::buildPath() const
+{
+    QPainterPath path;
+    for (const QLineF &line : {m_line1, m_line2, m_line3, m_line4}) {
+        if (isNull(line))
+            break;
+        path.moveTo(line.p1());
+        path.lineTo(line.p2());
+    }
+    return path;
+}
+
+QVariant GraphicsLineItem::updateMeasure()
+{
+    if (!m_label)
+        return false;
+    MeasureEntry entry;
+    entry.format = QStringLiteral("Len = %1%2");
+    entry.value = m_line1.length();
+    return setMeasureText(entry, m_label);
+}
+
+bool GraphicsLineItem::layoutEndGuides(const QPointF &a, const QPointF &b, bool sceneCoordinates)
+{
+    const double theta = std::atan((b.y() - a.y()) / (b.x() - a.x()));
+    const QRectF rect = m_scene ? m_scene->sceneRect() : QRectF();
+    const double k = m_auxiliaryLineLength;
+    const double length = std::min(rect.width(), rect.height()) / std::pow(2.0, k + 1);
+    const double s = length * std::sin(theta);
+    const double c = length * std::cos(theta);
+    QLineF guides[2] = {QLineF(a.x() - s, a.y() + c, a.x() + s, a.y() - c),
+                        QLineF(b.x() - s, b.y() + c, b.x() + s, b.y() - c)};
+    for (QLineF &guide : guides) {
+        if (k == 0)
+            extendLineToRect(rect, guide);
+        if (sceneCoordinates)
+            guide = QLineF(mapFromScene(guide.p1()), mapFromScene(guide.p2()));
+        for (double v : {guide.x1(), guide.y1(), guide.x2(), guide.y2()}) {
+            if (std::isnan(v))
+                return false;
+        }
+    }
+    m_auxLine1->setLine(guides[0]);
+    m_auxLine2->setLine(guides[1]);
+    return true;
+}
+
+bool GraphicsLineItem::updateAuxiliaryLines(QPainter *)
+{
+    if (m_guideLineMode != 0 && m_points.size() >= 2) {
+        if (m_guideLineMode == 3 && m_drawingFinished) {
+            m_auxLine1->hide();
+            m_auxLine2->hide();
+        }
+        if (!layoutEndGuides(m_points.at(0)->scenePos(), m_points.at(1)->scenePos(), true))
+            return false;
+    }
+    return updateMeasure().toBool();
+}
+
+void GraphicsLineItem::applyProperties()
+{
+    applyKindStyle();
+}
+
+QLineF GraphicsLineItem::guideLine1() const
+{
+    return m_auxLine1->line();
+}
+
+QLineF GraphicsLineItem::guideLine2() const
+{
+    return m_auxLine2->line();
+}
+
+bool GraphicsLineItem::guidesVisible() const
+{
+    return m_auxLine1->isVisible() && m_auxLine2->isVisible();
+}
+
+QRectF GraphicsLineItem::boundingRect() const
+{
+    QPolygonF corners;
+    corners << m_line1.p1() << m_line1.p2();
+    for (const QLineF &line : {m_line2, m_line3, m_line4}) {
+        if (!isNull(line))
+            corners << line.p1() << line.p2();
+    }
+    const QPointF cross = intersectionPoint();
+    if (!(qFuzzyIsNull(cross.x()) && qFuzzyIsNull(cross.y())))
+        corners << cross;
+    return corners.boundingRect().adjusted(-10, -10, 10, 10);
+}
+
+QPainterPath GraphicsLineItem::shape() const
+{
+    return cachedShape(buildPath());
+}
+
+void GraphicsLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (isNull(m_line1))
+        return;
+    if (m_label && !m_label->isSelected())
+        m_label->moveToAnchor((m_line1.p1() + m_line1.p2()) / 2);
+    painter->setPen(paintPen());
+    painter->drawLine(m_line1);
+    for (const QLineF &line : {m_line2, m_line3}) {
+        if (!isNull(line))
+            painter->drawLine(line);
+    }
+    paintAuxiliaryLines(painter);
+}

@@ -1,0 +1,295 @@
+// The measurement text formatter: label lines and the English value text.
+#include "shapes/MeasureTextFormatter.h"
+
+#include "calibration/UnitConverter.h"
+#include "foundation/DisplayNames.h"
+#include "foundation/DrawProperty.h"
+#include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsMeasureScaleItem.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+int key(DrawProperty property)
+{
+    return static_cast<int>(property);
+}
+
+// Label word -> alias setting, in the order the look-up tries them.
+const QList<QPair<QString, DrawProperty>> &aliasTable()
+{
+    static const QList<QPair<QString, DrawProperty>> table = {
+        {QStringLiteral("Len"), DrawProperty::OtherSetAliasLen},
+        {QStringLiteral("Dis"), DrawProperty::OtherSetAliasDis},
+        {QStringLiteral("R"), DrawProperty::OtherSetAliasR},
+        {QStringLiteral("D"), DrawProperty::OtherSetAliasD},
+        {QStringLiteral("CLen"), DrawProperty::OtherSetAliasCLen},
+        {QStringLiteral("Area"), DrawProperty::OtherSetAliasArea},
+        {QStringLiteral("Wid"), DrawProperty::OtherSetAliasWid},
+        {QStringLiteral("Hei"), DrawProperty::OtherSetAliasHei},
+        {QStringLiteral("Angle"), DrawProperty::OtherSetAliasAngle},
+        {QStringLiteral("Radian"), DrawProperty::OtherSetAliasRadian},
+        {QStringLiteral("Eccentricity"), DrawProperty::OtherSetAliasEccentricity},
+        {QStringLiteral("Center"), DrawProperty::OtherSetAliasCenter},
+    };
+    return table;
+}
+
+} // namespace
+
+const QMap<int, QString> &MeasureTextFormatter::labelWords()
+{
+    static const QMap<int, QString> words = {
+        {MeasureLength, QStringLiteral("Len")},        {MeasureDistance, QStringLiteral("Dis")},
+        {MeasureRadius, QStringLiteral("R")},          {MeasurePerimeter, QStringLiteral("CLen")},
+        {MeasureArea, QStringLiteral("Area")},         {MeasureEccentricity, QStringLiteral("Eccentricity")},
+        {MeasureWidth, QStringLiteral("Wid")},         {MeasureHeight, QStringLiteral("Hei")},
+        {MeasureRadian, QStringLiteral("Radian")},     {MeasureDiameter, QStringLiteral("D")},
+        {MeasureAngle, QStringLiteral("Angle")},       {MeasurePosition, QStringLiteral("Pos")},
+        {MeasureSerialNumber, QStringLiteral("Num")}, {MeasureCenter, QStringLiteral("Center")},
+    };
+    return words;
+}
+
+MeasureTextFormatter::MeasureTextFormatter(GraphicsItemBase *owner)
+    : m_owner(owner)
+{
+}
+
+void MeasureTextFormatter::formatEntries(const QList<MeasureEntry> &entries, QString &out)
+{
+    m_text.clear();
+    m_accumulated.clear();
+    m_firstDimension = 0.0;
+    m_secondDimension = 0.0;
+    QString result;
+    for (const MeasureEntry &entry : entries) {
+        QString line;
+        formatEntry(entry, line);
+        if (!line.isEmpty())
+            result += line;
+    }
+    if (result.endsWith(QLatin1Char('\n')))
+        result.chop(1);
+    m_text = m_accumulated;
+    out = result;
+}
+
+void MeasureTextFormatter::formatEntry(const MeasureEntry &entry, QString &out)
+{
+    const QMap<int, QVariant> properties = m_owner->properties();
+    const int p = m_owner->valuePrecision();
+    const int n = m_owner->graphicNumber();
+    const int unit = m_owner->unitIndex();
+    const bool showUnit = properties.value(key(DrawProperty::GeneralShowUnit), true).toBool();
+    m_text.clear();
+
+    QString line;
+    QString partial;
+    bool unitPath = false;   // the converted-length path, where show unit applies
+    bool labelOptions = false;
+    if (entry.isRadian) {
+        line = entry.format.arg(fixed(entry.value / 180.0 * Pi, p)).arg(QStringLiteral(" rad"));
+    } else {
+        for (const auto &marker : {qMakePair(QStringLiteral("Cir"), 2), qMakePair(QStringLiteral("Ellipse"), 3),
+                                   qMakePair(QStringLiteral("Rect"), 1)}) {
+            if (entry.format.contains(marker.first)) {
+                m_shapeMode = marker.second;
+                out.clear();
+                return;
+            }
+        }
+        static const QRegularExpression blanks(QStringLiteral("\\s"));
+        static const QRegularExpression digits(QStringLiteral("[0-9]"));
+        QString name = entry.format.section(QLatin1Char('='), 0, 0);
+        name.remove(blanks);
+        if (m_shapeMode != 3)
+            name.remove(digits);
+        UnitConverter *units = UnitConverter::instance();
+        const double v = units->fromPixels(entry.value, unit, 1.0, m_owner->micronsPerPixel(), entry.isArea,
+                                           m_owner->scaleRatio());
+        if (name == QLatin1String("Eccentricity")) {
+            line = entry.format.arg(fixed(entry.value, p));
+        } else if (unit == UnitConverter::RawValue) {
+            line = entry.format.arg(fixed(v, p)).arg(QString(QChar(0x00B0)));
+        } else {
+            const QString unitText = units->unitName(unit);
+            const QString t = fixed(v, p);
+            const double d = fixed(t.toDouble(), p).toDouble();
+            labelOptions = true;
+            if (name == QLatin1String("Center")) {
+                line = QStringLiteral("Center = (%1, %2)").arg(fixed(entry.center.x(), p), fixed(entry.center.y(), p));
+            } else {
+                if (name == QLatin1String("Wid") || name == QLatin1String("R") || name == QLatin1String("D1"))
+                    m_firstDimension = d;
+                else if (name == QLatin1String("Hei") || name == QLatin1String("D2"))
+                    m_secondDimension = d;
+                QString number = t;
+                if (name == QLatin1String("Area") && m_shapeMode == 1)
+                    number = fixed(m_secondDimension * m_firstDimension, p);
+                else if (name == QLatin1String("Area") && m_shapeMode == 2)
+                    number = fixed(m_firstDimension * m_firstDimension * Pi, p);
+                else if (name == QLatin1String("Area") && m_shapeMode == 3)
+                    number = fixed(m_secondDimension * m_firstDimension * Pi * 0.25, p);
+                else if (name == QLatin1String("CLen") && m_shapeMode == 2)
+                    number = fixed(2 * (m_firstDimension * Pi), p);
+                else if (name == QLatin1String("CLen") && m_shapeMode == 1)
+                    number = fixed(2 * (m_secondDimension + m_firstDimension), p);
+                else if (name == QLatin1String("CLen") && m_shapeMode == 3)
+                    number = fixed((m_firstDimension * 0.5 - m_secondDimension * 0.5) * 4.0
+                                       + m_secondDimension * 2 * Pi * 0.5,
+                                   p);
+                else if (name == QLatin1String("D"))
+                    number = fixed(2 * m_firstDimension, p);
+                partial = entry.format.arg(number);
+                line = partial.arg(entry.isArea ? unitText + QChar(0x00B2) : unitText);
+                unitPath = true;
+            }
+        }
+    }
+
+    const QString prefix = n != 0 ? QStringLiteral("[%1] ").arg(n) : QString();
+    line = prefix + line;
+    m_text = line;
+    m_accumulated += line;
+    if (unitPath && !showUnit)
+        line = prefix + partial.arg(QString());
+    filterByShowFlags(line);
+    translateMeasureLabels(line);
+    applyAliases(line);
+    if (labelOptions)
+        applyLabelOptions(line);
+    out = line;
+}
+
+void MeasureTextFormatter::filterByShowFlags(QString &line) const
+{
+    int kind = -1;
+    bool isInt = false;
+    line.toInt(&isInt, 10);
+    if (isInt) {
+        kind = MeasureSerialNumber;
+    } else if (line.startsWith(QLatin1Char('(')) && line.endsWith(QLatin1Char(')'))) {
+        kind = MeasurePosition;
+    } else {
+        static const QRegularExpression word(QStringLiteral("\\] ([A-Za-z]+)"));
+        const QRegularExpressionMatch match = word.match(line);
+        if (!match.hasMatch())
+            return;
+        kind = labelWords().key(match.captured(1), MeasureLength);
+    }
+    if (!m_owner->showValueFlags().value(kind, false))
+        line.clear();
+}
+
+QString MeasureTextFormatter::aliasFor(const QString &key) const
+{
+    const QMap<int, QVariant> properties = m_owner->properties();
+    for (const auto &pair : aliasTable()) {
+        QString translated = pair.first;
+        translateMeasureLabels(translated);
+        for (const QString &word : {pair.first, translated}) {
+            const QRegularExpression pattern(
+                QStringLiteral("^%1(\\d+)?$").arg(QRegularExpression::escape(word)));
+            const QRegularExpressionMatch match = pattern.match(key);
+            if (!match.hasMatch())
+                continue;
+            const QString alias =
+                properties.value(static_cast<int>(pair.second), QString()).toString().trimmed();
+            return alias.isEmpty() ? QString() : alias + match.captured(1);
+        }
+    }
+    return QString();
+}
+
+void MeasureTextFormatter::applyAliases(QString &line) const
+{
+    // Labels are re-made on every paint: without any alias there is nothing
+    // to look up.
+    const QMap<int, QVariant> properties = m_owner->properties();
+    bool anyAlias = false;
+    for (const auto &pair : aliasTable())
+        anyAlias = anyAlias || !properties.value(static_cast<int>(pair.second)).toString().trimmed().isEmpty();
+    if (!anyAlias)
+        return;
+    static const QRegularExpression numberPrefix(QStringLiteral("^\\[(\\d+)\\]\\s*"));
+    QStringList parts = line.split(QLatin1Char('\n'));
+    for (QString &part : parts) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        QString k = part.left(eq).trimmed();
+        QString prefix;
+        const QRegularExpressionMatch match = numberPrefix.match(k);
+        if (match.hasMatch()) {
+            prefix = match.captured(0);
+            k = k.mid(match.capturedLength(0)).trimmed();
+        }
+        const QString alias = aliasFor(k);
+        if (!alias.isEmpty())
+            part = QStringLiteral("%1%2 %3").arg(prefix, alias, part.mid(eq));
+    }
+    line = parts.join(QLatin1Char('\n'));
+}
+
+void MeasureTextFormatter::applyLabelOptions(QString &line) const
+{
+    bool showSerial = true, showDataType = true, showUnit = true;
+    m_owner->labelOptions(showSerial, showDataType, showUnit);
+    static const QRegularExpression numbered(QStringLiteral("\\[(\\d+)\\][^=]*=\\s*(.*)"));
+    static const QRegularExpression plain(QStringLiteral("[^=\\s]+\\s*=\\s*(.*)"));
+    QString result;
+    for (QString part : line.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = numbered.match(part);
+        if (match.hasMatch()) {
+            const QString c1 = match.captured(1);
+            if (!showDataType)
+                part = QStringLiteral("[%1] %2").arg(c1, match.captured(2));
+            if (!showSerial)
+                part.remove(QStringLiteral("[") + c1 + QStringLiteral("]"), Qt::CaseSensitive);
+        } else {
+            const QRegularExpressionMatch value = plain.match(part);
+            if (value.hasMatch())
+                part = value.captured(1);
+        }
+        result += part + QLatin1Char('\n');
+    }
+    result.chop(1);
+    line = result;
+}
+
+void MeasureTextFormatter::valueText(int kind, QString &out) const
+{
+    // Whole numbers count as values too: with no decimals a label has no
+    // decimal point, and the results table must still see the value.
+    const QString word = labelWords().value(kind);
+    const QRegularExpression pattern(QStringLiteral("\\b") + QRegularExpression::escape(word)
+                                     + QStringLiteral("(C?Len|R|Area|Dis|\\d+)?\\b\\s*=\\s*(\\d+(?:\\.\\d+)?)"));
+    QStringList values;
+    for (const QString &line : m_text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = pattern.match(line);
+        if (match.hasMatch())
+            values << match.captured(2);
+    }
+    out = values.join(QLatin1Char(','));
+}
+
+void MeasureTextFormatter::formatLength(double pixels, QString &out) const
+{
+    UnitConverter *units = UnitConverter::instance();
+    const int unit = m_owner->unitIndex();
+    const double v = units->fromPixels(pixels, unit, 1.0, m_owner->micronsPerPixel(), false, m_owner->scaleRatio());
+    int digits = 2;
+    if (auto *bar = dynamic_cast<GraphicsMeasureScaleItem *>(m_owner))
+        digits = bar->decimalPrecision();
+    out = fixed(v, digits) + units->unitName(unit);
+}

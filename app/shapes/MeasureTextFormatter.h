@@ -1,0 +1,76 @@
+// MeasureTextFormatter: turns the measured values a shape hands over (one
+// MeasureEntry per label line, lengths in pixels, areas in square pixels,
+// angles in degrees) into the lines of its label: converted into the tab's
+// unit, rounded, numbered, filtered by the shape's show flags, translated,
+// aliased and shortened by the label options. It also keeps the same lines
+// in English before any of that, so that valueText finds every value.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QPointF>
+#include <QString>
+
+class GraphicsItemBase;
+
+// The kinds of measured values; keys of the show flags and of the aliases.
+enum MeasureValueKind : int {
+    MeasureLength = 0,
+    MeasureDistance = 2,
+    MeasureRadius = 3,
+    MeasurePerimeter = 4,
+    MeasureArea = 5,
+    MeasureEccentricity = 7,
+    MeasureWidth = 8,
+    MeasureHeight = 9,
+    MeasureRadian = 10,
+    MeasureDiameter = 11,
+    MeasureAngle = 12,
+    MeasurePosition = 13,
+    MeasureSerialNumber = 14,
+    MeasureCenter = 15,
+};
+
+struct MeasureEntry
+{
+    QString format;
+    double value = 0.0;
+    bool isArea = false;
+    bool isRadian = false;
+    QPointF center;
+    bool hasCenter = false;
+};
+
+class MeasureTextFormatter
+{
+public:
+    explicit MeasureTextFormatter(GraphicsItemBase *owner);
+
+    // The label text of all entries; the English lines go to text().
+    void formatEntries(const QList<MeasureEntry> &entries, QString &out);
+    // The displayed line of one entry (empty for a kind marker or a hidden kind).
+    void formatEntry(const MeasureEntry &entry, QString &out);
+    // A length with its unit, for the scale bar.
+    void formatLength(double pixels, QString &out) const;
+    // The values of one kind found in the English text, joined with ",".
+    void valueText(int kind, QString &out) const;
+    QString text() const { return m_text; }
+    void setText(const QString &text) { m_text = text; }
+    // 0 none, 1 rectangle, 2 circle, 3 ellipse: set by the kind markers.
+    int shapeMode() const { return m_shapeMode; }
+
+    static const QMap<int, QString> &labelWords();
+
+private:
+    void filterByShowFlags(QString &line) const;
+    void applyAliases(QString &line) const;
+    QString aliasFor(const QString &key) const;
+    void applyLabelOptions(QString &line) const;
+
+    double m_firstDimension = 0.0;
+    double m_secondDimension = 0.0;
+    QString m_text;
+    QString m_accumulated;
+    GraphicsItemBase *m_owner;
+    int m_shapeMode = 0;
+};

@@ -1,0 +1,397 @@
+// Measurement texts: label lines of real shapes in every length unit with a
+// calibration and a scale ratio (lengths and areas worked out by hand), the
+// formatter's precision, show flags, label options, aliases, translation and
+// valueText, and the values of each kind of line, circle and arc, including
+// points that do not define a shape yet.
+#include "ShapeTestHelpers.h"
+
+#include "foundation/SettingIni.h"
+#include "shapes/GraphicsCCaliItem.h"
+#include "shapes/GraphicsCCirItem.h"
+#include "shapes/GraphicsLineItem.h"
+#include "shapes/MeasureTextFormatter.h"
+
+#include <QTemporaryDir>
+#include <cmath>
+
+using namespace ShapeTest;
+
+namespace {
+
+using Props = QMap<DrawProperty, QVariant>;
+
+const QString Mu = QString(QChar(0x03BC));
+const QString Sq = QString(QChar(0x00B2));
+
+// A scene with 2 um per pixel, scale ratio 4, four decimals, every value of
+// the line and radius circle shown.
+void calibratedScene(MainScene &scene, const Props &extra = {})
+{
+    prepareScene(scene, 1200, 1000);
+    scene.setMicronsPerPixel(2.0);
+    scene.setScaleRatio(4.0);
+    Props props = {{DrawProperty::OtherSetFloatNum, 4},  {DrawProperty::LineShowLength, true},
+                   {DrawProperty::RadiusCircleShowRadius, true}, {DrawProperty::RadiusCircleShowDiameter, true},
+                   {DrawProperty::RadiusCircleShowPerimeter, true}, {DrawProperty::RadiusCircleShowArea, true},
+                   {DrawProperty::RadiusCircleShowCenter, true}};
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        props.insert(it.key(), it.value());
+    scene.setDrawProperty(props);
+}
+
+MeasureEntry entry(const QString &format, double value, bool isArea = false, bool isRadian = false)
+{
+    MeasureEntry e;
+    e.format = format;
+    e.value = value;
+    e.isArea = isArea;
+    e.isRadian = isRadian;
+    return e;
+}
+
+} // namespace
+
+class MeasureTextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup() { UnitConverter::instance()->setCalibrationUnit(QStringLiteral("pix")); }
+    void lineLengthInEveryUnit_data();
+    void lineLengthInEveryUnit();
+    void circleValuesInUnits_data();
+    void circleValuesInUnits();
+    void formatterOptions_data();
+    void formatterOptions();
+    void singleLines_data();
+    void singleLines();
+    void translatedAndAliasedWords();
+    void kindValues_data();
+    void kindValues();
+    void undefinedShapesShowNoValues_data();
+    void undefinedShapesShowNoValues();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void MeasureTextTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void MeasureTextTest::init()
+{
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    UnitConverter::instance()->setCalibrationUnit(Mu + QStringLiteral("m"));
+}
+
+void MeasureTextTest::lineLengthInEveryUnit_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("expected");
+    // 1000 pixels at 2 um per pixel over a scale ratio of 4 are 500 um;
+    // pixels take neither the calibration nor the ratio; unit 0 gives 0.
+    QTest::newRow("none") << 0 << "[1] Len = 0.0000pix";
+    QTest::newRow("pix") << 1 << "[1] Len = 1000.0000pix";
+    QTest::newRow("pm") << 2 << "[1] Len = 500000000.0000pm";
+    QTest::newRow("angstrom") << 3 << "[1] Len = 5000000.0000" + QString(QChar(0x00C5));
+    QTest::newRow("nm") << 4 << "[1] Len = 500000.0000nm";
+    QTest::newRow("um") << 5 << "[1] Len = 500.0000" + Mu + "m";
+    QTest::newRow("mm") << 6 << "[1] Len = 0.5000mm";
+    QTest::newRow("cm") << 7 << "[1] Len = 0.0500cm";
+    QTest::newRow("m") << 8 << "[1] Len = 0.0005m";
+    QTest::newRow("mil") << 9 << "[1] Len = 19.6850mil";
+    QTest::newRow("inch") << 10 << "[1] Len = 0.0197inch";
+}
+
+void MeasureTextTest::lineLengthInEveryUnit()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, expected);
+    MainScene scene;
+    calibratedScene(scene);
+    GraphicsItemBase *line = draw(scene, 4, {QPointF(100, 50), QPointF(700, 850)}, false);
+    line->setUnitIndex(unit);
+    QCOMPARE(line->label()->toPlainText(), expected);
+    QCOMPARE(line->measurementText(), expected);
+    const QString number = expected.section(QLatin1Char(' '), 3).remove(QRegularExpression("[^0-9.]"));
+    QCOMPARE(line->valueText(MeasureLength), number);
+    delete line;
+}
+
+void MeasureTextTest::circleValuesInUnits_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QStringList>("lines");
+    // Radius 10 pixels = 5 um. Diameter, perimeter and area follow from the
+    // displayed radius; the centre (300, 200) pixels is (150, 100) um.
+    QTest::newRow("pix") << 1
+                         << QStringList{"[1] R = 10.0000pix", "[1] D = 20.0000pix", "[1] CLen = 62.8319pix",
+                                        "[1] Area = 314.1593pix" + Sq, "[1] Center = (300.0000, 200.0000)"};
+    QTest::newRow("um") << 5
+                        << QStringList{"[1] R = 5.0000" + Mu + "m", "[1] D = 10.0000" + Mu + "m",
+                                       "[1] CLen = 31.4159" + Mu + "m", "[1] Area = 78.5398" + Mu + "m" + Sq,
+                                       "[1] Center = (150.0000, 100.0000)"};
+    QTest::newRow("nm") << 4
+                        << QStringList{"[1] R = 5000.0000nm", "[1] D = 10000.0000nm", "[1] CLen = 31415.9265nm",
+                                       "[1] Area = 78539816.3397nm" + Sq, "[1] Center = (150000.0000, 100000.0000)"};
+    // 0.005 mm squared times pi rounds to 0.0001.
+    QTest::newRow("mm") << 6
+                        << QStringList{"[1] R = 0.0050mm", "[1] D = 0.0100mm", "[1] CLen = 0.0314mm",
+                                       "[1] Area = 0.0001mm" + Sq, "[1] Center = (0.1500, 0.1000)"};
+}
+
+void MeasureTextTest::circleValuesInUnits()
+{
+    QFETCH(int, unit);
+    QFETCH(QStringList, lines);
+    MainScene scene;
+    calibratedScene(scene);
+    GraphicsItemBase *circle = draw(scene, 21, {QPointF(300, 200), QPointF(306, 208)});
+    circle->setUnitIndex(unit);
+    QCOMPARE(circle->label()->toPlainText(), lines.join('\n'));
+    QCOMPARE(circle->valueText(MeasureRadius), lines.at(0).section(' ', 3).remove(QRegularExpression("[^0-9.]")));
+    QCOMPARE(circle->valueText(MeasureArea), lines.at(3).section(' ', 3).remove(QRegularExpression("[^0-9.]")));
+    QCOMPARE(circle->valueText(MeasureCenter), QString());
+}
+
+void MeasureTextTest::formatterOptions_data()
+{
+    QTest::addColumn<QVariantMap>("settings");
+    QTest::addColumn<QList<int>>("hidden");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("showSerial");
+    QTest::addColumn<bool>("showDataType");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("widthValue");
+
+    const QString rect = "[3] Wid = 1.23mm\n[3] Hei = 2.00mm\n[3] CLen = 6.46mm\n[3] Area = 2.46mm" + Sq;
+    QTest::newRow("all shown: derived from rounded sides") << QVariantMap() << QList<int>() << 3 << true << true
+                                                           << rect << "1.23";
+    QTest::newRow("no data type") << QVariantMap() << QList<int>() << 3 << true << false
+                                  << "[3] 1.23mm\n[3] 2.00mm\n[3] 6.46mm\n[3] 2.46mm" + Sq << "1.23";
+    QTest::newRow("no data type, no number") << QVariantMap() << QList<int>() << 3 << false << false
+                                             << " 1.23mm\n 2.00mm\n 6.46mm\n 2.46mm" + Sq << "1.23";
+    QTest::newRow("no unit") << QVariantMap{{"676", false}} << QList<int>() << 3 << true << true
+                             << "[3] Wid = 1.23\n[3] Hei = 2.00\n[3] CLen = 6.46\n[3] Area = 2.46" << "1.23";
+    QTest::newRow("height hidden, still a value") << QVariantMap() << QList<int>{MeasureHeight} << 3 << true << true
+                                                  << "[3] Wid = 1.23mm\n[3] CLen = 6.46mm\n[3] Area = 2.46mm" + Sq
+                                                  << "1.23";
+    QTest::newRow("last line hidden") << QVariantMap() << QList<int>{MeasureArea} << 3 << true << true
+                                      << "[3] Wid = 1.23mm\n[3] Hei = 2.00mm\n[3] CLen = 6.46mm" << "1.23";
+    QTest::newRow("aliases trimmed, blank alias none")
+        << QVariantMap{{"711", "  Width "}, {"712", "   "}} << QList<int>() << 3 << true << true
+        << "[3] Width = 1.23mm\n[3] Hei = 2.00mm\n[3] CLen = 6.46mm\n[3] Area = 2.46mm" + Sq << "1.23";
+    QTest::newRow("no decimals: whole numbers still found")
+        << QVariantMap{{"663", 0}} << QList<int>() << 3 << true << true
+        << "[3] Wid = 1mm\n[3] Hei = 2mm\n[3] CLen = 6mm\n[3] Area = 2mm" + Sq << "1";
+    QTest::newRow("number 0: no prefix, no filter, value only") << QVariantMap() << QList<int>{MeasureWidth} << 0
+                                                                << true << true
+                                                                << "1.23mm\n2.00mm\n6.46mm\n2.46mm" + Sq << "1.23";
+}
+
+void MeasureTextTest::formatterOptions()
+{
+    QFETCH(QVariantMap, settings);
+    QFETCH(QList<int>, hidden);
+    QFETCH(int, number);
+    QFETCH(bool, showSerial);
+    QFETCH(bool, showDataType);
+    QFETCH(QString, expected);
+    QFETCH(QString, widthValue);
+    MainScene scene;
+    prepareScene(scene);
+    std::unique_ptr<GraphicsItemBase> shape(createGraphicsItem(21, &scene));
+    QMap<int, QVariant> props = {{663, 2}};
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+        props.insert(it.key().toInt(), it.value());
+    shape->setProperties(props);
+    shape->setMicronsPerPixel(1000.0);
+    shape->setUnitIndex(6);
+    shape->setGraphicNumber(number);
+    shape->setLabelOptions(showSerial, showDataType, true);
+    for (int kind : {MeasureWidth, MeasureHeight, MeasurePerimeter, MeasureArea})
+        shape->setShowValue(kind, !hidden.contains(kind));
+    // 1 mm per 1000 um: pixels read as millimetres.
+    const QList<MeasureEntry> entries = {entry("GraphicsRect\n", 0), entry("Wid = %1%2\n", 1.234),
+                                         entry("Hei = %1%2\n", 2.0), entry("CLen = %1%2\n", 6.47),
+                                         entry("Area = %1%2\n", 2.47, true)};
+    QString out;
+    shape->formatter()->formatEntries(entries, out);
+    QCOMPARE(out, expected);
+    QString width;
+    shape->formatter()->valueText(MeasureWidth, width);
+    QCOMPARE(width, widthValue);
+    // The English text keeps every line with its unit.
+    QVERIFY(shape->formatter()->text().contains("Hei = "));
+}
+
+void MeasureTextTest::singleLines_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("isArea");
+    QTest::addColumn<bool>("isRadian");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("valueText");
+    QTest::newRow("radian") << 6 << "Radian = %1%2\n" << 90.0 << false << true << "[2] Radian = 1.57 rad\n"
+                            << int(MeasureRadian) << "1.57";
+    QTest::newRow("angle, no unit conversion") << 11 << "Angle = %1%2" << 45.0 << false << false
+                                               << "[2] Angle = 45.00" + QString(QChar(0x00B0)) << int(MeasureAngle)
+                                               << "45.00";
+    QTest::newRow("eccentricity raw") << 6 << "Eccentricity = %1" << 0.756 << false << false
+                                      << "[2] Eccentricity = 0.76" << int(MeasureEccentricity) << "0.76";
+    QTest::newRow("area of pixels in mm2") << 6 << "Area = %1%2" << 250000.0 << true << false
+                                           << "[2] Area = 0.25mm" + Sq << int(MeasureArea) << "0.25";
+    QTest::newRow("diameter without radius") << 6 << "D = %1%2\n" << 5000.0 << false << false
+                                             << "[2] D = 0.00mm\n" << int(MeasureDiameter) << "0.00";
+    QTest::newRow("pre-filled index") << 6 << "R1 = %2%3\n" << 1000.0 << false << false << "[2] R1 = 1.00mm\n"
+                                      << int(MeasureRadius) << "1.00";
+}
+
+void MeasureTextTest::singleLines()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, format);
+    QFETCH(double, value);
+    QFETCH(bool, isArea);
+    QFETCH(bool, isRadian);
+    QFETCH(QString, expected);
+    QFETCH(int, kind);
+    QFETCH(QString, valueText);
+    MainScene scene;
+    prepareScene(scene);
+    std::unique_ptr<GraphicsItemBase> shape(createGraphicsItem(4, &scene));
+    shape->setProperties({{663, 2}});
+    shape->setMicronsPerPixel(1.0);
+    shape->setUnitIndex(unit);
+    shape->setGraphicNumber(2);
+    shape->setShowValue(kind, true);
+    QString out;
+    shape->formatter()->formatEntry(entry(format, value, isArea, isRadian), out);
+    QCOMPARE(out, expected);
+    QString found;
+    shape->formatter()->valueText(kind, found);
+    QCOMPARE(found, valueText);
+}
+
+void MeasureTextTest::translatedAndAliasedWords()
+{
+    const QString path = m_dir.filePath("lang_test.xml");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version='1.0' encoding='utf-8'?>\n<translations>\n"
+               "<item id=\"id_R\" tr=\"Rayon\" />\n<item id=\"id_cLen\" tr=\"Perimetre\" />\n"
+               "<item id=\"id_d\" tr=\"Diametre\" />\n<item id=\"id_area\" tr=\"Aire\" />\n"
+               "<item id=\"id_center_point\" tr=\"Centre\" />\n</translations>\n");
+    file.close();
+    QVERIFY(TranslationManager::instance()->loadXml(path));
+
+    MainScene scene;
+    calibratedScene(scene, {{DrawProperty::OtherSetAliasD, QStringLiteral("Dia")}});
+    GraphicsItemBase *circle = draw(scene, 21, {QPointF(300, 200), QPointF(310, 200)});
+    circle->setUnitIndex(1);
+    const QStringList lines = circle->label()->toPlainText().split('\n');
+    QCOMPARE(lines.at(0), QStringLiteral("[1] Rayon = 10.0000pix"));
+    QCOMPARE(lines.at(1), QStringLiteral("[1] Dia = 20.0000pix"));
+    QCOMPARE(lines.at(2), QStringLiteral("[1] Perimetre = 62.8319pix"));
+    // The English text stays, so values are found in any language.
+    QCOMPARE(circle->valueText(MeasureRadius), QStringLiteral("10.0000"));
+    QCOMPARE(circle->valueText(MeasurePerimeter), QStringLiteral("62.8319"));
+
+    // Numbered words translate and take the alias with their number.
+    std::unique_ptr<GraphicsItemBase> shape(createGraphicsItem(4, &scene));
+    shape->setProperties({{663, 2}, {707, QStringLiteral("Radius")}});
+    shape->setUnitIndex(1);
+    shape->setGraphicNumber(4);
+    shape->setShowValue(MeasureRadius, true);
+    QString out;
+    shape->formatter()->formatEntries({entry("R1 = %1%2\n", 3), entry("R2 = %1%2\n", 7)}, out);
+    QCOMPARE(out, QStringLiteral("[4] Radius1 = 3.00pix\n[4] Radius2 = 7.00pix"));
+    shape->setProperties({{663, 2}});
+    shape->formatter()->formatEntries({entry("R1 = %1%2\n", 3), entry("R2 = %1%2\n", 7)}, out);
+    QCOMPARE(out, QStringLiteral("[4] Rayon1 = 3.00pix\n[4] Rayon2 = 7.00pix"));
+    QCOMPARE(shape->valueText(MeasureRadius), QStringLiteral("3.00,7.00"));
+}
+
+void MeasureTextTest::kindValues_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<QPointF>>("clicks");
+    QTest::addColumn<QString>("english");
+    const auto P = [](double x, double y) { return QPointF(x, y); };
+    // Pixels, two decimals; the English text of each kind.
+    QTest::newRow("line") << 4 << QList<QPointF>{P(10, 10), P(40, 50)} << "[1] Len = 50.00pix";
+    QTest::newRow("three-point line") << 5 << QList<QPointF>{P(0, 0), P(100, 0), P(30, 40)} << "[1] Len = 100.00pix";
+    // The arc's perimeter is the length of its path as Qt measures it.
+    QTest::newRow("arc: 90 degrees") << 19 << QList<QPointF>{P(110, 100), P(100 + 10 / std::sqrt(2.0), 100 - 10 / std::sqrt(2.0)), P(100, 90)}
+                                     << "[1] Radian = 1.57 rad\n[1] CLen = 15.74pix\n[1] R = 10.00pix";
+    QTest::newRow("diameter circle") << 22 << QList<QPointF>{P(100, 100), P(120, 100)}
+                                     << "[1] R = 10.00pix\n[1] D = 20.00pix\n[1] CLen = 62.83pix\n"
+                                        "[1] Area = 314.16pix" + Sq + "\n[1] Center = (110.00, 100.00)";
+    QTest::newRow("three-point circle") << 20 << QList<QPointF>{P(110, 100), P(100, 110), P(90, 100)}
+                                        << "[1] R = 10.00pix\n[1] D = 20.00pix\n[1] CLen = 62.83pix\n"
+                                           "[1] Area = 314.16pix" + Sq + "\n[1] Center = (100.00, 100.00)";
+    QTest::newRow("centre line circle") << 27 << QList<QPointF>{P(110, 100), P(100, 110), P(90, 100), P(100, 130)}
+                                        << "[1] R = 10.00pix\n[1] CLen = 62.83pix\n[1] Area = 314.16pix" + Sq
+                                               + "\n[1] Len = 30.00pix\n[1] Center = (100.00, 100.00)";
+    QTest::newRow("line distance circle")
+        << 30 << QList<QPointF>{P(110, 100), P(100, 110), P(90, 100), P(50, 150), P(150, 150)}
+        << "[1] R = 10.00pix\n[1] CLen = 62.83pix\n[1] Area = 314.16pix" + Sq
+               + "\n[1] Dis = 50.00pix\n[1] Len = 100.00pix\n[1] Center = (100.00, 100.00)";
+    QTest::newRow("length probe") << 52 << QList<QPointF>{P(0, 0), P(12.3456789, 0)} << "12.3457pix";
+}
+
+void MeasureTextTest::kindValues()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<QPointF>, clicks);
+    QFETCH(QString, english);
+    MainScene scene;
+    prepareScene(scene);
+    GraphicsItemBase *shape = draw(scene, kind, clicks);
+    QVERIFY(shape->isComplete());
+    const QString text = kind == 52 ? shape->label()->toPlainText() : shape->measurementText();
+    QCOMPARE(text, english);
+}
+
+void MeasureTextTest::undefinedShapesShowNoValues_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<QPointF>>("clicks");
+    const auto P = [](double x, double y) { return QPointF(x, y); };
+    QTest::newRow("collinear circle") << 20 << QList<QPointF>{P(10, 10), P(20, 20), P(30, 30)};
+    QTest::newRow("collinear arc") << 19 << QList<QPointF>{P(10, 10), P(20, 10), P(40, 10)};
+    QTest::newRow("collinear centre line circle") << 27 << QList<QPointF>{P(10, 10), P(20, 20), P(30, 30), P(50, 5)};
+    QTest::newRow("collinear line distance circle")
+        << 30 << QList<QPointF>{P(10, 10), P(20, 20), P(30, 30), P(50, 5), P(60, 5)};
+    QTest::newRow("circle with coincident points") << 20 << QList<QPointF>{P(10, 10), P(10, 10), P(30, 30)};
+}
+
+void MeasureTextTest::undefinedShapesShowNoValues()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<QPointF>, clicks);
+    MainScene scene;
+    prepareScene(scene);
+    GraphicsItemBase *shape = draw(scene, kind, clicks);
+    QCOMPARE(shape->label()->toPlainText(), QString());
+    QCOMPARE(shape->measurementText(), QString());
+    for (int value : {MeasureRadius, MeasureArea, MeasurePerimeter, MeasureRadian})
+        QCOMPARE(shape->valueText(value), QString());
+    QVERIFY(shape->buildPath().isEmpty());
+    const QRectF box = shape->boundingRect();
+    QVERIFY(std::isfinite(box.width()) && std::isfinite(box.height()));
+    // Moving a point so that the points define a circle brings the values.
+    shape->points().at(1)->setPos(shape->mapFromScene(QPointF(20, 40)));
+    QVERIFY(!shape->measurementText().isEmpty());
+    QVERIFY(!shape->measurementText().contains('-'));
+}
+
+QTEST_MAIN(MeasureTextTest)
+#include "test_measure_text.moc"

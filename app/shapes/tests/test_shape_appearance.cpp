@@ -1,0 +1,400 @@
+// Appearance: each kind's drawing settings applied at its first click (also
+// with keys absent), item-scale bounds, selection highlight and guide-line
+// modes; painting under the offscreen platform: outlines where the geometry
+// puts them, in the pen colour, inverted when selected; the scale bar's
+// export leaves the bar as it was.
+#include "ShapeTestHelpers.h"
+
+#include "foundation/SettingIni.h"
+#include "shapes/GraphicsLineItem.h"
+#include "shapes/GraphicsMeasureScaleItem.h"
+
+#include <QGraphicsLineItem>
+#include <QPainter>
+
+using namespace ShapeTest;
+
+namespace {
+
+using Props = QMap<DrawProperty, QVariant>;
+
+DrawProperty keyOf(const QString &name)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (SettingIni::drawKey(DrawProperty(i)) == name)
+            return DrawProperty(i);
+    }
+    qFatal("no drawing key %s", qPrintable(name));
+    return DrawProperty(0);
+}
+
+// The scene's settings of one kind: every suffix given, prefixed.
+void setKindProperties(MainScene &scene, const QString &prefix, const QVariantMap &values)
+{
+    Props props = {{DrawProperty::OtherSetFloatNum, 2}};
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        props.insert(keyOf(prefix + it.key()), it.value());
+    scene.setDrawProperty(props);
+}
+
+QImage render(MainScene &scene)
+{
+    QImage image(scene.sceneRect().size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    scene.render(&painter, image.rect(), scene.sceneRect());
+    return image;
+}
+
+// The colour at (x, y) or one pixel beside it, for lines that fall on a
+// pixel edge.
+bool colourNear(const QImage &image, int x, int y, const QColor &colour)
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (image.pixelColor(x + dx, y + dy).rgb() == colour.rgb())
+                return true;
+        }
+    }
+    return false;
+}
+
+// Antialiased exports blend the edges: a pixel near (x, y) of the colour's
+// hue, at half strength or more.
+bool tintNear(const QImage &image, int x, int y, const QColor &colour)
+{
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QColor c = image.pixelColor(x + dx, y + dy);
+            auto near = [](int got, int want) { return want > 127 ? got > 80 : got < 30; };
+            if (near(c.red(), colour.red()) && near(c.green(), colour.green()) && near(c.blue(), colour.blue()))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class ShapeAppearanceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml"))); }
+    void kindSettings_data();
+    void kindSettings();
+    void absentKeys();
+    void fillTransparency();
+    void itemScaleBounds();
+    void selectionHighlight();
+    void guideLines();
+    void paintLineWithArrows();
+    void paintCircleAndArc();
+    void paintScaleBarAndExport();
+    void repaintDoesNotAnnounce();
+};
+
+void ShapeAppearanceTest::kindSettings_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("shows");
+    QTest::addColumn<QList<int>>("kinds");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("centre");
+    QTest::newRow("line") << 4 << "Line" << QStringList{"ShowLength"} << QList<int>{0} << false << false;
+    QTest::newRow("length probe") << 52 << "Line" << QStringList{"ShowLength"} << QList<int>{0} << false << false;
+    QTest::newRow("three-point line") << 5 << "ThreePointLine" << QStringList{"ShowLength"} << QList<int>{0}
+                                      << false << false;
+    QTest::newRow("horizontal") << 6 << "HLine" << QStringList{"ShowLength"} << QList<int>{0} << false << false;
+    QTest::newRow("vertical") << 7 << "VLine" << QStringList{"ShowLength"} << QList<int>{0} << false << false;
+    QTest::newRow("arc") << 19 << "Arc" << QStringList{"ShowRadian", "ShowPerimeter", "ShowRadius"}
+                         << QList<int>{10, 4, 3} << true << false;
+    const QStringList circle = {"ShowRadius", "ShowDiameter", "ShowPerimeter", "ShowArea", "ShowCenter"};
+    QTest::newRow("circle") << 20 << "Circle" << circle << QList<int>{3, 11, 4, 5, 15} << true << true;
+    QTest::newRow("radius circle") << 21 << "RadiusCircle" << circle << QList<int>{3, 11, 4, 5, 15} << true << true;
+    QTest::newRow("diameter circle") << 22 << "DiameterCircle" << circle << QList<int>{3, 11, 4, 5, 15} << true
+                                     << true;
+    QTest::newRow("centre line circle") << 27 << "LineCircle"
+                                        << QStringList{"ShowLength", "ShowRadius", "ShowPerimeter", "ShowArea",
+                                                       "ShowCenter"}
+                                        << QList<int>{0, 3, 4, 5, 15} << true << true;
+    QTest::newRow("line distance circle") << 30 << "CircleCenterLine"
+                                          << QStringList{"ShowLength", "ShowRadius", "ShowPerimeter", "ShowArea",
+                                                         "ShowDistance", "ShowCenter"}
+                                          << QList<int>{0, 3, 4, 5, 2, 15} << true << true;
+}
+
+void ShapeAppearanceTest::kindSettings()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, shows);
+    QFETCH(QList<int>, kinds);
+    QFETCH(bool, closed);
+    QFETCH(bool, centre);
+    MainScene scene;
+    prepareScene(scene);
+    QVariantMap values = {{"Color", QColor(10, 200, 30)}, {"Width", 3},       {"Style", int(Qt::DashLine)},
+                          {"TextColor", QColor(1, 2, 3)},  {"TextSize", 20},   {"TextBold", true},
+                          {"ShowDataType", false},         {"ShowSeriaNumber", false}};
+    for (const QString &show : shows)
+        values.insert(show, true);
+    if (closed) {
+        values.insert("FillColor", QColor(0, 128, 255));
+        values.insert("FillTransparency", 64);
+    }
+    setKindProperties(scene, prefix, values);
+    std::unique_ptr<GraphicsItemBase> shape(createGraphicsItem(kind, &scene));
+    shape->addPoint(QPointF(100, 100), 1.0);
+    QCOMPARE(shape->linePen().color(), QColor(10, 200, 30));
+    QCOMPARE(shape->pointPen().color(), QColor(10, 200, 30));
+    QCOMPARE(shape->linePen().widthF(), 3.0);
+    QCOMPARE(shape->linePen().style(), Qt::DashLine);
+    QCOMPARE(shape->lineWidth(), 3.0);
+    QCOMPARE(shape->textSize(), 20.0);
+    QCOMPARE(shape->textColor(), QColor(1, 2, 3));
+    QCOMPARE(shape->label()->font().pixelSize(), 20);
+    QCOMPARE(shape->label()->font().weight(), 75);
+    for (int k : kinds)
+        QVERIFY2(shape->isValueShown(k), qPrintable(QString::number(k)));
+    bool serial = true, dataType = true, unit = false;
+    shape->labelOptions(serial, dataType, unit);
+    QVERIFY(!serial && !dataType && unit);
+    QCOMPARE(shape->fillColor(), closed ? QColor(0, 128, 255, 64) : QColor(0, 0, 0, 0));
+    QCOMPARE(bool(shape->flags() & QGraphicsItem::ItemClipsToShape), !closed);
+    QCOMPARE(shape->showCenter(), centre);
+    // The add-shape command applies the item scale to the base values.
+    scene.setItemScale(2.0);
+    shape->setItemScale(2.0);
+    QCOMPARE(shape->linePen().widthF(), 6.0);
+    QCOMPARE(shape->label()->font().pixelSize(), 40);
+}
+
+void ShapeAppearanceTest::absentKeys()
+{
+    MainScene scene;
+    prepareScene(scene);
+    scene.setDrawProperty({{DrawProperty::OtherSetFloatNum, 2}});
+    std::unique_ptr<GraphicsItemBase> line(createGraphicsItem(4, &scene));
+    line->addPoint(QPointF(100, 100), 1.0);
+    QVERIFY(!line->isValueShown(0));
+    QCOMPARE(line->guideLineMode(), 0);
+    QVERIFY(!line->showAuxiliaryLine());
+    QVERIFY(!line->showPoints());
+    QCOMPARE(line->points().at(0)->pointShape(), 0);
+    QCOMPARE(line->linePen().color(), QColor(Qt::white));
+    QCOMPARE(line->lineWidth(), 0.0);
+    bool serial = false, dataType = false, unit = false;
+    line->labelOptions(serial, dataType, unit);
+    QVERIFY(serial && dataType && unit);
+    // A base width of 0 becomes the lower bound with the item scale; a base
+    // text size of 0 is no size, the label keeps its own.
+    const int pixelSize = line->label()->font().pixelSize();
+    line->setItemScale(1.0);
+    QCOMPARE(line->linePen().widthF(), 1.0);
+    QCOMPARE(line->label()->font().pixelSize(), pixelSize);
+}
+
+void ShapeAppearanceTest::fillTransparency()
+{
+    MainScene scene;
+    prepareScene(scene);
+    setKindProperties(scene, "Circle", {{"FillColor", QColor(0, 128, 255)}});
+    std::unique_ptr<GraphicsItemBase> circle(createGraphicsItem(20, &scene));
+    circle->addPoint(QPointF(100, 100), 1.0);
+    QCOMPARE(circle->fillColor(), QColor(0, 128, 255, 0));
+    QVERIFY(circle->flags() & QGraphicsItem::ItemClipsToShape);
+    circle->setFillColor(QColor(1, 1, 1, 1));
+    QVERIFY(!(circle->flags() & QGraphicsItem::ItemClipsToShape));
+    circle->setFillColor(QStringLiteral("not a colour"));
+    QCOMPARE(circle->fillColor(), QColor(1, 1, 1, 1));
+}
+
+void ShapeAppearanceTest::itemScaleBounds()
+{
+    MainScene scene;
+    prepareScene(scene);
+    std::unique_ptr<GraphicsItemBase> line(createGraphicsItem(4, &scene));
+    line->addPoint(QPointF(100, 100), 1.0);
+    line->setBaseLineWidth(2);
+    line->setBaseTextSize(13);
+    line->setItemScale(0.25);
+    QCOMPARE(line->linePen().widthF(), 1.0);
+    QCOMPARE(line->label()->font().pixelSize(), 3);
+    QCOMPARE(line->points().at(0)->halfSize(), 7 * 0.25);
+    scene.setItemScale(0.25);
+    line->setLineWidth(2, true);
+    QCOMPARE(line->lineWidth(), 2.0);
+    QCOMPARE(line->linePen().widthF(), 0.5);
+}
+
+void ShapeAppearanceTest::selectionHighlight()
+{
+    MainScene scene;
+    prepareScene(scene);
+    GraphicsItemBase *line = draw(scene, 4, {QPointF(100, 100), QPointF(300, 100)});
+    line->setLineColor(QColor(255, 0, 0));
+    line->setPointColor(QColor(255, 0, 0));
+    line->setTextColor(QColor(0, 0, 255));
+    line->setSelectedHighlight(true);
+    QCOMPARE(line->label()->defaultTextColor(), QColor(255, 255, 0));
+    for (GraphicsPoint *p : line->points()) {
+        QVERIFY(p->isVisible());
+        QCOMPARE(p->zValue(), 999.0);
+        QCOMPARE(p->pen().color(), QColor(0, 255, 255));
+    }
+    line->setSelectedHighlight(false);
+    QCOMPARE(line->label()->defaultTextColor(), QColor(0, 0, 255));
+    QVERIFY(!line->points().at(0)->isVisible());
+}
+
+void ShapeAppearanceTest::guideLines()
+{
+    MainScene scene;
+    prepareScene(scene, 1000, 600);
+    auto *line = static_cast<GraphicsLineItem *>(draw(scene, 4, {QPointF(200, 300), QPointF(600, 300)}));
+    // Mode 2 without the auxiliary-line flag: the setters keep the guides
+    // hidden, a change of the highlight shows them.
+    line->setPaintGuideLineMode(2);
+    line->setShowAuxiliaryLine(false);
+    QVERIFY(!line->guidesVisible());
+    line->setSelectedHighlight(true);
+    QVERIFY(line->guidesVisible());
+    // Exponent 2 in a 1000 x 600 scene: 600 / 8 each side of the end.
+    line->setAuxiliaryLineLength(2);
+    line->updateAuxiliaryLines(nullptr);
+    QCOMPARE(line->guideLine1().length(), 150.0);
+    QCOMPARE(line->mapToScene(line->guideLine2().center()), QPointF(600, 300));
+    // Exponent 0: from border to border.
+    line->setAuxiliaryLineLength(0);
+    line->updateAuxiliaryLines(nullptr);
+    QCOMPARE(line->guideLine1().length(), 600.0);
+    // Mode 1 follows the highlight.
+    line->setSelectedHighlight(false);
+    line->setPaintGuideLineMode(1);
+    line->setShowAuxiliaryLine(true);
+    QVERIFY(!line->guidesVisible());
+    line->setSelectedHighlight(true);
+    QVERIFY(line->guidesVisible());
+}
+
+void ShapeAppearanceTest::paintLineWithArrows()
+{
+    MainScene scene;
+    prepareScene(scene, 400, 300);
+    setKindProperties(scene, "Line", {{"Color", QColor(255, 0, 0)}, {"Width", 1}, {"PointShape", 3},
+                                      {"ShowArrow", true}});
+    GraphicsItemBase *line = draw(scene, 4, {QPointF(50, 150), QPointF(350, 150)});
+    line->setItemScale(1.0);
+    QImage image = render(scene);
+    QVERIFY(colourNear(image, 200, 150, Qt::red));
+    QVERIFY(!colourNear(image, 200, 140, Qt::red));
+    // Filled arrow heads at both ends, pointing outwards.
+    QCOMPARE(image.pixelColor(60, 152), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(340, 152), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(40, 152), QColor(Qt::black));
+    line->setSelectedHighlight(true);
+    image = render(scene);
+    QVERIFY(colourNear(image, 200, 150, QColor(0, 255, 255)));
+    QVERIFY(!colourNear(image, 200, 150, Qt::red));
+}
+
+void ShapeAppearanceTest::paintCircleAndArc()
+{
+    MainScene scene;
+    prepareScene(scene, 400, 300);
+    // One settings map for both kinds: a new map restyles the drawn shapes.
+    scene.setDrawProperty({{DrawProperty::OtherSetFloatNum, 2},
+                           {DrawProperty::RadiusCircleColor, QColor(0, 255, 0)},
+                           {DrawProperty::RadiusCircleWidth, 1},
+                           {DrawProperty::RadiusCircleShowCenter, true},
+                           {DrawProperty::ArcColor, QColor(255, 255, 0)},
+                           {DrawProperty::ArcWidth, 1}});
+    draw(scene, 21, {QPointF(100, 150), QPointF(150, 150)});
+    draw(scene, 19, {QPointF(360, 150), QPointF(300 + 60 / std::sqrt(2.0), 150 - 60 / std::sqrt(2.0)),
+                     QPointF(300, 90)});
+    const QImage image = render(scene);
+    const QColor green(0, 255, 0), yellow(255, 255, 0);
+    // Circle outline, centre cross on its diagonals, nothing inside.
+    for (const QPoint &p : {QPoint(150, 150), QPoint(50, 150), QPoint(100, 100), QPoint(100, 200)})
+        QVERIFY2(colourNear(image, p.x(), p.y(), green), qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+    QVERIFY(colourNear(image, 104, 154, green));
+    QVERIFY(colourNear(image, 104, 146, green));
+    QCOMPARE(image.pixelColor(125, 150), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(100, 158), QColor(Qt::black));
+    // The arc runs counter-clockwise from (360, 150) to (300, 90) only.
+    QVERIFY(colourNear(image, 342, 108, yellow));
+    QVERIFY(!colourNear(image, 258, 192, yellow));
+    QVERIFY(!colourNear(image, 258, 108, yellow));
+}
+
+void ShapeAppearanceTest::paintScaleBarAndExport()
+{
+    MainScene scene;
+    prepareScene(scene, 1000, 600);
+    scene.setDrawProperty({{DrawProperty::OtherSetFloatNum, 2},
+                           {DrawProperty::MeasureScaleColor, QColor(255, 0, 255)},
+                           {DrawProperty::MeasureScaleLineWidth, 2},
+                           {DrawProperty::MeasureScaleTextSize, 13},
+                           {DrawProperty::MeasureScaleShow, true},
+                           {DrawProperty::MeasureScaleDecimalPrecision, 2}});
+    scene.loadImageMetadata();
+    GraphicsMeasureScaleItem *bar = scene.measureScaleItem();
+    QVERIFY(bar);
+    bar->setDecimalPrecision(7);
+    QCOMPARE(bar->decimalPrecision(), 4);
+    bar->setDecimalPrecision(-1);
+    QCOMPARE(bar->label()->toPlainText(), QStringLiteral("300pix"));
+    bar->setDecimalPrecision(2);
+    bar->setLineColor(QColor(255, 0, 255));
+    bar->setShapeVisible(true);
+    QCOMPARE(bar->label()->defaultTextColor(), QColor(255, 0, 255));
+    const QPointF p0 = bar->scenePointAt(0);
+    const QPointF p1 = bar->scenePointAt(1);
+    QVERIFY(p1.x() > p0.x());
+    QCOMPARE(bar->label()->toPlainText(), QStringLiteral("300.00pix"));
+    QCOMPARE(bar->valueText(0), QStringLiteral("300.00"));
+    const QImage image = render(scene);
+    const QColor magenta(255, 0, 255);
+    QVERIFY(colourNear(image, int((p0.x() + p1.x()) / 2), int(p0.y() + 10), magenta));
+    QVERIFY(colourNear(image, int(p0.x()), int(p0.y() + 5), magenta));
+    QVERIFY(!colourNear(image, int((p0.x() + p1.x()) / 2), int(p0.y() - 5), magenta));
+
+    const double width = bar->linePen().widthF();
+    const int pixelSize = bar->label()->font().pixelSize();
+    for (double mergeScale : {-1.0, 2.0}) {
+        SettingIni::instance()->setSnapProperty(SnapProperty::MergeScale, mergeScale);
+        QImage exported(1000, 600, QImage::Format_ARGB32);
+        exported.fill(Qt::black);
+        QPainter painter(&exported);
+        bar->renderTo(&painter);
+        painter.end();
+        QVERIFY(tintNear(exported, int((p0.x() + p1.x()) / 2), int(p0.y() + 10), magenta));
+        QVERIFY(!tintNear(exported, int((p0.x() + p1.x()) / 2), int(p0.y() - 8), magenta));
+        QCOMPARE(bar->linePen().widthF(), width);
+        QCOMPARE(bar->label()->font().pixelSize(), pixelSize);
+        QVERIFY(!bar->isSelectedHighlight());
+        QCOMPARE(bar->scenePointAt(1), p1);
+    }
+}
+
+void ShapeAppearanceTest::repaintDoesNotAnnounce()
+{
+    // A repaint without a change of label or outline tells nobody.
+    MainScene scene;
+    prepareScene(scene, 1000, 600);
+    scene.loadImageMetadata();
+    draw(scene, 20, {QPointF(110, 100), QPointF(100, 110), QPointF(90, 100)});
+    draw(scene, 19, {QPointF(310, 100), QPointF(300, 110), QPointF(290, 100)});
+    draw(scene, 4, {QPointF(10, 300), QPointF(200, 300)});
+    render(scene);
+    QSignalSpy updates(&scene, &MainScene::itemUpdate);
+    for (int i = 0; i < 3; ++i)
+        render(scene);
+    QCOMPARE(updates.count(), 0);
+}
+
+QTEST_MAIN(ShapeAppearanceTest)
+#include "test_shape_appearance.moc"
