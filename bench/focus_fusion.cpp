@@ -7,6 +7,7 @@
 #include "Smart/PicAnalyse.h"
 #include "Smart/tests/FocusSeries.h"
 #include "video/RGB24Buffer.h"
+#include "video/VideoFrameConversions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,21 +69,13 @@ Quality quality(const cv::Mat &fused, const cv::Mat &sharp)
     return {psnr(fused, sharp, 16), ssim(fused, sharp), laplacianVariance(fused)};
 }
 
-cv::Mat toMat(const QPixmap &pix)
-{
-    const QImage image = pix.toImage().convertToFormat(QImage::Format_RGB888);
-    cv::Mat rgb(image.height(), image.width(), CV_8UC3, const_cast<uchar *>(image.bits()), image.bytesPerLine());
-    cv::Mat bgr;
-    cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
-    return bgr;
-}
-
 // One static run; the fused picture and the seconds it took.
 cv::Mat runStatic(const std::vector<cv::Mat> &pictures, int method, double &seconds)
 {
     PicAnalyse engine;
     cv::Mat fused;
-    QObject::connect(&engine, &PicAnalyse::showDstPix, [&](const QPixmap &p) { fused = toMat(p); });
+    QObject::connect(&engine, &PicAnalyse::showDstPix,
+                     [&](const QPixmap &p) { fused = QImageToMat(p.toImage()); });
     QElapsedTimer timer;
     timer.start();
     engine.setStaticImages(pictures);
@@ -173,7 +166,8 @@ void benchLive(cv::Size size)
             engine.setFusionMode(method);
             engine.setImgAlign(align);
             cv::Mat last;
-            QObject::connect(&engine, &PicAnalyse::showDstPix, [&](const QPixmap &p) { last = toMat(p); });
+            QObject::connect(&engine, &PicAnalyse::showDstPix,
+                             [&](const QPixmap &p) { last = QImageToMat(p.toImage()); });
             engine.onStart();
             engine.onRecvVideoFrame(videoFrames[0]);
             QElapsedTimer timer;

@@ -7,6 +7,7 @@
 #include "Smart/tests/FocusSeries.h"
 #include "video/I420Buffer.h"
 #include "video/RGB24Buffer.h"
+#include "video/VideoFrameConversions.h"
 
 #include <QPointer>
 #include <QSemaphore>
@@ -35,15 +36,6 @@ VideoFrame i420Frame(const cv::Mat &bgr)
     const int w = bgr.cols, h = bgr.rows;
     const uchar *y = yuv.data, *u = y + w * h, *v = u + (w / 2) * (h / 2);
     return VideoFrame(I420Buffer::Copy(w, h, y, w, u, w / 2, v, w / 2), 0);
-}
-
-cv::Mat toMat(const QPixmap &pix)
-{
-    const QImage image = pix.toImage().convertToFormat(QImage::Format_RGB888);
-    cv::Mat rgb(image.height(), image.width(), CV_8UC3, const_cast<uchar *>(image.bits()), image.bytesPerLine());
-    cv::Mat bgr;
-    cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
-    return bgr;
 }
 
 // Plays the page: answers every getNextVideoFrame with the next frame, and
@@ -101,7 +93,7 @@ struct FusedLog
 {
     std::mutex mutex;
     std::vector<cv::Mat> scenes;
-    QVector<int> fused;
+    std::vector<int> fused; // not implicitly shared: read across threads
 
     void record(const cv::Mat &frame)
     {
@@ -110,12 +102,12 @@ struct FusedLog
         for (int i = 0; i < int(scenes.size()); ++i)
             if (cv::norm(frame, scenes[i], cv::NORM_INF) == 0)
                 found = i;
-        fused.append(found);
+        fused.push_back(found);
     }
     QVector<int> snapshot()
     {
         std::lock_guard<std::mutex> lock(mutex);
-        return fused;
+        return QVector<int>(fused.begin(), fused.end());
     }
 };
 
@@ -236,8 +228,8 @@ void TestLiveFocusFusion::sweepApproachesReference()
     runToEnd(page, engine);
     QCOMPARE(page.ends, QVector<PicAnalyse::FusionResult>{PicAnalyse::Finished});
     QVERIFY(page.shown.size() >= (filterMode == 0 ? count : 3));
-    const double first = psnr(toMat(page.shown.first()), m_sharp, 24);
-    const double fused = psnr(toMat(page.shown.last()), m_sharp, 24);
+    const double first = psnr(QImageToMat(page.shown.first().toImage()), m_sharp, 24);
+    const double fused = psnr(QImageToMat(page.shown.last().toImage()), m_sharp, 24);
     qInfo("first frame %.2f dB, fused %.2f dB", first, fused);
     QVERIFY(fused > first + gain);
     QMetaObject::invokeMethod(engine, "deleteLater");
@@ -354,7 +346,7 @@ void TestLiveFocusFusion::startStopAndSizeRules()
     QCOMPARE(page.ends[1], PicAnalyse::Finished);
     QCOMPARE(page.shown.size(), 3);
     // The third frame was fused, not shown as the first of a new run.
-    QVERIFY(cv::norm(toMat(page.shown.last()), a, cv::NORM_INF) > 0);
+    QVERIFY(cv::norm(QImageToMat(page.shown.last().toImage()), a, cv::NORM_INF) > 0);
     sync(engine);
     QCOMPARE(page.ends.size(), 2);
     QMetaObject::invokeMethod(engine, "deleteLater");

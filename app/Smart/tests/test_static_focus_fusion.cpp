@@ -5,6 +5,7 @@
 #include "Smart/ImageAligner.h"
 #include "Smart/PicAnalyse.h"
 #include "Smart/tests/FocusSeries.h"
+#include "video/VideoFrameConversions.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -33,13 +34,8 @@ Outcome run(PicAnalyse &engine, const std::vector<cv::Mat> &pictures, int method
     QObject receiver;
     QObject::connect(&engine, &PicAnalyse::sendStaticFusionStatus, &receiver,
                      [&](PicAnalyse::Status s, int p) { o.steps.append({int(s), p}); });
-    QObject::connect(&engine, &PicAnalyse::showDstPix, &receiver, [&](const QPixmap &pix) {
-        const QImage image = pix.toImage().convertToFormat(QImage::Format_RGB888);
-        cv::Mat rgb(image.height(), image.width(), CV_8UC3, const_cast<uchar *>(image.bits()), image.bytesPerLine());
-        cv::Mat bgr;
-        cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
-        o.pictures.append(bgr);
-    });
+    QObject::connect(&engine, &PicAnalyse::showDstPix, &receiver,
+                     [&](const QPixmap &pix) { o.pictures.append(QImageToMat(pix.toImage())); });
     if (handList)
         engine.setStaticImages(pictures);
     engine.setStaticFusionMethod(method);
