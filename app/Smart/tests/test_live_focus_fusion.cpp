@@ -403,9 +403,13 @@ void TestLiveFocusFusion::destructionDuringRun()
     std::atomic<int> calls{0};
     PicAnalyse *engine = newEngine(1, 2, true);
     engine->setFusionStepHook([&](const cv::Mat &) { ++calls; });
-    QVector<VideoFrame> frames;
+    // Eleven planes repeated, so that consecutive windows pick different
+    // frames and the worker keeps fusing.
+    QVector<VideoFrame> sweep, frames;
+    for (int k = 0; k < 11; ++k)
+        sweep.append(rgbFrame(focusPicture(m_sharp, m_depth, k / 10.f)));
     for (int k = 0; k < 200; ++k)
-        frames.append(rgbFrame(focusPicture(m_sharp, m_depth, (k % 40) / 39.f)));
+        frames.append(sweep[k % 11]);
     QPointer<PicAnalyse> alive(engine);
     Page page(engine, frames);
     page.start();
