@@ -1,0 +1,343 @@
+// PicAnalyse's fusion methods: the saliency maps, the fast two-picture blend,
+// guided-filter fusion of a list, and the Laplacian pyramid operations of
+// the slow and multi-scale methods.
+#include "Smart/PicAnalyse.h"
+
+#include <QDebug>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/ximgproc/edge_filter.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+void PicAnalyse::gradientSaliency(const cv::Mat &picture, double scale, int kernel, cv::Mat &smallGrey,
+                                  cv::Mat &saliency)
+{
+    cv::Mat small;
+    cv::resize(picture, small, cv::Size(), scale, scale, cv::INTER_AREA);
+    cv::cvtColor(small, smallGrey, cv::COLOR_BGR2GRAY);
+    cv::Mat dx, dy, ax, ay;
+    cv::Sobel(smallGrey, dx, CV_16S, 1, 0, 1);
+    cv::Sobel(smallGrey, dy, CV_16S, 0, 1, 1);
+    cv::convertScaleAbs(dx, ax);
+    cv::convertScaleAbs(dy, ay);
+    cv::add(ax, ay, saliency);
+    cv::dilate(saliency, saliency, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kernel, kernel)),
+               cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::morphologyDefaultBorderValue());
+    cv::GaussianBlur(saliency, saliency, cv::Size(11, 11), 5);
+}
+
+void PicAnalyse::logGradientSaliency(const cv::Mat &picture, int radius, cv::Mat &logGrey, cv::Mat &saliency)
+{
+    cv::Mat grey;
+    cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    grey.convertTo(logGrey, CV_32F, 1.0, 1.0);
+    cv::log(logGrey, logGrey);
+    logGrey *= 150.0 / std::log(256.0);
+    cv::Mat dx, dy;
+    cv::Sobel(logGrey, dx, CV_32F, 1, 0, 1);
+    cv::Sobel(logGrey, dy, CV_32F, 0, 1, 1);
+    saliency = cv::abs(dx) + cv::abs(dy);
+    const int k = 2 * radius + 1;
+    cv::dilate(saliency, saliency, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(k, k)), cv::Point(-1, -1),
+               1, cv::BORDER_CONSTANT, cv::morphologyDefaultBorderValue());
+    cv::GaussianBlur(saliency, saliency, cv::Size(9, 9), 0);
+}
+
+cv::Mat PicAnalyse::fastFusion(const cv::Mat &frame, const cv::Mat &fused, cv::Mat &accumulated, double scale)
+{
+    cv::Mat fusedSaliency, unused;
+    if (!accumulated.empty())
+        fusedSaliency = accumulated;
+    else
+        gradientSaliency(fused, scale, 5, unused, fusedSaliency);
+    cv::Mat grey, saliency;
+    gradientSaliency(frame, scale, 5, grey, saliency);
+
+    cv::Mat mask(saliency.size(), CV_8U);
+#pragma omp parallel for num_threads(2)
+    for (int r = 0; r < mask.rows; ++r) {
+        const uchar *sn = saliency.ptr<uchar>(r);
+        const uchar *sf = fusedSaliency.ptr<uchar>(r);
+        uchar *m = mask.ptr<uchar>(r);
+        for (int c = 0; c < mask.cols; ++c)
+            m[c] = int(sf[c]) + 1 < int(sn[c]) ? 255 : 0;
+    }
+    cv::Mat merged;
+    cv::max(saliency, fusedSaliency, merged);
+    accumulated = merged;
+
+    cv::Mat weight;
+    cv::ximgproc::guidedFilter(grey, mask, weight, 7, 0.3, -1);
+    cv::resize(weight, weight, frame.size(), 0, 0, cv::INTER_LINEAR);
+
+    cv::Mat out(frame.size(), CV_8UC3);
+#pragma omp parallel for num_threads(3)
+    for (int r = 0; r < out.rows; ++r) {
+        const uchar *w = weight.ptr<uchar>(r);
+        const uchar *a = fused.ptr<uchar>(r);
+        const uchar *b = frame.ptr<uchar>(r);
+        uchar *o = out.ptr<uchar>(r);
+        for (int c = 0; c < out.cols; ++c) {
+            const int wf = w[c];
+            for (int ch = 0; ch < 3; ++ch) {
+                const int i = 3 * c + ch;
+                o[i] = uchar((a[i] * (255 - wf) + b[i] * wf) / 255);
+            }
+        }
+    }
+    return out;
+}
+
+int PicAnalyse::guideFilterFusion(const std::vector<cv::Mat> &pictures, double factor, int detail, cv::Mat &out)
+{
+    const int n = int(pictures.size());
+    const bool report = m_staticFusion.load() == 1;
+    const int remainder = 100 - m_progress;
+    auto progressPoint = [&](double fraction) {
+        if (!report)
+            return;
+        m_progress = int(m_progress + fraction * remainder);
+        reportProgress(m_progress);
+    };
+
+    std::vector<cv::Mat> logGrey(n), saliency(n);
+#pragma omp parallel for num_threads(2)
+    for (int i = 0; i < n; ++i) {
+        cv::Mat small;
+        cv::resize(pictures[i], small, cv::Size(), factor, factor, cv::INTER_LINEAR);
+        logGradientSaliency(small, detail, logGrey[i], saliency[i]);
+    }
+    progressPoint(0.2);
+
+    const cv::Size mapSize = saliency[0].size();
+    std::vector<cv::Mat> weights(n);
+    for (auto &w : weights)
+        w = cv::Mat::zeros(mapSize, CV_32F);
+#pragma omp parallel for num_threads(4)
+    for (int r = 0; r < mapSize.height; ++r) {
+        for (int c = 0; c < mapSize.width; ++c) {
+            float best = 0.f;
+            int k = 0;
+            for (int i = 0; i < n; ++i) {
+                const float s = saliency[i].ptr<float>(r)[c];
+                if (s > best) {
+                    best = s;
+                    k = i;
+                }
+            }
+            weights[k].ptr<float>(r)[c] = 1.f;
+        }
+    }
+    progressPoint(0.3);
+
+    std::vector<cv::Mat> guided(n);
+#pragma omp parallel for num_threads(2)
+    for (int i = 0; i < n; ++i) {
+        cv::ximgproc::guidedFilter(logGrey[i], weights[i], guided[i], 5, 0.065025, CV_32F);
+        cv::resize(guided[i], guided[i], pictures[0].size(), 0, 0, cv::INTER_LINEAR);
+    }
+    progressPoint(0.3);
+
+    out = cv::Mat::zeros(pictures[0].size(), CV_8UC3);
+    std::vector<const float *> g(n);
+    std::vector<const uchar *> p(n);
+#pragma omp parallel for num_threads(4) firstprivate(g, p)
+    for (int r = 0; r < out.rows; ++r) {
+        for (int i = 0; i < n; ++i) {
+            g[i] = guided[i].ptr<float>(r);
+            p[i] = pictures[i].ptr<uchar>(r);
+        }
+        uchar *o = out.ptr<uchar>(r);
+        for (int c = 0; c < out.cols; ++c) {
+            float total = 0.f;
+            for (int i = 0; i < n; ++i)
+                total += std::max(0.f, g[i][c]);
+            if (!(total > 0.f)) {
+                // No picture claims the pixel: picture 0, as ties do.
+                for (int ch = 0; ch < 3; ++ch)
+                    o[3 * c + ch] = p[0][3 * c + ch];
+                continue;
+            }
+            for (int ch = 0; ch < 3; ++ch) {
+                int sum = 0;
+                for (int i = 0; i < n; ++i) {
+                    const int term = cv::saturate_cast<uchar>(p[i][3 * c + ch] * g[i][c] / total);
+                    sum = std::min(255, sum + term);
+                }
+                o[3 * c + ch] = uchar(sum);
+            }
+        }
+    }
+    if (report)
+        m_progress = 100;
+    return 0;
+}
+
+void PicAnalyse::decompose(const cv::Mat &picture, int levels, std::vector<cv::Mat> &pyramid)
+{
+    pyramid.assign(std::max(levels, 0) + 1, cv::Mat());
+    cv::Mat cur = picture;
+    for (int i = 0; i < levels; ++i) {
+        cv::Mat down, up;
+        cv::pyrDown(cur, down);
+        cv::pyrUp(down, up, cur.size());
+        cv::subtract(cur, up, pyramid[i], cv::noArray(), CV_16SC3);
+        cur = down;
+    }
+    pyramid[std::max(levels, 0)] = cur;
+}
+
+void PicAnalyse::buildLaplacianPyramid(const cv::Mat &picture, int levels, std::vector<cv::Mat> &pyramid,
+                                       std::vector<float> &gains) const
+{
+    decompose(picture, levels, pyramid);
+    gains.assign(std::max(levels, 0), 1.f);
+    const float g = m_maxLevelGain;
+    for (int i = 0; i < levels; ++i) {
+        gains[i] = g - (float(levels - 1 - i) / float(levels)) * (g - 1.f);
+        qDebug() << "fg: " << gains[i];
+    }
+}
+
+cv::Mat PicAnalyse::mergeLaplacianLevel(const cv::Mat &accumulated, const cv::Mat &level)
+{
+    cv::Mat out(accumulated.size(), accumulated.type());
+#pragma omp parallel for num_threads(2)
+    for (int r = 0; r < out.rows; ++r) {
+        const short *a = accumulated.ptr<short>(r);
+        const short *b = level.ptr<short>(r);
+        short *o = out.ptr<short>(r);
+        for (int c = 0; c < out.cols; ++c) {
+            const short *pa = a + 3 * c;
+            const short *pb = b + 3 * c;
+            const int la = (29 * pa[0] + 150 * pa[1] + 77 * pa[2]) >> 8;
+            const int lb = (29 * pb[0] + 150 * pb[1] + 77 * pb[2]) >> 8;
+            const short *src = std::abs(la) < std::abs(lb) ? pb : pa;
+            o[3 * c] = src[0];
+            o[3 * c + 1] = src[1];
+            o[3 * c + 2] = src[2];
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// out = saturate8(detailWeight * level + upWeight * pyrUp(out) + offset).
+cv::Mat collapseLevel(const cv::Mat &out, const cv::Mat &level, double detailWeight, double upWeight,
+                      double offset)
+{
+    cv::Mat up, up16, next;
+    cv::pyrUp(out, up, level.size());
+    up.convertTo(up16, CV_16S);
+    cv::addWeighted(level, detailWeight, up16, upWeight, offset, next, CV_8U);
+    return next;
+}
+
+} // namespace
+
+int PicAnalyse::MSFusion(const cv::Mat &frame, std::vector<cv::Mat> &pyramid, const std::vector<float> &gains,
+                         cv::Mat &out)
+{
+    const int levels = int(pyramid.size()) - 1;
+    if (levels < 1 || int(gains.size()) < levels) {
+        qWarning() << "MSFusion() error.";
+        return 0;
+    }
+    std::vector<cv::Mat> framePyramid;
+    decompose(frame, levels, framePyramid);
+    for (int i = 0; i < levels; ++i)
+        pyramid[i] = mergeLaplacianLevel(pyramid[i], framePyramid[i]);
+    cv::Mat base;
+    cv::addWeighted(framePyramid[levels], 0.5, pyramid[levels], 0.5, 0.0, base);
+    pyramid[levels] = base;
+
+    cv::Mat result = base;
+    for (int i = levels - 1; i >= 0; --i)
+        result = collapseLevel(result, pyramid[i], gains[i], 1.0, 0.0);
+    out = result;
+    return 1;
+}
+
+int PicAnalyse::multiScaleStaticFusion(const std::vector<cv::Mat> &pictures, cv::Mat &out)
+{
+    const cv::Mat &first = pictures[0];
+    const int levels = int(std::ceil(std::log2(std::max(first.rows, first.cols) * 0.0625)));
+    const int remainder = 100 - m_progress;
+    const double d = m_msDetailClarity.load();
+    const double t = m_msTotalBrightness.load();
+    const double b = m_msBackgroundBrightness.load();
+    qDebug().nospace() << "Multi Scale Static Fusion, img size=" << pictures.size() << ", Detail Clarity=" << d
+                       << ", Total Brightness=" << t << ", Background Brightness=" << b << ", Pyr level=" << levels;
+
+    const int l = std::max(levels, 0);
+    std::vector<cv::Mat> pyramid, next;
+    decompose(first, l, pyramid);
+    for (std::size_t n = 1; n < pictures.size(); ++n) {
+        decompose(pictures[n], l, next);
+        for (int i = 0; i < l; ++i)
+            pyramid[i] = mergeLaplacianLevel(pyramid[i], next[i]);
+        cv::Mat base;
+        cv::addWeighted(next[l], 0.5, pyramid[l], 0.5, 0.0, base);
+        pyramid[l] = base;
+    }
+    m_progress = int(m_progress + 0.5 * remainder);
+    reportProgress(m_progress);
+
+    cv::Mat result = pyramid[l];
+    for (int i = l - 1; i >= 0; --i) {
+        const double k = double(l - 1 - i);
+        const double wl = d - (k / l) * (d - 1.0);
+        const double wb = (k * k / (double(l) * l)) * (b - 1.0) + 1.0;
+        result = collapseLevel(result, pyramid[i], wl, wb, t);
+    }
+    out = result;
+    m_progress = 100;
+    return 0;
+}
+
+double PicAnalyse::focusScore(const cv::Mat &frame, double scale)
+{
+    const double s = std::min(1.0, scale);
+    cv::Mat small, grey, dx, dy, magnitude;
+    cv::resize(frame, small, cv::Size(), s, s, cv::INTER_AREA);
+    cv::cvtColor(small, grey, cv::COLOR_BGR2GRAY);
+    cv::Sobel(grey, dx, CV_32F, 1, 0, 3);
+    cv::Sobel(grey, dy, CV_32F, 0, 1, 3);
+    cv::magnitude(dx, dy, magnitude);
+    const double mean = cv::mean(magnitude)[0];
+    cv::threshold(magnitude, magnitude, mean, 0, cv::THRESH_TOZERO);
+
+    const int bw = magnitude.cols / 4;
+    const int bh = magnitude.rows / 4;
+    if (bw < 1 || bh < 1)
+        return mean;
+    std::vector<double> blocks;
+    for (int y = 0; y < magnitude.rows - bh; y += bh)
+        for (int x = 0; x < magnitude.cols - bw; x += bw)
+            blocks.push_back(cv::mean(magnitude(cv::Rect(x, y, bw, bh)))[0]);
+    std::sort(blocks.begin(), blocks.end(), std::greater<double>());
+    const std::size_t top = std::min<std::size_t>(3, blocks.size());
+    double sum = 0.0;
+    for (std::size_t i = 0; i < top; ++i)
+        sum += blocks[i];
+    return top ? sum / double(top) : 0.0;
+}
+
+double PicAnalyse::frameDifference(const cv::Mat &a, const cv::Mat &b, double scale)
+{
+    cv::Mat sa, sb, ga, gb;
+    cv::resize(a, sa, cv::Size(), scale, scale, cv::INTER_LINEAR);
+    cv::resize(b, sb, cv::Size(), scale, scale, cv::INTER_LINEAR);
+    cv::cvtColor(sa, ga, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(sb, gb, cv::COLOR_BGR2GRAY);
+    cv::blur(ga, ga, cv::Size(5, 5));
+    cv::blur(gb, gb, cv::Size(5, 5));
+    cv::Mat d;
+    cv::absdiff(ga, gb, d);
+    d.convertTo(d, CV_32F);
+    cv::threshold(d, d, 3.0, 0, cv::THRESH_TOZERO);
+    return cv::mean(d)[0];
+}

@@ -1,0 +1,208 @@
+// Focus fusion benchmark: static series of 8 and 16 pictures at 1920x1080
+// and 2592x1944, fused by both static methods of PicAnalyse and, on the same
+// files, by enfuse with its focus-stacking options. Prints time, time ratio,
+// and PSNR, SSIM and variance of the Laplacian against the all-in-focus
+// picture; then live frames per second of each live method at 1920x1080.
+// Arguments: --quick (1920x1080 with 8 pictures only).
+#include "Smart/PicAnalyse.h"
+#include "Smart/tests/FocusSeries.h"
+#include "video/RGB24Buffer.h"
+#include "video/VideoFrameConversions.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cstdio>
+
+using namespace focusseries;
+
+namespace {
+
+struct Quality
+{
+    double psnr, ssim, sharpness;
+};
+
+double ssim(const cv::Mat &a, const cv::Mat &b)
+{
+    cv::Mat x, y;
+    cv::cvtColor(a, x, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(b, y, cv::COLOR_BGR2GRAY);
+    x.convertTo(x, CV_32F);
+    y.convertTo(y, CV_32F);
+    const double c1 = 6.5025, c2 = 58.5225;
+    cv::Mat mx, my, sxx, syy, sxy;
+    const cv::Size k(11, 11);
+    cv::GaussianBlur(x, mx, k, 1.5);
+    cv::GaussianBlur(y, my, k, 1.5);
+    cv::GaussianBlur(x.mul(x), sxx, k, 1.5);
+    cv::GaussianBlur(y.mul(y), syy, k, 1.5);
+    cv::GaussianBlur(x.mul(y), sxy, k, 1.5);
+    sxx -= mx.mul(mx);
+    syy -= my.mul(my);
+    sxy -= mx.mul(my);
+    cv::Mat num = (2 * mx.mul(my) + c1).mul(2 * sxy + c2);
+    cv::Mat den = (mx.mul(mx) + my.mul(my) + c1).mul(sxx + syy + c2);
+    cv::Mat map;
+    cv::divide(num, den, map);
+    return cv::mean(map)[0];
+}
+
+double laplacianVariance(const cv::Mat &picture)
+{
+    cv::Mat grey, lap;
+    cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    cv::Laplacian(grey, lap, CV_64F);
+    cv::Scalar mean, dev;
+    cv::meanStdDev(lap, mean, dev);
+    return dev[0] * dev[0];
+}
+
+Quality quality(const cv::Mat &fused, const cv::Mat &sharp)
+{
+    return {psnr(fused, sharp, 16), ssim(fused, sharp), laplacianVariance(fused)};
+}
+
+// One static run; the fused picture and the seconds it took.
+cv::Mat runStatic(const std::vector<cv::Mat> &pictures, int method, double &seconds)
+{
+    PicAnalyse engine;
+    cv::Mat fused;
+    QObject::connect(&engine, &PicAnalyse::showDstPix,
+                     [&](const QPixmap &p) { fused = QImageToMat(p.toImage()); });
+    QElapsedTimer timer;
+    timer.start();
+    engine.setStaticImages(pictures);
+    engine.setStaticFusionMethod(method);
+    engine.setStaticFusion(1);
+    engine.onStart();
+    seconds = timer.nsecsElapsed() / 1e9;
+    return fused;
+}
+
+// enfuse on the written files; the fused picture and the seconds it took.
+cv::Mat runEnfuse(const QStringList &files, const QString &output, double &seconds)
+{
+    QStringList arguments{"--exposure-weight=0", "--saturation-weight=0", "--contrast-weight=1", "--hard-mask",
+                          "-o", output};
+    arguments += files;
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.start("enfuse", arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        std::fprintf(stderr, "enfuse failed: %s\n", process.readAllStandardError().constData());
+        seconds = 0;
+        return {};
+    }
+    seconds = timer.nsecsElapsed() / 1e9;
+    return cv::imread(output.toStdString(), cv::IMREAD_COLOR);
+}
+
+void printRow(const char *name, double seconds, double reference, const Quality &q)
+{
+    std::printf("  %-16s %8.2f s  %7.2fx  PSNR %6.2f dB  SSIM %.4f  var(Laplacian) %9.1f\n", name, seconds,
+                seconds > 0 ? reference / seconds : 0.0, q.psnr, q.ssim, q.sharpness);
+}
+
+void benchStatic(cv::Size size, int count, const QTemporaryDir &dir)
+{
+    const cv::Mat sharp = sharpPicture(size);
+    const std::vector<cv::Mat> pictures = series(sharp, depthMap(size), count);
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QString file = dir.filePath(QString("p%1_%2.tif").arg(size.width).arg(i));
+        cv::imwrite(file.toStdString(), pictures[i]);
+        files << file;
+    }
+    std::printf("%dx%d, %d pictures (all-in-focus reference; time ratio = enfuse / ours)\n", size.width,
+                size.height, count);
+    double best = 0;
+    for (const cv::Mat &p : pictures)
+        best = std::max(best, psnr(p, sharp, 16));
+    std::printf("  best single picture: PSNR %.2f dB\n", best);
+
+    double enfuseTime = 0;
+    const cv::Mat enfused = runEnfuse(files, dir.filePath("enfuse.tif"), enfuseTime);
+    if (!enfused.empty())
+        printRow("enfuse", enfuseTime, enfuseTime, quality(enfused, sharp));
+    const struct
+    {
+        const char *name;
+        int method;
+    } methods[] = {{"guided filter", 0}, {"multi-scale", 3}};
+    for (const auto &m : methods) {
+        double seconds = 0;
+        const cv::Mat fused = runStatic(pictures, m.method, seconds);
+        printRow(m.name, seconds, enfuseTime, quality(fused, sharp));
+    }
+}
+
+void benchLive(cv::Size size)
+{
+    const cv::Mat sharp = sharpPicture(size);
+    const cv::Mat depth = depthMap(size);
+    const int frames = 12;
+    QVector<VideoFrame> videoFrames;
+    for (int k = 0; k < frames; ++k) {
+        const cv::Mat f = focusPicture(sharp, depth, float(k) / (frames - 1));
+        auto buffer = RGB24Buffer::Create(size.width, size.height);
+        cv::Mat rgb(size.height, size.width, CV_8UC3, buffer->MutableData(), buffer->Stride());
+        cv::cvtColor(f, rgb, cv::COLOR_BGR2RGB);
+        videoFrames.append(VideoFrame(buffer, 0));
+    }
+    std::printf("live, direct mode, %dx%d, %d frames\n", size.width, size.height, frames);
+    const char *names[] = {"fast", "medium", "slow"};
+    for (int method = 0; method < 3; ++method) {
+        for (bool align : {false, true}) {
+            PicAnalyse engine;
+            engine.setImgFilterMode(0);
+            engine.setFusionMode(method);
+            engine.setImgAlign(align);
+            cv::Mat last;
+            QObject::connect(&engine, &PicAnalyse::showDstPix,
+                             [&](const QPixmap &p) { last = QImageToMat(p.toImage()); });
+            engine.onStart();
+            engine.onRecvVideoFrame(videoFrames[0]);
+            QElapsedTimer timer;
+            timer.start();
+            for (int k = 1; k < frames; ++k)
+                engine.onRecvVideoFrame(videoFrames[k]);
+            const double seconds = timer.nsecsElapsed() / 1e9;
+            engine.onStop();
+            std::printf("  %-7s%-9s %6.2f frames/s  PSNR %6.2f dB\n", names[method], align ? " aligned" : "",
+                        (frames - 1) / seconds, psnr(last, sharp, 16));
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // The engine's per-frame debug lines would drown the figures.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtDebugMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    const bool quick = app.arguments().contains("--quick");
+    QTemporaryDir dir;
+    const cv::Size sizes[] = {{1920, 1080}, {2592, 1944}};
+    for (const cv::Size &size : sizes) {
+        for (int count : {8, 16}) {
+            if (quick && (size.width != 1920 || count != 8))
+                continue;
+            benchStatic(size, count, dir);
+        }
+    }
+    benchLive(cv::Size(1920, 1080));
+    return 0;
+}
