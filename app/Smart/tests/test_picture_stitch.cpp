@@ -134,14 +134,15 @@ public:
     {
         QMetaObject::invokeMethod(engine, [this, call] { call(engine); }, Qt::QueuedConnection);
     }
-    // Waits until every call queued so far has run and its signals arrived.
+    // Waits until every call queued so far has run and its signals arrived
+    // (a static run may take minutes under a sanitizer).
     void flush()
     {
         std::atomic<bool> done{false};
         QMetaObject::invokeMethod(engine, [this, &done] {
             QMetaObject::invokeMethod(this, [&done] { done = true; }, Qt::QueuedConnection);
         }, Qt::QueuedConnection);
-        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 600000);
     }
     void start() { invoke([](PictureStitch *e) { e->onStart(); }); }
     void stop() { invoke([](PictureStitch *e) { e->onStop(); }); }
