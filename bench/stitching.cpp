@@ -37,19 +37,12 @@ Figure placementError(const cv::Mat &pano, const std::vector<cv::Mat> &tiles, co
     Figure f;
     if (pano.empty())
         return f;
-    std::vector<cv::Point2d> d;
-    cv::Point2d mean(0, 0);
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        const cv::Point at = locate(pano, tiles[i]);
-        d.emplace_back(at.x - truth[i].x, at.y - truth[i].y);
-        mean += d.back() / double(tiles.size());
-    }
+    const std::vector<double> errors = placementErrors(pano, tiles, truth);
     f.meanError = 0;
     f.worstError = 0;
-    for (const auto &e : d) {
-        const double n = cv::norm(e - mean);
-        f.meanError += n / d.size();
-        f.worstError = std::max(f.worstError, n);
+    for (double e : errors) {
+        f.meanError += e / errors.size();
+        f.worstError = std::max(f.worstError, e);
     }
     return f;
 }
@@ -122,6 +115,7 @@ void print(const char *name, const Figure &f, double reference)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QStringList args = app.arguments();
     auto option = [&](const char *name, int fallback) {
         const int i = args.indexOf(name);
@@ -172,10 +166,10 @@ int main(int argc, char **argv)
     // Live frames per second at 1920x1080: a pan of rests 0.4 frame apart,
     // each reached through a moving frame and held for two still frames.
     const int w = 1920, h = 1080;
-    const cv::Mat wide = specimen(w * 4, h * 2);
+    const cv::Mat wide = specimen(w * 5, h * 2);
     std::vector<VideoFrame> pan;
     for (int i = 0; i < 8; ++i) {
-        const int x = 100 + i * (w * 2 / 5);
+        const int x = 300 + i * (w * 2 / 5);
         pan.push_back(toVideoFrame(tile(wide, x - w / 10, 300, w, h, {0, 2, 0, 15, unsigned(3 * i)}), BufferKind::I420));
         pan.push_back(toVideoFrame(tile(wide, x, 300, w, h, {0, 2, 0, 0, unsigned(3 * i + 1)}), BufferKind::I420));
         pan.push_back(toVideoFrame(tile(wide, x, 300, w, h, {0, 2, 0, 0, unsigned(3 * i + 2)}), BufferKind::I420));

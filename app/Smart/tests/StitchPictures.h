@@ -152,4 +152,22 @@ inline cv::Point locate(const cv::Mat &picture, const cv::Mat &tileImage)
     return search.tl() + fine;
 }
 
+// Each tile located in the picture against its true place, the offset
+// common to all tiles removed: the placement error per tile in pixels.
+inline std::vector<double> placementErrors(const cv::Mat &picture, const std::vector<cv::Mat> &tiles,
+                                           const std::vector<cv::Point> &truth)
+{
+    std::vector<cv::Point2d> d;
+    cv::Point2d mean(0, 0);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const cv::Point at = locate(picture, tiles[i]);
+        d.emplace_back(at.x - truth[i].x, at.y - truth[i].y);
+        mean += d.back() / double(tiles.size());
+    }
+    std::vector<double> errors;
+    for (const auto &e : d)
+        errors.push_back(cv::norm(e - mean));
+    return errors;
+}
+
 } // namespace StitchPictures

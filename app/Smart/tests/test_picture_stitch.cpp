@@ -814,15 +814,8 @@ void TestPictureStitch::staticPanoramas()
 
     // Each tile located in the result against the truth (mean offset removed).
     const cv::Mat pano = qimageToBgr(run.panorama);
-    std::vector<cv::Point2d> d;
-    cv::Point2d mean(0, 0);
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        const cv::Point at = locate(pano, tiles[i]);
-        d.emplace_back(at.x - truth[i].x, at.y - truth[i].y);
-        mean += d.back() / double(tiles.size());
-    }
-    for (const auto &e : d)
-        QVERIFY2(cv::norm(e - mean) <= bound, qPrintable(QString("error %1").arg(cv::norm(e - mean))));
+    for (double e : placementErrors(pano, tiles, truth))
+        QVERIFY2(e <= bound, qPrintable(QString("error %1").arg(e)));
     QVERIFY(std::abs(pano.cols - (2 * 420 + 640)) < 40 && std::abs(pano.rows - (315 + 480)) < 40);
 }
 
