@@ -5,7 +5,6 @@
 #include "video/VideoFrameConversions.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 
 #include <exception>
 
@@ -31,7 +30,7 @@ void PictureStitch::setStitchMode(int mode)
 #define PICTURE_STITCH_PARAM_SETTER(name, type, member)                                                      \
     void PictureStitch::name(type value)                                                                     \
     {                                                                                                        \
-        QMutexLocker lock(&m_staticMutex);                                                                   \
+        std::lock_guard<std::mutex> lock(m_staticMutex);                                                                   \
         m_params.member = value;                                                                             \
     }
 
@@ -50,14 +49,14 @@ PICTURE_STITCH_PARAM_SETTER(setBlendStrength, float, blendStrength)
 
 PictureStitch::StaticParams PictureStitch::staticParams() const
 {
-    QMutexLocker lock(&m_staticMutex);
+    std::lock_guard<std::mutex> lock(m_staticMutex);
     return m_params;
 }
 
 int PictureStitch::checkStaticInputs(const std::vector<cv::Mat> &images)
 {
     {
-        QMutexLocker lock(&m_staticMutex);
+        std::lock_guard<std::mutex> lock(m_staticMutex);
         m_staticImages = images;
     }
     if (images.size() < 2) {
@@ -70,7 +69,7 @@ int PictureStitch::checkStaticInputs(const std::vector<cv::Mat> &images)
 
 std::vector<cv::Mat> PictureStitch::takeStaticImages()
 {
-    QMutexLocker lock(&m_staticMutex);
+    std::lock_guard<std::mutex> lock(m_staticMutex);
     return m_staticImages;
 }
 
@@ -180,7 +179,7 @@ void PictureStitch::resetStitch()
     m_prevGray.release();
     m_canvas = QImage();
     {
-        QMutexLocker lock(&m_staticMutex);
+        std::lock_guard<std::mutex> lock(m_staticMutex);
         m_staticImages.clear();
     }
     m_frames[0].release();

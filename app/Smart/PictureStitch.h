@@ -12,7 +12,6 @@
 #include <QColor>
 #include <QImage>
 #include <QMetaType>
-#include <QMutex>
 #include <QObject>
 #include <QRect>
 
@@ -20,6 +19,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -174,7 +174,7 @@ private:
     double m_maxRotation = 0.3;
     const QColor m_rectColors[4] = {Qt::yellow, Qt::green, Qt::red, Qt::magenta};
 
-    mutable QMutex m_staticMutex; // guards m_staticImages and m_params
+    mutable std::mutex m_staticMutex; // guards m_staticImages and m_params
     std::vector<cv::Mat> m_staticImages;
     StaticParams m_params;
 };

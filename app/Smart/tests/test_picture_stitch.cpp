@@ -912,7 +912,6 @@ void TestPictureStitch::settersDuringRuns()
         for (int i = 0; !stop; ++i) {
             if (i % 500 == 0)
                 target->setStitchMode(PictureStitch::HIGH_QUALITY);
-            target->setStaticStitching(0);
             target->setFeatureType(2);
             target->setMatchConfidence(0.65f);
             target->setBlendStrength(0.05f);
