@@ -1,0 +1,187 @@
+// PictureStitch: construction, the setters the page calls from the GUI
+// thread, and the start, stop and frame slots of the live run.
+#include "Smart/PictureStitch.h"
+
+#include "video/VideoFrameConversions.h"
+
+#include <QDebug>
+
+#include <exception>
+
+PictureStitch::PictureStitch(int staticStitching, QObject *parent)
+    : QObject(parent)
+    , m_staticStitching(staticStitching)
+{
+}
+
+PictureStitch::~PictureStitch() = default;
+
+void PictureStitch::setStaticStitching(int staticStitching)
+{
+    m_staticStitching = staticStitching;
+}
+
+void PictureStitch::setStitchMode(int mode)
+{
+    qDebug() << "setStitchMode" << mode;
+    m_stitchMode = mode;
+}
+
+#define PICTURE_STITCH_PARAM_SETTER(name, type, member)                                                      \
+    void PictureStitch::name(type value)                                                                     \
+    {                                                                                                        \
+        std::lock_guard<std::mutex> lock(m_staticMutex);                                                                   \
+        m_params.member = value;                                                                             \
+    }
+
+PICTURE_STITCH_PARAM_SETTER(setFeatureType, int, featureType)
+PICTURE_STITCH_PARAM_SETTER(setEstimatorType, int, estimatorType)
+PICTURE_STITCH_PARAM_SETTER(setBundleAdjust, int, bundleAdjustType)
+PICTURE_STITCH_PARAM_SETTER(setPanoramaStraighten, int, waveCorrectType)
+PICTURE_STITCH_PARAM_SETTER(setProjectionType, int, warperType)
+PICTURE_STITCH_PARAM_SETTER(setSeamFinder, int, seamFinderType)
+PICTURE_STITCH_PARAM_SETTER(setExposureCompensation, int, exposureType)
+PICTURE_STITCH_PARAM_SETTER(setMatchConfidence, float, matchConfidence)
+PICTURE_STITCH_PARAM_SETTER(setPanoramaConfidence, float, panoramaConfidence)
+PICTURE_STITCH_PARAM_SETTER(setBlendStrength, float, blendStrength)
+
+#undef PICTURE_STITCH_PARAM_SETTER
+
+PictureStitch::StaticParams PictureStitch::staticParams() const
+{
+    std::lock_guard<std::mutex> lock(m_staticMutex);
+    return m_params;
+}
+
+int PictureStitch::checkStaticInputs(const std::vector<cv::Mat> &images)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_staticMutex);
+        m_staticImages = images;
+    }
+    if (images.size() < 2) {
+        qDebug() << "ss Need more images!";
+        return 1;
+    }
+    qDebug() << "ss image size:" << images.size();
+    return 0;
+}
+
+std::vector<cv::Mat> PictureStitch::takeStaticImages()
+{
+    std::lock_guard<std::mutex> lock(m_staticMutex);
+    return m_staticImages;
+}
+
+void PictureStitch::setRegistrationState(double matchScale, double diffScale, cv::Point offset,
+                                         cv::Point scaledOffset, int frameWidth, int frameHeight,
+                                         double maxRotation, float fineMatchThreshold)
+{
+    m_matchScale = matchScale;
+    m_diffScale = diffScale;
+    m_offset = offset;
+    m_scaledOffset = scaledOffset;
+    m_frameWidth = frameWidth;
+    m_frameHeight = frameHeight;
+    m_maxRotation = maxRotation;
+    m_fineMatchThreshold = fineMatchThreshold;
+}
+
+void PictureStitch::onStart()
+{
+    if (m_staticStitching == 1) {
+        // The whole run happens inside this call; whatever ends it, the
+        // engine is cleared and stays usable for the next run.
+        try {
+            staticStitchProcess();
+        } catch (const std::exception &e) {
+            emit sendStaticStitchStatus(ERROR_HOMO_ESTIMATION, 0);
+            qDebug() << "staticStitchProcess error:" << e.what();
+        }
+        resetStitch();
+        return;
+    }
+    if (m_running)
+        return;
+    m_running = true;
+    m_firstFrame = true;
+    m_frameSlot = 0;
+    m_fineMatchThreshold = 2.0f;
+    const int mode = m_stitchMode;
+    if (mode == FAST) {
+        m_stillThreshold = 30.0;
+        m_maxRotation = 0.5;
+    } else if (mode == HIGH_QUALITY) {
+        m_stillThreshold = 1.5;
+        m_maxRotation = 0.2;
+    }
+    resetStitch();
+}
+
+void PictureStitch::onRecvVideoFrame(VideoFrame frame)
+{
+    if (!m_running)
+        return;
+    cv::Mat mat = videoFrameToMat(frame);
+    if (mat.empty()) {
+        // A frame without pixels holds nothing to register: ask for the next.
+        qDebug() << "PictureStitch: empty frame skipped";
+        emit getNextVideoFrame();
+        return;
+    }
+    m_frames[m_frameSlot] = mat;
+    m_rectColorIndex = 0;
+    StitchResult result = STITCH_SUCCESS;
+    try {
+        result = processPic();
+    } catch (const std::exception &e) {
+        qDebug() << "processPic error:" << e.what();
+        result = ERROR_EXPAND_CANVAS;
+    }
+    if (result == ERROR_INCONSISTENT_RESOLUTION || result == ERROR_EXPAND_CANVAS) {
+        if (m_running)
+            endRun();
+        emit stitchFailed(result);
+        return;
+    }
+    emit showCurRect(QRect(m_curPos.x, m_curPos.y, m_frameWidth, m_frameHeight), m_rectColors[m_rectColorIndex]);
+    emit getNextVideoFrame();
+}
+
+void PictureStitch::onStop()
+{
+    if (m_running)
+        endRun();
+}
+
+void PictureStitch::endRun()
+{
+    m_running = false;
+    m_matchScale = 1.0;
+    m_diffScale = 1.0;
+    emit showDstImg(croppedPanorama(), QRect(), true);
+    emit showCurRect(QRect(), QColor());
+    emit showRefRect(QRect(), QColor());
+    resetStitch();
+}
+
+QImage PictureStitch::croppedPanorama() const
+{
+    if (m_canvas.isNull())
+        return QImage();
+    return m_canvas.copy(QRect(m_bounds.x0, m_bounds.y0, m_bounds.x1 - m_bounds.x0, m_bounds.y1 - m_bounds.y0));
+}
+
+void PictureStitch::resetStitch()
+{
+    emit stitchEnd();
+    m_refGray.release();
+    m_prevGray.release();
+    m_canvas = QImage();
+    {
+        std::lock_guard<std::mutex> lock(m_staticMutex);
+        m_staticImages.clear();
+    }
+    m_frames[0].release();
+    m_frames[1].release();
+}

@@ -1,0 +1,243 @@
+// PictureStitch, frame registration: the coarse feature match on reduced
+// frames (translation consensus plus a rotation check), the fine phase
+// correlation on the most textured window, and the stillness measure.
+#include "Smart/PictureStitch.h"
+
+#include <QDebug>
+
+#include <opencv2/calib3d.hpp>
+#include <opencv2/features2d.hpp>
+#include <opencv2/imgproc.hpp>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace {
+
+constexpr int kMinPoints = 15;
+
+// The overlap of a frame and its reference for an offset (dx, dy) on
+// pictures of cols x rows, in the frame and in the reference.
+std::pair<cv::Rect, cv::Rect> overlapRects(cv::Point d, int cols, int rows)
+{
+    const int w = cols - std::abs(d.x), h = rows - std::abs(d.y);
+    return {cv::Rect(std::max(-d.x, 0), std::max(-d.y, 0), w, h), cv::Rect(std::max(d.x, 0), std::max(d.y, 0), w, h)};
+}
+
+void describe(const cv::Mat &gray, double scale, const cv::Rect &overlap, std::vector<cv::KeyPoint> &keyPoints,
+              cv::Mat &descriptors)
+{
+    cv::Mat small;
+    cv::resize(gray, small, cv::Size(), scale, scale, cv::INTER_LINEAR);
+    cv::Mat mask(small.size(), CV_8UC1, cv::Scalar(0));
+    const cv::Rect inside = overlap & cv::Rect(0, 0, small.cols, small.rows);
+    if (inside.area() > 0)
+        mask(inside).setTo(255);
+    auto detector = cv::GFTTDetector::create(1000, 0.01, 1.0, 3, false, 0.04);
+    auto extractor = cv::ORB::create(500, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 20);
+    detector->detect(small, keyPoints, mask);
+    extractor->compute(small, keyPoints, descriptors);
+}
+
+} // namespace
+
+int PictureStitch::coarseMatch(const cv::Mat &gray, const cv::Mat &refGray)
+{
+    const double s = m_matchScale;
+    const cv::Size reduced(cvRound(gray.cols * s), cvRound(gray.rows * s));
+    const auto overlap = overlapRects(m_scaledOffset, reduced.width, reduced.height);
+
+    std::vector<cv::KeyPoint> frameKeys, refKeys;
+    cv::Mat frameDesc, refDesc;
+#ifdef _OPENMP
+    omp_set_num_threads(2);
+#endif
+#pragma omp parallel sections
+    {
+#pragma omp section
+        describe(gray, s, overlap.first, frameKeys, frameDesc);
+#pragma omp section
+        describe(refGray, s, overlap.second, refKeys, refDesc);
+    }
+
+    auto reject = [this](int colour) {
+        m_rectColorIndex = colour;
+        m_scaledOffset = cv::Point(0, 0);
+        return -1;
+    };
+    if (frameKeys.size() < kMinPoints || refKeys.size() < kMinPoints) {
+        qDebug() << "Too few key points.";
+        return reject(2);
+    }
+
+    // Ratio-tested matches in both directions, without repeats.
+    cv::BFMatcher matcher(cv::NORM_HAMMING, false);
+    std::vector<cv::Point2f> framePts, refPts;
+    std::set<std::pair<int, int>> seen;
+    std::vector<std::vector<cv::DMatch>> knn;
+    matcher.knnMatch(frameDesc, refDesc, knn, 2);
+    for (const auto &m : knn) {
+        if (m.size() < 2 || !(m[0].distance < 0.7f * m[1].distance))
+            continue;
+        const cv::Point2f f = frameKeys[m[0].queryIdx].pt, r = refKeys[m[0].trainIdx].pt;
+        framePts.emplace_back(std::round(f.x), std::round(f.y));
+        refPts.emplace_back(std::round(r.x), std::round(r.y));
+        seen.emplace(m[0].queryIdx, m[0].trainIdx);
+    }
+    knn.clear();
+    matcher.knnMatch(refDesc, frameDesc, knn, 2);
+    for (const auto &m : knn) {
+        if (m.size() < 2 || !(m[0].distance < 0.7f * m[1].distance))
+            continue;
+        if (seen.count({m[0].trainIdx, m[0].queryIdx}))
+            continue;
+        const cv::Point2f f = frameKeys[m[0].trainIdx].pt, r = refKeys[m[0].queryIdx].pt;
+        framePts.emplace_back(std::round(f.x), std::round(f.y));
+        refPts.emplace_back(std::round(r.x), std::round(r.y));
+    }
+    if (framePts.size() < kMinPoints) {
+        qDebug() << "Too few match points(nums:" << framePts.size() << ").";
+        return reject(2);
+    }
+
+    // Consensus over single-pair translations: one pair is a full sample.
+    const int n = static_cast<int>(std::min(framePts.size(), refPts.size()));
+    cv::RNG rng(0xFFFFFFFFu);
+    int limit = 2000, best = 0;
+    std::vector<int> bestInliers, inliers;
+    for (int iteration = 0; iteration < limit; ++iteration) {
+        const int k = static_cast<int>(rng.next() % static_cast<unsigned>(n));
+        const cv::Point2f t = refPts[k] - framePts[k];
+        inliers.clear();
+        for (int i = 0; i < n; ++i) {
+            const cv::Point2f d = refPts[i] - framePts[i];
+            if (std::abs(d.x - t.x) < 2 && std::abs(d.y - t.y) < 2)
+                inliers.push_back(i);
+        }
+        const int count = static_cast<int>(inliers.size());
+        if (count > best) {
+            best = count;
+            bestInliers = inliers;
+            if (best > 0.4 * n)
+                break;
+            limit = std::min(limit, static_cast<int>(std::log(1 - 0.99) / std::log(1 - double(best) / n)));
+            iteration = -1;
+        }
+    }
+    if (best < kMinPoints) {
+        qDebug() << "Too few inliers(nums:" << best << ").";
+        return reject(2);
+    }
+
+    double mx = 0, my = 0;
+    std::vector<cv::Point2f> frameIn, refIn;
+    for (int i : bestInliers) {
+        mx += refPts[i].x - framePts[i].x;
+        my += refPts[i].y - framePts[i].y;
+        frameIn.push_back(framePts[i]);
+        refIn.push_back(refPts[i]);
+    }
+    mx /= best;
+    my /= best;
+
+    const cv::Mat affine = cv::estimateAffinePartial2D(frameIn, refIn, cv::noArray(), cv::RANSAC, 3.0, 2000, 0.99, 10);
+    if (affine.empty()) {
+        qDebug() << "Rotation estimate failed.";
+        m_rectColorIndex = 3;
+        return 3;
+    }
+    const double angle = std::abs(std::atan2(affine.at<double>(1, 0), affine.at<double>(0, 0))) * 180.0 / CV_PI;
+    if (angle > m_maxRotation) {
+        m_rectColorIndex = 3;
+        return 3;
+    }
+    if (std::abs(mx) > 0.76 * reduced.width || std::abs(my) > 0.76 * reduced.height) {
+        m_rectColorIndex = 0;
+        return 2;
+    }
+    m_scaledOffset = cv::Point(static_cast<int>(std::lround(mx)), static_cast<int>(std::lround(my)));
+    m_offset = cv::Point(static_cast<int>(std::lround(mx / s)), static_cast<int>(std::lround(my / s)));
+    if (std::abs(m_offset.x) < 0.15 * m_frameWidth && std::abs(m_offset.y) < 0.15 * m_frameHeight)
+        return 1;
+    return 0;
+}
+
+int PictureStitch::fineMatch(const cv::Mat &gray, const cv::Mat &refGray)
+{
+    auto rects = overlapRects(m_offset, m_frameWidth, m_frameHeight);
+    if (rects.first.width < 2 || rects.first.height < 2)
+        return -1;
+    textureWindow(gray, rects.first, rects.second, m_maxWindow);
+    if (rects.first.width < 1 || rects.first.height < 1)
+        return -1;
+    cv::Mat frameWin, refWin, hann;
+    gray(rects.first).convertTo(frameWin, CV_32F);
+    refGray(rects.second).convertTo(refWin, CV_32F);
+    cv::createHanningWindow(hann, frameWin.size(), CV_32F);
+    const cv::Point2d shift = cv::phaseCorrelate(frameWin, refWin, hann);
+    const float sx = static_cast<float>(shift.x), sy = static_cast<float>(shift.y);
+    if (std::abs(sx) < m_fineMatchThreshold && std::abs(sy) < m_fineMatchThreshold) {
+        m_offset.x = static_cast<int>(static_cast<float>(m_offset.x) + sx);
+        m_offset.y = static_cast<int>(static_cast<float>(m_offset.y) + sy);
+        return 0;
+    }
+    return -1;
+}
+
+double PictureStitch::textureWindow(const cv::Mat &gray, cv::Rect &frameRect, cv::Rect &refRect, int maxSide)
+{
+    const int W = frameRect.width > maxSide ? maxSide : frameRect.width - 1;
+    const int H = frameRect.height > maxSide ? maxSide : frameRect.height - 1;
+    const cv::Mat region = gray(frameRect);
+    cv::Mat gx, gy;
+#pragma omp parallel sections
+    {
+#pragma omp section
+        cv::Sobel(region, gx, CV_8U, 1, 0, 3);
+#pragma omp section
+        cv::Sobel(region, gy, CV_8U, 0, 1, 3);
+    }
+    cv::Mat g;
+    cv::add(gx, gy, g);
+    cv::Scalar mean, stddev;
+    cv::meanStdDev(g, mean, stddev);
+    cv::threshold(g, g, 2 * mean[0] + stddev[0], 0, cv::THRESH_TOZERO);
+    cv::Mat sum;
+    cv::integral(g, sum, CV_32F);
+
+    float best = 0.f;
+    int bestX = 0, bestY = 0;
+    for (int y = frameRect.height - 1 - H; y >= 0; --y) {
+        const float *top = sum.ptr<float>(y);
+        const float *bottom = sum.ptr<float>(y + H);
+        for (int x = frameRect.width - 1 - W; x >= 0; --x) {
+            const float v = bottom[x + W] - bottom[x] - top[x + W] + top[x];
+            if (v > best) {
+                best = v;
+                bestX = x;
+                bestY = y;
+            }
+        }
+    }
+    frameRect = cv::Rect(frameRect.x + bestX, frameRect.y + bestY, W, H);
+    refRect = cv::Rect(refRect.x + bestX, refRect.y + bestY, W, H);
+    return best;
+}
+
+double PictureStitch::frameDifference(const cv::Mat &prevGray, const cv::Mat &gray) const
+{
+    if (prevGray.empty())
+        return 0.0;
+    cv::Mat a, b, diff;
+    cv::resize(prevGray, a, cv::Size(), m_diffScale, m_diffScale, cv::INTER_LINEAR);
+    cv::resize(gray, b, cv::Size(), m_diffScale, m_diffScale, cv::INTER_LINEAR);
+    cv::blur(a, a, cv::Size(3, 3));
+    cv::blur(b, b, cv::Size(3, 3));
+    cv::absdiff(a, b, diff);
+    return cv::mean(diff)[0];
+}

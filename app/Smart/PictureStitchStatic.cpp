@@ -1,0 +1,346 @@
+// PictureStitch, static run: a list of stills stitched with OpenCV's
+// stitching detail classes (features, pairwise matching, camera estimation
+// and refinement, wave correction, warping, exposure compensation, seams,
+// blending), reporting progress and failures as it goes.
+#include "Smart/PictureStitch.h"
+
+#include "video/VideoFrameConversions.h"
+
+#include <QDebug>
+
+#include <opencv2/features2d.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/stitching/detail/blenders.hpp>
+#include <opencv2/stitching/detail/camera.hpp>
+#include <opencv2/stitching/detail/exposure_compensate.hpp>
+#include <opencv2/stitching/detail/matchers.hpp>
+#include <opencv2/stitching/detail/motion_estimators.hpp>
+#include <opencv2/stitching/detail/seam_finders.hpp>
+#include <opencv2/stitching/detail/warpers.hpp>
+#include <opencv2/stitching/warpers.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+using namespace cv;
+using namespace cv::detail;
+
+namespace {
+
+std::atomic<PictureStitch::ComposeProbe> g_composeProbe{nullptr};
+
+Ptr<Feature2D> makeFinder(int type)
+{
+    switch (type) {
+    case 0:
+        return ORB::create();
+    case 1:
+        return SIFT::create();
+    case 2:
+        return AKAZE::create();
+    default:
+        qDebug().nospace() << "Unknown 2D features type: " << type << ", using the default feature type: AKAZE.";
+        return AKAZE::create();
+    }
+}
+
+Ptr<WarperCreator> makeWarperCreator(int type)
+{
+    switch (type) {
+    case 0:
+        return makePtr<cv::PlaneWarper>();
+    case 1:
+        return makePtr<cv::AffineWarper>();
+    case 2:
+        return makePtr<cv::CylindricalWarper>();
+    case 3:
+        return makePtr<cv::SphericalWarper>();
+    case 4:
+        return makePtr<cv::FisheyeWarper>();
+    default:
+        return nullptr;
+    }
+}
+
+Ptr<SeamFinder> makeSeamFinder(int type)
+{
+    switch (type) {
+    case 0:
+        return makePtr<NoSeamFinder>();
+    case 1:
+        return makePtr<VoronoiSeamFinder>();
+    case 2:
+        return makePtr<GraphCutSeamFinder>(GraphCutSeamFinderBase::COST_COLOR, 10000.f, 1000.f);
+    case 3:
+        return makePtr<GraphCutSeamFinder>(GraphCutSeamFinderBase::COST_COLOR_GRAD, 10000.f, 1000.f);
+    case 4:
+        return makePtr<DpSeamFinder>(DpSeamFinder::COLOR);
+    case 5:
+        return makePtr<DpSeamFinder>(DpSeamFinder::COLOR_GRAD);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void PictureStitch::setComposeProbe(ComposeProbe probe)
+{
+    g_composeProbe = probe;
+}
+
+void PictureStitch::staticStitchProcess()
+{
+    const StaticParams p = staticParams();
+    const std::vector<Mat> images = takeStaticImages();
+    qDebug().nospace() << "Static Stitch FeatureType:" << p.featureType << ", EstimatorType=" << p.estimatorType
+                       << ", Panorama Straighten=" << p.waveCorrectType << ", Projection Type=" << p.warperType
+                       << ", Seam Finder=" << p.seamFinderType << ", Exposure Compensation=" << p.exposureType
+                       << ", Blundle Adjust=" << p.bundleAdjustType << ", Match Confidence=" << p.matchConfidence
+                       << ", Panorama Confidence=" << p.panoramaConfidence << ", Blend Strength=" << p.blendStrength;
+    setRNGSeed(0);
+
+    const Ptr<Feature2D> finder = makeFinder(p.featureType);
+    const int count = static_cast<int>(images.size());
+    std::vector<ImageFeatures> features(count);
+    std::vector<Mat> seamImages(count);
+    std::vector<Size> fullSizes(count);
+    double workScale = 1, seamScale = 1;
+    for (int i = 0; i < count; ++i) {
+        const Mat &full = images[i];
+        fullSizes[i] = full.size();
+        const double area = static_cast<double>(full.size().area());
+        if (i == 0) {
+            workScale = p.workMegapix < 0 ? 1.0 : std::min(1.0, std::sqrt(p.workMegapix * 1e6 / area));
+            seamScale = std::min(1.0, std::sqrt(p.seamMegapix * 1e6 / area));
+        }
+        Mat work;
+        resize(full, work, Size(), workScale, workScale, INTER_LINEAR_EXACT);
+        computeImageFeatures(finder, work, features[i]);
+        features[i].img_idx = i;
+        resize(full, seamImages[i], Size(), seamScale, seamScale, INTER_LINEAR_EXACT);
+    }
+    const double seamWorkAspect = seamScale / workScale;
+    emit sendStaticStitchStatus(STITCHING, 20);
+
+    Ptr<FeaturesMatcher> matcher;
+    if (p.estimatorType == 0)
+        matcher = makePtr<AffineBestOf2NearestMatcher>(false, false, p.matchConfidence, 6);
+    else if (p.estimatorType == 1)
+        matcher = makePtr<BestOf2NearestMatcher>(false, p.matchConfidence, 6, 6);
+    else {
+        qDebug().nospace() << "ss Unknown estimator type: '" << p.estimatorType;
+        emit sendStaticStitchStatus(ERROR_PARAMETER, 20);
+        return;
+    }
+    std::vector<MatchesInfo> pairwise;
+    (*matcher)(features, pairwise);
+    matcher->collectGarbage();
+
+    const std::vector<int> kept = leaveBiggestComponent(features, pairwise, p.panoramaConfidence);
+    std::vector<Mat> keptSeamImages;
+    std::vector<Size> keptFullSizes;
+    for (int idx : kept) {
+        keptSeamImages.push_back(seamImages[idx]);
+        keptFullSizes.push_back(fullSizes[idx]);
+    }
+    seamImages.swap(keptSeamImages);
+    fullSizes.swap(keptFullSizes);
+    const int n = static_cast<int>(kept.size());
+    qDebug() << "ss image size:" << n;
+    if (n < 2) {
+        qDebug() << "ss Need more images";
+        emit sendStaticStitchStatus(ERROR_NEED_MORE_IMAGES, 20);
+        return;
+    }
+
+    Ptr<Estimator> estimator;
+    if (p.estimatorType == 0)
+        estimator = makePtr<AffineBasedEstimator>();
+    else
+        estimator = makePtr<HomographyBasedEstimator>();
+    std::vector<CameraParams> cameras;
+    if (!(*estimator)(features, pairwise, cameras)) {
+        qDebug() << "ss Homography estimation failed.";
+        emit sendStaticStitchStatus(ERROR_HOMO_ESTIMATION, 20);
+        return;
+    }
+    for (auto &camera : cameras) {
+        Mat r;
+        camera.R.convertTo(r, CV_32F);
+        camera.R = r;
+    }
+
+    Ptr<BundleAdjusterBase> adjuster;
+    switch (p.bundleAdjustType) {
+    case 0:
+        adjuster = makePtr<NoBundleAdjuster>();
+        break;
+    case 1:
+        adjuster = makePtr<BundleAdjusterRay>();
+        break;
+    case 2:
+        adjuster = makePtr<BundleAdjusterReproj>();
+        break;
+    default:
+        qDebug() << "ss Unknown bundle adjustment cost function:" << p.bundleAdjustType;
+        emit sendStaticStitchStatus(ERROR_PARAMETER, 20);
+        return;
+    }
+    adjuster->setConfThresh(p.panoramaConfidence);
+    Mat_<uchar> refine = Mat::zeros(3, 3, CV_8U);
+    const std::pair<int, int> refineEntries[5] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}};
+    for (std::size_t i = 0; i < 5 && i < p.refineMask.size(); ++i)
+        if (p.refineMask[i] == 'x')
+            refine(refineEntries[i].first, refineEntries[i].second) = 1;
+    adjuster->setRefinementMask(refine);
+    if (!(*adjuster)(features, pairwise, cameras)) {
+        qDebug() << "ss Camera parameters adjusting failed.";
+        emit sendStaticStitchStatus(ERROR_HOMO_ESTIMATION, 20);
+        return;
+    }
+
+    std::vector<double> focals;
+    for (const auto &camera : cameras)
+        focals.push_back(camera.focal);
+    std::sort(focals.begin(), focals.end());
+    float panoramaScale = focals.size() % 2 == 1
+        ? static_cast<float>(focals[focals.size() / 2])
+        : static_cast<float>(focals[focals.size() / 2 - 1] + focals[focals.size() / 2]) * 0.5f;
+
+    if (p.waveCorrectType != -1) {
+        std::vector<Mat> rmats;
+        for (const auto &camera : cameras)
+            rmats.push_back(camera.R.clone());
+        waveCorrect(rmats, p.waveCorrectType == 1 ? WAVE_CORRECT_VERT : WAVE_CORRECT_HORIZ);
+        for (std::size_t i = 0; i < cameras.size(); ++i)
+            cameras[i].R = rmats[i];
+    }
+
+    const Ptr<WarperCreator> warperCreator = makeWarperCreator(p.warperType);
+    if (!warperCreator) {
+        qDebug().nospace() << "ss Can't create the following warper: " << p.warperType;
+        emit sendStaticStitchStatus(ERROR_PARAMETER, 20);
+        return;
+    }
+    Ptr<RotationWarper> warper = warperCreator->create(static_cast<float>(panoramaScale * seamWorkAspect));
+
+    std::vector<Point> corners(n);
+    std::vector<UMat> masksWarped(n), imagesWarped(n), imagesWarpedF(n);
+    std::vector<Size> sizes(n);
+    for (int i = 0; i < n; ++i) {
+        Mat_<float> K;
+        cameras[i].K().convertTo(K, CV_32F);
+        const float a = static_cast<float>(seamWorkAspect);
+        K(0, 0) *= a;
+        K(0, 2) *= a;
+        K(1, 1) *= a;
+        K(1, 2) *= a;
+        corners[i] = warper->warp(seamImages[i], K, cameras[i].R, INTER_LINEAR, BORDER_REFLECT, imagesWarped[i]);
+        sizes[i] = imagesWarped[i].size();
+        Mat mask(seamImages[i].size(), CV_8U, Scalar::all(255));
+        warper->warp(mask, K, cameras[i].R, INTER_NEAREST, BORDER_CONSTANT, masksWarped[i]);
+        imagesWarped[i].convertTo(imagesWarpedF[i], CV_32F);
+    }
+
+    Ptr<ExposureCompensator> compensator = ExposureCompensator::createDefault(p.exposureType);
+    if (auto gain = compensator.dynamicCast<GainCompensator>())
+        gain->setNrFeeds(p.exposureFeeds);
+    if (auto channels = compensator.dynamicCast<ChannelsCompensator>())
+        channels->setNrFeeds(p.exposureFeeds);
+    if (auto blocks = compensator.dynamicCast<BlocksCompensator>()) {
+        blocks->setNrFeeds(p.exposureFeeds);
+        blocks->setNrGainsFilteringIterations(p.exposureFilterIterations);
+        blocks->setBlockSize(p.exposureBlockSize, p.exposureBlockSize);
+    }
+    compensator->feed(corners, imagesWarped, masksWarped);
+    emit sendStaticStitchStatus(STITCHING, 30);
+
+    const Ptr<SeamFinder> seamFinder = makeSeamFinder(p.seamFinderType);
+    if (!seamFinder) {
+        qDebug() << "ss Can't create the seam finder:" << p.seamFinderType;
+        emit sendStaticStitchStatus(ERROR_PARAMETER, 30);
+        return;
+    }
+    seamFinder->find(imagesWarpedF, corners, masksWarped);
+    seamImages.clear();
+    imagesWarped.clear();
+    imagesWarpedF.clear();
+    emit sendStaticStitchStatus(STITCHING, 45);
+
+    // Composition at full resolution (or the compose megapixels), one image
+    // at a time.
+    const double area0 = static_cast<double>(images[kept[0]].size().area());
+    const double composeScale =
+        p.composeMegapix > 0 ? std::min(1.0, std::sqrt(p.composeMegapix * 1e6 / area0)) : 1.0;
+    const double composeWorkAspect = composeScale / workScale;
+    panoramaScale = static_cast<float>(panoramaScale * composeWorkAspect);
+    warper = warperCreator->create(panoramaScale);
+    const bool rescale = std::abs(composeScale - 1) > 1e-1;
+    for (int i = 0; i < n; ++i) {
+        cameras[i].focal *= composeWorkAspect;
+        cameras[i].ppx *= composeWorkAspect;
+        cameras[i].ppy *= composeWorkAspect;
+        Size size = fullSizes[i];
+        if (rescale) {
+            size.width = cvRound(fullSizes[i].width * composeScale);
+            size.height = cvRound(fullSizes[i].height * composeScale);
+        }
+        Mat K;
+        cameras[i].K().convertTo(K, CV_32F);
+        const Rect roi = warper->warpRoi(size, K, cameras[i].R);
+        corners[i] = roi.tl();
+        sizes[i] = roi.size();
+    }
+
+    Ptr<Blender> blender;
+    const ComposeProbe probe = g_composeProbe.load();
+    for (int i = 0; i < n; ++i) {
+        if (probe)
+            probe(i);
+        Mat image;
+        const Mat &full = images[kept[i]];
+        if (rescale)
+            resize(full, image, Size(), composeScale, composeScale, INTER_LINEAR_EXACT);
+        else
+            image = full;
+        Mat K;
+        cameras[i].K().convertTo(K, CV_32F);
+        Mat warped, maskWarped, warpedS;
+        warper->warp(image, K, cameras[i].R, INTER_LINEAR, BORDER_REFLECT, warped);
+        Mat mask(image.size(), CV_8U, Scalar::all(255));
+        warper->warp(mask, K, cameras[i].R, INTER_NEAREST, BORDER_CONSTANT, maskWarped);
+        compensator->apply(i, corners[i], warped, maskWarped);
+        warped.convertTo(warpedS, CV_16S);
+        image.release();
+        mask.release();
+
+        Mat dilated, seamMask;
+        dilate(masksWarped[i], dilated, Mat());
+        resize(dilated, seamMask, maskWarped.size(), 0, 0, INTER_LINEAR_EXACT);
+        maskWarped = seamMask & maskWarped;
+
+        if (!blender) {
+            blender = Blender::createDefault(p.blendType, false);
+            const Size dst = resultRoi(corners, sizes).size();
+            const float blendWidth = std::sqrt(static_cast<float>(dst.area())) * p.blendStrength;
+            if (blendWidth < 1.f) {
+                blender = Blender::createDefault(Blender::NO, false);
+            } else if (auto multiBand = blender.dynamicCast<MultiBandBlender>()) {
+                multiBand->setNumBands(static_cast<int>(std::ceil(std::log(blendWidth) / std::log(2.)) - 1.));
+            } else if (auto feather = blender.dynamicCast<FeatherBlender>()) {
+                feather->setSharpness(1.f / blendWidth);
+            }
+            blender->prepare(corners, sizes);
+        }
+        blender->feed(warpedS, maskWarped, corners[i]);
+        emit sendStaticStitchStatus(STITCHING, 45 + (54 * (i + 1)) / n);
+    }
+
+    Mat result, resultMask, result8;
+    blender->blend(result, resultMask);
+    result.convertTo(result8, CV_8UC3);
+    emit showDstImg(matToQImage(result8), QRect(), true);
+    emit sendStaticStitchStatus(STITCHING, 100);
+}

@@ -1,0 +1,950 @@
+// PictureStitch on tiles cut at known offsets from a specimen made at run
+// time: the live engine on its own thread fed VideoFrames of both buffer
+// kinds (placement, panorama, rectangle colours, growth, run signals, seams,
+// faults), the registration steps alone, and the static pipeline (both page
+// settings, failures, progress, fall-back, list handling, exceptions).
+#include "Smart/PictureStitch.h"
+#include "Smart/tests/StitchPictures.h"
+
+#include "video/AlignedMalloc.h"
+#include "video/VideoFrameConversions.h"
+
+#include <QPainter>
+#include <QThread>
+#include <QtTest>
+
+#include <opencv2/imgproc.hpp>
+
+#include <atomic>
+#include <functional>
+#include <new>
+
+using namespace StitchPictures;
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+constexpr int kStepX = 256, kStepY = 192; // 0.4 of a frame side
+
+const cv::Mat &source()
+{
+    static const cv::Mat s = specimen(3400, 2700);
+    return s;
+}
+const cv::Point kStart(1380, 1110); // leaves room for the spiral on every side
+
+struct Frame
+{
+    VideoFrame frame;
+    cv::Point truth{-1, -1}; // specimen position of a frame that may be placed
+};
+
+// One rest after a move: a motion-blurred frame on the way (too small a
+// step to be placed), then two still frames at the rest.
+void addRest(std::vector<Frame> &out, cv::Point from, cv::Point to, double rotation = 0)
+{
+    const int n = static_cast<int>(out.size());
+    const cv::Point mid = from + (to - from) / 4;
+    out.push_back({toVideoFrame(tile(source(), mid.x, mid.y, kW, kH, {0, 2, 0, 15, unsigned(n)}),
+                                n % 2 ? BufferKind::I420 : BufferKind::RGB24)});
+    for (int k = 1; k <= 2; ++k)
+        out.push_back({toVideoFrame(tile(source(), to.x, to.y, kW, kH, {rotation, 2, 0.6, 0, unsigned(n + k)}),
+                                    (n + k) % 2 ? BufferKind::I420 : BufferKind::RGB24),
+                       to});
+}
+
+// Right 4, down 4, left 8, up 8: the canvas grows on every side once and
+// the path never comes back over itself.
+std::vector<cv::Point> spiral()
+{
+    std::vector<cv::Point> rests{kStart};
+    auto go = [&](int dx, int dy, int steps) {
+        for (int i = 0; i < steps; ++i)
+            rests.push_back(rests.back() + cv::Point(dx, dy));
+    };
+    go(kStepX, 0, 4);
+    go(0, kStepY, 4);
+    go(-kStepX, 0, 8);
+    go(0, -kStepY, 8);
+    return rests;
+}
+
+std::vector<Frame> panFrames(const std::vector<cv::Point> &rests)
+{
+    std::vector<Frame> frames{{toVideoFrame(tile(source(), rests[0].x, rests[0].y, kW, kH, {0, 2, 0, 0, 99}),
+                                            BufferKind::I420),
+                               rests[0]}};
+    for (std::size_t i = 1; i < rests.size(); ++i)
+        addRest(frames, rests[i - 1], rests[i], i % 5 == 0 ? 0.1 : 0.0);
+    return frames;
+}
+
+cv::Mat qimageToBgr(const QImage &image)
+{
+    return QImageToMat(image.convertToFormat(QImage::Format_RGB888));
+}
+
+// What the engine emitted, in order, as the page would see it.
+struct Event
+{
+    enum Kind { Dst, Ref, Cur, End, Failed } kind;
+    QRect rect;
+    QColor color;
+    QImage image;
+    bool global = false;
+    int result = 0;
+};
+
+// The engine on its own thread; every getNextVideoFrame is answered with the
+// next frame of the script, as the page does.
+class LiveRig : public QObject
+{
+public:
+    explicit LiveRig(int mode)
+    {
+        engine = new PictureStitch(0);
+        engine->setStitchMode(mode);
+        engine->moveToThread(&thread);
+        connect(&thread, &QThread::finished, engine, &QObject::deleteLater);
+        connect(engine, &PictureStitch::getNextVideoFrame, this, [this] {
+            ++requests;
+            feed();
+        });
+        connect(engine, &PictureStitch::showDstImg, this, [this](QImage img, QRect rect, bool global) {
+            events.push_back({Event::Dst, rect, QColor(), img, global});
+        });
+        connect(engine, &PictureStitch::showRefRect, this,
+                [this](QRect rect, QColor color) { events.push_back({Event::Ref, rect, color}); });
+        connect(engine, &PictureStitch::showCurRect, this,
+                [this](QRect rect, QColor color) { events.push_back({Event::Cur, rect, color}); });
+        connect(engine, &PictureStitch::stitchEnd, this, [this] { events.push_back({Event::End}); });
+        connect(engine, &PictureStitch::stitchFailed, this, [this](PictureStitch::StitchResult r) {
+            events.push_back({Event::Failed, {}, {}, {}, false, int(r)});
+            failed = true;
+        });
+        thread.start();
+    }
+    ~LiveRig() override
+    {
+        thread.quit();
+        thread.wait();
+    }
+
+    void invoke(std::function<void(PictureStitch *)> call)
+    {
+        QMetaObject::invokeMethod(engine, [this, call] { call(engine); }, Qt::QueuedConnection);
+    }
+    // Waits until every call queued so far has run and its signals arrived
+    // (a static run may take minutes under a sanitizer).
+    void flush()
+    {
+        std::atomic<bool> done{false};
+        QMetaObject::invokeMethod(engine, [this, &done] {
+            QMetaObject::invokeMethod(this, [&done] { done = true; }, Qt::QueuedConnection);
+        }, Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 600000);
+    }
+    void start() { invoke([](PictureStitch *e) { e->onStart(); }); }
+    void stop() { invoke([](PictureStitch *e) { e->onStop(); }); }
+    void feed()
+    {
+        if (next >= frames.size()) {
+            finished = true;
+            return;
+        }
+        const VideoFrame f = frames[next++].frame;
+        invoke([f](PictureStitch *e) { e->onRecvVideoFrame(f); });
+    }
+    // Starts a run and feeds the whole script (or until the run fails).
+    bool run()
+    {
+        start();
+        feed();
+        return QTest::qWaitFor([this] { return finished || failed; }, 240000);
+    }
+    std::vector<Event> of(Event::Kind kind) const
+    {
+        std::vector<Event> out;
+        for (const auto &e : events)
+            if (e.kind == kind)
+                out.push_back(e);
+        return out;
+    }
+
+    QThread thread;
+    PictureStitch *engine;
+    std::vector<Frame> frames;
+    std::size_t next = 0;
+    int requests = 0;
+    bool finished = false;
+    bool failed = false;
+    std::vector<Event> events;
+};
+
+// Per handled frame (one current rectangle each): its colour and the rect
+// of the placement it caused, if any; frames that emitted nothing (skipped)
+// are left out.
+struct FrameOutcome
+{
+    QColor color;
+    QRect placed;
+};
+std::vector<FrameOutcome> outcomes(const std::vector<Event> &events)
+{
+    std::vector<FrameOutcome> out;
+    QRect pending;
+    for (const auto &e : events) {
+        if (e.kind == Event::Ref && e.color == QColor(Qt::blue))
+            pending = e.rect;
+        if (e.kind == Event::Cur && !e.rect.isNull()) {
+            out.push_back({e.color, pending});
+            pending = QRect();
+        }
+    }
+    return out;
+}
+
+std::vector<cv::Mat> gridTiles(int cols, int rows, int w, int h, int step, std::vector<cv::Point> *truth)
+{
+    std::vector<cv::Mat> tiles;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const cv::Point at(300 + c * step, 300 + r * step * h / w);
+            tiles.push_back(tile(source(), at.x, at.y, w, h, {0, 1.5, 0, 0, unsigned(7 * r + c)}));
+            if (truth)
+                truth->push_back(at);
+        }
+    return tiles;
+}
+
+// Two tiles with 45 % overlap.
+std::vector<cv::Mat> pairTiles()
+{
+    return gridTiles(2, 1, 640, 480, 352, nullptr);
+}
+
+void scanSettings(PictureStitch &s)
+{
+    s.setEstimatorType(0);
+    s.setBundleAdjust(0);
+    s.setPanoramaStraighten(-1);
+    s.setProjectionType(1);
+}
+
+void panoramaSettings(PictureStitch &s)
+{
+    s.setEstimatorType(1);
+    s.setBundleAdjust(1);
+    s.setPanoramaStraighten(0);
+    s.setProjectionType(0);
+}
+
+struct StaticRun
+{
+    std::vector<std::pair<int, int>> statuses;
+    QImage panorama;
+    int ends = 0;
+};
+
+StaticRun runStatic(PictureStitch &s)
+{
+    StaticRun run;
+    auto c1 = QObject::connect(&s, &PictureStitch::sendStaticStitchStatus,
+                               [&](PictureStitch::Status st, int pct) { run.statuses.push_back({int(st), pct}); });
+    auto c2 = QObject::connect(&s, &PictureStitch::showDstImg, [&](QImage img, QRect, bool) { run.panorama = img; });
+    auto c3 = QObject::connect(&s, &PictureStitch::stitchEnd, [&] { ++run.ends; });
+    s.onStart();
+    QObject::disconnect(c1);
+    QObject::disconnect(c2);
+    QObject::disconnect(c3);
+    return run;
+}
+
+std::atomic<int> g_allocations{0};
+std::atomic<int> g_failFrom{0}; // allocations from this one on fail
+void *countingAllocator(std::size_t bytes, std::size_t alignment)
+{
+    return ++g_allocations >= g_failFrom ? nullptr : AlignedMalloc(bytes, alignment);
+}
+
+void throwingProbe(int index)
+{
+    if (index == 1)
+        throw std::bad_alloc();
+}
+
+} // namespace
+
+class TestPictureStitch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void livePanoramaBothModes_data();
+    void livePanoramaBothModes();
+    void rectangleColours_data();
+    void rectangleColours();
+    void resolutionChangeEndsRun();
+    void startStopRestart();
+    void seamBlending();
+    void allocationFailureEndsRun_data();
+    void allocationFailureEndsRun();
+    void coarseMatchCases_data();
+    void coarseMatchCases();
+    void fineMatchCorrects();
+    void textureWindowAndDifference();
+    void staticPanoramas_data();
+    void staticPanoramas();
+    void staticFailures_data();
+    void staticFailures();
+    void staticUnknownFeatureFallsBack();
+    void composeBadAllocReported();
+    void settersDuringRuns();
+};
+
+void TestPictureStitch::initTestCase()
+{
+    qRegisterMetaType<VideoFrame>("VideoFrame");
+    qRegisterMetaType<PictureStitch::Status>("PictureStitch::Status");
+    qRegisterMetaType<PictureStitch::StitchResult>("PictureStitch::StitchResult");
+    QVERIFY(!source().empty());
+}
+
+void TestPictureStitch::livePanoramaBothModes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("bound");
+    // Bounds per placement, relative to the previous one: the fine step is
+    // sub-pixel but truncated (1 px); the coarse step averages key points
+    // rounded to whole pixels at full resolution (640 x 480 is below the
+    // matching area) and tiles turned by 0.1 degree shift their corners by
+    // up to 0.6 px, so 2 px.
+    QTest::newRow("high quality") << int(PictureStitch::HIGH_QUALITY) << 1;
+    QTest::newRow("fast") << int(PictureStitch::FAST) << 2;
+}
+
+void TestPictureStitch::livePanoramaBothModes()
+{
+    QFETCH(int, mode);
+    QFETCH(int, bound);
+    const auto rests = spiral();
+    LiveRig rig(mode);
+    rig.frames = panFrames(rests);
+    QVERIFY(rig.run());
+    QVERIFY(!rig.failed);
+    rig.stop();
+    rig.flush();
+
+    // Replay what the view sees: whole canvases replace, parts paint over.
+    QImage view;
+    std::vector<std::pair<QRect, cv::Point>> placements; // canvas rect, truth
+    cv::Point shiftTotal(0, 0);
+    int frameIndex = 0;
+    QRect pendingRef;
+    int grewLeft = 0, grewRight = 0, grewUp = 0, grewDown = 0;
+    QImage finalCrop;
+    for (const auto &e : rig.events) {
+        if (e.kind == Event::Dst && e.rect.isNull()) {
+            finalCrop = e.image;
+        } else if (e.kind == Event::Dst && e.global) {
+            if (!view.isNull()) {
+                // Growth: the old view reappears shifted, apart from the new frame.
+                const int dw = e.image.width() - view.width(), dh = e.image.height() - view.height();
+                QVERIFY(dw > 0 || dh > 0);
+                const cv::Point truthStep = rig.frames[frameIndex].truth - placements.back().second;
+                const cv::Point shift(truthStep.x < 0 ? dw : 0, truthStep.y < 0 ? dh : 0);
+                grewLeft += truthStep.x < 0 && dw > 0;
+                grewRight += truthStep.x > 0 && dw > 0;
+                grewUp += truthStep.y < 0 && dh > 0;
+                grewDown += truthStep.y > 0 && dh > 0;
+                shiftTotal += shift;
+                for (auto &p : placements)
+                    p.first.translate(shift.x, shift.y);
+                QImage expected(e.image.size(), QImage::Format_RGB888);
+                expected.fill(Qt::black);
+                {
+                    QPainter painter(&expected);
+                    painter.drawImage(shift.x, shift.y, view);
+                    painter.fillRect(e.rect, Qt::black);
+                }
+                QImage got = e.image.convertToFormat(QImage::Format_RGB888);
+                {
+                    QPainter painter(&got);
+                    painter.fillRect(e.rect, Qt::black);
+                }
+                QVERIFY2(got == expected, "grown canvas does not hold the old one shifted");
+            }
+            view = e.image.convertToFormat(QImage::Format_RGB888);
+        } else if (e.kind == Event::Dst) {
+            QPainter painter(&view);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(e.rect.topLeft(), e.image);
+        } else if (e.kind == Event::Ref && e.color == QColor(Qt::blue)) {
+            pendingRef = e.rect;
+        } else if (e.kind == Event::Cur && !e.rect.isNull()) {
+            if (!pendingRef.isNull()) {
+                QVERIFY2(rig.frames[frameIndex].truth.x >= 0, qPrintable(QString("frame %1 placed").arg(frameIndex)));
+                placements.push_back({pendingRef, rig.frames[frameIndex].truth});
+                pendingRef = QRect();
+            }
+            ++frameIndex;
+        }
+    }
+    QCOMPARE(frameIndex, int(rig.frames.size()));
+    QCOMPARE(int(placements.size()), int(rests.size()));
+    QVERIFY(grewLeft == 1 && grewRight == 1 && grewUp == 1 && grewDown == 1);
+
+    // Every placement against the previous one, and the growth moved the
+    // positions with the content.
+    for (std::size_t i = 1; i < placements.size(); ++i) {
+        const QPoint step = placements[i].first.topLeft() - placements[i - 1].first.topLeft();
+        const cv::Point truth = placements[i].second - placements[i - 1].second;
+        QVERIFY2(std::abs(step.x() - truth.x) <= bound && std::abs(step.y() - truth.y) <= bound,
+                 qPrintable(QString("placement %1: %2,%3 for %4,%5").arg(i).arg(step.x()).arg(step.y())
+                                .arg(truth.x).arg(truth.y)));
+    }
+
+    // The final crop is the view inside the bounds of everything placed.
+    QRect bounds;
+    for (const auto &p : placements)
+        bounds |= p.first;
+    QCOMPARE(finalCrop.size(), bounds.size());
+    QVERIFY(finalCrop.convertToFormat(QImage::Format_RGB888) == view.copy(bounds));
+
+    // Away from seams the panorama shows the specimen: the middle of each
+    // placed tile against the specimen at its true place.
+    const cv::Mat pano = qimageToBgr(view);
+    for (const auto &p : placements) {
+        const cv::Rect inner(p.first.x() + kW / 4, p.first.y() + kH / 4, kW / 2, kH / 2);
+        cv::Mat a, b, diff;
+        cv::cvtColor(pano(inner), a, cv::COLOR_BGR2GRAY);
+        cv::cvtColor(source()(cv::Rect(p.second.x + kW / 4, p.second.y + kH / 4, kW / 2, kH / 2)), b,
+                     cv::COLOR_BGR2GRAY);
+        cv::absdiff(a, b, diff);
+        const double m = cv::mean(diff)[0];
+        QVERIFY2(m < 6.0, qPrintable(QString("tile at %1,%2 differs by %3").arg(p.second.x).arg(p.second.y).arg(m)));
+    }
+}
+
+void TestPictureStitch::rectangleColours_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("turn");
+    QTest::addColumn<int>("turnedColour");
+    // A 0.3 degree turn passes the fast limit (0.5); 1 degree fails the
+    // high-quality one (0.2). The limits themselves: coarseMatchCases.
+    QTest::newRow("high quality, 1 degree") << int(PictureStitch::HIGH_QUALITY) << 1.0 << 3;
+    QTest::newRow("fast, 0.3 degree") << int(PictureStitch::FAST) << 0.3 << 0;
+}
+
+void TestPictureStitch::rectangleColours()
+{
+    QFETCH(int, mode);
+    QFETCH(double, turn);
+    QFETCH(int, turnedColour);
+    const QColor colours[4] = {Qt::yellow, Qt::green, Qt::red, Qt::magenta};
+    const cv::Point p0 = kStart, p1 = kStart + cv::Point(200, 0);
+    auto still = [&](cv::Point at, unsigned seed, BufferKind kind) {
+        return toVideoFrame(tile(source(), at.x, at.y, kW, kH, {0, 2, 0, 0, seed}), kind);
+    };
+    cv::Mat flat(kH, kW, CV_8UC3, cv::Scalar(90, 100, 110));
+    struct Row
+    {
+        VideoFrame frame;
+        int colour; // -1: not checked, -2: skipped, -3: anything but magenta
+        int placed; // -1: not checked
+    };
+    const bool hq = mode == PictureStitch::HIGH_QUALITY;
+    // The frames at p1 (3 to 5): the stage moves, then rests; exactly one
+    // of them is placed, which one depends on the mode's stillness limit.
+    const std::vector<Row> rows = {
+        {still(p0, 1, BufferKind::I420), 0, 1},                                           // first frame
+        {still(p0, 2, BufferKind::RGB24), 0, 0},                                          // step too small
+        {still(p0 + cv::Point(500, 0), 6, BufferKind::RGB24), 0, 0},                     // step too large
+        {toVideoFrame(tile(source(), p1.x, p1.y, kW, kH, {0, 2, 0, 15, 3}), BufferKind::I420), hq ? 1 : -1,
+         hq ? 0 : -1},                                                                    // moving
+        {still(p1, 4, BufferKind::RGB24), -1, -1},
+        {still(p1, 5, BufferKind::I420), 0, -1},
+        {toVideoFrame(tile(source(), p1.x + 200, p1.y, kW, kH, {turn, 2, 0, 0, 7}), BufferKind::I420),
+         turnedColour == 3 ? 3 : -3, turnedColour == 3 ? 0 : -1},                        // turned
+        {toVideoFrame(flat, BufferKind::RGB24), 2, 0},                                    // too few points
+        {VideoFrame(), -2, 0},                                                            // empty: skipped
+        {toVideoFrame(flat, BufferKind::I420), 2, 0},
+    };
+    LiveRig rig(mode);
+    for (const auto &r : rows)
+        rig.frames.push_back({r.frame});
+    QVERIFY(rig.run());
+    rig.flush();
+    QVERIFY(!rig.failed);
+    QCOMPARE(rig.requests, int(rows.size()));
+
+    const auto got = outcomes(rig.events);
+    std::vector<Row> handled;
+    for (const auto &r : rows)
+        if (r.colour != -2)
+            handled.push_back(r);
+    QCOMPARE(got.size(), handled.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const QString where = QString("frame %1 colour %2").arg(i).arg(got[i].color.name());
+        if (handled[i].colour >= 0)
+            QVERIFY2(got[i].color == colours[handled[i].colour], qPrintable(where));
+        if (handled[i].colour == -3)
+            QVERIFY2(got[i].color != QColor(Qt::magenta), qPrintable(where));
+        if (handled[i].placed >= 0)
+            QVERIFY2(got[i].placed.isNull() != bool(handled[i].placed), qPrintable(where + " placement"));
+    }
+    std::vector<QRect> atP1;
+    for (int i = 3; i <= 5; ++i)
+        if (!got[i].placed.isNull())
+            atP1.push_back(got[i].placed);
+    QCOMPARE(int(atP1.size()), 1);
+    const QPoint step = atP1[0].topLeft() - got[0].placed.topLeft();
+    QVERIFY(std::abs(step.x() - 200) <= 1 && std::abs(step.y()) <= 1);
+}
+
+void TestPictureStitch::resolutionChangeEndsRun()
+{
+    LiveRig rig(PictureStitch::HIGH_QUALITY);
+    rig.frames = {{toVideoFrame(tile(source(), kStart.x, kStart.y, kW, kH), BufferKind::RGB24)},
+                  {toVideoFrame(tile(source(), kStart.x, kStart.y, kW / 2, kH / 2), BufferKind::I420)}};
+    QVERIFY(rig.run());
+    rig.flush();
+    QVERIFY(rig.failed);
+    QCOMPARE(rig.requests, 1); // none after the frame that ended the run
+    const auto &ev = rig.events;
+    QVERIFY(ev.size() >= 6);
+    const std::size_t n = ev.size();
+    QCOMPARE(int(ev[n - 5].kind), int(Event::Dst));
+    QVERIFY(ev[n - 5].rect.isNull() && ev[n - 5].global);
+    QCOMPARE(ev[n - 5].image.size(), QSize(kW, kH)); // the panorama so far is kept
+    const cv::Mat kept = qimageToBgr(ev[n - 5].image);
+    cv::Mat diff;
+    cv::absdiff(kept, source()(cv::Rect(kStart.x, kStart.y, kW, kH)), diff);
+    QVERIFY(cv::mean(diff)[0] < 1.0);
+    QCOMPARE(int(ev[n - 4].kind), int(Event::Cur));
+    QVERIFY(ev[n - 4].rect.isNull() && !ev[n - 4].color.isValid());
+    QCOMPARE(int(ev[n - 3].kind), int(Event::Ref));
+    QVERIFY(ev[n - 3].rect.isNull() && !ev[n - 3].color.isValid());
+    QCOMPARE(int(ev[n - 2].kind), int(Event::End));
+    QCOMPARE(int(ev[n - 1].kind), int(Event::Failed));
+    QCOMPARE(ev[n - 1].result, int(PictureStitch::ERROR_INCONSISTENT_RESOLUTION));
+}
+
+void TestPictureStitch::startStopRestart()
+{
+    LiveRig rig(PictureStitch::FAST);
+    const VideoFrame f = toVideoFrame(tile(source(), kStart.x, kStart.y, kW, kH), BufferKind::I420);
+    rig.frames = {{f}};
+    QVERIFY(rig.run());
+    rig.flush();
+    auto kinds = [&] {
+        std::vector<int> k;
+        for (const auto &e : rig.events)
+            k.push_back(e.kind);
+        return k;
+    };
+    // Start clears (End); the first frame: whole canvas, reference, current.
+    QCOMPARE(kinds(), (std::vector<int>{Event::End, Event::Dst, Event::Ref, Event::Cur}));
+    QCOMPARE(rig.events[1].image.size(), QSize(4 * kW, 4 * kH));
+    QCOMPARE(rig.events[1].rect, QRect(kW * 3 / 2, kH * 3 / 2, kW, kH));
+    QCOMPARE(rig.events[3].color, QColor(Qt::yellow));
+
+    rig.events.clear();
+    rig.stop();
+    rig.stop(); // a second stop does nothing
+    rig.flush();
+    QCOMPARE(kinds(), (std::vector<int>{Event::Dst, Event::Cur, Event::Ref, Event::End}));
+    QVERIFY(rig.events[0].rect.isNull() && rig.events[0].global);
+    QCOMPARE(rig.events[0].image.size(), QSize(kW, kH));
+
+    // Frames after the stop are ignored; a restart begins a new canvas.
+    rig.events.clear();
+    rig.invoke([f](PictureStitch *e) { e->onRecvVideoFrame(f); });
+    rig.flush();
+    QVERIFY(rig.events.empty());
+    rig.start();
+    rig.invoke([f](PictureStitch *e) { e->onRecvVideoFrame(f); });
+    rig.flush();
+    QCOMPARE(kinds(), (std::vector<int>{Event::End, Event::Dst, Event::Ref, Event::Cur}));
+    QCOMPARE(rig.events[1].image.size(), QSize(4 * kW, 4 * kH));
+}
+
+void TestPictureStitch::seamBlending()
+{
+    // The distance transform on its own: one seed in a 3 x 5 field.
+    cv::Mat m(3, 5, CV_8UC1, cv::Scalar(255));
+    m.at<uchar>(1, 2) = 0;
+    PictureStitch::chamferDistance(m);
+    const cv::Mat expected = (cv::Mat_<uchar>(3, 5) << 255, 2, 1, 2, 255, 255, 1, 0, 1, 255, 255, 2, 1, 2, 255);
+    QCOMPARE(cv::countNonZero(m != expected), 0);
+
+    // Frame 1 with a pure black square on its right; frame 2, brighter by
+    // 40, placed 224 px to the right of it (RGB frames: exact pixels).
+    const int dx = 224;
+    cv::Mat first = tile(source(), kStart.x, kStart.y, kW, kH);
+    const cv::Rect square(560, 200, 40, 40);
+    first(square).setTo(cv::Scalar(0, 0, 0));
+    cv::Mat second = tile(source(), kStart.x + dx, kStart.y, kW, kH);
+    second += cv::Scalar(40, 40, 40);
+    LiveRig rig(PictureStitch::HIGH_QUALITY);
+    rig.frames = {{toVideoFrame(first, BufferKind::RGB24)},
+                  {toVideoFrame(second, BufferKind::RGB24)},
+                  {toVideoFrame(second, BufferKind::RGB24)}};
+    QVERIFY(rig.run());
+    rig.flush();
+    const auto got = outcomes(rig.events);
+    QCOMPARE(got.size(), std::size_t(3));
+    QVERIFY(!got[2].placed.isNull());
+    const int placedDx = got[2].placed.x() - got[0].placed.x();
+    QVERIFY(std::abs(placedDx - dx) <= 1);
+    QCOMPARE(got[2].placed.y(), got[0].placed.y());
+    QImage part;
+    for (const auto &e : rig.events)
+        if (e.kind == Event::Dst && e.rect == got[2].placed)
+            part = e.image;
+    QVERIFY(!part.isNull());
+    const cv::Mat out = qimageToBgr(part);
+    const int overlap = kW - placedDx;
+
+    // Over unpainted canvas the frame keeps its pixels exactly, black
+    // square of frame 1 included.
+    const cv::Rect fresh(overlap + 1, 0, kW - overlap - 1, kH);
+    QCOMPARE(cv::norm(out(fresh), second(fresh), cv::NORM_INF), 0.0);
+    const cv::Rect inSecond(square.x - placedDx, square.y, square.width, square.height);
+    QCOMPARE(cv::norm(out(inSecond), second(inSecond), cv::NORM_INF), 0.0);
+
+    // Over painted canvas the result runs from the canvas colour at the
+    // frame's left border to the frame colour where it meets unpainted canvas.
+    std::vector<double> lift;
+    for (int c = 0; c < overlap; c += 8) {
+        const cv::Rect column(c, kH / 3, 1, kH / 3);
+        cv::Mat o, s;
+        out(column).convertTo(o, CV_32F);
+        second(column).convertTo(s, CV_32F);
+        lift.push_back(40.0 - cv::mean(s - o)[0]); // 0: canvas colour, 40: frame colour
+    }
+    QVERIFY2(lift.front() < 6, qPrintable(QString::number(lift.front())));
+    QVERIFY2(lift.back() > 30, qPrintable(QString::number(lift.back())));
+    for (std::size_t i = 1; i < lift.size(); ++i)
+        QVERIFY2(lift[i] >= lift[i - 1] - 3, qPrintable(QString("column %1").arg(i * 8)));
+}
+
+void TestPictureStitch::allocationFailureEndsRun_data()
+{
+    QTest::addColumn<int>("failFrom");
+    QTest::addColumn<int>("placedBefore");
+    QTest::newRow("first canvas") << 1 << 0;
+    QTest::newRow("grown canvas") << 2 << 4; // the fifth rest needs growth
+}
+
+void TestPictureStitch::allocationFailureEndsRun()
+{
+    QFETCH(int, failFrom);
+    QFETCH(int, placedBefore);
+    g_allocations = 0;
+    g_failFrom = failFrom;
+    PictureStitch::setCanvasAllocator(countingAllocator);
+    auto rests = spiral();
+    rests.resize(5);
+    LiveRig rig(PictureStitch::HIGH_QUALITY);
+    rig.frames = panFrames(rests);
+    const bool ran = rig.run();
+    rig.flush();
+    PictureStitch::setCanvasAllocator(nullptr);
+    QVERIFY(ran);
+    QVERIFY(rig.failed);
+    QCOMPARE(rig.of(Event::Failed).front().result, int(PictureStitch::ERROR_EXPAND_CANVAS));
+    const auto ends = rig.of(Event::Dst);
+    const QImage kept = ends.back().image;
+    QVERIFY(ends.back().rect.isNull());
+    int placed = 0;
+    QRect bounds;
+    for (const auto &o : outcomes(rig.events))
+        if (!o.placed.isNull()) {
+            ++placed;
+            bounds |= o.placed;
+        }
+    QCOMPARE(placed, placedBefore);
+    QCOMPARE(kept.size(), bounds.size()); // the panorama so far, or none
+}
+
+void TestPictureStitch::coarseMatchCases_data()
+{
+    QTest::addColumn<QPoint>("shift");
+    QTest::addColumn<double>("turn");
+    QTest::addColumn<bool>("flat");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("colour"); // -1: unchanged (0)
+    QTest::newRow("right 300") << QPoint(300, 0) << 0.0 << false << 0 << 0;
+    QTest::newRow("up-left") << QPoint(-150, -90) << 0.0 << false << 0 << 0;
+    QTest::newRow("down 200") << QPoint(0, 200) << 0.0 << false << 0 << 0;
+    QTest::newRow("too small") << QPoint(60, -40) << 0.0 << false << 1 << 0;
+    QTest::newRow("too large") << QPoint(500, 0) << 0.0 << false << 2 << 0;
+    QTest::newRow("turned") << QPoint(200, 0) << 1.0 << false << 3 << 3;
+    QTest::newRow("turned within the fast limit") << QPoint(200, 0) << 0.3 << false << 0 << 0;
+    QTest::newRow("no texture") << QPoint(200, 0) << 0.0 << true << -1 << 2;
+}
+
+void TestPictureStitch::coarseMatchCases()
+{
+    QFETCH(QPoint, shift);
+    QFETCH(double, turn);
+    QFETCH(bool, flat);
+    QFETCH(int, code);
+    QFETCH(int, colour);
+    cv::Mat ref, gray;
+    cv::cvtColor(tile(source(), kStart.x, kStart.y, kW, kH, {0, 2, 0, 0, 1}), ref, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(tile(source(), kStart.x + shift.x(), kStart.y + shift.y(), kW, kH, {turn, 2, 0, 0, 2}), gray,
+                 cv::COLOR_BGR2GRAY);
+    if (flat)
+        gray.setTo(100);
+    PictureStitch s;
+    // Rotation limit 0.5 (fast); a wrong prediction of (7, 7) still overlaps.
+    s.setRegistrationState(1.0, 1.0, {0, 0}, {7, 7}, kW, kH, 0.5, 2.0f);
+    QCOMPARE(s.coarseMatch(gray, ref), code);
+    QCOMPARE(s.rectColorIndex(), colour);
+    if (code == 0 || code == 1) {
+        // Offset convention: the reference pixel at frame pixel + offset.
+        QVERIFY(std::abs(s.offset().x - shift.x()) <= 1 && std::abs(s.offset().y - shift.y()) <= 1);
+        QCOMPARE(s.scaledOffset(), s.offset()); // scale 1
+    } else if (code == -1) {
+        QCOMPARE(s.scaledOffset(), cv::Point(0, 0));
+    } else {
+        QCOMPARE(s.offset(), cv::Point(0, 0));
+    }
+
+    // At a reduced matching scale the scaled and full offsets differ by it.
+    if (code == 0 && shift == QPoint(300, 0)) {
+        PictureStitch half;
+        half.setRegistrationState(0.5, 1.0, {0, 0}, {0, 0}, kW, kH, 0.2, 4.0f);
+        QCOMPARE(half.coarseMatch(gray, ref), 0);
+        QVERIFY(std::abs(half.scaledOffset().x - 150) <= 1 && std::abs(half.offset().x - 300) <= 2);
+    }
+}
+
+void TestPictureStitch::fineMatchCorrects()
+{
+    cv::Mat ref, gray;
+    cv::cvtColor(tile(source(), kStart.x, kStart.y, kW, kH, {0, 1, 0, 0, 1}), ref, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(tile(source(), kStart.x + 250, kStart.y + 30, kW, kH, {0, 1, 0, 0, 2}), gray, cv::COLOR_BGR2GRAY);
+    struct Case
+    {
+        cv::Point start;
+        float threshold;
+        int code;
+    };
+    // A coarse error under the threshold is corrected (truncation: 1 px);
+    // one at or over it leaves the offset as it was.
+    const Case cases[] = {{{251, 29}, 2.0f, 0}, {{249, 31}, 3.0f, 0}, {{254, 30}, 2.0f, -1}};
+    for (const auto &c : cases) {
+        PictureStitch s;
+        s.setRegistrationState(1.0, 1.0, c.start, {0, 0}, kW, kH, 0.2, c.threshold);
+        QCOMPARE(s.fineMatch(gray, ref), c.code);
+        if (c.code == 0)
+            QVERIFY(std::abs(s.offset().x - 250) <= 1 && std::abs(s.offset().y - 30) <= 1);
+        else
+            QCOMPARE(s.offset(), c.start);
+    }
+}
+
+void TestPictureStitch::textureWindowAndDifference()
+{
+    // A textured patch on a flat field: the window moves onto it.
+    cv::Mat gray(700, 1300, CV_8UC1, cv::Scalar(80));
+    cv::Mat patch;
+    cv::cvtColor(source()(cv::Rect(0, 0, 300, 200)), patch, cv::COLOR_BGR2GRAY);
+    patch.copyTo(gray(cv::Rect(900, 400, 300, 200)));
+    cv::Rect frameRect(0, 0, 1300, 700), refRect(10, 20, 1300, 700);
+    QVERIFY(PictureStitch::textureWindow(gray, frameRect, refRect, 1000) > 0);
+    QCOMPARE(frameRect.size(), cv::Size(1000, 699));
+    QCOMPARE(refRect.tl() - frameRect.tl(), cv::Point(10, 20)); // both move alike
+    QVERIFY(frameRect.contains({1199, 500}) && frameRect.x >= 200);
+
+    // No texture keeps the overlap's corner; under the largest side the
+    // window is one pixel smaller than the overlap.
+    cv::Mat flat(600, 800, CV_8UC1, cv::Scalar(80));
+    cv::Rect f(0, 0, 800, 600), r(5, 5, 800, 600);
+    QCOMPARE(PictureStitch::textureWindow(flat, f, r, 1000), 0.0);
+    QCOMPARE(f, cv::Rect(0, 0, 799, 599));
+    QCOMPARE(r, cv::Rect(5, 5, 799, 599));
+
+    // Stillness: nothing before, identical pictures, a uniform lift.
+    PictureStitch s;
+    s.setRegistrationState(1.0, 0.4, {0, 0}, {0, 0}, kW, kH, 0.2, 2.0f);
+    cv::Mat a;
+    cv::cvtColor(tile(source(), 0, 0, kW, kH), a, cv::COLOR_BGR2GRAY);
+    cv::min(a, 200, a);
+    QCOMPARE(s.frameDifference(cv::Mat(), a), 0.0);
+    QCOMPARE(s.frameDifference(a, a), 0.0);
+    QVERIFY(std::abs(s.frameDifference(a, a + 10) - 10.0) < 0.01);
+}
+
+void TestPictureStitch::staticPanoramas_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("bound");
+    // Both bounds are the located error of each tile after removing the
+    // common offset: the affine scan model is exact up to resampling; the
+    // homography and its refinement bend a flat scan slightly.
+    QTest::newRow("scan") << int(PictureStitch::SCAN) << 1.5;
+    QTest::newRow("panorama") << int(PictureStitch::PANORAMA) << 3.0;
+}
+
+void TestPictureStitch::staticPanoramas()
+{
+    QFETCH(int, mode);
+    QFETCH(double, bound);
+    std::vector<cv::Point> truth;
+    const auto tiles = gridTiles(3, 2, 640, 480, 420, &truth);
+    PictureStitch s(1);
+    mode == PictureStitch::SCAN ? scanSettings(s) : panoramaSettings(s);
+    QCOMPARE(s.checkStaticInputs(tiles), 0);
+    const StaticRun run = runStatic(s);
+    QVERIFY(!run.panorama.isNull());
+    QCOMPARE(run.ends, 1);
+    QVERIFY(run.statuses.size() >= 5);
+    QCOMPARE(run.statuses[0], std::make_pair(0, 20));
+    QCOMPARE(run.statuses[1], std::make_pair(0, 30));
+    QCOMPARE(run.statuses[2], std::make_pair(0, 45));
+    QCOMPARE(run.statuses.back(), std::make_pair(0, 100));
+    for (std::size_t i = 1; i < run.statuses.size(); ++i)
+        QVERIFY(run.statuses[i].first == 0 && run.statuses[i].second > run.statuses[i - 1].second);
+    QCOMPARE(int(run.statuses.size()), 3 + int(tiles.size()) + 1);
+
+    // Each tile located in the result against the truth (mean offset removed).
+    const cv::Mat pano = qimageToBgr(run.panorama);
+    for (double e : placementErrors(pano, tiles, truth))
+        QVERIFY2(e <= bound, qPrintable(QString("error %1").arg(e)));
+    QVERIFY(std::abs(pano.cols - (2 * 420 + 640)) < 40 && std::abs(pano.rows - (315 + 480)) < 40);
+}
+
+void TestPictureStitch::staticFailures_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("percentage");
+    QTest::newRow("one image") << "one" << int(PictureStitch::ERROR_NEED_MORE_IMAGES) << 20;
+    QTest::newRow("no overlap") << "apart" << int(PictureStitch::ERROR_NEED_MORE_IMAGES) << 20;
+    QTest::newRow("estimator") << "estimator" << int(PictureStitch::ERROR_PARAMETER) << 20;
+    QTest::newRow("bundle adjuster") << "adjuster" << int(PictureStitch::ERROR_PARAMETER) << 20;
+    QTest::newRow("warper") << "warper" << int(PictureStitch::ERROR_PARAMETER) << 20;
+    QTest::newRow("seam finder") << "seam" << int(PictureStitch::ERROR_PARAMETER) << 30;
+    QTest::newRow("library exception") << "exposure" << int(PictureStitch::ERROR_HOMO_ESTIMATION) << 0;
+}
+
+void TestPictureStitch::staticFailures()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, status);
+    QFETCH(int, percentage);
+    auto tiles = pairTiles();
+    PictureStitch s(1);
+    scanSettings(s);
+    if (setup == "one")
+        tiles.resize(1);
+    if (setup == "apart")
+        tiles[1] = specimen(640, 480, 12345);
+    if (setup == "estimator")
+        s.setEstimatorType(5);
+    if (setup == "adjuster")
+        s.setBundleAdjust(7);
+    if (setup == "warper")
+        s.setProjectionType(9);
+    if (setup == "seam")
+        s.setSeamFinder(6);
+    if (setup == "exposure")
+        s.setExposureCompensation(9);
+    QCOMPARE(s.checkStaticInputs(tiles), setup == "one" ? 1 : 0);
+    const StaticRun run = runStatic(s);
+    QVERIFY(run.panorama.isNull());
+    QCOMPARE(run.ends, 1);
+    QVERIFY(!run.statuses.empty());
+    QCOMPARE(run.statuses.back(), std::make_pair(status, percentage));
+    for (std::size_t i = 0; i + 1 < run.statuses.size(); ++i)
+        QCOMPARE(run.statuses[i].first, int(PictureStitch::STITCHING));
+}
+
+void TestPictureStitch::staticUnknownFeatureFallsBack()
+{
+    PictureStitch s(1);
+    scanSettings(s);
+    s.setFeatureType(7);
+    QVERIFY(s.checkStaticInputs(pairTiles()) == 0);
+    QTest::ignoreMessage(QtDebugMsg, "Unknown 2D features type: 7, using the default feature type: AKAZE.");
+    const StaticRun first = runStatic(s);
+    QVERIFY(!first.panorama.isNull());
+    QCOMPARE(first.statuses.back(), std::make_pair(0, 100));
+
+    // The list is emptied after every run: a second run has nothing.
+    const StaticRun second = runStatic(s);
+    QCOMPARE(second.statuses,
+             (std::vector<std::pair<int, int>>{{0, 20}, {int(PictureStitch::ERROR_NEED_MORE_IMAGES), 20}}));
+}
+
+void TestPictureStitch::composeBadAllocReported()
+{
+    PictureStitch s(1);
+    scanSettings(s);
+    const auto tiles = pairTiles();
+    s.checkStaticInputs(tiles);
+    PictureStitch::setComposeProbe(throwingProbe);
+    const StaticRun failed = runStatic(s);
+    PictureStitch::setComposeProbe(nullptr);
+    QVERIFY(failed.panorama.isNull());
+    QCOMPARE(failed.ends, 1);
+    QCOMPARE(failed.statuses.back(), std::make_pair(int(PictureStitch::ERROR_HOMO_ESTIMATION), 0));
+
+    s.checkStaticInputs(tiles);
+    const StaticRun next = runStatic(s);
+    QVERIFY(!next.panorama.isNull());
+    QCOMPARE(next.statuses.back(), std::make_pair(0, 100));
+}
+
+void TestPictureStitch::settersDuringRuns()
+{
+    // The page calls the setters from its own thread while runs go on.
+    std::atomic<bool> stop{false};
+    PictureStitch *target = nullptr;
+    LiveRig rig(PictureStitch::HIGH_QUALITY);
+    target = rig.engine;
+    QThread *hammer = QThread::create([&] {
+        for (int i = 0; !stop; ++i) {
+            if (i % 500 == 0)
+                target->setStitchMode(PictureStitch::HIGH_QUALITY);
+            target->setFeatureType(2);
+            target->setMatchConfidence(0.65f);
+            target->setBlendStrength(0.05f);
+            target->setSeamFinder(2);
+            QThread::yieldCurrentThread();
+        }
+    });
+    hammer->start();
+    auto rests = spiral();
+    rests.resize(3);
+    rig.frames = panFrames(rests);
+    QVERIFY(rig.run());
+    rig.flush();
+    QVERIFY(!rig.failed);
+    QCOMPARE(int(rig.of(Event::Ref).size()), 3);
+
+    // A static run on the engine's thread with the same setters going.
+    std::vector<std::pair<int, int>> statuses;
+    connect(rig.engine, &PictureStitch::sendStaticStitchStatus, this,
+            [&](PictureStitch::Status st, int pct) { statuses.push_back({int(st), pct}); });
+    target->checkStaticInputs(pairTiles());
+    rig.invoke([](PictureStitch *e) {
+        e->setStaticStitching(1);
+        e->onStart();
+        e->setStaticStitching(0);
+    });
+    rig.flush();
+    stop = true;
+    hammer->wait();
+    delete hammer;
+    QVERIFY(!statuses.empty());
+    QCOMPARE(statuses.back(), std::make_pair(0, 100));
+}
+
+QTEST_MAIN(TestPictureStitch)
+#include "test_picture_stitch.moc"

@@ -1,0 +1,184 @@
+// Stitching benchmark: one grid of tiles cut at known places from a
+// specimen made at run time, stitched by our static pipeline with the page's
+// SCAN and PANORAMA settings, by OpenCV's cv::Stitcher in SCANS mode, and by
+// the live engine fed the tiles as frames. Prints each one's time and
+// placement error (every tile located in the result against the truth, the
+// mean offset removed: mean and worst, px) and our time over OpenCV's; then
+// live frames per second at 1920x1080 per mode beside the camera's 30.
+//   bench_stitching [--cols N] [--rows N]
+#include "Smart/PictureStitch.h"
+#include "Smart/tests/StitchPictures.h"
+
+#include "video/VideoFrameConversions.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <opencv2/stitching.hpp>
+
+#include <cstdio>
+
+using namespace StitchPictures;
+
+namespace {
+
+constexpr int kTileW = 1280, kTileH = 960, kStepX = 832, kStepY = 624; // 35 % overlap
+
+struct Figure
+{
+    double seconds = 0;
+    double meanError = -1;
+    double worstError = -1;
+};
+
+Figure placementError(const cv::Mat &pano, const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth)
+{
+    Figure f;
+    if (pano.empty())
+        return f;
+    const std::vector<double> errors = placementErrors(pano, tiles, truth);
+    f.meanError = 0;
+    f.worstError = 0;
+    for (double e : errors) {
+        f.meanError += e / errors.size();
+        f.worstError = std::max(f.worstError, e);
+    }
+    return f;
+}
+
+Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth, bool scan)
+{
+    PictureStitch s(1);
+    if (scan) {
+        s.setEstimatorType(0);
+        s.setBundleAdjust(0);
+        s.setPanoramaStraighten(-1);
+        s.setProjectionType(1);
+    } // else the page's PANORAMA defaults: homography, ray, horizontal, cylindrical
+    cv::Mat pano;
+    QObject::connect(&s, &PictureStitch::showDstImg, [&](QImage img, QRect, bool) { pano = QImageToMat(img); });
+    s.checkStaticInputs(tiles);
+    QElapsedTimer t;
+    t.start();
+    s.onStart();
+    const double seconds = t.nsecsElapsed() / 1e9;
+    Figure f = placementError(pano, tiles, truth);
+    f.seconds = seconds;
+    return f;
+}
+
+Figure opencv(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth)
+{
+    cv::Ptr<cv::Stitcher> stitcher = cv::Stitcher::create(cv::Stitcher::SCANS);
+    cv::Mat pano;
+    QElapsedTimer t;
+    t.start();
+    const auto status = stitcher->stitch(tiles, pano);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    Figure f = placementError(status == cv::Stitcher::OK ? pano : cv::Mat(), tiles, truth);
+    f.seconds = seconds;
+    return f;
+}
+
+// Feeds frames straight into the engine (no thread hop); returns the final
+// panorama and the number of frames handled.
+cv::Mat feedLive(int mode, const std::vector<VideoFrame> &frames, double *seconds)
+{
+    PictureStitch s(0);
+    s.setStitchMode(mode);
+    cv::Mat pano;
+    QObject::connect(&s, &PictureStitch::showDstImg, [&](QImage img, QRect rect, bool) {
+        if (rect.isNull())
+            pano = QImageToMat(img);
+    });
+    s.onStart();
+    QElapsedTimer t;
+    t.start();
+    for (const auto &f : frames)
+        s.onRecvVideoFrame(f);
+    *seconds = t.nsecsElapsed() / 1e9;
+    s.onStop();
+    return pano;
+}
+
+void print(const char *name, const Figure &f, double reference)
+{
+    std::printf("%-28s %8.2f s   error mean %6.2f px  worst %6.2f px", name, f.seconds, f.meanError, f.worstError);
+    if (reference > 0)
+        std::printf("   ours/OpenCV %.2f", f.seconds / reference);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const QStringList args = app.arguments();
+    auto option = [&](const char *name, int fallback) {
+        const int i = args.indexOf(name);
+        return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
+    };
+    const int cols = option("--cols", 3), rows = option("--rows", 3);
+
+    const cv::Mat source = specimen(kTileW + kStepX * (cols - 1) + 400, kTileH + kStepY * (rows - 1) + 400);
+    std::vector<cv::Mat> tiles;
+    std::vector<cv::Point> truth;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            truth.emplace_back(200 + c * kStepX, 200 + r * kStepY);
+            tiles.push_back(tile(source, truth.back().x, truth.back().y, kTileW, kTileH,
+                                 {0, 1.5, 0, 0, unsigned(r * cols + c)}));
+        }
+    std::printf("static: %d tiles of %dx%d, 35 %% overlap\n", cols * rows, kTileW, kTileH);
+
+    const Figure reference = opencv(tiles, truth);
+    print("cv::Stitcher SCANS", reference, 0);
+    print("ours SCAN", ours(tiles, truth, true), reference.seconds);
+    print("ours PANORAMA (defaults)", ours(tiles, truth, false), reference.seconds);
+
+    // The live engine on the same tiles, in serpentine order, each tile sent
+    // twice so that it counts as still.
+    std::vector<VideoFrame> frames;
+    std::vector<cv::Mat> order;
+    std::vector<cv::Point> orderTruth;
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < cols; ++k) {
+            const int c = r % 2 ? cols - 1 - k : k;
+            const int i = r * cols + c;
+            order.push_back(tiles[i]);
+            orderTruth.push_back(truth[i]);
+            frames.push_back(toVideoFrame(tiles[i], BufferKind::I420));
+            frames.push_back(toVideoFrame(tile(source, truth[i].x, truth[i].y, kTileW, kTileH, {0, 1.5, 0, 0, 999u + i}),
+                                          BufferKind::I420));
+        }
+    for (int mode : {int(PictureStitch::HIGH_QUALITY), int(PictureStitch::FAST)}) {
+        double seconds = 0;
+        const cv::Mat pano = feedLive(mode, frames, &seconds);
+        Figure f = placementError(pano, order, orderTruth);
+        f.seconds = seconds;
+        print(mode == PictureStitch::FAST ? "live FAST on the tiles" : "live HIGH_QUALITY on the tiles", f,
+              reference.seconds);
+    }
+
+    // Live frames per second at 1920x1080: a pan of rests 0.4 frame apart,
+    // each reached through a moving frame and held for two still frames.
+    const int w = 1920, h = 1080;
+    const cv::Mat wide = specimen(w * 5, h * 2);
+    std::vector<VideoFrame> pan;
+    for (int i = 0; i < 8; ++i) {
+        const int x = 300 + i * (w * 2 / 5);
+        pan.push_back(toVideoFrame(tile(wide, x - w / 10, 300, w, h, {0, 2, 0, 15, unsigned(3 * i)}), BufferKind::I420));
+        pan.push_back(toVideoFrame(tile(wide, x, 300, w, h, {0, 2, 0, 0, unsigned(3 * i + 1)}), BufferKind::I420));
+        pan.push_back(toVideoFrame(tile(wide, x, 300, w, h, {0, 2, 0, 0, unsigned(3 * i + 2)}), BufferKind::I420));
+    }
+    for (int mode : {int(PictureStitch::FAST), int(PictureStitch::HIGH_QUALITY)}) {
+        double seconds = 0;
+        feedLive(mode, pan, &seconds);
+        std::printf("live %-13s 1920x1080 %6.1f frames/s (camera: 30)\n",
+                    mode == PictureStitch::FAST ? "FAST" : "HIGH_QUALITY", pan.size() / seconds);
+    }
+    return 0;
+}
