@@ -84,6 +84,11 @@ GenericCamera::GenericCamera(int pid)
 
 GenericCamera::~GenericCamera() = default;
 
+QString GenericCamera::defaultRowSql()
+{
+    return kGenericRowSql;
+}
+
 QString GenericCamera::modelKey(int pid)
 {
     static const char kSeries[] = {'v', 'y', 't', 'h', 'g'};

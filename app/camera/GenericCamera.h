@@ -21,6 +21,9 @@ public:
 
     // "b549" for 0xB549: a series letter and the low 12 bits in hexadecimal.
     static QString modelKey(int pid);
+    // The default camera-table row of a camera of unknown model (USB or
+    // network).
+    static QString defaultRowSql();
 
     bool isSystemSupported() override;
     bool checkUpgradeFileName(const QString &fileName) override;
