@@ -28,6 +28,7 @@ public:
     bool checkUpgradeFileName(const QString &fileName) override;
     void initModelCapabilities() override;
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
+    void getNetCameraInfo(CameraInfo &info) override;
 
     // Loads the ability words from the device; false when it gave none.
     bool loadProductAbility();
@@ -39,6 +40,13 @@ public:
     const std::vector<int> &productAbilities() const { return m_productAbilities; }
 
 private:
+    // getNetCameraInfo's steps, one feature group each.
+    void applyAbilityFlags(CameraInfo &info) const;
+    void readFocus(CameraInfo &info, bool abilityLoaded);
+    void readZoom(CameraInfo &info);
+    void readScene(CameraInfo &info);
+
+    bool m_suffixInserted = false;
     std::vector<int> m_productAbilities;
     QString m_cameraName;
     CameraInfo m_sceneBaseInfo;
