@@ -85,6 +85,17 @@ GenericCamera::GenericCamera(int pid)
 
 GenericCamera::~GenericCamera() = default;
 
+void GenericCamera::enableProgramFeatures(CameraInfo &info)
+{
+    info.histogramSupported = true;
+    info.histogramBoundaries = {{0, 0, 255}, {1, 0, 255}, {2, 0, 255}};
+    info.blackBalance.supported = true;
+    info.blackBalance.region.enable = true;
+    info.negativeSupported = true;
+    info.roiRegion.enable = true;
+    info.ffcSupported = true;
+}
+
 QString GenericCamera::defaultRowSql()
 {
     return kGenericRowSql;
@@ -323,13 +334,7 @@ bool GenericCamera::fillCameraInfo(CameraInfo &info)
         info.sceneModeAvailable[DisplayModeMetallography] = false;
     }
 
-    info.histogramSupported = true;
-    info.histogramBoundaries = {{0, 0, 255}, {1, 0, 255}, {2, 0, 255}};
-    info.blackBalance.supported = true;
-    info.blackBalance.region.enable = true;
-    info.negativeSupported = true;
-    info.roiRegion.enable = true;
-    info.ffcSupported = true;
+    enableProgramFeatures(info);
     qDebug() << "Generic camera info initialized, version=" << info.firmwareVersion;
     return true;
 }

@@ -24,6 +24,9 @@ public:
     // The default camera-table row of a camera of unknown model (USB or
     // network).
     static QString defaultRowSql();
+    // Features the program provides on any camera of unknown model
+    // (histogram, black balance, negative, region of interest, flat field).
+    static void enableProgramFeatures(CameraInfo &info);
 
     bool isSystemSupported() override;
     bool checkUpgradeFileName(const QString &fileName) override;

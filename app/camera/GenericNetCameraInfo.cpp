@@ -5,6 +5,7 @@
 
 #include <QDebug>
 
+#include "camera/GenericCamera.h"
 #include "camera/ScenePresets.h"
 #include "camera/ZoomDescription.h"
 #include "foundation/SettingIni.h"
@@ -101,13 +102,7 @@ void GenericNetCamera::getNetCameraInfo(CameraInfo &info)
         updateGamma(info);
     readScene(info);
 
-    info.histogramSupported = true;
-    info.histogramBoundaries = {{0, 0, 255}, {1, 0, 255}, {2, 0, 255}};
-    info.blackBalance.supported = true;
-    info.blackBalance.region.enable = true;
-    info.negativeSupported = true;
-    info.roiRegion.enable = true;
-    info.ffcSupported = true;
+    GenericCamera::enableProgramFeatures(info);
     qDebug() << "GenericNetCamera info loaded, version=" << info.firmwareVersion;
 }
 
