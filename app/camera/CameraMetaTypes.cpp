@@ -3,6 +3,7 @@
 
 #include "camera/CameraInfo.h"
 #include "camera/CameraOpenParams.h"
+#include "camera/CameraSearcher.h"
 #include "camera/IpInfo.h"
 
 #include <QMutex>
@@ -44,4 +45,6 @@ void registerCameraMetaTypes()
     qRegisterMetaType<std::vector<HistogramChannelInfo>>("std::vector<HistogramChannelInfo>&");
     qRegisterMetaType<VideoFrame>("VideoFrame");
     qRegisterMetaType<CameraOpenParams>("CameraOpenParams");
+    qRegisterMetaType<CameraSearcher::SearchInfo>("CameraSearcher::SearchInfo");
+    qRegisterMetaType<QMap<QString, CameraSearcher::SearchInfo>>("QMap<QString, CameraSearcher::SearchInfo>");
 }

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "camera/ScenePresets.h"
+#include "camera/ZoomDescription.h"
 #include "foundation/SettingIni.h"
 
 namespace {
@@ -83,6 +84,22 @@ GenericCamera::GenericCamera(int pid)
 }
 
 GenericCamera::~GenericCamera() = default;
+
+void GenericCamera::enableProgramFeatures(CameraInfo &info)
+{
+    info.histogramSupported = true;
+    info.histogramBoundaries = {{0, 0, 255}, {1, 0, 255}, {2, 0, 255}};
+    info.blackBalance.supported = true;
+    info.blackBalance.region.enable = true;
+    info.negativeSupported = true;
+    info.roiRegion.enable = true;
+    info.ffcSupported = true;
+}
+
+QString GenericCamera::defaultRowSql()
+{
+    return kGenericRowSql;
+}
 
 QString GenericCamera::modelKey(int pid)
 {
@@ -317,13 +334,7 @@ bool GenericCamera::fillCameraInfo(CameraInfo &info)
         info.sceneModeAvailable[DisplayModeMetallography] = false;
     }
 
-    info.histogramSupported = true;
-    info.histogramBoundaries = {{0, 0, 255}, {1, 0, 255}, {2, 0, 255}};
-    info.blackBalance.supported = true;
-    info.blackBalance.region.enable = true;
-    info.negativeSupported = true;
-    info.roiRegion.enable = true;
-    info.ffcSupported = true;
+    enableProgramFeatures(info);
     qDebug() << "Generic camera info initialized, version=" << info.firmwareVersion;
     return true;
 }
@@ -452,65 +463,7 @@ void GenericCamera::readZoom(CameraInfo &info, const QByteArray &support)
 
 void GenericCamera::applyZoomConfiguration(CameraInfo &info, const QJsonObject &config)
 {
-    const QJsonObject borrow = config.value(QLatin1String("borrow")).toObject();
-    if (borrow.value(QLatin1String("enabled")).toBool(false) &&
-        info.firmwareVersion > borrow.value(QLatin1String("version")).toInt(0x7FFFFFFF) &&
-        borrow.value(QLatin1String("from")).toString().toLower() == QLatin1String("dzoom")) {
-        const int amount = borrow.value(QLatin1String("amount")).toInt(0);
-        if (info.dzoom.max >= amount) {
-            info.zoom.max += amount;
-            info.dzoom.max -= amount;
-        }
-    }
-
-    QList<QJsonObject> segments;
-    for (const QJsonValue &v : config.value(QLatin1String("segments")).toArray())
-        segments << v.toObject();
-    std::stable_sort(segments.begin(), segments.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value(QLatin1String("order")).toInt(0) < b.value(QLatin1String("order")).toInt(0);
-    });
-
-    double ratio = 1.0;
-    const QJsonObject flags = config.value(QLatin1String("flags")).toObject();
-    if (flags.contains(QLatin1String("zoom_value_offset"))) {
-        info.zoomValueOffset = flags.value(QLatin1String("zoom_value_offset")).toInt(0);
-        ratio = (10.0 - info.zoomValueOffset) / 10.0;
-    }
-    for (const QJsonObject &s : segments) {
-        ZoomSegment segment = startingSegment();
-        segment.lower = s.value(QLatin1String("lower")).toInt(0);
-        const int end =
-            s.value(QLatin1String("upper_is_max")).toBool(false) ? info.zoom.max : s.value(QLatin1String("upper")).toInt(0);
-        segment.upper = std::min(end, info.zoom.max);
-        if (segment.lower >= segment.upper)
-            continue;
-        const int factor = s.value(QLatin1String("factor")).toInt(10);
-        if (factor <= 0) {
-            // A ratio cannot grow by a step of zero or less positions.
-            qWarning() << "Zoom configuration of" << m_cameraName << ": segment with factor" << factor
-                       << "skipped";
-            continue;
-        }
-        segment.factor = factor;
-        segment.startRatio = ratio;
-        segment.endRatio = ratio + static_cast<double>(segment.upper - segment.lower) / factor;
-        ratio = segment.endRatio;
-        info.zoomSegments.push_back(segment);
-    }
-
-    const QJsonObject dzoom = config.value(QLatin1String("dzoom")).toObject();
-    if (dzoom.value(QLatin1String("using_ui_range")).toBool(false)) {
-        ControlRange &d = info.dzoom;
-        d.uiMapped = true;
-        d.uiMin = dzoom.value(QLatin1String("ui_min")).toInt(0);
-        d.uiMax = dzoom.value(QLatin1String("ui_max")).toInt(20);
-        if (d.max > 0) {
-            const float m = static_cast<float>(d.max), u = static_cast<float>(d.uiMax);
-            d.uiValue = static_cast<int>(std::round(static_cast<float>(d.value) / m * u));
-            d.uiStep = static_cast<int>(std::round(static_cast<float>(d.step) / m * u));
-            d.uiDefault = static_cast<int>(std::round(static_cast<float>(d.defaultValue) / m * u));
-        }
-    }
+    applyZoomDescription(info, config, m_cameraName);
 
     int position = 0;
     if (ktcam_get_zoom(m_handle, &position) == KTCAM_OK)

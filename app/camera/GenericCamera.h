@@ -21,6 +21,12 @@ public:
 
     // "b549" for 0xB549: a series letter and the low 12 bits in hexadecimal.
     static QString modelKey(int pid);
+    // The default camera-table row of a camera of unknown model (USB or
+    // network).
+    static QString defaultRowSql();
+    // Features the program provides on any camera of unknown model
+    // (histogram, black balance, negative, region of interest, flat field).
+    static void enableProgramFeatures(CameraInfo &info);
 
     bool isSystemSupported() override;
     bool checkUpgradeFileName(const QString &fileName) override;
