@@ -389,6 +389,16 @@ void ShapeAppearanceTest::repaintDoesNotAnnounce()
     draw(scene, 20, {QPointF(110, 100), QPointF(100, 110), QPointF(90, 100)});
     draw(scene, 19, {QPointF(310, 100), QPointF(300, 110), QPointF(290, 100)});
     draw(scene, 4, {QPointF(10, 300), QPointF(200, 300)});
+    // The relation kinds re-measure on every paint, with their auxiliary lines.
+    scene.setDrawProperty({{keyOf(QStringLiteral("FourPointParLineShowAuxiliaryLine")), true},
+                           {keyOf(QStringLiteral("VerLineShowAuxiliaryLine")), true},
+                           {keyOf(QStringLiteral("FourPointVerLineShowAuxiliaryLine")), true}});
+    draw(scene, 9, {QPointF(10, 400), QPointF(200, 400), QPointF(50, 450)});
+    draw(scene, 10, {QPointF(300, 400), QPointF(400, 400), QPointF(320, 450), QPointF(380, 460)});
+    draw(scene, 12, {QPointF(500, 400), QPointF(600, 400), QPointF(650, 450)});
+    draw(scene, 13, {QPointF(700, 400), QPointF(800, 400), QPointF(720, 450), QPointF(760, 500)});
+    draw(scene, 15, {QPointF(10, 500), QPointF(100, 500), QPointF(150, 520), QPointF(200, 580)});
+    draw(scene, 16, {QPointF(300, 500), QPointF(350, 550), QPointF(400, 500)});
     render(scene);
     QSignalSpy updates(&scene, &MainScene::itemUpdate);
     for (int i = 0; i < 3; ++i)
