@@ -7,21 +7,10 @@
 
 void GraphicsFourPointParLineItem::setPointPos(int index, const QPointF &scenePos)
 {
-    if (index < 1 || index > m_points.size())
-        return;
-    const QPointF local = mapFromScene(scenePos);
-    if (m_points.size() != 4) {
-        m_points.at(index - 1)->setPos(local);
-    } else {
-        // The last point slides on the line through p2 parallel to the first
-        // line (taken along the first line's direction, so that it is defined
-        // wherever p2 lies); a first line without length leaves it alone.
-        QPointF target;
-        if (!footOn(p(2), p(2) + (p(1) - p(0)), local, target))
-            return;
-        m_points.last()->setPos(target);
-    }
-    updateGeometry();
+    // The last point slides on the line through p2 parallel to the first
+    // line (taken along the first line's direction, so that it is defined
+    // wherever p2 lies).
+    placeLastPoint(index, scenePos, m_points.size() == 4 ? p(1) - p(0) : QPointF());
 }
 
 void GraphicsFourPointParLineItem::reactToPointMove(const QPointF &pos)

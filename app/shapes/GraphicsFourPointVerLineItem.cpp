@@ -18,20 +18,9 @@ QPointF normalOf(const QPointF &d)
 
 void GraphicsFourPointVerLineItem::setPointPos(int index, const QPointF &scenePos)
 {
-    if (index < 1 || index > m_points.size())
-        return;
-    const QPointF local = mapFromScene(scenePos);
-    if (m_points.size() != 4) {
-        m_points.at(index - 1)->setPos(local);
-    } else {
-        // The last point slides on the perpendicular to the base through p2
-        // (taken along the base's normal, so that p2 may lie on the base).
-        QPointF target;
-        if (!footOn(p(2), p(2) + normalOf(p(1) - p(0)), local, target))
-            return;
-        m_points.last()->setPos(target);
-    }
-    updateGeometry();
+    // The last point slides on the perpendicular to the base through p2
+    // (taken along the base's normal, so that p2 may lie on the base).
+    placeLastPoint(index, scenePos, m_points.size() == 4 ? normalOf(p(1) - p(0)) : QPointF());
 }
 
 void GraphicsFourPointVerLineItem::reactToPointMove(const QPointF &pos)

@@ -162,10 +162,15 @@ QPainterPath GraphicsLineItem::shape() const
 
 void GraphicsLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    paintLines(painter, m_line1);
+}
+
+void GraphicsLineItem::paintLines(QPainter *painter, const QLineF &labelLine)
+{
     if (isNull(m_line1))
         return;
     if (m_label && !m_label->isSelected())
-        m_label->moveToAnchor((m_line1.p1() + m_line1.p2()) / 2);
+        m_label->moveToAnchor((labelLine.p1() + labelLine.p2()) / 2);
     painter->setPen(paintPen());
     painter->drawLine(m_line1);
     for (const QLineF &line : {m_line2, m_line3}) {
@@ -245,18 +250,23 @@ void GraphicsLineItem::updateParallelGeometry()
 
 void GraphicsLineItem::paintParallel(QPainter *painter)
 {
-    if (isNull(m_line1))
+    paintLines(painter, isNull(m_line2) ? m_line1 : m_line2);
+}
+
+void GraphicsLineItem::placeLastPoint(int index, const QPointF &scenePos, const QPointF &direction)
+{
+    if (index < 1 || index > m_points.size())
         return;
-    const QLineF anchor = isNull(m_line2) ? m_line1 : m_line2;
-    if (m_label && !m_label->isSelected())
-        m_label->moveToAnchor((anchor.p1() + anchor.p2()) / 2);
-    painter->setPen(paintPen());
-    painter->drawLine(m_line1);
-    for (const QLineF &line : {m_line2, m_line3}) {
-        if (!isNull(line))
-            painter->drawLine(line);
+    const QPointF local = mapFromScene(scenePos);
+    if (m_points.size() != 4) {
+        m_points.at(index - 1)->setPos(local);
+    } else {
+        QPointF target;
+        if (!footOn(p(2), p(2) + direction, local, target))
+            return;
+        m_points.last()->setPos(target);
     }
-    paintAuxiliaryLines(painter);
+    updateGeometry();
 }
 
 QPointF GraphicsLineItem::crossingOfLines() const

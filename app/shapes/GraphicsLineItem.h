@@ -60,6 +60,12 @@ protected:
     // Shared by the two parallel kinds: geometry update and paint.
     void updateParallelGeometry();
     void paintParallel(QPainter *painter);
+    // The lines in the paint pen, the label anchored at labelLine's middle.
+    void paintLines(QPainter *painter, const QLineF &labelLine);
+    // Drawing of the four-point kinds: the first three points go where asked,
+    // the fourth slides on the line through point 2 along direction (and
+    // stays put when direction has no length).
+    void placeLastPoint(int index, const QPointF &scenePos, const QPointF &direction);
     // Where the infinite lines through m_line1 and m_line2 cross; (0, 0) when
     // they are parallel or one is null.
     QPointF crossingOfLines() const;
