@@ -18,8 +18,6 @@
 
 #include <algorithm>
 
-namespace {
-
 bool fuzzyPointEqual(const QPointF &a, const QPointF &b)
 {
     auto eq = [](double x, double y) {
@@ -29,6 +27,8 @@ bool fuzzyPointEqual(const QPointF &a, const QPointF &b)
     };
     return eq(a.x(), b.x()) && eq(a.y(), b.y());
 }
+
+namespace {
 
 QPen defaultPen()
 {

@@ -281,6 +281,9 @@ GraphicsPoint *selectedShape(MainScene *scene);
 
 // The outline of a path widened so that a thin line is easy to hit.
 QPainterPath shapeFromPath(const QPainterPath &path, const QPen &pen);
+
+// Equal positions, exact near zero and relative elsewhere.
+bool fuzzyPointEqual(const QPointF &a, const QPointF &b);
 // The eight handles of the points' bounding box, clockwise from top left.
 QList<QPointF> boxHandles(const QList<QPointF> &points);
 // Asks for a text in a modal dialog at the cursor; empty when cancelled.

@@ -7,14 +7,20 @@
 #include "shapes/GraphicsCCirItem.h"
 #include "shapes/GraphicsCirItem.h"
 #include "shapes/GraphicsDiameterCirItem.h"
+#include "shapes/GraphicsFourAngItem.h"
+#include "shapes/GraphicsFourPointParLineItem.h"
+#include "shapes/GraphicsFourPointVerLineItem.h"
 #include "shapes/GraphicsGetLineLengthItem.h"
 #include "shapes/GraphicsHLineItem.h"
 #include "shapes/GraphicsLCaliItem.h"
 #include "shapes/GraphicsLineCirItem.h"
 #include "shapes/GraphicsLineItem.h"
+#include "shapes/GraphicsParItem.h"
 #include "shapes/GraphicsRadiusCirItem.h"
+#include "shapes/GraphicsThreeAngItem.h"
 #include "shapes/GraphicsThreePointLineItem.h"
 #include "shapes/GraphicsVLineItem.h"
+#include "shapes/GraphicsVerItem.h"
 
 #include <QGraphicsRectItem>
 
@@ -26,6 +32,16 @@ template <typename Kind, int MoveMode = 0>
 GraphicsItemBase *make(MainScene *scene)
 {
     return new Kind(scene, MoveMode, 2, scene->backgroundItem());
+}
+
+// The angle kinds measure in degrees: unit 11 passes them through the unit
+// conversion unchanged.
+template <typename Kind>
+GraphicsItemBase *makeAngle(MainScene *scene)
+{
+    GraphicsItemBase *shape = make<Kind>(scene);
+    shape->setUnitIndex(11);
+    return shape;
 }
 
 struct KindRow
@@ -44,14 +60,14 @@ const KindRow Kinds[] = {
     {6, "HLine", 2, make<GraphicsHLineItem, 2>},
     {7, "VLine", 2, make<GraphicsVLineItem, 1>},
     {8, "AnyLine", -1, nullptr},
-    {9, "Par", 3, nullptr},
-    {10, "FourPointParLine", 4, nullptr},
+    {9, "Par", 3, make<GraphicsParItem>},
+    {10, "FourPointParLine", 4, make<GraphicsFourPointParLineItem>},
     {11, "AnyPar", -1, nullptr},
-    {12, "Ver", 3, nullptr},
-    {13, "FourPointVerLine", 4, nullptr},
+    {12, "Ver", 3, make<GraphicsVerItem>},
+    {13, "FourPointVerLine", 4, make<GraphicsFourPointVerLineItem>},
     {14, "AnyVerLine", -1, nullptr},
-    {15, "FourAng", 4, nullptr},
-    {16, "ThreeAng", 3, nullptr},
+    {15, "FourAng", 4, makeAngle<GraphicsFourAngItem>},
+    {16, "ThreeAng", 3, makeAngle<GraphicsThreeAngItem>},
     {17, "Rect", 2, nullptr},
     {18, "ThreePointRect", 3, nullptr},
     {19, "Arc", 3, make<GraphicsArcItem>},

@@ -162,10 +162,15 @@ QPainterPath GraphicsLineItem::shape() const
 
 void GraphicsLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    paintLines(painter, m_line1);
+}
+
+void GraphicsLineItem::paintLines(QPainter *painter, const QLineF &labelLine)
+{
     if (isNull(m_line1))
         return;
     if (m_label && !m_label->isSelected())
-        m_label->moveToAnchor((m_line1.p1() + m_line1.p2()) / 2);
+        m_label->moveToAnchor((labelLine.p1() + labelLine.p2()) / 2);
     painter->setPen(paintPen());
     painter->drawLine(m_line1);
     for (const QLineF &line : {m_line2, m_line3}) {
@@ -173,4 +178,111 @@ void GraphicsLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
             painter->drawLine(line);
     }
     paintAuxiliaryLines(painter);
+}
+
+bool GraphicsLineItem::footOn(const QPointF &a, const QPointF &b, const QPointF &pos, QPointF &foot)
+{
+    if (fuzzyPointEqual(a, b))
+        return false;
+    const QPointF f = perpendicularFoot(a, b, pos);
+    if (!std::isfinite(f.x()) || !std::isfinite(f.y()))
+        return false;
+    foot = f;
+    return true;
+}
+
+bool GraphicsLineItem::outsideByX(const QLineF &base, const QPointF &foot, QLineF &segment)
+{
+    const double x1 = base.x1();
+    const double x2 = base.x2();
+    if ((x1 < foot.x() && foot.x() < x2) || (x2 < foot.x() && foot.x() <= x1))
+        return false;
+    segment = QLineF(std::abs(x2 - foot.x()) > std::abs(x1 - foot.x()) ? base.p1() : base.p2(), foot);
+    return true;
+}
+
+QPen GraphicsLineItem::dashedPen() const
+{
+    QPen pen = paintPen();
+    pen.setStyle(Qt::DashLine);
+    return pen;
+}
+
+QPointF GraphicsLineItem::p(int i) const
+{
+    return m_points.at(i)->pos();
+}
+
+int GraphicsLineItem::pointAt(const QPointF &pos) const
+{
+    for (int i = 0; i < std::min<int>(4, m_points.size()); ++i) {
+        if (fuzzyPointEqual(pos, p(i)))
+            return i;
+    }
+    return -1;
+}
+
+bool GraphicsLineItem::slidePointOnto(int i, const QPointF &a, const QPointF &b)
+{
+    QPointF foot;
+    if (!footOn(a, b, p(i), foot))
+        return false;
+    GraphicsPoint *point = m_points.at(i);
+    point->setFlag(ItemSendsGeometryChanges, false);
+    point->placeAt(foot);
+    point->setFlag(ItemSendsGeometryChanges, true);
+    return true;
+}
+
+void GraphicsLineItem::updateParallelGeometry()
+{
+    prepareGeometryChange();
+    if (m_points.size() < 2)
+        return;
+    const QLineF before = m_line1;
+    m_line1 = QLineF(p(0), p(1));
+    if (updateMeasure().toBool() || m_line1 != before) {
+        update();
+        if (m_scene)
+            emit m_scene->itemUpdate(this);
+    }
+}
+
+void GraphicsLineItem::paintParallel(QPainter *painter)
+{
+    paintLines(painter, isNull(m_line2) ? m_line1 : m_line2);
+}
+
+void GraphicsLineItem::placeLastPoint(int index, const QPointF &scenePos, const QPointF &direction)
+{
+    if (index < 1 || index > m_points.size())
+        return;
+    const QPointF local = mapFromScene(scenePos);
+    if (m_points.size() != 4) {
+        m_points.at(index - 1)->setPos(local);
+    } else {
+        QPointF target;
+        if (!footOn(p(2), p(2) + direction, local, target))
+            return;
+        m_points.last()->setPos(target);
+    }
+    updateGeometry();
+}
+
+QPointF GraphicsLineItem::crossingOfLines() const
+{
+    QPointF cross;
+    if (isNull(m_line1) || isNull(m_line2) || m_line1.intersect(m_line2, &cross) == QLineF::NoIntersection)
+        return QPointF();
+    if (!std::isfinite(cross.x()) || !std::isfinite(cross.y()))
+        return QPointF();
+    return cross;
+}
+
+double GraphicsLineItem::directedAngle(const QLineF &a, const QLineF &b)
+{
+    if (a.length() == 0 || b.length() == 0)
+        return 0;
+    const double angle = a.angleTo(b);
+    return angle >= 360 ? 0 : angle;
 }

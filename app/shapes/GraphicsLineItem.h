@@ -42,6 +42,36 @@ public:
 protected:
     void reactToPointMove(const QPointF &pos) override;
     static bool isNull(const QLineF &line);
+    // The foot of p on the infinite line through a and b; false (foot
+    // untouched) when a and b coincide, so that no NaN gets into a shape.
+    static bool footOn(const QPointF &a, const QPointF &b, const QPointF &p, QPointF &foot);
+    // The segment from the base end nearer to the foot when the foot lies
+    // outside the base judged by x only; false when it lies inside.
+    static bool outsideByX(const QLineF &base, const QPointF &foot, QLineF &segment);
+    // The line pen, dashed (inverted while highlighted).
+    QPen dashedPen() const;
+    // The position of control point i in the shape.
+    QPointF p(int i) const;
+    // Which control point sits at pos (points 0 to 3, first match); -1 if none.
+    int pointAt(const QPointF &pos) const;
+    // Puts control point i on the foot of its position on the line a b
+    // without re-entering the drag reaction; false when a and b coincide.
+    bool slidePointOnto(int i, const QPointF &a, const QPointF &b);
+    // Shared by the two parallel kinds: geometry update and paint.
+    void updateParallelGeometry();
+    void paintParallel(QPainter *painter);
+    // The lines in the paint pen, the label anchored at labelLine's middle.
+    void paintLines(QPainter *painter, const QLineF &labelLine);
+    // Drawing of the four-point kinds: the first three points go where asked,
+    // the fourth slides on the line through point 2 along direction (and
+    // stays put when direction has no length).
+    void placeLastPoint(int index, const QPointF &scenePos, const QPointF &direction);
+    // Where the infinite lines through m_line1 and m_line2 cross; (0, 0) when
+    // they are parallel or one is null.
+    QPointF crossingOfLines() const;
+    // The angle between the directed lines a and b, 0 to 360 counter-clockwise
+    // on the screen; 0 when one has no length.
+    static double directedAngle(const QLineF &a, const QLineF &b);
     // Lays the end guides out across the line between a and b (shape
     // coordinates when mapToShape is false, else scene coordinates mapped
     // into the shape); false when they cannot be laid out.

@@ -93,6 +93,8 @@ private slots:
     void paintCircleAndArc();
     void paintScaleBarAndExport();
     void repaintDoesNotAnnounce();
+    void paintRelationAuxiliaryLines_data();
+    void paintRelationAuxiliaryLines();
 };
 
 void ShapeAppearanceTest::kindSettings_data()
@@ -389,11 +391,90 @@ void ShapeAppearanceTest::repaintDoesNotAnnounce()
     draw(scene, 20, {QPointF(110, 100), QPointF(100, 110), QPointF(90, 100)});
     draw(scene, 19, {QPointF(310, 100), QPointF(300, 110), QPointF(290, 100)});
     draw(scene, 4, {QPointF(10, 300), QPointF(200, 300)});
+    // The relation kinds re-measure on every paint, with their auxiliary lines.
+    scene.setDrawProperty({{keyOf(QStringLiteral("FourPointParLineShowAuxiliaryLine")), true},
+                           {keyOf(QStringLiteral("VerLineShowAuxiliaryLine")), true},
+                           {keyOf(QStringLiteral("FourPointVerLineShowAuxiliaryLine")), true}});
+    draw(scene, 9, {QPointF(10, 400), QPointF(200, 400), QPointF(50, 450)});
+    draw(scene, 10, {QPointF(300, 400), QPointF(400, 400), QPointF(320, 450), QPointF(380, 460)});
+    draw(scene, 12, {QPointF(500, 400), QPointF(600, 400), QPointF(650, 450)});
+    draw(scene, 13, {QPointF(700, 400), QPointF(800, 400), QPointF(720, 450), QPointF(760, 500)});
+    draw(scene, 15, {QPointF(10, 500), QPointF(100, 500), QPointF(150, 520), QPointF(200, 580)});
+    draw(scene, 16, {QPointF(300, 500), QPointF(350, 550), QPointF(400, 500)});
     render(scene);
     QSignalSpy updates(&scene, &MainScene::itemUpdate);
     for (int i = 0; i < 3; ++i)
         render(scene);
     QCOMPARE(updates.count(), 0);
+}
+
+void ShapeAppearanceTest::paintRelationAuxiliaryLines_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QList<QPointF>>("clicks");
+    QTest::addColumn<bool>("auxiliary");
+    QTest::addColumn<QList<QLineF>>("probes");
+    QTest::addColumn<bool>("lit");
+    const auto P = [](double x, double y) { return QPointF(x, y); };
+    using Lines = QList<QLineF>;
+    // The perpendicular: the base continued to the foot outside it, and the
+    // guide through the third point parallel to the base.
+    const QList<QPointF> ver{P(100, 100), P(200, 100), P(250, 140)};
+    const Lines verProbes{QLineF(205, 100, 245, 100), QLineF(260, 140, 295, 140)};
+    QTest::newRow("perpendicular") << 12 << "VerLine" << ver << true << verProbes << true;
+    QTest::newRow("perpendicular, no auxiliary") << 12 << "VerLine" << ver << false << verProbes << false;
+    // Two parallels: the second line continued to the foot from the first
+    // line's middle.
+    const QList<QPointF> par{P(100, 200), P(200, 200), P(300, 250), P(400, 270)};
+    QTest::newRow("four-point parallel") << 10 << "FourPointParLine" << par << true << Lines{QLineF(160, 250, 290, 250)}
+                                         << true;
+    QTest::newRow("four-point parallel, no auxiliary")
+        << 10 << "FourPointParLine" << par << false << Lines{QLineF(160, 250, 290, 250)} << false;
+    // Perpendicular lines: the base continued to the foot and up to point 2.
+    QTest::newRow("four-point perpendicular")
+        << 13 << "FourPointVerLine" << QList<QPointF>{P(500, 100), P(600, 100), P(650, 150), P(660, 250)} << true
+        << Lines{QLineF(610, 100, 640, 100), QLineF(650, 110, 650, 140)} << true;
+    // The four-point angle extends both arms to their crossing, whatever the
+    // auxiliary flag; arms crossing inside both draw nothing more.
+    QTest::newRow("four-point angle") << 15 << "FourAngle"
+                                      << QList<QPointF>{P(100, 300), P(200, 300), P(300, 250), P(300, 150)} << false
+                                      << Lines{QLineF(210, 300, 290, 300), QLineF(300, 260, 300, 290)} << true;
+    QTest::newRow("four-point angle, crossing arms")
+        << 15 << "FourAngle" << QList<QPointF>{P(100, 300), P(300, 300), P(200, 200), P(200, 400)} << false
+        << Lines{QLineF(200, 410, 200, 450), QLineF(310, 300, 350, 300)} << false;
+}
+
+void ShapeAppearanceTest::paintRelationAuxiliaryLines()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, prefix);
+    QFETCH(QList<QPointF>, clicks);
+    QFETCH(bool, auxiliary);
+    QFETCH(QList<QLineF>, probes);
+    QFETCH(bool, lit);
+    MainScene scene;
+    prepareScene(scene, 800, 600);
+    setKindProperties(scene, prefix, {{"Color", QColor(255, 0, 0)}, {"Width", 1}});
+    if (auxiliary)
+        setKindProperties(scene, prefix, {{"Color", QColor(255, 0, 0)}, {"Width", 1}, {"ShowAuxiliaryLine", true}});
+    GraphicsItemBase *shape = draw(scene, kind, clicks);
+    shape->setItemScale(1.0);
+    shape->label()->setVisible(false);
+    const QImage image = render(scene);
+    for (const QLineF &probe : probes) {
+        // Dashed lines leave gaps: count the red pixels along the probe.
+        int red = 0;
+        const int steps = int(probe.length());
+        for (int i = 0; i <= steps; ++i) {
+            const QPointF at = probe.pointAt(double(i) / steps);
+            red += colourNear(image, int(at.x()), int(at.y()), Qt::red) ? 1 : 0;
+        }
+        if (lit)
+            QVERIFY2(red > steps / 3, qPrintable(QString::number(red)));
+        else
+            QCOMPARE(red, 0);
+    }
 }
 
 QTEST_MAIN(ShapeAppearanceTest)

@@ -40,6 +40,12 @@ void ShapeJsonTest::roundTrip_data()
     QTest::newRow("three-point line") << 5 << QList<QPointF>{P(10, 20), P(300, 20), P(100, 90)};
     QTest::newRow("horizontal") << 6 << QList<QPointF>{P(10, 20), P(300, 20)};
     QTest::newRow("vertical") << 7 << QList<QPointF>{P(10, 20), P(10, 300)};
+    QTest::newRow("parallel") << 9 << QList<QPointF>{P(10, 20), P(300, 20), P(100, 90)};
+    QTest::newRow("four-point parallel") << 10 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90), P(250, 120)};
+    QTest::newRow("perpendicular") << 12 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
+    QTest::newRow("four-point perpendicular") << 13 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90), P(120, 300)};
+    QTest::newRow("four-point angle") << 15 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90), P(120, 300)};
+    QTest::newRow("three-point angle") << 16 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
     QTest::newRow("arc") << 19 << QList<QPointF>{P(110, 100), P(100, 90), P(90, 100)};
     QTest::newRow("circle") << 20 << QList<QPointF>{P(110, 100), P(100, 110), P(90, 100)};
     QTest::newRow("radius circle") << 21 << QList<QPointF>{P(110, 100), P(130, 100)};

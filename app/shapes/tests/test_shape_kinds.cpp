@@ -45,6 +45,12 @@ void ShapeKindsTest::factoryKinds_data()
     QTest::newRow("three-point line") << 5 << "ThreePointLine" << 3 << 0 << true << false;
     QTest::newRow("horizontal") << 6 << "HLine" << 2 << 2 << true << false;
     QTest::newRow("vertical") << 7 << "VLine" << 2 << 1 << true << false;
+    QTest::newRow("parallel") << 9 << "Par" << 3 << 0 << true << false;
+    QTest::newRow("four-point parallel") << 10 << "FourPointParLine" << 4 << 0 << true << false;
+    QTest::newRow("perpendicular") << 12 << "Ver" << 3 << 0 << true << false;
+    QTest::newRow("four-point perpendicular") << 13 << "FourPointVerLine" << 4 << 0 << true << false;
+    QTest::newRow("four-point angle") << 15 << "FourAng" << 4 << 0 << true << false;
+    QTest::newRow("three-point angle") << 16 << "ThreeAng" << 3 << 0 << true << false;
     QTest::newRow("arc") << 19 << "Arc" << 3 << 0 << false << true;
     QTest::newRow("circle") << 20 << "Cir" << 3 << 0 << false << true;
     QTest::newRow("radius circle") << 21 << "RadiusCir" << 2 << 0 << false << true;
@@ -103,7 +109,7 @@ void ShapeKindsTest::factoryNulls()
     prepareScene(scene);
     // Modes and unnamed values, the two kinds the scene builds, and the kinds
     // whose classes come with the second half of the shapes.
-    for (int kind : {-3, -1, 0, 1, 2, 3, 28, 37, 38, 45, 46, 53, 54, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 23,
+    for (int kind : {-3, -1, 0, 1, 2, 3, 28, 37, 38, 45, 46, 53, 54, 8, 11, 14, 17, 18, 23,
                      24, 25, 26, 29, 31, 32, 33, 34, 35, 36, 41, 42, 43, 44, 47, 48, 49, 50, 51})
         QVERIFY2(!createGraphicsItem(kind, &scene), qPrintable(QString::number(kind)));
     QVERIFY(!createGraphicsItem(4, nullptr));
