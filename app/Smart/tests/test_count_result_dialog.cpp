@@ -46,18 +46,32 @@ QString cell(const CountResultDialog &d, int row, int column)
     return item ? item->text() : QString();
 }
 
-// Answers the next modal dialog (file dialog or message box) once it shows.
-void answerModal(std::function<void(QWidget *)> answer)
+// Answers modal dialogs as they show until `answer` says it is done. A file
+// dialog can refuse an accept while its model still loads; it then stays the
+// active modal widget and is answered again on the next tick.
+void answerModals(std::function<bool(QWidget *)> answer)
 {
     auto *timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
         if (QWidget *w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(w);
+            if (answer(w)) {
+                timer->stop();
+                timer->deleteLater();
+            }
         }
     });
     timer->start(20);
+}
+
+// Chooses `path` in the file dialog `w`; true once the dialog has closed.
+bool chooseFile(QWidget *w, const QString &path)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(w);
+    if (!dialog)
+        return false;
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    return !dialog->isVisible();
 }
 
 } // namespace
@@ -147,12 +161,7 @@ private slots:
         const QString target = m_dir.filePath("count.csv");
         CountResultDialog d;
         d.fillResults(2, records(2));
-        answerModal([target](QWidget *w) {
-            auto *dialog = qobject_cast<QFileDialog *>(w);
-            QVERIFY(dialog);
-            dialog->selectFile(target);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
+        answerModals([target](QWidget *w) { return chooseFile(w, target); });
         QTest::mouseClick(d.findChild<QPushButton *>("export_btn"), Qt::LeftButton);
         QVERIFY(QFile::exists(target));
         QVariant folder;
@@ -217,16 +226,15 @@ print(repr(rows))
         CountResultDialog d;
         d.fillResults(0, records(2));
         QString boxTitle;
-        answerModal([folder, &boxTitle](QWidget *w) {
-            auto *dialog = qobject_cast<QFileDialog *>(w);
-            QVERIFY(dialog);
-            dialog->selectFile(folder + "/count.csv");
-            QMetaObject::invokeMethod(dialog, "accept");
-            QDir(folder).removeRecursively();
-            answerModal([&boxTitle](QWidget *box) {
-                boxTitle = box->windowTitle();
-                qobject_cast<QDialog *>(box)->done(QMessageBox::Ok);
-            });
+        answerModals([folder, &boxTitle](QWidget *w) {
+            if (qobject_cast<QFileDialog *>(w)) {
+                chooseFile(w, folder + "/count.csv");
+                QDir(folder).removeRecursively();
+                return false;
+            }
+            boxTitle = w->windowTitle();
+            qobject_cast<QDialog *>(w)->done(QMessageBox::Ok);
+            return true;
         });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Count export failed:"));
         QTest::mouseClick(d.findChild<QPushButton *>("export_btn"), Qt::LeftButton);
