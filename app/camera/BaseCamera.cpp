@@ -534,6 +534,22 @@ void BaseCamera::reportAdvancedDefaults()
     emit sendHistogramStatus(false);
 }
 
+void BaseCamera::reportSwitchDefaults()
+{
+    emit sendDRCValue(m_camInfo.drc.defaultValue);
+    emit sendFlipStatus(false);
+    emit sendMirrorStatus(false);
+    emit sendFlickStatus(false);
+    emit sendMonoChromeStatus(false);
+    emit sendDefogStatus(false);
+    emit sendCACStatus(false);
+    emit sendLDCIStatus(false);
+    emit sendNegativeStatus(false);
+    emit sendExpGainUnit(ExposureGainUnitTimes);
+    emit sendContrastEnhancementValue(m_camInfo.contrastEnhancement.defaultValue);
+    emit sendCACLevel(m_camInfo.cacLevel.defaultValue);
+}
+
 void BaseCamera::reportExposureDefaults()
 {
     onSetExpMode(ExposureModeAuto, false);

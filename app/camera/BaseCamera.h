@@ -308,6 +308,9 @@ protected:
     void reportBasicDefaults();
     void reportAdvancedDefaults();
     void reportExposureDefaults();
+    // The tail of a function reset: DRC, the on/off switches, gain unit,
+    // contrast enhancement and CAC level at their defaults.
+    void reportSwitchDefaults();
     // Manual white balance at the default gains; each gain is first set one
     // below its default so that the setters see a change and write it.
     void reportWhiteBalanceDefaults();

@@ -341,18 +341,7 @@ void NetCamera::onResetFunc()
     emit sendContrastValue(m_camInfo.contrast.defaultValue);
     emit sendSharpnessValue(m_camInfo.sharpness.defaultValue);
     emit sendGammaValue(m_camInfo.gamma.defaultValue);
-    emit sendDRCValue(m_camInfo.drc.defaultValue);
-    emit sendFlipStatus(false);
-    emit sendMirrorStatus(false);
-    emit sendFlickStatus(false);
-    emit sendMonoChromeStatus(false);
-    emit sendDefogStatus(false);
-    emit sendCACStatus(false);
-    emit sendLDCIStatus(false);
-    emit sendNegativeStatus(false);
-    emit sendExpGainUnit(ExposureGainUnitTimes);
-    emit sendContrastEnhancementValue(m_camInfo.contrastEnhancement.defaultValue);
-    emit sendCACLevel(m_camInfo.cacLevel.defaultValue);
+    reportSwitchDefaults();
 }
 
 void NetCamera::onResetLed()

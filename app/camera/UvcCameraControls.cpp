@@ -475,18 +475,7 @@ void UvcCamera::onResetFunc()
     onSetGammaMode(GammaModeValue, false);
     emit sendGammaMode(GammaModeValue);
     emit sendGammaValue(c.gamma.defaultValue);
-    emit sendDRCValue(c.drc.defaultValue);
-    emit sendFlipStatus(false);
-    emit sendMirrorStatus(false);
-    emit sendFlickStatus(false);
-    emit sendMonoChromeStatus(false);
-    emit sendDefogStatus(false);
-    emit sendCACStatus(false);
-    emit sendLDCIStatus(false);
-    emit sendNegativeStatus(false);
-    emit sendExpGainUnit(ExposureGainUnitTimes);
-    emit sendContrastEnhancementValue(c.contrastEnhancement.defaultValue);
-    emit sendCACLevel(c.cacLevel.defaultValue);
+    reportSwitchDefaults();
 }
 
 void UvcCamera::onResetLed()
