@@ -38,6 +38,7 @@ class GraphicsMeasureScaleItem;
 class QGraphicsLineItem;
 class QGraphicsRectItem;
 class QGraphicsView;
+class QJsonObject;
 class QPaintDevice;
 class ToolRegistry;
 
@@ -194,6 +195,12 @@ public:
     void readCalibrationMetadata(CalibrateData &calibration);
     void readScaleBarMetadata();
     void loadImageMetadata();
+
+    // ---- shape import from JSON ----
+    void importItemsJson(const QString &text, int firstIndex);
+    void createItemFromJson(const QJsonObject &object, int index);
+    void addImportedShape(GraphicsItemBase *shape);
+    void renumberItems(QList<GraphicsItemBase *> shapes);
 
     // ---- painting into an image ----
     void paintItemsToImage(QPaintDevice *image, bool withShapes);

@@ -1,25 +1,71 @@
-// VideoWidget: the widget that fills one tab of the main window. In video
-// mode it shows live frames (or a played file) in its OpenGL view and owns
-// a VideoRecorder on a thread of its own; in image mode it shows a still.
-// This is the part the recorder and the video player use: construction in
-// both modes with the recorder thread and its connections, start and stop
-// of the view, the frame entry, snapshots and the bottom widget slot.
+// VideoWidget: the widget that fills one tab of the main window. It shows
+// live video (or a played file) through the OpenGL view, or a still picture,
+// and in both cases carries the tab's drawing scene over the picture, the
+// tab's undo stack, the result bar and table, the zoom buttons and the
+// floating tool panel. In video mode it owns a VideoRecorder on a thread of
+// its own.
+//
+// The implementation is split by concern: VideoWidget.cpp (construction,
+// destruction, form, events), VideoWidgetGeometry.cpp (display scale, zoom,
+// full screen), VideoWidgetStream.cpp and VideoWidgetRecording.cpp (stream,
+// corrections, recording, rendered frames), VideoWidgetRegions.cpp (camera
+// regions, rotation, frame re-layout), VideoWidgetCalibration.cpp
+// (calibration, unit, scale bar, grid), VideoWidgetStill.cpp (still image
+// files, layer document), VideoWidgetExport.cpp (CSV and layer files) and
+// VideoWidgetBar.cpp (context menu, show/hide button, texts).
 #pragma once
 
+#include <QColor>
+#include <QImage>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
 #include <QPixmap>
+#include <QPointer>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "calibration/CalibrateData.h"
+#include "camera/CameraControlRegion.h"
+#include "camera/CameraResolution.h"
+#include "dialogs/DataDisplayDialog.h"
+#include "foundation/DrawProperty.h"
+#include "foundation/ZoomState.h"
+#include "shapes/DrawType.h"
+#include "video/HistogramInfo.h"
 #include "video/RenderTextInfo.h"
 #include "video/VideoFrame.h"
 #include "video/VideoRecorder.h"
+#include "video/VideoScaleStrategy.h"
 
+class ExpandableTableWidget;
+class GraphicsItemBase;
+class GraphicsView;
+class MainScene;
+struct MeasureTabState;
+class MeasureFlowPanel;
 class OpenGLVideoWidget;
+class QCheckBox;
+class QTableWidget;
+class QFrame;
+class QGraphicsRectItem;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QPushButton;
 class QThread;
+class QUndoStack;
 class QVBoxLayout;
+class ZoomWidget;
+class flashitem;
 
 class VideoWidget : public QWidget
 {
@@ -29,23 +75,36 @@ public:
     VideoWidget(QWidget *parent, bool videoMode);
     ~VideoWidget() override;
 
-    bool isVideoMode() const { return m_videoMode; }
-    int imageWidth() const { return m_imageWidth; }
-    int imageHeight() const { return m_imageHeight; }
-    // The calibration in force in this view's drawing scene. The view does
-    // not carry a scene yet, so it has none (a default record).
-    virtual CalibrateData calibration() const { return CalibrateData(); }
     // A copy of the displayed picture: detached when grab deep copy is set.
     virtual QPixmap grabImage();
+
+    // ---- structure and mechanical accessors ----
+    bool isVideoMode() const { return m_videoMode; }
+    bool isModified() const { return m_modified; }
+    int imageWidth() const { return m_imageWidth; }
+    int imageHeight() const { return m_imageHeight; }
+    double sceneWidth() const;
+    bool hasTableData() const;
+    void setCameraFamilyFlag(bool flag) { m_cameraFamilyFlag = flag; }
+    void setCalibrationSyncFlag(bool flag) { m_calibrationSyncFlag = flag; }
+    void setCalibrationTextEnabled(bool enabled) { m_calibrationTextEnabled = enabled; }
     void setGrabDeepCopy(bool deepCopy) { m_grabDeepCopy = deepCopy; }
+    static void setFormatWarningShown(bool shown);
+    static bool formatWarningShown();
+    void setDataDisplayVisible(bool visible);
+    void setDataColumnsFlag(bool flag) { m_panelInFullScreen = flag; }
     // Appends a widget below the view (the player's control bar).
     void addBottomWidget(QWidget *widget);
-    // The widget's frame entry: lays out for a new frame size and hands the
-    // frame to the view.
-    void relayoutRegions(const VideoFrame &frame);
+    void setMouseMode(int mode);
+    void restoreItemScale();
 
-    bool isStarted() const { return m_started; }
-    OpenGLVideoWidget *openGLVideoWidget() const { return m_openGLView; }
+    MainScene *scene() const { return m_scene; }
+    GraphicsView *graphicsView() const { return m_view; }
+    QUndoStack *undoStack() const { return m_undoStack; }
+    OpenGLVideoWidget *openGLVideoWidget() const;
+    MeasureFlowPanel *flowPanel() const { return m_flowPanel; }
+    ZoomWidget *zoomButtons() const { return m_zoomWidget; }
+    flashitem *flashMarker() const { return m_flashItem; }
     // The recorder of a video-mode widget (on its own thread), else null.
     VideoRecorder *recorder() const { return m_recorder; }
     QThread *recorderThread() const { return m_recorderThread; }
@@ -53,7 +112,129 @@ public:
     QSize sizeHint() const override { return QSize(500, 350); }
     QSize minimumSizeHint() const override { return QSize(50, 35); }
 
+    // ---- geometry, zoom and full screen ----
+    double displayScale() const { return m_displayScale; }
+    double bestFitPercent() const { return m_bestScale; }
+    double shownPercent() const { return m_showScale; }
+    int scaleMode() const { return m_scaleMode; }
+    bool isFullScreen() const { return m_fullScreen; }
+    bool flowEnable() const { return m_flowEnable; }
+    bool forceRelayoutPending() const { return m_forceRelayout.load(); }
+    void updateDisplayScale();
+    void setScaleMode(int mode);
+    void fitImageToView(double scale);
+    void announceScale();
+    void setImageSize(int width, int height);
+    void scrollToOrigin();
+    void setFullScreenMode(bool on);
+    void setOverlayWidgetVisible(bool visible);
+    // Places the zoom buttons; bottomSpace is the height kept free below them.
+    void placeZoomButtons(int bottomSpace);
+    void clampFlowPanel();
+
+    // ---- stream, corrections, recording, rendered frames ----
+    bool isStarted() const { return m_started; }
+    bool isRecording() const { return m_recording; }
+    void setPaused(bool paused);
+    void showStitchReferenceRect(QRect rect, QColor color);
+    void showStitchCurrentRect(QRect rect, QColor color);
+    void drawStitchRect();
+    QGraphicsRectItem *stitchReferenceItem() const { return m_stitchRefItem; }
+    QGraphicsRectItem *stitchCurrentItem() const { return m_stitchCurItem; }
+    static QColor averageColor(QImage image, QRectF selection);
+    // The encoder settings a recording of this frame size uses.
+    static VideoCodecInfo recordingCodecInfo(int width, int height);
+    // The frame entry: lays out for a new frame size and hands the frame to
+    // the view.
+    void relayoutRegions(const VideoFrame &frame);
+
+    // ---- still image files and the layer document ----
+    // Writes the picture with its text entries (or burnt-in shapes); false
+    // when nothing was written, with the reason in lastSaveError().
+    bool saveImage(const QString &path, const QPixmap &picture);
+    QString lastSaveError() const { return m_lastSaveError; }
+    void openImage(const QString &path);
+    void setImage(const QPixmap &picture, bool applyCalibration);
+    void cropImageRect(const QImage &image, const QRect &rect, bool globalRefresh);
+    void layersToJson(QByteArray &out) const;
+    void loadGraphics(const QString &text);
+    void loadImageMetadata();
+    void drawGraphicsOnPixmap(QPixmap &picture, bool withShapes);
+    QString savePath() const { return m_savePath; }
+    int saveQuality() const { return m_saveQuality; }
+    bool isLoading() const { return m_loading; }
+
+    // ---- measurement and layer export ----
+    static QStringList measurementColumnTitles();
+    // The digits, dots and white space of a value text, with the minus sign
+    // of a negative number.
+    static QString numericText(const QString &text);
+    QString csvHeaderLine() const;
+    bool exportMeasurementCsv(const QString &path);
+    bool exportLayersJson(const QString &path);
+    bool importLayersFile(const QString &path);
+    void initResultTable();
+    ExpandableTableWidget *resultTable() const { return m_tableWidget; }
+    // Row kinds of the result table, from the rows' item data.
+    static bool isLayerRow(const QTableWidget *table, int row);
+    static bool isItemRow(const QTableWidget *table, int row);
+
+    // ---- result bar, context menu and texts ----
+    QMenu *tableMenu() const { return m_tableMenu; }
+    void retranslateContextMenu();
+    QMap<QString, int> columnKeys() const { return m_columnKeys; }
+
+    // ---- camera regions, rotation, resolution ----
+    CameraControlRegion roiRegion() const { return m_roi; }
+    CameraResolution cameraResolution() const { return m_resolution; }
+    int rotation() const { return m_rotation; }
+    bool isRotationPending() const { return m_rotationPending; }
+    QRect focusRegionRect() const { return m_focusRegionRect; }
+
+    // ---- calibration, unit, scale bar, grid, drawing settings ----
+    // The calibration in force in this view's drawing scene, refreshed from
+    // its scale bar.
+    virtual CalibrateData calibration() const;
+    void applyCalibrationText(const CalibrateData &calibration, const QString &resolutionText);
+    void setCalibration(const CalibrateData &calibration, bool ignoreSyncFlag);
+    CalibrateData appliedCalibration() const { return m_calibration; }
+    void saveCalibrationState(MeasureTabState &state);
+    QString unitText() const;
+    void setUnit(int unitIndex);
+    double scaleRatio() const;
+    void setScaleRatio(double ratio);
+    void refreshItems(double micronsPerPixel);
+    QMap<DrawProperty, QVariant> measureScaleProperties() const;
+    QList<QPointF> measureScalePoints() const;
+    void moveMeasureScale(const QList<QPointF> &points);
+    void setMeasureScaleStyle(const QMap<DrawProperty, QVariant> &map);
+    void setMeasureScaleInfo(bool scaleShown, bool magnificationShown);
+    void setMeasureScaleDefaultStyle();
+    void applyScaleBarSettings();
+    void setCalibrationMismatch(bool mismatch);
+    void setGridLinesEnabled(bool enabled);
+    void setGridLinesVisible(bool visible);
+    void setGridRowCount(int count);
+    void setGridColumnCount(int count);
+    void setDrawSettings(const QMap<DrawProperty, QVariant> &map);
+    void applyDrawProperties(const QMap<DrawProperty, QVariant> &map);
+    QMap<DrawProperty, QVariant> drawSettings() const { return m_drawSettings; }
+
 Q_SIGNALS:
+    void modified(VideoWidget *widget);
+    void caliOver(double value);
+    void changeProperty(void *item);
+    void crossStatusChanged(void *cross);
+    void wheelAdd(bool up);
+    void clickFocusRegionChanged(int mode, int x, int y);
+    void signalSetDrawMode(DrawType type);
+    void increaseOrDecreaseZoomRelative(ZoomState state);
+    void increaseOrDecreaseZoomSingleStep(ZoomState state);
+    void videoWidgetScaleChanged(double bestScale, double showScale, VideoScaleStrategy strategy);
+    void clearDrawType();
+    void signalItemPropertyClick(GraphicsItemBase *item);
+    void signalItemPropertyMove(GraphicsItemBase *item);
+    void sendCameraFocusState(bool focusing);
     void recorderLackOfFreeSpace();
     // A recording did not start, and why.
     void recorderStartFailed(VideoRecorder::StartFailure failure);
@@ -66,27 +247,202 @@ Q_SIGNALS:
     void updateWatermarkText(RenderTextInfo info);
     void renderDone();
     void changeFFCStatus(bool enable);
+    void sendSelectionAvgColor(QColor color);
+    void signalSendCropRect(QRectF rect);
+    void sendVideoMouseMovePos(QPointF pos);
+    void sendVideoMousePressedPos(QPointF pos);
+    void signalExitFullScreen();
+    void signalDrawChange(QMap<DrawProperty, QVariant> drawMap);
+    void signalGetLineLength(double length);
+    void triggerFocusOnce();
+    void focusRegionV2Update(bool enable, int x, int y, int width, int height);
+    void expRegionUpdate(bool enable, int x, int y, int width, int height);
+    void wBRegionUpdate(bool enable, int x, int y, int width, int height);
+    void bBRegionUpdate(bool enable, int x, int y, int width, int height);
+    void roiRegionUpdate(bool enable, int x, int y, int width, int height);
+    void scanRegionUpdate(bool enable, int x, int y, int width, int height);
+    void setFocusRegionV2(bool enable, bool display, bool sizeEditable, QList<QPointF> points);
+    void setExpRegion(bool enable, bool display, QList<QPointF> points);
+    void setWBRegion(bool enable, bool display, QList<QPointF> points);
+    void setBBRegion(bool enable, bool display, QList<QPointF> points);
+    void setRoiRegion(bool enable, bool display, QList<QPointF> points);
+    void setScanRegion(bool enable, bool display, QList<QPointF> points);
 
 public Q_SLOTS:
     void onStart();
     void onStop();
     void onGetRenderedFrame(VideoFrame frame);
+    void onGetSelectionAvgColor(QRectF selection);
+    void onSetVideoBlackBalanceR(int red, int max = 255);
+    void onSetVideoBlackBalanceG(int green, int max = 255);
+    void onSetVideoBlackBalanceB(int blue, int max = 255);
+    void onSetVideoNegative(bool negative);
+    void onStartRecording(QString path);
+    void onStopRecording();
+    void onSetFFCStatus(bool enable);
+    void onSetFFCAverageFrame(VideoFrame ainData);
+    void onSetHistogramStatus(bool enable);
+    void onSetHistogramBoundaries(std::vector<HistogramBoundaryInfo> infos, int max);
+    void onSetDye(bool enable, int red, int green, int blue, int max = 255);
+
+    void onUpdateScrollAreaPos();
+    void onViewSizeChanged();
+    void slotChangePos();
+    void setFlowEnable(bool flowEnable) { m_flowEnable = flowEnable; }
+    void slotclearDrawType();
+    void onRecvMainSceneMouseMovePos(QPointF pos);
+    void onRecvMainSceneMousePressedPos(QPointF pos);
+    void menuRequest(QPoint p);
+    void on_ShowHide_Btn_clicked();
+
+    void onFocusRegionV2Changed(bool enable, QList<QPointF> points);
+    void onExpRegionChanged(bool enable, QList<QPointF> points);
+    void onWBRegionChanged(bool enable, QList<QPointF> points);
+    void onBBRegionChanged(bool enable, QList<QPointF> points);
+    void onRoiRegionChanged(bool enable, QList<QPointF> points);
+    void onScanRegionChanged(bool enable, QList<QPointF> points);
+    void onFocusRegionV2ChangedFromCamSettings(CameraControlRegion region);
+    void onExpRegionChangedFromCamSettings(CameraControlRegion region);
+    void onWBRegionChangedFromCamSettings(CameraControlRegion region);
+    void onBBRegionChangedFromCamSettings(CameraControlRegion region);
+    void onRoiRegionChangedFromCamSettings(CameraControlRegion region, CameraControlRegion originalRegion, bool isCrop);
+    void onScanRegionChangedFromMainWindow(CameraControlRegion region);
+    void onSetClickFocus(bool clickFocus, bool isBigFocusRect, bool isShowFocusRect);
+    void onSetFocusRegionUI(int mode, int x, int y);
+    void onSetFocusRegionFollowCursorPos(bool enable);
+    void onEnableMeasureframe(bool enable);
+    void onCurRoiCropStatus(bool isCrop);
+    void onlCurVideoRotate(int rotateVal);
+    void onResetRotateState(int rotateVal);
+    void onCurResolution(CameraResolution curResolution);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void setupForm();
+    void createTableMenu();
+    void initScene();
     void initRecorderThread();
     void releaseRecorderThread();
+    void connectScene();
+    // Re-centres the picture child for the current display scale; with
+    // setEmptyRect an empty image makes the scene rectangle the view's.
+    void placePictureChild(bool setEmptyRect);
+    // A scene region's two corners as the camera's rectangle (before the
+    // ROI origin or alignment).
+    QRect regionRectFromPoints(bool enable, QList<QPointF> points, bool clamp) const;
+    // Maps the ROI from the previous rotation to rotateVal.
+    void rotateRoi(int rotateVal);
+    // One layer of a layer document with its shape objects.
+    struct LayerEntry
+    {
+        QString name;
+        bool show = true;
+        QList<QJsonObject> shapes;
+    };
+    // Reads a layer document without touching the tab; false when it does
+    // not parse or has no version object.
+    bool parseLayerDocument(const QString &text, QList<LayerEntry> &layers) const;
+    void showStill(const QPixmap &picture);
+    // Stores a new picture size and lays the scene out for it.
+    void layoutForPicture(int width, int height);
+    void applyStillCalibration();
+    bool patchRegionImage(const QImage &image, const QRect &rect);
+    int tableRowCount() const;
+    bool confirmClearLayersForImport();
+    void onRecordingConfirmed();
+    void onRecordingFailed(VideoRecorder::StartFailure failure);
 
+    // Form: the result bar and table below the view.
     QVBoxLayout *m_verLayout = nullptr;
-    OpenGLVideoWidget *m_openGLView = nullptr;
+    QWidget *m_measurementDataWidget = nullptr;
+    QPushButton *m_showHideBtn = nullptr;
+    QWidget *m_measurementResultWidget = nullptr;
+    QHBoxLayout *m_resultBarLayout = nullptr;
+    QLabel *m_resultLabel = nullptr;
+    QPushButton *m_dataDisplayBtn = nullptr;
+    QCheckBox *m_showLastCheckBox = nullptr;
+
+    bool m_flowEnable = false;
+    GraphicsView *m_view = nullptr;
+    MainScene *m_scene = nullptr;
+    flashitem *m_flashItem = nullptr;
+    double m_displayScale = 1.0;
+    double m_bestScale = 100.0;
+    double m_showScale = 100.0;
     QPixmap m_displayedPixmap;
+    QImage m_regionUpdateImage;
     bool m_videoMode;
+    bool m_modified = false;
+    QMenu *m_tableMenu = nullptr;
+    QMap<DrawProperty, QVariant> m_drawSettings;
+    QString m_savePath;
+    QString m_lastSaveError;
+    MeasureFlowPanel *m_flowPanel = nullptr;
+    ZoomWidget *m_zoomWidget = nullptr;
+    bool m_savedZoomVisible = false;
+    int m_savedScaleMode = -1;
+    double m_savedBestScale = 100.0;
+    double m_savedShowScale = 100.0;
+    bool m_showLastOnly = false;
+    bool m_fullScreen = false;
+    bool m_panelAtTop = true;
+    std::int32_t m_panelMargin = 5;
     std::atomic<bool> m_forceRelayout{false};
     std::int32_t m_imageWidth = 0;
     std::int32_t m_imageHeight = 0;
+    QMap<QString, int> m_columnKeys;
+    QMap<int, QVariant> m_sheetProperties;
+    std::int32_t m_scaleMode = -1;
     bool m_started = false;
     bool m_grabDeepCopy = true;
+    QRect m_stitchRefRect;
+    QRect m_stitchCurRect;
+    QColor m_stitchRefColor;
+    QColor m_stitchCurColor;
+    QGraphicsRectItem *m_stitchRefItem = nullptr;
+    QGraphicsRectItem *m_stitchCurItem = nullptr;
+    bool m_firstInsertionPending = true;
     bool m_recording = false;
+    // A recording asked for and not yet confirmed by the recorder.
+    bool m_recordingPending = false;
+    int m_flashTimerId = -1;
     QThread *m_recorderThread = nullptr;
     VideoRecorder *m_recorder = nullptr;
+    bool m_edgeFrameRequested = false;
+    DataDisplayDialog m_dataDisplayDialog;
+    bool m_loading = false;
+    CameraControlRegion m_roi;
+    CameraResolution m_resolution{1920, 1080};
+    QRect m_focusRegionRect{0, 0, 0, 0};
     bool m_sizeChanged = false;
+    CalibrateData m_calibration;
+    bool m_wheelInsideView = false;
+    QPoint m_lastWheelPos;
+    bool m_roiCropStatus = false;
+    QString m_unitText = QStringLiteral("mm");
+    std::int32_t m_rotation = 0;
+    std::int32_t m_previousRotation = 0;
+    bool m_rotationPending = false;
+    bool m_cameraFamilyFlag = false;
+    bool m_dataDisplayVisible = true;
+    bool m_panelInFullScreen = true;
+    bool m_calibrationTextEnabled = true;
+    std::int32_t m_saveQuality = 100;
+    QUndoStack *m_undoStack = nullptr;
+    bool m_calibrationSyncFlag = false;
+    std::int32_t m_savedUnitIndex = -1;
+    CalibrateData m_savedCalibration;
+    QString m_savedUnitText = QStringLiteral("mm");
+    bool m_scaleShown = false;
+    bool m_magnificationShown = false;
+    bool m_selectionColorRequested = false;
+    QRectF m_selectionRect;
+    ExpandableTableWidget *m_tableWidget = nullptr;
 };

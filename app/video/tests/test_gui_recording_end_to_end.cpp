@@ -9,12 +9,18 @@
 #include <QThread>
 #include <QtTest>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "CameraThreadRig.h"
 #include "MediaTestSupport.h"
+#include "TestPatternCounter.h"
+#include "scene/flashitem.h"
 #include "camera/CameraMetaTypes.h"
 #include "camera/UvcCamera.h"
 #include "ktcam.h"
 #include "video/CameraPlayThread.h"
+#include "video/I420Buffer.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/Renderer.h"
 #include "video/VideoRecorder.h"
@@ -41,6 +47,30 @@ VideoCodecInfo codecInfo(int width, int height)
     return info;
 }
 
+// The camera's frame counter read from a screen grab of the view's picture
+// child: the frame's counter cells scaled to the child's size; -1 when the
+// cells are not clearly black or white.
+std::int64_t counterOnScreen(QWidget *child)
+{
+    const QPoint origin = child->mapToGlobal(QPoint(0, 0));
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, origin.x(), origin.y(), child->width(), child->height())
+                            .toImage();
+    if (shot.isNull())
+        return -1;
+    const double sx = double(shot.width()) / kWidth;
+    const double sy = double(shot.height()) / kHeight;
+    const int cell = counterCellWidth(kWidth);
+    std::int64_t value = 0;
+    for (int bit = 0; bit < kCounterBits; ++bit) {
+        const int v = qGray(shot.pixel(int((bit * cell + cell / 2) * sx), int((cell + cell / 2) * sy)));
+        if (v > 90 && v < 160)
+            return -1;
+        value = (value << 1) | (v >= 160 ? 1 : 0);
+    }
+    return value;
+}
+
 // Waits until every call queued to the recorder so far has run.
 void syncRecorder(VideoWidget &widget)
 {
@@ -57,6 +87,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void recordsLiveView();
     void failedStartReachesWidget();
+    void liveTabShowsCounterAndRecordsThroughItsSlots();
+    void failedStartShowsNoIndicator();
     void imageModeHasNoRecorder();
 
 private:
@@ -164,6 +196,88 @@ void RecordingEndToEndTest::failedStartReachesWidget()
     QTRY_COMPARE(lack.count(), 1);
     QThread *thread = widget.recorderThread();
     QVERIFY(thread->isRunning());
+}
+
+void RecordingEndToEndTest::liveTabShowsCounterAndRecordsThroughItsSlots()
+{
+    CameraThreadRig<UvcCamera> rig(m_path, kWidth, kHeight);
+    QVERIFY(rig.connected);
+    const QString target = m_dir.filePath("slots/live.mp4");
+    {
+        // Wired as the main window wires a live tab.
+        VideoWidget widget(nullptr, true);
+        widget.resize(kWidth + 40, kHeight + 80);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.onStart();
+        QTRY_VERIFY_WITH_TIMEOUT(widget.openGLVideoWidget()->renderer()->isInitialized(), 10000);
+        CameraPlayThread thread;
+        thread.setCaptureCamera(rig.camera);
+        connect(&thread, &CameraPlayThread::putVideoFrame, &widget,
+                [&](VideoFrame frame, int) { widget.relayoutRegions(frame); });
+        connect(&widget, &VideoWidget::renderDone, &thread, &CameraPlayThread::onFrameRendered);
+        QSignalSpy rendered(&widget, &VideoWidget::renderDone);
+        thread.setRunning(true);
+        thread.start();
+        while (rendered.count() < 3)
+            QVERIFY(rendered.wait(10000));
+        QCOMPARE(widget.imageWidth(), kWidth);
+
+        // What the X screen shows advances with the camera's counter.
+        QWidget *child = widget.openGLVideoWidget();
+        QVERIFY(child->isVisible());
+        std::int64_t first = -1;
+        QTRY_VERIFY_WITH_TIMEOUT((first = counterOnScreen(child)) >= 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(counterOnScreen(child) > first, 10000);
+
+        QSignalSpy started(widget.recorder(), &VideoRecorder::recordingStarted);
+        widget.onStartRecording(target);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 10000);
+        QTRY_VERIFY(widget.isRecording());
+        QVERIFY(widget.flashMarker()->isVisible());
+        const int before = rendered.count();
+        while (rendered.count() < before + 40)
+            QVERIFY(rendered.wait(10000));
+        widget.onStopRecording();
+        QVERIFY(!widget.isRecording());
+        QVERIFY(!widget.flashMarker()->isVisible());
+        syncRecorder(widget);
+        thread.setRunning(false);
+        QVERIFY(thread.wait(5000));
+    }
+    const QJsonObject probe = probeFile(target);
+    const QJsonObject stream = probe.value("streams").toArray().at(0).toObject();
+    QCOMPARE(stream.value("codec_name").toString(), QString("h264"));
+    QCOMPARE(stream.value("width").toInt(), kWidth);
+    QVERIFY(probePackets(target).size() >= 20);
+}
+
+void RecordingEndToEndTest::failedStartShowsNoIndicator()
+{
+    QFile blocker(m_dir.filePath("blocker2"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    VideoWidget widget(nullptr, true);
+    widget.resize(kWidth, kHeight);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    widget.onStart();
+    QTRY_VERIFY_WITH_TIMEOUT(widget.openGLVideoWidget()->renderer()->isInitialized(), 10000);
+    widget.relayoutRegions(VideoFrame(I420Buffer::Create(kWidth, kHeight), 0));
+    QSignalSpy failed(&widget, &VideoWidget::recorderStartFailed);
+    QSignalSpy start(&widget, &VideoWidget::startRecording);
+    widget.onStartRecording(m_dir.filePath("blocker2/sub/x.mp4"));
+    QCOMPARE(start.count(), 1);
+    widget.onStartRecording(m_dir.filePath("other.mp4")); // still pending: ignored
+    QCOMPARE(start.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+    QCOMPARE(failed.at(0).at(0).value<VideoRecorder::StartFailure>(), VideoRecorder::FolderFailure);
+    QVERIFY(!widget.isRecording());
+    QVERIFY(!widget.flashMarker()->isVisible());
+    // Nothing is recording, so a stop sends nothing.
+    QSignalSpy stop(&widget, &VideoWidget::stopRecording);
+    widget.onStopRecording();
+    QCOMPARE(stop.count(), 0);
 }
 
 void RecordingEndToEndTest::imageModeHasNoRecorder()

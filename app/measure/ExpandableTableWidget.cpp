@@ -1,0 +1,7 @@
+// ExpandableTableWidget: construction.
+#include "measure/ExpandableTableWidget.h"
+
+ExpandableTableWidget::ExpandableTableWidget(QWidget *parent)
+    : QTableWidget(parent)
+{
+}

@@ -1,0 +1,176 @@
+// MainScene: building shapes from their JSON objects (layer documents,
+// measurement templates) by replaying the stored points, and renumbering
+// the SerialNumber shapes of a list.
+#include "scene/MainScene.h"
+
+#include <QColor>
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+#include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsItemFactory.h"
+#include "shapes/GraphicsText.h"
+
+namespace {
+
+// Kinds whose point count is not fixed: they finish at the last stored point.
+bool isVariablePointKind(int kind)
+{
+    switch (kind) {
+    case 8: case 11: case 14: case 26: case 44: case 48: case 49: case 50: case 51:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QPointF pointAt(const QJsonArray &points, int index)
+{
+    if (index < 0 || index >= points.size())
+        return QPointF(0, 0);
+    const QJsonObject p = points.at(index).toObject();
+    return QPointF(p.value(QStringLiteral("x")).toDouble(), p.value(QStringLiteral("y")).toDouble());
+}
+
+void setColour(GraphicsItemBase *shape, const QJsonObject &object, const char *key, bool line)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isString())
+        return;
+    const QColor colour(value.toString());
+    if (!colour.isValid())
+        return;
+    if (line)
+        shape->setLineColor(QVariant(colour));
+    else
+        shape->setTextColor(QVariant(colour));
+}
+
+} // namespace
+
+void MainScene::importItemsJson(const QString &text, int firstIndex)
+{
+    const int mode = m_fDrawType;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (document.isNull() || !document.isArray()) {
+        qDebug() << "Failed to parse JSON data.";
+    } else {
+        int index = firstIndex;
+        for (const QJsonValue &value : document.array()) {
+            if (value.isObject())
+                createItemFromJson(value.toObject(), index++);
+        }
+    }
+    // The remembered mode is applied afresh.
+    m_fDrawType = 53;
+    setDrawType(mode, false);
+}
+
+void MainScene::createItemFromJson(const QJsonObject &object, int index)
+{
+    Q_UNUSED(index)
+    int kind = 0;
+    if (!object.contains(QStringLiteral("drawName"))) {
+        kind = object.value(QStringLiteral("type")).toInt();
+    } else {
+        const QString name = object.value(QStringLiteral("drawName")).toString();
+        kind = -1;
+        const QMap<int, QString> &names = drawTypeNames();
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            if (it.value() == name) {
+                kind = it.key();
+                break;
+            }
+        }
+        if (kind < 0)
+            return;
+    }
+    m_fDrawType = kind;
+    GraphicsItemBase *shape = createGraphicsItem(kind, this);
+    if (!shape)
+        return;
+    if (!shape->isType(kind)) {
+        m_fDrawType = 3;
+        delete shape;
+        return;
+    }
+    shape->setLayerName(object.value(QStringLiteral("LayerName")).toString());
+    if (object.contains(QStringLiteral("GraphicsID")))
+        shape->setGraphicsId(object.value(QStringLiteral("GraphicsID")).toInt());
+    else
+        shape->setGraphicsId(m_nextGraphicsId++);
+    if (object.contains(QStringLiteral("GraphicNumber"))) {
+        shape->setGraphicNumber(object.value(QStringLiteral("GraphicNumber")).toInt());
+    } else {
+        ++m_graphicCount;
+        shape->setGraphicNumber(m_graphicCount);
+    }
+
+    const QJsonArray points = object.value(QStringLiteral("point")).toArray();
+    const QJsonArray offsets = object.value(QStringLiteral("textOffsets")).toArray();
+    bool finished = false;
+    bool variableFinish = false;
+    for (int k = 0; k < points.size() && !finished; ++k) {
+        const int i = k + 1;
+        shape->addPoint(pointAt(points, k), m_micronsPerPixel);
+        shape->setPointScenePos(i, pointAt(points, i));
+        if (kind == 35 || kind == 36) {
+            shape->setPointsMarked(false);
+            finished = true;
+        } else if (kind == 34) {
+            shape->setPointsMarked(false);
+            shape->setLabelText(object.value(QStringLiteral("text")).toString());
+            finished = true;
+        } else if (shape->isComplete()) {
+            finished = true;
+        } else if (isVariablePointKind(kind) && i == points.size() - 1) {
+            removeFlashItem();
+            finished = true;
+            variableFinish = true;
+        }
+    }
+    if (!finished) {
+        // Too few points: the shape is discarded.
+        delete shape;
+        return;
+    }
+    if (!offsets.isEmpty() && shape->label()) {
+        shape->label()->setOffset(pointAt(offsets, 0));
+        if (isVariablePointKind(kind)) {
+            const QList<GraphicsText *> extras = shape->extraLabels();
+            for (int e = 0; e < extras.size() && e + 1 < offsets.size(); ++e)
+                extras.at(e)->setOffset(pointAt(offsets, e + 1));
+        }
+    }
+    setColour(shape, object, "LineColor", true);
+    setColour(shape, object, "TextColor", false);
+    addImportedShape(shape);
+    if (variableFinish)
+        m_fDrawType = 3;
+}
+
+void MainScene::addImportedShape(GraphicsItemBase *shape)
+{
+    if (!shape)
+        return;
+    shape->updateGeometry();
+    addShape(shape, true);
+    emit itemAdded(shape);
+}
+
+void MainScene::renumberItems(QList<GraphicsItemBase *> shapes)
+{
+    std::sort(shapes.begin(), shapes.end(),
+              [](GraphicsItemBase *a, GraphicsItemBase *b) { return a->graphicsId() < b->graphicsId(); });
+    int number = 0;
+    for (GraphicsItemBase *shape : qAsConst(shapes)) {
+        if (shape->typeId() != 36)
+            continue;
+        shape->setSerialNumber(++number);
+        shape->updateGeometry();
+    }
+}
