@@ -185,11 +185,7 @@ void VideoWidget::setupForm()
     m_resultBarLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     dataLayout->addWidget(m_measurementResultWidget);
 
-    m_tableWidget = new ExpandableTableWidget(m_measurementDataWidget);
-    m_tableWidget->setObjectName(QStringLiteral("TableWidget_tWid"));
-    m_tableWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    m_tableWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    dataLayout->addWidget(m_tableWidget);
+    // The result table (TableWidget_tWid) joins this layout in initScene.
 
     m_verLayout->addWidget(m_measurementDataWidget);
 }
@@ -205,6 +201,11 @@ void VideoWidget::initScene()
     m_view->setFrameShape(QFrame::NoFrame);
     m_verLayout->insertWidget(0, m_view, 1);
     m_undoStack = new QUndoStack(this);
+    m_tableWidget = new ExpandableTableWidget(m_measurementDataWidget);
+    m_tableWidget->setObjectName(QStringLiteral("TableWidget_tWid"));
+    m_tableWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_tableWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_measurementDataWidget->layout()->addWidget(m_tableWidget);
 }
 
 void VideoWidget::connectScene()

@@ -83,6 +83,17 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString &erro
     return true;
 }
 
+// Writes an export's text in the file encoding; a failure is shown.
+bool writeExport(QWidget *parent, const QString &path, const QString &text)
+{
+    QString error;
+    if (!writeAtomically(path, fileCodec()->fromUnicode(text), error)) {
+        exportFailedBox(parent, path + QStringLiteral(": ") + error);
+        return false;
+    }
+    return true;
+}
+
 QString csvField(const QString &field)
 {
     // Every field is quoted, so commas, quotes and line breaks in names and
@@ -226,12 +237,7 @@ bool VideoWidget::exportMeasurementCsv(const QString &path)
             text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
         }
     }
-    QString error;
-    if (!writeAtomically(path, fileCodec()->fromUnicode(text), error)) {
-        exportFailedBox(this, path + QStringLiteral(": ") + error);
-        return false;
-    }
-    return true;
+    return writeExport(this, path, text);
 }
 
 bool VideoWidget::exportLayersJson(const QString &path)
@@ -249,12 +255,7 @@ bool VideoWidget::exportLayersJson(const QString &path)
     QByteArray document;
     layersToJson(document);
     const QString text = QString::fromUtf8(document) + QLatin1Char('\n');
-    QString error;
-    if (!writeAtomically(path, fileCodec()->fromUnicode(text), error)) {
-        exportFailedBox(this, path + QStringLiteral(": ") + error);
-        return false;
-    }
-    return true;
+    return writeExport(this, path, text);
 }
 
 bool VideoWidget::importLayersFile(const QString &path)

@@ -34,17 +34,7 @@ constexpr int kHeight = 480;
 
 VideoCodecInfo codecInfo(int width, int height)
 {
-    VideoCodecInfo info;
-    info.width = width;
-    info.height = height;
-    info.fps = 60;
-    info.qp_min = 20;
-    info.qp_max = 40;
-    info.qp = 27;
-    info.crf = 25.0f;
-    info.bit_rate = 30000000;
-    info.gopSize() = 30;
-    return info;
+    return VideoWidget::recordingCodecInfo(width, height);
 }
 
 // The camera's frame counter read from a screen grab of the view's picture
@@ -70,6 +60,47 @@ std::int64_t counterOnScreen(QWidget *child)
     }
     return value;
 }
+
+// A shown live tab fed by the simulated camera through a capture thread,
+// wired as the main window wires it; frames flow once start() returned.
+struct LiveTab
+{
+    LiveTab(const QSharedPointer<UvcCamera> &camera, QSize size)
+        : widget(nullptr, true)
+    {
+        widget.resize(size);
+        widget.show();
+        thread.setCaptureCamera(camera);
+        QObject::connect(&thread, &CameraPlayThread::putVideoFrame, &widget,
+                         [this](VideoFrame frame, int) { widget.relayoutRegions(frame); });
+        QObject::connect(&widget, &VideoWidget::renderDone, &thread, &CameraPlayThread::onFrameRendered);
+    }
+    // False when the view did not come up or no frames were rendered.
+    bool start(QSignalSpy &rendered)
+    {
+        if (!QTest::qWaitForWindowExposed(&widget))
+            return false;
+        widget.onStart();
+        if (!QTest::qWaitFor([this] { return widget.openGLVideoWidget()->renderer()->isInitialized(); }, 10000))
+            return false;
+        thread.setRunning(true);
+        thread.start();
+        while (rendered.count() < 3) {
+            if (!rendered.wait(10000))
+                return false;
+        }
+        return true;
+    }
+    ~LiveTab() { stop(); }
+    bool stop()
+    {
+        thread.setRunning(false);
+        return thread.wait(5000);
+    }
+
+    VideoWidget widget;
+    CameraPlayThread thread;
+};
 
 // Waits until every call queued to the recorder so far has run.
 void syncRecorder(VideoWidget &widget)
@@ -127,23 +158,10 @@ void RecordingEndToEndTest::recordsLiveView()
     QVERIFY(rig.connected);
     const QString target = m_dir.filePath("recordings/live.mp4");
     {
-        VideoWidget widget(nullptr, true);
-        widget.resize(kWidth, kHeight);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        widget.onStart();
-        QTRY_VERIFY_WITH_TIMEOUT(widget.openGLVideoWidget()->renderer()->isInitialized(), 10000);
-
-        CameraPlayThread thread;
-        thread.setCaptureCamera(rig.camera);
-        connect(&thread, &CameraPlayThread::putVideoFrame, &widget,
-                [&](VideoFrame frame, int) { widget.relayoutRegions(frame); });
-        connect(&widget, &VideoWidget::renderDone, &thread, &CameraPlayThread::onFrameRendered);
+        LiveTab tab(rig.camera, QSize(kWidth, kHeight));
+        VideoWidget &widget = tab.widget;
         QSignalSpy rendered(&widget, &VideoWidget::renderDone);
-        thread.setRunning(true);
-        thread.start();
-        while (rendered.count() < 3)
-            QVERIFY(rendered.wait(10000));
+        QVERIFY(tab.start(rendered));
         QCOMPARE(widget.imageWidth(), kWidth);
 
         QSignalSpy started(widget.recorder(), &VideoRecorder::recordingStarted);
@@ -156,8 +174,7 @@ void RecordingEndToEndTest::recordsLiveView()
             QVERIFY(rendered.wait(10000));
         Q_EMIT widget.stopRecording();
         syncRecorder(widget);
-        thread.setRunning(false);
-        QVERIFY(thread.wait(5000));
+        QVERIFY(tab.stop());
     }
     const QJsonObject probe = probeFile(target);
     const QJsonObject stream = probe.value("streams").toArray().at(0).toObject();
@@ -204,23 +221,10 @@ void RecordingEndToEndTest::liveTabShowsCounterAndRecordsThroughItsSlots()
     QVERIFY(rig.connected);
     const QString target = m_dir.filePath("slots/live.mp4");
     {
-        // Wired as the main window wires a live tab.
-        VideoWidget widget(nullptr, true);
-        widget.resize(kWidth + 40, kHeight + 80);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        widget.onStart();
-        QTRY_VERIFY_WITH_TIMEOUT(widget.openGLVideoWidget()->renderer()->isInitialized(), 10000);
-        CameraPlayThread thread;
-        thread.setCaptureCamera(rig.camera);
-        connect(&thread, &CameraPlayThread::putVideoFrame, &widget,
-                [&](VideoFrame frame, int) { widget.relayoutRegions(frame); });
-        connect(&widget, &VideoWidget::renderDone, &thread, &CameraPlayThread::onFrameRendered);
+        LiveTab tab(rig.camera, QSize(kWidth + 40, kHeight + 80));
+        VideoWidget &widget = tab.widget;
         QSignalSpy rendered(&widget, &VideoWidget::renderDone);
-        thread.setRunning(true);
-        thread.start();
-        while (rendered.count() < 3)
-            QVERIFY(rendered.wait(10000));
+        QVERIFY(tab.start(rendered));
         QCOMPARE(widget.imageWidth(), kWidth);
 
         // What the X screen shows advances with the camera's counter.
@@ -242,8 +246,7 @@ void RecordingEndToEndTest::liveTabShowsCounterAndRecordsThroughItsSlots()
         QVERIFY(!widget.isRecording());
         QVERIFY(!widget.flashMarker()->isVisible());
         syncRecorder(widget);
-        thread.setRunning(false);
-        QVERIFY(thread.wait(5000));
+        QVERIFY(tab.stop());
     }
     const QJsonObject probe = probeFile(target);
     const QJsonObject stream = probe.value("streams").toArray().at(0).toObject();
