@@ -278,20 +278,26 @@ void VideoWidget::layersToJson(QByteArray &out) const
     // The scene's layers with their shapes, each layer followed by its
     // shapes; the shapes' own order is kept.
     QString current;
-    QMap<QString, bool> layers;
-    m_scene->layerState(current, layers);
+    QMap<QString, bool> visibility;
+    m_scene->layerState(current, visibility);
+    // The scene's layers, then layers that only shapes name (shown).
+    QStringList names = visibility.keys();
+    for (GraphicsItemBase *shape : shapes) {
+        if (!names.contains(shape->layerName()))
+            names.append(shape->layerName());
+    }
     QJsonArray info;
     int row = 1;
-    for (auto it = layers.cbegin(); it != layers.cend(); ++it) {
+    for (const QString &name : qAsConst(names)) {
         QJsonObject layer;
-        layer.insert(QStringLiteral("Name"), it.key());
-        layer.insert(QStringLiteral("Checked"), it.key() == current);
+        layer.insert(QStringLiteral("Name"), name);
+        layer.insert(QStringLiteral("Checked"), name == current);
         layer.insert(QStringLiteral("Expandable"), true);
-        layer.insert(QStringLiteral("Show"), it.value());
+        layer.insert(QStringLiteral("Show"), visibility.value(name, true));
         info.append(layer);
         ++row;
         for (GraphicsItemBase *shape : shapes) {
-            if (shape->layerName() != it.key())
+            if (shape->layerName() != name)
                 continue;
             QJsonObject object = shape->toJson(1.0);
             object.insert(QStringLiteral("Row"), row++);

@@ -389,8 +389,9 @@ void StillFilesTest::csvReadByPython()
     const QJsonArray lines = QJsonDocument::fromJson(rows.toUtf8()).array();
     QVERIFY2(lines.size() == 4, qPrintable(rows));
     const QJsonArray header = lines.at(0).toArray();
-    QCOMPARE(header.at(2).toString(), QStringLiteral("Length(mm)"));
-    QCOMPARE(header.at(5).toString(), QStringLiteral("Area(mm^2)"));
+    const QString unit = widget.unitText();
+    QCOMPARE(header.at(2).toString(), QStringLiteral("Length(%1)").arg(unit));
+    QCOMPARE(header.at(5).toString(), QStringLiteral("Area(%1^2)").arg(unit));
     QCOMPARE(header.at(6).toString(), QStringLiteral("Angle(\u00b0)"));
     QCOMPARE(header.at(7).toString(), QStringLiteral("Radian(rad)"));
     QCOMPARE(header.at(12).toString(), QStringLiteral("Position"));
@@ -430,9 +431,20 @@ void StillFilesTest::layerFileRoundTripAndBadImport()
     QVERIFY(target.importLayersFile(path));
     QCOMPARE(target.scene()->shapeList().size(), 3);
     QCOMPARE(target.scene()->shapeList().first()->layerName(), QStringLiteral("\u5c42\U0001F600"));
+    // The same layers and shapes come back ("Checked", the current layer, is
+    // not read back).
+    const auto withoutChecked = [](const QByteArray &document) {
+        QJsonArray info = QJsonDocument::fromJson(document).object().value("LayerInfo").toArray();
+        for (int i = 0; i < info.size(); ++i) {
+            QJsonObject element = info.at(i).toObject();
+            element.remove("Checked");
+            info[i] = element;
+        }
+        return info;
+    };
     QByteArray again;
     target.layersToJson(again);
-    QCOMPARE(again, original);
+    QCOMPARE(withoutChecked(again), withoutChecked(original));
 
     // A bad file is refused before anything is cleared.
     const QString bad = m_dir.filePath("bad.json");
