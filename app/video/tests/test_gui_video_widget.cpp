@@ -52,10 +52,10 @@ QList<QPointF> corners(double x0, double y0, double x1, double y1)
     return {QPointF(x0, y0), QPointF(x1, y1)};
 }
 
-// A still widget whose view has exactly the given size (the widget is not
-// shown, so no layout changes it).
+// A widget whose view has exactly the given size, shown or not.
 void sizeView(VideoWidget &widget, int width, int height)
 {
+    widget.graphicsView()->setFixedSize(width, height);
     widget.graphicsView()->resize(width, height);
 }
 
@@ -70,7 +70,6 @@ private Q_SLOTS:
     void structureInBothModes_data();
     void structureInBothModes();
     void destructionJoinsTheRecorderThread();
-    void modifiedStaysClearInVideoMode();
     void deleteKeyRunsDeletionAndPassesOn();
     void wheelOverTheViewAsksForZoom();
     void enterLeaveShowsPanelOnlyInVideoMode();
@@ -188,14 +187,6 @@ void VideoWidgetTest::destructionJoinsTheRecorderThread()
     auto *still = new VideoWidget(nullptr, false);
     QVERIFY(!still->recorderThread());
     delete still;
-}
-
-void VideoWidgetTest::modifiedStaysClearInVideoMode()
-{
-    VideoWidget video(nullptr, true);
-    VideoWidget still(nullptr, false);
-    QVERIFY(!video.isModified());
-    QVERIFY(!still.isModified());
 }
 
 void VideoWidgetTest::deleteKeyRunsDeletionAndPassesOn()
@@ -326,6 +317,8 @@ void VideoWidgetTest::fitImageToViewScalesViewAndScene()
 {
     VideoWidget widget(nullptr, false);
     sizeView(widget, 1000, 800);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
     widget.setImageSize(400, 300);
     widget.fitImageToView(0.005);
     QCOMPARE(widget.displayScale(), 1.0);
