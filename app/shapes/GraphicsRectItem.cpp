@@ -38,6 +38,13 @@ void GraphicsRectItem::updateGeometry()
     }
 }
 
+void GraphicsRectItem::setRect(const QRectF &rect)
+{
+    prepareGeometryChange();
+    m_rect = rect;
+    update();
+}
+
 QPainterPath GraphicsRectItem::buildPath() const
 {
     QPainterPath path;

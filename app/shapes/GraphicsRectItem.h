@@ -22,6 +22,9 @@ public:
     void renderTo(QPainter *painter) override;
 
     QRectF rect() const { return m_rect; }
+    // Sets the rectangle directly, for rectangles laid out by their owner
+    // rather than by control points (the cross marker's rectangle).
+    void setRect(const QRectF &rect);
 
 protected:
     // 1 top-left, 2 bottom-left, otherwise the centre.
