@@ -126,6 +126,7 @@ private slots:
     void markerScale();
     void gridPixels();
     void markerExport();
+    void sceneExport();
 };
 
 void GridMarkerTest::initTestCase()
@@ -436,6 +437,33 @@ void GridMarkerTest::markerExport()
     exported.fill(Qt::black);
     marker->renderTo(&exported);
     QVERIFY(!greenAt(exported, 400, 270));
+}
+
+void GridMarkerTest::sceneExport()
+{
+    // The scene's export reaches both overlays, each only when the settings
+    // ask for it to be fused into the picture.
+    MainScene scene;
+    Props props = markerProps(0);
+    props.insert(DrawProperty::DrawAuxiliaryMarkerRotate, 0);
+    props.insert(DrawProperty::DrawGridlinesColor, QColor(0, 255, 0));
+    props.insert(DrawProperty::DrawGridlinesWidth, 3);
+    props.insert(DrawProperty::DrawGridlinesStyle, int(Qt::SolidLine));
+    prepareGrid(scene, props);
+    prepareMarker(scene, props);
+    scene.gridLine()->buildHorizontalLines(3);
+    SettingIni *store = SettingIni::instance();
+    for (bool fuse : {true, false}) {
+        store->setDrawProperty(DrawProperty::DrawAuxiliaryMarkerShow, true);
+        store->setDrawProperty(DrawProperty::DrawAuxiliaryMarkerFuseToPic, fuse);
+        store->setDrawProperty(DrawProperty::DrawGridLineFuseToPic, fuse);
+        QImage exported(800, 600, QImage::Format_ARGB32);
+        exported.fill(Qt::black);
+        scene.paintItemsToImage(&exported, false);
+        QCOMPARE(greenAt(exported, 100, 150), fuse); // grid row
+        QCOMPARE(greenAt(exported, 400, 270), fuse); // marker cross
+        QVERIFY(!greenAt(exported, 100, 225));
+    }
 }
 
 QTEST_MAIN(GridMarkerTest)
