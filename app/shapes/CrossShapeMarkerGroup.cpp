@@ -45,6 +45,19 @@ void giveRectPen(GraphicsRectItem *rect, const QPen &pen)
     rect->update();
 }
 
+// Paints a line or the circle with a copy of its pen of the given width and
+// gives it its own pen back.
+template<typename Item>
+void paintWithPenWidth(Item *item, QPainter *painter, const QStyleOptionGraphicsItem &option, int width)
+{
+    const QPen saved = item->pen();
+    QPen pen = saved;
+    pen.setWidth(width);
+    item->setPen(pen);
+    item->paint(painter, &option, nullptr);
+    item->setPen(saved);
+}
+
 } // namespace
 
 CrossShapeMarkerGroup::CrossShapeMarkerGroup(MainScene *scene, QObject *parent)
@@ -313,20 +326,9 @@ void CrossShapeMarkerGroup::renderTo(QPaintDevice *picture)
                 m_markerRect->paint(&painter, &option, nullptr);
                 m_markerRect->setLineWidth(saved, false);
             } else if (child == m_horizontalLine || child == m_verticalLine) {
-                auto *line = static_cast<GraphicsCross *>(child);
-                const QPen saved = line->pen();
-                QPen pen = saved;
-                pen.setWidth(width);
-                line->setPen(pen);
-                line->paint(&painter, &option, nullptr);
-                line->setPen(saved);
+                paintWithPenWidth(static_cast<GraphicsCross *>(child), &painter, option, width);
             } else if (child == m_circle) {
-                const QPen saved = m_circle->pen();
-                QPen pen = saved;
-                pen.setWidth(width);
-                m_circle->setPen(pen);
-                m_circle->paint(&painter, &option, nullptr);
-                m_circle->setPen(saved);
+                paintWithPenWidth(m_circle, &painter, option, width);
             } else {
                 child->paint(&painter, &option, nullptr);
             }

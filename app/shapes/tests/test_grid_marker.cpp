@@ -94,6 +94,13 @@ CrossShapeMarkerGroup *prepareMarker(MainScene &scene, const Props &props)
     return scene.crossMarker();
 }
 
+QImage blackPicture()
+{
+    QImage image(800, 600, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
 bool greenAt(const QImage &image, int x, int y)
 {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -388,8 +395,7 @@ void GridMarkerTest::gridPixels()
     grid->setPen(QPen(QColor(0, 255, 0), 1));
     grid->buildHorizontalLines(3);
     grid->buildVerticalLines(1);
-    QImage screen(800, 600, QImage::Format_ARGB32);
-    screen.fill(Qt::black);
+    QImage screen = blackPicture();
     {
         QPainter painter(&screen);
         scene.render(&painter, screen.rect(), scene.sceneRect());
@@ -403,8 +409,7 @@ void GridMarkerTest::gridPixels()
     Props props = scene.drawProperties();
     props.insert(DrawProperty::DrawGridlinesWidth, 9);
     scene.applyDrawSettingsToItems(props);
-    QImage exported(800, 600, QImage::Format_ARGB32);
-    exported.fill(Qt::black);
+    QImage exported = blackPicture();
     grid->renderTo(&exported);
     QVERIFY(greenAt(exported, 100, 154));
     QVERIFY(!greenAt(exported, 100, 140));
@@ -423,8 +428,7 @@ void GridMarkerTest::markerExport()
     props.insert(DrawProperty::DrawAuxiliaryMarkerWidth, 6.9);
     scene.setDrawProperty(props);
     const QPen before = marker->horizontalLine()->pen();
-    QImage exported(800, 600, QImage::Format_ARGB32);
-    exported.fill(Qt::black);
+    QImage exported = blackPicture();
     marker->renderTo(&exported);
     // Horizontal line at y 270 from x 280 to 680, exported 6 wide.
     QVERIFY(greenAt(exported, 400, 272));
@@ -457,8 +461,7 @@ void GridMarkerTest::sceneExport()
         store->setDrawProperty(DrawProperty::DrawAuxiliaryMarkerShow, true);
         store->setDrawProperty(DrawProperty::DrawAuxiliaryMarkerFuseToPic, fuse);
         store->setDrawProperty(DrawProperty::DrawGridLineFuseToPic, fuse);
-        QImage exported(800, 600, QImage::Format_ARGB32);
-        exported.fill(Qt::black);
+        QImage exported = blackPicture();
         scene.paintItemsToImage(&exported, false);
         QCOMPARE(greenAt(exported, 100, 150), fuse); // grid row
         QCOMPARE(greenAt(exported, 400, 270), fuse); // marker cross
