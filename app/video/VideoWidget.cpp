@@ -5,7 +5,12 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "foundation/TranslationManager.h"
+#include "measure/ExpandableTableWidget.h"
+#include "scene/MainScene.h"
 #include "video/OpenGLVideoWidget.h"
+
+#include <QUndoStack>
 
 VideoWidget::VideoWidget(QWidget *parent, bool videoMode)
     : QWidget(parent)
@@ -30,6 +35,24 @@ VideoWidget::VideoWidget(QWidget *parent, bool videoMode)
         m_openGLView->hide();
         initRecorderThread();
     }
+    initScene();
+    QMetaObject::connectSlotsByName(this);
+}
+
+// The tab's scene, undo stack and result table.
+void VideoWidget::initScene()
+{
+    m_scene = new MainScene(this);
+    m_scene->setVideoMode(m_videoMode);
+    m_undoStack = new QUndoStack(this);
+    m_tableWidget = new ExpandableTableWidget(this);
+    m_tableWidget->setObjectName(QStringLiteral("TableWidget_tWid"));
+    m_tableWidget->setColumnCount(16);
+    m_tableWidget->setLayerNameSpan(16);
+    m_tableWidget->insertLayerRow(TranslationManager::instance()->translate(QStringLiteral("id_background")), true,
+                                  0, ExpandableTableWidget::BackgroundRow);
+    m_verLayout->addWidget(m_tableWidget);
+    initMeasureParts();
 }
 
 VideoWidget::~VideoWidget()

@@ -6,7 +6,12 @@
 // of the view, the frame entry, snapshots and the bottom widget slot.
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QPixmap>
+#include <QPointF>
+#include <QSet>
+#include <QString>
 #include <QWidget>
 
 #include <atomic>
@@ -17,8 +22,13 @@
 #include "video/VideoFrame.h"
 #include "video/VideoRecorder.h"
 
+class ExpandableTableWidget;
+class GraphicsItemBase;
+class MainScene;
 class OpenGLVideoWidget;
+class QPushButton;
 class QThread;
+class QUndoStack;
 class QVBoxLayout;
 
 class VideoWidget : public QWidget
@@ -89,4 +99,88 @@ private:
     QThread *m_recorderThread = nullptr;
     VideoRecorder *m_recorder = nullptr;
     bool m_sizeChanged = false;
+
+    // Layers, rows and undo
+    // The result table's rows follow the scene's shapes and layers; layer
+    // and delete operations and every drawn or moved shape go through the
+    // undo stack.
+public:
+    ExpandableTableWidget *tableWidget() const { return m_tableWidget; }
+    // The result row of a shape (-1 for a shape without id) or of an id.
+    int findTableRowByItemId(GraphicsItemBase *shape) const;
+    int findTableRowByItemId(int graphicsId) const;
+    // The first row from the top that carries the id; -1 when none.
+    int itemRowById(int graphicsId) const;
+    // A current layer header row at the row, and the layer in the scene.
+    void addLayerRow(const QString &name, int row);
+    void setModified(bool modified);
+    // Asks, then deletes every shape and layer; the deletion cannot be
+    // undone. False when not confirmed.
+    bool confirmClearLayers();
+
+Q_SIGNALS:
+    // True when a result row was inserted, false when the last went.
+    void signalInsertFirstOrDelAllGraphics(bool inserted);
+
+public Q_SLOTS:
+    void onItemAdded(GraphicsItemBase *item);
+    void onItemMoved(GraphicsItemBase *item, QPointF delta, QPointF textdelta, int selectedGraphicsTextIndex,
+                     QMap<GraphicsItemBase *, QPointF> deltaList);
+    void onItemInserted(GraphicsItemBase *b, int index = 0);
+    void onItemsRemoved(QList<int> removedItemIDs);
+    void onSetLayerVisible(QString layerName, bool visible);
+    void onSetCurLayer(QString layerName);
+    void onRowShowToggled(int state);
+    void updateStatistics(QString layerName);
+    void on_newLayer_btn_clicked();
+    void on_modifyLayerName_btn_clicked();
+    void on_deleteLayer_btn_clicked();
+    void on_delItem_btn_clicked();
+    void delItem();
+    void on_delAll_btn_clicked();
+    void delAllItem();
+    void onDelGraphicsFromLayer();
+    void on_undo_btn_clicked();
+    void on_redo_btn_clicked();
+
+private:
+    // Connections of the scene, table and undo stack, and the layer bar.
+    void initMeasureParts();
+    // The show-data check box of an item row.
+    void setRowShowCell(ExpandableTableWidget *table, int row, int column, const QString &text, int state);
+    // Yes/No confirmation and notice boxes of the layer operations.
+    static bool confirm(const QString &textId, const QString &argument = QString());
+    static void notice(const QString &textId);
+    // The drawing setting that asks before deleting shapes.
+    static bool displayPopup();
+    // The header rows touched by the selected cells (item rows count as their
+    // layer's header row).
+    QSet<int> selectedLayerRows(bool skipBackground) const;
+    int decimals() const;
+
+    QPushButton *m_newLayerBtn = nullptr;
+    QPushButton *m_modifyLayerNameBtn = nullptr;
+    QPushButton *m_deleteLayerBtn = nullptr;
+    QPushButton *m_delItemBtn = nullptr;
+    QPushButton *m_delAllBtn = nullptr;
+    QPushButton *m_undoBtn = nullptr;
+    QPushButton *m_redoBtn = nullptr;
+
+    // Declared by the widget's structure too (keep one of each at merge).
+public:
+    bool isModified() const { return m_modified; }
+    MainScene *scene() const { return m_scene; }
+    QUndoStack *undoStack() const { return m_undoStack; }
+    bool isLoading() const { return m_loading; }
+Q_SIGNALS:
+    void modified(VideoWidget *widget);
+private:
+    void initScene();
+    MainScene *m_scene = nullptr;
+    QUndoStack *m_undoStack = nullptr;
+    ExpandableTableWidget *m_tableWidget = nullptr;
+    bool m_modified = false;
+    bool m_loading = false;
+    bool m_firstInsertionPending = true;
+    QString m_unitText = QStringLiteral("mm");
 };
