@@ -218,3 +218,15 @@ void GraphicsArcItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
     }
     paintAuxiliaryLines(painter);
 }
+
+void GraphicsArcItem::followFreehand(int index, const QPointF &scenePos, QPointF &lastSample)
+{
+    if (QLineF(lastSample, scenePos).length() > 10.0) {
+        addPoint(scenePos, m_scene ? m_scene->micronsPerPixel() : m_micronsPerPixel);
+        lastSample = scenePos;
+    }
+    if (index < 1 || index > m_points.size())
+        return;
+    m_points.at(index - 1)->setPos(mapFromScene(scenePos));
+    updateGeometry();
+}

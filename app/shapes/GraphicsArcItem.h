@@ -51,6 +51,10 @@ protected:
     // The radius, perimeter (2 pi r) and area records of a circle.
     static void appendCircleRecords(QList<MeasureEntry> &entries, double radius);
     void drawCross(QPainter *painter, const QPointF &centre) const;
+    // Free-hand drawing of the polylines: a vertex is left behind whenever the
+    // cursor is more than 10 from the last sample, and point index - 1
+    // follows the cursor.
+    void followFreehand(int index, const QPointF &scenePos, QPointF &lastSample);
 
     QPainterPath m_path;
 };

@@ -223,6 +223,24 @@ protected:
     // display properties); the calibration kinds' own short sequence.
     void applyKindStyle();
     void applyCalibrationStyle();
+    // The own sequences of the annotation and marker kinds: a marker's colour,
+    // width and style keys (width key first, style and colour after it); a
+    // position or serial-number mark's block of twelve keys from its show key.
+    void applyMarkerStyle(DrawProperty widthKey);
+    void applyMarkStyle(DrawProperty showKey, int showKind, bool roundWidth);
+    // A new extra label that looks like the main label (font, background,
+    // border) in the given text colour, parked off the image until the kind
+    // anchors it. Null without a main label.
+    GraphicsText *createExtraLabel(const QColor &textColour);
+    // Kinds with one extra label per segment or distance create the labels
+    // that their points call for; the JSON reader runs it after the points.
+    virtual void fitExtraLabels() {}
+    // The position and serial-number marks: the text as the measurement
+    // text and the label's text, the label shown unless the kind's show
+    // flag is false; answers whether the label text changed.
+    bool showMarkText(int showKind, const QString &text);
+    // Their box: 100 x 100 about point 0; empty without a point.
+    QRectF markBox() const;
 
     // shapeFromPath of the outline with the line pen, kept while outline and
     // pen stay the same: a shape that clips to its shape is asked for it on

@@ -2,10 +2,14 @@
 #include "shapes/GraphicsItemFactory.h"
 
 #include "scene/MainScene.h"
+#include "shapes/GraphicsAnyLineItem.h"
+#include "shapes/GraphicsAnyParItem.h"
+#include "shapes/GraphicsAnyVerLineItem.h"
 #include "shapes/GraphicsArcItem.h"
 #include "shapes/GraphicsCCaliItem.h"
 #include "shapes/GraphicsCCirItem.h"
 #include "shapes/GraphicsCirItem.h"
+#include "shapes/GraphicsCropRectItem.h"
 #include "shapes/GraphicsDiameterCirItem.h"
 #include "shapes/GraphicsFourAngItem.h"
 #include "shapes/GraphicsFourPointParLineItem.h"
@@ -13,10 +17,20 @@
 #include "shapes/GraphicsGetLineLengthItem.h"
 #include "shapes/GraphicsHLineItem.h"
 #include "shapes/GraphicsLCaliItem.h"
+#include "shapes/GraphicsLTextItem.h"
 #include "shapes/GraphicsLineCirItem.h"
 #include "shapes/GraphicsLineItem.h"
+#include "shapes/GraphicsMarkAnyLineItem.h"
+#include "shapes/GraphicsMarkArrowItem.h"
+#include "shapes/GraphicsMarkerCirItem.h"
+#include "shapes/GraphicsMarkerRectItem.h"
 #include "shapes/GraphicsParItem.h"
+#include "shapes/GraphicsPositionItem.h"
 #include "shapes/GraphicsRadiusCirItem.h"
+#include "shapes/GraphicsSegmentedHLineItem.h"
+#include "shapes/GraphicsSegmentedLineItem.h"
+#include "shapes/GraphicsSegmentedVLineItem.h"
+#include "shapes/GraphicsSerialNumberItem.h"
 #include "shapes/GraphicsThreeAngItem.h"
 #include "shapes/GraphicsThreePointLineItem.h"
 #include "shapes/GraphicsVLineItem.h"
@@ -59,13 +73,13 @@ const KindRow Kinds[] = {
     {5, "ThreePointLine", 3, make<GraphicsThreePointLineItem>},
     {6, "HLine", 2, make<GraphicsHLineItem, 2>},
     {7, "VLine", 2, make<GraphicsVLineItem, 1>},
-    {8, "AnyLine", -1, nullptr},
+    {8, "AnyLine", -1, make<GraphicsAnyLineItem>},
     {9, "Par", 3, make<GraphicsParItem>},
     {10, "FourPointParLine", 4, make<GraphicsFourPointParLineItem>},
-    {11, "AnyPar", -1, nullptr},
+    {11, "AnyPar", -1, make<GraphicsAnyParItem>},
     {12, "Ver", 3, make<GraphicsVerItem>},
     {13, "FourPointVerLine", 4, make<GraphicsFourPointVerLineItem>},
-    {14, "AnyVerLine", -1, nullptr},
+    {14, "AnyVerLine", -1, make<GraphicsAnyVerLineItem>},
     {15, "FourAng", 4, makeAngle<GraphicsFourAngItem>},
     {16, "ThreeAng", 3, makeAngle<GraphicsThreeAngItem>},
     {17, "Rect", 2, nullptr},
@@ -84,22 +98,22 @@ const KindRow Kinds[] = {
     {31, "FourPointTCir", 4, nullptr},
     {32, "FourPointConcentricCir", 4, nullptr},
     {33, "CenterRadiusConcentricCir", 3, nullptr},
-    {34, "LText", 1, nullptr},
-    {35, "Position", 1, nullptr},
-    {36, "SerialNumber", 1, nullptr},
+    {34, "LText", 1, make<GraphicsLTextItem>},
+    {35, "Position", 1, make<GraphicsPositionItem>},
+    {36, "SerialNumber", 1, make<GraphicsSerialNumberItem>},
     {39, "LCali", 2, make<GraphicsLCaliItem>},
     {40, "CCali", 3, make<GraphicsCCaliItem>},
-    {41, "MarkRect", 2, nullptr},
-    {42, "MarkCir", 3, nullptr},
-    {43, "MarkArrow", 2, nullptr},
-    {44, "MarkAnyLine", -1, nullptr},
+    {41, "MarkRect", 2, make<GraphicsMarkerRectItem>},
+    {42, "MarkCir", 3, make<GraphicsMarkerCirItem>},
+    {43, "MarkArrow", 2, make<GraphicsMarkArrowItem>},
+    {44, "MarkAnyLine", -1, make<GraphicsMarkAnyLineItem>},
     {45, "CustomRect", 8, nullptr},     // built by the scene
     {46, "MeasureScale", 4, nullptr},   // built by the scene
-    {47, "CropRect", 2, nullptr},
+    {47, "CropRect", 2, make<GraphicsCropRectItem>},
     {48, "AnyPointConcentricCir", -1, nullptr},
-    {49, "SegmentedLine", -1, nullptr},
-    {50, "SegmentedVLine", -1, nullptr},
-    {51, "SegmentedHLine", -1, nullptr},
+    {49, "SegmentedLine", -1, make<GraphicsSegmentedLineItem>},
+    {50, "SegmentedVLine", -1, make<GraphicsSegmentedVLineItem>},
+    {51, "SegmentedHLine", -1, make<GraphicsSegmentedHLineItem>},
     {52, "GetLineLength", 2, make<GraphicsGetLineLengthItem>},
 };
 

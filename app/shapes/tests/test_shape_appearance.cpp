@@ -111,6 +111,12 @@ void ShapeAppearanceTest::kindSettings_data()
                                       << false << false;
     QTest::newRow("horizontal") << 6 << "HLine" << QStringList{"ShowLength"} << QList<int>{0} << false << false;
     QTest::newRow("vertical") << 7 << "VLine" << QStringList{"ShowLength"} << QList<int>{0} << false << false;
+    QTest::newRow("polyline") << 8 << "AnyLine" << QStringList{"ShowLength", "ShowArea"} << QList<int>{0, 5}
+                              << false << false;
+    QTest::newRow("multi-parallel") << 11 << "AnyParLine" << QStringList{"ShowDistance", "ShowLength"}
+                                    << QList<int>{2, 0} << false << false;
+    QTest::newRow("multi-perpendicular") << 14 << "AnyVerLine" << QStringList{"ShowDistance", "ShowLength"}
+                                         << QList<int>{2, 0} << false << false;
     QTest::newRow("arc") << 19 << "Arc" << QStringList{"ShowRadian", "ShowPerimeter", "ShowRadius"}
                          << QList<int>{10, 4, 3} << true << false;
     const QStringList circle = {"ShowRadius", "ShowDiameter", "ShowPerimeter", "ShowArea", "ShowCenter"};
@@ -126,6 +132,7 @@ void ShapeAppearanceTest::kindSettings_data()
                                           << QStringList{"ShowLength", "ShowRadius", "ShowPerimeter", "ShowArea",
                                                          "ShowDistance", "ShowCenter"}
                                           << QList<int>{0, 3, 4, 5, 2, 15} << true << true;
+    QTest::newRow("segmented") << 49 << "Line" << QStringList{"ShowLength"} << QList<int>{0} << false << false;
 }
 
 void ShapeAppearanceTest::kindSettings()

@@ -40,10 +40,13 @@ void ShapeJsonTest::roundTrip_data()
     QTest::newRow("three-point line") << 5 << QList<QPointF>{P(10, 20), P(300, 20), P(100, 90)};
     QTest::newRow("horizontal") << 6 << QList<QPointF>{P(10, 20), P(300, 20)};
     QTest::newRow("vertical") << 7 << QList<QPointF>{P(10, 20), P(10, 300)};
+    QTest::newRow("polyline") << 8 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
     QTest::newRow("parallel") << 9 << QList<QPointF>{P(10, 20), P(300, 20), P(100, 90)};
     QTest::newRow("four-point parallel") << 10 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90), P(250, 120)};
+    QTest::newRow("multi-parallel") << 11 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
     QTest::newRow("perpendicular") << 12 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
     QTest::newRow("four-point perpendicular") << 13 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90), P(120, 300)};
+    QTest::newRow("multi-perpendicular") << 14 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
     QTest::newRow("four-point angle") << 15 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90), P(120, 300)};
     QTest::newRow("three-point angle") << 16 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
     QTest::newRow("arc") << 19 << QList<QPointF>{P(110, 100), P(100, 90), P(90, 100)};
@@ -53,8 +56,14 @@ void ShapeJsonTest::roundTrip_data()
     QTest::newRow("centre line circle") << 27 << QList<QPointF>{P(110, 100), P(100, 110), P(90, 100), P(40, 40)};
     QTest::newRow("line distance circle")
         << 30 << QList<QPointF>{P(110, 100), P(100, 110), P(90, 100), P(40, 200), P(200, 210)};
+    QTest::newRow("position") << 35 << QList<QPointF>{P(110, 100)};
+    QTest::newRow("serial number") << 36 << QList<QPointF>{P(110, 100)};
     QTest::newRow("calibration line") << 39 << QList<QPointF>{P(10, 20), P(300, 40)};
     QTest::newRow("circle calibration") << 40 << QList<QPointF>{P(110, 100), P(100, 110), P(90, 100)};
+    QTest::newRow("crop rectangle") << 47 << QList<QPointF>{P(110, 100), P(300, 200)};
+    QTest::newRow("segmented") << 49 << QList<QPointF>{P(10, 20), P(300, 40), P(400, 90)};
+    QTest::newRow("vertical segmented") << 50 << QList<QPointF>{P(10, 20), P(30, 300), P(30, 400)};
+    QTest::newRow("horizontal segmented") << 51 << QList<QPointF>{P(10, 20), P(300, 40), P(400, 90)};
 }
 
 void ShapeJsonTest::roundTrip()

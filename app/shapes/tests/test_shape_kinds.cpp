@@ -57,8 +57,12 @@ void ShapeKindsTest::factoryKinds_data()
     QTest::newRow("diameter circle") << 22 << "DiameterCir" << 2 << 0 << false << true;
     QTest::newRow("centre line circle") << 27 << "LCir" << 4 << 0 << false << true;
     QTest::newRow("line distance circle") << 30 << "CCir" << 5 << 0 << false << true;
+    QTest::newRow("text") << 34 << "LText" << 1 << 0 << false << true;
+    QTest::newRow("position") << 35 << "Position" << 1 << 0 << false << false;
+    QTest::newRow("serial number") << 36 << "SerialNumber" << 1 << 0 << false << false;
     QTest::newRow("calibration line") << 39 << "LCali" << 2 << 0 << true << false;
     QTest::newRow("circle calibration") << 40 << "CCali" << 3 << 0 << false << true;
+    QTest::newRow("crop rectangle") << 47 << "CropRect" << 2 << 0 << false << false;
     QTest::newRow("length probe") << 52 << "GetLineLength" << 2 << 0 << true << false;
 }
 
@@ -109,8 +113,8 @@ void ShapeKindsTest::factoryNulls()
     prepareScene(scene);
     // Modes and unnamed values, the two kinds the scene builds, and the kinds
     // whose classes come with the second half of the shapes.
-    for (int kind : {-3, -1, 0, 1, 2, 3, 28, 37, 38, 45, 46, 53, 54, 8, 11, 14, 17, 18, 23,
-                     24, 25, 26, 29, 31, 32, 33, 34, 35, 36, 41, 42, 43, 44, 47, 48, 49, 50, 51})
+    for (int kind : {-3, -1, 0, 1, 2, 3, 28, 37, 38, 45, 46, 53, 54, 17, 18, 23,
+                     24, 25, 26, 29, 31, 32, 33, 48})
         QVERIFY2(!createGraphicsItem(kind, &scene), qPrintable(QString::number(kind)));
     QVERIFY(!createGraphicsItem(4, nullptr));
     // The scene's own bar answers its kind and item type.
