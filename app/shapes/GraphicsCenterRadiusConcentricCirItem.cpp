@@ -24,14 +24,7 @@ QVariant GraphicsCenterRadiusConcentricCirItem::updateMeasure()
         m_path.addPath(circlePath(c, r2));
     if (!m_label)
         return true;
-    QList<MeasureEntry> entries;
-    if (full) {
-        entries << kindMarker();
-        appendNumberedCircle(entries, 1, r1);
-        appendNumberedCircle(entries, 2, r2);
-    } else {
-        appendNumberedCircle(entries, 1, r1);
-    }
+    QList<MeasureEntry> entries = circleEntries(r1, r2, full, false);
     entries << centreEntry(c);
     return setMeasureTexts(entries, m_label);
 }

@@ -24,15 +24,9 @@ QVariant GraphicsFourPointConcentricCirItem::updateMeasure()
         m_path.addPath(circlePath(c, r2));
     if (!m_label)
         return true;
-    QList<MeasureEntry> entries;
-    if (full) {
-        entries << kindMarker();
-        appendNumberedCircle(entries, 1, r1);
-        appendNumberedCircle(entries, 2, r2);
+    QList<MeasureEntry> entries = circleEntries(r1, r2, full, false);
+    if (full)
         entries << distanceEntry(std::abs(r1 - r2), false);
-    } else {
-        appendNumberedCircle(entries, 1, r1);
-    }
     entries << centreEntry(c);
     return setMeasureTexts(entries, m_label);
 }

@@ -23,14 +23,8 @@ QVariant GraphicsFourPointTwoCirItem::updateMeasure()
     // While the second centre is placed the label keeps its text.
     if (!m_label || n == 3)
         return true;
-    QList<MeasureEntry> entries;
-    if (n >= 4) {
-        entries << kindMarker();
-        appendNumberedCircle(entries, 1, r1);
-        appendNumberedCircle(entries, 2, r2);
+    QList<MeasureEntry> entries = circleEntries(r1, r2, n >= 4, n < 4);
+    if (n >= 4)
         entries << distanceEntry(QLineF(c1, m_points.at(2)->pos()).length(), true);
-    } else {
-        appendNumberedCircle(entries, 1, r1, true);
-    }
     return setMeasureTexts(entries, m_label);
 }

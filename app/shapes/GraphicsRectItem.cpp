@@ -39,29 +39,33 @@ void GraphicsRectItem::updateGeometry()
         emit m_scene->itemUpdate(this);
 }
 
-QVariant GraphicsRectItem::updateMeasure()
+QList<MeasureEntry> GraphicsRectItem::rectangleEntries(double width, double height)
 {
-    if (!m_label)
-        return true;
-    const double w = m_rect.width();
-    const double h = m_rect.height();
     QList<MeasureEntry> entries;
     MeasureEntry e;
     e.format = QStringLiteral("GraphicsRect\n");
     entries << e;
     e.format = QStringLiteral("Wid = %1%2\n");
-    e.value = w;
+    e.value = width;
     entries << e;
     e.format = QStringLiteral("Hei = %1%2\n");
-    e.value = h;
+    e.value = height;
     entries << e;
     e.format = QStringLiteral("CLen = %1%2\n");
-    e.value = 2 * (w + h);
+    e.value = 2 * (width + height);
     entries << e;
     e.format = QStringLiteral("Area = %1%2\n");
-    e.value = std::abs(w * h);
+    e.value = std::abs(width * height);
     e.isArea = true;
     entries << e;
+    return entries;
+}
+
+QVariant GraphicsRectItem::updateMeasure()
+{
+    if (!m_label)
+        return true;
+    QList<MeasureEntry> entries = rectangleEntries(m_rect.width(), m_rect.height());
     entries << centreEntry(m_rect.center());
     return setMeasureTexts(entries, m_label);
 }

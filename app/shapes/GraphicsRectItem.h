@@ -25,6 +25,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     QRectF rect() const { return m_rect; }
+    // The records of a rectangle: kind marker, width, height, perimeter and
+    // area (the centre record is the caller's).
+    static QList<MeasureEntry> rectangleEntries(double width, double height);
 
 protected:
     // 1 top-left, 2 bottom-left, otherwise the centre.

@@ -3,6 +3,7 @@
 
 #include "scene/GeometryHelpers.h"
 #include "shapes/GraphicsPoint.h"
+#include "shapes/GraphicsRectItem.h"
 
 #include <cmath>
 
@@ -63,23 +64,7 @@ QVariant GraphicsThreePointRectItem::updateMeasure()
     m_path = path;
     if (!m_label)
         return true;
-    QList<MeasureEntry> entries;
-    MeasureEntry e;
-    e.format = QStringLiteral("GraphicsRect\n");
-    entries << e;
-    e.format = QStringLiteral("Wid = %1%2\n");
-    e.value = w;
-    entries << e;
-    e.format = QStringLiteral("Hei = %1%2\n");
-    e.value = h;
-    entries << e;
-    e.format = QStringLiteral("CLen = %1%2\n");
-    e.value = 2 * (w + h);
-    entries << e;
-    e.format = QStringLiteral("Area = %1%2\n");
-    e.value = w * h;
-    e.isArea = true;
-    entries << e;
+    QList<MeasureEntry> entries = GraphicsRectItem::rectangleEntries(w, h);
     QPointF centre;
     if (full && crossCentre(centre))
         entries << centreEntry(centre);

@@ -29,6 +29,17 @@ MeasureEntry GraphicsTwoCirItem::kindMarker()
     return e;
 }
 
+QList<MeasureEntry> GraphicsTwoCirItem::circleEntries(double r1, double r2, bool both, bool last)
+{
+    QList<MeasureEntry> entries;
+    if (both)
+        entries << kindMarker();
+    appendNumberedCircle(entries, 1, r1, last && !both);
+    if (both)
+        appendNumberedCircle(entries, 2, r2, last);
+    return entries;
+}
+
 MeasureEntry GraphicsTwoCirItem::distanceEntry(double distance, bool last)
 {
     MeasureEntry e;
@@ -66,14 +77,8 @@ QVariant GraphicsTwoCirItem::updateMeasure()
     }
     if (!m_label)
         return true;
-    QList<MeasureEntry> entries;
-    if (full) {
-        entries << kindMarker();
-        appendNumberedCircle(entries, 1, r1);
-        appendNumberedCircle(entries, 2, r2);
+    QList<MeasureEntry> entries = circleEntries(r1, r2, full, !full);
+    if (full)
         entries << distanceEntry(QLineF(c1, c2).length(), true);
-    } else {
-        appendNumberedCircle(entries, 1, r1, true);
-    }
     return setMeasureTexts(entries, m_label);
 }

@@ -20,6 +20,9 @@ protected:
     // label without a line break when `last`.
     static void appendNumberedCircle(QList<MeasureEntry> &entries, int number, double radius, bool last = false);
     static MeasureEntry kindMarker();
+    // Both circles after the kind marker, or the first circle alone; `last`
+    // as above for the final area line.
+    static QList<MeasureEntry> circleEntries(double r1, double r2, bool both, bool last);
     static MeasureEntry distanceEntry(double distance, bool last);
     // The last point stands apart from the one before it (it is placed).
     bool lastPointPlaced() const;

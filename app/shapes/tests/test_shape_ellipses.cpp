@@ -30,33 +30,12 @@ QPointF onEllipse(double t)
 
 const Points FivePoints{onEllipse(0), onEllipse(1), onEllipse(2), onEllipse(3.5), onEllipse(5)};
 
-// Draws like the tool; the open kinds drop the point that followed the
-// cursor before they are finished.
-GraphicsItemBase *drawKind(MainScene &scene, int kind, const Points &clicks)
-{
-    GraphicsItemBase *shape = draw(scene, kind, clicks, false);
-    if (shapeKindCompleteAt(kind) < 0)
-        shape->removeLastPoint();
-    shape->setDrawingFinished(true);
-    scene.addShape(shape, false);
-    return shape;
-}
-
 double distanceToPath(const QPainterPath &path, const QPointF &p)
 {
     double best = 1e9;
     for (int i = 0; i <= 2000; ++i)
         best = std::min(best, QLineF(path.pointAtPercent(i / 2000.0), p).length());
     return best;
-}
-
-bool finitePath(const QPainterPath &path)
-{
-    for (int i = 0; i < path.elementCount(); ++i) {
-        if (!std::isfinite(path.elementAt(i).x) || !std::isfinite(path.elementAt(i).y))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -133,7 +112,7 @@ void ShapeEllipsesTest::drawing()
     MainScene scene;
     prepareScene(scene);
     scene.setDrawProperty({{DrawProperty::OtherSetFloatNum, 2}});
-    GraphicsItemBase *shape = drawKind(scene, kind, clicks);
+    GraphicsItemBase *shape = drawFinished(scene, kind, clicks);
     QCOMPARE(shape->pointCount(), clicks.size());
     for (int i = 0; i < placed.size(); ++i)
         QCOMPARE(shape->scenePointAt(i), placed.at(i));
@@ -177,7 +156,7 @@ void ShapeEllipsesTest::outlineTouchesSides()
     QFETCH(Points, offOutline);
     MainScene scene;
     prepareScene(scene);
-    GraphicsItemBase *shape = drawKind(scene, kind, clicks);
+    GraphicsItemBase *shape = drawFinished(scene, kind, clicks);
     const QPainterPath path = shape->mapToScene(shape->buildPath());
     for (const QPointF &p : onOutline)
         QVERIFY2(distanceToPath(path, p) < 0.5, qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
@@ -210,7 +189,7 @@ void ShapeEllipsesTest::thirdPointStaysPerpendicular()
     QFETCH(Points, after);
     MainScene scene;
     prepareScene(scene);
-    GraphicsItemBase *shape = drawKind(scene, kind, {QPointF(100, 100), QPointF(200, 100), QPointF(230, 106)});
+    GraphicsItemBase *shape = drawFinished(scene, kind, {QPointF(100, 100), QPointF(200, 100), QPointF(230, 106)});
     QCOMPARE(shape->scenePointAt(2), QPointF(200, 106));
     QSignalSpy moved(shape, &GraphicsItemBase::signalItemMove);
     shape->points().at(point)->setPos(shape->mapFromScene(dragTo));
@@ -258,7 +237,7 @@ void ShapeEllipsesTest::fivePointEllipseEmptiesWhenAPointLeaves()
 {
     MainScene scene;
     prepareScene(scene);
-    GraphicsItemBase *shape = drawKind(scene, 25, FivePoints);
+    GraphicsItemBase *shape = drawFinished(scene, 25, FivePoints);
     QCOMPARE(shape->valueText(MeasureEccentricity), QStringLiteral("0.87"));
     const QPointF kept = shape->scenePointAt(2);
     shape->points().at(2)->setPos(shape->mapFromScene(QPointF(300, 200)));
@@ -280,9 +259,9 @@ void ShapeEllipsesTest::valuesInUnits()
     scene.setMicronsPerPixel(2.0);
     scene.setScaleRatio(4.0);
     scene.setDrawProperty({{DrawProperty::OtherSetFloatNum, 3}});
-    GraphicsItemBase *rect = drawKind(scene, 17, {QPointF(100, 100), QPointF(300, 180)});
-    GraphicsItemBase *poly = drawKind(scene, 26, {QPointF(100, 300), QPointF(300, 300), QPointF(300, 400)});
-    GraphicsItemBase *ellipse = drawKind(scene, 23, {QPointF(500, 100), QPointF(700.9, 180.5)});
+    GraphicsItemBase *rect = drawFinished(scene, 17, {QPointF(100, 100), QPointF(300, 180)});
+    GraphicsItemBase *poly = drawFinished(scene, 26, {QPointF(100, 300), QPointF(300, 300), QPointF(300, 400)});
+    GraphicsItemBase *ellipse = drawFinished(scene, 23, {QPointF(500, 100), QPointF(700.9, 180.5)});
     const struct
     {
         GraphicsItemBase *shape;
@@ -312,7 +291,7 @@ void ShapeEllipsesTest::cropRectangleLook()
     MainScene scene;
     prepareScene(scene);
     scene.setDrawProperty({{DrawProperty::RectColor, QColor(0, 255, 0)}, {DrawProperty::RectWidth, 7}});
-    GraphicsItemBase *crop = drawKind(scene, 47, {QPointF(100, 100), QPointF(200, 150)});
+    GraphicsItemBase *crop = drawFinished(scene, 47, {QPointF(100, 100), QPointF(200, 150)});
     QCOMPARE(crop->typeName(), QStringLiteral("CropRect"));
     QCOMPARE(crop->linePen().color(), QColor(Qt::red));
     QCOMPARE(crop->pointPen().color(), QColor(Qt::red));
@@ -333,8 +312,8 @@ void ShapeEllipsesTest::centreMarks()
     // on; the three-point rectangle has one only with three points.
     MainScene scene;
     prepareScene(scene);
-    GraphicsItemBase *rect = drawKind(scene, 17, {QPointF(100, 100), QPointF(300, 300)});
-    GraphicsItemBase *turned = drawKind(scene, 18, {QPointF(400, 100), QPointF(600, 100), QPointF(600, 300)});
+    GraphicsItemBase *rect = drawFinished(scene, 17, {QPointF(100, 100), QPointF(300, 300)});
+    GraphicsItemBase *turned = drawFinished(scene, 18, {QPointF(400, 100), QPointF(600, 100), QPointF(600, 300)});
     for (GraphicsItemBase *shape : {rect, turned}) {
         const QPointF nearCentre = shape->mapFromScene(shape == rect ? QPointF(205, 205) : QPointF(505, 205));
         QVERIFY(!shape->shape().contains(nearCentre));
@@ -377,24 +356,12 @@ void ShapeEllipsesTest::degeneratePoints()
     QFETCH(int, repair);
     MainScene scene;
     prepareScene(scene);
-    GraphicsItemBase *shape = drawKind(scene, kind, clicks);
+    GraphicsItemBase *shape = drawFinished(scene, kind, clicks);
     QImage image(1000, 600, QImage::Format_ARGB32);
     QPainter painter(&image);
     scene.render(&painter);
-    for (const QString &text : {shape->label()->toPlainText(), shape->measurementText()}) {
-        QVERIFY2(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("inf"), Qt::CaseInsensitive), qPrintable(text));
-    }
-    QVERIFY(finitePath(shape->buildPath()));
-    QVERIFY(finitePath(shape->shape()));
-    const QRectF box = shape->boundingRect();
-    QVERIFY(std::isfinite(box.left()) && std::isfinite(box.top()) && std::isfinite(box.width()));
-    for (int i = 0; i < shape->pointCount(); ++i) {
-        const QPointF p = shape->scenePointAt(i);
-        QVERIFY(std::isfinite(p.x()) && std::isfinite(p.y()));
-    }
-    const QJsonObject object = shape->toJson(1.0);
-    QCOMPARE(QJsonDocument::fromJson(QJsonDocument(object).toJson()).object(), object);
+    QString why;
+    QVERIFY2(allFinite(shape, why), qPrintable(why));
     // Moving a point so that the shape is defined brings finite values.
     shape->points().at(repair)->setPos(shape->mapFromScene(QPointF(300, 170)));
     scene.render(&painter);

@@ -251,12 +251,8 @@ void ShapeExportTest::everyKindAsOnScreen()
         clicks << QPointF(300 + 150 * std::cos(t), 200 + 90 * std::sin(t));
     const int needed = shapeKindCompleteAt(kind);
     clicks = clicks.mid(0, needed > 0 ? needed : 4);
-    GraphicsItemBase *shape = draw(scene, kind, clicks, false);
+    GraphicsItemBase *shape = drawFinished(scene, kind, clicks);
     QVERIFY(shape);
-    if (needed < 0)
-        shape->removeLastPoint();
-    shape->setDrawingFinished(true);
-    scene.addShape(shape, false);
     shape->setLineColor(QColor(255, 0, 0));
     shape->setPointColor(QColor(0, 0, 255));
     shape->setTextColor(QColor(0, 0, 255));

@@ -17,16 +17,6 @@ namespace {
 using Points = QList<QPointF>;
 const QString Sq = QString(QChar(0x00B2));
 
-GraphicsItemBase *drawKind(MainScene &scene, int kind, const Points &clicks)
-{
-    GraphicsItemBase *shape = draw(scene, kind, clicks, false);
-    if (shapeKindCompleteAt(kind) < 0)
-        shape->removeLastPoint();
-    shape->setDrawingFinished(true);
-    scene.addShape(shape, false);
-    return shape;
-}
-
 QString circleLines(int n, const QString &r, const QString &clen, const QString &area)
 {
     return QStringLiteral("[1] R%1 = %2pix\n[1] CLen%1 = %3pix\n[1] Area%1 = %4pix").arg(n).arg(r, clen, area) + Sq;
@@ -88,7 +78,7 @@ void ShapeTwoCirclesTest::drawing()
     MainScene scene;
     prepareScene(scene);
     scene.setDrawProperty({{DrawProperty::OtherSetFloatNum, 2}});
-    GraphicsItemBase *shape = drawKind(scene, kind, clicks);
+    GraphicsItemBase *shape = drawFinished(scene, kind, clicks);
     QCOMPARE(shape->measurementText(), english);
     QVERIFY(!shape->buildPath().isEmpty());
     // The shape survives its JSON form.
@@ -113,7 +103,7 @@ void ShapeTwoCirclesTest::ringWidth()
     QFETCH(QString, width);
     MainScene scene;
     prepareScene(scene);
-    GraphicsItemBase *shape = drawKind(scene, 32, {QPointF(130, 150), QPointF(150, 130), QPointF(170, 150), second});
+    GraphicsItemBase *shape = drawFinished(scene, 32, {QPointF(130, 150), QPointF(150, 130), QPointF(170, 150), second});
     QCOMPARE(shape->valueText(MeasureDistance), width);
     QVERIFY(shape->measurementText().endsWith(QStringLiteral("Center = (150.00, 150.00)")));
 }
@@ -184,7 +174,7 @@ void ShapeTwoCirclesTest::centreCross()
     MainScene scene;
     prepareScene(scene);
     scene.setDrawProperty({{DrawProperty::OtherSetFloatNum, 2}});
-    GraphicsItemBase *shape = drawKind(scene, kind, clicks);
+    GraphicsItemBase *shape = drawFinished(scene, kind, clicks);
     // On the cross's lower-left arm, clear of every outline.
     const QPointF onCross = shape->mapFromScene(QPointF(144, 156));
     QVERIFY(!shape->shape().contains(onCross));
@@ -221,20 +211,14 @@ void ShapeTwoCirclesTest::collinearPoints()
     QFETCH(Points, clicks);
     MainScene scene;
     prepareScene(scene);
-    GraphicsItemBase *shape = drawKind(scene, kind, clicks);
+    GraphicsItemBase *shape = drawFinished(scene, kind, clicks);
     shape->setShowCenter(true);
     QImage image(1000, 600, QImage::Format_ARGB32);
     QPainter painter(&image);
     scene.render(&painter);
-    for (const QString &text : {shape->label()->toPlainText(), shape->measurementText()}) {
-        QVERIFY2(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("inf"), Qt::CaseInsensitive), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("-1.00")), qPrintable(text));
-    }
-    const QRectF box = shape->boundingRect();
-    QVERIFY(std::isfinite(box.left()) && std::isfinite(box.width()));
-    const QJsonObject object = shape->toJson(1.0);
-    QCOMPARE(QJsonDocument::fromJson(QJsonDocument(object).toJson()).object(), object);
+    QString why;
+    QVERIFY2(allFinite(shape, why), qPrintable(why));
+    QVERIFY2(!shape->measurementText().contains(QStringLiteral("-1.00")), qPrintable(shape->measurementText()));
     // A point moved off the line defines the circle again.
     shape->points().at(1)->setPos(shape->mapFromScene(QPointF(150, 100)));
     QVERIFY(shape->measurementText().contains(QStringLiteral("R1 = 50.00pix")));
@@ -263,7 +247,7 @@ void ShapeTwoCirclesTest::repaintDoesNotAnnounce()
         {48, {P(600, 450), P(630, 490), P(600, 470)}},
     };
     for (const auto &entry : shapes) {
-        GraphicsItemBase *shape = drawKind(scene, entry.first, entry.second);
+        GraphicsItemBase *shape = drawFinished(scene, entry.first, entry.second);
         QVERIFY2(!shape->buildPath().isEmpty(), qPrintable(shape->typeName()));
     }
     QImage image(1000, 600, QImage::Format_ARGB32);
