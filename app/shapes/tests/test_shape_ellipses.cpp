@@ -58,6 +58,7 @@ private slots:
     void valuesInUnits();
     void cropRectangleLook();
     void centreMarks();
+    void paintRectangleAndEllipse();
     void degeneratePoints_data();
     void degeneratePoints();
     void openKindsAndFinishTip();
@@ -328,6 +329,46 @@ void ShapeEllipsesTest::centreMarks()
     QVERIFY(!open->measurementText().contains(QStringLiteral("Center")));
     QVERIFY(open->measurementText().contains(QStringLiteral("Wid = 200.00pix\n")));
     QVERIFY(open->measurementText().endsWith(QStringLiteral("Area = 0.00pix") + Sq + QStringLiteral("\n")));
+}
+
+void ShapeEllipsesTest::paintRectangleAndEllipse()
+{
+    MainScene scene;
+    prepareScene(scene, 400, 300);
+    scene.setDrawProperty({{DrawProperty::RectColor, QColor(0, 255, 0)},
+                           {DrawProperty::RectWidth, 1},
+                           {DrawProperty::RectShowCenter, true},
+                           {DrawProperty::TwoPointEllipseColor, QColor(255, 255, 0)},
+                           {DrawProperty::TwoPointEllipseWidth, 1}});
+    GraphicsItemBase *rect = drawFinished(scene, 17, {QPointF(50, 50), QPointF(150, 150)});
+    drawFinished(scene, 23, {QPointF(200, 50), QPointF(350, 150)});
+    rect->setShowValue(MeasureCenter, false);
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    scene.render(&painter, image.rect(), QRectF(0, 0, 400, 300));
+    painter.end();
+    const auto near = [&](int x, int y, const QColor &colour) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (image.pixelColor(x + dx, y + dy).rgb() == colour.rgb())
+                    return true;
+            }
+        }
+        return false;
+    };
+    const QColor green(0, 255, 0), yellow(255, 255, 0);
+    // Rectangle edges and the diagonal centre cross (half size 7), nothing
+    // between them.
+    for (const QPoint &p : {QPoint(100, 50), QPoint(150, 100), QPoint(94, 94), QPoint(106, 94), QPoint(94, 106)})
+        QVERIFY2(near(p.x(), p.y(), green), qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+    QVERIFY(!near(100, 112, green));
+    QVERIFY(!near(125, 100, green));
+    // The ellipse touches the middle of each side, not the corners or centre.
+    for (const QPoint &p : {QPoint(275, 50), QPoint(275, 150), QPoint(200, 100), QPoint(350, 100)})
+        QVERIFY2(near(p.x(), p.y(), yellow), qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+    for (const QPoint &p : {QPoint(202, 52), QPoint(348, 148), QPoint(275, 100)})
+        QVERIFY(!near(p.x(), p.y(), yellow));
 }
 
 void ShapeEllipsesTest::degeneratePoints_data()
