@@ -1,7 +1,16 @@
-// Crop rectangle: its fixed look.
+// The crop rectangle: its fixed look.
 #include "shapes/GraphicsCropRectItem.h"
 
 #include "shapes/GraphicsText.h"
+
+QVariant GraphicsCropRectItem::updateMeasure()
+{
+    const QVariant result = GraphicsRectItem::updateMeasure();
+    // Measuring shows the label again; the crop rectangle never shows it.
+    if (m_label)
+        m_label->setVisible(false);
+    return result;
+}
 
 void GraphicsCropRectItem::applyProperties()
 {
@@ -9,5 +18,5 @@ void GraphicsCropRectItem::applyProperties()
     setPointColor(QColor(Qt::red));
     setLineWidth(3, true);
     if (m_label)
-        m_label->hide();
+        m_label->setVisible(false);
 }

@@ -1,5 +1,5 @@
-// GraphicsCropRectItem: the crop rectangle (kind 47): a rectangle in red
-// with a hidden label that marks the part of the image to keep.
+// GraphicsCropRectItem: the crop rectangle (kind 47): a rectangle in fixed
+// red with a wide pen and no visible label.
 #pragma once
 
 #include "shapes/GraphicsRectItem.h"
@@ -12,7 +12,7 @@ public:
     using GraphicsRectItem::GraphicsRectItem;
 
     int typeId() const override { return 47; }
-    QString typeName() const override { return GraphicsItemBase::typeName(); }
-    // Reads no setting: red, width 3, label hidden.
+    // Measures as the rectangle; the label stays hidden.
+    QVariant updateMeasure() override;
     void applyProperties() override;
 };

@@ -67,6 +67,8 @@ public:
     virtual void setShapeVisible(bool visible, bool reportMoves = true);
     virtual void setLineColor(const QVariant &color);
     virtual void setShowValue(int kind, bool show);
+    // Draws the shape onto an export painter in scene coordinates, with the
+    // export merge scale's widths and sizes; leaves the shape as it was.
     virtual void renderTo(QPainter *painter);
     virtual QString valueText(int kind) const;
     // Scale-bar length (the first argument is not used).
@@ -247,6 +249,14 @@ protected:
     // every paint.
     QPainterPath cachedShape(const QPainterPath &outline) const;
 
+    // The "Center = " record: the centre in scene coordinates converted into
+    // the unit and rounded to the shape's decimals.
+    MeasureEntry centreEntry(const QPointF &centre) const;
+    // The diagonal centre cross (half size 7 x item scale): painted with the
+    // paint pen, end points truncated; or added to a hit outline.
+    void drawCross(QPainter *painter, const QPointF &centre) const;
+    void addCross(QPainterPath &path, const QPointF &centre) const;
+
     MeasureTextFormatter *m_formatter = nullptr;
     mutable QPainterPath m_shapeSource;
     mutable QPainterPath m_shapeStroke;
@@ -300,6 +310,8 @@ GraphicsPoint *selectedShape(MainScene *scene);
 // The outline of a path widened so that a thin line is easy to hit.
 QPainterPath shapeFromPath(const QPainterPath &path, const QPen &pen);
 
+// The export merge scale -1 (fuzzy): keep the on-screen widths and sizes.
+bool isNoMergeScale(double mergeScale);
 // Equal positions, exact near zero and relative elsewhere.
 bool fuzzyPointEqual(const QPointF &a, const QPointF &b);
 // The eight handles of the points' bounding box, clockwise from top left.

@@ -4,15 +4,20 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsAnyLineItem.h"
 #include "shapes/GraphicsAnyParItem.h"
+#include "shapes/GraphicsAnyPointConcentricCirItem.h"
 #include "shapes/GraphicsAnyVerLineItem.h"
 #include "shapes/GraphicsArcItem.h"
 #include "shapes/GraphicsCCaliItem.h"
 #include "shapes/GraphicsCCirItem.h"
+#include "shapes/GraphicsCenterRadiusConcentricCirItem.h"
 #include "shapes/GraphicsCirItem.h"
 #include "shapes/GraphicsCropRectItem.h"
 #include "shapes/GraphicsDiameterCirItem.h"
+#include "shapes/GraphicsFivePointEllipseItem.h"
 #include "shapes/GraphicsFourAngItem.h"
+#include "shapes/GraphicsFourPointConcentricCirItem.h"
 #include "shapes/GraphicsFourPointParLineItem.h"
+#include "shapes/GraphicsFourPointTwoCirItem.h"
 #include "shapes/GraphicsFourPointVerLineItem.h"
 #include "shapes/GraphicsGetLineLengthItem.h"
 #include "shapes/GraphicsHLineItem.h"
@@ -25,14 +30,20 @@
 #include "shapes/GraphicsMarkerCirItem.h"
 #include "shapes/GraphicsMarkerRectItem.h"
 #include "shapes/GraphicsParItem.h"
+#include "shapes/GraphicsPolyItem.h"
 #include "shapes/GraphicsPositionItem.h"
 #include "shapes/GraphicsRadiusCirItem.h"
+#include "shapes/GraphicsRectItem.h"
 #include "shapes/GraphicsSegmentedHLineItem.h"
 #include "shapes/GraphicsSegmentedLineItem.h"
 #include "shapes/GraphicsSegmentedVLineItem.h"
 #include "shapes/GraphicsSerialNumberItem.h"
 #include "shapes/GraphicsThreeAngItem.h"
+#include "shapes/GraphicsThreePointEllipseItem.h"
 #include "shapes/GraphicsThreePointLineItem.h"
+#include "shapes/GraphicsThreePointRectItem.h"
+#include "shapes/GraphicsTwoCirItem.h"
+#include "shapes/GraphicsTwoPointEllipseItem.h"
 #include "shapes/GraphicsVLineItem.h"
 #include "shapes/GraphicsVerItem.h"
 
@@ -82,22 +93,22 @@ const KindRow Kinds[] = {
     {14, "AnyVerLine", -1, make<GraphicsAnyVerLineItem>},
     {15, "FourAng", 4, makeAngle<GraphicsFourAngItem>},
     {16, "ThreeAng", 3, makeAngle<GraphicsThreeAngItem>},
-    {17, "Rect", 2, nullptr},
-    {18, "ThreePointRect", 3, nullptr},
+    {17, "Rect", 2, make<GraphicsRectItem>},
+    {18, "ThreePointRect", 3, make<GraphicsThreePointRectItem>},
     {19, "Arc", 3, make<GraphicsArcItem>},
     {20, "Cir", 3, make<GraphicsCirItem>},
     {21, "RadiusCir", 2, make<GraphicsRadiusCirItem>},
     {22, "DiameterCir", 2, make<GraphicsDiameterCirItem>},
-    {23, "TwoPointEllipse", 2, nullptr},
-    {24, "ThreePointEllipse", 3, nullptr},
-    {25, "FivePointEllipse", 5, nullptr},
-    {26, "Poly", -1, nullptr},
+    {23, "TwoPointEllipse", 2, make<GraphicsTwoPointEllipseItem>},
+    {24, "ThreePointEllipse", 3, make<GraphicsThreePointEllipseItem>},
+    {25, "FivePointEllipse", 5, make<GraphicsFivePointEllipseItem>},
+    {26, "Poly", -1, make<GraphicsPolyItem>},
     {27, "LCir", 4, make<GraphicsLineCirItem>},
-    {29, "TCir", 6, nullptr},
+    {29, "TCir", 6, make<GraphicsTwoCirItem>},
     {30, "CCir", 5, make<GraphicsCCirItem>},
-    {31, "FourPointTCir", 4, nullptr},
-    {32, "FourPointConcentricCir", 4, nullptr},
-    {33, "CenterRadiusConcentricCir", 3, nullptr},
+    {31, "FourPointTCir", 4, make<GraphicsFourPointTwoCirItem>},
+    {32, "FourPointConcentricCir", 4, make<GraphicsFourPointConcentricCirItem>},
+    {33, "CenterRadiusConcentricCir", 3, make<GraphicsCenterRadiusConcentricCirItem>},
     {34, "LText", 1, make<GraphicsLTextItem>},
     {35, "Position", 1, make<GraphicsPositionItem>},
     {36, "SerialNumber", 1, make<GraphicsSerialNumberItem>},
@@ -110,7 +121,7 @@ const KindRow Kinds[] = {
     {45, "CustomRect", 8, nullptr},     // built by the scene
     {46, "MeasureScale", 4, nullptr},   // built by the scene
     {47, "CropRect", 2, make<GraphicsCropRectItem>},
-    {48, "AnyPointConcentricCir", -1, nullptr},
+    {48, "AnyPointConcentricCir", -1, make<GraphicsAnyPointConcentricCirItem>},
     {49, "SegmentedLine", -1, make<GraphicsSegmentedLineItem>},
     {50, "SegmentedVLine", -1, make<GraphicsSegmentedVLineItem>},
     {51, "SegmentedHLine", -1, make<GraphicsSegmentedHLineItem>},
