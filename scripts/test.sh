@@ -69,6 +69,9 @@ if [ "${1:-}" = "--tsan" ]; then
   # instrumented: only reports wholly inside them are suppressed (each entry
   # of tsan.supp says why). A report with our code on a racing access fails
   # its test.
+  # Qt's own event dispatcher instead of GLib's: Debian's GLib has no
+  # symbols, so its reports could not be named in tsan.supp.
+  export QT_NO_GLIB=1
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
   cd "$build"
   ctest --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${tests[*]}"))\$"
