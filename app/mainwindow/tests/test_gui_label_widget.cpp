@@ -13,22 +13,15 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "ModalAnswer.h"
+
 #include <functional>
 
 namespace {
 
-void answerNextModal(std::function<void(QDialog *)> answer)
+void answerNextDialog(std::function<void(QDialog *)> answer)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
+    answerNextModal([answer](QWidget *modal) { answer(qobject_cast<QDialog *>(modal)); });
 }
 
 QVariant stored(DrawProperty p)
@@ -152,10 +145,10 @@ void LabelWidgetTest::crossDialogEmitsOnlyMarkerKeys()
 {
     LabelWidget panel;
     QSignalSpy changes(&panel, &LabelWidget::signalDrawChange);
-    answerNextModal([](QDialog *d) { d->reject(); });
+    answerNextDialog([](QDialog *d) { d->reject(); });
     child<QPushButton>(panel, "crossLineSet_btn")->click();
     QCOMPARE(changes.count(), 0);
-    answerNextModal([](QDialog *d) { d->accept(); });
+    answerNextDialog([](QDialog *d) { d->accept(); });
     child<QPushButton>(panel, "crossLineSet_btn")->click();
     QCOMPARE(changes.count(), 1);
     const auto map = changes.at(0).at(0).value<QMap<DrawProperty, QVariant>>();
@@ -170,7 +163,7 @@ void LabelWidgetTest::gridDialogAcceptedAndCancelled()
     LabelWidget panel;
     QSignalSpy changes(&panel, &LabelWidget::signalDrawChange);
     QString unit = QStringLiteral("unset");
-    answerNextModal([&unit](QDialog *d) {
+    answerNextDialog([&unit](QDialog *d) {
         auto *grid = qobject_cast<GridlinesSetDialog *>(d);
         unit = grid->spacingUnit();
         grid->setHLineCount(9);
@@ -183,7 +176,7 @@ void LabelWidgetTest::gridDialogAcceptedAndCancelled()
     QCOMPARE(stored(DrawProperty::DrawGridlinesHLines).toInt(), 3);
 
     child<QCheckBox>(panel, "showCross_checkBox")->setChecked(true); // not clicked: not stored yet
-    answerNextModal([](QDialog *d) {
+    answerNextDialog([](QDialog *d) {
         auto *grid = qobject_cast<GridlinesSetDialog *>(d);
         grid->setHLineCount(6);
         grid->setVLineCount(7);

@@ -42,6 +42,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "ModalAnswer.h"
+
 #include <functional>
 #include <memory>
 
@@ -56,22 +58,6 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QS
         g_warnings.append(text);
     if (g_previousHandler)
         g_previousHandler(type, context, text);
-}
-
-// Runs answer on the next modal dialog that shows up (polled, so that it
-// also catches boxes opened by nested event loops).
-void answerNextModal(std::function<void(QWidget *)> answer)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
 }
 
 QString dataFolder()

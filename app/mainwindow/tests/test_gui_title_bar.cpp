@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "ModalAnswer.h"
+
 #include <functional>
 
 namespace {
@@ -29,20 +31,6 @@ void touch(const QString &path)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-}
-
-void answerNextModal(std::function<void(QWidget *)> answer)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
 }
 
 QStringList codesOf(QMenu *menu)
