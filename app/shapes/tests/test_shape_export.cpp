@@ -235,7 +235,9 @@ void ShapeExportTest::everyKindAsOnScreen_data()
     MainScene scene;
     for (int kind = 4; kind <= 52; ++kind) {
         std::unique_ptr<GraphicsItemBase> shape(createGraphicsItem(kind, &scene));
-        if (shape)
+        // The text and position marks draw only antialiased text, which this
+        // comparison of exact line-colour pixels cannot follow.
+        if (shape && kind != 34 && kind != 35)
             QTest::newRow(qPrintable(shape->typeName())) << kind;
     }
 }

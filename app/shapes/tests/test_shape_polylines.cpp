@@ -51,14 +51,6 @@ bool finite(const QPointF &p)
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
-bool finitePath(const QPainterPath &path)
-{
-    for (int i = 0; i < path.elementCount(); ++i) {
-        if (!finite(path.elementAt(i)))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
