@@ -26,6 +26,21 @@ void GraphicsMarkerRectItem::setScale(double unitPixels, bool showScale, bool sh
     update();
 }
 
+void GraphicsMarkerRectItem::setScaleUnit(double unit)
+{
+    setScale(unit, m_showScale, m_showScaleValues);
+}
+
+void GraphicsMarkerRectItem::setShowScale(bool on)
+{
+    setScale(m_scaleUnit, on, m_showScaleValues);
+}
+
+void GraphicsMarkerRectItem::setShowScaleValues(bool on)
+{
+    setScale(m_scaleUnit, m_showScale, on);
+}
+
 void GraphicsMarkerRectItem::setScaleFormat(double factor, int decimals)
 {
     m_scaleFactor = factor;
@@ -61,4 +76,17 @@ void GraphicsMarkerRectItem::paint(QPainter *painter, const QStyleOptionGraphics
     painter->setPen(paintPen());
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(m_rect);
+    if (m_scaleUnit == -1 || !m_showScale)
+        return;
+    // Below item scale 0.1 the size would be 0, which a font refuses.
+    QFont f = painter->font();
+    f.setPointSize(std::max(1, int(10 * itemScale())));
+    painter->setFont(f);
+    ScaleTickSettings settings;
+    settings.unit = m_scaleUnit;
+    settings.show = m_showScale;
+    settings.showValues = m_showScaleValues;
+    settings.decimals = m_scaleDecimals;
+    settings.factor = m_scaleFactor;
+    ScaleTicks::paintAroundRect(painter, settings, m_rect.normalized());
 }

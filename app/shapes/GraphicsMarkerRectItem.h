@@ -3,8 +3,9 @@
 #pragma once
 
 #include "shapes/GraphicsRectItem.h"
+#include "shapes/ScaleTicks.h"
 
-class GraphicsMarkerRectItem : public GraphicsRectItem
+class GraphicsMarkerRectItem : public GraphicsRectItem, public ScaleTickOwner
 {
     Q_OBJECT
 
@@ -21,7 +22,11 @@ public:
 
     // Scale ticks: pixels per scale unit, shown or not, values or not.
     void setScale(double unitPixels, bool showScale, bool showValues);
-    void setScaleFormat(double factor, int decimals);
+    // The cross marker group's switches of the graduation.
+    void setScaleUnit(double unit) override;
+    void setShowScale(bool on) override;
+    void setShowScaleValues(bool on) override;
+    void setScaleFormat(double factor, int decimals) override;
     double scaleUnit() const { return m_scaleUnit; }
     bool showScale() const { return m_showScale; }
     bool showScaleValues() const { return m_showScaleValues; }

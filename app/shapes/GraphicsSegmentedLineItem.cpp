@@ -111,8 +111,12 @@ bool GraphicsSegmentedLineItem::removePointAt(const QPointF &scenePos)
         return false;
     int index = -1;
     for (int i = 0; i < m_points.size() && index < 0; ++i) {
+        // The handle's square counts, whatever marker it draws: an empty or
+        // thin marker would otherwise make its point impossible to remove.
         GraphicsPoint *point = m_points.at(i);
-        if (point->shape().contains(point->mapFromScene(scenePos)))
+        const double h = point->halfSize();
+        const QPointF local = point->mapFromScene(scenePos);
+        if (QRectF(-h, -h, 2 * h, 2 * h).contains(local) || point->shape().contains(local))
             index = i;
     }
     if (index < 0)

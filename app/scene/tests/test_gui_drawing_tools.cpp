@@ -488,10 +488,7 @@ void DrawingToolsTest::segmentedLineDivisions()
     rig.scene->setDrawType(3);
     rig.doubleClick(QPointF(150, 100));
     QCOMPARE(line->pointCount(), before + 1);
-    // Known fault: the second double click on the inserted point inserts
-    // again instead of removing it.
     rig.doubleClick(QPointF(150, 100));
-    QEXPECT_FAIL("", "a double click on an inserted division point does not remove it yet", Abort);
     QCOMPARE(line->pointCount(), before);
 }
 

@@ -11,6 +11,7 @@
 #include "shapes/CrossShapeMarkerGroup.h"
 #include "shapes/GraphicsCross.h"
 #include "shapes/GraphicsGridLine.h"
+#include "shapes/GraphicsMarkerRectItem.h"
 #include "shapes/GraphicsRectItem.h"
 
 #include <QGraphicsEllipseItem>
@@ -361,6 +362,30 @@ void GridMarkerTest::markerRectangle()
     QCOMPARE(rect->linePen().color(), QColor(0, 255, 0));
     QVERIFY(!rect->flags().testFlag(QGraphicsItem::ItemIsSelectable));
     QCOMPARE(rect->parentItem(), static_cast<QGraphicsItem *>(marker->group()));
+
+    // The marker's scale reaches the rectangle, whose ticks point outward
+    // from its sides: more green a little left of the left side with the scale.
+    auto *ticked = dynamic_cast<GraphicsMarkerRectItem *>(rect);
+    QVERIFY(ticked);
+    const auto greenLeftOfRect = [&] {
+        QImage screen = blackPicture();
+        QPainter painter(&screen);
+        scene.render(&painter, screen.rect(), scene.sceneRect());
+        painter.end();
+        int found = 0;
+        const int left = int(rect->rect().left());
+        for (int y = int(rect->rect().top()) + 2; y < int(rect->rect().bottom()) - 2; ++y) {
+            if (std::abs(y - 270) > 4)
+                found += greenAt(screen, left - 8, y) ? 1 : 0;
+        }
+        return found;
+    };
+    marker->setScale(40, false, false);
+    const int without = greenLeftOfRect(); // the marker circle crosses there too
+    marker->setScale(40, true, false);
+    QCOMPARE(ticked->scaleUnit(), 40.0);
+    QVERIFY(ticked->showScale());
+    QVERIFY2(greenLeftOfRect() > without + 5, qPrintable(QString::number(without)));
 }
 
 void GridMarkerTest::markerScale()
