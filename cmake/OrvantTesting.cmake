@@ -8,6 +8,9 @@
 find_program(XVFB_RUN xvfb-run)
 # Set by scripts/test.sh --sanitize for its own build folder.
 option(ORVANT_SANITIZER_RUN "Build for the AddressSanitizer run of scripts/test.sh" OFF)
+# ctest's --timeout does not override a test's own limit: the sanitizer runs
+# of scripts/test.sh raise this one instead (instrumented code is slower).
+set(ORVANT_TEST_TIMEOUT 300 CACHE STRING "Time limit of one test in seconds")
 
 function(_orvant_test_env name)
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
@@ -16,7 +19,7 @@ function(_orvant_test_env name)
   file(MAKE_DIRECTORY ${home}/tmp)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;HOME=${home};QT_QPA_PLATFORM=offscreen;ORVANT_TEST_HOME=${home};TEST_TMPDIR=${home}/tmp"
-    TIMEOUT 300)
+    TIMEOUT ${ORVANT_TEST_TIMEOUT})
 endfunction()
 
 function(orvant_add_gtest name)

@@ -3,26 +3,41 @@
 #   scripts/test.sh              the plain build in build/ (what CI runs)
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer
 #                                build in build-sanitize/, then the whole suite
-# JOBS sets the parallel compile and test jobs of the sanitizer run (default 4:
-# it is heavy on memory).
+#   scripts/test.sh --tsan       ThreadSanitizer build in build-tsan/ of the
+#                                core library and the threaded recording,
+#                                playback, stitching and fusion tests, then
+#                                those tests
+# JOBS sets the parallel compile and test jobs of the sanitizer runs (default
+# 4: they are heavy on memory).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+supp="$here/scripts/sanitize"
+
+# Configures build folder $1 with sanitizer $2 (the -fsanitize= value);
+# further arguments go to cmake.
+configure_sanitized() {
+  local build="$1" sanitizer="$2"
+  shift 2
+  local flags="-fsanitize=$sanitizer -fno-omit-frame-pointer"
+  # -O1 with line tables only: readable reports at a fraction of the
+  # compile time of full debug information. Instrumented code runs several
+  # times slower: longer limits per test (ctest) and per test function
+  # (Qt Test).
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizer" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$sanitizer" \
+    -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=$sanitizer" -DORVANT_TEST_TIMEOUT=900 "$@" >/dev/null
+  export QTEST_FUNCTION_TIMEOUT=900000
+}
 
 if [ "${1:-}" = "--sanitize" ]; then
   "$here/scripts/setup.sh" --no-build
   jobs="${JOBS:-4}"
   build="$here/build-sanitize"
-  flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
-  # -O1 with line tables only: readable reports at a fraction of the
-  # compile time of full debug information.
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANT_SANITIZER_RUN=ON \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  configure_sanitized "$build" address,undefined -DORVANT_SANITIZER_RUN=ON
   cmake --build "$build" -j"$jobs"
-  supp="$here/scripts/sanitize"
   # strict_string_checks stays off: it flags legal strndup calls inside
   # libxkbcommon when Qt starts under Xvfb.
   # Every finding fails its test; only the third-party leaks listed (and
@@ -32,6 +47,34 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
   cd "$build"
   ctest --output-on-failure -j"$jobs"
+  exit
+fi
+
+if [ "${1:-}" = "--tsan" ]; then
+  "$here/scripts/setup.sh" --no-build
+  jobs="${JOBS:-4}"
+  build="$here/build-tsan"
+  # The tests whose code runs on several threads at once: recording and
+  # playback (encoder, decoder, pacing, player), the stitching and focus
+  # fusion engines.
+  tests=(
+    video_test_video_recorder video_test_video_decoding video_test_playback_pacing
+    video_test_gui_video_player video_test_gui_recording_end_to_end
+    Smart_test_picture_stitch Smart_test_focus_fusion_methods Smart_test_static_focus_fusion
+    Smart_test_live_focus_fusion
+  )
+  configure_sanitized "$build" thread
+  cmake --build "$build" -j"$jobs" --target orvant_core "${tests[@]}"
+  # Qt, OpenCV, libgomp, Mesa and the other system libraries are not
+  # instrumented: only reports wholly inside them are suppressed (each entry
+  # of tsan.supp says why). A report with our code on a racing access fails
+  # its test.
+  # Qt's own event dispatcher instead of GLib's: Debian's GLib has no
+  # symbols, so its reports could not be named in tsan.supp.
+  export QT_NO_GLIB=1
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+  cd "$build"
+  ctest --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${tests[*]}"))\$"
   exit
 fi
 

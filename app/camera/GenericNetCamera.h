@@ -7,6 +7,9 @@
 
 #include "camera/NewNetCamera.h"
 
+#include <QRect>
+
+#include <functional>
 #include <vector>
 
 class GenericNetCamera : public NewNetCamera
@@ -39,7 +42,76 @@ public:
     QString cameraName() const { return m_cameraName; }
     const std::vector<int> &productAbilities() const { return m_productAbilities; }
 
+    // Quick changes of a region or of the gamma curve are collected for
+    // these times and go out as one command with the last values.
+    static constexpr int kRegionDelayMs = 300;
+    static constexpr int kCurveDelayMs = 200;
+
+public slots:
+    void onSetFocusMode(FocusMode mode, bool sendValue) override;
+    void onSetFocusValue(int value) override;
+    void onSetFocusOnce() override;
+    void onSetDZoomValue(int value) override;
+    void onSetZoomValue(int value) override;
+    void onSetZoomRelativeValue(int value) override;
+    void onSetFocusRegionStatus(bool check) override;
+    void onSetFocusRegion(bool display, int mode, int x, int y) override;
+    void onSetFocusRegionV2(const CameraControlRegion &region) override;
+    void onSetMotorCenter() override;
+    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
+    void onSetExpRegion(bool check, bool display, int x, int y, int width, int height) override;
+    void onSetWBRegion(bool check, bool display, int x, int y, int width, int height) override;
+    void onSetDRCValue(int value) override;
+    void onSetCACStatus(bool enable) override;
+    void onSetLDCIStatus(bool enable) override;
+    void onSetLed(int index, int level) override;
+    void onSetAllLed(int up, int left, int right, int down) override;
+    void onSetZoomSpeed(int speed) override;
+    void onSetGammaMode(GammaMode mode, bool sendValue) override;
+    void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
+    void onSetSharpnessEnhancementStatus(bool enable) override;
+    void onSetContrastEnhancementValue(int value) override;
+    void onSetCACLevel(int level) override;
+    void onGetFocusMode() override;
+    void onGetFocusValue() override;
+    void onGetDZoomValue() override;
+    void onGetZoomValue() override;
+    void onGetFocusRegionStatus() override;
+    void onGetFocusRegion() override;
+    void onGetFocusRegionV2() override;
+    void onGetFocusState() override;
+    void onGetSceneMode() override;
+    void onGetExpRegion() override;
+    void onGetWBRegion() override;
+    void onGetDRCValue() override;
+    void onGetCACStatus() override;
+    void onGetLDCIStatus() override;
+    void onGetLedInfo() override;
+    void onGetZoomSpeed() override;
+    void onGetGammaMode() override;
+    void onGetGammaBezierCurve() override;
+    void onGetSharpnessEnhancementStatus() override;
+    void onGetContrastEnhancementValue() override;
+
 private:
+    // The three regions whose settings are collected before they are sent.
+    enum RegionSlot { FocusRegion, ExposureRegion, WhiteBalanceRegion };
+
+    CameraControlRegion &storedRegion(RegionSlot slot);
+    QTimer *&regionTimer(RegionSlot slot);
+    // Turns the rectangle into the camera's orientation; false when check,
+    // display flag and turned rectangle equal the stored region.
+    bool regionChanged(RegionSlot slot, bool check, bool display, QRect &turned);
+    // Starts timer's collecting period of ms unless one is running; the
+    // timer is made on first use, a single-shot child calling send.
+    void startCollecting(QTimer *&timer, int ms, const std::function<void()> &send);
+    void scheduleRegion(RegionSlot slot);
+    void sendRegion(RegionSlot slot);
+    // Reads one group into a copy of the record through update; copy takes
+    // the group over into the record under the lock.
+    template <typename Update, typename Copy>
+    void refresh(Update update, Copy copy);
+
     // getNetCameraInfo's steps, one feature group each.
     void applyAbilityFlags(CameraInfo &info) const;
     void readFocus(CameraInfo &info, bool abilityLoaded);

@@ -1,43 +1,393 @@
-// Main window frame and its restart request.
+// The main window's construction and destruction: form, threads, pages'
+// connections, settings database and the orderly stop of its threads.
 #include "mainwindow/MainWindow2.h"
 
+#include "camera/NetCamera.h"
+#include "camera/UvcCamera.h"
+#include "camsettings/CamSettings.h"
+#include "files/FileManager.h"
+#include "files/ImageThumbnailPreview.h"
+#include "foundation/SettingDB.h"
+#include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
+#include "foundation/Utilities.h"
+#include "mainwindow/CustomTableWidget.h"
+#include "mainwindow/FramelessHelper.h"
+#include "mainwindow/LabelWidget.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/TitleBar.h"
+#include "mainwindow/WaitDialog.h"
+#include "measure/MeasureWidget.h"
+#include "processing/CapturePage.h"
+#include "reports/ReportWidget.h"
+#include "video/CameraPlayThread.h"
+#include "video/VideoWidget.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
-#include <QStatusBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtConcurrent>
+#include <QtDebug>
+
+namespace {
+QString tr(const char *id)
+{
+    return TranslationManager::instance()->translate(QLatin1String(id));
+}
+} // namespace
 
 MainWindow2::MainWindow2(QWidget *parent)
     : QMainWindow(parent)
+    , ui(new Ui::MainWindow2)
+    , m_captureResolution(1920, 1080)
 {
-    setObjectName(QStringLiteral("MainWindow2"));
-    setWindowTitle(QStringLiteral("Orvant"));
-    setWindowIcon(QIcon(QStringLiteral(":/qss/blackIcon/logo.svg")));
+    qDebug().noquote() << "Version:" << Version << ", build time:"
+                       << buildTimestamp().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 
-    auto *central = new QLabel(this);
-    central->setObjectName(QStringLiteral("central_label"));
-    central->setAlignment(Qt::AlignCenter);
-    setCentralWidget(central);
-    statusBar();
+    setupUi();
+    applyTranslatedTexts();
+    for (QWidget *b : std::initializer_list<QWidget *>{
+             ui->openPic_btn, ui->openVideo_btn, ui->savePic_btn, ui->quickSave_btn, ui->fusionGraphics_btn,
+             ui->contrastView_btn, ui->cropImage_btn, ui->zoomSub_btn, ui->zoomAdd_btn, ui->AF_btn, ui->track_btn,
+             ui->hand_btn, ui->fullScreen_btn, ui->close_btn, ui->del_btn})
+        b->setProperty("themeID", QStringLiteral("iconButton"));
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+
+    FramelessHelper *helper = FramelessHelper::instance();
+    helper->attach(this);
+    helper->setTitleBarHeight(ui->titleBar->height());
+    connect(helper, &FramelessHelper::windowMaximizedStateChange, ui->titleBar,
+            &TitleBar::onWindowMaximizedStateChange);
+    connect(ui->titleBar, &TitleBar::toggleMaxState, this, [this] {
+        FramelessHelper *h = FramelessHelper::instance();
+        h->setWindowMaximized(this, !h->isWindowMaximized(this));
+    });
+
+    const qreal ratio = devicePixelRatioF();
+    qDebug().noquote() << "Device pixel ratio=" << ratio;
+    resize(int(width() / ratio), int(height() / ratio));
+    m_defaultLeftWidth = int(430 / ratio);
+    m_defaultRightWidth = int(250 / ratio);
+
+    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QPoint centre = s->availableGeometry().center();
+        const int x = std::max(0, int(centre.x() - width() * 0.5));
+        const int y = std::max(0, int(centre.y() - height() * 0.5));
+        move(x, y);
+    }
+    helper->setWindowMaximized(this, true);
+    m_normalGeometry = geometry();
+
+    connect(&m_sdkStartWatcher, &QFutureWatcher<void>::finished, this,
+            [this] { ui->devicePage_widget->startCameraSearch(); });
+    m_sdkStartWatcher.setFuture(QtConcurrent::run([] {
+        NetCamera::startNetworkSdk();
+        UvcCamera::initSdk();
+    }));
+
+    SettingIni *settings = SettingIni::instance();
+    m_drawProperties = settings->getDrawProperties();
+    QString *paths[] = {&m_lastOpenedImageFolder, &m_lastSaveFolder, &m_lastSaveAsFolder, &m_lastOpenedVideoFolder,
+                        &m_lastVideoPath};
+    const BaseProperty pathKeys[] = {BaseProperty::OpenedImgPath, BaseProperty::SaveImgPath, BaseProperty::SaveAsImgPath,
+                                     BaseProperty::OpenedVideoPath, BaseProperty::LastOpenedVideoPath};
+    for (int i = 0; i < 5; ++i) {
+        QVariant value;
+        settings->getBaseProperty(pathKeys[i], value);
+        *paths[i] = value.toString();
+    }
+    QVariant quality;
+    settings->getSnapProperty(SnapProperty::SaveImageQuality, quality);
+    m_saveQuality = quality.toInt();
+
+    connectPages();
+
+    ui->video_tabWidget->setTabsClosable(true);
+    m_liveView = new VideoWidget(ui->video_tabWidget, true);
+    ui->video_tabWidget->addTab(m_liveView, QStringLiteral("Camera"));
+    ui->video_tabWidget->setCurrentIndex(0);
+
+    connect(this, &MainWindow2::setFocusRegionFollowCursorPos, ui->devicePage_widget,
+            &CamSettings::setFocusRegionFollowCursorPos);
+    connect(this, &MainWindow2::signalResolutionUpdated, ui->devicePage_widget, &CamSettings::onResolutionChange);
+
+    m_waitDialog = new WaitDialog(nullptr);
+
+    m_leftPanelWidth = m_defaultLeftWidth;
+    m_rightPanelWidth = m_defaultRightWidth;
+    applySplitterSizes();
+
+    setWindowTitle(QLatin1String(Version));
+    setWindowIcon(QIcon(QCoreApplication::applicationDirPath() + QStringLiteral("/customInformation/icon/logo.ico")));
+
+    createSettingDatabase(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                          + QStringLiteral("/setting.db"));
+
+    ui->photo_btn->setEnabled(false);
+    ui->cPhotos_btn->setEnabled(false);
+    ui->record_btn->setEnabled(false);
+    ui->AF_btn->hide();
+
+    ui->stackedWidget->setCurrentWidget(ui->devicePage_widget);
+    ui->devicePage_widget->hideCameraControls();
+
+    registerMetaTypes();
+
+    for (QWidget *w : {ui->leftMenu_wid, static_cast<QWidget *>(ui->stackedWidget)}) {
+        w->setMinimumSize(0, 0);
+        w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    }
+
+    m_workThread.reset(new QThread);
+    m_workThread->start(QThread::InheritPriority);
+    m_controlThread = new QThread;
+    ui->capturePage_widget->setWorkThread(m_workThread);
+
+    CapturePage *capture = ui->capturePage_widget;
+    CamSettings *device = ui->devicePage_widget;
+    connect(this, &MainWindow2::stopStitch, capture, &CapturePage::onStopStitch);
+    connect(this, &MainWindow2::stopFusion, capture, &CapturePage::onStopFusion);
+    connect(this, &MainWindow2::sendColorCompositeImages, capture, &CapturePage::onRecvColorCompositeImages);
+    connect(this, &MainWindow2::stopColorComposite, capture, &CapturePage::onStopColorComposite);
+    connect(this, &MainWindow2::signalResolutionUpdated, capture, &CapturePage::onResolutionChanged);
+    connect(this, &MainWindow2::sendStaticStitchImages, capture, &CapturePage::onRecvStaticStitchImages);
+    connect(this, &MainWindow2::sendStaticFusionImages, capture, &CapturePage::onRecvStaticFusionImages);
+    connect(this, &MainWindow2::stopCount, capture, &CapturePage::onStopCount);
+    connect(this, &MainWindow2::sendCountImages, capture, &CapturePage::onRecvCountImages);
+    connect(capture, &CapturePage::changeFocusValue, device, &CamSettings::setManualFocusValue);
+    connect(capture, &CapturePage::changeFocusMode, device, &CamSettings::selectFocusMode);
+    connect(device, &CamSettings::sendCameraFocusValue, capture, &CapturePage::onRecvFocusValue);
+    connect(device, &CamSettings::setBlackBalanceRedValue, capture, &CapturePage::onSetPrevVideoBlackBalanceR);
+    connect(device, &CamSettings::setBlackBalanceGreenValue, capture, &CapturePage::onSetPrevVideoBlackBalanceG);
+    connect(device, &CamSettings::setBlackBalanceBlueValue, capture, &CapturePage::onSetPrevVideoBlackBalanceB);
+    connect(device, &CamSettings::setNegativeStatus, capture, &CapturePage::onSetPrevVideoNegative);
+    connect(device, &CamSettings::setFFCStatus, capture, &CapturePage::onSetPrevVideoFFCStatus);
+    connect(device, &CamSettings::setFFCAverageFrame, capture, &CapturePage::onSetPrevVideoFFCAverageFrame);
+    connect(device, &CamSettings::setHistogramStatus, capture, &CapturePage::onSetPrevVideoHistogramStatus);
+    connect(device, &CamSettings::setHistogramBoundaries, capture, &CapturePage::setPrevVideoHistogramBoundaries);
+    connect(device, &CamSettings::setDye, capture, &CapturePage::onSetPrevVideoDye);
+    connect(capture, &CapturePage::setDye, device, &CamSettings::onSetDye);
+    connect(this, &MainWindow2::closeDeviceForOpenFailed, device, &CamSettings::closeCameraForReason);
+    connect(this, &MainWindow2::increaseOrDecreaseFoucs, device, &CamSettings::onIncreaseOrDecreaseFoucs);
+    connect(this, &MainWindow2::increaseOrDecreaseZoomRelative, device,
+            &CamSettings::onIncreaseOrDecreaseZoomRelative);
+    connect(this, &MainWindow2::increaseOrDecreaseZoom, device, &CamSettings::onIncreaseOrDecreaseZoom);
+    connect(this, &MainWindow2::getCameraAllInfoForOpening, device, &CamSettings::getCameraAllInfo);
+    connect(device, &CamSettings::clickAFBtn, ui->AF_btn, &QPushButton::click);
+    connect(device, &CamSettings::sendCameraAllInfo, ui->titleBar, &TitleBar::onRecvCameraAllInfo);
+
+    TitleBar *title = ui->titleBar;
+    connect(title, &TitleBar::showBasicSettings, this, &MainWindow2::onShowBasicSettings);
+    connect(title, &TitleBar::hideBasicPageEdit, this, &MainWindow2::onHideBasicPageEdit);
+    connect(title, &TitleBar::signalPageEditSettingsChanged, this, &MainWindow2::onPageEditSettingsChanged);
+    connect(title, &TitleBar::needRestartToTakeEffect, this, &MainWindow2::onShowRestartDialog, Qt::QueuedConnection);
+    connect(title, &TitleBar::signalCloseWindow, this, &MainWindow2::onTitleBarCloseRequested);
+    connect(this, &MainWindow2::auditPluginLoadedChanged, title, &TitleBar::setAuditPluginLoaded);
+    connect(this, &MainWindow2::auditUserLogin, title, &TitleBar::setLoginStatus);
+    connect(settings, &SettingIni::uiStyleChanged, title, &TitleBar::updateUIStyleMenuState);
+
+    ui->reportPage_widget->setMainWindow(this);
+
+    applyModuleVisibility();
+    applyMainInterfaceLayout(true);
+
+    const QMap<int, QVariant> userInfo = settings->getUserInfoProperties();
+    m_deviceName = userInfo.value(int(UserInfoProperty::DeviceName), QStringLiteral("Camera")).toString();
+
+    ui->fusionGraphics_btn->hide();
+    m_exposureTimer = new QTimer(this);
+    ui->exposureProgressBar->hide();
+
+    m_watermarkTimer.setInterval(1000);
+
+    createMediaFolders();
+
+    qApp->installEventFilter(this);
+
+    setupFolderPages();
+
+    connect(&m_closeAppDialog, &CloseAppDialog::signalMenuTriggered, this, &MainWindow2::onMenuTriggered);
+    connect(&m_closeAppDialog, &CloseAppDialog::signalIconActivated, this, &MainWindow2::onIconActivated);
+
+    if (ui->splitter->widget(0) == ui->thumbnailSidebar_widget)
+        on_leftHide_btn_clicked();
+    else
+        on_rightHide_btn_clicked();
 }
 
-MainWindow2::~MainWindow2() = default;
-
-void MainWindow2::onShowRestartDialog()
+MainWindow2::~MainWindow2()
 {
-    TranslationManager *tr = TranslationManager::instance();
-    const auto answer = QMessageBox::question(this, tr->translate(QStringLiteral("id_notice_title")),
-                                              tr->translate(QStringLiteral("id_resart_to_take_effect")),
-                                              QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    m_sdkStartWatcher.waitForFinished();
+    disconnect(SettingIni::instance(), nullptr, this, nullptr);
+    disconnect(SettingIni::instance(), nullptr, ui->titleBar, nullptr);
+    qApp->removeEventFilter(this);
+
+    saveScanRegion();
+    SettingIni::instance()->setBaseProperty(BaseProperty::MainInterfaceLeftPos, m_leftPanelWidth);
+    SettingIni::instance()->setBaseProperty(BaseProperty::MainInterfaceRightPos, m_rightPanelWidth);
+    ui->devicePage_widget->closeAllCameras();
+    ui->mesurePage_widget->saveSettings();
+
+    delete ui;
+    ui = nullptr;
+
+    if (m_cameraPlayThread) {
+        m_cameraPlayThread->setRunning(false);
+        stopThread(m_cameraPlayThread.data(), "CameraThread should be terminated.");
+    }
+    stopThread(m_workThread.data(), "Work thread should be terminated.");
+    stopThread(m_controlThread, "Control thread should be terminated.");
+
+    UvcCamera::destroySdk();
+    NetCamera::stopNetworkSdk();
+
+    delete m_waitDialog;
+    delete m_thumbnailPreview;
+    delete m_controlThread;
+}
+
+void MainWindow2::stopThread(QThread *thread, const char *warning)
+{
+    if (!thread)
         return;
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::closeAllWindows();
-    QCoreApplication::exit(RestartExitCode);
+    thread->quit();
+    if (!thread->wait(2000)) {
+        qWarning("%s", warning);
+        thread->terminate();
+        thread->wait();
+    }
 }
+
+void MainWindow2::setupUi() { ui->setupUi(this); }
+
+void MainWindow2::retranslateUi() { ui->retranslateUi(this); }
+
+void MainWindow2::applyTranslatedTexts()
+{
+    struct TextRow
+    {
+        QAbstractButton *button;
+        const char *id;
+    };
+    for (const TextRow &row : {TextRow{ui->device_tBtn, "id_main_device"}, TextRow{ui->capture_tBtn, "id_main_acquire"},
+                               TextRow{ui->mesure_tBtn, "id_main_measure"}, TextRow{ui->label_tBtn, "id_main_annotate"},
+                               TextRow{ui->report_tBtn, "id_main_report"}, TextRow{ui->file_tBtn, "id_main_folders"}}) {
+        row.button->setText(tr(row.id));
+        row.button->setToolTip(tr(row.id));
+    }
+    const TextRow tips[] = {{ui->openPic_btn, "id_mian_open_picture"}, {ui->openVideo_btn, "id_open_video"},
+                            {ui->savePic_btn, "id_save"},               {ui->quickSave_btn, "id_main_quick_save"},
+                            {ui->fusionGraphics_btn, "id_main_fusion_graphics"},
+                            {ui->contrastView_btn, "id_main_contrast_view"},
+                            {ui->cropImage_btn, "id_crop"},             {ui->zoomSub_btn, "id_main_zoom_out"},
+                            {ui->zoomAdd_btn, "id_main_zoom_in"},       {ui->AF_btn, "id_main_focus_mode"},
+                            {ui->track_btn, "id_main_track"},           {ui->hand_btn, "id_main_select_measuring_object"},
+                            {ui->close_btn, "id_main_thumb_close"},     {ui->del_btn, "id_main_thumb_delete"}};
+    for (const TextRow &row : tips)
+        row.button->setToolTip(tr(row.id));
+    ui->label_4->setText(tr("id_main_fps"));
+    ui->label_2->setText(tr("id_main_resolution"));
+    ui->label_3->setText(tr("id_main_format"));
+    ui->photo_btn->setText(tr("id_snap"));
+    ui->cPhotos_btn->setText(tr("id_time_lapse"));
+    ui->record_btn->setText(tr("id_record"));
+}
+
+void MainWindow2::connectPages()
+{
+    MeasureWidget *measure = ui->mesurePage_widget;
+    CamSettings *device = ui->devicePage_widget;
+    LabelWidget *label = ui->labelPage_widget;
+    connect(this, &MainWindow2::signalClearMeasureDrawType, measure, &MeasureWidget::slotClearDrawType);
+    connect(measure, &MeasureWidget::signaladdNosepieceCalibration, device, &CamSettings::slotaddNosepieceCalibration);
+    connect(measure, &MeasureWidget::signalNosepieceSettingsClicked, device, &CamSettings::openNosepieceSettings);
+    connect(measure, &MeasureWidget::signalNosepieceSlotClicked, device, &CamSettings::selectNosepieceSlot);
+    connect(device, &CamSettings::signalNosepieceUiChanged, measure, &MeasureWidget::onNosepieceUiChanged);
+    connect(device, &CamSettings::advWdigetUnlockStateChanged, measure, &MeasureWidget::advWdigetUnlockStateChanged);
+    connect(label, &LabelWidget::showWatermarkSettings, this, &MainWindow2::onShowWatermarkSettings);
+    connect(this, &MainWindow2::signalClearLabelDrawType, label, &LabelWidget::slotClearDrawType);
+
+    measure->on_calibrate_comboBox_currentTextChanged(QString());
+    measure->loadSettings();
+    m_currentUnit = measure->measureTabState().unitIndex + 1;
+}
+
+void MainWindow2::setupFolderPages()
+{
+    m_fileManager = new FileManager(this);
+    ui->stackedWidget->addWidget(m_fileManager);
+    m_thumbnailPreview = new ImageThumbnailPreview(nullptr);
+    connect(m_fileManager, &FileManager::folderSelected, m_thumbnailPreview, &ImageThumbnailPreview::onFolderChanged);
+}
+
+void MainWindow2::saveScanRegion()
+{
+    // The live view's scan region arrives with the camera status relays;
+    // until then the stored region stays as it is.
+}
+
+bool MainWindow2::createSettingDatabase(const QString &path)
+{
+    SettingDB *db = SettingDB::instance();
+    if (QFile::exists(path)) {
+        db->setDatabaseName(path);
+        return db->open();
+    }
+    db->createDatabase(path);
+    db->setDatabaseName(path);
+    if (db->open() && db->createCameraTable())
+        return true;
+    // A new file without its table would stay empty for good: take it away
+    // so that the next start creates it again.
+    db->close();
+    const bool removed = !QFile::exists(path) || QFile::remove(path);
+    qWarning().noquote() << "Settings database" << path << "could not be created"
+                         << (removed ? "and was removed" : "and could not be removed");
+    QMessageBox box(QMessageBox::Question, QString(), tr("id_open_fail"));
+    box.addButton(tr("id_ok"), QMessageBox::AcceptRole);
+    box.exec();
+    return false;
+}
+
+void MainWindow2::createMediaFolders()
+{
+    const QStandardPaths::StandardLocation locations[] = {QStandardPaths::PicturesLocation,
+                                                          QStandardPaths::MoviesLocation,
+                                                          QStandardPaths::DocumentsLocation};
+    for (QStandardPaths::StandardLocation location : locations) {
+        const QString folder = QStandardPaths::writableLocation(location) + QLatin1Char('/')
+                               + QGuiApplication::applicationDisplayName();
+        if (!QDir(folder).exists())
+            QDir().mkpath(folder);
+    }
+}
+
+QTabWidget *MainWindow2::videoTabWidget() const { return ui->video_tabWidget; }
+
+VideoWidget *MainWindow2::currentVideoWidget() const
+{
+    QWidget *page = ui->video_tabWidget->currentWidget();
+    auto *view = qobject_cast<VideoWidget *>(page);
+    if (!view)
+        return nullptr;
+    const int kind = page->property("OpenVideoWidgetType").toInt();
+    return (kind == 0 || kind == 1 || kind == 3) ? view : nullptr;
+}
+
+void MainWindow2::on_openPic_btn_clicked() {}
+
+void MainWindow2::on_openVideo_btn_clicked() {}
+
+int MainWindow2::closeTabs() { return 1; }

@@ -1,8 +1,47 @@
-// The main window of Orvant. For now the frame that start-up shows: the
-// pages, tabs, tool bars and plug-in host are added to it as they arrive.
+// MainWindow2: the one main window of Orvant, a frameless QMainWindow with
+// the page stack (device, acquisition, measurement, annotation, report,
+// folders), the tab widget in which every picture is a tab, the capture
+// bar, the title bar and the thumbnail sidebar. It owns the work, control
+// and capture threads and makes every connection between the pages, the
+// views and the threads, so that the pages never call each other.
 #pragma once
 
+#include <QFutureWatcher>
 #include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QRect>
+#include <QSharedPointer>
+#include <QSystemTrayIcon>
+#include <QThread>
+#include <QTimer>
+#include <QVariant>
+
+#include <functional>
+
+#include "camera/CameraInfo.h"
+#include "camera/CameraResolution.h"
+#include "camera/CameraTypes.h"
+#include "dialogs/CloseAppDialog.h"
+#include "foundation/ZoomState.h"
+#include "video/RenderTextInfo.h"
+
+class BasicSettings;
+class BurstModeSettings;
+class CameraPlayThread;
+struct CameraControlRegion;
+class FileManager;
+class ImageThumbnailPreview;
+class PhotoSettings;
+class QTabWidget;
+class RecordSettings;
+class ThumbnailImageListItem;
+class VideoWidget;
+class WaitDialog;
+
+namespace Ui {
+class MainWindow2;
+}
 
 class MainWindow2 : public QMainWindow
 {
@@ -10,11 +49,163 @@ class MainWindow2 : public QMainWindow
 
 public:
     static constexpr int RestartExitCode = 773;
+    static constexpr const char *Version = "5.6.1";
 
     explicit MainWindow2(QWidget *parent = nullptr);
     ~MainWindow2() override;
 
+    // Registers every record type that travels through queued connections,
+    // under the names the signal signatures use. Runs once per process.
+    static void registerMetaTypes();
+    // Opens the settings database at path, creating the camera table when
+    // the file is new. A new file that cannot be opened or given its table
+    // is removed again (and reported); an existing file is used as it is.
+    // Returns whether the database is open.
+    static bool createSettingDatabase(const QString &path);
+    // The pictures, movies and documents folders of the program.
+    static void createMediaFolders();
+
+    QSharedPointer<CameraPlayThread> cameraPlayThread() const { return m_cameraPlayThread; }
+    QTabWidget *videoTabWidget() const;
+    // The current tab's view when its kind is camera, image or video player.
+    VideoWidget *currentVideoWidget() const;
+    VideoWidget *liveView() const { return m_liveView; }
+    Ui::MainWindow2 *form() const { return ui; }
+    QSharedPointer<QThread> workThread() const { return m_workThread; }
+    QThread *controlThread() const { return m_controlThread; }
+    WaitDialog *waitDialog() const { return m_waitDialog; }
+    FileManager *fileManager() const { return m_fileManager; }
+    ImageThumbnailPreview *thumbnailPreview() const { return m_thumbnailPreview; }
+    CloseAppDialog &closeAppDialog() { return m_closeAppDialog; }
+    int leftPanelWidth() const { return m_leftPanelWidth; }
+    int rightPanelWidth() const { return m_rightPanelWidth; }
+    QRect normalGeometry() const { return m_normalGeometry; }
+    bool photoAdvancedVisible() const { return m_photoAdvancedVisible; }
+    bool pageEditAllowed() const { return m_pageEditAllowed; }
+
+    void setupUi();
+    void retranslateUi();
+    void applyTranslatedTexts();
+    void applyModuleVisibility();
+    void setPageButtonPosition(int position);
+    void applyMainInterfaceLayout(bool initial);
+    BasicSettings *basicSettingsDialog();
+    void closeModalWindows();
+
+Q_SIGNALS:
+    void closeDeviceForOpenFailed(QString uniqueName, CameraCloseReason reason);
+    void signalClearMeasureDrawType();
+    void signalClearLabelDrawType();
+    void stopStitch();
+    void stopFusion();
+    void stopColorComposite();
+    void stopCount();
+    void increaseOrDecreaseFoucs(bool increase);
+    void increaseOrDecreaseZoomRelative(ZoomState state);
+    void increaseOrDecreaseZoom(bool increase);
+    void startRecording(QString path);
+    void stopRecording();
+    void sendColorCompositeImages(QMap<QString, QPixmap> images);
+    void sendStaticStitchImages(QMap<QString, QPixmap> images);
+    void sendStaticFusionImages(QMap<QString, QPixmap> images);
+    void sendCountImages(QMap<QString, QPixmap> images);
+    void getCameraAllInfoForOpening();
+    void setFFCStatus(bool enable);
+    void getVideoFrameForTakingPhoto(CameraResolution photoRes);
+    void getWatermarkFrame();
+    void signalCurVideoRotate(int value);
+    void signalResolutionUpdated(CameraResolution resolution);
+    void videoRotateStatusChanged(bool isRotate);
+    void scanRegionStatusChanged(CameraControlRegion region);
+    void updateWatermarkInfo(RenderTextInfo info);
+    void auditPluginLoadedChanged(bool isLoaded);
+    void auditUserLogin(bool login);
+    void setFocusRegionFollowCursorPos(bool enable);
+
 public Q_SLOTS:
+    void on_openPic_btn_clicked();
+    void on_openVideo_btn_clicked();
+    void on_device_tBtn_clicked();
+    void on_capture_tBtn_clicked();
+    void on_mesure_tBtn_clicked();
+    void on_label_tBtn_clicked();
+    void on_report_tBtn_clicked();
+    void on_file_tBtn_clicked();
+    void on_fullScreen_btn_toggled(bool checked);
+    void on_leftHide_btn_clicked();
+    void on_rightHide_btn_clicked();
+    void on_splitter_splitterMoved(int pos, int index);
+    void onPageEditSettingsChanged();
+    void onShowBasicSettings();
+    void onShowWatermarkSettings();
+    void onHideBasicPageEdit();
+    void onApperanceSettingsChanged();
     // Asks whether to restart now; on yes ends the event loop with 773.
     void onShowRestartDialog();
+    void onMenuTriggered(MenuTriggeredState state);
+    void onIconActivated(QSystemTrayIcon::ActivationReason reason);
+    void slotLanguageChange(int language);
+    void onTitleBarCloseRequested();
+    // Adds the file's row to the thumbnail list, or refreshes it.
+    void slotInsertThumbnailImageListItem(const QString &path);
+    // Drops the file's row.
+    void removeImageFile(const QString &path);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void connectPages();
+    void setupFolderPages();
+    void saveScanRegion();
+    void stopThread(QThread *thread, const char *warning);
+    void setFlowEnableOnViews(bool enable);
+    QList<VideoWidget *> videoWidgetTabs() const;
+    void applySplitterSizes();
+    void setSideButtonIcons(bool leftHidden, bool rightHidden);
+    // Closes every tab through the unsaved-files prompt; 1 when the window
+    // may close.
+    int closeTabs();
+    ThumbnailImageListItem *thumbnailItem(const QString &path) const;
+
+    Ui::MainWindow2 *ui = nullptr;
+    CameraInfo m_camInfo;
+    QSharedPointer<QThread> m_workThread;
+    QThread *m_controlThread = nullptr;
+    QSharedPointer<CameraPlayThread> m_cameraPlayThread;
+    VideoWidget *m_liveView = nullptr;
+    WaitDialog *m_waitDialog = nullptr;
+    int m_leftPanelWidth = 460;
+    int m_rightPanelWidth = 250;
+    int m_defaultLeftWidth = 430;
+    int m_defaultRightWidth = 250;
+    QRect m_normalGeometry;
+    QMap<int, QVariant> m_drawProperties;
+    QString m_lastOpenedImageFolder;
+    QString m_lastSaveFolder;
+    QString m_lastSaveAsFolder;
+    QString m_lastOpenedVideoFolder;
+    QString m_lastVideoPath;
+    int m_saveQuality = -1;
+    QString m_deviceName;
+    int m_currentUnit = 1;
+    CameraResolution m_captureResolution;
+    QFutureWatcher<void> m_sdkStartWatcher;
+    QTimer *m_exposureTimer = nullptr;
+    QTimer m_watermarkTimer;
+    BasicSettings *m_basicSettings = nullptr;
+    FileManager *m_fileManager = nullptr;
+    ImageThumbnailPreview *m_thumbnailPreview = nullptr;
+    CloseAppDialog m_closeAppDialog;
+    bool m_loggedIn = false;
+    bool m_pageEditAllowed = true;
+    bool m_cameraInfoReceived = false;
+    bool m_photoAdvancedVisible = true;
+    bool m_closeOthersMode = false;
+    bool m_auditPluginLoaded = false;
+    bool m_thumbnailPanelShown = false;
+    PhotoSettings *m_photoSettings = nullptr;
+    BurstModeSettings *m_burstModeSettings = nullptr;
+    RecordSettings *m_recordSettings = nullptr;
 };

@@ -1,15 +1,126 @@
-// ExpandableTableWidget: the results table of one image or video tab (layer
-// rows, one row per measured shape, statistics rows). Only the frame the
-// video widget's form needs is here; the row structure is added with the
-// drawing tools' layer operations.
+// ExpandableTableWidget: the result table of one tab. It lists the tab's
+// layers (a background row, then one header row per layer with its Current
+// and Show boxes and fold arrow), one item row per shape under its layer,
+// and keeps the index from layer rows to item rows, the folding, the
+// current and visible layer and the cells the user edited. The owning
+// VideoWidget is the only writer of item rows and values.
 #pragma once
 
+#include <QMap>
+#include <QSet>
 #include <QTableWidget>
+#include <QVariant>
+
+class QButtonGroup;
+class QCheckBox;
 
 class ExpandableTableWidget : public QTableWidget
 {
     Q_OBJECT
 
 public:
+    // Row kinds kept in UserRole of a header row's column 0 item.
+    enum RowKind { BackgroundRow = 1, LayerRow = 2 };
+    // Item data roles of the table.
+    enum Role {
+        KindRole = Qt::UserRole,         // column 0 of header rows; column 1 of item rows: shape id
+        ExpandedRole = Qt::UserRole + 1, // column 0 of layer rows
+        StatisticsGroupRole = Qt::UserRole + 2,
+        ValueRole = Qt::UserRole + 20,   // value cells: the text last written by the program
+        EditedRole = Qt::UserRole + 21,  // value cells: the user changed the text
+    };
+
     explicit ExpandableTableWidget(QWidget *parent = nullptr);
+
+    // ---- building rows ----
+    void insertLayerRow(const QString &name, bool current, int row, int kind);
+    void insertItemRow(int row, int shapeId, const QString &name);
+    void setCellData(int row, int column, const QString &text);
+    void setLayerNameSpan(int width) { m_spanWidth = width; }
+    void removeLayer(int layerRow);
+    void clearLayers();
+
+    // ---- index and lookups ----
+    void rebuildLayerIndex();
+    int layerItemCount(int layerRow) const;
+    int itemRowCount() const;
+    QList<int> itemRowsOfLayers(const QSet<int> &layerRows) const;
+    bool isItemRow(int row) const;
+    bool isLayerRow(int row) const;
+    int rowKind(int row) const;
+    bool isValueCell(int row, int column) const;
+    QString layerName(int row) const;
+    QString parentLayerName(int itemRow) const;
+    int findLayerRow(const QString &name) const;
+    int layerIndex(int row) const;
+    int layerInsertPosition(int index) const;
+    QStringList layerNames() const;
+    QString currentLayerName() const;
+    void insertionLayer(QString &name, int &row) const;
+    bool isCurrentLayer(const QString &name) const;
+    bool isLayerVisible(const QString &name) const;
+    bool isItemLayerVisible(int itemRow) const;
+    bool isLayerExpanded(int row) const;
+    bool layerHasCheckedItems(int layerRow) const;
+    bool isColumnEmpty(int column) const;
+    QMap<int, QList<int>> layerIndexMap() const { return m_layerIndex; }
+    QSet<int> hiddenRows() const { return m_hiddenRows; }
+
+    // ---- layer state ----
+    void setCurrentLayer(const QString &name);
+    void setLayerVisible(const QString &name, bool visible);
+    void setLayerExpanded(int layerRow, bool expanded);
+    void setLayerCollapsed(int layerRow, bool hide);
+    void toggleLayerOfItemRow(int itemRow);
+    // Folds or unfolds the layer's item rows (and statistics rows) as its
+    // stored expanded flag says; used after rows were put back.
+    void restoreLayerFold(int layerRow);
+    QString promptNewLayer();
+    void retranslateTexts();
+
+    // ---- statistics ----
+    // The statistics rows come with the measurement page; until then these
+    // keep the selections only and add no rows.
+    void refreshStatistics(const QString &unit, int decimals, const QString &layerName, bool force);
+    void refreshStatisticsList(const QStringList &layerNames, const QString &unit, int decimals);
+    void updateStatisticsValues(const QString &unit, int decimals, const QString &layerName);
+    int statisticsRowCount() const { return 0; }
+    void removeLayerStatistics(const QString &name);
+    QMap<QString, QVariant> layerStatistics() const { return m_layerStatistics; }
+    void setLayerStatistics(const QMap<QString, QVariant> &statistics) { m_layerStatistics = statistics; }
+    void setLayerItemStates(const QMap<QString, QVariant> &states) { m_layerItemStates = states; }
+
+    // Never scrolls sideways to show a row.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
+    // The one check box of a cell widget, null unless there is exactly one.
+    static QCheckBox *singleCheckBox(QWidget *cell);
+
+signals:
+    void signalSetCurLayer(QString layerName);
+    void signalSetLayerVisible(QString layerName, bool visible);
+    void signalMeasureCellEdited(QString layerName);
+
+public slots:
+    void onCellClicked(int row, int column);
+    void onMeasureCellChanged(int row, int column);
+
+
+private slots:
+    void onLayerBoxClicked(bool checked);
+
+private:
+    void createCheckBoxCell(int row, int column, const QString &text, int checkState, bool enabled);
+    void toggleLayerItemRows(int layerRow);
+    void applyHiddenRows();
+    void setFoldIcon(QTableWidgetItem *item, bool expanded);
+    QString translated(const char *id) const;
+
+    QMap<int, QList<int>> m_layerIndex;
+    QSet<int> m_hiddenRows;
+    int m_spanWidth = 0;
+    QButtonGroup *m_currentGroup;
+    bool m_writeGuard = false;
+    QMap<QString, QVariant> m_layerStatistics;
+    QMap<QString, QVariant> m_layerItemStates;
 };

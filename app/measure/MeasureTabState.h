@@ -1,6 +1,5 @@
-// MeasureTabState: the measurement state of one tab as the measurement page
-// keeps it between tab switches: unit, calibration and the scale bar's show
-// flags.
+// MeasureTabState: the measurement state kept per tab (unit, calibration,
+// scale-bar flags), handed between the tab's view and the measurement page.
 #pragma once
 
 #include <QString>
@@ -9,9 +8,10 @@
 
 struct MeasureTabState
 {
+    // Index in the unit box when the state was last read; -1 before.
     int unitIndex = -1;
     CalibrateData calibration;
-    QString unitText = QStringLiteral("mm");
+    QString unitKey = QStringLiteral("mm");
     bool scaleShown = false;
     bool magnificationShown = false;
 };

@@ -5,6 +5,9 @@
 #include "scene/MainScene.h"
 #include "scene/ToolRegistry.h"
 #include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsItemFactory.h"
+
+#include <algorithm>
 
 #include <QGraphicsSceneMouseEvent>
 
@@ -107,4 +110,63 @@ void DrawTool::keyPressEvent(QKeyEvent *, MainScene *)
 
 void DrawTool::keyReleaseEvent(QKeyEvent *, MainScene *)
 {
+}
+
+// ---- point-by-point drawing protocol ----
+
+ToolRegistry *DrawTool::state(MainScene *scene)
+{
+    return scene->toolRegistry();
+}
+
+bool DrawTool::addClickPoint(QGraphicsSceneMouseEvent *event, MainScene *scene)
+{
+    if (!m_item) {
+        m_item = createGraphicsItem(m_mode, scene);
+        if (!m_item)
+            return false;
+        if (!m_item->QGraphicsItem::scene())
+            scene->addItem(m_item);
+    }
+    m_item->addPoint(event->scenePos(), scene->micronsPerPixel());
+    return true;
+}
+
+bool DrawTool::shapeReady() const
+{
+    return m_item && m_item->hasDistinctPoints() && m_item->isComplete();
+}
+
+void DrawTool::finishShape(MainScene *scene)
+{
+    GraphicsItemBase *shape = m_item;
+    m_item = nullptr;
+    shape->updatePointsAppearance(false);
+    shape->updateGeometry();
+    shape->setDrawingFinished(true);
+    scene->addShape(shape, false);
+}
+
+void DrawTool::rubberBandMove(QGraphicsSceneMouseEvent *event, MainScene *scene)
+{
+    DrawTool::mouseMoveEvent(event, scene);
+    if (m_item)
+        m_item->setPointPos(m_item->pointCount(), state(scene)->lastPos);
+}
+
+void DrawTool::endOpenShape(QGraphicsSceneMouseEvent *event, MainScene *scene, std::initializer_list<int> openKinds,
+                            int minPoints)
+{
+    DrawTool::mouseDoubleClickEvent(event, scene);
+    if (!m_item || std::find(openKinds.begin(), openKinds.end(), m_item->typeId()) == openKinds.end())
+        return;
+    event->accept();
+    if (m_item->pointCount() < minPoints) {
+        discardShape();
+        return;
+    }
+    // The press that began the double click put a point on top of the
+    // rubber-band point.
+    m_item->removeLastPoint();
+    finishShape(scene);
 }

@@ -6,10 +6,13 @@
 
 #include <QPointF>
 
+#include <initializer_list>
+
 class GraphicsItemBase;
 class MainScene;
 class QGraphicsSceneMouseEvent;
 class QKeyEvent;
+class ToolRegistry;
 
 class DrawTool
 {
@@ -41,6 +44,23 @@ public:
     QPointF lastPos() const;
 
 protected:
+    // The scene's shared press state.
+    static ToolRegistry *state(MainScene *scene);
+    // Point-by-point drawing: creates the shape on the first left press and
+    // adds the click; false when the factory has no shape for the mode.
+    bool addClickPoint(QGraphicsSceneMouseEvent *event, MainScene *scene);
+    // All points placed and no two on the same spot.
+    bool shapeReady() const;
+    // Hands the finished shape to the scene, which announces it.
+    void finishShape(MainScene *scene);
+    // The base move, then the last control point follows the pointer.
+    void rubberBandMove(QGraphicsSceneMouseEvent *event, MainScene *scene);
+    // Double-click ending of the open kinds: with at least minPoints points
+    // the shape is finished without the double-click's own point, with fewer
+    // it is dropped. Other kinds leave the event unaccepted.
+    void endOpenShape(QGraphicsSceneMouseEvent *event, MainScene *scene, std::initializer_list<int> openKinds,
+                      int minPoints);
+
     int m_mode;
     GraphicsItemBase *m_item = nullptr;
     MainScene *m_scene = nullptr; // the scene whose registry holds the tool

@@ -15,15 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-bool isNoMergeScale(double m)
-{
-    return std::abs(m + 1) * 1e12 <= std::min(std::abs(m), 1.0);
-}
-
-} // namespace
-
 void MainScene::paintLabel(QPainter *painter, GraphicsText *label, double mergeScale, double textSize) const
 {
     if (!label || !label->isVisible())

@@ -14,6 +14,7 @@ class MainScene;
 class ToolRegistry
 {
 public:
+    // Starts with the standard tool of every mode that has one.
     explicit ToolRegistry(MainScene *scene);
     ~ToolRegistry();
 
@@ -22,6 +23,8 @@ public:
     bool registerTool(std::unique_ptr<DrawTool> tool);
     DrawTool *findTool(int mode) const;
     void resetAllTools();
+    // Drops every tool (tests put their own in place).
+    void clear();
     int toolCount() const { return int(m_tools.size()); }
 
     // Shared by the scene's tools: last press, last press or move, and what

@@ -1,14 +1,20 @@
 // CrossShapeMarkerGroup: the cross marker overlay of a scene, a reticle of
-// two lines and a circle, sized in percent of the image, offset, rotated and
-// optionally graduated with scale ticks whose spacing the scene sets.
+// two lines, a rectangle and a circle, sized in percent of the image, offset,
+// rotated and optionally graduated with scale ticks whose spacing the scene
+// sets.
 #pragma once
 
 #include <QObject>
 #include <QPen>
 
+#include <QList>
+#include <QPointF>
+
 class GraphicsCross;
+class GraphicsRectItem;
 class MainScene;
 class QGraphicsEllipseItem;
+class QGraphicsItem;
 class QGraphicsItemGroup;
 class QPaintDevice;
 
@@ -26,6 +32,8 @@ public:
     void createItems();
     void applyPen();
     void updateGeometry();
+    // Shows the group and, of its children, exactly those listed.
+    void showOnly(const QList<QGraphicsItem *> &items);
     void setScale(double unitPixels, bool showScale, bool showValues);
     void setScaleFormat(double factor, int decimals);
     void setMovable(bool movable);
@@ -40,11 +48,22 @@ public:
     double scaleFactor() const { return m_scaleFactor; }
     int scaleDecimals() const { return m_scaleDecimals; }
     QGraphicsItemGroup *group() const { return m_group; }
+    GraphicsCross *horizontalLine() const { return m_horizontalLine; }
+    GraphicsCross *verticalLine() const { return m_verticalLine; }
+    // Null while the program has no marker rectangle kind.
+    GraphicsRectItem *markerRect() const { return m_markerRect; }
+    QGraphicsEllipseItem *circle() const { return m_circle; }
 
 private:
+    // Each lays one part out around the marker centre and answers that centre.
+    QPointF layoutCross(const QPointF &centre);
+    QPointF layoutRect(const QPointF &centre);
+    QPointF layoutCircle(const QPointF &centre);
+
     MainScene *m_scene;
     GraphicsCross *m_horizontalLine = nullptr;
     GraphicsCross *m_verticalLine = nullptr;
+    GraphicsRectItem *m_markerRect = nullptr;
     QGraphicsEllipseItem *m_circle = nullptr;
     QGraphicsItemGroup *m_group = nullptr;
     QPen m_pen;

@@ -2,7 +2,6 @@
 // circle kinds.
 #include "shapes/GraphicsArcItem.h"
 
-#include "calibration/UnitConverter.h"
 #include "scene/GeometryHelpers.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
@@ -30,28 +29,49 @@ bool GraphicsArcItem::threePointCircle(QPointF &centre, double &radius) const
     return radius > 0 && std::isfinite(radius) && std::isfinite(centre.x()) && std::isfinite(centre.y());
 }
 
+bool GraphicsArcItem::perpendicularThirdPoint(const QPointF &requested, QPointF &placed) const
+{
+    if (m_points.size() < 3)
+        return false;
+    const QPointF a = m_points.at(0)->pos();
+    const QPointF b = m_points.at(1)->pos();
+    if (fuzzyPointEqual(a, b))
+        return false;
+    placed = b + (requested - perpendicularFoot(a, b, requested));
+    return std::isfinite(placed.x()) && std::isfinite(placed.y());
+}
+
+void GraphicsArcItem::setThirdPointPos(int index, const QPointF &scenePos)
+{
+    if (index != 3 || m_points.size() < 3) {
+        GraphicsItemBase::setPointPos(index, scenePos);
+        return;
+    }
+    // With p0 on p1 there is no perpendicular: the point stays where it is.
+    QPointF placed;
+    if (!perpendicularThirdPoint(mapFromScene(scenePos), placed))
+        return;
+    m_points.last()->setPos(placed);
+    updateGeometry();
+}
+
+void GraphicsArcItem::keepThirdPointPerpendicular()
+{
+    QPointF placed;
+    if (perpendicularThirdPoint(m_points.size() >= 3 ? m_points.at(2)->pos() : QPointF(), placed)) {
+        GraphicsPoint *third = m_points.at(2);
+        third->setFlag(ItemSendsGeometryChanges, false);
+        third->placeAt(placed);
+        third->setFlag(ItemSendsGeometryChanges, true);
+    }
+    updateGeometry();
+}
+
 QPainterPath GraphicsArcItem::circlePath(const QPointF &centre, double radius)
 {
     QPainterPath path;
     path.addEllipse(centre, radius, radius);
     return path;
-}
-
-MeasureEntry GraphicsArcItem::centreEntry(const QPointF &centre) const
-{
-    const QPointF inScene = mapToScene(centre);
-    const int p = valuePrecision();
-    UnitConverter *units = UnitConverter::instance();
-    const double mpp = m_scene ? m_scene->micronsPerPixel() : m_micronsPerPixel;
-    auto convert = [&](double v) {
-        const double c = units->fromPixels(v, m_unitIndex, 1.0, mpp, false, m_scaleRatio);
-        return QString::number(c, 'f', p).toDouble();
-    };
-    MeasureEntry entry;
-    entry.format = QStringLiteral("Center = ");
-    entry.center = QPointF(convert(inScene.x()), convert(inScene.y()));
-    entry.hasCenter = true;
-    return entry;
 }
 
 QVariant GraphicsArcItem::noValues()
@@ -154,14 +174,6 @@ bool GraphicsArcItem::crossCentre(QPointF &) const
     return false;
 }
 
-void GraphicsArcItem::drawCross(QPainter *painter, const QPointF &c) const
-{
-    const double d = 7 * itemScale();
-    painter->setPen(paintPen());
-    painter->drawLine(QLine(int(c.x() - d), int(c.y() - d), int(c.x() + d), int(c.y() + d)));
-    painter->drawLine(QLine(int(c.x() - d), int(c.y() + d), int(c.x() + d), int(c.y() - d)));
-}
-
 bool GraphicsArcItem::updateAuxiliaryLines(QPainter *painter)
 {
     if (m_label && !m_label->isSelected() && !m_points.isEmpty())
@@ -199,13 +211,8 @@ QPainterPath GraphicsArcItem::shape() const
 {
     QPainterPath outline = buildPath();
     QPointF c;
-    if (m_showCenter && crossCentre(c)) {
-        const double d = 7 * itemScale();
-        outline.moveTo(c.x() - d, c.y() - d);
-        outline.lineTo(c.x() + d, c.y() + d);
-        outline.moveTo(c.x() - d, c.y() + d);
-        outline.lineTo(c.x() + d, c.y() - d);
-    }
+    if (m_showCenter && crossCentre(c))
+        addCross(outline, c);
     return cachedShape(outline);
 }
 
@@ -217,4 +224,16 @@ void GraphicsArcItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
         painter->drawPath(m_path);
     }
     paintAuxiliaryLines(painter);
+}
+
+void GraphicsArcItem::followFreehand(int index, const QPointF &scenePos, QPointF &lastSample)
+{
+    if (QLineF(lastSample, scenePos).length() > 10.0) {
+        addPoint(scenePos, m_scene ? m_scene->micronsPerPixel() : m_micronsPerPixel);
+        lastSample = scenePos;
+    }
+    if (index < 1 || index > m_points.size())
+        return;
+    m_points.at(index - 1)->setPos(mapFromScene(scenePos));
+    updateGeometry();
 }

@@ -40,9 +40,6 @@ protected:
     // one (collinear or coincident points).
     bool threePointCircle(QPointF &centre, double &radius) const;
     static QPainterPath circlePath(const QPointF &centre, double radius);
-    // The "Center = " record: the centre in scene coordinates converted into
-    // the unit and rounded to the shape's decimals.
-    MeasureEntry centreEntry(const QPointF &centre) const;
     // Clears outline and label while the points define no shape yet.
     QVariant noValues();
     // The opening of the three-point circle kinds' measurement: the circle
@@ -50,7 +47,18 @@ protected:
     bool measureThreePointCircle(QPointF &centre, double &radius, QVariant &result);
     // The radius, perimeter (2 pi r) and area records of a circle.
     static void appendCircleRecords(QList<MeasureEntry> &entries, double radius);
-    void drawCross(QPainter *painter, const QPointF &centre) const;
+    // Free-hand drawing of the polylines: a vertex is left behind whenever the
+    // cursor is more than 10 from the last sample, and point index - 1
+    // follows the cursor.
+    void followFreehand(int index, const QPointF &scenePos, QPointF &lastSample);
+
+    // The three-point rectangle and ellipse keep their third point on the
+    // perpendicular to p0p1 through p1: where a requested point goes (false
+    // while p0 and p1 coincide, when the perpendicular is undefined), the
+    // tools' move of the third point, and the re-placing after a drag.
+    bool perpendicularThirdPoint(const QPointF &requested, QPointF &placed) const;
+    void setThirdPointPos(int index, const QPointF &scenePos);
+    void keepThirdPointPerpendicular();
 
     QPainterPath m_path;
 };

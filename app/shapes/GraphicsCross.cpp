@@ -4,9 +4,7 @@
 #include "scene/MainScene.h"
 
 #include <QCursor>
-#include <QFontMetrics>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -77,87 +75,34 @@ QPainterPath GraphicsCross::shape() const
     return path;
 }
 
-int GraphicsCross::scaleTickStep(double minorStep)
-{
-    const double target = std::max(1.0, 12.0 / minorStep);
-    static const int steps[] = {1, 2, 5, 10, 20, 50, 100};
-    int best = steps[0];
-    for (int k : steps) {
-        if (std::abs(k - target) < std::abs(best - target))
-            best = k;
-    }
-    return best;
-}
-
 void GraphicsCross::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     painter->setPen(pen());
     painter->drawLine(line());
     if (m_scaleUnit == -1 || !m_showScale)
         return;
+    if (m_kind != MarkerHorizontal && m_kind != MarkerVertical)
+        return;
+    // Below item scale 0.1 the size would be 0, which a font refuses.
     QFont f = painter->font();
     f.setPointSize(std::max(1, int(10 * (m_scene ? m_scene->itemScale() : 1.0))));
     painter->setFont(f);
-    paintTicks(painter);
-}
-
-void GraphicsCross::paintTicks(QPainter *painter) const
-{
-    if (m_kind != MarkerHorizontal && m_kind != MarkerVertical)
-        return;
-    const double minor = m_scaleUnit / 10;
-    if (minor <= 0)
-        return;
-    const int k = scaleTickStep(minor);
-    const double base = m_scaleUnit / 5 * k;
-    const double spacing = k * minor;
     const bool horizontal = m_kind == MarkerHorizontal;
-    const double length = horizontal ? line().length() : std::abs(line().y2() - line().y1());
-    const double start = horizontal ? std::min(line().x1(), line().x2()) : std::min(line().y1(), line().y2());
-    const double middle = start + length / 2;
-    const QFontMetrics metrics(painter->font());
-    static const QRegularExpression zeros(QStringLiteral("0+$"));
-    static const QRegularExpression point(QStringLiteral("\\.$"));
-    for (int i = 0;; ++i) {
-        const double d = i * spacing;
-        bool drew = false;
-        for (int side : {1, -1}) {
-            if (i == 0 && side == -1)
-                continue;
-            const double at = middle + side * d;
-            if (at < start || at > start + length)
-                continue;
-            drew = true;
-            const double tick = (i % 10 == 0 ? 0.8 : i % 5 == 0 ? 0.5 : 0.3) * base;
-            if (horizontal)
-                painter->drawLine(QLine(int(at), 0, int(at), int(-tick)));
-            else
-                painter->drawLine(QLine(0, int(at), int(tick), int(at)));
-            if (!m_showScaleValues || i == 0 || i % 5 != 0)
-                continue;
-            QString text = QString::number((i * k) / 10.0 * m_scaleFactor, 'f', m_scaleDecimals);
-            if (text.contains(QLatin1Char('.'))) {
-                text.remove(zeros);
-                text.remove(point);
-            }
-            const QRect box = metrics.boundingRect(text);
-            if (horizontal)
-                painter->drawText(QPoint(int(at) - box.width() / 2, box.height() + 5), text);
-            else
-                painter->drawText(QPoint(-5 - box.width(), int(at) + box.height() / 4), text);
-        }
-        if (!drew)
-            break;
-    }
+    const QLineF l = line();
+    const double start = horizontal ? std::min(l.x1(), l.x2()) : std::min(l.y1(), l.y2());
+    const double length = horizontal ? std::abs(l.x2() - l.x1()) : std::abs(l.y2() - l.y1());
+    ScaleTickSettings settings;
+    settings.unit = m_scaleUnit;
+    settings.show = m_showScale;
+    settings.showValues = m_showScaleValues;
+    settings.decimals = m_scaleDecimals;
+    settings.factor = m_scaleFactor;
+    ScaleTicks::paintAlongLine(painter, settings, horizontal, start, length);
 }
 
-QVariant GraphicsCross::itemChange(GraphicsItemChange change, const QVariant &value)
+QPointF GraphicsCross::boundedPosition(const QPointF &pos) const
 {
-    if (change != ItemPositionChange)
-        return QGraphicsLineItem::itemChange(change, value);
-    if (m_scene)
-        m_scene->emitCrossStatusChanged(nullptr);
-    QPointF p = value.toPointF();
+    QPointF p = pos;
     if (m_kind == HorizontalGridLine)
         p.setX(0);
     else if (m_kind == VerticalGridLine)
@@ -177,4 +122,13 @@ QVariant GraphicsCross::itemChange(GraphicsItemChange change, const QVariant &va
             p.setY(h - 1);
     }
     return p;
+}
+
+QVariant GraphicsCross::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change != ItemPositionChange)
+        return QGraphicsLineItem::itemChange(change, value);
+    if (m_scene)
+        m_scene->emitCrossStatusChanged(nullptr);
+    return boundedPosition(value.toPointF());
 }

@@ -3,11 +3,13 @@
 // vertical, which may carry scale ticks).
 #pragma once
 
+#include "shapes/ScaleTicks.h"
+
 #include <QGraphicsLineItem>
 
 class MainScene;
 
-class GraphicsCross : public QGraphicsLineItem
+class GraphicsCross : public QGraphicsLineItem, public ScaleTickOwner
 {
 public:
     enum { Type = QGraphicsItem::UserType + 4 };
@@ -23,13 +25,13 @@ public:
     // Hands the line to its scene, which lowers the grid's count and hides it.
     void removeGridLineItem();
 
-    void setScaleUnit(double unit) { m_scaleUnit = unit; update(); }
+    void setScaleUnit(double unit) override { m_scaleUnit = unit; update(); }
     double scaleUnit() const { return m_scaleUnit; }
-    void setShowScale(bool on) { m_showScale = on; update(); }
+    void setShowScale(bool on) override { m_showScale = on; update(); }
     bool showScale() const { return m_showScale; }
-    void setShowScaleValues(bool on) { m_showScaleValues = on; update(); }
+    void setShowScaleValues(bool on) override { m_showScaleValues = on; update(); }
     bool showScaleValues() const { return m_showScaleValues; }
-    void setScaleFormat(double factor, int decimals);
+    void setScaleFormat(double factor, int decimals) override;
     double scaleFactor() const { return m_scaleFactor; }
     int scaleDecimals() const { return m_scaleDecimals; }
 
@@ -37,15 +39,17 @@ public:
     QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
+    // Where a drag to `pos` leaves the line: a grid line keeps to its axis
+    // and inside the scene; marker lines go anywhere.
+    QPointF boundedPosition(const QPointF &pos) const;
+
     // The tick step multiplier nearest to 12 pixels for a minor step.
-    static int scaleTickStep(double minorStep);
+    static int scaleTickStep(double minorStep) { return ScaleTicks::tickStep(minorStep); }
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
-    void paintTicks(QPainter *painter) const;
-
     int m_kind;
     MainScene *m_scene;
     double m_scaleUnit = 100.0;

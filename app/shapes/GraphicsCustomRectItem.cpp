@@ -5,7 +5,6 @@
 #include "shapes/GraphicsText.h"
 
 #include <QCursor>
-#include <QPainterPathStroker>
 
 namespace {
 
@@ -115,11 +114,8 @@ void GraphicsCustomRectItem::onPosChanged(QPointF pos)
 QPainterPath GraphicsCustomRectItem::shape() const
 {
     bool anySelected = isAnyPartSelected();
-    if (m_outlineHit && !anySelected) {
-        QPainterPathStroker stroker(m_linePen);
-        stroker.setWidth(std::max(1.0, m_linePen.widthF()) + 10);
-        return stroker.createStroke(buildPath());
-    }
+    if (m_outlineHit && !anySelected)
+        return shapeFromPath(buildPath(), m_linePen);
     QPainterPath path;
     const double w = m_linePen.widthF();
     path.addRect(m_rect.normalized().adjusted(-w, -w, w, w));

@@ -11,6 +11,50 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A stored value limited to the range the grid can honour; a value outside
+// it (a hand-edited or foreign config.ini) is logged.
+int limited(int value, int low, int high, const char *what)
+{
+    const int result = std::clamp(value, low, high);
+    if (result != value)
+        qWarning("Grid: %s %d outside %d...%d, %d used", what, value, low, high, result);
+    return result;
+}
+
+const char *propertyName(DrawProperty property)
+{
+    switch (property) {
+    case DrawProperty::DrawGridlinesHLines: return "DrawGridlinesHLines";
+    case DrawProperty::DrawGridlinesVLines: return "DrawGridlinesVLines";
+    case DrawProperty::DrawGridHlineRealNum: return "DrawGridHlineRealNum";
+    case DrawProperty::DrawGridVlineRealNum: return "DrawGridVlineRealNum";
+    default: return "grid setting";
+    }
+}
+
+} // namespace
+
+int GraphicsGridLine::storedPlacedCount(const QMap<DrawProperty, QVariant> &props, DrawProperty property) const
+{
+    if (!props.contains(property))
+        return -1;
+    bool ok = false;
+    const int value = props.value(property).toInt(&ok);
+    if (!ok) {
+        qWarning("Grid: %s is not a number, taken as unknown", propertyName(property));
+        return -1;
+    }
+    return limited(value, -1, m_maxLines, propertyName(property));
+}
+
+int GraphicsGridLine::limitedCount(int count, const char *what) const
+{
+    return limited(count, 0, m_maxLines, what);
+}
 
 GraphicsGridLine::GraphicsGridLine(MainScene *scene, QObject *parent)
     : QObject(parent)
@@ -45,15 +89,22 @@ void GraphicsGridLine::rebuildFromProperties()
     m_pen = QPen(QBrush(colour), value(DrawProperty::DrawGridlinesWidth).toInt(),
                  static_cast<Qt::PenStyle>(styleOk ? style : 0), Qt::SquareCap, Qt::BevelJoin);
     m_visible = value(DrawProperty::DrawGridlinesShow).toBool();
-    m_rowCount = value(DrawProperty::DrawGridlinesHLines).toInt();
-    m_columnCount = value(DrawProperty::DrawGridlinesVLines).toInt();
+    m_rowCount = limitedCount(value(DrawProperty::DrawGridlinesHLines).toInt(), "DrawGridlinesHLines");
+    m_columnCount = limitedCount(value(DrawProperty::DrawGridlinesVLines).toInt(), "DrawGridlinesVLines");
     m_rowSpacing = value(DrawProperty::DrawGridHlinesSpac).toInt();
     m_columnSpacing = value(DrawProperty::DrawGridVlinesSpac).toInt();
-    m_rowsShown = props.contains(DrawProperty::DrawGridHlineRealNum) ? value(DrawProperty::DrawGridHlineRealNum).toInt() : -1;
-    m_columnsShown =
-        props.contains(DrawProperty::DrawGridVlineRealNum) ? value(DrawProperty::DrawGridVlineRealNum).toInt() : -1;
-    const double factor = props.contains(DrawProperty::DrawGridVideoScale)
-        ? value(DrawProperty::DrawGridVideoScale).toDouble() : 1.0;
+    m_rowsShown = storedPlacedCount(props, DrawProperty::DrawGridHlineRealNum);
+    m_columnsShown = storedPlacedCount(props, DrawProperty::DrawGridVlineRealNum);
+    double factor = 1.0;
+    if (props.contains(DrawProperty::DrawGridVideoScale)) {
+        bool ok = false;
+        factor = value(DrawProperty::DrawGridVideoScale).toDouble(&ok);
+        if (!ok || !std::isfinite(factor) || factor <= 0) {
+            qWarning("Grid: DrawGridVideoScale %s unusable, 1.0 used",
+                     qPrintable(value(DrawProperty::DrawGridVideoScale).toString()));
+            factor = 1.0;
+        }
+    }
     const double w = m_scene->width();
     const double h = m_scene->height();
     for (int i = 0; i < m_maxLines; ++i) {
@@ -81,10 +132,27 @@ void GraphicsGridLine::rebuildFromProperties()
                 lines.at(i)->setPos(horizontal ? QPointF(0, at) : QPointF(at, 0));
             }
         } else {
-            for (int i = 0; i < std::min({shown, int(lines.size()), int(saved.size())}); ++i) {
-                lines.at(i)->setPos(saved.at(i) * factor);
-                lines.at(i)->setVisible(m_visible);
+            // Only lines and saved points that exist are addressed; the
+            // usable points go to consecutive lines, which are the placed ones.
+            int &placed = horizontal ? m_rowsShown : m_columnsShown;
+            if (shown > int(saved.size()))
+                qWarning("Grid: %d lines placed but %d positions saved", shown, int(saved.size()));
+            const int wanted = std::min({shown, int(lines.size()), int(saved.size())});
+            int used = 0;
+            for (int i = 0; i < wanted; ++i) {
+                const QPointF at = saved.at(i) * factor;
+                if (!std::isfinite(at.x()) || !std::isfinite(at.y())) {
+                    qWarning("Grid: saved line position %d unusable, skipped", i);
+                    continue;
+                }
+                // Kept inside the image as a drag would keep it, whether or
+                // not the lines can be dragged now.
+                lines.at(used)->setPos(lines.at(used)->boundedPosition(at));
+                lines.at(used)->setVisible(m_visible);
+                ++used;
             }
+            if (shown != -1)
+                placed = used;
         }
     }
 }
@@ -104,6 +172,7 @@ void GraphicsGridLine::buildLines(bool horizontal, int n)
     QList<GraphicsCross *> &lines = horizontal ? m_horizontalLines : m_verticalLines;
     if (!m_visible || n < 0 || lines.isEmpty())
         return;
+    n = limitedCount(n, horizontal ? "DrawGridlinesHLines" : "DrawGridlinesVLines");
     for (GraphicsCross *line : lines)
         line->hide();
     int &wanted = horizontal ? m_rowCount : m_columnCount;
@@ -112,11 +181,9 @@ void GraphicsGridLine::buildLines(bool horizontal, int n)
     // More lines than exist are never addressed.
     const int limit = int(lines.size());
     if (n == wanted && !dirty) {
-        if (shown == -1) {
-            const QVariant stored = m_scene->drawProperties().value(
-                horizontal ? DrawProperty::DrawGridHlineRealNum : DrawProperty::DrawGridVlineRealNum, -1);
-            shown = stored.toInt();
-        }
+        if (shown == -1)
+            shown = storedPlacedCount(m_scene->drawProperties(), horizontal ? DrawProperty::DrawGridHlineRealNum
+                                                                            : DrawProperty::DrawGridVlineRealNum);
         const int visible = shown == -1 ? n : shown;
         for (int i = 0; i < std::min(visible, limit); ++i)
             lines.at(i)->show();
@@ -200,6 +267,7 @@ void GraphicsGridLine::setVisible(bool visible)
 
 void GraphicsGridLine::setRowCount(int count)
 {
+    count = limitedCount(count, "DrawGridlinesHLines");
     if (count != m_rowCount)
         m_rowsDirty = true;
     m_rowCount = count;
@@ -207,6 +275,7 @@ void GraphicsGridLine::setRowCount(int count)
 
 void GraphicsGridLine::setColumnCount(int count)
 {
+    count = limitedCount(count, "DrawGridlinesVLines");
     if (count != m_columnCount)
         m_columnsDirty = true;
     m_columnCount = count;

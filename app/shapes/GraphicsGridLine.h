@@ -3,7 +3,11 @@
 // can be dragged along its axis. The scene creates one and drives it.
 #pragma once
 
+#include "foundation/DrawProperty.h"
+
 #include <QList>
+#include <QMap>
+#include <QVariant>
 #include <QObject>
 #include <QPen>
 
@@ -54,6 +58,11 @@ public:
 
 private:
     void buildLines(bool horizontal, int count);
+    // The stored number of placed lines, -1 when absent or not a number,
+    // limited to -1...m_maxLines.
+    int storedPlacedCount(const QMap<DrawProperty, QVariant> &props, DrawProperty property) const;
+    // A line count limited to 0...m_maxLines.
+    int limitedCount(int count, const char *what) const;
 
     MainScene *m_scene;
     QList<GraphicsCross *> m_horizontalLines;

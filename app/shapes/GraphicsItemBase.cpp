@@ -1,11 +1,13 @@
 // The shape base: points, labels, appearance setters and the tip label.
 #include "shapes/GraphicsItemBase.h"
 
+#include "calibration/UnitConverter.h"
 #include "scene/MainScene.h"
 #include "shapes/DrawingTipGuard.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 
 #include <QCursor>
@@ -14,9 +16,15 @@
 #include <QInputDialog>
 #include <QPainterPathStroker>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QtMath>
 
 #include <algorithm>
+
+bool isNoMergeScale(double mergeScale)
+{
+    return std::abs(mergeScale + 1) * 1e12 <= std::min(std::abs(mergeScale), 1.0);
+}
 
 bool fuzzyPointEqual(const QPointF &a, const QPointF &b)
 {
@@ -87,6 +95,40 @@ QPainterPath GraphicsItemBase::cachedShape(const QPainterPath &outline) const
         m_shapeStroke = shapeFromPath(outline, m_linePen);
     }
     return m_shapeStroke;
+}
+
+MeasureEntry GraphicsItemBase::centreEntry(const QPointF &centre) const
+{
+    const QPointF inScene = mapToScene(centre);
+    const int p = valuePrecision();
+    UnitConverter *units = UnitConverter::instance();
+    const double mpp = m_scene ? m_scene->micronsPerPixel() : m_micronsPerPixel;
+    auto convert = [&](double v) {
+        const double c = units->fromPixels(v, m_unitIndex, 1.0, mpp, false, m_scaleRatio);
+        return QString::number(c, 'f', p).toDouble();
+    };
+    MeasureEntry entry;
+    entry.format = QStringLiteral("Center = ");
+    entry.center = QPointF(convert(inScene.x()), convert(inScene.y()));
+    entry.hasCenter = true;
+    return entry;
+}
+
+void GraphicsItemBase::drawCross(QPainter *painter, const QPointF &c) const
+{
+    const double d = 7 * itemScale();
+    painter->setPen(paintPen());
+    painter->drawLine(QLine(int(c.x() - d), int(c.y() - d), int(c.x() + d), int(c.y() + d)));
+    painter->drawLine(QLine(int(c.x() - d), int(c.y() + d), int(c.x() + d), int(c.y() - d)));
+}
+
+void GraphicsItemBase::addCross(QPainterPath &path, const QPointF &c) const
+{
+    const double d = 7 * itemScale();
+    path.moveTo(c.x() - d, c.y() - d);
+    path.lineTo(c.x() + d, c.y() + d);
+    path.moveTo(c.x() - d, c.y() + d);
+    path.lineTo(c.x() + d, c.y() - d);
 }
 
 QPen GraphicsItemBase::paintPen() const
@@ -185,12 +227,14 @@ void GraphicsItemBase::reactToPointMove(const QPointF &)
 
 void GraphicsItemBase::paintAuxiliaryLines(QPainter *painter)
 {
-    const QString before = m_label ? m_label->toPlainText() : QString();
+    // The measurement text counts too: the segmented and multi-line kinds
+    // keep their summary there and not in the main label.
+    const QString before = m_label ? m_label->toPlainText() + m_formatter->text() : QString();
     const QPainterPath outline = buildPath();
     const bool reported = updateAuxiliaryLines(painter);
     if (!reported || !m_scene)
         return;
-    const QString after = m_label ? m_label->toPlainText() : QString();
+    const QString after = m_label ? m_label->toPlainText() + m_formatter->text() : QString();
     if (after != before || buildPath() != outline)
         emit m_scene->itemUpdate(this);
 }
@@ -338,10 +382,56 @@ void GraphicsItemBase::setShowValue(int kind, bool show)
 
 void GraphicsItemBase::renderTo(QPainter *painter)
 {
-    // The kinds draw their own outline; the base draws its path.
-    painter->setPen(m_linePen);
-    painter->setBrush(QBrush(m_fillColor));
-    painter->drawPath(mapToScene(buildPath()));
+    if (!painter || !painter->isActive())
+        return;
+    painter->save();
+    painter->setTransform(sceneTransform(), true);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    SettingIni *store = SettingIni::instance();
+    QVariant merge(-1.0);
+    store->getSnapProperty(SnapProperty::MergeScale, merge);
+    const double f = merge.toDouble();
+    QVariant guideSetting(false);
+    store->getDrawProperty(DrawProperty::GeneralMergePaintGuide, guideSetting);
+    const bool guides = guideSetting.toBool();
+    const bool rescale = !isNoMergeScale(f);
+
+    // Export widths and sizes for this paint only; a selected shape is
+    // exported in its own colours.
+    const double screenWidth = m_linePen.widthF();
+    const bool highlighted = m_selectedHighlight;
+    const QFont screenFont = m_label ? m_label->font() : QFont();
+    m_selectedHighlight = false;
+    if (rescale) {
+        m_linePen.setWidthF(f * m_lineWidth);
+        const int pixelSize = int(f * m_textSize);
+        if (m_label && pixelSize > 0) {
+            QFont font = m_label->font();
+            font.setPixelSize(pixelSize);
+            m_label->setFont(font);
+        }
+    }
+
+    const QStyleOptionGraphicsItem option;
+    paint(painter, &option, nullptr);
+    if (guides && m_showAuxiliaryLine && m_guideLineMode == 2) {
+        for (QGraphicsLineItem *guide : {m_auxLine1, m_auxLine2}) {
+            if (!guide || guide->line().length() <= 1e-12)
+                continue;
+            QPen pen = guide->pen();
+            if (rescale)
+                pen.setWidthF(f * m_lineWidth);
+            painter->setPen(pen);
+            const QLineF line = guide->line();
+            painter->drawLine(QLineF(guide->mapToParent(line.p1()), guide->mapToParent(line.p2())));
+        }
+    }
+
+    m_linePen.setWidthF(screenWidth);
+    m_selectedHighlight = highlighted;
+    if (m_label && m_label->font() != screenFont)
+        m_label->setFont(screenFont);
+    painter->restore();
 }
 
 QString GraphicsItemBase::valueText(int kind) const

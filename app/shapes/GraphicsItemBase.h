@@ -67,6 +67,8 @@ public:
     virtual void setShapeVisible(bool visible, bool reportMoves = true);
     virtual void setLineColor(const QVariant &color);
     virtual void setShowValue(int kind, bool show);
+    // Draws the shape onto an export painter in scene coordinates, with the
+    // export merge scale's widths and sizes; leaves the shape as it was.
     virtual void renderTo(QPainter *painter);
     virtual QString valueText(int kind) const;
     // Scale-bar length (the first argument is not used).
@@ -223,11 +225,37 @@ protected:
     // display properties); the calibration kinds' own short sequence.
     void applyKindStyle();
     void applyCalibrationStyle();
+    // The own sequences of the annotation and marker kinds: a marker's colour,
+    // width and style keys (width key first, style and colour after it); a
+    // position or serial-number mark's block of twelve keys from its show key.
+    void applyMarkerStyle(DrawProperty widthKey);
+    void applyMarkStyle(DrawProperty showKey, int showKind, bool roundWidth);
+    // A new extra label that looks like the main label (font, background,
+    // border) in the given text colour, parked off the image until the kind
+    // anchors it. Null without a main label.
+    GraphicsText *createExtraLabel(const QColor &textColour);
+    // Kinds with one extra label per segment or distance create the labels
+    // that their points call for; the JSON reader runs it after the points.
+    virtual void fitExtraLabels() {}
+    // The position and serial-number marks: the text as the measurement
+    // text and the label's text, the label shown unless the kind's show
+    // flag is false; answers whether the label text changed.
+    bool showMarkText(int showKind, const QString &text);
+    // Their box: 100 x 100 about point 0; empty without a point.
+    QRectF markBox() const;
 
     // shapeFromPath of the outline with the line pen, kept while outline and
     // pen stay the same: a shape that clips to its shape is asked for it on
     // every paint.
     QPainterPath cachedShape(const QPainterPath &outline) const;
+
+    // The "Center = " record: the centre in scene coordinates converted into
+    // the unit and rounded to the shape's decimals.
+    MeasureEntry centreEntry(const QPointF &centre) const;
+    // The diagonal centre cross (half size 7 x item scale): painted with the
+    // paint pen, end points truncated; or added to a hit outline.
+    void drawCross(QPainter *painter, const QPointF &centre) const;
+    void addCross(QPainterPath &path, const QPointF &centre) const;
 
     MeasureTextFormatter *m_formatter = nullptr;
     mutable QPainterPath m_shapeSource;
@@ -282,6 +310,8 @@ GraphicsPoint *selectedShape(MainScene *scene);
 // The outline of a path widened so that a thin line is easy to hit.
 QPainterPath shapeFromPath(const QPainterPath &path, const QPen &pen);
 
+// The export merge scale -1 (fuzzy): keep the on-screen widths and sizes.
+bool isNoMergeScale(double mergeScale);
 // Equal positions, exact near zero and relative elsewhere.
 bool fuzzyPointEqual(const QPointF &a, const QPointF &b);
 // The eight handles of the points' bounding box, clockwise from top left.

@@ -117,6 +117,7 @@ void GraphicsItemBase::fromJson(const QJsonObject &object, double scale)
                 qWarning("Shape JSON: point %d is not a pair of finite numbers, skipped", i);
         }
     }
+    fitExtraLabels();
 
     const QJsonValue text = object.value(QStringLiteral("text"));
     if (!text.isUndefined() && !isMarker()) {

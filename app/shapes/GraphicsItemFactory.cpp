@@ -2,23 +2,48 @@
 #include "shapes/GraphicsItemFactory.h"
 
 #include "scene/MainScene.h"
+#include "shapes/GraphicsAnyLineItem.h"
+#include "shapes/GraphicsAnyParItem.h"
+#include "shapes/GraphicsAnyPointConcentricCirItem.h"
+#include "shapes/GraphicsAnyVerLineItem.h"
 #include "shapes/GraphicsArcItem.h"
 #include "shapes/GraphicsCCaliItem.h"
 #include "shapes/GraphicsCCirItem.h"
+#include "shapes/GraphicsCenterRadiusConcentricCirItem.h"
 #include "shapes/GraphicsCirItem.h"
+#include "shapes/GraphicsCropRectItem.h"
 #include "shapes/GraphicsDiameterCirItem.h"
+#include "shapes/GraphicsFivePointEllipseItem.h"
 #include "shapes/GraphicsFourAngItem.h"
+#include "shapes/GraphicsFourPointConcentricCirItem.h"
 #include "shapes/GraphicsFourPointParLineItem.h"
+#include "shapes/GraphicsFourPointTwoCirItem.h"
 #include "shapes/GraphicsFourPointVerLineItem.h"
 #include "shapes/GraphicsGetLineLengthItem.h"
 #include "shapes/GraphicsHLineItem.h"
 #include "shapes/GraphicsLCaliItem.h"
+#include "shapes/GraphicsLTextItem.h"
 #include "shapes/GraphicsLineCirItem.h"
 #include "shapes/GraphicsLineItem.h"
+#include "shapes/GraphicsMarkAnyLineItem.h"
+#include "shapes/GraphicsMarkArrowItem.h"
+#include "shapes/GraphicsMarkerCirItem.h"
+#include "shapes/GraphicsMarkerRectItem.h"
 #include "shapes/GraphicsParItem.h"
+#include "shapes/GraphicsPolyItem.h"
+#include "shapes/GraphicsPositionItem.h"
 #include "shapes/GraphicsRadiusCirItem.h"
+#include "shapes/GraphicsRectItem.h"
+#include "shapes/GraphicsSegmentedHLineItem.h"
+#include "shapes/GraphicsSegmentedLineItem.h"
+#include "shapes/GraphicsSegmentedVLineItem.h"
+#include "shapes/GraphicsSerialNumberItem.h"
 #include "shapes/GraphicsThreeAngItem.h"
+#include "shapes/GraphicsThreePointEllipseItem.h"
 #include "shapes/GraphicsThreePointLineItem.h"
+#include "shapes/GraphicsThreePointRectItem.h"
+#include "shapes/GraphicsTwoCirItem.h"
+#include "shapes/GraphicsTwoPointEllipseItem.h"
 #include "shapes/GraphicsVLineItem.h"
 #include "shapes/GraphicsVerItem.h"
 
@@ -59,47 +84,47 @@ const KindRow Kinds[] = {
     {5, "ThreePointLine", 3, make<GraphicsThreePointLineItem>},
     {6, "HLine", 2, make<GraphicsHLineItem, 2>},
     {7, "VLine", 2, make<GraphicsVLineItem, 1>},
-    {8, "AnyLine", -1, nullptr},
+    {8, "AnyLine", -1, make<GraphicsAnyLineItem>},
     {9, "Par", 3, make<GraphicsParItem>},
     {10, "FourPointParLine", 4, make<GraphicsFourPointParLineItem>},
-    {11, "AnyPar", -1, nullptr},
+    {11, "AnyPar", -1, make<GraphicsAnyParItem>},
     {12, "Ver", 3, make<GraphicsVerItem>},
     {13, "FourPointVerLine", 4, make<GraphicsFourPointVerLineItem>},
-    {14, "AnyVerLine", -1, nullptr},
+    {14, "AnyVerLine", -1, make<GraphicsAnyVerLineItem>},
     {15, "FourAng", 4, makeAngle<GraphicsFourAngItem>},
     {16, "ThreeAng", 3, makeAngle<GraphicsThreeAngItem>},
-    {17, "Rect", 2, nullptr},
-    {18, "ThreePointRect", 3, nullptr},
+    {17, "Rect", 2, make<GraphicsRectItem>},
+    {18, "ThreePointRect", 3, make<GraphicsThreePointRectItem>},
     {19, "Arc", 3, make<GraphicsArcItem>},
     {20, "Cir", 3, make<GraphicsCirItem>},
     {21, "RadiusCir", 2, make<GraphicsRadiusCirItem>},
     {22, "DiameterCir", 2, make<GraphicsDiameterCirItem>},
-    {23, "TwoPointEllipse", 2, nullptr},
-    {24, "ThreePointEllipse", 3, nullptr},
-    {25, "FivePointEllipse", 5, nullptr},
-    {26, "Poly", -1, nullptr},
+    {23, "TwoPointEllipse", 2, make<GraphicsTwoPointEllipseItem>},
+    {24, "ThreePointEllipse", 3, make<GraphicsThreePointEllipseItem>},
+    {25, "FivePointEllipse", 5, make<GraphicsFivePointEllipseItem>},
+    {26, "Poly", -1, make<GraphicsPolyItem>},
     {27, "LCir", 4, make<GraphicsLineCirItem>},
-    {29, "TCir", 6, nullptr},
+    {29, "TCir", 6, make<GraphicsTwoCirItem>},
     {30, "CCir", 5, make<GraphicsCCirItem>},
-    {31, "FourPointTCir", 4, nullptr},
-    {32, "FourPointConcentricCir", 4, nullptr},
-    {33, "CenterRadiusConcentricCir", 3, nullptr},
-    {34, "LText", 1, nullptr},
-    {35, "Position", 1, nullptr},
-    {36, "SerialNumber", 1, nullptr},
+    {31, "FourPointTCir", 4, make<GraphicsFourPointTwoCirItem>},
+    {32, "FourPointConcentricCir", 4, make<GraphicsFourPointConcentricCirItem>},
+    {33, "CenterRadiusConcentricCir", 3, make<GraphicsCenterRadiusConcentricCirItem>},
+    {34, "LText", 1, make<GraphicsLTextItem>},
+    {35, "Position", 1, make<GraphicsPositionItem>},
+    {36, "SerialNumber", 1, make<GraphicsSerialNumberItem>},
     {39, "LCali", 2, make<GraphicsLCaliItem>},
     {40, "CCali", 3, make<GraphicsCCaliItem>},
-    {41, "MarkRect", 2, nullptr},
-    {42, "MarkCir", 3, nullptr},
-    {43, "MarkArrow", 2, nullptr},
-    {44, "MarkAnyLine", -1, nullptr},
+    {41, "MarkRect", 2, make<GraphicsMarkerRectItem>},
+    {42, "MarkCir", 3, make<GraphicsMarkerCirItem>},
+    {43, "MarkArrow", 2, make<GraphicsMarkArrowItem>},
+    {44, "MarkAnyLine", -1, make<GraphicsMarkAnyLineItem>},
     {45, "CustomRect", 8, nullptr},     // built by the scene
     {46, "MeasureScale", 4, nullptr},   // built by the scene
-    {47, "CropRect", 2, nullptr},
-    {48, "AnyPointConcentricCir", -1, nullptr},
-    {49, "SegmentedLine", -1, nullptr},
-    {50, "SegmentedVLine", -1, nullptr},
-    {51, "SegmentedHLine", -1, nullptr},
+    {47, "CropRect", 2, make<GraphicsCropRectItem>},
+    {48, "AnyPointConcentricCir", -1, make<GraphicsAnyPointConcentricCirItem>},
+    {49, "SegmentedLine", -1, make<GraphicsSegmentedLineItem>},
+    {50, "SegmentedVLine", -1, make<GraphicsSegmentedVLineItem>},
+    {51, "SegmentedHLine", -1, make<GraphicsSegmentedHLineItem>},
     {52, "GetLineLength", 2, make<GraphicsGetLineLengthItem>},
 };
 

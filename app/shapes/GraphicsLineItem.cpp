@@ -1,6 +1,7 @@
 // Straight-line family: geometry, length, end guides and paint.
 #include "shapes/GraphicsLineItem.h"
 
+#include "calibration/UnitConverter.h"
 #include "scene/GeometryHelpers.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
@@ -8,6 +9,7 @@
 
 #include <QGraphicsLineItem>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -285,4 +287,22 @@ double GraphicsLineItem::directedAngle(const QLineF &a, const QLineF &b)
         return 0;
     const double angle = a.angleTo(b);
     return angle >= 360 ? 0 : angle;
+}
+
+QString GraphicsLineItem::summaryText(const QStringList &texts, const QString &word) const
+{
+    static const QRegularExpression number(QStringLiteral("\\d+\\.\\d+|(\\d+)"));
+    const QString unit = UnitConverter::instance()->unitName(m_unitIndex);
+    QStringList values;
+    for (QString text : texts) {
+        if (text.isEmpty())
+            continue;
+        const int equals = text.indexOf(QLatin1Char('='));
+        if (equals >= 0)
+            text = text.mid(equals + 1);
+        const QRegularExpressionMatch match = number.match(text);
+        const float value = match.hasMatch() ? match.captured(0).toFloat() : 0.0f;
+        values << QString::number(value, 'g', 6) + unit;
+    }
+    return QStringLiteral("[%1] %2 = %3").arg(graphicNumber()).arg(word, values.join(QStringLiteral(", ")));
 }

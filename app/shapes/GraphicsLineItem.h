@@ -76,6 +76,9 @@ protected:
     // coordinates when mapToShape is false, else scene coordinates mapped
     // into the shape); false when they cannot be laid out.
     bool layoutEndGuides(const QPointF &a, const QPointF &b, bool sceneCoordinates);
+    // "[n] Len = 12.35mm, 7mm": the first number after the "=" of each
+    // non-empty text, in the shape's unit, after the shape's number and word.
+    QString summaryText(const QStringList &texts, const QString &word) const;
 
     QLineF m_line1;
     QLineF m_line2;

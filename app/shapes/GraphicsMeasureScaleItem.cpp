@@ -16,15 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-bool isNoExportScale(double e)
-{
-    return qFuzzyCompare(e, -1.0);
-}
-
-} // namespace
-
 void GraphicsMeasureScaleItem::applyProperties()
 {
     if (!m_scaleTextItem)
@@ -200,7 +191,7 @@ void GraphicsMeasureScaleItem::renderTo(QPainter *painter)
     SettingIni::instance()->getSnapProperty(SnapProperty::MergeScale, mergeValue);
     const double e = mergeValue.toDouble();
     const QPen saved = m_linePen;
-    if (!isNoExportScale(e))
+    if (!isNoMergeScale(e))
         m_linePen.setWidthF(e * m_lineWidth);
     const bool highlight = m_selectedHighlight;
     m_selectedHighlight = false;
@@ -212,7 +203,7 @@ void GraphicsMeasureScaleItem::renderTo(QPainter *painter)
         const double midX = (p0.x() + m_points.at(1)->pos().x()) / 2;
         auto drawText = [&](QGraphicsTextItem *item, bool above) {
             QFont f = item->font();
-            if (!isNoExportScale(e))
+            if (!isNoMergeScale(e))
                 f.setPixelSize(std::max(1, int(e * m_textSize)));
             painter->setFont(f);
             if (m_label)

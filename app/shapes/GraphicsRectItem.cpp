@@ -1,4 +1,4 @@
-// Rectangle family: box of the points, rectangle paint and export.
+// Rectangle family: box of the points, its measurement and paint.
 #include "shapes/GraphicsRectItem.h"
 
 #include "scene/MainScene.h"
@@ -28,19 +28,70 @@ QRectF GraphicsRectItem::pointsBox() const
 
 void GraphicsRectItem::updateGeometry()
 {
+    // The box first, so that the label measures the rectangle as it is now.
     const QRectF box = pointsBox();
-    if (updateAuxiliaryLines(nullptr) && m_scene)
-        emit m_scene->itemUpdate(this);
     if (box != m_rect) {
         prepareGeometryChange();
         m_rect = box;
         update();
     }
+    if (updateAuxiliaryLines(nullptr) && m_scene)
+        emit m_scene->itemUpdate(this);
+}
+
+QList<MeasureEntry> GraphicsRectItem::rectangleEntries(double width, double height)
+{
+    QList<MeasureEntry> entries;
+    MeasureEntry e;
+    e.format = QStringLiteral("GraphicsRect\n");
+    entries << e;
+    e.format = QStringLiteral("Wid = %1%2\n");
+    e.value = width;
+    entries << e;
+    e.format = QStringLiteral("Hei = %1%2\n");
+    e.value = height;
+    entries << e;
+    e.format = QStringLiteral("CLen = %1%2\n");
+    e.value = 2 * (width + height);
+    entries << e;
+    e.format = QStringLiteral("Area = %1%2\n");
+    e.value = std::abs(width * height);
+    e.isArea = true;
+    entries << e;
+    return entries;
+}
+
+QVariant GraphicsRectItem::updateMeasure()
+{
+    if (!m_label)
+        return true;
+    QList<MeasureEntry> entries = rectangleEntries(m_rect.width(), m_rect.height());
+    entries << centreEntry(m_rect.center());
+    return setMeasureTexts(entries, m_label);
+}
+
+bool GraphicsRectItem::updateAuxiliaryLines(QPainter *)
+{
+    return updateMeasure().toBool();
+}
+
+void GraphicsRectItem::applyProperties()
+{
+    applyKindStyle();
+}
+
+void GraphicsRectItem::setRect(const QRectF &rect)
+{
+    prepareGeometryChange();
+    m_rect = rect;
+    update();
 }
 
 QPainterPath GraphicsRectItem::buildPath() const
 {
     QPainterPath path;
+    if (m_rect == QRectF())
+        return path;
     path.addRect(m_rect);
     return path;
 }
@@ -49,6 +100,14 @@ QRectF GraphicsRectItem::boundingRect() const
 {
     const double margin = m_linePen.widthF() + 10;
     return m_rect.normalized().adjusted(-margin, -margin, margin, margin);
+}
+
+QPainterPath GraphicsRectItem::shape() const
+{
+    QPainterPath outline = buildPath();
+    if (m_showCenter)
+        addCross(outline, m_rect.center());
+    return cachedShape(outline);
 }
 
 void GraphicsRectItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -60,27 +119,10 @@ void GraphicsRectItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         const QPointF anchor = mode == 1 ? m_rect.topLeft() : mode == 2 ? m_rect.bottomLeft() : m_rect.center();
         m_label->moveToAnchor(anchor);
     }
-    QPen pen = m_linePen;
-    if (m_selectedHighlight)
-        pen.setColor(QColor(255 - pen.color().red(), 255 - pen.color().green(), 255 - pen.color().blue(), 255));
-    painter->setPen(pen);
+    painter->setPen(paintPen());
     painter->setBrush(QBrush(m_fillColor));
     painter->drawPath(buildPath());
-    if (updateAuxiliaryLines(painter) && m_scene)
-        emit m_scene->itemUpdate(this);
-    if (m_showCenter) {
-        const QPointF c = m_rect.center();
-        const double h = itemScale() * 7.0;
-        painter->drawLine(QLine(int(c.x() - h), int(c.y() - h), int(c.x() + h), int(c.y() + h)));
-        painter->drawLine(QLine(int(c.x() - h), int(c.y() + h), int(c.x() + h), int(c.y() - h)));
-    }
-}
-
-void GraphicsRectItem::renderTo(QPainter *painter)
-{
-    if (!m_rect.isValid())
-        return;
-    painter->setPen(m_linePen);
-    painter->setBrush(QBrush(m_fillColor));
-    painter->drawPolygon(mapToScene(m_rect));
+    paintAuxiliaryLines(painter);
+    if (m_showCenter)
+        drawCross(painter, m_rect.center());
 }

@@ -12,16 +12,25 @@ class GraphicsRectItem : public GraphicsItemBase
 public:
     using GraphicsItemBase::GraphicsItemBase;
 
-    bool isComplete() const override { return pointCount() >= 2; }
     int typeId() const override { return 17; }
-    QString typeName() const override { return QStringLiteral("Rect"); }
     void updateGeometry() override;
+    // Width, height, perimeter, area and centre of the rectangle.
+    QVariant updateMeasure() override;
+    // Only measures: the paint places the label and draws the centre mark.
+    bool updateAuxiliaryLines(QPainter *painter) override;
+    void applyProperties() override;
     QPainterPath buildPath() const override;
     QRectF boundingRect() const override;
+    QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    void renderTo(QPainter *painter) override;
 
     QRectF rect() const { return m_rect; }
+    // Sets the rectangle directly, for rectangles laid out by their owner
+    // rather than by control points (the cross marker's rectangle).
+    void setRect(const QRectF &rect);
+    // The records of a rectangle: kind marker, width, height, perimeter and
+    // area (the centre record is the caller's).
+    static QList<MeasureEntry> rectangleEntries(double width, double height);
 
 protected:
     // 1 top-left, 2 bottom-left, otherwise the centre.

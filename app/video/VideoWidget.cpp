@@ -19,6 +19,7 @@
 #include "dialogs/MeasureFlowPanel.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Theme.h"
+#include "foundation/TranslationManager.h"
 #include "foundation/ZoomWidget.h"
 #include "measure/ExpandableTableWidget.h"
 #include "scene/MainScene.h"
@@ -78,6 +79,7 @@ VideoWidget::VideoWidget(QWidget *parent, bool videoMode)
 
     createTableMenu();
     initResultTable();
+    initMeasureParts();
 
     m_flashItem = new flashitem;
     m_scene->addItem(m_flashItem);
@@ -303,11 +305,6 @@ void VideoWidget::restoreItemScale()
 {
     m_scene->setItemScale(1.0 / m_displayScale);
     m_scene->updateLocalFocusRect();
-}
-
-CalibrateData VideoWidget::calibration() const
-{
-    return m_calibration;
 }
 
 void VideoWidget::slotclearDrawType()

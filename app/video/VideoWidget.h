@@ -21,9 +21,11 @@
 #include <QList>
 #include <QMap>
 #include <QPixmap>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -50,16 +52,16 @@ class ExpandableTableWidget;
 class GraphicsItemBase;
 class GraphicsView;
 class MainScene;
-struct MeasureTabState;
 class MeasureFlowPanel;
 class OpenGLVideoWidget;
 class QCheckBox;
-class QTableWidget;
 class QFrame;
 class QGraphicsRectItem;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QTableWidget;
+struct MeasureTabState;
 class QPushButton;
 class QThread;
 class QUndoStack;
@@ -174,10 +176,6 @@ public:
     bool exportLayersJson(const QString &path);
     bool importLayersFile(const QString &path);
     void initResultTable();
-    ExpandableTableWidget *resultTable() const { return m_tableWidget; }
-    // Row kinds of the result table, from the rows' item data.
-    static bool isLayerRow(const QTableWidget *table, int row);
-    static bool isItemRow(const QTableWidget *table, int row);
 
     // ---- result bar, context menu and texts ----
     QMenu *tableMenu() const { return m_tableMenu; }
@@ -445,4 +443,71 @@ private:
     bool m_selectionColorRequested = false;
     QRectF m_selectionRect;
     ExpandableTableWidget *m_tableWidget = nullptr;
+
+    // Layers, rows and undo
+    // The result table's rows follow the scene's shapes and layers; layer
+    // and delete operations and every drawn or moved shape go through the
+    // undo stack.
+public:
+    ExpandableTableWidget *tableWidget() const { return m_tableWidget; }
+    // The result row of a shape (-1 for a shape without id) or of an id.
+    int findTableRowByItemId(GraphicsItemBase *shape) const;
+    int findTableRowByItemId(int graphicsId) const;
+    // The first row from the top that carries the id; -1 when none.
+    int itemRowById(int graphicsId) const;
+    // A current layer header row at the row, and the layer in the scene.
+    void addLayerRow(const QString &name, int row);
+    void setModified(bool modified);
+    // Asks, then deletes every shape and layer; the deletion cannot be
+    // undone. False when not confirmed.
+    bool confirmClearLayers();
+
+Q_SIGNALS:
+    // True when a result row was inserted, false when the last went.
+    void signalInsertFirstOrDelAllGraphics(bool inserted);
+
+public Q_SLOTS:
+    void onItemAdded(GraphicsItemBase *item);
+    void onItemMoved(GraphicsItemBase *item, QPointF delta, QPointF textdelta, int selectedGraphicsTextIndex,
+                     QMap<GraphicsItemBase *, QPointF> deltaList);
+    void onItemInserted(GraphicsItemBase *b, int index = 0);
+    void onItemsRemoved(QList<int> removedItemIDs);
+    void onSetLayerVisible(QString layerName, bool visible);
+    void onSetCurLayer(QString layerName);
+    void onRowShowToggled(int state);
+    void updateStatistics(QString layerName);
+    void on_newLayer_btn_clicked();
+    void on_modifyLayerName_btn_clicked();
+    void on_deleteLayer_btn_clicked();
+    void on_delItem_btn_clicked();
+    void delItem();
+    void on_delAll_btn_clicked();
+    void delAllItem();
+    void onDelGraphicsFromLayer();
+    void on_undo_btn_clicked();
+    void on_redo_btn_clicked();
+
+private:
+    // Connections of the scene, table and undo stack, and the layer bar.
+    void initMeasureParts();
+    // The show-data check box of an item row.
+    void setRowShowCell(ExpandableTableWidget *table, int row, int column, const QString &text, int state);
+    // Yes/No confirmation and notice boxes of the layer operations.
+    static bool confirm(const QString &textId, const QString &argument = QString());
+    static void notice(const QString &textId);
+    // The drawing setting that asks before deleting shapes.
+    static bool displayPopup();
+    // The header rows touched by the selected cells (item rows count as their
+    // layer's header row).
+    QSet<int> selectedLayerRows(bool skipBackground) const;
+    int decimals() const;
+
+    QPushButton *m_newLayerBtn = nullptr;
+    QPushButton *m_modifyLayerNameBtn = nullptr;
+    QPushButton *m_deleteLayerBtn = nullptr;
+    QPushButton *m_delItemBtn = nullptr;
+    QPushButton *m_delAllBtn = nullptr;
+    QPushButton *m_undoBtn = nullptr;
+    QPushButton *m_redoBtn = nullptr;
+
 };

@@ -73,8 +73,8 @@ void VideoWidget::menuRequest(QPoint p)
     const int row = m_tableWidget->rowAt(p.y());
     if (row < 0 || m_tableWidget->selectedItems().isEmpty())
         return;
-    const bool layer = isLayerRow(m_tableWidget, row);
-    if (!layer && !isItemRow(m_tableWidget, row))
+    const bool layer = m_tableWidget->isLayerRow(row);
+    if (!layer && !m_tableWidget->isItemRow(row))
         return;
     m_tableMenu->actions().at(2)->setEnabled(!layer);
     m_tableMenu->popup(m_tableWidget->viewport()->mapToGlobal(p));

@@ -115,7 +115,7 @@ void VideoWidget::saveCalibrationState(MeasureTabState &state)
     }
     state.unitIndex = m_savedUnitIndex;
     state.calibration = m_savedCalibration;
-    state.unitText = m_savedUnitText;
+    state.unitKey = m_savedUnitText;
     state.scaleShown = m_scaleShown;
     state.magnificationShown = m_magnificationShown;
 }

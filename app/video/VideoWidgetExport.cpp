@@ -40,10 +40,6 @@ const ResultColumn kResultColumns[] = {
     {"id_center_point", "Center"},
 };
 
-// Item data roles of the result table's rows.
-constexpr int kRowKindRole = Qt::UserRole;   // column 0: 1 background, 2 layer
-constexpr int kShapeIdRole = Qt::UserRole;   // column 1 of an item row: shape id
-
 QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QString::fromLatin1(id));
@@ -122,18 +118,6 @@ bool rowChecked(QTableWidget *table, int row)
 
 } // namespace
 
-bool VideoWidget::isLayerRow(const QTableWidget *table, int row)
-{
-    const QTableWidgetItem *item = table->item(row, 0);
-    return item && item->data(kRowKindRole).toInt() == 2;
-}
-
-bool VideoWidget::isItemRow(const QTableWidget *table, int row)
-{
-    const QTableWidgetItem *item = table->item(row, 1);
-    return item && item->data(kShapeIdRole).toInt() > 0;
-}
-
 QStringList VideoWidget::measurementColumnTitles()
 {
     QStringList titles;
@@ -180,10 +164,10 @@ QString VideoWidget::csvHeaderLine() const
 }
 
 // A layer's item rows follow its row up to the next layer row.
-static bool layerHasCheckedItems(QTableWidget *table, int layerRow)
+static bool layerHasCheckedItems(ExpandableTableWidget *table, int layerRow)
 {
-    for (int row = layerRow + 1; row < table->rowCount() && !VideoWidget::isLayerRow(table, row); ++row) {
-        if (VideoWidget::isItemRow(table, row) && rowChecked(table, row))
+    for (int row = layerRow + 1; row < table->rowCount() && !table->isLayerRow(row); ++row) {
+        if (table->isItemRow(row) && rowChecked(table, row))
             return true;
     }
     return false;
@@ -191,11 +175,11 @@ static bool layerHasCheckedItems(QTableWidget *table, int layerRow)
 
 bool VideoWidget::exportMeasurementCsv(const QString &path)
 {
-    QTableWidget *table = m_tableWidget;
+    ExpandableTableWidget *table = m_tableWidget;
     QString text = csvHeaderLine() + QLatin1Char('\n');
     const int columns = table->columnCount();
     for (int row = 1; row < table->rowCount(); ++row) {
-        if (isLayerRow(table, row)) {
+        if (table->isLayerRow(row)) {
             if (layerHasCheckedItems(table, row))
                 text += csvField(table->item(row, 0)->text()) + QLatin1Char('\n');
             continue;
@@ -317,9 +301,7 @@ void VideoWidget::initResultTable()
     for (int column = 2; column < titles.size(); ++column)
         table->setColumnHidden(column, !m_sheetProperties.value(column, true).toBool());
     table->verticalHeader()->setDefaultSectionSize(28);
-    // Row 0: the background layer.
-    table->insertRow(0);
-    auto *background = new QTableWidgetItem(translated("id_background"));
-    background->setData(kRowKindRole, 1);
-    table->setItem(0, 0, background);
+    // Row 0: the background layer, current until another layer is chosen.
+    m_tableWidget->setLayerNameSpan(titles.size());
+    m_tableWidget->insertLayerRow(translated("id_background"), true, 0, ExpandableTableWidget::BackgroundRow);
 }

@@ -189,7 +189,8 @@ void VideoWidget::placeZoomButtons(int bottomSpace)
 void VideoWidget::setFullScreenMode(bool on)
 {
     if (on) {
-        m_savedZoomVisible = m_zoomWidget->isVisible();
+        // The buttons' own state: a tab not on screen still has them shown.
+        m_savedZoomVisible = !m_zoomWidget->isHidden();
         m_savedScaleMode = m_scaleMode;
         m_savedShowScale = m_displayScale * 100.0;
         m_savedBestScale = m_bestScale;

@@ -105,6 +105,7 @@ nlohmann::json ledMotorCameraState()
                     "dzoom_value": {"min": 0, "max": 20, "def": 0},
                     "ezoom_speed": {"min": 1, "max": 8, "def": 4}},
   "focus": {"focus_mode": 0, "focus_value": 500, "focus_speed": 5},
+  "focus_state": {"focusing": false},
   "zoom": {"ezoom_value": 0, "dzoom_value": 0, "ezoom_speed": 4},
   "led_ability": {"part_number": 4, "level": {"min": 0, "max": 100, "def": 50}},
   "led": {"led_info": [{"index": 0, "level": 50, "enable": 1}, {"index": 1, "level": 50, "enable": 1},

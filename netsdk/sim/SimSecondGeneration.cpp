@@ -38,6 +38,7 @@ const GroupCommand kGroupCommands[] = {
     {"get_scene_mode", "set_scene_mode", "scene_mode", nullptr, false},
     {"get_roi", "set_roi", "roi", "motor_ability", false},
     {"get_focus", "set_focus", "focus", "motor_ability", false},
+    {"get_focus_state", nullptr, "focus_state", nullptr, false},
     {"get_zoom", nullptr, "zoom", "motor_ability", false},
     {"get_motor_demist", "set_motor_demist", "demist", nullptr, false},
     {"get_tof_distance", nullptr, "tof", nullptr, false},

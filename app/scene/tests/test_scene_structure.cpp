@@ -129,6 +129,7 @@ void SceneStructureTest::dispatch()
     scene.setImageRect(0, 0, 100, 100);
     auto tool = std::make_unique<RecordingTool>(mode);
     RecordingTool *recorder = tool.get();
+    scene.toolRegistry()->clear();
     QVERIFY(scene.toolRegistry()->registerTool(std::move(tool)));
     scene.setDrawType(mode, true);
     QGraphicsSceneMouseEvent event(static_cast<QEvent::Type>(type));
@@ -149,6 +150,7 @@ void SceneStructureTest::edgeAssistOffKeepsModeTool()
     auto line = std::make_unique<RecordingTool>(4);
     RecordingTool *edgeTool = edge.get();
     RecordingTool *lineTool = line.get();
+    scene.toolRegistry()->clear();
     scene.toolRegistry()->registerTool(std::move(edge));
     scene.toolRegistry()->registerTool(std::move(line));
     QVERIFY(!scene.toolRegistry()->registerTool(std::make_unique<RecordingTool>(4)));
@@ -358,8 +360,10 @@ void SceneStructureTest::toolsArePerScene()
     MainScene second;
     first.setImageRect(0, 0, 100, 100);
     second.setImageRect(0, 0, 100, 100);
-    for (MainScene *scene : {&first, &second})
+    for (MainScene *scene : {&first, &second}) {
+        scene->toolRegistry()->clear();
         scene->toolRegistry()->registerTool(std::make_unique<RecordingTool>(4));
+    }
     DrawTool *tool = DrawTool::findTool(&first, 4);
     QVERIFY(tool != DrawTool::findTool(&second, 4));
     auto *inProgress = new RecordingShape(&first, 4, false);

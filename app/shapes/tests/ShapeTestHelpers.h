@@ -2,7 +2,11 @@
 // the way the drawing tools drive one (first click, moves, clicks, finish).
 #pragma once
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
+
+#include <cmath>
 
 #include "calibration/UnitConverter.h"
 #include "foundation/TranslationManager.h"
@@ -37,6 +41,59 @@ inline GraphicsItemBase *draw(MainScene &scene, int kind, const QList<QPointF> &
         scene.addShape(shape, false);
     }
     return shape;
+}
+
+// Draws and finishes like the tool: the open kinds first drop the point
+// that followed the cursor.
+inline GraphicsItemBase *drawFinished(MainScene &scene, int kind, const QList<QPointF> &clicks)
+{
+    GraphicsItemBase *shape = draw(scene, kind, clicks, false);
+    if (!shape)
+        return nullptr;
+    if (shapeKindCompleteAt(kind) < 0)
+        shape->removeLastPoint();
+    shape->setDrawingFinished(true);
+    scene.addShape(shape, false);
+    return shape;
+}
+
+inline bool finitePath(const QPainterPath &path)
+{
+    for (int i = 0; i < path.elementCount(); ++i) {
+        if (!std::isfinite(path.elementAt(i).x) || !std::isfinite(path.elementAt(i).y))
+            return false;
+    }
+    return true;
+}
+
+// No NaN or infinity in the label, the English text, outline, hit shape,
+// bounding box or points, and a JSON form that survives a text round trip;
+// `why` names the first failure.
+inline bool allFinite(GraphicsItemBase *shape, QString &why)
+{
+    for (const QString &text : {shape->label()->toPlainText(), shape->measurementText()}) {
+        if (text.contains(QStringLiteral("nan"), Qt::CaseInsensitive)
+            || text.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) {
+            why = text;
+            return false;
+        }
+    }
+    why = QStringLiteral("outline");
+    if (!finitePath(shape->buildPath()) || !finitePath(shape->shape()))
+        return false;
+    const QRectF box = shape->boundingRect();
+    why = QStringLiteral("bounding box");
+    if (!std::isfinite(box.left()) || !std::isfinite(box.top()) || !std::isfinite(box.width())
+        || !std::isfinite(box.height()))
+        return false;
+    why = QStringLiteral("points");
+    for (const QPointF &p : shape->scenePoints()) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return false;
+    }
+    why = QStringLiteral("JSON");
+    const QJsonObject object = shape->toJson(1.0);
+    return QJsonDocument::fromJson(QJsonDocument(object).toJson()).object() == object;
 }
 
 inline QPointF scenePoint(GraphicsItemBase *shape, int i)

@@ -111,6 +111,16 @@ void ShapeAppearanceTest::kindSettings_data()
                                       << false << false;
     QTest::newRow("horizontal") << 6 << "HLine" << QStringList{"ShowLength"} << QList<int>{0} << false << false;
     QTest::newRow("vertical") << 7 << "VLine" << QStringList{"ShowLength"} << QList<int>{0} << false << false;
+    QTest::newRow("polyline") << 8 << "AnyLine" << QStringList{"ShowLength", "ShowArea"} << QList<int>{0, 5}
+                              << false << false;
+    QTest::newRow("multi-parallel") << 11 << "AnyParLine" << QStringList{"ShowDistance", "ShowLength"}
+                                    << QList<int>{2, 0} << false << false;
+    QTest::newRow("multi-perpendicular") << 14 << "AnyVerLine" << QStringList{"ShowDistance", "ShowLength"}
+                                         << QList<int>{2, 0} << false << false;
+    const QStringList rect = {"ShowWidth", "ShowHeight", "ShowPerimeter", "ShowArea", "ShowCenter"};
+    QTest::newRow("rectangle") << 17 << "Rect" << rect << QList<int>{8, 9, 4, 5, 15} << true << true;
+    QTest::newRow("three-point rectangle") << 18 << "ThreePointRect" << rect << QList<int>{8, 9, 4, 5, 15} << true
+                                           << true;
     QTest::newRow("arc") << 19 << "Arc" << QStringList{"ShowRadian", "ShowPerimeter", "ShowRadius"}
                          << QList<int>{10, 4, 3} << true << false;
     const QStringList circle = {"ShowRadius", "ShowDiameter", "ShowPerimeter", "ShowArea", "ShowCenter"};
@@ -118,14 +128,37 @@ void ShapeAppearanceTest::kindSettings_data()
     QTest::newRow("radius circle") << 21 << "RadiusCircle" << circle << QList<int>{3, 11, 4, 5, 15} << true << true;
     QTest::newRow("diameter circle") << 22 << "DiameterCircle" << circle << QList<int>{3, 11, 4, 5, 15} << true
                                      << true;
+    const QStringList ellipse = {"ShowDiameter", "ShowPerimeter", "ShowArea", "ShowEccentricity"};
+    QTest::newRow("two-point ellipse") << 23 << "TwoPointEllipse" << ellipse << QList<int>{11, 4, 5, 7} << true
+                                       << false;
+    QTest::newRow("three-point ellipse") << 24 << "ThreePointEllipse" << ellipse << QList<int>{11, 4, 5, 7} << true
+                                         << false;
+    QTest::newRow("five-point ellipse") << 25 << "FivePointEllipse" << ellipse << QList<int>{11, 4, 5, 7} << true
+                                        << false;
+    QTest::newRow("polygon") << 26 << "Poly" << QStringList{"ShowPerimeter", "ShowArea"} << QList<int>{4, 5} << true
+                             << false;
     QTest::newRow("centre line circle") << 27 << "LineCircle"
                                         << QStringList{"ShowLength", "ShowRadius", "ShowPerimeter", "ShowArea",
                                                        "ShowCenter"}
                                         << QList<int>{0, 3, 4, 5, 15} << true << true;
+    const QStringList twoCircles = {"ShowDistance", "ShowRadius", "ShowPerimeter", "ShowArea"};
+    QTest::newRow("two circles") << 29 << "TwoCircle" << twoCircles << QList<int>{2, 3, 4, 5} << true << false;
     QTest::newRow("line distance circle") << 30 << "CircleCenterLine"
                                           << QStringList{"ShowLength", "ShowRadius", "ShowPerimeter", "ShowArea",
                                                          "ShowDistance", "ShowCenter"}
                                           << QList<int>{0, 3, 4, 5, 2, 15} << true << true;
+    QTest::newRow("segmented") << 49 << "Line" << QStringList{"ShowLength"} << QList<int>{0} << false << false;
+    QTest::newRow("two centre circles") << 31 << "FourPointTwoCircle" << twoCircles << QList<int>{2, 3, 4, 5} << true
+                                        << false;
+    QTest::newRow("four-point concentric")
+        << 32 << "FourPointConcentricCircle"
+        << QStringList{"ShowRadius", "ShowPerimeter", "ShowArea", "ShowDistance", "ShowCenter"}
+        << QList<int>{3, 4, 5, 2, 15} << true << true;
+    const QStringList rings = {"ShowRadius", "ShowPerimeter", "ShowArea", "ShowCenter"};
+    QTest::newRow("centre-radius concentric") << 33 << "CenterRadiusConcentricCircle" << rings
+                                              << QList<int>{3, 4, 5, 15} << true << true;
+    QTest::newRow("any-point concentric") << 48 << "AnyPointConcentricCircle" << rings << QList<int>{3, 4, 5, 15}
+                                          << true << true;
 }
 
 void ShapeAppearanceTest::kindSettings()

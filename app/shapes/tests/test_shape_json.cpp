@@ -40,21 +40,43 @@ void ShapeJsonTest::roundTrip_data()
     QTest::newRow("three-point line") << 5 << QList<QPointF>{P(10, 20), P(300, 20), P(100, 90)};
     QTest::newRow("horizontal") << 6 << QList<QPointF>{P(10, 20), P(300, 20)};
     QTest::newRow("vertical") << 7 << QList<QPointF>{P(10, 20), P(10, 300)};
+    QTest::newRow("polyline") << 8 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
     QTest::newRow("parallel") << 9 << QList<QPointF>{P(10, 20), P(300, 20), P(100, 90)};
     QTest::newRow("four-point parallel") << 10 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90), P(250, 120)};
+    QTest::newRow("multi-parallel") << 11 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
     QTest::newRow("perpendicular") << 12 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
     QTest::newRow("four-point perpendicular") << 13 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90), P(120, 300)};
+    QTest::newRow("multi-perpendicular") << 14 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
     QTest::newRow("four-point angle") << 15 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90), P(120, 300)};
     QTest::newRow("three-point angle") << 16 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
+    QTest::newRow("rectangle") << 17 << QList<QPointF>{P(10, 20), P(300, 40)};
+    QTest::newRow("three-point rectangle") << 18 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
     QTest::newRow("arc") << 19 << QList<QPointF>{P(110, 100), P(100, 90), P(90, 100)};
     QTest::newRow("circle") << 20 << QList<QPointF>{P(110, 100), P(100, 110), P(90, 100)};
     QTest::newRow("radius circle") << 21 << QList<QPointF>{P(110, 100), P(130, 100)};
     QTest::newRow("diameter circle") << 22 << QList<QPointF>{P(110, 100), P(130, 100)};
+    QTest::newRow("two-point ellipse") << 23 << QList<QPointF>{P(10, 20), P(300, 40)};
+    QTest::newRow("three-point ellipse") << 24 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
+    QTest::newRow("five-point ellipse")
+        << 25 << QList<QPointF>{P(150, 100), P(100, 130), P(50, 100), P(100, 70), P(135.355, 121.213)};
+    QTest::newRow("polygon") << 26 << QList<QPointF>{P(10, 20), P(300, 40), P(100, 90)};
     QTest::newRow("centre line circle") << 27 << QList<QPointF>{P(110, 100), P(100, 110), P(90, 100), P(40, 40)};
+    QTest::newRow("two circles")
+        << 29 << QList<QPointF>{P(110, 100), P(100, 110), P(90, 100), P(210, 100), P(200, 110), P(190, 100)};
     QTest::newRow("line distance circle")
         << 30 << QList<QPointF>{P(110, 100), P(100, 110), P(90, 100), P(40, 200), P(200, 210)};
+    QTest::newRow("position") << 35 << QList<QPointF>{P(110, 100)};
+    QTest::newRow("serial number") << 36 << QList<QPointF>{P(110, 100)};
     QTest::newRow("calibration line") << 39 << QList<QPointF>{P(10, 20), P(300, 40)};
     QTest::newRow("circle calibration") << 40 << QList<QPointF>{P(110, 100), P(100, 110), P(90, 100)};
+    QTest::newRow("crop rectangle") << 47 << QList<QPointF>{P(110, 100), P(300, 200)};
+    QTest::newRow("segmented") << 49 << QList<QPointF>{P(10, 20), P(300, 40), P(400, 90)};
+    QTest::newRow("vertical segmented") << 50 << QList<QPointF>{P(10, 20), P(30, 300), P(30, 400)};
+    QTest::newRow("horizontal segmented") << 51 << QList<QPointF>{P(10, 20), P(300, 40), P(400, 90)};
+    QTest::newRow("two centre circles") << 31 << QList<QPointF>{P(110, 100), P(130, 100), P(200, 100), P(200, 130)};
+    QTest::newRow("four-point concentric") << 32 << QList<QPointF>{P(110, 100), P(100, 110), P(90, 100), P(100, 140)};
+    QTest::newRow("centre-radius concentric") << 33 << QList<QPointF>{P(110, 100), P(130, 100), P(110, 150)};
+    QTest::newRow("any-point concentric") << 48 << QList<QPointF>{P(110, 100), P(130, 100), P(110, 150)};
 }
 
 void ShapeJsonTest::roundTrip()

@@ -51,14 +51,27 @@ void ShapeKindsTest::factoryKinds_data()
     QTest::newRow("four-point perpendicular") << 13 << "FourPointVerLine" << 4 << 0 << true << false;
     QTest::newRow("four-point angle") << 15 << "FourAng" << 4 << 0 << true << false;
     QTest::newRow("three-point angle") << 16 << "ThreeAng" << 3 << 0 << true << false;
+    QTest::newRow("rectangle") << 17 << "Rect" << 2 << 0 << false << false;
+    QTest::newRow("three-point rectangle") << 18 << "ThreePointRect" << 3 << 0 << false << true;
     QTest::newRow("arc") << 19 << "Arc" << 3 << 0 << false << true;
     QTest::newRow("circle") << 20 << "Cir" << 3 << 0 << false << true;
     QTest::newRow("radius circle") << 21 << "RadiusCir" << 2 << 0 << false << true;
     QTest::newRow("diameter circle") << 22 << "DiameterCir" << 2 << 0 << false << true;
+    QTest::newRow("two-point ellipse") << 23 << "TwoPointEllipse" << 2 << 0 << false << true;
+    QTest::newRow("three-point ellipse") << 24 << "ThreePointEllipse" << 3 << 0 << false << true;
+    QTest::newRow("five-point ellipse") << 25 << "FivePointEllipse" << 5 << 0 << false << true;
     QTest::newRow("centre line circle") << 27 << "LCir" << 4 << 0 << false << true;
+    QTest::newRow("two circles") << 29 << "TCir" << 6 << 0 << false << true;
     QTest::newRow("line distance circle") << 30 << "CCir" << 5 << 0 << false << true;
+    QTest::newRow("text") << 34 << "LText" << 1 << 0 << false << true;
+    QTest::newRow("position") << 35 << "Position" << 1 << 0 << false << false;
+    QTest::newRow("serial number") << 36 << "SerialNumber" << 1 << 0 << false << false;
+    QTest::newRow("two centre circles") << 31 << "FourPointTCir" << 4 << 0 << false << true;
+    QTest::newRow("four-point concentric") << 32 << "FourPointConcentricCir" << 4 << 0 << false << true;
+    QTest::newRow("centre-radius concentric") << 33 << "CenterRadiusConcentricCir" << 3 << 0 << false << true;
     QTest::newRow("calibration line") << 39 << "LCali" << 2 << 0 << true << false;
     QTest::newRow("circle calibration") << 40 << "CCali" << 3 << 0 << false << true;
+    QTest::newRow("crop rectangle") << 47 << "CropRect" << 2 << 0 << false << false;
     QTest::newRow("length probe") << 52 << "GetLineLength" << 2 << 0 << true << false;
 }
 
@@ -109,8 +122,7 @@ void ShapeKindsTest::factoryNulls()
     prepareScene(scene);
     // Modes and unnamed values, the two kinds the scene builds, and the kinds
     // whose classes come with the second half of the shapes.
-    for (int kind : {-3, -1, 0, 1, 2, 3, 28, 37, 38, 45, 46, 53, 54, 8, 11, 14, 17, 18, 23,
-                     24, 25, 26, 29, 31, 32, 33, 34, 35, 36, 41, 42, 43, 44, 47, 48, 49, 50, 51})
+    for (int kind : {-3, -1, 0, 1, 2, 3, 28, 37, 38, 45, 46, 53, 54})
         QVERIFY2(!createGraphicsItem(kind, &scene), qPrintable(QString::number(kind)));
     QVERIFY(!createGraphicsItem(4, nullptr));
     // The scene's own bar answers its kind and item type.

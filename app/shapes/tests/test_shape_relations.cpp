@@ -18,15 +18,6 @@ namespace {
 
 using Points = QList<QPointF>;
 
-bool finitePath(const QPainterPath &path)
-{
-    for (int i = 0; i < path.elementCount(); ++i) {
-        if (!std::isfinite(path.elementAt(i).x) || !std::isfinite(path.elementAt(i).y))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 class ShapeRelationsTest : public QObject
@@ -226,22 +217,8 @@ void ShapeRelationsTest::degeneratePoints()
     QImage image(1000, 600, QImage::Format_ARGB32);
     QPainter painter(&image);
     scene.render(&painter);
-    for (const QString &text : {shape->label()->toPlainText(), shape->measurementText()}) {
-        QVERIFY2(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("inf"), Qt::CaseInsensitive), qPrintable(text));
-    }
-    QVERIFY(finitePath(shape->buildPath()));
-    QVERIFY(finitePath(shape->shape()));
-    const QRectF box = shape->boundingRect();
-    QVERIFY(std::isfinite(box.left()) && std::isfinite(box.top()) && std::isfinite(box.width()));
-    for (int i = 0; i < shape->pointCount(); ++i) {
-        const QPointF p = shape->scenePointAt(i);
-        QVERIFY(std::isfinite(p.x()) && std::isfinite(p.y()));
-    }
-    // The JSON form comes back with the same points.
-    const QJsonObject object = shape->toJson(1.0);
-    const QJsonObject again = QJsonDocument::fromJson(QJsonDocument(object).toJson()).object();
-    QCOMPARE(again, object);
+    QString why;
+    QVERIFY2(allFinite(shape, why), qPrintable(why));
     // Moving a point so that the lines are defined brings finite values.
     shape->points().at(repair)->setPos(shape->mapFromScene(QPointF(300, 120)));
     scene.render(&painter);

@@ -145,14 +145,14 @@ void VideoWidgetTest::structureInBothModes()
     QCOMPARE(widget.undoStack()->parent(), static_cast<QObject *>(&widget));
     QVERIFY(widget.zoomButtons()->isHidden());
     QVERIFY(widget.flowPanel()->isHidden());
-    QVERIFY(widget.resultTable()->isHidden());
+    QVERIFY(widget.tableWidget()->isHidden());
     QVERIFY(widget.findChild<QWidget *>(QStringLiteral("measurementResult_widget"))->isHidden());
     QVERIFY(!widget.flashMarker()->isVisible());
     QCOMPARE(widget.flashMarker()->scene(), static_cast<QGraphicsScene *>(widget.scene()));
     QCOMPARE(widget.stitchReferenceItem()->scene(), static_cast<QGraphicsScene *>(widget.scene()));
     QCOMPARE(widget.stitchCurrentItem()->scene(), static_cast<QGraphicsScene *>(widget.scene()));
-    QCOMPARE(widget.resultTable()->columnCount(), 16);
-    QCOMPARE(widget.resultTable()->horizontalHeaderItem(2)->text(), QStringLiteral("Length"));
+    QCOMPARE(widget.tableWidget()->columnCount(), 16);
+    QCOMPARE(widget.tableWidget()->horizontalHeaderItem(2)->text(), QStringLiteral("Length"));
     QCOMPARE(widget.columnKeys().value(QStringLiteral("SerialNumber")), 13);
     QCOMPARE(widget.sizeHint(), QSize(500, 350));
     QCOMPARE(widget.minimumSizeHint(), QSize(50, 35));
@@ -212,10 +212,17 @@ void VideoWidgetTest::wheelOverTheViewAsksForZoom()
     QSignalSpy wheel(&widget, &VideoWidget::wheelAdd);
     QWidget *viewport = widget.graphicsView()->viewport();
     const QPoint inside = viewport->rect().center();
+    // The view leaves the wheel to the widget (Qt propagates only
+    // spontaneous wheel events, so the widget gets its own copy here).
     for (int delta : {120, -120}) {
         QWheelEvent event(inside, viewport->mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
+        QVERIFY(!event.isAccepted());
+        const QPoint atWidget = viewport->mapTo(&widget, inside);
+        QWheelEvent toWidget(atWidget, widget.mapToGlobal(atWidget), QPoint(), QPoint(0, delta), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&widget, &toWidget);
     }
     QCOMPARE(wheel.count(), 2);
     QCOMPARE(wheel.at(0).at(0).toBool(), true);
@@ -707,7 +714,7 @@ void VideoWidgetTest::unitScaleBarAndGridOperations()
     state.unitIndex = 7;
     widget.saveCalibrationState(state);
     QCOMPARE(state.unitIndex, -1);
-    QCOMPARE(state.unitText, widget.unitText());
+    QCOMPARE(state.unitKey, widget.unitText());
 
     widget.setUnit(1);
     QCOMPARE(widget.scene()->unitIndex(), 1);
@@ -745,16 +752,16 @@ void VideoWidgetTest::showHideButtonTogglesTableAndBar()
     auto *button = widget.findChild<QPushButton *>(QStringLiteral("ShowHide_Btn"));
     QWidget *bar = widget.findChild<QWidget *>(QStringLiteral("measurementResult_widget"));
     QCOMPARE(button->toolTip(), QStringLiteral("Show Data"));
-    QCOMPARE(widget.resultTable()->rowCount(), 1); // the background row
-    QCOMPARE(widget.resultTable()->item(0, 0)->text(), QStringLiteral("Background"));
+    QCOMPARE(widget.tableWidget()->rowCount(), 1); // the background row
+    QCOMPARE(widget.tableWidget()->item(0, 0)->text(), QStringLiteral("Background"));
     button->click();
-    QVERIFY(widget.resultTable()->isVisible());
+    QVERIFY(widget.tableWidget()->isVisible());
     QVERIFY(bar->isVisible());
     QCOMPARE(button->toolTip(), QStringLiteral("HideData"));
     widget.retranslateContextMenu();
     QCOMPARE(button->toolTip(), QStringLiteral("Show Data")); // until the next click
     button->click();
-    QVERIFY(widget.resultTable()->isHidden());
+    QVERIFY(widget.tableWidget()->isHidden());
     QVERIFY(bar->isHidden());
     QCOMPARE(button->toolTip(), QStringLiteral("Show Data"));
 }
@@ -766,15 +773,9 @@ void VideoWidgetTest::contextMenuOnLayerAndItemRows()
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     widget.findChild<QPushButton *>(QStringLiteral("ShowHide_Btn"))->click();
-    QTableWidget *table = widget.resultTable();
-    table->insertRow(1);
-    auto *layer = new QTableWidgetItem(QStringLiteral("L1"));
-    layer->setData(Qt::UserRole, 2);
-    table->setItem(1, 0, layer);
-    table->insertRow(2);
-    auto *shape = new QTableWidgetItem(QStringLiteral("Line"));
-    shape->setData(Qt::UserRole, 7);
-    table->setItem(2, 1, shape);
+    ExpandableTableWidget *table = widget.tableWidget();
+    table->insertLayerRow(QStringLiteral("L1"), true, 1, ExpandableTableWidget::LayerRow);
+    table->insertItemRow(2, 7, QStringLiteral("Line"));
     QMenu *menu = widget.tableMenu();
     QCOMPARE(menu->actions().size(), 7);
     QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("New layer"));

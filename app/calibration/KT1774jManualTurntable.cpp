@@ -1,0 +1,94 @@
+// KT1774jManualTurntable: the text poll, handshake and watchdog.
+#include "calibration/KT1774jManualTurntable.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+const QByteArray StateQuery("STATE\r\n");
+const int WatchdogMs = 3000;
+
+} // namespace
+
+KT1774jManualTurntable::KT1774jManualTurntable(QObject *parent)
+    : ManualTurntableProtocol(parent)
+    , m_queryTimer(new QTimer(this))
+    , m_handshakeTimer(new QTimer(this))
+    , m_watchdogTimer(new QTimer(this))
+{
+    m_handshakeTimer->setSingleShot(true);
+    connect(m_queryTimer, &QTimer::timeout, this, &KT1774jManualTurntable::onQueryTimerTimeout);
+    connect(m_handshakeTimer, &QTimer::timeout, this, &KT1774jManualTurntable::onHandshakeTimeout);
+    connect(m_watchdogTimer, &QTimer::timeout, this, &KT1774jManualTurntable::onWatchdogTimeout);
+    initProtocol();
+}
+
+void KT1774jManualTurntable::initProtocol()
+{
+    copyModelConstants();
+    m_responseTable.clear();
+    m_commandTable.clear();
+}
+
+bool KT1774jManualTurntable::processReceivedData(const QByteArray &data)
+{
+    const QString text = QString::fromUtf8(data).trimmed();
+    if (!text.contains(QLatin1String("STATE")))
+        return false;
+    if (m_watchdogTimer->isActive())
+        armTimer(m_watchdogTimer, WatchdogMs);
+    if (!m_handshakePassed) {
+        m_handshakePassed = true;
+        m_handshakeTimer->stop();
+        qDebug() << "ZIZezado handshake passed.";
+    }
+    static const QRegularExpression Position(QStringLiteral("WJ:(\\d+)"));
+    const QRegularExpressionMatch match = Position.match(text);
+    if (!match.hasMatch())
+        return false;
+    bool ok = false;
+    const int number = match.captured(1).toInt(&ok, 10);
+    if (!ok || number < 1)
+        return false;
+    Q_EMIT sendNosepieceSlotChange(number - 1);
+    return true;
+}
+
+void KT1774jManualTurntable::startCommunication()
+{
+    m_handshakePassed = false;
+    armTimer(m_queryTimer, 500);
+    armTimer(m_handshakeTimer, 2000);
+    armTimer(m_watchdogTimer, WatchdogMs);
+    Q_EMIT sendSerialData(StateQuery);
+}
+
+void KT1774jManualTurntable::stopCommunication()
+{
+    m_queryTimer->stop();
+    m_handshakeTimer->stop();
+    m_watchdogTimer->stop();
+}
+
+void KT1774jManualTurntable::onQueryTimerTimeout()
+{
+    Q_EMIT sendSerialData(StateQuery);
+}
+
+void KT1774jManualTurntable::onHandshakeTimeout()
+{
+    if (m_handshakePassed)
+        return;
+    qWarning() << "KT1774j handshake failed (timeout).";
+    stopCommunication();
+    Q_EMIT connectionError();
+}
+
+void KT1774jManualTurntable::onWatchdogTimeout()
+{
+    qDebug() << "KT1774j watchdog timeout. Device maybe disconnected.";
+    stopCommunication();
+    Q_EMIT connectionError();
+}

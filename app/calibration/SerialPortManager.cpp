@@ -1,0 +1,108 @@
+// SerialPortManager: port set-up, the error reduction and the chunk relay.
+#include "calibration/SerialPortManager.h"
+
+#include <QDebug>
+
+#include <poll.h>
+
+SerialPortManager::SerialPortManager(QObject *parent)
+    : QObject(parent)
+    , m_serialPort(new QSerialPort(this))
+{
+    qRegisterMetaType<SerialPortManager::SerialPortErrorType>("SerialPortManager::SerialPortErrorType");
+    connect(m_serialPort, &QSerialPort::readyRead, this, [this] { Q_EMIT dataReceived(m_serialPort->readAll()); });
+    connect(m_serialPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        // A device that vanishes hangs the terminal up: Linux then reads
+        // nothing and Qt reports ReadError; it is the loss of the device.
+        if (error == QSerialPort::ReadError && isHungUp())
+            error = QSerialPort::ResourceError;
+        Q_EMIT errorOccurred(reduceError(error));
+    });
+}
+
+SerialPortManager::~SerialPortManager()
+{
+    if (m_serialPort->isOpen()) {
+        m_serialPort->close();
+        qDebug() << "SerialPortManager is close";
+    }
+    delete m_serialPort;
+}
+
+bool SerialPortManager::isHungUp() const
+{
+    if (!m_serialPort->isOpen())
+        return false;
+    pollfd descriptor{};
+    descriptor.fd = static_cast<int>(m_serialPort->handle());
+    descriptor.events = POLLIN;
+    return ::poll(&descriptor, 1, 0) > 0 && (descriptor.revents & POLLHUP);
+}
+
+SerialPortManager::SerialPortErrorType SerialPortManager::reduceError(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::NoError:
+        return NoError;
+    case QSerialPort::ReadError:
+        return ReadError;
+    case QSerialPort::WriteError:
+        return WriteError;
+    case QSerialPort::ResourceError:
+        return ResourceError;
+    case QSerialPort::TimeoutError:
+        return TimeoutError;
+    default:
+        return UnknownError;
+    }
+}
+
+bool SerialPortManager::configure(const QString &portName, int baudRate, QSerialPort::StopBits stopBits,
+                                  QSerialPort::DataBits dataBits, QSerialPort::Parity parity,
+                                  QSerialPort::FlowControl flowControl)
+{
+    // Flushing needs an open port (a closed one only reports NotOpenError).
+    if (m_serialPort->isOpen()) {
+        m_serialPort->flush();
+        m_serialPort->close();
+    }
+    m_serialPort->setPortName(portName);
+    m_serialPort->setBaudRate(baudRate, QSerialPort::AllDirections);
+    m_serialPort->setStopBits(stopBits);
+    m_serialPort->setDataBits(dataBits);
+    m_serialPort->setParity(parity);
+    m_serialPort->setFlowControl(flowControl);
+    return true;
+}
+
+bool SerialPortManager::open()
+{
+    // The port's own errorOccurred already reports a failed open.
+    const QSignalBlocker quiet(m_serialPort);
+    if (m_serialPort->open(QIODevice::ReadWrite)) {
+        qDebug() << "Serial port opened successfully.";
+        return true;
+    }
+    Q_EMIT errorOccurred(reduceError(m_serialPort->error()));
+    return false;
+}
+
+bool SerialPortManager::write(const QByteArray &data)
+{
+    if (!m_serialPort->isOpen()) {
+        Q_EMIT errorOccurred(ResourceError);
+        return false;
+    }
+    if (m_serialPort->write(data) == data.size())
+        return true;
+    Q_EMIT errorOccurred(WriteError);
+    return false;
+}
+
+void SerialPortManager::close()
+{
+    if (!m_serialPort->isOpen())
+        return;
+    m_serialPort->close();
+    qDebug() << "Serial port closed.";
+}

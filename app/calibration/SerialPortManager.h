@@ -1,0 +1,47 @@
+// SerialPortManager: the one serial port of the nosepiece connection. It
+// configures, opens, writes and closes the port, hands every received chunk
+// on unchanged and reduces Qt's serial errors to a short code.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+
+class SerialPortManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum SerialPortErrorType {
+        NoError = 0,
+        ReadError = 2,
+        WriteError = 3,
+        ResourceError = 4,
+        TimeoutError = 5,
+        UnknownError = 6,
+    };
+    Q_ENUM(SerialPortErrorType)
+
+    explicit SerialPortManager(QObject *parent = nullptr);
+    ~SerialPortManager() override;
+
+    // Closes an open port first; always true.
+    bool configure(const QString &portName, int baudRate, QSerialPort::StopBits stopBits,
+                   QSerialPort::DataBits dataBits, QSerialPort::Parity parity, QSerialPort::FlowControl flowControl);
+    bool open();
+    bool write(const QByteArray &data);
+    void close();
+    bool isOpen() const { return m_serialPort->isOpen(); }
+
+    static SerialPortErrorType reduceError(QSerialPort::SerialPortError error);
+
+Q_SIGNALS:
+    void dataReceived(QByteArray data);
+    void errorOccurred(SerialPortManager::SerialPortErrorType errorType);
+
+private:
+    // The terminal was hung up: the device behind it is gone.
+    bool isHungUp() const;
+
+    QSerialPort *m_serialPort = nullptr;
+};

@@ -1,0 +1,686 @@
+// GenericNetCamera's control slots over the second-generation commands.
+// A setter returns at once when the learned abilities switch its control
+// off or the value is unchanged, otherwise stores the value and sends one
+// command (its result is not examined: the next query corrects the
+// record). Region and gamma-curve changes are collected for a short time so
+// that dragging a rectangle or a curve point sends one command. Getters
+// read the camera, store and emit.
+#include "camera/GenericNetCamera.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include "camera/NetCameraJson.h"
+#include "scene/GeometryHelpers.h"
+
+using namespace netjson;
+
+namespace {
+
+// The stored rectangle of a region as a QRect, for comparison.
+QRect rectOf(const CameraControlRegion &r)
+{
+    return QRect(r.x, r.y, r.width, r.height);
+}
+
+void setRect(CameraControlRegion &r, const QRect &rect)
+{
+    r.x = rect.x();
+    r.y = rect.y();
+    r.width = rect.width();
+    r.height = rect.height();
+}
+
+// What "get_gamma" fills.
+void copyGamma(const CameraInfo &from, CameraInfo &to)
+{
+    to.gammaMode = from.gammaMode;
+    to.gammaCurve = from.gammaCurve;
+}
+
+} // namespace
+
+template <typename Update, typename Copy>
+void GenericNetCamera::refresh(Update update, Copy copy)
+{
+    // The request runs without the lock, so the capture thread is never
+    // held up by the network; the copy is taken under it because the
+    // capture thread writes the stream fields.
+    CameraInfo fresh;
+    {
+        QMutexLocker lock(&m_mutex);
+        fresh = m_camInfo;
+    }
+    update(fresh);
+    QMutexLocker lock(&m_mutex);
+    copy(fresh, m_camInfo);
+}
+
+// ---- focus -------------------------------------------------------------------------
+
+void GenericNetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+{
+    const int protocolMode = toNetFocusMode(mode);
+    if (mode == m_camInfo.focus.mode || protocolMode == -1)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.mode = mode;
+    }
+    int value = 0;
+    if (mode == FocusModeManual) {
+        value = getFocusValue();
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.focus.value.value = value;
+        }
+        if (sendValue)
+            emit sendFocusValue(value);
+    }
+    setFocus(protocolMode, value, m_camInfo.focus.speed.value);
+}
+
+void GenericNetCamera::onSetFocusValue(int value)
+{
+    if (m_camInfo.focus.mode != FocusModeManual || value == m_camInfo.focus.value.value)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.value.value = value;
+    }
+    setFocus(toNetFocusMode(FocusModeManual), value, m_camInfo.focus.speed.value);
+}
+
+void GenericNetCamera::onSetFocusOnce()
+{
+    if (m_camInfo.focus.mode != FocusModeOnce)
+        return;
+    setFocus(toNetFocusMode(FocusModeOnce), m_camInfo.focus.value.value, m_camInfo.focus.speed.value);
+}
+
+void GenericNetCamera::onSetMotorCenter()
+{
+    const int value = m_camInfo.focus.value.max / 2;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.value.value = value;
+        m_camInfo.focus.mode = FocusModeManual;
+    }
+    setFocus(toNetFocusMode(FocusModeManual), value, m_camInfo.focus.speed.value);
+    emit sendFocusValue(value);
+}
+
+void GenericNetCamera::onSetFocusRegionStatus(bool check)
+{
+    const FocusGridRegion &g = m_camInfo.focus.region;
+    if (check == g.check)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.region.check = check;
+    }
+    setFocusRegion(check, g.x.value, g.y.value, g.mode);
+}
+
+void GenericNetCamera::onSetFocusRegion(bool display, int mode, int x, int y)
+{
+    FocusGridRegion &g = m_camInfo.focus.region;
+    if (!g.check)
+        return;
+    QMutexLocker lock(&m_mutex);
+    g.displayRegion = display;
+    if (mode == g.mode && x == g.x.value && y == g.y.value)
+        return;
+    g.mode = mode;
+    g.x.value = x;
+    g.y.value = y;
+    lock.unlock();
+    setFocusRegion(g.check, x, y, mode);
+}
+
+// ---- debounced regions ---------------------------------------------------------------
+
+CameraControlRegion &GenericNetCamera::storedRegion(RegionSlot slot)
+{
+    switch (slot) {
+    case FocusRegion:
+        return m_camInfo.focus.regionV2;
+    case ExposureRegion:
+        return m_camInfo.exposure.region;
+    default:
+        return m_camInfo.whiteBalance.region;
+    }
+}
+
+QTimer *&GenericNetCamera::regionTimer(RegionSlot slot)
+{
+    switch (slot) {
+    case FocusRegion:
+        return m_focusRegionTimer;
+    case ExposureRegion:
+        return m_expRegionTimer;
+    default:
+        return m_wbRegionTimer;
+    }
+}
+
+bool GenericNetCamera::regionChanged(RegionSlot slot, bool check, bool display, QRect &turned)
+{
+    CameraResolution frame;
+    {
+        // The capture thread writes the stream fields.
+        QMutexLocker lock(&m_mutex);
+        frame = m_camInfo.captureCapability.resolution;
+    }
+    turned = rotateRect(turned.x(), turned.y(), turned.width(), turned.height(), m_camInfo.rotate, frame.width,
+                        frame.height);
+    const CameraControlRegion &stored = storedRegion(slot);
+    return check != stored.check || display != stored.displayRegion || turned != rectOf(stored);
+}
+
+void GenericNetCamera::startCollecting(QTimer *&timer, int ms, const std::function<void()> &send)
+{
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        timer->setInterval(ms);
+        connect(timer, &QTimer::timeout, this, send);
+    }
+    // A running period is not restarted: a steady stream of changes still
+    // reaches the camera once every period.
+    if (!timer->isActive())
+        timer->start();
+}
+
+void GenericNetCamera::scheduleRegion(RegionSlot slot)
+{
+    startCollecting(regionTimer(slot), kRegionDelayMs, [this, slot] { sendRegion(slot); });
+}
+
+void GenericNetCamera::sendRegion(RegionSlot slot)
+{
+    const CameraControlRegion &r = storedRegion(slot);
+    switch (slot) {
+    case FocusRegion:
+        setFocusRegionV2(r.check, r.x, r.y, r.width, r.height);
+        break;
+    case ExposureRegion:
+        setExposureRegion(r.check, r.x, r.y, r.width, r.height);
+        break;
+    default:
+        setWhiteBalanceRegion(r.check, r.x, r.y, r.width, r.height);
+        break;
+    }
+}
+
+void GenericNetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
+{
+    QRect turned(region.x, region.y, region.width, region.height);
+    if (!regionChanged(FocusRegion, region.check, region.displayRegion, turned))
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        CameraControlRegion &stored = m_camInfo.focus.regionV2;
+        stored = region;
+        setRect(stored, turned);
+    }
+    scheduleRegion(FocusRegion);
+}
+
+void GenericNetCamera::onSetExpRegion(bool check, bool display, int x, int y, int width, int height)
+{
+    if (!m_camInfo.exposure.region.enable)
+        return;
+    QRect turned(x, y, width, height);
+    if (!regionChanged(ExposureRegion, check, display, turned))
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        CameraControlRegion &stored = m_camInfo.exposure.region;
+        stored.check = check;
+        stored.displayRegion = display;
+        setRect(stored, turned);
+    }
+    scheduleRegion(ExposureRegion);
+}
+
+void GenericNetCamera::onSetWBRegion(bool check, bool display, int x, int y, int width, int height)
+{
+    if (!m_camInfo.whiteBalance.region.enable)
+        return;
+    QRect turned(x, y, width, height);
+    if (!regionChanged(WhiteBalanceRegion, check, display, turned))
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        CameraControlRegion &stored = m_camInfo.whiteBalance.region;
+        stored.check = check;
+        stored.displayRegion = display;
+        setRect(stored, turned);
+    }
+    scheduleRegion(WhiteBalanceRegion);
+}
+
+// ---- zoom ----------------------------------------------------------------------------
+
+void GenericNetCamera::onSetDZoomValue(int value)
+{
+    if (!m_camInfo.dzoom.supported || value == m_camInfo.dzoom.value)
+        return;
+    qDebug() << "onSetDZoomValue" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = value;
+    }
+    setZoom(value, m_camInfo.zoom.value, m_camInfo.zoomSpeed.value, 1);
+}
+
+void GenericNetCamera::onSetZoomValue(int value)
+{
+    if (!m_camInfo.zoom.supported || value == m_camInfo.zoom.value)
+        return;
+    qDebug() << "onSetZoomValue" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoom.value = value;
+    }
+    setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, 1);
+}
+
+void GenericNetCamera::onSetZoomRelativeValue(int value)
+{
+    if (!m_camInfo.zoomRelativeSupported)
+        return;
+    setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, 2);
+}
+
+void GenericNetCamera::onSetZoomSpeed(int speed)
+{
+    // Stored only: the next zoom command carries it.
+    if (!m_camInfo.zoomSpeed.supported || speed == m_camInfo.zoomSpeed.value)
+        return;
+    QMutexLocker lock(&m_mutex);
+    m_camInfo.zoomSpeed.value = speed;
+}
+
+// ---- scene ---------------------------------------------------------------------------
+
+void GenericNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+{
+    if (!m_camInfo.sceneSupported || mode == m_camInfo.sceneMode)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+        applySceneMode(m_camInfo, mode);
+    }
+    setImgMode(mode);
+    if (!sendValue)
+        return;
+    const CameraInfo &c = m_camInfo;
+    emit sendExpMode(ExposureModeAuto);
+    emit sendExpCompValue(c.exposure.brightness.defaultValue);
+    emit sendSaturationValue(c.saturation.defaultValue);
+    emit sendSharpnessValue(c.sharpness.defaultValue);
+    emit sendHueValue(c.hue.defaultValue);
+    emit sendContrastValue(c.contrast.defaultValue);
+    emit sendGammaValue(c.gamma.defaultValue);
+    emit sendDRCValue(c.drc.defaultValue);
+}
+
+// ---- image values and switches -----------------------------------------------------------
+
+void GenericNetCamera::onSetDRCValue(int value)
+{
+    if (value == m_camInfo.drc.value)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.drc.value = value;
+    }
+    sendImageValues();
+}
+
+void GenericNetCamera::onSetContrastEnhancementValue(int value)
+{
+    if (value == m_camInfo.contrastEnhancement.value)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.contrastEnhancement.value = value;
+    }
+    sendImageValues();
+}
+
+void GenericNetCamera::onSetCACLevel(int level)
+{
+    if (level == m_camInfo.cacLevel.value)
+        return;
+    qDebug() << "onSetCACLevel:" << level;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.cacLevel.value = level;
+    }
+    sendImageValues();
+}
+
+void GenericNetCamera::onSetCACStatus(bool enable)
+{
+    if (enable == m_camInfo.cac)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.cac = enable;
+    }
+    sendImageSwitches();
+}
+
+void GenericNetCamera::onSetLDCIStatus(bool enable)
+{
+    if (enable == m_camInfo.ldci)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.ldci = enable;
+    }
+    sendImageSwitches();
+}
+
+void GenericNetCamera::onSetSharpnessEnhancementStatus(bool enable)
+{
+    if (enable == m_camInfo.sharpnessEnhancement)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sharpnessEnhancement = enable;
+    }
+    sendImageSwitches();
+}
+
+// ---- LEDs ----------------------------------------------------------------------------
+
+void GenericNetCamera::onSetLed(int index, int level)
+{
+    if (!m_camInfo.led.supported)
+        return;
+    for (LedPart &part : m_camInfo.led.parts) {
+        if (part.index != index)
+            continue;
+        if (part.level == level)
+            return;
+        {
+            QMutexLocker lock(&m_mutex);
+            part.level = level;
+        }
+        setLed(index, level);
+        return;
+    }
+}
+
+void GenericNetCamera::onSetAllLed(int up, int left, int right, int down)
+{
+    if (m_camInfo.led.supported)
+        setLeds(up, left, right, down);
+}
+
+// ---- gamma ---------------------------------------------------------------------------
+
+void GenericNetCamera::onSetGammaMode(GammaMode mode, bool sendValue)
+{
+    if (!m_camInfo.gammaModeSupported || mode == m_camInfo.gammaMode)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaMode = mode;
+    }
+    setGamma(mode, m_camInfo.gammaCurve);
+    if (mode != GammaModeValue) {
+        refresh([this](CameraInfo &i) { updateGamma(i); }, copyGamma);
+        if (sendValue)
+            emit sendGammaBezierCurve(m_camInfo.gammaCurve);
+        return;
+    }
+    const int value = getGammaValue();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gamma.value = value;
+    }
+    if (sendValue)
+        emit sendGammaValue(value);
+}
+
+void GenericNetCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
+{
+    // An unchanged curve sends nothing, as every other setter.
+    if (!m_camInfo.gammaModeSupported || points == m_camInfo.gammaCurve)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = points;
+    }
+    startCollecting(m_gammaCurveTimer, kCurveDelayMs, [this] { setGamma(m_camInfo.gammaMode, m_camInfo.gammaCurve); });
+}
+
+// ---- getters -------------------------------------------------------------------------
+
+void GenericNetCamera::onGetFocusMode()
+{
+    const auto mode = static_cast<FocusMode>(fromNetFocusMode(getFocusMode()));
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.mode = mode;
+    }
+    emit sendFocusMode(mode);
+}
+
+void GenericNetCamera::onGetFocusValue()
+{
+    const int value = getFocusValue();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.value.value = value;
+    }
+    emit sendFocusValue(value);
+}
+
+void GenericNetCamera::onGetDZoomValue()
+{
+    const int value = getDZoomValue();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = value;
+    }
+    emit sendDZoomValue(value);
+}
+
+void GenericNetCamera::onGetZoomValue()
+{
+    const int value = getZoomValue();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoom.value = value;
+    }
+    emit sendZoomValue(value);
+}
+
+void GenericNetCamera::onGetZoomSpeed()
+{
+    if (!m_camInfo.zoomSpeed.supported)
+        return;
+    const int value = getZoomSpeed();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoomSpeed.value = value;
+    }
+    emit sendZoomSpeed(value);
+}
+
+void GenericNetCamera::onGetFocusRegionStatus()
+{
+    const Json reply = getImgRoiJson();
+    try {
+        const bool check = toBool(body(reply, "get_roi").at("roi"));
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.focus.region.check = check;
+        }
+        emit sendFocusRegionStatus(check);
+    } catch (const Json::exception &e) {
+        qWarning().noquote() << "onGetFocusRegionStatus failed:" << e.what();
+    }
+}
+
+void GenericNetCamera::onGetFocusRegion()
+{
+    const Json reply = getImgRoiJson();
+    FocusGridRegion &g = m_camInfo.focus.region;
+    // Each member is stored as it is read: those read before an error keep
+    // their new values.
+    const auto store = [this](int &member, int value) {
+        QMutexLocker lock(&m_mutex);
+        member = value;
+    };
+    try {
+        const Json &roi = body(reply, "get_roi");
+        store(g.mode, toInt(roi.at("roi_mode")));
+        store(g.x.value, toInt(roi.at("roi_x")));
+        store(g.y.value, toInt(roi.at("roi_y")));
+    } catch (const Json::exception &e) {
+        qWarning().noquote() << "onGetFocusRegion failed:" << e.what();
+        return;
+    }
+    emit sendFocusRegion(g.mode, g.x.value, g.y.value);
+}
+
+void GenericNetCamera::onGetFocusRegionV2()
+{
+    const CameraResolution frame = storedOpenParams().resolution;
+    refresh([this](CameraInfo &i) { updateFocusRegion(i); },
+            [&frame](const CameraInfo &from, CameraInfo &to) {
+                to.focus.regionV2 = from.focus.regionV2;
+                if (!to.focus.regionV2.check)
+                    defaultFocusRegion(frame, to.focus.regionV2);
+            });
+    const CameraControlRegion &r = m_camInfo.focus.regionV2;
+    emit sendFocusRegionV2(r.check, r.x, r.y, r.width, r.height);
+}
+
+void GenericNetCamera::onGetFocusState()
+{
+    if (m_camInfo.focus.regionVersion == 1)
+        return;
+    const Json reply = getRequest(queryRequest("get_focus_state", true));
+    if (reply.is_null())
+        return;
+    try {
+        const bool focusing = toBool(body(reply, "get_focus_state").at("focusing"));
+        emit sendFocusState(focusing);
+    } catch (const Json::exception &e) {
+        qWarning().noquote() << "onGetFocusState failed:" << e.what();
+    }
+}
+
+void GenericNetCamera::onGetSceneMode()
+{
+    const int mode = getSceneMode();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+        applySceneMode(m_camInfo, static_cast<DisplayMode>(mode));
+    }
+    emit sendSceneModeValue(static_cast<DisplayMode>(mode));
+}
+
+void GenericNetCamera::onGetExpRegion()
+{
+    refresh([this](CameraInfo &i) { updateExposureRegion(i); },
+            [](const CameraInfo &from, CameraInfo &to) {
+                to.exposure.region = from.exposure.region;
+                if (!to.exposure.region.check)
+                    defaultExposureRegion(to.exposure.region);
+            });
+    const CameraControlRegion &r = m_camInfo.exposure.region;
+    emit sendExpRegion(r.check, r.x, r.y, r.width, r.height);
+}
+
+void GenericNetCamera::onGetWBRegion()
+{
+    refresh([this](CameraInfo &i) { updateWhiteBalanceRegion(i); },
+            [](const CameraInfo &from, CameraInfo &to) {
+                to.whiteBalance.region = from.whiteBalance.region;
+                if (!to.whiteBalance.region.check)
+                    defaultWhiteBalanceRegion(to.whiteBalance.region);
+            });
+    const CameraControlRegion &r = m_camInfo.whiteBalance.region;
+    emit sendWBRegion(r.check, r.x, r.y, r.width, r.height);
+}
+
+void GenericNetCamera::onGetDRCValue()
+{
+    const int value = getDRCValue();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.drc.value = value;
+    }
+    emit sendDRCValue(value);
+}
+
+void GenericNetCamera::onGetCACStatus()
+{
+    const bool on = getCACStatus();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.cac = on;
+    }
+    emit sendCACStatus(on);
+}
+
+void GenericNetCamera::onGetLDCIStatus()
+{
+    const bool on = getLDCIStatus();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.ldci = on;
+    }
+    emit sendLDCIStatus(on);
+}
+
+void GenericNetCamera::onGetSharpnessEnhancementStatus()
+{
+    const bool on = getEnhanceStatus();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sharpnessEnhancement = on;
+    }
+    emit sendSharpnessEnhancementStatus(on);
+}
+
+void GenericNetCamera::onGetContrastEnhancementValue()
+{
+    const int value = getContrastEnhanceValue();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.contrastEnhancement.value = value;
+    }
+    emit sendContrastEnhancementValue(value);
+}
+
+void GenericNetCamera::onGetLedInfo()
+{
+    refresh([this](CameraInfo &i) { updateLedInfo(i); },
+            [](const CameraInfo &from, CameraInfo &to) { to.led = from.led; });
+    emit sendLedInfo(m_camInfo.led);
+}
+
+void GenericNetCamera::onGetGammaMode()
+{
+    refresh([this](CameraInfo &i) { updateGamma(i); }, copyGamma);
+    emit sendGammaMode(static_cast<GammaMode>(m_camInfo.gammaMode));
+}
+
+void GenericNetCamera::onGetGammaBezierCurve()
+{
+    refresh([this](CameraInfo &i) { updateGamma(i); }, copyGamma);
+    emit sendGammaBezierCurve(m_camInfo.gammaCurve);
+}

@@ -1,0 +1,9 @@
+// The image browser's interface towards the main window.
+#include "files/ImageThumbnailPreview.h"
+
+ImageThumbnailPreview::ImageThumbnailPreview(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void ImageThumbnailPreview::onFolderChanged(QString folder) { m_folder = folder; }

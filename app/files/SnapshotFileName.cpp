@@ -1,0 +1,161 @@
+// Snapshot naming, duplicate resolution and capture numbering.
+#include "files/SnapshotFileName.h"
+
+#include "constants/AccessConstants.h"
+#include "foundation/SettingIni.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+QString extensionOf(int format)
+{
+    switch (format) {
+    case 1:
+        return QStringLiteral(".bmp");
+    case 2:
+        return QStringLiteral(".tiff");
+    case 3:
+        return QStringLiteral(".png");
+    default:
+        return QStringLiteral(".jpg");
+    }
+}
+
+QVariant snap(SnapProperty p)
+{
+    QVariant value;
+    SettingIni::instance()->getSnapProperty(p, value);
+    return value;
+}
+} // namespace
+
+QString nextCaptureNumber(const QString &folder)
+{
+    int n = 0;
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (name.size() != 16)
+            continue;
+        bool ok = false;
+        int v = name.mid(7, 5).toInt(&ok);
+        if (!ok)
+            v = 0;
+        if (v >= n)
+            n = v + 1;
+    }
+    const QString digits = QString::number(n);
+    if (digits.size() > 5)
+        return QString();
+    return QStringLiteral("capture") + digits.rightJustified(5, QLatin1Char('0')) + QStringLiteral(".jpg");
+}
+
+int highestIndexInFolder(const QString &folder, const QString &prefix, int digits, const QString &extension)
+{
+    int highest = 0;
+    const QStringList names = QDir(folder).entryList({prefix + QLatin1Char('*') + extension},
+                                                     QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (name.size() != prefix.size() + digits + extension.size() || !name.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const int v = name.mid(prefix.size(), digits).toInt(&ok, 10);
+        if (ok && v > highest)
+            highest = v;
+    }
+    return highest;
+}
+
+QString duplicateSuffixFormat(const QVariant &value)
+{
+    bool ok = false;
+    const int format = value.toInt(&ok);
+    if (ok && format == 0)
+        return QStringLiteral("-%1");
+    if (ok && format == 1)
+        return QStringLiteral("_%1");
+    return QStringLiteral("(%1)");
+}
+
+QString resolveDuplicateName(const QString &path, const QString &suffixFormat,
+                             const std::function<bool(const QString &)> &taken)
+{
+    const QFileInfo info(path);
+    const QString base = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+    const QString ext = QLatin1Char('.') + info.suffix();
+    QString candidate = base + ext;
+    for (int i = 1; QFileInfo::exists(candidate) || (taken && taken(QFileInfo(candidate).fileName())); ++i)
+        candidate = base + suffixFormat.arg(i) + ext;
+    return candidate;
+}
+
+QString SnapshotFileName::autoIndexText(const QString &folder, const QString &prefix, const QString &extension)
+{
+    const QVariant storedDigits = snap(SnapProperty::AutoNumberingDigits);
+    const int digits = storedDigits.isValid() ? storedDigits.toInt() : 4;
+    if (snap(SnapProperty::EnableSnapStartingNumber).toBool()) {
+        const int n = snap(SnapProperty::SnapStartingNumber).toInt();
+        if (n + 1 < 1000000) {
+            SettingIni::instance()->setSnapProperty(SnapProperty::SnapStartingNumber, n + 1);
+            m_counter = n;
+        } else {
+            m_counter = 999999;
+        }
+    } else if (m_rescan) {
+        m_counter = 1 + highestIndexInFolder(folder, prefix, digits, extension);
+        m_rescan = false;
+    }
+    m_counter = std::min(m_counter, 999999);
+    const QString number = QString::number(m_counter);
+    if (number.size() > storedDigits.toInt())
+        SettingIni::instance()->setSnapProperty(SnapProperty::AutoNumberingDigits, number.size());
+    ++m_counter;
+    return number.rightJustified(digits, QLatin1Char('0'));
+}
+
+QString SnapshotFileName::compose(bool timeLapseRunning, const std::function<bool(const QString &)> &taken,
+                                  const QDateTime &now)
+{
+    const QMap<int, QVariant> draw = SettingIni::instance()->getDrawProperties();
+    const QString extension = extensionOf(draw.value(int(DrawProperty::PhotoFormat)).toInt());
+    int formatIndex = snap(SnapProperty::TimeNamingFormatIndex).toInt();
+    if (formatIndex < 0 || formatIndex >= TimestampFormats.size())
+        formatIndex = 0;
+    const QString timeFormat = TimestampFormats.isEmpty() ? QStringLiteral("yyyy-MM-dd-hh-mm-ss")
+                                                          : TimestampFormats.at(formatIndex);
+    auto current = [&now] { return now.isValid() ? now : QDateTime::currentDateTime(); };
+
+    const QString saveFolder = draw.value(int(DrawProperty::QuickSavePath)).toString();
+    QString folder = saveFolder + QLatin1Char('/');
+    const QString subFolder = current().toString(snap(SnapProperty::SubFolder).toString());
+    if (!subFolder.isEmpty())
+        folder += subFolder + QLatin1Char('/');
+
+    const int saveType = draw.value(int(DrawProperty::SaveType)).toInt();
+    QString name;
+    if (saveType == 0 || (saveType & 8)) {
+        if (timeLapseRunning) {
+            name = current().toString(timeFormat);
+        } else {
+            if (m_pendingCode.isEmpty())
+                return QString();
+            name = m_pendingCode;
+            m_pendingCode.clear();
+        }
+    } else {
+        const QString prefix = draw.value(int(DrawProperty::PrefixData)).toString();
+        name = prefix;
+        if (saveType & 1)
+            name += current().toString(timeFormat);
+        else if (saveType & 4)
+            name += autoIndexText(saveFolder, prefix, extension);
+    }
+
+    const QString path = resolveDuplicateName(folder + name + extension,
+                                              duplicateSuffixFormat(snap(SnapProperty::DuplicateFileNamingFormat)),
+                                              taken);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}

@@ -1,0 +1,55 @@
+// The snapshot file-name rule: the full path of a snapshot composed from
+// the capture settings at the moment of capture (save folder, date
+// sub-folder, code / time stamp / auto index naming, extension, duplicate
+// suffix), the state the rule keeps for the program's run, and the capture
+// numbering used when a picture is saved without a name.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// The next free "captureNNNNN.jpg" in folder, or an empty text once the
+// number would need more than five digits.
+QString nextCaptureNumber(const QString &folder);
+
+// The highest number among the files of folder named exactly
+// prefix + digits decimal digits + extension; 0 when none.
+int highestIndexInFolder(const QString &folder, const QString &prefix, int digits, const QString &extension);
+
+// The first of path, base + suffix(1) + ext, base + suffix(2) + ext, ...
+// that neither exists on disk nor is taken (by an open picture tab).
+// suffixFormat holds "%1"; taken may be empty.
+QString resolveDuplicateName(const QString &path, const QString &suffixFormat,
+                             const std::function<bool(const QString &fileName)> &taken);
+
+// The duplicate suffix of a "DuplicateFileNamingFormat" value.
+QString duplicateSuffixFormat(const QVariant &value);
+
+class SnapshotFileName
+{
+public:
+    // The path of the next snapshot, or an empty text when none may be
+    // saved (code naming with no pending code). Creates the folder. now
+    // defaults to the current time; taken tells whether an open picture
+    // tab shows a file name.
+    QString compose(bool timeLapseRunning, const std::function<bool(const QString &)> &taken = {},
+                    const QDateTime &now = QDateTime());
+
+    // The main window's hooks: set on a change of the prefix, the save
+    // folder or the format, and when the starting number is switched off.
+    void setRescan() { m_rescan = true; }
+    void setPendingCode(const QString &code) { m_pendingCode = code; }
+    QString pendingCode() const { return m_pendingCode; }
+    void clearPendingCode() { m_pendingCode.clear(); }
+    int counter() const { return m_counter; }
+
+private:
+    QString autoIndexText(const QString &folder, const QString &prefix, const QString &extension);
+
+    int m_counter = 0;
+    bool m_rescan = true;
+    QString m_pendingCode;
+};

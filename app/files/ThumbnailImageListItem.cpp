@@ -1,0 +1,97 @@
+// One row of the image bar: form, picture and the button signals.
+#include "files/ThumbnailImageListItem.h"
+
+#include "foundation/TranslationManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString tr(const char *id)
+{
+    return TranslationManager::instance()->translate(QLatin1String(id));
+}
+
+QPushButton *rowButton(QWidget *parent, const char *name, const char *icon, int iconSize, const char *tip)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFixedSize(20, 20);
+    b->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/") + QLatin1String(icon)));
+    b->setIconSize(QSize(iconSize, iconSize));
+    b->setToolTip(tr(tip));
+    b->setProperty("themeID", QStringLiteral("iconButton"));
+    return b;
+}
+} // namespace
+
+ThumbnailImageListItem::ThumbnailImageListItem(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ThumbnailImageListItem"));
+    resize(192, 76);
+    setMinimumWidth(152);
+    auto *row = new QHBoxLayout(this);
+    row->setObjectName(QStringLiteral("horizontalLayout_4"));
+    row->setContentsMargins(3, 3, 3, 3);
+    m_imageLabel = new QLabel(this);
+    m_imageLabel->setObjectName(QStringLiteral("showImage_lab"));
+    m_imageLabel->setFixedSize(60, 60);
+    row->addWidget(m_imageLabel);
+
+    auto *column = new QVBoxLayout;
+    column->setSpacing(1);
+    auto *top = new QHBoxLayout;
+    m_nameLabel = new QLabel(this);
+    m_nameLabel->setObjectName(QStringLiteral("imageNmae_lab"));
+    m_nameLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    top->addWidget(m_nameLabel);
+    top->addStretch();
+    top->addWidget(rowButton(this, "closeImage_btn", "del.svg", 13, "id_close"));
+    auto *middle = new QHBoxLayout;
+    m_sizeLabel = new QLabel(this);
+    m_sizeLabel->setObjectName(QStringLiteral("resolution_lab"));
+    middle->addWidget(m_sizeLabel);
+    middle->addStretch();
+    auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(0);
+    bottom->addWidget(rowButton(this, "saveAs_btn", "saveAs.svg", 18, "id_save_as"));
+    bottom->addWidget(rowButton(this, "del_btn", "thumbnailImagedel.svg", 20, "id_del"));
+    bottom->addStretch();
+    column->addLayout(top);
+    column->addLayout(middle);
+    column->addLayout(bottom);
+    row->addLayout(column);
+    QMetaObject::connectSlotsByName(this);
+}
+
+void ThumbnailImageListItem::setImage(const QString &path, const QImage &image)
+{
+    m_filePath = path;
+    m_imageLabel->setPixmap(QPixmap::fromImage(
+        image.scaled(m_imageLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_nameLabel->setText(QFileInfo(path).fileName());
+    m_sizeLabel->setText(QStringLiteral("%1x%2").arg(image.width()).arg(image.height()));
+}
+
+QString ThumbnailImageListItem::nativeFilePath() const { return QDir::toNativeSeparators(m_filePath); }
+
+QString ThumbnailImageListItem::sizeText() const { return m_sizeLabel->text(); }
+
+void ThumbnailImageListItem::on_closeImage_btn_clicked() { Q_EMIT signalCloseItem(nativeFilePath()); }
+
+void ThumbnailImageListItem::on_saveAs_btn_clicked() { Q_EMIT signalSaveItem(nativeFilePath()); }
+
+void ThumbnailImageListItem::on_del_btn_clicked()
+{
+    if (QMessageBox::question(this, tr("id_warning"), tr("id_confirm_delete_image"),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    Q_EMIT signalDelItem(nativeFilePath());
+}

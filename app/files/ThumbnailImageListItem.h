@@ -1,0 +1,46 @@
+// ThumbnailImageListItem: one row of the main window's image bar: a 60 x 60
+// thumbnail, the file name, the picture size and the close, save-as and
+// delete buttons. The row only reports those buttons by signals carrying
+// its file's native path; the main window acts on them. Renaming in place
+// arrives with the image-files subsystem.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+class ThumbnailImageListItem : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ThumbnailImageListItem(QWidget *parent = nullptr);
+
+    // Shows the picture scaled into the thumbnail, the file name and the
+    // picture size ("%1x%2"), and remembers the path.
+    void setImage(const QString &path, const QImage &image);
+    QString filePath() const { return m_filePath; }
+    // The path in the platform's native form: the row's identity.
+    QString nativeFilePath() const;
+    QString sizeText() const;
+
+Q_SIGNALS:
+    void signalCloseItem(QString path);
+    void signalSaveItem(QString path);
+    void signalDelItem(QString path);
+    void signalRenameItem(QString oldPath, QString newPath);
+
+private Q_SLOTS:
+    void on_closeImage_btn_clicked();
+    void on_saveAs_btn_clicked();
+    void on_del_btn_clicked();
+
+private:
+    QString m_filePath;
+    QLabel *m_imageLabel = nullptr;
+    QLabel *m_nameLabel = nullptr;
+    QLabel *m_sizeLabel = nullptr;
+};

@@ -1,0 +1,423 @@
+// Pages, left menu, side panels, full screen, preferences, the restart
+// prompt, closing to the tray and the application-wide close-dialogs key.
+#include "mainwindow/MainWindow2.h"
+
+#include "camsettings/CamSettings.h"
+#include "dialogs/BasicSettings.h"
+#include "files/BurstModeSettings.h"
+#include "files/FileManager.h"
+#include "files/PhotoSettings.h"
+#include "files/RecordSettings.h"
+#include "foundation/SettingIni.h"
+#include "foundation/Theme.h"
+#include "foundation/TranslationManager.h"
+#include "mainwindow/FramelessHelper.h"
+#include "mainwindow/LabelWidget.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/TitleBar.h"
+#include "measure/MeasureWidget.h"
+#include "processing/CapturePage.h"
+#include "reports/ReportWidget.h"
+#include "video/VideoWidget.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+QString tr(const char *id)
+{
+    return TranslationManager::instance()->translate(QLatin1String(id));
+}
+
+bool option(const QMap<int, QVariant> &options, DisplayOptionProperty key, bool missing)
+{
+    return options.value(int(key), missing).toBool();
+}
+
+// Key 1: 0 left column, 1 bottom row, 2 top row; anything else the top row.
+int pageButtonPosition(const QMap<int, QVariant> &options)
+{
+    const QVariant value = options.value(int(DisplayOptionProperty::EnableLabelPagePos), 2);
+    bool ok = false;
+    const int position = value.toInt(&ok);
+    return (ok && position >= 0 && position <= 2) ? position : 2;
+}
+} // namespace
+
+void MainWindow2::on_device_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(ui->devicePage_widget); }
+void MainWindow2::on_capture_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(ui->capturePage_widget); }
+void MainWindow2::on_mesure_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(ui->mesurePage_widget); }
+void MainWindow2::on_label_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(ui->labelPage_widget); }
+void MainWindow2::on_report_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(ui->reportPage_widget); }
+
+void MainWindow2::on_file_tBtn_clicked()
+{
+    if (m_fileManager)
+        ui->stackedWidget->setCurrentWidget(m_fileManager);
+    else
+        ui->stackedWidget->setCurrentWidget(ui->fileManager_widget);
+}
+
+QList<VideoWidget *> MainWindow2::videoWidgetTabs() const
+{
+    QList<VideoWidget *> views;
+    for (int i = 0; i < ui->video_tabWidget->count(); ++i)
+        if (auto *view = qobject_cast<VideoWidget *>(ui->video_tabWidget->widget(i)))
+            views.append(view);
+    return views;
+}
+
+void MainWindow2::setFlowEnableOnViews(bool)
+{
+    // The views' flow flag arrives with the full view; nothing to tell yet.
+}
+
+void MainWindow2::applyModuleVisibility()
+{
+    const QMap<int, QVariant> options = SettingIni::instance()->getDisplayOptionProperties();
+    if (options.isEmpty())
+        return;
+    using P = DisplayOptionProperty;
+    const bool anyFunction = option(options, P::EnableOptionStitching, false)
+                             || option(options, P::EnableOptionExtendedDepthOfField, false)
+                             || option(options, P::EnableOptionColorComposite, false)
+                             || option(options, P::EnableOptionCount, false);
+    ui->capture_tBtn->setVisible(option(options, P::EnableOptionAcquisitionModule, false) && anyFunction);
+    ui->mesure_tBtn->setVisible(option(options, P::EnableOptionMeasureModule, false));
+    ui->label_tBtn->setVisible(option(options, P::EnableOptionAnnotateModule, false));
+    ui->report_tBtn->setVisible(option(options, P::EnableOptionReportModule, false));
+    ui->file_tBtn->setVisible(option(options, P::EnableOptionFoldersModule, false));
+    ui->titleBar->setAuditButtonVisible(option(options, P::EnableOptionAuditModule, true));
+
+    m_photoAdvancedVisible = option(options, P::EnableOptionPhotoAdvancedSettings, true);
+    if (m_photoSettings)
+        m_photoSettings->setLiveOptionsVisible(m_photoAdvancedVisible);
+
+    for (QToolButton *b : {ui->capture_tBtn, ui->mesure_tBtn, ui->label_tBtn, ui->report_tBtn, ui->file_tBtn}) {
+        // isHidden: the window itself may not be shown yet.
+        if (b->isHidden() && b->isChecked()) {
+            ui->device_tBtn->click();
+            break;
+        }
+    }
+}
+
+void MainWindow2::setPageButtonPosition(int position)
+{
+    QBoxLayout *layout = nullptr;
+    QWidget *shown = nullptr;
+    switch (position) {
+    case 0:
+        layout = ui->verticalLayout;
+        shown = ui->leftButton_wid;
+        break;
+    case 1:
+        layout = ui->horizontalLayout_11;
+        shown = ui->bottomMenu_wid;
+        break;
+    case 2:
+        layout = ui->horizontalLayout_12;
+        shown = ui->topPageMenu_wid;
+        break;
+    default:
+        return;
+    }
+    for (QWidget *container : {ui->leftButton_wid, ui->bottomMenu_wid, ui->topPageMenu_wid})
+        container->setVisible(container == shown);
+    const QBitmap mask = position == 0 ? QPixmap(ThemeIconPath + QStringLiteral("leftMenuMask2.png")).mask() : QBitmap();
+    for (QToolButton *b : {ui->file_tBtn, ui->report_tBtn, ui->label_tBtn, ui->mesure_tBtn, ui->capture_tBtn,
+                           ui->device_tBtn}) {
+        if (position == 0) {
+            b->setFixedSize(80, 80);
+        } else {
+            b->setMinimumSize(position == 2 ? QSize(70, 45) : QSize(0, 0));
+            b->setMaximumSize(1000, 1000);
+        }
+        layout->insertWidget(0, b);
+        b->adjustSize();
+        if (mask.isNull())
+            b->clearMask();
+        else
+            b->setMask(mask);
+    }
+    setFlowEnableOnViews(ui->leftMenu_wid->width() < 20);
+}
+
+void MainWindow2::applySplitterSizes()
+{
+    ui->splitter->setSizes({m_leftPanelWidth, width() - m_rightPanelWidth - m_leftPanelWidth, m_rightPanelWidth});
+}
+
+void MainWindow2::applyMainInterfaceLayout(bool initial)
+{
+    const QMap<int, QVariant> options = SettingIni::instance()->getDisplayOptionProperties();
+    if (options.isEmpty())
+        return;
+    if (initial) {
+        QVariant left = m_defaultLeftWidth;
+        QVariant right = m_defaultRightWidth;
+        SettingIni::instance()->getBaseProperty(BaseProperty::MainInterfaceLeftPos, left);
+        SettingIni::instance()->getBaseProperty(BaseProperty::MainInterfaceRightPos, right);
+        m_leftPanelWidth = left.toInt();
+        m_rightPanelWidth = right.toInt();
+    }
+    setPageButtonPosition(pageButtonPosition(options));
+    const bool swap = option(options, DisplayOptionProperty::EnableSwapMainInterfaceControls, false);
+    const bool swapped = ui->splitter->widget(0) == ui->thumbnailSidebar_widget;
+    if (swapped == swap)
+        return;
+    if (!initial)
+        std::swap(m_leftPanelWidth, m_rightPanelWidth);
+    if (swap) {
+        ui->splitter->insertWidget(2, ui->leftMenu_wid);
+        ui->splitter->insertWidget(0, ui->thumbnailSidebar_widget);
+    } else {
+        ui->splitter->insertWidget(0, ui->leftMenu_wid);
+        ui->splitter->insertWidget(2, ui->thumbnailSidebar_widget);
+    }
+    applySplitterSizes();
+}
+
+void MainWindow2::onPageEditSettingsChanged()
+{
+    const QMap<int, QVariant> options = SettingIni::instance()->getDisplayOptionProperties();
+    if (m_loggedIn)
+        return; // the plug-in's permissions decide while a user is logged in
+    applyModuleVisibility();
+    applyMainInterfaceLayout(false);
+    ui->devicePage_widget->refreshControlVisibility(m_camInfo);
+    ui->capturePage_widget->updateFunctionTabs();
+    setPageButtonPosition(pageButtonPosition(options));
+    if (m_basicSettings)
+        m_basicSettings->loadPageEditSettings();
+}
+
+BasicSettings *MainWindow2::basicSettingsDialog()
+{
+    if (m_basicSettings)
+        return m_basicSettings;
+    m_basicSettings = new BasicSettings(this);
+    connect(m_basicSettings, &BasicSettings::appearanceSettingsChanged, this, &MainWindow2::onApperanceSettingsChanged);
+    connect(m_basicSettings, &BasicSettings::pageEditSettingsChanged, this, &MainWindow2::onPageEditSettingsChanged);
+    connect(m_basicSettings, &BasicSettings::needRestartToTakeEffect, this, &MainWindow2::onShowRestartDialog,
+            Qt::QueuedConnection);
+    if (m_pageEditAllowed)
+        m_basicSettings->showPageEditOptions();
+    else
+        m_basicSettings->hidePageEditOptions();
+    if (m_cameraInfoReceived)
+        m_basicSettings->onRecvCameraAllInfo(m_camInfo);
+    return m_basicSettings;
+}
+
+void MainWindow2::onShowBasicSettings()
+{
+    BasicSettings *dialog = basicSettingsDialog();
+    dialog->loadWatermarkSettings();
+    dialog->exec();
+}
+
+void MainWindow2::onShowWatermarkSettings()
+{
+    BasicSettings *dialog = basicSettingsDialog();
+    dialog->pageList()->setCurrentRow(3);
+    dialog->exec();
+}
+
+void MainWindow2::onHideBasicPageEdit()
+{
+    m_pageEditAllowed = false;
+    if (m_basicSettings)
+        m_basicSettings->hidePageEditOptions();
+}
+
+void MainWindow2::onApperanceSettingsChanged() {}
+
+void MainWindow2::setSideButtonIcons(bool leftHidden, bool rightHidden)
+{
+    ui->leftHide_btn->setIcon(
+        QIcon(ThemeIconPath + (leftHidden ? QStringLiteral("cc_arrow_right.svg") : QStringLiteral("cc_arrow_left.svg"))));
+    ui->rightHide_btn->setIcon(
+        QIcon(ThemeIconPath + (rightHidden ? QStringLiteral("cc_arrow_left.svg") : QStringLiteral("cc_arrow_right.svg"))));
+}
+
+void MainWindow2::on_leftHide_btn_clicked()
+{
+    QWidget *panel = ui->splitter->widget(0);
+    panel->setVisible(panel->isHidden());
+    const bool hidden = panel->isHidden();
+    ui->leftHide_btn->setIcon(
+        QIcon(ThemeIconPath + (hidden ? QStringLiteral("cc_arrow_right.svg") : QStringLiteral("cc_arrow_left.svg"))));
+    if (!hidden)
+        applySplitterSizes();
+    setFlowEnableOnViews(ui->leftMenu_wid->isHidden());
+}
+
+void MainWindow2::on_rightHide_btn_clicked()
+{
+    QWidget *panel = ui->splitter->widget(2);
+    panel->setVisible(panel->isHidden());
+    const bool hidden = panel->isHidden();
+    ui->rightHide_btn->setIcon(
+        QIcon(ThemeIconPath + (hidden ? QStringLiteral("cc_arrow_left.svg") : QStringLiteral("cc_arrow_right.svg"))));
+    if (!hidden)
+        applySplitterSizes();
+    setFlowEnableOnViews(ui->leftMenu_wid->isHidden());
+}
+
+void MainWindow2::on_splitter_splitterMoved(int pos, int index)
+{
+    if (index == 1)
+        m_leftPanelWidth = pos;
+    else if (index == 2)
+        m_rightPanelWidth = width() - pos;
+    setFlowEnableOnViews(ui->leftMenu_wid->width() < 20);
+}
+
+void MainWindow2::resizeEvent(QResizeEvent *event)
+{
+    if (ui)
+        applySplitterSizes();
+    QMainWindow::resizeEvent(event);
+}
+
+void MainWindow2::on_fullScreen_btn_toggled(bool checked)
+{
+    if (!qobject_cast<VideoWidget *>(ui->video_tabWidget->currentWidget()))
+        return;
+    FramelessHelper::instance()->setMovable(!checked);
+    FramelessHelper::instance()->setResizable(!checked);
+    // The view's own full-screen state arrives with the full view.
+    if (checked) {
+        m_normalGeometry = geometry();
+        const QScreen *s = screen();
+        if (s)
+            setGeometry(s->geometry().adjusted(0, 0, 1, 1));
+    } else {
+        applySplitterSizes();
+        setSideButtonIcons(false, false);
+        setGeometry(m_normalGeometry);
+    }
+    for (QWidget *w : {static_cast<QWidget *>(ui->titleBar), ui->leftMenu_wid, ui->topMenu_wid,
+                       ui->bottomLeftMenu_wid, static_cast<QWidget *>(ui->video_tabWidget->tabBar()), ui->widget_3,
+                       static_cast<QWidget *>(ui->stackedWidget), ui->thumbnailSidebar_widget,
+                       static_cast<QWidget *>(ui->leftHide_btn), static_cast<QWidget *>(ui->rightHide_btn)})
+        w->setVisible(!checked);
+}
+
+void MainWindow2::onShowRestartDialog()
+{
+    QMessageBox box(QMessageBox::Question, tr("id_notice_title"), tr("id_resart_to_take_effect"),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::NoButton);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(RestartExitCode);
+}
+
+void MainWindow2::onTitleBarCloseRequested()
+{
+    QVariant stored;
+    SettingIni::instance()->getBaseProperty(BaseProperty::MinimizeTray, stored);
+    bool minimize = false;
+    if (m_closeAppDialog.isRememberChecked()) {
+        minimize = stored.toBool();
+    } else {
+        m_closeAppDialog.setMinimizeSelected(stored.toBool());
+        if (m_closeAppDialog.exec() == 0)
+            return;
+        minimize = m_closeAppDialog.chosenAction() == 1;
+    }
+    if (minimize) {
+        // Without a tray there is no way back from a hidden window.
+        if (m_closeAppDialog.isTrayAvailable()) {
+            m_closeAppDialog.showTrayMessage(tr("id_minimize_to_tray_dialog"));
+            hide();
+        } else {
+            showMinimized();
+        }
+        return;
+    }
+    m_closeOthersMode = false;
+    if (closeTabs() == 1)
+        close();
+}
+
+void MainWindow2::onIconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason != QSystemTrayIcon::DoubleClick && reason != QSystemTrayIcon::Trigger)
+        return;
+    if (isHidden())
+        show();
+    else if (isMinimized())
+        showNormal();
+}
+
+void MainWindow2::onMenuTriggered(MenuTriggeredState state)
+{
+    if (state == ShowMainInterface)
+        onIconActivated(QSystemTrayIcon::Trigger);
+    else if (state == QuitApplication)
+        close();
+}
+
+void MainWindow2::slotLanguageChange(int language)
+{
+    Q_UNUSED(language)
+    retranslateUi();
+    applyTranslatedTexts();
+    ui->devicePage_widget->retranslateTexts();
+    ui->capturePage_widget->updateTranslations();
+    ui->mesurePage_widget->updateTranslations();
+    ui->labelPage_widget->updateTranslations();
+    ui->reportPage_widget->updateTranslations();
+    if (m_burstModeSettings)
+        m_burstModeSettings->retranslateTexts();
+    if (m_photoSettings)
+        m_photoSettings->retranslateTexts();
+    if (m_recordSettings)
+        m_recordSettings->retranslateTexts();
+    if (m_basicSettings)
+        m_basicSettings->retranslateTexts();
+    m_closeAppDialog.retranslateTexts();
+}
+
+void MainWindow2::closeModalWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->windowModality() != Qt::NonModal && w->isVisible())
+            w->close();
+    ui->video_tabWidget->setCurrentIndex(0);
+}
+
+bool MainWindow2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        QVariant value;
+        SettingIni::instance()->getShortcutProperty(ShortcutProperty(6), value);
+        const QString text = value.isValid() ? value.toString()
+                                             : SettingIni::defaultShortcut(ShortcutProperty(6));
+        const QKeySequence sequence(text);
+        const QKeySequence pressed(int(key->modifiers()) | key->key());
+        if (!sequence.isEmpty() && sequence.matches(pressed) == QKeySequence::ExactMatch) {
+            closeModalWindows();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

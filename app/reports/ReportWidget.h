@@ -1,0 +1,33 @@
+// ReportWidget: the report page of the main window (object name
+// "reportPage_widget"). This is the page's interface towards the main
+// window; templates and export arrive with the report page itself.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class MainWindow2;
+
+class ReportWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ReportWidget(QWidget *parent = nullptr);
+
+    // Keeps the main window whose tabs the page reports on.
+    void setMainWindow(MainWindow2 *window);
+    MainWindow2 *mainWindow() const;
+    void updateTranslations();
+    // The tab text (without a trailing "*") becomes the report's source name.
+    void setCurrentTabName(const QString &text);
+    QString currentTabName() const { return m_currentTabName; }
+
+public Q_SLOTS:
+    void on_refresh_btn_clicked();
+
+private:
+    QPointer<MainWindow2> m_mainWindow;
+    QString m_currentTabName;
+};

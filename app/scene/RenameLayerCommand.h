@@ -1,0 +1,30 @@
+// RenameLayerCommand: a layer's new name in the result table, the scene and
+// the statistics selection, as an undo step.
+#pragma once
+
+#include <QString>
+#include <QUndoCommand>
+
+class MainScene;
+class QWidget;
+class VideoWidget;
+
+class RenameLayerCommand : public QUndoCommand
+{
+public:
+    RenameLayerCommand(const QString &oldName, const QString &newName, MainScene *scene, QWidget *widget,
+                       QUndoCommand *parent = nullptr);
+    ~RenameLayerCommand() override;
+
+    void undo() override;
+    void redo() override;
+
+private:
+    void rename(int row, const QString &from, const QString &to);
+
+    VideoWidget *m_widget;
+    QString m_newName;
+    QString m_oldName;
+    int m_row;
+    MainScene *m_scene;
+};
