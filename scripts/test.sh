@@ -63,7 +63,7 @@ if [ "${1:-}" = "--tsan" ]; then
     Smart_test_picture_stitch Smart_test_focus_fusion_methods Smart_test_static_focus_fusion
     Smart_test_live_focus_fusion
   )
-  configure_sanitized "$build" thread
+  configure_sanitized "$build" thread -DORVANT_OPENMP=OFF
   cmake --build "$build" -j"$jobs" --target orvant_core "${tests[@]}"
   # Qt, OpenCV, libgomp, Mesa and the other system libraries are not
   # instrumented: only reports wholly inside them are suppressed (each entry

@@ -137,12 +137,27 @@ void VideoPlayWidget::initPlayer()
 
     // Threads are deleted by the teardown once joined, never by deleteLater,
     // so that no object outlives the check of its thread.
-    connect(m_videoSync, &FFmpegSync::signalSendVideoPosition, this,
-            [this](double position) { onSendVideoPosition(qlonglong(position)); });
+    // Pictures and positions of a player this widget stopped or replaced are
+    // not shown; those a player sent before reaching the end by itself are.
+    const quint64 player = ++m_player;
+    connect(m_videoSync, &FFmpegSync::signalSendVideoPosition, this, [this, player](double position) {
+        if (isCurrentPlayer(player) && !m_playerStopped)
+            onSendVideoPosition(qlonglong(position));
+    });
     connect(this, &VideoPlayWidget::signalVideoPlay, m_worker, &VideoPlayWork::onVideoPlay);
-    connect(m_worker, &VideoPlayWork::signalSendVideoFrame, this, &VideoPlayWidget::onSendVideoFrame);
-    connect(m_worker, &VideoPlayWork::signalSendVideoDuration, this, &VideoPlayWidget::onSendVideoDuration);
-    connect(m_worker, &VideoPlayWork::signalSendVideoPlayFinsh, this, &VideoPlayWidget::onSendVideoPlayFinsh);
+    connect(m_worker, &VideoPlayWork::signalSendVideoFrame, this, [this, player](const VideoFrame &frame) {
+        if (isCurrentPlayer(player) && !m_playerStopped)
+            onSendVideoFrame(frame);
+    });
+    connect(m_worker, &VideoPlayWork::signalSendVideoDuration, this, [this, player](qlonglong duration) {
+        if (isCurrentPlayer(player))
+            onSendVideoDuration(duration);
+    });
+    // A late end notice of a player already torn down changes nothing.
+    connect(m_worker, &VideoPlayWork::signalSendVideoPlayFinsh, this, [this, player] {
+        if (isCurrentPlayer(player))
+            onSendVideoPlayFinsh();
+    });
     connect(m_worker, &VideoPlayWork::signalVideoSync, m_videoSync, &FFmpegSync::onVideoSync);
     connect(m_worker, &VideoPlayWork::signalaudioSync, m_audioSync, &FFmpegSync::onVideoSync);
     connect(this, &VideoPlayWidget::signalSetPosition, m_worker, &VideoPlayWork::onStartTimer);
@@ -206,10 +221,8 @@ void VideoPlayWidget::stop()
 
 void VideoPlayWidget::onSendVideoPlayFinsh()
 {
-    // A late notice of a player already torn down changes nothing.
-    if (sender() && sender() != m_worker)
-        return;
     stop();
+    ++m_player;
     m_positionSlider->setValue(0);
     m_positionSlider->setEnabled(false);
     m_elapsedLabel->setText(QStringLiteral("00:00"));
@@ -230,10 +243,6 @@ void VideoPlayWidget::onSendVideoPlayFinsh()
 
 void VideoPlayWidget::onSendVideoFrame(VideoFrame frame)
 {
-    // Pictures still on their way from a player this widget stopped or
-    // replaced are not shown; those a player sent before reaching the end are.
-    if (sender() && (sender() != m_worker || !m_worker || m_playerStopped))
-        return;
     const int previousWidth = m_currentFrame.width();
     m_currentFrame = frame;
     relayoutRegions(frame);

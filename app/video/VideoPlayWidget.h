@@ -61,6 +61,9 @@ private:
     void initPlayer();
     void updateButtons();
     void joinThread(QThread *&thread, int waitMs, const char *terminateWarning);
+    // Whether a notice queued by the given player (see m_player) still
+    // concerns the player this widget runs.
+    bool isCurrentPlayer(quint64 player) const { return player == m_player && m_worker; }
 
     QThread *m_workThread = nullptr;
     QThread *m_videoSyncThread = nullptr;
@@ -89,4 +92,11 @@ private:
     // on their way are not shown. A player that reached the end by itself
     // still has its last pictures shown.
     bool m_playerStopped = false;
+    // Number of the player built last, raised again when it is torn down.
+    // Each connection from a player carries the number it was built with, so
+    // notices still queued from a torn-down player are told apart from the
+    // current one's. sender() cannot do that: for a queued call whose worker
+    // was deleted it is null, as for a direct call, and a new worker may have
+    // the old one's address.
+    quint64 m_player = 0;
 };

@@ -1,7 +1,7 @@
 // The video player tab under Xvfb: control bar and tool tips, time texts,
 // mute and volume (stored at destruction), seeking without a file, a file
-// played to its end, play after the end, and signalVideoStarted once per
-// file.
+// played to its end, play after the end, signalVideoStarted once per file,
+// and notices still queued from a player already torn down.
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -11,10 +11,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <thread>
+
 #include "MediaTestSupport.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/XSlider.h"
+#include "video/I420Buffer.h"
 #include "video/VideoPlayWork.h"
 #include "video/VideoPlayWidget.h"
 
@@ -33,6 +36,7 @@ private Q_SLOTS:
     void sliderWithoutFile();
     void playsToTheEndAndAgain();
     void picturesSentBeforeTheEndAreShown();
+    void noticesOfATornDownPlayerAreDropped();
 
 private:
     template <class T>
@@ -237,6 +241,32 @@ void VideoPlayerWidgetTest::picturesSentBeforeTheEndAreShown()
     QVERIFY(player.worker()->isFinished());
     QTRY_VERIFY_WITH_TIMEOUT(!player.worker(), 30000);
     QCOMPARE(started.count(), 1);
+}
+
+// The end notice (worker thread) can overtake a last picture (pacing thread),
+// so pictures may arrive after their player was torn down and its worker
+// deleted: they are not shown and start nothing.
+void VideoPlayerWidgetTest::noticesOfATornDownPlayerAreDropped()
+{
+    VideoPlayWidget player;
+    player.resize(480, 360);
+    player.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&player));
+    QSignalSpy started(&player, &VideoPlayWidget::signalVideoStarted);
+    QVERIFY(player.openVideo(m_dir.filePath("clip.mp4")));
+    VideoPlayWork *worker = player.worker();
+    QVERIFY(worker);
+    // No event is handled from here on until both notices below are queued.
+    child<QPushButton>(player, "stopBtn")->click();
+    std::thread([worker] {
+        Q_EMIT worker->signalSendVideoPlayFinsh();
+        Q_EMIT worker->signalSendVideoFrame(VideoFrame(I420Buffer::Create(64, 48), 0));
+    }).join();
+    QTRY_VERIFY_WITH_TIMEOUT(!player.worker(), 30000);
+    QCoreApplication::sendPostedEvents(&player, QEvent::MetaCall);
+    QCOMPARE(started.count(), 0);
+    QVERIFY(player.grabImage().isNull());
+    QCOMPARE(child<QLabel>(player, "elapsedLabel")->text(), QString("00:00"));
 }
 
 QTEST_MAIN(VideoPlayerWidgetTest)

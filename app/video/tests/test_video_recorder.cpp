@@ -539,11 +539,15 @@ void VideoRecorderTest::recorderOnItsThread()
     QThread thread;
     thread.start();
     recorder->moveToThread(&thread);
-    QSignalSpy started(recorder, &VideoRecorder::recordingStarted);
+    // Counted in this thread: a QSignalSpy would append in the recorder's
+    // thread while this one reads it.
+    int started = 0;
+    QObject here;
+    connect(recorder, &VideoRecorder::recordingStarted, &here, [&started] { ++started; });
     recorder->setFilePath(file);
     recorder->initEncoder(codecInfo(320, 240));
     QMetaObject::invokeMethod(recorder, "start", Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(started, 1, 30000);
     for (int i = 0; i < 10; ++i) {
         const VideoFrame frame = makeTestFrame(320, 240, i, 1700000000000000LL + i * 16700);
         QMetaObject::invokeMethod(recorder, "encodeFrame", Qt::BlockingQueuedConnection, Q_ARG(VideoFrame, frame));
