@@ -41,12 +41,16 @@ double signedDistance(const EdgeLine &line, const QPointF &p)
     return (line.a * p.x() + line.b * p.y() + line.c) / std::hypot(line.a, line.b);
 }
 
-// Angle of a direction folded into [0, π].
+// Angle of a direction folded into [0, π). π itself is folded to 0 too:
+// otherwise a horizontal segment would get 0 or π depending on which way it
+// was traced, and two pieces of one horizontal edge would never merge.
 double foldedAngle(const QPointF &direction)
 {
     double theta = std::atan2(direction.y(), direction.x());
     if (theta < 0)
         theta += kPi;
+    if (theta >= kPi)
+        theta -= kPi;
     return theta;
 }
 
