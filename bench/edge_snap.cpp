@@ -362,14 +362,17 @@ std::vector<Case> makeCases()
             return std::max(worstOnEdge(bar.side(0), p.mid(0, 2)), worstOnEdge(bar.side(1), p.mid(2, 2)));
         }});
 
-    // Mode 3, Line: a dragged rectangle over part of the bar; either side
-    // counts, the nearer one is measured.
+    // Mode 3, Line: a rectangle dragged across the bar, from 4 pixels
+    // outside one side to 4 pixels outside the other, 60 pixels along it;
+    // either side counts, the nearer one is measured.
     cases.push_back(Case{
         "mode 3 Line (found in a rectangle)",
         [](const Bar &bar, int, std::mt19937 &rng) {
             std::uniform_real_distribution<double> t(-120, 60);
             const double t0 = t(rng);
-            const QPointF a = bar.centre + bar.d * t0, b = bar.centre + bar.d * (t0 + 60);
+            const QPointF n(-bar.d.y(), bar.d.x());
+            const QPointF a = bar.centre + bar.d * t0 + n * (bar.halfWidth + 4);
+            const QPointF b = bar.centre + bar.d * (t0 + 60) - n * (bar.halfWidth + 4);
             EdgeDetectInfo info;
             info.mode = RegionShape;
             info.shapeType = 4;
