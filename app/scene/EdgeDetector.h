@@ -1,0 +1,207 @@
+// EdgeDetector: edge snapping. Takes an edge-snapping request (the points of a
+// shape, its kind and the snapping mode) and the image a view shows, and moves
+// the points onto edges of that image, or finds whole shapes in a region.
+// Each VideoWidget owns one; its only state is the parameter block, which the
+// view feeds from the "edge_detect" settings. Used on the GUI thread only.
+//
+// The implementation is split by concern: EdgeDetector.cpp (parameters,
+// setters, entry and dispatch), EdgeDetectorLines.cpp (line records and
+// segment merging), EdgeDetectorContours.cpp (contour extraction, sampling
+// loop, line contours and right angles), EdgeDetectorSnap.cpp (point
+// snapping), EdgeDetectorFit.cpp (straight-line fitting and the region line
+// search). OpenCV stays out of this header: images are passed as cv::Mat
+// references, contours as vectors of cv::Point, both only declared here.
+#pragma once
+
+#include <QPoint>
+#include <QPointF>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "scene/EdgeDetectInfo.h"
+
+class QImage;
+
+namespace cv {
+class Mat;
+template <typename T> class Point_;
+typedef Point_<int> Point2i;
+typedef Point2i Point;
+} // namespace cv
+
+// The detector's tuning values. The view's settings reach them through the
+// EdgeDetector setters; every procedure reads them.
+struct EdgeDetectParams
+{
+    EdgeDetectParams();
+
+    double m_border;          // search border (pixels): snapping region, box margin, region margin
+    double m_bandWidth;       // half-width of the band around circles, arcs and ellipses
+    int m_concentricCentre;   // 1: concentric circles take the centre of the second circle's fit
+    double m_pointScale;      // points are multiplied by it before detection, divided after
+    double m_disThr;          // minimum interval of the line tracer
+    bool m_meanShiftFilter;   // the line tracer smooths the image first
+    bool m_enableColor;       // the line tracer follows the reference colour
+    int m_colorSearchRadius;  // half size of the colour search window
+    double m_deltaE;          // colour-difference limit (Lab units)
+    std::array<std::uint8_t, 3> m_refLab; // reference colour, 8-bit L, a, b
+    bool m_lineSpotByEdge;    // line-spot method 1 ("Edge")
+    double m_meanShiftSpatial;
+    double m_meanShiftColor;
+};
+
+// A straight line a·x + b·y + c = 0 through its two end points, with the
+// bookkeeping the segment-merging steps need.
+struct EdgeLine
+{
+    double a = 0.0;
+    double b = 0.0;
+    double c = 0.0;
+    QPointF p1;
+    QPointF p2;
+    QPointF direction;   // unit direction, (0, 0) for a degenerate record
+    double length = 0.0;
+    int index = 0;       // position in the list it came from
+    int pairEnd = -1;    // end (0 or 1) chosen when joining, -1 for none
+    int mergeCount = 0;  // pieces joined onto it
+    double value = 0.0;  // free for the caller
+};
+
+// A rectangle candidate of the rectangle search, ordered by rectCandidateLess.
+struct RectCandidate
+{
+    double support = 0.0;
+    float width = 0.0f;
+    float height = 0.0f;
+    double error = 0.0;
+};
+
+class EdgeDetector
+{
+public:
+    // A detected segment: x1, y1, x2, y2.
+    using Segment = std::array<double, 4>;
+    // A line a·x + b·y + c = 0 (not necessarily normalised).
+    using LineEquation = std::array<double, 3>;
+    using Contour = std::vector<cv::Point>;
+    using ContourList = std::vector<Contour>;
+
+    // A line-spot candidate and its three orders (general line: x then y;
+    // horizontal line: x; vertical line: y).
+    struct PointParam
+    {
+        double x = 0.0;
+        double y = 0.0;
+        double colorDiff = 0.0;
+        float weight = 0.0f;
+    };
+    using PointParamLess = std::function<bool(const PointParam &, const PointParam &)>;
+    static const PointParamLess lessByX;
+    static const PointParamLess lessByXThenY;
+    static const PointParamLess lessByY;
+
+    EdgeDetector() = default;
+
+    const EdgeDetectParams &params() const { return m_params; }
+
+    // Setters for the view; each writes a trace line to the program log.
+    void setBorder(double border, double bandWidth);
+    void setDisThr(double value);
+    void setEnableColor(bool enable);
+    void setDeltaERank(int rank);
+    void setRefColor(int red, int green, int blue);
+    void setLineSpotMethod(int method);
+
+    // Runs one request on the shown image. scale is the view's display scale
+    // (screen pixels per image pixel); the border settings are in screen
+    // pixels and are divided by it for this call only. A failed detection
+    // gives the request back unchanged. The result is written to result and
+    // also returned.
+    EdgeDetectInfo detect(EdgeDetectInfo &result, const QImage &image, const EdgeDetectInfo &request,
+                          double scale);
+    // Picks the procedure by mode and shape kind. image: BGR. 0 on success;
+    // otherwise out equals in.
+    int detectByShape(const cv::Mat &image, const EdgeDetectInfo &in, EdgeDetectInfo &out);
+
+    // Clamps a region (origin x, y; size width, height) to an image of
+    // cols × rows; the size never becomes negative.
+    static void clampRegion(int &x, int &y, int &width, int &height, int cols, int rows);
+
+    // ---- Line records and segment merging ----
+    static EdgeLine makeLineRecord(const QPointF &p1, const QPointF &p2);
+    // Crossing of two lines (stored in single precision) and how far the
+    // farther line is from reaching it with its nearer end. Parallel lines
+    // have no crossing: a warning is logged, crossing is (0, 0) and the
+    // result is infinite, so no caller takes that pair as the nearest.
+    static double crossPoint(const EdgeLine &lineA, const EdgeLine &lineB, QPointF &crossing);
+    static bool joinCollinear(EdgeLine &lineA, EdgeLine &lineB);
+    static bool isDistinctParallel(const std::vector<EdgeLine> &lines, int i, int j);
+    static bool isRectangleOfLines(std::vector<EdgeLine> &lines, int i, int j, int k, int l);
+    static void mergeOverlapping(std::vector<EdgeLine> &lines);
+    static void mergeSegments(const std::vector<Segment> &segments, std::vector<EdgeLine> &result,
+                              double spatialRatio, double angleToleranceDeg);
+    static bool mergeLinePair(const EdgeLine &line1, const EdgeLine &line2, double spatialRatio,
+                              double angleTolerance, EdgeLine &merged);
+    static bool rectCandidateLess(const RectCandidate &a, const RectCandidate &b);
+    // Drops segments shorter than 5 pixels and joins nearly collinear
+    // pieces; the result is longest first.
+    static void chainSegments(const std::vector<Segment> &segments, std::vector<Segment> &merged);
+
+    // ---- Contours and the sampling loop shared by the contour searches ----
+    // The 8-connected groups of set pixels of an 8-bit mask with at least
+    // minSize points each, in scan order.
+    static void extractContours(const cv::Mat &mask, ContourList &contours, int minSize);
+    // The sampling loop's new iteration bound after an improvement to
+    // `inliers` of `count` points with `sampleSize` points a sample. A value
+    // that is not finite or above the current bound leaves it unchanged.
+    static int samplingBound(int bound, int inliers, int count, int sampleSize);
+    // Intersection of two lines; false (with the warning "error, no cross
+    // point...") for parallel lines, crossing then (0, 0).
+    static bool intersectLines(const LineEquation &l1, const LineEquation &l2, QPointF &crossing);
+    // Foot of the perpendicular from p on the line.
+    static QPointF footOnLine(const LineEquation &line, const QPointF &p);
+
+    // ---- Line contours and right angles ----
+    static void lineBandMask(const cv::Mat &edges, const cv::Mat &gradX, const cv::Mat &gradY,
+                             const QPointF &direction, const LineEquation &line, cv::Mat &mask, int w);
+    static double ransacLine(Contour &contour, LineEquation &line, ContourList &pieces, double expectedLength);
+    // Moves p0 and p1 (region coordinates) onto the straight edge found in a
+    // band of half-width w around them; unchanged when none is found.
+    static void findLineContours(const cv::Mat &image, QPointF &p0, QPointF &p1, int w);
+    static void findLines(const cv::Mat &edges, const cv::Mat &gradX, const cv::Mat &gradY,
+                          const QPointF &direction, const QPoint &offset, std::vector<LineEquation> &lines);
+    // corners: four points in drawing order, replaced by the corners found
+    // (shifted by one place) when the result is true.
+    static bool findRightAngle(const cv::Mat &image, QVector<QPointF> &corners, int w);
+
+    // ---- Point snapping (regions are deep copies around the point) ----
+    QPointF snapPointToEdge(QPointF &result, const cv::Mat &region, const QPoint &origin, const QPointF &point);
+    int snapPointOnLine(const cv::Mat &region, const QPoint &origin, double a, double b, double c,
+                        QPointF &point);
+
+    // ---- Straight-line fitting (points in image coordinates) ----
+    // Corners end-left, end-right, start-right, start-left of the segment's
+    // rectangle widened by margin on all sides; untouched when p1 == p2.
+    static void segmentBox(const QPointF &p1, const QPointF &p2, QPointF corners[4], double margin);
+    int fitLineByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int fitHLineByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int fitFourAngByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int fitFourPointParLineByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int fitFourPointVerLineByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int findLineInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points, int &count,
+                         int maxCount);
+
+    // ---- Arc and circle contour search ----
+    // (findArcs, findCircle, ransacArc, ransacCircle; LSFitCircle beside it)
+
+private:
+    int snapPoint(const cv::Mat &image, const EdgeDetectInfo &in, QVector<QPointF> &points, QPointF &last);
+    int fitShape(const cv::Mat &image, const EdgeDetectInfo &in, QVector<QPointF> &points);
+    int findInRegion(const cv::Mat &image, const EdgeDetectInfo &in, QVector<QPointF> &points, int &count);
+
+    EdgeDetectParams m_params;
+};
