@@ -464,6 +464,8 @@ int EdgeDetector::fitShape(const cv::Mat &image, const EdgeDetectInfo &in, QVect
 
 int EdgeDetector::findInRegion(const cv::Mat &image, const EdgeDetectInfo &in, QVector<QPointF> &points, int &count)
 {
+    if (points.size() < 2)
+        return -1;
     const int b = int(m_params.m_border);
     const QPointF &p0 = points[0];
     const QPointF &p1 = points[1];

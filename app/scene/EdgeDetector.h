@@ -162,6 +162,8 @@ public:
     // Intersection of two lines; false (with the warning "error, no cross
     // point...") for parallel lines, crossing then (0, 0).
     static bool intersectLines(const LineEquation &l1, const LineEquation &l2, QPointF &crossing);
+    // Foot of the perpendicular from p on the line.
+    static QPointF footOnLine(const LineEquation &line, const QPointF &p);
 
     // ---- Line contours and right angles ----
     static void lineBandMask(const cv::Mat &edges, const cv::Mat &gradX, const cv::Mat &gradY,

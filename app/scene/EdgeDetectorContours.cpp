@@ -32,14 +32,6 @@ double distanceTo(const LineEquation &l, const QPointF &p)
     return std::fabs(l[0] * p.x() + l[1] * p.y() + l[2]) / std::sqrt(l[0] * l[0] + l[1] * l[1]);
 }
 
-// Foot of p on the line.
-QPointF footOn(const LineEquation &l, const QPointF &p)
-{
-    const double a = l[0], b = l[1], c = l[2];
-    const double n = a * a + b * b;
-    return QPointF((b * b * p.x() - a * b * p.y() - a * c) / n, (a * a * p.y() - a * b * p.x() - b * c) / n);
-}
-
 // The line of a fitted piece, through its point and five units along it.
 LineEquation fittedLine(const EdgeDetector::Contour &piece)
 {
@@ -112,6 +104,13 @@ void EdgeDetector::extractContours(const cv::Mat &mask, ContourList &contours, i
                 contours.push_back(std::move(group));
         }
     }
+}
+
+QPointF EdgeDetector::footOnLine(const LineEquation &line, const QPointF &p)
+{
+    const double a = line[0], b = line[1], c = line[2];
+    const double n = a * a + b * b;
+    return QPointF((b * b * p.x() - a * b * p.y() - a * c) / n, (a * a * p.y() - a * b * p.x() - b * c) / n);
 }
 
 int EdgeDetector::samplingBound(int bound, int inliers, int count, int sampleSize)
@@ -258,8 +257,8 @@ void EdgeDetector::findLineContours(const cv::Mat &image, QPointF &p0, QPointF &
         if (!found)
             continue;
         const LineEquation winner{double(float(best[0])), double(float(best[1])), double(float(best[2]))};
-        p0 = footOn(winner, p0);
-        p1 = footOn(winner, p1);
+        p0 = footOnLine(winner, p0);
+        p1 = footOnLine(winner, p1);
         return;
     }
 }

@@ -20,13 +20,6 @@ int roundAway(double v)
     return int(std::lround(v));
 }
 
-// Projection of p onto the line a·x + b·y + c = 0.
-QPointF project(double a, double b, double c, const QPointF &p)
-{
-    const double n = a * a + b * b;
-    return QPointF((b * b * p.x() - a * b * p.y() - a * c) / n, (a * a * p.y() - a * b * p.x() - b * c) / n);
-}
-
 } // namespace
 
 void EdgeDetector::segmentBox(const QPointF &p1, const QPointF &p2, QPointF corners[4], double margin)
@@ -127,8 +120,8 @@ int fitLinePair(EdgeDetector &detector, const cv::Mat &image, QVector<QPointF> &
         points = {first[0], first[1], second[0], second[1]};
         return 0;
     }
-    const double c = -(a * m.x() + b * m.y());
-    points = {first[0], first[1], project(a, b, c, second[0]), project(a, b, c, second[1])};
+    const EdgeDetector::LineEquation line{a, b, -(a * m.x() + b * m.y())};
+    points = {first[0], first[1], EdgeDetector::footOnLine(line, second[0]), EdgeDetector::footOnLine(line, second[1])};
     return 0;
 }
 

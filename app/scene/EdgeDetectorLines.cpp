@@ -3,6 +3,7 @@
 // merging of overlapping lines, the perceptual merging of a segment set with
 // its length-adaptive angle tolerance, and the chaining of short segments.
 #include "scene/EdgeDetector.h"
+#include "scene/GeometryHelpers.h"
 
 #include <QDebug>
 
@@ -13,11 +14,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-double dist(const QPointF &a, const QPointF &b)
-{
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
 
 double dot(const QPointF &a, const QPointF &b)
 {
@@ -41,12 +37,16 @@ double signedDistance(const EdgeLine &line, const QPointF &p)
     return (line.a * p.x() + line.b * p.y() + line.c) / std::hypot(line.a, line.b);
 }
 
-// Angle of a direction folded into [0, π].
+// Angle of a direction folded into [0, π). π itself is folded to 0 too:
+// otherwise a horizontal segment would get 0 or π depending on which way it
+// was traced, and two pieces of one horizontal edge would never merge.
 double foldedAngle(const QPointF &direction)
 {
     double theta = std::atan2(direction.y(), direction.x());
     if (theta < 0)
         theta += kPi;
+    if (theta >= kPi)
+        theta -= kPi;
     return theta;
 }
 
@@ -60,7 +60,7 @@ QPointF midpoint(const EdgeLine &line)
 EdgeLine EdgeDetector::makeLineRecord(const QPointF &p1, const QPointF &p2)
 {
     EdgeLine line;
-    const double len = dist(p1, p2);
+    const double len = pointDistance(p1, p2);
     line.a = p2.y() - p1.y();
     line.b = p1.x() - p2.x();
     line.c = p2.x() * p1.y() - p1.x() * p2.y();
@@ -99,8 +99,8 @@ double EdgeDetector::crossPoint(const EdgeLine &lineA, const EdgeLine &lineB, QP
     const float x = float((lineB.c * lineA.b - lineA.c * lineB.b) / det);
     const float y = float((lineA.c * lineB.a - lineB.c * lineA.a) / det);
     crossing = QPointF(x, y);
-    const double gapB = std::min(dist(lineB.p2, crossing), dist(lineB.p1, crossing));
-    const double gapA = std::min(dist(lineA.p2, crossing), dist(lineA.p1, crossing));
+    const double gapB = std::min(pointDistance(lineB.p2, crossing), pointDistance(lineB.p1, crossing));
+    const double gapA = std::min(pointDistance(lineA.p2, crossing), pointDistance(lineA.p1, crossing));
     return std::max(gapB, gapA);
 }
 
@@ -116,7 +116,7 @@ bool EdgeDetector::joinCollinear(EdgeLine &lineA, EdgeLine &lineB)
     int farI = -1, farJ = -1;
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 2; ++j) {
-            const double d = dist(endOf(lineA, i), endOf(lineB, j));
+            const double d = pointDistance(endOf(lineA, i), endOf(lineB, j));
             nearest = std::min(nearest, d);
             if (d > farthest) {
                 farthest = d;
@@ -136,7 +136,7 @@ bool EdgeDetector::joinCollinear(EdgeLine &lineA, EdgeLine &lineB)
 
     const QPointF p = endOf(lineA, lineA.pairEnd);
     const QPointF q = endOf(lineB, lineB.pairEnd);
-    const double span = dist(p, q);
+    const double span = pointDistance(p, q);
     const QPointF u = (p - q) / span;
     if (std::fabs(dot(u, lineA.direction)) < kCos2)
         return false;
@@ -203,7 +203,7 @@ void EdgeDetector::mergeOverlapping(std::vector<EdgeLine> &lines)
                 QPointF from, to;
                 for (int a = 0; a < 2; ++a) {
                     for (int b = 0; b < 2; ++b) {
-                        const double d = dist(endOf(li, a), endOf(lj, b));
+                        const double d = pointDistance(endOf(li, a), endOf(lj, b));
                         if (d > farthest) {
                             farthest = d;
                             from = endOf(li, a);
@@ -234,7 +234,7 @@ bool EdgeDetector::mergeLinePair(const EdgeLine &line1, const EdgeLine &line2, d
     int e1 = 0, e2 = 0;
     for (int a = 0; a < 2; ++a) {
         for (int b = 0; b < 2; ++b) {
-            const double dd = dist(endOf(l1, a), endOf(l2, b));
+            const double dd = pointDistance(endOf(l1, a), endOf(l2, b));
             if (dd < d) {
                 d = dd;
                 e1 = a;
@@ -260,7 +260,7 @@ bool EdgeDetector::mergeLinePair(const EdgeLine &line1, const EdgeLine &line2, d
     double farthest = 0.0;
     int best = 0;
     for (int k = 0; k < 4; ++k) {
-        const double dd = dist(pairs[k][0], pairs[k][1]);
+        const double dd = pointDistance(pairs[k][0], pairs[k][1]);
         if (dd > farthest) {
             farthest = dd;
             best = k;
@@ -287,7 +287,7 @@ void EdgeDetector::mergeSegments(const std::vector<Segment> &segments, std::vect
         line.c = seg[2] * seg[1] - seg[0] * seg[3];
         line.p1 = QPointF(seg[0], seg[1]);
         line.p2 = QPointF(seg[2], seg[3]);
-        line.length = dist(line.p1, line.p2);
+        line.length = pointDistance(line.p1, line.p2);
         if (line.length > 0)
             line.direction = (line.p1 - line.p2) / line.length;
         line.index = int(s);
@@ -353,7 +353,7 @@ void EdgeDetector::chainSegments(const std::vector<Segment> &segments, std::vect
         EdgeLine line;
         line.p1 = QPointF(seg[0], seg[1]);
         line.p2 = QPointF(seg[2], seg[3]);
-        line.length = dist(line.p1, line.p2);
+        line.length = pointDistance(line.p1, line.p2);
         if (line.length < 5.0)
             continue;
         line.direction = (line.p1 - line.p2) / line.length;

@@ -3,6 +3,7 @@
 // line segments found by OpenCV's line segment detector are chained and then
 // walked longest first.
 #include "scene/EdgeDetector.h"
+#include "scene/GeometryHelpers.h"
 
 #include <QDebug>
 
@@ -12,11 +13,6 @@
 #include <cmath>
 
 namespace {
-
-double dist(const QPointF &a, const QPointF &b)
-{
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
 
 // The chained segments of a BGR region; empty when the region holds none.
 std::vector<EdgeDetector::Segment> regionSegments(const cv::Mat &region)
@@ -61,7 +57,7 @@ QPointF EdgeDetector::snapPointToEdge(QPointF &result, const cv::Mat &region, co
     double bestScore = 0.0;
     for (const Segment &s : segments) {
         const QPointF p1(s[0], s[1]), p2(s[2], s[3]);
-        const double len = dist(p1, p2);
+        const double len = pointDistance(p1, p2);
         const double A = s[3] - s[1], B = s[0] - s[2], C = s[2] * s[1] - s[0] * s[3];
         const double norm = std::sqrt(A * A + B * B);
         const double d = std::fabs(A * q.x() + B * q.y() + C) / norm;
@@ -72,7 +68,7 @@ QPointF EdgeDetector::snapPointToEdge(QPointF &result, const cv::Mat &region, co
         const double len2 = len + 2.0;
         const double weight = len2 / w * 0.3;
         const double score = weight / (d / w + 1e-6);
-        if (len2 >= dist(foot, p1) && len2 >= dist(foot, p2) && weight > 0.08 && score > bestScore) {
+        if (len2 >= pointDistance(foot, p1) && len2 >= pointDistance(foot, p2) && weight > 0.08 && score > bestScore) {
             bestScore = score;
             best = foot;
             chosen = true;
@@ -82,7 +78,7 @@ QPointF EdgeDetector::snapPointToEdge(QPointF &result, const cv::Mat &region, co
         double bestDistance = 1e6;
         for (const Segment &s : segments) {
             const QPointF p1(s[0], s[1]), p2(s[2], s[3]);
-            const double d1 = dist(q, p1), d2 = dist(q, p2);
+            const double d1 = pointDistance(q, p1), d2 = pointDistance(q, p2);
             const QPointF end = d1 < d2 ? p1 : p2;
             const double d = std::min(d1, d2);
             if (d <= w && d < bestDistance) {
@@ -122,10 +118,10 @@ int EdgeDetector::snapPointOnLine(const cv::Mat &region, const QPoint &origin, d
         // Parallel lines have no crossing: that segment is no candidate.
         if (!intersectLines({s[3] - s[1], s[0] - s[2], s[2] * s[1] - s[0] * s[3]}, constraint, x))
             continue;
-        const double d = dist(q, x) + 1e-6;
+        const double d = pointDistance(q, x) + 1e-6;
         if (d > w)
             continue;
-        const double score = (dist(QPointF(s[0], s[1]), QPointF(s[2], s[3])) / 2.0) / d;
+        const double score = (pointDistance(QPointF(s[0], s[1]), QPointF(s[2], s[3])) / 2.0) / d;
         if (score > bestScore) {
             bestScore = score;
             best = x;
@@ -138,9 +134,9 @@ int EdgeDetector::snapPointOnLine(const cv::Mat &region, const QPoint &origin, d
             QPointF x;
             if (!intersectLines({s[3] - s[1], s[0] - s[2], s[2] * s[1] - s[0] * s[3]}, constraint, x))
                 continue;
-            if (dist(q, x) > w)
+            if (pointDistance(q, x) > w)
                 continue;
-            const double gap = std::min(dist(x, QPointF(s[0], s[1])), dist(x, QPointF(s[2], s[3])));
+            const double gap = std::min(pointDistance(x, QPointF(s[0], s[1])), pointDistance(x, QPointF(s[2], s[3])));
             if (gap < bestGap) {
                 bestGap = gap;
                 best = x;

@@ -1,0 +1,375 @@
+// Edge detector parameters and dispatch: the setters (values and log lines),
+// the requests detect() gives back untouched, the display scale applied for
+// one call only, the snapping rules of mode 1, the line refit of mode 2, the
+// region search of mode 3, and the kinds refused until their procedures
+// exist. Images are synthetic edges handed over as QImages.
+#include <QtTest>
+
+#include "foundation/Logger.h"
+#include "scene/EdgeDetector.h"
+#include "test_edge_images.h"
+
+#include <QImage>
+
+#include <spdlog/sinks/ringbuffer_sink.h>
+
+#include <cmath>
+
+using namespace edgetest;
+
+namespace {
+
+QStringList g_messages;
+
+void collect(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_messages.append(text);
+}
+
+QImage toQImage(const cv::Mat &bgr)
+{
+    cv::Mat rgb;
+    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+    return QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).copy();
+}
+
+EdgeDetectInfo request(int mode, int type, QVector<QPointF> points, QPointF last = QPointF(), bool full = false)
+{
+    EdgeDetectInfo info;
+    info.mode = EdgeDetectMode(mode);
+    info.shapeType = type;
+    info.points = points;
+    info.lastPoint = last;
+    info.fullPoint = full;
+    return info;
+}
+
+bool same(const EdgeDetectInfo &a, const EdgeDetectInfo &b)
+{
+    return a.points == b.points && a.shapeType == b.shapeType && a.shapeCount == b.shapeCount
+        && a.fullPoint == b.fullPoint && a.mode == b.mode && a.lastPoint == b.lastPoint;
+}
+
+// Line segment detector accuracy (see the snapping test) and Canny pixel
+// quantisation for refits.
+constexpr double kSnapBound = 0.5;
+constexpr double kFitBound = 0.75;
+
+const TrueLine kVertical{QPointF(100.4, 80.0), 90};
+const TrueLine kSlanted{QPointF(100.3, 80.7), 25};
+
+} // namespace
+
+class EdgeDetectorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        g_messages.clear();
+        qInstallMessageHandler(collect);
+    }
+    void cleanup() { qInstallMessageHandler(nullptr); }
+    void defaults();
+    void setters_data();
+    void setters();
+    void setterLogLines();
+    void refColour();
+    void requestsGivenBack_data();
+    void requestsGivenBack();
+    void scaleAppliesToOneCall();
+    void snapRules_data();
+    void snapRules();
+    void refitLine();
+    void regionLine();
+    void regionTooSmall();
+    void refusedKinds_data();
+    void refusedKinds();
+};
+
+void EdgeDetectorTest::defaults()
+{
+    const EdgeDetectParams p;
+    QCOMPARE(p.m_border, 10.0);
+    QCOMPARE(p.m_bandWidth, 10.0);
+    QCOMPARE(p.m_pointScale, 1.0);
+    QCOMPARE(p.m_disThr, 5.0);
+    QCOMPARE(p.m_deltaE, 25.0);
+    QVERIFY(p.m_lineSpotByEdge);
+    QVERIFY(!p.m_enableColor);
+    QVERIFY(p.m_meanShiftFilter);
+    QCOMPARE(p.m_colorSearchRadius, 5);
+}
+
+void EdgeDetectorTest::setters_data()
+{
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<double>("deltaE");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("byEdge");
+
+    QTest::newRow("grade 0") << 0 << 25.0 << 0 << false;
+    QTest::newRow("grade 1") << 1 << 15.0 << 1 << true;
+    QTest::newRow("grade 2") << 2 << 20.0 << 2 << false;
+    QTest::newRow("grade 3") << 3 << 25.0 << 1 << true;
+    QTest::newRow("grade 4") << 4 << 30.0 << -1 << false;
+    QTest::newRow("grade 5") << 5 << 35.0 << 1 << true;
+    QTest::newRow("grade 6") << 6 << 25.0 << 1 << true;
+}
+
+void EdgeDetectorTest::setters()
+{
+    QFETCH(int, rank);
+    QFETCH(double, deltaE);
+    QFETCH(int, method);
+    QFETCH(bool, byEdge);
+    EdgeDetector detector;
+    detector.setDeltaERank(rank);
+    detector.setLineSpotMethod(method);
+    QCOMPARE(detector.params().m_deltaE, deltaE);
+    QCOMPARE(detector.params().m_lineSpotByEdge, byEdge);
+}
+
+void EdgeDetectorTest::setterLogLines()
+{
+    auto logger = Logger::instance()->logger();
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+    logger->sinks().push_back(sink);
+    const auto level = logger->level();
+    logger->set_level(spdlog::level::trace);
+
+    EdgeDetector detector;
+    detector.setBorder(15, 15);
+    detector.setDisThr(10);
+    detector.setEnableColor(true);
+    detector.setDeltaERank(3);
+    detector.setLineSpotMethod(2);
+    detector.setRefColor(255, 0, 0);
+
+    logger->sinks().pop_back();
+    logger->set_level(level);
+    QStringList lines;
+    for (const auto &msg : sink->last_raw()) {
+        QCOMPARE(msg.level, spdlog::level::trace);
+        lines << QString::fromStdString(std::string(msg.payload.begin(), msg.payload.end()));
+    }
+    QCOMPARE(lines, (QStringList{"setBorder= 15", "setDisThr= 10", "setEnableColor= true", "setDeltaERank= 3",
+                                 "setLineSpotMethod= 2", "setRefColor= 255, 0, 0"}));
+    QCOMPARE(detector.params().m_border, 15.0);
+    QCOMPARE(detector.params().m_bandWidth, 15.0);
+    QCOMPARE(detector.params().m_disThr, 10.0);
+    QVERIFY(detector.params().m_enableColor);
+}
+
+void EdgeDetectorTest::refColour()
+{
+    // Pure red is stored as OpenCV's Lab bytes of the BGR pixel (0, 0, 255);
+    // components outside 0..255 are saturated first.
+    cv::Mat bgr(1, 1, CV_8UC3, cv::Scalar(0, 0, 255)), lab;
+    cv::cvtColor(bgr, lab, cv::COLOR_BGR2Lab);
+    const cv::Vec3b expected = lab.at<cv::Vec3b>(0, 0);
+    EdgeDetector detector;
+    detector.setRefColor(255, 0, 0);
+    QCOMPARE(detector.params().m_refLab, (std::array<std::uint8_t, 3>{expected[0], expected[1], expected[2]}));
+    EdgeDetector saturated;
+    saturated.setRefColor(300, -5, 0);
+    QCOMPARE(saturated.params().m_refLab, detector.params().m_refLab);
+    QVERIFY(expected[1] > 128); // red lies on the positive a side
+}
+
+void EdgeDetectorTest::requestsGivenBack_data()
+{
+    QTest::addColumn<EdgeDetectInfo>("info");
+    QTest::addColumn<bool>("nullImage");
+
+    const QVector<QPointF> one{QPointF(90, 80)};
+    QTest::newRow("mode 2, one point") << request(2, 4, one, QPointF(), true) << false;
+    QTest::newRow("mode 3, one point") << request(3, 4, one) << false;
+    QTest::newRow("mode 4, one point") << request(4, 4, one) << false;
+    QTest::newRow("mode 0") << request(0, 4, one, QPointF(95, 80)) << false;
+    QTest::newRow("mode 5") << request(5, 4, one, QPointF(95, 80)) << false;
+    QTest::newRow("no shape kind") << request(1, 53, one, QPointF(95, 80)) << false;
+    QTest::newRow("null image") << request(1, 4, one, QPointF(97, 80)) << true;
+}
+
+void EdgeDetectorTest::requestsGivenBack()
+{
+    QFETCH(EdgeDetectInfo, info);
+    QFETCH(bool, nullImage);
+    const QImage image = nullImage ? QImage() : toQImage(edgeImage(200, 160, kVertical));
+    EdgeDetector detector;
+    EdgeDetectInfo result;
+    const EdgeDetectInfo returned = detector.detect(result, image, info, 1.0);
+    QVERIFY(same(result, info));
+    QVERIFY(same(returned, info));
+}
+
+void EdgeDetectorTest::scaleAppliesToOneCall()
+{
+    // 8 image pixels from the edge: within a border of 10 at scale 1, out of
+    // reach at scale 2 (border 5 image pixels).
+    const QImage image = toQImage(edgeImage(200, 160, kSlanted));
+    const QPointF normal(-std::sin(25 * kPi / 180), std::cos(25 * kPi / 180));
+    const QPointF cursor = kSlanted.at(3) + normal * 8;
+    const EdgeDetectInfo info = request(1, 4, {}, cursor);
+    EdgeDetector detector;
+    detector.setDisThr(7);
+
+    EdgeDetectInfo zoomed;
+    detector.detect(zoomed, image, info, 2.0);
+    QCOMPARE(zoomed.lastPoint, cursor);
+    QCOMPARE(detector.params().m_border, 10.0);
+    QCOMPARE(detector.params().m_bandWidth, 10.0);
+    QCOMPARE(detector.params().m_disThr, 7.0);
+
+    EdgeDetectInfo plain;
+    detector.detect(plain, image, info, 1.0);
+    QVERIFY2(kSlanted.distance(plain.lastPoint) < kSnapBound, qPrintable(QString::number(kSlanted.distance(plain.lastPoint))));
+    QCOMPARE(plain.mode, SnapPoint);
+    QCOMPARE(plain.shapeType, 4);
+    QVERIFY(plain.points.isEmpty());
+}
+
+void EdgeDetectorTest::snapRules_data()
+{
+    QTest::addColumn<EdgeDetectInfo>("info");
+    QTest::addColumn<QString>("expect"); // "edge", "still", "refused"
+    QTest::addColumn<double>("fixedY");  // the y the point must keep, or NaN
+
+    const double none = std::nan("");
+    const QPointF near(104.0, 83.3); // 3.6 pixels right of the vertical edge
+    QTest::newRow("Line, free") << request(1, 4, {QPointF(100, 20)}, near) << "edge" << none;
+    QTest::newRow("HLine, kept on y = P0.y") << request(1, 6, {QPointF(60, 83.3)}, near) << "edge" << 83.3;
+    QTest::newRow("HLine, two fixed points") << request(1, 6, {QPointF(60, 83.3), QPointF(70, 83.3)}, near)
+                                             << "refused" << none;
+    QTest::newRow("Par, perpendicular to a vertical P0P1")
+        << request(1, 9, {QPointF(60, 40), QPointF(60, 120)}, near) << "edge" << 83.3;
+    // Perpendicular to a horizontal P0P1 is the vertical through the point,
+    // parallel to the edge: no crossing, the point stays, no failure.
+    QTest::newRow("Par, constraint parallel to the edge")
+        << request(1, 9, {QPointF(60, 83.3), QPointF(70, 83.3)}, near) << "still" << none;
+    QTest::newRow("Par, three fixed points")
+        << request(1, 9, {QPointF(60, 83.3), QPointF(70, 83.3), QPointF(80, 90)}, near) << "refused" << none;
+    QTest::newRow("FourPointParLine, parallel to P0P1")
+        << request(1, 10, {QPointF(50, 20), QPointF(80, 20), QPointF(80, 50)}, near) << "edge" << 83.3;
+    QTest::newRow("FourPointParLine, four fixed points")
+        << request(1, 10, {QPointF(50, 20), QPointF(80, 20), QPointF(80, 50), QPointF(50, 50)}, near) << "refused"
+        << none;
+    QTest::newRow("RadiusCir, centre not snapped") << request(1, 21, {}, near) << "still" << none;
+    QTest::newRow("RadiusCir, rim snapped") << request(1, 21, {QPointF(60, 83)}, near) << "edge" << none;
+    QTest::newRow("FourPointTCir, second centre") << request(1, 31, {QPointF(60, 83), QPointF(60, 95)}, near)
+                                                  << "still" << none;
+    QTest::newRow("AnyLine kind 8 is not snapped") << request(1, 8, {}, near) << "refused" << none;
+}
+
+void EdgeDetectorTest::snapRules()
+{
+    QFETCH(EdgeDetectInfo, info);
+    QFETCH(QString, expect);
+    QFETCH(double, fixedY);
+    const QImage image = toQImage(edgeImage(200, 160, kVertical));
+    EdgeDetector detector;
+    EdgeDetectInfo result;
+    detector.detect(result, image, info, 1.0);
+    QCOMPARE(result.points, info.points);
+    if (expect == "edge") {
+        QVERIFY2(kVertical.distance(result.lastPoint) < kSnapBound,
+                 qPrintable(QString("%1, %2").arg(result.lastPoint.x()).arg(result.lastPoint.y())));
+        if (!std::isnan(fixedY))
+            QVERIFY(std::fabs(result.lastPoint.y() - fixedY) < 1e-9);
+    } else {
+        QCOMPARE(result.lastPoint, info.lastPoint);
+    }
+    const bool failed = g_messages.filter("detect edge failed").size() == 1;
+    QCOMPARE(failed, expect == "refused");
+}
+
+void EdgeDetectorTest::refitLine()
+{
+    // A finished line drawn 3 pixels beside an edge: its end is snapped
+    // first, then the whole line is refitted onto the edge.
+    const QImage image = toQImage(edgeImage(200, 160, kSlanted, Look{60, 190, 0.8, 3}));
+    const QPointF normal(-std::sin(25 * kPi / 180), std::cos(25 * kPi / 180));
+    const EdgeDetectInfo info = request(2, 4, {kSlanted.at(-40) + normal * 3, kSlanted.at(35) - normal * 2}, {}, true);
+    EdgeDetector detector;
+    EdgeDetectInfo result;
+    detector.detect(result, image, info, 1.0);
+    QCOMPARE(result.points.size(), 2);
+    for (const QPointF &p : result.points)
+        QVERIFY2(kSlanted.distance(p) < kFitBound, qPrintable(QString::number(kSlanted.distance(p))));
+    QCOMPARE(result.mode, SnapShape);
+    QVERIFY(result.fullPoint);
+    QVERIFY(g_messages.filter("detect edge by point first, ret: 0").size() == 1);
+
+    EdgeDetectInfo again;
+    detector.detect(again, image, info, 1.0);
+    QCOMPARE(again.points, result.points);
+}
+
+void EdgeDetectorTest::regionLine()
+{
+    const QImage image = toQImage(edgeImage(200, 160, kSlanted, Look{60, 190, 1.0, 0}));
+    const EdgeDetectInfo info = request(3, 4, {QPointF(75, 55), QPointF(130, 100)});
+    EdgeDetector detector;
+    EdgeDetectInfo result;
+    detector.detect(result, image, info, 1.0);
+    QCOMPARE(result.shapeCount, 1);
+    QCOMPARE(result.points.size(), 2);
+    for (const QPointF &p : result.points)
+        QVERIFY2(kSlanted.distance(p) < kFitBound, qPrintable(QString::number(kSlanted.distance(p))));
+}
+
+void EdgeDetectorTest::regionTooSmall()
+{
+    // A rectangle beyond the image's corner: clamped to under 5 pixels.
+    const QImage image = toQImage(edgeImage(200, 160, kSlanted));
+    const EdgeDetectInfo info = request(3, 4, {QPointF(-40, -40), QPointF(-12, -30)});
+    EdgeDetector detector;
+    EdgeDetectInfo result;
+    detector.detect(result, image, info, 1.0);
+    QVERIFY(same(result, info));
+    QCOMPARE(g_messages.filter("Mode:").size(), 0);
+    QCOMPARE(g_messages.filter("detect edge failed, ret: -1").size(), 1);
+}
+
+void EdgeDetectorTest::refusedKinds_data()
+{
+    QTest::addColumn<EdgeDetectInfo>("info");
+
+    const QVector<QPointF> four{QPointF(60, 50), QPointF(120, 60), QPointF(130, 110), QPointF(70, 100)};
+    // Whole-shape fits whose procedures come with the other shape kinds.
+    for (int type : {7, 9, 12, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 40})
+        QTest::addRow("mode 2, whole kind %d", type) << request(2, type, four, {}, true);
+    // Parts of circle shapes.
+    for (int type : {27, 29, 30, 31, 32, 33, 48})
+        QTest::addRow("mode 2, part of kind %d", type) << request(2, type, four.mid(0, 3));
+    // Region searches of other kinds, and line tracing.
+    for (int type : {13, 16, 18, 20, 21, 22, 23, 24, 25, 26})
+        QTest::addRow("mode 3, kind %d", type) << request(3, type, four.mid(0, 2));
+    for (int type : {4, 6, 7})
+        QTest::addRow("mode 4, kind %d", type) << request(4, type, four.mid(0, 2));
+}
+
+void EdgeDetectorTest::refusedKinds()
+{
+    QFETCH(EdgeDetectInfo, info);
+    // A uniform image: a first pass that snaps the end point alone finds
+    // nothing to move it to, so a refusal gives the request back whole.
+    const QImage image = toQImage(uniformImage(200, 160));
+    EdgeDetector detector;
+    EdgeDetectInfo result;
+    detector.detect(result, image, info, 1.0);
+    // A first pass that succeeded leaves the end point it snapped alone as
+    // the last point; the shape's points are the request's.
+    EdgeDetectInfo expected = info;
+    expected.lastPoint = result.lastPoint;
+    QVERIFY(same(result, expected));
+    QVERIFY(result.lastPoint == info.lastPoint || result.lastPoint == info.points.last());
+    const QString refusal = QString("unsupport shape type: %1").arg(info.shapeType);
+    QCOMPARE(g_messages.filter(refusal).size(), 1);
+    QCOMPARE(g_messages.filter("detect edge failed, ret: -1").size(), 1);
+}
+
+QTEST_GUILESS_MAIN(EdgeDetectorTest)
+#include "test_edge_detector.moc"
