@@ -233,7 +233,7 @@ void EdgeCirclesTest::findArcsMatchesTruth()
 
 void EdgeCirclesTest::findNothing_data()
 {
-    QTest::addColumn<int>("image"); // 0 uniform, 1 disc, 2 small disc, 3 colour
+    QTest::addColumn<int>("image"); // 0 uniform, 1 disc, 2 small disc, 3 colour, 4 lower half disc
     QTest::addColumn<bool>("arc");
     QTest::addColumn<QPointF>("p1");
     // Disc centre (80, 80), radius 50; the arc runs from 200 to 340 degrees
@@ -243,6 +243,7 @@ void EdgeCirclesTest::findNothing_data()
     QTest::newRow("tiny circle, contours under 20 px") << 2 << false << QPointF();
     QTest::newRow("middle point on the chord") << 1 << true << QPointF(80, 80 + 50 * std::sin(200 * M_PI / 180));
     QTest::newRow("not a grey image") << 3 << false << QPointF();
+    QTest::newRow("edges only beyond the chord") << 4 << true << onCircle(80, 80, 50, 270);
 }
 
 void EdgeCirclesTest::findNothing()
@@ -255,6 +256,10 @@ void EdgeCirclesTest::findNothing()
     case 0: grey = cv::Mat(160, 160, CV_8UC1, cv::Scalar(128)); break;
     case 1: grey = discImage(cv::Size(160, 160), 80, 80, 50, 40, 200); break;
     case 2: grey = discImage(cv::Size(160, 160), 80, 80, 2.5, 40, 200); break;
+    case 4:
+        grey = discImage(cv::Size(160, 160), 80, 80, 50, 40, 200);
+        grey.rowRange(0, 80).setTo(200);
+        break;
     default: grey = cv::Mat(160, 160, CV_8UC3, cv::Scalar(128, 0, 0)); break;
     }
     std::vector<Circle> circles;
