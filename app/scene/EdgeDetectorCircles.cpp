@@ -18,6 +18,7 @@ namespace {
 
 using Contour = EdgeDetector::Contour;
 using Circle = EdgeDetector::Circle;
+using ContourList = EdgeDetector::ContourList;
 
 // Median-blurred copy, Scharr derivatives and Canny edges of a grey region.
 struct EdgeMap
@@ -95,7 +96,7 @@ void sortContours(const std::vector<Contour> &contours, double minSide, double e
 
 // Least-squares circles of the pieces in order; a piece of fewer than three
 // points ends the fitting.
-void fitPieces(const std::vector<Contour> &pieces, const char *failure, double shift, std::vector<Circle> &circles)
+void fitPieces(const ContourList &pieces, const char *failure, double shift, std::vector<Circle> &circles)
 {
     for (const Contour &piece : pieces) {
         if (piece.size() < 3)
@@ -107,6 +108,40 @@ void fitPieces(const std::vector<Contour> &pieces, const char *failure, double s
         }
         circles.push_back(Circle{cx + shift, cy + shift, r + shift});
     }
+}
+
+// The runs of one search: each long contour at most twice (left once less
+// than half the expected edge remains), then the pool until a run explains
+// too little (its piece is dropped) or fewer than 10 points are left.
+template <typename Run>
+ContourList runPieces(ContourList &longOnes, Contour &pool, double expected, Run run, const char *longLabel,
+                      const char *poolLabel, int poolRuns, double minConfidence, bool warnLow)
+{
+    ContourList pieces;
+    for (Contour &k : longOnes) {
+        for (int i = 0; i < 2; ++i) {
+            const double confidence = run(k, pieces);
+            qDebug() << longLabel << confidence;
+            if (double(k.size()) / expected < 0.5)
+                break;
+        }
+    }
+    const std::size_t before = pieces.size();
+    for (int i = 0; i < poolRuns; ++i) {
+        const double confidence = run(pool, pieces);
+        if (poolLabel)
+            qDebug() << poolLabel << confidence;
+        if (confidence < minConfidence) {
+            if (pieces.size() > before)
+                pieces.pop_back();
+            if (warnLow)
+                qWarning("%lf confidence is too small.", confidence);
+            break;
+        }
+        if (pool.size() < 10)
+            break;
+    }
+    return pieces;
 }
 
 } // namespace
@@ -290,27 +325,10 @@ void EdgeDetector::findArcs(const cv::Mat &grey, const Circle &reference, const 
     qDebug() << "find " << longOnes.size() << " arc contour.";
 
     Circle working = reference;
-    ContourList pieces;
-    for (Contour &k : longOnes) {
-        for (int run = 0; run < 2; ++run) {
-            const double confidence = ransacArc(k, working, pieces, expected, w);
-            qDebug() << "contour confidence:" << confidence;
-            if (double(k.size()) / expected < 0.5)
-                break;
-        }
-    }
-    const std::size_t before = pieces.size();
-    for (int run = 0; run < 5; ++run) {
-        const double confidence = ransacArc(pool, working, pieces, expected, w);
-        qDebug() << "confidence:" << confidence;
-        if (confidence < 0.2) {
-            if (pieces.size() > before)
-                pieces.pop_back();
-            break;
-        }
-        if (pool.size() < 10)
-            break;
-    }
+    const ContourList pieces = runPieces(
+        longOnes, pool, expected,
+        [&](Contour &k, ContourList &out) { return ransacArc(k, working, out, expected, w); },
+        "contour confidence:", "confidence:", 5, 0.2, false);
     fitPieces(pieces, "findArcs():circle fit failed.", 0.0, circles);
 }
 
@@ -356,26 +374,9 @@ void EdgeDetector::findCircle(const cv::Mat &grey, const Circle &reference, std:
 
     const double tolerance = r >= 35.0 ? 1.85 : 1.0;
     Circle working = reference;
-    ContourList pieces;
-    for (Contour &k : longOnes) {
-        for (int run = 0; run < 2; ++run) {
-            const double confidence = ransacCircle(k, working, pieces, w, tolerance);
-            qDebug() << "circle confidence:" << confidence;
-            if (double(k.size()) / perimeter < 0.5)
-                break;
-        }
-    }
-    const std::size_t before = pieces.size();
-    for (int run = 0; run < 4; ++run) {
-        const double confidence = ransacCircle(pool, working, pieces, w, tolerance);
-        if (confidence < 0.3) {
-            if (pieces.size() > before)
-                pieces.pop_back();
-            qWarning("%lf confidence is too small.", confidence);
-            break;
-        }
-        if (pool.size() < 10)
-            break;
-    }
+    const ContourList pieces = runPieces(
+        longOnes, pool, perimeter,
+        [&](Contour &k, ContourList &out) { return ransacCircle(k, working, out, w, tolerance); },
+        "circle confidence:", nullptr, 4, 0.3, true);
     fitPieces(pieces, "findCircle():circle fit failed.", 0.5, circles);
 }
