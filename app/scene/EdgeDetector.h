@@ -196,7 +196,29 @@ public:
                          int maxCount);
 
     // ---- Arc and circle contour search ----
-    // (findArcs, findCircle, ransacArc, ransacCircle; LSFitCircle beside it)
+    // Circles near a drawn arc or circle in a grey region (region
+    // coordinates), fitted to the edges found there; none when no edge fits.
+    struct Circle
+    {
+        double cx = 0.0;
+        double cy = 0.0;
+        double r = 0.0;
+        bool operator==(const Circle &o) const { return cx == o.cx && cy == o.cy && r == o.r; }
+    };
+    // Arc through p0, p1, p2 (p0 and p2 its ends): only edges on p1's side
+    // of the chord count. w: search half-width.
+    static void findArcs(const cv::Mat &grey, const Circle &reference, const QPointF &p0, const QPointF &p1,
+                         const QPointF &p2, std::vector<Circle> &circles, int w);
+    static void findCircle(const cv::Mat &grey, const Circle &reference, std::vector<Circle> &circles, int w);
+    // One sampling run on a contour: the best circle's inliers are appended
+    // to pieces, the contour keeps the rest, circle becomes the best circle
+    // (its radius may differ from the one at the start by at most w).
+    // Returns inliers / expectedLength, or inliers / circumference.
+    static double ransacArc(Contour &contour, Circle &circle, ContourList &pieces, double expectedLength, int w);
+    static double ransacCircle(Contour &contour, Circle &circle, ContourList &pieces, int w, double tolerance);
+    // Algebraic least-squares circle; false for fewer than 3 points or a
+    // result that is not finite.
+    static bool LSFitCircle(const Contour &points, double &cx, double &cy, double &r);
 
 private:
     int snapPoint(const cv::Mat &image, const EdgeDetectInfo &in, QVector<QPointF> &points, QPointF &last);

@@ -188,8 +188,7 @@ void MainScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     if (DrawTool *tool = DrawTool::findTool(this, isEdgeAssistActive() ? DrawEdgeSnap : m_fDrawType))
         tool->mouseMoveEvent(event, this);
-    // The cursor cross follows the pointer outside track mode once the
-    // view cursor exists.
+    updateCursorCross(event->scenePos());
 }
 
 void MainScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)

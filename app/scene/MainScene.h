@@ -89,9 +89,15 @@ public:
     // Has the scene emit crossStatusChanged; the grid and marker lines call
     // it when they are about to move.
     void emitCrossStatusChanged(void *cross);
-    // Edge snapping takes the events while this is true; it stays off until
-    // edge snapping exists.
-    bool isEdgeAssistActive() const { return false; }
+    // ---- edge snapping (MainSceneEdgeSnap.cpp) ----
+    // The gate: snapping is on and applies to the current kind in the
+    // current edge mode; the edge tool then takes the mouse events.
+    bool isEdgeAssistActive() const;
+    // Applies a detector result to the edge tool's shape in progress.
+    void createSnappedItem(const EdgeDetectInfo &result);
+    // Lays out the cursor cross through a scene position (hidden in the
+    // click-focus and track modes and when the drawing settings ask none).
+    void updateCursorCross(const QPointF &position);
 
     QList<GraphicsItemBase *> &shapeList() { return m_shapes; }
     const QList<GraphicsItemBase *> &shapeList() const { return m_shapes; }
@@ -107,9 +113,11 @@ public:
     int graphicCount() const { return m_graphicCount; }
     void setGraphicCount(int count) { m_graphicCount = count; }
     int edgeDetectRange() const { return m_edgeDetectRange; }
-    void setEdgeDetectEnable(bool enable) { m_edgeDetectEnable = enable; }
-    void setEdgeDetectMode(int mode) { m_edgeDetectMode = mode; }
-    void setEdgeDetectRange(int range) { m_edgeDetectRange = range; }
+    int edgeDetectMode() const { return m_edgeDetectMode; }
+    bool edgeDetectEnabled() const { return m_edgeDetectEnable; }
+    void setEdgeDetectEnable(bool enable);
+    void setEdgeDetectMode(int mode);
+    void setEdgeDetectRange(int range);
     bool isVideoMode() const { return m_videoMode; }
     void setVideoMode(bool videoMode) { m_videoMode = videoMode; }
     QGraphicsView *view() const { return m_view; }

@@ -8,6 +8,7 @@
 #include "scene/ClickFocusTool.h"
 #include "scene/ColorSelectionTool.h"
 #include "scene/DrawTool.h"
+#include "scene/EdgeDetectTool.h"
 #include "scene/LineTool.h"
 #include "scene/PolygonTool.h"
 #include "scene/RotationTool.h"
@@ -30,8 +31,8 @@ std::unique_ptr<DrawTool> makeTool(int mode)
     return std::make_unique<Tool>(mode);
 }
 
-// Mode 0, edge snapping, gets its tool with edge snapping. Modes 28, 37, 38,
-// 45, 46, 49-51 and 53 have none.
+// Mode 0 is the edge-snapping tool, which the scene picks while snapping
+// applies. Modes 28, 37, 38, 45, 46, 49-51 and 53 have none.
 const std::vector<ToolRow> &toolTable()
 {
     static const std::vector<ToolRow> table = {
@@ -46,6 +47,7 @@ const std::vector<ToolRow> &toolTable()
         {makeTool<SelectTool>, {3}},
         {makeTool<RotationTool>, {-1}},
         {makeTool<ColorSelectionTool>, {-3}},
+        {makeTool<EdgeDetectTool>, {0}},
     };
     return table;
 }

@@ -392,10 +392,15 @@ cv::Mat QImageToMat(const QImage &image)
     case QImage::Format_ARGB32:
         cv::cvtColor(cv::Mat(image.height(), image.width(), CV_8UC4, bits, step), result, cv::COLOR_BGRA2BGR);
         return result;
+    case QImage::Format_ARGB32_Premultiplied:
+        // What a displayed pixmap turns into: the colour is taken back out
+        // of the alpha first, so partly transparent pixels keep their hue.
+        return QImageToMat(image.convertToFormat(QImage::Format_ARGB32));
     case QImage::Format_RGB888:
         cv::cvtColor(cv::Mat(image.height(), image.width(), CV_8UC3, bits, step), result, cv::COLOR_RGB2BGR);
         return result;
     default:
+        qWarning() << "QImageToMat: image format" << int(image.format()) << "cannot be converted";
         return cv::Mat();
     }
 }

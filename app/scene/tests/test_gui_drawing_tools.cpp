@@ -9,6 +9,7 @@
 #include "foundation/TranslationManager.h"
 #include "scene/AngleTool.h"
 #include "scene/DrawTool.h"
+#include "scene/EdgeDetectTool.h"
 #include "scene/ToolRegistry.h"
 #include "shapes/GraphicsCustomRectItem.h"
 #include "shapes/GraphicsItemBase.h"
@@ -98,13 +99,14 @@ private:
 void DrawingToolsTest::registryTable()
 {
     MainScene scene;
-    const QList<int> withTool = {-3, -1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+    const QList<int> withTool = {-3, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
                                  21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 39, 40, 41, 42, 43,
                                  44, 47, 48, 52};
     QCOMPARE(scene.toolRegistry()->toolCount(), withTool.size());
     for (int mode = -3; mode <= 53; ++mode)
         QCOMPARE(DrawTool::findTool(&scene, mode) != nullptr, withTool.contains(mode));
     QVERIFY(dynamic_cast<AngleTool *>(DrawTool::findTool(&scene, 16)));
+    QVERIFY(dynamic_cast<EdgeDetectTool *>(DrawTool::findTool(&scene, 0)));
 }
 
 void DrawingToolsTest::clicksTable_data()

@@ -360,6 +360,30 @@ private Q_SLOTS:
         QCOMPARE(cv::norm(QImageToMat(argb), bgr, cv::NORM_INF), 0.0);
     }
 
+    // A still image's pixmap reaches the edge detector premultiplied; opaque
+    // and half-transparent pixels come out as their straight colour.
+    void premultipliedImages()
+    {
+        QImage straight(5, 3, QImage::Format_ARGB32);
+        straight.fill(qRgba(200, 100, 40, 255));
+        straight.setPixel(1, 1, qRgba(250, 120, 60, 128));
+        straight.setPixel(4, 2, qRgba(0, 255, 90, 255));
+        const QImage premultiplied = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const cv::Mat mat = QImageToMat(premultiplied);
+        QCOMPARE(mat.type(), CV_8UC3);
+        QCOMPARE(mat.cols, 5);
+        QCOMPARE(mat.rows, 3);
+        QCOMPARE(mat.at<cv::Vec3b>(0, 0), cv::Vec3b(40, 100, 200));
+        QCOMPARE(mat.at<cv::Vec3b>(2, 4), cv::Vec3b(90, 255, 0));
+        const cv::Vec3b half = mat.at<cv::Vec3b>(1, 1);
+        QVERIFY2(std::abs(half[0] - 60) <= 2 && std::abs(half[1] - 120) <= 2 && std::abs(half[2] - 250) <= 2,
+                 "premultiplied colour not restored");
+        // A pixmap's own image converts too.
+        QPixmap pixmap(8, 6);
+        pixmap.fill(QColor(10, 20, 30));
+        QCOMPARE(QImageToMat(pixmap.toImage()).at<cv::Vec3b>(5, 7), cv::Vec3b(30, 20, 10));
+    }
+
     void greyMatrices()
     {
         const cv::Mat grey = (cv::Mat_<std::uint8_t>(2, 3) << 0, 50, 100, 150, 200, 255);
@@ -373,6 +397,7 @@ private Q_SLOTS:
                                                   grey.at<std::uint8_t>(r, c), 255));
             }
         QCOMPARE(cv::norm(QImageToMat(image), grey, cv::NORM_INF), 0.0);
+        QTest::ignoreMessage(QtWarningMsg, "QImageToMat: image format 24 cannot be converted");
         QVERIFY(QImageToMat(QImage(4, 4, QImage::Format_Grayscale8)).empty());
         QVERIFY(matToQImage(cv::Mat(2, 2, CV_16UC1)).isNull());
         QVERIFY(matToQImage(cv::Mat()).isNull());
