@@ -12,6 +12,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The ellipses and circles of a BGR region, logged by number.
+std::vector<cv::RotatedRect> regionEllipses(const cv::Mat &region)
+{
+    cv::Mat grey;
+    cv::cvtColor(region, grey, cv::COLOR_BGR2GRAY);
+    std::vector<cv::RotatedRect> found;
+    EdgeDetector::findEllipse(grey, found);
+    qDebug().noquote() << QString::asprintf("find %lu ellipse.", static_cast<unsigned long>(found.size()));
+    return found;
+}
+
+} // namespace
+
 void EdgeDetector::circleThroughPoints(const QPointF &p1, const QPointF &p2, const QPointF &p3, double &cx,
                                        double &cy, double &r)
 {
@@ -142,11 +157,7 @@ int EdgeDetector::fitFivePointEllipseByPoints(const cv::Mat &image, QVector<QPoi
 int EdgeDetector::findEllipseInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points,
                                       int &count, int maxCount)
 {
-    cv::Mat grey;
-    cv::cvtColor(region, grey, cv::COLOR_BGR2GRAY);
-    std::vector<cv::RotatedRect> found;
-    findEllipse(grey, found);
-    qDebug().noquote() << QString::asprintf("find %lu ellipse.", static_cast<unsigned long>(found.size()));
+    std::vector<cv::RotatedRect> found = regionEllipses(region);
     std::stable_sort(found.begin(), found.end(), [](const cv::RotatedRect &l, const cv::RotatedRect &r) {
         return double(l.size.width) * l.size.height > double(r.size.width) * r.size.height;
     });
@@ -172,11 +183,7 @@ int EdgeDetector::findEllipseInRegion(const cv::Mat &region, const QPoint &origi
 int EdgeDetector::findDiameterCirInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points,
                                           int &count, int maxCount)
 {
-    cv::Mat grey;
-    cv::cvtColor(region, grey, cv::COLOR_BGR2GRAY);
-    std::vector<cv::RotatedRect> found;
-    findEllipse(grey, found);
-    qDebug().noquote() << QString::asprintf("find %lu ellipse.", static_cast<unsigned long>(found.size()));
+    std::vector<cv::RotatedRect> found = regionEllipses(region);
     std::vector<cv::RotatedRect> circles;
     for (const cv::RotatedRect &e : found) {
         const double larger = std::max(e.size.width, e.size.height);
