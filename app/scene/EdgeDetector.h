@@ -9,7 +9,8 @@
 // segment merging), EdgeDetectorContours.cpp (contour extraction, sampling
 // loop, line contours and right angles), EdgeDetectorSnap.cpp (point
 // snapping), EdgeDetectorFit.cpp (straight-line fitting and the region line
-// search). OpenCV stays out of this header: images are passed as cv::Mat
+// search), EdgeDetectorEllipse.cpp (circle and ellipse fitting),
+// EdgeDetectorColor.cpp (colour-difference helpers). OpenCV stays out of this header: images are passed as cv::Mat
 // references, contours as vectors of cv::Point, both only declared here.
 #pragma once
 
@@ -31,6 +32,7 @@ class Mat;
 template <typename T> class Point_;
 typedef Point_<int> Point2i;
 typedef Point2i Point;
+class RotatedRect;
 } // namespace cv
 
 // The detector's tuning values. The view's settings reach them through the
@@ -219,6 +221,50 @@ public:
     // Algebraic least-squares circle; false for fewer than 3 points or a
     // result that is not finite.
     static bool LSFitCircle(const Contour &points, double &cx, double &cy, double &r);
+
+    // ---- Circle and ellipse fitting ----
+    // The circle through three points rounded to integers: centre (cx, cy)
+    // and radius r; (0, 0) and 0 for collinear points.
+    static void circleThroughPoints(const QPointF &p1, const QPointF &p2, const QPointF &p3, double &cx, double &cy,
+                                    double &r);
+    // Ellipses and circles of a grey image found by edge drawing, as rotated
+    // rectangles (full axes, angle in degrees; a circle has equal axes and
+    // angle 0). A library error gives an empty list.
+    static void findEllipse(const cv::Mat &grey, std::vector<cv::RotatedRect> &ellipses);
+    // Replaces `ellipse` by the found ellipse nearest in centre and axes
+    // (each within range·2√2). False, ellipse unchanged, when none qualifies.
+    static bool matchEllipse(const cv::Mat &region, cv::RotatedRect &ellipse, int range);
+    // The point where the ray from the ellipse's centre through p meets the
+    // ellipse (the end of the width axis for the centre itself).
+    static QPointF projectOntoEllipse(const QPointF &p, const cv::RotatedRect &ellipse);
+    int fitFivePointEllipseByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int findEllipseInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points, int &count,
+                            int maxCount);
+    int findDiameterCirInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points, int &count,
+                                int maxCount);
+
+    // ---- Colour-difference helpers ----
+    // Smallest colour difference to the reference in a window and how far
+    // that pixel lies from the window's centre.
+    struct ColorMatch
+    {
+        double difference = 1e6;
+        float distance = 1e6f;
+    };
+    // L2 distance of two 8-bit Lab triples.
+    static double labDifference(const std::uint8_t *lab, const std::array<std::uint8_t, 3> &ref);
+    // 255 where the BGR image's colour is near refLab (within m_deltaE,
+    // raised for a far background), cleaned of specks, at the image's size.
+    void colorEdgeMask(const cv::Mat &image, cv::Mat &mask, const std::array<std::uint8_t, 3> &refLab) const;
+    // Clears set pixels (two or more from each border) with no set
+    // neighbour, and pairs with nothing else in their 5 × 5 neighbourhood.
+    static void removeIsolatedPixels(cv::Mat &mask);
+    ColorMatch nearestColorMatch(const cv::Mat &image, const QPointF &point) const;
+    // Thresholds the colour-difference map at limit, raised when the
+    // background (the Lab mean outside the closed first mask) is far from
+    // the reference.
+    static void adaptiveColorMask(const cv::Mat &lab, const std::array<std::uint8_t, 3> &refLab,
+                                  const cv::Mat &difference, cv::Mat &mask, double limit);
 
 private:
     int snapPoint(const cv::Mat &image, const EdgeDetectInfo &in, QVector<QPointF> &points, QPointF &last);
