@@ -151,13 +151,21 @@ MeasureItemController::MeasureItemController(QScrollArea *area)
         area->setWidget(m_container);
 }
 
+void MeasureItemController::showButtonBar(bool scaleBar)
+{
+    if (m_buttonBar)
+        m_buttonBar->setVisible(scaleBar);
+    if (m_defaultStyleButton)
+        m_defaultStyleButton->setEnabled(scaleBar);
+}
+
 MeasureItemController::~MeasureItemController()
 {
     m_item = nullptr;
     clearProperties();
     // The container belongs to the scroll area once it was given one.
-    if (!m_container->parent())
-        delete m_container;
+    if (m_container && !m_container->parent())
+        delete m_container.data();
 }
 
 QtVariantProperty *MeasureItemController::property(const QString &key) const
@@ -189,8 +197,7 @@ void MeasureItemController::onItemDestroyed()
 {
     m_item = nullptr;
     clearProperties();
-    m_buttonBar->hide();
-    m_defaultStyleButton->setEnabled(false);
+    showButtonBar(false);
 }
 
 QtVariantProperty *MeasureItemController::addProperty(const QString &key, int type, const QString &label,
@@ -215,9 +222,8 @@ void MeasureItemController::setItem(GraphicsItemBase *shape)
 
     m_item = shape;
     const bool scaleBar = shape && shape->typeId() == ScaleBarType;
-    m_buttonBar->setVisible(scaleBar);
-    m_defaultStyleButton->setEnabled(scaleBar);
-    if (!shape)
+    showButtonBar(scaleBar);
+    if (!shape || !m_browser)
         return;
     connect(shape, &QObject::destroyed, this, &MeasureItemController::onItemDestroyed);
 

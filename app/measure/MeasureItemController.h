@@ -35,11 +35,13 @@ public:
     void refreshItem(GraphicsItemBase *shape);
 
     GraphicsItemBase *item() const { return m_item; }
-    QWidget *container() const { return m_container; }
-    QtTreePropertyBrowser *browser() const { return m_browser; }
+    QWidget *container() const { return m_container.data(); }
+    QtTreePropertyBrowser *browser() const { return m_browser.data(); }
     QtVariantPropertyManager *propertyManager() const { return m_manager; }
-    QWidget *buttonBar() const { return m_buttonBar; }
-    QPushButton *defaultStyleButton() const { return m_defaultStyleButton; }
+    QWidget *buttonBar() const { return m_buttonBar.data(); }
+    QPushButton *defaultStyleButton() const { return m_defaultStyleButton.data(); }
+    // Shows the button bar, with an enabled button, only for a scale bar.
+    void showButtonBar(bool scaleBar);
     // The property of a key, or null.
     QtVariantProperty *property(const QString &key) const;
     // The keys of the group's properties, in the group's order.
@@ -68,12 +70,13 @@ private:
     void setKeyValue(const QString &key, const QVariant &value);
     bool writeScaleBarLength(const QVariant &value);
 
-    QWidget *m_container;
-    QtTreePropertyBrowser *m_browser;
+    // The scroll area owns the container; it may go first.
+    QPointer<QWidget> m_container;
+    QPointer<QtTreePropertyBrowser> m_browser;
     QtVariantPropertyManager *m_manager;
     QtVariantEditorFactory *m_factory;
-    QWidget *m_buttonBar;
-    QPushButton *m_defaultStyleButton;
+    QPointer<QWidget> m_buttonBar;
+    QPointer<QPushButton> m_defaultStyleButton;
     QPointer<GraphicsItemBase> m_item;
     QtProperty *m_group = nullptr;
     QMap<QtProperty *, QString> m_propertyKeys;

@@ -326,6 +326,18 @@ void TestMeasureItemController::deletedShapeEmptiesPanel()
     // The panel is usable again.
     panel.setItem(drawFinished(scene, 4, clicks(2)));
     QCOMPARE(panel.keys().size(), 10);
+
+    // The page may drop its scroll area before the panel.
+    auto *otherArea = new QScrollArea;
+    auto *otherPanel = new MeasureItemController(otherArea);
+    GraphicsItemBase *shape = drawFinished(scene, 17, clicks(2));
+    otherPanel->setItem(shape);
+    delete otherArea;
+    QVERIFY(!otherPanel->container());
+    delete shape;
+    QVERIFY(!otherPanel->item());
+    QVERIFY(otherPanel->keys().isEmpty());
+    delete otherPanel;
 }
 
 void TestMeasureItemController::shapeWithoutPoints()
