@@ -3,6 +3,7 @@
 // name dialog.
 #include "measure/ExpandableTableWidget.h"
 
+#include "constants/LayerConstants.h"
 #include "foundation/TranslationManager.h"
 
 #include <QButtonGroup>
@@ -23,6 +24,13 @@ namespace {
 
 const char *const IconFolder = ":/qss/blackIcon/";
 
+// The names of the whole table, of every layer's default statistics and of
+// the background: a layer of that name would be counted as one of them.
+bool isReservedName(const QString &text, const QString &background)
+{
+    return text == AllItemsName || text == AllLayersName || text == background;
+}
+
 int columnOneId(const QTableWidget *table, int row)
 {
     const QTableWidgetItem *item = table->item(row, 1);
@@ -34,6 +42,13 @@ int columnOneId(const QTableWidget *table, int row)
 ExpandableTableWidget::ExpandableTableWidget(QWidget *parent)
     : QTableWidget(parent)
     , m_currentGroup(new QButtonGroup(this))
+    , m_statisticsInfo(std::make_unique<StatisticsInfo>())
+    , m_statisticsNames({{StatisticsInfo::Total, QStringLiteral("Total")},
+                         {StatisticsInfo::Mean, QStringLiteral("Mean")},
+                         {StatisticsInfo::Minimun, QStringLiteral("Minimun")},
+                         {StatisticsInfo::Maximun, QStringLiteral("Maximun")},
+                         {StatisticsInfo::StandardDeviation, QStringLiteral("Standard Deviation")},
+                         {StatisticsInfo::SampleStandardDeviation, QStringLiteral("Sample Standard Deviation")}})
 {
     m_currentGroup->setExclusive(true);
     connect(this, &QTableWidget::cellClicked, this, &ExpandableTableWidget::onCellClicked);
@@ -42,6 +57,14 @@ ExpandableTableWidget::ExpandableTableWidget(QWidget *parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { QTimer::singleShot(0, this, [this] { doItemsLayout(); }); });
     retranslateTexts();
+}
+
+ExpandableTableWidget::~ExpandableTableWidget() = default;
+
+bool ExpandableTableWidget::isReservedLayerName(const QString &text) const
+{
+    return isReservedName(text, translated("id_background"))
+           || (rowCount() > 0 && item(0, 0) && text == item(0, 0)->text());
 }
 
 QString ExpandableTableWidget::translated(const char *id) const
@@ -180,6 +203,7 @@ void ExpandableTableWidget::clearLayers()
 {
     m_layerIndex.clear();
     m_hiddenRows.clear();
+    m_layerItemStates.clear();
     for (int row = rowCount() - 1; row >= 1; --row)
         removeRow(row);
 }
@@ -292,7 +316,7 @@ int ExpandableTableWidget::layerInsertPosition(int index) const
     int position = 1;
     int taken = 0;
     for (auto it = m_layerIndex.cbegin(); it != m_layerIndex.cend() && taken < index; ++it, ++taken)
-        position = it.key() + 1 + it.value().size();
+        position = it.key() + 1 + it.value().size() + groupStatisticsRowCount(layerName(it.key()));
     return position;
 }
 
@@ -412,12 +436,6 @@ void ExpandableTableWidget::setLayerExpanded(int layerRow, bool expanded)
         setRowHidden(row, true);
         m_hiddenRows.insert(row);
     }
-}
-
-void ExpandableTableWidget::setLayerCollapsed(int, bool)
-{
-    // Hides or shows the layer's statistics rows, which come with the
-    // measurement page.
 }
 
 void ExpandableTableWidget::toggleLayerOfItemRow(int itemRow)
@@ -602,7 +620,7 @@ QString ExpandableTableWidget::promptNewLayer()
     const char *refusal = nullptr;
     if (text.trimmed().isEmpty())
         refusal = "id_input_name_blank";
-    else if (layerNames().contains(text))
+    else if (layerNames().contains(text) || isReservedLayerName(text))
         refusal = "id_layer_exists";
     if (refusal) {
         QMessageBox box(QMessageBox::Information, translated("id_info"), translated(refusal), QMessageBox::NoButton);
@@ -627,23 +645,4 @@ void ExpandableTableWidget::retranslateTexts()
         currentBox->setText(translated("id_cur"));
         showBox->setText(translated("id_show"));
     }
-}
-
-// ---- statistics (rows come with the measurement page) ----
-
-void ExpandableTableWidget::refreshStatistics(const QString &, int, const QString &, bool)
-{
-}
-
-void ExpandableTableWidget::refreshStatisticsList(const QStringList &, const QString &, int)
-{
-}
-
-void ExpandableTableWidget::updateStatisticsValues(const QString &, int, const QString &)
-{
-}
-
-void ExpandableTableWidget::removeLayerStatistics(const QString &name)
-{
-    m_layerStatistics.remove(name);
 }

@@ -11,6 +11,10 @@
 #include <QTableWidget>
 #include <QVariant>
 
+#include <memory>
+
+#include "measure/StatisticsInfo.h"
+
 class QButtonGroup;
 class QCheckBox;
 
@@ -31,6 +35,7 @@ public:
     };
 
     explicit ExpandableTableWidget(QWidget *parent = nullptr);
+    ~ExpandableTableWidget() override;
 
     // ---- building rows ----
     void insertLayerRow(const QString &name, bool current, int row, int kind);
@@ -76,19 +81,29 @@ public:
     // stored expanded flag says; used after rows were put back.
     void restoreLayerFold(int layerRow);
     QString promptNewLayer();
+    // "AllItem", "AllLayer" and the background's text cannot name a layer.
+    bool isReservedLayerName(const QString &text) const;
     void retranslateTexts();
 
-    // ---- statistics ----
-    // The statistics rows come with the measurement page; until then these
-    // keep the selections only and add no rows.
-    void refreshStatistics(const QString &unit, int decimals, const QString &layerName, bool force);
-    void refreshStatisticsList(const QStringList &layerNames, const QString &unit, int decimals);
-    void updateStatisticsValues(const QString &unit, int decimals, const QString &layerName);
-    int statisticsRowCount() const { return 0; }
-    void removeLayerStatistics(const QString &name);
-    QMap<QString, QVariant> layerStatistics() const { return m_layerStatistics; }
-    void setLayerStatistics(const QMap<QString, QVariant> &statistics) { m_layerStatistics = statistics; }
-    void setLayerItemStates(const QMap<QString, QVariant> &states) { m_layerItemStates = states; }
+    // ---- statistics rows ----
+    // Rebuilds the statistics rows of one layer (empty: the current one) and,
+    // when asked, of the whole table.
+    void refreshStatistics(const QString &unit, int precision, const QString &layerName, bool withWholeTable);
+    void refreshStatisticsList(const QStringList &layerNames, const QString &unit, int precision);
+    // Recomputes the rows of one layer and of the whole table.
+    void updateStatisticsValues(const QString &unit, int precision, const QString &layerName);
+    // Number of whole-table statistics rows.
+    int statisticsRowCount() const;
+    void removeLayerStatistics(const QString &group);
+    // The selection: group -> QMap<int, bool> (statistics kind -> shown).
+    QMap<QString, QVariant> layerStatistics() const;
+    void setLayerStatistics(const QMap<QString, QVariant> &statistics);
+    // The record of existing statistics rows, in the selection's form.
+    QMap<QString, QVariant> layerItemStates() const;
+    void setLayerItemStates(const QMap<QString, QVariant> &states);
+    StatisticsInfo *statisticsInfo() const { return m_statisticsInfo.get(); }
+    // The stored statistics names by kind ("Total", "Mean", "Minimun", ...).
+    QMap<int, QString> statisticsNames() const { return m_statisticsNames; }
 
     // Never scrolls sideways to show a row.
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
@@ -115,12 +130,22 @@ private:
     void applyHiddenRows();
     void setFoldIcon(QTableWidgetItem *item, bool expanded);
     QString translated(const char *id) const;
+    void updateStatisticsRow(int kind, const QString &unit, int precision, const QString &group);
+    void removeStatisticsRow(int kind, const QString &group);
+    void applyStatisticsSelection(const QMap<int, bool> &selection, const QString &unit, int precision,
+                                  const QString &group);
+    int groupStatisticsRowCount(const QString &group) const;
+    // The base row of a group's statistics rows (the row of kind k is base
+    // plus its rank) and the rows its numbers come from; false when the
+    // group has no place in the table.
+    bool statisticsScope(QString &group, int &base, QList<int> *scanned, int *itemCount) const;
 
     QMap<int, QList<int>> m_layerIndex;
     QSet<int> m_hiddenRows;
     int m_spanWidth = 0;
     QButtonGroup *m_currentGroup;
     bool m_writeGuard = false;
-    QMap<QString, QVariant> m_layerStatistics;
-    QMap<QString, QVariant> m_layerItemStates;
+    std::unique_ptr<StatisticsInfo> m_statisticsInfo;
+    QMap<QString, QMap<int, bool>> m_layerItemStates;
+    QMap<int, QString> m_statisticsNames;
 };

@@ -33,7 +33,11 @@ void RenameLayerCommand::rename(int row, const QString &from, const QString &to)
     if (statistics.contains(from))
         statistics.insert(to, statistics.take(from));
     table->setLayerStatistics(statistics);
-    table->setLayerItemStates(statistics);
+    // The layer's statistics rows move with it (the record, not the selection).
+    QMap<QString, QVariant> states = table->layerItemStates();
+    if (states.contains(from))
+        states.insert(to, states.take(from));
+    table->setLayerItemStates(states);
     m_widget->setModified(true);
 }
 

@@ -239,7 +239,10 @@ void ExpandableTableTest::promptNewLayer_data()
     QTest::newRow("blank") << "Layer 01" << "Layer 02" << "   " << true << "" << blank;
     QTest::newRow("exists") << "Layer 01" << "Layer 02" << "Layer 01" << true << "" << exists;
     QTest::newRow("other case") << "Layer 01" << "Layer 02" << "layer 01" << true << "layer 01" << "";
-    QTest::newRow("background text") << "Layer 01" << "Layer 02" << "Background" << true << "Background" << "";
+    // Reserved names would be counted as the whole table or the background.
+    QTest::newRow("background text") << "Layer 01" << "Layer 02" << "Background" << true << "" << exists;
+    QTest::newRow("whole-table key") << "Layer 01" << "Layer 02" << "AllItem" << true << "" << exists;
+    QTest::newRow("default key") << "Layer 01" << "Layer 02" << "AllLayer" << true << "" << exists;
     QTest::newRow("typed, not trimmed") << "Layer 01" << "Layer 02" << " a " << true << " a " << "";
 }
 
