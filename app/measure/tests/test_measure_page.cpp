@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "measure/MeasureWidget.h"
+#include "shapes/GraphicsRectItem.h"
 
 namespace {
 
@@ -187,6 +189,29 @@ private Q_SLOTS:
         QSignalSpy modes(&page, &MeasureWidget::signalSetDrawMode);
         child(page, button)->click();
         QCOMPARE(wanted.count(), 1);
+        QCOMPARE(modes.count(), 0);
+    }
+
+    // The property tab follows the selected shape; an objective calibration
+    // goes to the camera panel without a drawing mode.
+    void propertyTabAndObjectiveCalibration()
+    {
+        MeasureWidget page;
+        page.resize(600, 700);
+        page.show();
+        auto *tabs = child<QTabWidget>(page, "measure_tWid");
+        QTRY_COMPARE(tabs->tabBar()->minimumWidth(), 600);
+        GraphicsRectItem rect(nullptr, 0, 0);
+        page.slotItemPropertyClick(&rect);
+        QCOMPARE(tabs->currentIndex(), 1);
+        page.slotItemPropertyClick(nullptr);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QSignalSpy objective(&page, &MeasureWidget::signaladdNosepieceCalibration);
+        QSignalSpy modes(&page, &MeasureWidget::signalSetDrawMode);
+        page.requestNosepieceCalibration(2.5, DrawType(40));
+        QCOMPARE(objective.count(), 1);
+        QCOMPARE(objective.at(0).at(0).toDouble(), 2.5);
+        QCOMPARE(objective.at(0).at(1).toInt(), 40);
         QCOMPARE(modes.count(), 0);
     }
 
