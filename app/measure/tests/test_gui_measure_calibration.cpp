@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "../../calibration/tests/ModalAnswers.h"
+#include "MeasurePageTestSupport.h"
 #include "calibration/CalibrationWidget.h"
 #include "calibration/ComboBox.h"
 #include "calibration/SObjectiveButton.h"
@@ -23,15 +24,6 @@
 #include "video/VideoWidget.h"
 
 namespace {
-
-template <typename T = QPushButton>
-T *child(const QWidget &parent, const QString &name)
-{
-    T *w = parent.findChild<T *>(name);
-    if (!w)
-        qFatal("no child %s", qPrintable(name));
-    return w;
-}
 
 CalibrateData record(const QString &name, double length, const QString &unit, double pixel)
 {

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include "../../calibration/tests/ModalAnswers.h"
+#include "MeasurePageTestSupport.h"
 #include "dialogs/CommonToolSetDialog.h"
 #include "dialogs/EdgeDetectSettingsDialog.h"
 #include "dialogs/MeasureSetDialog.h"
@@ -29,15 +30,6 @@
 #include "shapes/GraphicsRectItem.h"
 
 namespace {
-
-template <typename T = QPushButton>
-T *child(const QWidget &parent, const QString &name)
-{
-    T *w = parent.findChild<T *>(name);
-    if (!w)
-        qFatal("no child %s", qPrintable(name));
-    return w;
-}
 
 QVariant edgeSetting(EdgeDetectProperty p)
 {
