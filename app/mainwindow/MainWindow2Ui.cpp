@@ -136,7 +136,7 @@ void MainWindow2::setupUi(QMainWindow *window)
     stackedWidget->setMinimumWidth(431);
     devicePage_widget = named(new CamSettings(stackedWidget), "devicePage_widget");
     capturePage_widget = named(new CapturePage(stackedWidget), "capturePage_widget");
-    mesurePage_widget = named(new MeasureWidget(stackedWidget), "mesurePage_widget");
+    mesurePage_widget = named(new ::MeasureWidget(stackedWidget), "mesurePage_widget");
     labelPage_widget = named(new LabelWidget(stackedWidget), "labelPage_widget");
     reportPage_widget = named(new ReportWidget(stackedWidget), "reportPage_widget");
     fileManager_widget = named(new FileManager(stackedWidget), "fileManager_widget");

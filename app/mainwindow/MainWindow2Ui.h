@@ -53,7 +53,7 @@ public:
     QStackedWidget *stackedWidget;
     CamSettings *devicePage_widget;
     CapturePage *capturePage_widget;
-    MeasureWidget *mesurePage_widget;
+    ::MeasureWidget *mesurePage_widget;
     LabelWidget *labelPage_widget;
     ReportWidget *reportPage_widget;
     FileManager *fileManager_widget;

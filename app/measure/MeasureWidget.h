@@ -1,17 +1,43 @@
 // MeasureWidget: the measurement page of the main window (object name
-// "mesurePage_widget"). For now the page's interface the main window wires:
-// its signals, the settings load and save and its tab state; the tools,
-// styles and calibration box arrive with the measurement page itself.
+// "mesurePage_widget"). It draws nothing itself: tool buttons ask for a
+// drawing mode, and every other request (delete all, export, scale bar,
+// unit, calibration) leaves as a signal that the main window passes on to
+// the current tab. The page owns the choice of the common tools, the
+// edge-snapping switches and colour, the default line and text style, the
+// calibration box with its automatic calibration, and the objective buttons.
+// Implementation: MeasureWidget.cpp (construction, tools, styles, texts),
+// MeasureWidgetCalibration.cpp (calibrations, tab state, objectives).
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QMap>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include "calibration/CalibrateData.h"
+#include "camera/CameraInfo.h"
 #include "foundation/DrawProperty.h"
 #include "measure/MeasureTabState.h"
+#include "measure/NosepieceInfo.h"
+#include "scene/EdgeDetectInfo.h"
 #include "shapes/DrawType.h"
+
+#include <memory>
+
+class EdgeDetectSettingsDialog;
+class GraphicsItemBase;
+class MeasureSetDialog;
+class QAbstractButton;
+class QButtonGroup;
+class QPushButton;
+class SObjectiveButton;
+
+namespace Ui {
+class MeasureWidget;
+}
 
 class MeasureWidget : public QWidget
 {
@@ -19,14 +45,37 @@ class MeasureWidget : public QWidget
 
 public:
     explicit MeasureWidget(QWidget *parent = nullptr);
+    ~MeasureWidget() override;
 
-    // Reads the page's stored settings (unit, calibration).
+    // Restores the calibration and unit selection and the line and text
+    // style; called once after the main window connected the signals.
     void loadSettings();
-    // Stores the page's settings; the main window calls it at destruction.
+    // Stores the calibration and unit selection.
     void saveSettings();
-    MeasureTabState measureTabState() const { return m_tabState; }
-    void setMeasureTabState(const MeasureTabState &state) { m_tabState = state; }
     void updateTranslations();
+    // Hands a finished objective calibration to the camera settings panel.
+    void requestNosepieceCalibration(double value, DrawType drawType);
+
+    // Calibration side.
+    void addCalibration(const CalibrateData &record, bool store);
+    void openCalibrationDialog(double pixelLength, DrawType drawType);
+    NosepieceInfo nosepieceInfo() const { return m_nosepiece; }
+    void setNosepieceInfo(const NosepieceInfo &info);
+    void updateNosepieceCalibration(const NosepieceInfo &info);
+    void setCameraInfo(const CameraInfo &info) { m_cameraInfo = info; }
+    void setMagnification(const QString &text) { m_magnificationText = text; }
+    void setResolution(const QString &text) { m_resolutionText = text; }
+    MeasureTabState measureTabState() const;
+    void setMeasureTabState(const MeasureTabState &state);
+    void reloadCalibrations(const MeasureTabState &state);
+    // (scale shown, magnification shown), read from the check boxes.
+    QPair<bool, bool> scaleDisplayState() const;
+
+    // The tool each common button stands for, by the button's object name.
+    QMap<QString, QString> commonTools() const { return m_commonTools; }
+    QColor edgeColor() const { return m_edgeColor; }
+    // Where the property panel of the selected shape lives.
+    QWidget *propertyPanelArea() const;
 
 Q_SIGNALS:
     void signalSetDrawMode(DrawType mode);
@@ -34,25 +83,101 @@ Q_SIGNALS:
     void signalExportTemplate();
     void signalImportTemplate();
     void signalDrawChange(QMap<DrawProperty, QVariant> drawMap);
-    void signalMeasureScaleChange(QMap<DrawProperty, QVariant> drawMap, CalibrateData calibration);
-    void signalSetMeasureScaleInfo(bool scaleShown, bool magnificationShown);
-    void signalSetAllInterfacesMeasureScaleInfo(bool scaleShown, bool magnificationShown);
+    void signalMeasureScaleChange(QMap<DrawProperty, QVariant> drawMap, CalibrateData calibrateData);
+    void signalSetMeasureScaleInfo();
+    void signalSetAllInterfacesMeasureScaleInfo();
     void signalSetMeasureScaleDefaultStyle();
-    void signalAuxiliaryLineReset(DrawType kind);
-    void signalUnitChange(QString unitText);
-    void signalCalibrateData(QString text, CalibrateData calibration);
+    void signalDrawChangeFromController(GraphicsItemBase *item);
+    void signalUnitChange(QString unit);
     void signalDelAllItem();
-    void signalDrawChangeFromController();
-    void signaladdNosepieceCalibration(double length, int index);
+    void advWdigetUnlockStateChanged(bool isUnlock);
+    void signalCalibrateData(QString key, CalibrateData calibrateData);
+    void signalAuxiliaryLineReset(DrawType kind);
+    // The drawing kind travels as its number (the camera panel's slot).
+    void signaladdNosepieceCalibration(double value, int drawType);
     void signalNosepieceSettingsClicked();
     void signalNosepieceSlotClicked(int index);
-    void advWdigetUnlockStateChanged(bool isUnlock);
 
 public Q_SLOTS:
     void slotClearDrawType();
-    void onNosepieceUiChanged(int count, QMap<int, qreal> data, int currentIndex, bool selectable, bool visible);
+    void slotItemPropertyClick(GraphicsItemBase *item);
+    void slotItemPropertyMove(GraphicsItemBase *item);
+    void onGetSelectionAvgColorForEdge(QColor color);
+    void on_unit_comboBox_currentIndexChanged(int index);
+
+    void initCalibrateComboBox();
     void on_calibrate_comboBox_currentTextChanged(const QString &text);
+    void onCalibrateDataPropertyChanged();
+    void removeCalibrateData(const QString &key);
+    void slotCalibrateDel(int index);
+    void on_calibrationPropertySet_btn_clicked();
+    void onNosepieceButtonClicked(int index);
+    void onNosepieceUiChanged(int count, QMap<int, qreal> data, int currentIndex, bool selectable, bool visible);
+
+private Q_SLOTS:
+    void on_commonSetBtn_btn_clicked();
+    void on_edge_btn_toggled(bool checked);
+    void on_edgeColor_checkBox_toggled(bool checked);
+    void on_selectEdgeColor_btn_clicked();
+    void on_edgePickColor_btn_toggled(bool checked);
+    void on_edgeDetectSettings_btn_clicked();
+    void on_measureSetBtn_btn_clicked();
+    void on_graphicsDelAll_btn_clicked() { emit signalDelAllItem(); }
+    void on_drawEdgeDel_btn_clicked() { emit signalDelAllItem(); }
+    void on_measureScaleReset_btn_clicked() { emit signalAuxiliaryLineReset(DrawMeasureScale); }
+    void on_showScale_checkBox_clicked(bool checked);
+    void on_showMagnification_checkBox_clicked(bool) { emit signalSetMeasureScaleInfo(); }
+    void on_applyAllInterfaces_btn_clicked() { emit signalSetAllInterfacesMeasureScaleInfo(); }
+    void on_exportCSV_btn_clicked() { emit signalExportData(); }
+    void on_exportTemplate_btn_clicked() { emit signalExportTemplate(); }
+    void on_importTemplate_btn_clicked() { emit signalImportTemplate(); }
+    void on_lineColor_tBtn_clicked();
+    void on_lineSize_comboBox_currentIndexChanged(int index);
+    void on_fontColor_tBtn_clicked();
+    void on_font_comboBox_currentFontChanged(const QFont &f);
+    void on_fontSize_comboBox_currentTextChanged(const QString &arg1);
+    void onLineStylePic_Cbox_IndexChanged(Qt::PenStyle style);
+    void onEdgeDetectModeChanged(EdgeDetectMode mode);
+    void applyCommonTools(const QStringList &tools);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void initStyleProperties();
+    void initTools();
+    void initCommonTools();
+    void initScaleOptions();
+    void initObjectiveButtons();
+    void connectToolButtons();
+    void onCommonButtonClicked(QPushButton *common);
+    void setCommonButtonIcon(QPushButton *button);
+    void updateCommonToolTips();
+    void updateToolPages();
+    void setEdgeColor(const QColor &color);
+    QPushButton *commonButton(const QString &name) const;
+    void emitStoredDrawProperties();
+    // Every stored drawing setting, by number.
+    static QMap<DrawProperty, QVariant> storedDrawProperties();
+
+    std::unique_ptr<Ui::MeasureWidget> ui;
+    // Common button object name -> tool name ("drawRect"); ordered by the
+    // button's name, which is its number.
+    QMap<QString, QString> m_commonTools;
+    MeasureSetDialog *m_measureSetDialog = nullptr;
+    // The shape property panel; created by whoever owns that panel.
+    QPointer<QWidget> m_itemController;
+    std::unique_ptr<EdgeDetectSettingsDialog> m_edgeDialog;
+    QColor m_edgeColor;
+
+    // Calibration side.
+    NosepieceInfo m_nosepiece;
+    CameraInfo m_cameraInfo;
+    QString m_magnificationText;
+    QString m_resolutionText;
     MeasureTabState m_tabState;
+    QString m_pendingKey;
+    QString m_firstAddedKey;
+    QButtonGroup *m_objectiveGroup = nullptr;
+    QList<SObjectiveButton *> m_objectiveButtons;
 };

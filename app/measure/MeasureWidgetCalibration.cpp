@@ -1,0 +1,293 @@
+// The measurement page's calibration side: the calibration box and what it
+// announces (a stored calibration, the automatic calibration of the camera's
+// zoom state or the default record), adding and deleting calibrations, the
+// calibration dialogs, the per-tab state and the objective buttons.
+#include "measure/MeasureWidget.h"
+
+#include "calibration/CalibrationPropertySetDialog.h"
+#include "calibration/CalibrationWidget.h"
+#include "calibration/ComboBox.h"
+#include "calibration/SObjectiveButton.h"
+#include "calibration/UnitConverter.h"
+#include "foundation/SettingIni.h"
+#include "measure/MeasureWidgetUi.h"
+#include "video/VideoWidget.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+constexpr int ObjectiveButtonCount = 7;
+
+const char *const ObjectiveButtonStyle =
+    ".QPushButton {   background: qlineargradient(y1: 0, y2: 1, stop: 0 rgba(68, 109, 202, 255), stop: 1 "
+    "rgba(143, 163, 240, 255));   border-radius: 4px;} ";
+
+// The default record: 300 pixels shown as 300 "pix".
+void fillDefaultCalibration(CalibrateData &record, const QString &scaleLength)
+{
+    record.name = QStringLiteral("default");
+    record.magnification = QStringLiteral("4X");
+    record.length = 300.0;
+    record.unit = QStringLiteral("pix");
+    record.real = 1.0;
+    record.pixel = 300.0;
+    record.scaleCurrentLength =
+        UnitConverter::instance()->scaleLengthText(scaleLength, 300.0, QStringLiteral("300pix"));
+}
+
+} // namespace
+
+void MeasureWidget::addCalibration(const CalibrateData &record, bool store)
+{
+    if (store)
+        SettingIni::instance()->addCalibration(record);
+    const QString text = calibrateDisplayText(record);
+    ComboBox *box = ui->calibrate_comboBox;
+    if (store && box->count() == 0)
+        m_firstAddedKey = text;
+    box->addEntry(text, record.real);
+    if (store)
+        box->setCurrentIndex(box->count() - 1);
+}
+
+void MeasureWidget::initCalibrateComboBox()
+{
+    ComboBox *box = ui->calibrate_comboBox;
+    {
+        const QSignalBlocker block(box);
+        box->clear();
+        for (const CalibrateData &record : SettingIni::instance()->getCalibrations(false))
+            addCalibration(record, false);
+        box->setCurrentIndex(-1);
+    }
+    QVariant index;
+    SettingIni::instance()->getCalibrateProperty(CalibrateProperty::Index, index);
+    box->setCurrentIndex(index.toInt());
+}
+
+void MeasureWidget::onCalibrateDataPropertyChanged()
+{
+    ComboBox *box = ui->calibrate_comboBox;
+    int index = box->currentIndex();
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const CalibrateData &record : SettingIni::instance()->getCalibrations(false))
+        addCalibration(record, false);
+    if (index >= box->count())
+        index = box->count() - 1;
+    if (index < 0)
+        index = 0;
+    box->setCurrentIndex(index);
+    on_calibrate_comboBox_currentTextChanged(box->itemText(index));
+}
+
+void MeasureWidget::on_calibrate_comboBox_currentTextChanged(const QString &)
+{
+    SettingIni *settings = SettingIni::instance();
+    const QMap<int, QVariant> draw = settings->getDrawProperties();
+    ComboBox *box = ui->calibrate_comboBox;
+    if (!box->currentText().isEmpty()) {
+        const QString key = m_pendingKey.isEmpty() ? box->currentText() : m_pendingKey;
+        const QString firstAdded = m_firstAddedKey;
+        m_pendingKey.clear();
+        m_firstAddedKey.clear();
+        const QList<CalibrateData> stored = settings->getCalibrations(false);
+        const int index = box->currentIndex();
+        if (index < 0 || index >= stored.size())
+            return;
+        // The receiver reads the first-added key from the sender during
+        // this one emission.
+        if (!firstAdded.isEmpty())
+            setProperty("firstAddedCalibrateKey", firstAdded);
+        emit signalCalibrateData(key, stored.at(index));
+        if (!firstAdded.isEmpty())
+            setProperty("firstAddedCalibrateKey", QVariant());
+        settings->setCalibrateProperty(CalibrateProperty::Index, index);
+        return;
+    }
+
+    CalibrateData record;
+    const QVariant color = draw.value(static_cast<int>(DrawProperty::MeasureScaleColor));
+    record.scaleColor = color.canConvert<QColor>() ? color.value<QColor>() : QColor();
+    record.scaleLineWidth = draw.value(static_cast<int>(DrawProperty::MeasureScaleLineWidth)).toInt();
+    record.scaleTextSize = draw.value(static_cast<int>(DrawProperty::MeasureScaleTextSize)).toInt();
+    record.scaleFontFamily = draw.value(static_cast<int>(DrawProperty::MeasureScaleFontFamily)).toString();
+    record.scaleDecimalPrecision = draw.value(static_cast<int>(DrawProperty::MeasureScaleDecimalPrecision), 2).toInt();
+    const QString scaleLength = draw.value(static_cast<int>(DrawProperty::MeasureScaleLength)).toString();
+    if (!m_nosepiece.magnifications.isEmpty()) {
+        // A live view under an objective calibration keeps it.
+        const VideoWidget *view = UnitConverter::instance()->currentView();
+        if (view && view->isVideoMode() && view->calibration().isNosepiece)
+            return;
+    }
+    // Without a known image width the automatic calibration has no scale:
+    // the default record stands in for it.
+    if (!m_nosepiece.magnifications.isEmpty() && m_nosepiece.pixelValue > 0) {
+        makeNosepieceCalibration(m_nosepiece, record);
+        record.scaleCurrentLength =
+            UnitConverter::instance()->chooseScaleText(scaleLength, record, QStringLiteral("3mm"), 0.0);
+    } else {
+        fillDefaultCalibration(record, scaleLength);
+    }
+    const QString key = m_pendingKey;
+    m_pendingKey.clear();
+    emit signalCalibrateData(key, record);
+}
+
+void MeasureWidget::setNosepieceInfo(const NosepieceInfo &info)
+{
+    m_nosepiece = info;
+    if (ui->calibrate_comboBox->currentText().isEmpty())
+        on_calibrate_comboBox_currentTextChanged(QString());
+}
+
+void MeasureWidget::updateNosepieceCalibration(const NosepieceInfo &info) { setNosepieceInfo(info); }
+
+void MeasureWidget::slotCalibrateDel(int index)
+{
+    ComboBox *box = ui->calibrate_comboBox;
+    const int i = index == -1 ? box->currentIndex() : index;
+    if (i >= 0 && i < box->count())
+        m_pendingKey = box->itemText(i);
+    const int before = box->count();
+    box->confirmRemoveEntry(index);
+    if (box->count() != before)
+        on_calibrate_comboBox_currentTextChanged(box->currentText());
+    else
+        m_pendingKey.clear();
+}
+
+void MeasureWidget::removeCalibrateData(const QString &key) { SettingIni::instance()->removeCalibration(key); }
+
+void MeasureWidget::openCalibrationDialog(double pixelLength, DrawType drawType)
+{
+    CalibrationWidget dialog(pixelLength, SettingIni::instance()->getCalibrations(false), this);
+    dialog.setMagnification(m_magnificationText);
+    dialog.applyZoomMagnification(m_cameraInfo);
+    dialog.setResolution(m_resolutionText);
+    dialog.setDrawType(drawType);
+    if (dialog.exec() == QDialog::Accepted) {
+        const CalibrateData record = dialog.calibrateData();
+        addCalibration(record, true);
+        const int unit = ui->unit_comboBox->findData(record.unit, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (unit >= 0)
+            ui->unit_comboBox->setCurrentIndex(unit);
+    }
+    ui->clear_btn->setChecked(true);
+    emit signalSetDrawMode(DrawSelect);
+}
+
+void MeasureWidget::on_calibrationPropertySet_btn_clicked()
+{
+    CalibrationPropertySetDialog dialog(this);
+    dialog.loadCalibrations(m_nosepiece);
+    connect(&dialog, &CalibrationPropertySetDialog::signalCalibrationDel, this, &MeasureWidget::slotCalibrateDel);
+    connect(&dialog, &CalibrationPropertySetDialog::signalDrawChange, this, &MeasureWidget::signalDrawChange);
+    connect(ui->calibrate_comboBox, &ComboBox::itemRemoved, &dialog, &CalibrationPropertySetDialog::onRecvRemovedItem);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    emit signalMeasureScaleChange(storedDrawProperties(), dialog.calibrateData());
+    ui->calibrate_comboBox->setCurrentIndex(dialog.currentIndex());
+}
+
+MeasureTabState MeasureWidget::measureTabState() const
+{
+    MeasureTabState state = m_tabState;
+    state.unitIndex = ui->unit_comboBox->currentIndex();
+    return state;
+}
+
+void MeasureWidget::setMeasureTabState(const MeasureTabState &state)
+{
+    m_tabState = state;
+    {
+        const QSignalBlocker block(ui->unit_comboBox);
+        int unit = 0;
+        for (int i = 0; i < ui->unit_comboBox->count(); ++i) {
+            if (ui->unit_comboBox->itemData(i, Qt::UserRole).toString() == state.unitKey) {
+                unit = i;
+                break;
+            }
+        }
+        ui->unit_comboBox->setCurrentIndex(ui->unit_comboBox->count() > 0 ? unit : -1);
+    }
+    const QSignalBlocker block(ui->calibrate_comboBox);
+    ui->showMagnification_checkBox->setChecked(state.magnificationShown);
+    ui->showMagnification_checkBox->setEnabled(state.scaleShown);
+    ui->showScale_checkBox->setChecked(state.scaleShown);
+    ui->calibrate_comboBox->setCurrentText(calibrateDisplayText(state.calibration));
+}
+
+void MeasureWidget::reloadCalibrations(const MeasureTabState &state)
+{
+    if (state.calibration.isNosepiece)
+        return;
+    const QString text = calibrateDisplayText(state.calibration);
+    if (text.contains(QStringLiteral("default")))
+        return;
+    for (const CalibrateData &record : SettingIni::instance()->getCalibrations(false)) {
+        if (calibrateDisplayText(record) == text)
+            return;
+    }
+    const QSignalBlocker block(ui->calibrate_comboBox);
+    addCalibration(state.calibration, true);
+}
+
+QPair<bool, bool> MeasureWidget::scaleDisplayState() const
+{
+    return {ui->showScale_checkBox->isChecked(), ui->showMagnification_checkBox->isChecked()};
+}
+
+void MeasureWidget::initObjectiveButtons()
+{
+    ui->nosepiece_panel->hide();
+    ui->nosepiece_widget->show();
+    connect(ui->nosepieceSetting_tBtn, &QToolButton::clicked, this, &MeasureWidget::signalNosepieceSettingsClicked);
+    m_objectiveGroup = new QButtonGroup(this);
+    m_objectiveGroup->setExclusive(true);
+    for (int i = 0; i < ObjectiveButtonCount; ++i) {
+        auto *b = new SObjectiveButton(ui->nosepiece_widget);
+        b->setObjectName(QStringLiteral("objective_btn%1").arg(i));
+        b->setFixedSize(36, 42);
+        b->setSlotIndex(i);
+        b->setCheckable(true);
+        b->setStyleSheet(QLatin1String(ObjectiveButtonStyle));
+        b->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/objective.png")));
+        b->setIconSize(QSize(30, 30));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->hide();
+        m_objectiveGroup->addButton(b, i);
+        ui->nosepieceButtons_layout->insertWidget(i, b);
+        m_objectiveButtons << b;
+    }
+    connect(m_objectiveGroup, &QButtonGroup::idClicked, this, &MeasureWidget::onNosepieceButtonClicked);
+}
+
+void MeasureWidget::onNosepieceUiChanged(int count, QMap<int, qreal> data, int currentIndex, bool selectable,
+                                         bool visible)
+{
+    ui->nosepiece_panel->setVisible(visible);
+    if (!visible)
+        return;
+    const int shown = qBound(0, count, ObjectiveButtonCount);
+    m_objectiveGroup->setExclusive(false);
+    for (int i = 0; i < ObjectiveButtonCount; ++i) {
+        SObjectiveButton *b = m_objectiveButtons.at(i);
+        b->setVisible(i < shown);
+        b->setChecked(i == currentIndex);
+        b->setAttribute(Qt::WA_TransparentForMouseEvents, !selectable);
+        if (i < shown) {
+            const ObjectiveStyle style = objectiveStyle(data.value(i, 0.0));
+            b->setObjective(style.magnification, style.label, style.color);
+        }
+    }
+    m_objectiveGroup->setExclusive(true);
+}
+
+void MeasureWidget::onNosepieceButtonClicked(int index) { emit signalNosepieceSlotClicked(index); }
