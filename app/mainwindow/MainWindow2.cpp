@@ -116,8 +116,9 @@ MainWindow2::MainWindow2(QWidget *parent)
 
     ui->video_tabWidget->setTabsClosable(true);
     m_liveView = new VideoWidget(ui->video_tabWidget, true);
-    ui->video_tabWidget->addTab(m_liveView, QStringLiteral("Camera"));
+    addViewTab(m_liveView, QStringLiteral("Camera"), CameraTabKind);
     ui->video_tabWidget->setCurrentIndex(0);
+    createTabMenu();
 
     connect(this, &MainWindow2::setFocusRegionFollowCursorPos, ui->devicePage_widget,
             &CamSettings::setFocusRegionFollowCursorPos);
@@ -385,6 +386,7 @@ VideoWidget *MainWindow2::currentVideoWidget() const
     const int kind = page->property("OpenVideoWidgetType").toInt();
     return (kind == 0 || kind == 1 || kind == 3) ? view : nullptr;
 }
+
 
 void MainWindow2::on_openPic_btn_clicked() {}
 
