@@ -119,6 +119,7 @@ MainWindow2::MainWindow2(QWidget *parent)
     addViewTab(m_liveView, QStringLiteral("Camera"), CameraTabKind);
     ui->video_tabWidget->setCurrentIndex(0);
     createTabMenu();
+    connectResultTabs();
 
     connect(this, &MainWindow2::setFocusRegionFollowCursorPos, ui->devicePage_widget,
             &CamSettings::setFocusRegionFollowCursorPos);

@@ -298,4 +298,20 @@ private:
     QPointer<VideoWidget> m_colorCompositeResultView;
     QPointer<VideoWidget> m_countResultView;
     // ---- end of tabs ----
+
+    // ---- Processing result, comparison and crop tabs ----
+public:
+    QMap<QString, QPixmap> collectImageTabs() const;
+
+public Q_SLOTS:
+    void onShowCountImage(QString imageName);
+    void onGetStaticStitchImages();
+    void onGetStaticFusionImages();
+    void onGetColorCompositeImages();
+    void onGetCountImages();
+    void on_contrastView_btn_clicked();
+
+private:
+    void connectResultTabs();
+    // ---- end of result tabs ----
 };

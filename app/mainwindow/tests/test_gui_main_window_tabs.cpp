@@ -75,6 +75,8 @@ private Q_SLOTS:
     void contextMenuActions_data();
     void contextMenuActions();
     void formButtonsHaveTheirIcons();
+    void comparisonTabsAreNumbered();
+    void inputsAreTheNamedImageTabs();
 
 private:
     std::unique_ptr<MainWindow2> makeWindow();
@@ -281,6 +283,41 @@ void MainWindowTabsTest::formButtonsHaveTheirIcons()
         auto *button = window->findChild<QAbstractButton *>(QLatin1String(name));
         QVERIFY2(button && !button->icon().pixmap(16, 16).isNull(), name);
     }
+}
+
+void MainWindowTabsTest::comparisonTabsAreNumbered()
+{
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    for (int i = 0; i < 3; ++i)
+        window->on_contrastView_btn_clicked();
+    const QString base = text("id_main_contrast_view") + QLatin1Char(' ');
+    QCOMPARE(tabs->tabText(3), base + QStringLiteral("3"));
+    QCOMPARE(tabs->widget(3)->property("OpenVideoWidgetType").toInt(), 2);
+    QVERIFY(!window->currentVideoWidget());
+    delete tabs->widget(2); // number 2 goes
+    window->on_contrastView_btn_clicked();
+    QCOMPARE(tabs->tabText(tabs->count() - 1), base + QStringLiteral("4"));
+}
+
+void MainWindowTabsTest::inputsAreTheNamedImageTabs()
+{
+    auto window = makeWindow();
+    for (const QString &title : {QStringLiteral("b.png"), QString(), QStringLiteral("Table1.png"),
+                                 QStringLiteral("a.png")})
+        addImageTab(window.get(), title);
+    using Images = QMap<QString, QPixmap>;
+    qRegisterMetaType<Images>();
+    QSignalSpy fused(window.get(), &MainWindow2::sendStaticFusionImages);
+    QSignalSpy counted(window.get(), &MainWindow2::sendCountImages);
+    window->onGetStaticFusionImages();
+    window->onGetCountImages();
+    const QStringList named{QStringLiteral("a.png"), QStringLiteral("b.png")};
+    QCOMPARE(fused.at(0).at(0).value<Images>().keys(), named);
+    QCOMPARE(counted.at(0).at(0).value<Images>().keys(), named);
+
+    window->onShowCountImage(QStringLiteral("b.png"));
+    QCOMPARE(window->videoTabWidget()->tabText(window->videoTabWidget()->currentIndex()), QStringLiteral("b.png"));
 }
 
 QTEST_MAIN(MainWindowTabsTest)
