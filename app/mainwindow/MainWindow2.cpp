@@ -332,6 +332,7 @@ void MainWindow2::setupFolderPages()
     ui->stackedWidget->addWidget(m_fileManager);
     m_thumbnailPreview = new ImageThumbnailPreview(nullptr);
     connect(m_fileManager, &FileManager::folderSelected, m_thumbnailPreview, &ImageThumbnailPreview::onFolderChanged);
+    connect(m_fileManager, &FileManager::folderSelected, this, &MainWindow2::onFolderSelected);
 }
 
 void MainWindow2::saveScanRegion()
@@ -390,7 +391,5 @@ VideoWidget *MainWindow2::currentVideoWidget() const
 
 
 void MainWindow2::on_openPic_btn_clicked() {}
-
-void MainWindow2::on_openVideo_btn_clicked() {}
 
 int MainWindow2::closeTabs() { return 1; }

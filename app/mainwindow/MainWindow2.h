@@ -299,6 +299,17 @@ private:
     QPointer<VideoWidget> m_countResultView;
     // ---- end of tabs ----
 
+    // ---- Opening files into tabs ----
+public:
+    void openReportEditorTab(const QString &path);
+    void closeReportEditorTab(const QString &path);
+
+public Q_SLOTS:
+    void openVideos();
+    void onFolderSelected(const QString &path);
+    void onImageRenamed(const QString &oldPath, const QString &newPath);
+    // ---- end of opening files ----
+
     // ---- Processing result, comparison and crop tabs ----
 public:
     QMap<QString, QPixmap> collectImageTabs() const;

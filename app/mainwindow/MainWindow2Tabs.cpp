@@ -103,7 +103,10 @@ bool MainWindow2::isVideoFilePath(const QString &path)
 
 bool MainWindow2::samePath(const QString &a, const QString &b)
 {
-    return QDir::fromNativeSeparators(a) == QDir::fromNativeSeparators(b);
+    // Both separators count alike on every system (paths may come from
+    // Windows-style native forms).
+    const auto slashes = [](QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); };
+    return slashes(a) == slashes(b);
 }
 
 bool MainWindow2::addViewTab(VideoWidget *view, const QString &title, int kind)
@@ -230,6 +233,10 @@ void MainWindow2::setCaptureButtonsEnabled(bool enabled)
 
 void MainWindow2::on_video_tabWidget_currentChanged(int index)
 {
+    // The browse widget outlives the form: removing it at the end changes
+    // the current tab once more.
+    if (!ui)
+        return;
     QWidget *page = index < 0 ? nullptr : ui->video_tabWidget->widget(index);
     if (!page)
         return;

@@ -9,6 +9,7 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "measure/MeasureWidget.h"
+#include "reports/ReportEditorTab.h"
 #include "video/VideoWidget.h"
 
 #include <QAction>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void formButtonsHaveTheirIcons();
     void comparisonTabsAreNumbered();
     void inputsAreTheNamedImageTabs();
+    void browseAndReportEditorTabs();
+    void renamedFileFollowsInItsTab();
 
 private:
     std::unique_ptr<MainWindow2> makeWindow();
@@ -318,6 +321,53 @@ void MainWindowTabsTest::inputsAreTheNamedImageTabs()
 
     window->onShowCountImage(QStringLiteral("b.png"));
     QCOMPARE(window->videoTabWidget()->tabText(window->videoTabWidget()->currentIndex()), QStringLiteral("b.png"));
+}
+
+void MainWindowTabsTest::browseAndReportEditorTabs()
+{
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    window->onFolderSelected(QString());
+    window->onFolderSelected(QString());
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(1), text("id_browse"));
+    QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(window->thumbnailPreview()));
+    QVERIFY(!window->form()->savePic_btn->isHidden());
+
+    const QString file = m_dir.path() + QStringLiteral("/report.template.krt");
+    window->openReportEditorTab(file);
+    window->openReportEditorTab(file);
+    QCOMPARE(tabs->count(), 3);
+    auto *editor = qobject_cast<ReportEditorTab *>(tabs->widget(2));
+    QCOMPARE(editor->property("kt_template_path").toString(), file);
+    QCOMPARE(tabs->tabText(2), QStringLiteral("report.template"));
+    QVERIFY(window->form()->savePic_btn->isHidden());
+    QVERIFY(window->form()->quickSave_btn->isHidden());
+    editor->setModified(true);
+    editor->setModified(true);
+    QCOMPARE(tabs->tabText(2), QStringLiteral("report.template*"));
+    editor->setModified(false);
+    QCOMPARE(tabs->tabText(2), QStringLiteral("report.template"));
+    window->closeReportEditorTab(file);
+    QCOMPARE(tabs->count(), 2);
+}
+
+void MainWindowTabsTest::renamedFileFollowsInItsTab()
+{
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    VideoWidget *first = addImageTab(window.get(), QStringLiteral("old.png"));
+    VideoWidget *second = addImageTab(window.get(), QStringLiteral("old.png"));
+    const QString oldPath = m_dir.path() + QStringLiteral("/old.png");
+    first->setProperty("filePath", oldPath);
+    second->setProperty("filePath", oldPath);
+    window->onImageRenamed(oldPath, m_dir.path() + QStringLiteral("/new.png"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("new.png"));
+    QCOMPARE(first->property("filePath").toString(), m_dir.path() + QStringLiteral("/new.png"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("old.png")); // only the first
+    int index = -1;
+    QVERIFY(window->findImageTabByPath(QString(m_dir.path() + QStringLiteral("/new.png")).replace('/', '\\'), index));
+    QCOMPARE(index, 1);
 }
 
 QTEST_MAIN(MainWindowTabsTest)
