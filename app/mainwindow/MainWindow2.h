@@ -270,7 +270,6 @@ private:
     // The current page when it is a camera or image view.
     VideoWidget *calibrationSourceView() const;
     void takeCalibrationFrom(VideoWidget *source);
-    void giveCalibrationTo(VideoWidget *view);
     void connectCameraTab(VideoWidget *view);
     void connectViewTab(VideoWidget *view);
 
@@ -285,18 +284,6 @@ private:
     int m_menuTabIndex = -1;
     double m_calibrationRatio = 0.0;
     CalibrateData m_currentCalibration;
-    QMap<int, QVariant> m_displayOptionOverride;
-    int m_mouseMode = 0;
-    // The open camera reports its magnification through its zoom, and its
-    // text; whether its photo resolution equals the preview's (both kept up
-    // to date by the camera handling).
-    bool m_zoomMagnification = false;
-    QString m_cameraMagnificationText;
-    bool m_photoResSameAsPreview = false;
-    QPointer<VideoWidget> m_stitchResultView;
-    QPointer<VideoWidget> m_fusionResultView;
-    QPointer<VideoWidget> m_colorCompositeResultView;
-    QPointer<VideoWidget> m_countResultView;
     // ---- end of tabs ----
 
     // ---- Opening files into tabs ----

@@ -137,7 +137,6 @@ bool MainWindow2::addViewTab(VideoWidget *view, const QString &title, int kind)
 
     if (source)
         takeCalibrationFrom(source);
-    giveCalibrationTo(view);
     syncMeasurePageToTab(view);
     return true;
 }
@@ -155,8 +154,6 @@ void MainWindow2::takeCalibrationFrom(VideoWidget *source)
     m_currentCalibration = source->calibration();
     m_calibrationRatio = m_currentCalibration.real;
 }
-
-void MainWindow2::giveCalibrationTo(VideoWidget *) {}
 
 void MainWindow2::connectCameraTab(VideoWidget *view)
 {

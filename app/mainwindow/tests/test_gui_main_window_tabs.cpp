@@ -80,6 +80,8 @@ private Q_SLOTS:
     void inputsAreTheNamedImageTabs();
     void browseAndReportEditorTabs();
     void renamedFileFollowsInItsTab();
+    void magnificationTexts_data();
+    void magnificationTexts();
 
 private:
     std::unique_ptr<MainWindow2> makeWindow();
@@ -368,6 +370,24 @@ void MainWindowTabsTest::renamedFileFollowsInItsTab()
     int index = -1;
     QVERIFY(window->findImageTabByPath(QString(m_dir.path() + QStringLiteral("/new.png")).replace('/', '\\'), index));
     QCOMPARE(index, 1);
+}
+
+void MainWindowTabsTest::magnificationTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("with X") << QStringLiteral("10X") << 10.0;
+    QTest::newRow("spaces and fraction") << QStringLiteral(" 4.5X ") << 4.5;
+    QTest::newRow("X inside") << QStringLiteral("2X5") << 25.0;
+    QTest::newRow("lower-case x is no X") << QStringLiteral("10x") << -1.0;
+    QTest::newRow("empty") << QString() << -1.0;
+}
+
+void MainWindowTabsTest::magnificationTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(MainWindow2::parseMagnificationText(text), value);
 }
 
 QTEST_MAIN(MainWindowTabsTest)
