@@ -116,8 +116,10 @@ MainWindow2::MainWindow2(QWidget *parent)
 
     ui->video_tabWidget->setTabsClosable(true);
     m_liveView = new VideoWidget(ui->video_tabWidget, true);
-    ui->video_tabWidget->addTab(m_liveView, QStringLiteral("Camera"));
+    addViewTab(m_liveView, QStringLiteral("Camera"), CameraTabKind);
     ui->video_tabWidget->setCurrentIndex(0);
+    createTabMenu();
+    connectResultTabs();
 
     connect(this, &MainWindow2::setFocusRegionFollowCursorPos, ui->devicePage_widget,
             &CamSettings::setFocusRegionFollowCursorPos);
@@ -330,6 +332,7 @@ void MainWindow2::setupFolderPages()
     ui->stackedWidget->addWidget(m_fileManager);
     m_thumbnailPreview = new ImageThumbnailPreview(nullptr);
     connect(m_fileManager, &FileManager::folderSelected, m_thumbnailPreview, &ImageThumbnailPreview::onFolderChanged);
+    connect(m_fileManager, &FileManager::folderSelected, this, &MainWindow2::onFolderSelected);
 }
 
 void MainWindow2::saveScanRegion()
@@ -386,8 +389,7 @@ VideoWidget *MainWindow2::currentVideoWidget() const
     return (kind == 0 || kind == 1 || kind == 3) ? view : nullptr;
 }
 
-void MainWindow2::on_openPic_btn_clicked() {}
 
-void MainWindow2::on_openVideo_btn_clicked() {}
+void MainWindow2::on_openPic_btn_clicked() {}
 
 int MainWindow2::closeTabs() { return 1; }

@@ -7,10 +7,14 @@
 #pragma once
 
 #include <QFutureWatcher>
+#include <QColor>
+#include <QImage>
 #include <QMainWindow>
 #include <QMap>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 #include <QSharedPointer>
 #include <QSystemTrayIcon>
 #include <QThread>
@@ -18,6 +22,9 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
+
+#include "calibration/CalibrateData.h"
 
 #include "camera/CameraInfo.h"
 #include "camera/CameraResolution.h"
@@ -31,8 +38,11 @@ class BurstModeSettings;
 class CameraPlayThread;
 struct CameraControlRegion;
 class FileManager;
+class GraphicsItemBase;
 class ImageThumbnailPreview;
 class PhotoSettings;
+class QAction;
+class QMenu;
 class QTabWidget;
 class RecordSettings;
 class ThumbnailImageListItem;
@@ -208,4 +218,98 @@ private:
     PhotoSettings *m_photoSettings = nullptr;
     BurstModeSettings *m_burstModeSettings = nullptr;
     RecordSettings *m_recordSettings = nullptr;
+
+    // ---- Tabs: the view tabs, their kinds, the "*" marker, the current-tab
+    // resync and the tab context menu ----
+public:
+    // Kinds carried by a page in its "OpenVideoWidgetType" property.
+    enum TabKind : int { CameraTabKind = 0, ImageTabKind = 1, ContrastTabKind = 2, VideoPlayerTabKind = 3 };
+    // Available physical memory in bytes, or a negative value when it cannot
+    // be read. Replaceable for tests; reads MemAvailable by default.
+    using MemoryProbe = std::function<qint64()>;
+    static void setMemoryProbe(MemoryProbe probe);
+    // Logs the memory status; false when less than 100 MiB are available.
+    static bool logMemoryStatus();
+    // The process-wide number the next untitled tab gets (Tab0*, Tab1*...).
+    static int untitledTabCounter();
+
+    // Adds the view as the new current tab; false (nothing added) when memory
+    // is short. An empty title makes an untitled, modified tab.
+    bool addViewTab(VideoWidget *view, const QString &title, int kind);
+    bool isVideoPlayerTabCurrent() const;
+    bool findImageTabByPath(const QString &path, int &index) const;
+    bool findVideoPlayerTab(const QString &path, int &index) const;
+    static bool isVideoFilePath(const QString &path);
+    // Whether two file paths denote the same file ("/" and "\" alike).
+    static bool samePath(const QString &a, const QString &b);
+    // A warning box, unless one with the same title and text is open.
+    static void showWarningOnce(QWidget *parent, const QString &title, const QString &text);
+    static void showLowMemoryWarning(QWidget *parent);
+    void syncMeasurePageToTab(VideoWidget *view);
+    void setCaptureButtonsEnabled(bool enabled);
+    int menuTabIndex() const { return m_menuTabIndex; }
+    QMenu *tabMenu() const { return m_tabMenu; }
+    bool closeOthersMode() const { return m_closeOthersMode; }
+    // The calibration handed to each new view.
+    double currentCalibrationRatio() const { return m_calibrationRatio; }
+    int currentCalibrationUnit() const { return m_currentUnit; }
+    CalibrateData currentCalibration() const { return m_currentCalibration; }
+    static double parseMagnificationText(const QString &text);
+
+public Q_SLOTS:
+    void on_video_tabWidget_currentChanged(int index);
+    void onShowVideoTabWidgetCustomMenu(const QPoint &pos);
+    void modified(VideoWidget *view);
+    void slotItemPropertyMove(GraphicsItemBase *item);
+
+private:
+    void createTabMenu();
+    // The tab menu, the unsaved-files dialog and the comparison tabs' titles
+    // (same numbers) in the new language.
+    void retranslateTabs();
+    // The current page when it is a camera or image view.
+    VideoWidget *calibrationSourceView() const;
+    void takeCalibrationFrom(VideoWidget *source);
+    void connectCameraTab(VideoWidget *view);
+    void connectViewTab(VideoWidget *view);
+
+    QMenu *m_tabMenu = nullptr;
+    QAction *m_quickSaveTabAction = nullptr;
+    QAction *m_quickSaveAllAction = nullptr;
+    QAction *m_saveTabAction = nullptr;
+    QAction *m_saveAllAction = nullptr;
+    QAction *m_closeTabAction = nullptr;
+    QAction *m_closeOtherAction = nullptr;
+    QAction *m_closeAllAction = nullptr;
+    int m_menuTabIndex = -1;
+    double m_calibrationRatio = 0.0;
+    CalibrateData m_currentCalibration;
+    // ---- end of tabs ----
+
+    // ---- Opening files into tabs ----
+public:
+    void openReportEditorTab(const QString &path);
+    void closeReportEditorTab(const QString &path);
+
+public Q_SLOTS:
+    void openVideos();
+    void onFolderSelected(const QString &path);
+    void onImageRenamed(const QString &oldPath, const QString &newPath);
+    // ---- end of opening files ----
+
+    // ---- Processing result, comparison and crop tabs ----
+public:
+    QMap<QString, QPixmap> collectImageTabs() const;
+
+public Q_SLOTS:
+    void onShowCountImage(QString imageName);
+    void onGetStaticStitchImages();
+    void onGetStaticFusionImages();
+    void onGetColorCompositeImages();
+    void onGetCountImages();
+    void on_contrastView_btn_clicked();
+
+private:
+    void connectResultTabs();
+    // ---- end of result tabs ----
 };

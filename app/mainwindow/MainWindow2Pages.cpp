@@ -394,6 +394,7 @@ void MainWindow2::slotLanguageChange(int language)
     if (m_basicSettings)
         m_basicSettings->retranslateTexts();
     m_closeAppDialog.retranslateTexts();
+    retranslateTabs();
 }
 
 void MainWindow2::closeModalWindows()

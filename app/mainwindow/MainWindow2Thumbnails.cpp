@@ -14,11 +14,6 @@
 #include <QtDebug>
 
 namespace {
-bool samePath(const QString &a, const QString &b)
-{
-    return QDir::fromNativeSeparators(a) == QDir::fromNativeSeparators(b);
-}
-
 QImage readThumbnailImage(const QString &path)
 {
     for (const char *format : {"jpg", "png", "bmp", "tiff"}) {
@@ -66,6 +61,7 @@ void MainWindow2::slotInsertThumbnailImageListItem(const QString &path)
     list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     connect(item, &ThumbnailImageListItem::signalCloseItem, this, &MainWindow2::removeImageFile);
+    connect(item, &ThumbnailImageListItem::signalRenameItem, this, &MainWindow2::onImageRenamed);
     connect(item, &ThumbnailImageListItem::signalDelItem, this, [this](const QString &native) {
         removeImageFile(native);
         const QString file = QDir::fromNativeSeparators(native);

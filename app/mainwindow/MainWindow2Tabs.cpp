@@ -1,0 +1,361 @@
+// The main window's tab model: adding a view tab (memory check, title,
+// kind, wiring, calibration hand-over), the "*" marker, the resync when the
+// current tab changes, the tab context menu and the low-memory warning.
+#include "mainwindow/MainWindow2.h"
+
+#include "calibration/UnitConverter.h"
+#include "camsettings/CamSettings.h"
+#include "files/ContrastViewForm.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "measure/ExpandableTableWidget.h"
+#include "measure/MeasureTabState.h"
+#include "measure/MeasureWidget.h"
+#include "processing/CapturePage.h"
+#include "reports/ReportEditorTab.h"
+#include "reports/ReportWidget.h"
+#include "shapes/GraphicsItemBase.h"
+#include "video/CameraPlayThread.h"
+#include "video/VideoPlayWidget.h"
+#include "video/VideoWidget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+QString tr(const char *id)
+{
+    return TranslationManager::instance()->translate(QLatin1String(id));
+}
+
+constexpr qint64 MinimumAvailableMiB = 100;
+
+// Process-wide: untitled tabs keep counting up over every window.
+int g_untitledTabCounter = 0;
+
+qint64 readMemAvailable()
+{
+    QFile file(QStringLiteral("/proc/meminfo"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (!line.startsWith("MemAvailable:"))
+            continue;
+        bool ok = false;
+        const qint64 kib = line.mid(13).trimmed().split(' ').value(0).toLongLong(&ok);
+        return ok ? kib * 1024 : -1;
+    }
+    return -1;
+}
+
+MainWindow2::MemoryProbe &memoryProbe()
+{
+    static MainWindow2::MemoryProbe probe = readMemAvailable;
+    return probe;
+}
+
+int tabKind(const QWidget *page)
+{
+    return page ? page->property("OpenVideoWidgetType").toInt() : -1;
+}
+
+} // namespace
+
+void MainWindow2::setMemoryProbe(MemoryProbe probe)
+{
+    memoryProbe() = probe ? std::move(probe) : MemoryProbe(readMemAvailable);
+}
+
+bool MainWindow2::logMemoryStatus()
+{
+    const qint64 available = memoryProbe()();
+    if (available < 0) {
+        qCritical("Failed to retrieve memory status.");
+        return true;
+    }
+    qDebug("64-bit application");
+    const qint64 mib = available >> 20;
+    qDebug().noquote() << QStringLiteral("Available Memory in use (%): %1").arg(mib);
+    if (mib < MinimumAvailableMiB) {
+        qWarning("64-bit application, available memory is less than 100 MB.");
+        return false;
+    }
+    return true;
+}
+
+int MainWindow2::untitledTabCounter() { return g_untitledTabCounter; }
+
+bool MainWindow2::isVideoFilePath(const QString &path)
+{
+    return path.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive)
+           || path.endsWith(QLatin1String(".avi"), Qt::CaseInsensitive);
+}
+
+bool MainWindow2::samePath(const QString &a, const QString &b)
+{
+    // Both separators count alike on every system (paths may come from
+    // Windows-style native forms).
+    const auto slashes = [](QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); };
+    return slashes(a) == slashes(b);
+}
+
+bool MainWindow2::addViewTab(VideoWidget *view, const QString &title, int kind)
+{
+    if (!view)
+        return false;
+    if (kind != CameraTabKind && !logMemoryStatus())
+        return false;
+
+    QString tabTitle = title;
+    if (tabTitle.isEmpty()) {
+        tabTitle = QStringLiteral("Tab%1*").arg(g_untitledTabCounter++);
+        view->setModified(true);
+    }
+    view->setProperty("tempFile", title.isEmpty());
+    view->setProperty("OpenVideoWidgetType", kind);
+
+    VideoWidget *source = calibrationSourceView();
+
+    QTabWidget *tabs = ui->video_tabWidget;
+    const int index = tabs->addTab(view, tabTitle);
+    tabs->setCurrentIndex(index);
+    view->setObjectName(tabTitle);
+
+    if (kind == CameraTabKind)
+        connectCameraTab(view);
+    connectViewTab(view);
+
+    if (source)
+        takeCalibrationFrom(source);
+    syncMeasurePageToTab(view);
+    return true;
+}
+
+VideoWidget *MainWindow2::calibrationSourceView() const
+{
+    QWidget *page = ui->video_tabWidget->currentWidget();
+    auto *view = qobject_cast<VideoWidget *>(page);
+    const int kind = tabKind(page);
+    return view && (kind == CameraTabKind || kind == ImageTabKind) ? view : nullptr;
+}
+
+void MainWindow2::takeCalibrationFrom(VideoWidget *source)
+{
+    m_currentCalibration = source->calibration();
+    m_calibrationRatio = m_currentCalibration.real;
+}
+
+void MainWindow2::connectCameraTab(VideoWidget *view)
+{
+    CapturePage *capture = ui->capturePage_widget;
+    connect(capture, &CapturePage::getVideoFrame, view, &VideoWidget::getVideoFrame);
+    connect(view, &VideoWidget::sendVideoFrame, capture, &CapturePage::onRecvVideoFrame);
+    connect(this, &MainWindow2::getWatermarkFrame, view, &VideoWidget::getWatermarkFrame);
+    connect(this, &MainWindow2::updateWatermarkInfo, view, &VideoWidget::updateWatermarkText);
+}
+
+void MainWindow2::connectViewTab(VideoWidget *view)
+{
+    connect(view, &VideoWidget::modified, this, &MainWindow2::modified);
+}
+
+void MainWindow2::modified(VideoWidget *view)
+{
+    QTabWidget *tabs = ui->video_tabWidget;
+    const int index = tabs->indexOf(view);
+    if (index >= 0)
+        tabs->setTabText(index, tabs->tabText(index) + QLatin1Char('*'));
+}
+
+void MainWindow2::slotItemPropertyMove(GraphicsItemBase *)
+{
+    QWidget *page = ui->video_tabWidget->currentWidget();
+    auto *view = qobject_cast<VideoWidget *>(page);
+    if (view && tabKind(page) == ImageTabKind)
+        view->setModified(true);
+}
+
+bool MainWindow2::isVideoPlayerTabCurrent() const
+{
+    QWidget *page = ui->video_tabWidget->currentWidget();
+    return qobject_cast<VideoWidget *>(page) && tabKind(page) == VideoPlayerTabKind;
+}
+
+bool MainWindow2::findImageTabByPath(const QString &path, int &index) const
+{
+    if (path.isEmpty())
+        return false;
+    QTabWidget *tabs = ui->video_tabWidget;
+    for (int i = 0; i < tabs->count(); ++i) {
+        auto *view = qobject_cast<VideoWidget *>(tabs->widget(i));
+        if (view && samePath(view->property("filePath").toString(), path)) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MainWindow2::findVideoPlayerTab(const QString &, int &index) const
+{
+    QTabWidget *tabs = ui->video_tabWidget;
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget *page = tabs->widget(i);
+        if (qobject_cast<VideoPlayWidget *>(page) && tabKind(page) == VideoPlayerTabKind) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void MainWindow2::setCaptureButtonsEnabled(bool enabled)
+{
+    ui->photo_btn->setEnabled(enabled);
+    ui->cPhotos_btn->setEnabled(enabled);
+    ui->record_btn->setEnabled(enabled);
+    if (!enabled)
+        ui->AF_btn->hide();
+}
+
+void MainWindow2::on_video_tabWidget_currentChanged(int index)
+{
+    // The browse widget outlives the form: removing it at the end changes
+    // the current tab once more.
+    if (!ui)
+        return;
+    QWidget *page = index < 0 ? nullptr : ui->video_tabWidget->widget(index);
+    if (!page)
+        return;
+    if (auto *editor = qobject_cast<ReportEditorTab *>(page)) {
+        ui->savePic_btn->hide();
+        ui->quickSave_btn->hide();
+        ui->fusionGraphics_btn->hide();
+        editor->focusEditor();
+        return;
+    }
+    ui->savePic_btn->setVisible(index != 0);
+    ui->quickSave_btn->setVisible(index != 0);
+    auto *view = qobject_cast<VideoWidget *>(page);
+    if (!view)
+        return;
+    UnitConverter::instance()->setCurrentView(view);
+    syncMeasurePageToTab(view);
+    if (tabKind(page) == VideoPlayerTabKind) {
+        ui->photo_btn->setEnabled(true);
+        ui->cPhotos_btn->setEnabled(true);
+        ui->record_btn->setEnabled(false);
+        ui->savePic_btn->hide();
+        ui->quickSave_btn->hide();
+    } else {
+        setCaptureButtonsEnabled(!m_cameraPlayThread.isNull());
+    }
+    ui->reportPage_widget->setCurrentTabName(ui->video_tabWidget->tabText(index));
+    ui->reportPage_widget->on_refresh_btn_clicked();
+    ui->fusionGraphics_btn->setVisible(view->tableWidget() && view->tableWidget()->rowCount() > 0);
+}
+
+double MainWindow2::parseMagnificationText(const QString &text)
+{
+    QString number = text.trimmed();
+    number.remove(QLatin1Char('X'));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok ? value : -1.0;
+}
+
+void MainWindow2::syncMeasurePageToTab(VideoWidget *view)
+{
+    if (!view)
+        return;
+    MeasureTabState state = ui->mesurePage_widget->measureTabState();
+    state.calibration = view->calibration();
+    ui->mesurePage_widget->setMeasureTabState(state);
+}
+
+void MainWindow2::showWarningOnce(QWidget *parent, const QString &title, const QString &text)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->isVisible() && box->windowTitle() == title && box->text() == text)
+            return;
+    }
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    box.addButton(tr("id_ok"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+void MainWindow2::showLowMemoryWarning(QWidget *parent)
+{
+    showWarningOnce(parent, tr("id_warning"), tr("id_warning_insufficient_memory_close"));
+}
+
+void MainWindow2::createTabMenu()
+{
+    QTabWidget *tabs = ui->video_tabWidget;
+    tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_tabMenu = new QMenu(tabs);
+    m_quickSaveTabAction = m_tabMenu->addAction(QString());
+    m_quickSaveAllAction = m_tabMenu->addAction(QString());
+    m_saveTabAction = m_tabMenu->addAction(QString());
+    m_saveAllAction = m_tabMenu->addAction(QString());
+    m_tabMenu->addSeparator();
+    m_closeTabAction = m_tabMenu->addAction(QString());
+    m_closeOtherAction = m_tabMenu->addAction(QString());
+    m_closeAllAction = m_tabMenu->addAction(QString());
+    retranslateTabs();
+    connect(tabs, &QWidget::customContextMenuRequested, this, &MainWindow2::onShowVideoTabWidgetCustomMenu);
+}
+
+void MainWindow2::retranslateTabs()
+{
+    QTabWidget *tabs = ui->video_tabWidget;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (qobject_cast<ContrastViewForm *>(tabs->widget(i)))
+            tabs->setTabText(i, tr("id_main_contrast_view") + QLatin1Char(' ')
+                                    + tabs->tabText(i).section(QLatin1Char(' '), -1));
+
+    m_quickSaveTabAction->setText(tr("id_main_quick_save"));
+    m_quickSaveAllAction->setText(tr("id_quick_save_all"));
+    m_saveTabAction->setText(tr("id_save"));
+    m_saveAllAction->setText(tr("id_save_all"));
+    m_closeTabAction->setText(tr("id_close"));
+    m_closeOtherAction->setText(tr("id_close_other"));
+    m_closeAllAction->setText(tr("id_close_all"));
+}
+
+void MainWindow2::onShowVideoTabWidgetCustomMenu(const QPoint &pos)
+{
+    QTabWidget *tabs = ui->video_tabWidget;
+    QTabBar *bar = tabs->tabBar();
+    const int index = bar->tabAt(bar->mapFrom(tabs, pos));
+    if (index < 0)
+        return;
+    m_menuTabIndex = index;
+    bool anyModified = false;
+    for (int i = 0; i < tabs->count(); ++i) {
+        auto *view = qobject_cast<VideoWidget *>(tabs->widget(i));
+        anyModified = anyModified || (view && view->isModified());
+    }
+    auto *clicked = qobject_cast<VideoWidget *>(tabs->widget(index));
+    const bool clickedModified = clicked && clicked->isModified();
+    const int n = tabs->count();
+    m_quickSaveTabAction->setEnabled(clickedModified);
+    m_saveTabAction->setEnabled(clickedModified);
+    m_quickSaveAllAction->setEnabled(anyModified);
+    m_saveAllAction->setEnabled(anyModified);
+    m_closeTabAction->setEnabled(index != 0);
+    m_closeOtherAction->setEnabled((n == 2 && index == 0) || n >= 3);
+    m_closeAllAction->setEnabled(n > 1);
+    m_tabMenu->popup(QCursor::pos());
+}

@@ -1,0 +1,394 @@
+// MainWindow2's tabs under Xvfb with a fresh home: adding view tabs
+// (untitled numbering, memory refusal with one warning box at a time,
+// calibration handed on), the "*" marker, the resync on a tab change, the
+// context menu, and closing tabs one at a time and in bulk through the
+// unsaved-files dialog.
+#include "mainwindow/MainWindow2.h"
+
+#include "files/ImageThumbnailPreview.h"
+#include "foundation/TranslationManager.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "measure/MeasureWidget.h"
+#include "reports/ReportEditorTab.h"
+#include "video/VideoWidget.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ModalAnswer.h"
+
+#include <memory>
+
+namespace {
+
+QString text(const char *id)
+{
+    return TranslationManager::instance()->translate(QLatin1String(id));
+}
+
+// Clicks the button of the next modal message box that carries the text.
+void clickInNextBox(const QString &buttonText, QString *boxText = nullptr)
+{
+    answerNextModal([buttonText, boxText](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        if (boxText)
+            *boxText = box->text();
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == buttonText) {
+                button->click();
+                return;
+            }
+        box->reject();
+    });
+}
+
+QPixmap picture(int width, int height, QColor color = Qt::darkGreen)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+constexpr qint64 MiB = 1 << 20;
+
+} // namespace
+
+class MainWindowTabsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void untitledTabsAreNumberedAndMarked();
+    void memoryLimitRefusesTabs_data();
+    void memoryLimitRefusesTabs();
+    void lowMemoryWarningShowsOneBoxAtATime();
+    void modifiedMarkerAndTabChangeResync();
+    void contextMenuActions_data();
+    void contextMenuActions();
+    void formButtonsHaveTheirIcons();
+    void comparisonTabsAreNumbered();
+    void inputsAreTheNamedImageTabs();
+    void browseAndReportEditorTabs();
+    void renamedFileFollowsInItsTab();
+    void magnificationTexts_data();
+    void magnificationTexts();
+
+private:
+    std::unique_ptr<MainWindow2> makeWindow();
+    VideoWidget *addImageTab(MainWindow2 *window, const QString &title, const QPixmap &pixmap = QPixmap());
+    QTemporaryDir m_dir;
+};
+
+void MainWindowTabsTest::initTestCase() { QVERIFY(m_dir.isValid()); }
+
+void MainWindowTabsTest::init()
+{
+    MainWindow2::setMemoryProbe([] { return qint64(4096) * MiB; });
+}
+
+std::unique_ptr<MainWindow2> MainWindowTabsTest::makeWindow()
+{
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("main window not exposed");
+    return window;
+}
+
+VideoWidget *MainWindowTabsTest::addImageTab(MainWindow2 *window, const QString &title, const QPixmap &pixmap)
+{
+    auto *view = new VideoWidget(window->videoTabWidget(), false);
+    if (!window->addViewTab(view, title, MainWindow2::ImageTabKind)) {
+        delete view;
+        return nullptr;
+    }
+    Q_UNUSED(pixmap)
+    return view;
+}
+
+void MainWindowTabsTest::untitledTabsAreNumberedAndMarked()
+{
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    QCOMPARE(tabs->widget(0)->property("OpenVideoWidgetType").toInt(), 0);
+    QCOMPARE(tabs->widget(0)->property("tempFile").toBool(), false);
+
+    const int first = MainWindow2::untitledTabCounter();
+    VideoWidget *a = addImageTab(window.get(), QString());
+    VideoWidget *b = addImageTab(window.get(), QString());
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Tab%1*").arg(first));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("Tab%1*").arg(first + 1));
+    QCOMPARE(b->objectName(), tabs->tabText(2));
+    QVERIFY(a->isModified() && b->isModified());
+    QVERIFY(a->property("tempFile").toBool());
+    QCOMPARE(a->property("OpenVideoWidgetType").toInt(), 1);
+    QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(b));
+
+    // Removed untitled tabs never give their numbers back.
+    delete tabs->widget(2);
+    delete tabs->widget(1);
+    addImageTab(window.get(), QString());
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Tab%1*").arg(first + 2));
+
+    // A titled tab is neither temporary nor modified.
+    VideoWidget *named = addImageTab(window.get(), QStringLiteral("a.png"));
+    QVERIFY(!named->isModified());
+    QVERIFY(!named->property("tempFile").toBool());
+    QCOMPARE(tabs->tabText(tabs->indexOf(named)), QStringLiteral("a.png"));
+}
+
+void MainWindowTabsTest::memoryLimitRefusesTabs_data()
+{
+    QTest::addColumn<qint64>("available");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("99 MiB") << 99 * MiB << false;
+    QTest::newRow("just under 100 MiB") << 100 * MiB - 1 << false;
+    QTest::newRow("100 MiB") << 100 * MiB << true;
+    QTest::newRow("unreadable") << qint64(-1) << true;
+}
+
+void MainWindowTabsTest::memoryLimitRefusesTabs()
+{
+    QFETCH(qint64, available);
+    QFETCH(bool, added);
+    auto window = makeWindow();
+    MainWindow2::setMemoryProbe([available] { return available; });
+    const int counter = MainWindow2::untitledTabCounter();
+    auto *view = new VideoWidget(window->videoTabWidget(), false);
+    QCOMPARE(window->addViewTab(view, QStringLiteral("x.png"), MainWindow2::ImageTabKind), added);
+    QCOMPARE(window->videoTabWidget()->count(), added ? 2 : 1);
+    QCOMPARE(MainWindow2::untitledTabCounter(), counter);
+    if (!added)
+        delete view;
+    // The camera tab is never refused.
+    auto *camera = new VideoWidget(window->videoTabWidget(), true);
+    QVERIFY(window->addViewTab(camera, QStringLiteral("Camera"), MainWindow2::CameraTabKind));
+}
+
+void MainWindowTabsTest::lowMemoryWarningShowsOneBoxAtATime()
+{
+    auto window = makeWindow();
+    MainWindow2::setMemoryProbe([] { return 10 * MiB; });
+    int boxesWhileOpen = -1;
+    QString boxText;
+    const auto refuse = [&window] {
+        auto *view = new VideoWidget(window->videoTabWidget(), false);
+        if (!window->addViewTab(view, QString(), MainWindow2::ImageTabKind)) {
+            delete view;
+            MainWindow2::showLowMemoryWarning(window.get());
+        }
+    };
+    answerNextModal([&](QWidget *modal) {
+        // A second failure while the first box is open adds no box.
+        refuse();
+        boxesWhileOpen = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox *>(widget) && widget->isVisible())
+                ++boxesWhileOpen;
+        boxText = qobject_cast<QMessageBox *>(modal)->text();
+        qobject_cast<QMessageBox *>(modal)->buttons().first()->click();
+    });
+    refuse();
+    QCOMPARE(boxesWhileOpen, 1);
+    QCOMPARE(boxText, text("id_warning_insufficient_memory_close"));
+    QCOMPARE(window->videoTabWidget()->count(), 1);
+}
+
+void MainWindowTabsTest::modifiedMarkerAndTabChangeResync()
+{
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    QTabWidget *tabs = window->videoTabWidget();
+    VideoWidget *view = addImageTab(window.get(), QStringLiteral("a.png"), picture(30, 20));
+    QVERIFY(!ui->savePic_btn->isHidden());
+    QVERIFY(!ui->quickSave_btn->isHidden());
+
+    view->setModified(true);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("a.png*"));
+    view->setModified(true); // no second marker while it stays modified
+    QCOMPARE(tabs->tabText(1), QStringLiteral("a.png*"));
+
+    tabs->setCurrentIndex(0);
+    QVERIFY(ui->savePic_btn->isHidden());
+    QVERIFY(ui->quickSave_btn->isHidden());
+    QVERIFY(!ui->photo_btn->isEnabled()); // no camera open
+    tabs->setCurrentIndex(1);
+    QCOMPARE(window->currentVideoWidget(), view);
+    QVERIFY(!window->isVideoPlayerTabCurrent());
+
+    // A shape moved from the property panel marks the current image tab.
+    VideoWidget *other = addImageTab(window.get(), QStringLiteral("b.png"), picture(30, 20));
+    QVERIFY(!other->isModified());
+    window->slotItemPropertyMove(nullptr);
+    QVERIFY(other->isModified());
+    QCOMPARE(tabs->tabText(2), QStringLiteral("b.png*"));
+}
+
+void MainWindowTabsTest::contextMenuActions_data()
+{
+    // Tabs: the camera, then image tabs (m = modified); the clicked index;
+    // enabled: quick save, quick save all, save, save all, close, close
+    // other, close all.
+    QTest::addColumn<QString>("images");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<QString>("enabled");
+    QTest::newRow("camera only") << QString() << 0 << QStringLiteral("0000000");
+    QTest::newRow("two tabs, camera") << QStringLiteral("m") << 0 << QStringLiteral("0101011");
+    QTest::newRow("two tabs, image") << QStringLiteral("m") << 1 << QStringLiteral("1111101");
+    QTest::newRow("three tabs, unmodified") << QStringLiteral("mu") << 2 << QStringLiteral("0101111");
+    QTest::newRow("three tabs, none modified") << QStringLiteral("uu") << 1 << QStringLiteral("0000111");
+}
+
+void MainWindowTabsTest::contextMenuActions()
+{
+    QFETCH(QString, images);
+    QFETCH(int, clicked);
+    QFETCH(QString, enabled);
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    for (int i = 0; i < images.size(); ++i) {
+        VideoWidget *view = addImageTab(window.get(), QStringLiteral("%1.png").arg(i), picture(8, 8));
+        view->setModified(images.at(i) == QLatin1Char('m'));
+    }
+    const QPoint at = tabs->tabBar()->mapTo(tabs, tabs->tabBar()->tabRect(clicked).center());
+    window->onShowVideoTabWidgetCustomMenu(at);
+    QMenu *menu = window->tabMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(window->menuTabIndex(), clicked);
+    QString got;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            got += action->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    QCOMPARE(got, enabled);
+    menu->hide();
+
+    // A right click beside the tabs opens nothing.
+    const QRect last = tabs->tabBar()->tabRect(tabs->count() - 1);
+    window->onShowVideoTabWidgetCustomMenu(tabs->tabBar()->mapTo(tabs, QPoint(last.right() + 40, last.center().y())));
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(window->menuTabIndex(), clicked);
+}
+
+void MainWindowTabsTest::formButtonsHaveTheirIcons()
+{
+    auto window = makeWindow();
+    for (const char *name : {"openPic_btn", "savePic_btn", "quickSave_btn", "leftHide_btn", "rightHide_btn",
+                             "close_btn", "del_btn", "device_tBtn", "file_tBtn", "photo_btn", "zoomAdd_btn",
+                             "fullScreen_btn", "hand_btn", "AF_btn", "contrastView_btn", "cropImage_btn"}) {
+        auto *button = window->findChild<QAbstractButton *>(QLatin1String(name));
+        QVERIFY2(button && !button->icon().pixmap(16, 16).isNull(), name);
+    }
+}
+
+void MainWindowTabsTest::comparisonTabsAreNumbered()
+{
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    for (int i = 0; i < 3; ++i)
+        window->on_contrastView_btn_clicked();
+    const QString base = text("id_main_contrast_view") + QLatin1Char(' ');
+    QCOMPARE(tabs->tabText(3), base + QStringLiteral("3"));
+    QCOMPARE(tabs->widget(3)->property("OpenVideoWidgetType").toInt(), 2);
+    QVERIFY(!window->currentVideoWidget());
+    delete tabs->widget(2); // number 2 goes
+    window->on_contrastView_btn_clicked();
+    QCOMPARE(tabs->tabText(tabs->count() - 1), base + QStringLiteral("4"));
+}
+
+void MainWindowTabsTest::inputsAreTheNamedImageTabs()
+{
+    auto window = makeWindow();
+    for (const QString &title : {QStringLiteral("b.png"), QString(), QStringLiteral("Table1.png"),
+                                 QStringLiteral("a.png")})
+        addImageTab(window.get(), title);
+    using Images = QMap<QString, QPixmap>;
+    qRegisterMetaType<Images>();
+    QSignalSpy fused(window.get(), &MainWindow2::sendStaticFusionImages);
+    QSignalSpy counted(window.get(), &MainWindow2::sendCountImages);
+    window->onGetStaticFusionImages();
+    window->onGetCountImages();
+    const QStringList named{QStringLiteral("a.png"), QStringLiteral("b.png")};
+    QCOMPARE(fused.at(0).at(0).value<Images>().keys(), named);
+    QCOMPARE(counted.at(0).at(0).value<Images>().keys(), named);
+
+    window->onShowCountImage(QStringLiteral("b.png"));
+    QCOMPARE(window->videoTabWidget()->tabText(window->videoTabWidget()->currentIndex()), QStringLiteral("b.png"));
+}
+
+void MainWindowTabsTest::browseAndReportEditorTabs()
+{
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    window->onFolderSelected(QString());
+    window->onFolderSelected(QString());
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(1), text("id_browse"));
+    QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(window->thumbnailPreview()));
+    QVERIFY(!window->form()->savePic_btn->isHidden());
+
+    const QString file = m_dir.path() + QStringLiteral("/report.template.krt");
+    window->openReportEditorTab(file);
+    window->openReportEditorTab(file);
+    QCOMPARE(tabs->count(), 3);
+    auto *editor = qobject_cast<ReportEditorTab *>(tabs->widget(2));
+    QCOMPARE(editor->property("kt_template_path").toString(), file);
+    QCOMPARE(tabs->tabText(2), QStringLiteral("report.template"));
+    QVERIFY(window->form()->savePic_btn->isHidden());
+    QVERIFY(window->form()->quickSave_btn->isHidden());
+    editor->setModified(true);
+    editor->setModified(true);
+    QCOMPARE(tabs->tabText(2), QStringLiteral("report.template*"));
+    editor->setModified(false);
+    QCOMPARE(tabs->tabText(2), QStringLiteral("report.template"));
+    window->closeReportEditorTab(file);
+    QCOMPARE(tabs->count(), 2);
+}
+
+void MainWindowTabsTest::renamedFileFollowsInItsTab()
+{
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    VideoWidget *first = addImageTab(window.get(), QStringLiteral("old.png"));
+    VideoWidget *second = addImageTab(window.get(), QStringLiteral("old.png"));
+    const QString oldPath = m_dir.path() + QStringLiteral("/old.png");
+    first->setProperty("filePath", oldPath);
+    second->setProperty("filePath", oldPath);
+    window->onImageRenamed(oldPath, m_dir.path() + QStringLiteral("/new.png"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("new.png"));
+    QCOMPARE(first->property("filePath").toString(), m_dir.path() + QStringLiteral("/new.png"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("old.png")); // only the first
+    int index = -1;
+    QVERIFY(window->findImageTabByPath(QString(m_dir.path() + QStringLiteral("/new.png")).replace('/', '\\'), index));
+    QCOMPARE(index, 1);
+}
+
+void MainWindowTabsTest::magnificationTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("with X") << QStringLiteral("10X") << 10.0;
+    QTest::newRow("spaces and fraction") << QStringLiteral(" 4.5X ") << 4.5;
+    QTest::newRow("X inside") << QStringLiteral("2X5") << 25.0;
+    QTest::newRow("lower-case x is no X") << QStringLiteral("10x") << -1.0;
+    QTest::newRow("empty") << QString() << -1.0;
+}
+
+void MainWindowTabsTest::magnificationTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(MainWindow2::parseMagnificationText(text), value);
+}
+
+QTEST_MAIN(MainWindowTabsTest)
+#include "test_gui_main_window_tabs.moc"
