@@ -20,12 +20,16 @@
 #include <functional>
 
 #include "camera/CameraInfo.h"
+#include "camera/CameraControlRegion.h"
 #include "camera/CameraResolution.h"
+#include "camera/CameraSearcher.h"
 #include "camera/CameraTypes.h"
 #include "dialogs/CloseAppDialog.h"
 #include "foundation/ZoomState.h"
 #include "video/RenderTextInfo.h"
+#include "video/VideoFrame.h"
 
+class BaseCamera;
 class BasicSettings;
 class BurstModeSettings;
 class CameraPlayThread;
@@ -150,6 +154,106 @@ public Q_SLOTS:
     void slotInsertThumbnailImageListItem(const QString &path);
     // Drops the file's row.
     void removeImageFile(const QString &path);
+
+    // --- Cameras: opening and closing (MainWindow2Cameras.cpp) ---
+public Q_SLOTS:
+    void onOpenCamera(CameraSearcher::SearchInfo info);
+    void onRecvCameraAllInfoForOpening(CameraInfo info);
+    void cameraClose(QString cameraName, CameraCloseReason reason);
+
+public:
+    // The message id of a close reason's warning; empty for reasons that
+    // give none.
+    static QString closeReasonMessageId(CameraCloseReason reason);
+    // The barcode scan rectangle for a picture of width x height pixels:
+    // region kept when it lies inside, else the stored one, else centred.
+    static CameraControlRegion scanRectForImage(const CameraControlRegion &region, int width, int height);
+    CameraControlRegion scanRegion() const { return m_scanRegion; }
+    bool cameraInfoReceived() const { return m_cameraInfoReceived; }
+    CameraInfo cameraInfo() const { return m_camInfo; }
+    // Thread waits when a camera closes; tests shorten them.
+    void setCameraThreadWaitMs(int ms) { m_cameraThreadWaitMs = ms; }
+
+private:
+    // The connections of the camera panel, the capture page and the
+    // exposure timer to this block and the status relays.
+    void connectCameras();
+    // Stops the previous capture thread and creates the next one with its
+    // connections; false when there is none afterwards.
+    bool prepareCaptureThread();
+    void connectCaptureThread();
+    // Stops a camera thread within the wait limit; a thread that has to be
+    // terminated leaves its camera to an UnclosedCameraSaver.
+    bool stopCameraThread(QThread *thread, const char *warning, const QSharedPointer<BaseCamera> &camera);
+    void onCaptureResolutionChanged(const QString &text);
+    void showCloseReasonWarning(CameraCloseReason reason);
+    // Drops the cameras of terminated threads; before the camera libraries
+    // shut down.
+    void releaseUnclosedCameras();
+
+    int m_cameraThreadWaitMs = 2000;
+    CameraControlRegion m_scanRegion;
+    // --- end of cameras block ---
+
+    // --- Camera status relays (MainWindow2Status.cpp) ---
+public Q_SLOTS:
+    void getVideoFrame(VideoFrame frame, int camIndex);
+    void updateExposure(double time);
+    void updateProgressBar();
+    void onAFStatusChanged(bool visible, bool autoFocus);
+    void onPauseStatusChanged(bool pause);
+    void onSetFFCStatus(bool enable);
+    void onSetModeForStitch(bool start);
+    void onRecvVideoRotate(int rotateVal);
+    void onScanRegionUpdate(bool enable, int x, int y, int width, int height);
+
+public:
+    bool ffcEnabled() const { return m_ffcEnabled; }
+
+private:
+    double m_exposureTimeMs = 0.0;
+    int m_exposureElapsedMs = 0;
+    int m_exposureStepMs = 100;
+    bool m_ffcEnabled = false;
+    // --- end of status block ---
+
+    // --- Recording control (MainWindow2Recording.cpp) ---
+public Q_SLOTS:
+    void on_record_btn_toggled(bool checked);
+    // Toggles "record_btn" when it is enabled (hot key).
+    void onRecordBtntoggled();
+    void onStopRecordingForLackOfSpace();
+    void on_recordSettings_btn_clicked();
+    // One second of the recording timer: the start delay, the remaining
+    // duration or the elapsed time, whichever the recording runs.
+    void onRecordTimerTick();
+
+public:
+    bool isRecording() const { return m_recording; }
+    QTimer *recordTimer() const { return m_recordTimer; }
+    // The tick of the recording timer, 1000 ms; tests lengthen it and
+    // drive the ticks themselves.
+    void setRecordTickIntervalMs(int ms) { m_recordTickMs = ms; }
+    // Replaces the save-file dialog of manual naming (tests).
+    void setVideoSaveFileDialog(std::function<QString(const QString &filter)> dialog)
+    {
+        m_videoSaveFileDialog = std::move(dialog);
+    }
+
+private:
+    enum class RecordTick { None, Timed, Elapsed };
+    QString recordingFileName();
+    static QString durationText(const char *id, qint64 ms);
+
+    bool m_recording = false;
+    QTimer *m_recordTimer = nullptr;
+    RecordTick m_recordTick = RecordTick::None;
+    qint64 m_recordDelayMs = 0;
+    qint64 m_recordDurationMs = 0;
+    qint64 m_recordElapsedMs = 0;
+    int m_recordTickMs = 1000;
+    std::function<QString(const QString &filter)> m_videoSaveFileDialog;
+    // --- end of recording block ---
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
