@@ -11,6 +11,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <tuple>
+#include <utility>
+
 #include "camera/CameraSearchRunner.h"
 
 CamSettings::CamSettings(QWidget *parent)
@@ -52,25 +55,21 @@ void CamSettings::buildControls()
     m_focusValueSlider = new QSlider(Qt::Horizontal, m_cameraControls);
     m_focusValueSlider->setObjectName(QStringLiteral("focusValue_horizontalSlider"));
     controls->addWidget(m_focusValueSlider);
-    // The three groups are exclusive each within itself.
-    auto *expBox = new QWidget(m_cameraControls);
-    auto *expLayout = new QVBoxLayout(expBox);
-    m_expAuto = new QRadioButton(expBox);
-    m_expAuto->setObjectName(QStringLiteral("expAuto_rBtn"));
-    m_expManual = new QRadioButton(expBox);
-    m_expManual->setObjectName(QStringLiteral("expManual_rBtn"));
-    expLayout->addWidget(m_expAuto);
-    expLayout->addWidget(m_expManual);
-    controls->addWidget(expBox);
-    auto *wbBox = new QWidget(m_cameraControls);
-    auto *wbLayout = new QVBoxLayout(wbBox);
-    m_wbAuto = new QRadioButton(wbBox);
-    m_wbAuto->setObjectName(QStringLiteral("wBAuto_rBtn"));
-    m_wbManual = new QRadioButton(wbBox);
-    m_wbManual->setObjectName(QStringLiteral("wBManual_rBtn"));
-    wbLayout->addWidget(m_wbAuto);
-    wbLayout->addWidget(m_wbManual);
-    controls->addWidget(wbBox);
+    // Exposure and white balance: each pair exclusive within itself.
+    auto modePair = [this, controls](const char *autoName, const char *manualName) {
+        auto *box = new QWidget(m_cameraControls);
+        auto *boxLayout = new QVBoxLayout(box);
+        auto *automatic = new QRadioButton(box);
+        automatic->setObjectName(QLatin1String(autoName));
+        auto *manual = new QRadioButton(box);
+        manual->setObjectName(QLatin1String(manualName));
+        boxLayout->addWidget(automatic);
+        boxLayout->addWidget(manual);
+        controls->addWidget(box);
+        return std::make_pair(automatic, manual);
+    };
+    std::tie(m_expAuto, m_expManual) = modePair("expAuto_rBtn", "expManual_rBtn");
+    std::tie(m_wbAuto, m_wbManual) = modePair("wBAuto_rBtn", "wBManual_rBtn");
     m_highPerformance = new QCheckBox(m_cameraControls);
     m_highPerformance->setObjectName(QStringLiteral("highPerformance_checkBox"));
     m_highPerformance->setProperty("Enable", false);
@@ -81,27 +80,21 @@ void CamSettings::buildControls()
     connect(m_cameraOpenBtn, &QPushButton::clicked, this, &CamSettings::on_cameraOpen_btn_clicked);
     connect(m_cameraCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CamSettings::on_camera_comboBox_currentIndexChanged);
-    connect(m_focusAuto, &QRadioButton::toggled, this, [this](bool on) { onFocusModeToggled(FocusModeAuto, on); });
-    connect(m_focusManual, &QRadioButton::toggled, this,
-            [this](bool on) { onFocusModeToggled(FocusModeManual, on); });
-    connect(m_focusOnce, &QRadioButton::toggled, this, [this](bool on) { onFocusModeToggled(FocusModeOnce, on); });
     connect(m_focusValueSlider, &QSlider::valueChanged, this, &CamSettings::setFocusValue);
-    connect(m_expAuto, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            Q_EMIT setExposureMode(ExposureModeAuto, m_sendValue);
-    });
-    connect(m_expManual, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            Q_EMIT setExposureMode(ExposureModeManual, m_sendValue);
-    });
-    connect(m_wbAuto, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            Q_EMIT setWbMode(WbModeAuto, m_sendValue);
-    });
-    connect(m_wbManual, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            Q_EMIT setWbMode(WbModeManual, m_sendValue);
-    });
+    // A checked mode button sends its mode to the camera.
+    auto sendMode = [this](QRadioButton *button, auto signal, auto mode) {
+        connect(button, &QRadioButton::toggled, this, [this, signal, mode](bool on) {
+            if (on)
+                Q_EMIT(this->*signal)(mode, m_sendValue);
+        });
+    };
+    sendMode(m_focusAuto, &CamSettings::setFocusMode, FocusModeAuto);
+    sendMode(m_focusManual, &CamSettings::setFocusMode, FocusModeManual);
+    sendMode(m_focusOnce, &CamSettings::setFocusMode, FocusModeOnce);
+    sendMode(m_expAuto, &CamSettings::setExposureMode, ExposureModeAuto);
+    sendMode(m_expManual, &CamSettings::setExposureMode, ExposureModeManual);
+    sendMode(m_wbAuto, &CamSettings::setWbMode, WbModeAuto);
+    sendMode(m_wbManual, &CamSettings::setWbMode, WbModeManual);
 }
 
 void CamSettings::hideCameraControls()
@@ -125,12 +118,6 @@ void CamSettings::onSetDye(bool, int, int, int, int) {}
 void CamSettings::slotaddNosepieceCalibration(double, int) {}
 void CamSettings::openNosepieceSettings() {}
 void CamSettings::selectNosepieceSlot(int) {}
-
-void CamSettings::onFocusModeToggled(FocusMode mode, bool checked)
-{
-    if (checked)
-        Q_EMIT setFocusMode(mode, m_sendValue);
-}
 
 void CamSettings::selectFocusMode(int mode)
 {

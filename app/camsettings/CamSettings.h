@@ -84,6 +84,13 @@ public:
     void setStreamControlsEnabled(bool enabled) { m_streamControlsEnabled = enabled; }
     bool streamControlsEnabled() const { return m_streamControlsEnabled; }
 
+    // The picture resolution: the resolution pictures are taken at, and
+    // whether it equals the preview. Until the panel has its own photo
+    // resolution list, pictures are taken at the preview resolution.
+    CameraResolution currentPhotoResolution() const { return m_camInfo.captureCapability.resolution; }
+    CameraResolution captureResolution() const { return currentPhotoResolution(); }
+    bool isPhotoResSameAsPreview() const { return true; }
+
     // Panel state.
     bool cameraOpened() const { return m_cameraOpened; }
     bool autoOpenSuppressed() const { return m_autoOpenSuppressed; }
@@ -164,7 +171,6 @@ private:
     void removeOpenedCamera(const QString &uniqueName);
     void sendWindowsVersion(const QMap<QString, CameraSearcher::SearchInfo> &infos);
     void onRecvCameraAllInfo(const CameraInfo &info);
-    void onFocusModeToggled(FocusMode mode, bool checked);
 
     bool m_controlsHidden = false;
     bool m_searchStarted = false;

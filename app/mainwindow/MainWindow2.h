@@ -25,6 +25,7 @@
 #include "camera/CameraSearcher.h"
 #include "camera/CameraTypes.h"
 #include "dialogs/CloseAppDialog.h"
+#include "files/SnapshotFileName.h"
 #include "foundation/ZoomState.h"
 #include "video/RenderTextInfo.h"
 #include "video/VideoFrame.h"
@@ -206,6 +207,9 @@ public Q_SLOTS:
     void onSetModeForStitch(bool start);
     void onRecvVideoRotate(int rotateVal);
     void onScanRegionUpdate(bool enable, int x, int y, int width, int height);
+    // A rendered frame of the live view: the requested picture while one
+    // is being taken, otherwise dropped.
+    void onRecvVideoFrame(VideoFrame frame);
 
 public:
     bool ffcEnabled() const { return m_ffcEnabled; }
@@ -254,6 +258,57 @@ private:
     int m_recordTickMs = 1000;
     std::function<QString(const QString &filter)> m_videoSaveFileDialog;
     // --- end of recording block ---
+
+    // --- Snap, continuous and timed shots (MainWindow2Snap.cpp) ---
+public Q_SLOTS:
+    void on_photo_btn_clicked();
+    void onRecvVideoFrameForTakingPhoto(VideoFrame frame);
+    void on_cPhotos_btn_toggled(bool checked);
+    // Toggles "cPhotos_btn" when it is enabled (hot key).
+    void onCPhotosBtnToggled();
+    // One tick of the single picture's countdown, of the countdown before
+    // continuous shooting, and of continuous shooting.
+    void onTimedPhotoTick();
+    void onTimedContinuousTick();
+    void onContinuousTick();
+
+public:
+    // The code that names the next picture (typed by a scanner).
+    void setScanCode(const QString &code) { m_snapName.setPendingCode(code); }
+    QString scanCode() const { return m_snapName.pendingCode(); }
+    QTimer *continuousTimer() const { return m_continuousTimer; }
+    QTimer *timedPhotoTimer() const { return m_timedPhotoTimer; }
+    // One tick length for the shooting timers (0: their own intervals);
+    // tests lengthen it and drive the ticks themselves.
+    void setSnapTickIntervalMs(int ms) { m_snapTickMs = ms; }
+
+private:
+    void takePhoto();
+    void savePhoto(const QPixmap &pixmap);
+    void finishTakingPhoto();
+    void stopCountdown(QTimer *timer);
+    void startContinuousShooting();
+    // Shows a non-modal warning box unless one with the same title and
+    // text is open.
+    void showWarningBoxOnce(const QString &title, const QString &text, const QString &detail = QString());
+
+    SnapshotFileName m_snapName;
+    CameraResolution m_outputPhotoRes;
+    bool m_takingPhoto = false;
+    bool m_resolutionMismatchWarned = false;
+    QTimer *m_continuousTimer = nullptr;
+    QTimer *m_timedPhotoTimer = nullptr;
+    QTimer *m_timedContinuousTimer = nullptr;
+    qint64 m_timedPhotoRemainingMs = 0;
+    int m_timedPhotoIntervalMs = 0;
+    qint64 m_timedContinuousRemainingMs = 0;
+    int m_timedContinuousIntervalMs = 0;
+    int m_continuousInterval = 0;
+    int m_continuousNumber = 0;
+    int m_continuousTaken = 0;
+    int m_continuousCountdown = 0;
+    int m_snapTickMs = 0;
+    // --- end of snap block ---
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

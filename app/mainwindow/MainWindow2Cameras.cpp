@@ -3,8 +3,6 @@
 // state arrived, and the bounded stop with one warning per close reason.
 #include "mainwindow/MainWindow2.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -93,6 +91,8 @@ void MainWindow2::connectCaptureThread()
     connect(thread, &CameraPlayThread::CameraCloseForReason, device, &CamSettings::closeCameraForReason);
     connect(this, &MainWindow2::getVideoFrameForTakingPhoto, thread,
             &CameraPlayThread::onGetVideoFrameForTakingPhoto);
+    connect(thread, &CameraPlayThread::sendVideoFrameForTakingPhoto, this,
+            &MainWindow2::onRecvVideoFrameForTakingPhoto);
     connect(device, &CamSettings::exposureTimeChanged, thread, &CameraPlayThread::onUpdateExposureTime);
 }
 
@@ -262,21 +262,8 @@ void MainWindow2::cameraClose(QString cameraName, CameraCloseReason reason)
 void MainWindow2::showCloseReasonWarning(CameraCloseReason reason)
 {
     const QString id = closeReasonMessageId(reason);
-    if (id.isEmpty())
-        return;
-    const QString title = tr("id_warning");
-    const QString text = tr(id.toLatin1().constData());
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *open = qobject_cast<QMessageBox *>(w);
-        if (open && open->isVisible() && open->windowTitle() == title && open->text() == text)
-            return;
-    }
-    // Not modal: a camera that goes away must not stop the window.
-    auto *box = new QMessageBox(QMessageBox::Warning, title, text);
-    box->addButton(tr("id_ok"), QMessageBox::AcceptRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
+    if (!id.isEmpty())
+        showWarningBoxOnce(tr("id_warning"), tr(id.toLatin1().constData()));
 }
 
 void MainWindow2::connectCameras()
@@ -292,4 +279,6 @@ void MainWindow2::connectCameras()
     connect(device, &CamSettings::signalVideoRotate, this, &MainWindow2::onRecvVideoRotate);
     connect(ui->capturePage_widget, &CapturePage::setModeForStitch, this, &MainWindow2::onSetModeForStitch);
     connect(m_exposureTimer, &QTimer::timeout, this, &MainWindow2::updateProgressBar);
+    connect(this, &MainWindow2::getWatermarkFrame, m_liveView, &VideoWidget::getWatermarkFrame);
+    connect(m_liveView, &VideoWidget::sendWatermarkFrame, this, &MainWindow2::onRecvVideoFrame);
 }

@@ -117,3 +117,9 @@ void MainWindow2::onScanRegionUpdate(bool enable, int x, int y, int width, int h
     m_scanRegion.width = even(width);
     m_scanRegion.height = even(height);
 }
+
+void MainWindow2::onRecvVideoFrame(VideoFrame frame)
+{
+    if (m_takingPhoto)
+        onRecvVideoFrameForTakingPhoto(frame);
+}

@@ -5,12 +5,15 @@
 // and is not retried; the window closes with a camera open without thread
 // warnings. Recording control: generated names with the duplicate suffix,
 // start and stop, the elapsed time, the timed recording driven tick by
-// tick, a zero duration, a refused overwrite. Also the scan rectangle and
-// the status relays.
+// tick, a zero duration, a refused overwrite. Snaps: named by the capture
+// settings and read back, codes made fit to be names, the countdown, a
+// series, and a failed save that stops the series with one box and no
+// row. Also the scan rectangle and the status relays.
 #include "mainwindow/MainWindow2.h"
 
 #include "camsettings/CamSettings.h"
 #include "foundation/SettingIni.h"
+#include "mainwindow/CustomTableWidget.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "video/CameraPlayThread.h"
@@ -80,6 +83,7 @@ private Q_SLOTS:
     void failingStreamWarnsAndIsNotRetried();
     void closingWithACameraOpenIsClean();
     void recordingControl();
+    void snapshots();
     void scanRectangle_data();
     void scanRectangle();
     void exposureProgress();
@@ -351,6 +355,138 @@ void MainWindowCamerasTest::recordingControl()
     device->closeAllCameras();
     QVERIFY(!window->isRecording());
     QCOMPARE(stopped.count(), 2);
+}
+
+void MainWindowCamerasTest::snapshots()
+{
+    useCameras(kOneCamera);
+    const QString folder = m_dir.filePath(QStringLiteral("pictures"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile(folder + QStringLiteral("/img0007.png")).open(QIODevice::WriteOnly);
+    SettingIni *s = SettingIni::instance();
+    s->setDrawProperty(DrawProperty::AutoSaveImage, true);
+    s->setDrawProperty(DrawProperty::QuickSavePath, folder);
+    s->setDrawProperty(DrawProperty::PhotoFormat, 3);
+    s->setDrawProperty(DrawProperty::SaveGraphics, 1);
+    s->setDrawProperty(DrawProperty::SaveType, 4);
+    s->setDrawProperty(DrawProperty::PrefixData, QStringLiteral("img"));
+    s->setSnapProperty(SnapProperty::AutoNumberingDigits, 4);
+    s->setSnapProperty(SnapProperty::EnableSnapStartingNumber, false);
+    s->setSnapProperty(SnapProperty::EnableTiming, false);
+    s->setSnapProperty(SnapProperty::SubFolder, QString());
+    s->setSnapProperty(SnapProperty::DuplicateFileNamingFormat, 2);
+    s->setSnapProperty(SnapProperty::SuperResolutionEnabled, false);
+    s->setWatermarkProperty(WatermarkProperty::FuseToPic, false);
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
+    window->setSnapTickIntervalMs(3600 * 1000); // ticks are driven below
+    CustomTableWidget *thumbnails = ui->thumbnailImageList_tableWidget;
+
+    auto snap = [&](const QString &expected) {
+        const int rows = thumbnails->rowCount();
+        ui->photo_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(expected), kOpenTimeoutMs);
+        QTRY_VERIFY(ui->photo_btn->isEnabled());
+        QCOMPARE(QImage(expected).size(), QSize(640, 480));
+        QCOMPARE(thumbnails->rowCount(), rows + 1);
+    };
+    // Prefix and number continue after the folder; prefix only gets the
+    // duplicate suffix; a date sub-folder.
+    snap(folder + QStringLiteral("/img0008.png"));
+    snap(folder + QStringLiteral("/img0009.png"));
+    s->setDrawProperty(DrawProperty::SaveType, 2);
+    window = nullptr; // the window keeps its copy of the drawing settings
+    window = makeWindow();
+    ui = window->form();
+    thumbnails = ui->thumbnailImageList_tableWidget;
+    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
+    window->setSnapTickIntervalMs(3600 * 1000);
+    s->setSnapProperty(SnapProperty::SubFolder, QStringLiteral("'day'"));
+    snap(folder + QStringLiteral("/day/img.png"));
+    snap(folder + QStringLiteral("/day/img(1).png"));
+
+    // Typed codes name pictures inside the folder only.
+    s->setDrawProperty(DrawProperty::SaveType, 0);
+    s->setSnapProperty(SnapProperty::SubFolder, QString());
+    window = nullptr;
+    window = makeWindow();
+    ui = window->form();
+    thumbnails = ui->thumbnailImageList_tableWidget;
+    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
+    window->setSnapTickIntervalMs(3600 * 1000);
+    const struct
+    {
+        const char *code;
+        const char *file;
+    } codes[] = {{"  LOT 7  ", "LOT 7.png"}, {"../../escape", "____escape.png"}, {"a/b\\c", "a_b_c.png"}};
+    for (const auto &c : codes) {
+        window->setScanCode(QLatin1String(c.code));
+        snap(folder + QLatin1Char('/') + QLatin1String(c.file));
+    }
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("escape.png"))));
+    // No code: the barcode-mode warning, no picture.
+    answerNextModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->buttons().first()->click(); });
+    ui->photo_btn->click();
+    QVERIFY(!window->timedPhotoTimer() || !window->timedPhotoTimer()->isActive());
+
+    // Countdown of 2 s, driven tick by tick.
+    s->setDrawProperty(DrawProperty::SaveType, 2);
+    s->setSnapProperty(SnapProperty::EnableTiming, true);
+    s->setSnapProperty(SnapProperty::RemainingTime, QTime(0, 0, 2));
+    window = nullptr;
+    window = makeWindow();
+    ui = window->form();
+    thumbnails = ui->thumbnailImageList_tableWidget;
+    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
+    window->setSnapTickIntervalMs(3600 * 1000);
+    ui->photo_btn->click();
+    QVERIFY(window->timedPhotoTimer()->isActive());
+    window->onTimedPhotoTick();
+    QCOMPARE(ui->info_lab->text(), QStringLiteral("After 0 hours, 0 minutes and 2 seconds, start taking a photo"));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/img.png")));
+    window->onTimedPhotoTick();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder + QStringLiteral("/img.png")), kOpenTimeoutMs);
+    QVERIFY(!window->timedPhotoTimer()->isActive());
+    s->setSnapProperty(SnapProperty::EnableTiming, false);
+
+    // A series of two, one second apart.
+    s->setBurstModeProperty(BurstModeProperty::Number, 2);
+    s->setBurstModeProperty(BurstModeProperty::Interval, 1);
+    s->setBurstModeProperty(BurstModeProperty::EnableTiming, false);
+    QTRY_VERIFY(ui->cPhotos_btn->isEnabled());
+    ui->cPhotos_btn->click();
+    QVERIFY(window->continuousTimer()->isActive());
+    for (int i = 0; i < 2; ++i) {
+        const int rows = thumbnails->rowCount();
+        window->onContinuousTick();
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnails->rowCount(), rows + 1, kOpenTimeoutMs);
+        QTRY_VERIFY(ui->photo_btn->isEnabled());
+    }
+    QCOMPARE(ui->info_lab->text(), QStringLiteral("Continuous Shooting... Countdown: 1 s, progress: 2/2"));
+    window->onContinuousTick();
+    QVERIFY(!ui->cPhotos_btn->isChecked());
+    QCOMPARE(visibleBoxes(QStringLiteral("Continuous shooting done, the number of photos: 2")).size(), 1);
+    closeBoxes();
+
+    // A folder that cannot be made: one box, no row, the series stops.
+    QFile(m_dir.filePath(QStringLiteral("blocked"))).open(QIODevice::WriteOnly);
+    s->setDrawProperty(DrawProperty::QuickSavePath, m_dir.filePath(QStringLiteral("blocked/sub")));
+    window = nullptr;
+    window = makeWindow();
+    ui = window->form();
+    thumbnails = ui->thumbnailImageList_tableWidget;
+    QTRY_VERIFY_WITH_TIMEOUT(ui->cPhotos_btn->isEnabled(), kOpenTimeoutMs);
+    window->setSnapTickIntervalMs(3600 * 1000);
+    const int rows = thumbnails->rowCount();
+    ui->cPhotos_btn->click();
+    window->onContinuousTick();
+    QTRY_COMPARE_WITH_TIMEOUT(visibleBoxes(tr("id_save_failed")).size(), 1, kOpenTimeoutMs);
+    QTRY_VERIFY(!ui->cPhotos_btn->isChecked());
+    QVERIFY(!window->continuousTimer()->isActive());
+    QCOMPARE(thumbnails->rowCount(), rows);
+    closeBoxes();
 }
 
 void MainWindowCamerasTest::scanRectangle_data()
