@@ -19,7 +19,7 @@
 #include "video/CameraPlayThread.h"
 
 namespace {
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
@@ -159,8 +159,8 @@ void CamSettings::on_cameraOpen_btn_clicked()
         Q_EMIT openCam(info);
         return;
     }
-    QMessageBox box(QMessageBox::Information, tr("id_notice_title"), tr("id_multiple_cameras_warning"));
-    box.addButton(tr("id_ok"), QMessageBox::AcceptRole);
+    QMessageBox box(QMessageBox::Information, translated("id_notice_title"), translated("id_multiple_cameras_warning"));
+    box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
     box.exec();
 }
 

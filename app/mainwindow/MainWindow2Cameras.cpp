@@ -22,7 +22,7 @@
 #include "video/VideoWidget.h"
 
 namespace {
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
@@ -56,7 +56,11 @@ bool MainWindow2::stopCameraThread(QThread *thread, const char *warning, const Q
 
 void MainWindow2::releaseUnclosedCameras()
 {
-    qDeleteAll(findChildren<UnclosedCameraSaver *>(QString(), Qt::FindDirectChildrenOnly));
+    // The saver has no meta-object of its own: found by name and type.
+    const QList<QObject *> children =
+        findChildren<QObject *>(QLatin1String(UnclosedCameraSaver::Name), Qt::FindDirectChildrenOnly);
+    for (QObject *child : children)
+        delete dynamic_cast<UnclosedCameraSaver *>(child);
 }
 
 bool MainWindow2::prepareCaptureThread()
@@ -263,7 +267,7 @@ void MainWindow2::showCloseReasonWarning(CameraCloseReason reason)
 {
     const QString id = closeReasonMessageId(reason);
     if (!id.isEmpty())
-        showWarningBoxOnce(tr("id_warning"), tr(id.toLatin1().constData()));
+        showWarningBoxOnce(translated("id_warning"), translated(id.toLatin1().constData()));
 }
 
 void MainWindow2::connectCameras()

@@ -23,7 +23,7 @@
 #include "video/CameraPlayThread.h"
 
 namespace {
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
@@ -49,7 +49,7 @@ QString MainWindow2::durationText(const char *id, qint64 ms)
     const qint64 s = ms / 1000;
     const qint64 m = s / 60;
     const qint64 h = m / 60;
-    return tr(id).arg(h % 24).arg(m % 60).arg(s % 60);
+    return translated(id).arg(h % 24).arg(m % 60).arg(s % 60);
 }
 
 void MainWindow2::on_record_btn_toggled(bool checked)
@@ -74,8 +74,8 @@ void MainWindow2::on_record_btn_toggled(bool checked)
         ui->info_lab->clear();
         device->setStreamControlsEnabled(true);
         Q_EMIT stopRecording();
-        auto *box = new QMessageBox(QMessageBox::Information, tr("id_info"), tr("id_stop_recording"));
-        box->addButton(tr("id_ok"), QMessageBox::AcceptRole);
+        auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"), translated("id_stop_recording"));
+        box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         box->show();
@@ -106,9 +106,9 @@ void MainWindow2::on_record_btn_toggled(bool checked)
         return;
     }
     if (QFileInfo::exists(name) && !record(RecordProperty::QuickSaveVideo).toBool()) {
-        QMessageBox box(QMessageBox::Question, tr("id_notice_title"), tr("id_file_exists_overwrite"));
-        QPushButton *yes = box.addButton(tr("id_yes"), QMessageBox::YesRole);
-        box.addButton(tr("id_no"), QMessageBox::NoRole);
+        QMessageBox box(QMessageBox::Question, translated("id_notice_title"), translated("id_file_exists_overwrite"));
+        QPushButton *yes = box.addButton(translated("id_yes"), QMessageBox::YesRole);
+        box.addButton(translated("id_no"), QMessageBox::NoRole);
         box.exec();
         if (box.clickedButton() != yes) {
             ui->record_btn->setChecked(false);
@@ -127,13 +127,13 @@ QString MainWindow2::recordingFileName()
     if (record(RecordProperty::QuickSaveVideo).toBool())
         return composeRecordingFileName();
     const QString extension = recordingExtension(record(RecordProperty::FileFormat).toInt());
-    const QString filter = tr("id_file_filter_videos_generic").arg(extension);
+    const QString filter = translated("id_file_filter_videos_generic").arg(extension);
     QString path;
     if (m_videoSaveFileDialog) {
         path = m_videoSaveFileDialog(filter);
     } else {
         QString selected = filter;
-        path = getSaveFileName(this, tr("id_save_file"), m_lastOpenedVideoFolder, filter, &selected);
+        path = getSaveFileName(this, translated("id_save_file"), m_lastOpenedVideoFolder, filter, &selected);
     }
     if (path.isEmpty())
         return QString();
@@ -150,7 +150,7 @@ void MainWindow2::onRecordTimerTick()
         const qint64 s = m_recordElapsedMs / 1000;
         auto two = [](qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
         ui->info_lab->setText(
-            tr("id_recording_duration").arg(two(s / 3600 % 24)).arg(two(s / 60 % 60)).arg(two(s % 60)));
+            translated("id_recording_duration").arg(two(s / 3600 % 24)).arg(two(s / 60 % 60)).arg(two(s % 60)));
         m_recordElapsedMs += 1000;
         return;
     }

@@ -26,7 +26,7 @@
 #include "video/VideoWidget.h"
 
 namespace {
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
@@ -54,7 +54,7 @@ QString countdownText(const char *id, qint64 ms)
     const qint64 s = ms / 1000;
     const qint64 m = s / 60;
     const qint64 h = m / 60;
-    return tr(id).arg(h % 24).arg(m % 60).arg(s % 60);
+    return translated(id).arg(h % 24).arg(m % 60).arg(s % 60);
 }
 
 // Writes the picture to path through a temporary file, so that a failed
@@ -93,7 +93,7 @@ void MainWindow2::showWarningBoxOnce(const QString &title, const QString &text, 
     // stop the window.
     auto *box = new QMessageBox(QMessageBox::Warning, title, text);
     box->setInformativeText(detail);
-    box->addButton(tr("id_ok"), QMessageBox::AcceptRole);
+    box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
@@ -114,8 +114,8 @@ void MainWindow2::on_photo_btn_clicked()
     if (m_drawProperties.value(int(DrawProperty::SaveType)).toInt() == 0) {
         m_snapName.setPendingCode(m_snapName.pendingCode().simplified());
         if (m_snapName.pendingCode().isEmpty()) {
-            QMessageBox box(QMessageBox::Warning, tr("id_barcode_mode"), tr("id_barcode_mode_warning"));
-            box.addButton(tr("id_ok"), QMessageBox::AcceptRole);
+            QMessageBox box(QMessageBox::Warning, translated("id_barcode_mode"), translated("id_barcode_mode_warning"));
+            box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
             box.exec();
             return;
         }
@@ -157,12 +157,12 @@ void MainWindow2::takePhoto()
     QVariant fuse;
     SettingIni::instance()->getWatermarkProperty(WatermarkProperty::FuseToPic, fuse);
     if (!sameRes && (saveGraphics != 1 || m_ffcEnabled || fuse.toBool()) && !m_resolutionMismatchWarned) {
-        QMessageBox box(QMessageBox::Warning, tr("id_resolution_mismatch"), tr("id_resolution_mismatch_warning"));
-        box.addButton(tr("id_ok"), QMessageBox::AcceptRole);
+        QMessageBox box(QMessageBox::Warning, translated("id_resolution_mismatch"), translated("id_resolution_mismatch_warning"));
+        box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
         box.exec();
         m_resolutionMismatchWarned = true;
     }
-    m_waitDialog->setText(tr("id_taking_photo"));
+    m_waitDialog->setText(translated("id_taking_photo"));
     m_waitDialog->show();
     ui->photo_btn->setEnabled(false);
     ui->cPhotos_btn->setEnabled(false);
@@ -221,7 +221,7 @@ void MainWindow2::savePhoto(const QPixmap &pixmap)
     const QString name = m_snapName.compose(series);
     if (m_snapName.nameLeftFolder()) {
         qWarning("Picture not saved: its name leaves the picture folder");
-        showWarningBoxOnce(tr("id_warning"), tr("id_save_failed"), m_snapName.pendingCode());
+        showWarningBoxOnce(translated("id_warning"), translated("id_save_failed"), m_snapName.pendingCode());
         return;
     }
     if (name.isEmpty())
@@ -235,7 +235,7 @@ void MainWindow2::savePhoto(const QPixmap &pixmap)
         qWarning().noquote() << "Picture could not be saved:" << name << error;
         if (ui->cPhotos_btn->isChecked())
             ui->cPhotos_btn->setChecked(false);
-        showWarningBoxOnce(tr("id_warning"), tr("id_save_failed"), name + QStringLiteral("\n") + error);
+        showWarningBoxOnce(translated("id_warning"), translated("id_save_failed"), name + QStringLiteral("\n") + error);
         return;
     }
     slotInsertThumbnailImageListItem(name);
@@ -250,8 +250,8 @@ void MainWindow2::on_cPhotos_btn_toggled(bool checked)
         connect(m_timedContinuousTimer, &QTimer::timeout, this, &MainWindow2::onTimedContinuousTick);
     }
     auto stoppedBox = [] {
-        auto *box = new QMessageBox(QMessageBox::Information, tr("id_info"), tr("id_stop_continuous"));
-        box->addButton(tr("id_ok"), QMessageBox::AcceptRole);
+        auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"), translated("id_stop_continuous"));
+        box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         box->show();
@@ -293,8 +293,8 @@ void MainWindow2::startContinuousShooting()
     const int number = burstSetting(BurstModeProperty::Number).toInt();
     if (interval < 1 || number < 1) {
         qDebug() << "Interval or number should more than zero";
-        QMessageBox box(QMessageBox::Warning, tr("id_warning"), tr("id_interval_error"));
-        box.addButton(tr("id_ok"), QMessageBox::AcceptRole);
+        QMessageBox box(QMessageBox::Warning, translated("id_warning"), translated("id_interval_error"));
+        box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
         box.exec();
         ui->cPhotos_btn->setChecked(false);
         return;
@@ -316,7 +316,7 @@ void MainWindow2::onContinuousTick()
             ++m_continuousTaken;
         }
         if (m_continuousTimer->isActive())
-            ui->info_lab->setText(tr("id_continuous_countdown")
+            ui->info_lab->setText(translated("id_continuous_countdown")
                                       .arg(m_continuousCountdown)
                                       .arg(m_continuousTaken)
                                       .arg(m_continuousNumber));
@@ -324,9 +324,9 @@ void MainWindow2::onContinuousTick()
     }
     stopCountdown(m_continuousTimer);
     ui->cPhotos_btn->setChecked(false);
-    auto *box = new QMessageBox(QMessageBox::Information, tr("id_info"),
-                                tr("id_continuous_done").arg(m_continuousNumber));
-    box->addButton(tr("id_ok"), QMessageBox::AcceptRole);
+    auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"),
+                                translated("id_continuous_done").arg(m_continuousNumber));
+    box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();

@@ -12,10 +12,14 @@
 class UnclosedCameraSaver : public QObject
 {
 public:
+    // The object name by which the owner finds its savers.
+    static constexpr const char *Name = "UnclosedCameraSaver";
+
     UnclosedCameraSaver(const QSharedPointer<BaseCamera> &camera, QObject *parent)
         : QObject(parent)
         , m_camera(camera)
     {
+        setObjectName(QLatin1String(Name));
     }
 
     QSharedPointer<BaseCamera> camera() const { return m_camera; }

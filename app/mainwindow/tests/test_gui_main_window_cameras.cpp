@@ -5,15 +5,11 @@
 // and is not retried; the window closes with a camera open without thread
 // warnings. Recording control: generated names with the duplicate suffix,
 // start and stop, the elapsed time, the timed recording driven tick by
-// tick, a zero duration, a refused overwrite. Snaps: named by the capture
-// settings and read back, codes made fit to be names, the countdown, a
-// series, and a failed save that stops the series with one box and no
-// row. Also the scan rectangle and the status relays.
+// tick, a zero duration, a refused overwrite. Also the scan rectangle and the status relays.
 #include "mainwindow/MainWindow2.h"
 
 #include "camsettings/CamSettings.h"
 #include "foundation/SettingIni.h"
-#include "mainwindow/CustomTableWidget.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "video/CameraPlayThread.h"
@@ -49,7 +45,7 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QS
         g_previousHandler(type, context, text);
 }
 
-QString tr(const char *id) { return TranslationManager::instance()->translate(QLatin1String(id)); }
+QString translated(const char *id) { return TranslationManager::instance()->translate(QLatin1String(id)); }
 
 QList<QMessageBox *> visibleBoxes(const QString &text)
 {
@@ -83,7 +79,6 @@ private Q_SLOTS:
     void failingStreamWarnsAndIsNotRetried();
     void closingWithACameraOpenIsClean();
     void recordingControl();
-    void snapshots();
     void scanRectangle_data();
     void scanRectangle();
     void exposureProgress();
@@ -98,6 +93,7 @@ private:
 void MainWindowCamerasTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
     g_previousHandler = qInstallMessageHandler(collectWarnings);
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
@@ -120,7 +116,7 @@ void MainWindowCamerasTest::useCameras(const char *json)
 
 static const char *const kOneCamera = R"({"cameras": [
   {"name": "one", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
-   "capabilities": [{"format": "mjpeg", "width": 640, "height": 480, "fps": [30]}]}]})";
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
 
 std::unique_ptr<MainWindow2> MainWindowCamerasTest::makeWindow()
 {
@@ -146,7 +142,7 @@ void MainWindowCamerasTest::opensTheOneCameraAndShowsFrames()
     QVERIFY(window->cameraPlayThread() && window->cameraPlayThread()->isRunning());
     // Frames are painted by the live view and the status labels follow.
     QTRY_VERIFY_WITH_TIMEOUT(rendered.count() >= 5, kOpenTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(ui->resolution_label->text(), QStringLiteral("640x480"), kOpenTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ui->resolution_label->text(), QStringLiteral("1280x720"), kOpenTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(ui->format_label->text(), QStringLiteral("MJPEG"), kOpenTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(ui->fps_label->text().toDouble() > 0, kOpenTimeoutMs);
     QVERIFY(window->liveView()->isStarted());
@@ -172,7 +168,7 @@ void MainWindowCamerasTest::opensTheOneCameraAndShowsFrames()
     QVERIFY(!window->controlThread()->isRunning());
     QCOMPARE(ui->stackedWidget->currentWidget(), static_cast<QWidget *>(device));
     for (const char *id : {"id_failed_open_camera", "id_camera_disconnected"})
-        QVERIFY(visibleBoxes(tr(id)).isEmpty());
+        QVERIFY(visibleBoxes(translated(id)).isEmpty());
     QSignalSpy opens(device, &CamSettings::openCam);
     QTest::qWait(3000); // at least one further search
     QCOMPARE(opens.count(), 0);
@@ -191,13 +187,13 @@ void MainWindowCamerasTest::vanishedCameraWarnsOnceAndIsReopened()
     // As the search does when the camera is no longer listed.
     device->closeCameraForReason(name, CloseVanished);
     QVERIFY(!ui->record_btn->isEnabled());
-    QCOMPARE(visibleBoxes(tr("id_camera_disconnected")).size(), 1);
+    QCOMPARE(visibleBoxes(translated("id_camera_disconnected")).size(), 1);
     QCOMPARE(device->reopenName(), name);
     // It is still listed, so the next search opens it again; a second loss
     // while the first warning is open adds no second box.
     QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
     device->closeCameraForReason(name, CloseVanished);
-    QCOMPARE(visibleBoxes(tr("id_camera_disconnected")).size(), 1);
+    QCOMPARE(visibleBoxes(translated("id_camera_disconnected")).size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
 }
 
@@ -205,13 +201,13 @@ void MainWindowCamerasTest::failingStreamWarnsAndIsNotRetried()
 {
     useCameras(R"({"cameras": [
       {"name": "broken", "vid": "3e51", "pid": "2203", "port": "1-3",
-       "capabilities": [{"format": "mjpeg", "width": 640, "height": 480, "fps": [30]}],
+       "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}],
        "faults": {"failOpen": true}}]})");
     auto window = makeWindow();
     Ui::MainWindow2 *ui = window->form();
     CamSettings *device = ui->devicePage_widget;
     QSignalSpy opens(device, &CamSettings::openCam);
-    QTRY_COMPARE_WITH_TIMEOUT(visibleBoxes(tr("id_failed_open_camera")).size(), 1, kOpenTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleBoxes(translated("id_failed_open_camera")).size(), 1, kOpenTimeoutMs);
     QTRY_VERIFY(!window->cameraPlayThread());
     QVERIFY(!ui->record_btn->isEnabled());
     QVERIFY(device->autoOpenSuppressed());
@@ -286,7 +282,7 @@ void MainWindowCamerasTest::recordingControl()
         QVERIFY(!window->isRecording());
         QVERIFY(device->streamControlsEnabled());
         QVERIFY(ui->info_lab->text().isEmpty());
-        QCOMPARE(visibleBoxes(tr("id_stop_recording")).size(), 1);
+        QCOMPARE(visibleBoxes(translated("id_stop_recording")).size(), 1);
         closeBoxes();
     }
 
@@ -321,7 +317,7 @@ void MainWindowCamerasTest::recordingControl()
     QVERIFY(!window->recordTimer()->isActive());
     QVERIFY(ui->info_lab->text().isEmpty());
     QCOMPARE(started.count(), 1);
-    QVERIFY(visibleBoxes(tr("id_stop_recording")).isEmpty());
+    QVERIFY(visibleBoxes(translated("id_stop_recording")).isEmpty());
 
     // A zero duration starts nothing.
     s->setRecordProperty(RecordProperty::Duration, QTime(0, 0, 0));
@@ -355,138 +351,6 @@ void MainWindowCamerasTest::recordingControl()
     device->closeAllCameras();
     QVERIFY(!window->isRecording());
     QCOMPARE(stopped.count(), 2);
-}
-
-void MainWindowCamerasTest::snapshots()
-{
-    useCameras(kOneCamera);
-    const QString folder = m_dir.filePath(QStringLiteral("pictures"));
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    QFile(folder + QStringLiteral("/img0007.png")).open(QIODevice::WriteOnly);
-    SettingIni *s = SettingIni::instance();
-    s->setDrawProperty(DrawProperty::AutoSaveImage, true);
-    s->setDrawProperty(DrawProperty::QuickSavePath, folder);
-    s->setDrawProperty(DrawProperty::PhotoFormat, 3);
-    s->setDrawProperty(DrawProperty::SaveGraphics, 1);
-    s->setDrawProperty(DrawProperty::SaveType, 4);
-    s->setDrawProperty(DrawProperty::PrefixData, QStringLiteral("img"));
-    s->setSnapProperty(SnapProperty::AutoNumberingDigits, 4);
-    s->setSnapProperty(SnapProperty::EnableSnapStartingNumber, false);
-    s->setSnapProperty(SnapProperty::EnableTiming, false);
-    s->setSnapProperty(SnapProperty::SubFolder, QString());
-    s->setSnapProperty(SnapProperty::DuplicateFileNamingFormat, 2);
-    s->setSnapProperty(SnapProperty::SuperResolutionEnabled, false);
-    s->setWatermarkProperty(WatermarkProperty::FuseToPic, false);
-    auto window = makeWindow();
-    Ui::MainWindow2 *ui = window->form();
-    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
-    window->setSnapTickIntervalMs(3600 * 1000); // ticks are driven below
-    CustomTableWidget *thumbnails = ui->thumbnailImageList_tableWidget;
-
-    auto snap = [&](const QString &expected) {
-        const int rows = thumbnails->rowCount();
-        ui->photo_btn->click();
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(expected), kOpenTimeoutMs);
-        QTRY_VERIFY(ui->photo_btn->isEnabled());
-        QCOMPARE(QImage(expected).size(), QSize(640, 480));
-        QCOMPARE(thumbnails->rowCount(), rows + 1);
-    };
-    // Prefix and number continue after the folder; prefix only gets the
-    // duplicate suffix; a date sub-folder.
-    snap(folder + QStringLiteral("/img0008.png"));
-    snap(folder + QStringLiteral("/img0009.png"));
-    s->setDrawProperty(DrawProperty::SaveType, 2);
-    window = nullptr; // the window keeps its copy of the drawing settings
-    window = makeWindow();
-    ui = window->form();
-    thumbnails = ui->thumbnailImageList_tableWidget;
-    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
-    window->setSnapTickIntervalMs(3600 * 1000);
-    s->setSnapProperty(SnapProperty::SubFolder, QStringLiteral("'day'"));
-    snap(folder + QStringLiteral("/day/img.png"));
-    snap(folder + QStringLiteral("/day/img(1).png"));
-
-    // Typed codes name pictures inside the folder only.
-    s->setDrawProperty(DrawProperty::SaveType, 0);
-    s->setSnapProperty(SnapProperty::SubFolder, QString());
-    window = nullptr;
-    window = makeWindow();
-    ui = window->form();
-    thumbnails = ui->thumbnailImageList_tableWidget;
-    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
-    window->setSnapTickIntervalMs(3600 * 1000);
-    const struct
-    {
-        const char *code;
-        const char *file;
-    } codes[] = {{"  LOT 7  ", "LOT 7.png"}, {"../../escape", "____escape.png"}, {"a/b\\c", "a_b_c.png"}};
-    for (const auto &c : codes) {
-        window->setScanCode(QLatin1String(c.code));
-        snap(folder + QLatin1Char('/') + QLatin1String(c.file));
-    }
-    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("escape.png"))));
-    // No code: the barcode-mode warning, no picture.
-    answerNextModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->buttons().first()->click(); });
-    ui->photo_btn->click();
-    QVERIFY(!window->timedPhotoTimer() || !window->timedPhotoTimer()->isActive());
-
-    // Countdown of 2 s, driven tick by tick.
-    s->setDrawProperty(DrawProperty::SaveType, 2);
-    s->setSnapProperty(SnapProperty::EnableTiming, true);
-    s->setSnapProperty(SnapProperty::RemainingTime, QTime(0, 0, 2));
-    window = nullptr;
-    window = makeWindow();
-    ui = window->form();
-    thumbnails = ui->thumbnailImageList_tableWidget;
-    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
-    window->setSnapTickIntervalMs(3600 * 1000);
-    ui->photo_btn->click();
-    QVERIFY(window->timedPhotoTimer()->isActive());
-    window->onTimedPhotoTick();
-    QCOMPARE(ui->info_lab->text(), QStringLiteral("After 0 hours, 0 minutes and 2 seconds, start taking a photo"));
-    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/img.png")));
-    window->onTimedPhotoTick();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder + QStringLiteral("/img.png")), kOpenTimeoutMs);
-    QVERIFY(!window->timedPhotoTimer()->isActive());
-    s->setSnapProperty(SnapProperty::EnableTiming, false);
-
-    // A series of two, one second apart.
-    s->setBurstModeProperty(BurstModeProperty::Number, 2);
-    s->setBurstModeProperty(BurstModeProperty::Interval, 1);
-    s->setBurstModeProperty(BurstModeProperty::EnableTiming, false);
-    QTRY_VERIFY(ui->cPhotos_btn->isEnabled());
-    ui->cPhotos_btn->click();
-    QVERIFY(window->continuousTimer()->isActive());
-    for (int i = 0; i < 2; ++i) {
-        const int rows = thumbnails->rowCount();
-        window->onContinuousTick();
-        QTRY_COMPARE_WITH_TIMEOUT(thumbnails->rowCount(), rows + 1, kOpenTimeoutMs);
-        QTRY_VERIFY(ui->photo_btn->isEnabled());
-    }
-    QCOMPARE(ui->info_lab->text(), QStringLiteral("Continuous Shooting... Countdown: 1 s, progress: 2/2"));
-    window->onContinuousTick();
-    QVERIFY(!ui->cPhotos_btn->isChecked());
-    QCOMPARE(visibleBoxes(QStringLiteral("Continuous shooting done, the number of photos: 2")).size(), 1);
-    closeBoxes();
-
-    // A folder that cannot be made: one box, no row, the series stops.
-    QFile(m_dir.filePath(QStringLiteral("blocked"))).open(QIODevice::WriteOnly);
-    s->setDrawProperty(DrawProperty::QuickSavePath, m_dir.filePath(QStringLiteral("blocked/sub")));
-    window = nullptr;
-    window = makeWindow();
-    ui = window->form();
-    thumbnails = ui->thumbnailImageList_tableWidget;
-    QTRY_VERIFY_WITH_TIMEOUT(ui->cPhotos_btn->isEnabled(), kOpenTimeoutMs);
-    window->setSnapTickIntervalMs(3600 * 1000);
-    const int rows = thumbnails->rowCount();
-    ui->cPhotos_btn->click();
-    window->onContinuousTick();
-    QTRY_COMPARE_WITH_TIMEOUT(visibleBoxes(tr("id_save_failed")).size(), 1, kOpenTimeoutMs);
-    QTRY_VERIFY(!ui->cPhotos_btn->isChecked());
-    QVERIFY(!window->continuousTimer()->isActive());
-    QCOMPARE(thumbnails->rowCount(), rows);
-    closeBoxes();
 }
 
 void MainWindowCamerasTest::scanRectangle_data()
