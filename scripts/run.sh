@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and starts Orvant on its simulated camera.
+# Installs what is needed, builds, and starts Orvant on one simulated camera,
+# which the program opens by itself (scripts/simulated-camera.json; set
+# KTCAM_SIMULATED_CAMERAS to another file, or to "default" for the built-in
+# set of several cameras).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh"
-export KTCAM_SIMULATED_CAMERAS="${KTCAM_SIMULATED_CAMERAS:-default}"
+export KTCAM_SIMULATED_CAMERAS="${KTCAM_SIMULATED_CAMERAS:-$here/scripts/simulated-camera.json}"
 exec "$here/build/bin/orvant"

@@ -32,6 +32,8 @@ packages=(
   poppler-utils
   # fonts for the interface
   fonts-noto-cjk
+  # reachability test of network cameras
+  iputils-ping
 )
 # npm fetches the ONNX Runtime library; a machine may already have it from
 # another Node.js package, which Debian's npm would conflict with.

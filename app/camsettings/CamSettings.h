@@ -1,17 +1,22 @@
 // CamSettings: the device page of the main window (object name
 // "devicePage_widget"), the camera search and per-camera control panel.
-// This is the panel's interface the main window wires; the search, the
-// opening of cameras and the control groups arrive with the panel itself.
+// This is the panel's interface the main window wires, with the search
+// results, the camera list, opening and closing cameras and the focus-mode
+// switches; the control groups arrive with the rest of the panel.
 #pragma once
 
 #include <QMap>
+#include <QPointer>
+#include <QSharedPointer>
 #include <QString>
 #include <QWidget>
 
 #include <vector>
 
 #include "calibration/CalibrateData.h"
+#include "camera/BaseCamera.h"
 #include "camera/CameraInfo.h"
+#include "camera/CameraOpenParams.h"
 #include "camera/CameraResolution.h"
 #include "camera/CameraSearcher.h"
 #include "camera/CameraTypes.h"
@@ -20,18 +25,32 @@
 #include "video/HistogramInfo.h"
 #include "video/VideoFrame.h"
 
+class CameraPlayThread;
+class CameraSearchRunner;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
 class CamSettings : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit CamSettings(QWidget *parent = nullptr);
+    ~CamSettings() override;
+
+    // Product ids that are told the host's Windows version.
+    static const QStringList &windowsVersionModels();
 
     // Hides and disables every camera-dependent control group.
     void hideCameraControls();
     // Starts searching for cameras; the main window calls it once both
     // camera libraries are up.
     void startCameraSearch();
+    // Ends the search for good (before the camera libraries shut down).
+    void stopCameraSearch();
     // Closes every opened camera with reason 4 (closed by the panel).
     void closeAllCameras();
     void refreshControlVisibility(const CameraInfo &info);
@@ -39,6 +58,58 @@ public:
 
     bool cameraControlsHidden() const { return m_controlsHidden; }
     bool cameraSearchStarted() const { return m_searchStarted; }
+
+    // Opening cameras.
+    // Opens list entry index as if the user had chosen it and pressed open.
+    void autoOpenCam(int index);
+    // Network reachability: one echo request to a valid IP address.
+    static bool isCameraReachable(const QString &address);
+    static bool isCameraAvailable(const QString &uniqueName, const CameraSearcher::SearchInfo &info);
+    // Creates and connects the camera of params; null when it cannot be.
+    QSharedPointer<BaseCamera> openCamera(const CameraOpenParams &params);
+    // The capture thread of the open camera (null while none is open).
+    void setCamera(const QSharedPointer<CameraPlayThread> &captureThread);
+    // The program the reachability test runs ("ping"); tests replace it.
+    static void setReachabilityProgram(const QString &program);
+
+    // Focus, exposure and white-balance mode switches (1 auto, 2 manual,
+    // 3 once for focus; other values change nothing).
+    void selectExposureMode(int mode);
+    void selectWhiteBalanceMode(int mode);
+    void switchToManualFocus();
+    void restoreFocusMode();
+
+    // Locks the stream controls (format, resolution, frame rate) while a
+    // recording runs.
+    void setStreamControlsEnabled(bool enabled) { m_streamControlsEnabled = enabled; }
+    bool streamControlsEnabled() const { return m_streamControlsEnabled; }
+
+    // The picture resolution: the resolution pictures are taken at, and
+    // whether it equals the preview. Until the panel has its own photo
+    // resolution list, pictures are taken at the preview resolution.
+    CameraResolution currentPhotoResolution() const { return m_camInfo.captureCapability.resolution; }
+    CameraResolution captureResolution() const { return currentPhotoResolution(); }
+    bool isPhotoResSameAsPreview() const { return true; }
+
+    // Panel state.
+    bool cameraOpened() const { return m_cameraOpened; }
+    bool autoOpenSuppressed() const { return m_autoOpenSuppressed; }
+    QString reopenName() const { return m_reopenName; }
+    QMap<QString, CameraSearcher::SearchInfo> openedCameras() const { return m_openedCameras; }
+    QMap<QString, CameraSearcher::SearchInfo> searchResults() const { return m_searchResults; }
+    QSharedPointer<BaseCamera> camera() const { return m_camera; }
+    QSharedPointer<CameraPlayThread> captureThread() const { return m_captureThread; }
+    CameraOpenParams openParams() const { return m_openParams; }
+    CameraInfo cameraInfo() const { return m_camInfo; }
+    bool sendValue() const { return m_sendValue; }
+    QComboBox *cameraComboBox() const { return m_cameraCombo; }
+    QPushButton *cameraOpenButton() const { return m_cameraOpenBtn; }
+    QRadioButton *focusAutoButton() const { return m_focusAuto; }
+    QRadioButton *focusManualButton() const { return m_focusManual; }
+    QRadioButton *focusOnceButton() const { return m_focusOnce; }
+    QCheckBox *highPerformanceCheckBox() const { return m_highPerformance; }
+    // Set while the camera restarts to change its high-frame-rate mode.
+    void setHighPerformanceSwitching(bool switching) { m_highPerformanceSwitching = switching; }
 
 Q_SIGNALS:
     void openCam(CameraSearcher::SearchInfo info);
@@ -68,6 +139,13 @@ Q_SIGNALS:
     void previewResChanged(QString text);
     void setFocusRegionFollowCursorPos(bool enable);
     void getCameraAllInfo();
+    void signalResetRotateState(int rotateVal);
+    void setCameraHighPerformanceMode(bool enable);
+    // Requests to the camera (connected while a camera is open).
+    void setFocusMode(FocusMode mode, bool sendValue);
+    void setFocusValue(int value);
+    void setExposureMode(ExposureMode mode, bool sendValue);
+    void setWbMode(WbMode mode, bool sendValue);
 
 public Q_SLOTS:
     void onResolutionChange(CameraResolution resolution);
@@ -82,8 +160,48 @@ public Q_SLOTS:
     void slotaddNosepieceCalibration(double length, int index);
     void openNosepieceSettings();
     void selectNosepieceSlot(int index);
+    void onDetectDevices(QMap<QString, CameraSearcher::SearchInfo> infos);
+    void on_cameraOpen_btn_clicked();
+    void on_camera_comboBox_currentIndexChanged(int index);
 
 private:
+    void buildControls();
+    void connectCameraSignals();
+    void disconnectCameraConnections();
+    void removeOpenedCamera(const QString &uniqueName);
+    void sendWindowsVersion(const QMap<QString, CameraSearcher::SearchInfo> &infos);
+    void onRecvCameraAllInfo(const CameraInfo &info);
+
     bool m_controlsHidden = false;
     bool m_searchStarted = false;
+    CameraSearchRunner *m_searchRunner = nullptr;
+    QMap<QString, CameraSearcher::SearchInfo> m_searchResults;
+    QMap<QString, CameraSearcher::SearchInfo> m_openedCameras;
+    bool m_cameraOpened = false;
+    bool m_autoOpenSuppressed = false;
+    QString m_reopenName;
+    CameraOpenParams m_openParams;
+    QSharedPointer<BaseCamera> m_camera;
+    QSharedPointer<CameraPlayThread> m_captureThread;
+    QList<QMetaObject::Connection> m_cameraConnections;
+    CameraInfo m_camInfo;
+    bool m_highPerformanceSwitching = false;
+    int m_rotateAngle = 0;
+    bool m_sendValue = true;
+    bool m_streamControlsEnabled = true;
+    bool m_manualFocusForced = false;
+    bool m_manualFocusWasSelected = false;
+
+    QComboBox *m_cameraCombo = nullptr;
+    QPushButton *m_cameraOpenBtn = nullptr;
+    QRadioButton *m_focusAuto = nullptr;
+    QRadioButton *m_focusManual = nullptr;
+    QRadioButton *m_focusOnce = nullptr;
+    QSlider *m_focusValueSlider = nullptr;
+    QRadioButton *m_expAuto = nullptr;
+    QRadioButton *m_expManual = nullptr;
+    QRadioButton *m_wbAuto = nullptr;
+    QRadioButton *m_wbManual = nullptr;
+    QCheckBox *m_highPerformance = nullptr;
+    QWidget *m_cameraControls = nullptr;
 };

@@ -30,6 +30,22 @@ QVariant snap(SnapProperty p)
     SettingIni::instance()->getSnapProperty(p, value);
     return value;
 }
+
+QVariant record(RecordProperty p)
+{
+    QVariant value;
+    SettingIni::instance()->getRecordProperty(p, value);
+    return value;
+}
+
+QString timestampFormat(int index)
+{
+    if (TimestampFormats.isEmpty())
+        return QStringLiteral("yyyy-MM-dd-hh-mm-ss");
+    if (index < 0 || index >= TimestampFormats.size())
+        index = 0;
+    return TimestampFormats.at(index);
+}
 } // namespace
 
 QString nextCaptureNumber(const QString &folder)
@@ -120,11 +136,7 @@ QString SnapshotFileName::compose(bool timeLapseRunning, const std::function<boo
 {
     const QMap<int, QVariant> draw = SettingIni::instance()->getDrawProperties();
     const QString extension = extensionOf(draw.value(int(DrawProperty::PhotoFormat)).toInt());
-    int formatIndex = snap(SnapProperty::TimeNamingFormatIndex).toInt();
-    if (formatIndex < 0 || formatIndex >= TimestampFormats.size())
-        formatIndex = 0;
-    const QString timeFormat = TimestampFormats.isEmpty() ? QStringLiteral("yyyy-MM-dd-hh-mm-ss")
-                                                          : TimestampFormats.at(formatIndex);
+    const QString timeFormat = timestampFormat(snap(SnapProperty::TimeNamingFormatIndex).toInt());
     auto current = [&now] { return now.isValid() ? now : QDateTime::currentDateTime(); };
 
     const QString saveFolder = draw.value(int(DrawProperty::QuickSavePath)).toString();
@@ -134,6 +146,7 @@ QString SnapshotFileName::compose(bool timeLapseRunning, const std::function<boo
         folder += subFolder + QLatin1Char('/');
 
     const int saveType = draw.value(int(DrawProperty::SaveType)).toInt();
+    m_nameLeftFolder = false;
     QString name;
     if (saveType == 0 || (saveType & 8)) {
         if (timeLapseRunning) {
@@ -141,7 +154,7 @@ QString SnapshotFileName::compose(bool timeLapseRunning, const std::function<boo
         } else {
             if (m_pendingCode.isEmpty())
                 return QString();
-            name = m_pendingCode;
+            name = sanitizedCodeFileName(m_pendingCode);
             m_pendingCode.clear();
         }
     } else {
@@ -156,6 +169,52 @@ QString SnapshotFileName::compose(bool timeLapseRunning, const std::function<boo
     const QString path = resolveDuplicateName(folder + name + extension,
                                               duplicateSuffixFormat(snap(SnapProperty::DuplicateFileNamingFormat)),
                                               taken);
+    // A code may name the picture; it must not place it anywhere else.
+    if (QDir::cleanPath(QFileInfo(path).absolutePath()) != QDir::cleanPath(QFileInfo(folder).absoluteFilePath())) {
+        m_nameLeftFolder = true;
+        return QString();
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
+QString sanitizedCodeFileName(const QString &code)
+{
+    QString name;
+    name.reserve(code.size());
+    for (const QChar c : code) {
+        const ushort u = c.unicode();
+        const bool control = u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0);
+        name += (control || c == QLatin1Char('/') || c == QLatin1Char('\\')) ? QChar(QLatin1Char('_')) : c;
+    }
+    name.replace(QLatin1String(".."), QLatin1String("_"));
+    return name;
+}
+
+QString recordingExtension(int fileFormat)
+{
+    return fileFormat == 1 ? QStringLiteral(".avi") : QStringLiteral(".mp4");
+}
+
+QString composeRecordingFileName(const QDateTime &now)
+{
+    const QString extension = recordingExtension(record(RecordProperty::FileFormat).toInt());
+    const QString timeFormat = timestampFormat(record(RecordProperty::TimeNamingFormatIndex).toInt());
+    const QString folder = record(RecordProperty::SavePath).toString();
+    const QString prefix = record(RecordProperty::PrefixDataVideo).toString();
+    const int saveType = record(RecordProperty::SaveTypeVideo).toInt();
+    QString name = prefix;
+    if (saveType & 1) {
+        name += (now.isValid() ? now : QDateTime::currentDateTime()).toString(timeFormat);
+    } else if (saveType & 4) {
+        const QVariant stored = record(RecordProperty::AutoNumberingDigits);
+        const int digits = stored.isValid() ? stored.toInt() : 4;
+        const int n = 1 + highestIndexInFolder(folder, prefix, digits, extension);
+        name += QString::number(n).rightJustified(digits, QLatin1Char('0'));
+    }
+    const QString path = resolveDuplicateName(folder + QLatin1Char('/') + name + extension,
+                                              duplicateSuffixFormat(snap(SnapProperty::DuplicateFileNamingFormat)),
+                                              {});
     QDir().mkpath(QFileInfo(path).absolutePath());
     return path;
 }

@@ -28,6 +28,19 @@ QString resolveDuplicateName(const QString &path, const QString &suffixFormat,
 // The duplicate suffix of a "DuplicateFileNamingFormat" value.
 QString duplicateSuffixFormat(const QVariant &value);
 
+// A code typed by a scanner or read from a picture, made fit to be one file
+// name: path separators, ".." and control characters become "_".
+QString sanitizedCodeFileName(const QString &code);
+
+// Recording file names.
+// The extension of a "FileFormat" value: 1 ".avi", anything else ".mp4".
+QString recordingExtension(int fileFormat);
+// The generated path of the next recording from the record settings
+// (folder, prefix, time stamp or automatic number, extension), made unique
+// with the snapshots' duplicate suffix so that no recording is overwritten.
+// Creates the folder. now defaults to the current time.
+QString composeRecordingFileName(const QDateTime &now = QDateTime());
+
 class SnapshotFileName
 {
 public:
@@ -45,6 +58,9 @@ public:
     QString pendingCode() const { return m_pendingCode; }
     void clearPendingCode() { m_pendingCode.clear(); }
     int counter() const { return m_counter; }
+    // The last compose found that the code's name would leave the folder
+    // (and gave no path).
+    bool nameLeftFolder() const { return m_nameLeftFolder; }
 
 private:
     QString autoIndexText(const QString &folder, const QString &prefix, const QString &extension);
@@ -52,4 +68,5 @@ private:
     int m_counter = 0;
     bool m_rescan = true;
     QString m_pendingCode;
+    bool m_nameLeftFolder = false;
 };

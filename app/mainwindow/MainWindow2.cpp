@@ -227,6 +227,8 @@ MainWindow2::MainWindow2(QWidget *parent)
         on_leftHide_btn_clicked();
     else
         on_rightHide_btn_clicked();
+
+    connectCameras();
 }
 
 MainWindow2::~MainWindow2()
@@ -239,6 +241,7 @@ MainWindow2::~MainWindow2()
     saveScanRegion();
     SettingIni::instance()->setBaseProperty(BaseProperty::MainInterfaceLeftPos, m_leftPanelWidth);
     SettingIni::instance()->setBaseProperty(BaseProperty::MainInterfaceRightPos, m_rightPanelWidth);
+    ui->devicePage_widget->stopCameraSearch();
     ui->devicePage_widget->closeAllCameras();
     ui->mesurePage_widget->saveSettings();
 
@@ -252,6 +255,7 @@ MainWindow2::~MainWindow2()
     stopThread(m_workThread.data(), "Work thread should be terminated.");
     stopThread(m_controlThread, "Control thread should be terminated.");
 
+    releaseUnclosedCameras();
     UvcCamera::destroySdk();
     NetCamera::stopNetworkSdk();
 

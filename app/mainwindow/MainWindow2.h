@@ -27,12 +27,17 @@
 #include "calibration/CalibrateData.h"
 
 #include "camera/CameraInfo.h"
+#include "camera/CameraControlRegion.h"
 #include "camera/CameraResolution.h"
+#include "camera/CameraSearcher.h"
 #include "camera/CameraTypes.h"
 #include "dialogs/CloseAppDialog.h"
+#include "files/SnapshotFileName.h"
 #include "foundation/ZoomState.h"
 #include "video/RenderTextInfo.h"
+#include "video/VideoFrame.h"
 
+class BaseCamera;
 class BasicSettings;
 class BurstModeSettings;
 class CameraPlayThread;
@@ -160,6 +165,160 @@ public Q_SLOTS:
     void slotInsertThumbnailImageListItem(const QString &path);
     // Drops the file's row.
     void removeImageFile(const QString &path);
+
+    // --- Cameras: opening and closing (MainWindow2Cameras.cpp) ---
+public Q_SLOTS:
+    void onOpenCamera(CameraSearcher::SearchInfo info);
+    void onRecvCameraAllInfoForOpening(CameraInfo info);
+    void cameraClose(QString cameraName, CameraCloseReason reason);
+
+public:
+    // The message id of a close reason's warning; empty for reasons that
+    // give none.
+    static QString closeReasonMessageId(CameraCloseReason reason);
+    // The barcode scan rectangle for a picture of width x height pixels:
+    // region kept when it lies inside, else the stored one, else centred.
+    static CameraControlRegion scanRectForImage(const CameraControlRegion &region, int width, int height);
+    CameraControlRegion scanRegion() const { return m_scanRegion; }
+    bool cameraInfoReceived() const { return m_cameraInfoReceived; }
+    CameraInfo cameraInfo() const { return m_camInfo; }
+    // Thread waits when a camera closes; tests shorten them.
+    void setCameraThreadWaitMs(int ms) { m_cameraThreadWaitMs = ms; }
+
+private:
+    // The connections of the camera panel, the capture page and the
+    // exposure timer to this block and the status relays.
+    void connectCameras();
+    // Stops the previous capture thread and creates the next one with its
+    // connections; false when there is none afterwards.
+    bool prepareCaptureThread();
+    void connectCaptureThread();
+    // Stops a camera thread within the wait limit; a thread that has to be
+    // terminated leaves its camera to an UnclosedCameraSaver.
+    bool stopCameraThread(QThread *thread, const char *warning, const QSharedPointer<BaseCamera> &camera);
+    void onCaptureResolutionChanged(const QString &text);
+    void showCloseReasonWarning(CameraCloseReason reason);
+    // Drops the cameras of terminated threads; before the camera libraries
+    // shut down.
+    void releaseUnclosedCameras();
+
+    int m_cameraThreadWaitMs = 2000;
+    CameraControlRegion m_scanRegion;
+    // --- end of cameras block ---
+
+    // --- Camera status relays (MainWindow2Status.cpp) ---
+public Q_SLOTS:
+    void getVideoFrame(VideoFrame frame, int camIndex);
+    void updateExposure(double time);
+    void updateProgressBar();
+    void onAFStatusChanged(bool visible, bool autoFocus);
+    void onPauseStatusChanged(bool pause);
+    void onSetFFCStatus(bool enable);
+    void onSetModeForStitch(bool start);
+    void onRecvVideoRotate(int rotateVal);
+    void onScanRegionUpdate(bool enable, int x, int y, int width, int height);
+    // A rendered frame of the live view: the requested picture while one
+    // is being taken, otherwise dropped.
+    void onRecvVideoFrame(VideoFrame frame);
+
+public:
+    bool ffcEnabled() const { return m_ffcEnabled; }
+
+private:
+    double m_exposureTimeMs = 0.0;
+    int m_exposureElapsedMs = 0;
+    int m_exposureStepMs = 100;
+    bool m_ffcEnabled = false;
+    // --- end of status block ---
+
+    // --- Recording control (MainWindow2Recording.cpp) ---
+public Q_SLOTS:
+    void on_record_btn_toggled(bool checked);
+    // Toggles "record_btn" when it is enabled (hot key).
+    void onRecordBtntoggled();
+    void onStopRecordingForLackOfSpace();
+    void on_recordSettings_btn_clicked();
+    // One second of the recording timer: the start delay, the remaining
+    // duration or the elapsed time, whichever the recording runs.
+    void onRecordTimerTick();
+
+public:
+    bool isRecording() const { return m_recording; }
+    QTimer *recordTimer() const { return m_recordTimer; }
+    // The tick of the recording timer, 1000 ms; tests lengthen it and
+    // drive the ticks themselves.
+    void setRecordTickIntervalMs(int ms) { m_recordTickMs = ms; }
+    // Replaces the save-file dialog of manual naming (tests).
+    void setVideoSaveFileDialog(std::function<QString(const QString &filter)> dialog)
+    {
+        m_videoSaveFileDialog = std::move(dialog);
+    }
+
+private:
+    enum class RecordTick { None, Timed, Elapsed };
+    QString recordingFileName();
+    static QString durationText(const char *id, qint64 ms);
+
+    bool m_recording = false;
+    QTimer *m_recordTimer = nullptr;
+    RecordTick m_recordTick = RecordTick::None;
+    qint64 m_recordDelayMs = 0;
+    qint64 m_recordDurationMs = 0;
+    qint64 m_recordElapsedMs = 0;
+    int m_recordTickMs = 1000;
+    std::function<QString(const QString &filter)> m_videoSaveFileDialog;
+    // --- end of recording block ---
+
+    // --- Snap, continuous and timed shots (MainWindow2Snap.cpp) ---
+public Q_SLOTS:
+    void on_photo_btn_clicked();
+    void onRecvVideoFrameForTakingPhoto(VideoFrame frame);
+    void on_cPhotos_btn_toggled(bool checked);
+    // Toggles "cPhotos_btn" when it is enabled (hot key).
+    void onCPhotosBtnToggled();
+    // One tick of the single picture's countdown, of the countdown before
+    // continuous shooting, and of continuous shooting.
+    void onTimedPhotoTick();
+    void onTimedContinuousTick();
+    void onContinuousTick();
+
+public:
+    // The code that names the next picture (typed by a scanner).
+    void setScanCode(const QString &code) { m_snapName.setPendingCode(code); }
+    QString scanCode() const { return m_snapName.pendingCode(); }
+    QTimer *continuousTimer() const { return m_continuousTimer; }
+    QTimer *timedPhotoTimer() const { return m_timedPhotoTimer; }
+    // One tick length for the shooting timers (0: their own intervals);
+    // tests lengthen it and drive the ticks themselves.
+    void setSnapTickIntervalMs(int ms) { m_snapTickMs = ms; }
+
+private:
+    void takePhoto();
+    void savePhoto(const QPixmap &pixmap);
+    void finishTakingPhoto();
+    void stopCountdown(QTimer *timer);
+    void startContinuousShooting();
+    // Shows a non-modal warning box unless one with the same title and
+    // text is open.
+    void showWarningBoxOnce(const QString &title, const QString &text, const QString &detail = QString());
+
+    SnapshotFileName m_snapName;
+    CameraResolution m_outputPhotoRes;
+    bool m_takingPhoto = false;
+    bool m_resolutionMismatchWarned = false;
+    QTimer *m_continuousTimer = nullptr;
+    QTimer *m_timedPhotoTimer = nullptr;
+    QTimer *m_timedContinuousTimer = nullptr;
+    qint64 m_timedPhotoRemainingMs = 0;
+    int m_timedPhotoIntervalMs = 0;
+    qint64 m_timedContinuousRemainingMs = 0;
+    int m_timedContinuousIntervalMs = 0;
+    int m_continuousInterval = 0;
+    int m_continuousNumber = 0;
+    int m_continuousTaken = 0;
+    int m_continuousCountdown = 0;
+    int m_snapTickMs = 0;
+    // --- end of snap block ---
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

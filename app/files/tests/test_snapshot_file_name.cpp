@@ -1,6 +1,7 @@
 // The snapshot file-name rule: fresh defaults, auto index with the folder
 // search, starting numbers, digit growth, code naming, time-lapse names,
-// duplicate suffixes (disk and open tabs) and capture numbering.
+// duplicate suffixes (disk and open tabs), capture numbering, codes made
+// fit to be file names, and the recording names.
 #include "files/SnapshotFileName.h"
 
 #include "foundation/SettingIni.h"
@@ -39,6 +40,10 @@ private Q_SLOTS:
     void duplicates_data();
     void duplicates();
     void captureNumbering();
+    void codesStayInTheFolder_data();
+    void codesStayInTheFolder();
+    void recordingNames_data();
+    void recordingNames();
 
 private:
     QTemporaryDir m_dir;
@@ -186,6 +191,73 @@ void SnapshotFileNameTest::captureNumbering()
     QCOMPARE(nextCaptureNumber(folder), QStringLiteral("capture00501.jpg"));
     touch(folder + QStringLiteral("/capture99999.jpg"));
     QVERIFY(nextCaptureNumber(folder).isEmpty());
+}
+
+void SnapshotFileNameTest::codesStayInTheFolder_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "LOT-42 A" << "LOT-42 A.jpg";
+    QTest::newRow("parent folder") << "../../etc/x" << "____etc_x.jpg";
+    QTest::newRow("absolute") << "/tmp/evil" << "_tmp_evil.jpg";
+    QTest::newRow("backslashes") << "..\\..\\win" << "____win.jpg";
+    QTest::newRow("dots only") << ".." << "_.jpg";
+    QTest::newRow("three dots") << "..." << "_..jpg";
+    QTest::newRow("control characters") << QString("a\tb\nc") + QChar(0x7f) << "a_b_c_.jpg";
+    QTest::newRow("unicode kept") << QString::fromUtf8("\xe6\xa0\xb7\xe5\x93\x81") << QString::fromUtf8("\xe6\xa0\xb7\xe5\x93\x81.jpg");
+}
+
+void SnapshotFileNameTest::codesStayInTheFolder()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, expected);
+    setNaming(0);
+    SnapshotFileName rule;
+    rule.setPendingCode(code);
+    const QString path = rule.compose(false, {}, Moment);
+    QVERIFY(!rule.nameLeftFolder());
+    QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(m_dir.path()).absoluteFilePath());
+    QCOMPARE(QFileInfo(path).fileName(), expected);
+}
+
+void SnapshotFileNameTest::recordingNames_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("saveType");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("onDisk");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("defaults") << 0 << 1 << "" << QStringList() << "2024-01-05-10-11-12.mp4";
+    QTest::newRow("avi") << 1 << 1 << "rec" << QStringList() << "rec2024-01-05-10-11-12.avi";
+    QTest::newRow("other format") << 7 << 1 << "" << QStringList() << "2024-01-05-10-11-12.mp4";
+    QTest::newRow("auto index") << 0 << 4 << "rec" << QStringList{"rec0003.mp4", "rec12.mp4", "rec0009.avi"}
+                                << "rec0004.mp4";
+    QTest::newRow("time stamp taken") << 0 << 1 << "" << QStringList{"2024-01-05-10-11-12.mp4"}
+                                      << "2024-01-05-10-11-12(1).mp4";
+    QTest::newRow("prefix only, taken twice") << 0 << 0 << "rec" << QStringList{"rec.mp4", "rec(1).mp4"}
+                                              << "rec(2).mp4";
+}
+
+void SnapshotFileNameTest::recordingNames()
+{
+    QFETCH(int, format);
+    QFETCH(int, saveType);
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, onDisk);
+    QFETCH(QString, expected);
+    const QString folder = m_dir.path() + QStringLiteral("/videos");
+    for (const QString &name : onDisk)
+        touch(folder + QLatin1Char('/') + name);
+    SettingIni *s = SettingIni::instance();
+    s->setRecordProperty(RecordProperty::SavePath, folder);
+    s->setRecordProperty(RecordProperty::FileFormat, format);
+    s->setRecordProperty(RecordProperty::SaveTypeVideo, saveType);
+    s->setRecordProperty(RecordProperty::PrefixDataVideo, prefix);
+    s->setRecordProperty(RecordProperty::AutoNumberingDigits, 4);
+    s->setRecordProperty(RecordProperty::TimeNamingFormatIndex, 0);
+    const QString path = composeRecordingFileName(Moment);
+    QCOMPARE(path, folder + QLatin1Char('/') + expected);
+    QVERIFY(QFileInfo(folder).isDir());
 }
 
 QTEST_MAIN(SnapshotFileNameTest)

@@ -1,0 +1,284 @@
+// CamSettings without a real camera: the search-result rules (automatic
+// opening, the excluded device, several cameras, reopening a lost camera,
+// suppression after a close on request), the close-reason mapping, the
+// reachability probe (address check, one argument, the "TTL" rule) and the
+// focus-mode switches.
+#include "camsettings/CamSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "camera/CameraMetaTypes.h"
+
+namespace {
+using SearchMap = QMap<QString, CameraSearcher::SearchInfo>;
+
+CameraSearcher::SearchInfo usb(const QString &path, const QString &name = QStringLiteral("Cam"))
+{
+    CameraSearcher::SearchInfo info;
+    info.type = CameraTypeUsb;
+    info.uniqueName = path;
+    info.displayName = name;
+    info.model = QStringLiteral("2222");
+    return info;
+}
+
+SearchMap result(std::initializer_list<CameraSearcher::SearchInfo> infos)
+{
+    SearchMap map;
+    for (const auto &i : infos)
+        map.insert(i.uniqueName, i);
+    return map;
+}
+
+// Opening a camera here stands for the main window: the panel's openCam
+// is answered by nothing, so the camera counts as open for the panel.
+const QString kCam = QStringLiteral("/dev/sim/usb-1-1-pid_2222");
+} // namespace
+
+class CamSettingsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { registerCameraMetaTypes(); }
+    void searchResultOpening_data();
+    void searchResultOpening();
+    void lostCameraIsReopenedClosedOneIsNot();
+    void secondCameraIsRefusedAndSwitchingCloses();
+    void closeReasonMapping_data();
+    void closeReasonMapping();
+    void reachabilityProbe_data();
+    void reachabilityProbe();
+    void focusSwitches();
+};
+
+void CamSettingsTest::searchResultOpening_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<bool>("suppressedFirst");
+    QTest::addColumn<int>("opens");
+    QTest::newRow("one camera") << QStringList{kCam} << false << 1;
+    QTest::newRow("excluded device") << QStringList{QStringLiteral("/dev/sim/usb-pid_00f9")} << false << 0;
+    QTest::newRow("two cameras") << QStringList{kCam, QStringLiteral("/dev/sim/usb-1-2-pid_1448")} << false << 0;
+    QTest::newRow("after a close on request") << QStringList{kCam} << true << 0;
+}
+
+void CamSettingsTest::searchResultOpening()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(bool, suppressedFirst);
+    QFETCH(int, opens);
+    CamSettings panel;
+    if (suppressedFirst)
+        panel.closeCameraForReason(QStringLiteral("other"), CloseByProgram);
+    SearchMap map;
+    for (const QString &p : paths)
+        map.insert(p, usb(p));
+    QSignalSpy open(&panel, &CamSettings::openCam);
+    panel.onDetectDevices(map);
+    QCOMPARE(panel.cameraComboBox()->count(), paths.size());
+    // The same result again does not rebuild the list and opens nothing twice.
+    panel.onDetectDevices(map);
+    QCOMPARE(open.count(), opens);
+    QCOMPARE(panel.cameraOpened(), opens == 1);
+    if (opens)
+        QCOMPARE(open.at(0).at(0).value<CameraSearcher::SearchInfo>().uniqueName, paths.first());
+}
+
+void CamSettingsTest::lostCameraIsReopenedClosedOneIsNot()
+{
+    CamSettings panel;
+    QSignalSpy open(&panel, &CamSettings::openCam);
+    QSignalSpy close(&panel, &CamSettings::closeCam);
+    panel.onDetectDevices(result({usb(kCam)}));
+    QCOMPARE(open.count(), 1);
+
+    // Vanished from the search: closed with 6 and remembered.
+    panel.onDetectDevices(SearchMap());
+    QCOMPARE(close.count(), 1);
+    QCOMPARE(close.at(0).at(1).value<CameraCloseReason>(), CloseVanished);
+    QCOMPARE(panel.reopenName(), kCam);
+    QVERIFY(!panel.cameraOpened());
+    QVERIFY(panel.openedCameras().isEmpty());
+
+    // Another single camera does not take its place while it is awaited.
+    const QString other = QStringLiteral("/dev/sim/usb-2-1-pid_e544");
+    panel.onDetectDevices(result({usb(other)}));
+    QCOMPARE(open.count(), 1);
+
+    // Back: opened again.
+    panel.onDetectDevices(result({usb(kCam)}));
+    QCOMPARE(open.count(), 2);
+    QVERIFY(panel.reopenName().isEmpty());
+
+    // Closed on request (4): not opened again automatically.
+    panel.closeAllCameras();
+    QCOMPARE(close.last().at(1).value<CameraCloseReason>(), CloseByProgram);
+    QVERIFY(panel.autoOpenSuppressed());
+    panel.onDetectDevices(SearchMap());
+    panel.onDetectDevices(result({usb(kCam)}));
+    QCOMPARE(open.count(), 2);
+}
+
+void CamSettingsTest::secondCameraIsRefusedAndSwitchingCloses()
+{
+    CamSettings panel;
+    const QString second = QStringLiteral("/dev/sim/usb-1-2-pid_1448");
+    QSignalSpy open(&panel, &CamSettings::openCam);
+    QSignalSpy close(&panel, &CamSettings::closeCam);
+    panel.onDetectDevices(result({usb(kCam, "A"), usb(second, "B")}));
+    QCOMPARE(open.count(), 0);
+    panel.cameraComboBox()->setCurrentIndex(0);
+    panel.on_cameraOpen_btn_clicked();
+    QCOMPARE(open.count(), 1);
+    // Pressing open again while it is open does nothing.
+    panel.on_cameraOpen_btn_clicked();
+    QCOMPARE(open.count(), 1);
+    // Choosing the other entry closes the first (4) and opens the second.
+    panel.cameraComboBox()->setCurrentIndex(1);
+    QCOMPARE(close.count(), 1);
+    QCOMPARE(close.at(0).at(0).toString(), kCam);
+    QCOMPARE(open.count(), 2);
+    QCOMPARE(open.at(1).at(0).value<CameraSearcher::SearchInfo>().uniqueName, second);
+    QCOMPARE(panel.openedCameras().keys(), QStringList{second});
+}
+
+void CamSettingsTest::closeReasonMapping_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("highPerformanceOn");
+    QTest::addColumn<bool>("switching");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("modeOffSent");
+    QTest::addColumn<bool>("remembered");
+    QTest::newRow("open failed") << 0 << true << true << 0 << false << false;
+    QTest::newRow("by program") << 4 << false << false << 4 << false << false;
+    QTest::newRow("usb 2") << 5 << false << false << 5 << false << false;
+    QTest::newRow("disconnected") << 3 << false << false << 3 << false << true;
+    QTest::newRow("disconnected, high fps") << 3 << true << false << 7 << true << true;
+    QTest::newRow("vanished, high fps") << 6 << true << false << 6 << false << true;
+    QTest::newRow("disconnected, switching") << 3 << true << true << 8 << false << true;
+    QTest::newRow("vanished, switching") << 6 << false << true << 8 << false << true;
+}
+
+void CamSettingsTest::closeReasonMapping()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, highPerformanceOn);
+    QFETCH(bool, switching);
+    QFETCH(int, expected);
+    QFETCH(bool, modeOffSent);
+    QFETCH(bool, remembered);
+    CamSettings panel;
+    panel.onDetectDevices(result({usb(kCam)}));
+    QVERIFY(panel.cameraOpened());
+    panel.highPerformanceCheckBox()->setProperty("Enable", highPerformanceOn);
+    panel.highPerformanceCheckBox()->setChecked(highPerformanceOn);
+    panel.setHighPerformanceSwitching(switching);
+    QSignalSpy close(&panel, &CamSettings::closeCam);
+    QSignalSpy modeOff(&panel, &CamSettings::setCameraHighPerformanceMode);
+    QSignalSpy rotate(&panel, &CamSettings::signalResetRotateState);
+    panel.closeCameraForReason(kCam, CameraCloseReason(reason));
+    QCOMPARE(close.count(), 1);
+    QCOMPARE(int(close.at(0).at(1).value<CameraCloseReason>()), expected);
+    QCOMPARE(modeOff.count(), modeOffSent ? 1 : 0);
+    QCOMPARE(rotate.count(), 1);
+    QCOMPARE(panel.reopenName(), remembered ? kCam : QString());
+    QCOMPARE(panel.autoOpenSuppressed(), !remembered);
+    QVERIFY(!panel.cameraOpened());
+    QVERIFY(panel.openedCameras().isEmpty());
+}
+
+void CamSettingsTest::reachabilityProbe_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("answer") << "127.0.0.5" << "64 bytes from 127.0.0.5: icmp_seq=1 ttl=64" << true << "127.0.0.5";
+    QTest::newRow("upper case") << "10.1.2.3" << "Reply from 10.1.2.3: TTL=128" << true << "10.1.2.3";
+    QTest::newRow("no answer") << "10.1.2.3" << "1 packets transmitted, 0 received" << false << "10.1.2.3";
+    QTest::newRow("ipv6") << "::1" << "ttl=64" << true << "::1";
+    QTest::newRow("empty") << "" << "ttl" << false << "";
+    QTest::newRow("command tail") << "127.0.0.1; touch x" << "ttl" << false << "";
+    QTest::newRow("option") << "-f" << "ttl" << false << "";
+    QTest::newRow("two words") << "127.0.0.1 -f" << "ttl" << false << "";
+    QTest::newRow("host name") << "camera.local" << "ttl" << false << "";
+}
+
+void CamSettingsTest::reachabilityProbe()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, output);
+    QFETCH(bool, reachable);
+    QFETCH(QString, argument);
+    QTemporaryDir dir;
+    const QString args = dir.filePath("args");
+    const QString program = dir.filePath("probe");
+    {
+        QFile f(program);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\necho '%2'\n")
+                    .arg(args, output)
+                    .toUtf8());
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    CamSettings::setReachabilityProgram(program);
+    CameraSearcher::SearchInfo info;
+    info.type = CameraTypeNetwork;
+    // Several tries: the probe may start slowly on a busy machine, and the
+    // test waits only 400 ms for it; a refused address never runs it.
+    bool result = false;
+    for (int i = 0; i < 20 && !result; ++i)
+        result = CamSettings::isCameraAvailable(address, info);
+    QCOMPARE(result, reachable);
+    if (argument.isEmpty()) {
+        QVERIFY(!QFile::exists(args));
+    } else {
+        QFile f(args);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts),
+                 (QStringList{"-c", "1", "-W", "1", argument}));
+    }
+    CamSettings::setReachabilityProgram(QStringLiteral("ping"));
+}
+
+void CamSettingsTest::focusSwitches()
+{
+    CamSettings panel;
+    QSignalSpy mode(&panel, &CamSettings::setFocusMode);
+    panel.selectFocusMode(FocusModeAuto);
+    QCOMPARE(mode.count(), 1);
+    QCOMPARE(mode.at(0).at(1).toBool(), false); // a switch by the program sends no value
+    QVERIFY(panel.sendValue());
+
+    // Forced to manual twice, restored once: automatic focus is back.
+    panel.switchToManualFocus();
+    panel.switchToManualFocus();
+    QVERIFY(panel.focusManualButton()->isChecked());
+    panel.restoreFocusMode();
+    QVERIFY(panel.focusAutoButton()->isChecked());
+    QCOMPARE(mode.count(), 3);
+    panel.restoreFocusMode();
+    QCOMPARE(mode.count(), 3);
+
+    // Manual before the switch stays manual.
+    panel.selectFocusMode(FocusModeManual);
+    const int before = mode.count();
+    panel.switchToManualFocus();
+    panel.restoreFocusMode();
+    QVERIFY(panel.focusManualButton()->isChecked());
+    QCOMPARE(mode.count(), before);
+    // Selecting the checked mode again sends nothing.
+    panel.selectFocusMode(FocusModeManual);
+    QCOMPARE(mode.count(), before);
+    QVERIFY(panel.sendValue());
+}
+
+QTEST_MAIN(CamSettingsTest)
+#include "test_cam_settings.moc"

@@ -1,0 +1,288 @@
+// The main window's share of opening and closing cameras: the capture
+// thread and its connections, the open record, the start once the camera's
+// state arrived, and the bounded stop with one warning per close reason.
+#include "mainwindow/MainWindow2.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtDebug>
+
+#include "camera/NetCamera.h"
+#include "camsettings/CamSettings.h"
+#include "dialogs/BasicSettings.h"
+#include "foundation/AccessCodes.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/UnclosedCameraSaver.h"
+#include "processing/CapturePage.h"
+#include "reports/ReportWidget.h"
+#include "video/CameraPlayThread.h"
+#include "video/VideoWidget.h"
+
+namespace {
+QString translated(const char *id)
+{
+    return TranslationManager::instance()->translate(QLatin1String(id));
+}
+} // namespace
+
+QString MainWindow2::closeReasonMessageId(CameraCloseReason reason)
+{
+    static const char *const ids[] = {"id_failed_open_camera",     "id_camera_not_support_system",
+                                      "id_unsupported_camera_model", "id_camera_disconnected",
+                                      nullptr,                       "id_usb2connection",
+                                      "id_camera_disconnected",      "id_high_frame_rate_fail",
+                                      "id_switching_high_frame_rate"};
+    const int index = int(reason);
+    if (index < 0 || index >= int(sizeof(ids) / sizeof(ids[0])) || !ids[index])
+        return QString();
+    return QLatin1String(ids[index]);
+}
+
+bool MainWindow2::stopCameraThread(QThread *thread, const char *warning, const QSharedPointer<BaseCamera> &camera)
+{
+    thread->quit();
+    if (thread->wait(m_cameraThreadWaitMs))
+        return true;
+    qWarning("%s", warning);
+    thread->terminate();
+    thread->wait();
+    if (camera)
+        new UnclosedCameraSaver(camera, this);
+    return false;
+}
+
+void MainWindow2::releaseUnclosedCameras()
+{
+    // The saver has no meta-object of its own: found by name and type.
+    const QList<QObject *> children =
+        findChildren<QObject *>(QLatin1String(UnclosedCameraSaver::Name), Qt::FindDirectChildrenOnly);
+    for (QObject *child : children)
+        delete dynamic_cast<UnclosedCameraSaver *>(child);
+}
+
+bool MainWindow2::prepareCaptureThread()
+{
+    if (m_cameraPlayThread) {
+        // Bounded like the close: a thread that does not stop in time is
+        // terminated instead of hanging the window.
+        m_cameraPlayThread->setRunning(false);
+        stopCameraThread(m_cameraPlayThread.data(), "Camera open. Previous CameraThread should be terminated.",
+                         m_cameraPlayThread->camera());
+    }
+    m_cameraPlayThread.reset(new CameraPlayThread);
+    connectCaptureThread();
+    return !m_cameraPlayThread.isNull();
+}
+
+void MainWindow2::connectCaptureThread()
+{
+    CameraPlayThread *thread = m_cameraPlayThread.data();
+    CamSettings *device = ui->devicePage_widget;
+    connect(thread, &CameraPlayThread::putVideoFrame, this, &MainWindow2::getVideoFrame);
+    connect(m_liveView, &VideoWidget::renderDone, thread, &CameraPlayThread::onFrameRendered);
+    connect(thread, &CameraPlayThread::captureSettingsChanged, this, [this](bool changing) {
+        ui->photo_btn->setEnabled(!changing);
+        const bool paused = m_cameraPlayThread && m_cameraPlayThread->isPaused();
+        ui->cPhotos_btn->setEnabled(!changing && !paused);
+        ui->record_btn->setEnabled(!changing && !paused);
+    });
+    connect(thread, &CameraPlayThread::sendFps, ui->fps_label, &QLabel::setText);
+    connect(thread, &CameraPlayThread::resolutionChange, this, &MainWindow2::onCaptureResolutionChanged);
+    connect(thread, &CameraPlayThread::formatChanged, ui->format_label, &QLabel::setText);
+    connect(thread, &CameraPlayThread::CameraCloseForReason, device, &CamSettings::closeCameraForReason);
+    connect(this, &MainWindow2::getVideoFrameForTakingPhoto, thread,
+            &CameraPlayThread::onGetVideoFrameForTakingPhoto);
+    connect(thread, &CameraPlayThread::sendVideoFrameForTakingPhoto, this,
+            &MainWindow2::onRecvVideoFrameForTakingPhoto);
+    connect(device, &CamSettings::exposureTimeChanged, thread, &CameraPlayThread::onUpdateExposureTime);
+}
+
+void MainWindow2::onOpenCamera(CameraSearcher::SearchInfo info)
+{
+    if (!prepareCaptureThread()) {
+        qDebug() << "Open camera, can't create cap thread";
+        Q_EMIT closeDeviceForOpenFailed(info.uniqueName, CloseOpenFailed);
+        return;
+    }
+    setFlowEnableOnViews(false);
+    m_cameraPlayThread->setRunning(true);
+    m_cameraPlayThread->setCameraName(info.uniqueName);
+
+    const bool network = info.type == CameraTypeNetwork;
+    CameraOpenParams params(network);
+    if (network) {
+        params.ip = info.uniqueName;
+        params.model = info.model;
+        params.username = QStringLiteral("admin");
+        // The factory log-in is a setting of its own; it is never logged.
+        params.password = AccessCodes(SettingIni::instance()).networkCameraDefaultPassword();
+        params.port = QStringLiteral("80");
+        params.protocolVersion = info.version;
+    } else {
+        params.usb.uniqueName = info.uniqueName;
+        params.usb.usbSpeed = info.usbSpeed;
+        params.usb.ignoreSystemCheck = info.bulkTransfer;
+        params.usb.reserved = info.version;
+    }
+
+    const QSharedPointer<BaseCamera> camera = ui->devicePage_widget->openCamera(params);
+    if (!camera) {
+        Q_EMIT closeDeviceForOpenFailed(info.uniqueName, CloseOpenFailed);
+        return;
+    }
+    camera->moveToThread(m_controlThread);
+    m_controlThread->start(QThread::InheritPriority);
+    ui->devicePage_widget->setCamera(m_cameraPlayThread);
+    ui->video_tabWidget->setTabText(0, network ? info.uniqueName : QStringLiteral("Uvc Camera"));
+    Q_EMIT getCameraAllInfoForOpening();
+    ui->reportPage_widget->setCurrentTabName(ui->video_tabWidget->tabText(0));
+    ui->reportPage_widget->on_refresh_btn_clicked();
+}
+
+void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
+{
+    // Only the answer to an opening starts the capture; later state
+    // records of a running camera change nothing here.
+    if (!m_cameraPlayThread || m_cameraPlayThread->isRunning() || !m_cameraPlayThread->running())
+        return;
+    m_cameraPlayThread->cameraOpenRecordDefaults(info);
+    ui->video_tabWidget->setCurrentIndex(0);
+
+    ui->capturePage_widget->setLiveModesEnabled(info.liveStitchingSupported, info.liveFusionSupported, true);
+    const bool focusSupported = info.focus.autoSupported || info.focus.manualSupported || info.focus.onceSupported;
+    ui->AF_btn->setVisible(focusSupported);
+    ui->photo_btn->setEnabled(true);
+    ui->cPhotos_btn->setEnabled(true);
+    ui->record_btn->setEnabled(true);
+    const QMap<QString, CameraSearcher::SearchInfo> opened = ui->devicePage_widget->openedCameras();
+    const QString cameraName = opened.isEmpty() ? QString() : opened.first().displayName;
+    setWindowTitle(m_deviceName + QLatin1Char(' ') + cameraName);
+    ui->devicePage_widget->refreshControlVisibility(info);
+
+    ui->capturePage_widget->connectToPlayThread(m_cameraPlayThread);
+    m_liveView->onStart();
+    m_cameraPlayThread->start(QThread::InheritPriority);
+
+    QVariant saveType = m_drawProperties.value(int(DrawProperty::SaveType));
+    m_scanRegion.enable = true;
+    m_scanRegion.displayRegion = (saveType.toInt() & 8) != 0;
+    m_scanRegion = scanRectForImage(m_scanRegion, info.captureCapability.resolution.width,
+                                    info.captureCapability.resolution.height);
+    Q_EMIT scanRegionStatusChanged(m_scanRegion);
+
+    m_camInfo = info;
+    m_cameraInfoReceived = true;
+    if (m_basicSettings)
+        m_basicSettings->onRecvCameraAllInfo(info);
+}
+
+CameraControlRegion MainWindow2::scanRectForImage(const CameraControlRegion &region, int width, int height)
+{
+    CameraControlRegion r = region;
+    if (r.width == 0 || r.height == 0) {
+        const QMap<int, QVariant> stored = SettingIni::instance()->getScanRegionProperties();
+        r.x = stored.value(int(ScanRegionProperty::ScanX)).toInt();
+        r.y = stored.value(int(ScanRegionProperty::ScanY)).toInt();
+        r.width = stored.value(int(ScanRegionProperty::ScanWidth)).toInt();
+        r.height = stored.value(int(ScanRegionProperty::ScanHeight)).toInt();
+    }
+    if (r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= width && r.y + r.height <= height)
+        return r;
+    r.width = std::min(int(float(width) * 400.0f / 1920.0f), width);
+    r.height = std::min(int(float(height) * 400.0f / 1080.0f), height);
+    r.x = (width - r.width) / 2;
+    r.y = (height - r.height) / 2;
+    return r;
+}
+
+void MainWindow2::onCaptureResolutionChanged(const QString &text)
+{
+    if (ui->resolution_label->text() == text)
+        return;
+    ui->resolution_label->setText(text);
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() == 2) {
+        m_camInfo.captureCapability.resolution = CameraResolution(parts[0].toInt(), parts[1].toInt());
+    }
+    Q_EMIT signalResolutionUpdated(m_camInfo.captureCapability.resolution);
+}
+
+void MainWindow2::cameraClose(QString cameraName, CameraCloseReason reason)
+{
+    ui->fps_label->setText(QStringLiteral("0"));
+    ui->resolution_label->setText(QStringLiteral("0x0"));
+    ui->format_label->clear();
+    if (cameraName.isEmpty() || !m_cameraPlayThread)
+        return;
+    qDebug().noquote() << "CameraClose, cameraName=" << cameraName;
+
+    if (m_cameraPlayThread->cameraName() == cameraName) {
+        setFlowEnableOnViews(false);
+        m_liveView->onStop();
+    }
+    ui->record_btn->setChecked(false);
+    Q_EMIT stopFusion();
+    Q_EMIT stopStitch();
+    Q_EMIT stopColorComposite();
+
+    CameraPlayThread *thread = m_cameraPlayThread.data();
+    disconnect(m_liveView, &VideoWidget::renderDone, thread, nullptr);
+    disconnect(thread, nullptr, nullptr, nullptr);
+    disconnect(this, nullptr, thread, nullptr);
+
+    const QSharedPointer<BaseCamera> camera = thread->camera();
+    m_controlThread->quit();
+    if (!m_controlThread->wait(m_cameraThreadWaitMs)) {
+        qWarning("Camera close. Control thread should be terminated.");
+        m_controlThread->terminate();
+        m_controlThread->wait();
+        delete m_controlThread;
+        m_controlThread = new QThread;
+        if (camera)
+            new UnclosedCameraSaver(camera, this);
+    }
+    thread->setRunning(false);
+    stopCameraThread(thread, "Camera close. CameraThread should be terminated.", camera);
+
+    m_cameraPlayThread.reset();
+    ui->devicePage_widget->setCamera(QSharedPointer<CameraPlayThread>());
+    ui->devicePage_widget->hideCameraControls();
+
+    ui->photo_btn->setEnabled(false);
+    ui->cPhotos_btn->setEnabled(false);
+    ui->record_btn->setEnabled(false);
+    ui->AF_btn->hide();
+    ui->device_tBtn->click();
+    ui->capturePage_widget->setLiveModesEnabled(false, false, false);
+
+    if (reason == CloseDisconnected && !cameraName.contains(QLatin1String("pid")))
+        NetCamera::restartNetworkDiscovery();
+    showCloseReasonWarning(reason);
+}
+
+void MainWindow2::showCloseReasonWarning(CameraCloseReason reason)
+{
+    const QString id = closeReasonMessageId(reason);
+    if (!id.isEmpty())
+        showWarningBoxOnce(translated("id_warning"), translated(id.toLatin1().constData()));
+}
+
+void MainWindow2::connectCameras()
+{
+    CamSettings *device = ui->devicePage_widget;
+    connect(device, &CamSettings::openCam, this, &MainWindow2::onOpenCamera);
+    connect(device, &CamSettings::sendCameraAllInfo, this, &MainWindow2::onRecvCameraAllInfoForOpening);
+    connect(device, &CamSettings::closeCam, this, &MainWindow2::cameraClose);
+    connect(device, &CamSettings::exposureTimeChanged, this, &MainWindow2::updateExposure);
+    connect(device, &CamSettings::cursorModeChanged, this, &MainWindow2::onAFStatusChanged);
+    connect(device, &CamSettings::pauseStatusChanged, this, &MainWindow2::onPauseStatusChanged);
+    connect(device, &CamSettings::setFFCStatus, this, &MainWindow2::onSetFFCStatus);
+    connect(device, &CamSettings::signalVideoRotate, this, &MainWindow2::onRecvVideoRotate);
+    connect(ui->capturePage_widget, &CapturePage::setModeForStitch, this, &MainWindow2::onSetModeForStitch);
+    connect(m_exposureTimer, &QTimer::timeout, this, &MainWindow2::updateProgressBar);
+    connect(this, &MainWindow2::getWatermarkFrame, m_liveView, &VideoWidget::getWatermarkFrame);
+    connect(m_liveView, &VideoWidget::sendWatermarkFrame, this, &MainWindow2::onRecvVideoFrame);
+}

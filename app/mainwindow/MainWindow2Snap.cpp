@@ -1,0 +1,339 @@
+// Snap, continuous and timed shots of the main window: the countdowns, the
+// request of a picture from the capture thread, the picture's name from
+// the capture settings and its saving, and continuous shooting. A failed
+// save is told to the user, adds no thumbnail row and stops a series.
+#include "mainwindow/MainWindow2.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTime>
+#include <QtDebug>
+
+#include "camsettings/CamSettings.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/WaitDialog.h"
+#include "video/CameraPlayThread.h"
+#include "video/VideoFrameConversions.h"
+#include "video/VideoWidget.h"
+
+namespace {
+QString translated(const char *id)
+{
+    return TranslationManager::instance()->translate(QLatin1String(id));
+}
+
+QVariant snapSetting(SnapProperty p)
+{
+    QVariant value;
+    SettingIni::instance()->getSnapProperty(p, value);
+    return value;
+}
+
+QVariant burstSetting(BurstModeProperty p)
+{
+    return SettingIni::instance()->getBurstModeProperties().value(int(p));
+}
+
+qint64 timeMs(const QVariant &value)
+{
+    const QTime t = value.toTime();
+    return t.isValid() ? QTime(0, 0).msecsTo(t) : 0;
+}
+
+QString countdownText(const char *id, qint64 ms)
+{
+    const qint64 s = ms / 1000;
+    const qint64 m = s / 60;
+    const qint64 h = m / 60;
+    return translated(id).arg(h % 24).arg(m % 60).arg(s % 60);
+}
+
+// Writes the picture to path through a temporary file, so that a failed
+// write never leaves a broken picture behind. quality -1 is the format's
+// default.
+bool writePicture(const QString &path, const QPixmap &pixmap, int quality, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QImageWriter writer(&file, QFileInfo(path).suffix().toLatin1());
+    writer.setQuality(quality);
+    if (!writer.write(pixmap.toImage())) {
+        *error = writer.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void MainWindow2::showWarningBoxOnce(const QString &title, const QString &text, const QString &detail)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *open = qobject_cast<QMessageBox *>(w);
+        if (open && open->isVisible() && open->windowTitle() == title && open->text() == text)
+            return;
+    }
+    // Not modal: a camera that goes away or a series that fails must not
+    // stop the window.
+    auto *box = new QMessageBox(QMessageBox::Warning, title, text);
+    box->setInformativeText(detail);
+    box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+void MainWindow2::stopCountdown(QTimer *timer)
+{
+    if (!timer)
+        return;
+    timer->stop();
+    ui->info_lab->clear();
+}
+
+void MainWindow2::on_photo_btn_clicked()
+{
+    if (!m_cameraPlayThread)
+        return;
+    if (m_drawProperties.value(int(DrawProperty::SaveType)).toInt() == 0) {
+        m_snapName.setPendingCode(m_snapName.pendingCode().simplified());
+        if (m_snapName.pendingCode().isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, translated("id_barcode_mode"), translated("id_barcode_mode_warning"));
+            box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
+            box.exec();
+            return;
+        }
+    }
+    if (!m_timedPhotoTimer) {
+        m_timedPhotoTimer = new QTimer(this);
+        connect(m_timedPhotoTimer, &QTimer::timeout, this, &MainWindow2::onTimedPhotoTick);
+    }
+    if (m_timedPhotoTimer->isActive()) {
+        stopCountdown(m_timedPhotoTimer);
+        return;
+    }
+    if (snapSetting(SnapProperty::EnableTiming).toBool()) {
+        m_timedPhotoRemainingMs = timeMs(snapSetting(SnapProperty::RemainingTime));
+        m_timedPhotoIntervalMs = int(std::min<qint64>(std::max<qint64>(m_timedPhotoRemainingMs, 1), 1000));
+        m_timedPhotoTimer->start(m_snapTickMs > 0 ? m_snapTickMs : m_timedPhotoIntervalMs);
+        return;
+    }
+    takePhoto();
+}
+
+void MainWindow2::onTimedPhotoTick()
+{
+    ui->info_lab->setText(countdownText("id_start_photo_after", m_timedPhotoRemainingMs));
+    m_timedPhotoRemainingMs -= m_timedPhotoIntervalMs;
+    if (m_timedPhotoRemainingMs < 1) {
+        stopCountdown(m_timedPhotoTimer);
+        takePhoto();
+    }
+}
+
+void MainWindow2::takePhoto()
+{
+    if (!m_cameraPlayThread)
+        return;
+    CamSettings *device = ui->devicePage_widget;
+    const bool sameRes = device->isPhotoResSameAsPreview();
+    const int saveGraphics = m_drawProperties.value(int(DrawProperty::SaveGraphics)).toInt();
+    QVariant fuse;
+    SettingIni::instance()->getWatermarkProperty(WatermarkProperty::FuseToPic, fuse);
+    if (!sameRes && (saveGraphics != 1 || m_ffcEnabled || fuse.toBool()) && !m_resolutionMismatchWarned) {
+        QMessageBox box(QMessageBox::Warning, translated("id_resolution_mismatch"), translated("id_resolution_mismatch_warning"));
+        box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
+        box.exec();
+        m_resolutionMismatchWarned = true;
+    }
+    m_waitDialog->setText(translated("id_taking_photo"));
+    m_waitDialog->show();
+    ui->photo_btn->setEnabled(false);
+    ui->cPhotos_btn->setEnabled(false);
+    ui->record_btn->setEnabled(false);
+    m_takingPhoto = true;
+
+    const CameraResolution photoRes = device->currentPhotoResolution();
+    const CameraResolution captureRes = device->captureResolution();
+    m_outputPhotoRes = captureRes;
+    qDebug() << "Photo resolution - width:" << captureRes.width;
+    qDebug() << "Photo resolution - height:" << captureRes.height;
+    if (fuse.toBool() && sameRes) {
+        Q_EMIT getWatermarkFrame();
+        return;
+    }
+    const bool larger = captureRes.width > photoRes.width || captureRes.height > photoRes.height;
+    Q_EMIT getVideoFrameForTakingPhoto(larger ? photoRes : captureRes);
+}
+
+void MainWindow2::onRecvVideoFrameForTakingPhoto(VideoFrame frame)
+{
+    m_takingPhoto = false;
+    if (frame.width() > 0 && frame.height() > 0) {
+        QImage image = videoFrameToQImage(frame);
+        qDebug() << "Original image resolution " << image.size();
+        QSize target(m_outputPhotoRes.width, m_outputPhotoRes.height);
+        if (m_camInfo.rotate == 90 || m_camInfo.rotate == 270)
+            target.transpose();
+        if (target.isValid() && target != image.size()
+            && snapSetting(SnapProperty::SuperResolutionEnabled).toBool()) {
+            qDebug() << "img scaled m_outputPhotoRes" << target.width() << target.height();
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        if (m_drawProperties.value(int(DrawProperty::AutoSaveImage)).toBool())
+            savePhoto(QPixmap::fromImage(image));
+        else
+            qWarning("Pictures are saved at once until pictures open in new tabs");
+    }
+    finishTakingPhoto();
+}
+
+void MainWindow2::finishTakingPhoto()
+{
+    m_waitDialog->hide();
+    ui->photo_btn->setEnabled(true);
+    const bool paused = m_cameraPlayThread && m_cameraPlayThread->isPaused();
+    ui->cPhotos_btn->setEnabled(!paused);
+    ui->record_btn->setEnabled(!paused);
+    raise();
+    activateWindow();
+}
+
+void MainWindow2::savePhoto(const QPixmap &pixmap)
+{
+    const bool series = m_continuousTimer && m_continuousTimer->isActive();
+    const QString name = m_snapName.compose(series);
+    if (m_snapName.nameLeftFolder()) {
+        qWarning("Picture not saved: its name leaves the picture folder");
+        showWarningBoxOnce(translated("id_warning"), translated("id_save_failed"), m_snapName.pendingCode());
+        return;
+    }
+    if (name.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    QString error;
+    const bool saved = writePicture(name, pixmap, m_saveQuality, &error);
+    qDebug().noquote() << "Save pic, ret=" << saved << ", path=" << name;
+    if (!saved) {
+        // The user learns of it once, no row is listed, a series stops.
+        qWarning().noquote() << "Picture could not be saved:" << name << error;
+        if (ui->cPhotos_btn->isChecked())
+            ui->cPhotos_btn->setChecked(false);
+        showWarningBoxOnce(translated("id_warning"), translated("id_save_failed"), name + QStringLiteral("\n") + error);
+        return;
+    }
+    slotInsertThumbnailImageListItem(name);
+}
+
+void MainWindow2::on_cPhotos_btn_toggled(bool checked)
+{
+    if (!m_continuousTimer) {
+        m_continuousTimer = new QTimer(this);
+        connect(m_continuousTimer, &QTimer::timeout, this, &MainWindow2::onContinuousTick);
+        m_timedContinuousTimer = new QTimer(this);
+        connect(m_timedContinuousTimer, &QTimer::timeout, this, &MainWindow2::onTimedContinuousTick);
+    }
+    auto stoppedBox = [] {
+        auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"), translated("id_stop_continuous"));
+        box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
+    };
+    if (!checked) {
+        if (m_timedContinuousTimer->isActive()) {
+            stopCountdown(m_timedContinuousTimer);
+            stoppedBox();
+        }
+        if (m_continuousTimer->isActive()) {
+            stopCountdown(m_continuousTimer);
+            stoppedBox();
+        }
+        return;
+    }
+    if (burstSetting(BurstModeProperty::EnableTiming).toBool() && !m_timedContinuousTimer->isActive()) {
+        m_timedContinuousRemainingMs = timeMs(burstSetting(BurstModeProperty::RemainingTime));
+        m_timedContinuousIntervalMs =
+            int(std::min<qint64>(std::max<qint64>(m_timedContinuousRemainingMs, 1), 1000));
+        m_timedContinuousTimer->start(m_snapTickMs > 0 ? m_snapTickMs : m_timedContinuousIntervalMs);
+        return;
+    }
+    startContinuousShooting();
+}
+
+void MainWindow2::onTimedContinuousTick()
+{
+    ui->info_lab->setText(countdownText("id_start_continuous_after", m_timedContinuousRemainingMs));
+    m_timedContinuousRemainingMs -= m_timedContinuousIntervalMs;
+    if (m_timedContinuousRemainingMs < 1) {
+        stopCountdown(m_timedContinuousTimer);
+        startContinuousShooting();
+    }
+}
+
+void MainWindow2::startContinuousShooting()
+{
+    const int interval = burstSetting(BurstModeProperty::Interval).toInt();
+    const int number = burstSetting(BurstModeProperty::Number).toInt();
+    if (interval < 1 || number < 1) {
+        qDebug() << "Interval or number should more than zero";
+        QMessageBox box(QMessageBox::Warning, translated("id_warning"), translated("id_interval_error"));
+        box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
+        box.exec();
+        ui->cPhotos_btn->setChecked(false);
+        return;
+    }
+    m_continuousInterval = interval;
+    m_continuousNumber = number;
+    m_continuousTaken = 0;
+    m_continuousCountdown = interval;
+    m_continuousTimer->start(m_snapTickMs > 0 ? m_snapTickMs : 1000);
+    qDebug().nospace() << "on_continuousShooting_btn_clicked: number=" << number << ", interval=" << interval;
+}
+
+void MainWindow2::onContinuousTick()
+{
+    if (m_continuousTaken != m_continuousNumber) {
+        if (--m_continuousCountdown < 1) {
+            m_continuousCountdown = m_continuousInterval;
+            takePhoto();
+            ++m_continuousTaken;
+        }
+        if (m_continuousTimer->isActive())
+            ui->info_lab->setText(translated("id_continuous_countdown")
+                                      .arg(m_continuousCountdown)
+                                      .arg(m_continuousTaken)
+                                      .arg(m_continuousNumber));
+        return;
+    }
+    stopCountdown(m_continuousTimer);
+    ui->cPhotos_btn->setChecked(false);
+    auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"),
+                                translated("id_continuous_done").arg(m_continuousNumber));
+    box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+void MainWindow2::onCPhotosBtnToggled()
+{
+    if (ui->cPhotos_btn->isEnabled())
+        ui->cPhotos_btn->toggle();
+}

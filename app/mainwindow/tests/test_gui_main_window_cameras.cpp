@@ -1,0 +1,449 @@
+// MainWindow2 with simulated USB cameras under Xvfb: the program opens the
+// one camera by itself and frames reach the live view; closing on request
+// is bounded and silent; a vanished camera gives its warning once and is
+// opened again; a camera whose stream cannot start gives the open warning
+// and is not retried; the window closes with a camera open without thread
+// warnings. Recording control: generated names with the duplicate suffix,
+// start and stop, the elapsed time, the timed recording driven tick by
+// tick, a zero duration, a refused overwrite. Also the scan rectangle and the status relays.
+#include "mainwindow/MainWindow2.h"
+
+#include "camsettings/CamSettings.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "video/CameraPlayThread.h"
+#include "video/VideoWidget.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "ModalAnswer.h"
+
+namespace {
+
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg)
+        g_warnings.append(text);
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+QString translated(const char *id) { return TranslationManager::instance()->translate(QLatin1String(id)); }
+
+QList<QMessageBox *> visibleBoxes(const QString &text)
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && box->text() == text)
+            boxes << box;
+    return boxes;
+}
+
+void closeBoxes()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            box->close();
+}
+
+constexpr int kOpenTimeoutMs = 30000;
+
+} // namespace
+
+class MainWindowCamerasTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void opensTheOneCameraAndShowsFrames();
+    void vanishedCameraWarnsOnceAndIsReopened();
+    void failingStreamWarnsAndIsNotRetried();
+    void closingWithACameraOpenIsClean();
+    void recordingControl();
+    void scanRectangle_data();
+    void scanRectangle();
+    void exposureProgress();
+    void relays();
+
+private:
+    void useCameras(const char *json);
+    std::unique_ptr<MainWindow2> makeWindow();
+    QTemporaryDir m_dir;
+};
+
+void MainWindowCamerasTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    g_previousHandler = qInstallMessageHandler(collectWarnings);
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+void MainWindowCamerasTest::cleanup()
+{
+    closeBoxes();
+    qunsetenv("KTCAM_SIMULATED_CAMERAS");
+}
+
+void MainWindowCamerasTest::useCameras(const char *json)
+{
+    const QString path = m_dir.filePath(QStringLiteral("cameras-%1.json").arg(QString::number(qHash(json))));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(json);
+    file.close();
+    qputenv("KTCAM_SIMULATED_CAMERAS", path.toUtf8());
+}
+
+static const char *const kOneCamera = R"({"cameras": [
+  {"name": "one", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
+
+std::unique_ptr<MainWindow2> MainWindowCamerasTest::makeWindow()
+{
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("main window not exposed");
+    return window;
+}
+
+void MainWindowCamerasTest::opensTheOneCameraAndShowsFrames()
+{
+    useCameras(kOneCamera);
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    QSignalSpy rendered(window->liveView(), &VideoWidget::renderDone);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+    QVERIFY(ui->photo_btn->isEnabled() && ui->cPhotos_btn->isEnabled());
+    QCOMPARE(ui->video_tabWidget->tabText(0), QStringLiteral("Uvc Camera"));
+    QCOMPARE(ui->video_tabWidget->currentIndex(), 0);
+    QVERIFY(window->cameraInfoReceived());
+    QVERIFY(window->controlThread()->isRunning());
+    QVERIFY(window->cameraPlayThread() && window->cameraPlayThread()->isRunning());
+    // Frames are painted by the live view and the status labels follow.
+    QTRY_VERIFY_WITH_TIMEOUT(rendered.count() >= 5, kOpenTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ui->resolution_label->text(), QStringLiteral("1280x720"), kOpenTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ui->format_label->text(), QStringLiteral("MJPEG"), kOpenTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->fps_label->text().toDouble() > 0, kOpenTimeoutMs);
+    QVERIFY(window->liveView()->isStarted());
+    // The panel holds the capture thread, which holds the panel's camera.
+    CamSettings *device = ui->devicePage_widget;
+    QCOMPARE(device->captureThread(), window->cameraPlayThread());
+    QCOMPARE(window->cameraPlayThread()->camera(), device->camera());
+
+    // Closing on request: bounded, labels reset, no message, no reopening.
+    const QString name = window->cameraPlayThread()->cameraName();
+    QPointer<BaseCamera> camera(device->camera().data());
+    QElapsedTimer clock;
+    clock.start();
+    device->closeAllCameras();
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(!window->cameraPlayThread());
+    QVERIFY(!device->captureThread() && !device->camera());
+    QVERIFY(!camera); // the camera object is gone with its threads
+    QCOMPARE(ui->fps_label->text(), QStringLiteral("0"));
+    QCOMPARE(ui->resolution_label->text(), QStringLiteral("0x0"));
+    QVERIFY(ui->format_label->text().isEmpty());
+    QVERIFY(!ui->photo_btn->isEnabled() && !ui->cPhotos_btn->isEnabled() && !ui->record_btn->isEnabled());
+    QVERIFY(!window->controlThread()->isRunning());
+    QCOMPARE(ui->stackedWidget->currentWidget(), static_cast<QWidget *>(device));
+    for (const char *id : {"id_failed_open_camera", "id_camera_disconnected"})
+        QVERIFY(visibleBoxes(translated(id)).isEmpty());
+    QSignalSpy opens(device, &CamSettings::openCam);
+    QTest::qWait(3000); // at least one further search
+    QCOMPARE(opens.count(), 0);
+    QVERIFY(!name.isEmpty());
+}
+
+void MainWindowCamerasTest::vanishedCameraWarnsOnceAndIsReopened()
+{
+    useCameras(kOneCamera);
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    CamSettings *device = ui->devicePage_widget;
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+    const QString name = window->cameraPlayThread()->cameraName();
+
+    // As the search does when the camera is no longer listed.
+    device->closeCameraForReason(name, CloseVanished);
+    QVERIFY(!ui->record_btn->isEnabled());
+    QCOMPARE(visibleBoxes(translated("id_camera_disconnected")).size(), 1);
+    QCOMPARE(device->reopenName(), name);
+    // It is still listed, so the next search opens it again; a second loss
+    // while the first warning is open adds no second box.
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+    device->closeCameraForReason(name, CloseVanished);
+    QCOMPARE(visibleBoxes(translated("id_camera_disconnected")).size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+}
+
+void MainWindowCamerasTest::failingStreamWarnsAndIsNotRetried()
+{
+    useCameras(R"({"cameras": [
+      {"name": "broken", "vid": "3e51", "pid": "2203", "port": "1-3",
+       "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}],
+       "faults": {"failOpen": true}}]})");
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    CamSettings *device = ui->devicePage_widget;
+    QSignalSpy opens(device, &CamSettings::openCam);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleBoxes(translated("id_failed_open_camera")).size(), 1, kOpenTimeoutMs);
+    QTRY_VERIFY(!window->cameraPlayThread());
+    QVERIFY(!ui->record_btn->isEnabled());
+    QVERIFY(device->autoOpenSuppressed());
+    QVERIFY(!device->cameraOpened());
+    const int opened = opens.count();
+    QVERIFY(opened <= 1);
+    QTest::qWait(3000); // at least one further search
+    QCOMPARE(opens.count(), opened);
+}
+
+void MainWindowCamerasTest::closingWithACameraOpenIsClean()
+{
+    useCameras(kOneCamera);
+    auto window = makeWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window->form()->record_btn->isEnabled(), kOpenTimeoutMs);
+    QSignalSpy rendered(window->liveView(), &VideoWidget::renderDone);
+    QTRY_VERIFY_WITH_TIMEOUT(rendered.count() >= 2, kOpenTimeoutMs);
+    QPointer<QThread> capture(window->cameraPlayThread().data());
+    g_warnings.clear();
+    QElapsedTimer clock;
+    clock.start();
+    window.reset();
+    QVERIFY(clock.elapsed() < 10000);
+    QVERIFY(!capture);
+    for (const QString &w : qAsConst(g_warnings))
+        QVERIFY2(!w.contains(QLatin1String("thread"), Qt::CaseInsensitive), qPrintable(w));
+}
+
+void MainWindowCamerasTest::recordingControl()
+{
+    useCameras(kOneCamera);
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    CamSettings *device = ui->devicePage_widget;
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+    window->setRecordTickIntervalMs(3600 * 1000); // ticks are driven below
+
+    const QString folder = m_dir.filePath(QStringLiteral("videos"));
+    QDir().mkpath(folder);
+    for (const char *name : {"rec0003.mp4", "rec.mp4"})
+        QFile(folder + QLatin1Char('/') + QLatin1String(name)).open(QIODevice::WriteOnly);
+    SettingIni *s = SettingIni::instance();
+    s->setRecordProperty(RecordProperty::SavePath, folder);
+    s->setRecordProperty(RecordProperty::QuickSaveVideo, true);
+    s->setRecordProperty(RecordProperty::EnableTiming, false);
+    s->setRecordProperty(RecordProperty::FileFormat, 0);
+    s->setRecordProperty(RecordProperty::PrefixDataVideo, QStringLiteral("rec"));
+    s->setRecordProperty(RecordProperty::AutoNumberingDigits, 4);
+    s->setSnapProperty(SnapProperty::DuplicateFileNamingFormat, 2);
+    QSignalSpy started(window.get(), &MainWindow2::startRecording);
+    QSignalSpy stopped(window.get(), &MainWindow2::stopRecording);
+
+    struct NameCase
+    {
+        int saveType;
+        const char *expected;
+    };
+    for (const NameCase &c : {NameCase{4, "rec0004.mp4"}, NameCase{0, "rec(1).mp4"}}) {
+        s->setRecordProperty(RecordProperty::SaveTypeVideo, c.saveType);
+        ui->record_btn->click();
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(started.takeFirst().at(0).toString(), folder + QLatin1Char('/') + QLatin1String(c.expected));
+        QVERIFY(window->isRecording());
+        QVERIFY(!device->streamControlsEnabled());
+        window->onRecordTimerTick();
+        QCOMPARE(ui->info_lab->text(), QStringLiteral("Recording duration: 00:00:00"));
+        window->onRecordTimerTick();
+        QCOMPARE(ui->info_lab->text(), QStringLiteral("Recording duration: 00:00:01"));
+        ui->record_btn->click();
+        QCOMPARE(stopped.count(), 1);
+        stopped.clear();
+        QVERIFY(!window->isRecording());
+        QVERIFY(device->streamControlsEnabled());
+        QVERIFY(ui->info_lab->text().isEmpty());
+        QCOMPARE(visibleBoxes(translated("id_stop_recording")).size(), 1);
+        closeBoxes();
+    }
+
+    // Timed: a delay of 2 s, then 1 s of recording.
+    s->setRecordProperty(RecordProperty::SaveTypeVideo, 4);
+    s->setRecordProperty(RecordProperty::EnableTiming, true);
+    s->setRecordProperty(RecordProperty::RemainingTime, QTime(0, 0, 2));
+    s->setRecordProperty(RecordProperty::Duration, QTime(0, 0, 1));
+    ui->record_btn->click();
+    QVERIFY(window->recordTimer()->isActive());
+    QCOMPARE(started.count(), 0);
+    window->onRecordTimerTick();
+    QCOMPARE(ui->info_lab->text(), QStringLiteral("After 0 hours, 0 minutes and 2 seconds, start recording"));
+    window->onRecordTimerTick();
+    QCOMPARE(ui->info_lab->text(), QStringLiteral("After 0 hours, 0 minutes and 1 seconds, start recording"));
+    QCOMPARE(started.count(), 0);
+    window->onRecordTimerTick();
+    QCOMPARE(started.count(), 1);
+    window->onRecordTimerTick();
+    QCOMPARE(ui->info_lab->text(), QStringLiteral("After 0 hours, 0 minutes and 1 seconds, stop recording"));
+    QCOMPARE(stopped.count(), 0);
+    window->onRecordTimerTick();
+    QCOMPARE(stopped.count(), 1);
+    QVERIFY(!ui->record_btn->isChecked());
+    QVERIFY(!window->recordTimer()->isActive());
+    closeBoxes();
+
+    // Pressing again during the delay ends the countdown silently.
+    ui->record_btn->click();
+    window->onRecordTimerTick();
+    ui->record_btn->click();
+    QVERIFY(!window->recordTimer()->isActive());
+    QVERIFY(ui->info_lab->text().isEmpty());
+    QCOMPARE(started.count(), 1);
+    QVERIFY(visibleBoxes(translated("id_stop_recording")).isEmpty());
+
+    // A zero duration starts nothing.
+    s->setRecordProperty(RecordProperty::Duration, QTime(0, 0, 0));
+    ui->record_btn->click();
+    QVERIFY(!ui->record_btn->isChecked());
+    QVERIFY(!window->recordTimer()->isActive());
+
+    // Manual naming: an existing file is only recorded over on "yes".
+    s->setRecordProperty(RecordProperty::EnableTiming, false);
+    s->setRecordProperty(RecordProperty::QuickSaveVideo, false);
+    const QString existing = folder + QStringLiteral("/rec.mp4");
+    QString filter;
+    window->setVideoSaveFileDialog([&](const QString &f) {
+        filter = f;
+        return existing;
+    });
+    answerNextModal([](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        QVERIFY(box);
+        box->buttons().last()->click(); // "No"
+    });
+    ui->record_btn->click();
+    QCOMPARE(filter, QStringLiteral("Videos (*.mp4)"));
+    QVERIFY(!ui->record_btn->isChecked());
+    QCOMPARE(started.count(), 1);
+    answerNextModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->buttons().first()->click(); });
+    ui->record_btn->click();
+    QCOMPARE(started.count(), 2);
+    QCOMPARE(started.last().at(0).toString(), existing);
+    // Closing the camera ends the recording.
+    device->closeAllCameras();
+    QVERIFY(!window->isRecording());
+    QCOMPARE(stopped.count(), 2);
+}
+
+void MainWindowCamerasTest::scanRectangle_data()
+{
+    QTest::addColumn<QRect>("region");
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("kept") << QRect(10, 10, 100, 100) << QRect() << QSize(640, 480) << QRect(10, 10, 100, 100);
+    QTest::newRow("stored, inside") << QRect() << QRect(20, 30, 200, 100) << QSize(640, 480)
+                                    << QRect(20, 30, 200, 100);
+    QTest::newRow("stored, partly outside, full hd") << QRect() << QRect(1800, 10, 400, 400) << QSize(1920, 1080)
+                                                     << QRect(760, 340, 400, 400);
+    QTest::newRow("partly outside, vga") << QRect(600, 0, 100, 100) << QRect() << QSize(640, 480)
+                                         << QRect(253, 151, 133, 177);
+}
+
+void MainWindowCamerasTest::scanRectangle()
+{
+    QFETCH(QRect, region);
+    QFETCH(QRect, stored);
+    QFETCH(QSize, image);
+    QFETCH(QRect, expected);
+    SettingIni *s = SettingIni::instance();
+    s->setScanRegionProperty(ScanRegionProperty::ScanX, stored.x());
+    s->setScanRegionProperty(ScanRegionProperty::ScanY, stored.y());
+    s->setScanRegionProperty(ScanRegionProperty::ScanWidth, stored.isNull() ? 0 : stored.width());
+    s->setScanRegionProperty(ScanRegionProperty::ScanHeight, stored.isNull() ? 0 : stored.height());
+    CameraControlRegion r;
+    if (!region.isNull()) {
+        r.x = region.x();
+        r.y = region.y();
+        r.width = region.width();
+        r.height = region.height();
+    }
+    const CameraControlRegion out = MainWindow2::scanRectForImage(r, image.width(), image.height());
+    QCOMPARE(QRect(out.x, out.y, out.width, out.height), expected);
+}
+
+void MainWindowCamerasTest::exposureProgress()
+{
+    auto window = makeWindow();
+    QProgressBar *bar = window->form()->exposureProgressBar;
+    window->updateExposure(3000);
+    QVERIFY(bar->isHidden());
+    window->updateExposure(3001);
+    QVERIFY(!bar->isHidden());
+    QCOMPARE(bar->format(), QStringLiteral("Exposure: 0%; 0.0/3.0 sec"));
+    window->updateExposure(5000);
+    // Driven by hand: the bar advances 100 ms a tick and starts again.
+    QVector<int> values;
+    for (int i = 0; i < 52; ++i) {
+        window->updateProgressBar();
+        values << bar->value();
+    }
+    QCOMPARE(values.at(0), 100);
+    QCOMPARE(values.at(49), 5000);
+    QCOMPARE(values.at(50), 0);
+    QCOMPARE(values.at(51), 100);
+    QCOMPARE(bar->format(), QStringLiteral("Exposure: 2.0%; 0.1/5.0 sec"));
+}
+
+void MainWindowCamerasTest::relays()
+{
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    window->onScanRegionUpdate(true, 11, 21, 301, 199);
+    const CameraControlRegion r = window->scanRegion();
+    QCOMPARE(QRect(r.x, r.y, r.width, r.height), QRect(10, 20, 300, 198));
+    QVERIFY(r.enable);
+
+    ui->cPhotos_btn->setEnabled(true);
+    ui->record_btn->setEnabled(true);
+    window->onPauseStatusChanged(true);
+    QVERIFY(!ui->cPhotos_btn->isEnabled() && !ui->record_btn->isEnabled());
+    window->onPauseStatusChanged(false);
+    QVERIFY(ui->cPhotos_btn->isEnabled() && ui->record_btn->isEnabled());
+
+    QSignalSpy ffc(window.get(), &MainWindow2::setFFCStatus);
+    emit ui->devicePage_widget->setFFCStatus(true);
+    QCOMPARE(ffc.count(), 1);
+    QVERIFY(window->ffcEnabled());
+
+    // Stitching asks for manual focus, exposure and white balance.
+    window->onSetModeForStitch(true);
+    for (const char *name : {"focusManual_rBtn", "expManual_rBtn", "wBManual_rBtn"})
+        QVERIFY2(ui->devicePage_widget->findChild<QRadioButton *>(QLatin1String(name))->isChecked(), name);
+
+    emit ui->devicePage_widget->cursorModeChanged(true, false);
+    QVERIFY(!ui->AF_btn->isHidden());
+    emit ui->devicePage_widget->cursorModeChanged(false, false);
+    QVERIFY(ui->AF_btn->isHidden());
+}
+
+QTEST_MAIN(MainWindowCamerasTest)
+#include "test_gui_main_window_cameras.moc"
