@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -69,7 +70,11 @@ bool chooseFile(QWidget *w, const QString &path)
     auto *dialog = qobject_cast<QFileDialog *>(w);
     if (!dialog)
         return false;
-    dialog->selectFile(path);
+    // Typed into the name field: selectFile() leaves a focused field as it is.
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    else
+        dialog->selectFile(path);
     QMetaObject::invokeMethod(dialog, "accept");
     return !dialog->isVisible();
 }
@@ -228,8 +233,10 @@ print(repr(rows))
         QString boxTitle;
         answerModals([folder, &boxTitle](QWidget *w) {
             if (qobject_cast<QFileDialog *>(w)) {
-                chooseFile(w, folder + "/count.csv");
-                QDir(folder).removeRecursively();
+                // Only once the dialog has taken the name: a dialog still
+                // open would fall back to the parent folder and succeed.
+                if (chooseFile(w, folder + "/count.csv"))
+                    QDir(folder).removeRecursively();
                 return false;
             }
             boxTitle = w->windowTitle();
