@@ -146,6 +146,8 @@ void MainWindowCamerasTest::opensTheOneCameraAndShowsFrames()
     QTRY_COMPARE_WITH_TIMEOUT(ui->format_label->text(), QStringLiteral("MJPEG"), kOpenTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(ui->fps_label->text().toDouble() > 0, kOpenTimeoutMs);
     QVERIFY(window->liveView()->isStarted());
+    // Every row of the camera tab's connections found both ends.
+    QCOMPARE(window->cameraTabUnconnected(), QStringList());
     // The panel holds the capture thread, which holds the panel's camera.
     CamSettings *device = ui->devicePage_widget;
     QCOMPARE(device->captureThread(), window->cameraPlayThread());
