@@ -85,6 +85,8 @@ public:
     // The current tab's view when its kind is camera, image or video player.
     VideoWidget *currentVideoWidget() const;
     VideoWidget *liveView() const { return m_liveView; }
+    // Camera-tab connections that could not be made (none when all members exist).
+    QStringList cameraTabUnconnected() const { return m_cameraTabUnconnected; }
     Ui::MainWindow2 *form() const { return ui; }
     QSharedPointer<QThread> workThread() const { return m_workThread; }
     QThread *controlThread() const { return m_controlThread; }
@@ -429,7 +431,10 @@ private:
     // The current page when it is a camera or image view.
     VideoWidget *calibrationSourceView() const;
     void takeCalibrationFrom(VideoWidget *source);
-    void connectCameraTab(VideoWidget *view);
+    // Ties the camera tab's view to the camera panel, the capture page and
+    // the window; the rows that could not be connected, named.
+    QStringList connectCameraTab(VideoWidget *view);
+    QStringList m_cameraTabUnconnected;
     void connectViewTab(VideoWidget *view);
 
     QMenu *m_tabMenu = nullptr;

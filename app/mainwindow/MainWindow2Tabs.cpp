@@ -3,6 +3,9 @@
 // current tab changes, the tab context menu and the low-memory warning.
 #include "mainwindow/MainWindow2.h"
 
+#include "mainwindow/CameraTabConnections.h"
+#include <QMetaMethod>
+
 #include "calibration/UnitConverter.h"
 #include "camsettings/CamSettings.h"
 #include "files/ContrastViewForm.h"
@@ -132,7 +135,7 @@ bool MainWindow2::addViewTab(VideoWidget *view, const QString &title, int kind)
     view->setObjectName(tabTitle);
 
     if (kind == CameraTabKind)
-        connectCameraTab(view);
+        m_cameraTabUnconnected = connectCameraTab(view);
     connectViewTab(view);
 
     if (source)
@@ -155,13 +158,38 @@ void MainWindow2::takeCalibrationFrom(VideoWidget *source)
     m_calibrationRatio = m_currentCalibration.real;
 }
 
-void MainWindow2::connectCameraTab(VideoWidget *view)
+QStringList MainWindow2::connectCameraTab(VideoWidget *view)
 {
-    CapturePage *capture = ui->capturePage_widget;
-    connect(capture, &CapturePage::getVideoFrame, view, &VideoWidget::getVideoFrame);
-    connect(view, &VideoWidget::sendVideoFrame, capture, &CapturePage::onRecvVideoFrame);
-    connect(this, &MainWindow2::getWatermarkFrame, view, &VideoWidget::getWatermarkFrame);
-    connect(this, &MainWindow2::updateWatermarkInfo, view, &VideoWidget::updateWatermarkText);
+    using namespace CameraTabConnections;
+    QObject *const parties[] = {ui->devicePage_widget, view, this, ui->capturePage_widget};
+    // The first method of the name: the rows name members, not overloads.
+    const auto methodNamed = [](const QObject *object, const char *name, bool signalOnly) {
+        const QMetaObject *meta = object->metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.name() == name && (!signalOnly || method.methodType() == QMetaMethod::Signal))
+                return method;
+        }
+        return QMetaMethod();
+    };
+    QStringList failed;
+    for (std::size_t i = 0; i < kRowCount; ++i) {
+        const Row &row = kRows[i];
+        QObject *sender = parties[row.sender];
+        QObject *receiver = parties[row.receiver];
+        const QString text = QStringLiteral("%1 -> %2").arg(QLatin1String(row.signal), QLatin1String(row.method));
+        if (!sender || !receiver) {
+            failed << text;
+            continue;
+        }
+        const QMetaMethod signal = methodNamed(sender, row.signal, true);
+        const QMetaMethod method = methodNamed(receiver, row.method, false);
+        if (!signal.isValid() || !method.isValid() || !connect(sender, signal, receiver, method)) {
+            qWarning().noquote() << "Camera tab connection not made:" << text;
+            failed << text;
+        }
+    }
+    return failed;
 }
 
 void MainWindow2::connectViewTab(VideoWidget *view)
