@@ -14,23 +14,13 @@
 
 using namespace edgetest;
 
-Q_DECLARE_METATYPE(TrueLine)
-Q_DECLARE_METATYPE(Look)
-
 namespace {
-
-void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 // The refit rests on Canny pixels (whole pixels, up to half a pixel of
 // quantisation) fitted by least squares; a quarter pixel more for blur and
 // noise. The region search's edge-drawing lines run through pixel centres
 // likewise.
 constexpr double kFitBound = 0.75;
-
-QPointF normalOf(const TrueLine &t)
-{
-    return QPointF(-t.direction().y(), t.direction().x());
-}
 
 double cross(const QPointF &a, const QPointF &b)
 {
@@ -44,7 +34,7 @@ class EdgeFitTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { qInstallMessageHandler(silence); }
+    void initTestCase() { qInstallMessageHandler(collectMessages); }
     void segmentBox();
     void fitLine_data();
     void fitLine();
