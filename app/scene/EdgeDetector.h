@@ -310,6 +310,11 @@ public:
     // The rectangle whose sides follow a, b and the lines across them, c, d.
     // False, rect untouched, when two of its sides do not cross.
     static bool fitRectToLines(EdgeLine a, EdgeLine b, EdgeLine c, EdgeLine d, cv::RotatedRect &rect);
+    // Index of the corner nearest p (the first of equals).
+    static int nearestCorner(const std::array<QPointF, 4> &corners, const QPointF &p);
+    // Turn of three clicked points: negative when p0, p1, p2 turn one way,
+    // positive the other (the sign of the cross product of p0p1 and p1p2).
+    static double clickTurn(const QPointF &p0, const QPointF &p1, const QPointF &p2);
     // Share of a width × height image that the rectangle covers.
     static double imageCoverage(const cv::RotatedRect &rect, int width, int height);
 

@@ -288,21 +288,6 @@ cv::RotatedRect rectThrough(const QPointF &p0, const QPointF &p1, const QPointF 
                            float(std::atan2(side.y(), side.x()) * 180.0 / M_PI));
 }
 
-int nearestCorner(const std::array<QPointF, 4> &corners, const QPointF &p)
-{
-    int k = 0;
-    for (int i = 1; i < 4; ++i)
-        if (std::hypot(corners[i].x() - p.x(), corners[i].y() - p.y())
-            < std::hypot(corners[k].x() - p.x(), corners[k].y() - p.y()))
-            k = i;
-    return k;
-}
-
-double turnOf(const QVector<QPointF> &p)
-{
-    return (p[1].x() - p[0].x()) * (p[2].y() - p[1].y()) - (p[2].x() - p[1].x()) * (p[1].y() - p[0].y());
-}
-
 } // namespace
 
 int EdgeDetector::detectTwoPointEllipseByPoints(const cv::Mat &image, QVector<QPointF> &points)
@@ -357,7 +342,7 @@ int EdgeDetector::detectThreePointEllipseByPoints(const cv::Mat &image, QVector<
     const QPointF origin(x, y);
     const std::array<QPointF, 4> c = cornersOf(e);
     const int k = nearestCorner(c, p0 - origin);
-    const int next = (turnOf(points) < 0 ? k + 3 : k + 1) % 4;
+    const int next = (clickTurn(points[0], points[1], points[2]) < 0 ? k + 3 : k + 1) % 4;
     points = {c[k] + origin, c[next] + origin, c[(k + 2) % 4] + origin};
     return 0;
 }

@@ -21,16 +21,6 @@ double distance(const QPointF &a, const QPointF &b)
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
-template <typename Corners>
-int nearestTo(const Corners &corners, const QPointF &p)
-{
-    int k = 0;
-    for (int i = 1; i < 4; ++i)
-        if (distance(corners[i], p) < distance(corners[k], p))
-            k = i;
-    return k;
-}
-
 // Corner error of a found rectangle against the clicked one and the
 // threshold 4·√2·border; false (with the warning) when it is exceeded.
 bool cornersClose(double error, double border)
@@ -95,16 +85,17 @@ int EdgeDetector::detectRectByPoints(const cv::Mat &image, QVector<QPointF> &poi
         qWarning() << "use mouse clicked";
         return -1;
     }
-    for (QPointF &c : corners)
-        c += origin;
+    std::array<QPointF, 4> found;
+    for (int i = 0; i < 4; ++i)
+        found[std::size_t(i)] = corners[i] + origin;
     const QPointF clicked[4] = {QPointF(x0, y0), QPointF(x1, y0), QPointF(x1, y1), QPointF(x0, y1)};
-    const int k = nearestTo(corners, clicked[0]);
+    const int k = nearestCorner(found, clicked[0]);
     double error = 0.0;
     for (int i = 0; i < 4; ++i)
-        error += distance(corners[(k + i) % 4], clicked[i]);
+        error += distance(found[std::size_t((k + i) % 4)], clicked[i]);
     if (!cornersClose(error, m_params.m_border))
         return -1;
-    points = {corners[k], corners[(k + 2) % 4]};
+    points = {found[std::size_t(k)], found[std::size_t((k + 2) % 4)]};
     return 0;
 }
 
@@ -143,10 +134,8 @@ int EdgeDetector::detectThreePointRectByPoints(const cv::Mat &image, QVector<QPo
         d[std::size_t(i)] = QPointF(found[i].x + float(origin.x()), found[i].y + float(origin.y()));
 
     const QPointF clicked[4] = {points[0], points[1], points[2], fourth};
-    const int k = nearestTo(d, clicked[0]);
-    const double turn = (points[1].x() - points[0].x()) * (points[2].y() - points[1].y())
-                        - (points[2].x() - points[1].x()) * (points[1].y() - points[0].y());
-    const int step = turn < 0 ? 3 : 1; // −1 or +1, mod 4
+    const int k = nearestCorner(d, clicked[0]);
+    const int step = clickTurn(points[0], points[1], points[2]) < 0 ? 3 : 1; // −1 or +1, mod 4
     double error = 0.0;
     for (int i = 0; i < 4; ++i)
         error += distance(d[std::size_t((k + i * step) % 4)], clicked[i]);
@@ -154,6 +143,20 @@ int EdgeDetector::detectThreePointRectByPoints(const cv::Mat &image, QVector<QPo
         return -1;
     points = {d[std::size_t(k)], d[std::size_t((k + step) % 4)], d[std::size_t((k + 2 * step) % 4)]};
     return 0;
+}
+
+int EdgeDetector::nearestCorner(const std::array<QPointF, 4> &corners, const QPointF &p)
+{
+    int k = 0;
+    for (int i = 1; i < 4; ++i)
+        if (distance(corners[std::size_t(i)], p) < distance(corners[std::size_t(k)], p))
+            k = i;
+    return k;
+}
+
+double EdgeDetector::clickTurn(const QPointF &p0, const QPointF &p1, const QPointF &p2)
+{
+    return (p1.x() - p0.x()) * (p2.y() - p1.y()) - (p2.x() - p1.x()) * (p1.y() - p0.y());
 }
 
 bool EdgeDetector::fitRectToLines(EdgeLine a, EdgeLine b, EdgeLine c, EdgeLine d, cv::RotatedRect &rect)

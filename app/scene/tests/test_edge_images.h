@@ -14,6 +14,7 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/ximgproc/edge_drawing.hpp>
 
 #include <cmath>
 #include <functional>
@@ -189,6 +190,28 @@ inline cv::Mat discImage(cv::Size size, double cx, double cy, double r, int insi
 inline cv::Mat uniformImage(int width, int height, int grey = 128)
 {
     return cv::Mat(height, width, CV_8UC3, cv::Scalar(grey, grey, grey));
+}
+
+// Edge drawing with the given operator value and thresholds: its edge
+// image and lines, to compare operator values.
+struct EdgeDrawingRun
+{
+    cv::Mat edges;
+    std::vector<cv::Vec4f> lines;
+};
+inline EdgeDrawingRun runEdgeDrawing(const cv::Mat &grey, int op, int gradient, int anchor, int minPath, int minLine)
+{
+    cv::Ptr<cv::ximgproc::EdgeDrawing> ed = cv::ximgproc::createEdgeDrawing();
+    ed->params.EdgeDetectionOperator = op;
+    ed->params.GradientThresholdValue = gradient;
+    ed->params.AnchorThresholdValue = anchor;
+    ed->params.MinPathLength = minPath;
+    ed->params.MinLineLength = minLine;
+    ed->detectEdges(grey);
+    EdgeDrawingRun run;
+    ed->getEdgeImage(run.edges);
+    ed->detectLines(run.lines);
+    return run;
 }
 
 // Warnings and messages seen since the last clear(); install with

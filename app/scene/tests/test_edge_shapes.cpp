@@ -648,25 +648,11 @@ void EdgeShapesTest::operator102GivesPrewittEdges()
     for (const cv::Mat &bgr : images) {
         cv::Mat grey;
         cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
-        cv::Mat edges[2];
-        std::vector<cv::Vec4f> lines[2];
-        const int operators[2] = {102, cv::ximgproc::EdgeDrawing::PREWITT};
-        for (int i = 0; i < 2; ++i) {
-            cv::Ptr<cv::ximgproc::EdgeDrawing> ed = cv::ximgproc::createEdgeDrawing();
-            ed->params.EdgeDetectionOperator = operators[i];
-            ed->params.GradientThresholdValue = 36;
-            ed->params.AnchorThresholdValue = 22;
-            ed->params.MinPathLength = 10;
-            ed->params.MinLineLength = 8;
-            ed->detectEdges(grey);
-            ed->getEdgeImage(edges[i]);
-            ed->detectLines(lines[i]);
-        }
-        QVERIFY(cv::countNonZero(edges[1]) > 100); // the search sees the shape
-        QCOMPARE(cv::countNonZero(edges[0] != edges[1]), 0);
-        QCOMPARE(lines[0].size(), lines[1].size());
-        for (std::size_t j = 0; j < lines[0].size(); ++j)
-            QVERIFY(lines[0][j] == lines[1][j]);
+        const EdgeDrawingRun unnamed = runEdgeDrawing(grey, 102, 36, 22, 10, 8);
+        const EdgeDrawingRun prewitt = runEdgeDrawing(grey, cv::ximgproc::EdgeDrawing::PREWITT, 36, 22, 10, 8);
+        QVERIFY(cv::countNonZero(prewitt.edges) > 100); // the search sees the shape
+        QCOMPARE(cv::countNonZero(unnamed.edges != prewitt.edges), 0);
+        QCOMPARE(unnamed.lines, prewitt.lines);
     }
 }
 
