@@ -801,6 +801,56 @@ std::vector<ShapeCase> makeShapeCases()
                                   return ok;
                               },
                               worstCorner});
+    cases.push_back(ShapeCase{"mode 3 ThreePointRect (found in a rectangle)", 3,
+                              [](const Shape &s, std::mt19937 &rng) {
+                                  const double r = std::hypot(s.a, s.b) + 15;
+                                  return shapeRequest(RegionShape, 18, {jitter(s.c - QPointF(r, r), 5, rng),
+                                                                        jitter(s.c + QPointF(r, r), 5, rng)});
+                              },
+                              [](const cv::Mat &bgr, const EdgeDetectInfo &info, QVector<QPointF> &out) {
+                                  // The longest line, the longest one parallel to it at least 20 px away
+                                  // and the two longest across them, crossed.
+                                  const auto lines = houghSegments(bgr, pointsBox(info.points, int(kBorder), bgr));
+                                  auto length = [](const Segment &l) { return std::hypot(l[2] - l[0], l[3] - l[1]); };
+                                  auto dir = [&](const Segment &l) {
+                                      return QPointF(l[2] - l[0], l[3] - l[1]) / std::max(1e-9, length(l));
+                                  };
+                                  std::vector<Segment> sorted(lines.begin(), lines.end());
+                                  std::sort(sorted.begin(), sorted.end(),
+                                            [&](const Segment &x, const Segment &y) { return length(x) > length(y); });
+                                  out.clear();
+                                  if (sorted.empty())
+                                      return false;
+                                  const Segment &first = sorted.front();
+                                  const QPointF d = dir(first);
+                                  const Segment *second = nullptr, *across[2] = {nullptr, nullptr};
+                                  for (const Segment &l : sorted) {
+                                      const double c = std::fabs(QPointF::dotProduct(dir(l), d));
+                                      if (c > std::cos(10 * kPi / 180) && !second
+                                          && segDistance(first, QPointF(l[0], l[1])) > 20)
+                                          second = &l;
+                                      else if (c < std::cos(80 * kPi / 180)) {
+                                          if (!across[0])
+                                              across[0] = &l;
+                                          else if (!across[1] && segDistance(*across[0], QPointF(l[0], l[1])) > 20)
+                                              across[1] = &l;
+                                      }
+                                  }
+                                  if (!second || !across[0] || !across[1])
+                                      return false;
+                                  const Segment *sides[4] = {&first, across[0], second, across[1]};
+                                  for (int i = 0; i < 3; ++i) {
+                                      const Segment &l1 = *sides[i], &l2 = *sides[i + 1];
+                                      const double a1 = l1[3] - l1[1], b1 = l1[0] - l1[2], c1 = a1 * l1[0] + b1 * l1[1];
+                                      const double a2 = l2[3] - l2[1], b2 = l2[0] - l2[2], c2 = a2 * l2[0] + b2 * l2[1];
+                                      const double det = a1 * b2 - a2 * b1;
+                                      if (std::fabs(det) < 1e-9)
+                                          return false;
+                                      out << QPointF((b2 * c1 - b1 * c2) / det, (a1 * c2 - a2 * c1) / det);
+                                  }
+                                  return true;
+                              },
+                              worstCorner});
     return cases;
 }
 
@@ -864,6 +914,11 @@ bool changed(const EdgeDetectInfo &request, const EdgeDetectInfo &result)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The detector's debug trace would flood the figures.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type != QtDebugMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
     bench::bindToTwoCores(app.arguments());
     int snaps = 40;
     if (argc > 1 && std::atoi(argv[1]) > 0)
