@@ -607,6 +607,18 @@ std::vector<cv::RotatedRect> contourEllipses(const cv::Mat &bgr, const cv::Rect 
     return ellipses;
 }
 
+// Crossing of the lines through two segments; false for parallel ones.
+bool segmentCrossing(const Segment &l1, const Segment &l2, QPointF &crossing)
+{
+    const double a1 = l1[3] - l1[1], b1 = l1[0] - l1[2], c1 = a1 * l1[0] + b1 * l1[1];
+    const double a2 = l2[3] - l2[1], b2 = l2[0] - l2[2], c2 = a2 * l2[0] + b2 * l2[1];
+    const double det = a1 * b2 - a2 * b1;
+    if (std::fabs(det) < 1e-9)
+        return false;
+    crossing = QPointF((b2 * c1 - b1 * c2) / det, (a1 * c2 - a2 * c1) / det);
+    return true;
+}
+
 // Baseline rectangle corners: for each side between consecutive corners
 // the nearest Hough line of its direction, corners where neighbouring
 // lines cross.
@@ -623,13 +635,10 @@ bool baselineCorners(const cv::Mat &bgr, const QVector<QPointF> &corners, QVecto
     }
     out.clear();
     for (int i = 0; i < 4; ++i) {
-        const Segment &l1 = *sides[std::size_t((i + 3) % 4)], &l2 = *sides[std::size_t(i)];
-        const double a1 = l1[3] - l1[1], b1 = l1[0] - l1[2], c1 = a1 * l1[0] + b1 * l1[1];
-        const double a2 = l2[3] - l2[1], b2 = l2[0] - l2[2], c2 = a2 * l2[0] + b2 * l2[1];
-        const double det = a1 * b2 - a2 * b1;
-        if (std::fabs(det) < 1e-9)
+        QPointF corner;
+        if (!segmentCrossing(*sides[std::size_t((i + 3) % 4)], *sides[std::size_t(i)], corner))
             return false;
-        out << QPointF((b2 * c1 - b1 * c2) / det, (a1 * c2 - a2 * c1) / det);
+        out << corner;
     }
     return true;
 }
@@ -672,6 +681,16 @@ QPointF jitter(const QPointF &p, double off, std::mt19937 &rng)
     return p + QPointF(d(rng), d(rng));
 }
 
+// Three clicks on the outline from a random start, `step` radians apart,
+// each up to `off` pixels off.
+EdgeDetectInfo circleClicks(const Shape &s, int type, double step, double off, std::mt19937 &rng)
+{
+    std::uniform_real_distribution<double> t(0, 2 * kPi);
+    const double t0 = t(rng);
+    return shapeRequest(SnapShape, type, {jitter(s.onOutline(t0), off, rng), jitter(s.onOutline(t0 + step), off, rng),
+                                          jitter(s.onOutline(t0 + 2 * step), off, rng)});
+}
+
 std::vector<ShapeCase> makeShapeCases()
 {
     std::vector<ShapeCase> cases;
@@ -679,22 +698,10 @@ std::vector<ShapeCase> makeShapeCases()
         return baselineCircleFit(bgr, info.points, out);
     };
     cases.push_back(ShapeCase{"mode 2 Cir (three points)", 0,
-                              [](const Shape &s, std::mt19937 &rng) {
-                                  std::uniform_real_distribution<double> t(0, 2 * kPi);
-                                  const double t0 = t(rng);
-                                  return shapeRequest(SnapShape, 20, {jitter(s.onOutline(t0), 3, rng),
-                                                                      jitter(s.onOutline(t0 + 2.1), 3, rng),
-                                                                      jitter(s.onOutline(t0 + 4.2), 3, rng)});
-                              },
+                              [](const Shape &s, std::mt19937 &rng) { return circleClicks(s, 20, 2.1, 3, rng); },
                               circleBaseline, worstOutline});
     cases.push_back(ShapeCase{"mode 2 Arc (a third of a circle)", 0,
-                              [](const Shape &s, std::mt19937 &rng) {
-                                  std::uniform_real_distribution<double> t(0, 2 * kPi);
-                                  const double t0 = t(rng);
-                                  return shapeRequest(SnapShape, 19, {jitter(s.onOutline(t0), 2, rng),
-                                                                      jitter(s.onOutline(t0 + 1.05), 2, rng),
-                                                                      jitter(s.onOutline(t0 + 2.1), 2, rng)});
-                              },
+                              [](const Shape &s, std::mt19937 &rng) { return circleClicks(s, 19, 1.05, 2, rng); },
                               circleBaseline, worstOutline});
     cases.push_back(ShapeCase{"mode 3 Cir (found in a rectangle)", 0,
                               [](const Shape &s, std::mt19937 &rng) {
@@ -840,13 +847,10 @@ std::vector<ShapeCase> makeShapeCases()
                                       return false;
                                   const Segment *sides[4] = {&first, across[0], second, across[1]};
                                   for (int i = 0; i < 3; ++i) {
-                                      const Segment &l1 = *sides[i], &l2 = *sides[i + 1];
-                                      const double a1 = l1[3] - l1[1], b1 = l1[0] - l1[2], c1 = a1 * l1[0] + b1 * l1[1];
-                                      const double a2 = l2[3] - l2[1], b2 = l2[0] - l2[2], c2 = a2 * l2[0] + b2 * l2[1];
-                                      const double det = a1 * b2 - a2 * b1;
-                                      if (std::fabs(det) < 1e-9)
+                                      QPointF corner;
+                                      if (!segmentCrossing(*sides[i], *sides[i + 1], corner))
                                           return false;
-                                      out << QPointF((b2 * c1 - b1 * c2) / det, (a1 * c2 - a2 * c1) / det);
+                                      out << corner;
                                   }
                                   return true;
                               },
