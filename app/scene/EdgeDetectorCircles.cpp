@@ -638,6 +638,11 @@ int EdgeDetector::fitFourPointConcentricCirByPoints(const cv::Mat &image, QVecto
     fitCirByPoints(image, first);
     Circle c;
     circleThroughPoints(first[0], first[1], first[2], c.cx, c.cy, c.r);
+    if (!(c.r > 0.0)) {
+        // Collinear points: no centre for the second circle (never the
+        // image origin); every point stays.
+        return 0;
+    }
     QVector<QPointF> second{QPointF(c.cx, c.cy), points[3]};
     fitRadiusCirByPoints(image, second);
     if (m_params.m_concentricCentre == 1) {

@@ -332,6 +332,8 @@ void EdgeShapesTest::compoundCirclesKeepFailedParts()
         {"LCir", &EdgeDetector::fitLCirByPoints, good + QVector<QPointF>{QPointF(5, 5)}, {0, 1, 2}, {3}, left},
         {"CCir", &EdgeDetector::fitCCirByPoints, good + QVector<QPointF>{QPointF(5, 5), QPointF(7, 9)}, {0, 1, 2}, {3, 4}, left},
         {"LCir, collinear circle", &EdgeDetector::fitLCirByPoints, collinear + QVector<QPointF>{QPointF(5, 5)}, {}, {0, 1, 2, 3}, left},
+        {"FourPointConcentric, collinear first circle", &EdgeDetector::fitFourPointConcentricCirByPoints,
+         collinear + radiusGood.mid(1, 1), {}, {0, 1, 2, 3}, left},
         {"FourPointTCir, second degenerate", &EdgeDetector::fitFourPointTCirByPoints, radiusGood + radiusBad, {1}, {2, 3}, right},
     };
     for (const auto &c : cases) {
