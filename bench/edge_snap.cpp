@@ -1,10 +1,15 @@
 // Edge-snapping benchmark: synthetic 1920x1080 and 3840x2160 images holding
-// dark bars at known sub-pixel positions and angles (slight blur and noise).
+// dark bars at known sub-pixel positions and angles (slight blur and noise),
+// and images of discs, ellipses and rectangles (upright and rotated) for the
+// round and rectangular kinds.
 // For each snapping kind and mode the detector is run through
 // EdgeDetector::detect on the QImage, as the view runs it (the image
 // conversion included), and the same task is done beside it by a plain
 // OpenCV baseline on the same image: QImage conversion, Canny and
-// HoughLinesP on the same region, then the nearest (or longest) line. Both
+// HoughLinesP on the same region, then the nearest (or longest) line; for
+// circles and arcs HoughCircles, for ellipses Canny, findContours and
+// fitEllipse, for rectangles Canny and HoughLinesP with the lines' crossings
+// as corners. Both
 // print the median and worst time per snap and the mean and worst distance
 // of the result points from the true edge. Target: under 33 ms per snap at
 // 3840x2160, error no worse than the baseline's.
@@ -68,6 +73,20 @@ struct Scene
     std::vector<Bar> bars;
 };
 
+// Blur 0.8 and noise 3 on a rendered grey image, as a QImage of the
+// view's format.
+QImage finishImage(cv::Mat &grey)
+{
+    cv::GaussianBlur(grey, grey, cv::Size(0, 0), 0.8);
+    cv::Mat noise(grey.size(), CV_32F);
+    cv::RNG(7).fill(noise, cv::RNG::NORMAL, 0.0, 3.0);
+    grey += noise;
+    cv::Mat grey8, rgba;
+    grey.convertTo(grey8, CV_8U);
+    cv::cvtColor(grey8, rgba, cv::COLOR_GRAY2BGRA);
+    return QImage(rgba.data, rgba.cols, rgba.rows, int(rgba.step), QImage::Format_RGB32).copy();
+}
+
 // Bars on a grid, non-overlapping, each at its own angle and sub-pixel
 // offset; pixel coverage by the distance ramp (the 50 % level lies exactly
 // on the edge), then blur 0.8 and noise 3.
@@ -99,14 +118,7 @@ Scene makeScene(int width, int height, std::mt19937 &rng)
             }
         }
     }
-    cv::GaussianBlur(grey, grey, cv::Size(0, 0), 0.8);
-    cv::Mat noise(grey.size(), CV_32F);
-    cv::RNG(7).fill(noise, cv::RNG::NORMAL, 0.0, 3.0);
-    grey += noise;
-    cv::Mat grey8, rgba;
-    grey.convertTo(grey8, CV_8U);
-    cv::cvtColor(grey8, rgba, cv::COLOR_GRAY2BGRA);
-    scene.image = QImage(rgba.data, rgba.cols, rgba.rows, int(rgba.step), QImage::Format_RGB32).copy();
+    scene.image = finishImage(grey);
     return scene;
 }
 
@@ -406,6 +418,492 @@ std::vector<Case> makeCases()
     return cases;
 }
 
+// ---- discs, ellipses and rectangles ----
+
+// A shape of the second scene: kind 0 disc (a = b = radius), 1 ellipse,
+// 2 upright rectangle, 3 rotated rectangle (a, b half sides); angle in
+// radians.
+struct Shape
+{
+    int kind = 0;
+    QPointF c;
+    double a = 0, b = 0, angle = 0;
+
+    QPointF local(const QPointF &p) const
+    {
+        const QPointF v = p - c;
+        return QPointF(v.x() * std::cos(angle) + v.y() * std::sin(angle), -v.x() * std::sin(angle) + v.y() * std::cos(angle));
+    }
+    QPointF world(const QPointF &q) const
+    {
+        return c + QPointF(q.x() * std::cos(angle) - q.y() * std::sin(angle), q.x() * std::sin(angle) + q.y() * std::cos(angle));
+    }
+    // Signed distance from the outline, positive outside (for the ellipse
+    // the first-order estimate f / |grad f|, exact enough near the outline).
+    double signedDistance(const QPointF &p) const
+    {
+        const QPointF q = local(p);
+        if (kind <= 1) {
+            const double f = q.x() * q.x() / (a * a) + q.y() * q.y() / (b * b) - 1.0;
+            const double gx = 2 * q.x() / (a * a), gy = 2 * q.y() / (b * b);
+            const double g = std::hypot(gx, gy);
+            return g > 0 ? f / g : -a;
+        }
+        return std::max(std::fabs(q.x()) - a, std::fabs(q.y()) - b);
+    }
+    QPointF onOutline(double t) const { return world(QPointF(a * std::cos(t), b * std::sin(t))); }
+    QVector<QPointF> corners() const
+    {
+        return {world(QPointF(-a, -b)), world(QPointF(a, -b)), world(QPointF(a, b)), world(QPointF(-a, b))};
+    }
+    // Distance of p from the outline: exact for discs and rectangles, by
+    // dense sampling for ellipses.
+    double outlineDistance(const QPointF &p) const
+    {
+        if (kind == 0)
+            return std::fabs(std::hypot(p.x() - c.x(), p.y() - c.y()) - a);
+        double best = 1e9;
+        for (int i = 0; i < 1440; ++i) {
+            const QPointF o = onOutline(i * 2 * kPi / 1440);
+            best = std::min(best, std::hypot(o.x() - p.x(), o.y() - p.y()));
+        }
+        return best;
+    }
+};
+
+struct ShapeScene
+{
+    QImage image;
+    std::vector<Shape> shapes;
+};
+
+// One shape a 480 x 360 cell, kinds in turn, sub-pixel centres, random
+// sizes and angles; coverage by the signed-distance ramp, then blur 0.8 and
+// noise 3 as for the bars.
+ShapeScene makeShapeScene(int width, int height, std::mt19937 &rng)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    ShapeScene scene;
+    cv::Mat grey(height, width, CV_32F, cv::Scalar(60));
+    const int cellW = 480, cellH = 360;
+    int n = 0;
+    for (int cy = 0; cy + cellH <= height; cy += cellH) {
+        for (int cx = 0; cx + cellW <= width; cx += cellW, ++n) {
+            Shape s;
+            s.kind = n % 4;
+            s.c = QPointF(cx + cellW / 2.0 + unit(rng), cy + cellH / 2.0 + unit(rng));
+            if (s.kind == 0) {
+                s.a = s.b = 60 + 60 * unit(rng);
+            } else if (s.kind == 1) {
+                s.a = 100 + 40 * unit(rng);
+                s.b = 55 + 30 * unit(rng);
+                s.angle = unit(rng) * kPi;
+            } else {
+                s.a = 90 + 50 * unit(rng);
+                s.b = 60 + 40 * unit(rng);
+                s.angle = s.kind == 3 ? (unit(rng) - 0.5) * 0.7 : 0.0;
+            }
+            scene.shapes.push_back(s);
+            for (int y = cy; y < cy + cellH; ++y) {
+                float *row = grey.ptr<float>(y);
+                for (int x = cx; x < cx + cellW; ++x) {
+                    const double inside = std::clamp(0.5 - s.signedDistance(QPointF(x, y)), 0.0, 1.0);
+                    row[x] = float(60 + 130 * inside);
+                }
+            }
+        }
+    }
+    scene.image = finishImage(grey);
+    return scene;
+}
+
+struct ShapeCase
+{
+    const char *name;
+    int shapeKind; // the kind of shape the case runs on
+    std::function<EdgeDetectInfo(const Shape &, std::mt19937 &)> makeRequest;
+    std::function<bool(const cv::Mat &, const EdgeDetectInfo &, QVector<QPointF> &)> baseline;
+    // Error of result points against the shape (worst point).
+    std::function<double(const Shape &, const QVector<QPointF> &)> error;
+};
+
+cv::Rect pointsBox(const QVector<QPointF> &points, int margin, const cv::Mat &image)
+{
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const QPointF &p : points) {
+        x0 = std::min(x0, p.x());
+        y0 = std::min(y0, p.y());
+        x1 = std::max(x1, p.x());
+        y1 = std::max(y1, p.y());
+    }
+    return clampRect(int(x0) - margin, int(y0) - margin, int(x1 - x0) + 2 * margin, int(y1 - y0) + 2 * margin, image);
+}
+
+// Baseline circles: HoughCircles on the grey region (median 5 first, as
+// its documentation advises), radii within `band` of r, image coordinates.
+std::vector<cv::Vec3f> houghCircles(const cv::Mat &bgr, const cv::Rect &region, double r, double band)
+{
+    cv::Mat grey;
+    cv::cvtColor(bgr(region), grey, cv::COLOR_BGR2GRAY);
+    cv::medianBlur(grey, grey, 5);
+    std::vector<cv::Vec3f> circles;
+    cv::HoughCircles(grey, circles, cv::HOUGH_GRADIENT, 1, 20, 100, 30, std::max(1, int(r - band)), int(r + band));
+    for (cv::Vec3f &c : circles) {
+        c[0] += float(region.x);
+        c[1] += float(region.y);
+    }
+    return circles;
+}
+
+QPointF radially(const QPointF &p, const cv::Vec3f &c)
+{
+    const QPointF centre(c[0], c[1]);
+    const QPointF v = p - centre;
+    const double d = std::hypot(v.x(), v.y());
+    return d > 0 ? centre + v * (c[2] / d) : p;
+}
+
+// The baseline's circle for drawn points: the Hough circle nearest the
+// circle through them; the points moved radially onto it.
+bool baselineCircleFit(const cv::Mat &bgr, const QVector<QPointF> &points, QVector<QPointF> &out)
+{
+    double cx = 0, cy = 0, r = 0;
+    EdgeDetector::circleThroughPoints(points[0], points[1], points[2], cx, cy, r);
+    const QVector<QPointF> box{QPointF(cx - r, cy - r), QPointF(cx + r, cy + r)};
+    const auto circles = houghCircles(bgr, pointsBox(box, int(kBorder), bgr), r, kBorder);
+    const cv::Vec3f *best = nullptr;
+    double bestD = 1e9;
+    for (const cv::Vec3f &c : circles) {
+        const double d = std::hypot(c[0] - cx, c[1] - cy) + std::fabs(c[2] - r);
+        if (d < bestD) {
+            bestD = d;
+            best = &c;
+        }
+    }
+    out = points;
+    if (!best)
+        return false;
+    for (QPointF &p : out)
+        p = radially(p, *best);
+    return true;
+}
+
+// Baseline ellipses: Canny, external contours and fitEllipse of each
+// contour of at least 20 points, in image coordinates.
+std::vector<cv::RotatedRect> contourEllipses(const cv::Mat &bgr, const cv::Rect &region)
+{
+    cv::Mat grey, edges;
+    cv::cvtColor(bgr(region), grey, cv::COLOR_BGR2GRAY);
+    cv::Canny(grey, edges, 50, 150);
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(edges, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+    std::vector<cv::RotatedRect> ellipses;
+    for (const auto &c : contours)
+        if (c.size() >= 20) {
+            cv::RotatedRect e = cv::fitEllipse(c);
+            e.center += cv::Point2f(float(region.x), float(region.y));
+            ellipses.push_back(e);
+        }
+    return ellipses;
+}
+
+// Crossing of the lines through two segments; false for parallel ones.
+bool segmentCrossing(const Segment &l1, const Segment &l2, QPointF &crossing)
+{
+    const double a1 = l1[3] - l1[1], b1 = l1[0] - l1[2], c1 = a1 * l1[0] + b1 * l1[1];
+    const double a2 = l2[3] - l2[1], b2 = l2[0] - l2[2], c2 = a2 * l2[0] + b2 * l2[1];
+    const double det = a1 * b2 - a2 * b1;
+    if (std::fabs(det) < 1e-9)
+        return false;
+    crossing = QPointF((b2 * c1 - b1 * c2) / det, (a1 * c2 - a2 * c1) / det);
+    return true;
+}
+
+// Baseline rectangle corners: for each side between consecutive corners
+// the nearest Hough line of its direction, corners where neighbouring
+// lines cross.
+bool baselineCorners(const cv::Mat &bgr, const QVector<QPointF> &corners, QVector<QPointF> &out)
+{
+    const auto lines = houghSegments(bgr, pointsBox(corners, int(kBorder), bgr));
+    std::vector<const Segment *> sides;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF a = corners[i], b = corners[(i + 1) % 4];
+        const QPointF d = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y());
+        sides.push_back(nearest(lines, (a + b) / 2.0, kBorder, &d));
+        if (!sides.back())
+            return false;
+    }
+    out.clear();
+    for (int i = 0; i < 4; ++i) {
+        QPointF corner;
+        if (!segmentCrossing(*sides[std::size_t((i + 3) % 4)], *sides[std::size_t(i)], corner))
+            return false;
+        out << corner;
+    }
+    return true;
+}
+
+double worstOutline(const Shape &s, const QVector<QPointF> &points)
+{
+    double w = 0;
+    for (const QPointF &p : points)
+        w = std::max(w, s.outlineDistance(p));
+    return points.isEmpty() ? 1e9 : w;
+}
+
+double worstCorner(const Shape &s, const QVector<QPointF> &points)
+{
+    const QVector<QPointF> truth = s.corners();
+    double w = 0;
+    for (const QPointF &p : points) {
+        double best = 1e9;
+        for (const QPointF &t : truth)
+            best = std::min(best, std::hypot(t.x() - p.x(), t.y() - p.y()));
+        w = std::max(w, best);
+    }
+    return points.isEmpty() ? 1e9 : w;
+}
+
+EdgeDetectInfo shapeRequest(EdgeDetectMode mode, int type, const QVector<QPointF> &points)
+{
+    EdgeDetectInfo info;
+    info.mode = mode;
+    info.shapeType = type;
+    info.fullPoint = mode == SnapShape;
+    info.points = points;
+    return info;
+}
+
+// Clicks off the truth by up to `off` pixels in each direction.
+QPointF jitter(const QPointF &p, double off, std::mt19937 &rng)
+{
+    std::uniform_real_distribution<double> d(-off, off);
+    return p + QPointF(d(rng), d(rng));
+}
+
+// Three clicks on the outline from a random start, `step` radians apart,
+// each up to `off` pixels off.
+EdgeDetectInfo circleClicks(const Shape &s, int type, double step, double off, std::mt19937 &rng)
+{
+    std::uniform_real_distribution<double> t(0, 2 * kPi);
+    const double t0 = t(rng);
+    return shapeRequest(SnapShape, type, {jitter(s.onOutline(t0), off, rng), jitter(s.onOutline(t0 + step), off, rng),
+                                          jitter(s.onOutline(t0 + 2 * step), off, rng)});
+}
+
+std::vector<ShapeCase> makeShapeCases()
+{
+    std::vector<ShapeCase> cases;
+    const auto circleBaseline = [](const cv::Mat &bgr, const EdgeDetectInfo &info, QVector<QPointF> &out) {
+        return baselineCircleFit(bgr, info.points, out);
+    };
+    cases.push_back(ShapeCase{"mode 2 Cir (three points)", 0,
+                              [](const Shape &s, std::mt19937 &rng) { return circleClicks(s, 20, 2.1, 3, rng); },
+                              circleBaseline, worstOutline});
+    cases.push_back(ShapeCase{"mode 2 Arc (a third of a circle)", 0,
+                              [](const Shape &s, std::mt19937 &rng) { return circleClicks(s, 19, 1.05, 2, rng); },
+                              circleBaseline, worstOutline});
+    cases.push_back(ShapeCase{"mode 3 Cir (found in a rectangle)", 0,
+                              [](const Shape &s, std::mt19937 &rng) {
+                                  return shapeRequest(RegionShape, 20,
+                                                      {jitter(s.c - QPointF(s.a + 15, s.a + 15), 5, rng),
+                                                       jitter(s.c + QPointF(s.a + 15, s.a + 15), 5, rng)});
+                              },
+                              [](const cv::Mat &bgr, const EdgeDetectInfo &info, QVector<QPointF> &out) {
+                                  const cv::Rect region = pointsBox(info.points, int(kBorder), bgr);
+                                  const double r = std::min(region.width, region.height) / 2.0;
+                                  const auto circles = houghCircles(bgr, region, r / 2, r / 2);
+                                  out.clear();
+                                  if (circles.empty())
+                                      return false;
+                                  const cv::Vec3f &c = circles.front(); // the strongest
+                                  out << QPointF(c[0] - c[2], c[1]) << QPointF(c[0] + c[2], c[1])
+                                      << QPointF(c[0], c[1] + c[2]);
+                                  return true;
+                              },
+                              worstOutline});
+    cases.push_back(ShapeCase{"mode 2 FivePointEllipse", 1,
+                              [](const Shape &s, std::mt19937 &rng) {
+                                  QVector<QPointF> p;
+                                  for (int i = 0; i < 5; ++i)
+                                      p << jitter(s.onOutline(i * 1.2566), 2, rng);
+                                  return shapeRequest(SnapShape, 25, p);
+                              },
+                              [](const cv::Mat &bgr, const EdgeDetectInfo &info, QVector<QPointF> &out) {
+                                  std::vector<cv::Point2f> pts;
+                                  for (const QPointF &p : info.points)
+                                      pts.emplace_back(float(p.x()), float(p.y()));
+                                  const cv::RotatedRect drawn = cv::fitEllipseDirect(pts);
+                                  const cv::Rect box = clampRect(drawn.boundingRect().x - int(kBorder),
+                                                                 drawn.boundingRect().y - int(kBorder),
+                                                                 drawn.boundingRect().width + 2 * int(kBorder),
+                                                                 drawn.boundingRect().height + 2 * int(kBorder), bgr);
+                                  const auto ellipses = contourEllipses(bgr, box);
+                                  const cv::RotatedRect *best = nullptr;
+                                  double bestD = 1e9;
+                                  for (const cv::RotatedRect &e : ellipses) {
+                                      const double d = std::hypot(e.center.x - drawn.center.x, e.center.y - drawn.center.y);
+                                      if (d < bestD) {
+                                          bestD = d;
+                                          best = &e;
+                                      }
+                                  }
+                                  out = info.points;
+                                  if (!best)
+                                      return false;
+                                  for (QPointF &p : out)
+                                      p = EdgeDetector::projectOntoEllipse(p, *best);
+                                  return true;
+                              },
+                              worstOutline});
+    cases.push_back(ShapeCase{"mode 3 FivePointEllipse (found in a rectangle)", 1,
+                              [](const Shape &s, std::mt19937 &rng) {
+                                  const double r = s.a + 15;
+                                  return shapeRequest(RegionShape, 25, {jitter(s.c - QPointF(r, r), 5, rng),
+                                                                        jitter(s.c + QPointF(r, r), 5, rng)});
+                              },
+                              [](const cv::Mat &bgr, const EdgeDetectInfo &info, QVector<QPointF> &out) {
+                                  const auto ellipses = contourEllipses(bgr, pointsBox(info.points, int(kBorder), bgr));
+                                  out.clear();
+                                  const cv::RotatedRect *best = nullptr;
+                                  for (const cv::RotatedRect &e : ellipses)
+                                      if (!best || e.size.area() > best->size.area())
+                                          best = &e;
+                                  if (!best)
+                                      return false;
+                                  const double th = best->angle * kPi / 180;
+                                  for (int i = 0; i < 5; ++i) {
+                                      const double t = i * 65 * kPi / 180;
+                                      const double x = best->size.width / 2 * std::cos(t), y = best->size.height / 2 * std::sin(t);
+                                      out << QPointF(best->center.x + x * std::cos(th) - y * std::sin(th),
+                                                     best->center.y + x * std::sin(th) + y * std::cos(th));
+                                  }
+                                  return true;
+                              },
+                              worstOutline});
+    cases.push_back(ShapeCase{"mode 2 Rect (upright, two corners)", 2,
+                              [](const Shape &s, std::mt19937 &rng) {
+                                  const QVector<QPointF> c = s.corners();
+                                  return shapeRequest(SnapShape, 17, {jitter(c[0], 3, rng), jitter(c[2], 3, rng)});
+                              },
+                              [](const cv::Mat &bgr, const EdgeDetectInfo &info, QVector<QPointF> &out) {
+                                  const QPointF a = info.points[0], b = info.points[1];
+                                  QVector<QPointF> all;
+                                  const bool ok = baselineCorners(bgr, {a, QPointF(b.x(), a.y()), b, QPointF(a.x(), b.y())}, all);
+                                  out = ok ? QVector<QPointF>{all[0], all[2]} : info.points;
+                                  return ok;
+                              },
+                              worstCorner});
+    cases.push_back(ShapeCase{"mode 2 ThreePointRect (rotated)", 3,
+                              [](const Shape &s, std::mt19937 &rng) {
+                                  const QVector<QPointF> c = s.corners();
+                                  return shapeRequest(SnapShape, 18, {jitter(c[0], 3, rng), jitter(c[1], 3, rng),
+                                                                      jitter(c[2], 3, rng)});
+                              },
+                              [](const cv::Mat &bgr, const EdgeDetectInfo &info, QVector<QPointF> &out) {
+                                  const QVector<QPointF> &p = info.points;
+                                  QVector<QPointF> all;
+                                  const bool ok = baselineCorners(bgr, {p[0], p[1], p[2], p[0] + p[2] - p[1]}, all);
+                                  out = ok ? all.mid(0, 3) : p;
+                                  return ok;
+                              },
+                              worstCorner});
+    cases.push_back(ShapeCase{"mode 3 ThreePointRect (found in a rectangle)", 3,
+                              [](const Shape &s, std::mt19937 &rng) {
+                                  const double r = std::hypot(s.a, s.b) + 15;
+                                  return shapeRequest(RegionShape, 18, {jitter(s.c - QPointF(r, r), 5, rng),
+                                                                        jitter(s.c + QPointF(r, r), 5, rng)});
+                              },
+                              [](const cv::Mat &bgr, const EdgeDetectInfo &info, QVector<QPointF> &out) {
+                                  // The longest line, the longest one parallel to it at least 20 px away
+                                  // and the two longest across them, crossed.
+                                  const auto lines = houghSegments(bgr, pointsBox(info.points, int(kBorder), bgr));
+                                  auto length = [](const Segment &l) { return std::hypot(l[2] - l[0], l[3] - l[1]); };
+                                  auto dir = [&](const Segment &l) {
+                                      return QPointF(l[2] - l[0], l[3] - l[1]) / std::max(1e-9, length(l));
+                                  };
+                                  std::vector<Segment> sorted(lines.begin(), lines.end());
+                                  std::sort(sorted.begin(), sorted.end(),
+                                            [&](const Segment &x, const Segment &y) { return length(x) > length(y); });
+                                  out.clear();
+                                  if (sorted.empty())
+                                      return false;
+                                  const Segment &first = sorted.front();
+                                  const QPointF d = dir(first);
+                                  const Segment *second = nullptr, *across[2] = {nullptr, nullptr};
+                                  for (const Segment &l : sorted) {
+                                      const double c = std::fabs(QPointF::dotProduct(dir(l), d));
+                                      if (c > std::cos(10 * kPi / 180) && !second
+                                          && segDistance(first, QPointF(l[0], l[1])) > 20)
+                                          second = &l;
+                                      else if (c < std::cos(80 * kPi / 180)) {
+                                          if (!across[0])
+                                              across[0] = &l;
+                                          else if (!across[1] && segDistance(*across[0], QPointF(l[0], l[1])) > 20)
+                                              across[1] = &l;
+                                      }
+                                  }
+                                  if (!second || !across[0] || !across[1])
+                                      return false;
+                                  const Segment *sides[4] = {&first, across[0], second, across[1]};
+                                  for (int i = 0; i < 3; ++i) {
+                                      QPointF corner;
+                                      if (!segmentCrossing(*sides[i], *sides[i + 1], corner))
+                                          return false;
+                                      out << corner;
+                                  }
+                                  return true;
+                              },
+                              worstCorner});
+    return cases;
+}
+
+void runShapeCases(const ShapeScene &scene, int snaps)
+{
+    for (const ShapeCase &c : makeShapeCases()) {
+        std::vector<const Shape *> targets;
+        for (const Shape &s : scene.shapes)
+            if (s.kind == c.shapeKind)
+                targets.push_back(&s);
+        Stats ours, base;
+        EdgeDetector detector;
+        detector.setBorder(kBorder, kBorder);
+        std::mt19937 pick(99);
+        {
+            std::mt19937 warm(1);
+            EdgeDetectInfo result;
+            QVector<QPointF> out;
+            const EdgeDetectInfo request = c.makeRequest(*targets.front(), warm);
+            detector.detect(result, scene.image, request, 1.0);
+            c.baseline(QImageToMat(scene.image), request, out);
+        }
+        for (int i = 0; i < snaps; ++i) {
+            const Shape &shape = *targets[std::size_t(pick() % targets.size())];
+            const EdgeDetectInfo request = c.makeRequest(shape, pick);
+            EdgeDetectInfo result;
+            ours.ms.push_back(elapsedMs([&] { detector.detect(result, scene.image, request, 1.0); }));
+            const bool found = request.mode == RegionShape ? result.shapeCount > 0 : result.points != request.points;
+            if (found)
+                ours.error.push_back(c.error(shape, result.points));
+            else
+                ++ours.missed;
+            QVector<QPointF> out;
+            bool baseFound = false;
+            base.ms.push_back(elapsedMs([&] {
+                const cv::Mat bgr = QImageToMat(scene.image);
+                baseFound = c.baseline(bgr, request, out);
+            }));
+            if (baseFound)
+                base.error.push_back(c.error(shape, out));
+            else
+                ++base.missed;
+        }
+        std::printf("  %s\n", c.name);
+        ours.print("ours");
+        base.print("baseline");
+    }
+}
+
 bool changed(const EdgeDetectInfo &request, const EdgeDetectInfo &result)
 {
     if (request.mode == RegionShape)
@@ -420,6 +918,11 @@ bool changed(const EdgeDetectInfo &request, const EdgeDetectInfo &result)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The detector's debug trace would flood the figures.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type != QtDebugMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
     bench::bindToTwoCores(app.arguments());
     int snaps = 40;
     if (argc > 1 && std::atoi(argv[1]) > 0)
@@ -481,6 +984,11 @@ int main(int argc, char **argv)
             ours.print("ours");
             base.print("baseline");
         }
+        std::mt19937 shapeRng(2025);
+        const ShapeScene shapes = makeShapeScene(size[0], size[1], shapeRng);
+        std::printf("\n%dx%d, %zu discs, ellipses and rectangles, %d snaps per case\n", size[0], size[1],
+                    shapes.shapes.size(), snaps);
+        runShapeCases(shapes, snaps);
     }
     return 0;
 }

@@ -82,6 +82,22 @@ const FitRow kFullFitTable[] = {
     {10, &EdgeDetector::fitFourPointParLineByPoints},
     {13, &EdgeDetector::fitFourPointVerLineByPoints},
     {15, &EdgeDetector::fitFourAngByPoints},
+    {17, &EdgeDetector::detectRectByPoints},
+    {18, &EdgeDetector::detectThreePointRectByPoints},
+    {19, &EdgeDetector::fitArcByPoints},
+    {20, &EdgeDetector::fitCirByPoints},
+    {40, &EdgeDetector::fitCirByPoints},
+    {21, &EdgeDetector::fitRadiusCirByPoints},
+    {22, &EdgeDetector::fitDiameterCirByPoints},
+    {23, &EdgeDetector::detectTwoPointEllipseByPoints},
+    {24, &EdgeDetector::detectThreePointEllipseByPoints},
+    {25, &EdgeDetector::fitFivePointEllipseByPoints},
+    {27, &EdgeDetector::fitLCirByPoints},
+    {29, &EdgeDetector::detectTwoCirclesByPoints},
+    {30, &EdgeDetector::fitCCirByPoints},
+    {31, &EdgeDetector::fitFourPointTCirByPoints},
+    {32, &EdgeDetector::fitFourPointConcentricCirByPoints},
+    {33, &EdgeDetector::fitCenterRadiusConcentricCirByPoints},
 };
 
 // Mode 2 for the part of a shape drawn so far. The circle parts (27, 29, 30,
@@ -90,6 +106,10 @@ const FitRow kPartFitTable[] = {
     {5, &EdgeDetector::fitLineByPoints},  {9, &EdgeDetector::fitLineByPoints},
     {11, &EdgeDetector::fitLineByPoints}, {12, &EdgeDetector::fitLineByPoints},
     {13, &EdgeDetector::fitLineByPoints}, {14, &EdgeDetector::fitLineByPoints},
+    {27, &EdgeDetector::fitCirByPoints},  {29, &EdgeDetector::fitCirByPoints},
+    {30, &EdgeDetector::fitCirByPoints},  {32, &EdgeDetector::fitCirByPoints},
+    {31, &EdgeDetector::fitRadiusCirByPoints}, {33, &EdgeDetector::fitRadiusCirByPoints},
+    {48, &EdgeDetector::fitRadiusCirByPoints},
 };
 
 // Mode 1: how the moving point of each kind is snapped.
@@ -135,6 +155,13 @@ struct RegionRow
 };
 const RegionRow kRegionTable[] = {
     {4, &EdgeDetector::findLineInRegion},
+    {18, &EdgeDetector::detectThreePointRectInRegion},
+    {20, &EdgeDetector::detectCircleInRegion},
+    {21, &EdgeDetector::detectRadiusCircleInRegion},
+    {22, &EdgeDetector::findDiameterCirInRegion},
+    {23, &EdgeDetector::detectTwoPointEllipseInRegion},
+    {24, &EdgeDetector::detectThreePointEllipseInRegion},
+    {25, &EdgeDetector::findEllipseInRegion},
 };
 
 template <typename Row, std::size_t N>

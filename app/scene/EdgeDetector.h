@@ -266,6 +266,58 @@ public:
     static void adaptiveColorMask(const cv::Mat &lab, const std::array<std::uint8_t, 3> &refLab,
                                   const cv::Mat &difference, cv::Mat &mask, double limit);
 
+    // Rectangles, circles and ellipses
+    // (EdgeDetectorCircles.cpp, EdgeDetectorEllipse.cpp, EdgeDetectorShapes.cpp)
+    // Candidate circles near a hint circle in a BGR region, the one passing
+    // best through the reference points (region coordinates) replaces the
+    // hint; the hint stays when none is found.
+    static void pickCircle(const cv::Mat &region, const QVector<QPointF> &reference, Circle &circle, int band);
+    // As pickCircle for the arc through the three points, which are then
+    // moved radially onto the chosen circle. Always true.
+    static bool pickArcCircle(const cv::Mat &region, QVector<QPointF> &points, Circle &circle, int band);
+    int fitArcByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int fitCirByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int fitRadiusCirByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int fitDiameterCirByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int fitCenterRadiusConcentricCirByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int fitFourPointConcentricCirByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int fitFourPointTCirByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    // A circle plus extra points (LCir: 4 points, CCir: 5): the first three
+    // are refitted, the rest stay; 0 whatever the circle fit gave.
+    int fitLCirByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int fitCCirByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    // Two three-point circles (6 points); 0 whatever each fit gave.
+    int detectTwoCirclesByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int detectCircleInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points, int &count,
+                             int maxCount);
+    int detectRadiusCircleInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points,
+                                   int &count, int maxCount);
+    int detectTwoPointEllipseByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int detectThreePointEllipseByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int detectTwoPointEllipseInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points,
+                                      int &count, int maxCount);
+    int detectThreePointEllipseInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points,
+                                        int &count, int maxCount);
+    int detectRectByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int detectThreePointRectByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int detectThreePointRectInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points,
+                                     int &count, int maxCount);
+    // A rectangle of two near-parallel pairs (v1, v2 across h1, h2): the
+    // gap score (the corner gaps without the largest) and the rectangle.
+    // Infinite, rectangle untouched, when a corner has no crossing.
+    static double rectFromLines(const EdgeLine &v1, const EdgeLine &v2, const EdgeLine &h1, const EdgeLine &h2,
+                                cv::RotatedRect &rect);
+    // The rectangle whose sides follow a, b and the lines across them, c, d.
+    // False, rect untouched, when two of its sides do not cross.
+    static bool fitRectToLines(EdgeLine a, EdgeLine b, EdgeLine c, EdgeLine d, cv::RotatedRect &rect);
+    // Index of the corner nearest p (the first of equals).
+    static int nearestCorner(const std::array<QPointF, 4> &corners, const QPointF &p);
+    // Turn of three clicked points: negative when p0, p1, p2 turn one way,
+    // positive the other (the sign of the cross product of p0p1 and p1p2).
+    static double clickTurn(const QPointF &p0, const QPointF &p1, const QPointF &p2);
+    // Share of a width × height image that the rectangle covers.
+    static double imageCoverage(const cv::RotatedRect &rect, int width, int height);
+
 private:
     int snapPoint(const cv::Mat &image, const EdgeDetectInfo &in, QVector<QPointF> &points, QPointF &last);
     int fitShape(const cv::Mat &image, const EdgeDetectInfo &in, QVector<QPointF> &points);

@@ -10,6 +10,7 @@
 #include <opencv2/ximgproc/edge_drawing.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -23,6 +24,61 @@ std::vector<cv::RotatedRect> regionEllipses(const cv::Mat &region)
     EdgeDetector::findEllipse(grey, found);
     qDebug().noquote() << QString::asprintf("find %lu ellipse.", static_cast<unsigned long>(found.size()));
     return found;
+}
+
+// The region's ellipses, largest area first.
+std::vector<cv::RotatedRect> ellipsesByArea(const cv::Mat &region)
+{
+    std::vector<cv::RotatedRect> found = regionEllipses(region);
+    std::stable_sort(found.begin(), found.end(), [](const cv::RotatedRect &l, const cv::RotatedRect &r) {
+        return double(l.size.width) * l.size.height > double(r.size.width) * r.size.height;
+    });
+    return found;
+}
+
+// The region's circles (axes equal to a hundred-thousandth of the shorter
+// one), widest first.
+std::vector<cv::RotatedRect> circlesByWidth(const cv::Mat &region)
+{
+    std::vector<cv::RotatedRect> circles;
+    for (const cv::RotatedRect &e : regionEllipses(region)) {
+        const double shorter = std::min(std::fabs(e.size.width), std::fabs(e.size.height));
+        if (shorter >= std::fabs(double(e.size.width) - e.size.height) * 100000.0)
+            circles.push_back(e);
+    }
+    std::stable_sort(circles.begin(), circles.end(),
+                     [](const cv::RotatedRect &l, const cv::RotatedRect &r) { return l.size.width > r.size.width; });
+    return circles;
+}
+
+// Writes the points `pointsOf` gives for each of the first maxCount shapes;
+// count is the number of shapes used. 0 when at least `needed` points were
+// written.
+template <typename PointsOf>
+int listShapes(const std::vector<cv::RotatedRect> &shapes, const QPoint &origin, QVector<QPointF> &points, int &count,
+               int maxCount, int needed, PointsOf pointsOf)
+{
+    points.clear();
+    count = 0;
+    for (std::size_t i = 0; i < shapes.size() && count < maxCount; ++i) {
+        for (const QPointF &p : pointsOf(shapes[i]))
+            points.append(p + QPointF(origin));
+        ++count;
+    }
+    return points.size() >= needed ? 0 : -1;
+}
+
+QPointF toQ(const cv::Point2f &p)
+{
+    return QPointF(p.x, p.y);
+}
+
+// Corners in cv::RotatedRect::points order.
+std::array<QPointF, 4> cornersOf(const cv::RotatedRect &r)
+{
+    cv::Point2f c[4];
+    r.points(c);
+    return {toQ(c[0]), toQ(c[1]), toQ(c[2]), toQ(c[3])};
 }
 
 } // namespace
@@ -157,49 +213,136 @@ int EdgeDetector::fitFivePointEllipseByPoints(const cv::Mat &image, QVector<QPoi
 int EdgeDetector::findEllipseInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points,
                                       int &count, int maxCount)
 {
-    std::vector<cv::RotatedRect> found = regionEllipses(region);
-    std::stable_sort(found.begin(), found.end(), [](const cv::RotatedRect &l, const cv::RotatedRect &r) {
-        return double(l.size.width) * l.size.height > double(r.size.width) * r.size.height;
-    });
-    points.clear();
-    count = 0;
-    static const double kAngles[5] = {0.0, 65.0, 130.0, 195.0, 260.0};
-    for (std::size_t i = 0; i < found.size() && count < maxCount; ++i) {
-        const cv::RotatedRect &e = found[i];
+    return listShapes(ellipsesByArea(region), origin, points, count, maxCount, 5, [](const cv::RotatedRect &e) {
+        static const double kAngles[5] = {0.0, 65.0, 130.0, 195.0, 260.0};
         const double theta = double(e.angle) * M_PI / 180.0;
         const double a = e.size.width / 2.0, b = e.size.height / 2.0;
+        QVector<QPointF> out;
         for (double deg : kAngles) {
             const double t = deg * M_PI / 180.0;
-            points.append(QPointF(a * std::cos(t) * std::cos(theta) - b * std::sin(t) * std::sin(theta) + e.center.x
-                                      + origin.x(),
-                                  a * std::cos(t) * std::sin(theta) + b * std::sin(t) * std::cos(theta) + e.center.y
-                                      + origin.y()));
+            out.append(QPointF(a * std::cos(t) * std::cos(theta) - b * std::sin(t) * std::sin(theta) + e.center.x,
+                               a * std::cos(t) * std::sin(theta) + b * std::sin(t) * std::cos(theta) + e.center.y));
         }
-        ++count;
-    }
-    return points.size() >= 5 ? 0 : -1;
+        return out;
+    });
 }
 
 int EdgeDetector::findDiameterCirInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points,
                                           int &count, int maxCount)
 {
-    std::vector<cv::RotatedRect> found = regionEllipses(region);
-    std::vector<cv::RotatedRect> circles;
-    for (const cv::RotatedRect &e : found) {
-        const double larger = std::max(e.size.width, e.size.height);
-        if (larger >= 100000.0 * std::fabs(double(e.size.width) - e.size.height))
-            circles.push_back(e);
+    return listShapes(circlesByWidth(region), origin, points, count, maxCount, 2, [](const cv::RotatedRect &e) {
+        const double r = e.size.width / 2.0;
+        return QVector<QPointF>{toQ(e.center) - QPointF(r, 0.0), toQ(e.center) + QPointF(r, 0.0)};
+    });
+}
+
+int EdgeDetector::detectCircleInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points,
+                                       int &count, int maxCount)
+{
+    return listShapes(circlesByWidth(region), origin, points, count, maxCount, 3, [](const cv::RotatedRect &e) {
+        const float r = e.size.width / 2.0f;
+        return QVector<QPointF>{toQ(e.center - cv::Point2f(r, 0.0f)), toQ(e.center + cv::Point2f(r, 0.0f)),
+                                toQ(e.center + cv::Point2f(0.0f, r))};
+    });
+}
+
+int EdgeDetector::detectRadiusCircleInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points,
+                                             int &count, int maxCount)
+{
+    return listShapes(circlesByWidth(region), origin, points, count, maxCount, 2, [](const cv::RotatedRect &e) {
+        return QVector<QPointF>{toQ(e.center), toQ(e.center + cv::Point2f(e.size.width / 2.0f, 0.0f))};
+    });
+}
+
+int EdgeDetector::detectThreePointEllipseInRegion(const cv::Mat &region, const QPoint &origin,
+                                                  QVector<QPointF> &points, int &count, int maxCount)
+{
+    return listShapes(ellipsesByArea(region), origin, points, count, maxCount, 3, [](const cv::RotatedRect &e) {
+        const std::array<QPointF, 4> c = cornersOf(e);
+        return QVector<QPointF>{c[0], c[1], c[2]};
+    });
+}
+
+int EdgeDetector::detectTwoPointEllipseInRegion(const cv::Mat &region, const QPoint &origin,
+                                                QVector<QPointF> &points, int &count, int maxCount)
+{
+    return listShapes(ellipsesByArea(region), origin, points, count, maxCount, 2, [](cv::RotatedRect e) {
+        e.angle = 0.0f;
+        const std::array<QPointF, 4> c = cornersOf(e);
+        return QVector<QPointF>{c[1], c[3]};
+    });
+}
+
+namespace {
+
+// The rotated rectangle with corners p0, p1, p2 (p0p1 one side, p1p2 the
+// next), built directly: OpenCV's three-point constructor asserts an exact
+// right angle, which single-precision clicks miss by rounding.
+cv::RotatedRect rectThrough(const QPointF &p0, const QPointF &p1, const QPointF &p2)
+{
+    const QPointF centre = (p0 + p2) / 2.0;
+    const QPointF side = p1 - p0;
+    return cv::RotatedRect(cv::Point2f(float(centre.x()), float(centre.y())),
+                           cv::Size2f(float(std::hypot(side.x(), side.y())),
+                                      float(std::hypot(p2.x() - p1.x(), p2.y() - p1.y()))),
+                           float(std::atan2(side.y(), side.x()) * 180.0 / M_PI));
+}
+
+} // namespace
+
+int EdgeDetector::detectTwoPointEllipseByPoints(const cv::Mat &image, QVector<QPointF> &points)
+{
+    if (points.size() != 2)
+        return -1;
+    const int m = int(m_params.m_bandWidth);
+    const double x0 = std::trunc(points[0].x()), y0 = std::trunc(points[0].y());
+    const double x1 = std::trunc(points[1].x()), y1 = std::trunc(points[1].y());
+    int x = int(std::min(x0, x1)) - m, y = int(std::min(y0, y1)) - m;
+    int width = int(std::fabs(x1 - x0)) + 2 * m, height = int(std::fabs(y1 - y0)) + 2 * m;
+    clampRegion(x, y, width, height, image.cols, image.rows);
+    if (width * height < 3)
+        return -1;
+    cv::RotatedRect e(cv::Point2f(float((x0 + x1) / 2.0 - x), float((y0 + y1) / 2.0 - y)),
+                      cv::Size2f(float(std::fabs(x1 - x0)), float(std::fabs(y1 - y0))), 0.0f);
+    if (!matchEllipse(image(cv::Rect(x, y, width, height)), e, m)) {
+        qWarning() << "detect ellipse fail, use the default value.";
+        return -1;
     }
-    std::stable_sort(circles.begin(), circles.end(),
-                     [](const cv::RotatedRect &l, const cv::RotatedRect &r) { return l.size.width > r.size.width; });
-    points.clear();
-    count = 0;
-    for (std::size_t i = 0; i < circles.size() && count < maxCount; ++i) {
-        const cv::RotatedRect &e = circles[i];
-        const QPointF c(e.center.x + origin.x(), e.center.y + origin.y());
-        points.append(c - QPointF(e.size.width / 2.0, 0.0));
-        points.append(c + QPointF(e.size.width / 2.0, 0.0));
-        ++count;
+    e.angle = 0.0f;
+    const std::array<QPointF, 4> c = cornersOf(e);
+    points = {c[1] + QPointF(x, y), c[3] + QPointF(x, y)};
+    return 0;
+}
+
+int EdgeDetector::detectThreePointEllipseByPoints(const cv::Mat &image, QVector<QPointF> &points)
+{
+    if (points.size() != 3)
+        return -1;
+    const int m = int(m_params.m_bandWidth);
+    const QPointF p0 = points[0], p1 = points[1], p2 = points[2];
+    // Q: foot of P2 on the line through P1 perpendicular to P0P1.
+    const QPointF side = p1 - p0;
+    const double len2 = side.x() * side.x() + side.y() * side.y();
+    if (!(len2 > 0.0))
+        return -1;
+    const QPointF normal(-side.y(), side.x());
+    const QPointF v = p2 - p1;
+    const QPointF q = p1 + normal * ((v.x() * normal.x() + v.y() * normal.y()) / len2);
+    cv::RotatedRect e = rectThrough(p0, p1, q);
+    const cv::Rect box = cv::RotatedRect(e.center, e.size + cv::Size2f(float(m), float(m)), e.angle).boundingRect();
+    int x = box.x, y = box.y, width = box.width, height = box.height;
+    clampRegion(x, y, width, height, image.cols, image.rows);
+    if (width * height < 3)
+        return -1;
+    e.center -= cv::Point2f(float(x), float(y));
+    if (!matchEllipse(image(cv::Rect(x, y, width, height)), e, m)) {
+        qWarning() << "detect ellipse fail, use the default value.";
+        return -1;
     }
-    return points.size() >= 2 ? 0 : -1;
+    const QPointF origin(x, y);
+    const std::array<QPointF, 4> c = cornersOf(e);
+    const int k = nearestCorner(c, p0 - origin);
+    const int next = (clickTurn(points[0], points[1], points[2]) < 0 ? k + 3 : k + 1) % 4;
+    points = {c[k] + origin, c[next] + origin, c[(k + 2) % 4] + origin};
+    return 0;
 }

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "scene/EdgeDetector.h"
+#include "test_edge_images.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -16,34 +17,13 @@ namespace {
 using Contour = EdgeDetector::Contour;
 using Circle = EdgeDetector::Circle;
 
-// A disc of the given grey on a background, rendered with 8 x 8 samples a
-// pixel; pixel (i, j) covers [i, i + 1) x [j, j + 1) in image coordinates,
-// so the circle's true outline lies at radius r around (cx, cy) in those.
-cv::Mat discImage(cv::Size size, double cx, double cy, double r, int inside, int outside, double blurSigma = 0.0,
-                  double noiseSigma = 0.0)
+// The shared disc image as grey: the circle search takes one channel.
+cv::Mat discGrey(cv::Size size, double cx, double cy, double r, int inside, int outside, double blurSigma = 0.0,
+                 double noiseSigma = 0.0)
 {
-    cv::Mat img(size, CV_64F);
-    const int s = 8;
-    for (int y = 0; y < size.height; ++y) {
-        for (int x = 0; x < size.width; ++x) {
-            int hits = 0;
-            for (int j = 0; j < s; ++j)
-                for (int i = 0; i < s; ++i)
-                    hits += std::hypot(x + (i + 0.5) / s - cx, y + (j + 0.5) / s - cy) < r;
-            const double cover = hits / double(s * s);
-            img.at<double>(y, x) = inside * cover + outside * (1.0 - cover);
-        }
-    }
-    if (blurSigma > 0)
-        cv::GaussianBlur(img, img, cv::Size(), blurSigma);
-    if (noiseSigma > 0) {
-        cv::Mat noise(size, CV_64F);
-        cv::RNG rng(12345);
-        rng.fill(noise, cv::RNG::NORMAL, 0.0, noiseSigma);
-        img += noise;
-    }
     cv::Mat grey;
-    img.convertTo(grey, CV_8U); // saturates
+    cv::cvtColor(edgetest::discImage(size, cx, cy, r, inside, outside, blurSigma, noiseSigma), grey,
+                 cv::COLOR_BGR2GRAY);
     return grey;
 }
 
@@ -173,7 +153,7 @@ void EdgeCirclesTest::findCircleMatchesTruth()
     QFETCH(double, noise);
     QFETCH(Circle, drawn);
     const int side = int(2 * (truth.cx + 10));
-    const cv::Mat grey = discImage(cv::Size(side, side), truth.cx, truth.cy, truth.r, inside, outside, blur, noise);
+    const cv::Mat grey = discGrey(cv::Size(side, side), truth.cx, truth.cy, truth.r, inside, outside, blur, noise);
     std::vector<Circle> circles;
     EdgeDetector::findCircle(grey, drawn, circles, 10);
     QVERIFY(!circles.empty());
@@ -210,7 +190,7 @@ void EdgeCirclesTest::findArcsMatchesTruth()
     QFETCH(double, blur);
     QFETCH(double, noise);
     const int side = int(2 * (truth.cx + 10));
-    const cv::Mat grey = discImage(cv::Size(side, side), truth.cx, truth.cy, truth.r, 50, 210, blur, noise);
+    const cv::Mat grey = discGrey(cv::Size(side, side), truth.cx, truth.cy, truth.r, 50, 210, blur, noise);
     const QPointF p0 = onCircle(truth.cx, truth.cy, truth.r + 1.5, fromDeg);
     const QPointF p1 = onCircle(truth.cx, truth.cy, truth.r - 1.0, (fromDeg + toDeg) / 2);
     const QPointF p2 = onCircle(truth.cx, truth.cy, truth.r + 0.5, toDeg);
@@ -254,10 +234,10 @@ void EdgeCirclesTest::findNothing()
     cv::Mat grey;
     switch (image) {
     case 0: grey = cv::Mat(160, 160, CV_8UC1, cv::Scalar(128)); break;
-    case 1: grey = discImage(cv::Size(160, 160), 80, 80, 50, 40, 200); break;
-    case 2: grey = discImage(cv::Size(160, 160), 80, 80, 2.5, 40, 200); break;
+    case 1: grey = discGrey(cv::Size(160, 160), 80, 80, 50, 40, 200); break;
+    case 2: grey = discGrey(cv::Size(160, 160), 80, 80, 2.5, 40, 200); break;
     case 4:
-        grey = discImage(cv::Size(160, 160), 80, 80, 50, 40, 200);
+        grey = discGrey(cv::Size(160, 160), 80, 80, 50, 40, 200);
         grey.rowRange(0, 80).setTo(200);
         break;
     default: grey = cv::Mat(160, 160, CV_8UC3, cv::Scalar(128, 0, 0)); break;
@@ -275,7 +255,7 @@ void EdgeCirclesTest::findNothing()
 
 void EdgeCirclesTest::repeatable()
 {
-    const cv::Mat grey = discImage(cv::Size(200, 200), 100.4, 99.6, 70.2, 60, 190, 1.0, 8.0);
+    const cv::Mat grey = discGrey(cv::Size(200, 200), 100.4, 99.6, 70.2, 60, 190, 1.0, 8.0);
     std::vector<Circle> first, second, arcs1, arcs2;
     EdgeDetector::findCircle(grey, Circle{98, 101, 68}, first, 10);
     EdgeDetector::findCircle(grey, Circle{98, 101, 68}, second, 10);

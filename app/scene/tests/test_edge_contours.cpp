@@ -14,17 +14,7 @@
 
 using namespace edgetest;
 
-Q_DECLARE_METATYPE(TrueLine)
-Q_DECLARE_METATYPE(Look)
-
 namespace {
-
-void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-QPointF normalOf(const TrueLine &t)
-{
-    return QPointF(-t.direction().y(), t.direction().x());
-}
 
 // Canny marks whole pixels and the fitted line goes through their centres:
 // up to half a pixel of quantisation, plus a quarter for blur and noise.
@@ -39,7 +29,7 @@ class EdgeContoursTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { qInstallMessageHandler(silence); }
+    void initTestCase() { qInstallMessageHandler(collectMessages); }
     void extractContours();
     void samplingBound_data();
     void samplingBound();

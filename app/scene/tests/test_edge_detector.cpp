@@ -55,6 +55,48 @@ bool same(const EdgeDetectInfo &a, const EdgeDetectInfo &b)
 constexpr double kSnapBound = 0.5;
 constexpr double kFitBound = 0.75;
 
+// Shapes for the circle, ellipse and rectangle kinds (the circle in the
+// circle search's pixel convention).
+const QPointF kDiscCentre(100.3, 80.6);
+constexpr double kDiscRadius = 45.2;
+const TrueEllipse kEllipse{QPointF(100.4, 80.3), 60, 38, 25};
+const QPointF kRect[4] = {QPointF(40.3, 30.6), QPointF(160.2, 30.6), QPointF(160.2, 130.4), QPointF(40.3, 130.4)};
+
+QPointF onDisc(double deg, double extra = 0.0)
+{
+    const double t = deg * kPi / 180.0;
+    return kDiscCentre + QPointF(std::cos(t), std::sin(t)) * (kDiscRadius + extra);
+}
+
+double distance(const QPointF &a, const QPointF &b)
+{
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+double nearest(const QVector<QPointF> &candidates, const QPointF &p)
+{
+    double best = 1e9;
+    for (const QPointF &c : candidates)
+        best = std::min(best, distance(c, p));
+    return best;
+}
+
+// Corners a result may name: the rectangle's, the ellipse's box (found as
+// w × h at θ or h × w at θ + 90°) or, for the two-point ellipse, its
+// upright box centre ± half the unrotated size.
+QVector<QPointF> shapeCorners(const QString &shape, int type)
+{
+    if (shape == "rect")
+        return {kRect[0], kRect[1], kRect[2], kRect[3]};
+    const QPointF c = kEllipse.centre;
+    const double a = kEllipse.a, b = kEllipse.b;
+    if (type == 23)
+        return {c - QPointF(a, b), c + QPointF(a, b), c - QPointF(b, a), c + QPointF(b, a)};
+    const double t = kEllipse.degrees * kPi / 180.0;
+    const QPointF u(std::cos(t) * a, std::sin(t) * a), v(-std::sin(t) * b, std::cos(t) * b);
+    return {c - u - v, c + u - v, c + u + v, c - u + v};
+}
+
 const TrueLine kVertical{QPointF(100.4, 80.0), 90};
 const TrueLine kSlanted{QPointF(100.3, 80.7), 25};
 
@@ -86,6 +128,8 @@ private slots:
     void regionTooSmall();
     void refusedKinds_data();
     void refusedKinds();
+    void shapeKinds_data();
+    void shapeKinds();
 };
 
 void EdgeDetectorTest::defaults()
@@ -339,13 +383,10 @@ void EdgeDetectorTest::refusedKinds_data()
 
     const QVector<QPointF> four{QPointF(60, 50), QPointF(120, 60), QPointF(130, 110), QPointF(70, 100)};
     // Whole-shape fits whose procedures come with the other shape kinds.
-    for (int type : {7, 9, 12, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 40})
+    for (int type : {7, 9, 12, 16, 26})
         QTest::addRow("mode 2, whole kind %d", type) << request(2, type, four, {}, true);
-    // Parts of circle shapes.
-    for (int type : {27, 29, 30, 31, 32, 33, 48})
-        QTest::addRow("mode 2, part of kind %d", type) << request(2, type, four.mid(0, 3));
     // Region searches of other kinds, and line tracing.
-    for (int type : {13, 16, 18, 20, 21, 22, 23, 24, 25, 26})
+    for (int type : {13, 16, 26})
         QTest::addRow("mode 3, kind %d", type) << request(3, type, four.mid(0, 2));
     for (int type : {4, 6, 7})
         QTest::addRow("mode 4, kind %d", type) << request(4, type, four.mid(0, 2));
@@ -369,6 +410,103 @@ void EdgeDetectorTest::refusedKinds()
     const QString refusal = QString("unsupport shape type: %1").arg(info.shapeType);
     QCOMPARE(g_messages.filter(refusal).size(), 1);
     QCOMPARE(g_messages.filter("detect edge failed, ret: -1").size(), 1);
+}
+
+void EdgeDetectorTest::shapeKinds_data()
+{
+    QTest::addColumn<EdgeDetectInfo>("info");
+    QTest::addColumn<QString>("shape");       // the image: "disc", "ellipse" or "rect"
+    QTest::addColumn<QVector<int>>("centres"); // result indices that are the disc's centre
+    QTest::addColumn<QVector<int>>("kept");    // result indices that stay as requested
+    QTest::addColumn<int>("count");
+
+    auto c = [](double deg) { return onDisc(deg, 2.5); }; // clicks 2.5 px outside
+    const QPointF centre = kDiscCentre + QPointF(1.2, -0.9);
+    const QVector<QPointF> box = shapeCorners("ellipse", 24);
+    const QVector<QPointF> circle{c(10), c(130), c(250)};
+    const struct
+    {
+        int mode, type;
+        QVector<QPointF> points;
+        const char *shape;
+        QVector<int> centres, kept;
+        int count;
+    } rows[] = {
+        {2, 19, {c(200), c(250), c(300)}, "disc", {}, {}, 0},
+        {2, 20, circle, "disc", {}, {}, 0},
+        {2, 40, circle, "disc", {}, {}, 0},
+        {2, 21, {centre, c(40)}, "disc", {0}, {}, 0},
+        {2, 22, {c(160), c(340)}, "disc", {}, {}, 0},
+        {2, 27, circle + QVector<QPointF>{QPointF(5, 6)}, "disc", {}, {3}, 0},
+        {2, 29, circle + QVector<QPointF>{c(60), c(180), c(300)}, "disc", {}, {}, 0},
+        {2, 30, circle + QVector<QPointF>{QPointF(5, 6), QPointF(7, 8)}, "disc", {}, {3, 4}, 0},
+        {2, 31, {centre, c(40), centre, c(220)}, "disc", {0, 2}, {}, 0},
+        {2, 32, circle + QVector<QPointF>{c(70)}, "disc", {}, {}, 0},
+        {2, 33, {centre, c(40), c(220)}, "disc", {0}, {}, 0},
+        {2, 23, {kEllipse.centre - QPointF(58, 43), kEllipse.centre + QPointF(58, 43)}, "ellipse", {}, {}, 0},
+        {2, 24, {box[0] + QPointF(1, 1), box[1] + QPointF(-2, 1), box[2] + QPointF(1, -2)}, "ellipse", {}, {}, 0},
+        {2, 25, {kEllipse.at(0) + QPointF(1.5, 1), kEllipse.at(70), kEllipse.at(150) + QPointF(-1, 2), kEllipse.at(220),
+                 kEllipse.at(290)}, "ellipse", {}, {}, 0},
+        {2, 17, {kRect[0] + QPointF(-2, 3), kRect[2] + QPointF(3, -2)}, "rect", {}, {}, 0},
+        {2, 18, {kRect[0] + QPointF(2, 2), kRect[1] + QPointF(-3, 1), kRect[2] + QPointF(1, -2)}, "rect", {}, {}, 0},
+        {3, 20, {QPointF(60, 40), QPointF(140, 120)}, "disc", {}, {}, 1},
+        {3, 21, {QPointF(60, 40), QPointF(140, 120)}, "disc", {0}, {}, 1},
+        {3, 22, {QPointF(60, 40), QPointF(140, 120)}, "disc", {}, {}, 1},
+        {3, 23, {QPointF(40, 30), QPointF(160, 130)}, "ellipse", {}, {}, 1},
+        {3, 24, {QPointF(40, 30), QPointF(160, 130)}, "ellipse", {}, {}, 1},
+        {3, 25, {QPointF(40, 30), QPointF(160, 130)}, "ellipse", {}, {}, 1},
+        {3, 18, {QPointF(30, 20), QPointF(170, 140)}, "rect", {}, {}, 1},
+    };
+    for (const auto &r : rows)
+        QTest::addRow("mode %d, kind %d", r.mode, r.type)
+            << request(r.mode, r.type, r.points, {}, r.mode == 2) << QString(r.shape) << r.centres << r.kept << r.count;
+    // Parts of circle shapes: three points on the circle, or centre and
+    // radius point.
+    for (int type : {27, 29, 30, 32})
+        QTest::addRow("mode 2, part of kind %d", type) << request(2, type, circle) << QString("disc") << QVector<int>() << QVector<int>() << 0;
+    for (int type : {31, 33, 48})
+        QTest::addRow("mode 2, part of kind %d", type)
+            << request(2, type, {centre, c(40)}) << QString("disc") << QVector<int>{0} << QVector<int>() << 0;
+}
+
+void EdgeDetectorTest::shapeKinds()
+{
+    QFETCH(EdgeDetectInfo, info);
+    QFETCH(QString, shape);
+    QFETCH(QVector<int>, centres);
+    QFETCH(QVector<int>, kept);
+    QFETCH(int, count);
+    cv::Mat bgr;
+    if (shape == "disc")
+        bgr = discImage(cv::Size(200, 160), kDiscCentre.x(), kDiscCentre.y(), kDiscRadius, 190, 60, 0.8, 2);
+    else if (shape == "ellipse")
+        bgr = ellipseImage(200, 160, {kEllipse}, Look{60, 190, 0.8, 2});
+    else
+        bgr = quadImage(200, 160, kRect, Look{60, 190, 0.8, 2});
+    EdgeDetector detector;
+    EdgeDetectInfo result;
+    detector.detect(result, toQImage(bgr), info, 1.0);
+    QCOMPARE(g_messages.filter("unsupport shape type").size(), 0);
+    QCOMPARE(g_messages.filter("detect edge failed").size(), 0);
+    QCOMPARE(result.shapeCount, count);
+    QVERIFY(result.points.size() >= 2);
+    // Every point on the shape's outline (or the disc's centre), by the
+    // shapes' own bounds with room for the clicks' offsets: 2.5 px.
+    for (int i = 0; i < result.points.size(); ++i) {
+        const QPointF p = result.points[i];
+        double error = 0.0;
+        if (kept.contains(i))
+            error = distance(p, info.points[i]);
+        else if (centres.contains(i))
+            error = distance(p, kDiscCentre);
+        else if (shape == "disc")
+            error = std::fabs(distance(p, kDiscCentre) - kDiscRadius);
+        else if (shape == "ellipse" && info.shapeType == 25)
+            error = kEllipse.distance(p);
+        else
+            error = nearest(shapeCorners(shape, info.shapeType), p);
+        QVERIFY2(error <= 2.5, qPrintable(QString("point %1 (%2, %3) off by %4").arg(i).arg(p.x()).arg(p.y()).arg(error)));
+    }
 }
 
 QTEST_GUILESS_MAIN(EdgeDetectorTest)

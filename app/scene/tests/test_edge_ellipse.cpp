@@ -16,68 +16,6 @@ using namespace edgetest;
 
 namespace {
 
-QStringList g_warnings;
-void silence(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type == QtWarningMsg)
-        g_warnings << text;
-}
-
-struct TrueEllipse
-{
-    QPointF centre;
-    double a = 0.0;       // semi-axis along the angle
-    double b = 0.0;       // the other semi-axis
-    double degrees = 0.0; // direction of the a axis (x right, y down)
-
-    QPointF local(const QPointF &p) const
-    {
-        const double t = degrees * kPi / 180.0;
-        const QPointF d = p - centre;
-        return QPointF(d.x() * std::cos(t) + d.y() * std::sin(t), -d.x() * std::sin(t) + d.y() * std::cos(t));
-    }
-    bool inside(const QPointF &p) const
-    {
-        const QPointF q = local(p);
-        return q.x() * q.x() / (a * a) + q.y() * q.y() / (b * b) < 1.0;
-    }
-    QPointF at(double tDeg) const
-    {
-        const double t = tDeg * kPi / 180.0, th = degrees * kPi / 180.0;
-        const double x = a * std::cos(t), y = b * std::sin(t);
-        return centre + QPointF(x * std::cos(th) - y * std::sin(th), x * std::sin(th) + y * std::cos(th));
-    }
-    // Distance of p from the outline, by dense sampling (0.05° steps).
-    double distance(const QPointF &p) const
-    {
-        double best = 1e9;
-        for (int i = 0; i < 7200; ++i) {
-            const QPointF q = at(i * 0.05);
-            best = std::min(best, std::hypot(q.x() - p.x(), q.y() - p.y()));
-        }
-        return best;
-    }
-};
-
-cv::Mat ellipseImage(int w, int h, const std::vector<TrueEllipse> &shapes, const Look &look = Look())
-{
-    return render(w, h,
-                  [&shapes](const QPointF &p) {
-                      for (const TrueEllipse &e : shapes)
-                          if (e.inside(p))
-                              return true;
-                      return false;
-                  },
-                  look);
-}
-
-// Angle difference modulo 180°, in degrees.
-double angleDiff(double x, double y)
-{
-    double d = std::fmod(std::fabs(x - y), 180.0);
-    return std::min(d, 180.0 - d);
-}
-
 // Edge drawing fits a conic to whole-pixel edge chains: the centre comes out
 // within a pixel, each full axis within 2 px (two edge pixels of half a pixel
 // quantisation each, plus blur and noise), the angle of an ellipse whose axes
@@ -106,15 +44,13 @@ void compareEllipse(const cv::RotatedRect &found, const TrueEllipse &truth)
 
 } // namespace
 
-Q_DECLARE_METATYPE(TrueEllipse)
-Q_DECLARE_METATYPE(Look)
 
 class EdgeEllipseTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { qInstallMessageHandler(silence); }
+    void initTestCase() { qInstallMessageHandler(collectMessages); }
 
     void circleThroughPoints_data()
     {
@@ -320,9 +256,9 @@ private slots:
         QCOMPARE(line, lineCopy);
         // No ellipse in the image: a warning and the clicks stay.
         QVector<QPointF> onUniform = five;
-        g_warnings.clear();
+        warnings().clear();
         QCOMPARE(detector.fitFivePointEllipseByPoints(uniformImage(300, 260), onUniform), -1);
-        QCOMPARE(g_warnings, QStringList{"detect ellipse fail, use the default value."});
+        QCOMPARE(warnings(), QStringList{"detect ellipse fail, use the default value."});
         QCOMPARE(onUniform, five);
         // Clicks far from the image's ellipse: found, but no match.
         QVector<QPointF> far;

@@ -14,23 +14,13 @@
 
 using namespace edgetest;
 
-Q_DECLARE_METATYPE(TrueLine)
-Q_DECLARE_METATYPE(Look)
-
 namespace {
-
-void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 // The refit rests on Canny pixels (whole pixels, up to half a pixel of
 // quantisation) fitted by least squares; a quarter pixel more for blur and
 // noise. The region search's edge-drawing lines run through pixel centres
 // likewise.
 constexpr double kFitBound = 0.75;
-
-QPointF normalOf(const TrueLine &t)
-{
-    return QPointF(-t.direction().y(), t.direction().x());
-}
 
 double cross(const QPointF &a, const QPointF &b)
 {
@@ -44,7 +34,7 @@ class EdgeFitTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { qInstallMessageHandler(silence); }
+    void initTestCase() { qInstallMessageHandler(collectMessages); }
     void segmentBox();
     void fitLine_data();
     void fitLine();
@@ -203,23 +193,11 @@ void EdgeFitTest::operator101GivesPrewittEdges()
     for (const cv::Mat &bgr : images) {
         cv::Mat grey;
         cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
-        cv::Mat edges[2];
-        std::vector<cv::Vec4f> lines[2];
-        const int operators[2] = {101, cv::ximgproc::EdgeDrawing::PREWITT};
-        for (int k = 0; k < 2; ++k) {
-            auto ed = cv::ximgproc::createEdgeDrawing();
-            ed->params.EdgeDetectionOperator = operators[k];
-            ed->params.GradientThresholdValue = 10;
-            ed->params.AnchorThresholdValue = 10;
-            ed->params.MinPathLength = 5;
-            ed->params.MinLineLength = 5;
-            ed->detectEdges(grey);
-            ed->getEdgeImage(edges[k]);
-            ed->detectLines(lines[k]);
-        }
-        QVERIFY(cv::countNonZero(edges[1]) > 0);
-        QCOMPARE(cv::countNonZero(edges[0] != edges[1]), 0);
-        QCOMPARE(lines[0], lines[1]);
+        const EdgeDrawingRun unnamed = runEdgeDrawing(grey, 101, 10, 10, 5, 5);
+        const EdgeDrawingRun prewitt = runEdgeDrawing(grey, cv::ximgproc::EdgeDrawing::PREWITT, 10, 10, 5, 5);
+        QVERIFY(cv::countNonZero(prewitt.edges) > 0);
+        QCOMPARE(cv::countNonZero(unnamed.edges != prewitt.edges), 0);
+        QCOMPARE(unnamed.lines, prewitt.lines);
     }
 }
 

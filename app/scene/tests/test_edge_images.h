@@ -1,17 +1,24 @@
-// Synthetic test images for the edge-detector tests: straight edges and
-// bars at sub-pixel positions, any angle and contrast, with optional blur and
-// noise, so that a found edge can be measured against its true position.
-// Pixel (x, y) covers the square [x - 0.5, x + 0.5] × [y - 0.5, y + 0.5]:
-// its centre has integer coordinates, as the detector's coordinates do.
+// Synthetic test images for the edge-detector tests: straight edges, bars,
+// quadrilaterals, ellipses and discs at sub-pixel positions, any angle and
+// contrast, with optional blur and noise, so that a found edge can be
+// measured against its true position; and the message collector the tests
+// share. Pixel (x, y) covers the square [x - 0.5, x + 0.5] × [y - 0.5, y + 0.5]:
+// its centre has integer coordinates, as the detector's coordinates do
+// (Look::cornerOrigin selects [x, x + 1) × [y, y + 1), the circle search's).
 #pragma once
 
+#include <QMetaType>
 #include <QPointF>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/ximgproc/edge_drawing.hpp>
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace edgetest {
 
@@ -39,12 +46,19 @@ struct TrueLine
     QPointF at(double t) const { return point + direction() * t; }
 };
 
+// Unit normal of the line, pointing to its positive (bright) side.
+inline QPointF normalOf(const TrueLine &t)
+{
+    return QPointF(-t.direction().y(), t.direction().x());
+}
+
 struct Look
 {
     int low = 60;          // grey level on the negative side
     int high = 190;        // grey level on the positive side
     double blurSigma = 0;  // Gaussian blur applied after rendering
     double noiseSigma = 0; // Gaussian noise (grey levels), fixed seed
+    bool cornerOrigin = false; // pixel (x, y) covers [x, x + 1) × [y, y + 1)
 };
 
 // Renders inside(p) ∈ [0, 1] coverage with 8 × 8 samples a pixel.
@@ -52,12 +66,13 @@ inline cv::Mat render(int width, int height, const std::function<bool(const QPoi
 {
     cv::Mat grey(height, width, CV_64F);
     constexpr int kSub = 8;
+    const double start = look.cornerOrigin ? 0.0 : -0.5;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             int hits = 0;
             for (int sy = 0; sy < kSub; ++sy)
                 for (int sx = 0; sx < kSub; ++sx)
-                    hits += inside(QPointF(x - 0.5 + (sx + 0.5) / kSub, y - 0.5 + (sy + 0.5) / kSub)) ? 1 : 0;
+                    hits += inside(QPointF(x + start + (sx + 0.5) / kSub, y + start + (sy + 0.5) / kSub)) ? 1 : 0;
             grey.at<double>(y, x) = look.low + (look.high - look.low) * double(hits) / (kSub * kSub);
         }
     }
@@ -107,9 +122,119 @@ inline cv::Mat quadImage(int width, int height, const QPointF corners[4], const 
                   look);
 }
 
+struct TrueEllipse
+{
+    QPointF centre;
+    double a = 0.0;       // semi-axis along the angle
+    double b = 0.0;       // the other semi-axis
+    double degrees = 0.0; // direction of the a axis (x right, y down)
+
+    QPointF local(const QPointF &p) const
+    {
+        const double t = degrees * kPi / 180.0;
+        const QPointF d = p - centre;
+        return QPointF(d.x() * std::cos(t) + d.y() * std::sin(t), -d.x() * std::sin(t) + d.y() * std::cos(t));
+    }
+    bool inside(const QPointF &p) const
+    {
+        const QPointF q = local(p);
+        return q.x() * q.x() / (a * a) + q.y() * q.y() / (b * b) < 1.0;
+    }
+    QPointF at(double tDeg) const
+    {
+        const double t = tDeg * kPi / 180.0, th = degrees * kPi / 180.0;
+        const double x = a * std::cos(t), y = b * std::sin(t);
+        return centre + QPointF(x * std::cos(th) - y * std::sin(th), x * std::sin(th) + y * std::cos(th));
+    }
+    // Distance of p from the outline, by dense sampling (0.05° steps).
+    double distance(const QPointF &p) const
+    {
+        double best = 1e9;
+        for (int i = 0; i < 7200; ++i) {
+            const QPointF q = at(i * 0.05);
+            best = std::min(best, std::hypot(q.x() - p.x(), q.y() - p.y()));
+        }
+        return best;
+    }
+};
+
+inline cv::Mat ellipseImage(int w, int h, const std::vector<TrueEllipse> &shapes, const Look &look = Look())
+{
+    return render(w, h,
+                  [&shapes](const QPointF &p) {
+                      for (const TrueEllipse &e : shapes)
+                          if (e.inside(p))
+                              return true;
+                      return false;
+                  },
+                  look);
+}
+
+// Angle difference modulo 180°, in degrees.
+inline double angleDiff(double x, double y)
+{
+    double d = std::fmod(std::fabs(x - y), 180.0);
+    return std::min(d, 180.0 - d);
+}
+
+// A disc of grey `inside` on `outside`, in the circle search's pixel
+// convention (pixel (i, j) covers [i, i + 1) × [j, j + 1)).
+inline cv::Mat discImage(cv::Size size, double cx, double cy, double r, int inside, int outside,
+                         double blurSigma = 0.0, double noiseSigma = 0.0)
+{
+    Look look{outside, inside, blurSigma, noiseSigma, true};
+    return render(size.width, size.height,
+                  [&](const QPointF &p) { return std::hypot(p.x() - cx, p.y() - cy) < r; }, look);
+}
+
 inline cv::Mat uniformImage(int width, int height, int grey = 128)
 {
     return cv::Mat(height, width, CV_8UC3, cv::Scalar(grey, grey, grey));
 }
 
+// Edge drawing with the given operator value and thresholds: its edge
+// image and lines, to compare operator values.
+struct EdgeDrawingRun
+{
+    cv::Mat edges;
+    std::vector<cv::Vec4f> lines;
+};
+inline EdgeDrawingRun runEdgeDrawing(const cv::Mat &grey, int op, int gradient, int anchor, int minPath, int minLine)
+{
+    cv::Ptr<cv::ximgproc::EdgeDrawing> ed = cv::ximgproc::createEdgeDrawing();
+    ed->params.EdgeDetectionOperator = op;
+    ed->params.GradientThresholdValue = gradient;
+    ed->params.AnchorThresholdValue = anchor;
+    ed->params.MinPathLength = minPath;
+    ed->params.MinLineLength = minLine;
+    ed->detectEdges(grey);
+    EdgeDrawingRun run;
+    ed->getEdgeImage(run.edges);
+    ed->detectLines(run.lines);
+    return run;
+}
+
+// Warnings and messages seen since the last clear(); install with
+// qInstallMessageHandler(edgetest::collectMessages) to keep test output quiet.
+inline QStringList &messages()
+{
+    static QStringList list;
+    return list;
+}
+inline QStringList &warnings()
+{
+    static QStringList list;
+    return list;
+}
+inline void collectMessages(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    messages() << text;
+    if (type == QtWarningMsg)
+        warnings() << text;
+}
+
 } // namespace edgetest
+
+Q_DECLARE_METATYPE(edgetest::TrueLine)
+Q_DECLARE_METATYPE(edgetest::Look)
+Q_DECLARE_METATYPE(edgetest::TrueEllipse)

@@ -11,20 +11,12 @@
 
 using namespace edgetest;
 
-Q_DECLARE_METATYPE(TrueLine)
-Q_DECLARE_METATYPE(Look)
-
 namespace {
 
 // The line segment detector refines segments to a few tenths of a pixel on
 // a step edge; half a pixel leaves room for blur and noise and still fails
 // on a snap to the wrong side of the edge or to a neighbouring pixel row.
 constexpr double kSnapBound = 0.5;
-
-QPointF normalOf(const TrueLine &t)
-{
-    return QPointF(-t.direction().y(), t.direction().x());
-}
 
 // The region the dispatcher cuts around a point: side 2·trunc(border + 20).
 cv::Mat regionAround(const cv::Mat &image, const QPointF &p, double border, QPoint &origin)
