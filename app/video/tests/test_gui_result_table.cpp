@@ -25,6 +25,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
+#include "video/I420Buffer.h"
 #include "video/VideoWidget.h"
 
 namespace {
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void cellValuesFromMeasurementLines();
     void rowsFollowShapes_data();
     void rowsFollowShapes();
+    void firstShapeMakesLayerAndShowsTable_data();
     void firstShapeMakesLayerAndShowsTable();
     void removedRowsGoFromTheBottom();
     void selectionFromSceneToTable();
@@ -246,9 +248,17 @@ void ResultTableTest::rowsFollowShapes()
     }
 }
 
+void ResultTableTest::firstShapeMakesLayerAndShowsTable_data()
+{
+    QTest::addColumn<bool>("videoMode");
+    QTest::newRow("image") << false;
+    QTest::newRow("video") << true;
+}
+
 void ResultTableTest::firstShapeMakesLayerAndShowsTable()
 {
-    VideoWidget widget(nullptr, false);
+    QFETCH(bool, videoMode);
+    VideoWidget widget(nullptr, videoMode);
     widget.resize(640, 480);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
@@ -258,12 +268,17 @@ void ResultTableTest::firstShapeMakesLayerAndShowsTable()
     QVERIFY(table->isHidden() && bar->isHidden());
     QSignalSpy modified(&widget, &VideoWidget::modified);
     QSignalSpy inserted(&widget, &VideoWidget::signalInsertFirstOrDelAllGraphics);
+    // A frame takes the re-layout the showing asked for.
+    widget.relayoutRegions(VideoFrame(I420Buffer::Create(64, 48), 0));
+    QVERIFY(!widget.forceRelayoutPending());
 
     draw(widget, 4);
     QCOMPARE(table->layerNames(), QStringList{QStringLiteral("Layer 01")});
     QVERIFY(table->isVisible() && bar->isVisible());
     QCOMPARE(showHide->toolTip(), QStringLiteral("HideData"));
-    QCOMPARE(modified.count(), 1);
+    // A video tab is never modified; it lays out again at its next frame.
+    QCOMPARE(modified.count(), videoMode ? 0 : 1);
+    QCOMPARE(widget.forceRelayoutPending(), videoMode);
     QCOMPARE(inserted.count(), 1);
     // The zoom buttons sit above the table and the bar.
     ZoomWidget *zoom = widget.zoomButtons();
@@ -274,7 +289,7 @@ void ResultTableTest::firstShapeMakesLayerAndShowsTable()
     draw(widget, 4, QPointF(0, 50));
     QCOMPARE(table->layerNames().size(), 1);
     QCOMPARE(table->layerItemCount(1), 2);
-    QCOMPARE(modified.count(), 1);
+    QCOMPARE(modified.count(), videoMode ? 0 : 1);
     QCOMPARE(inserted.count(), 2);
 }
 
