@@ -97,6 +97,7 @@ void DataDisplayDialog::setupForm()
         check->setObjectName(QString::fromLatin1(box.object));
         check->setProperty("type", QString::fromLatin1(box.type));
         check->setProperty("textId", QString::fromLatin1(box.textId));
+        check->setChecked(true);
         columns->addWidget(check, box.row, box.column);
     }
     layout->addWidget(m_columnGroup);
@@ -134,8 +135,9 @@ void DataDisplayDialog::setupForm()
 void DataDisplayDialog::retranslateTexts()
 {
     setWindowTitle(tr_("id_data_display_classification"));
-    m_columnGroup->setTitle(tr_("id_table_column"));
-    m_statisticsGroup->setTitle(tr_("id_statistics"));
+    m_columnGroup->setTitle(tr_("id_define_measurement_columns"));
+    // The language files have no text for this title: it stays in English.
+    m_statisticsGroup->setTitle(QStringLiteral("Statistics(Add the following rows to the measurement sheet)"));
     for (QCheckBox *box : findChildren<QCheckBox *>())
         box->setText(TranslationManager::instance()->translate(box->property("textId").toString()));
     findChild<QLabel *>(QStringLiteral("layer_label"))->setText(tr_("id_layer"));

@@ -104,6 +104,22 @@ QMap<int, bool> StatisticsInfo::decode(const QVariant &entry)
     return kinds;
 }
 
+QMap<QString, QVariant> StatisticsInfo::toSelection(const QMap<QString, QMap<int, bool>> &entries)
+{
+    QMap<QString, QVariant> selection;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        selection.insert(it.key(), QVariant::fromValue(it.value()));
+    return selection;
+}
+
+QMap<QString, QMap<int, bool>> StatisticsInfo::fromSelection(const QMap<QString, QVariant> &selection)
+{
+    QMap<QString, QMap<int, bool>> entries;
+    for (auto it = selection.cbegin(); it != selection.cend(); ++it)
+        entries.insert(it.key(), decode(it.value()));
+    return entries;
+}
+
 void StatisticsInfo::setKinds(const QString &group, const QMap<int, bool> &kinds)
 {
     m_selection.insert(group, QVariant::fromValue(kinds));

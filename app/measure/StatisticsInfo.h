@@ -44,6 +44,10 @@ public:
     // A selection entry as kinds: a QMap<int, bool>, or a map of kind numbers
     // as texts to booleans; anything else is empty.
     static QMap<int, bool> decode(const QVariant &entry);
+    // The selection in the per-entry form of the settings and of the
+    // result-sheet dialog, and back.
+    static QMap<QString, QVariant> toSelection(const QMap<QString, QMap<int, bool>> &entries);
+    static QMap<QString, QMap<int, bool>> fromSelection(const QMap<QString, QVariant> &selection);
 
 private:
     QMap<int, QString> m_methods;

@@ -334,7 +334,7 @@ void VideoWidget::keyPressEvent(QKeyEvent *event)
 {
     // Delete removes the selected shapes (the layer operations' slot).
     if (event->key() == Qt::Key_Delete)
-        QMetaObject::invokeMethod(this, "delItem", Qt::DirectConnection);
+        delItem();
     QWidget::keyPressEvent(event);
 }
 

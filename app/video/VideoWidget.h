@@ -218,6 +218,36 @@ public:
     void applyDrawProperties(const QMap<DrawProperty, QVariant> &map);
     QMap<DrawProperty, QVariant> drawSettings() const { return m_drawSettings; }
 
+    // Result table
+    // Cell values cut from the shapes' measurement texts, the selection
+    // mirrored between table and scene, "show last only" and the
+    // result-sheet dialog with its column and statistics choice.
+    bool showLastOnly() const { return m_showLastOnly; }
+    QMap<int, QVariant> sheetProperties() const { return m_sheetProperties; }
+    DataDisplayDialog *dataDisplayDialog() { return &m_dataDisplayDialog; }
+    // Checks only the last shape's show-data box (shows only that shape)
+    // while "show last only" is on.
+    void applyShowLastOnly(ExpandableTableWidget *table);
+    void applyDataDisplaySettings(const QMap<int, QVariant> &sheet,
+                                  const QMap<QString, QMap<int, bool>> &statistics);
+    void applyColumnVisibility();
+
+public Q_SLOTS:
+    // Writes a row's value cells from a shape's measurement lines (type
+    // name first).
+    void setItemData(DrawType type, int index, QStringList dataList);
+    void onItemUpdated(GraphicsItemBase *b);
+    void onItemSelectedChanged(QList<int> selectedItemIds);
+    void on_TableWidget_tWid_itemSelectionChanged();
+    void on_showLast_cBox_clicked(bool checked);
+    void onShowLastOnlyState(bool value);
+    void on_dataDisplay_btn_clicked();
+
+private:
+    void connectResultTable();
+
+public:
+
 Q_SIGNALS:
     void modified(VideoWidget *widget);
     void caliOver(double value);
@@ -353,7 +383,6 @@ private:
     void applyStillCalibration();
     bool patchRegionImage(const QImage &image, const QRect &rect);
     int tableRowCount() const;
-    bool confirmClearLayersForImport();
     void onRecordingConfirmed();
     void onRecordingFailed(VideoRecorder::StartFailure failure);
 

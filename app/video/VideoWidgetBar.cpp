@@ -18,17 +18,17 @@ namespace {
 struct MenuEntry
 {
     const char *textId;
-    const char *slot; // the layer operation run by name
+    void (*run)(VideoWidget *); // the layer or delete operation
 };
 
 const MenuEntry kMenuEntries[] = {
-    {"id_new_layer_lower", "on_newLayer_btn_clicked"},
-    {"id_modify_layer_name_lower", "on_modifyLayerName_btn_clicked"},
-    {"id_delete_graphics", "delItem"},
-    {"id_delete_layer_lower", "on_deleteLayer_btn_clicked"},
-    {"id_delete_all_graphics_layer", "onDelGraphicsFromLayer"},
-    {"id_delete_all_graphics", "on_delAll_btn_clicked"},
-    {"id_delete_all_layers", "confirmClearLayers"},
+    {"id_new_layer_lower", [](VideoWidget *w) { w->on_newLayer_btn_clicked(); }},
+    {"id_modify_layer_name_lower", [](VideoWidget *w) { w->on_modifyLayerName_btn_clicked(); }},
+    {"id_delete_graphics", [](VideoWidget *w) { w->delItem(); }},
+    {"id_delete_layer_lower", [](VideoWidget *w) { w->on_deleteLayer_btn_clicked(); }},
+    {"id_delete_all_graphics_layer", [](VideoWidget *w) { w->onDelGraphicsFromLayer(); }},
+    {"id_delete_all_graphics", [](VideoWidget *w) { w->on_delAll_btn_clicked(); }},
+    {"id_delete_all_layers", [](VideoWidget *w) { w->confirmClearLayers(); }},
 };
 
 struct TextEntry
@@ -59,9 +59,8 @@ void VideoWidget::createTableMenu()
     m_tableMenu = new QMenu(this);
     for (const MenuEntry &entry : kMenuEntries) {
         QAction *action = new QAction(m_tableMenu);
-        const QByteArray slot(entry.slot);
-        connect(action, &QAction::triggered, this,
-                [this, slot] { QMetaObject::invokeMethod(this, slot.constData(), Qt::DirectConnection); });
+        const auto run = entry.run;
+        connect(action, &QAction::triggered, this, [this, run] { run(this); });
         m_tableMenu->addAction(action);
     }
     m_tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);

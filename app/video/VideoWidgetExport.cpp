@@ -21,6 +21,7 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
+#include "measure/StatisticsInfo.h"
 #include "scene/MainScene.h"
 
 namespace {
@@ -266,18 +267,9 @@ bool VideoWidget::importLayersFile(const QString &path)
         box.exec();
         return false;
     }
-    if (!confirmClearLayersForImport())
+    if (!confirmClearLayers())
         return false;
     loadGraphics(text);
-    return true;
-}
-
-bool VideoWidget::confirmClearLayersForImport()
-{
-    bool confirmed = false;
-    if (QMetaObject::invokeMethod(this, "confirmClearLayers", Qt::DirectConnection, Q_RETURN_ARG(bool, confirmed)))
-        return confirmed;
-    // Without the layer operations there is nothing to clear.
     return true;
 }
 
@@ -298,10 +290,11 @@ void VideoWidget::initResultTable()
     for (int column = 2; column < titles.size(); ++column)
         m_columnKeys.insert(QString::fromLatin1(kResultColumns[column].key), column);
     m_sheetProperties = SettingIni::instance()->getMeasurementSheetProperties();
-    for (int column = 2; column < titles.size(); ++column)
-        table->setColumnHidden(column, !m_sheetProperties.value(column, true).toBool());
+    applyColumnVisibility();
     table->verticalHeader()->setDefaultSectionSize(28);
     // Row 0: the background layer, current until another layer is chosen.
     m_tableWidget->setLayerNameSpan(titles.size());
     m_tableWidget->insertLayerRow(translated("id_background"), true, 0, ExpandableTableWidget::BackgroundRow);
+    m_tableWidget->setLayerStatistics(StatisticsInfo::toSelection(SettingIni::instance()->getStatisticsProperties()));
+    connectResultTable();
 }

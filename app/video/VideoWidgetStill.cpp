@@ -164,7 +164,7 @@ bool VideoWidget::saveImage(const QString &path, const QPixmap &picture)
     }
 
     if (burn && !m_videoMode)
-        QMetaObject::invokeMethod(this, "delAllItem", Qt::DirectConnection);
+        delAllItem();
     if (!m_videoMode) {
         // The tab shows what was written, text entries included.
         QImage reread;
@@ -367,10 +367,7 @@ void VideoWidget::loadGraphics(const QString &text)
         for (const LayerEntry &layer : qAsConst(layers)) {
             if (layer.show)
                 continue;
-            // The result table hides the layer's rows too once it has them.
-            if (!QMetaObject::invokeMethod(this, "onSetLayerVisible", Qt::DirectConnection,
-                                           Q_ARG(QString, layer.name), Q_ARG(bool, false)))
-                m_scene->setLayerVisibility(layer.name, false);
+            onSetLayerVisible(layer.name, false);
         }
     }
     m_undoStack->endMacro();

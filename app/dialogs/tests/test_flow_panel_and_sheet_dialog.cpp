@@ -3,6 +3,7 @@
 // per layer entry) as a video view uses them.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -89,6 +90,13 @@ void FlowPanelAndSheetDialogTest::columnsAndStatisticsPerEntry()
 {
     DataDisplayDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Data display classification"));
+    // A new dialog, and an empty map from its caller: every column box checked.
+    dialog.setSheetProperties({});
+    const QList<QCheckBox *> columnBoxes =
+        dialog.findChild<QGroupBox *>(QStringLiteral("tableColumn_groupBox"))->findChildren<QCheckBox *>();
+    QCOMPARE(columnBoxes.size(), 14);
+    for (const QCheckBox *box : columnBoxes)
+        QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
     QMap<int, QVariant> columns;
     columns.insert(2, true);
     columns.insert(5, false);

@@ -17,12 +17,15 @@
 
 #include "camera/CameraMetaTypes.h"
 #include "dialogs/MeasureFlowPanel.h"
+#include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/ZoomWidget.h"
 #include "measure/ExpandableTableWidget.h"
 #include "measure/MeasureTabState.h"
 #include "scene/MainScene.h"
 #include "scene/flashitem.h"
+#include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsItemFactory.h"
 #include "video/GraphicsView.h"
 #include "video/I420Buffer.h"
 #include "video/OpenGLVideoWidget.h"
@@ -31,16 +34,19 @@
 
 namespace {
 
-// Counts the layer operations' slots that the widget calls by name.
-class CountingVideoWidget : public VideoWidget
+// A finished line in the widget's scene, with its result row.
+GraphicsItemBase *addLine(VideoWidget &widget)
 {
-    Q_OBJECT
-public:
-    using VideoWidget::VideoWidget;
-    int deletions = 0;
-public Q_SLOTS:
-    void delItem() { ++deletions; }
-};
+    MainScene *scene = widget.scene();
+    scene->setImageRect(0, 0, 400, 300);
+    GraphicsItemBase *shape = createGraphicsItem(4, scene);
+    shape->addPoint(QPointF(10, 10), 0.0);
+    shape->setPointPos(2, QPointF(110, 10));
+    shape->updateGeometry();
+    shape->setDrawingFinished(true);
+    scene->addShape(shape, false);
+    return shape;
+}
 
 VideoFrame blackFrame(int width, int height)
 {
@@ -191,16 +197,27 @@ void VideoWidgetTest::destructionJoinsTheRecorderThread()
 
 void VideoWidgetTest::deleteKeyRunsDeletionAndPassesOn()
 {
-    CountingVideoWidget widget(nullptr, false);
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &del);
-    QCOMPARE(widget.deletions, 1);
-    // The base class saw the key too: it ignores it, so it travels on.
-    QVERIFY(!del.isAccepted());
+    SettingIni::instance()->setDrawProperty(DrawProperty::OtherSetDisplayPopup, false);
+    VideoWidget widget(nullptr, false);
+    addLine(widget);
+    addLine(widget);
+    QCOMPARE(widget.scene()->shapeList().size(), 2);
+    const int row = widget.findTableRowByItemId(widget.scene()->shapeList().first());
+    widget.tableWidget()->selectRow(row);
     QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QApplication::sendEvent(&widget, &other);
-    QCOMPARE(widget.deletions, 1);
+    QCOMPARE(widget.scene()->shapeList().size(), 2);
     QVERIFY(!other.isAccepted());
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &del);
+    // Only the selected shape went, as one undo step.
+    QCOMPARE(widget.scene()->shapeList().size(), 1);
+    QCOMPARE(widget.tableWidget()->itemRowCount(), 1);
+    widget.undoStack()->undo();
+    QCOMPARE(widget.scene()->shapeList().size(), 2);
+    // The widget ignores the key after deleting, so it travels on.
+    QVERIFY(!del.isAccepted());
+    SettingIni::instance()->setDrawProperty(DrawProperty::OtherSetDisplayPopup, true);
 }
 
 void VideoWidgetTest::wheelOverTheViewAsksForZoom()

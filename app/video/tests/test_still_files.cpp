@@ -425,7 +425,18 @@ void StillFilesTest::layerFileRoundTripAndBadImport()
 
     VideoWidget target(nullptr, false);
     target.setImage(picture(), false);
-    QVERIFY(target.importLayersFile(path));
+    {
+        // The import asks before it clears the tab's layers; "No" loads nothing.
+        BoxAnswerer no(QStringLiteral("No"));
+        QVERIFY(!target.importLayersFile(path));
+        QCOMPARE(no.answered, 1);
+        QCOMPARE(target.scene()->shapeList().size(), 0);
+    }
+    {
+        BoxAnswerer yes(QStringLiteral("Yes"));
+        QVERIFY(target.importLayersFile(path));
+        QCOMPARE(yes.answered, 1);
+    }
     QCOMPARE(target.scene()->shapeList().size(), 3);
     QCOMPARE(target.scene()->shapeList().first()->layerName(), QStringLiteral("\u5c42\U0001F600"));
     // The same layers and shapes come back ("Checked", the current layer, is
