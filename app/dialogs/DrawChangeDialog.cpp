@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
@@ -42,7 +42,7 @@ DrawChangeDialog::DrawChangeDialog(QGraphicsLineItem *line, int mode, QWidget *p
     layout->addSpacerItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
     QHBoxLayout *widthRow = row(layout, "horizontalLayout_3");
-    auto *widthLabel = new QLabel(tr("id_width"), this);
+    auto *widthLabel = new QLabel(translated("id_width"), this);
     widthLabel->setObjectName(QStringLiteral("label_3"));
     m_widthBox = new QSpinBox(this);
     m_widthBox->setObjectName(QStringLiteral("spinBox_2"));
@@ -54,7 +54,7 @@ DrawChangeDialog::DrawChangeDialog(QGraphicsLineItem *line, int mode, QWidget *p
     widthRow->addWidget(m_widthBox);
 
     QHBoxLayout *colorRow = row(layout, "horizontalLayout_4");
-    auto *colorLabel = new QLabel(tr("id_color"), this);
+    auto *colorLabel = new QLabel(translated("id_color"), this);
     colorLabel->setObjectName(QStringLiteral("label_4"));
     m_colorButton = new QPushButton(this);
     m_colorButton->setObjectName(QStringLiteral("pushButton_2"));
@@ -67,14 +67,14 @@ DrawChangeDialog::DrawChangeDialog(QGraphicsLineItem *line, int mode, QWidget *p
     QHBoxLayout *lockRow = row(layout, "horizontalLayout");
     lockRow->setContentsMargins(0, 0, 0, 0);
     lockRow->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_lockBox = new QCheckBox(tr("id_lock"), this);
+    m_lockBox = new QCheckBox(translated("id_lock"), this);
     m_lockBox->setObjectName(QStringLiteral("checkBox"));
     lockRow->addWidget(m_lockBox);
     layout->addSpacerItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
     QMetaObject::connectSlotsByName(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(tr("id_attribute"));
+    setWindowTitle(translated("id_attribute"));
 
     QPen pen(Qt::black, 1, Qt::SolidLine);
     bool movable = false;

@@ -11,7 +11,7 @@
 #include <QTableView>
 
 namespace {
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
@@ -61,13 +61,13 @@ UnsavedFilesDialog::UnsavedFilesDialog(QWidget *parent)
 
 void UnsavedFilesDialog::retranslateTexts()
 {
-    setWindowTitle(tr("id_unsaved_files"));
-    m_checkLabel->setText(tr("id_check_file_to_save"));
-    m_tipLabel->setText(tr("id_save_rewrite_tip"));
-    m_saveBtn->setText(tr("id_save"));
-    m_discardBtn->setText(tr("id_dont_save"));
-    m_cancelBtn->setText(tr("id_cancel"));
-    m_model->setHorizontalHeaderLabels({tr("id_check"), tr("id_name"), tr("id_path")});
+    setWindowTitle(translated("id_unsaved_files"));
+    m_checkLabel->setText(translated("id_check_file_to_save"));
+    m_tipLabel->setText(translated("id_save_rewrite_tip"));
+    m_saveBtn->setText(translated("id_save"));
+    m_discardBtn->setText(translated("id_dont_save"));
+    m_cancelBtn->setText(translated("id_cancel"));
+    m_model->setHorizontalHeaderLabels({translated("id_check"), translated("id_name"), translated("id_path")});
 }
 
 void UnsavedFilesDialog::setFileInfos(const UnsavedFileInfos &infos)

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
@@ -24,7 +24,7 @@ QPushButton *rowButton(QWidget *parent, const char *name, const char *icon, int 
     b->setFixedSize(20, 20);
     b->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/") + QLatin1String(icon)));
     b->setIconSize(QSize(iconSize, iconSize));
-    b->setToolTip(tr(tip));
+    b->setToolTip(translated(tip));
     b->setProperty("themeID", QStringLiteral("iconButton"));
     return b;
 }
@@ -89,7 +89,7 @@ void ThumbnailImageListItem::on_saveAs_btn_clicked() { Q_EMIT signalSaveItem(nat
 
 void ThumbnailImageListItem::on_del_btn_clicked()
 {
-    if (QMessageBox::question(this, tr("id_warning"), tr("id_confirm_delete_image"),
+    if (QMessageBox::question(this, translated("id_warning"), translated("id_confirm_delete_image"),
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;

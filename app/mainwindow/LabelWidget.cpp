@@ -20,7 +20,7 @@
 namespace {
 const QString IconFolder = QStringLiteral(":/qss/blackIcon/");
 
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
@@ -156,21 +156,21 @@ void LabelWidget::setupForm()
 
 void LabelWidget::updateTranslations()
 {
-    m_markingLabel->setText(tr("id_marking_tool"));
-    m_textLabel->setText(tr("id_text_tool"));
-    m_watermarkLabel->setText(tr("id_watermark_settings"));
-    m_auxiliaryLabel->setText(tr("id_auxiliary_tool"));
+    m_markingLabel->setText(translated("id_marking_tool"));
+    m_textLabel->setText(translated("id_text_tool"));
+    m_watermarkLabel->setText(translated("id_watermark_settings"));
+    m_auxiliaryLabel->setText(translated("id_auxiliary_tool"));
     for (QCheckBox *show : {m_showCross, m_showGrid})
-        show->setText(tr("id_show"));
+        show->setText(translated("id_show"));
     for (QCheckBox *hide : {m_hideCross, m_hideGrid})
-        hide->setText(tr("id_hide"));
-    m_markRect->setToolTip(tr("id_rect"));
-    m_markCircle->setToolTip(tr("id_circle_upper"));
-    m_markArrow->setToolTip(tr("id_arrow"));
-    m_markAnyLine->setToolTip(tr("id_any_line"));
-    m_text->setToolTip(tr("id_text"));
-    m_crossIcon->setToolTip(tr("id_cross"));
-    m_gridIcon->setToolTip(tr("id_cross"));
+        hide->setText(translated("id_hide"));
+    m_markRect->setToolTip(translated("id_rect"));
+    m_markCircle->setToolTip(translated("id_circle_upper"));
+    m_markArrow->setToolTip(translated("id_arrow"));
+    m_markAnyLine->setToolTip(translated("id_any_line"));
+    m_text->setToolTip(translated("id_text"));
+    m_crossIcon->setToolTip(translated("id_cross"));
+    m_gridIcon->setToolTip(translated("id_cross"));
 }
 
 QMap<DrawProperty, QVariant> LabelWidget::toDrawMap(const QMap<int, QVariant> &values)

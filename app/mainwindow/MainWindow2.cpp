@@ -41,7 +41,7 @@
 #include <QtDebug>
 
 namespace {
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
@@ -120,6 +120,8 @@ MainWindow2::MainWindow2(QWidget *parent)
     ui->video_tabWidget->setCurrentIndex(0);
     createTabMenu();
     connectResultTabs();
+    connect(ui->thumbnailImageList_tableWidget, &CustomTableWidget::signalDoubleClick, this,
+            &MainWindow2::openImageFile);
 
     connect(this, &MainWindow2::setFocusRegionFollowCursorPos, ui->devicePage_widget,
             &CamSettings::setFocusRegionFollowCursorPos);
@@ -290,8 +292,8 @@ void MainWindow2::applyTranslatedTexts()
     for (const TextRow &row : {TextRow{ui->device_tBtn, "id_main_device"}, TextRow{ui->capture_tBtn, "id_main_acquire"},
                                TextRow{ui->mesure_tBtn, "id_main_measure"}, TextRow{ui->label_tBtn, "id_main_annotate"},
                                TextRow{ui->report_tBtn, "id_main_report"}, TextRow{ui->file_tBtn, "id_main_folders"}}) {
-        row.button->setText(tr(row.id));
-        row.button->setToolTip(tr(row.id));
+        row.button->setText(translated(row.id));
+        row.button->setToolTip(translated(row.id));
     }
     const TextRow tips[] = {{ui->openPic_btn, "id_mian_open_picture"}, {ui->openVideo_btn, "id_open_video"},
                             {ui->savePic_btn, "id_save"},               {ui->quickSave_btn, "id_main_quick_save"},
@@ -302,13 +304,13 @@ void MainWindow2::applyTranslatedTexts()
                             {ui->track_btn, "id_main_track"},           {ui->hand_btn, "id_main_select_measuring_object"},
                             {ui->close_btn, "id_main_thumb_close"},     {ui->del_btn, "id_main_thumb_delete"}};
     for (const TextRow &row : tips)
-        row.button->setToolTip(tr(row.id));
-    ui->label_4->setText(tr("id_main_fps"));
-    ui->label_2->setText(tr("id_main_resolution"));
-    ui->label_3->setText(tr("id_main_format"));
-    ui->photo_btn->setText(tr("id_snap"));
-    ui->cPhotos_btn->setText(tr("id_time_lapse"));
-    ui->record_btn->setText(tr("id_record"));
+        row.button->setToolTip(translated(row.id));
+    ui->label_4->setText(translated("id_main_fps"));
+    ui->label_2->setText(translated("id_main_resolution"));
+    ui->label_3->setText(translated("id_main_format"));
+    ui->photo_btn->setText(translated("id_snap"));
+    ui->cPhotos_btn->setText(translated("id_time_lapse"));
+    ui->record_btn->setText(translated("id_record"));
 }
 
 void MainWindow2::connectPages()
@@ -337,6 +339,7 @@ void MainWindow2::setupFolderPages()
     m_thumbnailPreview = new ImageThumbnailPreview(nullptr);
     connect(m_fileManager, &FileManager::folderSelected, m_thumbnailPreview, &ImageThumbnailPreview::onFolderChanged);
     connect(m_fileManager, &FileManager::folderSelected, this, &MainWindow2::onFolderSelected);
+    connect(m_thumbnailPreview, &ImageThumbnailPreview::imageDoubleClicked, this, &MainWindow2::onImageSelected);
 }
 
 void MainWindow2::saveScanRegion()
@@ -362,8 +365,8 @@ bool MainWindow2::createSettingDatabase(const QString &path)
     const bool removed = !QFile::exists(path) || QFile::remove(path);
     qWarning().noquote() << "Settings database" << path << "could not be created"
                          << (removed ? "and was removed" : "and could not be removed");
-    QMessageBox box(QMessageBox::Question, QString(), tr("id_open_fail"));
-    box.addButton(tr("id_ok"), QMessageBox::AcceptRole);
+    QMessageBox box(QMessageBox::Question, QString(), translated("id_open_fail"));
+    box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
     box.exec();
     return false;
 }
@@ -394,6 +397,4 @@ VideoWidget *MainWindow2::currentVideoWidget() const
 }
 
 
-void MainWindow2::on_openPic_btn_clicked() {}
 
-int MainWindow2::closeTabs() { return 1; }

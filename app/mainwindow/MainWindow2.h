@@ -32,6 +32,7 @@
 #include "camera/CameraSearcher.h"
 #include "camera/CameraTypes.h"
 #include "dialogs/CloseAppDialog.h"
+#include "dialogs/UnsavedFilesDialog.h"
 #include "files/SnapshotFileName.h"
 #include "foundation/ZoomState.h"
 #include "video/RenderTextInfo.h"
@@ -416,6 +417,9 @@ public:
     int currentCalibrationUnit() const { return m_currentUnit; }
     CalibrateData currentCalibration() const { return m_currentCalibration; }
     static double parseMagnificationText(const QString &text);
+    // A new untitled image tab with the picture, calibrated like the
+    // current camera or image view.
+    void showImageInNewTab(const QPixmap &pixmap);
 
 public Q_SLOTS:
     void on_video_tabWidget_currentChanged(int index);
@@ -436,6 +440,7 @@ private:
     QStringList connectCameraTab(VideoWidget *view);
     QStringList m_cameraTabUnconnected;
     void connectViewTab(VideoWidget *view);
+    void giveCalibrationTo(VideoWidget *view);
 
     QMenu *m_tabMenu = nullptr;
     QAction *m_quickSaveTabAction = nullptr;
@@ -448,32 +453,112 @@ private:
     int m_menuTabIndex = -1;
     double m_calibrationRatio = 0.0;
     CalibrateData m_currentCalibration;
+    int m_mouseMode = 0;
+    // The open camera reports its magnification through its zoom, and its
+    // text; whether its photo resolution equals the preview's (kept up to
+    // date by the camera handling).
+    bool m_zoomMagnification = false;
+    QString m_cameraMagnificationText;
+    bool m_photoResSameAsPreview = false;
+    QPointer<VideoWidget> m_stitchResultView;
+    QPointer<VideoWidget> m_fusionResultView;
+    QPointer<VideoWidget> m_colorCompositeResultView;
+    QPointer<VideoWidget> m_countResultView;
     // ---- end of tabs ----
 
     // ---- Opening files into tabs ----
 public:
     void openReportEditorTab(const QString &path);
     void closeReportEditorTab(const QString &path);
+    void openImageFile(const QString &path);
 
 public Q_SLOTS:
     void openVideos();
+    void openImages();
     void onFolderSelected(const QString &path);
+    void onImageSelected(const QString &path);
     void onImageRenamed(const QString &oldPath, const QString &newPath);
+    void copyCurrentImage();
+
+private:
+    // A new image view for the file as a tab; null when memory is short.
+    VideoWidget *addImageFileTab(const QString &path);
+    void onVideoPlayStarted(VideoWidget *view);
     // ---- end of opening files ----
 
     // ---- Processing result, comparison and crop tabs ----
 public:
     QMap<QString, QPixmap> collectImageTabs() const;
+    VideoWidget *stitchResultView() const;
+    VideoWidget *fusionResultView() const;
+    VideoWidget *colorCompositeResultView() const;
+    VideoWidget *countResultView() const;
 
 public Q_SLOTS:
     void onShowCountImage(QString imageName);
+    void onShowStitchDstImg(QImage img, QRect rect, bool globalRefresh, bool newWindow);
+    void onShowStitchRefRect(QRect rect, QColor color);
+    void onShowStitchCurRect(QRect rect, QColor color);
+    void onStitchEnd();
+    void onShowFusionDstPix(QPixmap pix, bool newWindow);
+    void onFusionEnd();
+    void onShowColorCompositeDstPix(QPixmap pix, bool newWindow);
+    void onShowCountDstPix(QPixmap pix, bool newWindow);
     void onGetStaticStitchImages();
     void onGetStaticFusionImages();
     void onGetColorCompositeImages();
     void onGetCountImages();
     void on_contrastView_btn_clicked();
+    // A new tab with the rectangle cut from the current picture.
+    void slotRecvCropRect(QRectF rect);
+    // A new tab with the current picture and its shapes burnt in.
+    void on_fusionGraphics_btn_clicked();
 
 private:
     void connectResultTabs();
+    // A new untitled image view as a result tab; null when memory is short.
+    VideoWidget *addResultTab();
     // ---- end of result tabs ----
+
+    // ---- Closing tabs and the unsaved-files prompt ----
+public:
+    // Closes one tab; index 0 (the camera) is never closed. noPrompt skips
+    // the unsaved-changes question, saveFirst saves the image before.
+    void closeTab(int index, bool noPrompt, bool saveFirst);
+    UnsavedFilesDialog *unsavedFilesDialog() const { return m_unsavedFilesDialog; }
+
+public Q_SLOTS:
+    void on_video_tabWidget_tabCloseRequested(int index);
+    void onCloseCurrentTab();
+    void onCloseOtherTabs();
+    void onCloseAllTabs();
+    void onShouldSavePicTabsForClose(std::vector<UnsavedFilesDialog::UnsavedFileInfo> infos);
+    void on_close_btn_clicked();
+    void on_del_btn_clicked();
+
+private:
+    bool skipsInBulkClose(int index) const;
+    void closeSelectedThumbnails(bool deleteFiles);
+
+    UnsavedFilesDialog *m_unsavedFilesDialog = nullptr;
+    // ---- end of closing tabs ----
+
+    // ---- Saving tab images ----
+public:
+    bool saveTab(int index, bool quick);
+    bool saveTabToPath(const QString &path, int index, bool quick);
+    void saveThumbnailImageAs(const QString &path);
+    // The snapshot naming shared with the camera's pictures.
+    SnapshotFileName &snapshotFileName() { return m_snapName; }
+    // Whether an image tab's title, without its "*", is the file name.
+    bool isTabFileNameTaken(const QString &fileName) const;
+
+public Q_SLOTS:
+    void on_savePic_btn_clicked();
+    void on_quickSave_btn_clicked();
+    void onSaveCurrentTab();
+    void onQuickSaveCurrentTab();
+    void onSaveAllTabs();
+    void onQuickSaveAllTab();
+    // ---- end of saving ----
 };

@@ -1,32 +1,140 @@
-// Opening files into tabs: the one video player tab, the browse tab,
-// renamed files and the report-editor tabs.
+// Opening files into tabs: images through the dialog and the browse tab,
+// the one video player tab, the browse tab, renamed files, copies of the
+// current image and the report-editor tabs.
 #include "mainwindow/MainWindow2.h"
 
 #include "files/ImageThumbnailPreview.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
+#include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "measure/MeasureTabState.h"
+#include "measure/MeasureWidget.h"
 #include "reports/ReportEditorTab.h"
 #include "video/VideoPlayWidget.h"
 #include "video/VideoWidget.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTabWidget>
+#include <QtDebug>
 
 namespace {
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
 } // namespace
 
+void MainWindow2::on_openPic_btn_clicked() { openImages(); }
+
 void MainWindow2::on_openVideo_btn_clicked() { openVideos(); }
+
+void MainWindow2::openImages()
+{
+    const QStringList files = openFileNamesDialog(nullptr, translated("id_open_images"), m_lastOpenedImageFolder,
+                                                  QStringLiteral("Images (*.bmp *.jpg *.jpeg *.png *.tiff *.tif)"));
+    if (files.isEmpty())
+        return;
+    m_lastOpenedImageFolder = QFileInfo(files.first()).absolutePath();
+    SettingIni::instance()->setBaseProperty(BaseProperty::OpenedImgPath, m_lastOpenedImageFolder);
+    for (const QString &file : files) {
+        if (file.isEmpty())
+            continue;
+        openImageFile(file);
+        QCoreApplication::processEvents();
+        ui->thumbnailImageList_tableWidget->resizeColumnsToContents();
+    }
+}
+
+VideoWidget *MainWindow2::addImageFileTab(const QString &path)
+{
+    auto *view = new VideoWidget(ui->video_tabWidget, false);
+    view->setProperty("filePath", path);
+    if (!addViewTab(view, QFileInfo(path).fileName(), ImageTabKind)) {
+        delete view;
+        return nullptr;
+    }
+    slotInsertThumbnailImageListItem(path);
+    view->openImage(path);
+    view->loadImageMetadata();
+    return view;
+}
+
+void MainWindow2::openImageFile(const QString &path)
+{
+    int index = -1;
+    if (findImageTabByPath(path, index)) {
+        ui->video_tabWidget->setCurrentIndex(index);
+        return;
+    }
+    VideoWidget *view = addImageFileTab(path);
+    if (!view) {
+        showLowMemoryWarning(this);
+        return;
+    }
+    MeasureTabState state;
+    view->saveCalibrationState(state);
+    ui->mesurePage_widget->setMeasureTabState(state);
+    view->setModified(false);
+    QTabWidget *tabs = ui->video_tabWidget;
+    index = tabs->indexOf(view);
+    QString title = tabs->tabText(index);
+    if (title.endsWith(QLatin1Char('*'))) {
+        title.chop(1);
+        tabs->setTabText(index, title);
+    }
+}
+
+void MainWindow2::onImageSelected(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QTabWidget *tabs = ui->video_tabWidget;
+    int index = -1;
+    if (!isVideoFilePath(path)) {
+        if (findImageTabByPath(path, index)) {
+            tabs->setCurrentIndex(index);
+            return;
+        }
+        qDebug().noquote() << "filepath = " << path;
+        VideoWidget *view = addImageFileTab(path);
+        if (!view) {
+            qDebug("initshowwidget");
+            return;
+        }
+        syncMeasurePageToTab(view);
+        QCoreApplication::processEvents();
+        ui->thumbnailImageList_tableWidget->resizeColumnsToContents();
+        return;
+    }
+    if (findVideoPlayerTab(path, index)) {
+        tabs->setCurrentIndex(index);
+        auto *player = qobject_cast<VideoPlayWidget *>(tabs->widget(index));
+        if (player && player->property("filePath").toString() != path) {
+            player->setProperty("filePath", path);
+            tabs->setTabText(index, QFileInfo(path).fileName());
+            player->openVideo(path);
+            slotInsertThumbnailImageListItem(path);
+        }
+        return;
+    }
+    auto *player = new VideoPlayWidget(tabs);
+    player->setProperty("filePath", path);
+    if (!addViewTab(player, QFileInfo(path).fileName(), VideoPlayerTabKind)) {
+        delete player;
+        return;
+    }
+    player->openVideo(path);
+    QCoreApplication::processEvents();
+    ui->thumbnailImageList_tableWidget->resizeColumnsToContents();
+}
 
 void MainWindow2::openVideos()
 {
     const QString file =
-        getOpenFileName(nullptr, tr("id_open_video"), m_lastVideoPath, QStringLiteral("Video (*.mp4 *.avi)"));
+        getOpenFileName(nullptr, translated("id_open_video"), m_lastVideoPath, QStringLiteral("Video (*.mp4 *.avi)"));
     if (file.isEmpty())
         return;
     m_lastVideoPath = QFileInfo(file).absolutePath();
@@ -47,9 +155,20 @@ void MainWindow2::openVideos()
             delete player;
             return;
         }
+        if (!player->property("playStartedCalibrationConnected").toBool()) {
+            connect(player, &VideoPlayWidget::signalVideoStarted, this, [this, player] { onVideoPlayStarted(player); });
+            player->setProperty("playStartedCalibrationConnected", true);
+        }
     }
     player->setProperty("filePath", file);
     player->openVideo(file);
+}
+
+void MainWindow2::onVideoPlayStarted(VideoWidget *view)
+{
+    // The calibration step of the recording control follows here once the
+    // camera handling provides it.
+    view->loadImageMetadata();
 }
 
 void MainWindow2::onFolderSelected(const QString &)
@@ -60,7 +179,7 @@ void MainWindow2::onFolderSelected(const QString &)
         tabs->setCurrentIndex(index);
         return;
     }
-    tabs->setCurrentIndex(tabs->addTab(m_thumbnailPreview, tr("id_browse")));
+    tabs->setCurrentIndex(tabs->addTab(m_thumbnailPreview, translated("id_browse")));
 }
 
 void MainWindow2::onImageRenamed(const QString &oldPath, const QString &newPath)
@@ -74,6 +193,32 @@ void MainWindow2::onImageRenamed(const QString &oldPath, const QString &newPath)
             return;
         }
     }
+}
+
+void MainWindow2::copyCurrentImage()
+{
+    VideoWidget *source = currentVideoWidget();
+    if (!source || source->isVideoMode())
+        return;
+    const QPixmap picture = source->grabImage();
+    if (picture.isNull())
+        return;
+    const QString name =
+        m_snapName.compose(false, [this](const QString &fileName) { return isTabFileNameTaken(fileName); });
+    if (name.isEmpty())
+        return;
+    auto *view = new VideoWidget(ui->video_tabWidget, false);
+    view->setModified(true);
+    if (!addViewTab(view, QFileInfo(name).fileName() + QLatin1Char('*'), ImageTabKind)) {
+        delete view;
+        showLowMemoryWarning(this);
+        return;
+    }
+    QByteArray layers;
+    source->layersToJson(layers);
+    view->setImage(picture, true);
+    view->loadGraphics(QString::fromUtf8(layers));
+    view->loadImageMetadata();
 }
 
 void MainWindow2::openReportEditorTab(const QString &path)

@@ -12,6 +12,7 @@
 #include "camera/CameraSearcher.h"
 #include "camera/IpInfo.h"
 #include "camera/LedInfo.h"
+#include "dialogs/UnsavedFilesDialog.h"
 #include "foundation/BaseProperty.h"
 #include "foundation/DrawProperty.h"
 #include "foundation/SettingGroups.h"
@@ -48,6 +49,7 @@ void MainWindow2::registerMetaTypes()
     done = true;
 
     reg<VideoFrame>("VideoFrame", true);
+    reg<std::vector<UnsavedFilesDialog::UnsavedFileInfo>>("std::vector<UnsavedFilesDialog::UnsavedFileInfo>");
     reg<FocusMode>("FocusMode");
     reg<ExposureMode>("ExposureMode");
     reg<WbMode>("WbMode");

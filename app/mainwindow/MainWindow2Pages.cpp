@@ -35,7 +35,7 @@
 #include <QToolButton>
 
 namespace {
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
@@ -78,9 +78,10 @@ QList<VideoWidget *> MainWindow2::videoWidgetTabs() const
     return views;
 }
 
-void MainWindow2::setFlowEnableOnViews(bool)
+void MainWindow2::setFlowEnableOnViews(bool enable)
 {
-    // The views' flow flag arrives with the full view; nothing to tell yet.
+    for (VideoWidget *view : videoWidgetTabs())
+        view->setFlowEnable(enable);
 }
 
 void MainWindow2::applyModuleVisibility()
@@ -99,6 +100,14 @@ void MainWindow2::applyModuleVisibility()
     ui->report_tBtn->setVisible(option(options, P::EnableOptionReportModule, false));
     ui->file_tBtn->setVisible(option(options, P::EnableOptionFoldersModule, false));
     ui->titleBar->setAuditButtonVisible(option(options, P::EnableOptionAuditModule, true));
+
+    QList<VideoWidget *> views = videoWidgetTabs();
+    if (m_liveView && !views.contains(m_liveView))
+        views.append(m_liveView);
+    for (VideoWidget *view : views) {
+        view->setDataDisplayVisible(option(options, P::EnableOptionLayerOperation, true));
+        view->setDataColumnsFlag(option(options, P::EnableShowMeasurementToolsInFullScreen, true));
+    }
 
     m_photoAdvancedVisible = option(options, P::EnableOptionPhotoAdvancedSettings, true);
     if (m_photoSettings)
@@ -294,11 +303,12 @@ void MainWindow2::resizeEvent(QResizeEvent *event)
 
 void MainWindow2::on_fullScreen_btn_toggled(bool checked)
 {
-    if (!qobject_cast<VideoWidget *>(ui->video_tabWidget->currentWidget()))
+    auto *view = qobject_cast<VideoWidget *>(ui->video_tabWidget->currentWidget());
+    if (!view)
         return;
     FramelessHelper::instance()->setMovable(!checked);
     FramelessHelper::instance()->setResizable(!checked);
-    // The view's own full-screen state arrives with the full view.
+    view->setFullScreenMode(checked);
     if (checked) {
         m_normalGeometry = geometry();
         const QScreen *s = screen();
@@ -318,7 +328,7 @@ void MainWindow2::on_fullScreen_btn_toggled(bool checked)
 
 void MainWindow2::onShowRestartDialog()
 {
-    QMessageBox box(QMessageBox::Question, tr("id_notice_title"), tr("id_resart_to_take_effect"),
+    QMessageBox box(QMessageBox::Question, translated("id_notice_title"), translated("id_resart_to_take_effect"),
                     QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::NoButton);
     box.setEscapeButton(QMessageBox::No);
@@ -345,7 +355,7 @@ void MainWindow2::onTitleBarCloseRequested()
     if (minimize) {
         // Without a tray there is no way back from a hidden window.
         if (m_closeAppDialog.isTrayAvailable()) {
-            m_closeAppDialog.showTrayMessage(tr("id_minimize_to_tray_dialog"));
+            m_closeAppDialog.showTrayMessage(translated("id_minimize_to_tray_dialog"));
             hide();
         } else {
             showMinimized();

@@ -1,5 +1,7 @@
-// The processing engines' inputs collected from the image tabs, the
-// counting page's image choice and the comparison tabs.
+// The processing engines' result tabs (stitching, fusion, colour
+// compositing, counting), the collection of their input pictures from the
+// image tabs, the comparison tabs, the crop into a new tab and the picture
+// with burnt-in shapes.
 #include "mainwindow/MainWindow2.h"
 
 #include "camsettings/CamSettings.h"
@@ -7,26 +9,150 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "processing/CapturePage.h"
+#include "video/CameraPlayThread.h"
 #include "video/VideoWidget.h"
 
 #include <QTabWidget>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
 } // namespace
 
+VideoWidget *MainWindow2::stitchResultView() const { return m_stitchResultView; }
+VideoWidget *MainWindow2::fusionResultView() const { return m_fusionResultView; }
+VideoWidget *MainWindow2::colorCompositeResultView() const { return m_colorCompositeResultView; }
+VideoWidget *MainWindow2::countResultView() const { return m_countResultView; }
+
 void MainWindow2::connectResultTabs()
 {
     CapturePage *capture = ui->capturePage_widget;
+    connect(capture, &CapturePage::showStitchDstImg, this, &MainWindow2::onShowStitchDstImg);
+    connect(capture, &CapturePage::stitchEnd, this, &MainWindow2::onStitchEnd);
+    connect(capture, &CapturePage::showStitchCurRect, this, &MainWindow2::onShowStitchCurRect);
+    connect(capture, &CapturePage::showStitchRefRect, this, &MainWindow2::onShowStitchRefRect);
+    connect(capture, &CapturePage::showFusionDstPix, this, &MainWindow2::onShowFusionDstPix);
+    connect(capture, &CapturePage::fusionEnd, this, &MainWindow2::onFusionEnd);
+    connect(capture, &CapturePage::showColorCompositeDstPix, this, &MainWindow2::onShowColorCompositeDstPix);
+    connect(capture, &CapturePage::showCountDstPix, this, &MainWindow2::onShowCountDstPix);
     connect(capture, &CapturePage::getColorCompositeImages, this, &MainWindow2::onGetColorCompositeImages);
     connect(capture, &CapturePage::getStaticStitchImages, this, &MainWindow2::onGetStaticStitchImages);
     connect(capture, &CapturePage::getStaticFusionImages, this, &MainWindow2::onGetStaticFusionImages);
     connect(capture, &CapturePage::getCountImages, this, &MainWindow2::onGetCountImages);
     connect(capture, &CapturePage::countImageSelected, this, &MainWindow2::onShowCountImage);
+}
+
+VideoWidget *MainWindow2::addResultTab()
+{
+    auto *view = new VideoWidget(ui->video_tabWidget, false);
+    if (addViewTab(view, QString(), ImageTabKind))
+        return view;
+    delete view;
+    return nullptr;
+}
+
+void MainWindow2::onShowStitchDstImg(QImage img, QRect rect, bool globalRefresh, bool newWindow)
+{
+    if (newWindow) {
+        m_stitchResultView = addResultTab();
+        if (!m_stitchResultView) {
+            emit stopStitch();
+            showLowMemoryWarning(this);
+            return;
+        }
+    }
+    if (m_stitchResultView)
+        m_stitchResultView->cropImageRect(img, rect, globalRefresh);
+}
+
+void MainWindow2::onShowStitchRefRect(QRect rect, QColor color)
+{
+    if (m_stitchResultView)
+        m_stitchResultView->showStitchReferenceRect(rect, color);
+}
+
+void MainWindow2::onShowStitchCurRect(QRect rect, QColor color)
+{
+    if (m_stitchResultView)
+        m_stitchResultView->showStitchCurrentRect(rect, color);
+}
+
+void MainWindow2::onStitchEnd()
+{
+    if (!m_stitchResultView)
+        return;
+    m_stitchResultView->restoreItemScale();
+    m_stitchResultView->loadImageMetadata();
+    m_stitchResultView->setMouseMode(53);
+    m_stitchResultView->setMouseMode(m_mouseMode);
+}
+
+void MainWindow2::onShowFusionDstPix(QPixmap pix, bool newWindow)
+{
+    if (newWindow) {
+        m_fusionResultView = addResultTab();
+        if (!m_fusionResultView) {
+            emit stopFusion();
+            showLowMemoryWarning(this);
+            return;
+        }
+    }
+    if (m_fusionResultView)
+        m_fusionResultView->setImage(pix, true);
+}
+
+void MainWindow2::onFusionEnd()
+{
+    if (m_fusionResultView)
+        m_fusionResultView->loadImageMetadata();
+}
+
+void MainWindow2::onShowColorCompositeDstPix(QPixmap pix, bool newWindow)
+{
+    if (newWindow) {
+        m_colorCompositeResultView = addResultTab();
+        if (!m_colorCompositeResultView) {
+            // Deferred: the engine's queued call returns before it is told
+            // to stop.
+            QTimer::singleShot(0, this, [this] {
+                emit stopColorComposite();
+                showLowMemoryWarning(this);
+            });
+            return;
+        }
+        m_colorCompositeResultView->loadImageMetadata();
+    }
+    if (m_colorCompositeResultView)
+        m_colorCompositeResultView->setImage(pix, newWindow);
+}
+
+void MainWindow2::onShowCountDstPix(QPixmap pix, bool newWindow)
+{
+    if (newWindow) {
+        if (m_countResultView) {
+            disconnect(m_countResultView, &VideoWidget::sendVideoMouseMovePos, nullptr, nullptr);
+            disconnect(m_countResultView, &VideoWidget::sendVideoMousePressedPos, nullptr, nullptr);
+        }
+        // The processing page's counting slots for the view's mouse
+        // positions are connected here once that page provides them.
+        auto *view = new VideoWidget(ui->video_tabWidget, false);
+        if (!addViewTab(view, QString(), ImageTabKind)) {
+            delete view;
+            m_countResultView = nullptr;
+            emit stopCount();
+            showLowMemoryWarning(this);
+            return;
+        }
+        m_countResultView = view;
+    }
+    if (m_countResultView) {
+        m_countResultView->setImage(pix, true);
+        m_countResultView->loadImageMetadata();
+    }
 }
 
 void MainWindow2::onShowCountImage(QString imageName)
@@ -89,7 +215,7 @@ void MainWindow2::on_contrastView_btn_clicked()
     for (int i = 0; i < tabs->count(); ++i)
         if (qobject_cast<ContrastViewForm *>(tabs->widget(i)))
             highest = qMax(highest, tabs->tabText(i).section(QLatin1Char(' '), -1).toInt());
-    const QString title = tr("id_main_contrast_view") + QLatin1Char(' ') + QString::number(highest + 1);
+    const QString title = translated("id_main_contrast_view") + QLatin1Char(' ') + QString::number(highest + 1);
 
     CamSettings *device = ui->devicePage_widget;
     connect(form, &ContrastViewForm::signalOpenImage, this, &MainWindow2::slotInsertThumbnailImageListItem);
@@ -103,4 +229,57 @@ void MainWindow2::on_contrastView_btn_clicked()
     connect(device, &CamSettings::setFFCAverageFrame, form, &ContrastViewForm::onSetFFCAverageFrame);
     connect(device, &CamSettings::setDye, form, &ContrastViewForm::onSetDye);
     tabs->setCurrentIndex(tabs->addTab(form, title));
+}
+
+void MainWindow2::slotRecvCropRect(QRectF rect)
+{
+    qDebug() << "slotRecvCropRect" << rect;
+    QWidget *page = ui->video_tabWidget->currentWidget();
+    auto *source = qobject_cast<VideoWidget *>(page);
+    if (!source)
+        return;
+    const int w = static_cast<int>(rect.width());
+    const int h = static_cast<int>(rect.height());
+    const int x = static_cast<int>(rect.x() + (w < 0 ? w : 0));
+    const int y = static_cast<int>(rect.y() + (h < 0 ? h : 0));
+    QPixmap picture;
+    const int kind = page->property("OpenVideoWidgetType").toInt();
+    if (kind == ImageTabKind)
+        picture = source->grabImage();
+    else if (kind == CameraTabKind && m_cameraPlayThread)
+        picture = m_cameraPlayThread->currentPixmap();
+    if (picture.isNull())
+        return;
+    const QPixmap part = picture.copy(x, y, qAbs(w), qAbs(h));
+    VideoWidget *view = addResultTab();
+    if (!view) {
+        showLowMemoryWarning(this);
+        return;
+    }
+    view->setImage(part, true);
+    view->setScaleRatio(source->scaleRatio());
+    view->setCalibrationSyncFlag(true);
+    giveCalibrationTo(view);
+    view->loadImageMetadata();
+}
+
+void MainWindow2::on_fusionGraphics_btn_clicked()
+{
+    QWidget *page = ui->video_tabWidget->currentWidget();
+    auto *view = qobject_cast<VideoWidget *>(page);
+    if (!view)
+        return;
+    const int kind = page->property("OpenVideoWidgetType").toInt();
+    QPixmap picture;
+    if (kind == CameraTabKind) {
+        // The watermark variant (the rendered frame) comes with the
+        // watermark handling.
+        if (!m_cameraPlayThread)
+            return;
+        picture = m_cameraPlayThread->currentPixmap();
+    } else if (kind == ImageTabKind) {
+        picture = view->grabImage();
+    }
+    view->drawGraphicsOnPixmap(picture, true);
+    showImageInNewTab(picture);
 }

@@ -7,12 +7,12 @@
 #include <QMetaMethod>
 
 #include "calibration/UnitConverter.h"
+#include "camera/UvcCamera.h"
 #include "camsettings/CamSettings.h"
 #include "files/ContrastViewForm.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "measure/ExpandableTableWidget.h"
 #include "measure/MeasureTabState.h"
 #include "measure/MeasureWidget.h"
 #include "processing/CapturePage.h"
@@ -35,7 +35,7 @@
 
 namespace {
 
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
@@ -136,11 +136,30 @@ bool MainWindow2::addViewTab(VideoWidget *view, const QString &title, int kind)
 
     if (kind == CameraTabKind)
         m_cameraTabUnconnected = connectCameraTab(view);
+    view->setCameraFamilyFlag(UvcCamera::isYSeriesPid(m_camInfo.pid));
+
+    auto *cameraView = qobject_cast<VideoWidget *>(tabs->widget(0));
+    if (cameraView && !view->isVideoMode() && cameraView != view) {
+        view->setScaleRatio(cameraView->scaleRatio());
+        view->setCalibrationSyncFlag(m_photoResSameAsPreview);
+    }
+
+    QMap<DrawProperty, QVariant> drawSettings;
+    for (auto it = m_drawProperties.cbegin(); it != m_drawProperties.cend(); ++it)
+        drawSettings.insert(static_cast<DrawProperty>(it.key()), it.value());
+    view->setDrawSettings(drawSettings);
+    view->setMouseMode(m_mouseMode);
+
     connectViewTab(view);
 
     if (source)
         takeCalibrationFrom(source);
+    giveCalibrationTo(view);
     syncMeasurePageToTab(view);
+
+    const int layerOption = static_cast<int>(DisplayOptionProperty::EnableOptionLayerOperation);
+    view->setDataDisplayVisible(
+        SettingIni::instance()->getDisplayOptionProperties().value(layerOption, true).toBool());
     return true;
 }
 
@@ -156,6 +175,14 @@ void MainWindow2::takeCalibrationFrom(VideoWidget *source)
 {
     m_currentCalibration = source->calibration();
     m_calibrationRatio = m_currentCalibration.real;
+    m_currentUnit = UnitConverter::instance()->unitId(source->unitText());
+}
+
+void MainWindow2::giveCalibrationTo(VideoWidget *view)
+{
+    view->refreshItems(m_calibrationRatio);
+    view->setUnit(m_currentUnit);
+    view->setCalibration(m_currentCalibration, false);
 }
 
 QStringList MainWindow2::connectCameraTab(VideoWidget *view)
@@ -194,7 +221,17 @@ QStringList MainWindow2::connectCameraTab(VideoWidget *view)
 
 void MainWindow2::connectViewTab(VideoWidget *view)
 {
+    MeasureWidget *measure = ui->mesurePage_widget;
     connect(view, &VideoWidget::modified, this, &MainWindow2::modified);
+    connect(view, &VideoWidget::signalItemPropertyClick, this, [this](GraphicsItemBase *item) {
+        if (!item)
+            return;
+        ui->mesure_tBtn->setChecked(true);
+        ui->mesure_tBtn->click();
+    });
+    connect(view, &VideoWidget::signalDrawChange, measure, &MeasureWidget::signalDrawChange);
+    connect(view, &VideoWidget::signalItemPropertyMove, this, &MainWindow2::slotItemPropertyMove);
+    connect(view, &VideoWidget::signalSendCropRect, this, &MainWindow2::slotRecvCropRect);
 }
 
 void MainWindow2::modified(VideoWidget *view)
@@ -290,7 +327,8 @@ void MainWindow2::on_video_tabWidget_currentChanged(int index)
     }
     ui->reportPage_widget->setCurrentTabName(ui->video_tabWidget->tabText(index));
     ui->reportPage_widget->on_refresh_btn_clicked();
-    ui->fusionGraphics_btn->setVisible(view->tableWidget() && view->tableWidget()->rowCount() > 0);
+    view->announceScale();
+    ui->fusionGraphics_btn->setVisible(view->hasTableData());
 }
 
 double MainWindow2::parseMagnificationText(const QString &text)
@@ -306,9 +344,19 @@ void MainWindow2::syncMeasurePageToTab(VideoWidget *view)
 {
     if (!view)
         return;
-    MeasureTabState state = ui->mesurePage_widget->measureTabState();
-    state.calibration = view->calibration();
+    MeasureTabState state;
+    view->saveCalibrationState(state);
     ui->mesurePage_widget->setMeasureTabState(state);
+    if (!view->isVideoMode())
+        return;
+    bool mismatch = false;
+    const CalibrateData calibration = view->calibration();
+    if (m_zoomMagnification && !calibration.magnification.isEmpty()) {
+        const double zoom = parseMagnificationText(m_cameraMagnificationText);
+        const double calibrated = parseMagnificationText(calibration.magnification);
+        mismatch = zoom > 0 && calibrated > 0 && qAbs(zoom - calibrated) > 0.0005;
+    }
+    view->setCalibrationMismatch(mismatch);
 }
 
 void MainWindow2::showWarningOnce(QWidget *parent, const QString &title, const QString &text)
@@ -319,13 +367,40 @@ void MainWindow2::showWarningOnce(QWidget *parent, const QString &title, const Q
             return;
     }
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
-    box.addButton(tr("id_ok"), QMessageBox::AcceptRole);
+    box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
     box.exec();
+}
+
+void MainWindow2::showImageInNewTab(const QPixmap &pixmap)
+{
+    VideoWidget *source = calibrationSourceView();
+    auto *view = new VideoWidget(ui->video_tabWidget, false);
+    view->setModified(true);
+    VideoWidget::setFormatWarningShown(true);
+    if (!addViewTab(view, QString(), ImageTabKind)) {
+        delete view;
+        showLowMemoryWarning(this);
+        return;
+    }
+    view->setImage(pixmap, true);
+    if (source) {
+        view->setScaleRatio(source->scaleRatio());
+        view->setCalibrationSyncFlag(true);
+        view->setCalibration(source->calibration(), false);
+        view->loadImageMetadata();
+        if (!m_drawProperties.value(static_cast<int>(DrawProperty::MeasureScaleFuseToPic), false).toBool()) {
+            view->setMeasureScaleStyle(source->measureScaleProperties());
+            view->moveMeasureScale(source->measureScalePoints());
+        }
+    } else {
+        view->loadImageMetadata();
+    }
+    syncMeasurePageToTab(view);
 }
 
 void MainWindow2::showLowMemoryWarning(QWidget *parent)
 {
-    showWarningOnce(parent, tr("id_warning"), tr("id_warning_insufficient_memory_close"));
+    showWarningOnce(parent, translated("id_warning"), translated("id_warning_insufficient_memory_close"));
 }
 
 void MainWindow2::createTabMenu()
@@ -342,24 +417,40 @@ void MainWindow2::createTabMenu()
     m_closeOtherAction = m_tabMenu->addAction(QString());
     m_closeAllAction = m_tabMenu->addAction(QString());
     retranslateTabs();
+    connect(m_quickSaveTabAction, &QAction::triggered, this, &MainWindow2::onQuickSaveCurrentTab);
+    connect(m_quickSaveAllAction, &QAction::triggered, this, &MainWindow2::onQuickSaveAllTab);
+    connect(m_saveTabAction, &QAction::triggered, this, &MainWindow2::onSaveCurrentTab);
+    connect(m_saveAllAction, &QAction::triggered, this, &MainWindow2::onSaveAllTabs);
+    connect(m_closeTabAction, &QAction::triggered, this, &MainWindow2::onCloseCurrentTab);
+    connect(m_closeOtherAction, &QAction::triggered, this, &MainWindow2::onCloseOtherTabs);
+    connect(m_closeAllAction, &QAction::triggered, this, &MainWindow2::onCloseAllTabs);
     connect(tabs, &QWidget::customContextMenuRequested, this, &MainWindow2::onShowVideoTabWidgetCustomMenu);
 }
 
 void MainWindow2::retranslateTabs()
 {
     QTabWidget *tabs = ui->video_tabWidget;
+    if (m_liveView && tabs->indexOf(m_liveView) < 0)
+        m_liveView->retranslateContextMenu();
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget *page = tabs->widget(i);
+        if (auto *view = qobject_cast<VideoWidget *>(page); view && tabKind(page) != ContrastTabKind)
+            view->retranslateContextMenu();
+    }
     for (int i = 0; i < tabs->count(); ++i)
         if (qobject_cast<ContrastViewForm *>(tabs->widget(i)))
-            tabs->setTabText(i, tr("id_main_contrast_view") + QLatin1Char(' ')
+            tabs->setTabText(i, translated("id_main_contrast_view") + QLatin1Char(' ')
                                     + tabs->tabText(i).section(QLatin1Char(' '), -1));
 
-    m_quickSaveTabAction->setText(tr("id_main_quick_save"));
-    m_quickSaveAllAction->setText(tr("id_quick_save_all"));
-    m_saveTabAction->setText(tr("id_save"));
-    m_saveAllAction->setText(tr("id_save_all"));
-    m_closeTabAction->setText(tr("id_close"));
-    m_closeOtherAction->setText(tr("id_close_other"));
-    m_closeAllAction->setText(tr("id_close_all"));
+    m_quickSaveTabAction->setText(translated("id_main_quick_save"));
+    m_quickSaveAllAction->setText(translated("id_quick_save_all"));
+    m_saveTabAction->setText(translated("id_save"));
+    m_saveAllAction->setText(translated("id_save_all"));
+    m_closeTabAction->setText(translated("id_close"));
+    m_closeOtherAction->setText(translated("id_close_other"));
+    m_closeAllAction->setText(translated("id_close_all"));
+    if (m_unsavedFilesDialog)
+        m_unsavedFilesDialog->retranslateTexts();
 }
 
 void MainWindow2::onShowVideoTabWidgetCustomMenu(const QPoint &pos)

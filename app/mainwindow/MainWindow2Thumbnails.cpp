@@ -62,6 +62,7 @@ void MainWindow2::slotInsertThumbnailImageListItem(const QString &path)
 
     connect(item, &ThumbnailImageListItem::signalCloseItem, this, &MainWindow2::removeImageFile);
     connect(item, &ThumbnailImageListItem::signalRenameItem, this, &MainWindow2::onImageRenamed);
+    connect(item, &ThumbnailImageListItem::signalSaveItem, this, &MainWindow2::saveThumbnailImageAs);
     connect(item, &ThumbnailImageListItem::signalDelItem, this, [this](const QString &native) {
         removeImageFile(native);
         const QString file = QDir::fromNativeSeparators(native);
@@ -88,6 +89,8 @@ void MainWindow2::removeImageFile(const QString &path)
         if (item && samePath(item->nativeFilePath(), path))
             list->removeRow(row);
     }
-    // Closing the file's tab (with the unsaved-changes question) comes with
-    // the tab handling.
+    int index = -1;
+    if (findImageTabByPath(path, index))
+        closeTab(index, false, false);
+    list->clearSelection();
 }

@@ -37,7 +37,7 @@ TitleBar::DocumentOpener &documentOpener()
     return opener;
 }
 
-QString tr(const char *id)
+QString translated(const char *id)
 {
     return TranslationManager::instance()->translate(QLatin1String(id));
 }
@@ -79,11 +79,11 @@ TitleBar::TitleBar(QWidget *parent)
     m_userButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_userButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_userMenu = new QMenu(this);
-    m_userMenu->addAction(tr("id_switch_user"))->setData(QStringLiteral("switch_user"));
+    m_userMenu->addAction(translated("id_switch_user"))->setData(QStringLiteral("switch_user"));
     m_userMenu->addSeparator();
-    m_userMenu->addAction(tr("id_logout"))->setData(QStringLiteral("logout"));
+    m_userMenu->addAction(translated("id_logout"))->setData(QStringLiteral("logout"));
     m_userButton->setMenu(m_userMenu);
-    m_userLabel = new QLabel(tr("id_not_logged_in"), this);
+    m_userLabel = new QLabel(translated("id_not_logged_in"), this);
     m_userLabel->setObjectName(QStringLiteral("titleUser_lab"));
     m_userButton->setStyleSheet(QLatin1String(UserButtonStyle));
 
@@ -167,7 +167,7 @@ QString TitleBar::languageDisplayName(const QString &code)
 void TitleBar::buildMenu()
 {
     m_menu = new QMenu(this);
-    m_languageMenu = new QMenu(tr("id_language"), m_menu);
+    m_languageMenu = new QMenu(translated("id_language"), m_menu);
     m_menu->addMenu(m_languageMenu);
 
     const QStringList codes = findLanguageCodes(programFolder() + QStringLiteral("/lang"));
@@ -188,13 +188,13 @@ void TitleBar::buildMenu()
     installQtTranslator(m_languageCode);
     connect(m_languageMenu, &QMenu::triggered, this, &TitleBar::slotChangeLanguage);
 
-    m_uiStyleMenu = new QMenu(tr("id_interface_configuration"), m_menu);
+    m_uiStyleMenu = new QMenu(translated("id_interface_configuration"), m_menu);
     m_menu->addMenu(m_uiStyleMenu);
     auto *styleGroup = new QActionGroup(this);
     styleGroup->setExclusive(true);
-    m_simpleAction = new QAction(tr("id_simple"), styleGroup);
-    m_professionalAction = new QAction(tr("id_professional"), styleGroup);
-    m_customAction = new QAction(tr("id_custom"), styleGroup);
+    m_simpleAction = new QAction(translated("id_simple"), styleGroup);
+    m_professionalAction = new QAction(translated("id_professional"), styleGroup);
+    m_customAction = new QAction(translated("id_custom"), styleGroup);
     int data = 0;
     for (QAction *action : {m_simpleAction, m_professionalAction, m_customAction}) {
         action->setData(data++);
@@ -204,15 +204,15 @@ void TitleBar::buildMenu()
     updateUIStyleMenuState();
     connect(m_uiStyleMenu, &QMenu::triggered, this, &TitleBar::slotChangeUIStyle);
 
-    QAction *preferences = m_menu->addAction(tr("id_preferences"));
+    QAction *preferences = m_menu->addAction(translated("id_preferences"));
     connect(preferences, &QAction::triggered, this, &TitleBar::showBasicSettings);
 
-    QMenu *help = new QMenu(tr("id_help"), m_menu);
-    connect(help->addAction(tr("id_help_document")), &QAction::triggered, this, &TitleBar::onHelpActionTriggered);
-    connect(help->addAction(tr("id_diagnosis")), &QAction::triggered, this, &TitleBar::onDiagnosisActionTriggered);
+    QMenu *help = new QMenu(translated("id_help"), m_menu);
+    connect(help->addAction(translated("id_help_document")), &QAction::triggered, this, &TitleBar::onHelpActionTriggered);
+    connect(help->addAction(translated("id_diagnosis")), &QAction::triggered, this, &TitleBar::onDiagnosisActionTriggered);
     m_menu->addMenu(help);
 
-    connect(m_menu->addAction(tr("id_about")), &QAction::triggered, this, &TitleBar::showAboutDialog);
+    connect(m_menu->addAction(translated("id_about")), &QAction::triggered, this, &TitleBar::showAboutDialog);
 }
 
 void TitleBar::installQtTranslator(const QString &code)
@@ -268,7 +268,7 @@ void TitleBar::setLoginStatus(bool isLoggedIn)
 {
     for (QAction *action : uiStyleActions())
         action->setEnabled(!isLoggedIn);
-    m_userLabel->setText(tr(isLoggedIn ? "id_logged_in" : "id_not_logged_in"));
+    m_userLabel->setText(translated(isLoggedIn ? "id_logged_in" : "id_not_logged_in"));
     m_loggedIn = isLoggedIn;
 }
 
@@ -317,7 +317,7 @@ void TitleBar::onHelpActionTriggered()
         documentOpener()(QUrl::fromLocalFile(path));
         return;
     }
-    QMessageBox::warning(nullptr, tr("id_warning"), tr("id_help_not_found"), QMessageBox::Ok);
+    QMessageBox::warning(nullptr, translated("id_warning"), translated("id_help_not_found"), QMessageBox::Ok);
 }
 
 void TitleBar::onDiagnosisActionTriggered()
@@ -343,7 +343,7 @@ void TitleBar::onUserMenuTriggered(QAction *action)
     if (data == QLatin1String("switch_user")) {
         Q_EMIT auditActionTriggered(QStringLiteral("showLogin"));
     } else if (data == QLatin1String("logout")) {
-        if (QMessageBox::question(this, tr("id_confirm_logout"), tr("id_confirm_logout_message"),
+        if (QMessageBox::question(this, translated("id_confirm_logout"), translated("id_confirm_logout_message"),
                                   QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes)
             Q_EMIT auditActionTriggered(QStringLiteral("logout"));

@@ -552,6 +552,11 @@ void MainWindowTest::thumbnailsDragOutAndDoubleClick()
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QCOMPARE(opened.count(), 1);
     QCOMPARE(opened.at(0).at(0).toString(), QDir::toNativeSeparators(files[2]));
+    // The double click opens the file into a tab.
+    QTabWidget *tabs = window->videoTabWidget();
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("3.png"));
+    QCOMPARE(tabs->currentIndex(), 1);
 }
 
 QTEST_MAIN(MainWindowTest)

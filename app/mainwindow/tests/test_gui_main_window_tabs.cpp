@@ -5,6 +5,7 @@
 // unsaved-files dialog.
 #include "mainwindow/MainWindow2.h"
 
+#include "dialogs/UnsavedFilesDialog.h"
 #include "files/ImageThumbnailPreview.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
@@ -16,8 +17,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +85,14 @@ private Q_SLOTS:
     void renamedFileFollowsInItsTab();
     void magnificationTexts_data();
     void magnificationTexts();
+    void calibrationIsHandedToNewTabs();
+    void closingOneModifiedTab_data();
+    void closingOneModifiedTab();
+    void closeAllWithoutChangesClosesEverythingButTheCamera();
+    void unsavedFilesDialogButtons_data();
+    void unsavedFilesDialogButtons();
+    void closingAResultTabStopsItsEngine();
+    void textsFollowTheLoadedLanguage();
 
 private:
     std::unique_ptr<MainWindow2> makeWindow();
@@ -112,7 +123,8 @@ VideoWidget *MainWindowTabsTest::addImageTab(MainWindow2 *window, const QString 
         delete view;
         return nullptr;
     }
-    Q_UNUSED(pixmap)
+    if (!pixmap.isNull())
+        view->setImage(pixmap, true);
     return view;
 }
 
@@ -134,9 +146,9 @@ void MainWindowTabsTest::untitledTabsAreNumberedAndMarked()
     QCOMPARE(a->property("OpenVideoWidgetType").toInt(), 1);
     QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(b));
 
-    // Removed untitled tabs never give their numbers back.
-    delete tabs->widget(2);
-    delete tabs->widget(1);
+    // Closed untitled tabs never give their numbers back.
+    window->closeTab(2, true, false);
+    window->closeTab(1, true, false);
     addImageTab(window.get(), QString());
     QCOMPARE(tabs->tabText(1), QStringLiteral("Tab%1*").arg(first + 2));
 
@@ -218,11 +230,16 @@ void MainWindowTabsTest::modifiedMarkerAndTabChangeResync()
     view->setModified(true); // no second marker while it stays modified
     QCOMPARE(tabs->tabText(1), QStringLiteral("a.png*"));
 
+    // The measurement page follows the current tab's unit.
+    view->setUnit(3);
     tabs->setCurrentIndex(0);
     QVERIFY(ui->savePic_btn->isHidden());
     QVERIFY(ui->quickSave_btn->isHidden());
     QVERIFY(!ui->photo_btn->isEnabled()); // no camera open
     tabs->setCurrentIndex(1);
+    MeasureTabState state;
+    view->saveCalibrationState(state);
+    QCOMPARE(ui->mesurePage_widget->measureTabState().unitKey, state.unitKey);
     QCOMPARE(window->currentVideoWidget(), view);
     QVERIFY(!window->isVideoPlayerTabCurrent());
 
@@ -388,6 +405,194 @@ void MainWindowTabsTest::magnificationTexts()
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(MainWindow2::parseMagnificationText(text), value);
+}
+
+void MainWindowTabsTest::calibrationIsHandedToNewTabs()
+{
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    VideoWidget *source = addImageTab(window.get(), QStringLiteral("a.png"), picture(30, 20));
+    CalibrateData calibration;
+    calibration.name = QStringLiteral("ten times");
+    calibration.magnification = QStringLiteral("10X");
+    calibration.length = 1;
+    calibration.unit = QStringLiteral("mm");
+    calibration.real = 2.5;
+    calibration.pixel = 400;
+    source->setCalibration(calibration, true);
+
+    VideoWidget *next = addImageTab(window.get(), QStringLiteral("b.png"));
+    QCOMPARE(window->currentCalibration(), calibration);
+    QCOMPARE(window->currentCalibrationRatio(), 2.5);
+    QCOMPARE(next->calibration(), calibration);
+
+    // From a page that is no view, the last calibration kept is handed on.
+    window->onFolderSelected(QString());
+    QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(window->thumbnailPreview()));
+    VideoWidget *third = addImageTab(window.get(), QStringLiteral("c.png"));
+    QCOMPARE(third->calibration(), calibration);
+}
+
+void MainWindowTabsTest::closingOneModifiedTab_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("cancel keeps") << QStringLiteral("id_cancel") << false << false;
+    QTest::newRow("don't save drops") << QStringLiteral("id_dont_save") << true << false;
+    QTest::newRow("save writes, then closes") << QStringLiteral("id_save") << true << true;
+}
+
+void MainWindowTabsTest::closingOneModifiedTab()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, written);
+    const QString path = m_dir.path() + QStringLiteral("/close_%1.png").arg(QTest::currentDataTag()).replace(' ', '_');
+    QImage original(12, 10, QImage::Format_RGB32);
+    original.fill(Qt::red);
+    QVERIFY(original.save(path));
+
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    window->openImageFile(path);
+    QCOMPARE(tabs->count(), 2);
+    auto *view = qobject_cast<VideoWidget *>(tabs->widget(1));
+    view->setImage(picture(12, 10, Qt::blue), true);
+    view->setModified(true);
+
+    QString question;
+    clickInNextBox(text(answer.toLatin1().constData()), &question);
+    window->on_video_tabWidget_tabCloseRequested(1);
+    QCOMPARE(question, text("id_exit_without_saving"));
+    QCOMPARE(tabs->count(), closed ? 1 : 2);
+    QCOMPARE(QImage(path).pixelColor(0, 0) == QColor(Qt::blue), written);
+
+    // The camera tab ignores its close button.
+    window->on_video_tabWidget_tabCloseRequested(0);
+    QCOMPARE(tabs->widget(0), static_cast<QWidget *>(window->liveView()));
+}
+
+void MainWindowTabsTest::closeAllWithoutChangesClosesEverythingButTheCamera()
+{
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    addImageTab(window.get(), QStringLiteral("a.png"), picture(8, 8));
+    window->onFolderSelected(QString());
+    window->on_contrastView_btn_clicked();
+    addImageTab(window.get(), QStringLiteral("b.png"), picture(8, 8));
+    QCOMPARE(tabs->count(), 5);
+
+    // Close other on the browse tab keeps it and the camera tab.
+    window->onShowVideoTabWidgetCustomMenu(tabs->tabBar()->mapTo(tabs, tabs->tabBar()->tabRect(2).center()));
+    window->tabMenu()->hide();
+    window->onCloseOtherTabs();
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->widget(1), static_cast<QWidget *>(window->thumbnailPreview()));
+
+    window->onCloseAllTabs();
+    QCOMPARE(tabs->count(), 1);
+    // The browse widget survives and comes back.
+    window->onFolderSelected(QString());
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(window->thumbnailPreview()));
+}
+
+void MainWindowTabsTest::unsavedFilesDialogButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("tabsLeft");
+    QTest::addColumn<bool>("firstWritten");
+    QTest::newRow("save, second unchecked") << QStringLiteral("save_btn") << 1 << true;
+    QTest::newRow("don't save") << QStringLiteral("discard_btn") << 1 << false;
+    QTest::newRow("cancel") << QStringLiteral("cancel_btn") << 4 << false;
+}
+
+void MainWindowTabsTest::unsavedFilesDialogButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(int, tabsLeft);
+    QFETCH(bool, firstWritten);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QStringList paths;
+    for (int i = 0; i < 2; ++i) {
+        paths << m_dir.path() + QStringLiteral("/bulk_%1_%2.png").arg(tag).arg(i);
+        QImage image(10, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(paths.last()));
+    }
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    for (const QString &path : paths) {
+        window->openImageFile(path);
+        auto *view = qobject_cast<VideoWidget *>(tabs->currentWidget());
+        view->setImage(picture(10, 10, Qt::blue), true);
+        view->setModified(true);
+    }
+    addImageTab(window.get(), QStringLiteral("clean.png"), picture(8, 8));
+
+    QStringList listed;
+    answerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<UnsavedFilesDialog *>(modal);
+        if (!dialog)
+            return;
+        QStandardItemModel *model = dialog->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            listed << model->item(row, 1)->text() + QLatin1Char('|') + model->item(row, 2)->text();
+        model->item(1, 0)->setCheckState(Qt::Unchecked);
+        dialog->findChild<QPushButton *>(button)->click();
+    });
+    window->onCloseAllTabs();
+    QCOMPARE(listed, (QStringList{QFileInfo(paths[0]).fileName() + QLatin1Char('|') + paths[0],
+                                  QFileInfo(paths[1]).fileName() + QLatin1Char('|') + paths[1]}));
+    QCOMPARE(tabs->count(), tabsLeft);
+    QCOMPARE(QImage(paths[0]).pixelColor(0, 0) == QColor(Qt::blue), firstWritten);
+    QCOMPARE(QImage(paths[1]).pixelColor(0, 0), QColor(Qt::red)); // unchecked or discarded: never written
+}
+
+void MainWindowTabsTest::closingAResultTabStopsItsEngine()
+{
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    QSignalSpy stops(window.get(), &MainWindow2::stopFusion);
+    window->onShowFusionDstPix(picture(20, 20), true);
+    VideoWidget *first = window->fusionResultView();
+    QVERIFY(first);
+    window->onShowFusionDstPix(picture(20, 20, Qt::yellow), true);
+    VideoWidget *second = window->fusionResultView();
+    QVERIFY(second && second != first);
+    QCOMPARE(tabs->count(), 3); // the first result stays as an ordinary tab
+    window->closeTab(tabs->indexOf(first), true, false);
+    QCOMPARE(stops.count(), 0);
+    window->closeTab(tabs->indexOf(second), true, false);
+    QCOMPARE(stops.count(), 1);
+    QVERIFY(!window->fusionResultView());
+}
+
+void MainWindowTabsTest::textsFollowTheLoadedLanguage()
+{
+    // Texts come from the loaded language, not the ids (a file-local helper
+    // named like QObject::tr would be hidden inside the window's members).
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    QCOMPARE(ui->device_tBtn->text(), QStringLiteral("Device"));
+    QCOMPARE(ui->close_btn->toolTip(),
+             QStringLiteral("Close the selected images, hold down the [Ctrl] multiple selection"));
+    QStringList menu;
+    for (QAction *action : window->tabMenu()->actions())
+        if (!action->isSeparator())
+            menu << action->text();
+    QVERIFY2(menu.contains(QStringLiteral("Close All")), qPrintable(menu.join(QLatin1Char(','))));
+
+    // The closing question of a modified tab.
+    VideoWidget *view = addImageTab(window.get(), QStringLiteral("t.png"), picture(8, 8));
+    view->setModified(true);
+    QString question;
+    clickInNextBox(QStringLiteral("Cancel"), &question);
+    window->on_video_tabWidget_tabCloseRequested(1);
+    QCOMPARE(question, QStringLiteral("Do you want to exit without saving?"));
+    QCOMPARE(window->videoTabWidget()->count(), 2);
 }
 
 QTEST_MAIN(MainWindowTabsTest)

@@ -1,0 +1,230 @@
+// Saving image tabs: save and quick save of one or all tabs (target path,
+// name dialog, unique names, the tab's state afterwards) and the thumbnail
+// row's "save as".
+#include "mainwindow/MainWindow2.h"
+
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "foundation/Utilities.h"
+#include "mainwindow/CustomTableWidget.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "video/VideoWidget.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QtDebug>
+
+namespace {
+QString translated(const char *id)
+{
+    return TranslationManager::instance()->translate(QLatin1String(id));
+}
+
+QVariant snapSetting(SnapProperty key)
+{
+    QVariant value;
+    SettingIni::instance()->getSnapProperty(key, value);
+    return value;
+}
+
+QString photoFormatExtension(int format)
+{
+    switch (format) {
+    case 1: return QStringLiteral(".bmp");
+    case 2: return QStringLiteral(".tiff");
+    case 3: return QStringLiteral(".png");
+    default: return QStringLiteral(".jpg");
+    }
+}
+} // namespace
+
+bool MainWindow2::isTabFileNameTaken(const QString &fileName) const
+{
+    QTabWidget *tabs = ui->video_tabWidget;
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget *page = tabs->widget(i);
+        if (!qobject_cast<VideoWidget *>(page) || page->property("OpenVideoWidgetType").toInt() != ImageTabKind)
+            continue;
+        QString title = tabs->tabText(i);
+        if (title.endsWith(QLatin1Char('*')))
+            title.chop(1);
+        if (title == fileName)
+            return true;
+    }
+    return false;
+}
+
+void MainWindow2::on_savePic_btn_clicked() { saveTab(ui->video_tabWidget->currentIndex(), false); }
+
+void MainWindow2::on_quickSave_btn_clicked() { saveTab(ui->video_tabWidget->currentIndex(), true); }
+
+void MainWindow2::onSaveCurrentTab() { saveTab(m_menuTabIndex, false); }
+
+void MainWindow2::onQuickSaveCurrentTab() { saveTab(m_menuTabIndex, true); }
+
+void MainWindow2::onSaveAllTabs()
+{
+    for (int i = 0; i < ui->video_tabWidget->count(); ++i)
+        saveTab(i, false);
+}
+
+void MainWindow2::onQuickSaveAllTab()
+{
+    for (int i = 0; i < ui->video_tabWidget->count(); ++i)
+        saveTab(i, true);
+}
+
+bool MainWindow2::saveTab(int index, bool quick)
+{
+    QTabWidget *tabs = ui->video_tabWidget;
+    QWidget *page = tabs->widget(index);
+    auto *view = qobject_cast<VideoWidget *>(page);
+    if (!view || page->property("OpenVideoWidgetType").toInt() != ImageTabKind || !view->isModified())
+        return false;
+
+    if (view == m_stitchResultView) {
+        emit stopStitch();
+    } else if (view == m_fusionResultView) {
+        emit stopFusion();
+    } else if (view == m_colorCompositeResultView) {
+        emit stopColorComposite();
+    } else if (view == m_countResultView) {
+        disconnect(view, &VideoWidget::sendVideoMouseMovePos, nullptr, nullptr);
+        disconnect(view, &VideoWidget::sendVideoMousePressedPos, nullptr, nullptr);
+        emit stopCount();
+    }
+
+    const bool untitled = page->property("tempFile").toBool();
+    if (untitled && m_drawProperties.value(static_cast<int>(DrawProperty::SaveType), 1).toInt() == 0) {
+        QMessageBox box(QMessageBox::Warning, translated("id_barcode_mode"), translated("id_barcode_cannot_save"), QMessageBox::NoButton,
+                        this);
+        box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
+        box.exec();
+        return false;
+    }
+
+    QString subFolder = QDateTime::currentDateTime().toString(snapSetting(SnapProperty::SubFolder).toString());
+    if (!subFolder.isEmpty())
+        subFolder += QLatin1Char('/');
+
+    QString proposed = page->property("filePath").toString();
+    QString title = tabs->tabText(index);
+    if (proposed.isEmpty()) {
+        if (untitled && quick) {
+            proposed = m_snapName.compose(false, [this](const QString &name) { return isTabFileNameTaken(name); });
+        } else if (untitled) {
+            title.chop(1);
+            const int format = m_drawProperties.value(static_cast<int>(DrawProperty::PhotoFormat), 0).toInt();
+            proposed = m_lastSaveFolder + QLatin1Char('/') + subFolder + title + photoFormatExtension(format);
+        } else {
+            const QString folder = quick ? m_drawProperties.value(static_cast<int>(DrawProperty::QuickSavePath)).toString()
+                                         : m_lastSaveFolder;
+            proposed = folder + QLatin1Char('/') + subFolder + title;
+            proposed.chop(1);
+        }
+    }
+    return saveTabToPath(proposed, index, quick);
+}
+
+bool MainWindow2::saveTabToPath(const QString &path, int index, bool quick)
+{
+    QTabWidget *tabs = ui->video_tabWidget;
+    auto *view = qobject_cast<VideoWidget *>(tabs->widget(index));
+    if (path.isEmpty() || index < 0 || index >= tabs->count() || !view)
+        return false;
+
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir(folder).exists())
+        QDir().mkpath(folder);
+
+    QString target = path;
+    if (view->property("filePath").toString().isEmpty()) {
+        if (quick) {
+            if (QFile::exists(target))
+                target = resolveDuplicateName(target,
+                                              duplicateSuffixFormat(snapSetting(SnapProperty::DuplicateFileNamingFormat)),
+                                              [this](const QString &name) { return isTabFileNameTaken(name); });
+        } else {
+            QString selected = translated("id_file_filter_images_with_suffix").arg(QLatin1Char('.') + QFileInfo(path).suffix());
+            target = getSaveFileName(nullptr, translated("id_save_file"), path, translated("id_file_filter_images"), &selected);
+            if (target.isEmpty())
+                return false;
+            const QString chosenFolder = QFileInfo(target).absolutePath();
+            QString subFolder = QDateTime::currentDateTime().toString(snapSetting(SnapProperty::SubFolder).toString());
+            m_lastSaveFolder = subFolder.isEmpty() ? chosenFolder : QString(chosenFolder).remove(subFolder);
+            while (m_lastSaveFolder.endsWith(QLatin1Char('/')) && m_lastSaveFolder.size() > 1)
+                m_lastSaveFolder.chop(1);
+            SettingIni::instance()->setBaseProperty(BaseProperty::SaveImgPath, m_lastSaveFolder);
+        }
+    }
+
+    const bool ok = view->saveImage(target, view->grabImage());
+    qDebug().noquote() << "Save pic, ret=" << ok << ", path=" << target;
+    if (!ok)
+        return false;
+
+    slotInsertThumbnailImageListItem(target);
+    QString title = QFileInfo(target).fileName();
+    if (title.isEmpty()) {
+        title = tabs->tabText(tabs->indexOf(view));
+        title.chop(1);
+    }
+    tabs->setTabText(tabs->indexOf(view), title);
+
+    // Other tabs showing the file now show stale content: close those
+    // without changes; ask for those with changes instead of dropping them.
+    for (int i = tabs->count() - 1; i >= 1; --i) {
+        auto *other = qobject_cast<VideoWidget *>(tabs->widget(i));
+        if (!other || other == view || !samePath(other->property("filePath").toString(), target))
+            continue;
+        closeTab(i, !other->isModified(), false);
+    }
+
+    view->setProperty("filePath", target);
+    view->setObjectName(title);
+    view->setModified(false);
+    view->setProperty("tempFile", false);
+    return true;
+}
+
+void MainWindow2::saveThumbnailImageAs(const QString &path)
+{
+    const QString source = QDir::fromNativeSeparators(path);
+    if (!QFile::exists(source))
+        return;
+    const QString suffix = QFileInfo(source).suffix();
+    QString selected = translated("id_file_filter_images_with_suffix").arg(QLatin1Char('.') + suffix);
+    const QString chosen =
+        getSaveFileName(nullptr, translated("id_save_as"), m_lastSaveAsFolder, translated("id_file_filter_images"), &selected);
+    m_saveQuality = snapSetting(SnapProperty::SaveImageQuality).toInt();
+    if (chosen.isEmpty() || samePath(chosen, source))
+        return;
+    m_lastSaveAsFolder = QFileInfo(chosen).absolutePath();
+    SettingIni::instance()->setBaseProperty(BaseProperty::SaveAsImgPath, m_lastSaveAsFolder);
+    qDebug().noquote() << "saveThumbnailImageListImage, newFilePath=" << chosen;
+
+    // Written to a temporary file that replaces the target only once it is
+    // complete: a failed write leaves an existing file as it was.
+    const QImage image = QImageReader(source).read();
+    QSaveFile file(chosen);
+    bool ok = !image.isNull() && file.open(QIODevice::WriteOnly);
+    if (ok) {
+        QImageWriter writer(&file, QFileInfo(chosen).suffix().toLatin1());
+        writer.setQuality(m_saveQuality);
+        ok = writer.write(image) && file.commit();
+    }
+    if (!ok) {
+        file.cancelWriting();
+        QMessageBox box(QMessageBox::Warning, translated("id_warning"), translated("id_save_image_failed"), QMessageBox::Ok);
+        box.exec();
+        return;
+    }
+    slotInsertThumbnailImageListItem(chosen);
+    emit ui->thumbnailImageList_tableWidget->signalDoubleClick(chosen);
+}
