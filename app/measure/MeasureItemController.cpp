@@ -151,6 +151,14 @@ MeasureItemController::MeasureItemController(QScrollArea *area)
         area->setWidget(m_container);
 }
 
+void MeasureItemController::retranslate()
+{
+    if (m_defaultStyleButton)
+        m_defaultStyleButton->setText(tr_("id_set_as_default_style"));
+    if (m_item)
+        setItem(m_item);
+}
+
 void MeasureItemController::showButtonBar(bool scaleBar)
 {
     if (m_buttonBar)

@@ -33,6 +33,8 @@ public:
     void setItem(GraphicsItemBase *shape);
     // After shape moved: its points and value texts, when it is the one shown.
     void refreshItem(GraphicsItemBase *shape);
+    // Texts in the current language: the button, and the shown shape's list.
+    void retranslate();
 
     GraphicsItemBase *item() const { return m_item; }
     QWidget *container() const { return m_container.data(); }

@@ -8,13 +8,17 @@
 #include "calibration/UnitConverter.h"
 #include "dialogs/CommonToolSetDialog.h"
 #include "dialogs/EdgeDetectSettingsDialog.h"
+#include "dialogs/LineStyleCombobox.h"
 #include "dialogs/MeasureSetDialog.h"
 #include "foundation/DisplayNames.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
+#include "measure/MeasureItemController.h"
 #include "measure/MeasureWidgetTools.h"
 #include "measure/MeasureWidgetUi.h"
+#include "propertybrowser/QtTreePropertyBrowser.h"
+#include "shapes/GraphicsItemBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -99,7 +103,7 @@ void MeasureWidget::initStyleProperties()
         l->setProperty("flag", QStringLiteral("Title"));
     for (QComboBox *c : {static_cast<QComboBox *>(ui->calibrate_comboBox), ui->unit_comboBox, ui->lineSize_comboBox,
                          ui->fontSize_comboBox, static_cast<QComboBox *>(ui->font_comboBox),
-                         ui->lineStylePic_comboBox})
+                         static_cast<QComboBox *>(ui->lineStylePic_comboBox)})
         c->setProperty("flag", QStringLiteral("Combox"));
     ui->edge_btn->setProperty("flag", QStringLiteral("LinearGradient"));
     QList<QAbstractButton *> icons = {ui->nosepieceSetting_tBtn,  ui->edgeDetectSettings_btn, ui->commonSetBtn_btn,
@@ -149,17 +153,10 @@ QPushButton *MeasureWidget::commonButton(const QString &name) const
 
 void MeasureWidget::initTools()
 {
-    connect(ui->lineStylePic_comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
-        if (index >= 0)
-            onLineStylePic_Cbox_IndexChanged(
-                static_cast<Qt::PenStyle>(ui->lineStylePic_comboBox->itemData(index).toInt()));
-    });
+    connect(ui->lineStylePic_comboBox, &LineStyleCombobox::SelectedItemChanged, this,
+            &MeasureWidget::onLineStylePic_Cbox_IndexChanged);
     initCommonTools();
-    {
-        const QSignalBlocker block(ui->lineStylePic_comboBox);
-        for (Qt::PenStyle style : {Qt::SolidLine, Qt::DashLine, Qt::DotLine})
-            ui->lineStylePic_comboBox->addItem(QString(), int(style));
-    }
+    ui->lineStylePic_comboBox->addPenStyles({Qt::SolidLine, Qt::DashLine, Qt::DotLine});
     if (ui->measureTool_stackedWidget->count() > 0)
         ui->measureTool_stackedWidget->setCurrentIndex(0);
     if (ui->commonTool_stackedWidget->count() > 0)
@@ -181,8 +178,13 @@ void MeasureWidget::initTools()
     connect(this, &MeasureWidget::advWdigetUnlockStateChanged, ui->calibrate_comboBox,
             &ComboBox::onUnlockStateChanged);
 
-    // The shape property panel is placed into drawProperty_scrollArea by its
-    // owner; its edits reach the page's signals of the same names.
+    // The panel's container replaces the form's (deleted) scroll content.
+    m_itemController = std::make_unique<MeasureItemController>(ui->drawProperty_scrollArea);
+    ui->scrollAreaWidgetContents_5 = m_itemController->container();
+    connect(m_itemController.get(), &MeasureItemController::signalDrawChangeFromController, this,
+            &MeasureWidget::signalDrawChangeFromController);
+    connect(m_itemController.get(), &MeasureItemController::signalSetMeasureScaleDefaultStyle, this,
+            &MeasureWidget::signalSetMeasureScaleDefaultStyle);
 
     connect(m_edgeDialog.get(), &EdgeDetectSettingsDialog::edgeDetectModeChanged, this,
             &MeasureWidget::onEdgeDetectModeChanged);
@@ -460,10 +462,7 @@ void MeasureWidget::loadSettings()
     m_tabState.unitIndex = ui->unit_comboBox->currentIndex();
 
     ui->lineColor_tBtn->setStyleSheet(swatchStyle(colorOf(drawSetting(DrawProperty::LineColor))));
-    const int style = drawSetting(DrawProperty::LineStyle).toInt();
-    const int styleIndex = ui->lineStylePic_comboBox->findData(style);
-    if (styleIndex >= 0)
-        ui->lineStylePic_comboBox->setCurrentIndex(styleIndex);
+    ui->lineStylePic_comboBox->setCurrentStyle(drawSetting(DrawProperty::LineStyle).toInt());
     // Widths above the box's items keep the stored width (no item is chosen
     // that would overwrite it).
     const int width = drawSetting(DrawProperty::LineWidth).toInt();
@@ -502,12 +501,11 @@ void MeasureWidget::slotClearDrawType()
 
 void MeasureWidget::slotItemPropertyClick(GraphicsItemBase *item)
 {
-    // The property panel (placed into propertyPanelArea) takes the item from
-    // the same signal; the page only turns to its tab.
+    m_itemController->setItem(item);
     ui->measure_tWid->setCurrentIndex(item ? 1 : 0);
 }
 
-void MeasureWidget::slotItemPropertyMove(GraphicsItemBase *) {}
+void MeasureWidget::slotItemPropertyMove(GraphicsItemBase *item) { m_itemController->refreshItem(item); }
 
 void MeasureWidget::resizeEvent(QResizeEvent *event)
 {
@@ -520,6 +518,8 @@ void MeasureWidget::updateTranslations()
     ui->retranslateUi(this);
     if (m_measureSetDialog)
         m_measureSetDialog->retranslateTexts();
+    if (m_itemController)
+        m_itemController->retranslate();
     updateCommonToolTips();
     ui->measure_tWid->setTabText(ui->measure_tWid->indexOf(ui->tab), textOf("id_measurement"));
     ui->measure_tWid->setTabText(ui->measure_tWid->indexOf(ui->tab_2), textOf("id_property"));

@@ -29,6 +29,7 @@
 
 class EdgeDetectSettingsDialog;
 class GraphicsItemBase;
+class MeasureItemController;
 class MeasureSetDialog;
 class QAbstractButton;
 class QButtonGroup;
@@ -76,6 +77,7 @@ public:
     QColor edgeColor() const { return m_edgeColor; }
     // Where the property panel of the selected shape lives.
     QWidget *propertyPanelArea() const;
+    MeasureItemController *itemController() const { return m_itemController.get(); }
 
 Q_SIGNALS:
     void signalSetDrawMode(DrawType mode);
@@ -111,6 +113,7 @@ public Q_SLOTS:
     void removeCalibrateData(const QString &key);
     void slotCalibrateDel(int index);
     void on_calibrationPropertySet_btn_clicked();
+    void on_calibrationSetBtn_btn_clicked();
     void onNosepieceButtonClicked(int index);
     void onNosepieceUiChanged(int count, QMap<int, qreal> data, int currentIndex, bool selectable, bool visible);
 
@@ -165,8 +168,8 @@ private:
     // button's name, which is its number.
     QMap<QString, QString> m_commonTools;
     MeasureSetDialog *m_measureSetDialog = nullptr;
-    // The shape property panel; created by whoever owns that panel.
-    QPointer<QWidget> m_itemController;
+    // The shape property panel in drawProperty_scrollArea; owned here.
+    std::unique_ptr<MeasureItemController> m_itemController;
     std::unique_ptr<EdgeDetectSettingsDialog> m_edgeDialog;
     QColor m_edgeColor;
 

@@ -9,6 +9,7 @@
 #include "calibration/ComboBox.h"
 #include "calibration/SObjectiveButton.h"
 #include "calibration/UnitConverter.h"
+#include "dialogs/LinePropertySetDialog.h"
 #include "foundation/SettingIni.h"
 #include "measure/MeasureWidgetUi.h"
 #include "video/VideoWidget.h"
@@ -194,6 +195,24 @@ void MeasureWidget::on_calibrationPropertySet_btn_clicked()
         return;
     emit signalMeasureScaleChange(storedDrawProperties(), dialog.calibrateData());
     ui->calibrate_comboBox->setCurrentIndex(dialog.currentIndex());
+}
+
+// The calibration line's colour and width (no style).
+void MeasureWidget::on_calibrationSetBtn_btn_clicked()
+{
+    LinePropertySetDialog dialog(nullptr);
+    const QMap<int, QVariant> draw = SettingIni::instance()->getDrawProperties();
+    const QVariant color = draw.value(static_cast<int>(DrawProperty::CalibrationLineColor));
+    dialog.setColor(color.canConvert<QColor>() ? color.value<QColor>() : QColor());
+    dialog.setLineWidthIndex(draw.value(static_cast<int>(DrawProperty::CalibrationLineWidth)).toInt() - 1);
+    dialog.setStyleVisible(false);
+    connect(&dialog, &LinePropertySetDialog::signalImportCal, this, &MeasureWidget::initCalibrateComboBox);
+    dialog.updateColorButtons();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    SettingIni::instance()->setDrawProperty(DrawProperty::CalibrationLineColor, dialog.color());
+    SettingIni::instance()->setDrawProperty(DrawProperty::CalibrationLineWidth, dialog.lineWidth());
+    emit signalDrawChange(storedDrawProperties());
 }
 
 MeasureTabState MeasureWidget::measureTabState() const

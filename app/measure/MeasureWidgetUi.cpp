@@ -2,6 +2,7 @@
 #include "measure/MeasureWidgetUi.h"
 
 #include "calibration/ComboBox.h"
+#include "dialogs/LineStyleCombobox.h"
 #include "measure/MeasureWidgetTools.h"
 
 #include <QButtonGroup>
@@ -331,7 +332,7 @@ void MeasureWidget::setupStyleTab(QWidget *page)
         lineSize_comboBox->addItem(QString::number(width));
     gridLayout_5->addWidget(lineSize_comboBox, 2, 1);
     gridLayout_5->addWidget(named(new QLabel(lineSet_wid), "label_15"), 3, 0);
-    lineStylePic_comboBox = named(new QComboBox(lineSet_wid), "lineStylePic_comboBox");
+    lineStylePic_comboBox = named(new LineStyleCombobox(lineSet_wid), "lineStylePic_comboBox");
     gridLayout_5->addWidget(lineStylePic_comboBox, 3, 1);
     verticalLayout_7->addWidget(lineSet_wid);
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 class ComboBox;
+class LineStyleCombobox;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -91,7 +92,7 @@ public:
     QComboBox *lineSize_comboBox = nullptr;
     // Stands in for the line-style combo box: items carry the pen style
     // number as user data.
-    QComboBox *lineStylePic_comboBox = nullptr;
+    LineStyleCombobox *lineStylePic_comboBox = nullptr;
     QWidget *fontSet_wid = nullptr;
     QLabel *font_lab = nullptr;
     QToolButton *fontColor_tBtn = nullptr;

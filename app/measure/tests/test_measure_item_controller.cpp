@@ -85,6 +85,62 @@ void TestMeasureItemController::propertiesOfEachKind_data()
                                        << (Common + QStringList{"FillColor", "ShowDiameter", "Diameter", "ShowPerimeter",
                                                                 "Perimeter", "ShowArea", "Area", "ShowEccentricity",
                                                                 "Eccentricity", "StartPoint", "EndPoint"});
+    const QStringList points2 = {"StartPoint", "EndPoint"};
+    const QStringList points3 = points2 + QStringList{"Point1"};
+    const QStringList points4 = points3 + QStringList{"Point2"};
+    const QStringList round = {"FillColor", "ShowRadius", "Radius", "ShowPerimeter", "Perimeter", "ShowArea", "Area"};
+    QTest::newRow("horizontal line") << 6 << 2
+                                     << (Common + QStringList{"ShowLength", "Length", "PaintGuideLine", "ShowArrow"}
+                                         + points2);
+    QTest::newRow("four-point parallel") << 10 << 4
+                                         << (Common + QStringList{"ShowDistance", "Distance", "ShowAuxiliaryLine"}
+                                             + points4);
+    // Open kinds drop the point that followed the cursor.
+    QTest::newRow("free parallel") << 11 << 4
+                                   << (Common + QStringList{"ShowLength", "Length", "ShowDistance", "Distance",
+                                                            "ShowAuxiliaryLine", "CumulativeMode"}
+                                       + points2);
+    QTest::newRow("perpendicular") << 12 << 3
+                                   << (Common + QStringList{"ShowLength", "Length", "ShowDistance", "Distance",
+                                                            "ShowAuxiliaryLine"}
+                                       + points3);
+    QTest::newRow("four-point angle") << 15 << 4 << (Common + QStringList{"ShowAngle", "Angle"} + points4);
+    QTest::newRow("three-point rectangle")
+        << 18 << 3
+        << (Common + QStringList{"FillColor", "ShowWidth", "Width", "ShowHeight", "Height", "ShowPerimeter",
+                                 "Perimeter", "ShowArea", "Area", "ShowCenterPoint"}
+            + points3);
+    QTest::newRow("circle") << 20 << 3
+                            << (Common + QStringList{"FillColor", "ShowRadius", "Radius", "ShowDiameter", "Diameter",
+                                                     "ShowPerimeter", "Perimeter", "ShowArea", "Area",
+                                                     "ShowCenterPoint"}
+                                + points3);
+    QTest::newRow("five-point ellipse")
+        << 25 << 5
+        << (Common + QStringList{"FillColor", "ShowDiameter", "Diameter", "ShowPerimeter", "Perimeter", "ShowArea",
+                                 "Area", "ShowEccentricity", "Eccentricity"}
+            + points4 + QStringList{"Point3"});
+    QTest::newRow("polygon") << 26 << 4
+                             << (Common + QStringList{"FillColor", "ShowPerimeter", "Perimeter", "ShowArea", "Area"}
+                                 + points4);
+    QTest::newRow("line circle") << 27 << 4
+                                 << (Common + round + QStringList{"ShowLength", "Length", "ShowCenterPoint"} + points4);
+    QTest::newRow("tangent circles") << 29 << 6
+                                     << (Common + round + QStringList{"ShowDistance", "Distance"} + points4
+                                         + QStringList{"Point3", "Point4"});
+    QTest::newRow("concentric circles") << 30 << 5
+                                        << (Common + round
+                                            + QStringList{"ShowLength", "Length", "ShowDistance", "Distance",
+                                                          "ShowAuxiliaryLine", "ShowCenterPoint"}
+                                            + points4 + QStringList{"Point3"});
+    QTest::newRow("four-point concentric") << 32 << 4
+                                           << (Common + round
+                                               + QStringList{"ShowDistance", "Distance", "ShowCenterPoint"} + points4);
+    QTest::newRow("centre-radius concentric") << 33 << 3
+                                              << (Common + round + QStringList{"ShowCenterPoint"} + points3);
+    QTest::newRow("any-point concentric (no inner points)")
+        << 48 << 4 << (Common + round + QStringList{"ShowCenterPoint"} + points2);
+    QTest::newRow("other kind: marking rectangle") << 41 << 2 << (Common + points2);
     QTest::newRow("position") << 35 << 1 << (Common + QStringList{"ShowPosition", "Position"});
     QTest::newRow("serial number") << 36 << 1 << (Common + QStringList{"ShowSerialNumber", "StartPoint"});
 }
@@ -124,7 +180,8 @@ void TestMeasureItemController::propertiesOfEachKind()
         QCOMPARE(panel.property("EndPoint")->value().toPointF(), points.last());
     for (int i = 1; keys.contains(QStringLiteral("Point%1").arg(i)); ++i)
         QCOMPARE(panel.property(QStringLiteral("Point%1").arg(i))->value().toPointF(), points.at(i));
-    for (const QString &valueKey : {"Length", "Area", "Angle", "Radius", "Width"}) {
+    for (const QString &valueKey : {"Length", "Distance", "Area", "Perimeter", "Angle", "Radius", "Diameter", "Width",
+                                    "Height", "Radian", "Eccentricity"}) {
         if (!keys.contains(valueKey))
             continue;
         QVERIFY(panel.property(valueKey)->attributeValue("readOnly").toBool());

@@ -10,6 +10,7 @@
 #include <QFontComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -20,13 +21,22 @@
 #include <QtTest>
 
 #include "../../calibration/tests/ModalAnswers.h"
+#include "../../shapes/tests/ShapeTestHelpers.h"
 #include "MeasurePageTestSupport.h"
 #include "dialogs/CommonToolSetDialog.h"
 #include "dialogs/EdgeDetectSettingsDialog.h"
+#include "dialogs/LinePropertySetDialog.h"
+#include "dialogs/LineStyleCombobox.h"
 #include "dialogs/MeasureSetDialog.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
+#include "measure/MeasureItemController.h"
 #include "measure/MeasureWidget.h"
+#include "propertybrowser/QtTreePropertyBrowser.h"
+#include "propertybrowser/QtVariantProperty.h"
+#include "propertybrowser/QtVariantPropertyManager.h"
+#include "scene/MainScene.h"
+#include "shapes/GraphicsMeasureScaleItem.h"
 #include "shapes/GraphicsRectItem.h"
 
 namespace {
@@ -205,6 +215,154 @@ private Q_SLOTS:
         QCOMPARE(objective.at(0).at(0).toDouble(), 2.5);
         QCOMPARE(objective.at(0).at(1).toInt(), 40);
         QCOMPARE(modes.count(), 0);
+    }
+
+    // The page's property tab holds the shape panel: a selected shape is
+    // listed, its edits and the default-style button leave through the
+    // page, and its moves refresh the panel.
+    void propertyPanelOnThePage()
+    {
+        MainScene scene;
+        ShapeTest::prepareScene(scene);
+        GraphicsItemBase *rect = ShapeTest::drawFinished(scene, 17, {{100, 100}, {300, 200}});
+        QVERIFY(rect);
+        MeasureWidget page;
+        MeasureItemController *panel = page.itemController();
+        QVERIFY(panel);
+        QCOMPARE(child<QScrollArea>(page, "drawProperty_scrollArea")->widget(), panel->container());
+
+        QSignalSpy edits(&page, &MeasureWidget::signalDrawChangeFromController);
+        page.slotItemPropertyClick(rect);
+        QCOMPARE(child<QTabWidget>(page, "measure_tWid")->currentIndex(), 1);
+        QCOMPARE(panel->item(), rect);
+        QVERIFY(panel->keys().contains("Width"));
+        panel->propertyManager()->setValue(panel->property("LineWidth"), 6);
+        QCOMPARE(edits.count(), 1);
+        QCOMPARE(edits.at(0).at(0).value<GraphicsItemBase *>(), rect);
+        QCOMPARE(int(rect->lineWidth()), 6);
+
+        rect->setPointScenePos(1, QPointF(500, 300));
+        page.slotItemPropertyMove(rect);
+        QCOMPARE(panel->property("EndPoint")->value().toPointF(), QPointF(500, 300));
+        QCOMPARE(panel->property("Width")->value().toString(), rect->valueText(8));
+
+        page.slotItemPropertyClick(nullptr);
+        QCOMPARE(panel->item(), nullptr);
+        QVERIFY(panel->keys().isEmpty());
+
+        scene.setDrawProperty({{DrawProperty::MeasureScaleShow, true}});
+        scene.loadImageMetadata();
+        QVERIFY(scene.measureScaleItem());
+        QSignalSpy defaults(&page, &MeasureWidget::signalSetMeasureScaleDefaultStyle);
+        page.slotItemPropertyClick(scene.measureScaleItem());
+        panel->defaultStyleButton()->click();
+        QCOMPARE(defaults.count(), 1);
+    }
+
+    // The calibration line's colour and width through the line dialog:
+    // stored and announced on OK only.
+    void calibrationLineStyle_data()
+    {
+        QTest::addColumn<int>("storedWidth");
+        QTest::addColumn<int>("chosenEntry"); // -1: leave the width list alone
+        QTest::addColumn<QColor>("chosenColor"); // invalid: colour dialog not used
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("shownWidth");
+        QTest::addColumn<int>("expectedWidth");
+        QTest::addColumn<QColor>("expectedColor");
+
+        const QColor stored(10, 20, 30);
+        QTest::newRow("unchanged") << 4 << -1 << QColor() << true << "4" << 4 << stored;
+        QTest::newRow("width 0 shows the first entry") << 0 << -1 << QColor() << true << "1" << 1 << stored;
+        QTest::newRow("width beyond the list is kept") << 12 << -1 << QColor() << true << "" << 12 << stored;
+        QTest::newRow("width chosen") << 4 << 6 << QColor() << true << "4" << 7 << stored;
+        QTest::newRow("colour chosen") << 2 << -1 << QColor(1, 2, 3) << true << "2" << 2 << QColor(1, 2, 3);
+        QTest::newRow("cancelled after choosing") << 4 << 0 << QColor(1, 2, 3) << false << "4" << 4 << stored;
+    }
+
+    void calibrationLineStyle()
+    {
+        QFETCH(int, storedWidth);
+        QFETCH(int, chosenEntry);
+        QFETCH(QColor, chosenColor);
+        QFETCH(bool, accept);
+        QFETCH(QString, shownWidth);
+        QFETCH(int, expectedWidth);
+        QFETCH(QColor, expectedColor);
+
+        SettingIni *s = SettingIni::instance();
+        s->setDrawProperty(DrawProperty::CalibrationLineColor, QColor(10, 20, 30));
+        s->setDrawProperty(DrawProperty::CalibrationLineWidth, storedWidth);
+        s->clearCalibrations();
+        s->setCalibrateProperty(CalibrateProperty::Index, 0);
+        MeasureWidget page;
+        QSignalSpy changes(&page, &MeasureWidget::signalDrawChange);
+        QSignalSpy announced(&page, &MeasureWidget::signalCalibrateData);
+
+        struct Seen
+        {
+            bool dialog = false, styleHidden = false;
+            QString width, swatch, title, swatchAfter;
+            int beforeImport = -1, afterImport = -1;
+        } seen;
+        ModalAnswers answers;
+        answers.add([&](QWidget *w) {
+            auto *dialog = qobject_cast<LinePropertySetDialog *>(w);
+            if (!dialog)
+                return;
+            seen.dialog = true;
+            seen.title = dialog->windowTitle();
+            seen.styleHidden = child<QWidget>(*dialog, "lineStylePic_comboBox")->isHidden()
+                               && child<QWidget>(*dialog, "label_2")->isHidden();
+            auto *size = child<QComboBox>(*dialog, "lineSize_comboBox");
+            seen.width = size->currentText();
+            seen.swatch = child<QToolButton>(*dialog, "lineColor_tBtn")->styleSheet();
+            // The page reloads its calibrations when the dialog asks.
+            s->addCalibration([] {
+                CalibrateData d;
+                d.name = "added";
+                d.length = 1.0;
+                d.unit = "mm";
+                d.pixel = 100.0;
+                d.real = 10.0;
+                return d;
+            }());
+            seen.beforeImport = announced.count();
+            emit dialog->signalImportCal();
+            seen.afterImport = announced.count();
+            if (chosenEntry >= 0)
+                size->setCurrentIndex(chosenEntry);
+            if (chosenColor.isValid()) {
+                child<QToolButton>(*dialog, "lineColor_tBtn")->click(); // answered below
+                seen.swatchAfter = child<QToolButton>(*dialog, "lineColor_tBtn")->styleSheet();
+            }
+            child(*dialog, accept ? "OK_btn" : "Cancel_btn")->click();
+        });
+        if (chosenColor.isValid())
+            answers.add(pickColor(chosenColor));
+        child(page, "calibrationSetBtn_btn")->click();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(answers.unexpected(), 0);
+
+        QVERIFY(seen.dialog);
+        QCOMPARE(seen.title, QString("Line Property Set"));
+        QVERIFY(seen.styleHidden);
+        QCOMPARE(seen.width, shownWidth);
+        QCOMPARE(seen.swatch, QString("background-color: rgb(10,20,30)"));
+        if (chosenColor.isValid())
+            QCOMPARE(seen.swatchAfter, QString("background-color: rgb(%1,%2,%3)")
+                                           .arg(chosenColor.red()).arg(chosenColor.green()).arg(chosenColor.blue()));
+        QCOMPARE(seen.afterImport, seen.beforeImport + 1);
+        QCOMPARE(announced.at(seen.beforeImport).at(1).value<CalibrateData>().name, QString("added"));
+
+        QCOMPARE(drawSetting(DrawProperty::CalibrationLineWidth).toInt(), expectedWidth);
+        QCOMPARE(drawSetting(DrawProperty::CalibrationLineColor).value<QColor>(), expectedColor);
+        QCOMPARE(changes.count(), accept ? 1 : 0);
+        if (accept) {
+            const auto map = changes.at(0).at(0).value<QMap<DrawProperty, QVariant>>();
+            QCOMPARE(map.value(DrawProperty::CalibrationLineWidth).toInt(), expectedWidth);
+            QCOMPARE(map.size(), s->getDrawProperties().size());
+        }
     }
 
     void scaleBarControls()
@@ -462,10 +620,11 @@ private Q_SLOTS:
         MeasureWidget page;
         page.loadSettings();
         auto *size = child<QComboBox>(page, "lineSize_comboBox");
-        auto *style = child<QComboBox>(page, "lineStylePic_comboBox");
+        auto *style = child<LineStyleCombobox>(page, "lineStylePic_comboBox");
         auto *fontSize = child<QComboBox>(page, "fontSize_comboBox");
         QCOMPARE(size->currentText(), QString("3"));
-        QCOMPARE(style->currentData().toInt(), int(Qt::DashLine));
+        QCOMPARE(style->penStyle(), int(Qt::DashLine));
+        QCOMPARE(style->count(), 3);
         QCOMPARE(fontSize->currentText(), QString("20"));
         QCOMPARE(child<QToolButton>(page, "lineColor_tBtn")->styleSheet(),
                  QString("background-color: rgb(0,128,255)"));
@@ -474,7 +633,7 @@ private Q_SLOTS:
 
         size->setCurrentIndex(8);
         QCOMPARE(drawSetting(DrawProperty::LineWidth).toInt(), 9);
-        style->setCurrentIndex(style->findData(int(Qt::DotLine)));
+        style->setPenStyle(Qt::DotLine);
         QCOMPARE(drawSetting(DrawProperty::LineStyle).toInt(), int(Qt::DotLine));
         fontSize->setCurrentText("31");
         QCOMPARE(drawSetting(DrawProperty::TextSize).toInt(), 31);
@@ -551,8 +710,18 @@ private Q_SLOTS:
         QCOMPARE(tabs->tabText(1), QString("DE Property"));
         QCOMPARE(child(page, "edge_btn")->text(), QString("DE ROI Shape"));
         QCOMPARE(child<QLabel>(page, "label_14")->text(), QString("DE Distance:"));
-        for (QLabel *l : page.findChildren<QLabel *>())
-            QVERIFY2(marked(l->text()), qPrintable(l->objectName() + ": " + l->text()));
+        // The pen-style picker's samples are pictures, not texts.
+        auto inStylePicker = [](const QWidget *w) {
+            for (; w; w = w->parentWidget()) {
+                if (qobject_cast<const LineStyleCombobox *>(w))
+                    return true;
+            }
+            return false;
+        };
+        for (QLabel *l : page.findChildren<QLabel *>()) {
+            if (!inStylePicker(l))
+                QVERIFY2(marked(l->text()), qPrintable(l->objectName() + ": " + l->text()));
+        }
         for (QAbstractButton *b : page.findChildren<QAbstractButton *>())
             QVERIFY2(b->text().isEmpty() || marked(b->text()), qPrintable(b->objectName() + ": " + b->text()));
         for (const char *name : {"drawLine_btn", "drawAnyPointConcentricCircle_btn", "graphicsDelAll_btn",
