@@ -44,8 +44,10 @@ class CameraPlayThread;
 struct CameraControlRegion;
 class FileManager;
 class GraphicsItemBase;
+class IPlugin;
 class ImageThumbnailPreview;
 class PhotoSettings;
+class PluginManager;
 class QAction;
 class QMenu;
 class QTabWidget;
@@ -319,6 +321,41 @@ private:
     int m_continuousCountdown = 0;
     int m_snapTickMs = 0;
     // --- end of snap block ---
+
+    // --- Plug-in host and permissions (MainWindow2Plugins.cpp, MainWindow2Permissions.cpp) ---
+public:
+    // Where the Tracebook plug-in file is looked for: "plugins" beside the
+    // program unless a test names another folder (empty: the default).
+    static void setPluginFolder(const QString &folder);
+    static QString pluginFolder();
+    PluginManager *pluginManager() const { return m_pluginManager; }
+    IPlugin *auditPlugin() const { return m_auditPlugin; }
+    bool userLoggedIn() const { return m_loggedIn; }
+    QMap<int, QVariant> userPermissions() const { return m_userPermissions; }
+    // Asks the plug-in; false without it or when nobody is logged in.
+    bool isUserLoggedIn();
+    // Reports a saved still picture to the audit trail while a user is
+    // logged in ("userOperation" and "userPhoto"); nothing otherwise.
+    void reportSavedPicture(const QString &path);
+    void applyUiPermissions(const QVariantMap &permissions);
+    void refreshUiPermissions();
+
+public Q_SLOTS:
+    void onPluginMessageReceived(QString pluginName, QString message, QVariant data);
+    void onAuditActionTriggered(QString action);
+
+private:
+    // Constructor steps: the title bar's user actions, loading and starting
+    // Tracebook, and the page-edit options while nobody is logged in.
+    void setupAuditPlugin();
+    void loadAuditPlugin();
+    // Destructor step: every plug-in unloaded, the manager deleted.
+    void unloadPlugins();
+
+    PluginManager *m_pluginManager = nullptr;
+    IPlugin *m_auditPlugin = nullptr;
+    QMap<int, QVariant> m_userPermissions;
+    // --- end of plug-in host and permissions block ---
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
