@@ -223,6 +223,7 @@ MainWindow2::MainWindow2(QWidget *parent)
     connect(&m_closeAppDialog, &CloseAppDialog::signalMenuTriggered, this, &MainWindow2::onMenuTriggered);
     connect(&m_closeAppDialog, &CloseAppDialog::signalIconActivated, this, &MainWindow2::onIconActivated);
     setupAuditPlugin(); // plug-in host: title-bar user actions, Tracebook, page-edit options
+    createShortcuts(); // hot keys from the "shortcut" settings, the mouse-wheel function
 
     if (ui->splitter->widget(0) == ui->thumbnailSidebar_widget)
         on_leftHide_btn_clicked();

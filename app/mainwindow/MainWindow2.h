@@ -50,6 +50,8 @@ class PhotoSettings;
 class PluginManager;
 class QAction;
 class QMenu;
+class QShortcut;
+class QKeyEvent;
 class QTabWidget;
 class RecordSettings;
 class ThumbnailImageListItem;
@@ -356,6 +358,34 @@ private:
     IPlugin *m_auditPlugin = nullptr;
     QMap<int, QVariant> m_userPermissions;
     // --- end of plug-in host and permissions block ---
+
+    // --- Hot keys (MainWindow2HotKeys.cpp) ---
+public:
+    // The mouse-wheel function over a view ("MouseWheel" of the key bindings).
+    enum KeyFunction : int { ZoomViewKey = 0, CameraFocusKey = 1, CameraZoomKey = 2, NoKeyFunction = 3 };
+    static constexpr int ShortcutCount = 11;
+    // The key text of shortcut number (0 to 10): the stored one, else its default.
+    static QString shortcutKeyText(int number);
+    QList<QShortcut *> shortcuts() const { return m_shortcuts; }
+    int mouseWheelFunction() const { return m_mouseWheelFunction; }
+
+public Q_SLOTS:
+    // Applies changed keys and the mouse-wheel function in place.
+    void onHotkeySettingsChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createShortcuts();
+    void readMouseWheelFunction();
+
+    QList<QShortcut *> m_shortcuts;
+    int m_mouseWheelFunction = ZoomViewKey;
+    // A character a scanner sends as Alt and five digits.
+    QString m_altCodeDigits;
+    int m_altCodeRemaining = -1;
+    // --- end of hot keys block ---
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
