@@ -224,6 +224,7 @@ MainWindow2::MainWindow2(QWidget *parent)
     connect(&m_closeAppDialog, &CloseAppDialog::signalIconActivated, this, &MainWindow2::onIconActivated);
     setupAuditPlugin(); // plug-in host: title-bar user actions, Tracebook, page-edit options
     createShortcuts(); // hot keys from the "shortcut" settings, the mouse-wheel function
+    fillZoomComboBox(0); // zoom box with the camera tab's percentages and the fit modes
 
     if (ui->splitter->widget(0) == ui->thumbnailSidebar_widget)
         on_leftHide_btn_clicked();

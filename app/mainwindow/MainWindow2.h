@@ -36,6 +36,7 @@
 #include "foundation/ZoomState.h"
 #include "video/RenderTextInfo.h"
 #include "video/VideoFrame.h"
+#include "video/VideoScaleStrategy.h"
 
 class BaseCamera;
 class BasicSettings;
@@ -386,6 +387,27 @@ private:
     QString m_altCodeDigits;
     int m_altCodeRemaining = -1;
     // --- end of hot keys block ---
+
+    // --- Zoom and fit (MainWindow2Zoom.cpp) ---
+public:
+    // Rebuilds the zoom box with the percentages for a tab kind and the
+    // three fit modes.
+    void fillZoomComboBox(int kind);
+    // The zoom box and the mouse wheel follow this view (every tab's view).
+    void connectZoomRelay(VideoWidget *view);
+
+public Q_SLOTS:
+    void changeVideoScaleValue(double bestScale, double showScale, VideoScaleStrategy strategy);
+    void changeVideoScaleStrategy(VideoScaleStrategy strategy);
+    void on_comboBox_currentTextChanged(const QString &text);
+    void on_zoomAdd_btn_clicked();
+    void on_zoomSub_btn_clicked();
+    void wheelChanged(bool isAdd);
+
+private:
+    // The current tab's page when it is a view of any kind.
+    VideoWidget *currentTabView() const;
+    // --- end of zoom block ---
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

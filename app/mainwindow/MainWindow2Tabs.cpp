@@ -167,6 +167,7 @@ void MainWindow2::connectCameraTab(VideoWidget *view)
 void MainWindow2::connectViewTab(VideoWidget *view)
 {
     connect(view, &VideoWidget::modified, this, &MainWindow2::modified);
+    connectZoomRelay(view);
 }
 
 void MainWindow2::modified(VideoWidget *view)
