@@ -224,6 +224,9 @@ MainWindow2::MainWindow2(QWidget *parent)
 
     connect(&m_closeAppDialog, &CloseAppDialog::signalMenuTriggered, this, &MainWindow2::onMenuTriggered);
     connect(&m_closeAppDialog, &CloseAppDialog::signalIconActivated, this, &MainWindow2::onIconActivated);
+    setupAuditPlugin(); // plug-in host: title-bar user actions, Tracebook, page-edit options
+    createShortcuts(); // hot keys from the "shortcut" settings, the mouse-wheel function
+    fillZoomComboBox(0); // zoom box with the camera tab's percentages and the fit modes
 
     if (ui->splitter->widget(0) == ui->thumbnailSidebar_widget)
         on_leftHide_btn_clicked();
@@ -256,6 +259,7 @@ MainWindow2::~MainWindow2()
     }
     stopThread(m_workThread.data(), "Work thread should be terminated.");
     stopThread(m_controlThread, "Control thread should be terminated.");
+    unloadPlugins(); // plug-ins go once the threads have stopped
 
     releaseUnclosedCameras();
     UvcCamera::destroySdk();

@@ -37,6 +37,7 @@
 #include "foundation/ZoomState.h"
 #include "video/RenderTextInfo.h"
 #include "video/VideoFrame.h"
+#include "video/VideoScaleStrategy.h"
 
 class BaseCamera;
 class BasicSettings;
@@ -45,10 +46,14 @@ class CameraPlayThread;
 struct CameraControlRegion;
 class FileManager;
 class GraphicsItemBase;
+class IPlugin;
 class ImageThumbnailPreview;
 class PhotoSettings;
+class PluginManager;
 class QAction;
 class QMenu;
+class QShortcut;
+class QKeyEvent;
 class QTabWidget;
 class RecordSettings;
 class ThumbnailImageListItem;
@@ -322,6 +327,90 @@ private:
     int m_continuousCountdown = 0;
     int m_snapTickMs = 0;
     // --- end of snap block ---
+
+    // --- Plug-in host and permissions (MainWindow2Plugins.cpp, MainWindow2Permissions.cpp) ---
+public:
+    // Where the Tracebook plug-in file is looked for: "plugins" beside the
+    // program unless a test names another folder (empty: the default).
+    static void setPluginFolder(const QString &folder);
+    static QString pluginFolder();
+    PluginManager *pluginManager() const { return m_pluginManager; }
+    IPlugin *auditPlugin() const { return m_auditPlugin; }
+    bool userLoggedIn() const { return m_loggedIn; }
+    QMap<int, QVariant> userPermissions() const { return m_userPermissions; }
+    // Asks the plug-in; false without it or when nobody is logged in.
+    bool isUserLoggedIn();
+    // Reports a saved still picture to the audit trail while a user is
+    // logged in ("userOperation" and "userPhoto"); nothing otherwise.
+    void reportSavedPicture(const QString &path);
+    void applyUiPermissions(const QVariantMap &permissions);
+    void refreshUiPermissions();
+
+public Q_SLOTS:
+    void onPluginMessageReceived(QString pluginName, QString message, QVariant data);
+    void onAuditActionTriggered(QString action);
+
+private:
+    // Constructor steps: the title bar's user actions, loading and starting
+    // Tracebook, and the page-edit options while nobody is logged in.
+    void setupAuditPlugin();
+    void loadAuditPlugin();
+    // Destructor step: every plug-in unloaded, the manager deleted.
+    void unloadPlugins();
+
+    PluginManager *m_pluginManager = nullptr;
+    IPlugin *m_auditPlugin = nullptr;
+    QMap<int, QVariant> m_userPermissions;
+    // --- end of plug-in host and permissions block ---
+
+    // --- Hot keys (MainWindow2HotKeys.cpp) ---
+public:
+    // The mouse-wheel function over a view ("MouseWheel" of the key bindings).
+    enum KeyFunction : int { ZoomViewKey = 0, CameraFocusKey = 1, CameraZoomKey = 2, NoKeyFunction = 3 };
+    static constexpr int ShortcutCount = 11;
+    // The key text of shortcut number (0 to 10): the stored one, else its default.
+    static QString shortcutKeyText(int number);
+    QList<QShortcut *> shortcuts() const { return m_shortcuts; }
+    int mouseWheelFunction() const { return m_mouseWheelFunction; }
+
+public Q_SLOTS:
+    // Applies changed keys and the mouse-wheel function in place.
+    void onHotkeySettingsChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createShortcuts();
+    void readMouseWheelFunction();
+
+    QList<QShortcut *> m_shortcuts;
+    int m_mouseWheelFunction = ZoomViewKey;
+    // A character a scanner sends as Alt and five digits.
+    QString m_altCodeDigits;
+    int m_altCodeRemaining = -1;
+    // --- end of hot keys block ---
+
+    // --- Zoom and fit (MainWindow2Zoom.cpp) ---
+public:
+    // Rebuilds the zoom box with the percentages for a tab kind and the
+    // three fit modes.
+    void fillZoomComboBox(int kind);
+    // The zoom box and the mouse wheel follow this view (every tab's view).
+    void connectZoomRelay(VideoWidget *view);
+
+public Q_SLOTS:
+    void changeVideoScaleValue(double bestScale, double showScale, VideoScaleStrategy strategy);
+    void changeVideoScaleStrategy(VideoScaleStrategy strategy);
+    void on_comboBox_currentTextChanged(const QString &text);
+    void on_zoomAdd_btn_clicked();
+    void on_zoomSub_btn_clicked();
+    void wheelChanged(bool isAdd);
+
+private:
+    // The current tab's page when it is a view of any kind.
+    VideoWidget *currentTabView() const;
+    // --- end of zoom block ---
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

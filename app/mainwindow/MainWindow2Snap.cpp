@@ -239,6 +239,7 @@ void MainWindow2::savePhoto(const QPixmap &pixmap)
         return;
     }
     slotInsertThumbnailImageListItem(name);
+    reportSavedPicture(name);
 }
 
 void MainWindow2::on_cPhotos_btn_toggled(bool checked)

@@ -232,6 +232,7 @@ void MainWindow2::connectViewTab(VideoWidget *view)
     connect(view, &VideoWidget::signalDrawChange, measure, &MeasureWidget::signalDrawChange);
     connect(view, &VideoWidget::signalItemPropertyMove, this, &MainWindow2::slotItemPropertyMove);
     connect(view, &VideoWidget::signalSendCropRect, this, &MainWindow2::slotRecvCropRect);
+    connectZoomRelay(view);
 }
 
 void MainWindow2::modified(VideoWidget *view)

@@ -1,0 +1,150 @@
+// The main window as host of the Tracebook plug-in: loading and starting it
+// while the window is built, its log-in and log-out messages, the title
+// bar's user actions, and reporting saved pictures to the audit trail.
+// Without the plug-in nobody is ever logged in: no permission limits apply
+// and nothing is audited.
+#include "mainwindow/MainWindow2.h"
+
+#include "PluginMessageNames.h"
+#include "dialogs/BasicSettings.h"
+#include "foundation/SettingIni.h"
+#include "foundation/Theme.h"
+#include "foundation/TranslationManager.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/PluginManager.h"
+#include "mainwindow/TitleBar.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QtDebug>
+
+namespace Msg = PluginMessageNames;
+
+namespace {
+const QString kTracebook = QStringLiteral("Tracebook");
+QString &pluginFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void MainWindow2::setPluginFolder(const QString &folder) { pluginFolderOverride() = folder; }
+
+QString MainWindow2::pluginFolder()
+{
+    const QString folder = pluginFolderOverride();
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/plugins") : folder;
+}
+
+void MainWindow2::setupAuditPlugin()
+{
+    connect(ui->titleBar, &TitleBar::auditActionTriggered, this, &MainWindow2::onAuditActionTriggered);
+    loadAuditPlugin();
+    if (m_auditPlugin && !m_loggedIn) {
+        m_pageEditAllowed = true;
+        if (m_basicSettings)
+            m_basicSettings->showPageEditOptions();
+    }
+}
+
+void MainWindow2::loadAuditPlugin()
+{
+    m_pluginManager = new PluginManager(this);
+    m_pluginManager->setMainWindow(this);
+    QVariant language;
+    SettingIni::instance()->getDrawProperty(DrawProperty::Language, language);
+    m_pluginManager->setLanguage(languageCodeFromIndex(language.toInt()));
+    connect(m_pluginManager, &PluginManager::messageFromPlugin, this, &MainWindow2::onPluginMessageReceived);
+
+    const QString file = pluginFolder() + QStringLiteral("/libTracebook.so");
+    if (!QFileInfo::exists(file)) {
+        qWarning().noquote() << "Tracebook plugin file not found:" << file;
+        return;
+    }
+    if (!m_pluginManager->loadPlugin(file)) {
+        qWarning("Failed to load Tracebook plugin from DLL.");
+        return;
+    }
+    m_auditPlugin = m_pluginManager->getPlugin(kTracebook);
+    if (!m_auditPlugin) {
+        qWarning("Failed to get Tracebook plugin instance!");
+        return;
+    }
+    if (!m_pluginManager->startPlugin(kTracebook)) {
+        qWarning("Failed to start Tracebook plugin!");
+        return;
+    }
+    m_pluginManager->sendMessageToPlugin(kTracebook, Msg::themeChanged,
+                                         CurrentThemeIndex == 1 ? QStringLiteral(":/qss/whiteIcon/")
+                                                                : QStringLiteral(":/qss/blackIcon/"));
+    m_auditPluginLoaded = true;
+    Q_EMIT auditPluginLoadedChanged(true);
+    qDebug("Tracebook plugin started successfully.");
+}
+
+void MainWindow2::unloadPlugins()
+{
+    if (!m_pluginManager)
+        return;
+    for (const QString &name : m_pluginManager->loadedPluginNames())
+        m_pluginManager->unloadPlugin(name);
+    m_auditPlugin = nullptr;
+    delete m_pluginManager;
+    m_pluginManager = nullptr;
+}
+
+void MainWindow2::onPluginMessageReceived(QString, QString message, QVariant data)
+{
+    if (message == Msg::userLogin) {
+        m_loggedIn = true;
+        Q_EMIT auditUserLogin(true);
+        m_pageEditAllowed = false;
+        if (m_basicSettings)
+            m_basicSettings->hidePageEditOptions();
+        refreshUiPermissions();
+    } else if (message == Msg::uiPermissionsChanged) {
+        applyUiPermissions(data.toMap());
+    } else if (message == Msg::userLoggedOut) {
+        m_loggedIn = false;
+        m_userPermissions.clear();
+        Q_EMIT auditUserLogin(false);
+        onPageEditSettingsChanged(); // the display options decide again
+        m_pageEditAllowed = true;
+        if (m_basicSettings)
+            m_basicSettings->showPageEditOptions();
+    }
+}
+
+void MainWindow2::onAuditActionTriggered(QString action)
+{
+    if (!m_auditPlugin)
+        return;
+    if (action == Msg::showLogin || action == Msg::showUserSettings || action == Msg::logout)
+        m_auditPlugin->handleMessage(action, QVariant());
+}
+
+bool MainWindow2::isUserLoggedIn()
+{
+    if (!m_auditPlugin) {
+        qDebug("Tracebook plugin is not available");
+        return false;
+    }
+    const QVariant answer = m_auditPlugin->handleMessage(Msg::isLoggedIn, QVariant());
+    if (answer.isValid() && answer.toBool())
+        return true;
+    qDebug("User authentication required");
+    return false;
+}
+
+void MainWindow2::reportSavedPicture(const QString &path)
+{
+    if (!isUserLoggedIn())
+        return;
+    const QFileInfo file(path);
+    m_auditPlugin->handleMessage(Msg::userOperation, path);
+    m_auditPlugin->handleMessage(Msg::userPhoto, QVariantMap{{QStringLiteral("format"), file.suffix().toUpper()},
+                                                             {QStringLiteral("fileName"), file.completeBaseName()},
+                                                             {QStringLiteral("fileSize"), qint64(file.size())},
+                                                             {QStringLiteral("filePath"), file.absoluteFilePath()}});
+}
