@@ -339,15 +339,16 @@ void EdgeDetectorTest::refusedKinds_data()
 
     const QVector<QPointF> four{QPointF(60, 50), QPointF(120, 60), QPointF(130, 110), QPointF(70, 100)};
     // Whole-shape fits whose procedures come with the other shape kinds.
-    for (int type : {7, 9, 12, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 40})
+    for (int type : {17, 18, 19, 20, 21, 22, 23, 24, 25, 27, 29, 30, 31, 32, 33, 40})
         QTest::addRow("mode 2, whole kind %d", type) << request(2, type, four, {}, true);
     // Parts of circle shapes.
     for (int type : {27, 29, 30, 31, 32, 33, 48})
         QTest::addRow("mode 2, part of kind %d", type) << request(2, type, four.mid(0, 3));
-    // Region searches of other kinds, and line tracing.
-    for (int type : {13, 16, 18, 20, 21, 22, 23, 24, 25, 26})
+    // Region searches of other kinds, and line spot of kinds other than
+    // lines.
+    for (int type : {18, 20, 21, 22, 23, 24, 25, 26})
         QTest::addRow("mode 3, kind %d", type) << request(3, type, four.mid(0, 2));
-    for (int type : {4, 6, 7})
+    for (int type : {5, 9, 20})
         QTest::addRow("mode 4, kind %d", type) << request(4, type, four.mid(0, 2));
 }
 
