@@ -79,6 +79,30 @@ cv::Rect spotRegion(Kind kind, const QPointF &p0, const QPointF &p1, double acro
     return cv::Rect();
 }
 
+// The region a variant works on and the drawn line in its coordinates.
+struct SpotFrame
+{
+    cv::Rect rect;
+    QPoint origin;
+    QPointF p0, p1;
+    QPointF drawn;          // p1 - p0
+    double drawnLength = 0; // 0: nothing drawn
+};
+
+// False when the region clips to nothing.
+bool spotFrame(Kind kind, const QVector<QPointF> &points, double across, const cv::Mat &image, SpotFrame &f)
+{
+    f.rect = spotRegion(kind, points[0], points[1], across, image);
+    if (f.rect.empty())
+        return false;
+    f.origin = QPoint(f.rect.x, f.rect.y);
+    f.p0 = points[0] - QPointF(f.origin);
+    f.p1 = points[1] - QPointF(f.origin);
+    f.drawn = f.p1 - f.p0;
+    f.drawnLength = std::hypot(f.drawn.x(), f.drawn.y());
+    return true;
+}
+
 const EdgeDetector::PointParamLess &orderOf(Kind kind)
 {
     return kind == Kind::Line ? EdgeDetector::lessByXThenY
@@ -209,16 +233,13 @@ namespace {
 // drawn line's middle perpendicular to the edges' common direction.
 int spotFreeBySegments(EdgeDetector &detector, const cv::Mat &image, QVector<QPointF> &points)
 {
-    const cv::Rect r = spotRegion(Kind::Line, points[0], points[1], 0.0, image);
-    if (r.empty())
+    SpotFrame f;
+    if (!spotFrame(Kind::Line, points, 0.0, image, f) || f.drawnLength == 0.0)
         return -1;
-    const QPoint origin(r.x, r.y);
-    const QPointF p0 = points[0] - QPointF(origin), p1 = points[1] - QPointF(origin);
-    const cv::Mat region = image(r);
-    const QPointF drawn = p1 - p0;
-    const double drawnLength = std::hypot(drawn.x(), drawn.y());
-    if (drawnLength == 0.0)
-        return -1;
+    const QPoint origin = f.origin;
+    const QPointF p0 = f.p0, p1 = f.p1, drawn = f.drawn;
+    const double drawnLength = f.drawnLength;
+    const cv::Mat region = image(f.rect);
 
     static const double kCos675 = std::cos(67.5 * kPi / 180.0);
     std::vector<cv::Vec4f> kept;
@@ -287,16 +308,13 @@ int spotAxisBySegments(EdgeDetector &detector, const cv::Mat &image, QVector<QPo
 {
     const EdgeDetectParams &params = detector.params();
     const Kind kind = horizontal ? Kind::HLine : Kind::VLine;
-    const cv::Rect r = spotRegion(kind, points[0], points[1], 30.0, image);
-    if (r.empty())
+    SpotFrame f;
+    if (!spotFrame(kind, points, 30.0, image, f) || f.drawnLength == 0.0)
         return -1;
-    const QPoint origin(r.x, r.y);
-    const QPointF p0 = points[0] - QPointF(origin), p1 = points[1] - QPointF(origin);
-    const cv::Mat region = image(r);
-    const QPointF drawn = p1 - p0;
-    const double drawnLength = std::hypot(drawn.x(), drawn.y());
-    if (drawnLength == 0.0)
-        return -1;
+    const QPoint origin = f.origin;
+    const QPointF p0 = f.p0, p1 = f.p1, drawn = f.drawn;
+    const double drawnLength = f.drawnLength;
+    const cv::Mat region = image(f.rect);
 
     // Across and along coordinates of a point.
     auto across = [horizontal](const QPointF &p) { return horizontal ? p.y() : p.x(); };
@@ -344,12 +362,12 @@ int spotAxisBySegments(EdgeDetector &detector, const cv::Mat &image, QVector<QPo
 // on the drawn line.
 int spotByColor(EdgeDetector &detector, const cv::Mat &image, QVector<QPointF> &points, Kind kind)
 {
-    const cv::Rect r = spotRegion(kind, points[0], points[1], 50.0, image);
-    if (r.empty())
+    SpotFrame f;
+    if (!spotFrame(kind, points, 50.0, image, f))
         return -1;
-    const QPoint origin(r.x, r.y);
-    const QPointF p0 = points[0] - QPointF(origin), p1 = points[1] - QPointF(origin);
-    const cv::Mat region = image(r).clone();
+    const QPoint origin = f.origin;
+    const QPointF p0 = f.p0, p1 = f.p1;
+    const cv::Mat region = image(f.rect).clone();
     cv::Mat raw, outline;
     detector.colorEdgeMask(region, raw, detector.params().m_refLab);
     EdgeDetector::outlineLargeRegions(raw, outline);
