@@ -166,6 +166,7 @@ private slots:
     void outlineLargeRegions();
     void bySegments_data();
     void bySegments();
+    void bySegmentsColourFilter();
     void byColor_data();
     void byColor();
     void refused_data();
@@ -317,6 +318,27 @@ void EdgeLineSpotTest::bySegments()
     kind == 4 ? detector.spotLineBySegments(image, again)
               : kind == 6 ? detector.spotHLineBySegments(image, again) : detector.spotVLineBySegments(image, again);
     QCOMPARE(again, points);
+}
+
+void EdgeLineSpotTest::bySegmentsColourFilter()
+{
+    // Dark grey and red stripes on a light background: both have grey-level
+    // edges. With the edge colour on (reference red) only crossings with red
+    // within the colour window remain; with it off, all of them.
+    const Stripes grey{QPointF(0, 0), 0, {{30.3, 48.6}, {112.2, 128.5}}, kDark};
+    const Stripes red{QPointF(0, 0), 0, {{70.4, 90.8}, {150.6, 168.3}}, kRed};
+    const cv::Mat image = stripeImage(200, 160, kBright, {grey, red});
+    const Stripes all{QPointF(0, 0), 0, grey.intervals + red.intervals, kDark};
+    QVector<double> allEdges = all.edges();
+    std::sort(allEdges.begin(), allEdges.end());
+    for (bool colour : {false, true}) {
+        EdgeDetector detector;
+        detector.setRefColor(220, 40, 40);
+        detector.setEnableColor(colour);
+        QVector<QPointF> points{QPointF(15.3, 80.4), QPointF(186.6, 80.4)};
+        QCOMPARE(detector.spotHLineBySegments(image, points), 0);
+        expectCrossings(points, red, colour ? red.edges() : allEdges, kSegmentBound);
+    }
 }
 
 void EdgeLineSpotTest::byColor_data()
