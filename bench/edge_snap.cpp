@@ -904,8 +904,232 @@ void runShapeCases(const ShapeScene &scene, int snaps)
     }
 }
 
+// ---- parallels, angles and line spot ----
+
+// The bar's corner at the +d end of side s, and the unit vectors pointing
+// out of the bar there: across side s and beyond the end.
+struct Corner
+{
+    QPointF at, outSide, outEnd;
+};
+Corner barCorner(const Bar &bar, int side)
+{
+    const QPointF n(-bar.d.y(), bar.d.x());
+    return Corner{bar.side(side).at(bar.halfLength), side == 0 ? n : -n, bar.d};
+}
+
+bool crossLines(const QPointF &a0, const QPointF &a1, const QPointF &b0, const QPointF &b1, QPointF &x)
+{
+    const QPointF da = a1 - a0, db = b1 - b0;
+    const double det = da.x() * db.y() - da.y() * db.x();
+    if (det == 0.0)
+        return false;
+    const double t = ((b0.x() - a0.x()) * db.y() - (b0.y() - a0.y()) * db.x()) / det;
+    x = a0 + da * t;
+    return true;
+}
+
+double pointGap(const QPointF &a, const QPointF &b)
+{
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+// The box spanned by a and b widened by m, clipped to the image.
+cv::Rect boxAround(const QPointF &a, const QPointF &b, int m, const cv::Mat &bgr)
+{
+    return clampRect(int(std::min(a.x(), b.x())) - m, int(std::min(a.y(), b.y())) - m,
+                     int(std::fabs(a.x() - b.x())) + 2 * m, int(std::fabs(a.y() - b.y())) + 2 * m, bgr);
+}
+
+// The baseline's refit of a drawn segment: the nearest Hough line along it
+// in the box around it; the ends are the feet of the drawn ends.
+bool houghRefit(const cv::Mat &bgr, QPointF &a, QPointF &b)
+{
+    const auto lines = houghSegments(bgr, boxAround(a, b, int(kBorder), bgr));
+    const QPointF d = b - a;
+    const QPointF dir = d / std::hypot(d.x(), d.y());
+    const Segment *s = nearest(lines, (a + b) / 2.0, kBorder, &dir);
+    if (!s)
+        return false;
+    a = footOn(*s, a);
+    b = footOn(*s, b);
+    return true;
+}
+
+void appendLineAngleCases(std::vector<Case> &cases)
+{
+    // Mode 2, Par: two points 2 to 4 px off one side, the third off the
+    // other side; the third point must land on the other side.
+    cases.push_back(Case{
+        "mode 2 Par (parallel through a third point)",
+        [](const Bar &bar, int side, std::mt19937 &rng) {
+            std::uniform_real_distribution<double> t(-150, 60), off(2, 4);
+            const Edge e0 = bar.side(side), e1 = bar.side(1 - side);
+            const double t0 = t(rng);
+            EdgeDetectInfo info;
+            info.mode = SnapShape;
+            info.shapeType = 9;
+            info.fullPoint = true;
+            info.points = {e0.at(t0) + e0.normal() * off(rng), e0.at(t0 + 80) - e0.normal() * off(rng),
+                           e1.at(t0 + 40) + e1.normal() * off(rng)};
+            return info;
+        },
+        [](const cv::Mat &bgr, const EdgeDetectInfo &info, QVector<QPointF> &out) {
+            QPointF s0 = info.points[0], s1 = info.points[1];
+            const QPointF half = (s0 - s1) / 2.0;
+            QPointF t0 = info.points[2] + half, t1 = info.points[2] - half;
+            if (!houghRefit(bgr, s0, s1) || !houghRefit(bgr, t0, t1))
+                return false;
+            // The perpendicular bisector of s0 s1 meets the refitted guide.
+            const QPointF m = (s0 + s1) / 2.0, d = s1 - s0;
+            QPointF third;
+            if (!crossLines(m, m + QPointF(-d.y(), d.x()), t0, t1, third))
+                return false;
+            out = {s0, s1, third};
+            return true;
+        },
+        [](const EdgeDetectInfo &r) { return r.points; },
+        [](const Bar &bar, int side, const QVector<QPointF> &p) {
+            return std::max(worstOnEdge(bar.side(side), p.mid(0, 2)), bar.side(1 - side).distance(p[2]));
+        }});
+
+    // Mode 2, ThreeAng: a right angle at a bar's corner, the vertex clicked
+    // up to 2 px off, one arm along the side, the other along the end.
+    cases.push_back(Case{
+        "mode 2 ThreeAng (vertex at a bar corner)",
+        [](const Bar &bar, int side, std::mt19937 &rng) {
+            std::uniform_real_distribution<double> off(2, 4), jitter(-2, 2);
+            const Corner c = barCorner(bar, side);
+            EdgeDetectInfo info;
+            info.mode = SnapShape;
+            info.shapeType = 16;
+            info.fullPoint = true;
+            info.points = {c.at - bar.d * 70 + c.outSide * off(rng), c.at + QPointF(jitter(rng), jitter(rng)),
+                           c.at - c.outSide * 18 + c.outEnd * off(rng)};
+            return info;
+        },
+        [](const cv::Mat &bgr, const EdgeDetectInfo &info, QVector<QPointF> &out) {
+            QPointF a0 = info.points[0], a1 = info.points[1], b0 = info.points[1], b1 = info.points[2];
+            QPointF vertex;
+            if (!houghRefit(bgr, a0, a1) || !houghRefit(bgr, b0, b1) || !crossLines(a0, a1, b0, b1, vertex))
+                return false;
+            out = {a0, vertex, b1};
+            return true;
+        },
+        [](const EdgeDetectInfo &r) { return r.points; },
+        [](const Bar &bar, int side, const QVector<QPointF> &p) { return pointGap(p[1], barCorner(bar, side).at); }});
+
+    // Mode 3, ThreeAng: a rectangle dragged over a bar's end, 60 px along
+    // it; the vertex must land on one of the end's two corners (both are
+    // right angles in the rectangle, the search takes the tighter one).
+    cases.push_back(Case{
+        "mode 3 ThreeAng (bar corner in a rectangle)",
+        [](const Bar &bar, int side, std::mt19937 &rng) {
+            std::uniform_real_distribution<double> jitter(-2, 2);
+            const Corner c = barCorner(bar, side);
+            EdgeDetectInfo info;
+            info.mode = RegionShape;
+            info.shapeType = 16;
+            info.points = {c.at + (c.outEnd + c.outSide) * 10 + QPointF(jitter(rng), jitter(rng)),
+                           c.at - bar.d * 60 - c.outSide * 34};
+            return info;
+        },
+        [](const cv::Mat &bgr, const EdgeDetectInfo &info, QVector<QPointF> &out) {
+            const QPointF a = info.points[0], b = info.points[1];
+            const auto lines = houghSegments(bgr, boxAround(a, b, int(kBorder), bgr));
+            // The non-parallel pair of lines of 10 px or more whose ends come
+            // nearest to their crossing.
+            double bestGap = 1e6;
+            QPointF vertex;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                for (std::size_t j = i + 1; j < lines.size(); ++j) {
+                    const Segment &u = lines[i], &v = lines[j];
+                    const QPointF u0(u[0], u[1]), u1(u[2], u[3]), v0(v[0], v[1]), v1(v[2], v[3]);
+                    const double lu = pointGap(u0, u1), lv = pointGap(v0, v1);
+                    if (lu < 10 || lv < 10
+                        || std::fabs(QPointF::dotProduct(u1 - u0, v1 - v0)) / (lu * lv) > std::cos(3 * kPi / 180))
+                        continue;
+                    QPointF x;
+                    if (!crossLines(u0, u1, v0, v1, x))
+                        continue;
+                    const double gap = std::max(std::min(pointGap(x, u0), pointGap(x, u1)),
+                                                std::min(pointGap(x, v0), pointGap(x, v1)));
+                    if (gap < bestGap) {
+                        bestGap = gap;
+                        vertex = x;
+                    }
+                }
+            }
+            if (bestGap >= 1e6)
+                return false;
+            out = {vertex, vertex, vertex};
+            return true;
+        },
+        [](const EdgeDetectInfo &r) { return r.shapeCount > 0 ? r.points : QVector<QPointF>{}; },
+        [](const Bar &bar, int, const QVector<QPointF> &p) {
+            return std::min(pointGap(p[1], barCorner(bar, 0).at), pointGap(p[1], barCorner(bar, 1).at));
+        }});
+
+    // Mode 4, Line: a line drawn across a bar, up to 15 degrees off its
+    // normal; the two crossings must land on the two sides.
+    cases.push_back(Case{
+        "mode 4 Line (line spot across a bar, segments)",
+        [](const Bar &bar, int, std::mt19937 &rng) {
+            std::uniform_real_distribution<double> t(-150, 150), turn(-15, 15);
+            const double a = turn(rng) * kPi / 180.0;
+            const QPointF n(-bar.d.y(), bar.d.x());
+            const QPointF across = n * std::cos(a) + bar.d * std::sin(a);
+            const QPointF m = bar.centre + bar.d * t(rng);
+            EdgeDetectInfo info;
+            info.mode = LineSpot;
+            info.shapeType = 4;
+            info.points = {m - across * 45, m + across * 45};
+            return info;
+        },
+        [](const cv::Mat &bgr, const EdgeDetectInfo &info, QVector<QPointF> &out) {
+            const QPointF a = info.points[0], b = info.points[1];
+            const cv::Rect box = boxAround(a, b, 30, bgr);
+            // Crossings of the Hough segments with the drawn line, inside
+            // both, then crossings within 5 px averaged.
+            std::vector<std::pair<double, QPointF>> crossings;
+            const QPointF d = b - a;
+            const double len = std::hypot(d.x(), d.y());
+            for (const Segment &s : houghSegments(bgr, box)) {
+                const QPointF s0(s[0], s[1]), s1(s[2], s[3]);
+                QPointF x;
+                if (!crossLines(a, b, s0, s1, x))
+                    continue;
+                const double along = QPointF::dotProduct(x - a, d) / len;
+                const double onSegment = QPointF::dotProduct(x - s0, s1 - s0) / QPointF::dotProduct(s1 - s0, s1 - s0);
+                if (along >= 0 && along <= len && onSegment >= -0.1 && onSegment <= 1.1)
+                    crossings.emplace_back(along, x);
+            }
+            std::sort(crossings.begin(), crossings.end(),
+                      [](const auto &x, const auto &y) { return x.first < y.first; });
+            out.clear();
+            for (std::size_t i = 0; i < crossings.size();) {
+                std::size_t j = i;
+                QPointF sum;
+                while (j < crossings.size() && crossings[j].first - crossings[i].first <= 5.0)
+                    sum += crossings[j++].second;
+                out.append(sum / double(j - i));
+                i = j;
+            }
+            return out.size() == 2;
+        },
+        [](const EdgeDetectInfo &r) { return r.points; },
+        [](const Bar &bar, int, const QVector<QPointF> &p) {
+            double worst = 0;
+            for (const QPointF &q : p)
+                worst = std::max(worst, std::min(bar.side(0).distance(q), bar.side(1).distance(q)));
+            return worst;
+        }});
+}
+
 bool changed(const EdgeDetectInfo &request, const EdgeDetectInfo &result)
 {
+    if (request.mode == LineSpot) // a bar has two crossings
+        return result.points != request.points && result.points.size() == 2;
     if (request.mode == RegionShape)
         return result.shapeCount > 0;
     if (request.mode == SnapPoint)
@@ -928,7 +1152,8 @@ int main(int argc, char **argv)
     if (argc > 1 && std::atoi(argv[1]) > 0)
         snaps = std::atoi(argv[1]);
 
-    const std::vector<Case> cases = makeCases();
+    std::vector<Case> cases = makeCases();
+    appendLineAngleCases(cases);
     const int sizes[2][2] = {{1920, 1080}, {3840, 2160}};
     for (const auto &size : sizes) {
         std::mt19937 rng(2024);

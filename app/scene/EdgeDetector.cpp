@@ -67,9 +67,8 @@ enum : int {
 
 using FitProc = int (EdgeDetector::*)(const cv::Mat &, QVector<QPointF> &);
 
-// Mode 2 with all points of the shape. Kinds whose fitting procedure is not
-// built yet are absent and refused as unsupported: 7, 9, 12, 16, 17, 18, 19,
-// 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 40.
+// Mode 2 with all points of the shape; kinds absent here are refused as
+// unsupported.
 struct FitRow
 {
     int type;
@@ -82,6 +81,11 @@ const FitRow kFullFitTable[] = {
     {10, &EdgeDetector::fitFourPointParLineByPoints},
     {13, &EdgeDetector::fitFourPointVerLineByPoints},
     {15, &EdgeDetector::fitFourAngByPoints},
+    {7, &EdgeDetector::detectVLineByPoints},
+    {9, &EdgeDetector::detectParallelByPoints},
+    {12, &EdgeDetector::detectPerpendicularByPoints},
+    {16, &EdgeDetector::detectAngleByPoints},
+    {26, &EdgeDetector::detectPolygonByPoints},
     {17, &EdgeDetector::detectRectByPoints},
     {18, &EdgeDetector::detectThreePointRectByPoints},
     {19, &EdgeDetector::fitArcByPoints},
@@ -100,8 +104,7 @@ const FitRow kFullFitTable[] = {
     {33, &EdgeDetector::fitCenterRadiusConcentricCirByPoints},
 };
 
-// Mode 2 for the part of a shape drawn so far. The circle parts (27, 29, 30,
-// 32; 31, 33, 48) are refused until the circle fit exists.
+// Mode 2 for the part of a shape drawn so far.
 const FitRow kPartFitTable[] = {
     {5, &EdgeDetector::fitLineByPoints},  {9, &EdgeDetector::fitLineByPoints},
     {11, &EdgeDetector::fitLineByPoints}, {12, &EdgeDetector::fitLineByPoints},
@@ -145,8 +148,7 @@ const SnapRow kSnapTable[] = {
     {31, SnapRule::TwoCentres},
 };
 
-// Mode 3: kinds searched in a region. Only the line search is built; 13, 16,
-// 18, 20, 21, 22, 23, 24, 25 are refused as unsupported until theirs exist.
+// Mode 3: kinds searched in a region; others are refused as unsupported.
 using RegionProc = int (EdgeDetector::*)(const cv::Mat &, const QPoint &, QVector<QPointF> &, int &, int);
 struct RegionRow
 {
@@ -155,6 +157,8 @@ struct RegionRow
 };
 const RegionRow kRegionTable[] = {
     {4, &EdgeDetector::findLineInRegion},
+    {13, &EdgeDetector::detectPerpendicularInRegion},
+    {16, &EdgeDetector::detectAngleInRegion},
     {18, &EdgeDetector::detectThreePointRectInRegion},
     {20, &EdgeDetector::detectCircleInRegion},
     {21, &EdgeDetector::detectRadiusCircleInRegion},
@@ -162,6 +166,20 @@ const RegionRow kRegionTable[] = {
     {23, &EdgeDetector::detectTwoPointEllipseInRegion},
     {24, &EdgeDetector::detectThreePointEllipseInRegion},
     {25, &EdgeDetector::findEllipseInRegion},
+};
+
+// Mode 4: line spot by segments, or by colour when the "Edge" method and
+// the edge colour are both on.
+struct LineSpotRow
+{
+    int type;
+    FitProc bySegments;
+    FitProc byColor;
+};
+const LineSpotRow kLineSpotTable[] = {
+    {4, &EdgeDetector::spotLineBySegments, &EdgeDetector::spotLineByColor},
+    {6, &EdgeDetector::spotHLineBySegments, &EdgeDetector::spotHLineByColor},
+    {7, &EdgeDetector::spotVLineBySegments, &EdgeDetector::spotVLineByColor},
 };
 
 template <typename Row, std::size_t N>
@@ -360,9 +378,13 @@ int EdgeDetector::detectByShape(const cv::Mat &image, const EdgeDetectInfo &in, 
         ret = findInRegion(image, in, points, count);
         break;
     case 4:
-        // The line tracers come later; every kind is refused until then.
-        qWarning() << "Mode:" << int(in.mode) << ", unsupport shape type:" << in.shapeType;
-        ret = -1;
+        if (const LineSpotRow *row = findRow(kLineSpotTable, in.shapeType)) {
+            const bool byColor = m_params.m_lineSpotByEdge && m_params.m_enableColor;
+            ret = (this->*(byColor ? row->byColor : row->bySegments))(image, points);
+        } else {
+            qWarning() << "Mode:" << int(in.mode) << ", unsupport shape type:" << in.shapeType;
+            ret = -1;
+        }
         break;
     default:
         ret = -1;

@@ -172,8 +172,8 @@ public:
                              const QPointF &direction, const LineEquation &line, cv::Mat &mask, int w);
     static double ransacLine(Contour &contour, LineEquation &line, ContourList &pieces, double expectedLength);
     // Moves p0 and p1 (region coordinates) onto the straight edge found in a
-    // band of half-width w around them; unchanged when none is found.
-    static void findLineContours(const cv::Mat &image, QPointF &p0, QPointF &p1, int w);
+    // band of half-width w around them; unchanged (false) when none is found.
+    static bool findLineContours(const cv::Mat &image, QPointF &p0, QPointF &p1, int w);
     static void findLines(const cv::Mat &edges, const cv::Mat &gradX, const cv::Mat &gradY,
                           const QPointF &direction, const QPoint &offset, std::vector<LineEquation> &lines);
     // corners: four points in drawing order, replaced by the corners found
@@ -317,6 +317,57 @@ public:
     static double clickTurn(const QPointF &p0, const QPointF &p1, const QPointF &p2);
     // Share of a width × height image that the rectangle covers.
     static double imageCoverage(const cv::RotatedRect &rect, int width, int height);
+
+    // Lines, angles, polygons and line spot
+    // (EdgeDetectorAngles.cpp; EdgeDetectorLineSpot.cpp; the line sort in
+    // EdgeDetectorLines.cpp.)
+    // Mode-2 refits (points in image coordinates, rewritten in place; -1
+    // leaves them as they came, also when two snapped lines do not cross).
+    int detectVLineByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int detectParallelByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int detectPerpendicularByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int detectAngleByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    int detectPolygonByPoints(const cv::Mat &image, QVector<QPointF> &points);
+    // Corner i of a polygon whose snapped edge i runs from clicked point i to
+    // i + 1: the crossing of edges i and i + 1, the midpoint of their
+    // adjoining ends when they are nearly collinear, or clicked point i + 1
+    // when they have no crossing or it lies farther than border from it.
+    static QVector<QPointF> polygonCorners(const std::vector<Segment> &edges, const QVector<QPointF> &clicked,
+                                           double border);
+    // Mode-3 searches in a region (results in image coordinates).
+    int detectPerpendicularInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points, int &count,
+                                    int maxCount);
+    int detectAngleInRegion(const cv::Mat &region, const QPoint &origin, QVector<QPointF> &points, int &count,
+                            int maxCount);
+    // Orders lines[first..last] in place, longest first.
+    static void sortLinesByLength(std::vector<EdgeLine> &lines, int first, int last);
+    // Line spot (mode 4): the places where edges (segment method) or the
+    // outlines of reference-coloured regions (colour method) cross the drawn
+    // line P0P1, ordered along it; -1 when fewer than two are found.
+    int spotLineBySegments(const cv::Mat &image, QVector<QPointF> &points);
+    int spotHLineBySegments(const cv::Mat &image, QVector<QPointF> &points);
+    int spotVLineBySegments(const cv::Mat &image, QVector<QPointF> &points);
+    int spotLineByColor(const cv::Mat &image, QVector<QPointF> &points);
+    int spotHLineByColor(const cv::Mat &image, QVector<QPointF> &points);
+    int spotVLineByColor(const cv::Mat &image, QVector<QPointF> &points);
+    // The direction most of the unit vectors share (within toleranceDeg,
+    // either sense) and their indices; nothing for fewer than two vectors.
+    static void dominantDirection(const std::vector<QPointF> &directions, double toleranceDeg,
+                                  std::vector<int> &inliers, QPointF &direction);
+    // Weighs the crossing candidates (region coordinates) by colour when
+    // the edge colour is on, drops those too far from the reference, sorts
+    // them with the two line ends q0, q1 and picks one point a cluster.
+    void collectSpotCandidates(const std::vector<QPointF> &candidates, const cv::Mat &region, const QPointF &q0,
+                               const QPointF &q1, const QPoint &origin, const PointParamLess &order,
+                               QVector<QPointF> &points) const;
+    // One point (plus origin) per cluster of entries within `distance` of
+    // its representative, the lightest entry; the first and last entries
+    // (the line's ends) are never output.
+    static void pickSpotPoints(const std::vector<PointParam> &sorted, const QPoint &origin, double distance,
+                               QVector<QPointF> &points);
+    // The outer outlines (255, one pixel wide) of the mask's regions of at
+    // least 101 pixels.
+    static void outlineLargeRegions(const cv::Mat &mask, cv::Mat &outline);
 
 private:
     int snapPoint(const cv::Mat &image, const EdgeDetectInfo &in, QVector<QPointF> &points, QPointF &last);

@@ -175,7 +175,7 @@ void EdgeDetector::lineBandMask(const cv::Mat &edges, const cv::Mat &gradX, cons
     directionalMask(edges, gradX, gradY, direction, &line, mask, w);
 }
 
-void EdgeDetector::findLineContours(const cv::Mat &image, QPointF &p0, QPointF &p1, int w)
+bool EdgeDetector::findLineContours(const cv::Mat &image, QPointF &p0, QPointF &p1, int w)
 {
     struct Pass
     {
@@ -259,8 +259,9 @@ void EdgeDetector::findLineContours(const cv::Mat &image, QPointF &p0, QPointF &
         const LineEquation winner{double(float(best[0])), double(float(best[1])), double(float(best[2]))};
         p0 = footOnLine(winner, p0);
         p1 = footOnLine(winner, p1);
-        return;
+        return true;
     }
+    return false;
 }
 
 void EdgeDetector::findLines(const cv::Mat &edges, const cv::Mat &gradX, const cv::Mat &gradY,

@@ -376,3 +376,27 @@ void EdgeDetector::chainSegments(const std::vector<Segment> &segments, std::vect
         merged.push_back({r.p1.x(), r.p1.y(), r.p2.x(), r.p2.y()});
     }
 }
+
+void EdgeDetector::sortLinesByLength(std::vector<EdgeLine> &lines, int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, int(lines.size()) - 1);
+    // Quicksort with the range's first record as pivot; the smaller side is
+    // sorted by recursion and the larger one by the loop, so the depth stays
+    // logarithmic even for runs of equal lengths.
+    while (first < last) {
+        const double pivot = lines[std::size_t(first)].length;
+        int split = first; // lines[first + 1 .. split] are longer than the pivot
+        for (int k = first + 1; k <= last; ++k)
+            if (lines[std::size_t(k)].length > pivot)
+                std::swap(lines[std::size_t(++split)], lines[std::size_t(k)]);
+        std::swap(lines[std::size_t(first)], lines[std::size_t(split)]);
+        if (split - first < last - split) {
+            sortLinesByLength(lines, first, split - 1);
+            first = split + 1;
+        } else {
+            sortLinesByLength(lines, split + 1, last);
+            last = split - 1;
+        }
+    }
+}

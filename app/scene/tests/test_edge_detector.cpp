@@ -383,12 +383,10 @@ void EdgeDetectorTest::refusedKinds_data()
 
     const QVector<QPointF> four{QPointF(60, 50), QPointF(120, 60), QPointF(130, 110), QPointF(70, 100)};
     // Whole-shape fits whose procedures come with the other shape kinds.
-    for (int type : {7, 9, 12, 16, 26})
-        QTest::addRow("mode 2, whole kind %d", type) << request(2, type, four, {}, true);
-    // Region searches of other kinds, and line tracing.
-    for (int type : {13, 16, 26})
+    // Region searches of kinds that have none.
+    for (int type : {26})
         QTest::addRow("mode 3, kind %d", type) << request(3, type, four.mid(0, 2));
-    for (int type : {4, 6, 7})
+    for (int type : {5, 9, 20})
         QTest::addRow("mode 4, kind %d", type) << request(4, type, four.mid(0, 2));
 }
 
