@@ -409,7 +409,7 @@ void EdgeSnapFlowTest::videoModeServesRequestWithRenderedFrame()
     QSignalSpy served(tab.widget.openGLVideoWidget(), &OpenGLVideoWidget::sendRenderedFrame);
     // Below the black high cells of the camera's counter band: its lower
     // border (y = 15.5) is the nearest edge.
-    const QPointF click(40, 22);
+    const QPointF click(40, 19);
     ViewMouse{tab.widget.graphicsView()}.click(click);
     QCOMPARE(requests.count(), 1);
     QCOMPARE(frameAsked.count(), 1);
