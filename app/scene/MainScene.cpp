@@ -263,8 +263,12 @@ void MainScene::emitCrossStatusChanged(void *cross)
 
 void MainScene::setDrawType(int type, bool force)
 {
-    if (type == m_fDrawType && !force)
+    if (type == m_fDrawType && !force) {
+        // The view still renews its cursor (the click-focus state may have
+        // changed under an unchanged mode).
+        emit sendModeMouse(DrawType(type));
         return;
+    }
     m_fDrawType = type;
     const bool movable = type != DrawClickFocus && type != DrawTrack;
     for (GraphicsItemBase *shape : qAsConst(m_shapes))
@@ -282,6 +286,7 @@ void MainScene::setDrawType(int type, bool force)
     DrawTool::resetAllTools(this);
     emit signalDisableMeasureframe(false);
     emit itemSelected(QList<int>());
+    emit sendModeMouse(DrawType(type));
 }
 
 // ---- shapes ----

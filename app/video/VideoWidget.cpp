@@ -62,6 +62,7 @@ VideoWidget::VideoWidget(QWidget *parent, bool videoMode)
     m_scene->setView(m_view);
     connect(m_scene, &QGraphicsScene::sceneRectChanged, m_view, &GraphicsView::onSceneRectChanged);
     connectScene();
+    initEdgeSnapping();
 
     m_flowPanel = new MeasureFlowPanel(this);
     m_flowPanel->hide();

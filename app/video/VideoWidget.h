@@ -40,7 +40,9 @@
 #include "camera/CameraResolution.h"
 #include "dialogs/DataDisplayDialog.h"
 #include "foundation/DrawProperty.h"
+#include "foundation/SettingGroups.h"
 #include "foundation/ZoomState.h"
+#include "scene/EdgeDetector.h"
 #include "shapes/DrawType.h"
 #include "video/HistogramInfo.h"
 #include "video/RenderTextInfo.h"
@@ -351,6 +353,41 @@ protected:
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+    // Edge snapping
+    // The detector fed from the "edge_detect" settings; the scene's requests
+    // served with the next rendered frame (video mode) or the shown picture
+    // (image mode) and the results handed back to the scene; the view
+    // cursor for each draw mode (VideoWidgetEdgeSnap.cpp). Detection runs in
+    // the GUI thread.
+public:
+    const EdgeDetector &edgeDetector() const { return m_edgeDetector; }
+    // The request waiting for detection; the empty record when none.
+    const EdgeDetectInfo &edgeDetectInfo() const { return m_edgeDetectInfo; }
+    bool isEdgeDetectPending() const { return m_edgeDetectPending; }
+    // Runs the stored request on a picture and hands the result to the
+    // scene; an invalid request or a null picture is refused with a warning
+    // and stays stored.
+    void edgeDetectForImg(const QImage &image);
+    // Drag mode and viewport cursor for a draw mode.
+    void updateCursor(int drawType);
+    void applyDrawingCursor();
+
+public Q_SLOTS:
+    void onEdgeDetect(EdgeDetectInfo info);
+    void onEdgeDetectPropertyChanged(EdgeDetectProperty property, QVariant value);
+    // The scene's draw mode was set or its drawing properties applied.
+    void setModeMouse(DrawType type);
+
+private:
+    // Connects settings, scene and frames and applies the stored settings.
+    void initEdgeSnapping();
+    void onEdgeDetectFrame(VideoFrame frame);
+
+    EdgeDetector m_edgeDetector;
+    EdgeDetectInfo m_edgeDetectInfo;
+    // A request waits for the next rendered frame (video mode).
+    bool m_edgeDetectPending = false;
 
 private:
     void setupForm();

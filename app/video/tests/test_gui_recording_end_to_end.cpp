@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include "CameraThreadRig.h"
+#include "LiveVideoTab.h"
 #include "MediaTestSupport.h"
 #include "TestPatternCounter.h"
 #include "scene/flashitem.h"
@@ -61,47 +62,6 @@ std::int64_t counterOnScreen(QWidget *child)
     return value;
 }
 
-// A shown live tab fed by the simulated camera through a capture thread,
-// wired as the main window wires it; frames flow once start() returned.
-struct LiveTab
-{
-    LiveTab(const QSharedPointer<UvcCamera> &camera, QSize size)
-        : widget(nullptr, true)
-    {
-        widget.resize(size);
-        widget.show();
-        thread.setCaptureCamera(camera);
-        QObject::connect(&thread, &CameraPlayThread::putVideoFrame, &widget,
-                         [this](VideoFrame frame, int) { widget.relayoutRegions(frame); });
-        QObject::connect(&widget, &VideoWidget::renderDone, &thread, &CameraPlayThread::onFrameRendered);
-    }
-    // False when the view did not come up or no frames were rendered.
-    bool start(QSignalSpy &rendered)
-    {
-        if (!QTest::qWaitForWindowExposed(&widget))
-            return false;
-        widget.onStart();
-        if (!QTest::qWaitFor([this] { return widget.openGLVideoWidget()->renderer()->isInitialized(); }, 10000))
-            return false;
-        thread.setRunning(true);
-        thread.start();
-        while (rendered.count() < 3) {
-            if (!rendered.wait(10000))
-                return false;
-        }
-        return true;
-    }
-    ~LiveTab() { stop(); }
-    bool stop()
-    {
-        thread.setRunning(false);
-        return thread.wait(5000);
-    }
-
-    VideoWidget widget;
-    CameraPlayThread thread;
-};
-
 // Waits until every call queued to the recorder so far has run.
 void syncRecorder(VideoWidget &widget)
 {
@@ -132,19 +92,8 @@ void RecordingEndToEndTest::initTestCase()
     registerCameraMetaTypes();
     qRegisterMetaType<VideoRecorder::StartFailure>("VideoRecorder::StartFailure");
     QVERIFY(m_dir.isValid());
-    const QString json = m_dir.filePath("cameras.json");
-    QFile file(json);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"cameras": [
-      {"name": "rec", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
-       "capabilities": [{"format": "mjpeg", "width": 640, "height": 480, "fps": [30]}]}]})");
-    file.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", json.toUtf8());
-    QCOMPARE(UvcCamera::initSdk(), 0);
-    DeviceList list{};
-    QCOMPARE(ktcam_enum_devices(&list), KTCAM_OK);
-    QCOMPARE(list.count, 1);
-    m_path = QString::fromUtf8(list.devices[0].path);
+    m_path = startSimulatedCamera(m_dir.path(), "rec", "2202", "1-2");
+    QVERIFY(!m_path.isEmpty());
 }
 
 void RecordingEndToEndTest::cleanupTestCase()
