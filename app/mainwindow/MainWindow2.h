@@ -219,6 +219,8 @@ public Q_SLOTS:
     void onSetModeForStitch(bool start);
     void onRecvVideoRotate(int rotateVal);
     void onScanRegionUpdate(bool enable, int x, int y, int width, int height);
+    // The live view left full screen by itself: the button follows.
+    void onSetScreenState();
     // A rendered frame of the live view: the requested picture while one
     // is being taken, otherwise dropped.
     void onRecvVideoFrame(VideoFrame frame);

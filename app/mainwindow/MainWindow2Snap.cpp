@@ -7,29 +7,26 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTime>
 #include <QtDebug>
 
 #include "camsettings/CamSettings.h"
 #include "foundation/SettingIni.h"
-#include "foundation/TranslationManager.h"
+#include "mainwindow/ShellText.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/WaitDialog.h"
 #include "video/CameraPlayThread.h"
 #include "video/VideoFrameConversions.h"
 #include "video/VideoWidget.h"
 
+using ShellText::translated;
+using ShellText::timeMs;
+
 namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
 
 QVariant snapSetting(SnapProperty p)
 {
@@ -43,12 +40,6 @@ QVariant burstSetting(BurstModeProperty p)
     return SettingIni::instance()->getBurstModeProperties().value(int(p));
 }
 
-qint64 timeMs(const QVariant &value)
-{
-    const QTime t = value.toTime();
-    return t.isValid() ? QTime(0, 0).msecsTo(t) : 0;
-}
-
 QString countdownText(const char *id, qint64 ms)
 {
     const qint64 s = ms / 1000;
@@ -57,29 +48,6 @@ QString countdownText(const char *id, qint64 ms)
     return translated(id).arg(h % 24).arg(m % 60).arg(s % 60);
 }
 
-// Writes the picture to path through a temporary file, so that a failed
-// write never leaves a broken picture behind. quality -1 is the format's
-// default.
-bool writePicture(const QString &path, const QPixmap &pixmap, int quality, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    QImageWriter writer(&file, QFileInfo(path).suffix().toLatin1());
-    writer.setQuality(quality);
-    if (!writer.write(pixmap.toImage())) {
-        *error = writer.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 void MainWindow2::showWarningBoxOnce(const QString &title, const QString &text, const QString &detail)
@@ -227,8 +195,10 @@ void MainWindow2::savePhoto(const QPixmap &pixmap)
     if (name.isEmpty())
         return;
     QDir().mkpath(QFileInfo(name).absolutePath());
-    QString error;
-    const bool saved = writePicture(name, pixmap, m_saveQuality, &error);
+    // The live view writes the picture (atomically), with its shapes and
+    // scale bar as the drawing settings say.
+    const bool saved = m_liveView->saveImage(name, pixmap);
+    const QString error = m_liveView->lastSaveError();
     qDebug().noquote() << "Save pic, ret=" << saved << ", path=" << name;
     if (!saved) {
         // The user learns of it once, no row is listed, a series stops.
