@@ -299,6 +299,8 @@ public:
 private:
     void takePhoto();
     void savePhoto(const QPixmap &pixmap);
+    // The picture as a new, unsaved image tab named like a saved one.
+    void showPhotoInNewTab(QPixmap pixmap, bool sameRes);
     void finishTakingPhoto();
     void stopCountdown(QTimer *timer);
     void startContinuousShooting();

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void relays();
     void cameraTabConnections();
     void endToEnd();
+    void snapIntoNewTabAndCodeFromPicture();
 
 private:
     void useCameras(const char *json);
@@ -565,22 +566,23 @@ void MainWindowCamerasTest::endToEnd()
     // Time stamp: every name of the next minute is taken, so the picture
     // gets the duplicate suffix whatever second it is taken in.
     s->setDrawProperty(DrawProperty::SaveType, 1);
+    s->setDrawProperty(DrawProperty::PrefixData, QStringLiteral("t"));
     const QDateTime now = QDateTime::currentDateTime();
     QDir().mkpath(pictures + QLatin1Char('/') + day);
     for (int i = 0; i < 60; ++i) {
         QFile taken(pictures + QLatin1Char('/') + day + QLatin1Char('/')
-                    + now.addSecs(i).toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")) + QStringLiteral(".jpg"));
+                    + QLatin1Char('t') + now.addSecs(i).toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")) + QStringLiteral(".jpg"));
         QVERIFY(taken.open(QIODevice::WriteOnly));
     }
     const auto suffixedName = [&] {
         const QStringList names =
-            QDir(pictures + QLatin1Char('/') + day).entryList({QStringLiteral("*(1).jpg")}, QDir::Files);
+            QDir(pictures + QLatin1Char('/') + day).entryList({QStringLiteral("t*(1).jpg")}, QDir::Files);
         return names.isEmpty() ? QString() : names.first();
     };
     ui->photo_btn->click();
     QString suffixed;
     QTRY_VERIFY_WITH_TIMEOUT(!(suffixed = suffixedName()).isEmpty(), kOpenTimeoutMs);
-    QVERIFY(QDateTime::fromString(suffixed.left(19), QStringLiteral("yyyy-MM-dd-hh-mm-ss")).isValid());
+    QVERIFY(QDateTime::fromString(suffixed.mid(1, 19), QStringLiteral("yyyy-MM-dd-hh-mm-ss")).isValid());
     QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
     QImage stamped;
     QVERIFY(stamped.load(pictures + QLatin1Char('/') + day + QLatin1Char('/') + suffixed));
@@ -614,6 +616,46 @@ void MainWindowCamerasTest::endToEnd()
     for (const QString &w : qAsConst(g_warnings))
         QVERIFY2(!w.contains(QLatin1String("thread"), Qt::CaseInsensitive), qPrintable(w));
     s->setDrawProperty(DrawProperty::AutoSaveImage, false);
+}
+
+// Without saving at once a picture opens as an unsaved image tab; naming by
+// the code in the picture with no code in it warns and makes nothing.
+void MainWindowCamerasTest::snapIntoNewTabAndCodeFromPicture()
+{
+    useCameras(kOneCamera);
+    const QString pictures = m_dir.filePath(QStringLiteral("tab-pictures"));
+    SettingIni *s = SettingIni::instance();
+    s->setDrawProperty(DrawProperty::QuickSavePath, pictures);
+    s->setDrawProperty(DrawProperty::AutoSaveImage, false);
+    s->setDrawProperty(DrawProperty::SaveType, 4 | 8);
+    s->setDrawProperty(DrawProperty::PrefixData, QStringLiteral("q"));
+    s->setSnapProperty(SnapProperty::SubFolder, QString());
+    s->setSnapProperty(SnapProperty::EnableTiming, false);
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
+    QTabWidget *tabs = ui->video_tabWidget;
+    const int before = tabs->count();
+
+    // The simulated picture shows no code.
+    ui->photo_btn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(visibleBoxes(translated("id_scanning_result_error")).size(), 1, kOpenTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
+    QCOMPARE(tabs->count(), before);
+    QVERIFY(QDir(pictures).entryList(QDir::Files).isEmpty());
+    closeBoxes();
+
+    s->setDrawProperty(DrawProperty::SaveType, 4);
+    ui->photo_btn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), before + 1, kOpenTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
+    QCOMPARE(tabs->currentIndex(), before);
+    QCOMPARE(tabs->tabText(before), QStringLiteral("q0001.jpg*"));
+    auto *view = qobject_cast<VideoWidget *>(tabs->widget(before));
+    QVERIFY(view && !view->isVideoMode() && view->isModified());
+    QCOMPARE(view->property("OpenVideoWidgetType").toInt(), 1);
+    QVERIFY(QDir(pictures).entryList(QDir::Files).isEmpty()); // nothing written yet
+    s->setDrawProperty(DrawProperty::SaveType, 1);
 }
 
 QTEST_MAIN(MainWindowCamerasTest)
