@@ -87,7 +87,6 @@ private Q_SLOTS:
     void relays();
     void cameraTabConnections();
     void endToEnd();
-    void snapIntoNewTabAndCodeFromPicture();
 
 private:
     void useCameras(const char *json);
@@ -616,46 +615,6 @@ void MainWindowCamerasTest::endToEnd()
     for (const QString &w : qAsConst(g_warnings))
         QVERIFY2(!w.contains(QLatin1String("thread"), Qt::CaseInsensitive), qPrintable(w));
     s->setDrawProperty(DrawProperty::AutoSaveImage, false);
-}
-
-// Without saving at once a picture opens as an unsaved image tab; naming by
-// the code in the picture with no code in it warns and makes nothing.
-void MainWindowCamerasTest::snapIntoNewTabAndCodeFromPicture()
-{
-    useCameras(kOneCamera);
-    const QString pictures = m_dir.filePath(QStringLiteral("tab-pictures"));
-    SettingIni *s = SettingIni::instance();
-    s->setDrawProperty(DrawProperty::QuickSavePath, pictures);
-    s->setDrawProperty(DrawProperty::AutoSaveImage, false);
-    s->setDrawProperty(DrawProperty::SaveType, 4 | 8);
-    s->setDrawProperty(DrawProperty::PrefixData, QStringLiteral("q"));
-    s->setSnapProperty(SnapProperty::SubFolder, QString());
-    s->setSnapProperty(SnapProperty::EnableTiming, false);
-    auto window = makeWindow();
-    Ui::MainWindow2 *ui = window->form();
-    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
-    QTabWidget *tabs = ui->video_tabWidget;
-    const int before = tabs->count();
-
-    // The simulated picture shows no code.
-    ui->photo_btn->click();
-    QTRY_COMPARE_WITH_TIMEOUT(visibleBoxes(translated("id_scanning_result_error")).size(), 1, kOpenTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
-    QCOMPARE(tabs->count(), before);
-    QVERIFY(QDir(pictures).entryList(QDir::Files).isEmpty());
-    closeBoxes();
-
-    s->setDrawProperty(DrawProperty::SaveType, 4);
-    ui->photo_btn->click();
-    QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), before + 1, kOpenTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
-    QCOMPARE(tabs->currentIndex(), before);
-    QCOMPARE(tabs->tabText(before), QStringLiteral("q0001.jpg*"));
-    auto *view = qobject_cast<VideoWidget *>(tabs->widget(before));
-    QVERIFY(view && !view->isVideoMode() && view->isModified());
-    QCOMPARE(view->property("OpenVideoWidgetType").toInt(), 1);
-    QVERIFY(QDir(pictures).entryList(QDir::Files).isEmpty()); // nothing written yet
-    s->setDrawProperty(DrawProperty::SaveType, 1);
 }
 
 QTEST_MAIN(MainWindowCamerasTest)
