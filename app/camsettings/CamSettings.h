@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QMap>
+#include <QPoint>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
@@ -16,6 +17,7 @@
 #include "calibration/CalibrateData.h"
 #include "camera/BaseCamera.h"
 #include "camera/CameraInfo.h"
+#include "camera/CameraControlRegion.h"
 #include "camera/CameraOpenParams.h"
 #include "camera/CameraResolution.h"
 #include "camera/CameraSearcher.h"
@@ -27,6 +29,7 @@
 
 class CameraPlayThread;
 class CameraSearchRunner;
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -146,6 +149,25 @@ Q_SIGNALS:
     void setFocusValue(int value);
     void setExposureMode(ExposureMode mode, bool sendValue);
     void setWbMode(WbMode mode, bool sendValue);
+    void setCameraFocusRegion(bool display, int mode, int x, int y);
+    void setCameraFocusRegionV2(CameraControlRegion region);
+    void setCameraExpRegion(bool enable, bool display, int x, int y, int width, int height);
+    void setCameraWBRegion(bool enable, bool display, int x, int y, int width, int height);
+    void setBlackBalanceRegion(bool enable, bool display, int x, int y, int width, int height);
+    void setCameraRoiRegion(CameraControlRegion roiRegion, CameraControlRegion originalRegion);
+    // To the camera tab's view (CamSettingsRegions.cpp).
+    void setFocusRegionUI(int mode, int x, int y);
+    void focusRegionChanged(bool clickFocus, bool isBig, bool showRect);
+    void focusRegionV2StatusChanged(CameraControlRegion region);
+    void expRegionStatusChanged(CameraControlRegion region);
+    void wBRegionStatusChanged(CameraControlRegion region);
+    void bBRegionStatusChanged(CameraControlRegion region);
+    void roiRegionStatusChanged(CameraControlRegion region, CameraControlRegion originalRegion, bool isCrop);
+    void roiCropStatusChanged(bool isCrop);
+    void videoRotateStatusChanged(bool isRotate);
+    void signalCurResolution(CameraResolution resolution);
+    void signalCurVideoRotate(int rotateVal);
+    void sendCameraFocusState(bool focusing);
 
 public Q_SLOTS:
     void onResolutionChange(CameraResolution resolution);
@@ -163,6 +185,46 @@ public Q_SLOTS:
     void onDetectDevices(QMap<QString, CameraSearcher::SearchInfo> infos);
     void on_cameraOpen_btn_clicked();
     void on_camera_comboBox_currentIndexChanged(int index);
+
+    // Regions, rotation, preview resolution, flat field and the zoom step
+    // (CamSettingsRegions.cpp). The region, rotation and crop controls of
+    // the panel come later; these are the operations they and the view use.
+    void onSetFocusRegion(int mode, int x, int y);
+    void onRecvCameraFocusRegion(int mode, int x, int y);
+    void onFocusRegionV2Update(bool enable, int x, int y, int width, int height);
+    void onExpRegionUpdate(bool enable, int x, int y, int width, int height);
+    void onWBRegionUpdate(bool enable, int x, int y, int width, int height);
+    void onBBRegionUpdate(bool enable, int x, int y, int width, int height);
+    void onRoiRegionUpdate(bool enable, int x, int y, int width, int height);
+    void on_displayExpRegion_checkBox_toggled(bool checked);
+    void on_displaylWBRegion_checkBox_toggled(bool checked);
+    void on_displayBBRegion_checkBox_toggled(bool checked);
+    void on_crop_btn_clicked();
+    void onChangeFFCStatus(bool enable);
+    void onIncreaseOrDecreaseZoomSingleStep(ZoomState state);
+    void onRotateButtonClicked(QAbstractButton *button);
+    void onRecvVideoRotate(int rotateVal);
+    void onRecvCameraFocusState(bool state);
+    void setPreviewResolution(const QString &text);
+
+public:
+    // Width "x" height; 0 x 0 when the text is not of that form.
+    static CameraResolution parseResolutionText(const QString &text);
+    // A grid focus cell of the given area mode in the camera's orientation
+    // for a picture rotated by rotation degrees.
+    static QPoint focusCellToSensor(int mode, int x, int y, int rotation);
+    // A crop rectangle of a picture rotated by rotation degrees in the
+    // sensor's orientation; frame is the sensor picture's size.
+    static CameraControlRegion cropRegionToSensor(const CameraControlRegion &region, const CameraResolution &frame,
+                                                  int rotation);
+    CameraResolution previewResolution() const { return m_previewResolution; }
+    int rotateAngle() const { return m_rotateAngle; }
+    CameraControlRegion expRegion() const { return m_expRegion; }
+    CameraControlRegion wbRegion() const { return m_wbRegion; }
+    CameraControlRegion bbRegion() const { return m_bbRegion; }
+    CameraControlRegion focusRegionV2() const { return m_focusRegionV2; }
+    CameraControlRegion roiRegion() const { return m_roiRegion; }
+    bool ffcAvailable() const { return m_ffcAvailable; }
 
 private:
     void buildControls();
@@ -191,6 +253,18 @@ private:
     bool m_streamControlsEnabled = true;
     bool m_manualFocusForced = false;
     bool m_manualFocusWasSelected = false;
+    // Region records and their grid focus cell (CamSettingsRegions.cpp).
+    int m_focusAreaMode = 1;
+    int m_focusCellX = 2;
+    int m_focusCellY = 2;
+    bool m_focusRegionDisplay = false;
+    CameraControlRegion m_focusRegionV2;
+    CameraControlRegion m_expRegion;
+    CameraControlRegion m_wbRegion;
+    CameraControlRegion m_bbRegion;
+    CameraControlRegion m_roiRegion;
+    CameraResolution m_previewResolution;
+    bool m_ffcAvailable = true;
 
     QComboBox *m_cameraCombo = nullptr;
     QPushButton *m_cameraOpenBtn = nullptr;

@@ -13,16 +13,14 @@
 
 #include "camera/CameraFactory.h"
 #include "camera/CameraSearchRunner.h"
-#include "foundation/TranslationManager.h"
+#include "mainwindow/ShellText.h"
 #include "foundation/Utilities.h"
 #include "ktcam.h"
 #include "video/CameraPlayThread.h"
 
+using ShellText::translated;
+
 namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
 
 QString &reachabilityProgram()
 {
@@ -237,7 +235,18 @@ void CamSettings::connectCameraSignals()
                         << connect(this, &CamSettings::setFocusMode, cam, &BaseCamera::onSetFocusMode)
                         << connect(this, &CamSettings::setFocusValue, cam, &BaseCamera::onSetFocusValue)
                         << connect(this, &CamSettings::setExposureMode, cam, &BaseCamera::onSetExpMode)
-                        << connect(this, &CamSettings::setWbMode, cam, &BaseCamera::onSetWbMode);
+                        << connect(this, &CamSettings::setWbMode, cam, &BaseCamera::onSetWbMode)
+                        << connect(this, &CamSettings::setCameraFocusRegion, cam, &BaseCamera::onSetFocusRegion)
+                        << connect(this, &CamSettings::setCameraFocusRegionV2, cam, &BaseCamera::onSetFocusRegionV2)
+                        << connect(this, &CamSettings::setCameraExpRegion, cam, &BaseCamera::onSetExpRegion)
+                        << connect(this, &CamSettings::setCameraWBRegion, cam, &BaseCamera::onSetWBRegion)
+                        << connect(this, &CamSettings::setBlackBalanceRegion, cam, &BaseCamera::onSetBlackBalanceRegion)
+                        << connect(this, &CamSettings::setCameraRoiRegion, cam, &BaseCamera::onSetRoiRegion)
+                        << connect(this, &CamSettings::setFFCStatus, cam, &BaseCamera::onSetFFCStatus)
+                        << connect(this, &CamSettings::signalVideoRotate, cam, &BaseCamera::onSetVideoRotate)
+                        << connect(cam, &BaseCamera::sendFocusRegion, this, &CamSettings::onRecvCameraFocusRegion)
+                        << connect(cam, &BaseCamera::sendFocusState, this, &CamSettings::onRecvCameraFocusState)
+                        << connect(cam, &BaseCamera::sendFFCStatus, this, &CamSettings::onChangeFFCStatus);
 }
 
 void CamSettings::disconnectCameraConnections()

@@ -225,6 +225,8 @@ public Q_SLOTS:
     void onSetModeForStitch(bool start);
     void onRecvVideoRotate(int rotateVal);
     void onScanRegionUpdate(bool enable, int x, int y, int width, int height);
+    // The live view left full screen by itself: the button follows.
+    void onSetScreenState();
     // A rendered frame of the live view: the requested picture while one
     // is being taken, otherwise dropped.
     void onRecvVideoFrame(VideoFrame frame);
@@ -303,6 +305,8 @@ public:
 private:
     void takePhoto();
     void savePhoto(const QPixmap &pixmap);
+    // The picture as a new, unsaved image tab named like a saved one.
+    void showPhotoInNewTab(QPixmap pixmap, bool sameRes);
     void finishTakingPhoto();
     void stopCountdown(QTimer *timer);
     void startContinuousShooting();

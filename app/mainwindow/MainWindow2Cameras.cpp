@@ -13,7 +13,7 @@
 #include "dialogs/BasicSettings.h"
 #include "foundation/AccessCodes.h"
 #include "foundation/SettingIni.h"
-#include "foundation/TranslationManager.h"
+#include "mainwindow/ShellText.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/UnclosedCameraSaver.h"
 #include "processing/CapturePage.h"
@@ -21,12 +21,7 @@
 #include "video/CameraPlayThread.h"
 #include "video/VideoWidget.h"
 
-namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
-} // namespace
+using ShellText::translated;
 
 QString MainWindow2::closeReasonMessageId(CameraCloseReason reason)
 {

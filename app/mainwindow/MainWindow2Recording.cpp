@@ -17,30 +17,20 @@
 #include "files/RecordSettings.h"
 #include "files/SnapshotFileName.h"
 #include "foundation/SettingIni.h"
-#include "foundation/TranslationManager.h"
+#include "mainwindow/ShellText.h"
 #include "foundation/Utilities.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "video/CameraPlayThread.h"
 
-namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
+using ShellText::translated;
+using ShellText::timeMs;
 
+namespace {
 QVariant record(RecordProperty p)
 {
     QVariant value;
     SettingIni::instance()->getRecordProperty(p, value);
     return value;
-}
-
-// A time of day stored as a length: milliseconds since midnight; invalid
-// counts as 0.
-qint64 timeMs(const QVariant &value)
-{
-    const QTime t = value.toTime();
-    return t.isValid() ? QTime(0, 0).msecsTo(t) : 0;
 }
 } // namespace
 

@@ -7,29 +7,30 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTime>
 #include <QtDebug>
 
+#include <algorithm>
+
+#include "Smart/BarcodeScanner.h"
 #include "camsettings/CamSettings.h"
 #include "foundation/SettingIni.h"
-#include "foundation/TranslationManager.h"
+#include "mainwindow/ScanCodeLabel.h"
+#include "mainwindow/ShellText.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/WaitDialog.h"
 #include "video/CameraPlayThread.h"
 #include "video/VideoFrameConversions.h"
 #include "video/VideoWidget.h"
 
+using ShellText::translated;
+using ShellText::timeMs;
+
 namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
 
 QVariant snapSetting(SnapProperty p)
 {
@@ -43,12 +44,6 @@ QVariant burstSetting(BurstModeProperty p)
     return SettingIni::instance()->getBurstModeProperties().value(int(p));
 }
 
-qint64 timeMs(const QVariant &value)
-{
-    const QTime t = value.toTime();
-    return t.isValid() ? QTime(0, 0).msecsTo(t) : 0;
-}
-
 QString countdownText(const char *id, qint64 ms)
 {
     const qint64 s = ms / 1000;
@@ -57,29 +52,6 @@ QString countdownText(const char *id, qint64 ms)
     return translated(id).arg(h % 24).arg(m % 60).arg(s % 60);
 }
 
-// Writes the picture to path through a temporary file, so that a failed
-// write never leaves a broken picture behind. quality -1 is the format's
-// default.
-bool writePicture(const QString &path, const QPixmap &pixmap, int quality, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    QImageWriter writer(&file, QFileInfo(path).suffix().toLatin1());
-    writer.setQuality(quality);
-    if (!writer.write(pixmap.toImage())) {
-        *error = writer.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 void MainWindow2::showWarningBoxOnce(const QString &title, const QString &text, const QString &detail)
@@ -185,6 +157,7 @@ void MainWindow2::takePhoto()
 void MainWindow2::onRecvVideoFrameForTakingPhoto(VideoFrame frame)
 {
     m_takingPhoto = false;
+    const bool sameRes = ui->devicePage_widget->isPhotoResSameAsPreview();
     if (frame.width() > 0 && frame.height() > 0) {
         QImage image = videoFrameToQImage(frame);
         qDebug() << "Original image resolution " << image.size();
@@ -196,12 +169,75 @@ void MainWindow2::onRecvVideoFrameForTakingPhoto(VideoFrame frame)
             qDebug() << "img scaled m_outputPhotoRes" << target.width() << target.height();
             image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
+        const int saveType = SettingIni::instance()->getDrawProperties().value(int(DrawProperty::SaveType)).toInt();
+        if (saveType & 8) {
+            // The picture names itself by the code it shows.
+            BarcodeScanner scanner;
+            const QRect scan(m_scanRegion.x, m_scanRegion.y, m_scanRegion.width, m_scanRegion.height);
+            QString code;
+            if (m_scanRegion.enable && sameRes && image.rect().contains(scan)) {
+                qDebug() << "getSacanDataFromImg";
+                code = scanner.decodeWithWeChatQRCode(image.copy(scan));
+            } else {
+                code = scanner.decodeWithWeChatQRCode(image);
+            }
+            m_snapName.setPendingCode(code);
+            if (code.isEmpty()) {
+                finishTakingPhoto();
+                showWarningBoxOnce(translated("id_scanning_error"), translated("id_scanning_result_error"));
+                return;
+            }
+        }
+        QPixmap pixmap = QPixmap::fromImage(image);
+        if (snapSetting(SnapProperty::SaveScanResult).toBool() && !m_snapName.pendingCode().isEmpty())
+            drawScanCode(pixmap, m_snapName.pendingCode());
         if (m_drawProperties.value(int(DrawProperty::AutoSaveImage)).toBool())
-            savePhoto(QPixmap::fromImage(image));
+            savePhoto(pixmap);
         else
-            qWarning("Pictures are saved at once until pictures open in new tabs");
+            showPhotoInNewTab(pixmap, sameRes);
     }
     finishTakingPhoto();
+}
+
+void MainWindow2::showPhotoInNewTab(QPixmap pixmap, bool sameRes)
+{
+    const int saveGraphics = m_drawProperties.value(int(DrawProperty::SaveGraphics)).toInt();
+    if (sameRes)
+        m_liveView->drawGraphicsOnPixmap(pixmap, saveGraphics == 2);
+    const bool series = m_continuousTimer && m_continuousTimer->isActive();
+    const QString name = m_snapName.compose(series);
+    if (name.isEmpty())
+        return;
+    auto *view = new VideoWidget(ui->video_tabWidget, false);
+    view->setModified(true);
+    if (!addViewTab(view, QFileInfo(name).fileName() + QLatin1Char('*'), ImageTabKind)) {
+        on_cPhotos_btn_toggled(false);
+        delete view;
+        showWarningOnce(this, translated("id_warning"), translated("id_warning_insufficient_memory_close"));
+        return;
+    }
+    // The live view is the calibration source of the new tab.
+    const auto copyCalibration = [this, view] {
+        view->setScaleRatio(m_liveView->scaleRatio());
+        view->setCalibrationSyncFlag(true);
+        view->setCalibration(m_liveView->calibration(), false);
+    };
+    if (saveGraphics == 0 && sameRes) {
+        QByteArray layers;
+        m_liveView->layersToJson(layers);
+        view->setImage(pixmap, false);
+        copyCalibration();
+        view->loadGraphics(QString::fromUtf8(layers));
+    } else {
+        view->setImage(pixmap, false);
+        copyCalibration();
+    }
+    view->loadImageMetadata();
+    if (!m_drawProperties.value(int(DrawProperty::MeasureScaleFuseToPic)).toBool()) {
+        view->setMeasureScaleStyle(m_liveView->measureScaleProperties());
+        view->moveMeasureScale(m_liveView->measureScalePoints());
+    }
+    syncMeasurePageToTab(view);
 }
 
 void MainWindow2::finishTakingPhoto()
@@ -227,8 +263,10 @@ void MainWindow2::savePhoto(const QPixmap &pixmap)
     if (name.isEmpty())
         return;
     QDir().mkpath(QFileInfo(name).absolutePath());
-    QString error;
-    const bool saved = writePicture(name, pixmap, m_saveQuality, &error);
+    // The live view writes the picture (atomically), with its shapes and
+    // scale bar as the drawing settings say.
+    const bool saved = m_liveView->saveImage(name, pixmap);
+    const QString error = m_liveView->lastSaveError();
     qDebug().noquote() << "Save pic, ret=" << saved << ", path=" << name;
     if (!saved) {
         // The user learns of it once, no row is listed, a series stops.

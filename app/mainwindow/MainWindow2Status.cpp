@@ -118,6 +118,14 @@ void MainWindow2::onScanRegionUpdate(bool enable, int x, int y, int width, int h
     m_scanRegion.height = even(height);
 }
 
+void MainWindow2::onSetScreenState()
+{
+    // Only a window in full screen has one to leave; a click otherwise
+    // would enter it.
+    if (ui->fullScreen_btn->isChecked())
+        ui->fullScreen_btn->click();
+}
+
 void MainWindow2::onRecvVideoFrame(VideoFrame frame)
 {
     if (m_takingPhoto)

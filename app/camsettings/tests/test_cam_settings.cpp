@@ -55,6 +55,9 @@ private Q_SLOTS:
     void reachabilityProbe_data();
     void reachabilityProbe();
     void focusSwitches();
+    void sensorOrientation_data();
+    void sensorOrientation();
+    void cropAndRegions();
 };
 
 void CamSettingsTest::searchResultOpening_data()
@@ -278,6 +281,89 @@ void CamSettingsTest::focusSwitches()
     panel.selectFocusMode(FocusModeManual);
     QCOMPARE(mode.count(), before);
     QVERIFY(panel.sendValue());
+}
+
+void CamSettingsTest::sensorOrientation_data()
+{
+    // Focus cell (mode, x, y) and a crop rectangle of a 1920 x 1080 sensor
+    // picture, at each rotation, in the camera's orientation.
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QPoint>("sensorCell");
+    QTest::addColumn<QRect>("crop");
+    QTest::addColumn<QRect>("sensorCrop");
+    QTest::newRow("0") << 0 << 1 << QPoint(2, 3) << QPoint(2, 3) << QRect(10, 20, 300, 200) << QRect(10, 20, 300, 200);
+    QTest::newRow("90 small grid") << 90 << 1 << QPoint(2, 3) << QPoint(3, 2) << QRect(10, 20, 300, 200)
+                                   << QRect(20, 1920 - 10 - 300, 200, 300);
+    QTest::newRow("90 large grid") << 90 << 0 << QPoint(5, 4) << QPoint(4, 14 - 5) << QRect(0, 0, 8, 8)
+                                   << QRect(0, 1912, 8, 8);
+    QTest::newRow("180 large grid") << 180 << 0 << QPoint(5, 4) << QPoint(11, 10) << QRect(10, 20, 300, 200)
+                                    << QRect(1920 - 310, 1080 - 220, 300, 200);
+    QTest::newRow("270 large grid") << 270 << 0 << QPoint(5, 4) << QPoint(16 - 4, 5) << QRect(10, 20, 300, 200)
+                                    << QRect(1080 - 20 - 200, 10, 200, 300);
+}
+
+void CamSettingsTest::sensorOrientation()
+{
+    QFETCH(int, rotation);
+    QFETCH(int, mode);
+    QFETCH(QPoint, cell);
+    QFETCH(QPoint, sensorCell);
+    QFETCH(QRect, crop);
+    QFETCH(QRect, sensorCrop);
+    QCOMPARE(CamSettings::focusCellToSensor(mode, cell.x(), cell.y(), rotation), sensorCell);
+    CameraControlRegion region;
+    region.x = crop.x();
+    region.y = crop.y();
+    region.width = crop.width();
+    region.height = crop.height();
+    const CameraControlRegion s = CamSettings::cropRegionToSensor(region, CameraResolution(1920, 1080), rotation);
+    QCOMPARE(QRect(s.x, s.y, s.width, s.height), sensorCrop);
+}
+
+void CamSettingsTest::cropAndRegions()
+{
+    CamSettings panel;
+    QCOMPARE(CamSettings::parseResolutionText(QStringLiteral("1920x1080")), CameraResolution(1920, 1080));
+    for (const char *bad : {"", "1920", "x1080", "1920x", "axb", "-1x5"})
+        QCOMPARE(CamSettings::parseResolutionText(QLatin1String(bad)), CameraResolution(0, 0));
+    QSignalSpy resolution(&panel, &CamSettings::signalCurResolution);
+    panel.setPreviewResolution(QStringLiteral("640x480"));
+    panel.setPreviewResolution(QStringLiteral("640x480"));
+    QCOMPARE(resolution.count(), 2); // also when unchanged
+
+    // Crop: nothing without a size, then the status and the sensor copy.
+    QSignalSpy cropStatus(&panel, &CamSettings::roiCropStatusChanged);
+    QSignalSpy cameraRoi(&panel, &CamSettings::setCameraRoiRegion);
+    panel.onRoiRegionUpdate(true, 8, 16, 0, 100);
+    panel.on_crop_btn_clicked();
+    QCOMPARE(cropStatus.count() + cameraRoi.count(), 0);
+    panel.onRoiRegionUpdate(false, 0, 0, 64, 32); // a switched-off update is ignored
+    QCOMPARE(panel.roiRegion().width, 0);
+    panel.onRoiRegionUpdate(true, 8, 16, 64, 32);
+    panel.onRecvVideoRotate(180);
+    panel.on_crop_btn_clicked();
+    QCOMPARE(cropStatus.count(), 1);
+    QCOMPARE(cameraRoi.count(), 1);
+    const auto sensor = cameraRoi.at(0).at(1).value<CameraControlRegion>();
+    QCOMPARE(QRect(sensor.x, sensor.y, sensor.width, sensor.height), QRect(640 - 72, 480 - 48, 64, 32));
+
+    // A region switched off keeps its rectangle but still passes the given one on.
+    QSignalSpy wb(&panel, &CamSettings::setCameraWBRegion);
+    panel.onWBRegionUpdate(true, 1, 2, 3, 4);
+    panel.onWBRegionUpdate(false, 5, 6, 7, 8);
+    QCOMPARE(wb.count(), 2);
+    QCOMPARE(wb.at(1).at(2).toInt(), 5);
+    QCOMPARE(panel.wbRegion().x, 1);
+    QVERIFY(!panel.wbRegion().check);
+
+    // Flat field offered again switches nothing on by itself.
+    QSignalSpy ffc(&panel, &CamSettings::setFFCStatus);
+    panel.onChangeFFCStatus(true);
+    QCOMPARE(ffc.count(), 0);
+    panel.onChangeFFCStatus(false);
+    QCOMPARE(ffc.count(), 1);
 }
 
 QTEST_MAIN(CamSettingsTest)

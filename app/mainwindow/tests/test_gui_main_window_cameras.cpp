@@ -13,6 +13,7 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "video/CameraPlayThread.h"
+#include "video/VideoRecorder.h"
 #include "video/VideoWidget.h"
 
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -83,6 +85,8 @@ private Q_SLOTS:
     void scanRectangle();
     void exposureProgress();
     void relays();
+    void cameraTabConnections();
+    void endToEnd();
 
 private:
     void useCameras(const char *json);
@@ -443,6 +447,174 @@ void MainWindowCamerasTest::relays()
     QVERIFY(!ui->AF_btn->isHidden());
     emit ui->devicePage_widget->cursorModeChanged(false, false);
     QVERIFY(ui->AF_btn->isHidden());
+}
+
+void MainWindowCamerasTest::cameraTabConnections()
+{
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    CamSettings *device = ui->devicePage_widget;
+    VideoWidget *view = window->liveView();
+    // Every row of the camera tab finds its members except the draw-mode
+    // relay, whose receiver comes with the measurement relay.
+    QCOMPARE(window->cameraTabUnconnected(), QStringList{QStringLiteral("signalSetDrawMode -> slotSetDrawMode")});
+
+    // Flat field: the view reports it cannot run; the panel switches it off
+    // and the window tells the view.
+    emit device->setFFCStatus(true);
+    QVERIFY(window->ffcEnabled());
+    QSignalSpy ffc(window.get(), &MainWindow2::setFFCStatus);
+    emit view->changeFFCStatus(false);
+    QCOMPARE(ffc.count(), 1);
+    QCOMPARE(ffc.at(0).at(0).toBool(), false);
+    QVERIFY(!window->ffcEnabled() && !device->ffcAvailable());
+
+    // Rotation from the panel's buttons reaches the view (180 at once, 90
+    // with the next swapped frame) and the window.
+    QPushButton half(QStringLiteral("180\u00B0"));
+    device->onRotateButtonClicked(&half);
+    QCOMPARE(view->rotation(), 180);
+    QVERIFY(!view->isRotationPending());
+    QCOMPARE(device->rotateAngle(), 180);
+    QPushButton quarter(QStringLiteral("90\u00B0"));
+    device->onRotateButtonClicked(&quarter);
+    QCOMPARE(view->rotation(), 90);
+    QVERIFY(view->isRotationPending());
+    QPushButton none(QStringLiteral("rotate"));
+    device->onRotateButtonClicked(&none);
+    QCOMPARE(device->rotateAngle(), 90);
+
+    // A focus cell clicked on the view goes to the camera in its own
+    // orientation (area mode 1, cell (2, 3) at 90 degrees: (3, 2)).
+    QSignalSpy cell(device, &CamSettings::setCameraFocusRegion);
+    emit view->clickFocusRegionChanged(1, 2, 3);
+    QCOMPARE(cell.count(), 1);
+    QCOMPARE(cell.at(0).at(2).toInt(), 3);
+    QCOMPARE(cell.at(0).at(3).toInt(), 2);
+
+    // Regions: the view's rectangle reaches the panel and the camera; the
+    // panel's display switch reaches the view.
+    QSignalSpy exposure(device, &CamSettings::setCameraExpRegion);
+    emit view->expRegionUpdate(true, 10, 20, 30, 40);
+    QCOMPARE(exposure.count(), 1);
+    QCOMPARE(exposure.at(0).at(0).toBool(), true);
+    QCOMPARE(exposure.at(0).at(5).toInt(), 40);
+    const CameraControlRegion stored = device->expRegion();
+    QCOMPARE(QRect(stored.x, stored.y, stored.width, stored.height), QRect(10, 20, 30, 40));
+    QSignalSpy shown(view, &VideoWidget::setExpRegion);
+    device->on_displayExpRegion_checkBox_toggled(true);
+    QCOMPARE(shown.count(), 1);
+    QVERIFY(shown.at(0).at(0).toBool() && shown.at(0).at(1).toBool());
+
+    // Preview resolution, scan region and leaving full screen.
+    device->setPreviewResolution(QStringLiteral("640x480"));
+    QCOMPARE(view->cameraResolution(), CameraResolution(640, 480));
+    emit view->scanRegionUpdate(true, 11, 21, 301, 199);
+    QCOMPARE(window->scanRegion().width, 300);
+    ui->fullScreen_btn->setChecked(true);
+    emit view->signalExitFullScreen();
+    QVERIFY(!ui->fullScreen_btn->isChecked());
+}
+
+// Opening by itself, pictures named by the capture settings and read back,
+// a recording ffprobe accepts, closing the camera and the program.
+void MainWindowCamerasTest::endToEnd()
+{
+    useCameras(kOneCamera);
+    const QString pictures = m_dir.filePath(QStringLiteral("e2e-pictures"));
+    const QString videos = m_dir.filePath(QStringLiteral("e2e-videos"));
+    SettingIni *s = SettingIni::instance();
+    s->setDrawProperty(DrawProperty::QuickSavePath, pictures);
+    s->setDrawProperty(DrawProperty::AutoSaveImage, true);
+    s->setDrawProperty(DrawProperty::SaveType, 4);
+    s->setDrawProperty(DrawProperty::PrefixData, QStringLiteral("p"));
+    s->setDrawProperty(DrawProperty::PhotoFormat, 0);
+    s->setSnapProperty(SnapProperty::SubFolder, QStringLiteral("yyyy-MM-dd"));
+    s->setSnapProperty(SnapProperty::AutoNumberingDigits, 4);
+    s->setSnapProperty(SnapProperty::EnableSnapStartingNumber, false);
+    s->setSnapProperty(SnapProperty::EnableTiming, false);
+    s->setSnapProperty(SnapProperty::DuplicateFileNamingFormat, 2);
+    s->setSnapProperty(SnapProperty::TimeNamingFormatIndex, 0);
+    s->setRecordProperty(RecordProperty::SavePath, videos);
+    s->setRecordProperty(RecordProperty::QuickSaveVideo, true);
+    s->setRecordProperty(RecordProperty::EnableTiming, false);
+    s->setRecordProperty(RecordProperty::FileFormat, 0);
+    s->setRecordProperty(RecordProperty::SaveTypeVideo, 4);
+    s->setRecordProperty(RecordProperty::PrefixDataVideo, QStringLiteral("movie"));
+    s->setRecordProperty(RecordProperty::AutoNumberingDigits, 4);
+
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    QSignalSpy rendered(window->liveView(), &VideoWidget::renderDone);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(rendered.count() >= 3, kOpenTimeoutMs);
+
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const auto snap = [&](const QString &expected) {
+        const QString path = pictures + QLatin1Char('/') + day + QLatin1Char('/') + expected;
+        ui->photo_btn->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(path), qPrintable(path), kOpenTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
+        QImage image;
+        QVERIFY2(image.load(path), qPrintable(path));
+        QCOMPARE(image.size(), QSize(1280, 720));
+    };
+    // Prefix and number, twice on the same capture thread.
+    snap(QStringLiteral("p0001.jpg"));
+    snap(QStringLiteral("p0002.jpg"));
+    // Time stamp: every name of the next minute is taken, so the picture
+    // gets the duplicate suffix whatever second it is taken in.
+    s->setDrawProperty(DrawProperty::SaveType, 1);
+    s->setDrawProperty(DrawProperty::PrefixData, QStringLiteral("t"));
+    const QDateTime now = QDateTime::currentDateTime();
+    QDir().mkpath(pictures + QLatin1Char('/') + day);
+    for (int i = 0; i < 60; ++i) {
+        QFile taken(pictures + QLatin1Char('/') + day + QLatin1Char('/')
+                    + QLatin1Char('t') + now.addSecs(i).toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")) + QStringLiteral(".jpg"));
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+    }
+    const auto suffixedName = [&] {
+        const QStringList names =
+            QDir(pictures + QLatin1Char('/') + day).entryList({QStringLiteral("t*(1).jpg")}, QDir::Files);
+        return names.isEmpty() ? QString() : names.first();
+    };
+    ui->photo_btn->click();
+    QString suffixed;
+    QTRY_VERIFY_WITH_TIMEOUT(!(suffixed = suffixedName()).isEmpty(), kOpenTimeoutMs);
+    QVERIFY(QDateTime::fromString(suffixed.mid(1, 19), QStringLiteral("yyyy-MM-dd-hh-mm-ss")).isValid());
+    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kOpenTimeoutMs);
+    QImage stamped;
+    QVERIFY(stamped.load(pictures + QLatin1Char('/') + day + QLatin1Char('/') + suffixed));
+    QCOMPARE(stamped.size(), QSize(1280, 720));
+
+    // Recording from the record button into the camera tab's view.
+    QSignalSpy recording(window->liveView()->recorder(), &VideoRecorder::recordingStarted);
+    ui->record_btn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(recording.count(), 1, kOpenTimeoutMs);
+    const int before = rendered.count();
+    while (rendered.count() < before + 30)
+        QVERIFY(rendered.wait(kOpenTimeoutMs));
+    ui->record_btn->click();
+    QVERIFY(!window->isRecording() && !window->liveView()->isRecording());
+    closeBoxes(); // "recording stopped" note
+    QMetaObject::invokeMethod(window->liveView()->recorder(), [] {}, Qt::BlockingQueuedConnection);
+    const QString movie = videos + QStringLiteral("/movie0001.mp4");
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream=codec_name,width,height"), QStringLiteral("-of"),
+                                            QStringLiteral("csv=p=0"), movie});
+    QVERIFY(probe.waitForFinished(60000));
+    QCOMPARE(probe.exitCode(), 0);
+    QCOMPARE(QString::fromLatin1(probe.readAllStandardOutput()).trimmed(), QStringLiteral("h264,1280,720"));
+
+    // Closing the camera, then the program: bounded and without thread warnings.
+    g_warnings.clear();
+    ui->devicePage_widget->closeAllCameras();
+    QVERIFY(!window->cameraPlayThread());
+    window.reset();
+    for (const QString &w : qAsConst(g_warnings))
+        QVERIFY2(!w.contains(QLatin1String("thread"), Qt::CaseInsensitive), qPrintable(w));
+    s->setDrawProperty(DrawProperty::AutoSaveImage, false);
 }
 
 QTEST_MAIN(MainWindowCamerasTest)
