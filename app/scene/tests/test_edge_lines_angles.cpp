@@ -85,8 +85,6 @@ const TrueLine kDiagonal{QPointF(100.4, 80.6), 28};
 
 } // namespace
 
-Q_DECLARE_METATYPE(TrueLine)
-Q_DECLARE_METATYPE(Look)
 Q_DECLARE_METATYPE(cv::Mat)
 
 class EdgeLinesAnglesTest : public QObject

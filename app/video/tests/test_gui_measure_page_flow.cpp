@@ -237,7 +237,8 @@ void MeasurePageFlowTest::shapeDrawnThroughThePage()
     child(page, "exportCSV_btn")->click();
     const QString csv = readText(relay.csvPath);
     const QStringList lines = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3); // header, layer, rectangle
+    // Header, layer, rectangle; its centre cell holds two values on two lines.
+    QVERIFY2(lines.size() == 4, qPrintable(csv));
     QVERIFY2(lines.at(0).contains(QStringLiteral("(mm)")), qPrintable(lines.at(0)));
     QVERIFY(lines.at(1).contains(table->layerName(1)));
     QVERIFY(lines.at(2).contains(QLatin1Char('"') + name + QLatin1Char('"')));
