@@ -68,7 +68,11 @@ void answerFileDialog(const QString &fileName, QString *proposed = nullptr,
             dialog->reject();
             return;
         }
-        dialog->selectFile(fileName);
+        // Typed into the name field: selectFile() leaves a focused field as it is.
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(fileName);
+        else
+            dialog->selectFile(fileName);
         if (QFile::exists(fileName))
             answerNextModal([](QWidget *box) {
                 if (auto *question = qobject_cast<QMessageBox *>(box))
@@ -381,9 +385,6 @@ void MainWindowFilesTest::savingOverAnotherTabsFileKeepsItsEdits()
 
 void MainWindowFilesTest::thumbnailSaveAsLeavesTheTargetOnFailure()
 {
-    // Hangs on the merged tree (its save dialog is not answered since the
-    // plug-in, hot-key and zoom start-up steps came in); to be found.
-    QSKIP("hangs on the merged main window; see the closing note");
     const QString source = writeImage(path(QStringLiteral("source.png")), 14, 14, Qt::blue);
     const QString target = writeImage(path(QStringLiteral("target.png")), 14, 14, Qt::red);
     auto window = makeWindow();
