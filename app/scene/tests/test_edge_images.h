@@ -10,6 +10,7 @@
 #include <QMetaType>
 #include <QPointF>
 #include <QStringList>
+#include <QVector>
 #include <QtGlobal>
 
 #include <opencv2/core.hpp>
@@ -102,14 +103,14 @@ inline cv::Mat barImage(int width, int height, const TrueLine &line, double half
     return render(width, height, [&](const QPointF &p) { return line.distance(p) < halfWidth; }, look);
 }
 
-// A filled convex quadrilateral (corners in order).
-inline cv::Mat quadImage(int width, int height, const QPointF corners[4], const Look &look = Look())
+// A filled convex polygon (corners in order, either orientation).
+inline cv::Mat polygonImage(int width, int height, const QVector<QPointF> &corners, const Look &look = Look())
 {
     return render(width, height,
-                  [corners](const QPointF &p) {
+                  [&corners](const QPointF &p) {
                       int sign = 0;
-                      for (int i = 0; i < 4; ++i) {
-                          const QPointF a = corners[i], b = corners[(i + 1) % 4];
+                      for (int i = 0; i < corners.size(); ++i) {
+                          const QPointF a = corners[i], b = corners[(i + 1) % corners.size()];
                           const double cross = (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
                           const int s = cross > 0 ? 1 : -1;
                           if (sign == 0)
@@ -120,6 +121,18 @@ inline cv::Mat quadImage(int width, int height, const QPointF corners[4], const 
                       return true;
                   },
                   look);
+}
+
+// A filled convex quadrilateral (corners in order).
+inline cv::Mat quadImage(int width, int height, const QPointF corners[4], const Look &look = Look())
+{
+    return polygonImage(width, height, {corners[0], corners[1], corners[2], corners[3]}, look);
+}
+
+// The unit vector at `degrees` from the x axis.
+inline QPointF unit(double degrees)
+{
+    return QPointF(std::cos(degrees * kPi / 180.0), std::sin(degrees * kPi / 180.0));
 }
 
 struct TrueEllipse

@@ -26,11 +26,6 @@ void collect(QtMsgType, const QMessageLogContext &, const QString &text)
     g_messages.append(text);
 }
 
-QPointF unit(double degrees)
-{
-    return QPointF(std::cos(degrees * kPi / 180.0), std::sin(degrees * kPi / 180.0));
-}
-
 // Parallel stripes: the points whose coordinate t = (p − origin)·n along
 // the normal n (at `degrees`) lies in one of the intervals. An interval's
 // ends are the true edges.

@@ -27,31 +27,6 @@ void collect(QtMsgType, const QMessageLogContext &, const QString &text)
     g_messages.append(text);
 }
 
-QPointF unit(double degrees)
-{
-    return QPointF(std::cos(degrees * kPi / 180.0), std::sin(degrees * kPi / 180.0));
-}
-
-// A filled convex polygon (corners in order, either orientation).
-cv::Mat polygonImage(int width, int height, const QVector<QPointF> &corners, const Look &look = Look())
-{
-    return render(width, height,
-                  [&corners](const QPointF &p) {
-                      int sign = 0;
-                      for (int i = 0; i < corners.size(); ++i) {
-                          const QPointF a = corners[i], b = corners[(i + 1) % corners.size()];
-                          const double cross = (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
-                          const int s = cross > 0 ? 1 : -1;
-                          if (sign == 0)
-                              sign = s;
-                          else if (s != sign)
-                              return false;
-                      }
-                      return true;
-                  },
-                  look);
-}
-
 // A bright wedge with its tip at `vertex`, arms along the two angles.
 cv::Mat wedgeImage(int width, int height, const QPointF &vertex, double armA, double armB, const Look &look = Look())
 {
