@@ -10,10 +10,18 @@ CameraSearchRunner::CameraSearchRunner(int firstDelayMs, int intervalMs, QObject
     : QObject(parent)
     , m_firstDelayMs(firstDelayMs)
     , m_searcher(new CameraSearcher())
+    , m_firstTimer(new QTimer(this))
     , m_timer(new QTimer(this))
 {
     m_thread.setObjectName(QStringLiteral("CameraSearch"));
     m_searcher->moveToThread(&m_thread);
+    // Both timers live here, on the runner's thread, and reach the searcher
+    // through queued calls: a first search still pending when the runner
+    // goes is dropped with it (a single-shot timer made on the search thread
+    // would outlive that thread).
+    m_firstTimer->setSingleShot(true);
+    m_firstTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_firstTimer, &QTimer::timeout, m_searcher, &CameraSearcher::onSearchCameras);
     m_timer->setInterval(intervalMs);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, m_searcher, &CameraSearcher::onSearchCameras);
@@ -23,6 +31,7 @@ CameraSearchRunner::~CameraSearchRunner()
 {
     m_thread.quit();
     m_thread.wait();
+    m_firstTimer->stop();
     m_timer->stop();
     delete m_searcher;
 }
@@ -30,7 +39,6 @@ CameraSearchRunner::~CameraSearchRunner()
 void CameraSearchRunner::start()
 {
     m_thread.start(QThread::InheritPriority);
-    // The searcher is the context, so the first search runs on its thread.
-    QTimer::singleShot(m_firstDelayMs, Qt::PreciseTimer, m_searcher, &CameraSearcher::onSearchCameras);
+    m_firstTimer->start(m_firstDelayMs);
     m_timer->start();
 }

@@ -32,5 +32,6 @@ private:
     int m_firstDelayMs;
     QThread m_thread;
     CameraSearcher *m_searcher;
+    QTimer *m_firstTimer;
     QTimer *m_timer;
 };

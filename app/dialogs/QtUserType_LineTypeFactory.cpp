@@ -76,14 +76,20 @@ void QtUserType_LineTypeFactory::slotSetValue(Qt::PenStyle value)
 
 void QtUserType_LineTypeFactory::slotEditorDestroyed(QObject *object)
 {
-    auto *editor = static_cast<LineStyleCombobox *>(object);
-    QtProperty *property = m_propertyByEditor.take(editor);
-    if (!property)
+    // Called from the editor's QObject destructor: the combo box part is gone,
+    // so the editor is found by its address, never cast down.
+    for (auto e = m_propertyByEditor.begin(); e != m_propertyByEditor.end(); ++e) {
+        if (static_cast<QObject *>(e.key()) != object)
+            continue;
+        LineStyleCombobox *editor = e.key();
+        QtProperty *property = e.value();
+        m_propertyByEditor.erase(e);
+        auto it = m_editorsByProperty.find(property);
+        if (it != m_editorsByProperty.end()) {
+            it->removeAll(editor);
+            if (it->isEmpty())
+                m_editorsByProperty.erase(it);
+        }
         return;
-    auto it = m_editorsByProperty.find(property);
-    if (it != m_editorsByProperty.end()) {
-        it->removeAll(editor);
-        if (it->isEmpty())
-            m_editorsByProperty.erase(it);
     }
 }

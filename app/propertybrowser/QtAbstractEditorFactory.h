@@ -56,10 +56,10 @@ protected:
     virtual QWidget *createEditor(PropertyManager *manager, QtProperty *property, QWidget *parent) = 0;
     virtual void disconnectPropertyManager(PropertyManager *manager) = 0;
 
-    void breakConnection(QtAbstractPropertyManager *manager) override
+    void breakConnection(QObject *manager) override
     {
         for (PropertyManager *m : m_managers) {
-            if (m == manager) {
+            if (static_cast<QObject *>(m) == manager) {
                 m_managers.remove(m);
                 return;
             }

@@ -1,10 +1,9 @@
 // QtAbstractEditorFactoryBase: forgets a manager that is destroyed.
 #include "propertybrowser/QtAbstractEditorFactoryBase.h"
 
-#include "propertybrowser/QtAbstractPropertyManager.h"
-
 void QtAbstractEditorFactoryBase::managerDestroyed(QObject *manager)
 {
-    // Only the address is compared: the manager is already gone.
-    breakConnection(static_cast<QtAbstractPropertyManager *>(manager));
+    // The manager is already gone down to its QObject part: a cast to the
+    // manager's class would be undefined, so only the address is passed on.
+    breakConnection(manager);
 }

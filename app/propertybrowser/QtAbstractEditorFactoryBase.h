@@ -4,7 +4,6 @@
 
 #include <QObject>
 
-class QtAbstractPropertyManager;
 class QtProperty;
 class QWidget;
 
@@ -19,7 +18,9 @@ public:
     virtual QWidget *createEditor(QtProperty *property, QWidget *parent) = 0;
 
 protected:
-    virtual void breakConnection(QtAbstractPropertyManager *manager) = 0;
+    // Forgets manager; it is called from the manager's destroyed signal, so
+    // only its QObject address may be used.
+    virtual void breakConnection(QObject *manager) = 0;
 
 protected slots:
     void managerDestroyed(QObject *manager);

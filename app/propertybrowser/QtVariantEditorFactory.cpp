@@ -213,14 +213,20 @@ void QtVariantEditorFactory::slotAttributeChanged(QtProperty *property, const QS
 
 void QtVariantEditorFactory::slotEditorDestroyed(QObject *editor)
 {
-    QWidget *widget = static_cast<QWidget *>(editor);
-    QtProperty *property = m_propertyOf.take(widget);
-    if (!property)
+    // Called from the editor's QObject destructor: the widget part is gone,
+    // so the editor is found by its address, never cast down.
+    for (auto e = m_propertyOf.begin(); e != m_propertyOf.end(); ++e) {
+        if (static_cast<QObject *>(e.key()) != editor)
+            continue;
+        QWidget *widget = e.key();
+        QtProperty *property = e.value();
+        m_propertyOf.erase(e);
+        auto it = m_editors.find(property);
+        if (it != m_editors.end()) {
+            it->removeAll(widget);
+            if (it->isEmpty())
+                m_editors.erase(it);
+        }
         return;
-    auto it = m_editors.find(property);
-    if (it != m_editors.end()) {
-        it->removeAll(widget);
-        if (it->isEmpty())
-            m_editors.erase(it);
     }
 }

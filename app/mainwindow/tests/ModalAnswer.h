@@ -10,7 +10,9 @@
 
 inline void answerNextModal(std::function<void(QWidget *)> answer)
 {
-    auto *timer = new QTimer;
+    // A child of the application: a deleteLater posted inside the box's own
+    // loop may never run before the test ends.
+    auto *timer = new QTimer(qApp);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
         if (QWidget *modal = QApplication::activeModalWidget()) {

@@ -193,6 +193,7 @@ void VideoPlayerWidgetTest::playsToTheEndAndAgain()
     QCOMPARE(play->toolTip(), QString("Pause"));
     QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
     disconnect(pauseAtStart);
+    QVERIFY(player.worker()); // gone when the clip ended before the pause took
     QVERIFY(player.worker()->isPaused());
     QCOMPARE(play->toolTip(), QString("Play"));
     QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(player, "totalLabel")->text(), QString("00:03"), 10000);
