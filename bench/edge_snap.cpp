@@ -858,52 +858,6 @@ std::vector<ShapeCase> makeShapeCases()
     return cases;
 }
 
-void runShapeCases(const ShapeScene &scene, int snaps)
-{
-    for (const ShapeCase &c : makeShapeCases()) {
-        std::vector<const Shape *> targets;
-        for (const Shape &s : scene.shapes)
-            if (s.kind == c.shapeKind)
-                targets.push_back(&s);
-        Stats ours, base;
-        EdgeDetector detector;
-        detector.setBorder(kBorder, kBorder);
-        std::mt19937 pick(99);
-        {
-            std::mt19937 warm(1);
-            EdgeDetectInfo result;
-            QVector<QPointF> out;
-            const EdgeDetectInfo request = c.makeRequest(*targets.front(), warm);
-            detector.detect(result, scene.image, request, 1.0);
-            c.baseline(QImageToMat(scene.image), request, out);
-        }
-        for (int i = 0; i < snaps; ++i) {
-            const Shape &shape = *targets[std::size_t(pick() % targets.size())];
-            const EdgeDetectInfo request = c.makeRequest(shape, pick);
-            EdgeDetectInfo result;
-            ours.ms.push_back(elapsedMs([&] { detector.detect(result, scene.image, request, 1.0); }));
-            const bool found = request.mode == RegionShape ? result.shapeCount > 0 : result.points != request.points;
-            if (found)
-                ours.error.push_back(c.error(shape, result.points));
-            else
-                ++ours.missed;
-            QVector<QPointF> out;
-            bool baseFound = false;
-            base.ms.push_back(elapsedMs([&] {
-                const cv::Mat bgr = QImageToMat(scene.image);
-                baseFound = c.baseline(bgr, request, out);
-            }));
-            if (baseFound)
-                base.error.push_back(c.error(shape, out));
-            else
-                ++base.missed;
-        }
-        std::printf("  %s\n", c.name);
-        ours.print("ours");
-        base.print("baseline");
-    }
-}
-
 // ---- parallels, angles and line spot ----
 
 // The bar's corner at the +d end of side s, and the unit vectors pointing
@@ -1137,6 +1091,60 @@ bool changed(const EdgeDetectInfo &request, const EdgeDetectInfo &result)
     return result.points != request.points;
 }
 
+// One snap of a case: its request, and the error of result points against
+// its target (ours after `measured`, the baseline's as they come).
+struct Snap
+{
+    EdgeDetectInfo request;
+    std::function<QVector<QPointF>(const EdgeDetectInfo &)> measured;
+    std::function<double(const QVector<QPointF> &)> error;
+};
+using Baseline = std::function<bool(const cv::Mat &, const EdgeDetectInfo &, QVector<QPointF> &)>;
+
+// Runs one case: an unmeasured snap of each first (first-call set-up
+// costs), then `snaps` snaps drawn by `next` from a fresh generator, ours
+// through detect and the baseline on the same request, both timed with the
+// QImage conversion; prints both.
+void runCase(const char *name, const QImage &image, int snaps, const Baseline &baseline,
+             const std::function<Snap(std::mt19937 &)> &next)
+{
+    Stats ours, base;
+    EdgeDetector detector;
+    detector.setBorder(kBorder, kBorder);
+    {
+        std::mt19937 warm(1);
+        const Snap snap = next(warm);
+        EdgeDetectInfo result;
+        QVector<QPointF> out;
+        detector.detect(result, image, snap.request, 1.0);
+        baseline(QImageToMat(image), snap.request, out);
+    }
+    std::mt19937 pick(99);
+    for (int i = 0; i < snaps; ++i) {
+        const Snap snap = next(pick);
+        EdgeDetectInfo result;
+        ours.ms.push_back(elapsedMs([&] { detector.detect(result, image, snap.request, 1.0); }));
+        if (changed(snap.request, result))
+            ours.error.push_back(snap.error(snap.measured(result)));
+        else
+            ++ours.missed;
+
+        QVector<QPointF> out;
+        bool found = false;
+        base.ms.push_back(elapsedMs([&] {
+            const cv::Mat bgr = QImageToMat(image);
+            found = baseline(bgr, snap.request, out);
+        }));
+        if (found)
+            base.error.push_back(snap.error(out));
+        else
+            ++base.missed;
+    }
+    std::printf("  %s\n", name);
+    ours.print("ours");
+    base.print("baseline");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -1166,54 +1174,31 @@ int main(int argc, char **argv)
                     "median)\n",
                     size[0], size[1], scene.bars.size(), snaps, conversion[conversion.size() / 2]);
         for (const Case &c : cases) {
-            Stats ours, base;
-            EdgeDetector detector;
-            detector.setBorder(kBorder, kBorder);
-            std::mt19937 pick(99);
-            {
-                // One unmeasured run of each, for first-call set-up costs.
-                std::mt19937 warm(1);
-                EdgeDetectInfo result;
-                QVector<QPointF> out;
-                const EdgeDetectInfo request = c.makeRequest(scene.bars.front(), 0, warm);
-                detector.detect(result, scene.image, request, 1.0);
-                c.baseline(QImageToMat(scene.image), request, out);
-            }
-            for (int i = 0; i < snaps; ++i) {
+            runCase(c.name, scene.image, snaps, c.baseline, [&](std::mt19937 &pick) {
                 const Bar *bar = nullptr;
                 do {
                     bar = &scene.bars[std::size_t(pick() % scene.bars.size())];
                 } while (c.steepOnly && std::fabs(bar->d.y()) < std::sin(30 * kPi / 180));
                 const int side = int(pick() % 2);
-                const EdgeDetectInfo request = c.makeRequest(*bar, side, pick);
-
-                EdgeDetectInfo result;
-                ours.ms.push_back(elapsedMs([&] { detector.detect(result, scene.image, request, 1.0); }));
-                if (changed(request, result))
-                    ours.error.push_back(c.error(*bar, side, c.measured(result)));
-                else
-                    ++ours.missed;
-
-                QVector<QPointF> out;
-                bool found = false;
-                base.ms.push_back(elapsedMs([&] {
-                    const cv::Mat bgr = QImageToMat(scene.image);
-                    found = c.baseline(bgr, request, out);
-                }));
-                if (found)
-                    base.error.push_back(c.error(*bar, side, out));
-                else
-                    ++base.missed;
-            }
-            std::printf("  %s\n", c.name);
-            ours.print("ours");
-            base.print("baseline");
+                return Snap{c.makeRequest(*bar, side, pick), c.measured,
+                            [&c, bar, side](const QVector<QPointF> &points) { return c.error(*bar, side, points); }};
+            });
         }
         std::mt19937 shapeRng(2025);
         const ShapeScene shapes = makeShapeScene(size[0], size[1], shapeRng);
         std::printf("\n%dx%d, %zu discs, ellipses and rectangles, %d snaps per case\n", size[0], size[1],
                     shapes.shapes.size(), snaps);
-        runShapeCases(shapes, snaps);
+        for (const ShapeCase &c : makeShapeCases()) {
+            std::vector<const Shape *> targets;
+            for (const Shape &shape : shapes.shapes)
+                if (shape.kind == c.shapeKind)
+                    targets.push_back(&shape);
+            runCase(c.name, shapes.image, snaps, c.baseline, [&](std::mt19937 &pick) {
+                const Shape *shape = targets[std::size_t(pick() % targets.size())];
+                return Snap{c.makeRequest(*shape, pick), [](const EdgeDetectInfo &r) { return r.points; },
+                            [&c, shape](const QVector<QPointF> &points) { return c.error(*shape, points); }};
+            });
+        }
     }
     return 0;
 }

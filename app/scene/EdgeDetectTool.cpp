@@ -19,6 +19,7 @@ constexpr int kOpenKinds[] = {26, 8, 11, 14, 44, 48};
 constexpr int kMarkRect = 41;
 constexpr int kThreePointEllipse = 24;
 constexpr int kAnyPointConcentricCir = 48;
+constexpr int kPoly = 26;
 
 } // namespace
 
@@ -125,6 +126,13 @@ void EdgeDetectTool::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event, Main
     const int edgeMode = scene->edgeDetectMode();
     if (edgeMode == SnapPoint || edgeMode == SnapShape) {
         m_item->setDrawingFinished(true);
+        // Fitting the whole shape (edge mode 2) needs its whole outline: a
+        // polygon is complete only now, so it is sent whole here, like a
+        // shape that completes by its point count.
+        if (edgeMode == SnapShape && kind == kPoly) {
+            send(scene, false, SnapShape, QPointF(), true);
+            return;
+        }
         const QList<QPointF> points = m_item->scenePoints();
         send(scene, true, SnapPoint, points.isEmpty() ? QPointF() : points.last());
     }

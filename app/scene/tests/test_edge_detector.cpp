@@ -19,20 +19,6 @@ using namespace edgetest;
 
 namespace {
 
-QStringList g_messages;
-
-void collect(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    g_messages.append(text);
-}
-
-QImage toQImage(const cv::Mat &bgr)
-{
-    cv::Mat rgb;
-    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-    return QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).copy();
-}
-
 EdgeDetectInfo request(int mode, int type, QVector<QPointF> points, QPointF last = QPointF(), bool full = false)
 {
     EdgeDetectInfo info;
@@ -107,11 +93,7 @@ class EdgeDetectorTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        g_messages.clear();
-        qInstallMessageHandler(collect);
-    }
+    void init() { startCollecting(); }
     void cleanup() { qInstallMessageHandler(nullptr); }
     void defaults();
     void setters_data();
@@ -325,7 +307,7 @@ void EdgeDetectorTest::snapRules()
     } else {
         QCOMPARE(result.lastPoint, info.lastPoint);
     }
-    const bool failed = g_messages.filter("detect edge failed").size() == 1;
+    const bool failed = messages().filter("detect edge failed").size() == 1;
     QCOMPARE(failed, expect == "refused");
 }
 
@@ -344,7 +326,7 @@ void EdgeDetectorTest::refitLine()
         QVERIFY2(kSlanted.distance(p) < kFitBound, qPrintable(QString::number(kSlanted.distance(p))));
     QCOMPARE(result.mode, SnapShape);
     QVERIFY(result.fullPoint);
-    QVERIFY(g_messages.filter("detect edge by point first, ret: 0").size() == 1);
+    QVERIFY(messages().filter("detect edge by point first, ret: 0").size() == 1);
 
     EdgeDetectInfo again;
     detector.detect(again, image, info, 1.0);
@@ -373,8 +355,8 @@ void EdgeDetectorTest::regionTooSmall()
     EdgeDetectInfo result;
     detector.detect(result, image, info, 1.0);
     QVERIFY(same(result, info));
-    QCOMPARE(g_messages.filter("Mode:").size(), 0);
-    QCOMPARE(g_messages.filter("detect edge failed, ret: -1").size(), 1);
+    QCOMPARE(messages().filter("Mode:").size(), 0);
+    QCOMPARE(messages().filter("detect edge failed, ret: -1").size(), 1);
 }
 
 void EdgeDetectorTest::refusedKinds_data()
@@ -406,8 +388,8 @@ void EdgeDetectorTest::refusedKinds()
     QVERIFY(same(result, expected));
     QVERIFY(result.lastPoint == info.lastPoint || result.lastPoint == info.points.last());
     const QString refusal = QString("unsupport shape type: %1").arg(info.shapeType);
-    QCOMPARE(g_messages.filter(refusal).size(), 1);
-    QCOMPARE(g_messages.filter("detect edge failed, ret: -1").size(), 1);
+    QCOMPARE(messages().filter(refusal).size(), 1);
+    QCOMPARE(messages().filter("detect edge failed, ret: -1").size(), 1);
 }
 
 void EdgeDetectorTest::shapeKinds_data()
@@ -484,8 +466,8 @@ void EdgeDetectorTest::shapeKinds()
     EdgeDetector detector;
     EdgeDetectInfo result;
     detector.detect(result, toQImage(bgr), info, 1.0);
-    QCOMPARE(g_messages.filter("unsupport shape type").size(), 0);
-    QCOMPARE(g_messages.filter("detect edge failed").size(), 0);
+    QCOMPARE(messages().filter("unsupport shape type").size(), 0);
+    QCOMPARE(messages().filter("detect edge failed").size(), 0);
     QCOMPARE(result.shapeCount, count);
     QVERIFY(result.points.size() >= 2);
     // Every point on the shape's outline (or the disc's centre), by the

@@ -1,5 +1,5 @@
 // Synthetic test images for the edge-detector tests: straight edges, bars,
-// quadrilaterals, ellipses and discs at sub-pixel positions, any angle and
+// polygons, ellipses, discs and coloured stripes at sub-pixel positions, any angle and
 // contrast, with optional blur and noise, so that a found edge can be
 // measured against its true position; and the message collector the tests
 // share. Pixel (x, y) covers the square [x - 0.5, x + 0.5] × [y - 0.5, y + 0.5]:
@@ -7,9 +7,11 @@
 // (Look::cornerOrigin selects [x, x + 1) × [y, y + 1), the circle search's).
 #pragma once
 
+#include <QImage>
 #include <QMetaType>
 #include <QPointF>
 #include <QStringList>
+#include <QPair>
 #include <QVector>
 #include <QtGlobal>
 
@@ -103,24 +105,27 @@ inline cv::Mat barImage(int width, int height, const TrueLine &line, double half
     return render(width, height, [&](const QPointF &p) { return line.distance(p) < halfWidth; }, look);
 }
 
-// A filled convex polygon (corners in order, either orientation).
+// Whether p lies inside the convex polygon (corners in order, either
+// orientation).
+inline bool insideConvex(const QVector<QPointF> &corners, const QPointF &p)
+{
+    int sign = 0;
+    for (int i = 0; i < corners.size(); ++i) {
+        const QPointF a = corners[i], b = corners[(i + 1) % corners.size()];
+        const double cross = (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
+        const int s = cross > 0 ? 1 : -1;
+        if (sign == 0)
+            sign = s;
+        else if (s != sign)
+            return false;
+    }
+    return true;
+}
+
+// A filled convex polygon.
 inline cv::Mat polygonImage(int width, int height, const QVector<QPointF> &corners, const Look &look = Look())
 {
-    return render(width, height,
-                  [&corners](const QPointF &p) {
-                      int sign = 0;
-                      for (int i = 0; i < corners.size(); ++i) {
-                          const QPointF a = corners[i], b = corners[(i + 1) % corners.size()];
-                          const double cross = (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
-                          const int s = cross > 0 ? 1 : -1;
-                          if (sign == 0)
-                              sign = s;
-                          else if (s != sign)
-                              return false;
-                      }
-                      return true;
-                  },
-                  look);
+    return render(width, height, [&corners](const QPointF &p) { return insideConvex(corners, p); }, look);
 }
 
 // A filled convex quadrilateral (corners in order).
@@ -200,6 +205,79 @@ inline cv::Mat discImage(cv::Size size, double cx, double cy, double r, int insi
                   [&](const QPointF &p) { return std::hypot(p.x() - cx, p.y() - cy) < r; }, look);
 }
 
+// Parallel stripes: the points whose coordinate t = (p − origin)·n along
+// the normal n (at `degrees`) lies in one of the intervals. An interval's
+// ends are the true edges.
+struct Stripes
+{
+    QPointF origin;
+    double degrees = 0.0;
+    QVector<QPair<double, double>> intervals;
+    cv::Scalar colour;
+
+    double t(const QPointF &p) const { return QPointF::dotProduct(p - origin, unit(degrees)); }
+    bool inside(const QPointF &p) const
+    {
+        const double v = t(p);
+        for (const auto &i : intervals)
+            if (v >= i.first && v < i.second)
+                return true;
+        return false;
+    }
+    QVector<double> edges() const
+    {
+        QVector<double> e;
+        for (const auto &i : intervals)
+            e << i.first << i.second;
+        return e;
+    }
+};
+
+// Stripe sets over a background, 8 × 8 samples a pixel, then blur and noise.
+inline cv::Mat stripeImage(int width, int height, const cv::Scalar &background, const QVector<Stripes> &sets,
+                    double blurSigma = 0.0, double noiseSigma = 0.0)
+{
+    cv::Mat image(height, width, CV_64FC3);
+    constexpr int kSub = 8;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            cv::Scalar sum;
+            for (int sy = 0; sy < kSub; ++sy) {
+                for (int sx = 0; sx < kSub; ++sx) {
+                    const QPointF p(x - 0.5 + (sx + 0.5) / kSub, y - 0.5 + (sy + 0.5) / kSub);
+                    cv::Scalar c = background;
+                    for (const Stripes &s : sets)
+                        if (s.inside(p)) {
+                            c = s.colour;
+                            break;
+                        }
+                    sum += c;
+                }
+            }
+            const cv::Scalar mean = sum * (1.0 / (kSub * kSub));
+            image.at<cv::Vec3d>(y, x) = cv::Vec3d(mean[0], mean[1], mean[2]);
+        }
+    }
+    if (blurSigma > 0)
+        cv::GaussianBlur(image, image, cv::Size(0, 0), blurSigma);
+    if (noiseSigma > 0) {
+        cv::Mat noise(image.size(), CV_64FC3);
+        cv::RNG rng(4321);
+        rng.fill(noise, cv::RNG::NORMAL, 0.0, noiseSigma);
+        image += noise;
+    }
+    cv::Mat out;
+    image.convertTo(out, CV_8UC3);
+    return out;
+}
+
+inline QImage toQImage(const cv::Mat &bgr)
+{
+    cv::Mat rgb;
+    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+    return QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).copy();
+}
+
 inline cv::Mat uniformImage(int width, int height, int grey = 128)
 {
     return cv::Mat(height, width, CV_8UC3, cv::Scalar(grey, grey, grey));
@@ -245,9 +323,17 @@ inline void collectMessages(QtMsgType type, const QMessageLogContext &, const QS
     if (type == QtWarningMsg)
         warnings() << text;
 }
+// Empties both lists and collects from now on (each test's init()).
+inline void startCollecting()
+{
+    messages().clear();
+    warnings().clear();
+    qInstallMessageHandler(collectMessages);
+}
 
 } // namespace edgetest
 
 Q_DECLARE_METATYPE(edgetest::TrueLine)
 Q_DECLARE_METATYPE(edgetest::Look)
 Q_DECLARE_METATYPE(edgetest::TrueEllipse)
+Q_DECLARE_METATYPE(edgetest::Stripes)

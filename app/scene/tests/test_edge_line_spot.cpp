@@ -19,86 +19,6 @@ using namespace edgetest;
 
 namespace {
 
-QStringList g_messages;
-
-void collect(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    g_messages.append(text);
-}
-
-// Parallel stripes: the points whose coordinate t = (p − origin)·n along
-// the normal n (at `degrees`) lies in one of the intervals. An interval's
-// ends are the true edges.
-struct Stripes
-{
-    QPointF origin;
-    double degrees = 0.0;
-    QVector<QPair<double, double>> intervals;
-    cv::Scalar colour;
-
-    double t(const QPointF &p) const { return QPointF::dotProduct(p - origin, unit(degrees)); }
-    bool inside(const QPointF &p) const
-    {
-        const double v = t(p);
-        for (const auto &i : intervals)
-            if (v >= i.first && v < i.second)
-                return true;
-        return false;
-    }
-    QVector<double> edges() const
-    {
-        QVector<double> e;
-        for (const auto &i : intervals)
-            e << i.first << i.second;
-        return e;
-    }
-};
-
-// Stripe sets over a background, 8 × 8 samples a pixel, then blur and noise.
-cv::Mat stripeImage(int width, int height, const cv::Scalar &background, const QVector<Stripes> &sets,
-                    double blurSigma = 0.0, double noiseSigma = 0.0)
-{
-    cv::Mat image(height, width, CV_64FC3);
-    constexpr int kSub = 8;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            cv::Scalar sum;
-            for (int sy = 0; sy < kSub; ++sy) {
-                for (int sx = 0; sx < kSub; ++sx) {
-                    const QPointF p(x - 0.5 + (sx + 0.5) / kSub, y - 0.5 + (sy + 0.5) / kSub);
-                    cv::Scalar c = background;
-                    for (const Stripes &s : sets)
-                        if (s.inside(p)) {
-                            c = s.colour;
-                            break;
-                        }
-                    sum += c;
-                }
-            }
-            const cv::Scalar mean = sum * (1.0 / (kSub * kSub));
-            image.at<cv::Vec3d>(y, x) = cv::Vec3d(mean[0], mean[1], mean[2]);
-        }
-    }
-    if (blurSigma > 0)
-        cv::GaussianBlur(image, image, cv::Size(0, 0), blurSigma);
-    if (noiseSigma > 0) {
-        cv::Mat noise(image.size(), CV_64FC3);
-        cv::RNG rng(4321);
-        rng.fill(noise, cv::RNG::NORMAL, 0.0, noiseSigma);
-        image += noise;
-    }
-    cv::Mat out;
-    image.convertTo(out, CV_8UC3);
-    return out;
-}
-
-QImage toQImage(const cv::Mat &bgr)
-{
-    cv::Mat rgb;
-    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-    return QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).copy();
-}
-
 QString text(const QVector<QPointF> &points)
 {
     QStringList parts;
@@ -140,7 +60,6 @@ using Params = QVector<EdgeDetector::PointParam>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Stripes)
 Q_DECLARE_METATYPE(Params)
 Q_DECLARE_METATYPE(cv::Mat)
 
@@ -149,11 +68,8 @@ class EdgeLineSpotTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        g_messages.clear();
-        qInstallMessageHandler(collect);
-    }
+    void init() { startCollecting(); }
+    void cleanup() { qInstallMessageHandler(nullptr); }
 
     void pickSpotPoints_data();
     void pickSpotPoints();
@@ -469,10 +385,10 @@ void EdgeLineSpotTest::methodChoice()
     request.points = {p0, p1};
     EdgeDetectInfo result;
     detector.detect(result, toQImage(image), request, 1.0);
-    QCOMPARE(g_messages.filter("unsupport shape type").size(), 0);
+    QCOMPARE(messages().filter("unsupport shape type").size(), 0);
     if (found == "none") {
         QCOMPARE(result.points, request.points);
-        QCOMPARE(g_messages.filter("detect edge failed, ret: -1").size(), 1);
+        QCOMPARE(messages().filter("detect edge failed, ret: -1").size(), 1);
         return;
     }
     QVector<QPointF> points = result.points;

@@ -20,24 +20,10 @@ using namespace edgetest;
 
 namespace {
 
-QStringList g_messages;
-
-void collect(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    g_messages.append(text);
-}
-
 // A bright wedge with its tip at `vertex`, arms along the two angles.
 cv::Mat wedgeImage(int width, int height, const QPointF &vertex, double armA, double armB, const Look &look = Look())
 {
     return polygonImage(width, height, {vertex, vertex + unit(armA) * 2000, vertex + unit(armB) * 2000}, look);
-}
-
-QImage toQImage(const cv::Mat &bgr)
-{
-    cv::Mat rgb;
-    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-    return QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).copy();
 }
 
 QString text(const QPointF &p)
@@ -67,11 +53,8 @@ class EdgeLinesAnglesTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        g_messages.clear();
-        qInstallMessageHandler(collect);
-    }
+    void init() { startCollecting(); }
+    void cleanup() { qInstallMessageHandler(nullptr); }
 
     void vLine_data();
     void vLine();
@@ -292,7 +275,7 @@ void EdgeLinesAnglesTest::noCrossingKeepsPoints()
     QCOMPARE(ret, -1);
     QCOMPARE(work, points);
     if (kind != 12)
-        QCOMPARE(g_messages.filter("error, no cross point...").size(), 1);
+        QCOMPARE(messages().filter("error, no cross point...").size(), 1);
 }
 
 void EdgeLinesAnglesTest::polygon_data()
@@ -324,7 +307,7 @@ void EdgeLinesAnglesTest::polygon()
     EdgeDetector detector;
     QCOMPARE(detector.detectPolygonByPoints(image, points), 0);
     QCOMPARE(points.size(), corners.size());
-    QCOMPARE(g_messages.filter("caculate the intersection.").size(), 1);
+    QCOMPARE(messages().filter("caculate the intersection.").size(), 1);
     // The list starts with the corner at the second clicked point.
     const int n = corners.size();
     for (int k = 0; k < n; ++k) {
@@ -673,8 +656,8 @@ void EdgeLinesAnglesTest::dispatch()
     EdgeDetector detector;
     EdgeDetectInfo result;
     detector.detect(result, image, request, 1.0);
-    QCOMPARE(g_messages.filter("unsupport shape type").size(), 0);
-    QCOMPARE(g_messages.filter("detect edge failed").size(), 0);
+    QCOMPARE(messages().filter("unsupport shape type").size(), 0);
+    QCOMPARE(messages().filter("detect edge failed").size(), 0);
     QVERIFY(result.points != request.points);
     QCOMPARE(result.shapeCount, mode == 3 ? 1 : 0);
     // Every result point lies on a side of the rectangle; where the truth

@@ -89,12 +89,7 @@ class EdgeShapesTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        messages().clear();
-        warnings().clear();
-        qInstallMessageHandler(collectMessages);
-    }
+    void init() { startCollecting(); }
     void cleanup() { qInstallMessageHandler(nullptr); }
     void circleFits_data();
     void circleFits();

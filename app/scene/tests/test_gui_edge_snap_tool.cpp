@@ -317,21 +317,26 @@ void EdgeSnapToolTest::lineSpot()
 
 void EdgeSnapToolTest::doubleClickPoly_data()
 {
+    QTest::addColumn<int>("edgeMode");
     QTest::addColumn<int>("clicks");
     QTest::addColumn<bool>("kept");
     // Counted at the double click, whose own press added a point.
-    QTest::newRow("three points dropped") << 1 << false;
-    QTest::newRow("four points sent") << 2 << true;
+    QTest::newRow("three points dropped") << int(SnapPoint) << 1 << false;
+    QTest::newRow("four points sent") << int(SnapPoint) << 2 << true;
+    // Edge mode 2 fits the finished polygon as a whole.
+    QTest::newRow("snap shape, three points dropped") << int(SnapShape) << 1 << false;
+    QTest::newRow("snap shape, whole polygon sent") << int(SnapShape) << 3 << true;
 }
 
 void EdgeSnapToolTest::doubleClickPoly()
 {
+    QFETCH(int, edgeMode);
     QFETCH(int, clicks);
     QFETCH(bool, kept);
     ToolTestRig rig;
-    setUpSnapping(rig.scene, SnapPoint, 26); // Poly; AnyLine has no snapping
+    setUpSnapping(rig.scene, edgeMode, 26); // Poly; AnyLine has no snapping
     Responder responder(rig.scene);
-    const QList<QPointF> at = {{30, 95}, {90, 105}, {150, 96}, {210, 104}};
+    const QList<QPointF> at = {{30, 95}, {90, 105}, {150, 96}, {210, 104}, {270, 97}};
     for (int i = 0; i < clicks; ++i) {
         rig.move(at.at(i));
         rig.click(at.at(i));
@@ -346,9 +351,20 @@ void EdgeSnapToolTest::doubleClickPoly()
         return;
     }
     const EdgeDetectInfo last = responder.requests.last();
-    QCOMPARE(last.mode, SnapPoint);
-    QCOMPARE(last.points.size(), clicks);
-    QCOMPARE(last.lastPoint, onEdge(at.at(clicks)));
+    QCOMPARE(responder.requests.size(), clicks + 2);
+    if (edgeMode == SnapShape) {
+        // All points, the last one included, for the whole-shape fit.
+        QCOMPARE(last.mode, SnapShape);
+        QVERIFY(last.fullPoint);
+        QCOMPARE(last.points.size(), clicks + 1);
+        QCOMPARE(last.points.last(), onEdge(at.at(clicks)));
+        QCOMPARE(last.lastPoint, QPointF());
+    } else {
+        QCOMPARE(last.mode, SnapPoint);
+        QVERIFY(!last.fullPoint);
+        QCOMPARE(last.points.size(), clicks);
+        QCOMPARE(last.lastPoint, onEdge(at.at(clicks)));
+    }
     QCOMPARE(rig.scene->shapeList().size(), 1);
     QCOMPARE(rig.scene->shapeList().first()->pointCount(), clicks + 1);
     for (const QPointF &p : rig.scene->shapeList().first()->scenePoints())

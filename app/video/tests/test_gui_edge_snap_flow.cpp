@@ -9,6 +9,7 @@
 
 #include "CameraThreadRig.h"
 #include "LiveVideoTab.h"
+#include "EdgeSnapTab.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "camera/CameraMetaTypes.h"
@@ -59,83 +60,6 @@ QImage edgePicture()
         }
     }
     return image;
-}
-
-void setEdgeSetting(EdgeDetectProperty property, const QVariant &value)
-{
-    SettingIni::instance()->setEdgeDetectProperty(property, value);
-}
-
-// Stores the defaults of the group, so that every test starts from them.
-void resetEdgeSettings()
-{
-    setEdgeSetting(EdgeDetectProperty::Enable, false);
-    setEdgeSetting(EdgeDetectProperty::Mode, 1);
-    setEdgeSetting(EdgeDetectProperty::Range, 10);
-    setEdgeSetting(EdgeDetectProperty::MinInterval, 10);
-    setEdgeSetting(EdgeDetectProperty::EnableEdgeColor, false);
-    setEdgeSetting(EdgeDetectProperty::EdgeColor, QColor(255, 0, 0));
-    setEdgeSetting(EdgeDetectProperty::LineSpotMethod, 1);
-    setEdgeSetting(EdgeDetectProperty::ColorDiffGrade, 3);
-}
-
-// Mouse events on a view's viewport at scene positions.
-struct ViewMouse
-{
-    QGraphicsView *view;
-    QWidget *viewport() const { return view->viewport(); }
-    QPoint at(const QPointF &p) const { return view->mapFromScene(p); }
-    void move(const QPointF &p)
-    {
-        QMouseEvent event(QEvent::MouseMove, at(p), viewport()->mapToGlobal(at(p)), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(viewport(), &event);
-    }
-    void click(const QPointF &p)
-    {
-        move(p);
-        QTest::mousePress(viewport(), Qt::LeftButton, {}, at(p));
-        QTest::mouseRelease(viewport(), Qt::LeftButton, {}, at(p));
-    }
-};
-
-// A shown still tab with the picture at 100 %, snapping on in the given mode
-// for the given draw mode.
-struct StillTab
-{
-    StillTab(int edgeMode, int drawType)
-        : widget(nullptr, false)
-    {
-        widget.resize(900, 700);
-        widget.show();
-        exposed = QTest::qWaitForWindowExposed(&widget);
-        widget.setImage(QPixmap::fromImage(edgePicture()), false);
-        widget.fitImageToView(1.0);
-        setEdgeSetting(EdgeDetectProperty::Mode, edgeMode);
-        setEdgeSetting(EdgeDetectProperty::Enable, true);
-        widget.setMouseMode(drawType);
-    }
-    MainScene *scene() const { return widget.scene(); }
-    ViewMouse mouse() { return ViewMouse{widget.graphicsView()}; }
-    QWidget *viewport() const { return widget.graphicsView()->viewport(); }
-
-    VideoWidget widget;
-    bool exposed = false;
-};
-
-GraphicsItemBase *inProgress(MainScene *scene)
-{
-    return DrawTool::findTool(scene, DrawEdgeSnap)->shapeInProgress();
-}
-
-bool hasItemOfKind(MainScene *scene, int kind)
-{
-    for (QGraphicsItem *item : scene->items()) {
-        auto *shape = dynamic_cast<GraphicsItemBase *>(item);
-        if (shape && shape->isType(kind))
-            return true;
-    }
-    return false;
 }
 
 // The snapping cursor: the range icon, 2r x 2r, hot spot in the middle.
@@ -227,7 +151,7 @@ void EdgeSnapFlowTest::snapPointsOnEdges()
     QFETCH(QList<int>, requestModes);
     QFETCH(bool, lastIsFull);
     QFETCH(double, bound);
-    StillTab tab(edgeMode, 4);
+    StillTab tab(edgeMode, 4, edgePicture());
     QVERIFY(tab.exposed);
     QSignalSpy requests(tab.scene(), &MainScene::sendPointsForEdgeDetect);
     QSignalSpy added(tab.scene(), &MainScene::itemAdded);
@@ -261,7 +185,7 @@ void EdgeSnapFlowTest::snapPointsOnEdges()
 
 void EdgeSnapFlowTest::calibrationLineReportsSnappedLength()
 {
-    StillTab tab(SnapPoint, 39);
+    StillTab tab(SnapPoint, 39, edgePicture());
     QVERIFY(tab.exposed);
     QSignalSpy cali(&tab.widget, &VideoWidget::caliOver);
     // Both ends snap across onto the vertical edge: the length is the
@@ -291,7 +215,7 @@ void EdgeSnapFlowTest::regionResults()
 {
     QFETCH(int, drawType);
     QFETCH(int, created);
-    StillTab tab(RegionShape, drawType);
+    StillTab tab(RegionShape, drawType, edgePicture());
     QVERIFY(tab.exposed);
     QSignalSpy requests(tab.scene(), &MainScene::sendPointsForEdgeDetect);
     const QPointF from(EdgeX - 40, 40), to(EdgeX + 40, 250);
@@ -327,7 +251,7 @@ void EdgeSnapFlowTest::lineSpotMakesSegmentedLine()
 {
     // Which crossings the tracer finds is its own affair; the flow makes a
     // segmented line of the answer in place of the drawn line.
-    StillTab tab(LineSpot, 4);
+    StillTab tab(LineSpot, 4, edgePicture());
     QVERIFY(tab.exposed);
     QSignalSpy requests(tab.scene(), &MainScene::sendPointsForEdgeDetect);
     tab.mouse().click({EdgeX - 60, 150});
@@ -346,7 +270,7 @@ void EdgeSnapFlowTest::lineSpotMakesSegmentedLine()
 
 void EdgeSnapFlowTest::rejectedRequestsStayStored()
 {
-    StillTab tab(SnapShape, 4);
+    StillTab tab(SnapShape, 4, edgePicture());
     QVERIFY(tab.exposed);
     struct Case
     {
@@ -451,7 +375,7 @@ void EdgeSnapFlowTest::videoModeServesRequestWithRenderedFrame()
 
 void EdgeSnapFlowTest::settingsReachDetectorSceneAndCursor()
 {
-    StillTab tab(SnapPoint, 4);
+    StillTab tab(SnapPoint, 4, edgePicture());
     QVERIFY(tab.exposed);
     const EdgeDetectParams &params = tab.widget.edgeDetector().params();
     QVERIFY(isSnapCursor(tab.viewport(), 10));
@@ -544,7 +468,7 @@ void EdgeSnapFlowTest::cursorFollowsGate()
     QFETCH(bool, enable);
     QFETCH(int, mode);
     QFETCH(QList<int>, snapping);
-    StillTab tab(mode, 3);
+    StillTab tab(mode, 3, edgePicture());
     QVERIFY(tab.exposed);
     setEdgeSetting(EdgeDetectProperty::Enable, enable);
     // Drawing kinds only: modes 1 to 3 have cursors of their own.
@@ -603,7 +527,7 @@ void EdgeSnapFlowTest::cursorForDrawModes()
 
 void EdgeSnapFlowTest::cursorCrossFollowsView()
 {
-    StillTab tab(SnapPoint, 4);
+    StillTab tab(SnapPoint, 4, edgePicture());
     QVERIFY(tab.exposed);
     auto shownLines = [&] {
         QList<QLineF> shown;

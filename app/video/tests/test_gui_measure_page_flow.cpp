@@ -30,6 +30,8 @@
 #include "video/GraphicsView.h"
 #include "video/VideoWidget.h"
 
+#include "ViewMouse.h"
+
 namespace {
 
 // Stands in for the main window's relay: requests of the page reach the
@@ -125,18 +127,6 @@ T *child(const QWidget &parent, const char *name)
     if (!w)
         qFatal("no child %s", name);
     return w;
-}
-
-// Clicks at a scene point of the view as a user's pointer does.
-void clickAt(VideoWidget *view, const QPointF &scenePoint)
-{
-    QWidget *viewport = view->graphicsView()->viewport();
-    const QPoint at = view->graphicsView()->mapFromScene(scenePoint);
-    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QSpontaneKeyEvent::setSpontaneous(&move);
-    qApp->notify(viewport, &move);
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 } // namespace
