@@ -6,7 +6,7 @@
 // window it is timed to its first search result (the time stamp of its log
 // line "Detect new cameras", read from its standard output) and to the first
 // live frame painted (the window's middle row showing the simulated camera's
-// grey ramp, read from the X server). Beside these, the camera library's own
+// coloured ramps, read from the X server). Beside these, the camera library's own
 // open-to-first-frame time for the same camera, in the same run. Prints
 // min / median / max of each. The program runs with a home of its own,
 // prepared by one untimed start so that the timed ones find their settings
@@ -70,9 +70,10 @@ Window viewableWindow(Display *display, Window root, pid_t pid, Atom pidAtom)
     return found;
 }
 
-// Distinct grey levels along the middle row of the window: the simulated
-// camera's picture is a grey ramp of many levels, the empty window has few.
-int greyLevelsInMiddleRow(Display *display, Window window)
+// Distinct colours (5 bits a channel) along the middle row of the window:
+// the simulated camera's picture, diagonal ramps coloured by position, shows
+// hundreds, the window without a picture a few.
+int coloursInMiddleRow(Display *display, Window window)
 {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.width < 2)
@@ -81,15 +82,13 @@ int greyLevelsInMiddleRow(Display *display, Window window)
                             ZPixmap);
     if (!row)
         return 0;
-    std::set<int> levels;
+    std::set<unsigned long> colours;
     for (int x = 0; x < attributes.width; ++x) {
         const unsigned long p = XGetPixel(row, x, 0);
-        const int r = int((p >> 16) & 0xff), g = int((p >> 8) & 0xff), b = int(p & 0xff);
-        if (std::abs(r - g) <= 8 && std::abs(g - b) <= 8)
-            levels.insert(g);
+        colours.insert(((p >> 19) & 0x1f) << 10 | ((p >> 11) & 0x1f) << 5 | ((p >> 3) & 0x1f));
     }
     XDestroyImage(row);
-    return int(levels.size());
+    return int(colours.size());
 }
 
 // Milliseconds since the epoch of a log line's time stamp
@@ -174,7 +173,7 @@ StartTimes timeStart(Display *display, const std::string &program, const std::st
     const auto since = [&t0] { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
     StartTimes times;
     Window window = 0;
-    int emptyLevels = 0;
+    int emptyColours = 0;
     bool exited = false;
     while (Clock::now() - t0 < std::chrono::seconds(60)) {
         if (!window) {
@@ -183,9 +182,9 @@ StartTimes timeStart(Display *display, const std::string &program, const std::st
                 times.window = since();
                 if (!withCamera)
                     break;
-                emptyLevels = greyLevelsInMiddleRow(display, window);
+                emptyColours = coloursInMiddleRow(display, window);
             }
-        } else if (greyLevelsInMiddleRow(display, window) >= std::max(40, 2 * emptyLevels)) {
+        } else if (coloursInMiddleRow(display, window) >= std::max(100, 2 * emptyColours)) {
             times.framePainted = since();
             break;
         }
