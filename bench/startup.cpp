@@ -15,7 +15,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <ktcam.h>
+#include "BenchCamera.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -222,36 +222,24 @@ StartTimes timeStart(Display *display, const std::string &program, const std::st
     return times;
 }
 
-// The camera library's own open of the camera (the first of the set) to its
-// first decoded frame at the program's preview size, in milliseconds;
-// negative when it failed.
+// The camera library's own opening of the camera (the first of the set:
+// enumeration, open, capture start) to its first decoded frame at the
+// program's preview size, in milliseconds; negative when it failed.
 double cameraOpenToFirstFrame(int width, int height)
 {
-    DeviceList list{};
-    if (ktcam_enum_devices(&list) != KTCAM_OK || list.count < 1)
-        return -1;
     const auto t0 = Clock::now();
-    CameraHandle *h = nullptr;
-    if (ktcam_open(list.devices[0].path, &h) != KTCAM_OK)
+    CameraHandle *h = bench::openMjpegCapture(width, height);
+    if (!h)
         return -1;
-    CaptureContext ctx{};
-    std::snprintf(ctx.deviceName, sizeof ctx.deviceName, "%s", list.devices[0].path);
-    ctx.width = width;
-    ctx.height = height;
-    ctx.format = KTCAM_CAPTURE_MJPEG;
-    ctx.outputFormat = KTCAM_PIXEL_YUV420P;
-    ctx.fps = 30;
     double ms = -1;
-    if (ktcam_set_capture_context(h, &ctx) == KTCAM_OK) {
-        while (Clock::now() - t0 < std::chrono::seconds(10)) {
-            SdkFrame f{};
-            if (ktcam_read_frame(h, &f) == KTCAM_OK) {
-                ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-                ktcam_free_frame(&f);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    while (Clock::now() - t0 < std::chrono::seconds(10)) {
+        SdkFrame f{};
+        if (ktcam_read_frame(h, &f) == KTCAM_OK) {
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            ktcam_free_frame(&f);
+            break;
         }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ktcam_close(h);
     return ms;

@@ -60,35 +60,26 @@ void MainWindow2::initWatermarkInfos()
     if (time)
         m_dateTimeFormat += QStringLiteral("hh:mm:ss ");
 
-    RenderTextInfo &dateTime = m_watermarkInfos[DateTimeText];
-    dateTime.id = DateTimeText;
-    dateTime.fontSize = fontSize;
-    dateTime.enabled = date || time;
-    dateTime.color = watermarkColor(settings, WatermarkProperty::TextColor);
-    dateTime.position = number(WatermarkProperty::Position);
-
-    RenderTextInfo &resolution = m_watermarkInfos[ResolutionText];
-    resolution.id = ResolutionText;
-    resolution.fontSize = fontSize;
-    resolution.color = watermarkColor(settings, WatermarkProperty::ResolutionColor);
-    resolution.position = number(WatermarkProperty::ResolutionPosition);
-    resolution.enabled = flag(WatermarkProperty::EnableResolution);
-
-    RenderTextInfo &magnification = m_watermarkInfos[MagnificationText];
-    magnification.enabled = flag(WatermarkProperty::EnableMagnification);
-    magnification.id = MagnificationText;
-    magnification.fontSize = fontSize;
-    magnification.color = watermarkColor(settings, WatermarkProperty::MagnificationColor);
-    magnification.position = number(WatermarkProperty::MagnificationPosition);
-    magnification.text = watermarkMagnificationText();
-
-    RenderTextInfo &custom = m_watermarkInfos[CustomText];
-    custom.enabled = flag(WatermarkProperty::EnableCustomText);
-    custom.id = CustomText;
-    custom.fontSize = fontSize;
-    custom.color = watermarkColor(settings, WatermarkProperty::CustomTextColor);
-    custom.position = number(WatermarkProperty::CustomTextPosition);
-    custom.text = watermarkValue(settings, WatermarkProperty::CustomText).toString();
+    // Kind, font size, switch, colour and corner of one entry.
+    const auto fill = [&](int kind, bool enabled, WatermarkProperty colour, WatermarkProperty position) -> RenderTextInfo & {
+        RenderTextInfo &entry = m_watermarkInfos[kind];
+        entry.id = kind;
+        entry.fontSize = fontSize;
+        entry.enabled = enabled;
+        entry.color = watermarkColor(settings, colour);
+        entry.position = number(position);
+        return entry;
+    };
+    fill(DateTimeText, date || time, WatermarkProperty::TextColor, WatermarkProperty::Position);
+    // Entry 1's text is the capture resolution, set when it changes.
+    fill(ResolutionText, flag(WatermarkProperty::EnableResolution), WatermarkProperty::ResolutionColor,
+         WatermarkProperty::ResolutionPosition);
+    fill(MagnificationText, flag(WatermarkProperty::EnableMagnification), WatermarkProperty::MagnificationColor,
+         WatermarkProperty::MagnificationPosition)
+        .text = watermarkMagnificationText();
+    fill(CustomText, flag(WatermarkProperty::EnableCustomText), WatermarkProperty::CustomTextColor,
+         WatermarkProperty::CustomTextPosition)
+        .text = watermarkValue(settings, WatermarkProperty::CustomText).toString();
 }
 
 QString MainWindow2::watermarkMagnificationText() const

@@ -71,12 +71,7 @@ void MainWindowHotKeysTest::initTestCase()
     QVERIFY(m_dir.isValid());
     installTestLog();
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    const QString cameras = m_dir.filePath(QStringLiteral("one-camera.json"));
-    QFile file(cameras);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(kOneCamera);
-    file.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", cameras.toUtf8());
+    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("one-camera.json")), kOneCamera));
     SettingIni::instance()->setDrawProperty(DrawProperty::AutoSaveImage, true);
 }
 

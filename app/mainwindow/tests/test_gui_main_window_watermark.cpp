@@ -1,8 +1,9 @@
 // The main window's watermark: the "watermask" settings become the four
 // overlay entries the camera tab's renderer holds (texts, colours, corners,
 // one font size, the date-time format), the one-second timer brings changed
-// entries to the view by itself, the capture resolution names entry 1, and a
-// picture taken with the watermark burnt in shows the text in its corner.
+// entries to the view by itself, the capture resolution names entry 1, the
+// current calibration names entry 2, and a picture taken with the watermark
+// burnt in shows the text in its corner.
 #include "mainwindow/MainWindow2.h"
 
 #include "dialogs/BasicSettings.h"
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void entriesFromTheStore_data();
     void entriesFromTheStore();
     void timerAndResolution();
+    void magnificationFromTheCalibration();
     void burntIntoThePicture();
 
 private:
@@ -91,12 +93,7 @@ void MainWindowWatermarkTest::initTestCase()
     QVERIFY(m_dir.isValid());
     installTestLog();
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    const QString cameras = m_dir.filePath(QStringLiteral("no-cameras.json"));
-    QFile file(cameras);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"cameras": []})");
-    file.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", cameras.toUtf8());
+    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("no-cameras.json")), R"({"cameras": []})"));
 }
 
 // Each test starts from the values a fresh store writes.
@@ -226,14 +223,33 @@ void MainWindowWatermarkTest::timerAndResolution()
     QCOMPARE(window->form()->video_tabWidget->count(), 1);
 }
 
+void MainWindowWatermarkTest::magnificationFromTheCalibration()
+{
+    auto window = makeShownWindow();
+    CalibrateData calibration;
+    calibration.name = QStringLiteral("objective 10");
+    calibration.magnification = QStringLiteral("10X");
+    calibration.length = 100;
+    calibration.real = 0.5;
+    calibration.pixel = 200;
+    window->liveView()->setCalibration(calibration, true);
+    QPixmap picture(64, 48);
+    picture.fill(Qt::gray);
+    window->showImageInNewTab(picture); // the window takes over the camera view's calibration
+    QCOMPARE(window->currentCalibration().magnification, QStringLiteral("10X"));
+
+    QSignalSpy sent(window.get(), &MainWindow2::updateWatermarkInfo);
+    window->refreshWatermarkMagnification();
+    QCOMPARE(sent.count(), 1);
+    const RenderTextInfo info = sent.first().first().value<RenderTextInfo>();
+    QCOMPARE(info.id, 2);
+    QCOMPARE(info.text, QStringLiteral("10X"));
+    QCOMPARE(rendererEntry(window.get(), 2).text, QStringLiteral("10X"));
+}
+
 void MainWindowWatermarkTest::burntIntoThePicture()
 {
-    const QString cameras = m_dir.filePath(QStringLiteral("one-camera.json"));
-    QFile file(cameras);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(kOneCamera);
-    file.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", cameras.toUtf8());
+    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("one-camera.json")), kOneCamera));
 
     const QString pictures = m_dir.filePath(QStringLiteral("pictures"));
     SettingIni *s = SettingIni::instance();
