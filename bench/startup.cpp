@@ -1,12 +1,21 @@
 // Start-up benchmark: starts the program and a bare Qt Widgets window
 // (bench_bare_window) in turn, each as a new process, and polls the X server
-// for a viewable top-level window of that process (its _NET_WM_PID). Prints
-// the time from the start to the window shown, min / median / max of each,
-// and the ratio of the medians. The program runs with a home of its own,
+// for a viewable top-level window of that process (its _NET_WM_PID). The
+// program runs on the one-camera set of the run command
+// (scripts/simulated-camera.json), which it opens by itself; besides the
+// window it is timed to its first search result (the time stamp of its log
+// line "Detect new cameras", read from its standard output) and to the first
+// live frame painted (the window's middle row showing the simulated camera's
+// coloured ramps, read from the X server). Beside these, the camera library's own
+// open-to-first-frame time for the same camera, in the same run. Prints
+// min / median / max of each. The program runs with a home of its own,
 // prepared by one untimed start so that the timed ones find their settings
 // as a returning user's would. Needs a display: run under xvfb-run.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "BenchCamera.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,6 +26,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,14 +38,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Whether a viewable window of process pid hangs below root.
-bool hasViewableWindow(Display *display, Window root, pid_t pid, Atom pidAtom)
+// The size the program previews the set's camera at (its first capability).
+constexpr int kPreviewWidth = 1920;
+constexpr int kPreviewHeight = 1080;
+
+// A viewable window of process pid below root; 0 when there is none.
+Window viewableWindow(Display *display, Window root, pid_t pid, Atom pidAtom)
 {
     Window r = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, root, &r, &parent, &children, &count))
-        return false;
-    bool found = false;
+        return 0;
+    Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i) {
         Atom type = 0;
         int format = 0;
@@ -42,8 +59,8 @@ bool hasViewableWindow(Display *display, Window root, pid_t pid, Atom pidAtom)
                                &after, &data) == Success && data) {
             if (items == 1 && format == 32 && pid_t(*reinterpret_cast<unsigned long *>(data)) == pid) {
                 XWindowAttributes attributes;
-                found = XGetWindowAttributes(display, children[i], &attributes) &&
-                        attributes.map_state == IsViewable;
+                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                    found = children[i];
             }
             XFree(data);
         }
@@ -53,11 +70,65 @@ bool hasViewableWindow(Display *display, Window root, pid_t pid, Atom pidAtom)
     return found;
 }
 
-// Milliseconds from the start of program until its window is viewable;
-// negative when it did not show one within 60 s. The process is ended after.
-double timeToWindow(Display *display, const std::string &program, const std::string &home)
+// Distinct colours (5 bits a channel) along the middle row of the window:
+// the simulated camera's picture, diagonal ramps coloured by position, shows
+// hundreds, the window without a picture a few.
+int coloursInMiddleRow(Display *display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.width < 2)
+        return 0;
+    XImage *row = XGetImage(display, window, 0, attributes.height / 2, unsigned(attributes.width), 1, AllPlanes,
+                            ZPixmap);
+    if (!row)
+        return 0;
+    std::set<unsigned long> colours;
+    for (int x = 0; x < attributes.width; ++x) {
+        const unsigned long p = XGetPixel(row, x, 0);
+        colours.insert(((p >> 19) & 0x1f) << 10 | ((p >> 11) & 0x1f) << 5 | ((p >> 3) & 0x1f));
+    }
+    XDestroyImage(row);
+    return int(colours.size());
+}
+
+// Milliseconds since the epoch of a log line's time stamp
+// ("[yyyy-MM-dd hh:mm:ss.zzz] ...", local time); negative when it has none.
+double logLineTime(const std::string &line)
+{
+    std::tm tm{};
+    int ms = 0;
+    if (std::sscanf(line.c_str(), "[%d-%d-%d %d:%d:%d.%d]", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                    &tm.tm_min, &tm.tm_sec, &ms) != 7)
+        return -1;
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    tm.tm_isdst = -1;
+    return double(std::mktime(&tm)) * 1000.0 + ms;
+}
+
+double epochMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+struct StartTimes
+{
+    double window = -1;      // window shown
+    double searchResult = -1; // first search result logged
+    double framePainted = -1; // first live frame on the screen
+};
+
+// The times from the start of program until its window is viewable and,
+// when the program shows a camera (withCamera), until its first search
+// result and first painted frame; negative figures were not reached within
+// 60 s. The process is ended after.
+StartTimes timeStart(Display *display, const std::string &program, const std::string &home, bool withCamera)
 {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    int out[2] = {-1, -1};
+    if (withCamera && pipe(out) != 0)
+        return {};
+    const double startEpochMs = epochMs();
     const auto t0 = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -67,23 +138,110 @@ double timeToWindow(Display *display, const std::string &program, const std::str
             setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
             setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
         }
+        if (withCamera) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+        }
         execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
-    double ms = -1;
+    // The program's log, read as it comes (so that it never blocks on a full
+    // pipe); the time stamp of the first search result is kept.
+    std::mutex logMutex;
+    double searchEpochMs = -1;
+    std::thread reader;
+    if (withCamera) {
+        close(out[1]);
+        reader = std::thread([&] {
+            std::string pending;
+            char buffer[4096];
+            ssize_t n = 0;
+            while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
+                pending.append(buffer, std::size_t(n));
+                std::size_t eol = 0;
+                while ((eol = pending.find('\n')) != std::string::npos) {
+                    const std::string line = pending.substr(0, eol);
+                    pending.erase(0, eol + 1);
+                    std::lock_guard<std::mutex> lock(logMutex);
+                    if (searchEpochMs < 0 && line.find("Detect new cameras") != std::string::npos)
+                        searchEpochMs = logLineTime(line);
+                }
+            }
+        });
+    }
+    const auto since = [&t0] { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
+    StartTimes times;
+    Window window = 0;
+    int emptyColours = 0;
+    bool exited = false;
     while (Clock::now() - t0 < std::chrono::seconds(60)) {
-        if (hasViewableWindow(display, DefaultRootWindow(display), child, pidAtom)) {
-            ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (!window) {
+            window = viewableWindow(display, DefaultRootWindow(display), child, pidAtom);
+            if (window) {
+                times.window = since();
+                if (!withCamera)
+                    break;
+                emptyColours = coloursInMiddleRow(display, window);
+            }
+        } else if (coloursInMiddleRow(display, window) >= std::max(100, 2 * emptyColours)) {
+            times.framePainted = since();
             break;
         }
         int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child)
-            return -1;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            exited = true;
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
+    if (withCamera && times.framePainted >= 0) {
+        // The log reaches the pipe at least once a second.
+        const auto deadline = Clock::now() + std::chrono::seconds(3);
+        while (Clock::now() < deadline) {
+            {
+                std::lock_guard<std::mutex> lock(logMutex);
+                if (searchEpochMs >= 0)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (!exited) {
+        kill(child, SIGTERM);
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    if (withCamera) {
+        reader.join();
+        close(out[0]);
+        std::lock_guard<std::mutex> lock(logMutex);
+        if (searchEpochMs >= 0)
+            times.searchResult = searchEpochMs - startEpochMs;
+    }
+    return times;
+}
+
+// The camera library's own opening of the camera (the first of the set:
+// enumeration, open, capture start) to its first decoded frame at the
+// program's preview size, in milliseconds; negative when it failed.
+double cameraOpenToFirstFrame(int width, int height)
+{
+    const auto t0 = Clock::now();
+    CameraHandle *h = bench::openMjpegCapture(width, height);
+    if (!h)
+        return -1;
+    double ms = -1;
+    while (Clock::now() - t0 < std::chrono::seconds(10)) {
+        SdkFrame f{};
+        if (ktcam_read_frame(h, &f) == KTCAM_OK) {
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            ktcam_free_frame(&f);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ktcam_close(h);
     return ms;
 }
 
@@ -98,6 +256,12 @@ Figures figures(std::vector<double> v)
     return v.empty() ? Figures{} : Figures{v.front(), v[v.size() / 2], v.back()};
 }
 
+void printRow(const char *name, const std::vector<double> &values)
+{
+    const Figures f = figures(values);
+    std::printf("  %-36s %8.1f %8.1f %8.1f\n", name, f.min, f.median, f.max);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -108,26 +272,48 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no X display: run under xvfb-run\n");
         return 1;
     }
+    setenv("KTCAM_SIMULATED_CAMERAS", ONE_CAMERA_SET, 1);
     char pattern[] = "/tmp/orvant_startup_XXXXXX";
     const std::string home = mkdtemp(pattern) ? pattern : "/tmp";
     mkdir((home + "/run").c_str(), 0700);
 
     // The first start writes the settings; not timed.
-    if (timeToWindow(display, ORVANT_BIN, home) < 0) {
+    if (timeStart(display, ORVANT_BIN, home, true).window < 0) {
         std::fprintf(stderr, "the program showed no window\n");
         return 1;
     }
-    std::vector<double> ours, bare;
+    std::vector<double> window, search, frame, bare, library;
+    int missed = 0;
     for (int i = 0; i < rounds; ++i) {
-        bare.push_back(timeToWindow(display, BARE_WINDOW_BIN, std::string()));
-        ours.push_back(timeToWindow(display, ORVANT_BIN, home));
+        bare.push_back(timeStart(display, BARE_WINDOW_BIN, std::string(), false).window);
+        const StartTimes t = timeStart(display, ORVANT_BIN, home, true);
+        window.push_back(t.window);
+        if (t.searchResult >= 0 && t.framePainted >= 0) {
+            search.push_back(t.searchResult);
+            frame.push_back(t.framePainted);
+        } else {
+            ++missed;
+        }
+        // The camera's own figure after the program has let it go.
+        library.push_back(cameraOpenToFirstFrame(kPreviewWidth, kPreviewHeight));
     }
-    const Figures a = figures(ours), b = figures(bare);
-    std::printf("start to window shown, %d rounds, ms min / median / max\n", rounds);
-    std::printf("  orvant      %8.1f %8.1f %8.1f\n", a.min, a.median, a.max);
-    std::printf("  bare window %8.1f %8.1f %8.1f\n", b.min, b.median, b.max);
-    const double ratio = b.median > 0 ? a.median / b.median : 0;
-    std::printf("  ratio of medians %.2f (target <= 1.5): %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
+    std::printf("start-up on the one-camera set, %d rounds, ms min / median / max\n", rounds);
+    printRow("orvant: start to window shown", window);
+    printRow("bare Qt window: start to window shown", bare);
+    printRow("orvant: start to first search result", search);
+    printRow("orvant: start to first live frame", frame);
+    printRow("ktcam: open to first frame", library);
+    if (missed)
+        std::printf("  %d round(s) without a search result or a painted frame within 60 s\n", missed);
+    const double shown = figures(window).median;
+    std::printf("  window within 1 s (median %.1f): %s\n", shown, shown >= 0 && shown <= 1000 ? "met" : "NOT met");
+    // The first frame is due 0.5 s after the search result plus the opening
+    // delay the program waits before opening a single camera (0.5 s).
+    if (!frame.empty()) {
+        const double afterDelays = figures(frame).median - figures(search).median - 500.0;
+        std::printf("  first frame %.1f ms after the search result and the 0.5 s opening delay (target <= 500): %s\n",
+                    afterDelays, afterDelays <= 500 ? "met" : "NOT met");
+    }
     XCloseDisplay(display);
     return 0;
 }

@@ -75,6 +75,7 @@ void CamSettings::buildControls()
     m_highPerformance->setProperty("Enable", false);
     controls->addWidget(m_highPerformance);
     layout->addWidget(m_cameraControls);
+    buildPauseControls(layout, controls); // pause and one-shot focus buttons
     layout->addStretch();
 
     connect(m_cameraOpenBtn, &QPushButton::clicked, this, &CamSettings::on_cameraOpen_btn_clicked);

@@ -32,6 +32,7 @@ class CameraSearchRunner;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QLayout;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -278,4 +279,30 @@ private:
     QRadioButton *m_wbManual = nullptr;
     QCheckBox *m_highPerformance = nullptr;
     QWidget *m_cameraControls = nullptr;
+
+    // --- Pause and one-shot focus (CamSettingsPause.cpp) ---
+    // Least form: the pause button and the one-shot focus button, for the
+    // hot keys; icons, texts and the resolution warning come with the panel.
+public:
+    QPushButton *pauseButton() const { return m_pauseBtn; }
+    QPushButton *focusOnceTriggerButton() const { return m_focusOnceBtn; }
+
+Q_SIGNALS:
+    // One focus run of the camera.
+    void setCameraFocusOnce();
+
+public Q_SLOTS:
+    // Toggles "pause_btn" when it is enabled.
+    void onPauseBtnToggled();
+    void on_pause_btn_toggled(bool checked);
+    // Nothing while the one-shot focus controls are hidden; clicks
+    // "focusOnce_btn" in one-shot mode, else selects that mode.
+    void onFocusOnceBtn();
+
+private:
+    void buildPauseControls(QLayout *streamLayout, QLayout *focusLayout);
+
+    QPushButton *m_pauseBtn = nullptr;
+    QPushButton *m_focusOnceBtn = nullptr;
+    // --- end of pause and one-shot focus block ---
 };

@@ -215,6 +215,7 @@ MainWindow2::MainWindow2(QWidget *parent)
     ui->exposureProgressBar->hide();
 
     m_watermarkTimer.setInterval(1000);
+    setupWatermark(); // overlay texts from the "watermask" settings, renewed every second
 
     createMediaFolders();
 

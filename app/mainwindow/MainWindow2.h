@@ -416,6 +416,33 @@ private:
     VideoWidget *currentTabView() const;
     // --- end of zoom block ---
 
+    // --- Watermark (MainWindow2Watermark.cpp) ---
+public:
+    // Overlay entries, indexed by kind: 0 date and time, 1 resolution,
+    // 2 magnification, 3 the user's own text.
+    static constexpr int WatermarkEntryCount = 4;
+    RenderTextInfo watermarkInfo(int kind) const;
+    QString watermarkDateTimeFormat() const { return m_dateTimeFormat; }
+    // The four entries and the date-time format from the "watermask" settings.
+    void initWatermarkInfos();
+    // Entry 2's text renewed and sent at once (camera opened, zoom changed,
+    // calibration applied).
+    void refreshWatermarkMagnification();
+
+public Q_SLOTS:
+    // Entry 0 gets the current date and time; all four entries are sent.
+    void onUpdateWatermarkInfos();
+    void onWatermarkSettingsChanged();
+
+private:
+    // Constructor step: entries filled, the one-second timer started.
+    void setupWatermark();
+    QString watermarkMagnificationText() const;
+
+    QString m_dateTimeFormat;
+    RenderTextInfo m_watermarkInfos[WatermarkEntryCount];
+    // --- end of watermark block ---
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -6,6 +6,7 @@
 // used as a sanitised file name (see SnapshotFileName).
 #include "mainwindow/MainWindow2.h"
 
+#include "camsettings/CamSettings.h"
 #include "foundation/SettingIni.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "video/VideoWidget.h"
@@ -26,19 +27,19 @@ QString MainWindow2::shortcutKeyText(int number)
 
 void MainWindow2::createShortcuts()
 {
-    // One action per shortcut number, in the settings' order. Saving the
-    // current tab, pausing, focusing once, copying the image and the hand
-    // mode arrive with their pages; their keys are kept all the same.
+    // One action per shortcut number, in the settings' order. The hand mode
+    // clicks "track_btn", so its slot (found by name) runs as for the mouse.
+    CamSettings *device = ui->devicePage_widget;
     const std::function<void()> actions[ShortcutCount] = {
         [this] { on_photo_btn_clicked(); },
         [this] { onRecordBtntoggled(); },
-        nullptr,
+        [this] { on_savePic_btn_clicked(); },
         [this] { onCPhotosBtnToggled(); },
-        nullptr,
-        nullptr,
+        [device] { device->onPauseBtnToggled(); },
+        [device] { device->onFocusOnceBtn(); },
         [this] { closeModalWindows(); },
-        nullptr,
-        nullptr,
+        [this] { copyCurrentImage(); },
+        [this] { ui->track_btn->click(); },
         [this] {
             if (VideoWidget *view = currentVideoWidget())
                 view->on_undo_btn_clicked();
@@ -51,8 +52,7 @@ void MainWindow2::createShortcuts()
     for (int i = 0; i < ShortcutCount; ++i) {
         auto *shortcut = new QShortcut(QKeySequence(shortcutKeyText(i)), this, nullptr, nullptr, Qt::WindowShortcut);
         shortcut->setAutoRepeat(false);
-        if (actions[i])
-            connect(shortcut, &QShortcut::activated, this, actions[i]);
+        connect(shortcut, &QShortcut::activated, this, actions[i]);
         m_shortcuts.append(shortcut);
     }
     readMouseWheelFunction();

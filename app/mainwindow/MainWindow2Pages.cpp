@@ -220,6 +220,7 @@ BasicSettings *MainWindow2::basicSettingsDialog()
     connect(m_basicSettings, &BasicSettings::appearanceSettingsChanged, this, &MainWindow2::onApperanceSettingsChanged);
     connect(m_basicSettings, &BasicSettings::pageEditSettingsChanged, this, &MainWindow2::onPageEditSettingsChanged);
     connect(m_basicSettings, &BasicSettings::hotkeySettingsChanged, this, &MainWindow2::onHotkeySettingsChanged);
+    connect(m_basicSettings, &BasicSettings::watermarkSettingsChanged, this, &MainWindow2::onWatermarkSettingsChanged);
     connect(m_basicSettings, &BasicSettings::needRestartToTakeEffect, this, &MainWindow2::onShowRestartDialog,
             Qt::QueuedConnection);
     if (m_pageEditAllowed)

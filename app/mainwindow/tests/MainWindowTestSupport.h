@@ -10,6 +10,7 @@
 #include "video/RGB24Buffer.h"
 #include "video/VideoFrame.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QtTest>
 
@@ -34,6 +35,18 @@ inline void installTestLog()
         if (previous && type != QtDebugMsg)
             previous(type, context, text);
     });
+}
+
+// Declares the simulated cameras of json (written to path) to the camera
+// library; false when the file could not be written.
+inline bool useSimulatedCameras(const QString &path, const char *json)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) < 0)
+        return false;
+    file.close();
+    qputenv("KTCAM_SIMULATED_CAMERAS", path.toUtf8());
+    return true;
 }
 
 inline std::unique_ptr<MainWindow2> makeShownWindow()

@@ -6,10 +6,16 @@
 // would leave the picture folder is saved inside it under a sanitised name.
 #include "mainwindow/MainWindow2.h"
 
+#include "camsettings/CamSettings.h"
 #include "foundation/SettingIni.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "video/CameraPlayThread.h"
+#include "video/VideoWidget.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QShortcut>
@@ -18,6 +24,7 @@
 #include <QtTest>
 
 #include "MainWindowTestSupport.h"
+#include "ModalAnswer.h"
 
 namespace {
 
@@ -52,6 +59,7 @@ private Q_SLOTS:
     void scannerCode_data();
     void scannerCode();
     void enterTakesTheCodedPicture();
+    void panelAndTabKeys();
 
 private:
     std::unique_ptr<MainWindow2> windowWithCamera();
@@ -63,12 +71,7 @@ void MainWindowHotKeysTest::initTestCase()
     QVERIFY(m_dir.isValid());
     installTestLog();
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    const QString cameras = m_dir.filePath(QStringLiteral("one-camera.json"));
-    QFile file(cameras);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(kOneCamera);
-    file.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", cameras.toUtf8());
+    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("one-camera.json")), kOneCamera));
     SettingIni::instance()->setDrawProperty(DrawProperty::AutoSaveImage, true);
 }
 
@@ -181,6 +184,81 @@ void MainWindowHotKeysTest::enterTakesTheCodedPicture()
     QTest::keyClicks(window.get(), QStringLiteral("LOT7"));
     pressKey(window.get(), Qt::Key_Enter);
     QCOMPARE(snaps.count(), 1);
+}
+
+// F5 pauses and resumes, F6 focuses once, F9 the hand mode, F8 copies the
+// current image into a new tab and F3 saves the current tab.
+void MainWindowHotKeysTest::panelAndTabKeys()
+{
+    auto window = windowWithCamera();
+    Ui::MainWindow2 *ui = window->form();
+    QVERIFY(ui->record_btn->isEnabled());
+    CamSettings *device = ui->devicePage_widget;
+    QVERIFY(window->cameraPlayThread());
+
+    QSignalSpy paused(device, &CamSettings::pauseStatusChanged);
+    for (const bool pause : {true, false}) {
+        pressKey(window.get(), Qt::Key_F5);
+        QCOMPARE(paused.count(), pause ? 1 : 2);
+        QCOMPARE(paused.last().at(0).toBool(), pause);
+        QCOMPARE(device->pauseButton()->isChecked(), pause);
+        QCOMPARE(window->cameraPlayThread()->isPaused(), pause);
+        QCOMPARE(ui->record_btn->isEnabled(), !pause);
+    }
+
+    // One-shot focus: nothing while its controls are hidden; then the mode
+    // is chosen, and in that mode a focus run is started.
+    QSignalSpy modes(device, &CamSettings::setFocusMode);
+    QSignalSpy runs(device, &CamSettings::setCameraFocusOnce);
+    pressKey(window.get(), Qt::Key_F6);
+    QCOMPARE(modes.count() + runs.count(), 0);
+    // The controls as the panel shows them for a camera with one-shot focus.
+    QWidget *controls = device->findChild<QWidget *>(QStringLiteral("cameraControls_widget"));
+    controls->setEnabled(true);
+    controls->show();
+    device->focusAutoButton()->setChecked(true);
+    modes.clear();
+    pressKey(window.get(), Qt::Key_F6);
+    QVERIFY(device->focusOnceButton()->isChecked());
+    QCOMPARE(modes.count(), 1);
+    QCOMPARE(modes.last().at(0).value<FocusMode>(), FocusModeOnce);
+    QCOMPARE(runs.count(), 0);
+    pressKey(window.get(), Qt::Key_F6);
+    QCOMPARE(runs.count(), 1);
+    QCOMPARE(modes.count(), 1);
+
+    QSignalSpy track(ui->track_btn, &QPushButton::clicked);
+    pressKey(window.get(), Qt::Key_F9);
+    QCOMPARE(track.count(), 1);
+    QVERIFY(ui->track_btn->isChecked());
+
+    // F8 on the camera tab copies nothing; on an image tab it adds its copy.
+    QTabWidget *tabs = ui->video_tabWidget;
+    pressKey(window.get(), Qt::Key_F8);
+    QCOMPARE(tabs->count(), 1);
+    QPixmap picture(64, 48);
+    picture.fill(Qt::darkCyan);
+    window->showImageInNewTab(picture);
+    QCOMPARE(tabs->count(), 2);
+    pressKey(window.get(), Qt::Key_F8);
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->currentIndex(), 2);
+    const QImage copy = window->currentVideoWidget()->grabImage().toImage();
+    QCOMPARE(copy.size(), picture.size());
+    QCOMPARE(copy.pixelColor(10, 10), QColor(Qt::darkCyan));
+
+    // F3 saves the current (unsaved) tab: the save dialog offers its name.
+    QString offered;
+    answerNextModal([&offered](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            offered = dialog->selectedFiles().value(0);
+            dialog->reject();
+        }
+    });
+    pressKey(window.get(), Qt::Key_F3);
+    QString title = tabs->tabText(2);
+    title.chop(1);
+    QVERIFY2(QFileInfo(offered).completeBaseName() == QFileInfo(title).completeBaseName(), qPrintable(offered));
 }
 
 QTEST_MAIN(MainWindowHotKeysTest)

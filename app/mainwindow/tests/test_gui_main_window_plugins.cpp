@@ -81,12 +81,7 @@ void MainWindowPluginsTest::initTestCase()
     // The plug-in's database starts afresh with its factory accounts.
     QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/audit.db"));
     // No camera to open: this test is about the shell.
-    const QString cameras = m_dir.filePath(QStringLiteral("no-cameras.json"));
-    QFile file(cameras);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"cameras": []})");
-    file.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", cameras.toUtf8());
+    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("no-cameras.json")), R"({"cameras": []})"));
     SettingIni::instance()->setDrawProperty(DrawProperty::AutoSaveImage, true);
     SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty::EnableOptionAuditModule, true);
 }

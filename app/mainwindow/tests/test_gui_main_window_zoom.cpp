@@ -7,9 +7,12 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "video/GraphicsView.h"
+#include "video/VideoWidget.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
@@ -26,6 +29,8 @@ private Q_SLOTS:
     void scaleReport();
     void zoomButtons();
     void wheel();
+    void typedPercentOnImageTab_data();
+    void typedPercentOnImageTab();
 };
 
 namespace {
@@ -141,6 +146,47 @@ void MainWindowZoomTest::wheel()
     }
     QCOMPARE(focus.first().first().toBool(), true);
     SettingIni::instance()->setKeyBindProperty(KeyBindProperty::MouseWheel, 0);
+}
+
+void MainWindowZoomTest::typedPercentOnImageTab_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("keyByKey");
+    QTest::addColumn<double>("scale"); // the view's scale afterwards, from 0.5
+    QTest::newRow("number") << "150" << false << 1.5;
+    QTest::newRow("number with %") << "150%" << false << 1.5;
+    QTest::newRow("typed key by key") << "150" << true << 1.5;
+    QTest::newRow("between the items") << "37.5%" << false << 0.375;
+    QTest::newRow("the largest item") << "400%" << false << 4.0;
+    QTest::newRow("above the list") << "500%" << false << 0.5;
+    QTest::newRow("negative") << "-20" << false << 0.5;
+    QTest::newRow("not a number") << "abc%" << false << 0.5;
+}
+
+void MainWindowZoomTest::typedPercentOnImageTab()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, keyByKey);
+    QFETCH(double, scale);
+    auto window = makeShownWindow();
+    QPixmap picture(800, 600);
+    picture.fill(Qt::gray);
+    window->showImageInNewTab(picture);
+    VideoWidget *view = window->currentVideoWidget();
+    QVERIFY(view && !view->isVideoMode());
+    view->fitImageToView(0.5);
+    QCOMPARE(view->displayScale(), 0.5);
+
+    QLineEdit *edit = window->form()->comboBox->lineEdit();
+    QVERIFY(edit);
+    if (keyByKey) {
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+    } else {
+        edit->setText(typed);
+    }
+    QCOMPARE(view->displayScale(), scale);
+    QCOMPARE(view->graphicsView()->transform().m11(), scale);
 }
 
 QTEST_MAIN(MainWindowZoomTest)
