@@ -15,7 +15,6 @@
 #include "reports/ReportEditorTab.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
-#include "video/GraphicsView.h"
 #include "video/VideoPlayWidget.h"
 #include "video/VideoWidget.h"
 
@@ -30,6 +29,7 @@
 #include <QtTest>
 
 #include "ModalAnswer.h"
+#include "ViewPointer.h"
 
 #include <functional>
 #include <memory>
@@ -96,19 +96,6 @@ void answerFileDialog(const QString &fileName, QString *proposed = nullptr,
 }
 
 void setDraw(DrawProperty key, const QVariant &value) { SettingIni::instance()->setDrawProperty(key, value); }
-
-// Clicks at a scene point of the view as a user's pointer does (a move
-// first, so that the view knows where the pointer is).
-void clickAt(VideoWidget *view, const QPointF &scenePoint)
-{
-    QWidget *viewport = view->graphicsView()->viewport();
-    const QPoint at = view->graphicsView()->mapFromScene(scenePoint);
-    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QSpontaneKeyEvent::setSpontaneous(&move);
-    qApp->notify(viewport, &move);
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
-}
 
 } // namespace
 
@@ -721,7 +708,9 @@ void MainWindowFilesTest::cropEitherDirectionGivesTheSamePicture()
     QCOMPARE(forward->imageWidth(), 20);
     const QImage a = forward->grabImage().toImage();
     tabs->setCurrentIndex(sourceIndex);
-    window->slotRecvCropRect(QRectF(30, 20, -20, -15));
+    // Dragged the other way, as the view's crop tool sends it.
+    emit qobject_cast<VideoWidget *>(tabs->widget(sourceIndex))->signalSendCropRect(QRectF(30, 20, -20, -15));
+    QCOMPARE(tabs->count(), sourceIndex + 3);
     const QImage b = qobject_cast<VideoWidget *>(tabs->currentWidget())->grabImage().toImage();
     QCOMPARE(a.size(), QSize(20, 15));
     QCOMPARE(b.convertToFormat(a.format()), a);
