@@ -6,9 +6,9 @@
 #include "files/ContrastViewForm.h"
 #include "files/ImageThumbnailPreview.h"
 #include "files/ThumbnailImageListItem.h"
-#include "foundation/TranslationManager.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/ShellText.h"
 #include "reports/ReportEditorTab.h"
 #include "reports/ReportWidget.h"
 #include "video/VideoPlayWidget.h"
@@ -24,12 +24,9 @@
 
 #include <set>
 
-namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
+using ShellText::translated;
 
+namespace {
 QString withoutTrailingStar(QString title)
 {
     if (title.endsWith(QLatin1Char('*')))

@@ -5,10 +5,10 @@
 
 #include "files/ImageThumbnailPreview.h"
 #include "foundation/SettingIni.h"
-#include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/ShellText.h"
 #include "measure/MeasureTabState.h"
 #include "measure/MeasureWidget.h"
 #include "reports/ReportEditorTab.h"
@@ -20,12 +20,7 @@
 #include <QTabWidget>
 #include <QtDebug>
 
-namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
-} // namespace
+using ShellText::translated;
 
 void MainWindow2::on_openPic_btn_clicked() { openImages(); }
 

@@ -10,10 +10,10 @@
 #include "files/RecordSettings.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Theme.h"
-#include "foundation/TranslationManager.h"
 #include "mainwindow/FramelessHelper.h"
 #include "mainwindow/LabelWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/ShellText.h"
 #include "mainwindow/TitleBar.h"
 #include "measure/MeasureWidget.h"
 #include "processing/CapturePage.h"
@@ -34,12 +34,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
+using ShellText::translated;
 
+namespace {
 bool option(const QMap<int, QVariant> &options, DisplayOptionProperty key, bool missing)
 {
     return options.value(int(key), missing).toBool();

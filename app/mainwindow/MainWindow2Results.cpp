@@ -6,8 +6,8 @@
 
 #include "camsettings/CamSettings.h"
 #include "files/ContrastViewForm.h"
-#include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/ShellText.h"
 #include "processing/CapturePage.h"
 #include "video/CameraPlayThread.h"
 #include "video/VideoWidget.h"
@@ -16,12 +16,7 @@
 #include <QTimer>
 #include <QtDebug>
 
-namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
-} // namespace
+using ShellText::translated;
 
 VideoWidget *MainWindow2::stitchResultView() const { return m_stitchResultView; }
 VideoWidget *MainWindow2::fusionResultView() const { return m_fusionResultView; }
@@ -139,15 +134,12 @@ void MainWindow2::onShowCountDstPix(QPixmap pix, bool newWindow)
         }
         // The processing page's counting slots for the view's mouse
         // positions are connected here once that page provides them.
-        auto *view = new VideoWidget(ui->video_tabWidget, false);
-        if (!addViewTab(view, QString(), ImageTabKind)) {
-            delete view;
-            m_countResultView = nullptr;
+        m_countResultView = addResultTab();
+        if (!m_countResultView) {
             emit stopCount();
             showLowMemoryWarning(this);
             return;
         }
-        m_countResultView = view;
     }
     if (m_countResultView) {
         m_countResultView->setImage(pix, true);

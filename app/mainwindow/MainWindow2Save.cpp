@@ -4,10 +4,10 @@
 #include "mainwindow/MainWindow2.h"
 
 #include "foundation/SettingIni.h"
-#include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/ShellText.h"
 #include "video/VideoWidget.h"
 
 #include <QDateTime>
@@ -20,12 +20,9 @@
 #include <QTabWidget>
 #include <QtDebug>
 
-namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
+using ShellText::translated;
 
+namespace {
 QVariant snapSetting(SnapProperty key)
 {
     QVariant value;

@@ -11,8 +11,8 @@
 #include "camsettings/CamSettings.h"
 #include "files/ContrastViewForm.h"
 #include "foundation/SettingIni.h"
-#include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/ShellText.h"
 #include "measure/MeasureTabState.h"
 #include "measure/MeasureWidget.h"
 #include "processing/CapturePage.h"
@@ -33,12 +33,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace {
+using ShellText::translated;
 
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
+namespace {
 
 constexpr qint64 MinimumAvailableMiB = 100;
 

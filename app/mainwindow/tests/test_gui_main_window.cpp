@@ -1,8 +1,9 @@
 // MainWindow2 under Xvfb with a fresh home: the form and its fixed object
 // names, the pages, the initial states and placement, the settings database
-// (fresh, existing, failed), the meta types, the orderly thread stop, the
-// page-edit settings (visibility, button positions, swap), the side panels,
-// full screen, closing to the tray and the restart prompt.
+// (fresh, existing, failed), the meta types, the orderly thread stop (with
+// and without a camera), the page-edit settings (visibility, button
+// positions, swap), the side panels, full screen, closing to the tray and the
+// restart prompt.
 #include "mainwindow/MainWindow2.h"
 
 #include "camsettings/CamSettings.h"
@@ -21,6 +22,7 @@
 #include "reports/ReportWidget.h"
 #include "mainwindow/LabelWidget.h"
 #include "measure/MeasureWidget.h"
+#include "video/CameraPlayThread.h"
 #include "video/VideoWidget.h"
 
 #include <QButtonGroup>
@@ -86,6 +88,7 @@ private Q_SLOTS:
     void metaTypesAreRegisteredByName_data();
     void metaTypesAreRegisteredByName();
     void threadsStopWithoutWarnings();
+    void threadsStopInOrderWithACameraOpen();
     void pageButtonsSwitchPages();
     void hiddenModuleLeavesItsPage();
     void pageButtonPositions_data();
@@ -294,6 +297,40 @@ void MainWindowTest::threadsStopWithoutWarnings()
     // The panel widths were stored at destruction.
     QVariant left;
     QVERIFY(SettingIni::instance()->getBaseProperty(BaseProperty::MainInterfaceLeftPos, left));
+}
+
+// With a camera open all three threads run: closing the camera stops the
+// capture and control threads, so both have ended before the work thread
+// ends; none needs terminating.
+void MainWindowTest::threadsStopInOrderWithACameraOpen()
+{
+    QTemporaryDir dir;
+    QFile set(dir.filePath(QStringLiteral("one-camera.json")));
+    QVERIFY(set.open(QIODevice::WriteOnly));
+    set.write(R"({"cameras": [{"name": "one", "vid": "3e51", "pid": "2202", "port": "1-2",
+        "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})");
+    set.close();
+    qputenv("KTCAM_SIMULATED_CAMERAS", set.fileName().toUtf8());
+    auto window = makeWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), 30000);
+    qunsetenv("KTCAM_SIMULATED_CAMERAS"); // read by the camera search, after the window's start
+    QThread *control = window->controlThread();
+    QVERIFY(control->isRunning());
+    const QSharedPointer<QThread> capture = window->cameraPlayThread(); // kept beyond the window
+    QSharedPointer<QThread> work = window->workThread();
+
+    // Looked at from the work thread as it ends.
+    QAtomicInt captureEndedFirst = -1, controlEndedFirst = -1;
+    QObject::connect(work.data(), &QThread::finished, work.data(), [&, control] {
+        captureEndedFirst = capture->isFinished();
+        controlEndedFirst = control->isFinished();
+    }, Qt::DirectConnection);
+    g_warnings.clear();
+    window.reset();
+    QVERIFY(work->isFinished() && capture->isFinished());
+    QCOMPARE(int(captureEndedFirst), 1);
+    QCOMPARE(int(controlEndedFirst), 1);
+    QVERIFY2(g_warnings.filter(QStringLiteral("should be terminated")).isEmpty(), qPrintable(g_warnings.join('\n')));
 }
 
 void MainWindowTest::pageButtonsSwitchPages()

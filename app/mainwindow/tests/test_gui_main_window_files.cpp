@@ -2,8 +2,8 @@
 // tabs (same file twice, thumbnail row, calibration from the file), the
 // one video player tab, copies, report-editor tabs, saving (quick save,
 // save with its dialog, barcode mode, a failed save keeps its tab, other
-// tabs on the same file, the thumbnail "save as"), and the result and
-// crop tabs.
+// tabs on the same file, the thumbnail "save as", a saved picture read back
+// with its shapes), the processing inputs and the crop tabs.
 #include "mainwindow/MainWindow2.h"
 
 #include "files/ThumbnailImageListItem.h"
@@ -11,7 +11,10 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "processing/CapturePage.h"
 #include "reports/ReportEditorTab.h"
+#include "scene/MainScene.h"
+#include "shapes/GraphicsItemBase.h"
 #include "video/VideoPlayWidget.h"
 #include "video/VideoWidget.h"
 
@@ -20,11 +23,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "ModalAnswer.h"
+#include "ViewPointer.h"
 
 #include <functional>
 #include <memory>
@@ -50,13 +55,13 @@ QString writeImage(const QString &path, int width, int height, QColor color = Qt
     return image.save(path) ? path : QString();
 }
 
-// Answers the next file dialog with a file name (or cancels it for an
-// empty name), confirming the overwrite question for an existing file;
-// keeps the dialog's proposed file; then answers the next modal with then.
-void answerFileDialog(const QString &fileName, QString *proposed = nullptr,
-                      std::function<void(QWidget *)> then = nullptr)
+// Answers a file dialog with a file name (or cancels it for an empty name),
+// confirming the overwrite question for an existing file; keeps the dialog's
+// proposed file; then answers the next modal with then.
+std::function<void(QWidget *)> fileDialogAnswer(const QString &fileName, QString *proposed = nullptr,
+                                                std::function<void(QWidget *)> then = nullptr)
 {
-    answerNextModal([fileName, proposed, then](QWidget *modal) {
+    return [fileName, proposed, then](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         if (!dialog)
             return;
@@ -81,7 +86,13 @@ void answerFileDialog(const QString &fileName, QString *proposed = nullptr,
         static_cast<QDialog *>(dialog)->accept();
         if (then)
             answerNextModal(then);
-    });
+    };
+}
+
+void answerFileDialog(const QString &fileName, QString *proposed = nullptr,
+                      std::function<void(QWidget *)> then = nullptr)
+{
+    answerNextModal(fileDialogAnswer(fileName, proposed, then));
 }
 
 void setDraw(DrawProperty key, const QVariant &value) { SettingIni::instance()->setDrawProperty(key, value); }
@@ -96,14 +107,22 @@ private Q_SLOTS:
     void init();
     void openingTheSameImageTwiceSwitchesTab_data();
     void openingTheSameImageTwiceSwitchesTab();
+    void openImagesDialogRemembersTheFolder();
     void onePlayerTabIsReused();
     void copyOfTheCurrentImageKeepsItsShapes();
     void reportEditorTabsCarryTheirMarker();
     void quickSaveOverwritesAndUntitledSavesKeepTheirFile();
     void saveProposesTheTabTitleAndRefusesInBarcodeMode();
+    void saveAllWritesEveryModifiedTab_data();
+    void saveAllWritesEveryModifiedTab();
     void failedSaveKeepsItsTab();
     void savingOverAnotherTabsFileKeepsItsEdits();
     void thumbnailSaveAsLeavesTheTargetOnFailure();
+    void savedImageReadsBackWithItsShapes_data();
+    void savedImageReadsBackWithItsShapes();
+    void staticInputsAreNamedTabsOfOneSize();
+    void resultTabsFollowTheProcessingPage_data();
+    void resultTabsFollowTheProcessingPage();
     void cropEitherDirectionGivesTheSamePicture();
 
 private:
@@ -166,6 +185,37 @@ void MainWindowFilesTest::openingTheSameImageTwiceSwitchesTab()
     QCOMPARE(tabWidget->count(), tabs);
     if (tabs == 3)
         QCOMPARE(tabWidget->currentIndex(), 1);
+}
+
+void MainWindowFilesTest::openImagesDialogRemembersTheFolder()
+{
+    QDir().mkpath(path(QStringLiteral("pictures")));
+    const QString file = writeImage(path(QStringLiteral("pictures/dialog.png")), 16, 16);
+    auto window = makeWindow();
+    answerFileDialog(QString());
+    window->openImages();
+    QCOMPARE(window->videoTabWidget()->count(), 1); // cancelled: nothing
+
+    answerFileDialog(file);
+    window->openImages();
+    QCOMPARE(window->videoTabWidget()->count(), 2);
+    QCOMPARE(window->videoTabWidget()->tabText(1), QStringLiteral("dialog.png"));
+    QVariant stored;
+    SettingIni::instance()->getBaseProperty(BaseProperty::OpenedImgPath, stored);
+    QCOMPARE(stored.toString(), path(QStringLiteral("pictures")));
+
+    // The next window's dialog opens in that folder.
+    window.reset();
+    window = makeWindow();
+    QString opensIn;
+    answerNextModal([&opensIn](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            opensIn = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    window->openImages();
+    QCOMPARE(opensIn, path(QStringLiteral("pictures")));
 }
 
 void MainWindowFilesTest::onePlayerTabIsReused()
@@ -318,6 +368,67 @@ void MainWindowFilesTest::saveProposesTheTabTitleAndRefusesInBarcodeMode()
     setDraw(DrawProperty::SaveType, 1);
 }
 
+void MainWindowFilesTest::saveAllWritesEveryModifiedTab_data()
+{
+    QTest::addColumn<bool>("quick");
+    QTest::newRow("quick save all") << true;
+    QTest::newRow("save all") << false;
+}
+
+// Every modified image tab is written (an opened file in place, untitled
+// ones named by the snapshot rule or through one dialog each); a tab without
+// changes is not written again.
+void MainWindowFilesTest::saveAllWritesEveryModifiedTab()
+{
+    QFETCH(bool, quick);
+    const QString folder = path(quick ? QStringLiteral("all-quick") : QStringLiteral("all"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    setDraw(DrawProperty::QuickSavePath, folder);
+    setDraw(DrawProperty::PhotoFormat, 3); // PNG: the colours read back exactly
+    const QString edited = writeImage(folder + QStringLiteral("/edited.png"), 12, 12, Qt::red);
+    const QString untouched = writeImage(folder + QStringLiteral("/untouched.png"), 12, 12, Qt::red);
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    window->openImageFile(untouched);
+    writeImage(untouched, 12, 12, Qt::magenta); // changed on disk, not in its tab
+    window->openImageFile(edited);
+    auto *view = qobject_cast<VideoWidget *>(tabs->currentWidget());
+    view->setImage(picture(12, 12, Qt::blue), true);
+    view->setModified(true);
+    window->showImageInNewTab(picture(12, 12, Qt::yellow));
+    window->showImageInNewTab(picture(12, 12, Qt::cyan));
+
+    const QStringList chosen{folder + QStringLiteral("/first.png"), folder + QStringLiteral("/second.png")};
+    if (quick)
+        window->onQuickSaveAllTab();
+    else {
+        answerNextModal(fileDialogAnswer(chosen.at(0), nullptr, fileDialogAnswer(chosen.at(1))));
+        window->onSaveAllTabs();
+    }
+
+    QCOMPARE(QImage(edited).pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(QImage(untouched).pixelColor(0, 0), QColor(Qt::magenta));
+    QCOMPARE(tabs->count(), 5);
+    QStringList written;
+    for (int i = 1; i < tabs->count(); ++i) {
+        QVERIFY2(!tabs->tabText(i).endsWith(QLatin1Char('*')), qPrintable(tabs->tabText(i)));
+        auto *tab = qobject_cast<VideoWidget *>(tabs->widget(i));
+        QVERIFY(!tab->isModified());
+        written << tab->property("filePath").toString();
+    }
+    const QStringList untitled = written.mid(2);
+    if (quick) {
+        QVERIFY(untitled.at(0) != untitled.at(1));
+        for (const QString &file : untitled)
+            QCOMPARE(QFileInfo(file).absolutePath(), folder);
+    } else {
+        QCOMPARE(untitled, chosen);
+    }
+    QCOMPARE(QImage(untitled.at(0)).pixelColor(0, 0), QColor(Qt::yellow));
+    QCOMPARE(QImage(untitled.at(1)).pixelColor(0, 0), QColor(Qt::cyan));
+}
+
 void MainWindowFilesTest::failedSaveKeepsItsTab()
 {
     const QString target = writeImage(path(QStringLiteral("kept.png")), 10, 10);
@@ -413,6 +524,172 @@ void MainWindowFilesTest::thumbnailSaveAsLeavesTheTargetOnFailure()
     QCOMPARE(window->videoTabWidget()->tabText(window->videoTabWidget()->currentIndex()), QStringLiteral("target.png"));
 }
 
+void MainWindowFilesTest::savedImageReadsBackWithItsShapes_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("photoFormat"); // the format the save dialog proposes
+    QTest::newRow("png") << QStringLiteral("png") << 3;
+    QTest::newRow("jpg") << QStringLiteral("jpg") << 0;
+}
+
+// A rectangle drawn with the pointer on a layer of its own, saved through the
+// window's save button and its dialog, comes back from the file opened
+// through the window: same kind, corners and layer.
+void MainWindowFilesTest::savedImageReadsBackWithItsShapes()
+{
+    QFETCH(QString, suffix);
+    QFETCH(int, photoFormat);
+    setDraw(DrawProperty::SaveGraphics, 0); // layers stored in the file
+    setDraw(DrawProperty::PhotoFormat, photoFormat);
+    const QString file = path(QStringLiteral("drawn.") + suffix);
+    QFile::remove(file);
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    window->showImageInNewTab(picture(320, 240));
+    const int index = tabs->currentIndex();
+    auto *view = qobject_cast<VideoWidget *>(tabs->currentWidget());
+    QVERIFY(view);
+    const QString layer = QStringLiteral("Outlines");
+    view->scene()->addLayer(layer);
+    view->onSetCurLayer(layer);
+    view->setMouseMode(17); // rectangle: two clicks
+    QTRY_VERIFY(view->graphicsView()->isVisible());
+    const QPointF corners[] = {QPointF(60, 50), QPointF(220, 170)};
+    for (const QPointF &corner : corners)
+        clickAt(view, corner);
+    QTRY_COMPARE(view->scene()->shapeList().size(), 1);
+    const GraphicsItemBase *drawn = view->scene()->shapeList().first();
+    QCOMPARE(drawn->typeId(), 17);
+    QCOMPARE(drawn->layerName(), layer);
+    const QList<QPointF> points = drawn->scenePoints();
+    QVERIFY(view->isModified());
+
+    answerFileDialog(file);
+    window->on_savePic_btn_clicked();
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(tabs->tabText(index), QFileInfo(file).fileName());
+    window->closeTab(index, true, false);
+    QCOMPARE(tabs->count(), 1);
+
+    window->openImageFile(file);
+    QCOMPARE(tabs->count(), 2);
+    auto *reopened = qobject_cast<VideoWidget *>(tabs->currentWidget());
+    QVERIFY(reopened && reopened != view);
+    QCOMPARE(reopened->imageWidth(), 320);
+    const QList<GraphicsItemBase *> shapes = reopened->scene()->shapeList();
+    QCOMPARE(shapes.size(), 1);
+    QCOMPARE(shapes.first()->typeId(), 17);
+    QCOMPARE(shapes.first()->layerName(), layer);
+    QCOMPARE(shapes.first()->scenePoints(), points);
+    QVERIFY(!reopened->isModified());
+}
+
+void MainWindowFilesTest::staticInputsAreNamedTabsOfOneSize()
+{
+    auto window = makeWindow();
+    window->openImageFile(writeImage(path(QStringLiteral("big1.png")), 40, 30));
+    window->openImageFile(writeImage(path(QStringLiteral("small.png")), 20, 10));
+    window->openImageFile(writeImage(path(QStringLiteral("Table1.png")), 40, 30));
+    window->openImageFile(writeImage(path(QStringLiteral("big2.png")), 40, 30));
+    window->onShowFusionDstPix(picture(40, 30), true); // untitled: never an input
+
+    using Images = QMap<QString, QPixmap>;
+    qRegisterMetaType<Images>();
+    QSignalSpy sent(window.get(), &MainWindow2::sendStaticStitchImages);
+    window->onGetStaticStitchImages(); // current: the untitled result -> its size
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(sent.at(0).at(0).value<Images>().keys(),
+             (QStringList{QStringLiteral("big1.png"), QStringLiteral("big2.png")}));
+
+    window->videoTabWidget()->setCurrentIndex(2); // small.png
+    window->onGetStaticStitchImages();
+    QCOMPARE(sent.at(1).at(0).value<Images>().keys(), QStringList{QStringLiteral("small.png")});
+
+    window->videoTabWidget()->setCurrentIndex(0); // the camera: the first named tab decides
+    window->onGetStaticStitchImages();
+    QCOMPARE(sent.at(2).at(0).value<Images>().keys(),
+             (QStringList{QStringLiteral("big1.png"), QStringLiteral("big2.png")}));
+
+    QSignalSpy counted(window.get(), &MainWindow2::sendCountImages);
+    window->onGetCountImages();
+    QCOMPARE(counted.at(0).at(0).value<Images>().size(), 3);
+}
+
+void MainWindowFilesTest::resultTabsFollowTheProcessingPage_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::newRow("stitching") << 0;
+    QTest::newRow("fusion") << 1;
+    QTest::newRow("colour compositing") << 2;
+    QTest::newRow("counting") << 3;
+}
+
+// An engine's pictures arrive as the processing page's signals: the first of
+// a run opens an untitled result tab, the next ones update it, a new run opens
+// another and leaves the old one open; without memory the engine is stopped
+// and no tab is added.
+void MainWindowFilesTest::resultTabsFollowTheProcessingPage()
+{
+    QFETCH(int, engine);
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    CapturePage *page = window->form()->capturePage_widget;
+    const auto show = [engine, page](QColor color, bool newWindow) {
+        const QPixmap pixmap = picture(60, 40, color);
+        switch (engine) {
+        case 0: emit page->showStitchDstImg(pixmap.toImage(), QRect(0, 0, 60, 40), true, newWindow); break;
+        case 1: emit page->showFusionDstPix(pixmap, newWindow); break;
+        case 2: emit page->showColorCompositeDstPix(pixmap, newWindow); break;
+        default: emit page->showCountDstPix(pixmap, newWindow); break;
+        }
+    };
+    VideoWidget *(MainWindow2::*const resultViews[])() const = {
+        &MainWindow2::stitchResultView, &MainWindow2::fusionResultView, &MainWindow2::colorCompositeResultView,
+        &MainWindow2::countResultView};
+    const auto result = [&] { return (window.get()->*resultViews[engine])(); };
+    const auto shownColour = [](VideoWidget *view) { return view->grabImage().toImage().pixelColor(30, 20); };
+    void (MainWindow2::*const stops[])() = {&MainWindow2::stopStitch, &MainWindow2::stopFusion,
+                                            &MainWindow2::stopColorComposite, &MainWindow2::stopCount};
+    QSignalSpy stopped(window.get(), stops[engine]);
+
+    show(Qt::red, true);
+    QCOMPARE(tabs->count(), 2);
+    VideoWidget *first = result();
+    QVERIFY(first);
+    QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(first));
+    QVERIFY(first->property("tempFile").toBool());
+    QVERIFY(tabs->tabText(1).startsWith(QLatin1String("Tab")));
+    QCOMPARE(first->imageWidth(), 60);
+    QCOMPARE(shownColour(first), QColor(Qt::red));
+
+    show(Qt::blue, false);
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(shownColour(first), QColor(Qt::blue));
+
+    show(Qt::green, true);
+    QCOMPARE(tabs->count(), 3);
+    QVERIFY(result() != first);
+    QCOMPARE(shownColour(result()), QColor(Qt::green));
+    QCOMPARE(shownColour(first), QColor(Qt::blue));
+    QCOMPARE(stopped.count(), 0);
+
+    // Not enough memory for the next run's tab: the warning, the engine told
+    // to stop (colour compositing after its call has returned), no tab.
+    MainWindow2::setMemoryProbe([] { return qint64(10) << 20; });
+    QString warning;
+    answerNextModal([&warning](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            warning = box->text();
+            box->buttons().first()->click();
+        }
+    });
+    show(Qt::yellow, true);
+    QTRY_COMPARE(stopped.count(), 1);
+    QTRY_COMPARE(warning, text("id_warning_insufficient_memory_close"));
+    QCOMPARE(tabs->count(), 3);
+    QVERIFY(!result());
+}
+
 void MainWindowFilesTest::cropEitherDirectionGivesTheSamePicture()
 {
     QImage source(60, 40, QImage::Format_RGB32);
@@ -431,7 +708,9 @@ void MainWindowFilesTest::cropEitherDirectionGivesTheSamePicture()
     QCOMPARE(forward->imageWidth(), 20);
     const QImage a = forward->grabImage().toImage();
     tabs->setCurrentIndex(sourceIndex);
-    window->slotRecvCropRect(QRectF(30, 20, -20, -15));
+    // Dragged the other way, as the view's crop tool sends it.
+    emit qobject_cast<VideoWidget *>(tabs->widget(sourceIndex))->signalSendCropRect(QRectF(30, 20, -20, -15));
+    QCOMPARE(tabs->count(), sourceIndex + 3);
     const QImage b = qobject_cast<VideoWidget *>(tabs->currentWidget())->grabImage().toImage();
     QCOMPARE(a.size(), QSize(20, 15));
     QCOMPARE(b.convertToFormat(a.format()), a);
