@@ -468,6 +468,10 @@ private:
     void connectViewRelay(VideoWidget *view);
     // Stores the mode and hands it to every tab view.
     void setDrawModeForAllTabs(DrawType mode);
+    // Manual focus, the mode on every tab, both pages drop their tools.
+    void setToolModeForAllTabs(DrawType mode);
+    // A checked crop or cell-length button starts its tool; unchecked, select mode.
+    void startButtonTool(bool checked, DrawType tool);
     void applyScaleInfoTo(VideoWidget *view, bool scaleShown, bool magnificationShown);
     void storeScaleInfo(bool scaleShown, bool magnificationShown);
     // The zoom-calibration tip of a live view.

@@ -148,16 +148,21 @@ void MainWindow2::slotSetDrawMode(DrawType type)
     emit signalClearLabelDrawType();
 }
 
+void MainWindow2::setToolModeForAllTabs(DrawType mode)
+{
+    ui->devicePage_widget->switchToManualFocus();
+    setDrawModeForAllTabs(mode);
+    emit signalClearMeasureDrawType();
+    emit signalClearLabelDrawType();
+}
+
 void MainWindow2::on_hand_btn_clicked()
 {
     ui->cropImage_btn->setChecked(false);
     ui->hand_btn->setChecked(true);
     ui->track_btn->setChecked(false);
     ui->AF_btn->setChecked(false);
-    ui->devicePage_widget->switchToManualFocus();
-    setDrawModeForAllTabs(DrawSelect);
-    emit signalClearMeasureDrawType();
-    emit signalClearLabelDrawType();
+    setToolModeForAllTabs(DrawSelect);
 }
 
 void MainWindow2::on_track_btn_clicked()
@@ -166,37 +171,23 @@ void MainWindow2::on_track_btn_clicked()
     ui->AF_btn->setChecked(false);
     ui->hand_btn->setChecked(false);
     ui->cropImage_btn->setChecked(false);
-    ui->devicePage_widget->switchToManualFocus();
-    setDrawModeForAllTabs(DrawTrack);
-    emit signalClearMeasureDrawType();
-    emit signalClearLabelDrawType();
+    setToolModeForAllTabs(DrawTrack);
 }
 
-void MainWindow2::on_cropImage_btn_clicked(bool checked)
+void MainWindow2::startButtonTool(bool checked, DrawType tool)
 {
     if (!checked) {
         on_hand_btn_clicked();
         return;
     }
-    ui->devicePage_widget->switchToManualFocus();
-    setDrawModeForAllTabs(DrawSelect);
-    emit signalClearMeasureDrawType();
-    emit signalClearLabelDrawType();
-    slotSetMeasureDrawMode(DrawCropRect);
+    setToolModeForAllTabs(DrawSelect);
+    slotSetMeasureDrawMode(tool);
 }
 
-void MainWindow2::onGetCellLength(bool checked)
-{
-    if (!checked) {
-        on_hand_btn_clicked();
-        return;
-    }
-    ui->devicePage_widget->switchToManualFocus();
-    setDrawModeForAllTabs(DrawSelect);
-    emit signalClearMeasureDrawType();
-    emit signalClearLabelDrawType();
-    slotSetMeasureDrawMode(static_cast<DrawType>(52)); // the cell-length line
-}
+void MainWindow2::on_cropImage_btn_clicked(bool checked) { startButtonTool(checked, DrawCropRect); }
+
+// 52: the line whose length the processing page asks for.
+void MainWindow2::onGetCellLength(bool checked) { startButtonTool(checked, static_cast<DrawType>(52)); }
 
 void MainWindow2::onGetLineLength(double length)
 {

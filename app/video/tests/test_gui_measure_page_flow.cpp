@@ -95,6 +95,18 @@ CalibrateData calibration(const QString &name, double lengthMm, double pixels)
     return d;
 }
 
+// Stored calibrations A (2 um per pixel, selected) and B (5 um per pixel);
+// the unit box on its first unit.
+void storeCalibrationsAB()
+{
+    SettingIni *settings = SettingIni::instance();
+    settings->clearCalibrations();
+    settings->addCalibration(calibration(QStringLiteral("A"), 1.0, 500.0));
+    settings->addCalibration(calibration(QStringLiteral("B"), 2.0, 400.0));
+    settings->setCalibrateProperty(CalibrateProperty::Index, 0);
+    settings->setCalibrateProperty(CalibrateProperty::Unit, 0);
+}
+
 QString readText(const QString &path)
 {
     QFile file(path);
@@ -187,11 +199,7 @@ private Q_SLOTS:
 void MeasurePageFlowTest::shapeDrawnThroughThePage()
 {
     SettingIni *settings = SettingIni::instance();
-    settings->clearCalibrations();
-    settings->addCalibration(calibration(QStringLiteral("A"), 1.0, 500.0)); // 2 um per pixel
-    settings->addCalibration(calibration(QStringLiteral("B"), 2.0, 400.0)); // 5 um per pixel
-    settings->setCalibrateProperty(CalibrateProperty::Index, 0);
-    settings->setCalibrateProperty(CalibrateProperty::Unit, 0);
+    storeCalibrationsAB();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
 
@@ -286,11 +294,7 @@ void MeasurePageFlowTest::shapeDrawnThroughThePage()
 void MeasurePageFlowTest::valuesAndStatisticsThroughTheMainWindow()
 {
     SettingIni *settings = SettingIni::instance();
-    settings->clearCalibrations();
-    settings->addCalibration(calibration(QStringLiteral("A"), 1.0, 500.0)); // 2 um per pixel
-    settings->addCalibration(calibration(QStringLiteral("B"), 2.0, 400.0)); // 5 um per pixel
-    settings->setCalibrateProperty(CalibrateProperty::Index, 0);
-    settings->setCalibrateProperty(CalibrateProperty::Unit, 0);
+    storeCalibrationsAB();
     settings->setDrawProperty(DrawProperty::OtherSetShowLastOnly, false);
     QMap<int, QVariant> columns;
     for (int column = 2; column < 16; ++column)
