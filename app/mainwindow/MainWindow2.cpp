@@ -112,6 +112,7 @@ MainWindow2::MainWindow2(QWidget *parent)
     settings->getSnapProperty(SnapProperty::SaveImageQuality, quality);
     m_saveQuality = quality.toInt();
 
+    connectMeasureRelay(); // measurement relay: page, panel and settings requests to the tabs
     connectPages();
 
     ui->video_tabWidget->setTabsClosable(true);

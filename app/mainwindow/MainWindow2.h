@@ -34,7 +34,9 @@
 #include "dialogs/CloseAppDialog.h"
 #include "dialogs/UnsavedFilesDialog.h"
 #include "files/SnapshotFileName.h"
+#include "foundation/DrawProperty.h"
 #include "foundation/ZoomState.h"
+#include "shapes/DrawType.h"
 #include "video/RenderTextInfo.h"
 #include "video/VideoFrame.h"
 #include "video/VideoScaleStrategy.h"
@@ -442,6 +444,71 @@ private:
     QString m_dateTimeFormat;
     RenderTextInfo m_watermarkInfos[WatermarkEntryCount];
     // --- end of watermark block ---
+
+    // --- Measurement relay (MainWindow2Relay.cpp) ---
+public:
+    // The measurement and annotation pages, the camera panel, the capture
+    // page and every tab's view never call each other: their requests reach
+    // the current tab, every tab or the settings through these slots.
+    using MeasureFileDialog = std::function<QString(bool save, const QString &caption, const QString &folder,
+                                                    const QString &filter)>;
+    // Replaces the export and import file dialogs (tests).
+    void setMeasureFileDialog(MeasureFileDialog dialog) { m_measureFileDialog = std::move(dialog); }
+    // The draw mode last given to every tab.
+    DrawType currentDrawMode() const { return static_cast<DrawType>(m_mouseMode); }
+    bool nosepieceCalibrationRequested() const { return m_nosepieceCalibration; }
+    // The window's copy of the drawing settings, by number.
+    QMap<int, QVariant> drawPropertiesCopy() const { return m_drawProperties; }
+
+public Q_SLOTS:
+    void slotSetMeasureDrawMode(DrawType type);
+    void slotSetLabelDrawMode(DrawType type);
+    void slotSetDrawMode(DrawType type);
+    void on_hand_btn_clicked();
+    void on_track_btn_clicked();
+    void on_cropImage_btn_clicked(bool checked);
+    void onGetCellLength(bool checked);
+    void onGetLineLength(double length);
+    void clearDrawType();
+    void caliOver(double value);
+    void onCalibrateData(QString key, CalibrateData calibration);
+    void slotUnitChange(QString unitText);
+    void slotMeasureScaleChange(QMap<DrawProperty, QVariant> drawMap, CalibrateData calibration);
+    void slotSetMeasureScaleInfo();
+    void slotSetAllInterfacesMeasureScaleInfo();
+    void slotSetMeasureScaleDefaultStyle();
+    void slotDrawChange(QMap<DrawProperty, QVariant> drawMap);
+    void slotEnableGridlines(DrawType kind, int hLine, int vLine, bool enable);
+    void slotAuxiliaryLineReset(DrawType kind);
+    void drawPropertyChanged(void *item);
+    void crossStatusChanged(void *item);
+    void slotInsertFirstOrDelAllGraphics(bool insertOrDel);
+    void slotExportData();
+    void slotExportTemplate();
+    void slotImportTemplate();
+    void onDrawPropertyChanged(DrawProperty property, QVariant value);
+
+private:
+    // The connections of the pages and the settings store (constructor).
+    void connectMeasureRelay();
+    // The connections of one tab's view (every new tab).
+    void connectViewRelay(VideoWidget *view);
+    // Stores the mode and hands it to every tab view.
+    void setDrawModeForAllTabs(DrawType mode);
+    // Manual focus, the mode on every tab, both pages drop their tools.
+    void setToolModeForAllTabs(DrawType mode);
+    // A checked crop or cell-length button starts its tool; unchecked, select mode.
+    void startButtonTool(bool checked, DrawType tool);
+    void applyScaleInfoTo(VideoWidget *view, bool scaleShown, bool magnificationShown);
+    void storeScaleInfo(bool scaleShown, bool magnificationShown);
+    // The zoom-calibration tip of a live view.
+    void updateZoomCalibrationTip(VideoWidget *view);
+    QString measureFileName(bool save, const char *captionId, const char *filterId);
+    void exportCurrentTab(const char *filterId, bool (VideoWidget::*write)(const QString &));
+
+    bool m_nosepieceCalibration = false;
+    MeasureFileDialog m_measureFileDialog;
+    // --- end of measurement relay block ---
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

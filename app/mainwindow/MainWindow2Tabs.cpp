@@ -230,6 +230,7 @@ void MainWindow2::connectViewTab(VideoWidget *view)
     connect(view, &VideoWidget::signalItemPropertyMove, this, &MainWindow2::slotItemPropertyMove);
     connect(view, &VideoWidget::signalSendCropRect, this, &MainWindow2::slotRecvCropRect);
     connectZoomRelay(view);
+    connectViewRelay(view); // measurement relay: the view's requests and the page's state
 }
 
 void MainWindow2::modified(VideoWidget *view)

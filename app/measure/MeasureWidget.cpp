@@ -84,6 +84,12 @@ MeasureWidget::MeasureWidget(QWidget *parent)
     initScaleOptions();
     connect(SettingIni::instance(), &SettingIni::calibrateDataPropertyChanged, this,
             &MeasureWidget::onCalibrateDataPropertyChanged);
+    // A tab's "show last" box stores its choice; the page announces it.
+    connect(SettingIni::instance(), &SettingIni::drawPropertyChanged, this,
+            [this](DrawProperty property, const QVariant &value) {
+                if (property == DrawProperty::OtherSetShowLastOnly)
+                    emit signalShowLastOnlyState(value.toBool());
+            });
     ui->fontSet_wid->hide();
     ui->lineSet_wid->hide();
     ui->measure_tWid->setCurrentIndex(0);

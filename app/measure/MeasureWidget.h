@@ -99,6 +99,9 @@ Q_SIGNALS:
     void signaladdNosepieceCalibration(double value, int drawType);
     void signalNosepieceSettingsClicked();
     void signalNosepieceSlotClicked(int index);
+    // Show last only: the stored choice ("OtherSetShowLastOnly") changed
+    // in one tab; the main window hands it to every tab.
+    void signalShowLastOnlyState(bool showLastOnly);
 
 public Q_SLOTS:
     void slotClearDrawType();

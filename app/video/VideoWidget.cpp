@@ -257,7 +257,8 @@ double VideoWidget::sceneWidth() const
 
 bool VideoWidget::hasTableData() const
 {
-    return m_tableWidget->rowCount() > 0;
+    // Item rows only: the background row is always there.
+    return m_tableWidget->itemRowCount() > 0;
 }
 
 int VideoWidget::tableRowCount() const

@@ -146,6 +146,9 @@ void VideoWidget::onItemsRemoved(QList<int> removedItemIDs)
     m_tableWidget->rebuildLayerIndex();
     m_tableWidget->refreshStatistics(m_unitText, decimals(), QString(), true);
     applyShowLastOnly(m_tableWidget);
+    // The last shape went: the main window hides its fused-graphics button.
+    if (!rows.isEmpty() && m_tableWidget->itemRowCount() == 0)
+        emit signalInsertFirstOrDelAllGraphics(false);
 }
 
 void VideoWidget::setRowShowCell(ExpandableTableWidget *table, int row, int column, const QString &text, int state)

@@ -455,9 +455,8 @@ void MainWindowCamerasTest::cameraTabConnections()
     Ui::MainWindow2 *ui = window->form();
     CamSettings *device = ui->devicePage_widget;
     VideoWidget *view = window->liveView();
-    // Every row of the camera tab finds its members except the draw-mode
-    // relay, whose receiver comes with the measurement relay.
-    QCOMPARE(window->cameraTabUnconnected(), QStringList{QStringLiteral("signalSetDrawMode -> slotSetDrawMode")});
+    // Every row of the camera tab finds its members.
+    QCOMPARE(window->cameraTabUnconnected(), QStringList());
 
     // Flat field: the view reports it cannot run; the panel switches it off
     // and the window tells the view.

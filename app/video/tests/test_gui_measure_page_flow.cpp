@@ -20,6 +20,8 @@
 #include "foundation/DisplayNames.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
+#include "mainwindow/MainWindow2.h"
+#include "mainwindow/MainWindow2Ui.h"
 #include "measure/ExpandableTableWidget.h"
 #include "measure/MeasureItemController.h"
 #include "measure/MeasureWidget.h"
@@ -95,6 +97,18 @@ CalibrateData calibration(const QString &name, double lengthMm, double pixels)
     return d;
 }
 
+// Stored calibrations A (2 um per pixel, selected) and B (5 um per pixel);
+// the unit box on its first unit.
+void storeCalibrationsAB()
+{
+    SettingIni *settings = SettingIni::instance();
+    settings->clearCalibrations();
+    settings->addCalibration(calibration(QStringLiteral("A"), 1.0, 500.0));
+    settings->addCalibration(calibration(QStringLiteral("B"), 2.0, 400.0));
+    settings->setCalibrateProperty(CalibrateProperty::Index, 0);
+    settings->setCalibrateProperty(CalibrateProperty::Unit, 0);
+}
+
 QString readText(const QString &path)
 {
     QFile file(path);
@@ -129,6 +143,25 @@ T *child(const QWidget &parent, const char *name)
     return w;
 }
 
+// The value cell of an item or statistics row in a column.
+QString cell(ExpandableTableWidget *table, int row, int column)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// The statistics rows of a group ("AllItem" or a layer), by statistic name.
+QMap<QString, int> statisticsRows(ExpandableTableWidget *table, const QString &group)
+{
+    QMap<QString, int> rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *name = table->item(row, 1);
+        if (name && name->data(ExpandableTableWidget::StatisticsGroupRole).toString() == group)
+            rows.insert(name->text(), row);
+    }
+    return rows;
+}
+
 } // namespace
 
 class MeasurePageFlowTest : public QObject
@@ -141,19 +174,22 @@ private Q_SLOTS:
         qRegisterMetaType<DrawType>();
         qRegisterMetaType<CalibrateData>();
         QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+        // No statistics rows, whatever an earlier run stored.
+        QMap<int, bool> none;
+        for (int kind = 0; kind < 6; ++kind)
+            none.insert(kind, false);
+        SettingIni::instance()->setStatisticsProperties(
+            {{QStringLiteral("AllItem"), none}, {QStringLiteral("AllLayer"), none}});
     }
 
     void shapeDrawnThroughThePage();
+    void valuesAndStatisticsThroughTheMainWindow();
 };
 
 void MeasurePageFlowTest::shapeDrawnThroughThePage()
 {
     SettingIni *settings = SettingIni::instance();
-    settings->clearCalibrations();
-    settings->addCalibration(calibration(QStringLiteral("A"), 1.0, 500.0)); // 2 um per pixel
-    settings->addCalibration(calibration(QStringLiteral("B"), 2.0, 400.0)); // 5 um per pixel
-    settings->setCalibrateProperty(CalibrateProperty::Index, 0);
-    settings->setCalibrateProperty(CalibrateProperty::Unit, 0);
+    storeCalibrationsAB();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
 
@@ -238,6 +274,127 @@ void MeasurePageFlowTest::shapeDrawnThroughThePage()
     QVERIFY(!layers.isNull());
     const QJsonValue root = layers.isObject() ? QJsonValue(layers.object()) : QJsonValue(layers.array());
     QCOMPARE(shapesOfType(root, 17), QList<int>{rect->graphicsId()});
+}
+
+// The same flow through the main window's relay: two rectangles drawn
+// with the page's tool get value cells and the statistics rows the settings
+// ask for (per layer and for the whole table); the page's unit and
+// calibration change cells and statistics; the page's exports write the
+// current tab's files with their value columns.
+void MeasurePageFlowTest::valuesAndStatisticsThroughTheMainWindow()
+{
+    SettingIni *settings = SettingIni::instance();
+    storeCalibrationsAB();
+    settings->setDrawProperty(DrawProperty::OtherSetShowLastOnly, false);
+    QMap<int, QVariant> columns;
+    for (int column = 2; column < 16; ++column)
+        columns.insert(column, true);
+    settings->setMeasurementSheetProperties(columns);
+    const QMap<int, bool> totalAndMean = {{0, true}, {1, true}, {2, false}, {3, false}, {4, false}, {5, false}};
+    const QMap<int, bool> maximum = {{0, false}, {1, false}, {2, false}, {3, true}, {4, false}, {5, false}};
+    settings->setStatisticsProperties({{QStringLiteral("AllItem"), totalAndMean}, {QStringLiteral("AllLayer"), maximum}});
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    MainWindow2::setMemoryProbe([] { return qint64(4096) << 20; });
+
+    MainWindow2 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString exportPath;
+    window.setMeasureFileDialog([&exportPath](bool, const QString &, const QString &, const QString &) {
+        return exportPath;
+    });
+    MeasureWidget &page = *window.form()->mesurePage_widget;
+    auto *view = new VideoWidget(window.videoTabWidget(), false);
+    QVERIFY(window.addViewTab(view, QStringLiteral("picture.png"), MainWindow2::ImageTabKind));
+    QPixmap picture(640, 480);
+    picture.fill(Qt::darkGray);
+    view->setImage(picture, true);
+    view->loadImageMetadata();
+    view->fitImageToView(1.0); // one screen pixel per picture pixel: exact clicks
+    view->scrollToOrigin();
+    QCOMPARE(view->calibration().real, 2.0); // the page's stored calibration A
+    const QString pix = UnitConverter::instance()->unitName(1);
+    QCOMPARE(view->unitText(), pix);
+
+    // Two rectangles, 200 x 100 and 100 x 50 pixels, drawn with the page's tool.
+    child(page, "drawRect_btn")->click();
+    QCOMPARE(view->scene()->drawType(), 17);
+    clickAt(view, QPointF(100, 100));
+    clickAt(view, QPointF(300, 200));
+    QTRY_COMPARE(view->scene()->shapeList().size(), 1);
+    // The first row showed the table below the picture, which fitted the
+    // picture again.
+    view->fitImageToView(1.0);
+    view->scrollToOrigin();
+    clickAt(view, QPointF(350, 100));
+    clickAt(view, QPointF(450, 150));
+    QTRY_COMPARE(view->scene()->shapeList().size(), 2);
+    ExpandableTableWidget *table = view->tableWidget();
+    const QString layer = table->layerName(1);
+    const int first = view->findTableRowByItemId(view->scene()->shapeList().at(0));
+    const int second = view->findTableRowByItemId(view->scene()->shapeList().at(1));
+    QVERIFY(first > 1 && second > first);
+
+    // Width column 8, height column 9: items, the layer's maximum, the
+    // whole table's total and mean.
+    const auto shownName = [](const char *name) {
+        QString text = QLatin1String(name);
+        translateDisplayName(text);
+        return text;
+    };
+    const QString total = shownName("Total");
+    const QString mean = shownName("Mean");
+    const QString max = shownName("Maximun");
+    struct Expected
+    {
+        const char *step;
+        QString unit;
+        QStringList widths;  // first, second, layer maximum, mean (with the unit)
+        QStringList heights;
+    };
+    const auto check = [&](const Expected &e) {
+        const QMap<QString, int> layerRows = statisticsRows(table, layer);
+        const QMap<QString, int> wholeRows = statisticsRows(table, QStringLiteral("AllItem"));
+        QVERIFY2(layerRows.keys() == QStringList{max}, e.step);
+        QVERIFY2(wholeRows.size() == 2 && wholeRows.contains(total) && wholeRows.contains(mean), e.step);
+        const QList<int> rows = {first, second, layerRows.value(max), wholeRows.value(mean)};
+        // The total is the number of shapes, without a unit.
+        QVERIFY2(cell(table, wholeRows.value(total), 8) == QLatin1String("2"), e.step);
+        QVERIFY2(cell(table, wholeRows.value(total), 9) == QLatin1String("2"), e.step);
+        for (int i = 0; i < rows.size(); ++i) {
+            QVERIFY2(cell(table, rows[i], 8) == e.widths[i] + e.unit,
+                     qPrintable(QStringLiteral("%1 row %2: %3").arg(e.step).arg(rows[i]).arg(cell(table, rows[i], 8))));
+            QVERIFY2(cell(table, rows[i], 9) == e.heights[i] + e.unit,
+                     qPrintable(QStringLiteral("%1 row %2: %3").arg(e.step).arg(rows[i]).arg(cell(table, rows[i], 9))));
+        }
+    };
+    check({"pixels", pix, {"200.00", "100.00", "200.00", "150.00"}, {"100.00", "50.00", "100.00", "75.00"}});
+
+    // The page's unit box, then its calibration box, through the relay.
+    auto *unit = child<QComboBox>(page, "unit_comboBox");
+    const int mm = unit->findData(QStringLiteral("mm"), Qt::UserRole);
+    QVERIFY(mm > 0);
+    unit->setCurrentIndex(mm);
+    check({"millimetres, A", QStringLiteral("mm"), {"0.40", "0.20", "0.40", "0.30"}, {"0.20", "0.10", "0.20", "0.15"}});
+    child<QComboBox>(page, "calibrate_comboBox")->setCurrentIndex(1);
+    QCOMPARE(view->calibration().real, 5.0);
+    check({"millimetres, B", QStringLiteral("mm"), {"1.00", "0.50", "1.00", "0.75"}, {"0.50", "0.25", "0.50", "0.38"}});
+
+    // The page's exports reach the current tab: value columns in the CSV,
+    // both rectangles in the template.
+    exportPath = dir.filePath(QStringLiteral("results.csv"));
+    child(page, "exportCSV_btn")->click();
+    const QString csv = readText(exportPath);
+    QVERIFY2(csv.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("(mm)")), qPrintable(csv));
+    for (const char *value : {"\"1.00\",\"0.50\"", "\"0.50\",\"0.25\""})
+        QVERIFY2(csv.contains(QLatin1String(value)), qPrintable(csv));
+    exportPath = dir.filePath(QStringLiteral("shapes.tmp"));
+    child(page, "exportTemplate_btn")->click();
+    const QJsonDocument layers = QJsonDocument::fromJson(readText(exportPath).toUtf8());
+    QVERIFY(!layers.isNull());
+    const QJsonValue root = layers.isObject() ? QJsonValue(layers.object()) : QJsonValue(layers.array());
+    QCOMPARE(shapesOfType(root, 17).size(), 2);
 }
 
 QTEST_MAIN(MeasurePageFlowTest)
