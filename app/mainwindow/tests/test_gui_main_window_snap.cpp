@@ -26,12 +26,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
 #include "../../Smart/tests/CodePictures.h"
-#include "ModalAnswer.h"
 
 namespace {
 
@@ -51,6 +51,25 @@ void closeBoxes()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
             box->close();
+}
+
+// Answers the next message box with this text (modal ones included, also
+// while the busy dialog is the active modal window); *seen is set then.
+void answerBox(QObject *owner, const QString &text, bool *seen)
+{
+    auto *timer = new QTimer(owner);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, text, seen] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && box->text() == text) {
+                timer->stop();
+                timer->deleteLater();
+                *seen = true;
+                box->buttons().first()->click();
+                return;
+            }
+    });
+    timer->start();
 }
 
 constexpr int kTimeoutMs = 30000;
@@ -337,15 +356,10 @@ void MainWindowSnapTest::continuousShooting()
     // A number below one starts nothing and says so.
     s->setBurstModeProperty(BurstModeProperty::EnableTiming, false);
     s->setBurstModeProperty(BurstModeProperty::Number, 0);
-    QString warning;
-    answerNextModal([&warning](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        warning = box ? box->text() : QString();
-        if (box)
-            box->buttons().first()->click();
-    });
+    bool warned = false;
+    answerBox(window.get(), translated("id_interval_error"), &warned);
     ui->cPhotos_btn->setChecked(true);
-    QCOMPARE(warning, translated("id_interval_error"));
+    QVERIFY(warned);
     QVERIFY(!ui->cPhotos_btn->isChecked());
     QVERIFY(!window->continuousTimer()->isActive());
 }
@@ -389,16 +403,11 @@ void MainWindowSnapTest::typedCodeNaming()
     Ui::MainWindow2 *ui = window->form();
     QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kTimeoutMs);
 
-    QString warning;
-    answerNextModal([&warning](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        warning = box ? box->windowTitle() : QString();
-        if (box)
-            box->buttons().first()->click();
-    });
+    bool warned = false;
+    answerBox(window.get(), translated("id_barcode_mode_warning"), &warned);
     window->setScanCode(QStringLiteral("   "));
     ui->photo_btn->click();
-    QCOMPARE(warning, translated("id_barcode_mode"));
+    QVERIFY(warned);
     QVERIFY(ui->photo_btn->isEnabled());
 
     window->setScanCode(QStringLiteral("  lot \t 42 "));
@@ -477,16 +486,11 @@ void MainWindowSnapTest::pictureInANewTab()
 
     tabs->setCurrentIndex(0);
     MainWindow2::setMemoryProbe([] { return qint64(1) << 20; });
-    QString warning;
-    answerNextModal([&warning](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        warning = box ? box->text() : QStringLiteral("not a box");
-        if (box)
-            box->buttons().first()->click();
-    });
+    bool warned = false;
+    answerBox(window.get(), translated("id_warning_insufficient_memory_close"), &warned);
     ui->cPhotos_btn->setChecked(true);
     window->onContinuousTick();
-    QTRY_COMPARE_WITH_TIMEOUT(warning, translated("id_warning_insufficient_memory_close"), kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(warned, kTimeoutMs);
     MainWindow2::setMemoryProbe({});
     QCOMPARE(tabs->count(), before + 1);
     QVERIFY(!ui->cPhotos_btn->isChecked());
