@@ -489,21 +489,25 @@ VideoFrame NetCamera::readFrame()
 
 void NetCamera::takePhoto()
 {
+    const CameraOpenParams p = storedOpenParams();
     CameraResolution request(0, 0);
+    VideoFrame last;
+    bool streamSize = false;
     {
         QMutexLocker lock(&m_mutex);
-        if (!m_photoRequests.isEmpty())
-            request = m_photoRequests.dequeue();
+        if (m_photoRequests.isEmpty())
+            return;
+        request = m_photoRequests.head();
+        // Every request is answered (one without a size gets the stream's
+        // picture), and the stream's picture not before the first frame.
+        streamSize = request.width <= 0 || request.height <= 0
+                  || (request.width == p.resolution.width && request.height == p.resolution.height);
+        if (streamSize && m_lastFrame.isEmpty())
+            return;
+        m_photoRequests.dequeue();
+        last = m_lastFrame;
     }
-    if (request.width == 0 && request.height == 0)
-        return;
-    const CameraOpenParams p = storedOpenParams();
-    if (request.width == p.resolution.width && request.height == p.resolution.height) {
-        VideoFrame last;
-        {
-            QMutexLocker lock(&m_mutex);
-            last = m_lastFrame;
-        }
+    if (streamSize) {
         emit sendVideoFrameForTakingPhoto(m_imageProcess->processVideoFrame(last));
         return;
     }

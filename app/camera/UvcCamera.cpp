@@ -437,19 +437,27 @@ void UvcCamera::takePhoto()
     VideoFrame last;
     int rotate = 0;
     CaptureCapabilityMap capabilities;
+    bool streamSize = false;
     {
         QMutexLocker lock(&m_mutex);
         if (m_photoRequests.isEmpty())
             return;
-        request = m_photoRequests.dequeue();
+        request = m_photoRequests.head();
+        // A request without a size of its own gets the stream's picture:
+        // every request is answered, or the caller waits for ever.
+        streamSize = request.width <= 0 || request.height <= 0
+                  || (request.width == m_captureContext.width && request.height == m_captureContext.height);
+        // The stream's picture before the first frame would be an empty
+        // answer: the request waits for the frame.
+        if (streamSize && m_lastFrame.isEmpty())
+            return;
+        m_photoRequests.dequeue();
         last = m_lastFrame;
         rotate = m_camInfo.rotate;
         capabilities = m_camInfo.captureCapabilities;
     }
-    if (request.width == 0 && request.height == 0)
-        return;
 
-    if (request.width == m_openParams.resolution.width && request.height == m_openParams.resolution.height) {
+    if (streamSize) {
         emit sendVideoFrameForTakingPhoto(m_imageProcess->processVideoFrame(last));
         return;
     }

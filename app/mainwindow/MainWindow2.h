@@ -230,17 +230,25 @@ public Q_SLOTS:
     // The live view left full screen by itself: the button follows.
     void onSetScreenState();
     // A rendered frame of the live view: the requested picture while one
-    // is being taken, otherwise dropped.
+    // is being taken, the fused-graphics picture while one is pending,
+    // otherwise dropped.
     void onRecvVideoFrame(VideoFrame frame);
+    // The frame with the live view's shapes burnt in, as a new image tab.
+    void onRecvVideoFrameForFusingGraphics(VideoFrame frame);
 
 public:
     bool ffcEnabled() const { return m_ffcEnabled; }
+    // Asks the live view for its rendered frame (with the watermark); it
+    // comes back as the fused-graphics picture.
+    void requestFusedGraphicsFrame();
+    bool fuseGraphicsPending() const { return m_fuseGraphicsPending; }
 
 private:
     double m_exposureTimeMs = 0.0;
     int m_exposureElapsedMs = 0;
     int m_exposureStepMs = 100;
     bool m_ffcEnabled = false;
+    bool m_fuseGraphicsPending = false;
     // --- end of status block ---
 
     // --- Recording control (MainWindow2Recording.cpp) ---
@@ -300,6 +308,7 @@ public:
     QString scanCode() const { return m_snapName.pendingCode(); }
     QTimer *continuousTimer() const { return m_continuousTimer; }
     QTimer *timedPhotoTimer() const { return m_timedPhotoTimer; }
+    QTimer *timedContinuousTimer() const { return m_timedContinuousTimer; }
     // One tick length for the shooting timers (0: their own intervals);
     // tests lengthen it and drive the ticks themselves.
     void setSnapTickIntervalMs(int ms) { m_snapTickMs = ms; }

@@ -278,6 +278,5 @@ void MainWindow2::connectCameras()
     connect(device, &CamSettings::signalVideoRotate, this, &MainWindow2::onRecvVideoRotate);
     connect(ui->capturePage_widget, &CapturePage::setModeForStitch, this, &MainWindow2::onSetModeForStitch);
     connect(m_exposureTimer, &QTimer::timeout, this, &MainWindow2::updateProgressBar);
-    connect(this, &MainWindow2::getWatermarkFrame, m_liveView, &VideoWidget::getWatermarkFrame);
-    connect(m_liveView, &VideoWidget::sendWatermarkFrame, this, &MainWindow2::onRecvVideoFrame);
+    // The watermark frame's request and answer are camera-tab connections.
 }

@@ -6,6 +6,7 @@
 
 #include "camsettings/CamSettings.h"
 #include "files/ContrastViewForm.h"
+#include "foundation/SettingIni.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/ShellText.h"
 #include "processing/CapturePage.h"
@@ -264,10 +265,16 @@ void MainWindow2::on_fusionGraphics_btn_clicked()
     const int kind = page->property("OpenVideoWidgetType").toInt();
     QPixmap picture;
     if (kind == CameraTabKind) {
-        // The watermark variant (the rendered frame) comes with the
-        // watermark handling.
         if (!m_cameraPlayThread)
             return;
+        // With the watermark burnt into pictures the rendered frame is the
+        // picture; it is completed when it arrives.
+        QVariant fuse;
+        SettingIni::instance()->getWatermarkProperty(WatermarkProperty::FuseToPic, fuse);
+        if (fuse.toBool()) {
+            requestFusedGraphicsFrame();
+            return;
+        }
         picture = m_cameraPlayThread->currentPixmap();
     } else if (kind == ImageTabKind) {
         picture = view->grabImage();

@@ -195,6 +195,8 @@ void MainWindow2::onRecvVideoFrameForTakingPhoto(VideoFrame frame)
             savePhoto(pixmap);
         else
             showPhotoInNewTab(pixmap, sameRes);
+    } else {
+        qWarning("No picture came from the camera");
     }
     finishTakingPhoto();
 }
@@ -211,7 +213,11 @@ void MainWindow2::showPhotoInNewTab(QPixmap pixmap, bool sameRes)
     auto *view = new VideoWidget(ui->video_tabWidget, false);
     view->setModified(true);
     if (!addViewTab(view, QFileInfo(name).fileName() + QLatin1Char('*'), ImageTabKind)) {
-        on_cPhotos_btn_toggled(false);
+        // The series stops and its button says so.
+        if (ui->cPhotos_btn->isChecked())
+            ui->cPhotos_btn->setChecked(false);
+        else
+            on_cPhotos_btn_toggled(false);
         delete view;
         showWarningOnce(this, translated("id_warning"), translated("id_warning_insufficient_memory_close"));
         return;

@@ -1,6 +1,7 @@
 // Camera status relays of the main window: frames to the live view, the
 // long-exposure progress bar, auto focus, pause, flat-field correction,
-// the switch to manual modes for stitching, rotation and the scan region.
+// the switch to manual modes for stitching, rotation, the scan region and
+// the picture with the live view's shapes burnt in.
 #include "mainwindow/MainWindow2.h"
 
 #include <QProgressBar>
@@ -10,6 +11,7 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "processing/CapturePage.h"
+#include "video/VideoFrameConversions.h"
 #include "video/VideoWidget.h"
 
 namespace {
@@ -128,6 +130,29 @@ void MainWindow2::onSetScreenState()
 
 void MainWindow2::onRecvVideoFrame(VideoFrame frame)
 {
-    if (m_takingPhoto)
+    if (m_takingPhoto) {
         onRecvVideoFrameForTakingPhoto(frame);
+        return;
+    }
+    if (!m_fuseGraphicsPending)
+        return;
+    m_fuseGraphicsPending = false;
+    onRecvVideoFrameForFusingGraphics(frame);
+}
+
+void MainWindow2::onRecvVideoFrameForFusingGraphics(VideoFrame frame)
+{
+    QPixmap picture = QPixmap::fromImage(videoFrameToQImage(frame));
+    if (picture.isNull()) {
+        qWarning("Fused-graphics picture: the rendered frame is empty");
+        return;
+    }
+    m_liveView->drawGraphicsOnPixmap(picture, true);
+    showImageInNewTab(picture);
+}
+
+void MainWindow2::requestFusedGraphicsFrame()
+{
+    m_fuseGraphicsPending = true;
+    Q_EMIT getWatermarkFrame();
 }

@@ -348,6 +348,31 @@ private slots:
         camera.closeStream();
     }
 
+    void stillAtStreamSizeWaitsForTheFirstFrame()
+    {
+        TestNetCamera camera;
+        QVERIFY(camera.connectCamera(openParams(*m_cam)));
+        CameraOpenParams p = openParams(*m_cam);
+        p.resolution = CameraResolution(640, 480);
+        int error = 0;
+        QVERIFY(camera.openStream(p, error));
+        // Asked for before any frame, at the stream's size and without a
+        // size: both answers are the stream's picture.
+        QSignalSpy photo(&camera, &BaseCamera::sendVideoFrameForTakingPhoto);
+        camera.onGetVideoFrameForTakingPhoto(CameraResolution(640, 480));
+        camera.onGetVideoFrameForTakingPhoto(CameraResolution(0, 0));
+        QElapsedTimer clock;
+        clock.start();
+        while (photo.count() < 2 && clock.elapsed() < 10000) {
+            camera.readFrame();
+            QThread::msleep(5);
+        }
+        QCOMPARE(photo.count(), 2);
+        for (const QList<QVariant> &answer : qAsConst(photo))
+            QCOMPARE(answer.at(0).value<VideoFrame>().width(), 640);
+        camera.closeStream();
+    }
+
     void networkSettingsBothWays()
     {
         TestNetCamera camera;

@@ -222,6 +222,7 @@ private slots:
     void roiAndRotation();
     void stillPicture_data();
     void stillPicture();
+    void stillPictureBeforeFirstFrame();
     void regionDebounce();
     void regionReadBack();
     void controls_data();
@@ -611,18 +612,47 @@ void UvcCameraTest::stillPicture()
     rig.call("onGetVideoFrameForTakingPhoto", Q_ARG(CameraResolution, CameraResolution(0, 0)));
     rig.call("onGetVideoFrameForTakingPhoto", Q_ARG(CameraResolution, CameraResolution(width, height)));
     rig.sync();
-    rig.cam->readFrame(); // the empty request does nothing
-    QCOMPARE(photo.count(), 0);
+    // A request without a size is answered with the stream's picture.
     rig.cam->readFrame();
     QCOMPARE(photo.count(), 1);
-    const VideoFrame still = photo.first().first().value<VideoFrame>();
+    const VideoFrame own = photo.first().first().value<VideoFrame>();
+    const bool quarter = rotate == 90;
+    QCOMPARE(own.width(), quarter ? 480 : 640);
+    QCOMPARE(own.height(), quarter ? 640 : 480);
+    rig.cam->readFrame();
+    QCOMPARE(photo.count(), 2);
+    const VideoFrame still = photo.last().first().value<VideoFrame>();
     QCOMPARE(checkPattern(still, rotate, width, 0, 0, width, height), QString());
     // The stream is back at its own size.
     nextFrame(rig.cam);
     const VideoFrame next = nextFrame(rig.cam);
-    const bool quarter = rotate == 90;
     QCOMPARE(next.width(), quarter ? 480 : 640);
     QCOMPARE(next.height(), quarter ? 640 : 480);
+    QVERIFY(rig.cam->closeStream());
+}
+
+void UvcCameraTest::stillPictureBeforeFirstFrame()
+{
+    Rig rig;
+    const CameraOpenParams p = usbParams(pathOf("stream"), 1, 640, 480, 30);
+    QVERIFY(rig.cam->connectCamera(p));
+    int error = -1;
+    QVERIFY(rig.cam->openStream(p, error));
+    // Asked for at the stream's size before any frame was read: the answer
+    // is the first frame, never an empty picture.
+    QSignalSpy photo(rig.cam, &BaseCamera::sendVideoFrameForTakingPhoto);
+    rig.call("onGetVideoFrameForTakingPhoto", Q_ARG(CameraResolution, CameraResolution(640, 480)));
+    rig.sync();
+    QElapsedTimer t;
+    t.start();
+    while (photo.isEmpty() && t.elapsed() < 10000) {
+        rig.cam->readFrame();
+        QThread::msleep(2);
+    }
+    QCOMPARE(photo.count(), 1);
+    const VideoFrame still = photo.first().first().value<VideoFrame>();
+    QCOMPARE(still.width(), 640);
+    QCOMPARE(still.height(), 480);
     QVERIFY(rig.cam->closeStream());
 }
 
