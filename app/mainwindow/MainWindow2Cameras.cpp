@@ -170,6 +170,7 @@ void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
 
     m_camInfo = info;
     m_cameraInfoReceived = true;
+    refreshWatermarkMagnification(); // the overlay's magnification for this camera
     if (m_basicSettings)
         m_basicSettings->onRecvCameraAllInfo(info);
 }

@@ -267,6 +267,7 @@ void MainWindow2::onCalibrateData(QString key, CalibrateData calibration)
     m_calibrationRatio = calibration.real;
     if (isPixel)
         m_currentUnit = unit;
+    refreshWatermarkMagnification(); // the overlay follows the applied objective
     if (current) {
         syncMeasurePageToTab(current); // with the zoom-calibration tip
         if (current->isVideoMode()) {

@@ -245,6 +245,11 @@ void MainWindowWatermarkTest::magnificationFromTheCalibration()
     QCOMPARE(info.id, 2);
     QCOMPARE(info.text, QStringLiteral("10X"));
     QCOMPARE(rendererEntry(window.get(), 2).text, QStringLiteral("10X"));
+
+    // A calibration applied through the measurement relay renews it at once.
+    calibration.magnification = QStringLiteral("20X");
+    window->onCalibrateData(QString(), calibration);
+    QCOMPARE(rendererEntry(window.get(), 2).text, QStringLiteral("20X"));
 }
 
 void MainWindowWatermarkTest::burntIntoThePicture()
