@@ -16,11 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
-
 QHBoxLayout *row(QVBoxLayout *parent, const char *name)
 {
     auto *layout = new QHBoxLayout;

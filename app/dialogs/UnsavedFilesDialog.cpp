@@ -10,12 +10,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
-} // namespace
 
 UnsavedFilesDialog::UnsavedFilesDialog(QWidget *parent)
     : QDialog(parent)

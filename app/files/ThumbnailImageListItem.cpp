@@ -12,11 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
-
 QPushButton *rowButton(QWidget *parent, const char *name, const char *icon, int iconSize, const char *tip)
 {
     auto *b = new QPushButton(parent);

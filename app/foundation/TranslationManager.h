@@ -61,3 +61,14 @@ QString systemLanguageCode();
 
 // The rule behind systemLanguageCode, for any language and country.
 QString languageCodeForLocale(QLocale::Language language, QLocale::Country country);
+
+// The text of id in the loaded language: the one helper every window, dialog
+// and test uses (named so that QObject::tr does not hide it inside members).
+inline QString translated(const QString &id)
+{
+    return TranslationManager::instance()->translate(id);
+}
+inline QString translated(const char *id)
+{
+    return translated(QString::fromLatin1(id));
+}

@@ -20,11 +20,6 @@
 namespace {
 const QString IconFolder = QStringLiteral(":/qss/blackIcon/");
 
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
-
 QPushButton *iconButton(QWidget *parent, const char *name, const char *icon, int iconSize, bool checkable = false)
 {
     auto *b = new QPushButton(parent);

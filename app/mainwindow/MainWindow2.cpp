@@ -40,13 +40,6 @@
 #include <QtConcurrent>
 #include <QtDebug>
 
-namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
-} // namespace
-
 MainWindow2::MainWindow2(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow2)

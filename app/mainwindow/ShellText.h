@@ -11,11 +11,8 @@
 
 namespace ShellText {
 
-// Inside QObject members a helper named tr would be hidden by QObject::tr.
-inline QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
+// The foundation's text helper, under the name the shell's files use.
+using ::translated;
 
 // A stored time of day (hh:mm:ss) as milliseconds; 0 when not a time.
 inline qint64 timeMs(const QVariant &value)

@@ -37,11 +37,6 @@ TitleBar::DocumentOpener &documentOpener()
     return opener;
 }
 
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
-
 const char UserButtonStyle[] =
     "QToolButton {    background-color: transparent;    border: none;    padding: 4px;    outline: none;}"
     "QToolButton:hover {    background-color: rgba(0, 100, 182, 180);}"

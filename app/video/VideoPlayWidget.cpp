@@ -24,11 +24,6 @@
 #include "video/VideoPlayWork.h"
 
 namespace {
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 QIcon themeIcon(const char *file)
 {
     return QIcon(ThemeIconPath + QString::fromLatin1(file));

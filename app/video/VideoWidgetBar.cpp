@@ -47,11 +47,6 @@ const TextEntry kTexts[] = {
     {"modifyLayerName_btn", false, "id_modify_layer_name"},
 };
 
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 } // namespace
 
 void VideoWidget::createTableMenu()

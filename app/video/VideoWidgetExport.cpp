@@ -41,11 +41,6 @@ const ResultColumn kResultColumns[] = {
     {"id_center_point", "Center"},
 };
 
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 QTextCodec *fileCodec()
 {
     return QTextCodec::codecForName("GB18030");

@@ -21,14 +21,6 @@
 #include <QPushButton>
 #include <QUndoStack>
 
-namespace {
-
-QString translated(const QString &id)
-{
-    return TranslationManager::instance()->translate(id);
-}
-
-} // namespace
 
 void VideoWidget::initMeasureParts()
 {

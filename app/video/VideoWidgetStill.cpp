@@ -42,11 +42,6 @@ QVariant snapSetting(SnapProperty property, const QVariant &fallback)
     return fallback;
 }
 
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 } // namespace
 
 void VideoWidget::showStill(const QPixmap &picture)

@@ -47,8 +47,6 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QS
         g_previousHandler(type, context, text);
 }
 
-QString translated(const char *id) { return TranslationManager::instance()->translate(QLatin1String(id)); }
-
 QList<QMessageBox *> visibleBoxes(const QString &text)
 {
     QList<QMessageBox *> boxes;

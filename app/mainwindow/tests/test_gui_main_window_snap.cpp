@@ -35,8 +35,6 @@
 
 namespace {
 
-QString translated(const char *id) { return TranslationManager::instance()->translate(QLatin1String(id)); }
-
 int visibleBoxes(const QString &text)
 {
     int n = 0;

@@ -15,11 +15,6 @@
 
 namespace {
 
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 QCheckBox *box(ExpandableTableWidget &table, int row, int column)
 {
     return ExpandableTableWidget::singleCheckBox(table.cellWidget(row, column));

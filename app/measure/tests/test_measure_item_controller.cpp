@@ -46,10 +46,6 @@ PointList clicks(int count)
     return all.mid(0, count);
 }
 
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
 }
 
 void TestMeasureItemController::propertiesOfEachKind_data()

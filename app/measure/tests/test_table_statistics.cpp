@@ -16,11 +16,6 @@ using Kinds = QMap<int, bool>;
 
 namespace {
 
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 // An item row as the view makes it: a one-box cell in column 0, values
 // written with setCellData; the values are given column -> text.
 void addItem(ExpandableTableWidget &table, const QString &layer, int id, const QMap<int, QString> &values)

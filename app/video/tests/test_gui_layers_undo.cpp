@@ -31,11 +31,6 @@
 
 namespace {
 
-QString translated(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 // Answers the modal boxes that open, one answer each, in order, and keeps
 // the text every box showed. An answer is the text to enter (input
 // dialogs) or the button text to press (message boxes); an empty answer
