@@ -8,6 +8,8 @@
 find_program(XVFB_RUN xvfb-run)
 # Set by scripts/test.sh --sanitize for its own build folder.
 option(ORVANT_SANITIZER_RUN "Build for the AddressSanitizer run of scripts/test.sh" OFF)
+# Set by scripts/test.sh --tsan for its own build folder.
+option(ORVANT_TSAN_RUN "Build for the ThreadSanitizer run of scripts/test.sh" OFF)
 # ctest's --timeout does not override a test's own limit: the sanitizer runs
 # of scripts/test.sh raise this one instead (instrumented code is slower).
 set(ORVANT_TEST_TIMEOUT 300 CACHE STRING "Time limit of one test in seconds")
@@ -46,6 +48,11 @@ function(orvant_add_qtest name)
     # see the file's comment: Mesa's driver stays mapped until LeakSanitizer runs
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitize/KeepDriDriversLoaded.cpp)
     target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+  endif()
+  if(ORVANT_TSAN_RUN)
+    # see the file's comment: Qt's locks and event queue made visible
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitize/TsanQtSync.cpp)
+    target_link_libraries(${name} PRIVATE Qt5::Core ${CMAKE_DL_LIBS})
   endif()
   if(T_GUI)
     # xvfb provides a real X display for these

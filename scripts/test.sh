@@ -67,16 +67,27 @@ if [ "${1:-}" = "--tsan" ]; then
     Smart_test_picture_stitch Smart_test_focus_fusion_methods Smart_test_static_focus_fusion
     Smart_test_live_focus_fusion
   )
-  configure_sanitized "$build" thread -DORVANT_OPENMP=OFF
+  # ORVANT_TSAN_RUN links scripts/sanitize/TsanQtSync.cpp into each test: it
+  # shows ThreadSanitizer the ordering made by Qt's locks, wait conditions,
+  # semaphores, posted events and blocking queued calls.
+  # Under ThreadSanitizer the image engines run many times slower still:
+  # twice the limits of the AddressSanitizer run.
+  configure_sanitized "$build" thread -DORVANT_OPENMP=OFF -DORVANT_TSAN_RUN=ON -DORVANT_TEST_TIMEOUT=1800
+  export QTEST_FUNCTION_TIMEOUT=1800000
   cmake --build "$build" -j"$jobs" --target orvant_core "${tests[@]}"
   # Qt, OpenCV, libgomp, Mesa and the other system libraries are not
-  # instrumented: only reports wholly inside them are suppressed (each entry
-  # of tsan.supp says why). A report with our code on a racing access fails
-  # its test.
+  # instrumented. ignore_noninstrumented_modules: the memory calls they make
+  # (malloc, free, memcpy, memcmp, ...) are not checked, while their thread,
+  # mutex and condition calls still order ours. Only reports wholly inside
+  # them are suppressed (each entry of tsan.supp says why). A report with our
+  # code on a racing access fails its test.
   # Qt's own event dispatcher instead of GLib's: Debian's GLib has no
   # symbols, so its reports could not be named in tsan.supp.
   export QT_NO_GLIB=1
-  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+  # history_size: enough of each thread's past accesses is kept to restore
+  # the stack of an earlier access (a suppression can only match a stack it
+  # has).
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:history_size=4:suppressions=$supp/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
   cd "$build"
   ctest --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${tests[*]}"))\$"
   exit

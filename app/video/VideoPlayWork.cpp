@@ -73,7 +73,10 @@ VideoPlayWork::VideoPlayWork(QObject *parent)
     m_seekTimer->setInterval(200);
     m_seekTimer->setSingleShot(true);
     connect(m_seekTimer, &QTimer::timeout, this, &VideoPlayWork::onSetPosition);
+    // The sound output's thread starts here, in the thread that owns the
+    // player: the work thread only posts to it and may stop it at any time.
     m_audioPlayer = new AudioPlayer;
+    m_audioPlayer->open();
 }
 
 VideoPlayWork::~VideoPlayWork()
@@ -258,7 +261,6 @@ bool VideoPlayWork::openInput()
 
     QMutexLocker lock(&m_audioMutex);
     if (m_audioPlayer) {
-        QMetaObject::invokeMethod(m_audioPlayer, "open", Qt::QueuedConnection);
         QMetaObject::invokeMethod(m_audioPlayer, "openAudioOutput", Qt::QueuedConnection, Q_ARG(QString, QString()),
                                   Q_ARG(int, m_outSampleRate), Q_ARG(int, m_outChannels), Q_ARG(int, 16));
         const double speed = m_speed.load();

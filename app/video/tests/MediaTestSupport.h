@@ -162,7 +162,10 @@ public:
         env.insert("HOME", runtimeDir);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=20", "--use-pid-file=no",
+        // The server stays until the test ends (the destructor stops it): a
+        // slow run (sanitizers, a loaded machine) may make its first
+        // connection long after the start.
+        m_process.start("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                                        "--disable-shm=yes",
                                        "--load=module-native-protocol-unix socket=" + socket + " auth-anonymous=1",
                                        "--load=module-null-sink sink_name=orvant_test_sink"});

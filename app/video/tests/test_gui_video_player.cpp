@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <thread>
 
 #include "MediaTestSupport.h"
@@ -182,11 +183,26 @@ void VideoPlayerWidgetTest::playsToTheEndAndAgain()
     auto *slider = child<XSlider>(player, "positionSlider");
 
     // Paused at its first picture, so the checks below do not race the end.
+    // The worker holds on its own thread at once (a slow first paint must not
+    // let the clip run out before the picture is shown), then the play button
+    // takes the pause over.
+    QMetaObject::Connection hold;
     QMetaObject::Connection pauseAtStart = connect(&player, &VideoPlayWidget::signalVideoStarted, &player, [&] {
-        if (player.worker() && !player.worker()->isPaused())
+        disconnect(hold);
+        if (player.worker()) {
+            player.worker()->resume();
             play->click();
+        }
     });
     QVERIFY(player.openVideo(m_dir.filePath("clip.mp4")));
+    // The worker is read through an atomic, not captured: the connection is
+    // made while the worker may already emit, ordered by Qt's connection lock
+    // that ThreadSanitizer does not see.
+    static std::atomic<VideoPlayWork *> held;
+    held = player.worker();
+    QVERIFY(held.load());
+    hold = connect(held.load(), &VideoPlayWork::signalSendVideoFrame, held.load(), [] { held.load()->pause(); },
+                   Qt::DirectConnection);
     QCOMPARE(player.property("filePath").toString(), m_dir.filePath("clip.mp4"));
     QVERIFY(player.worker());
     QVERIFY(slider->isEnabled());

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWaitCondition>
 #include <QtTest>
 
 #include <cmath>
@@ -75,6 +76,7 @@ public:
                 [this](QByteArray data) {
                     QMutexLocker lock(&soundMutex);
                     sound += data;
+                    soundArrived.wakeAll();
                 },
                 Qt::DirectConnection);
         workThread.start();
@@ -116,6 +118,7 @@ public:
     bool finished = false;
     qlonglong duration = -1;
     QMutex soundMutex;
+    QWaitCondition soundArrived;
     QByteArray sound;
 };
 
@@ -142,6 +145,7 @@ private Q_SLOTS:
     void picturesMatchToolDecode();
     void soundMatchesToolDecode();
     void doubleSpeedKeepsPitch();
+    void soundPlaysWhileTheGuiThreadIsBusy();
     void soundOnlyAndPictureOnly();
     void seekIsDebounced();
     void pictureAfterSeekWhilePaused();
@@ -255,6 +259,22 @@ void VideoDecodingTest::doubleSpeedKeepsPitch()
     const double hz = crossingsPerSecond(played, 2, 48000) / 2;
     QVERIFY2(std::abs(hz - 440) < 20, qPrintable(QString::number(hz)));
     QVERIFY(rig.frames.isEmpty());
+}
+
+void VideoDecodingTest::soundPlaysWhileTheGuiThreadIsBusy()
+{
+    if (!m_sound)
+        QSKIP("no audio output");
+    // The thread that made the player handles no event until sound was
+    // written: the output's thread may not wait for it to start (nor race
+    // with the work thread stopping the output).
+    PlayerRig rig(media("sound.m4a"));
+    rig.play();
+    QDeadlineTimer deadline(60000);
+    QMutexLocker lock(&rig.soundMutex);
+    while (rig.sound.isEmpty() && rig.soundArrived.wait(&rig.soundMutex, deadline)) {
+    }
+    QVERIFY(!rig.sound.isEmpty());
 }
 
 void VideoDecodingTest::soundOnlyAndPictureOnly()

@@ -1,0 +1,280 @@
+// Linked into every test of the ThreadSanitizer build (ORVANT_TSAN_RUN) and
+// into nothing else. Debian's Qt is not instrumented: its mutexes, wait
+// conditions and semaphores are futexes and atomics ThreadSanitizer cannot
+// see, and so is the posted-event queue that carries every queued call from
+// one thread to another. Without this file each "lock, change, unlock" of
+// ours under a Qt lock and each queued signal would be reported as a race.
+// It tells ThreadSanitizer about that synchronisation, at Qt's own public
+// entry points and nowhere else:
+// - the lock, unlock and wait functions of QMutex, QBasicMutex,
+//   QReadWriteLock, QWaitCondition and QSemaphore are interposed (the test
+//   program's definitions come first in the dynamic linker's search order,
+//   so calls from our libraries reach them; Qt's own calls inside libQt5Core
+//   stay bound to Qt). Each forwards to Qt's function and adds an acquire
+//   after taking and a release before giving back, on the lock's address;
+//   the mutexes' inline fast paths are atomics on that same address, which
+//   ThreadSanitizer already sees.
+// - posted events: each allocation releases on its own address (the posting
+//   thread allocates the event after everything it did before posting), and
+//   each event delivery, in the receiving thread, acquires on the event's
+//   address (Qt's event notification callback). A QMetaCallEvent or a
+//   deleteLater's event thus orders the poster's earlier work before the
+//   receiver's slot, as Qt's queue lock does in fact.
+// - blocking queued calls (QMetaObject::invokeMethod with
+//   Qt::BlockingQueuedConnection, by functor or by name): the caller waits on
+//   a semaphore inside Qt that the receiving thread releases after the slot.
+//   The call is forwarded as a blocking functor that runs the slot and then
+//   releases on a mark in the caller's frame, which the caller acquires when
+//   Qt lets it go on: the slot's work is ordered before the caller's next step.
+#include <QtCore/qdeadlinetimer.h>
+#include <QtCore/qnamespace.h>
+#include <QtCore/qobject.h>
+
+#include <dlfcn.h>
+
+#include <cstddef>
+
+class QBasicMutex;
+class QMutex;
+class QReadWriteLock;
+class QSemaphore;
+class QWaitCondition;
+
+extern "C" {
+void __tsan_acquire(void *addr);
+void __tsan_release(void *addr);
+int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void *, size_t),
+                                              void (*freeHook)(const volatile void *));
+}
+
+namespace {
+
+// Qt's own function of that (mangled) name, skipping this program's.
+template <typename F>
+F qtFunction(const char *name)
+{
+    return reinterpret_cast<F>(dlvsym(RTLD_NEXT, name, "Qt_5"));
+}
+
+void acquire(const void *lock)
+{
+    __tsan_acquire(const_cast<void *>(lock));
+}
+
+void release(const void *lock)
+{
+    __tsan_release(const_cast<void *>(lock));
+}
+
+void onAllocation(const volatile void *block, size_t)
+{
+    __tsan_release(const_cast<void *>(block));
+}
+
+void onFree(const volatile void *)
+{
+}
+
+// data: receiver, event, result.
+bool onEventDelivery(void **data)
+{
+    __tsan_acquire(data[1]);
+    return false;
+}
+
+// Qt's QMetaObject::invokeMethodImpl (functor calls of every kind).
+using InvokeImpl = bool (*)(QObject *, QtPrivate::QSlotObjectBase *, Qt::ConnectionType, void *);
+InvokeImpl realInvokeImpl()
+{
+    static const auto real =
+        qtFunction<InvokeImpl>("_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    return real;
+}
+
+// Runs the caller's slot object, then releases on the caller's mark.
+class ReleasingSlot : public QtPrivate::QSlotObjectBase
+{
+public:
+    ReleasingSlot(QtPrivate::QSlotObjectBase *slot, void *mark)
+        : QSlotObjectBase(&impl)
+        , m_slot(slot)
+        , m_mark(mark)
+    {
+    }
+
+private:
+    static void impl(int which, QSlotObjectBase *base, QObject *receiver, void **args, bool *ret)
+    {
+        auto *self = static_cast<ReleasingSlot *>(base);
+        switch (which) {
+        case Destroy:
+            self->m_slot->destroyIfLastRef();
+            delete self;
+            break;
+        case Call:
+            self->m_slot->call(receiver, args);
+            __tsan_release(self->m_mark);
+            break;
+        case Compare:
+            *ret = false;
+            break;
+        }
+    }
+
+    QtPrivate::QSlotObjectBase *m_slot;
+    void *m_mark;
+};
+
+// A blocking call of slot on receiver's thread, ordered before the return.
+bool blockingCall(QObject *receiver, QtPrivate::QSlotObjectBase *slot, void *ret)
+{
+    char mark = 0;
+    const bool sent = realInvokeImpl()(receiver, new ReleasingSlot(slot, &mark), Qt::BlockingQueuedConnection, ret);
+    __tsan_acquire(&mark);
+    return sent;
+}
+
+struct Install {
+    Install()
+    {
+        __sanitizer_install_malloc_and_free_hooks(onAllocation, onFree);
+        QInternal::registerCallback(QInternal::EventNotifyCallback, onEventDelivery);
+    }
+} install;
+
+} // namespace
+
+// Lock functions: forward, then acquire on success; unlock functions: release,
+// then forward. A wait gives the lock back and takes it again.
+#define ORVANT_TSAN_LOCK(name, Type)                                                                               \
+    void name(Type *lock)                                                                                          \
+    {                                                                                                              \
+        static const auto real = qtFunction<void (*)(Type *)>(#name);                                              \
+        real(lock);                                                                                                \
+        acquire(lock);                                                                                             \
+    }
+#define ORVANT_TSAN_TRY_LOCK(name, Type, Arg)                                                                      \
+    bool name(Type *lock, Arg arg)                                                                                 \
+    {                                                                                                              \
+        static const auto real = qtFunction<bool (*)(Type *, Arg)>(#name);                                         \
+        const bool taken = real(lock, arg);                                                                        \
+        if (taken)                                                                                                 \
+            acquire(lock);                                                                                         \
+        return taken;                                                                                              \
+    }
+#define ORVANT_TSAN_UNLOCK(name, Type)                                                                             \
+    void name(Type *lock)                                                                                          \
+    {                                                                                                              \
+        static const auto real = qtFunction<void (*)(Type *)>(#name);                                              \
+        release(lock);                                                                                             \
+        real(lock);                                                                                                \
+    }
+#define ORVANT_TSAN_WAIT(name, Lock, Limit)                                                                        \
+    bool name(QWaitCondition *condition, Lock *lock, Limit limit)                                                  \
+    {                                                                                                              \
+        static const auto real = qtFunction<bool (*)(QWaitCondition *, Lock *, Limit)>(#name);                     \
+        release(lock);                                                                                             \
+        const bool woken = real(condition, lock, limit);                                                           \
+        acquire(lock);                                                                                             \
+        return woken;                                                                                              \
+    }
+
+extern "C" {
+// QMutex::lock(), tryLock(int), unlock()
+ORVANT_TSAN_LOCK(_ZN6QMutex4lockEv, QMutex)
+ORVANT_TSAN_TRY_LOCK(_ZN6QMutex7tryLockEi, QMutex, int)
+ORVANT_TSAN_UNLOCK(_ZN6QMutex6unlockEv, QMutex)
+// QBasicMutex's slow paths (QBasicMutex and QRecursiveMutex locked inline)
+ORVANT_TSAN_LOCK(_ZN11QBasicMutex12lockInternalEv, QBasicMutex)
+ORVANT_TSAN_TRY_LOCK(_ZN11QBasicMutex12lockInternalEi, QBasicMutex, int)
+ORVANT_TSAN_UNLOCK(_ZN11QBasicMutex14unlockInternalEv, QBasicMutex)
+// QReadWriteLock: both lock kinds, with and without a time limit, unlock
+ORVANT_TSAN_LOCK(_ZN14QReadWriteLock11lockForReadEv, QReadWriteLock)
+ORVANT_TSAN_LOCK(_ZN14QReadWriteLock12lockForWriteEv, QReadWriteLock)
+ORVANT_TSAN_TRY_LOCK(_ZN14QReadWriteLock14tryLockForReadEi, QReadWriteLock, int)
+ORVANT_TSAN_TRY_LOCK(_ZN14QReadWriteLock15tryLockForWriteEi, QReadWriteLock, int)
+ORVANT_TSAN_UNLOCK(_ZN14QReadWriteLock6unlockEv, QReadWriteLock)
+// QWaitCondition::wait on either lock, with a deadline or milliseconds
+ORVANT_TSAN_WAIT(_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer, QMutex, QDeadlineTimer)
+ORVANT_TSAN_WAIT(_ZN14QWaitCondition4waitEP6QMutexm, QMutex, unsigned long)
+ORVANT_TSAN_WAIT(_ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer, QReadWriteLock, QDeadlineTimer)
+ORVANT_TSAN_WAIT(_ZN14QWaitCondition4waitEP14QReadWriteLockm, QReadWriteLock, unsigned long)
+
+// QReadWriteLock::tryLockForRead() / tryLockForWrite() without a limit
+bool _ZN14QReadWriteLock14tryLockForReadEv(QReadWriteLock *lock)
+{
+    static const auto real = qtFunction<bool (*)(QReadWriteLock *)>("_ZN14QReadWriteLock14tryLockForReadEv");
+    const bool taken = real(lock);
+    if (taken)
+        acquire(lock);
+    return taken;
+}
+
+bool _ZN14QReadWriteLock15tryLockForWriteEv(QReadWriteLock *lock)
+{
+    static const auto real = qtFunction<bool (*)(QReadWriteLock *)>("_ZN14QReadWriteLock15tryLockForWriteEv");
+    const bool taken = real(lock);
+    if (taken)
+        acquire(lock);
+    return taken;
+}
+
+// QSemaphore: acquire(n), tryAcquire(n), tryAcquire(n, ms), release(n)
+void _ZN10QSemaphore7acquireEi(QSemaphore *semaphore, int n)
+{
+    static const auto real = qtFunction<void (*)(QSemaphore *, int)>("_ZN10QSemaphore7acquireEi");
+    real(semaphore, n);
+    acquire(semaphore);
+}
+
+ORVANT_TSAN_TRY_LOCK(_ZN10QSemaphore10tryAcquireEi, QSemaphore, int)
+
+bool _ZN10QSemaphore10tryAcquireEii(QSemaphore *semaphore, int n, int ms)
+{
+    static const auto real = qtFunction<bool (*)(QSemaphore *, int, int)>("_ZN10QSemaphore10tryAcquireEii");
+    const bool taken = real(semaphore, n, ms);
+    if (taken)
+        acquire(semaphore);
+    return taken;
+}
+
+void _ZN10QSemaphore7releaseEi(QSemaphore *semaphore, int n)
+{
+    static const auto real = qtFunction<void (*)(QSemaphore *, int)>("_ZN10QSemaphore7releaseEi");
+    release(semaphore);
+    real(semaphore, n);
+}
+
+// QMetaObject::invokeMethodImpl(QObject *, QSlotObjectBase *, ConnectionType, void *ret)
+bool _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv(
+    QObject *receiver, QtPrivate::QSlotObjectBase *slot, Qt::ConnectionType type, void *ret)
+{
+    if (type != Qt::BlockingQueuedConnection)
+        return realInvokeImpl()(receiver, slot, type, ret);
+    return blockingCall(receiver, slot, ret);
+}
+
+// QMetaObject::invokeMethod(QObject *, const char *, ConnectionType, QGenericReturnArgument, 10 x QGenericArgument)
+bool _ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_(
+    QObject *receiver, const char *member, Qt::ConnectionType type, QGenericReturnArgument ret, QGenericArgument a0,
+    QGenericArgument a1, QGenericArgument a2, QGenericArgument a3, QGenericArgument a4, QGenericArgument a5,
+    QGenericArgument a6, QGenericArgument a7, QGenericArgument a8, QGenericArgument a9)
+{
+    using Invoke = bool (*)(QObject *, const char *, Qt::ConnectionType, QGenericReturnArgument, QGenericArgument,
+                            QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
+                            QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument);
+    static const auto real = qtFunction<Invoke>("_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22"
+                                                "QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
+    if (type != Qt::BlockingQueuedConnection)
+        return real(receiver, member, type, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+    // The named slot is called directly on the receiver's thread; the caller
+    // waits, so its arguments stay valid.
+    bool called = false;
+    auto direct = [&] {
+        called = real(receiver, member, Qt::DirectConnection, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+    };
+    const bool sent = blockingCall(receiver, new QtPrivate::QFunctorSlotObjectWithNoArgs<decltype(direct), void>(direct),
+                                   nullptr);
+    return sent && called;
+}
+}
