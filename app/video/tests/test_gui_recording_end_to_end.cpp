@@ -176,12 +176,13 @@ void RecordingEndToEndTest::liveTabShowsCounterAndRecordsThroughItsSlots()
         QVERIFY(tab.start(rendered));
         QCOMPARE(widget.imageWidth(), kWidth);
 
-        // What the X screen shows advances with the camera's counter.
+        // What the X screen shows advances with the camera's counter (slow
+        // under the sanitizers and on a loaded machine: generous limits).
         QWidget *child = widget.openGLVideoWidget();
         QVERIFY(child->isVisible());
         std::int64_t first = -1;
-        QTRY_VERIFY_WITH_TIMEOUT((first = counterOnScreen(child)) >= 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(counterOnScreen(child) > first, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((first = counterOnScreen(child)) >= 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(counterOnScreen(child) > first, 60000);
 
         QSignalSpy started(widget.recorder(), &VideoRecorder::recordingStarted);
         widget.onStartRecording(target);
