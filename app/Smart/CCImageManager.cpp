@@ -12,14 +12,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QString tr_(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
-} // namespace
 
 CCImageManager::CCImageManager(QWidget *parent)
     : QDialog(parent)
@@ -68,14 +60,14 @@ void CCImageManager::setupForm()
 
 void CCImageManager::setHeaderLabels()
 {
-    m_model->setHorizontalHeaderLabels({tr_("id_selected"), tr_("id_name")});
+    m_model->setHorizontalHeaderLabels({translated("id_selected"), translated("id_name")});
 }
 
 void CCImageManager::setTexts()
 {
-    setWindowTitle(tr_("id_sourceImg"));
-    m_form.buttonBox->button(QDialogButtonBox::Cancel)->setText(tr_("id_cancel"));
-    m_form.buttonBox->button(QDialogButtonBox::Ok)->setText(tr_("id_ok"));
+    setWindowTitle(translated("id_sourceImg"));
+    m_form.buttonBox->button(QDialogButtonBox::Cancel)->setText(translated("id_cancel"));
+    m_form.buttonBox->button(QDialogButtonBox::Ok)->setText(translated("id_ok"));
     setHeaderLabels();
 }
 

@@ -11,11 +11,6 @@ enum Column { EnableColumn = 0, DyeColumn = 1, NameColumn = 2, ImageColumn = 3, 
 
 const char *const HeaderIds[ColumnCount] = {"id_enable", "id_dye", "id_name", "id_image"};
 
-QString tr_(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 constexpr Qt::Alignment CellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
 } // namespace
@@ -57,11 +52,11 @@ QVariant CCImageModel::data(const QModelIndex &index, int role) const
         case EnableColumn:
             return QString();
         case DyeColumn:
-            return info->isBackground() ? tr_("id_background") : QString();
+            return info->isBackground() ? translated("id_background") : QString();
         case NameColumn:
             return info->getName();
         case ImageColumn:
-            return info->isSelected() ? QStringLiteral("*") : tr_("id_yes");
+            return info->isSelected() ? QStringLiteral("*") : translated("id_yes");
         default:
             return QVariant();
         }
@@ -76,7 +71,7 @@ QVariant CCImageModel::headerData(int section, Qt::Orientation orientation, int 
     if (role == Qt::TextAlignmentRole)
         return static_cast<int>(CellAlignment);
     if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < ColumnCount)
-        return tr_(HeaderIds[section]);
+        return translated(HeaderIds[section]);
     return QVariant();
 }
 

@@ -19,11 +19,6 @@
 
 namespace {
 
-QString tr_(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 const QString ColorBarStyle = QStringLiteral(
     "QLabel {background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, stop:0 rgb(255, 0, 0), "
     "stop:0.16 rgb(255, 255, 0), stop:0.33 rgb(0, 255, 0), stop:0.50 rgb(0, 255, 255), stop:0.67 rgb(0, 0, 255), "
@@ -54,7 +49,7 @@ QString swatchStyle(const QColor &c)
 
 QString readOut(const QColor &c)
 {
-    return tr_("id_RGB").arg(c.red()).arg(c.green()).arg(c.blue());
+    return translated("id_RGB").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
 } // namespace
@@ -201,12 +196,12 @@ void CCSelectColorDialog::applyStyles()
 
 void CCSelectColorDialog::setTexts()
 {
-    setWindowTitle(tr_("id_select_color"));
-    m_form.label_3->setText(tr_("id_cur"));
-    m_form.label_2->setText(tr_("id_selected"));
-    m_form.background_checkBox->setText(tr_("id_background_image"));
-    m_form.ok_btn->setText(tr_("id_ok"));
-    m_form.cancal_btn->setText(tr_("id_cancel"));
+    setWindowTitle(translated("id_select_color"));
+    m_form.label_3->setText(translated("id_cur"));
+    m_form.label_2->setText(translated("id_selected"));
+    m_form.background_checkBox->setText(translated("id_background_image"));
+    m_form.ok_btn->setText(translated("id_ok"));
+    m_form.cancal_btn->setText(translated("id_cancel"));
 }
 
 void CCSelectColorDialog::showSelectedColor()

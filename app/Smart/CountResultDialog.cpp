@@ -20,11 +20,6 @@
 
 namespace {
 
-QString tr_(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 QString number(double value)
 {
     return QString::number(value, 'f', 2);
@@ -71,12 +66,12 @@ CountResultDialog::CountResultDialog(QWidget *parent) : QDialog(parent)
 {
     setupForm();
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowTitle(tr_("id_result"));
+    setWindowTitle(translated("id_result"));
 
     m_model = new QStandardItemModel(0, 6, this);
     QStringList headers;
     for (const char *id : kColumnIds)
-        headers << tr_(id);
+        headers << translated(id);
     m_model->setHorizontalHeaderLabels(headers);
     m_tableView->setModel(m_model);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -91,7 +86,7 @@ CountResultDialog::CountResultDialog(QWidget *parent) : QDialog(parent)
     m_tableView->verticalHeader()->hide();
     connect(m_tableView->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &CountResultDialog::OnVertivalBarValueChanged);
-    m_form.export_btn->setText(tr_("id_export"));
+    m_form.export_btn->setText(translated("id_export"));
 }
 
 void CountResultDialog::setupForm()
@@ -151,11 +146,11 @@ void CountResultDialog::fillResults(int shapeMode, const std::vector<AutomaticCo
     for (int row = 0; row < n && row < m_pageSize; ++row)
         fillRow(row);
     const auto count = static_cast<float>(n);
-    m_model->setItem(n, 0, new QStandardItem(tr_("id_average")));
+    m_model->setItem(n, 0, new QStandardItem(translated("id_average")));
     m_model->setItem(n, 2, new QStandardItem(number(s.radius / count)));
     m_model->setItem(n, 4, new QStandardItem(number(s.perimeter / count)));
     m_model->setItem(n, 5, new QStandardItem(number(s.area / count)));
-    m_model->setItem(n + 1, 0, new QStandardItem(tr_("id_total")));
+    m_model->setItem(n + 1, 0, new QStandardItem(translated("id_total")));
     m_model->setItem(n + 1, 2, new QStandardItem(number(s.radius)));
     m_model->setItem(n + 1, 4, new QStandardItem(number(s.perimeter)));
     m_model->setItem(n + 1, 5, new QStandardItem(number(s.area)));
@@ -177,12 +172,12 @@ void CountResultDialog::OnVertivalBarValueChanged(int value)
 
 QString CountResultDialog::csvText() const
 {
-    QStringList header{tr_("id_index"), tr_("id_center_point")};
+    QStringList header{translated("id_index"), translated("id_center_point")};
     if (m_shapeMode == 1)
-        header << tr_("id_radius");
+        header << translated("id_radius");
     else if (m_shapeMode == 2)
-        header << tr_("id_axis");
-    header << tr_("id_perimeter") << tr_("id_area");
+        header << translated("id_axis");
+    header << translated("id_perimeter") << translated("id_area");
     QString text;
     for (const QString &h : header)
         text += csvField(h) + QLatin1Char(',');
@@ -202,7 +197,7 @@ QString CountResultDialog::csvText() const
     const auto n = static_cast<float>(m_results.size());
     const Sums average = m_results.empty() ? Sums{} : Sums{s.radius / n, s.perimeter / n, s.area / n};
     for (const auto &line : {std::make_pair("id_average", average), std::make_pair("id_total", s)}) {
-        QStringList fields{csvField(tr_(line.first)), QString()};
+        QStringList fields{csvField(translated(line.first)), QString()};
         if (m_shapeMode == 1)
             fields << number(line.second.radius);
         else if (m_shapeMode == 2)
@@ -240,11 +235,11 @@ void CountResultDialog::on_export_btn_clicked()
 {
     QVariant folder;
     SettingIni::instance()->getBaseProperty(BaseProperty::exportFilePath, folder);
-    QString filter = tr_("id_csv_file");
-    const QString fileName = getSaveFileName(this, tr_("id_save"), folder.toString(), filter, &filter);
+    QString filter = translated("id_csv_file");
+    const QString fileName = getSaveFileName(this, translated("id_save"), folder.toString(), filter, &filter);
     if (fileName.isEmpty())
         return;
     SettingIni::instance()->setBaseProperty(BaseProperty::exportFilePath, QFileInfo(fileName).absolutePath());
     if (!writeCsv(fileName))
-        QMessageBox::warning(this, tr_("id_export_fail"), tr_("id_export_fail_file_use"), QMessageBox::Ok);
+        QMessageBox::warning(this, translated("id_export_fail"), translated("id_export_fail_file_use"), QMessageBox::Ok);
 }

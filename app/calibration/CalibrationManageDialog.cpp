@@ -22,16 +22,11 @@
 
 namespace {
 
-QString textOf(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 QString pixelsPerUnitText(const CalibrateData &data)
 {
     QString unit = data.unit;
     translateUnitName(unit);
-    return textOf("id_pixel") + QLatin1Char('/') + unit;
+    return translated("id_pixel") + QLatin1Char('/') + unit;
 }
 
 const QStringList StandardMagnifications = {"4X", "10X", "20X", "40X", "100X"};
@@ -44,7 +39,7 @@ CalibrationManageDialog::CalibrationManageDialog(QWidget *parent)
     setObjectName(QStringLiteral("CalibrationManageDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     resize(515, 376);
-    setWindowTitle(textOf("id_cali_mange"));
+    setWindowTitle(translated("id_cali_mange"));
     auto *layout = new QHBoxLayout(this);
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("calibrationData_tableWidget"));
@@ -52,7 +47,7 @@ CalibrationManageDialog::CalibrationManageDialog(QWidget *parent)
     auto *buttons = new QVBoxLayout;
     layout->addLayout(buttons);
     auto button = [this, buttons](const char *name, const char *id) {
-        auto *b = new QPushButton(textOf(id), this);
+        auto *b = new QPushButton(translated(id), this);
         b->setObjectName(QString::fromLatin1(name));
         buttons->addWidget(b);
         return b;
@@ -81,7 +76,7 @@ CalibrationManageDialog::CalibrationManageDialog(QWidget *parent)
 void CalibrationManageDialog::initTable()
 {
     m_table->setColumnCount(2);
-    m_table->setHorizontalHeaderLabels({textOf("id_name"), textOf("id_real_len")});
+    m_table->setHorizontalHeaderLabels({translated("id_name"), translated("id_real_len")});
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setSectionsClickable(false);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -192,10 +187,10 @@ void CalibrationManageDialog::editRow(int row)
 
 bool CalibrationManageDialog::askYes(const QString &textId) const
 {
-    QMessageBox box(QMessageBox::Question, textOf("id_notice_title"),
+    QMessageBox box(QMessageBox::Question, translated("id_notice_title"),
                     TranslationManager::instance()->translate(textId));
-    QPushButton *yes = box.addButton(textOf("id_yes"), QMessageBox::YesRole);
-    box.addButton(textOf("id_no"), QMessageBox::NoRole);
+    QPushButton *yes = box.addButton(translated("id_yes"), QMessageBox::YesRole);
+    box.addButton(translated("id_no"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.exec();
     return box.clickedButton() == yes;
@@ -248,9 +243,9 @@ QString CalibrationManageDialog::chooseCalibrationFile(bool save) const
     SettingIni *store = SettingIni::instance();
     QVariant folder;
     store->getBaseProperty(BaseProperty::exportCalibrationFilePath, folder);
-    QString filter = textOf("id_cali_filter");
-    const QString path = save ? getSaveFileName(nullptr, textOf("id_save"), folder.toString(), filter, &filter)
-                              : getOpenFileName(nullptr, textOf("id_import"), folder.toString(), filter, &filter);
+    QString filter = translated("id_cali_filter");
+    const QString path = save ? getSaveFileName(nullptr, translated("id_save"), folder.toString(), filter, &filter)
+                              : getOpenFileName(nullptr, translated("id_import"), folder.toString(), filter, &filter);
     if (!path.isEmpty())
         store->setBaseProperty(BaseProperty::exportCalibrationFilePath, QFileInfo(path).absolutePath());
     return path;
@@ -262,9 +257,9 @@ void CalibrationManageDialog::on_export_btn_clicked()
     if (path.isEmpty())
         return;
     if (SettingIni::instance()->exportCalibrations(path, m_working))
-        QMessageBox::information(nullptr, textOf("id_export_success"), textOf("id_export_success_msg"));
+        QMessageBox::information(nullptr, translated("id_export_success"), translated("id_export_success_msg"));
     else
-        QMessageBox::warning(nullptr, textOf("id_export_failure"), textOf("id_export_failure_msg"));
+        QMessageBox::warning(nullptr, translated("id_export_failure"), translated("id_export_failure_msg"));
 }
 
 void CalibrationManageDialog::on_import_btn_clicked()
@@ -276,7 +271,7 @@ void CalibrationManageDialog::on_import_btn_clicked()
     // as they were, so that a following OK cannot wipe the store.
     QList<CalibrateData> imported;
     if (!SettingIni::instance()->importCalibrations(path, imported) || imported.isEmpty()) {
-        QMessageBox::warning(nullptr, textOf("id_import_failure"), textOf("id_import_calibration_failed"));
+        QMessageBox::warning(nullptr, translated("id_import_failure"), translated("id_import_calibration_failed"));
         return;
     }
     m_working = imported;

@@ -27,11 +27,6 @@
 
 namespace {
 
-QString textOf(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 bool near(double a, double b)
 {
     return std::fabs(a - b) < 1e-9;
@@ -59,11 +54,11 @@ void CalibrationPropertySetDialog::buildForm()
     setObjectName(QStringLiteral("CalibrationPropertySetDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     resize(626, 293);
-    setWindowTitle(textOf("id_measure_scale"));
+    setWindowTitle(translated("id_measure_scale"));
     auto *grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
     auto label = [this](const char *name, const char *id) {
-        auto *l = new QLabel(textOf(id), this);
+        auto *l = new QLabel(translated(id), this);
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
@@ -81,7 +76,7 @@ void CalibrationPropertySetDialog::buildForm()
     m_delete = new QPushButton(this);
     m_delete->setObjectName(QStringLiteral("calibrationDel_btn"));
     m_delete->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/del.svg")));
-    m_delete->setToolTip(textOf("id_delete_calibration"));
+    m_delete->setToolTip(translated("id_delete_calibration"));
     m_delete->setMaximumSize(100, 100);
     grid->addWidget(m_delete, 1, 3);
     m_manage = new QPushButton(this);
@@ -129,11 +124,11 @@ void CalibrationPropertySetDialog::buildForm()
 
     auto *buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
-    auto *ok = new QPushButton(textOf("id_ok"), this);
+    auto *ok = new QPushButton(translated("id_ok"), this);
     ok->setObjectName(QStringLiteral("ok_btn"));
     ok->setMinimumHeight(30);
     ok->setDefault(true);
-    auto *cancel = new QPushButton(textOf("id_cancel"), this);
+    auto *cancel = new QPushButton(translated("id_cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel_btn"));
     cancel->setMinimumHeight(30);
     buttons->addWidget(ok);
@@ -309,7 +304,7 @@ void CalibrationPropertySetDialog::on_calibrationManage_btn_clicked()
     UnlockDialog unlock;
     if (unlock.exec() != QDialog::Accepted)
         return;
-    QMessageBox::warning(nullptr, textOf("id_warning"), textOf("id_scale_data_modify_warning"));
+    QMessageBox::warning(nullptr, translated("id_warning"), translated("id_scale_data_modify_warning"));
     CalibrationManageDialog manager;
     if (manager.exec() != QDialog::Accepted)
         return;
@@ -324,9 +319,9 @@ void CalibrationPropertySetDialog::on_ok_btn_clicked()
         bool ok = false;
         const double length = m_length->text().toDouble(&ok);
         if (!ok) {
-            QMessageBox box(QMessageBox::Warning, textOf("id_warning"), textOf("id_invalid_scale_length"),
+            QMessageBox box(QMessageBox::Warning, translated("id_warning"), translated("id_invalid_scale_length"),
                             QMessageBox::Ok);
-            box.button(QMessageBox::Ok)->setText(textOf("id_ok"));
+            box.button(QMessageBox::Ok)->setText(translated("id_ok"));
             box.exec();
             return;
         }

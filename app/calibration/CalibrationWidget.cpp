@@ -21,11 +21,6 @@
 
 namespace {
 
-QString textOf(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 // The units a calibration can be made in (every unit but "pix").
 const int FirstUnitId = 2;
 const int LastUnitId = 10;
@@ -98,7 +93,7 @@ void CalibrationWidget::buildForm()
     QFont dialogFont = font();
     dialogFont.setPointSize(9);
     setFont(dialogFont);
-    setWindowTitle(textOf("id_calibrate"));
+    setWindowTitle(translated("id_calibrate"));
     auto *grid = new QGridLayout(this);
     QFont captionFont = dialogFont;
     captionFont.setPointSize(11);
@@ -110,38 +105,38 @@ void CalibrationWidget::buildForm()
         grid->addWidget(label, row, 0);
         return label;
     };
-    caption("label", textOf("id_name"), 0, true);
+    caption("label", translated("id_name"), 0, true);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("lineEdit"));
     m_name->setMinimumHeight(24);
     grid->addWidget(m_name, 0, 1);
 
-    caption("magnification_lab", textOf("id_magnification"), 1, false);
+    caption("magnification_lab", translated("id_magnification"), 1, false);
     m_magnification = new QComboBox(this);
     m_magnification->setObjectName(QStringLiteral("magnification_comboBox"));
     m_magnification->setMinimumSize(48, 24);
     grid->addWidget(m_magnification, 1, 1);
 
-    m_lengthLabel = caption("length_lab", textOf("id_length"), 2, true);
+    m_lengthLabel = caption("length_lab", translated("id_length"), 2, true);
     m_length = new QLineEdit(this);
     m_length->setObjectName(QStringLiteral("lineEdit_2"));
     m_length->setMinimumHeight(24);
     grid->addWidget(m_length, 2, 1);
 
-    caption("label_3", textOf("id_unit"), 3, true);
+    caption("label_3", translated("id_unit"), 3, true);
     m_unit = new QComboBox(this);
     m_unit->setObjectName(QStringLiteral("comboBox"));
     m_unit->setMinimumSize(48, 24);
     m_unit->setView(new QListView(m_unit));
     grid->addWidget(m_unit, 3, 1);
 
-    caption("label_4", textOf("id_real_pixel"), 4, true);
+    caption("label_4", translated("id_real_pixel"), 4, true);
     m_pixels = new QLabel(this);
     m_pixels->setObjectName(QStringLiteral("label_6"));
     m_pixels->setStyleSheet(QStringLiteral("color: red;"));
     grid->addWidget(m_pixels, 4, 1);
 
-    caption("label_5", textOf("id_real_ruler"), 5, true);
+    caption("label_5", translated("id_real_ruler"), 5, true);
     m_ruler = new QLabel(this);
     m_ruler->setObjectName(QStringLiteral("label_7"));
     m_ruler->setStyleSheet(QStringLiteral("color: red;"));
@@ -158,12 +153,12 @@ void CalibrationWidget::buildForm()
     line->setFrameShape(QFrame::HLine);
     grid->addWidget(line, 7, 0, 1, 2);
 
-    auto *tip = new QLabel(QStringLiteral("ⓘ ") + textOf("id_zoom_focus_calibration_tip"), this);
+    auto *tip = new QLabel(QStringLiteral("ⓘ ") + translated("id_zoom_focus_calibration_tip"), this);
     tip->setObjectName(QStringLiteral("zoomFocusTip_lab"));
     tip->setWordWrap(true);
     grid->addWidget(tip, 8, 0, 1, 2);
 
-    auto *ok = new QPushButton(textOf("id_ok"), this);
+    auto *ok = new QPushButton(translated("id_ok"), this);
     ok->setObjectName(QStringLiteral("pushButton"));
     ok->setMinimumSize(80, 24);
     grid->addWidget(ok, 9, 0, 1, 2, Qt::AlignRight);
@@ -178,9 +173,9 @@ void CalibrationWidget::applyZoomMagnification(const CameraInfo &info)
 void CalibrationWidget::setDrawType(int drawType)
 {
     if (drawType == LineDrawType)
-        m_lengthLabel->setText(textOf("id_length"));
+        m_lengthLabel->setText(translated("id_length"));
     else if (drawType == CircleDrawType)
-        m_lengthLabel->setText(textOf("id_diameter"));
+        m_lengthLabel->setText(translated("id_diameter"));
 }
 
 void CalibrationWidget::setMagnificationText(const QString &text, bool enabled)
@@ -222,7 +217,7 @@ QString CalibrationWidget::magnificationWithX() const
 
 void CalibrationWidget::showError(const char *textId)
 {
-    m_error->setText(textOf(textId));
+    m_error->setText(translated(textId));
     m_error->show();
 }
 
@@ -238,8 +233,8 @@ void CalibrationWidget::on_pushButton_clicked()
         return;
     }
     if (magnification == QLatin1String("0X")) {
-        QMessageBox box(QMessageBox::Information, textOf("id_info"), textOf("id_magnification_zero_error"));
-        box.addButton(textOf("id_ok"), QMessageBox::AcceptRole);
+        QMessageBox box(QMessageBox::Information, translated("id_info"), translated("id_magnification_zero_error"));
+        box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
         box.exec();
         return;
     }

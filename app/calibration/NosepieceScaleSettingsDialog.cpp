@@ -19,11 +19,6 @@
 
 namespace {
 
-QString textOf(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 void copyStyle(const CalibrateData &from, CalibrateData &to)
 {
     to.scaleColor = from.scaleColor;
@@ -44,12 +39,12 @@ NosepieceScaleSettingsDialog::NosepieceScaleSettingsDialog(int objectiveCount, c
     setObjectName(QStringLiteral("NosepieceScaleSettingsDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     resize(320, 140);
-    setWindowTitle(textOf("id_nosepiece_scale_settings_title"));
+    setWindowTitle(translated("id_nosepiece_scale_settings_title"));
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(8);
     layout->setContentsMargins(12, 12, 12, 12);
     auto *modeRow = new QHBoxLayout;
-    auto *modeLabel = new QLabel(textOf("id_apply_mode") + QLatin1Char(':'), this);
+    auto *modeLabel = new QLabel(translated("id_apply_mode") + QLatin1Char(':'), this);
     modeLabel->setObjectName(QStringLiteral("applyMode_lab"));
     m_mode = new QComboBox(this);
     m_mode->setObjectName(QStringLiteral("applyMode_comboBox"));
@@ -64,7 +59,7 @@ NosepieceScaleSettingsDialog::NosepieceScaleSettingsDialog(int objectiveCount, c
     m_settings->setObjectName(QStringLiteral("settings_btn"));
     m_settings->setMinimumWidth(90);
     m_settings->setAutoDefault(false);
-    auto *ok = new QPushButton(textOf("id_ok"), this);
+    auto *ok = new QPushButton(translated("id_ok"), this);
     ok->setObjectName(QStringLiteral("ok_btn"));
     ok->setMinimumWidth(80);
     ok->setAutoDefault(false);
@@ -73,8 +68,8 @@ NosepieceScaleSettingsDialog::NosepieceScaleSettingsDialog(int objectiveCount, c
     buttonRow->addWidget(ok);
     layout->addLayout(buttonRow);
 
-    m_mode->addItem(textOf("id_apply_single_nosepiece"), SingleSlot);
-    m_mode->addItem(textOf("id_apply_all_nosepiece"), AllSlots);
+    m_mode->addItem(translated("id_apply_single_nosepiece"), SingleSlot);
+    m_mode->addItem(translated("id_apply_all_nosepiece"), AllSlots);
     QMetaObject::connectSlotsByName(this);
     on_applyMode_comboBox_currentIndexChanged(m_mode->currentIndex());
 }
@@ -82,7 +77,7 @@ NosepieceScaleSettingsDialog::NosepieceScaleSettingsDialog(int objectiveCount, c
 void NosepieceScaleSettingsDialog::on_applyMode_comboBox_currentIndexChanged(int)
 {
     const int mode = m_mode->currentData().toInt();
-    m_settings->setText(textOf(mode == AllSlots ? "id_global_settings" : "id_settings"));
+    m_settings->setText(translated(mode == AllSlots ? "id_global_settings" : "id_settings"));
     m_slotList->setVisible(mode == SingleSlot);
     if (mode == SingleSlot)
         refreshSlotList();
@@ -103,7 +98,7 @@ void NosepieceScaleSettingsDialog::refreshSlotList()
         return a.magnification < b.magnification;
     });
     for (const CalibrateData &data : qAsConst(m_slotRecords)) {
-        QString text = textOf("id_slot_number").arg(data.nosepieceSlot + 1);
+        QString text = translated("id_slot_number").arg(data.nosepieceSlot + 1);
         const double magnification = m_nosepieceData.value(data.nosepieceSlot, 0.0);
         if (!data.magnification.isEmpty())
             text += QStringLiteral(" (") + data.magnification + QLatin1Char(')');

@@ -30,11 +30,6 @@
 
 namespace {
 
-QString textOf(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 const int MinPositions = 4;
 const int MaxPositions = 7;
 const int CalibrationLineDrawType = 39;
@@ -75,9 +70,9 @@ objectiveTurretSettingsDialog::objectiveTurretSettingsDialog(QWidget *parent)
         const QSignalBlocker blockCount(m_nosepieceType);
         const QSignalBlocker blockType(m_deviceType);
         for (int i = 0; i < MaxPositions - MinPositions + 1; ++i)
-            m_nosepieceType->addItem(textOf(PositionTextIds[i]));
-        m_deviceType->addItem(textOf("id_manual"));
-        m_deviceType->addItem(textOf("id_electric"));
+            m_nosepieceType->addItem(translated(PositionTextIds[i]));
+        m_deviceType->addItem(translated("id_manual"));
+        m_deviceType->addItem(translated("id_electric"));
     }
     m_measure->setEnabled(false);
     m_scaleSettings->setProperty("themeID", QStringLiteral("iconButton"));
@@ -223,21 +218,21 @@ void objectiveTurretSettingsDialog::buildForm()
 
 void objectiveTurretSettingsDialog::retranslateTexts()
 {
-    setWindowTitle(textOf("id_nosepiece"));
-    findChild<QLabel *>(QStringLiteral("label_12"))->setText(textOf("id_type_label") + QLatin1Char(':'));
-    findChild<QLabel *>(QStringLiteral("label_11"))->setText(textOf("id_vendor"));
-    findChild<QLabel *>(QStringLiteral("label_13"))->setText(textOf("id_com"));
-    findChild<QLabel *>(QStringLiteral("label_1"))->setText(textOf("id_objective_turret_type"));
-    m_deviceType->setItemText(Manual, textOf("id_manual"));
-    m_deviceType->setItemText(Electric, textOf("id_electric"));
+    setWindowTitle(translated("id_nosepiece"));
+    findChild<QLabel *>(QStringLiteral("label_12"))->setText(translated("id_type_label") + QLatin1Char(':'));
+    findChild<QLabel *>(QStringLiteral("label_11"))->setText(translated("id_vendor"));
+    findChild<QLabel *>(QStringLiteral("label_13"))->setText(translated("id_com"));
+    findChild<QLabel *>(QStringLiteral("label_1"))->setText(translated("id_objective_turret_type"));
+    m_deviceType->setItemText(Manual, translated("id_manual"));
+    m_deviceType->setItemText(Electric, translated("id_electric"));
     for (int i = 0; i < m_nosepieceType->count(); ++i)
-        m_nosepieceType->setItemText(i, textOf(PositionTextIds[i]));
+        m_nosepieceType->setItemText(i, translated(PositionTextIds[i]));
     // The button names what a click does: open while closed, close while open.
-    m_openButton->setText(textOf(isConnected() ? "id_close1" : "id_open1"));
-    m_measure->setText(textOf("id_main_measure"));
-    m_clearAll->setText(textOf("id_clear_all"));
-    m_ok->setText(textOf("id_ok"));
-    m_cancel->setText(textOf("id_cancel"));
+    m_openButton->setText(translated(isConnected() ? "id_close1" : "id_open1"));
+    m_measure->setText(translated("id_main_measure"));
+    m_clearAll->setText(translated("id_clear_all"));
+    m_ok->setText(translated("id_ok"));
+    m_cancel->setText(translated("id_cancel"));
 }
 
 void objectiveTurretSettingsDialog::showRows(int count)
@@ -329,7 +324,7 @@ void objectiveTurretSettingsDialog::checkCalibration(int index, bool enable)
         return;
     QDoubleSpinBox *spin = m_spinBoxes.at(index);
     spin->setStyleSheet(enable ? QString() : QStringLiteral("QDoubleSpinBox { border: 2px solid red; }"));
-    spin->setToolTip(enable ? QString() : textOf("id_nosepiece_recalibration"));
+    spin->setToolTip(enable ? QString() : translated("id_nosepiece_recalibration"));
 }
 
 void objectiveTurretSettingsDialog::onCurCalibra(int curNosepieceSlot, bool success)
@@ -373,12 +368,12 @@ void objectiveTurretSettingsDialog::on_measure_Btn_clicked()
 
 void objectiveTurretSettingsDialog::on_clearAllmeasure_Btn_clicked()
 {
-    QMessageBox question(QMessageBox::Question, textOf("id_confirm_clear_measurements"),
-                         textOf("id_clear_calibration_confirm"), QMessageBox::Yes | QMessageBox::No);
+    QMessageBox question(QMessageBox::Question, translated("id_confirm_clear_measurements"),
+                         translated("id_clear_calibration_confirm"), QMessageBox::Yes | QMessageBox::No);
     if (question.exec() != QMessageBox::Yes)
         return;
     SettingIni::instance()->clearNosepieceCalibrations();
-    QMessageBox done(QMessageBox::Information, textOf("id_operation_successful"), textOf("id_calibration_cleared"),
+    QMessageBox done(QMessageBox::Information, translated("id_operation_successful"), translated("id_calibration_cleared"),
                      QMessageBox::Ok);
     done.exec();
     markRecalibration();

@@ -16,14 +16,6 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 
-namespace {
-
-QString textOf(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
-} // namespace
 
 bool objectiveTurretSettingsDialog::isConnected() const
 {
@@ -156,7 +148,7 @@ void objectiveTurretSettingsDialog::dropConnection()
 {
     if (m_currentProtocol)
         m_currentProtocol->stopCommunication();
-    m_openButton->setText(textOf("id_open1"));
+    m_openButton->setText(translated("id_open1"));
     m_serialPort->close();
     setConnectedControls(false);
 }
@@ -176,7 +168,7 @@ void objectiveTurretSettingsDialog::on_open_btn_clicked()
         qDebug() << "The serial port is occupied" << name;
         return;
     }
-    m_openButton->setText(textOf("id_close1"));
+    m_openButton->setText(translated("id_close1"));
     configurePort(name);
     if (m_serialPort->open()) {
         if (m_currentProtocol) {
@@ -188,7 +180,7 @@ void objectiveTurretSettingsDialog::on_open_btn_clicked()
         }
         qWarning() << "Turntable protocol is null when opening serial port";
     }
-    m_openButton->setText(textOf("id_open1"));
+    m_openButton->setText(translated("id_open1"));
     m_serialPort->close();
     Q_EMIT signalCurIsNosepiece(false);
     setConnectedControls(false);
@@ -211,7 +203,7 @@ bool objectiveTurretSettingsDialog::autoConnect()
         setConnectedControls(false);
         return false;
     }
-    m_openButton->setText(textOf("id_close1"));
+    m_openButton->setText(translated("id_close1"));
     setConnectedControls(true);
     Q_EMIT signalCurIsNosepiece(true);
     Q_EMIT signalNosepieceDeviceType(m_deviceTypeValue);
@@ -262,7 +254,7 @@ void objectiveTurretSettingsDialog::onConnectionError()
     dropConnection();
     Q_EMIT signalCurIsNosepiece(false);
     Q_EMIT signalNosepieceDeviceType(Manual);
-    QMessageBox box(QMessageBox::Warning, textOf("id_connection_error"), textOf("id_failed_to_connect_turntable"),
+    QMessageBox box(QMessageBox::Warning, translated("id_connection_error"), translated("id_failed_to_connect_turntable"),
                     QMessageBox::Ok);
     box.exec();
 }

@@ -15,11 +15,6 @@
 
 namespace {
 
-QString tr_(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 struct ColumnBox
 {
     const char *object;
@@ -134,16 +129,16 @@ void DataDisplayDialog::setupForm()
 
 void DataDisplayDialog::retranslateTexts()
 {
-    setWindowTitle(tr_("id_data_display_classification"));
-    m_columnGroup->setTitle(tr_("id_define_measurement_columns"));
+    setWindowTitle(translated("id_data_display_classification"));
+    m_columnGroup->setTitle(translated("id_define_measurement_columns"));
     // The language files have no text for this title: it stays in English.
     m_statisticsGroup->setTitle(QStringLiteral("Statistics(Add the following rows to the measurement sheet)"));
     for (QCheckBox *box : findChildren<QCheckBox *>())
         box->setText(TranslationManager::instance()->translate(box->property("textId").toString()));
-    findChild<QLabel *>(QStringLiteral("layer_label"))->setText(tr_("id_layer"));
-    findChild<QPushButton *>(QStringLiteral("OK_btn"))->setText(tr_("id_ok"));
-    findChild<QPushButton *>(QStringLiteral("Cancel_btn"))->setText(tr_("id_cancel"));
-    m_layerBox->setItemText(0, tr_("id_all"));
+    findChild<QLabel *>(QStringLiteral("layer_label"))->setText(translated("id_layer"));
+    findChild<QPushButton *>(QStringLiteral("OK_btn"))->setText(translated("id_ok"));
+    findChild<QPushButton *>(QStringLiteral("Cancel_btn"))->setText(translated("id_cancel"));
+    m_layerBox->setItemText(0, translated("id_all"));
 }
 
 QList<QCheckBox *> DataDisplayDialog::boxesIn(QGroupBox *group) const
@@ -166,8 +161,8 @@ void DataDisplayDialog::setLayerChoices(const QStringList &layerNames)
 {
     m_layerBox->blockSignals(true);
     m_layerBox->clear();
-    m_layerBox->addItem(tr_("id_allItem"));
-    m_layerBox->addItem(tr_("id_allLayer"));
+    m_layerBox->addItem(translated("id_allItem"));
+    m_layerBox->addItem(translated("id_allLayer"));
     m_layerBox->addItems(layerNames);
     m_layerBox->setCurrentIndex(0);
     m_layerBox->blockSignals(false);
@@ -187,7 +182,7 @@ void DataDisplayDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (m_layerChoiceEnabled)
         return;
-    const QString allItem = tr_("id_allItem");
+    const QString allItem = translated("id_allItem");
     m_layerBox->blockSignals(true);
     if (!(m_layerBox->count() == 1 && m_layerBox->itemText(0) == allItem)) {
         m_layerBox->clear();

@@ -17,8 +17,6 @@
 
 namespace {
 
-QString textOf(const char *id) { return TranslationManager::instance()->translate(QLatin1String(id)); }
-
 QString swatchStyle(const QColor &color)
 {
     return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
@@ -82,12 +80,12 @@ LinePropertySetDialog::LinePropertySetDialog(QWidget *parent) : QDialog(parent),
 {
     form->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(textOf("id_line_property_set"));
-    form->label->setText(textOf("id_color"));
-    form->label_2->setText(textOf("id_style"));
-    form->label_3->setText(textOf("id_size"));
-    form->OK_btn->setText(textOf("id_ok"));
-    form->Cancel_btn->setText(textOf("id_cancel"));
+    setWindowTitle(translated("id_line_property_set"));
+    form->label->setText(translated("id_color"));
+    form->label_2->setText(translated("id_style"));
+    form->label_3->setText(translated("id_size"));
+    form->OK_btn->setText(translated("id_ok"));
+    form->Cancel_btn->setText(translated("id_cancel"));
     form->lineStylePic_comboBox->addPenStyles({Qt::SolidLine, Qt::DashLine, Qt::DotLine});
     form->lineStylePic_comboBox->setProperty("flag", QStringLiteral("Combox"));
     form->lineSize_comboBox->setProperty("flag", QStringLiteral("Combox"));

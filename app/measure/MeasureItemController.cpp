@@ -91,11 +91,6 @@ const QList<QPair<QString, int>> &refreshedValueTable()
     return table;
 }
 
-QString tr_(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 QString displayName(const QString &key)
 {
     QString text = key;
@@ -139,7 +134,7 @@ MeasureItemController::MeasureItemController(QScrollArea *area)
     barLayout->setSpacing(0);
     barLayout->addStretch();
     barLayout->addWidget(m_defaultStyleButton);
-    m_defaultStyleButton->setText(tr_("id_set_as_default_style"));
+    m_defaultStyleButton->setText(translated("id_set_as_default_style"));
     m_defaultStyleButton->setFixedHeight(24);
     m_defaultStyleButton->setMinimumWidth(118);
     m_defaultStyleButton->setMaximumWidth(170);
@@ -154,7 +149,7 @@ MeasureItemController::MeasureItemController(QScrollArea *area)
 void MeasureItemController::retranslate()
 {
     if (m_defaultStyleButton)
-        m_defaultStyleButton->setText(tr_("id_set_as_default_style"));
+        m_defaultStyleButton->setText(translated("id_set_as_default_style"));
     if (m_item)
         setItem(m_item);
 }
@@ -242,24 +237,24 @@ void MeasureItemController::setItem(GraphicsItemBase *shape)
     m_browser->addProperty(m_group);
 
     const QPen pen = shape->linePen();
-    addProperty("Color", QVariant::Color, tr_("id_color"), pen.color());
+    addProperty("Color", QVariant::Color, translated("id_color"), pen.color());
     if (!scaleBar) {
-        addProperty("Style", QtUserType_LineTypeManager::LineStyleType, tr_("id_style"), int(pen.style()));
-        addProperty("TextColor", QVariant::Color, tr_("id_text_color"), shape->textColor());
+        addProperty("Style", QtUserType_LineTypeManager::LineStyleType, translated("id_style"), int(pen.style()));
+        addProperty("TextColor", QVariant::Color, translated("id_text_color"), shape->textColor());
     }
-    addProperty("LineWidth", QVariant::Int, tr_("id_line_width"), int(shape->lineWidth()),
+    addProperty("LineWidth", QVariant::Int, translated("id_line_width"), int(shape->lineWidth()),
                 {{"minimum", 1}, {"maximum", 9}});
 
     if (scaleBar) {
         auto *bar = qobject_cast<GraphicsMeasureScaleItem *>(shape);
-        addProperty("FontSize", QVariant::Int, tr_("id_font_size"), int(shape->textSize()),
+        addProperty("FontSize", QVariant::Int, translated("id_font_size"), int(shape->textSize()),
                     {{"minimum", 13}, {"maximum", 72}});
         const QString family = bar ? bar->fontFamily() : QString();
         if (!family.isEmpty() && !m_fontFamilies.contains(family))
             m_fontFamilies.prepend(family);
-        addProperty("FontFamily", QtVariantPropertyManager::enumTypeId(), tr_("id_font"),
+        addProperty("FontFamily", QtVariantPropertyManager::enumTypeId(), translated("id_font"),
                     qMax(0, m_fontFamilies.indexOf(family)), {{"enumNames", m_fontFamilies}});
-        addProperty("DecimalPrecision", QVariant::Int, tr_("id_accuracy"), bar ? bar->decimalPrecision() : 2,
+        addProperty("DecimalPrecision", QVariant::Int, translated("id_accuracy"), bar ? bar->decimalPrecision() : 2,
                     {{"minimum", 0}, {"maximum", 4}});
         addDisplayKey("Length");
         return;
@@ -276,14 +271,14 @@ void MeasureItemController::addPointProperties(const QList<QPointF> &points, int
     // A shape without control points lists none.
     if (points.isEmpty())
         return;
-    addProperty("StartPoint", QVariant::PointF, tr_("id_start_point"), points.first());
+    addProperty("StartPoint", QVariant::PointF, translated("id_start_point"), points.first());
     if (points.size() >= 2 && type != SerialNumberType)
-        addProperty("EndPoint", QVariant::PointF, tr_("id_end_point"), points.last());
+        addProperty("EndPoint", QVariant::PointF, translated("id_end_point"), points.last());
     static const QList<int> noInnerPoints = {8, 11, 14, 48};
     if (points.size() < 3 || noInnerPoints.contains(type))
         return;
     for (int i = 1; i <= points.size() - 2; ++i)
-        addProperty(QStringLiteral("Point%1").arg(i), QVariant::PointF, tr_("id_point") + QString::number(i),
+        addProperty(QStringLiteral("Point%1").arg(i), QVariant::PointF, translated("id_point") + QString::number(i),
                     points.at(i));
 }
 
@@ -291,32 +286,32 @@ void MeasureItemController::addDisplayKey(const QString &key)
 {
     GraphicsItemBase *shape = m_item;
     const int enumType = QtVariantPropertyManager::enumTypeId();
-    const QStringList noYes = {tr_("id_measureitem_no"), tr_("id_measureitem_yes")};
+    const QStringList noYes = {translated("id_measureitem_no"), translated("id_measureitem_yes")};
     if (key == QLatin1String("FillColor")) {
-        addProperty(key, QVariant::Color, tr_("id_fill_color"), shape->fillColor());
+        addProperty(key, QVariant::Color, translated("id_fill_color"), shape->fillColor());
     } else if (key == QLatin1String("ShowPosition")) {
         auto *position = qobject_cast<GraphicsPositionItem *>(shape);
-        addProperty(key, QVariant::Bool, tr_("id_show_position"), shape->isValueShown(13));
-        addProperty("Position", QVariant::PointF, tr_("id_position"), position ? position->point1() : QPointF());
+        addProperty(key, QVariant::Bool, translated("id_show_position"), shape->isValueShown(13));
+        addProperty("Position", QVariant::PointF, translated("id_position"), position ? position->point1() : QPointF());
     } else if (key == QLatin1String("ShowSerialNumber")) {
         auto *serial = qobject_cast<GraphicsSerialNumberItem *>(shape);
-        addProperty(key, QVariant::Bool, tr_("id_show_serial_number"), serial ? shape->isValueShown(14) : false);
+        addProperty(key, QVariant::Bool, translated("id_show_serial_number"), serial ? shape->isValueShown(14) : false);
     } else if (key == QLatin1String("ShowAuxiliaryLine")) {
-        addProperty(key, QVariant::Bool, tr_("id_reference_guide_line"), shape->showAuxiliaryLine());
+        addProperty(key, QVariant::Bool, translated("id_reference_guide_line"), shape->showAuxiliaryLine());
     } else if (key == QLatin1String("PaintGuideLine")) {
-        const QStringList names = {tr_("id_hide"), tr_("id_show_on_select"), tr_("id_always_show"),
-                                   tr_("id_show_on_draw")};
-        addProperty(key, enumType, tr_("id_paint_guide_line"), shape->guideLineMode(), {{"enumNames", names}});
+        const QStringList names = {translated("id_hide"), translated("id_show_on_select"), translated("id_always_show"),
+                                   translated("id_show_on_draw")};
+        addProperty(key, enumType, translated("id_paint_guide_line"), shape->guideLineMode(), {{"enumNames", names}});
     } else if (key == QLatin1String("ShowArrow")) {
-        addProperty(key, QVariant::Bool, tr_("id_arrow"), shape->showPoints());
+        addProperty(key, QVariant::Bool, translated("id_arrow"), shape->showPoints());
     } else if (key == QLatin1String("ShowCenterPoint")) {
         addProperty(key, QVariant::Bool, displayName(key), shape->isValueShown(15));
     } else if (key == QLatin1String("CumulativeMode")) {
         const bool on = qobject_cast<GraphicsAnyParItem *>(shape) && shape->isCumulativeMode();
-        addProperty(key, enumType, tr_("id_cumulative_mode"), on ? 1 : 0, {{"enumNames", noYes}});
+        addProperty(key, enumType, translated("id_cumulative_mode"), on ? 1 : 0, {{"enumNames", noYes}});
     } else if (key == QLatin1String("StackedClosingLength")) {
         const bool on = qobject_cast<GraphicsAnyLineItem *>(shape) && shape->hasStackedClosingLength();
-        addProperty(key, enumType, tr_("id_stacked_closing_length"), on ? 1 : 0, {{"enumNames", noYes}});
+        addProperty(key, enumType, translated("id_stacked_closing_length"), on ? 1 : 0, {{"enumNames", noYes}});
     } else if (key == QLatin1String("Length")) {
         // The scale bar's length, typed by the user.
         addProperty(key, QVariant::String, displayName(key), shape->valueText(0));

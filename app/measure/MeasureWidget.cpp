@@ -38,8 +38,6 @@
 
 namespace {
 
-QString textOf(const char *id) { return TranslationManager::instance()->translate(QLatin1String(id)); }
-
 QString swatchStyle(const QColor &color)
 {
     return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
@@ -340,11 +338,11 @@ void MeasureWidget::onEdgeDetectModeChanged(EdgeDetectMode mode)
     ui->selectEdgeColor_btn->setVisible(lineSpot);
     ui->edgePickColor_btn->setVisible(lineSpot);
     if (mode == SnapPoint || mode == SnapShape)
-        ui->edge_btn->setText(textOf("id_edge_detection"));
+        ui->edge_btn->setText(translated("id_edge_detection"));
     else if (mode == RegionShape)
-        ui->edge_btn->setText(textOf("id_roi_shape"));
+        ui->edge_btn->setText(translated("id_roi_shape"));
     else if (mode == LineSpot)
-        ui->edge_btn->setText(textOf("id_edgeDetectSettings_line"));
+        ui->edge_btn->setText(translated("id_edgeDetectSettings_line"));
     updateToolPages();
 }
 
@@ -527,8 +525,8 @@ void MeasureWidget::updateTranslations()
     if (m_itemController)
         m_itemController->retranslate();
     updateCommonToolTips();
-    ui->measure_tWid->setTabText(ui->measure_tWid->indexOf(ui->tab), textOf("id_measurement"));
-    ui->measure_tWid->setTabText(ui->measure_tWid->indexOf(ui->tab_2), textOf("id_property"));
+    ui->measure_tWid->setTabText(ui->measure_tWid->indexOf(ui->tab), translated("id_measurement"));
+    ui->measure_tWid->setTabText(ui->measure_tWid->indexOf(ui->tab_2), translated("id_property"));
 
     const std::pair<QLabel *, const char *> labels[] = {
         {ui->mode_lab, "id_object_pattern"},
@@ -547,37 +545,37 @@ void MeasureWidget::updateTranslations()
         {findChild<QLabel *>(QStringLiteral("label_19")), "id_size"},
         {ui->label, "id_measure_scale"}};
     for (const auto &l : labels)
-        l.first->setText(textOf(l.second));
-    ui->edge_btn->setText(textOf("id_edge"));
-    ui->nosepieceSetting_tBtn->setToolTip(textOf("id_settings"));
+        l.first->setText(translated(l.second));
+    ui->edge_btn->setText(translated("id_edge"));
+    ui->nosepieceSetting_tBtn->setToolTip(translated("id_settings"));
     for (const MeasureRowLabel &row : MeasureRowLabels)
-        findChild<QLabel *>(QLatin1String(row.name))->setText(QStringLiteral("%1:").arg(textOf(row.textId)));
+        findChild<QLabel *>(QLatin1String(row.name))->setText(QStringLiteral("%1:").arg(translated(row.textId)));
     for (const MeasureRowLabel &row : MeasureEdgeRowLabels)
-        findChild<QLabel *>(QLatin1String(row.name))->setText(QStringLiteral("%1:").arg(textOf(row.textId)));
+        findChild<QLabel *>(QLatin1String(row.name))->setText(QStringLiteral("%1:").arg(translated(row.textId)));
     if (ui->unit_comboBox->count() >= 10) {
         for (int i = 0; i < 10; ++i)
-            ui->unit_comboBox->setItemText(i, textOf(UnitTextIds[i]));
+            ui->unit_comboBox->setItemText(i, translated(UnitTextIds[i]));
     }
     onEdgeDetectModeChanged(static_cast<EdgeDetectMode>(storedEdgeMode()));
 
-    ui->edgeColor_checkBox->setText(textOf("id_edge_color"));
-    ui->edgePickColor_btn->setText(textOf("id_pick_color_from_selection"));
+    ui->edgeColor_checkBox->setText(translated("id_edge_color"));
+    ui->edgePickColor_btn->setText(translated("id_pick_color_from_selection"));
     auto setTips = [this](const auto &table) {
         for (const MeasureToolButton &row : table) {
             if (row.tipId)
-                findChild<QPushButton *>(QLatin1String(row.name))->setToolTip(textOf(row.tipId));
+                findChild<QPushButton *>(QLatin1String(row.name))->setToolTip(translated(row.tipId));
         }
     };
     setTips(EdgeCommonToolButtons);
     setTips(CalibrationToolButtons);
     setTips(MeasureEdgeToolButtons);
     setTips(MeasureToolButtons);
-    ui->calibrationPropertySet_btn->setToolTip(textOf("id_scale_setting"));
-    ui->exportCSV_btn->setToolTip(textOf("id_exportcsv"));
-    ui->exportTemplate_btn->setToolTip(textOf("id_export_template"));
-    ui->importTemplate_btn->setToolTip(textOf("id_import_template"));
-    ui->showScale_checkBox->setText(textOf("id_show_scale"));
-    ui->showMagnification_checkBox->setText(textOf("id_show_magnification"));
-    ui->applyAllInterfaces_btn->setText(textOf("id_apply_all_interfaces"));
-    ui->measureScaleReset_btn->setToolTip(textOf("id_reset"));
+    ui->calibrationPropertySet_btn->setToolTip(translated("id_scale_setting"));
+    ui->exportCSV_btn->setToolTip(translated("id_exportcsv"));
+    ui->exportTemplate_btn->setToolTip(translated("id_export_template"));
+    ui->importTemplate_btn->setToolTip(translated("id_import_template"));
+    ui->showScale_checkBox->setText(translated("id_show_scale"));
+    ui->showMagnification_checkBox->setText(translated("id_show_magnification"));
+    ui->applyAllInterfaces_btn->setText(translated("id_apply_all_interfaces"));
+    ui->measureScaleReset_btn->setToolTip(translated("id_reset"));
 }

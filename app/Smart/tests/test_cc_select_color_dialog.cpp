@@ -20,11 +20,6 @@
 
 namespace {
 
-QString tr_(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 QString labelStyle(const QColor &c)
 {
     return ColorSwatchLabelStyle.arg(c.red()).arg(c.green()).arg(c.blue());
@@ -32,7 +27,7 @@ QString labelStyle(const QColor &c)
 
 QString readOut(const QColor &c)
 {
-    return tr_("id_RGB").arg(c.red()).arg(c.green()).arg(c.blue());
+    return translated("id_RGB").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
 template <typename T>
@@ -102,7 +97,7 @@ private slots:
     {
         // The built-in English texts, so the read-outs carry their arguments.
         QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-        QCOMPARE(tr_("id_RGB"), QStringLiteral("Red: %1, Green: %2, Blue: %3"));
+        QCOMPARE(translated("id_RGB"), QStringLiteral("Red: %1, Green: %2, Blue: %3"));
     }
 
     void form()
@@ -111,7 +106,7 @@ private slots:
         QCOMPARE(d.objectName(), QStringLiteral("CCSelectColorDialog"));
         QCOMPARE(d.size(), QSize(390, 236));
         QVERIFY(!(d.windowFlags() & Qt::WindowContextHelpButtonHint));
-        QCOMPARE(d.windowTitle(), tr_("id_select_color"));
+        QCOMPARE(d.windowTitle(), translated("id_select_color"));
         auto *grid = child<QGridLayout>(d, "gridLayout");
         const struct
         {
@@ -161,10 +156,10 @@ private slots:
             const char *id;
         } texts[] = {{"label_3", "id_cur"}, {"label_2", "id_selected"}};
         for (const auto &t : texts)
-            QCOMPARE(child<QLabel>(d, t.name)->text(), tr_(t.id));
-        QCOMPARE(child<QCheckBox>(d, "background_checkBox")->text(), tr_("id_background_image"));
-        QCOMPARE(child<QPushButton>(d, "ok_btn")->text(), tr_("id_ok"));
-        QCOMPARE(child<QPushButton>(d, "cancal_btn")->text(), tr_("id_cancel"));
+            QCOMPARE(child<QLabel>(d, t.name)->text(), translated(t.id));
+        QCOMPARE(child<QCheckBox>(d, "background_checkBox")->text(), translated("id_background_image"));
+        QCOMPARE(child<QPushButton>(d, "ok_btn")->text(), translated("id_ok"));
+        QCOMPARE(child<QPushButton>(d, "cancal_btn")->text(), translated("id_cancel"));
 
         // The first dye is current after construction.
         View v(d);

@@ -25,11 +25,6 @@ using Info = std::shared_ptr<CCProcessInfo>;
 
 namespace {
 
-QString tr_(const char *id)
-{
-    return TranslationManager::instance()->translate(QString::fromLatin1(id));
-}
-
 const int Align = int(Qt::AlignLeft | Qt::AlignVCenter);
 
 struct ModelFixture
@@ -82,10 +77,10 @@ private slots:
             {0, 0, Qt::CheckStateRole, int(Qt::Checked)},
             {2, 0, Qt::CheckStateRole, int(Qt::Unchecked)},
             {0, 1, Qt::DisplayRole, QString()},
-            {1, 1, Qt::DisplayRole, tr_("id_background")},
+            {1, 1, Qt::DisplayRole, translated("id_background")},
             {0, 2, Qt::DisplayRole, QStringLiteral("a.png")},
             {2, 2, Qt::DisplayRole, QStringLiteral("OrvantTmpColorCompositeFrame1")},
-            {0, 3, Qt::DisplayRole, tr_("id_yes")},
+            {0, 3, Qt::DisplayRole, translated("id_yes")},
             {2, 3, Qt::DisplayRole, QStringLiteral("*")},
             {1, 2, Qt::CheckStateRole, QVariant()},
             {0, 1, Qt::EditRole, QVariant()},
@@ -102,7 +97,7 @@ private slots:
 
         const char *headers[] = {"id_enable", "id_dye", "id_name", "id_image"};
         for (int s = 0; s < 4; ++s)
-            QCOMPARE(m.headerData(s, Qt::Horizontal, Qt::DisplayRole).toString(), tr_(headers[s]));
+            QCOMPARE(m.headerData(s, Qt::Horizontal, Qt::DisplayRole).toString(), translated(headers[s]));
         QVERIFY(!m.headerData(4, Qt::Horizontal, Qt::DisplayRole).isValid());
         QVERIFY(!m.headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
         QVERIFY(!m.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
@@ -175,7 +170,7 @@ private slots:
         QCOMPARE(rgb.count(), 4);
         QVERIFY(!m.setData(QModelIndex(), true, Qt::EditRole));
         QVERIFY(!m.setData(m.index(5, 1), QColor(1, 1, 1), Qt::EditRole));
-        QCOMPARE(m.data(m.index(0, 3)).toString(), tr_("id_yes"));
+        QCOMPARE(m.data(m.index(0, 3)).toString(), translated("id_yes"));
     }
 
     void modelRowsAndEmptyRows()
@@ -220,14 +215,14 @@ private slots:
     {
         CCImageManager d;
         QCOMPARE(d.objectName(), QStringLiteral("CCImageManager"));
-        QCOMPARE(d.windowTitle(), tr_("id_sourceImg"));
+        QCOMPARE(d.windowTitle(), translated("id_sourceImg"));
         QVERIFY(!(d.windowFlags() & Qt::WindowContextHelpButtonHint));
         QCOMPARE(d.tableView()->objectName(), QStringLiteral("imgName_tableView"));
         QCOMPARE(d.buttonBox()->objectName(), QStringLiteral("buttonBox"));
-        QCOMPARE(d.buttonBox()->button(QDialogButtonBox::Ok)->text(), tr_("id_ok"));
-        QCOMPARE(d.buttonBox()->button(QDialogButtonBox::Cancel)->text(), tr_("id_cancel"));
-        QCOMPARE(d.model()->headerData(0, Qt::Horizontal).toString(), tr_("id_selected"));
-        QCOMPARE(d.model()->headerData(1, Qt::Horizontal).toString(), tr_("id_name"));
+        QCOMPARE(d.buttonBox()->button(QDialogButtonBox::Ok)->text(), translated("id_ok"));
+        QCOMPARE(d.buttonBox()->button(QDialogButtonBox::Cancel)->text(), translated("id_cancel"));
+        QCOMPARE(d.model()->headerData(0, Qt::Horizontal).toString(), translated("id_selected"));
+        QCOMPARE(d.model()->headerData(1, Qt::Horizontal).toString(), translated("id_name"));
         QCOMPARE(d.tableView()->horizontalHeader(), static_cast<QHeaderView *>(d.header()));
         QCOMPARE(d.tableView()->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(d.tableView()->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -235,7 +230,7 @@ private slots:
         QVERIFY(d.tableView()->verticalHeader()->isHidden());
         QVERIFY(d.header()->stretchLastSection());
         QCOMPARE(d.header()->defaultAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
-        QCOMPARE(d.header()->findChild<QCheckBox *>()->text(), tr_("id_selected"));
+        QCOMPARE(d.header()->findChild<QCheckBox *>()->text(), translated("id_selected"));
     }
 
     void managerChecks()

@@ -36,11 +36,6 @@
 
 namespace {
 
-QString text(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
-
 QPixmap picture(int width, int height, QColor color = Qt::darkGreen)
 {
     QPixmap pixmap(width, height);
@@ -360,7 +355,7 @@ void MainWindowFilesTest::saveProposesTheTabTitleAndRefusesInBarcodeMode()
         box->buttons().first()->click();
     });
     QVERIFY(!window->saveTab(1, true));
-    QCOMPARE(boxText, text("id_barcode_cannot_save"));
+    QCOMPARE(boxText, translated("id_barcode_cannot_save"));
     window->openImageFile(chosen);
     auto *opened = qobject_cast<VideoWidget *>(tabs->currentWidget());
     opened->setModified(true);
@@ -447,7 +442,7 @@ void MainWindowFilesTest::failedSaveKeepsItsTab()
     answerNextModal([](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         for (QAbstractButton *button : box->buttons())
-            if (button->text() == text("id_save"))
+            if (button->text() == translated("id_save"))
                 button->click();
     });
     window->on_video_tabWidget_tabCloseRequested(1);
@@ -476,12 +471,12 @@ void MainWindowFilesTest::savingOverAnotherTabsFileKeepsItsEdits()
             return;
         question = box->text();
         for (QAbstractButton *button : box->buttons())
-            if (button->text() == text("id_cancel"))
+            if (button->text() == translated("id_cancel"))
                 button->click();
     });
     tabs->widget(source)->setProperty("filePath", shared);
     QVERIFY(window->saveTabToPath(shared, source, true));
-    QCOMPARE(question, text("id_exit_without_saving"));
+    QCOMPARE(question, translated("id_exit_without_saving"));
     QCOMPARE(tabs->indexOf(edited), 1);
     QVERIFY(edited->isModified());
 
@@ -514,7 +509,7 @@ void MainWindowFilesTest::thumbnailSaveAsLeavesTheTargetOnFailure()
         }
     });
     window->saveThumbnailImageAs(broken);
-    QCOMPARE(warning, text("id_save_image_failed"));
+    QCOMPARE(warning, translated("id_save_image_failed"));
     QCOMPARE(QImage(target).pixelColor(0, 0), QColor(Qt::red));
 
     // A readable source replaces the target and opens it in a tab.
@@ -685,7 +680,7 @@ void MainWindowFilesTest::resultTabsFollowTheProcessingPage()
     });
     show(Qt::yellow, true);
     QTRY_COMPARE(stopped.count(), 1);
-    QTRY_COMPARE(warning, text("id_warning_insufficient_memory_close"));
+    QTRY_COMPARE(warning, translated("id_warning_insufficient_memory_close"));
     QCOMPARE(tabs->count(), 3);
     QVERIFY(!result());
 }

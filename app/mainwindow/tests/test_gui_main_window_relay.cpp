@@ -34,8 +34,6 @@
 
 namespace {
 
-QString text(const char *id) { return TranslationManager::instance()->translate(QLatin1String(id)); }
-
 CalibrateData calibration(const QString &name, double lengthMm, double pixels)
 {
     CalibrateData d;
@@ -482,9 +480,9 @@ void MainWindowRelayTest::exportAndImportThroughThePage()
 
     // Nothing drawn: the notice, no dialog.
     QString notice;
-    answerBox(text("id_ok"), &notice);
+    answerBox(translated("id_ok"), &notice);
     click("exportCSV_btn");
-    QCOMPARE(notice, text("id_no_primitive"));
+    QCOMPARE(notice, translated("id_no_primitive"));
     QVERIFY(asked.isEmpty());
 
     GraphicsItemBase *shape = drawRect(source);
@@ -496,9 +494,9 @@ void MainWindowRelayTest::exportAndImportThroughThePage()
     click("exportCSV_btn");
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].save, true);
-    QCOMPARE(asked[0].caption, text("id_save"));
+    QCOMPARE(asked[0].caption, translated("id_save"));
     QCOMPARE(asked[0].folder, m_dir.path());
-    QCOMPARE(asked[0].filter, text("id_csv_file"));
+    QCOMPARE(asked[0].filter, translated("id_csv_file"));
 
     const QString sub = m_dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(sub));
@@ -511,7 +509,7 @@ void MainWindowRelayTest::exportAndImportThroughThePage()
 
     answer = sub + QStringLiteral("/shapes.tmp");
     click("exportTemplate_btn");
-    QCOMPARE(asked.last().filter, text("id_template_file"));
+    QCOMPARE(asked.last().filter, translated("id_template_file"));
     QCOMPARE(asked.last().folder, sub);
     QVERIFY(QFile::exists(answer));
 
@@ -521,12 +519,12 @@ void MainWindowRelayTest::exportAndImportThroughThePage()
     ui->hand_btn->setChecked(false);
     emit page->signalSetDrawMode(static_cast<DrawType>(17));
     QString question;
-    answerBox(text("id_yes"), &question); // the tab's own question before loading
+    answerBox(translated("id_yes"), &question); // the tab's own question before loading
     click("importTemplate_btn");
     QVERIFY(!question.isEmpty());
     QCOMPARE(asked.last().save, false);
-    QCOMPARE(asked.last().caption, text("id_open"));
-    QCOMPARE(asked.last().filter, text("id_template_file"));
+    QCOMPARE(asked.last().caption, translated("id_open"));
+    QCOMPARE(asked.last().filter, translated("id_template_file"));
     QCOMPARE(target->scene()->shapeList().size(), 1);
     QCOMPARE(target->scene()->shapeList().first()->typeId(), shape->typeId());
     QVERIFY(ui->hand_btn->isChecked());
@@ -536,7 +534,7 @@ void MainWindowRelayTest::exportAndImportThroughThePage()
 
     // The page's delete-all empties the current tab; the button follows.
     question.clear();
-    answerBox(text("id_yes"), &question);
+    answerBox(translated("id_yes"), &question);
     click("graphicsDelAll_btn");
     QTRY_VERIFY(target->scene()->shapeList().isEmpty());
     QTRY_VERIFY(!ui->fusionGraphics_btn->isVisible());

@@ -30,11 +30,6 @@
 
 namespace {
 
-QString text(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
-
 // Clicks the button of the next modal message box that carries the text.
 void clickInNextBox(const QString &buttonText, QString *boxText = nullptr)
 {
@@ -212,7 +207,7 @@ void MainWindowTabsTest::lowMemoryWarningShowsOneBoxAtATime()
     });
     refuse();
     QCOMPARE(boxesWhileOpen, 1);
-    QCOMPARE(boxText, text("id_warning_insufficient_memory_close"));
+    QCOMPARE(boxText, translated("id_warning_insufficient_memory_close"));
     QCOMPARE(window->videoTabWidget()->count(), 1);
 }
 
@@ -313,7 +308,7 @@ void MainWindowTabsTest::comparisonTabsAreNumbered()
     QTabWidget *tabs = window->videoTabWidget();
     for (int i = 0; i < 3; ++i)
         window->on_contrastView_btn_clicked();
-    const QString base = text("id_main_contrast_view") + QLatin1Char(' ');
+    const QString base = translated("id_main_contrast_view") + QLatin1Char(' ');
     QCOMPARE(tabs->tabText(3), base + QStringLiteral("3"));
     QCOMPARE(tabs->widget(3)->property("OpenVideoWidgetType").toInt(), 2);
     QVERIFY(!window->currentVideoWidget());
@@ -349,7 +344,7 @@ void MainWindowTabsTest::browseAndReportEditorTabs()
     window->onFolderSelected(QString());
     window->onFolderSelected(QString());
     QCOMPARE(tabs->count(), 2);
-    QCOMPARE(tabs->tabText(1), text("id_browse"));
+    QCOMPARE(tabs->tabText(1), translated("id_browse"));
     QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(window->thumbnailPreview()));
     QVERIFY(!window->form()->savePic_btn->isHidden());
 
@@ -462,9 +457,9 @@ void MainWindowTabsTest::closingOneModifiedTab()
     view->setModified(true);
 
     QString question;
-    clickInNextBox(text(answer.toLatin1().constData()), &question);
+    clickInNextBox(translated(answer), &question);
     window->on_video_tabWidget_tabCloseRequested(1);
-    QCOMPARE(question, text("id_exit_without_saving"));
+    QCOMPARE(question, translated("id_exit_without_saving"));
     QCOMPARE(tabs->count(), closed ? 1 : 2);
     QCOMPARE(QImage(path).pixelColor(0, 0) == QColor(Qt::blue), written);
 
