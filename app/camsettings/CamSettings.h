@@ -83,9 +83,9 @@ public:
     void switchToManualFocus();
     void restoreFocusMode();
 
-    // Locks the stream controls (format, resolution, frame rate) while a
-    // recording runs.
-    void setStreamControlsEnabled(bool enabled) { m_streamControlsEnabled = enabled; }
+    // Locks the stream controls (format, resolution, frame rate, pause)
+    // while a recording runs.
+    void setStreamControlsEnabled(bool enabled);
     bool streamControlsEnabled() const { return m_streamControlsEnabled; }
 
     // The picture resolution: the resolution pictures are taken at, and

@@ -1,5 +1,6 @@
 // CamSettings: pausing the live video and the one-shot focus run, the two
-// panel operations the main window's hot keys reach.
+// panel operations the main window's hot keys reach, and the lock of the
+// stream controls while a recording runs.
 #include "camsettings/CamSettings.h"
 
 #include "video/CameraPlayThread.h"
@@ -20,6 +21,14 @@ void CamSettings::buildPauseControls(QLayout *streamLayout, QLayout *focusLayout
     m_focusOnceBtn->setObjectName(QStringLiteral("focusOnce_btn"));
     focusLayout->addWidget(m_focusOnceBtn);
     connect(m_focusOnceBtn, &QPushButton::clicked, this, &CamSettings::setCameraFocusOnce);
+}
+
+void CamSettings::setStreamControlsEnabled(bool enabled)
+{
+    // The format, resolution and frame-rate boxes come with the stream
+    // section of the panel; until then the flag stands for them.
+    m_streamControlsEnabled = enabled;
+    m_pauseBtn->setEnabled(enabled);
 }
 
 void CamSettings::onPauseBtnToggled()

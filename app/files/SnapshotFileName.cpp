@@ -9,10 +9,9 @@
 
 #include <algorithm>
 
-namespace {
-QString extensionOf(int format)
+QString photoExtension(int photoFormat)
 {
-    switch (format) {
+    switch (photoFormat) {
     case 1:
         return QStringLiteral(".bmp");
     case 2:
@@ -24,6 +23,7 @@ QString extensionOf(int format)
     }
 }
 
+namespace {
 QVariant snap(SnapProperty p)
 {
     QVariant value;
@@ -135,7 +135,7 @@ QString SnapshotFileName::compose(bool timeLapseRunning, const std::function<boo
                                   const QDateTime &now)
 {
     const QMap<int, QVariant> draw = SettingIni::instance()->getDrawProperties();
-    const QString extension = extensionOf(draw.value(int(DrawProperty::PhotoFormat)).toInt());
+    const QString extension = photoExtension(draw.value(int(DrawProperty::PhotoFormat)).toInt());
     const QString timeFormat = timestampFormat(snap(SnapProperty::TimeNamingFormatIndex).toInt());
     auto current = [&now] { return now.isValid() ? now : QDateTime::currentDateTime(); };
 

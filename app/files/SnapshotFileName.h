@@ -25,6 +25,10 @@ int highestIndexInFolder(const QString &folder, const QString &prefix, int digit
 QString resolveDuplicateName(const QString &path, const QString &suffixFormat,
                              const std::function<bool(const QString &fileName)> &taken);
 
+// The extension of a "PhotoFormat" value: 1 ".bmp", 2 ".tiff", 3 ".png",
+// anything else ".jpg".
+QString photoExtension(int photoFormat);
+
 // The duplicate suffix of a "DuplicateFileNamingFormat" value.
 QString duplicateSuffixFormat(const QVariant &value);
 

@@ -107,6 +107,7 @@ MainWindow2::MainWindow2(QWidget *parent)
 
     connectMeasureRelay(); // measurement relay: page, panel and settings requests to the tabs
     connectPages();
+    connect(settings, &SettingIni::snapPropertyChanged, this, &MainWindow2::onSnapPropertyChanged);
 
     ui->video_tabWidget->setTabsClosable(true);
     m_liveView = new VideoWidget(ui->video_tabWidget, true);

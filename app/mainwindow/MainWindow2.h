@@ -35,6 +35,7 @@
 #include "dialogs/UnsavedFilesDialog.h"
 #include "files/SnapshotFileName.h"
 #include "foundation/DrawProperty.h"
+#include "foundation/SettingGroups.h" // snap settings
 #include "foundation/ZoomState.h"
 #include "shapes/DrawType.h"
 #include "video/RenderTextInfo.h"
@@ -301,6 +302,16 @@ public Q_SLOTS:
     void onTimedPhotoTick();
     void onTimedContinuousTick();
     void onContinuousTick();
+    // The photo and time-lapse settings dialogs, made on first use and kept.
+    void on_photoSettings_btn_clicked();
+    void on_burstModeSettings_btn_clicked();
+    // A switched-off starting number makes the next number be found again
+    // from the folder.
+    void onSnapPropertyChanged(SnapProperty property, QVariant value);
+    // The photo button of a comparison tab.
+    void onContrastViewSnap();
+    // The photo settings show or hide the scan region on the live view.
+    void onScanRegionDisplayChanged(bool show);
 
 public:
     // The code that names the next picture (typed by a scanner).
@@ -324,6 +335,13 @@ private:
     // Shows a non-modal warning box unless one with the same title and
     // text is open.
     void showWarningBoxOnce(const QString &title, const QString &text, const QString &detail = QString());
+    // The view a picture comes from (the current player tab's, else the
+    // live view) and the one that saves it (the current tab's; the source
+    // view on a comparison tab; none on other pages).
+    VideoWidget *snapSourceView() const;
+    VideoWidget *snapTargetView() const;
+    // The save dialog for a picture; empty when cancelled.
+    QString askPictureFileName(const QString &proposed);
 
     SnapshotFileName m_snapName;
     CameraResolution m_outputPhotoRes;

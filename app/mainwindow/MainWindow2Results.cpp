@@ -212,6 +212,7 @@ void MainWindow2::on_contrastView_btn_clicked()
 
     CamSettings *device = ui->devicePage_widget;
     connect(form, &ContrastViewForm::signalOpenImage, this, &MainWindow2::slotInsertThumbnailImageListItem);
+    connect(form, &ContrastViewForm::signalSnapImage, this, &MainWindow2::onContrastViewSnap);
     connect(device, &CamSettings::setBlackBalanceRedValue, form, &ContrastViewForm::onSetBlackBalanceRedValue);
     connect(device, &CamSettings::setBlackBalanceGreenValue, form, &ContrastViewForm::onSetBlackBalanceGreenValue);
     connect(device, &CamSettings::setBlackBalanceBlueValue, form, &ContrastViewForm::onSetBlackBalanceBlueValue);

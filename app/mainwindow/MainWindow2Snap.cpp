@@ -1,10 +1,13 @@
 // Snap, continuous and timed shots of the main window: the countdowns, the
-// request of a picture from the capture thread, the picture's name from
-// the capture settings and its saving, and continuous shooting. A failed
-// save is told to the user, adds no thumbnail row and stops a series.
+// request of a picture from the capture thread (or the current frame of a
+// player tab), the picture's name from the capture settings, the save
+// dialog and the saving, continuous shooting, and the photo and time-lapse
+// settings dialogs. A failed save is told to the user, adds no thumbnail
+// row and stops a series.
 #include "mainwindow/MainWindow2.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,13 +21,17 @@
 
 #include "Smart/BarcodeScanner.h"
 #include "camsettings/CamSettings.h"
+#include "files/BurstModeSettings.h"
+#include "files/PhotoSettings.h"
 #include "foundation/SettingIni.h"
+#include "foundation/Utilities.h"
 #include "mainwindow/ScanCodeLabel.h"
 #include "mainwindow/ShellText.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/WaitDialog.h"
 #include "video/CameraPlayThread.h"
 #include "video/VideoFrameConversions.h"
+#include "video/VideoPlayWidget.h"
 #include "video/VideoWidget.h"
 
 using ShellText::translated;
@@ -121,6 +128,14 @@ void MainWindow2::onTimedPhotoTick()
 
 void MainWindow2::takePhoto()
 {
+    if (isVideoPlayerTabCurrent()) {
+        // The player's current frame is the picture (none before the first).
+        VideoFrame frame;
+        if (auto *player = qobject_cast<VideoPlayWidget *>(currentTabView()))
+            player->getCurrentFrame(frame);
+        onRecvVideoFrameForTakingPhoto(frame);
+        return;
+    }
     if (!m_cameraPlayThread)
         return;
     CamSettings *device = ui->devicePage_widget;
@@ -204,10 +219,11 @@ void MainWindow2::onRecvVideoFrameForTakingPhoto(VideoFrame frame)
 void MainWindow2::showPhotoInNewTab(QPixmap pixmap, bool sameRes)
 {
     const int saveGraphics = m_drawProperties.value(int(DrawProperty::SaveGraphics)).toInt();
+    VideoWidget *source = snapSourceView();
     if (sameRes)
-        m_liveView->drawGraphicsOnPixmap(pixmap, saveGraphics == 2);
+        source->drawGraphicsOnPixmap(pixmap, saveGraphics == 2);
     const bool series = m_continuousTimer && m_continuousTimer->isActive();
-    const QString name = m_snapName.compose(series);
+    const QString name = m_snapName.compose(series, [this](const QString &n) { return isTabFileNameTaken(n); });
     if (name.isEmpty())
         return;
     auto *view = new VideoWidget(ui->video_tabWidget, false);
@@ -230,7 +246,7 @@ void MainWindow2::showPhotoInNewTab(QPixmap pixmap, bool sameRes)
     };
     if (saveGraphics == 0 && sameRes) {
         QByteArray layers;
-        m_liveView->layersToJson(layers);
+        source->layersToJson(layers);
         view->setImage(pixmap, false);
         copyCalibration();
         view->loadGraphics(QString::fromUtf8(layers));
@@ -257,22 +273,49 @@ void MainWindow2::finishTakingPhoto()
     activateWindow();
 }
 
+VideoWidget *MainWindow2::snapSourceView() const
+{
+    return isVideoPlayerTabCurrent() ? currentTabView() : m_liveView;
+}
+
+VideoWidget *MainWindow2::snapTargetView() const
+{
+    QWidget *page = ui->video_tabWidget->currentWidget();
+    if (page && page->property("OpenVideoWidgetType").toInt() == ContrastTabKind)
+        return snapSourceView();
+    return currentTabView();
+}
+
 void MainWindow2::savePhoto(const QPixmap &pixmap)
 {
+    VideoWidget *view = snapTargetView();
+    if (!view) {
+        qWarning("Picture not saved: the current page shows no picture view");
+        return;
+    }
+    QMap<DrawProperty, QVariant> drawSettings;
+    for (auto it = m_drawProperties.cbegin(); it != m_drawProperties.cend(); ++it)
+        drawSettings.insert(static_cast<DrawProperty>(it.key()), it.value());
+    view->setDrawSettings(drawSettings);
     const bool series = m_continuousTimer && m_continuousTimer->isActive();
-    const QString name = m_snapName.compose(series);
+    QString name = m_snapName.compose(series, [this](const QString &n) { return isTabFileNameTaken(n); });
     if (m_snapName.nameLeftFolder()) {
         qWarning("Picture not saved: its name leaves the picture folder");
         showWarningBoxOnce(translated("id_warning"), translated("id_save_failed"), m_snapName.pendingCode());
         return;
     }
+    if (snapSetting(SnapProperty::ShowRenameDialog).toBool()) {
+        name = askPictureFileName(name);
+        if (name.isEmpty())
+            return;
+    }
     if (name.isEmpty())
         return;
     QDir().mkpath(QFileInfo(name).absolutePath());
-    // The live view writes the picture (atomically), with its shapes and
-    // scale bar as the drawing settings say.
-    const bool saved = m_liveView->saveImage(name, pixmap);
-    const QString error = m_liveView->lastSaveError();
+    // The view writes the picture (atomically), with its shapes and scale
+    // bar as the drawing settings say.
+    const bool saved = view->saveImage(name, pixmap);
+    const QString error = view->lastSaveError();
     qDebug().noquote() << "Save pic, ret=" << saved << ", path=" << name;
     if (!saved) {
         // The user learns of it once, no row is listed, a series stops.
@@ -284,6 +327,61 @@ void MainWindow2::savePhoto(const QPixmap &pixmap)
     }
     slotInsertThumbnailImageListItem(name);
     reportSavedPicture(name);
+}
+
+QString MainWindow2::askPictureFileName(const QString &proposed)
+{
+    const QString extension = proposed.isEmpty()
+                                  ? photoExtension(m_drawProperties.value(int(DrawProperty::PhotoFormat)).toInt())
+                                  : QLatin1Char('.') + QFileInfo(proposed).suffix();
+    QString selected = translated("id_file_filter_images_with_suffix").arg(extension);
+    const QString chosen = getSaveFileName(this, translated("id_save_file"), proposed.isEmpty() ? m_lastSaveFolder : proposed,
+                                           translated("id_file_filter_images"), &selected);
+    if (chosen.isEmpty())
+        return QString();
+    qDebug().noquote() << "getPicSaveFile, path=" << chosen;
+    // The folder is proposed again without today's sub-folder.
+    const QString subFolder = QDateTime::currentDateTime().toString(snapSetting(SnapProperty::SubFolder).toString());
+    QString folder = QFileInfo(chosen).absolutePath();
+    if (!subFolder.isEmpty())
+        folder.remove(subFolder);
+    while (folder.endsWith(QLatin1Char('/')) && folder.size() > 1)
+        folder.chop(1);
+    m_lastSaveFolder = folder;
+    SettingIni::instance()->setBaseProperty(BaseProperty::SaveImgPath, m_lastSaveFolder);
+    return chosen;
+}
+
+void MainWindow2::on_photoSettings_btn_clicked()
+{
+    refreshUiPermissions();
+    if (!m_photoSettings) {
+        m_photoSettings = new PhotoSettings(this);
+        connect(m_photoSettings, &PhotoSettings::signalScanRegionDisplayChanged, this,
+                &MainWindow2::onScanRegionDisplayChanged);
+    }
+    m_photoSettings->setLiveOptionsVisible(m_photoAdvancedVisible);
+    m_photoSettings->exec();
+}
+
+void MainWindow2::on_burstModeSettings_btn_clicked()
+{
+    if (!m_burstModeSettings)
+        m_burstModeSettings = new BurstModeSettings(this);
+    m_burstModeSettings->exec();
+}
+
+void MainWindow2::onSnapPropertyChanged(SnapProperty property, QVariant value)
+{
+    if (property == SnapProperty::EnableSnapStartingNumber && !value.toBool())
+        m_snapName.setRescan();
+}
+
+void MainWindow2::onContrastViewSnap()
+{
+    QWidget *page = ui->video_tabWidget->currentWidget();
+    if (m_cameraPlayThread && page && page->property("OpenVideoWidgetType").toInt() == ContrastTabKind)
+        on_photo_btn_clicked();
 }
 
 void MainWindow2::on_cPhotos_btn_toggled(bool checked)

@@ -108,6 +108,16 @@ void MainWindow2::onRecvVideoRotate(int rotateVal)
     m_camInfo.rotate = rotateVal;
 }
 
+void MainWindow2::onScanRegionDisplayChanged(bool show)
+{
+    m_scanRegion.displayRegion = show;
+    if (show) {
+        const CameraResolution &res = m_camInfo.captureCapability.resolution;
+        m_scanRegion = scanRectForImage(m_scanRegion, res.width, res.height);
+    }
+    Q_EMIT scanRegionStatusChanged(m_scanRegion);
+}
+
 void MainWindow2::onScanRegionUpdate(bool enable, int x, int y, int width, int height)
 {
     m_scanRegion.enable = enable;

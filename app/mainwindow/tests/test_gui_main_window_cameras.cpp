@@ -274,6 +274,7 @@ void MainWindowCamerasTest::recordingControl()
         QCOMPARE(started.takeFirst().at(0).toString(), folder + QLatin1Char('/') + QLatin1String(c.expected));
         QVERIFY(window->isRecording());
         QVERIFY(!device->streamControlsEnabled());
+        QVERIFY(!device->pauseButton()->isEnabled());
         window->onRecordTimerTick();
         QCOMPARE(ui->info_lab->text(), QStringLiteral("Recording duration: 00:00:00"));
         window->onRecordTimerTick();
@@ -283,6 +284,7 @@ void MainWindowCamerasTest::recordingControl()
         stopped.clear();
         QVERIFY(!window->isRecording());
         QVERIFY(device->streamControlsEnabled());
+        QVERIFY(device->pauseButton()->isEnabled());
         QVERIFY(ui->info_lab->text().isEmpty());
         QCOMPARE(visibleBoxes(translated("id_stop_recording")).size(), 1);
         closeBoxes();

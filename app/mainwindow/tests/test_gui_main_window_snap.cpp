@@ -4,20 +4,30 @@
 // shooting driven tick by tick, a failed save stopping a series, naming by a
 // typed code and by a QR code read from the picture (a camera stand-in whose
 // stills show one) with the code drawn on it, the picture as a new image tab,
-// and the picture with the live view's shapes burnt in.
+// the picture with the live view's shapes burnt in, pictures from a player
+// tab, a comparison tab and a page without a view, the save dialog, the
+// photo and time-lapse settings dialogs, and the numbering following the
+// capture settings.
 #include "mainwindow/MainWindow2.h"
 
 #include "camera/CameraFactory.h"
 #include "camera/UvcCamera.h"
+#include "files/BurstModeSettings.h"
+#include "files/ContrastViewForm.h"
+#include "files/PhotoSettings.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "video/CameraPlayThread.h"
 #include "video/RGB24Buffer.h"
+#include "video/VideoPlayWidget.h"
 #include "video/VideoWidget.h"
 
 #include <QFile>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMutexLocker>
@@ -29,9 +39,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "../../Smart/tests/CodePictures.h"
+#include "../../video/tests/MediaTestSupport.h"
+#include "ModalAnswer.h"
 
 namespace {
 
@@ -51,23 +64,68 @@ void closeBoxes()
             box->close();
 }
 
-// Answers the next message box with this text (modal ones included, also
+// Answers the next visible window that matches (modal ones included, also
 // while the busy dialog is the active modal window); *seen is set then.
-void answerBox(QObject *owner, const QString &text, bool *seen)
+template<typename Window>
+void answerWindow(QObject *owner, std::function<bool(Window *)> matches, std::function<void(Window *)> answer,
+                  bool *seen)
 {
     auto *timer = new QTimer(owner);
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, text, seen] {
+    QObject::connect(timer, &QTimer::timeout, [timer, matches, answer, seen] {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && box->text() == text) {
+            if (auto *window = qobject_cast<Window *>(w); window && window->isVisible() && matches(window)) {
                 timer->stop();
                 timer->deleteLater();
                 *seen = true;
-                box->buttons().first()->click();
+                answer(window);
                 return;
             }
     });
     timer->start();
+}
+
+void answerBox(QObject *owner, const QString &text, bool *seen)
+{
+    answerWindow<QMessageBox>(
+        owner, [text](QMessageBox *box) { return box->text() == text; },
+        [](QMessageBox *box) { box->buttons().first()->click(); }, seen);
+}
+
+// Answers the next file dialog with a name (cancels it for an empty one)
+// and keeps the name it proposed.
+void answerFileDialog(QObject *owner, const QString &fileName, QString *proposed, bool *seen)
+{
+    answerWindow<QFileDialog>(
+        owner, [](QFileDialog *) { return true; },
+        [fileName, proposed](QFileDialog *dialog) {
+            *proposed = dialog->selectedFiles().value(0);
+            if (fileName.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(fileName);
+            else
+                dialog->selectFile(fileName);
+            static_cast<QDialog *>(dialog)->accept();
+        },
+        seen);
+}
+
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile(path).open(QIODevice::WriteOnly);
 }
 
 constexpr int kTimeoutMs = 30000;
@@ -131,6 +189,10 @@ private Q_SLOTS:
     void codeReadFromThePicture();
     void pictureInANewTab();
     void fusedGraphicsPicture();
+    void picturesFromOtherTabs();
+    void renameDialog();
+    void settingsDialogs();
+    void numberingFollowsSettings();
 
 private:
     // Capture settings of a test: pictures in folder, prefix "p", numbered,
@@ -523,6 +585,231 @@ void MainWindowSnapTest::fusedGraphicsPicture()
     const QImage shown = view->grabImage().toImage();
     QCOMPARE(shown.size(), rendered.size());
     QCOMPARE(shown.pixelColor(160, 100), QColor(10, 200, 30));
+}
+
+// The current tab decides where a picture comes from and which view saves
+// it: a player tab gives its current frame; a comparison tab's photo button
+// takes the camera's picture (only while that tab is current); a page
+// without a view saves nothing.
+void MainWindowSnapTest::picturesFromOtherTabs()
+{
+    const QString folder = useFolder("other-tabs");
+    const QString clip = m_dir.filePath(QStringLiteral("clip.mp4"));
+    QString error;
+    QVERIFY2(makeMedia({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=30", "-c:v", "libx264",
+                        "-pix_fmt", "yuv420p", clip},
+                       &error),
+             qPrintable(error));
+    useCameras(kTwoSizes);
+    auto window = openWindow();
+    Ui::MainWindow2 *ui = window->form();
+    QTabWidget *tabs = ui->video_tabWidget;
+    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kTimeoutMs);
+
+    ContrastViewForm *comparison = nullptr;
+    struct Row
+    {
+        const char *tab;
+        std::function<void()> open;
+        std::function<void()> snap;
+        QSize expected; // invalid: nothing saved
+    };
+    const Row rows[] = {
+        {"player",
+         [&] {
+             window->onImageSelected(clip);
+             auto *player = qobject_cast<VideoPlayWidget *>(tabs->currentWidget());
+             QVERIFY(player);
+             QCOMPARE(player->property("OpenVideoWidgetType").toInt(), int(MainWindow2::VideoPlayerTabKind));
+             // Before its first frame the player has none to give.
+             QTRY_VERIFY_WITH_TIMEOUT(([player] {
+                                          VideoFrame frame;
+                                          player->getCurrentFrame(frame);
+                                          return frame.width() > 0;
+                                      }()),
+                                      kTimeoutMs);
+         },
+         [&] { ui->photo_btn->click(); }, QSize(320, 240)},
+        {"comparison",
+         [&] {
+             window->on_contrastView_btn_clicked();
+             comparison = qobject_cast<ContrastViewForm *>(tabs->currentWidget());
+             QVERIFY(comparison);
+         },
+         [&] {
+             emit comparison->signalSnapImage();
+             QVERIFY(!ui->photo_btn->isEnabled()); // being taken
+         },
+         QSize(1280, 720)},
+        {"camera tab, comparison's button",
+         [&] { tabs->setCurrentIndex(0); },
+         [&] {
+             emit comparison->signalSnapImage();
+             QVERIFY(ui->photo_btn->isEnabled()); // not taken
+         },
+         QSize()},
+        {"browse page",
+         [&] {
+             window->onFolderSelected(m_dir.path());
+             QVERIFY(tabs->currentWidget() && !qobject_cast<VideoWidget *>(tabs->currentWidget()));
+             QTest::ignoreMessage(QtWarningMsg, "Picture not saved: the current page shows no picture view");
+         },
+         [&] { ui->photo_btn->click(); }, QSize()},
+    };
+    int saved = 0;
+    for (const Row &row : rows) {
+        row.open();
+        if (QTest::currentTestFailed())
+            QFAIL(row.tab);
+        row.snap();
+        QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kTimeoutMs);
+        if (row.expected.isValid()) {
+            const QString path = folder + QStringLiteral("/p%1.png").arg(++saved, 4, 10, QLatin1Char('0'));
+            QVERIFY2(waitForPicture(path).size() == row.expected, row.tab);
+        }
+        QVERIFY2(QDir(folder).entryList(QDir::Files).size() == saved, row.tab);
+    }
+}
+
+// Asked for a name: cancelled, nothing is saved and nothing said; a name
+// without extension gets the format's, its folder is made, and its folder
+// without today's sub-folder is remembered.
+void MainWindowSnapTest::renameDialog()
+{
+    const QString folder = useFolder("rename");
+    SettingIni *s = SettingIni::instance();
+    s->setSnapProperty(SnapProperty::ShowRenameDialog, true);
+    s->setSnapProperty(SnapProperty::SubFolder, QStringLiteral("'day'yyyy"));
+    const QString day = QDate::currentDate().toString(QStringLiteral("'day'yyyy"));
+    const QString chosen = m_dir.filePath(QStringLiteral("chosen"));
+    useCameras(kTwoSizes);
+    auto window = openWindow();
+    Ui::MainWindow2 *ui = window->form();
+    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kTimeoutMs);
+
+    struct Row
+    {
+        QString answer;
+        QString saved; // empty: nothing
+    };
+    const Row rows[] = {{QString(), QString()},
+                        {chosen + QLatin1Char('/') + day + QStringLiteral("/named"),
+                         chosen + QLatin1Char('/') + day + QStringLiteral("/named.png")}};
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        QString proposed;
+        bool asked = false;
+        answerFileDialog(window.get(), rows[i].answer, &proposed, &asked);
+        ui->photo_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(asked, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kTimeoutMs);
+        QCOMPARE(proposed, folder + QLatin1Char('/') + day + QStringLiteral("/p%1.png").arg(i + 1, 4, 10, QLatin1Char('0')));
+        QCOMPARE(visibleBoxes(translated("id_save_failed")), 0);
+        QVERIFY(filesBelow(folder).isEmpty());
+        if (rows[i].saved.isEmpty()) {
+            QVERIFY(filesBelow(chosen).isEmpty());
+            QCOMPARE(ui->thumbnailImageList_tableWidget->rowCount(), 0);
+            continue;
+        }
+        QCOMPARE(waitForPicture(rows[i].saved).size(), QSize(1280, 720));
+        QCOMPARE(ui->thumbnailImageList_tableWidget->rowCount(), 1);
+        QVariant remembered;
+        s->getBaseProperty(BaseProperty::SaveImgPath, remembered);
+        QCOMPARE(remembered.toString(), chosen);
+    }
+}
+
+// Both dialogs are made once, as the window's children, and run modally;
+// the photo settings follow the advanced-settings option and switch the
+// scan region's display.
+void MainWindowSnapTest::settingsDialogs()
+{
+    useFolder("dialogs");
+    SettingIni *s = SettingIni::instance();
+    s->setDisplayOptionProperty(DisplayOptionProperty::EnableOptionPhotoAdvancedSettings, false);
+    auto window = openWindow();
+    Ui::MainWindow2 *ui = window->form();
+    QVERIFY(!window->photoAdvancedVisible());
+
+    struct Row
+    {
+        QPushButton *button;
+        const QMetaObject *dialog;
+    };
+    for (const Row &row : {Row{ui->photoSettings_btn, &PhotoSettings::staticMetaObject},
+                           Row{ui->burstModeSettings_btn, &BurstModeSettings::staticMetaObject}}) {
+        QList<QWidget *> shown;
+        for (int i = 0; i < 2; ++i) {
+            answerNextModal([&shown](QWidget *modal) {
+                shown << modal;
+                static_cast<QDialog *>(modal)->reject();
+            });
+            row.button->click();
+        }
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0), shown.at(1));
+        QCOMPARE(shown.at(0)->metaObject(), row.dialog);
+        QCOMPARE(shown.at(0)->parentWidget(), window.get());
+    }
+    auto *photo = window->findChild<PhotoSettings *>();
+    QVERIFY(photo && !photo->liveOptionsVisible());
+
+    QSignalSpy regions(window.get(), &MainWindow2::scanRegionStatusChanged);
+    for (const bool show : {true, false})
+        emit photo->signalScanRegionDisplayChanged(show);
+    QCOMPARE(regions.count(), 2);
+    QVERIFY(regions.at(0).at(0).value<CameraControlRegion>().displayRegion);
+    QVERIFY(!regions.at(1).at(0).value<CameraControlRegion>().displayRegion);
+    s->setDisplayOptionProperty(DisplayOptionProperty::EnableOptionPhotoAdvancedSettings, true);
+}
+
+// The next automatic number is found again from the folder when the
+// starting number is switched off, the prefix changes, or the format or
+// the folder changes; otherwise it continues. A new naming mode drops a
+// pending code.
+void MainWindowSnapTest::numberingFollowsSettings()
+{
+    const QString folder = useFolder("numbers");
+    const QString other = m_dir.filePath(QStringLiteral("numbers-other"));
+    useCameras(kTwoSizes);
+    auto window = openWindow();
+    Ui::MainWindow2 *ui = window->form();
+    QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kTimeoutMs);
+
+    SettingIni *s = SettingIni::instance();
+    struct Step
+    {
+        QString existing; // a file put there before the picture
+        std::function<void()> change;
+        QString expected;
+    };
+    const Step steps[] = {
+        {QString(), [] {}, folder + QStringLiteral("/p0001.png")},
+        {folder + QStringLiteral("/p0009.png"),
+         [s] {
+             s->setSnapProperty(SnapProperty::EnableSnapStartingNumber, true);
+             s->setSnapProperty(SnapProperty::EnableSnapStartingNumber, false);
+         },
+         folder + QStringLiteral("/p0010.png")},
+        {folder + QStringLiteral("/p0020.png"), [] {}, folder + QStringLiteral("/p0011.png")},
+        {QString(), [s] { s->setDrawProperty(DrawProperty::PrefixData, QStringLiteral("q")); },
+         folder + QStringLiteral("/q0001.png")},
+        {folder + QStringLiteral("/q0007.jpg"), [s] { s->setDrawProperty(DrawProperty::PhotoFormat, 0); },
+         folder + QStringLiteral("/q0008.jpg")},
+        {other + QStringLiteral("/q0041.jpg"), [s, other] { s->setDrawProperty(DrawProperty::QuickSavePath, other); },
+         other + QStringLiteral("/q0042.jpg")},
+    };
+    for (const Step &step : steps) {
+        if (!step.existing.isEmpty())
+            touch(step.existing);
+        step.change();
+        ui->photo_btn->click();
+        QVERIFY2(!waitForPicture(step.expected).isNull(), qPrintable(step.expected));
+        QTRY_VERIFY_WITH_TIMEOUT(ui->photo_btn->isEnabled(), kTimeoutMs);
+    }
+
+    window->setScanCode(QStringLiteral("lot 7"));
+    s->setDrawProperty(DrawProperty::SaveType, 5);
+    QVERIFY(window->scanCode().isEmpty());
 }
 
 QTEST_MAIN(MainWindowSnapTest)
