@@ -29,16 +29,6 @@ QVariant snapSetting(SnapProperty key)
     SettingIni::instance()->getSnapProperty(key, value);
     return value;
 }
-
-QString photoFormatExtension(int format)
-{
-    switch (format) {
-    case 1: return QStringLiteral(".bmp");
-    case 2: return QStringLiteral(".tiff");
-    case 3: return QStringLiteral(".png");
-    default: return QStringLiteral(".jpg");
-    }
-}
 } // namespace
 
 bool MainWindow2::isTabFileNameTaken(const QString &fileName) const
@@ -118,7 +108,7 @@ bool MainWindow2::saveTab(int index, bool quick)
         } else if (untitled) {
             title.chop(1);
             const int format = m_drawProperties.value(static_cast<int>(DrawProperty::PhotoFormat), 0).toInt();
-            proposed = m_lastSaveFolder + QLatin1Char('/') + subFolder + title + photoFormatExtension(format);
+            proposed = m_lastSaveFolder + QLatin1Char('/') + subFolder + title + photoExtension(format);
         } else {
             const QString folder = quick ? m_drawProperties.value(static_cast<int>(DrawProperty::QuickSavePath)).toString()
                                          : m_lastSaveFolder;
@@ -148,16 +138,9 @@ bool MainWindow2::saveTabToPath(const QString &path, int index, bool quick)
                                               duplicateSuffixFormat(snapSetting(SnapProperty::DuplicateFileNamingFormat)),
                                               [this](const QString &name) { return isTabFileNameTaken(name); });
         } else {
-            QString selected = translated("id_file_filter_images_with_suffix").arg(QLatin1Char('.') + QFileInfo(path).suffix());
-            target = getSaveFileName(nullptr, translated("id_save_file"), path, translated("id_file_filter_images"), &selected);
+            target = askPictureFileName(path);
             if (target.isEmpty())
                 return false;
-            const QString chosenFolder = QFileInfo(target).absolutePath();
-            QString subFolder = QDateTime::currentDateTime().toString(snapSetting(SnapProperty::SubFolder).toString());
-            m_lastSaveFolder = subFolder.isEmpty() ? chosenFolder : QString(chosenFolder).remove(subFolder);
-            while (m_lastSaveFolder.endsWith(QLatin1Char('/')) && m_lastSaveFolder.size() > 1)
-                m_lastSaveFolder.chop(1);
-            SettingIni::instance()->setBaseProperty(BaseProperty::SaveImgPath, m_lastSaveFolder);
         }
     }
 
