@@ -20,6 +20,13 @@
 //   address (Qt's event notification callback). A QMetaCallEvent or a
 //   deleteLater's event thus orders the poster's earlier work before the
 //   receiver's slot, as Qt's queue lock does in fact.
+// - queued signals: Qt copies a queued signal's arguments into blocks of
+//   their own after it has allocated the event, so the event's release above
+//   comes before those copies. While a signal is emitted, the blocks its
+//   thread allocates are noted (Qt's signal spy callbacks mark the emit's
+//   begin and end) and released on at its end, after the copies and before
+//   the receiver can run: the receiver acquires on the event's address.
+//   A queued QMetaObject::invokeMethod by name is treated the same way.
 // - blocking queued calls (QMetaObject::invokeMethod with
 //   Qt::BlockingQueuedConnection, by functor or by name): the caller waits on
 //   a semaphore inside Qt that the receiving thread releases after the slot.
@@ -47,6 +54,19 @@ int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile 
                                               void (*freeHook)(const volatile void *));
 }
 
+// Qt's signal spy callbacks (exported by libQt5Core, declared only in its
+// private headers): called at the begin and the end of every signal emit,
+// in the emitting thread.
+struct QSignalSpyCallbackSet {
+    using BeginCallback = void (*)(QObject *caller, int signalOrMethodIndex, void **argv);
+    using EndCallback = void (*)(QObject *caller, int signalOrMethodIndex);
+    BeginCallback signal_begin_callback;
+    BeginCallback slot_begin_callback;
+    EndCallback signal_end_callback;
+    EndCallback slot_end_callback;
+};
+void qt_register_signal_spy_callbacks(QSignalSpyCallbackSet *callbacks);
+
 namespace {
 
 // Qt's own function of that (mangled) name, skipping this program's.
@@ -66,13 +86,60 @@ void release(const void *lock)
     __tsan_release(const_cast<void *>(lock));
 }
 
+// The blocks allocated by this thread during its signal emits, innermost
+// emit last. Plain data: the malloc hook must not allocate, and the test
+// program's own thread-local storage needs no set-up call.
+struct EmitBlocks {
+    static constexpr int kBlocks = 128;
+    static constexpr int kDepth = 32;
+    void *blocks[kBlocks];
+    int count;
+    int starts[kDepth];
+    int depth;
+};
+thread_local EmitBlocks emitBlocks;
+
 void onAllocation(const volatile void *block, size_t)
 {
     __tsan_release(const_cast<void *>(block));
+    EmitBlocks &e = emitBlocks;
+    // Beyond the limits a block is not noted: at worst a report comes back.
+    if (e.depth > 0 && e.count < EmitBlocks::kBlocks)
+        e.blocks[e.count++] = const_cast<void *>(block);
 }
 
-void onFree(const volatile void *)
+void onFree(const volatile void *block)
 {
+    // A block freed during the emit may be reused by another thread: no
+    // release on it at the end.
+    EmitBlocks &e = emitBlocks;
+    for (int i = e.depth > 0 ? e.starts[0] : e.count; i < e.count; ++i) {
+        if (e.blocks[i] == block)
+            e.blocks[i] = nullptr;
+    }
+}
+
+void onSignalBegin(QObject *, int, void **)
+{
+    EmitBlocks &e = emitBlocks;
+    if (e.depth < EmitBlocks::kDepth)
+        e.starts[e.depth] = e.count;
+    ++e.depth;
+}
+
+void onSignalEnd(QObject *, int)
+{
+    EmitBlocks &e = emitBlocks;
+    if (e.depth == 0)
+        return;
+    --e.depth;
+    if (e.depth >= EmitBlocks::kDepth)
+        return;
+    for (int i = e.starts[e.depth]; i < e.count; ++i) {
+        if (e.blocks[i])
+            __tsan_release(e.blocks[i]);
+    }
+    e.count = e.starts[e.depth];
 }
 
 // data: receiver, event, result.
@@ -137,6 +204,8 @@ bool blockingCall(QObject *receiver, QtPrivate::QSlotObjectBase *slot, void *ret
 struct Install {
     Install()
     {
+        static QSignalSpyCallbackSet callbacks = {onSignalBegin, nullptr, onSignalEnd, nullptr};
+        qt_register_signal_spy_callbacks(&callbacks);
         __sanitizer_install_malloc_and_free_hooks(onAllocation, onFree);
         QInternal::registerCallback(QInternal::EventNotifyCallback, onEventDelivery);
     }
@@ -265,8 +334,14 @@ bool _ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericR
                             QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument);
     static const auto real = qtFunction<Invoke>("_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22"
                                                 "QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
-    if (type != Qt::BlockingQueuedConnection)
-        return real(receiver, member, type, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+    if (type != Qt::BlockingQueuedConnection) {
+        // A queued call copies its arguments after the event, as a queued
+        // signal does: released on at the end in the same way.
+        onSignalBegin(receiver, -1, nullptr);
+        const bool sent = real(receiver, member, type, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+        onSignalEnd(receiver, -1);
+        return sent;
+    }
     // The named slot is called directly on the receiver's thread; the caller
     // waits, so its arguments stay valid.
     bool called = false;

@@ -40,7 +40,13 @@ VideoCodecInfo codecInfo(int width, int height)
 
 // The camera's frame counter read from a screen grab of the view's picture
 // child: the frame's counter cells scaled to the child's size; -1 when the
-// cells are not clearly black or white.
+// cells are not clearly black or white, or all alike. All alike is a view
+// not (or no longer) on the screen: the window's light background reads as
+// all ones, a cleared view as all zeros. Slow runs (ThreadSanitizer) show
+// that background for a while after the first frames were rendered; read as
+// the highest counter it could never be passed. The camera counts to all
+// ones only after six days at 30 fps, and is all zeros only on its first
+// frame.
 std::int64_t counterOnScreen(QWidget *child)
 {
     const QPoint origin = child->mapToGlobal(QPoint(0, 0));
@@ -59,6 +65,8 @@ std::int64_t counterOnScreen(QWidget *child)
             return -1;
         value = (value << 1) | (v >= 160 ? 1 : 0);
     }
+    if (value == 0 || value == (std::int64_t(1) << kCounterBits) - 1)
+        return -1;
     return value;
 }
 
@@ -197,6 +205,9 @@ void RecordingEndToEndTest::liveTabShowsCounterAndRecordsThroughItsSlots()
         QVERIFY(!widget.flashMarker()->isVisible());
         syncRecorder(widget);
         QVERIFY(tab.stop());
+        // A stopped view leaves no camera picture on the screen.
+        widget.onStop();
+        QTRY_COMPARE_WITH_TIMEOUT(counterOnScreen(child), std::int64_t(-1), 60000);
     }
     const QJsonObject probe = probeFile(target);
     const QJsonObject stream = probe.value("streams").toArray().at(0).toObject();
