@@ -279,6 +279,8 @@ private:
     // announced.
     template <typename Apply>
     void applyToShapesRemeasuring(Apply apply);
+    // Every shape measured again with the scene's factors.
+    void remeasureShapes();
     void setRegion(Region region, bool enable, bool display, bool sizeEditable, QList<QPointF> points);
     void emitRegionChanged(Region region, bool enable, const QList<QPointF> &points);
     GraphicsCustomRectItem *createRegionItem(Region region, bool display, bool enable, bool sizeEditable,

@@ -105,6 +105,12 @@ void MainScene::setMicronsPerPixel(double micronsPerPixel)
     updateMarkerScale();
 }
 
+void MainScene::remeasureShapes()
+{
+    const double micronsPerPixel = m_micronsPerPixel;
+    applyToShapesRemeasuring([micronsPerPixel](GraphicsItemBase *shape) { shape->setMicronsPerPixel(micronsPerPixel); });
+}
+
 void MainScene::setScaleRatio(double ratio)
 {
     applyToShapesRemeasuring([ratio](GraphicsItemBase *shape) { shape->setScaleRatio(ratio); });
