@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "calibration/UnitConverter.h"
+#include "calibration/tests/CalibrationRecords.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
@@ -44,22 +45,10 @@ const QList<ShapeCase> &shapeCases()
     return cases;
 }
 
-CalibrateData calibration()
-{
-    CalibrateData d;
-    d.name = QStringLiteral("C");
-    d.magnification = QStringLiteral("10X");
-    d.length = 1.0;
-    d.unit = QStringLiteral("mm");
-    d.pixel = 500.0;
-    d.real = d.length * 1000.0 / d.pixel; // micrometres per pixel
-    return d;
-}
-
 // What the main window does with a chosen calibration and unit.
 void applyCalibration(VideoWidget &view)
 {
-    const CalibrateData c = calibration();
+    const CalibrateData c = millimetreCalibration(QStringLiteral("C"), 1.0, 500.0);
     view.setUnit(UnitConverter::instance()->unitId(QStringLiteral("mm")));
     view.refreshItems(c.real);
     view.setCalibration(c, true);
