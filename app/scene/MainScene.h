@@ -137,6 +137,10 @@ public:
     void setMicronsPerPixel(double micronsPerPixel);
     void setScaleRatio(double ratio);
     void remeasureAll(int unitIndex);
+    // Hands a shape that enters or re-enters the scene the scene's scale
+    // ratio, calibration and unit; a shape that held others (put together
+    // elsewhere, or kept by an undo step meanwhile) is measured again.
+    void adoptScale(GraphicsItemBase *shape);
     void setImageScaleFactor(double factor) { m_imageScaleFactor = factor; }
     void applyImageScaleFactor();
     void updateOverlayScale();

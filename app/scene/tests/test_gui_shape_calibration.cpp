@@ -1,9 +1,11 @@
 // Shapes that enter an image tab without being drawn with the mouse (put in
 // with addShape, loaded from saved layers or a template, made by the edge
-// tool) measure with the tab's calibration and unit, whether the calibration
-// came before or after them: the shape's values and its result-table cells.
+// tool, brought back by undo or redo) measure with the tab's calibration and
+// unit, whether the calibration came before or after them: the shape's
+// values and its result-table cells.
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUndoStack>
 #include <QtTest>
 
 #include "calibration/UnitConverter.h"
@@ -14,6 +16,7 @@
 #include "scene/DrawTool.h"
 #include "scene/EdgeDetectInfo.h"
 #include "scene/MainScene.h"
+#include "scene/RemoveLayerCommand.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/MeasureTextFormatter.h"
@@ -142,6 +145,32 @@ void putShapes(VideoWidget &view, Route route)
     }
 }
 
+// Compares every shape's values and result cells with the cases.
+void checkMillimetres(VideoWidget &view)
+{
+    const QList<GraphicsItemBase *> shapes = view.scene()->shapeList();
+    QCOMPARE(shapes.size(), shapeCases().size());
+    ExpandableTableWidget *table = view.tableWidget();
+    for (int i = 0; i < shapes.size(); ++i) {
+        GraphicsItemBase *shape = shapes.at(i);
+        const ShapeCase &c = shapeCases().at(i);
+        QCOMPARE(shape->typeId(), c.kind);
+        const int row = view.findTableRowByItemId(shape);
+        QVERIFY2(row > 0, qPrintable(shape->typeName()));
+        for (const auto &[valueKind, column, millimetres] : c.values) {
+            const QTableWidgetItem *cell = table->item(row, column);
+            const QString what = QStringLiteral("%1 value %2: label %3, cell %4")
+                                     .arg(shape->typeName())
+                                     .arg(valueKind)
+                                     .arg(shape->measurementText(), cell ? cell->text() : QString());
+            QVERIFY2(shape->valueText(valueKind) == millimetres, qPrintable(what));
+            QVERIFY2(cell && cell->text() == millimetres + "mm", qPrintable(what));
+        }
+    }
+}
+
+enum Restore { RedoneAdd, UndoneDelete, UndoneLayerRemoval };
+
 } // namespace
 
 class ShapeCalibrationTest : public QObject
@@ -160,6 +189,8 @@ private slots:
     void cleanup() { UnitConverter::instance()->setCalibrationUnit(QStringLiteral("pix")); }
     void valuesFollowCalibration_data();
     void valuesFollowCalibration();
+    void restoredShapesFollowCalibration_data();
+    void restoredShapesFollowCalibration();
 };
 
 void ShapeCalibrationTest::valuesFollowCalibration_data()
@@ -191,25 +222,54 @@ void ShapeCalibrationTest::valuesFollowCalibration()
     if (!calibrateFirst)
         applyCalibration(view);
 
-    const QList<GraphicsItemBase *> shapes = view.scene()->shapeList();
-    QCOMPARE(shapes.size(), shapeCases().size());
-    ExpandableTableWidget *table = view.tableWidget();
-    for (int i = 0; i < shapes.size(); ++i) {
-        GraphicsItemBase *shape = shapes.at(i);
-        const ShapeCase &c = shapeCases().at(i);
-        QCOMPARE(shape->typeId(), c.kind);
-        const int row = view.findTableRowByItemId(shape);
-        QVERIFY2(row > 0, qPrintable(shape->typeName()));
-        for (const auto &[valueKind, column, millimetres] : c.values) {
-            const QString what = QStringLiteral("%1 value %2: label %3, cell %4")
-                                     .arg(shape->typeName())
-                                     .arg(valueKind)
-                                     .arg(shape->measurementText(), table->item(row, column) ? table->item(row, column)->text() : QString());
-            QVERIFY2(shape->valueText(valueKind) == millimetres, qPrintable(what));
-            QVERIFY2(table->item(row, column) && table->item(row, column)->text() == millimetres + "mm",
-                     qPrintable(what));
-        }
+    checkMillimetres(view);
+    UnitConverter::instance()->setCurrentView(nullptr);
+}
+
+void ShapeCalibrationTest::restoredShapesFollowCalibration_data()
+{
+    QTest::addColumn<int>("restore");
+    QTest::newRow("redone add") << int(RedoneAdd);
+    QTest::newRow("undone delete") << int(UndoneDelete);
+    QTest::newRow("undone layer removal") << int(UndoneLayerRemoval);
+}
+
+// Shapes out of the scene on the undo stack while the calibration changes
+// measure with the new one when they come back.
+void ShapeCalibrationTest::restoredShapesFollowCalibration()
+{
+    QFETCH(int, restore);
+    VideoWidget view(nullptr, false);
+    view.setImage(QPixmap(640, 480), false);
+    view.resize(900, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    UnitConverter::instance()->setCurrentView(&view);
+    putShapes(view, AddShape);
+    QUndoStack *stack = view.undoStack();
+    switch (Restore(restore)) {
+    case RedoneAdd:
+        while (stack->canUndo())
+            stack->undo();
+        break;
+    case UndoneDelete:
+        view.delAllItem();
+        break;
+    case UndoneLayerRemoval:
+        QCOMPARE(view.tableWidget()->layerName(1), QStringLiteral("Layer 01"));
+        stack->push(new RemoveLayerCommand({1}, view.scene(), &view));
+        break;
     }
+    QVERIFY(view.scene()->shapeList().isEmpty());
+
+    applyCalibration(view);
+    if (restore == RedoneAdd) {
+        while (stack->canRedo())
+            stack->redo();
+    } else {
+        stack->undo();
+    }
+    checkMillimetres(view);
     UnitConverter::instance()->setCurrentView(nullptr);
 }
 
