@@ -171,6 +171,20 @@ void checkMillimetres(VideoWidget &view)
 
 enum Restore { RedoneAdd, UndoneDelete, UndoneLayerRemoval };
 
+// A shown 640 x 480 image tab, the unit converter's current view meanwhile.
+struct ImageTab
+{
+    ImageTab()
+    {
+        view.setImage(QPixmap(640, 480), false);
+        view.resize(900, 700);
+        view.show();
+        UnitConverter::instance()->setCurrentView(&view);
+    }
+    ~ImageTab() { UnitConverter::instance()->setCurrentView(nullptr); }
+    VideoWidget view{nullptr, false};
+};
+
 } // namespace
 
 class ShapeCalibrationTest : public QObject
@@ -209,12 +223,9 @@ void ShapeCalibrationTest::valuesFollowCalibration()
 {
     QFETCH(int, route);
     QFETCH(bool, calibrateFirst);
-    VideoWidget view(nullptr, false);
-    view.setImage(QPixmap(640, 480), false);
-    view.resize(900, 700);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    UnitConverter::instance()->setCurrentView(&view);
+    ImageTab tab;
+    QVERIFY(QTest::qWaitForWindowExposed(&tab.view));
+    VideoWidget &view = tab.view;
 
     if (calibrateFirst)
         applyCalibration(view);
@@ -223,7 +234,6 @@ void ShapeCalibrationTest::valuesFollowCalibration()
         applyCalibration(view);
 
     checkMillimetres(view);
-    UnitConverter::instance()->setCurrentView(nullptr);
 }
 
 void ShapeCalibrationTest::restoredShapesFollowCalibration_data()
@@ -239,12 +249,9 @@ void ShapeCalibrationTest::restoredShapesFollowCalibration_data()
 void ShapeCalibrationTest::restoredShapesFollowCalibration()
 {
     QFETCH(int, restore);
-    VideoWidget view(nullptr, false);
-    view.setImage(QPixmap(640, 480), false);
-    view.resize(900, 700);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    UnitConverter::instance()->setCurrentView(&view);
+    ImageTab tab;
+    QVERIFY(QTest::qWaitForWindowExposed(&tab.view));
+    VideoWidget &view = tab.view;
     putShapes(view, AddShape);
     QUndoStack *stack = view.undoStack();
     switch (Restore(restore)) {
@@ -270,7 +277,6 @@ void ShapeCalibrationTest::restoredShapesFollowCalibration()
         stack->undo();
     }
     checkMillimetres(view);
-    UnitConverter::instance()->setCurrentView(nullptr);
 }
 
 QTEST_MAIN(ShapeCalibrationTest)
