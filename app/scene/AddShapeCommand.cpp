@@ -33,6 +33,7 @@ void AddShapeCommand::redo()
         m_scene->shapeList().append(m_shape);
         m_shape->setSelectedHighlight(false);
         m_shape->setItemScale(m_scene->itemScale());
+        m_scene->adoptScale(m_shape);
     }
     m_ownsShape = false;
     if (!m_shape->isMarker() && m_shape->pointCount() > 1)

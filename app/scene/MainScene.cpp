@@ -314,7 +314,7 @@ void MainScene::addShape(GraphicsItemBase *shape, bool keepId)
     if (!shape->QGraphicsItem::scene())
         addItem(shape);
     m_shapes.append(shape);
-    shape->setScaleRatio(m_scaleRatio);
+    adoptScale(shape);
     shape->updatePointsAppearance(false);
     shape->setDrawingFinished(true);
     connect(shape, &GraphicsItemBase::signalItemMove, this, &MainScene::onItemMove, Qt::UniqueConnection);

@@ -137,6 +137,10 @@ public:
     void setMicronsPerPixel(double micronsPerPixel);
     void setScaleRatio(double ratio);
     void remeasureAll(int unitIndex);
+    // Hands a shape that enters or re-enters the scene the scene's scale
+    // ratio, calibration and unit; a shape that held others (put together
+    // elsewhere, or kept by an undo step meanwhile) is measured again.
+    void adoptScale(GraphicsItemBase *shape);
     void setImageScaleFactor(double factor) { m_imageScaleFactor = factor; }
     void applyImageScaleFactor();
     void updateOverlayScale();
@@ -279,6 +283,8 @@ private:
     // announced.
     template <typename Apply>
     void applyToShapesRemeasuring(Apply apply);
+    // Every shape measured again with the scene's factors.
+    void remeasureShapes();
     void setRegion(Region region, bool enable, bool display, bool sizeEditable, QList<QPointF> points);
     void emitRegionChanged(Region region, bool enable, const QList<QPointF> &points);
     GraphicsCustomRectItem *createRegionItem(Region region, bool display, bool enable, bool sizeEditable,

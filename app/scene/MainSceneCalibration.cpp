@@ -13,7 +13,14 @@
 void MainScene::applyDisplaySettings(const CalibrateData &calibration)
 {
     m_calibration = calibration;
-    UnitConverter::instance()->setCalibrationUnit(calibration.unit);
+    UnitConverter *units = UnitConverter::instance();
+    const bool unitChanged = units->calibrationUnit() != calibration.unit;
+    units->setCalibrationUnit(calibration.unit);
+    // The calibration's unit decides whether lengths convert at all ("pix"
+    // keeps pixels); the shapes were measured under the previous one, so
+    // their values and result rows are measured again.
+    if (unitChanged)
+        remeasureShapes();
     m_gridVideoScale = calibration.length == 0 ? 1.0 : calibration.pixel / calibration.length;
     if (m_measureScale) {
         m_measureScale->setScaleText(calibration.magnification.isEmpty() ? calibration.name

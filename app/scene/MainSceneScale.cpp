@@ -38,16 +38,25 @@ void MainScene::rebuildScaledProperties()
     m_scaledDrawProperties = scaledCopy(m_drawProperties);
 }
 
+namespace {
+
+// The line kinds measure only on demand; the others react to a new factor
+// themselves.
+void remeasureLineKind(GraphicsItemBase *shape)
+{
+    const int kind = shape->typeId();
+    if ((kind == DrawLine || kind == DrawHLine || kind == DrawVLine) && shape->isType(kind))
+        shape->remeasure();
+}
+
+} // namespace
+
 template <typename Apply>
 void MainScene::applyToShapesRemeasuring(Apply apply)
 {
     for (GraphicsItemBase *shape : qAsConst(m_shapes)) {
         apply(shape);
-        const int kind = shape->typeId();
-        // The line kinds measure only on demand; the others react to the
-        // factor themselves.
-        if ((kind == DrawLine || kind == DrawHLine || kind == DrawVLine) && shape->isType(kind))
-            shape->remeasure();
+        remeasureLineKind(shape);
         emit itemUpdate(shape);
     }
 }
@@ -105,6 +114,12 @@ void MainScene::setMicronsPerPixel(double micronsPerPixel)
     updateMarkerScale();
 }
 
+void MainScene::remeasureShapes()
+{
+    const double micronsPerPixel = m_micronsPerPixel;
+    applyToShapesRemeasuring([micronsPerPixel](GraphicsItemBase *shape) { shape->setMicronsPerPixel(micronsPerPixel); });
+}
+
 void MainScene::setScaleRatio(double ratio)
 {
     applyToShapesRemeasuring([ratio](GraphicsItemBase *shape) { shape->setScaleRatio(ratio); });
@@ -121,6 +136,18 @@ void MainScene::remeasureAll(int unitIndex)
         m_measureScale->setUnitIndex(unitIndex);
     updateMarkerScale();
     update();
+}
+
+void MainScene::adoptScale(GraphicsItemBase *shape)
+{
+    const double ratio = shape->scaleRatio();
+    const int unit = shape->unitIndex();
+    shape->setScaleRatio(m_scaleRatio);
+    shape->setUnitIndex(m_unitIndex); // the angle kinds keep degrees
+    if (shape->micronsPerPixel() == m_micronsPerPixel && shape->unitIndex() == unit && ratio == m_scaleRatio)
+        return;
+    shape->setMicronsPerPixel(m_micronsPerPixel);
+    remeasureLineKind(shape);
 }
 
 void MainScene::applyImageScaleFactor()

@@ -112,6 +112,7 @@ void RemoveShapeCommand::undo()
         m_scene->addItem(shape);
         shape->setParentItem(m_scene->backgroundItem());
         shape->setSelectedHighlight(false);
+        m_scene->adoptScale(shape);
         const int position = m_listPositions.at(i);
         if (position < 0 || position > list.size())
             list.append(shape);

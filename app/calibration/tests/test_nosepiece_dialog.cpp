@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "LogCapture.h"
+#include "foundation/tests/LogCapture.h"
 #include "ModalAnswers.h"
 #include "NosepieceDialogSupport.h"
 #include "SimulatedNosepiece.h"
@@ -362,7 +362,7 @@ private Q_SLOTS:
         // Busy: only a log line.
         usePortTable({port(device.portName(), 0x0403, 0x6001, true)});
         {
-            LogCapture log;
+            MessageCatcher log;
             open->click();
             QVERIFY(log.take().contains(QString("The serial port is occupied \"%1\"").arg(device.portName())));
         }

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "LogCapture.h"
+#include "foundation/tests/LogCapture.h"
 #include "calibration/ElectricTurntableProtocol.h"
 #include "calibration/KT1774ManualTurntable.h"
 #include "calibration/KT1774RElectricTurntable.h"
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(factory->manualBrands(), QStringList({"KT1774", "KT1774J"}));
         QCOMPARE(factory->electricBrands(), QStringList({"KT9327", "KT1774R"}));
         QCOMPARE(factory->usbIdForBrand(brand), usbId);
-        LogCapture log;
+        MessageCatcher log;
         QObject parent;
         TurntableProtocol *p = factory->createProtocol(brand, &parent);
         if (className.isEmpty()) {
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QFETCH(double, arg);
         QFETCH(QString, log);
         auto p = make(brand);
-        LogCapture capture;
+        MessageCatcher capture;
         QTEST(run(p.get(), op, arg), "frame");
         const QStringList lines = capture.take();
         if (log.isEmpty()) {
@@ -270,7 +270,7 @@ private Q_SLOTS:
         QSignalSpy presets(p.get(), &TurntableProtocol::sendSetPresetMagnification);
         QSignalSpy slotSpy(p.get(), &TurntableProtocol::sendNosepieceSlotChange);
         QSignalSpy frames(p.get(), &TurntableProtocol::sendSerialData);
-        LogCapture capture;
+        MessageCatcher capture;
         QTEST(p->processReceivedData(chunk), "handled");
         const QStringList lines = capture.take();
         QCOMPARE(lines.size(), log.isEmpty() ? 0 : 1);
@@ -307,7 +307,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, data);
         QFETCH(QString, log);
         auto p = make(brand);
-        LogCapture capture;
+        MessageCatcher capture;
         QTEST(p->parseResponse(data), "value");
         QCOMPARE(capture.take(), log.isEmpty() ? QStringList() : QStringList({log}));
     }
@@ -343,7 +343,7 @@ private Q_SLOTS:
         p->startCommunication();
         QCOMPARE(frames.size(), 1);
         QCOMPARE(frameToHexText(frames.first().at(0).toByteArray()), QString("5A A5 06 84 10 03 01 00 00 9E"));
-        LogCapture capture;
+        MessageCatcher capture;
         // Every reply reports its slot; only the first passes the handshake.
         for (int position = 1; position <= 6; ++position)
             QVERIFY(p->processReceivedData(hex("5AA503824F4B") + char(position)));
@@ -405,7 +405,7 @@ private Q_SLOTS:
         auto p = make(brand);
         QSignalSpy frames(p.get(), &TurntableProtocol::sendSerialData);
         QSignalSpy errors(p.get(), &TurntableProtocol::connectionError);
-        LogCapture capture;
+        MessageCatcher capture;
         QElapsedTimer clock;
         clock.start();
         p->startCommunication();
@@ -495,7 +495,7 @@ private Q_SLOTS:
         p->startCommunication();
         QCOMPARE(frames.size(), 1);
         QCOMPARE(frames.first().at(0).toByteArray(), QByteArray("STATE\r\n"));
-        LogCapture capture;
+        MessageCatcher capture;
         QTEST(p->processReceivedData(answer), "handled");
         QCOMPARE(j->handshakePassed(), counts);
         QCOMPARE(capture.take(), counts ? QStringList({"ZIZezado handshake passed."}) : QStringList());

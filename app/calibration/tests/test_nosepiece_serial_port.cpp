@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "LogCapture.h"
+#include "foundation/tests/LogCapture.h"
 #include "SimulatedNosepiece.h"
 #include "calibration/SerialPortManager.h"
 
@@ -69,7 +69,7 @@ private Q_SLOTS:
         SimulatedNosepiece device(SimulatedNosepiece::KT1774);
         QVERIFY(device.isValid());
         device.setAnswers(0);
-        LogCapture log;
+        MessageCatcher log;
         auto *port = new SerialPortManager;
         QSignalSpy errors(port, &SerialPortManager::errorOccurred);
         QSignalSpy received(port, &SerialPortManager::dataReceived);

@@ -54,6 +54,13 @@ public:
     }
     ~MessageCatcher() { qInstallMessageHandler(m_previous); }
     QStringList messages() const { return messageList(); }
+    // The messages so far; the next call sees only later ones.
+    QStringList take()
+    {
+        const QStringList out = messageList();
+        messageList().clear();
+        return out;
+    }
 
 private:
     static QStringList &messageList()

@@ -29,22 +29,11 @@
 #include <QtTest>
 
 #include "ModalAnswer.h"
+#include "calibration/tests/CalibrationRecords.h"
 
 #include <memory>
 
 namespace {
-
-CalibrateData calibration(const QString &name, double lengthMm, double pixels)
-{
-    CalibrateData d;
-    d.name = name;
-    d.magnification = QStringLiteral("10X");
-    d.length = lengthMm;
-    d.unit = QStringLiteral("mm");
-    d.pixel = pixels;
-    d.real = lengthMm * 1000.0 / pixels;
-    return d;
-}
 
 // A 200 x 100 rectangle put into the view's scene (it gets its result row).
 GraphicsItemBase *drawRect(VideoWidget *view)
@@ -114,7 +103,7 @@ void MainWindowRelayTest::initTestCase()
     MainWindow2::setMemoryProbe([] { return qint64(4096) << 20; });
     SettingIni *settings = SettingIni::instance();
     settings->clearCalibrations();
-    settings->addCalibration(calibration(QStringLiteral("A"), 1.0, 500.0));
+    settings->addCalibration(millimetreCalibration(QStringLiteral("A"), 1.0, 500.0));
     m_window = std::make_unique<MainWindow2>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -297,9 +286,9 @@ void MainWindowRelayTest::calibrationRequests()
     QFETCH(QString, expected);
     QFETCH(QString, modified);
 
-    const QMap<QString, CalibrateData> records = {{QStringLiteral("X"), calibration(QStringLiteral("X"), 1.0, 400.0)},
-                                                  {QStringLiteral("Y"), calibration(QStringLiteral("Y"), 2.0, 400.0)},
-                                                  {QStringLiteral("Z"), calibration(QStringLiteral("Z"), 5.0, 400.0)}};
+    QMap<QString, CalibrateData> records;
+    for (const auto &[name, lengthMm] : {std::pair{"X", 1.0}, {"Y", 2.0}, {"Z", 5.0}})
+        records.insert(QLatin1String(name), millimetreCalibration(QLatin1String(name), lengthMm, 400.0));
     VideoWidget *a = addImageTab(QStringLiteral("a.png"));
     VideoWidget *b = addImageTab(QStringLiteral("b.png"));
     VideoWidget *c = addImageTab(QStringLiteral("c.png"));
@@ -404,9 +393,9 @@ void MainWindowRelayTest::scaleBarAndDrawingSettings()
         QCOMPARE(view->drawSettings().value(DrawProperty::LineColor).value<QColor>(), colour);
 
     // A scale-bar style change reaches the tabs calibrated alike.
-    const CalibrateData x = calibration(QStringLiteral("X"), 1.0, 400.0);
+    const CalibrateData x = millimetreCalibration(QStringLiteral("X"), 1.0, 400.0);
     a->setCalibration(x, true);
-    b->setCalibration(calibration(QStringLiteral("Y"), 2.0, 400.0), true);
+    b->setCalibration(millimetreCalibration(QStringLiteral("Y"), 2.0, 400.0), true);
     CalibrateData restyled = x;
     restyled.scaleLineWidth = 7;
     emit page->signalMeasureScaleChange({{DrawProperty::MeasureScaleLineWidth, 7}}, restyled);

@@ -14,6 +14,7 @@
 
 #include "../../calibration/tests/ModalAnswers.h"
 #include "MeasurePageTestSupport.h"
+#include "calibration/tests/CalibrationRecords.h"
 #include "calibration/CalibrationWidget.h"
 #include "calibration/ComboBox.h"
 #include "calibration/SObjectiveButton.h"
@@ -25,21 +26,9 @@
 
 namespace {
 
-CalibrateData record(const QString &name, double length, const QString &unit, double pixel)
-{
-    CalibrateData d;
-    d.name = name;
-    d.magnification = QStringLiteral("10X");
-    d.length = length;
-    d.unit = unit;
-    d.pixel = pixel;
-    d.real = length * 1000.0 / pixel;
-    return d;
-}
-
-const CalibrateData A = record("A", 1.0, "mm", 500.0);
-const CalibrateData B = record("B", 2.0, "mm", 400.0);
-const CalibrateData C = record("C", 0.5, "mm", 250.0);
+const CalibrateData A = millimetreCalibration("A", 1.0, 500.0);
+const CalibrateData B = millimetreCalibration("B", 2.0, 400.0);
+const CalibrateData C = millimetreCalibration("C", 0.5, 250.0);
 
 void store(const QList<CalibrateData> &list)
 {
@@ -426,10 +415,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<CalibrateData>("calibration");
         QTest::addColumn<bool>("added");
-        CalibrateData fresh = record("Image", 3.0, "mm", 600.0);
+        CalibrateData fresh = millimetreCalibration("Image", 3.0, 600.0);
         CalibrateData nosepiece = fresh;
         nosepiece.isNosepiece = true;
-        CalibrateData defaultish = record("my default", 3.0, "mm", 600.0);
+        CalibrateData defaultish = millimetreCalibration("my default", 3.0, 600.0);
         CalibrateData sameText = A;
         sameText.pixel = 999.0;
         QTest::newRow("new") << fresh << true;

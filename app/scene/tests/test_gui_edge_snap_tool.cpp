@@ -4,6 +4,7 @@
 // dropped answers), the trace lines of the setters and the cursor cross.
 #include <QtTest>
 
+#include "EdgeSnapKinds.h"
 #include "ToolTestRig.h"
 #include "foundation/Logger.h"
 #include "foundation/TranslationManager.h"
@@ -99,13 +100,7 @@ void EdgeSnapToolTest::gate_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QList<int>>("active");
     // For each row, exactly the listed kinds of 0..53 pass the gate.
-    const QList<int> pointKinds = {4,  5,  6,  7,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                   21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 39, 40, 48};
-    QTest::newRow("off") << false << 1 << QList<int>{};
-    QTest::newRow("snap point") << true << 1 << pointKinds;
-    QTest::newRow("snap shape") << true << 2 << pointKinds;
-    QTest::newRow("region") << true << 3 << QList<int>{4, 13, 15, 16, 18, 20, 21, 22, 23, 24, 25};
-    QTest::newRow("line spot") << true << 4 << QList<int>{4, 6, 7};
+    addEdgeSnapKindRows();
     QTest::newRow("mode 0") << true << 0 << QList<int>{};
     QTest::newRow("mode 5") << true << 5 << QList<int>{};
 }

@@ -16,6 +16,7 @@
 #include "scene/DrawTool.h"
 #include "scene/EdgeDetector.h"
 #include "scene/MainScene.h"
+#include "scene/tests/EdgeSnapKinds.h"
 #include "shapes/GraphicsItemBase.h"
 #include "video/GraphicsView.h"
 #include "video/VideoFrameConversions.h"
@@ -454,13 +455,7 @@ void EdgeSnapFlowTest::cursorFollowsGate_data()
     QTest::addColumn<bool>("enable");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QList<int>>("snapping");
-    const QList<int> pointKinds = {4,  5,  6,  7,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                   21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 39, 40, 48};
-    QTest::newRow("off") << false << 1 << QList<int>{};
-    QTest::newRow("snap point") << true << 1 << pointKinds;
-    QTest::newRow("snap shape") << true << 2 << pointKinds;
-    QTest::newRow("region") << true << 3 << QList<int>{4, 13, 15, 16, 18, 20, 21, 22, 23, 24, 25};
-    QTest::newRow("line spot") << true << 4 << QList<int>{4, 6, 7};
+    addEdgeSnapKindRows();
 }
 
 void EdgeSnapFlowTest::cursorFollowsGate()

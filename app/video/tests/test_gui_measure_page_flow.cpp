@@ -33,6 +33,7 @@
 #include "video/VideoWidget.h"
 
 #include "ViewMouse.h"
+#include "calibration/tests/CalibrationRecords.h"
 
 namespace {
 
@@ -85,26 +86,14 @@ private:
     QTabWidget *m_tabs;
 };
 
-CalibrateData calibration(const QString &name, double lengthMm, double pixels)
-{
-    CalibrateData d;
-    d.name = name;
-    d.magnification = QStringLiteral("10X");
-    d.length = lengthMm;
-    d.unit = QStringLiteral("mm");
-    d.pixel = pixels;
-    d.real = lengthMm * 1000.0 / pixels; // micrometres per pixel
-    return d;
-}
-
 // Stored calibrations A (2 um per pixel, selected) and B (5 um per pixel);
 // the unit box on its first unit.
 void storeCalibrationsAB()
 {
     SettingIni *settings = SettingIni::instance();
     settings->clearCalibrations();
-    settings->addCalibration(calibration(QStringLiteral("A"), 1.0, 500.0));
-    settings->addCalibration(calibration(QStringLiteral("B"), 2.0, 400.0));
+    settings->addCalibration(millimetreCalibration(QStringLiteral("A"), 1.0, 500.0));
+    settings->addCalibration(millimetreCalibration(QStringLiteral("B"), 2.0, 400.0));
     settings->setCalibrateProperty(CalibrateProperty::Index, 0);
     settings->setCalibrateProperty(CalibrateProperty::Unit, 0);
 }
