@@ -305,4 +305,11 @@ private:
     QPushButton *m_pauseBtn = nullptr;
     QPushButton *m_focusOnceBtn = nullptr;
     // --- end of pause and one-shot focus block ---
+
+    // --- Automatic opening (CamSettingsCameras.cpp) ---
+Q_SIGNALS:
+    // Emitted as the automatic opening begins its wait, so that the view
+    // can get ready for the camera meanwhile.
+    void automaticOpeningPending();
+    // --- end of automatic opening block ---
 };

@@ -137,6 +137,7 @@ void CamSettings::autoOpenCam(int index)
         return;
     // The panel may go away while the delay runs events.
     QPointer<CamSettings> self(this);
+    Q_EMIT automaticOpeningPending();
     eventLoopDelay(kAutoOpenDelayMs);
     if (!self)
         return;

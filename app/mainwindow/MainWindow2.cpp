@@ -21,6 +21,7 @@
 #include "processing/CapturePage.h"
 #include "reports/ReportWidget.h"
 #include "video/CameraPlayThread.h"
+#include "video/OpenGLVideoWidget.h"
 #include "video/VideoWidget.h"
 
 #include <QApplication>
@@ -112,6 +113,11 @@ MainWindow2::MainWindow2(QWidget *parent)
     ui->video_tabWidget->setTabsClosable(true);
     m_liveView = new VideoWidget(ui->video_tabWidget, true);
     addViewTab(m_liveView, QStringLiteral("Camera"), CameraTabKind);
+    // The camera view's OpenGL set-up (context, shaders, text) runs while
+    // the automatic opening waits, not after the camera has opened.
+    if (OpenGLVideoWidget *gl = m_liveView->openGLVideoWidget())
+        connect(ui->devicePage_widget, &CamSettings::automaticOpeningPending, gl,
+                &OpenGLVideoWidget::prepareWhenShown);
     ui->video_tabWidget->setCurrentIndex(0);
     createTabMenu();
     connectResultTabs();

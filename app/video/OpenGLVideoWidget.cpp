@@ -5,11 +5,15 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QOpenGLContext>
+#include <QPointer>
+#include <QTimer>
 #include <QVariant>
+#include <QWindow>
 
 #include <cstdio>
 
 #include "foundation/SettingIni.h"
+#include "foundation/StartUp.h"
 #include "foundation/TranslationManager.h"
 #include "video/Renderer.h"
 
@@ -93,6 +97,54 @@ void OpenGLVideoWidget::onStop()
         doneCurrent();
     }
     m_started = false;
+}
+
+void OpenGLVideoWidget::prepareWhenShown()
+{
+    if (m_initialized || m_prepareRequested)
+        return;
+    m_prepareRequested = true;
+    QWidget *top = window();
+    if (top->isVisible() && top->windowHandle())
+        prepareAfterFirstExpose();
+    else
+        top->installEventFilter(this);
+}
+
+bool OpenGLVideoWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // The top-level window has its platform window from its show event on.
+    if (event->type() == QEvent::Show && watched == window()) {
+        watched->removeEventFilter(this);
+        prepareAfterFirstExpose();
+    }
+    return QOpenGLWidget::eventFilter(watched, event);
+}
+
+void OpenGLVideoWidget::prepareAfterFirstExpose()
+{
+    QPointer<OpenGLVideoWidget> self(this);
+    const auto task = [self] {
+        if (self)
+            self->prepare();
+    };
+    QWidget *top = window();
+    if (top->windowHandle() && top->windowHandle()->isExposed())
+        QTimer::singleShot(0, this, task);
+    else
+        runAfterFirstExpose(top, task);
+}
+
+void OpenGLVideoWidget::prepare()
+{
+    // Without the top-level's platform window the context could not share
+    // with it and would be made anew when shown.
+    if (m_initialized || !window()->windowHandle() || size().isEmpty())
+        return;
+    // A hidden QOpenGLWidget makes its context and runs initializeGL when
+    // its picture is asked for; nothing is drawn before the start.
+    grabFramebuffer();
+    doneCurrent();
 }
 
 void OpenGLVideoWidget::showEvent(QShowEvent *event)

@@ -3,7 +3,8 @@
 // forwards frames and correction settings to it, relays its read-back
 // signals, and checks at start that the OpenGL driver is recent enough.
 // The main view of a camera tab uses frame-buffer mode with watermark text
-// and is started explicitly; previews use neither and start when shown.
+// and is started explicitly (it can be set up ahead, while still hidden);
+// previews use neither and start when shown.
 #pragma once
 
 #include <QOpenGLFunctions>
@@ -35,6 +36,13 @@ public:
 
     Renderer *renderer() const { return m_renderer; }
     bool isStarted() const { return m_started; }
+    bool isInitialized() const { return m_initialized; }
+
+    // Sets up the context and the renderer ahead of the first start, in the
+    // event-loop pass after the top-level window is first on screen (the
+    // next pass when it already is), so that the start costs no OpenGL
+    // set-up. Nothing is shown or drawn; frames are dropped until onStart.
+    void prepareWhenShown();
 
 Q_SIGNALS:
     void renderFrame(VideoFrame frame);
@@ -70,11 +78,16 @@ protected:
     void paintGL() override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void prepareAfterFirstExpose();
+    void prepare();
+
     bool m_frameBufferMode;
     bool m_watermarkText;
     bool m_initialized = false;
     bool m_started = false;
+    bool m_prepareRequested = false;
     Renderer *m_renderer = nullptr;
 };

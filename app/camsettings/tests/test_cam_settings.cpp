@@ -1,12 +1,13 @@
 // CamSettings without a real camera: the search-result rules (automatic
 // opening, the excluded device, several cameras, reopening a lost camera,
-// suppression after a close on request), the close-reason mapping, the
-// reachability probe (address check, one argument, the "TTL" rule) and the
-// focus-mode switches.
+// suppression after a close on request, the view told before the wait),
+// the close-reason mapping, the reachability probe (address check, one
+// argument, the "TTL" rule) and the focus-mode switches.
 #include "camsettings/CamSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -83,14 +84,29 @@ void CamSettingsTest::searchResultOpening()
     for (const QString &p : paths)
         map.insert(p, usb(p));
     QSignalSpy open(&panel, &CamSettings::openCam);
+    // The view is told before the wait, so that it gets ready meanwhile.
+    QElapsedTimer sincePending;
+    int opensWhenPending = -1;
+    qint64 waitedMs = -1;
+    connect(&panel, &CamSettings::automaticOpeningPending, this, [&] {
+        opensWhenPending = open.count();
+        sincePending.start();
+    });
+    connect(&panel, &CamSettings::openCam, this,
+            [&] { waitedMs = sincePending.isValid() ? sincePending.elapsed() : -1; });
+    QSignalSpy pending(&panel, &CamSettings::automaticOpeningPending);
     panel.onDetectDevices(map);
     QCOMPARE(panel.cameraComboBox()->count(), paths.size());
     // The same result again does not rebuild the list and opens nothing twice.
     panel.onDetectDevices(map);
     QCOMPARE(open.count(), opens);
     QCOMPARE(panel.cameraOpened(), opens == 1);
-    if (opens)
+    QCOMPARE(pending.count(), opens);
+    if (opens) {
         QCOMPARE(open.at(0).at(0).value<CameraSearcher::SearchInfo>().uniqueName, paths.first());
+        QCOMPARE(opensWhenPending, 0);
+        QVERIFY2(waitedMs >= 450, qPrintable(QString::number(waitedMs)));
+    }
 }
 
 void CamSettingsTest::lostCameraIsReopenedClosedOneIsNot()
