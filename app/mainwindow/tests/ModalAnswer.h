@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,4 +24,23 @@ inline void answerNextModal(std::function<void(QWidget *)> answer)
         }
     });
     timer->start();
+}
+
+// Answers an open file dialog: keeps the name it proposed (when asked),
+// cancels it for an empty name, else types the name and returns true; the
+// caller accepts it.
+inline bool fillFileDialog(QFileDialog *dialog, const QString &fileName, QString *proposed)
+{
+    if (proposed)
+        *proposed = dialog->selectedFiles().value(0);
+    if (fileName.isEmpty()) {
+        dialog->reject();
+        return false;
+    }
+    // Typed into the name field: selectFile() leaves a focused field as it is.
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(fileName);
+    else
+        dialog->selectFile(fileName);
+    return true;
 }

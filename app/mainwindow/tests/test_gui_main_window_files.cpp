@@ -20,7 +20,6 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -60,19 +59,8 @@ std::function<void(QWidget *)> fileDialogAnswer(const QString &fileName, QString
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         if (!dialog)
             return;
-        if (proposed) {
-            const QStringList selected = dialog->selectedFiles();
-            *proposed = selected.isEmpty() ? QString() : selected.first();
-        }
-        if (fileName.isEmpty()) {
-            dialog->reject();
+        if (!fillFileDialog(dialog, fileName, proposed))
             return;
-        }
-        // Typed into the name field: selectFile() leaves a focused field as it is.
-        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            name->setText(fileName);
-        else
-            dialog->selectFile(fileName);
         if (QFile::exists(fileName))
             answerNextModal([](QWidget *box) {
                 if (auto *question = qobject_cast<QMessageBox *>(box))

@@ -27,7 +27,6 @@
 #include <QFile>
 #include <QDirIterator>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMutexLocker>
@@ -99,16 +98,8 @@ void answerFileDialog(QObject *owner, const QString &fileName, QString *proposed
     answerWindow<QFileDialog>(
         owner, [](QFileDialog *) { return true; },
         [fileName, proposed](QFileDialog *dialog) {
-            *proposed = dialog->selectedFiles().value(0);
-            if (fileName.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                name->setText(fileName);
-            else
-                dialog->selectFile(fileName);
-            static_cast<QDialog *>(dialog)->accept();
+            if (fillFileDialog(dialog, fileName, proposed))
+                static_cast<QDialog *>(dialog)->accept();
         },
         seen);
 }
