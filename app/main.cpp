@@ -1,5 +1,5 @@
 // Entry point of the Orvant program.
-#include "foundation/StartUp.h"
+#include "StartUp.h"
 
 int main(int argc, char *argv[])
 {

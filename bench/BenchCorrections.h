@@ -3,8 +3,8 @@
 #pragma once
 
 #include "video/OpenGLVideoWidget.h"
-#include "video/RGB24Buffer.h"
-#include "video/VideoFrame.h"
+#include "frame/RGB24Buffer.h"
+#include "frame/VideoFrame.h"
 
 #include <cstring>
 

@@ -27,7 +27,7 @@
 #include "camera/UvcCamera.h"
 #include "video/CameraPlayThread.h"
 #include "video/OpenGLVideoWidget.h"
-#include "video/RGB24Buffer.h"
+#include "frame/RGB24Buffer.h"
 #include "video/Renderer.h"
 
 namespace {

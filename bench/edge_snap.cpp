@@ -31,7 +31,7 @@
 
 #include "BenchTools.h"
 #include "scene/EdgeDetector.h"
-#include "video/VideoFrameConversions.h"
+#include "frame/VideoFrameConversions.h"
 
 namespace {
 

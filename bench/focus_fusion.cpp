@@ -6,8 +6,8 @@
 // Arguments: --quick (1920x1080 with 8 pictures only).
 #include "Smart/PicAnalyse.h"
 #include "Smart/tests/FocusSeries.h"
-#include "video/RGB24Buffer.h"
-#include "video/VideoFrameConversions.h"
+#include "frame/RGB24Buffer.h"
+#include "frame/VideoFrameConversions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -28,12 +28,12 @@
 #include "BenchCamera.h"
 #include "BenchCorrections.h"
 #include "ktcam.h"
-#include "video/I420BufferInterface.h"
+#include "frame/I420BufferInterface.h"
 #include "video/OpenGLVideoWidget.h"
-#include "video/RGB24Buffer.h"
+#include "frame/RGB24Buffer.h"
 #include "video/Renderer.h"
 #include "video/ShaderProgram.h"
-#include "video/VideoFrameConversions.h"
+#include "frame/VideoFrameConversions.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Smart/PictureStitch.h"
 #include "Smart/tests/StitchPictures.h"
 
-#include "video/VideoFrameConversions.h"
+#include "frame/VideoFrameConversions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

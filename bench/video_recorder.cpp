@@ -21,7 +21,7 @@
 #include "BenchTools.h"
 #include "foundation/SettingIni.h"
 #include "video/H264Encoder.h"
-#include "video/I420Buffer.h"
+#include "frame/I420Buffer.h"
 #include "video/VideoRecorder.h"
 
 namespace {

@@ -63,7 +63,7 @@ if [ "${1:-}" = "--tsan" ]; then
   # fusion engines.
   tests=(
     video_test_video_recorder video_test_video_decoding video_test_playback_pacing
-    video_test_gui_video_player video_test_gui_recording_end_to_end
+    view_test_gui_video_player view_test_gui_recording_end_to_end
     Smart_test_picture_stitch Smart_test_focus_fusion_methods Smart_test_static_focus_fusion
     Smart_test_live_focus_fusion
   )

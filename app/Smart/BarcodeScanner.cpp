@@ -4,7 +4,7 @@
 #include "Smart/BarcodeScanner.h"
 
 #include "Smart/BarcodeDecoder.h"
-#include "video/VideoFrameConversions.h"
+#include "frame/VideoFrameConversions.h"
 
 #include <QDebug>
 #include <QElapsedTimer>

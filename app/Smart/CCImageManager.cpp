@@ -4,7 +4,7 @@
 #include "Smart/CCImageManager.h"
 
 #include "foundation/TranslationManager.h"
-#include "mainwindow/CheckBoxHeader.h"
+#include "foundation/CheckBoxHeader.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "Smart/PicAnalyse.h"
 
 #include "Smart/ImageAligner.h"
-#include "video/VideoFrameConversions.h"
+#include "frame/VideoFrameConversions.h"
 
 #include <QDebug>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 // talks to the slots through queued connections.
 #pragma once
 
-#include "video/VideoFrame.h"
+#include "frame/VideoFrame.h"
 
 #include <QObject>
 #include <QPixmap>

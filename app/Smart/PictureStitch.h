@@ -7,7 +7,7 @@
 // through queued slots.
 #pragma once
 
-#include "video/VideoFrame.h"
+#include "frame/VideoFrame.h"
 
 #include <QColor>
 #include <QImage>

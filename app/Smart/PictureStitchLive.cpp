@@ -2,7 +2,7 @@
 // its growth, and the feathered seam that blends a placed frame in.
 #include "Smart/PictureStitch.h"
 
-#include "video/AlignedMalloc.h"
+#include "frame/AlignedMalloc.h"
 
 #include <QDebug>
 

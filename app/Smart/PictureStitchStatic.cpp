@@ -4,7 +4,7 @@
 // blending), reporting progress and failures as it goes.
 #include "Smart/PictureStitch.h"
 
-#include "video/VideoFrameConversions.h"
+#include "frame/VideoFrameConversions.h"
 
 #include <QDebug>
 

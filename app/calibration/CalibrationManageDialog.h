@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 
 class QPushButton;
 class QTableWidget;

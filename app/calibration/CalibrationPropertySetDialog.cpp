@@ -20,10 +20,10 @@
 
 #include "calibration/CalibrationManageDialog.h"
 #include "calibration/UnitConverter.h"
-#include "dialogs/UnlockDialog.h"
+#include "foundation/UnlockDialog.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
-#include "video/VideoWidget.h"
+#include "calibration/CalibratedView.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ void CalibrationPropertySetDialog::loadCalibrations(const NosepieceInfo &nosepie
         setCalibrateData(m_current);
         return;
     }
-    if (const VideoWidget *view = UnitConverter::instance()->currentView()) {
+    if (const CalibratedView *view = UnitConverter::instance()->currentView()) {
         const int found = findCalibrationIndex(m_calibrations, view->calibration());
         if (found >= 0 && found < m_calibrations.size())
             m_currentIndex = found;

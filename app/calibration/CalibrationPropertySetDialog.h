@@ -13,9 +13,9 @@
 #include <QMap>
 #include <QVariant>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 #include "foundation/DrawProperty.h"
-#include "measure/NosepieceInfo.h"
+#include "calibration/NosepieceInfo.h"
 
 class QComboBox;
 class QFontComboBox;

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 
 struct CameraInfo;
 class QComboBox;

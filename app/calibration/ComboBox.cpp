@@ -6,7 +6,7 @@
 
 #include "calibration/ComboItem.h"
 #include "calibration/ComboView.h"
-#include "dialogs/UnlockDialog.h"
+#include "foundation/UnlockDialog.h"
 #include "foundation/TranslationManager.h"
 
 ComboBox::ComboBox(QWidget *parent)

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QMap>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 
 class QComboBox;
 class QListWidget;

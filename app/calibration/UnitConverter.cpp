@@ -1,10 +1,10 @@
 // Length units, pixel conversions and scale texts.
 #include "calibration/UnitConverter.h"
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
-#include "video/VideoWidget.h"
+#include "calibration/CalibratedView.h"
 
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -170,14 +170,15 @@ double UnitConverter::scaleTextToPixels(const QString &text, double scale, doubl
     return number / umPerPixel / scale * unitFactor(unit) * ratio;
 }
 
-VideoWidget *UnitConverter::currentView() const
+CalibratedView *UnitConverter::currentView() const
 {
-    return m_currentView.data();
+    return m_currentViewObject ? m_currentView : nullptr;
 }
 
-void UnitConverter::setCurrentView(VideoWidget *view)
+void UnitConverter::setCurrentView(CalibratedView *view)
 {
     m_currentView = view;
+    m_currentViewObject = dynamic_cast<QObject *>(view);
 }
 
 QString UnitConverter::convertScaleText(const QString &text, int targetUnit, double umPerPixel) const
@@ -218,7 +219,7 @@ QString UnitConverter::convertScaleText(const QString &text, int targetUnit, dou
 
 double UnitConverter::maxScaleLengthPixels(double fallback) const
 {
-    const VideoWidget *view = currentView();
+    const CalibratedView *view = currentView();
     double width = 0.0;
     if (view)
         width = view->imageWidth();
@@ -280,7 +281,7 @@ QString UnitConverter::chooseScaleText(const QString &preferred, const Calibrate
 
 bool UnitConverter::validateScaleLength(double length, QWidget *parent, const QString &unitText) const
 {
-    const VideoWidget *view = currentView();
+    const CalibratedView *view = currentView();
     if (!view)
         return false;
     const CalibrateData calibration = view->calibration();

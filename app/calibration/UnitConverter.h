@@ -13,7 +13,8 @@
 
 struct CalibrateData;
 class QWidget;
-class VideoWidget;
+class CalibratedView;
+class QObject;
 
 class UnitConverter
 {
@@ -38,8 +39,8 @@ public:
 
     // The view of the current tab, set by the main window. Held weakly: a
     // view that is destroyed reads back as null, as if none was set.
-    VideoWidget *currentView() const;
-    void setCurrentView(VideoWidget *view);
+    CalibratedView *currentView() const;
+    void setCurrentView(CalibratedView *view);
 
     // Scale texts.
     bool parseScaleText(const QString &text, double &number, int &unitId) const;
@@ -72,5 +73,6 @@ private:
     QMap<int, QString> m_units;
     QString m_calibrationUnit = QStringLiteral("pix");
     int m_textPrecision = 2;
-    QPointer<VideoWidget> m_currentView;
+    CalibratedView *m_currentView = nullptr;
+    QPointer<QObject> m_currentViewObject; // empty once the view is gone
 };

@@ -12,9 +12,9 @@
 #include <QPointer>
 #include <QVector>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 #include "calibration/SerialPortManager.h"
-#include "shapes/DrawType.h"
+#include "constants/DrawType.h"
 
 class MyComboBox;
 class QComboBox;

@@ -10,7 +10,7 @@
 
 #include "constants/StreamConstants.h"
 #include "foundation/TranslationManager.h"
-#include "video/ImageProcess.h"
+#include "frame/ImageProcess.h"
 
 BaseCamera::BaseCamera()
     : QObject(nullptr)

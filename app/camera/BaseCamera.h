@@ -27,8 +27,8 @@
 #include "camera/CameraTypes.h"
 #include "camera/IpInfo.h"
 #include "camera/LedInfo.h"
-#include "video/HistogramInfo.h"
-#include "video/VideoFrame.h"
+#include "frame/HistogramInfo.h"
+#include "frame/VideoFrame.h"
 
 class ImageProcess;
 class QTimer;

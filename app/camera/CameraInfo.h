@@ -22,8 +22,8 @@
 #include "camera/ControlRange.h"
 #include "camera/LedInfo.h"
 #include "camera/ZoomSegment.h"
-#include "video/HistogramInfo.h"
-#include "video/VideoFrame.h"
+#include "frame/HistogramInfo.h"
+#include "frame/VideoFrame.h"
 
 // First-generation focus region: one cell of a grid.
 struct FocusGridRegion

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "camera/NetCameraJson.h"
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 
 using namespace netjson;
 

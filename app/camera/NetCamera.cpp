@@ -13,10 +13,10 @@
 #include "constants/StreamConstants.h"
 #include "foundation/AccessCodes.h"
 #include "foundation/SettingIni.h"
-#include "camera/NetDecoderPicture.h"
+#include "frame/NetDecoderPicture.h"
 #include "l_sdk.h"
-#include "video/ImageProcess.h"
-#include "video/VideoFrameConversions.h"
+#include "frame/ImageProcess.h"
+#include "frame/VideoFrameConversions.h"
 
 using Json = nlohmann::json;
 

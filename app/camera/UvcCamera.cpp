@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dialogs/SerialPortUpgrader.h"
+#include "camera/SerialPortUpgrader.h"
 #include "foundation/Utilities.h"
-#include "video/ImageProcess.h"
-#include "video/VideoFrameConversions.h"
+#include "frame/ImageProcess.h"
+#include "frame/VideoFrameConversions.h"
 
 namespace {
 

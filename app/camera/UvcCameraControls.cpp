@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "camera/ScenePresets.h"
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 
 namespace {
 

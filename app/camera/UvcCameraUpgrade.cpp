@@ -9,7 +9,7 @@
 
 #include "camera/FirmwareFile.h"
 #include "camera/SerialPortLookup.h"
-#include "dialogs/SerialPortUpgrader.h"
+#include "camera/SerialPortUpgrader.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 #include "camera/BaseCamera.h"
 #include "camera/CameraInfo.h"
 #include "camera/CameraControlRegion.h"
@@ -23,9 +23,9 @@
 #include "camera/CameraSearcher.h"
 #include "camera/CameraTypes.h"
 #include "foundation/ZoomState.h"
-#include "shapes/DrawType.h"
-#include "video/HistogramInfo.h"
-#include "video/VideoFrame.h"
+#include "constants/DrawType.h"
+#include "frame/HistogramInfo.h"
+#include "frame/VideoFrame.h"
 
 class CameraPlayThread;
 class CameraSearchRunner;

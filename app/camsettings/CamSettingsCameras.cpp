@@ -13,7 +13,7 @@
 
 #include "camera/CameraFactory.h"
 #include "camera/CameraSearchRunner.h"
-#include "mainwindow/ShellText.h"
+#include "foundation/ShellText.h"
 #include "foundation/Utilities.h"
 #include "ktcam.h"
 #include "video/CameraPlayThread.h"

@@ -3,7 +3,7 @@
 
 #include "foundation/DisplayNames.h"
 #include "foundation/TranslationManager.h"
-#include "measure/MeasureWidgetTools.h"
+#include "constants/MeasureWidgetTools.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

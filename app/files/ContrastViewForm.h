@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "video/HistogramInfo.h"
-#include "video/VideoFrame.h"
+#include "frame/HistogramInfo.h"
+#include "frame/VideoFrame.h"
 
 class ContrastViewForm : public QWidget
 {

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 
 namespace {
 

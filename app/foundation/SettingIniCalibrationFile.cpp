@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 #include "foundation/LittleEndianReader.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <QtEndian>
 
 #include "foundation/LittleEndianReader.h"
-#include "video/RGB24Buffer.h"
-#include "video/VideoFrame.h"
+#include "frame/RGB24Buffer.h"
+#include "frame/VideoFrame.h"
 
 namespace {
 constexpr qint32 FlatFieldVersion = 1;

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "foundation/DrawProperty.h"
-#include "shapes/DrawType.h"
+#include "constants/DrawType.h"
 
 class QButtonGroup;
 class QCheckBox;

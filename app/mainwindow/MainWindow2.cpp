@@ -22,7 +22,7 @@
 #include "reports/ReportWidget.h"
 #include "video/CameraPlayThread.h"
 #include "video/OpenGLVideoWidget.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QApplication>
 #include <QDir>

@@ -24,7 +24,7 @@
 #include <functional>
 #include <vector>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 
 #include "camera/CameraInfo.h"
 #include "camera/CameraControlRegion.h"
@@ -37,9 +37,10 @@
 #include "foundation/DrawProperty.h"
 #include "foundation/SettingGroups.h" // snap settings
 #include "foundation/ZoomState.h"
-#include "shapes/DrawType.h"
+#include "constants/DrawType.h"
 #include "video/RenderTextInfo.h"
-#include "video/VideoFrame.h"
+#include "frame/VideoFrame.h"
+#include "reports/ReportHost.h"
 #include "video/VideoScaleStrategy.h"
 
 class BaseCamera;
@@ -67,7 +68,7 @@ namespace Ui {
 class MainWindow2;
 }
 
-class MainWindow2 : public QMainWindow
+class MainWindow2 : public QMainWindow, public ReportHost
 {
     Q_OBJECT
 
@@ -89,10 +90,10 @@ public:
     // The pictures, movies and documents folders of the program.
     static void createMediaFolders();
 
-    QSharedPointer<CameraPlayThread> cameraPlayThread() const { return m_cameraPlayThread; }
-    QTabWidget *videoTabWidget() const;
+    QSharedPointer<CameraPlayThread> cameraPlayThread() const override { return m_cameraPlayThread; }
+    QTabWidget *videoTabWidget() const override;
     // The current tab's view when its kind is camera, image or video player.
-    VideoWidget *currentVideoWidget() const;
+    VideoWidget *currentVideoWidget() const override;
     VideoWidget *liveView() const { return m_liveView; }
     // Camera-tab connections that could not be made (none when all members exist).
     QStringList cameraTabUnconnected() const { return m_cameraTabUnconnected; }

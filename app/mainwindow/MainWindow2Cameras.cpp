@@ -13,13 +13,13 @@
 #include "dialogs/BasicSettings.h"
 #include "foundation/AccessCodes.h"
 #include "foundation/SettingIni.h"
-#include "mainwindow/ShellText.h"
+#include "foundation/ShellText.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/UnclosedCameraSaver.h"
 #include "processing/CapturePage.h"
 #include "reports/ReportWidget.h"
 #include "video/CameraPlayThread.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 using ShellText::translated;
 

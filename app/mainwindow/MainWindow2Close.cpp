@@ -8,11 +8,11 @@
 #include "files/ThumbnailImageListItem.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "mainwindow/ShellText.h"
+#include "foundation/ShellText.h"
 #include "reports/ReportEditorTab.h"
 #include "reports/ReportWidget.h"
-#include "video/VideoPlayWidget.h"
-#include "video/VideoWidget.h"
+#include "view/VideoPlayWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,12 +8,12 @@
 #include "foundation/Utilities.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "mainwindow/ShellText.h"
+#include "foundation/ShellText.h"
 #include "measure/MeasureTabState.h"
 #include "measure/MeasureWidget.h"
 #include "reports/ReportEditorTab.h"
-#include "video/VideoPlayWidget.h"
-#include "video/VideoWidget.h"
+#include "view/VideoPlayWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "camsettings/CamSettings.h"
 #include "foundation/SettingIni.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -17,9 +17,9 @@
 #include "foundation/DrawProperty.h"
 #include "foundation/SettingGroups.h"
 #include "scene/EdgeDetectInfo.h"
-#include "video/HistogramInfo.h"
+#include "frame/HistogramInfo.h"
 #include "video/VideoAntiAliasingMode.h"
-#include "video/VideoFrame.h"
+#include "frame/VideoFrame.h"
 
 #include <QMutex>
 #include <QPointF>

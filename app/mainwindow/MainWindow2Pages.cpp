@@ -13,12 +13,12 @@
 #include "mainwindow/FramelessHelper.h"
 #include "mainwindow/LabelWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "mainwindow/ShellText.h"
+#include "foundation/ShellText.h"
 #include "mainwindow/TitleBar.h"
 #include "measure/MeasureWidget.h"
 #include "processing/CapturePage.h"
 #include "reports/ReportWidget.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QApplication>
 #include <QBitmap>

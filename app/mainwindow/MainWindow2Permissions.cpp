@@ -10,7 +10,7 @@
 #include "foundation/SettingIni.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "processing/CapturePage.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QTabWidget>
 #include <QToolButton>

@@ -17,7 +17,7 @@
 #include "files/RecordSettings.h"
 #include "files/SnapshotFileName.h"
 #include "foundation/SettingIni.h"
-#include "mainwindow/ShellText.h"
+#include "foundation/ShellText.h"
 #include "foundation/Utilities.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "video/CameraPlayThread.h"

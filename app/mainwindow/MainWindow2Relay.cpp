@@ -11,14 +11,14 @@
 #include "foundation/SettingIni.h"
 #include "mainwindow/LabelWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "mainwindow/ShellText.h"
+#include "foundation/ShellText.h"
 #include "measure/MeasureWidget.h"
 #include "processing/CapturePage.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsCross.h"
 #include "shapes/GraphicsItemBase.h"
 #include "video/CameraPlayThread.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -8,10 +8,10 @@
 #include "files/ContrastViewForm.h"
 #include "foundation/SettingIni.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "mainwindow/ShellText.h"
+#include "foundation/ShellText.h"
 #include "processing/CapturePage.h"
 #include "video/CameraPlayThread.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QTabWidget>
 #include <QTimer>

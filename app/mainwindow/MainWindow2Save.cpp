@@ -7,8 +7,8 @@
 #include "foundation/Utilities.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "mainwindow/ShellText.h"
-#include "video/VideoWidget.h"
+#include "foundation/ShellText.h"
+#include "view/VideoWidget.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -26,13 +26,13 @@
 #include "foundation/SettingIni.h"
 #include "foundation/Utilities.h"
 #include "mainwindow/ScanCodeLabel.h"
-#include "mainwindow/ShellText.h"
+#include "foundation/ShellText.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/WaitDialog.h"
 #include "video/CameraPlayThread.h"
-#include "video/VideoFrameConversions.h"
-#include "video/VideoPlayWidget.h"
-#include "video/VideoWidget.h"
+#include "frame/VideoFrameConversions.h"
+#include "view/VideoPlayWidget.h"
+#include "view/VideoWidget.h"
 
 using ShellText::translated;
 using ShellText::timeMs;

@@ -11,8 +11,8 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "processing/CapturePage.h"
-#include "video/VideoFrameConversions.h"
-#include "video/VideoWidget.h"
+#include "frame/VideoFrameConversions.h"
+#include "view/VideoWidget.h"
 
 namespace {
 QString exposureText(double percent, double elapsedS, double totalS)

@@ -12,7 +12,7 @@
 #include "files/ContrastViewForm.h"
 #include "foundation/SettingIni.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "mainwindow/ShellText.h"
+#include "foundation/ShellText.h"
 #include "measure/MeasureTabState.h"
 #include "measure/MeasureWidget.h"
 #include "processing/CapturePage.h"
@@ -20,8 +20,8 @@
 #include "reports/ReportWidget.h"
 #include "shapes/GraphicsItemBase.h"
 #include "video/CameraPlayThread.h"
-#include "video/VideoPlayWidget.h"
-#include "video/VideoWidget.h"
+#include "view/VideoPlayWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QApplication>
 #include <QDir>

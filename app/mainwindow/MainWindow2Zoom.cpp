@@ -7,7 +7,7 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/MainWindowZoomLevels.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QComboBox>
 #include <QPushButton>

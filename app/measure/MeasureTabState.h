@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 
 struct MeasureTabState
 {

@@ -15,7 +15,7 @@
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 #include "measure/MeasureItemController.h"
-#include "measure/MeasureWidgetTools.h"
+#include "constants/MeasureWidgetTools.h"
 #include "measure/MeasureWidgetUi.h"
 #include "propertybrowser/QtTreePropertyBrowser.h"
 #include "shapes/GraphicsItemBase.h"

@@ -17,13 +17,13 @@
 #include <QString>
 #include <QWidget>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 #include "camera/CameraInfo.h"
 #include "foundation/DrawProperty.h"
 #include "measure/MeasureTabState.h"
-#include "measure/NosepieceInfo.h"
+#include "calibration/NosepieceInfo.h"
 #include "scene/EdgeDetectInfo.h"
-#include "shapes/DrawType.h"
+#include "constants/DrawType.h"
 
 #include <memory>
 

@@ -12,7 +12,7 @@
 #include "dialogs/LinePropertySetDialog.h"
 #include "foundation/SettingIni.h"
 #include "measure/MeasureWidgetUi.h"
-#include "video/VideoWidget.h"
+#include "calibration/CalibratedView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -123,7 +123,7 @@ void MeasureWidget::on_calibrate_comboBox_currentTextChanged(const QString &)
     const QString scaleLength = draw.value(static_cast<int>(DrawProperty::MeasureScaleLength)).toString();
     if (!m_nosepiece.magnifications.isEmpty()) {
         // A live view under an objective calibration keeps it.
-        const VideoWidget *view = UnitConverter::instance()->currentView();
+        const CalibratedView *view = UnitConverter::instance()->currentView();
         if (view && view->isVideoMode() && view->calibration().isNosepiece)
             return;
     }

@@ -3,7 +3,7 @@
 
 #include "calibration/ComboBox.h"
 #include "dialogs/LineStyleCombobox.h"
-#include "measure/MeasureWidgetTools.h"
+#include "constants/MeasureWidgetTools.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "camera/CameraResolution.h"
-#include "video/HistogramInfo.h"
-#include "video/VideoFrame.h"
+#include "frame/HistogramInfo.h"
+#include "frame/VideoFrame.h"
 
 class CameraPlayThread;
 

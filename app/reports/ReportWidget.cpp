@@ -1,16 +1,20 @@
 // The report page's interface towards the main window.
 #include "reports/ReportWidget.h"
 
-#include "mainwindow/MainWindow2.h"
+#include "reports/ReportHost.h"
 
 ReportWidget::ReportWidget(QWidget *parent)
     : QWidget(parent)
 {
 }
 
-void ReportWidget::setMainWindow(MainWindow2 *window) { m_mainWindow = window; }
+void ReportWidget::setMainWindow(ReportHost *window)
+{
+    m_mainWindow = window;
+    m_mainWindowObject = dynamic_cast<QObject *>(window);
+}
 
-MainWindow2 *ReportWidget::mainWindow() const { return m_mainWindow.data(); }
+ReportHost *ReportWidget::mainWindow() const { return m_mainWindowObject ? m_mainWindow : nullptr; }
 
 void ReportWidget::updateTranslations() {}
 

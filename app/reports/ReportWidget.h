@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-class MainWindow2;
+class ReportHost;
 
 class ReportWidget : public QWidget
 {
@@ -17,8 +17,8 @@ public:
     explicit ReportWidget(QWidget *parent = nullptr);
 
     // Keeps the main window whose tabs the page reports on.
-    void setMainWindow(MainWindow2 *window);
-    MainWindow2 *mainWindow() const;
+    void setMainWindow(ReportHost *window);
+    ReportHost *mainWindow() const;
     void updateTranslations();
     // The tab text (without a trailing "*") becomes the report's source name.
     void setCurrentTabName(const QString &text);
@@ -28,6 +28,8 @@ public Q_SLOTS:
     void on_refresh_btn_clicked();
 
 private:
-    QPointer<MainWindow2> m_mainWindow;
+    ReportHost *m_mainWindow = nullptr;
+    // Guards m_mainWindow: empty once that window is gone.
+    QPointer<QObject> m_mainWindowObject;
     QString m_currentTabName;
 };

@@ -2,7 +2,7 @@
 // last point.
 #include "scene/AngleTool.h"
 
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 #include "scene/MainScene.h"
 #include "scene/ToolRegistry.h"
 #include "shapes/GraphicsItemBase.h"

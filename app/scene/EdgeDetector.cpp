@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "foundation/Logger.h"
-#include "video/VideoFrameConversions.h"
+#include "frame/VideoFrameConversions.h"
 
 EdgeDetectParams::EdgeDetectParams()
     : m_border(10.0),

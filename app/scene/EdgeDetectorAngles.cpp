@@ -4,7 +4,7 @@
 // snapped with fitLineByPoints; where two snapped lines do not cross, the
 // request fails and the clicked points stay.
 #include "scene/EdgeDetector.h"
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 
 #include <QDebug>
 

@@ -4,7 +4,7 @@
 // or from the outlines of the regions near the reference colour. Crossings
 // closer than the interval setting become one point.
 #include "scene/EdgeDetector.h"
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 
 #include <QDebug>
 

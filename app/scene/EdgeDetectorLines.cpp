@@ -3,7 +3,7 @@
 // merging of overlapping lines, the perceptual merging of a segment set with
 // its length-adaptive angle tolerance, and the chaining of short segments.
 #include "scene/EdgeDetector.h"
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 
 #include <QDebug>
 

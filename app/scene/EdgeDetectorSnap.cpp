@@ -3,7 +3,7 @@
 // line segments found by OpenCV's line segment detector are chained and then
 // walked longest first.
 #include "scene/EdgeDetector.h"
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 
 #include <QDebug>
 

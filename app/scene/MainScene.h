@@ -24,10 +24,10 @@
 
 #include <memory>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 #include "foundation/DrawProperty.h"
 #include "scene/EdgeDetectInfo.h"
-#include "shapes/DrawType.h"
+#include "constants/DrawType.h"
 
 class CrossShapeMarkerGroup;
 class GraphicsCross;

@@ -2,7 +2,7 @@
 #include "shapes/CrossShapeMarkerGroup.h"
 
 #include "scene/MainScene.h"
-#include "shapes/DrawType.h"
+#include "constants/DrawType.h"
 #include "shapes/GraphicsCross.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"

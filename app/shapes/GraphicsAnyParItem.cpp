@@ -2,7 +2,7 @@
 // dashed guides and paint; the measuring shared with the multi-perpendicular.
 #include "shapes/GraphicsAnyParItem.h"
 
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"

@@ -2,7 +2,7 @@
 // circle kinds.
 #include "shapes/GraphicsArcItem.h"
 
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"

@@ -2,7 +2,7 @@
 #include "shapes/GraphicsLineItem.h"
 
 #include "calibration/UnitConverter.h"
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"

@@ -1,7 +1,7 @@
 // Control points: handle outline, axis constraint and scene clamping.
 #include "shapes/GraphicsPoint.h"
 
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 

@@ -2,7 +2,7 @@
 // labels and their summary, ticks and paint.
 #include "shapes/GraphicsSegmentedLineItem.h"
 
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"

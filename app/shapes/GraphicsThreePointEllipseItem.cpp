@@ -1,7 +1,7 @@
 // The three-point ellipse: rotated outline and whole-pixel diameters.
 #include "shapes/GraphicsThreePointEllipseItem.h"
 
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 #include "shapes/GraphicsPoint.h"
 
 #include <QTransform>

@@ -1,7 +1,7 @@
 // The offset line: third-point placement, extension lines and paint.
 #include "shapes/GraphicsThreePointLineItem.h"
 
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"

@@ -1,7 +1,7 @@
 // The three-point rectangle: outline, width, height and centre.
 #include "shapes/GraphicsThreePointRectItem.h"
 
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsRectItem.h"
 

@@ -1,7 +1,7 @@
 // Two three-point circles, and the records of the two-circle family.
 #include "shapes/GraphicsTwoCirItem.h"
 
-#include "scene/GeometryHelpers.h"
+#include "foundation/GeometryHelpers.h"
 #include "shapes/GraphicsPoint.h"
 
 #include <cmath>

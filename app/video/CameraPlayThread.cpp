@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "video/ImageProcess.h"
-#include "video/VideoFrameConversions.h"
+#include "frame/ImageProcess.h"
+#include "frame/VideoFrameConversions.h"
 
 namespace {
 

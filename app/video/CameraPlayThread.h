@@ -25,7 +25,7 @@
 #include "camera/CameraResolution.h"
 #include "camera/CameraTypes.h"
 #include "camera/CaptureCapability.h"
-#include "video/VideoFrame.h"
+#include "frame/VideoFrame.h"
 
 // Time sources of the capture loop. wallMs (milliseconds since the epoch)
 // stamps frames and times the hand-off watchdog; steadyMs (any monotonic

@@ -16,8 +16,8 @@ extern "C" {
 
 #include "foundation/SettingIni.h"
 #include "video/H264EncoderBlacklist.h"
-#include "video/EncodedImageCallback.h"
-#include "video/I420BufferInterface.h"
+#include "frame/EncodedImageCallback.h"
+#include "frame/I420BufferInterface.h"
 
 namespace {
 

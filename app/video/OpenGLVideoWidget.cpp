@@ -12,8 +12,8 @@
 
 #include <cstdio>
 
+#include "foundation/FirstExpose.h"
 #include "foundation/SettingIni.h"
-#include "foundation/StartUp.h"
 #include "foundation/TranslationManager.h"
 #include "video/Renderer.h"
 

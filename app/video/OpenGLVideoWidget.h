@@ -12,9 +12,9 @@
 
 #include <vector>
 
-#include "video/HistogramInfo.h"
+#include "frame/HistogramInfo.h"
 #include "video/RenderTextInfo.h"
-#include "video/VideoFrame.h"
+#include "frame/VideoFrame.h"
 #include "video/ViewTransform.h"
 
 class Renderer;

@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "video/I420BufferInterface.h"
-#include "video/RGB24Buffer.h"
+#include "frame/I420BufferInterface.h"
+#include "frame/RGB24Buffer.h"
 #include "video/ShaderProgram.h"
 
 namespace {

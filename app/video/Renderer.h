@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "foundation/BaseProperty.h"
-#include "video/HistogramInfo.h"
-#include "video/ImageProcess.h"
+#include "frame/HistogramInfo.h"
+#include "frame/ImageProcess.h"
 #include "video/RenderTextInfo.h"
 #include "video/VideoAntiAliasingMode.h"
-#include "video/VideoFrame.h"
+#include "frame/VideoFrame.h"
 #include "video/ViewTransform.h"
 
 class QOpenGLFramebufferObject;

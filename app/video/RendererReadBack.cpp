@@ -11,7 +11,7 @@
 
 #include <libyuv.h>
 
-#include "video/RGB24Buffer.h"
+#include "frame/RGB24Buffer.h"
 
 namespace {
 std::int64_t wallClockUs()

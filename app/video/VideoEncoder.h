@@ -2,7 +2,7 @@
 // H264EncoderType, which of the H.264 encoders is in use.
 #pragma once
 
-#include "video/VideoFrame.h"
+#include "frame/VideoFrame.h"
 
 struct AVCodecContext;
 class EncodedImageCallback;

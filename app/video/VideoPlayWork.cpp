@@ -22,7 +22,7 @@ extern "C" {
 #include "foundation/Utilities.h"
 #include "video/AudioPlayer.h"
 #include "video/FFmpegSync.h"
-#include "video/I420Buffer.h"
+#include "frame/I420Buffer.h"
 
 namespace {
 // Samples of the converted sound frame when the codec gives no frame size.

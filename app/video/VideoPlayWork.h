@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "video/VideoFrame.h"
+#include "frame/VideoFrame.h"
 
 struct AVCodecContext;
 struct AVFormatContext;

@@ -14,7 +14,7 @@ extern "C" {
 }
 
 #include "foundation/Utilities.h"
-#include "video/EncodedImage.h"
+#include "frame/EncodedImage.h"
 #include "video/H264Encoder.h"
 
 VideoRecorder::VideoRecorder(QObject *parent)

@@ -13,9 +13,9 @@
 #include <functional>
 #include <memory>
 
-#include "video/EncodedImageCallback.h"
+#include "frame/EncodedImageCallback.h"
 #include "video/VideoCodecInfo.h"
-#include "video/VideoFrame.h"
+#include "frame/VideoFrame.h"
 
 struct AVCodecContext;
 struct AVFormatContext;

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Smart/Cyto3Loader.h"
-#include "video/HistogramInfo.h"
+#include "frame/HistogramInfo.h"
 
 #include <QColor>
 #include <QMetaType>

@@ -5,9 +5,9 @@
 // tests and the stitching benchmark.
 #pragma once
 
-#include "video/I420Buffer.h"
-#include "video/RGB24Buffer.h"
-#include "video/VideoFrame.h"
+#include "frame/I420Buffer.h"
+#include "frame/RGB24Buffer.h"
+#include "frame/VideoFrame.h"
 
 #include <opencv2/imgproc.hpp>
 

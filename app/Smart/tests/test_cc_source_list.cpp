@@ -6,7 +6,7 @@
 #include "Smart/CCImageModel.h"
 
 #include "foundation/TranslationManager.h"
-#include "mainwindow/CheckBoxHeader.h"
+#include "foundation/CheckBoxHeader.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 // failures inside a run and destruction during one.
 #include "Smart/PicAnalyse.h"
 #include "Smart/tests/FocusSeries.h"
-#include "video/I420Buffer.h"
-#include "video/RGB24Buffer.h"
-#include "video/VideoFrameConversions.h"
+#include "frame/I420Buffer.h"
+#include "frame/RGB24Buffer.h"
+#include "frame/VideoFrameConversions.h"
 
 #include <QPointer>
 #include <QSemaphore>

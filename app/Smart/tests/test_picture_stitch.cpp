@@ -6,8 +6,8 @@
 #include "Smart/PictureStitch.h"
 #include "Smart/tests/StitchPictures.h"
 
-#include "video/AlignedMalloc.h"
-#include "video/VideoFrameConversions.h"
+#include "frame/AlignedMalloc.h"
+#include "frame/VideoFrameConversions.h"
 
 #include <QPainter>
 #include <QThread>

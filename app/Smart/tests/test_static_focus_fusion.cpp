@@ -5,7 +5,7 @@
 #include "Smart/ImageAligner.h"
 #include "Smart/PicAnalyse.h"
 #include "Smart/tests/FocusSeries.h"
-#include "video/VideoFrameConversions.h"
+#include "frame/VideoFrameConversions.h"
 
 #include <QSignalSpy>
 #include <QtTest>

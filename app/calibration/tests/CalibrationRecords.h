@@ -3,7 +3,7 @@
 // main-window tests (included by path from app/).
 #pragma once
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 
 inline CalibrateData millimetreCalibration(const QString &name, double lengthMm, double pixels)
 {

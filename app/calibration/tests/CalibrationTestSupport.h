@@ -5,9 +5,9 @@
 
 #include <QWidget>
 
-#include "calibration/CalibrateData.h"
-#include "video/I420Buffer.h"
-#include "video/VideoWidget.h"
+#include "foundation/CalibrateData.h"
+#include "frame/I420Buffer.h"
+#include "view/VideoWidget.h"
 
 // An image-mode view; imageWidth 0 leaves it without an image.
 class CalibratedView : public VideoWidget

@@ -11,7 +11,7 @@
 #include "calibration/ComboBox.h"
 #include "calibration/ComboItem.h"
 #include "calibration/ComboView.h"
-#include "dialogs/UnlockDialog.h"
+#include "foundation/UnlockDialog.h"
 #include "foundation/AccessCodes.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"

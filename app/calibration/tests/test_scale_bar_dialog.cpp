@@ -16,7 +16,7 @@
 #include "calibration/CalibrationManageDialog.h"
 #include "calibration/CalibrationPropertySetDialog.h"
 #include "calibration/UnitConverter.h"
-#include "dialogs/UnlockDialog.h"
+#include "foundation/UnlockDialog.h"
 #include "foundation/AccessCodes.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 #include "calibration/UnitConverter.h"
 #include "foundation/TranslationManager.h"
 #include "CalibrationTestSupport.h"

@@ -22,7 +22,7 @@
 #include "camera/FirmwareFile.h"
 #include "camera/SerialPortLookup.h"
 #include "camera/UvcCamera.h"
-#include "dialogs/SerialPortUpgrader.h"
+#include "camera/SerialPortUpgrader.h"
 #include "ktcam.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "camera/CameraMetaTypes.h"
 #include "camera/UvcCamera.h"
 #include "ktcam.h"
-#include "video/I420BufferInterface.h"
-#include "video/LibraryI420Buffer.h"
+#include "frame/I420BufferInterface.h"
+#include "frame/LibraryI420Buffer.h"
 
 namespace {
 

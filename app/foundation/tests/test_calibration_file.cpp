@@ -9,7 +9,7 @@
 #include <QtEndian>
 #include <QtTest>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 
 namespace {
 

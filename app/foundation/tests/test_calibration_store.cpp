@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 
 namespace {
 

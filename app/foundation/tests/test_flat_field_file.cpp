@@ -9,8 +9,8 @@
 #include <QtEndian>
 #include <QtTest>
 
-#include "video/RGB24Buffer.h"
-#include "video/VideoFrame.h"
+#include "frame/RGB24Buffer.h"
+#include "frame/VideoFrame.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "calibration/CalibrateData.h"
+#include "foundation/CalibrateData.h"
 
 class SettingsStoreTest : public QObject
 {

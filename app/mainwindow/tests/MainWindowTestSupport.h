@@ -7,8 +7,8 @@
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "video/RGB24Buffer.h"
-#include "video/VideoFrame.h"
+#include "frame/RGB24Buffer.h"
+#include "frame/VideoFrame.h"
 
 #include <QFile>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // VideoWidget (a move first, so that the view knows where the pointer is).
 #pragma once
 
-#include "video/GraphicsView.h"
-#include "video/VideoWidget.h"
+#include "view/GraphicsView.h"
+#include "view/VideoWidget.h"
 
 #include <QApplication>
 #include <QMouseEvent>

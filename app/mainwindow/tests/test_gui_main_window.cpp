@@ -23,7 +23,7 @@
 #include "mainwindow/LabelWidget.h"
 #include "measure/MeasureWidget.h"
 #include "video/CameraPlayThread.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QButtonGroup>
 #include <QDialog>

@@ -14,7 +14,7 @@
 #include "mainwindow/MainWindow2Ui.h"
 #include "video/CameraPlayThread.h"
 #include "video/VideoRecorder.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -15,8 +15,8 @@
 #include "reports/ReportEditorTab.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
-#include "video/VideoPlayWidget.h"
-#include "video/VideoWidget.h"
+#include "view/VideoPlayWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QDir>
 #include <QFileDialog>

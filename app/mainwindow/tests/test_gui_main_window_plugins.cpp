@@ -15,7 +15,7 @@
 #include "mainwindow/PluginManager.h"
 #include "mainwindow/TitleBar.h"
 #include "reports/ReportWidget.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -15,7 +15,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

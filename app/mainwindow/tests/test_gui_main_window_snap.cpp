@@ -20,9 +20,9 @@
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "video/CameraPlayThread.h"
-#include "video/RGB24Buffer.h"
-#include "video/VideoPlayWidget.h"
-#include "video/VideoWidget.h"
+#include "frame/RGB24Buffer.h"
+#include "view/VideoPlayWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QFile>
 #include <QDirIterator>

@@ -11,7 +11,7 @@
 #include "mainwindow/MainWindow2Ui.h"
 #include "measure/MeasureWidget.h"
 #include "reports/ReportEditorTab.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QAction>
 #include <QMenu>

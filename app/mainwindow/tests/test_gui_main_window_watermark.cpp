@@ -11,7 +11,7 @@
 #include "mainwindow/MainWindow2Ui.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/Renderer.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QDateTime>
 #include <QFile>

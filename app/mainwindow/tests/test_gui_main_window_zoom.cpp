@@ -7,8 +7,8 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "video/GraphicsView.h"
-#include "video/VideoWidget.h"
+#include "view/GraphicsView.h"
+#include "view/VideoWidget.h"
 
 #include <QComboBox>
 #include <QFile>

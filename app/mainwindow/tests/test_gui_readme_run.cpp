@@ -8,10 +8,10 @@
 // program's whole main() (what build/bin/orvant runs) with an observer that
 // looks at the window from the inside and writes what it saw into a report
 // for the test.
-#include "foundation/StartUp.h"
+#include "StartUp.h"
 #include "mainwindow/MainWindow2.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -22,7 +22,7 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "measure/MeasureWidget.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 namespace {
 

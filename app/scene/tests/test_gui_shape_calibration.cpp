@@ -16,11 +16,11 @@
 #include "scene/DrawTool.h"
 #include "scene/EdgeDetectInfo.h"
 #include "scene/MainScene.h"
-#include "scene/RemoveLayerCommand.h"
+#include "view/RemoveLayerCommand.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/MeasureTextFormatter.h"
-#include "video/VideoWidget.h"
+#include "view/VideoWidget.h"
 
 #include <memory>
 

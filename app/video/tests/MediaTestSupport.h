@@ -18,8 +18,8 @@
 #include <cstring>
 #include <memory>
 
-#include "video/I420Buffer.h"
-#include "video/VideoFrame.h"
+#include "frame/I420Buffer.h"
+#include "frame/VideoFrame.h"
 
 // A frame whose luma ramps with index, so that consecutive frames differ.
 inline VideoFrame makeTestFrame(int width, int height, int index, std::int64_t timestampUs)

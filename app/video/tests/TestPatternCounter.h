@@ -3,8 +3,8 @@
 // most significant bit first.
 #pragma once
 
-#include "video/I420BufferInterface.h"
-#include "video/VideoFrame.h"
+#include "frame/I420BufferInterface.h"
+#include "frame/VideoFrame.h"
 
 #include <algorithm>
 #include <cstdint>

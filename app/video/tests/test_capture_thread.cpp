@@ -15,9 +15,9 @@
 #include "StubCamera.h"
 #include "camera/BaseCamera.h"
 #include "video/CameraPlayThread.h"
-#include "video/I420Buffer.h"
-#include "video/ImageProcess.h"
-#include "video/RGB24Buffer.h"
+#include "frame/I420Buffer.h"
+#include "frame/ImageProcess.h"
+#include "frame/RGB24Buffer.h"
 
 namespace {
 

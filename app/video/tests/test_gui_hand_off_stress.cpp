@@ -18,7 +18,7 @@
 #include "StubCamera.h"
 #include "camera/CameraMetaTypes.h"
 #include "video/CameraPlayThread.h"
-#include "video/I420Buffer.h"
+#include "frame/I420Buffer.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/Renderer.h"
 

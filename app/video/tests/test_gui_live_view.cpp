@@ -19,7 +19,7 @@
 #include "camera/UvcCamera.h"
 #include "ktcam.h"
 #include "video/CameraPlayThread.h"
-#include "video/I420BufferInterface.h"
+#include "frame/I420BufferInterface.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/Renderer.h"
 

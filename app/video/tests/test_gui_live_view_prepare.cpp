@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-#include "video/I420Buffer.h"
+#include "frame/I420Buffer.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/Renderer.h"
 

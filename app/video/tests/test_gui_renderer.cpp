@@ -13,13 +13,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "video/I420Buffer.h"
-#include "video/ImageProcess.h"
+#include "frame/I420Buffer.h"
+#include "frame/ImageProcess.h"
 #include "video/OpenGLVideoWidget.h"
-#include "video/RGB24Buffer.h"
+#include "frame/RGB24Buffer.h"
 #include "video/Renderer.h"
 #include "video/ShaderProgram.h"
-#include "video/VideoFrameConversions.h"
+#include "frame/VideoFrameConversions.h"
 
 namespace {
 

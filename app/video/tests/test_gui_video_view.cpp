@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "video/I420Buffer.h"
+#include "frame/I420Buffer.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/Renderer.h"
 

@@ -16,7 +16,7 @@
 #include "MediaTestSupport.h"
 #include "video/AudioPlayer.h"
 #include "video/FFmpegSync.h"
-#include "video/I420BufferInterface.h"
+#include "frame/I420BufferInterface.h"
 #include "video/VideoPlayWork.h"
 
 namespace {

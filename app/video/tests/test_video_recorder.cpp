@@ -19,7 +19,7 @@ extern "C" {
 
 #include "MediaTestSupport.h"
 #include "foundation/SettingIni.h"
-#include "video/EncodedImageCallback.h"
+#include "frame/EncodedImageCallback.h"
 #include "video/H264Encoder.h"
 #include "video/VideoRecorder.h"
 

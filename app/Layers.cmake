@@ -1,0 +1,34 @@
+# The program's layers, from the ground up: the one list that the build
+# (app/CMakeLists.txt) and the include check (cmake/CheckLayers.cmake, run as
+# the test "app_layers") read. A folder includes headers of its own layer and
+# of the layers below, never of a layer above: each layer is built with the
+# include roots of its own and the lower layers' folders only, so an upward
+# include does not compile. Folders of one layer include each other one way
+# only (the check fails on a pair that includes both ways).
+set(ORVANT_LAYERS ground camera video scene dialogs view pages shell)
+
+# Settings, texts, log, theme and the small widgets every page uses; the
+# program-wide constants and tables; the property browser; the frame types
+# (buffers, conversions, the display corrections of a stream). They need
+# only ktcam.h and each other.
+set(ORVANT_LAYER_ground foundation constants propertybrowser frame)
+# Cameras: USB and network cameras behind one interface; they produce frames.
+set(ORVANT_LAYER_camera camera)
+# The video core: capture thread, renderer, recorder, encoder, decoder and
+# player. It knows no scene, table or dialog.
+set(ORVANT_LAYER_video video)
+# The calibration model, the shapes (which speak to their scene through
+# ShapeHost) and the drawing scene with its tools and edge snapping.
+set(ORVANT_LAYER_scene calibration shapes scene)
+# Shape property panels, measurement and drawing preferences, camera
+# auxiliary dialogs, preferences: opened by the view, the measure page and
+# the pages above.
+set(ORVANT_LAYER_dialogs dialogs)
+# The measure page and the tab view (VideoWidget, GraphicsView), the
+# composite of video, scene and result table.
+set(ORVANT_LAYER_view measure view)
+# Pages: camera settings, processing engines and their page, reports,
+# image files.
+set(ORVANT_LAYER_pages camsettings processing Smart reports files)
+# The main window on top, and the program's start beside main.cpp (".").
+set(ORVANT_LAYER_shell mainwindow .)

@@ -1,0 +1,170 @@
+// Start-up sequence of the program.
+#include "StartUp.h"
+
+#include "foundation/CrashDumpHandler.h"
+#include "foundation/DiagnosticsCache.h"
+#include "foundation/FirstExpose.h"
+#include "foundation/Logger.h"
+#include "foundation/SettingIni.h"
+#include "foundation/SingleApplication.h"
+#include "foundation/Theme.h"
+#include "foundation/TranslationManager.h"
+#include "mainwindow/MainWindow2.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QOpenGLContext>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWindow>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+const char *const kRaiseMessage = "RAISE_WIDGET";
+
+} // namespace
+
+QString settingsPathBeforeApplication(const char *argv0)
+{
+    const QString baseName = QFileInfo(QString::fromUtf8(argv0)).baseName();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/%1/config.ini").arg(baseName);
+}
+
+int readScalingRule(const QString &settingsPath)
+{
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("base"));
+    const int rule = settings.value(QStringLiteral("AppearanceScalingRules"), 1).toInt();
+    settings.endGroup();
+    return rule;
+}
+
+void applyScalingRule(int rule)
+{
+    if (rule == 1) {
+        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    } else {
+        qputenv("QT_FONT_DPI", "96");
+        qputenv("QT_SCALE_FACTOR", "1.0");
+    }
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
+QSurfaceFormat defaultSurfaceFormat()
+{
+    QSurfaceFormat format;
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    if (QOpenGLContext::openGLModuleType() == QOpenGLContext::LibGL) {
+        format.setVersion(3, 3);
+        format.setProfile(QSurfaceFormat::CoreProfile);
+    } else {
+        format.setVersion(3, 0);
+    }
+    return format;
+}
+
+QString loadLanguageSetting()
+{
+    SettingIni *store = SettingIni::instance();
+    TranslationManager *tr = TranslationManager::instance();
+
+    QVariant index;
+    const QString code = store->getDrawProperty(DrawProperty::Language, index)
+        ? languageCodeFromIndex(index.toInt())
+        : systemLanguageCode();
+
+    if (tr->setLanguage(code, QStringLiteral("lang"))) {
+        store->setDrawProperty(DrawProperty::Language,
+                               languageIndexFromCode(tr->resolveLanguageCode(code), 0));
+    } else {
+        tr->loadXml(QStringLiteral(":/Language/lang_en.xml"));
+        store->setDrawProperty(DrawProperty::Language, languageIndexFromCode(QStringLiteral("en"), 0));
+    }
+    return code;
+}
+
+void raiseMainWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+bool restartProgram(const QString &programPath)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_FONT_DPI"));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    QProcess process;
+    process.setProgram(programPath);
+    process.setArguments({});
+    process.setProcessEnvironment(env);
+    return process.startDetached();
+}
+
+int runProgram(int argc, char **argv)
+{
+    const QString settingsPath = settingsPathBeforeApplication(argc > 0 ? argv[0] : "orvant");
+    qDebug() << "Settings Path=" << settingsPath;
+    auto scalingSettings = std::make_unique<QSettings>(settingsPath, QSettings::IniFormat);
+    applyScalingRule(readScalingRule(settingsPath));
+
+    auto app = std::make_unique<SingleApplication>(argc, argv, true, SingleApplication::User, 1000);
+    if (app->isSecondary()) {
+        app->sendMessage(QByteArray(kRaiseMessage), 100);
+        app.reset();
+        scalingSettings.reset();
+        return 0;
+    }
+
+    const QString programPath = QCoreApplication::applicationFilePath();
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString logPath = dataFolder + "/log/orvant.log";
+    const QString dumpFolder = dataFolder + "/dump";
+
+    setupLogging(logPath);
+    CrashDumpHandler::instance()->installCrashHandler(dumpFolder);
+    qDebug() << "Current log path:" << logPath << ", dump path:" << dumpFolder;
+
+    applyTheme();
+    loadLanguageSetting();
+
+    auto format = std::make_unique<QSurfaceFormat>(defaultSurfaceFormat());
+    QSurfaceFormat::setDefaultFormat(*format);
+
+    auto window = std::make_unique<MainWindow2>();
+    QWidget *windowPtr = window.get();
+    QObject::connect(app.get(), &SingleApplication::receivedMessage, window.get(),
+                     [windowPtr](quint32, const QByteArray &) {
+                         qDebug("Raise request from another start");
+                         raiseMainWindow(windowPtr);
+                     });
+    window->show();
+    // The diagnostics probe the graphics driver, which takes a noticeable
+    // moment: the window is on screen first.
+    runAfterFirstExpose(window.get(), [] { DiagnosticsCache::instance()->logDiagnostics(); });
+    const int exitCode = app->exec();
+
+    window.reset();
+    format.reset();
+    app.reset();
+    scalingSettings.reset();
+
+    if (exitCode != MainWindow2::RestartExitCode)
+        return exitCode;
+    Logger::instance()->logger()->info("Restarting...");
+    restartProgram(programPath);
+    return 0;
+}

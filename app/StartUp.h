@@ -1,0 +1,35 @@
+// Program start-up: display scaling before the application object exists,
+// the single-instance check, log, crash reports, theme, language, the main
+// window, the diagnostics (collected once the window is on screen) and the
+// restart that exit code 773 asks for.
+#pragma once
+
+#include <QString>
+#include <QSurfaceFormat>
+
+class QWidget;
+
+// "config.ini" as it will be once the application object exists, formed
+// from the program file name (argv[0]) alone.
+QString settingsPathBeforeApplication(const char *argv0);
+// "AppearanceScalingRules" of group "base" in that file, 1 when absent.
+int readScalingRule(const QString &settingsPath);
+// 1: Qt's high-DPI scaling; anything else: fixed 96 DPI, scale factor 1.
+void applyScalingRule(int rule);
+
+QSurfaceFormat defaultSurfaceFormat();
+
+// Loads the language of the "Language" drawing setting (or of the system)
+// and stores the index in force; returns the code chosen first.
+QString loadLanguageSetting();
+
+// Restores, shows and raises the main window for a message of a second start.
+void raiseMainWindow(QWidget *window);
+
+// Starts the program again, detached, with no arguments and without the two
+// DPI variables in its environment. Returns whether the process started.
+bool restartProgram(const QString &programPath);
+
+// The whole of main(). (The first-expose helper of the start-up is in
+// foundation/FirstExpose.h: the live view uses it too.)
+int runProgram(int argc, char **argv);

@@ -1,0 +1,57 @@
+// UnlockDialog: form, and the password check through the access codes.
+#include "foundation/UnlockDialog.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "foundation/AccessCodes.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+
+UnlockDialog::UnlockDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    TranslationManager *tr = TranslationManager::instance();
+    setWindowTitle(tr->translate(QStringLiteral("id_unlock")));
+    auto *layout = new QGridLayout(this);
+    auto *label = new QLabel(tr->translate(QStringLiteral("id_password")), this);
+    label->setObjectName(QStringLiteral("password_lab"));
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("password_ledt"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_ok = new QPushButton(tr->translate(QStringLiteral("id_ok")), this);
+    m_ok->setObjectName(QStringLiteral("ok_btn"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(tr->translate(QStringLiteral("id_cancel")), this);
+    m_cancel->setObjectName(QStringLiteral("cancel_btn"));
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(m_password, 0, 1, 1, 2);
+    layout->addWidget(m_ok, 1, 1);
+    layout->addWidget(m_cancel, 1, 2);
+    QMetaObject::connectSlotsByName(this);
+}
+
+void UnlockDialog::on_ok_btn_clicked()
+{
+    const QString typed = m_password->text();
+    m_password->clear();
+    const AccessCodes codes(SettingIni::instance());
+    if (!typed.isEmpty() && (codes.isAdminPassword(typed) || codes.isMasterAdminPassword(typed))) {
+        accept();
+        return;
+    }
+    TranslationManager *tr = TranslationManager::instance();
+    QMessageBox::warning(this, tr->translate(QStringLiteral("id_warning")),
+                         tr->translate(typed.isEmpty() ? QStringLiteral("id_password_empty")
+                                                       : QStringLiteral("id_password_error")));
+}
+
+void UnlockDialog::on_cancel_btn_clicked()
+{
+    m_password->clear();
+    reject();
+}

@@ -1,0 +1,274 @@
+// Start-up of the real program: first start, a second start that raises
+// the first, slow work deferred until the window is on screen, the restart
+// path, scaling, surface format and language choice.
+#include "foundation/SettingIni.h"
+#include "StartUp.h"
+#include "foundation/FirstExpose.h"
+#include "foundation/TranslationManager.h"
+
+#include <QFile>
+#include <QOpenGLContext>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+QProcessEnvironment homeEnvironment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_RUNTIME_DIR", home + "/run");
+    env.insert("HOME", home);
+    QDir().mkpath(home + "/run");
+    QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return env;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool waitForText(const QString &path, const QByteArray &text, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        if (readFile(path).contains(text))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+} // namespace
+
+class StartUpTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartSecondStartRaises()
+    {
+        QTemporaryDir home;
+        const QString dataFolder = home.path() + "/data/orvant";
+        const QString logFile = dataFolder + "/log/orvant.log";
+
+        QProcess first;
+        first.setProcessEnvironment(homeEnvironment(home.path()));
+        first.start(QString::fromUtf8(ORVANT_BIN), QStringList());
+        QVERIFY(first.waitForStarted());
+        QVERIFY2(waitForText(logFile, "Diagnostic information:", 60000), readFile(logFile).constData());
+
+        const QByteArray log = readFile(logFile);
+        QVERIFY(log.contains("] [debug] Current log path: "));
+        QVERIFY(log.contains("dump path: "));
+        QVERIFY(log.contains("] [info] Diagnostic information:\n"));
+        QVERIFY(QDir(dataFolder + "/dump").exists());
+
+        QSettings config(dataFolder + "/config.ini", QSettings::IniFormat);
+        QCOMPARE(config.value("base/LogLevel").toInt(), 1);
+        QVERIFY(config.contains("draw/Language")); // written by the language choice
+        QVERIFY(config.contains("draw/LineShowLength"));
+
+        QProcess second;
+        second.setProcessEnvironment(homeEnvironment(home.path()));
+        second.start(QString::fromUtf8(ORVANT_BIN), QStringList());
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(waitForText(logFile, "Raise request from another start", 10000));
+        // the second start set up no log of its own
+        QCOMPARE(readFile(logFile).count("Current log path:"), 1);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(20000));
+    }
+
+    void slowWorkWaitsForTheWindow()
+    {
+        QWidget window;
+        window.resize(120, 80);
+        window.show();
+        int runs = 0;
+        bool exposedWhenRun = false;
+        runAfterFirstExpose(&window, [&] {
+            ++runs;
+            exposedWhenRun = window.windowHandle()->isExposed();
+        });
+        QCOMPARE(runs, 0); // never before the event loop has shown the window
+        QTRY_COMPARE(runs, 1);
+        QVERIFY(exposedWhenRun);
+        window.hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 1); // once only
+
+        // A window that is never exposed still gets the work done, later.
+        QWidget hidden;
+        int late = 0;
+        runAfterFirstExpose(&hidden, [&] { ++late; }, 50);
+        QCOMPARE(late, 0);
+        QTRY_COMPARE(late, 1);
+    }
+
+    // The real program on a data folder whose config.ini is damaged or holds
+    // a log level outside the table: it logs, and says so in its log.
+    void damagedSettingsAreLogged_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QByteArray>("logLine");
+        QTest::addColumn<bool>("keptAside");
+        QTest::newRow("random bytes") << QByteArray::fromHex("8f03ffe1209c7a00d13b5e0a7f9a41c2ee0d")
+                                      << QByteArray("] [warning] Settings file ") << true;
+        QTest::newRow("LogLevel 99999") << QByteArray("[base]\nLogLevel=99999\n")
+                                        << QByteArray("] [warning] LogLevel 99999 in the settings is outside 0 to 6; using 1")
+                                        << false;
+    }
+    void damagedSettingsAreLogged()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QByteArray, logLine);
+        QFETCH(bool, keptAside);
+        QTemporaryDir home;
+        const QString dataFolder = home.path() + "/data/orvant";
+        const QString logFile = dataFolder + "/log/orvant.log";
+        QDir().mkpath(dataFolder);
+        QFile f(dataFolder + "/config.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(config);
+        f.close();
+
+        QProcess program;
+        program.setProcessEnvironment(homeEnvironment(home.path()));
+        program.start(QString::fromUtf8(ORVANT_BIN), QStringList());
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(waitForText(logFile, "Diagnostic information:", 60000), readFile(logFile).constData());
+        const QByteArray log = readFile(logFile);
+        QVERIFY2(log.contains(logLine), log.constData());
+        QVERIFY(log.contains("] [debug] Current log path: "));
+
+        const QStringList aside = QDir(dataFolder).entryList({"config.ini.corrupt-*"}, QDir::Files);
+        QCOMPARE(aside.size(), keptAside ? 1 : 0);
+        if (keptAside) {
+            QCOMPARE(readFile(dataFolder + "/" + aside.first()), config);
+            QVERIFY(log.contains("is damaged (") && log.contains("kept as " + dataFolder.toUtf8() + "/config.ini.corrupt-"));
+        }
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+    }
+
+    void restartStartsOneCleanProcess()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.path() + "/fake-orvant.sh";
+        const QString out = dir.path() + "/out.txt";
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho \"args=$#\" >> '%1'\necho \"dpi=${QT_FONT_DPI-unset} scale=${QT_SCALE_FACTOR-unset}\" >> '%1'\n")
+                    .arg(out).toUtf8());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        qputenv("QT_FONT_DPI", "96");
+        qputenv("QT_SCALE_FACTOR", "1.0");
+        QVERIFY(restartProgram(script));
+        qunsetenv("QT_FONT_DPI");
+        qunsetenv("QT_SCALE_FACTOR");
+        QVERIFY(waitForText(out, "dpi=", 10000));
+        QCOMPARE(readFile(out), QByteArray("args=0\ndpi=unset scale=unset\n"));
+        QVERIFY(!restartProgram(dir.path() + "/missing"));
+    }
+
+    void scalingRule_data()
+    {
+        QTest::addColumn<QString>("fileText");
+        QTest::addColumn<int>("rule");
+        QTest::newRow("no file") << QString() << 1;
+        QTest::newRow("no key") << "[base]\nLogLevel=1\n" << 1;
+        QTest::newRow("0") << "[base]\nAppearanceScalingRules=0\n" << 0;
+        QTest::newRow("2") << "[base]\nAppearanceScalingRules=2\n" << 2;
+    }
+    void scalingRule()
+    {
+        QFETCH(QString, fileText);
+        QFETCH(int, rule);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/config.ini";
+        if (!fileText.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(fileText.toUtf8());
+        }
+        QCOMPARE(readScalingRule(path), rule);
+    }
+
+    void fixedScalingSetsEnvironment()
+    {
+        qunsetenv("QT_FONT_DPI");
+        qunsetenv("QT_SCALE_FACTOR");
+        applyScalingRule(1);
+        QVERIFY(!qEnvironmentVariableIsSet("QT_FONT_DPI"));
+        applyScalingRule(0);
+        QCOMPARE(qgetenv("QT_FONT_DPI"), QByteArray("96"));
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.0"));
+        qunsetenv("QT_FONT_DPI");
+        qunsetenv("QT_SCALE_FACTOR");
+    }
+
+    void settingsPathFollowsProgramName()
+    {
+        const QString path = settingsPathBeforeApplication("/opt/x/orvant.bin");
+        QVERIFY(path.endsWith("/orvant/config.ini"));
+    }
+
+    void surfaceFormat()
+    {
+        const QSurfaceFormat format = defaultSurfaceFormat();
+        QCOMPARE(format.depthBufferSize(), 24);
+        QCOMPARE(format.stencilBufferSize(), 8);
+        if (QOpenGLContext::openGLModuleType() == QOpenGLContext::LibGL) {
+            QCOMPARE(format.majorVersion(), 3);
+            QCOMPARE(format.minorVersion(), 3);
+            QCOMPARE(format.profile(), QSurfaceFormat::CoreProfile);
+        } else {
+            QCOMPARE(format.majorVersion(), 3);
+            QCOMPARE(format.minorVersion(), 0);
+        }
+    }
+
+    void languageChoice_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("loaded"); // empty: the file was not found
+        QTest::newRow("japanese") << 3 << 3 << "ja";
+        QTest::newRow("kazakh resolves to english") << 20 << 0 << "en";
+        QTest::newRow("german has no file") << 9 << 0 << "";
+        QTest::newRow("index out of table") << 99 << 0 << "en";
+    }
+    void languageChoice()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, kept);
+        QFETCH(QString, loaded);
+        SettingIni::instance()->setDrawProperty(DrawProperty::Language, stored);
+        loadLanguageSetting();
+        QVariant value;
+        QVERIFY(SettingIni::instance()->getDrawProperty(DrawProperty::Language, value));
+        QCOMPARE(value.toInt(), kept);
+        TranslationManager *tr = TranslationManager::instance();
+        if (!loaded.isEmpty())
+            QCOMPARE(tr->currentLanguage(), loaded);
+        if (loaded != "ja") // the English texts are in force
+            QCOMPARE(tr->translate("id_out_of_range"), QString("Out of range."));
+    }
+};
+
+QTEST_MAIN(StartUpTest)
+#include "test_gui_startup.moc"

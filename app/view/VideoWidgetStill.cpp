@@ -1,0 +1,395 @@
+// VideoWidget: still image files. Saving a tab's picture with its layer
+// document, scale bar and calibration as text entries (or its shapes burnt
+// in), opening such a file and restoring its shapes, showing a still or the
+// live stitching result, and the layer document itself.
+#include "view/VideoWidget.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "foundation/GeometryHelpers.h"
+#include "scene/MainScene.h"
+#include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsMeasureScaleItem.h"
+#include "view/GraphicsView.h"
+#include "video/StillImageText.h"
+
+namespace {
+
+const QString kGraphicsKey = QStringLiteral("Exif.Graphics");
+const QString kScaleKey = QStringLiteral("Exif.Scale");
+const QString kCalibrateKey = QStringLiteral("Exif.Calibrate");
+
+QVariant snapSetting(SnapProperty property, const QVariant &fallback)
+{
+    QVariant value;
+    if (SettingIni::instance()->getSnapProperty(property, value) && value.isValid())
+        return value;
+    return fallback;
+}
+
+} // namespace
+
+void VideoWidget::showStill(const QPixmap &picture)
+{
+    m_displayedPixmap = picture;
+    m_view->setPixmap(picture);
+}
+
+void VideoWidget::layoutForPicture(int width, int height)
+{
+    if (width <= 0 || height <= 0 || (width == m_imageWidth && height == m_imageHeight))
+        return;
+    m_imageWidth = width;
+    m_imageHeight = height;
+    m_scene->setImageRect(0, 0, width, height);
+    m_scene->setImageScaleFactor(1.0);
+    updateDisplayScale();
+    m_scene->setItemScale(1.0 / m_displayScale);
+    m_scene->updateLocalFocusRect();
+}
+
+void VideoWidget::applyStillCalibration()
+{
+    m_scene->setMicronsPerPixel(m_calibration.real);
+    applyCalibrationText(m_calibration, QString());
+    m_scene->applyDisplaySettings(m_calibration);
+}
+
+bool VideoWidget::saveImage(const QString &path, const QPixmap &picture)
+{
+    m_lastSaveError.clear();
+    if (picture.isNull() || path.isEmpty())
+        return false;
+    QVariant saveGraphics(0);
+    QVariant value;
+    if (SettingIni::instance()->getDrawProperty(DrawProperty::SaveGraphics, value) && value.isValid())
+        saveGraphics = value;
+    QPixmap copy = picture.copy();
+    const bool sameSize = copy.width() == m_imageWidth && copy.height() == m_imageHeight;
+    const bool storeLayers = saveGraphics.toInt() == 0 && sameSize;
+    const bool burn = saveGraphics.toInt() == 2 && sameSize;
+    m_savePath = path;
+
+    if (sameSize) {
+        m_scene->paintItemsToImage(&copy, burn);
+        m_view->setPixmap(copy);
+    }
+    if (property("filePath").toString().isEmpty()) {
+        drawTextStamp(copy, QFileInfo(path).completeBaseName(),
+                      snapSetting(SnapProperty::ShowAndMergePhotoName, false).toBool(),
+                      snapSetting(SnapProperty::MergePhotoNameColor, QColor(255, 0, 0)).value<QColor>(),
+                      snapSetting(SnapProperty::MergePhotoNamePosion, 0).toInt());
+    }
+
+    QImage image = copy.toImage();
+    // Written through a temporary file that replaces the target only when
+    // the whole image was written.
+    QSaveFile file(path);
+    QImageWriter writer;
+    writer.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
+    const int dpi = snapSetting(SnapProperty::DPI, 0).toInt();
+    if (dpi > 0) {
+        const int dotsPerMetre = int(dpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+    }
+    if (writer.supportsOption(QImageIOHandler::Description)) {
+        QByteArray document;
+        if (storeLayers)
+            layersToJson(document);
+        stilltext::setText(image, kGraphicsKey, storeLayers ? QString::fromUtf8(document) : QString());
+        QByteArray scale;
+        if (m_scene->measureScaleItem() && m_scene->measureScaleItem()->isVisible())
+            m_scene->scaleBarToJson(scale);
+        stilltext::setText(image, kScaleKey, QString::fromUtf8(scale));
+        QByteArray calibration;
+        m_scene->calibrationToJson(calibration);
+        stilltext::setText(image, kCalibrateKey, QString::fromUtf8(calibration));
+        if (stilltext::keepsOnlyDescription(writer.format()))
+            stilltext::packIntoDescription(image);
+    } else if (storeLayers && !m_scene->shapeList().isEmpty()) {
+        // The format keeps no text: the shapes stay in the tab (they are not
+        // in the file), and the user is told once per run.
+        if (!formatWarningShown()) {
+            setFormatWarningShown(true);
+            QMessageBox box(QMessageBox::Warning, translated("id_warning"),
+                            translated("id_unsupported_image_format").arg(QFileInfo(path).suffix()),
+                            QMessageBox::NoButton, this);
+            box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
+            box.exec();
+        }
+    }
+    QVariant quality;
+    SettingIni::instance()->getSnapProperty(SnapProperty::SaveImageQuality, quality);
+    m_saveQuality = quality.isValid() ? quality.toInt() : 0;
+    writer.setQuality(m_saveQuality);
+
+    bool written = false;
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_lastSaveError = file.errorString();
+    } else {
+        writer.setDevice(&file);
+        if (!writer.write(image)) {
+            m_lastSaveError = writer.errorString();
+            file.cancelWriting();
+        } else if (!file.commit()) {
+            m_lastSaveError = file.errorString();
+        } else {
+            written = true;
+        }
+    }
+    if (!written) {
+        qWarning().noquote() << "Saving image failed:" << path << m_lastSaveError;
+        return false;
+    }
+
+    if (burn && !m_videoMode)
+        delAllItem();
+    if (!m_videoMode) {
+        // The tab shows what was written, text entries included.
+        QImage reread;
+        QImageReader reader(path);
+        if (reader.read(&reread)) {
+            stilltext::unpackDescription(reread);
+            const QPixmap shown = QPixmap::fromImage(reread);
+            showStill(shown);
+            layoutForPicture(shown.width(), shown.height());
+        }
+        applyStillCalibration();
+        m_scene->loadImageMetadata();
+    }
+    return true;
+}
+
+void VideoWidget::openImage(const QString &path)
+{
+    m_savePath = path;
+    QImage image;
+    QByteArray format;
+    QString error;
+    for (const char *candidate : {"jpg", "png", "bmp", "tiff"}) {
+        QImageReader reader;
+        reader.setFormat(candidate);
+        reader.setFileName(path);
+        if (reader.read(&image)) {
+            format = candidate;
+            break;
+        }
+        error = reader.errorString();
+    }
+    if (format.isEmpty()) {
+        qDebug().noquote() << "Error reading image: " + error;
+        return;
+    }
+    stilltext::unpackDescription(image);
+    const QPixmap picture = QPixmap::fromImage(image);
+    m_displayedPixmap = picture;
+    m_imageWidth = picture.width();
+    m_imageHeight = picture.height();
+    m_scene->setImageRect(0, 0, m_imageWidth, m_imageHeight);
+    m_scene->setImageScaleFactor(1.0);
+    m_view->setPixmap(picture);
+    applyCalibrationText(m_calibration, QString());
+    updateDisplayScale();
+    const QString document = stilltext::text(image, kGraphicsKey);
+    if (!document.isEmpty()) {
+        m_loading = true;
+        loadGraphics(document);
+        m_loading = false;
+    }
+}
+
+void VideoWidget::setImage(const QPixmap &picture, bool applyCalibration)
+{
+    m_displayedPixmap = picture;
+    layoutForPicture(picture.width(), picture.height());
+    m_view->setPixmap(picture);
+    if (applyCalibration)
+        applyStillCalibration();
+}
+
+bool VideoWidget::patchRegionImage(const QImage &image, const QRect &rect)
+{
+    if (image.format() != m_regionUpdateImage.format()) {
+        qWarning() << "Imgs are not same format, update img failed!";
+        return false;
+    }
+    if (rect.x() < 0 || rect.y() < 0 || rect.x() + rect.width() > m_regionUpdateImage.width()
+        || rect.y() + rect.height() > m_regionUpdateImage.height()) {
+        qWarning() << "Rect is outside the range of img, update img failed!";
+        return false;
+    }
+    if (image.format() != QImage::Format_RGB888) {
+        qWarning() << "Unsupport format, update img failed!";
+        return false;
+    }
+    const int rowBytes = std::min(rect.width(), image.width()) * 3;
+    const int rows = std::min(rect.height(), image.height());
+    for (int y = rect.top(); y < rect.top() + rows; ++y)
+        std::memcpy(m_regionUpdateImage.scanLine(y) + rect.x() * 3, image.constScanLine(y - rect.top()), rowBytes);
+    return true;
+}
+
+void VideoWidget::cropImageRect(const QImage &image, const QRect &rect, bool globalRefresh)
+{
+    if (!globalRefresh && !m_regionUpdateImage.isNull()) {
+        if (rect.x() + rect.width() <= m_regionUpdateImage.width()
+            && rect.y() + rect.height() <= m_regionUpdateImage.height()) {
+            patchRegionImage(image, rect);
+            const QImage wrapped(m_regionUpdateImage.constBits(), m_regionUpdateImage.width(),
+                                 m_regionUpdateImage.height(), m_regionUpdateImage.bytesPerLine(),
+                                 m_regionUpdateImage.format());
+            showStill(QPixmap::fromImage(wrapped, Qt::NoFormatConversion));
+            return;
+        }
+        qWarning() << "Rect is outside the range of img";
+    }
+    m_regionUpdateImage = image;
+    showStill(QPixmap::fromImage(image, Qt::NoFormatConversion));
+    layoutForPicture(image.width(), image.height());
+}
+
+void VideoWidget::layersToJson(QByteArray &out) const
+{
+    out.clear();
+    const QList<GraphicsItemBase *> &shapes = m_scene->shapeList();
+    if (shapes.isEmpty())
+        return;
+    // The scene's layers with their shapes, each layer followed by its
+    // shapes; the shapes' own order is kept.
+    QString current;
+    QMap<QString, bool> visibility;
+    m_scene->layerState(current, visibility);
+    // The scene's layers, then layers that only shapes name (shown).
+    QStringList names = visibility.keys();
+    for (GraphicsItemBase *shape : shapes) {
+        if (!names.contains(shape->layerName()))
+            names.append(shape->layerName());
+    }
+    QJsonArray info;
+    int row = 1;
+    for (const QString &name : qAsConst(names)) {
+        QJsonObject layer;
+        layer.insert(QStringLiteral("Name"), name);
+        layer.insert(QStringLiteral("Checked"), name == current);
+        layer.insert(QStringLiteral("Expandable"), true);
+        layer.insert(QStringLiteral("Show"), visibility.value(name, true));
+        info.append(layer);
+        ++row;
+        for (GraphicsItemBase *shape : shapes) {
+            if (shape->layerName() != name)
+                continue;
+            QJsonObject object = shape->toJson(1.0);
+            object.insert(QStringLiteral("Row"), row++);
+            info.append(object);
+        }
+    }
+    QJsonObject version;
+    version.insert(QStringLiteral("LayerVersion"), QStringLiteral("V1.0.1"));
+    QJsonObject document;
+    document.insert(QStringLiteral("LayerInfo"), info);
+    document.insert(QStringLiteral("LayerVersion"), version);
+    out = QJsonDocument(document).toJson(QJsonDocument::Compact);
+}
+
+bool VideoWidget::parseLayerDocument(const QString &text, QList<LayerEntry> &layers) const
+{
+    layers.clear();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (document.isNull() || !document.isObject())
+        return false;
+    const QJsonObject root = document.object();
+    const QJsonValue version = root.value(QStringLiteral("LayerVersion"));
+    if (!version.isObject())
+        return false;
+    qDebug() << "VideoWidget::loadGraphics" << "Layer Version:"
+             << version.toObject().value(QStringLiteral("LayerVersion")).toString();
+    const QJsonValue info = root.value(QStringLiteral("LayerInfo"));
+    if (!info.isArray())
+        return true;
+    QMap<QString, QList<QJsonObject>> shapesByLayer;
+    for (const QJsonValue &element : info.toArray()) {
+        const QJsonObject object = element.toObject();
+        if (!object.contains(QStringLiteral("type"))) {
+            LayerEntry layer;
+            layer.name = object.value(QStringLiteral("Name")).toString();
+            layer.show = object.value(QStringLiteral("Show")).toBool(true);
+            layers.append(layer);
+        } else {
+            shapesByLayer[object.value(QStringLiteral("LayerName")).toString()].append(object);
+        }
+    }
+    for (LayerEntry &layer : layers)
+        layer.shapes = shapesByLayer.value(layer.name);
+    return true;
+}
+
+void VideoWidget::loadGraphics(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    m_undoStack->beginMacro(QStringLiteral("Load Graphics"));
+    if (!text.contains(QLatin1String("LayerVersion"))) {
+        m_scene->importItemsJson(text, tableRowCount() + 1);
+    } else {
+        QList<LayerEntry> layers;
+        if (!parseLayerDocument(text, layers)) {
+            m_undoStack->endMacro();
+            return;
+        }
+        for (const LayerEntry &layer : qAsConst(layers)) {
+            m_scene->addLayer(layer.name);
+            m_scene->setCurrentLayer(layer.name);
+            for (const QJsonObject &shape : layer.shapes)
+                m_scene->createItemFromJson(shape, tableRowCount());
+        }
+        for (const LayerEntry &layer : qAsConst(layers)) {
+            if (layer.show)
+                continue;
+            onSetLayerVisible(layer.name, false);
+        }
+    }
+    m_undoStack->endMacro();
+    m_scene->setDrawType(3, false);
+    if (m_view->testAttribute(Qt::WA_TransparentForMouseEvents))
+        m_view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_view->setDragMode(QGraphicsView::RubberBandDrag);
+    m_view->viewport()->setCursor(Qt::ArrowCursor);
+
+    int maxNumber = 1;
+    int nextId = 1;
+    const QList<GraphicsItemBase *> shapes = m_scene->shapeList();
+    for (GraphicsItemBase *shape : shapes) {
+        maxNumber = std::max(maxNumber, shape->graphicNumber());
+        nextId = std::max(nextId, shape->graphicsId() + 1);
+    }
+    m_scene->renumberItems(shapes);
+    m_scene->setGraphicCount(maxNumber);
+    m_scene->setNextGraphicsId(nextId);
+}
+
+void VideoWidget::loadImageMetadata()
+{
+    m_scene->loadImageMetadata();
+}
+
+void VideoWidget::drawGraphicsOnPixmap(QPixmap &picture, bool withShapes)
+{
+    m_scene->paintItemsToImage(&picture, withShapes);
+}
