@@ -14,6 +14,10 @@ option(ORVANT_TSAN_RUN "Build for the ThreadSanitizer run of scripts/test.sh" OF
 # of scripts/test.sh raise this one instead (instrumented code is slower).
 set(ORVANT_TEST_TIMEOUT 300 CACHE STRING "Time limit of one test in seconds")
 
+# The tests' own code is glue around the code under test (which keeps -O2):
+# -O1 compiles their large files markedly faster.
+set(ORVANT_TEST_OPT $<$<CONFIG:RelWithDebInfo>:-O1>)
+
 function(_orvant_test_env name)
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   # GoogleTest's TempDir() follows TEST_TMPDIR: fixed file names below it
@@ -27,6 +31,7 @@ endfunction()
 function(orvant_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${ORVANT_TEST_OPT})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
@@ -36,6 +41,7 @@ endfunction()
 function(orvant_add_qtest name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${ORVANT_TEST_OPT})
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt5::Test)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
   if(T_GUI AND XVFB_RUN)

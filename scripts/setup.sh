@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Orvant's build and tests need, then
-# configures and builds the whole tree into build/.
-#   scripts/setup.sh            install + build
+# configures and builds into build/.
+#   scripts/setup.sh            install + build everything (with the tests)
+#   scripts/setup.sh --program  install + build what the program needs to run:
+#                               the program, its plug-ins and libraries, the
+#                               network-camera simulator (no tests)
 #   scripts/setup.sh --no-build install only
 set -euo pipefail
 
@@ -9,7 +12,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
   # toolchain
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config mold
   # Qt 5
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5svg5-dev
   libqt5sql5-sqlite qttools5-dev libqt5serialport5-dev
@@ -62,4 +65,8 @@ fi
 
 cd "$here"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+if [ "${1:-}" = "--program" ]; then
+  cmake --build build -j"$(nproc)" --target orvant Tracebook segmora orvant-netcam-sim
+else
+  cmake --build build -j"$(nproc)"
+fi

@@ -163,3 +163,5 @@ QString BarcodeScanner::deocdeImage(QImage img)
     }
     return result;
 }
+
+#include "moc_BarcodeScanner.cpp"

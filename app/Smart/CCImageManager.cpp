@@ -123,3 +123,5 @@ void CCImageManager::on_buttonBox_clicked(QAbstractButton *button)
     }
     reject();
 }
+
+#include "moc_CCImageManager.cpp"

@@ -159,3 +159,5 @@ bool CCImageModel::hasBackground() const
     }
     return false;
 }
+
+#include "moc_CCImageModel.cpp"

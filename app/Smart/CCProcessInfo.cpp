@@ -179,3 +179,5 @@ void CCProcessInfo::onSetBackground(bool enable)
     if (!enable)
         emit rgbChanged(red, green, blue);
 }
+
+#include "moc_CCProcessInfo.cpp"

@@ -316,3 +316,5 @@ void CCSelectColorDialog::on_cancal_btn_clicked()
 {
     reject();
 }
+
+#include "moc_CCSelectColorDialog.cpp"

@@ -174,3 +174,5 @@ void ColorCompositor::compose()
 
     emit showDstPix(QPixmap::fromImage(matToQImage(m_resultImage), Qt::NoFormatConversion));
 }
+
+#include "moc_ColorCompositor.cpp"

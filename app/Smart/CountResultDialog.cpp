@@ -243,3 +243,5 @@ void CountResultDialog::on_export_btn_clicked()
     if (!writeCsv(fileName))
         QMessageBox::warning(this, translated("id_export_fail"), translated("id_export_fail_file_use"), QMessageBox::Ok);
 }
+
+#include "moc_CountResultDialog.cpp"

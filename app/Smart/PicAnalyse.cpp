@@ -308,3 +308,5 @@ void PicAnalyse::fusionThreadLoop(int runId)
     }
     qDebug() << "Fusion thread is closed...";
 }
+
+#include "moc_PicAnalyse.cpp"

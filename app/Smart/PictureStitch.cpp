@@ -185,3 +185,5 @@ void PictureStitch::resetStitch()
     m_frames[0].release();
     m_frames[1].release();
 }
+
+#include "moc_PictureStitch.cpp"

@@ -299,3 +299,5 @@ void CalibrationManageDialog::on_ok_btn_clicked()
     emit store->calibrateDataPropertyChanged();
     accept();
 }
+
+#include "moc_CalibrationManageDialog.cpp"

@@ -84,3 +84,5 @@ void CalibrationManageItemChangeDialog::editData(CalibrationEditData &data) cons
     data.resolution = m_resolution->value();
     data.magnification = m_magnification->currentText();
 }
+
+#include "moc_CalibrationManageItemChangeDialog.cpp"

@@ -430,3 +430,5 @@ bool CalibrationPropertySetDialog::sameScaleLength(const QString &a, const QStri
     split(b, y, uy);
     return ux == uy && near(x, y);
 }
+
+#include "moc_CalibrationPropertySetDialog.cpp"

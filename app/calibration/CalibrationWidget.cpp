@@ -264,3 +264,5 @@ CalibrateData CalibrationWidget::calibrateData() const
     data.scaleCurrentLength = QString::number(data.length, 'g', 6) + data.unit;
     return data;
 }
+
+#include "moc_CalibrationWidget.cpp"

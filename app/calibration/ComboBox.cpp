@@ -84,3 +84,5 @@ void ComboBox::hidePopup()
                      menuLike ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
     QComboBox::hidePopup();
 }
+
+#include "moc_ComboBox.cpp"

@@ -36,3 +36,5 @@ void ComboItem::leaveEvent(QEvent *event)
     m_deleteButton->hide();
     QWidget::leaveEvent(event);
 }
+
+#include "moc_ComboItem.cpp"

@@ -10,3 +10,5 @@ QRect ComboView::visualRect(const QModelIndex &index) const
     rect.setWidth(width() - (bar && bar->isVisible() ? bar->width() : 0));
     return rect;
 }
+
+#include "moc_ComboView.cpp"

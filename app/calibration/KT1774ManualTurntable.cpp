@@ -88,3 +88,5 @@ void KT1774ManualTurntable::onWatchdogTimeout()
     stopCommunication();
     Q_EMIT connectionError();
 }
+
+#include "moc_KT1774ManualTurntable.cpp"

@@ -106,3 +106,5 @@ void KT1774RElectricTurntable::onReplyTimeout()
     stopCommunication();
     Q_EMIT connectionError();
 }
+
+#include "moc_KT1774RElectricTurntable.cpp"

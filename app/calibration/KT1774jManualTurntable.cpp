@@ -92,3 +92,5 @@ void KT1774jManualTurntable::onWatchdogTimeout()
     stopCommunication();
     Q_EMIT connectionError();
 }
+
+#include "moc_KT1774jManualTurntable.cpp"

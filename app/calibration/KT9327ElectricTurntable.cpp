@@ -188,3 +188,5 @@ void KT9327ElectricTurntable::onReplyTimeout()
     stopCommunication();
     Q_EMIT connectionError();
 }
+
+#include "moc_KT9327ElectricTurntable.cpp"

@@ -9,3 +9,5 @@ void MyComboBox::mousePressEvent(QMouseEvent *event)
         Q_EMIT clicked();
     QComboBox::mousePressEvent(event);
 }
+
+#include "moc_MyComboBox.cpp"

@@ -173,3 +173,5 @@ void NosepieceScaleSettingsDialog::applyToAllSlots()
     store->setNosepieceScaleTemplate(templateRecord);
     emit signalScaleSettingsChanged();
 }
+
+#include "moc_NosepieceScaleSettingsDialog.cpp"

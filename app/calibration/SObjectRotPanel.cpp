@@ -202,3 +202,5 @@ void SObjectRotPanel::paintEvent(QPaintEvent *event)
     painter.drawEllipse(QRect(cx - 10, cy - 10, 20, 20));
     painter.drawLine(cx, cy - 10, cx, cy - ri);
 }
+
+#include "moc_SObjectRotPanel.cpp"

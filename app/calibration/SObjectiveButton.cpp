@@ -127,3 +127,5 @@ void SObjectiveButton::paintEvent(QPaintEvent *event)
         drawFittedText(painter, QRect(0, h / 2 + 2, w, h / 2 - 2), QString::number(m_slotIndex + 1), w);
     }
 }
+
+#include "moc_SObjectiveButton.cpp"

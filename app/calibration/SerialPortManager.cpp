@@ -106,3 +106,5 @@ void SerialPortManager::close()
     m_serialPort->close();
     qDebug() << "Serial port closed.";
 }
+
+#include "moc_SerialPortManager.cpp"

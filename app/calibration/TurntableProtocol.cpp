@@ -179,3 +179,5 @@ void TurntableProtocol::armTimer(QTimer *timer, int milliseconds)
 {
     timer->start(scaledInterval(milliseconds));
 }
+
+#include "moc_TurntableProtocol.cpp"

@@ -50,3 +50,5 @@ TurntableProtocol *TurntableProtocolFactory::createProtocol(const QString &brand
     qWarning() << "Unsupported turntable brand:" << brand;
     return nullptr;
 }
+
+#include "moc_TurntableProtocolFactory.cpp"

@@ -418,3 +418,5 @@ void objectiveTurretSettingsDialog::onScaleSettingsChanged()
         }
     }
 }
+
+#include "moc_objectiveTurretSettingsDialog.cpp"

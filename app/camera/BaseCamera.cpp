@@ -577,3 +577,5 @@ void BaseCamera::reportWhiteBalanceDefaults()
     emit sendWbGreenValue(wb.green.defaultValue);
     emit sendWbBlueValue(wb.blue.defaultValue);
 }
+
+#include "moc_BaseCamera.cpp"

@@ -42,3 +42,5 @@ void CameraSearchRunner::start()
     m_firstTimer->start(m_firstDelayMs);
     m_timer->start();
 }
+
+#include "moc_CameraSearchRunner.cpp"

@@ -139,3 +139,5 @@ void CameraSearcher::searchNetworkCameras(QMap<QString, SearchInfo> &result)
         result.insert(info.uniqueName, info);
     }
 }
+
+#include "moc_CameraSearcher.cpp"

@@ -658,3 +658,5 @@ bool GenericCamera::checkUpgradeFileName(const QString &fileName)
                               ", Suffix: " + info.modelSuffix + ")";
     return false;
 }
+
+#include "moc_GenericCamera.cpp"

@@ -143,3 +143,5 @@ bool GenericNetCamera::checkUpgradeFileName(const QString &fileName)
     qDebug().noquote() << "Upgrade file" << fileName << "does not match expected model" << expected;
     return false;
 }
+
+#include "moc_GenericNetCamera.cpp"

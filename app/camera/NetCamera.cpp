@@ -541,3 +541,5 @@ void NetCamera::takePhoto()
     }
     setStream(streamFormatText(p.format), p.rcMode, sizeText(p.resolution), p.quality, p.fps, p.bitrate, p.iInterval);
 }
+
+#include "moc_NetCamera.cpp"

@@ -198,3 +198,5 @@ bool NewNetCamera::readWirelessSettings()
     }
     return true;
 }
+
+#include "moc_NewNetCamera.cpp"

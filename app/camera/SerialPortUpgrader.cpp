@@ -215,3 +215,5 @@ void SerialPortUpgrader::onReadSerialPortData()
         }
     }
 }
+
+#include "moc_SerialPortUpgrader.cpp"

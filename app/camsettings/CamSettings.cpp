@@ -178,3 +178,5 @@ void CamSettings::restoreFocusMode()
     if (!m_manualFocusWasSelected)
         m_focusAuto->setChecked(true);
 }
+
+#include "moc_CamSettings.cpp"

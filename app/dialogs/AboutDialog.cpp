@@ -9,3 +9,5 @@ AboutDialog::AboutDialog(QWidget *parent)
     setObjectName(QStringLiteral("AboutDialog"));
     setWindowTitle(TranslationManager::instance()->translate(QStringLiteral("id_about")));
 }
+
+#include "moc_AboutDialog.cpp"

@@ -49,3 +49,5 @@ void BasicSettings::retranslateTexts()
 }
 
 void BasicSettings::onRecvCameraAllInfo(CameraInfo) {}
+
+#include "moc_BasicSettings.cpp"

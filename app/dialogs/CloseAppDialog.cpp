@@ -82,3 +82,5 @@ void CloseAppDialog::retranslateTexts()
     m_showAction->setText(tr->translate(QStringLiteral("id_show_main_interface")));
     m_quitAction->setText(tr->translate(QStringLiteral("id_quit")));
 }
+
+#include "moc_CloseAppDialog.cpp"

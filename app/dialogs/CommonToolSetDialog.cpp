@@ -69,3 +69,5 @@ void CommonToolSetDialog::updateLimit()
     for (QCheckBox *box : qAsConst(m_boxes))
         box->setEnabled(box->isChecked() || !full);
 }
+
+#include "moc_CommonToolSetDialog.cpp"

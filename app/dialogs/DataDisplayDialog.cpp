@@ -233,3 +233,5 @@ void DataDisplayDialog::on_Cancel_btn_clicked()
 {
     reject();
 }
+
+#include "moc_DataDisplayDialog.cpp"

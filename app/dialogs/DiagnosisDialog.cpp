@@ -9,3 +9,5 @@ DiagnosisDialog::DiagnosisDialog(QWidget *parent)
     setObjectName(QStringLiteral("DiagnosisDialog"));
     setWindowTitle(TranslationManager::instance()->translate(QStringLiteral("id_diagnosis")));
 }
+
+#include "moc_DiagnosisDialog.cpp"

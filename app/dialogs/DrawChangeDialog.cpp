@@ -129,3 +129,5 @@ void DrawChangeDialog::on_checkBox_clicked(bool checked)
     if (m_line)
         m_line->setFlag(QGraphicsItem::ItemIsMovable, !checked);
 }
+
+#include "moc_DrawChangeDialog.cpp"

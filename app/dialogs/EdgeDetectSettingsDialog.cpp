@@ -37,3 +37,5 @@ EdgeDetectSettingsDialog::EdgeDetectSettingsDialog(QWidget *parent)
         emit edgeDetectModeChanged(mode);
     });
 }
+
+#include "moc_EdgeDetectSettingsDialog.cpp"

@@ -8,3 +8,5 @@ GridlinesSetDialog::GridlinesSetDialog(QWidget *parent)
 }
 
 void GridlinesSetDialog::initControls() {}
+
+#include "moc_GridlinesSetDialog.cpp"

@@ -125,3 +125,5 @@ void LinePropertySetDialog::on_lineColor_tBtn_clicked()
 }
 
 void LinePropertySetDialog::onLineStylePic_Cbox_IndexChanged(Qt::PenStyle style) { m_lineStyle = style; }
+
+#include "moc_LinePropertySetDialog.cpp"

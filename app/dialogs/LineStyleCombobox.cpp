@@ -63,3 +63,5 @@ void LineStyleCombobox::showPopup()
     setCurrentIndex(at >= 0 ? at : 0);
     QComboBox::showPopup();
 }
+
+#include "moc_LineStyleCombobox.cpp"

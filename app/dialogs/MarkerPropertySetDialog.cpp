@@ -16,3 +16,5 @@ void MarkerPropertySetDialog::setProperties(const QMap<int, QVariant> &propertie
 }
 
 QMap<int, QVariant> MarkerPropertySetDialog::properties() const { return m_properties; }
+
+#include "moc_MarkerPropertySetDialog.cpp"

@@ -6,3 +6,5 @@ MarkingSetDialog::MarkingSetDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("MarkingSetDialog"));
 }
+
+#include "moc_MarkingSetDialog.cpp"

@@ -135,3 +135,5 @@ void MeasureFlowPanel::mouseReleaseEvent(QMouseEvent *)
 {
     m_dragging = false;
 }
+
+#include "moc_MeasureFlowPanel.cpp"

@@ -33,3 +33,5 @@ void MeasureSetDialog::retranslateTexts()
     m_ok->setText(tr->translate(QStringLiteral("id_ok")));
     m_cancel->setText(tr->translate(QStringLiteral("id_cancel")));
 }
+
+#include "moc_MeasureSetDialog.cpp"

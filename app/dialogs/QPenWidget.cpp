@@ -28,3 +28,5 @@ void QPenWidget::mousePressEvent(QMouseEvent *event)
     event->accept();
     emit click(Qt::PenStyle(m_penStyle));
 }
+
+#include "moc_QPenWidget.cpp"

@@ -17,3 +17,5 @@ void QPenWidth::paintEvent(QPaintEvent *)
     const int h = height();
     painter.drawLine(0, h / 2, w / 2, h / 2);
 }
+
+#include "moc_QPenWidth.cpp"

@@ -93,3 +93,5 @@ void QtUserType_LineTypeFactory::slotEditorDestroyed(QObject *object)
         return;
     }
 }
+
+#include "moc_QtUserType_LineTypeFactory.cpp"

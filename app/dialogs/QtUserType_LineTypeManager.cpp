@@ -50,3 +50,5 @@ void QtUserType_LineTypeManager::uninitializeProperty(const QtProperty *property
 {
     m_values.remove(property);
 }
+
+#include "moc_QtUserType_LineTypeManager.cpp"

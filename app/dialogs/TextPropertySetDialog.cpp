@@ -6,3 +6,5 @@ TextPropertySetDialog::TextPropertySetDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("TextPropertySetDialog"));
 }
+
+#include "moc_TextPropertySetDialog.cpp"

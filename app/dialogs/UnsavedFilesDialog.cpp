@@ -99,3 +99,5 @@ void UnsavedFilesDialog::on_discard_btn_clicked()
 }
 
 void UnsavedFilesDialog::on_cancel_btn_clicked() { reject(); }
+
+#include "moc_UnsavedFilesDialog.cpp"

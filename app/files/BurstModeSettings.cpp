@@ -8,3 +8,5 @@ BurstModeSettings::BurstModeSettings(QWidget *parent)
 
 void BurstModeSettings::retranslateTexts() {}
 
+
+#include "moc_BurstModeSettings.cpp"

@@ -16,3 +16,5 @@ void ContrastViewForm::onSetHistogramBoundaries(std::vector<HistogramBoundaryInf
 void ContrastViewForm::onSetFFCStatus(bool) {}
 void ContrastViewForm::onSetFFCAverageFrame(VideoFrame) {}
 void ContrastViewForm::onSetDye(bool, int, int, int, int) {}
+
+#include "moc_ContrastViewForm.cpp"

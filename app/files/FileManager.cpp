@@ -5,3 +5,5 @@ FileManager::FileManager(QWidget *parent)
     : QWidget(parent)
 {
 }
+
+#include "moc_FileManager.cpp"

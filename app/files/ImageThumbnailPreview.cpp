@@ -7,3 +7,5 @@ ImageThumbnailPreview::ImageThumbnailPreview(QWidget *parent)
 }
 
 void ImageThumbnailPreview::onFolderChanged(QString folder) { m_folder = folder; }
+
+#include "moc_ImageThumbnailPreview.cpp"

@@ -9,3 +9,5 @@ PhotoSettings::PhotoSettings(QWidget *parent)
 void PhotoSettings::retranslateTexts() {}
 
 void PhotoSettings::setLiveOptionsVisible(bool visible) { m_liveOptionsVisible = visible; }
+
+#include "moc_PhotoSettings.cpp"

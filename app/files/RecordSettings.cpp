@@ -9,3 +9,5 @@ RecordSettings::RecordSettings(QWidget *parent)
 void RecordSettings::retranslateTexts() {}
 
 void RecordSettings::onChangeRecordRes(const QString &) {}
+
+#include "moc_RecordSettings.cpp"

@@ -90,3 +90,5 @@ void ThumbnailImageListItem::on_del_btn_clicked()
         return;
     Q_EMIT signalDelItem(nativeFilePath());
 }
+
+#include "moc_ThumbnailImageListItem.cpp"

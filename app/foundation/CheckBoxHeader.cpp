@@ -116,3 +116,5 @@ void CheckBoxHeader::paintSection(QPainter *painter, const QRect &rect, int logi
     style()->drawControl(QStyle::CE_Header, &option, painter, this);
     painter->restore();
 }
+
+#include "moc_CheckBoxHeader.cpp"

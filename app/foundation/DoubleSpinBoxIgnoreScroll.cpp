@@ -25,3 +25,5 @@ void DoubleSpinBoxIgnoreScroll::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         event->accept(); // keep the dialog's default button out of it
 }
+
+#include "moc_DoubleSpinBoxIgnoreScroll.cpp"

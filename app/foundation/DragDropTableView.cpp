@@ -56,3 +56,5 @@ void DragDropTableView::dropEvent(QDropEvent *event)
     event->setDropAction(event->proposedAction());
     event->accept();
 }
+
+#include "moc_DragDropTableView.cpp"

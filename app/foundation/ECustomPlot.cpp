@@ -219,3 +219,5 @@ void ECustomPlot::hideEvent(QHideEvent *event)
     QCustomPlot::hideEvent(event);
     emit hiddenStatusChanged(true);
 }
+
+#include "moc_ECustomPlot.cpp"

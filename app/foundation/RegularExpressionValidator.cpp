@@ -13,3 +13,5 @@ QValidator::State RegularExpressionValidator::validate(QString &input, int &pos)
         emit inputError();
     return state;
 }
+
+#include "moc_RegularExpressionValidator.cpp"

@@ -338,3 +338,5 @@ void SettingIni::setDrawProperties(const QMap<int, QVariant> &values)
         });
     }
 }
+
+#include "moc_SettingIni.cpp"

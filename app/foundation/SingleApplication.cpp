@@ -95,3 +95,5 @@ bool SingleApplication::sendMessage(const QByteArray &message, int timeout)
     socket.disconnectFromServer();
     return written;
 }
+
+#include "moc_SingleApplication.cpp"

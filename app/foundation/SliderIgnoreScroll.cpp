@@ -78,3 +78,5 @@ void SliderIgnoreScroll::wheelEvent(QWheelEvent *event)
     else
         event->ignore(); // let the surrounding scroll area have it
 }
+
+#include "moc_SliderIgnoreScroll.cpp"

@@ -33,3 +33,5 @@ void SpinBoxIgnoreScroll::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         event->accept();
 }
+
+#include "moc_SpinBoxIgnoreScroll.cpp"

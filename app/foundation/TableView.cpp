@@ -5,3 +5,5 @@ TableView::TableView(QWidget *parent)
     : QTableView(parent)
 {
 }
+
+#include "moc_TableView.cpp"

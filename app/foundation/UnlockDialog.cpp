@@ -55,3 +55,5 @@ void UnlockDialog::on_cancel_btn_clicked()
     m_password->clear();
     reject();
 }
+
+#include "moc_UnlockDialog.cpp"

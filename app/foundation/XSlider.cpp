@@ -171,3 +171,5 @@ void XSlider::paintEvent(QPaintEvent *event)
     // player must stay clean, whatever showText says.
     QSlider::paintEvent(event);
 }
+
+#include "moc_XSlider.cpp"

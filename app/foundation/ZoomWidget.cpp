@@ -100,3 +100,5 @@ void ZoomWidget::finishPress()
     m_zoomState = ZoomStop;
     m_holding = false;
 }
+
+#include "moc_ZoomWidget.cpp"

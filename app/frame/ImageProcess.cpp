@@ -456,3 +456,5 @@ void ImageProcess::calcHistogramWithLock(const VideoFrame &frame)
     }
     Q_EMIT sendHistogramBoundaries(result);
 }
+
+#include "moc_ImageProcess.cpp"

@@ -9,3 +9,5 @@ CloseButton::CloseButton(const QString &svgPath, QWidget *parent)
     setHoverBackground(QColor(232, 17, 35, 255));
     setPressedBackground(QColor(241, 112, 122, 255));
 }
+
+#include "moc_CloseButton.cpp"

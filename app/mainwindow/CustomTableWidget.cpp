@@ -79,3 +79,5 @@ void CustomTableWidget::dropEvent(QDropEvent *event)
     if (event->mimeData()->hasFormat(QStringLiteral("application/x-qabstractitemmodeldatalist")))
         event->acceptProposedAction();
 }
+
+#include "moc_CustomTableWidget.cpp"

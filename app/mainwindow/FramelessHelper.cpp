@@ -84,3 +84,5 @@ bool FramelessHelper::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_FramelessHelper.cpp"

@@ -295,3 +295,5 @@ void LabelWidget::on_gridlinesSet_btn_clicked()
     store->setDrawProperty(DrawProperty::DrawGridVlinesSpac, m_vSpacing);
     Q_EMIT signalDrawChange(drawSettings());
 }
+
+#include "moc_LabelWidget.cpp"

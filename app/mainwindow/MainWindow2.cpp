@@ -404,3 +404,5 @@ VideoWidget *MainWindow2::currentVideoWidget() const
 
 
 
+
+#include "moc_MainWindow2.cpp"

@@ -41,3 +41,5 @@ void MaximizeButton::paintEvent(QPaintEvent *)
     path.lineTo(px(26), px(19));
     painter.drawPath(path);
 }
+
+#include "moc_MaximizeButton.cpp"

@@ -17,3 +17,5 @@ void MinimizeButton::paintEvent(QPaintEvent *)
     painter.setPen(pen);
     painter.drawLine(18, 16, 28, 16);
 }
+
+#include "moc_MinimizeButton.cpp"

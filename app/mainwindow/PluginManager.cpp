@@ -208,3 +208,5 @@ void PluginManager::handlePluginMessage(QString pluginName, QString message, QVa
         return;
     Q_EMIT messageFromPlugin(pluginName, message, data);
 }
+
+#include "moc_PluginManager.cpp"

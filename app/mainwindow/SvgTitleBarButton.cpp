@@ -31,3 +31,5 @@ void SvgTitleBarButton::paintEvent(QPaintEvent *)
     QSvgRenderer renderer(m_document.toByteArray(1));
     renderer.render(&painter, QRectF(rect()));
 }
+
+#include "moc_SvgTitleBarButton.cpp"

@@ -352,3 +352,5 @@ void TitleBar::slotChangeUIStyle(QAction *act)
     SettingIni::instance()->changeUIStyle(UIStyle(act->data().toInt()));
     Q_EMIT signalPageEditSettingsChanged();
 }
+
+#include "moc_TitleBar.cpp"

@@ -64,3 +64,5 @@ void TitleBarButton::mousePressEvent(QMouseEvent *event)
     setState(Pressed);
     QAbstractButton::mousePressEvent(event);
 }
+
+#include "moc_TitleBarButton.cpp"

@@ -51,3 +51,5 @@ WaitDialog::~WaitDialog()
 void WaitDialog::setText(const QString &text) { m_textLabel->setText(text); }
 
 QString WaitDialog::text() const { return m_textLabel->text(); }
+
+#include "moc_WaitDialog.cpp"

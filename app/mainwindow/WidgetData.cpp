@@ -242,3 +242,5 @@ void WidgetData::setMaximized(bool max)
     m_maximized = max;
     Q_EMIT windowMaximizedStateChange(m_window, max);
 }
+
+#include "moc_WidgetData.cpp"

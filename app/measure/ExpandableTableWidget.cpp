@@ -646,3 +646,5 @@ void ExpandableTableWidget::retranslateTexts()
         showBox->setText(translated("id_show"));
     }
 }
+
+#include "moc_ExpandableTableWidget.cpp"

@@ -465,3 +465,5 @@ void MeasureItemController::valueChanged(QtProperty *property, const QVariant &v
     if (m_item == shape)
         emit signalDrawChangeFromController(shape);
 }
+
+#include "moc_MeasureItemController.cpp"

@@ -579,3 +579,5 @@ void MeasureWidget::updateTranslations()
     ui->applyAllInterfaces_btn->setText(translated("id_apply_all_interfaces"));
     ui->measureScaleReset_btn->setToolTip(translated("id_reset"));
 }
+
+#include "moc_MeasureWidget.cpp"

@@ -137,3 +137,5 @@ int StatisticsInfo::selectedKindPosition(const QString &group, int kind) const
     }
     return position;
 }
+
+#include "moc_StatisticsInfo.cpp"

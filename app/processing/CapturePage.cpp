@@ -45,3 +45,5 @@ void CapturePage::onSetPrevVideoHistogramStatus(bool) {}
 void CapturePage::setPrevVideoHistogramBoundaries(std::vector<HistogramBoundaryInfo>, int) {}
 void CapturePage::onSetPrevVideoDye(bool, int, int, int, int) {}
 void CapturePage::onRecvVideoFrame(VideoFrame) {}
+
+#include "moc_CapturePage.cpp"

@@ -7,3 +7,5 @@ void QtAbstractEditorFactoryBase::managerDestroyed(QObject *manager)
     // manager's class would be undefined, so only the address is passed on.
     breakConnection(manager);
 }
+
+#include "moc_QtAbstractEditorFactoryBase.cpp"

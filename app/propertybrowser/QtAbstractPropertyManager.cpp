@@ -49,3 +49,5 @@ void QtAbstractPropertyManager::notifyDestroyed(QtProperty *property)
     emit propertyDestroyed(property);
     uninitializeProperty(property);
 }
+
+#include "moc_QtAbstractPropertyManager.cpp"

@@ -234,3 +234,5 @@ void QtTreePropertyBrowser::slotPropertyDestroyed(QtProperty *property)
     for (QTreeWidgetItem *item : items)
         deleteItem(item);
 }
+
+#include "moc_QtTreePropertyBrowser.cpp"

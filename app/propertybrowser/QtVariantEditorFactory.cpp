@@ -230,3 +230,5 @@ void QtVariantEditorFactory::slotEditorDestroyed(QObject *editor)
         return;
     }
 }
+
+#include "moc_QtVariantEditorFactory.cpp"

@@ -288,3 +288,5 @@ QIcon QtVariantPropertyManager::valueIcon(const QtProperty *property) const
     painter.fillRect(QRect(1, 1, 14, 14), c);
     return QIcon(pixmap);
 }
+
+#include "moc_QtVariantPropertyManager.cpp"

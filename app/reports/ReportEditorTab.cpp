@@ -23,3 +23,5 @@ bool ReportEditorTab::saveReport(const QString &)
 }
 
 void ReportEditorTab::focusEditor() { setFocus(); }
+
+#include "moc_ReportEditorTab.cpp"

@@ -24,3 +24,5 @@ void ReportWidget::setCurrentTabName(const QString &text)
 }
 
 void ReportWidget::on_refresh_btn_clicked() {}
+
+#include "moc_ReportWidget.cpp"

@@ -476,3 +476,5 @@ void MainScene::setCalibrationTipVisible(bool visible)
     if (m_measureScale)
         m_measureScale->setCalibrationTipEnabled(visible);
 }
+
+#include "moc_MainScene.cpp"

@@ -27,3 +27,5 @@ void flashitem::timerEvent(QTimerEvent *event)
     m_timerId = event->timerId();
     update();
 }
+
+#include "moc_flashitem.cpp"

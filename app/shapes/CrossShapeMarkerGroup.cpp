@@ -337,3 +337,5 @@ void CrossShapeMarkerGroup::renderTo(QPaintDevice *picture)
     }
     painter.end();
 }
+
+#include "moc_CrossShapeMarkerGroup.cpp"

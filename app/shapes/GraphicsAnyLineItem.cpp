@@ -93,3 +93,5 @@ void GraphicsAnyLineItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
     }
     paintAuxiliaryLines(painter);
 }
+
+#include "moc_GraphicsAnyLineItem.cpp"

@@ -217,3 +217,5 @@ void GraphicsAnyParItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
     for (int i = 0; i < m_extraLabels.size() && i < m_distanceLines.size(); ++i)
         m_extraLabels.at(i)->moveToAnchor(m_distanceLines.at(i).center());
 }
+
+#include "moc_GraphicsAnyParItem.cpp"

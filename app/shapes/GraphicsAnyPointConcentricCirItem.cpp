@@ -28,3 +28,5 @@ QVariant GraphicsAnyPointConcentricCirItem::updateMeasure()
     entries << centreEntry(c);
     return setMeasureTexts(entries, m_label);
 }
+
+#include "moc_GraphicsAnyPointConcentricCirItem.cpp"

@@ -81,3 +81,5 @@ bool GraphicsAnyVerLineItem::updateAuxiliaryLines(QPainter *painter)
     updateMeasure();
     return true;
 }
+
+#include "moc_GraphicsAnyVerLineItem.cpp"

@@ -237,3 +237,5 @@ void GraphicsArcItem::followFreehand(int index, const QPointF &scenePos, QPointF
     m_points.at(index - 1)->setPos(mapFromScene(scenePos));
     updateGeometry();
 }
+
+#include "moc_GraphicsArcItem.cpp"

@@ -22,3 +22,5 @@ void GraphicsCCaliItem::applyProperties()
 {
     applyCalibrationStyle();
 }
+
+#include "moc_GraphicsCCaliItem.cpp"

@@ -129,3 +129,5 @@ QRectF GraphicsCCirItem::boundingRect() const
         box = box.united(QRectF(m_footPoint, m_points.at(0)->pos()).normalized());
     return box.adjusted(-20, -20, 20, 20);
 }
+
+#include "moc_GraphicsCCirItem.cpp"

@@ -28,3 +28,5 @@ QVariant GraphicsCenterRadiusConcentricCirItem::updateMeasure()
     entries << centreEntry(c);
     return setMeasureTexts(entries, m_label);
 }
+
+#include "moc_GraphicsCenterRadiusConcentricCirItem.cpp"

@@ -47,3 +47,5 @@ QVariant GraphicsCirItem::updateMeasure()
     entries << centreEntry(c);
     return setMeasureTexts(entries, m_label);
 }
+
+#include "moc_GraphicsCirItem.cpp"

@@ -20,3 +20,5 @@ void GraphicsCropRectItem::applyProperties()
     if (m_label)
         m_label->setVisible(false);
 }
+
+#include "moc_GraphicsCropRectItem.cpp"

@@ -129,3 +129,5 @@ QVariant GraphicsCustomRectItem::itemChange(GraphicsItemChange change, const QVa
         onPosChanged(QPointF());
     return result;
 }
+
+#include "moc_GraphicsCustomRectItem.cpp"

@@ -15,3 +15,5 @@ bool GraphicsDiameterCirItem::circle(QPointF &centre, double &radius) const
     radius = QLineF(a, b).length() / 2;
     return true;
 }
+
+#include "moc_GraphicsDiameterCirItem.cpp"

@@ -79,3 +79,5 @@ QVariant GraphicsFivePointEllipseItem::updateMeasure()
     m_path = turn.map(ellipse);
     return measureEllipse(std::abs(fit.major), std::abs(fit.minor), 3.141592653589793 * std::abs(a) * std::abs(b));
 }
+
+#include "moc_GraphicsFivePointEllipseItem.cpp"

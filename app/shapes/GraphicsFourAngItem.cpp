@@ -75,3 +75,5 @@ bool GraphicsFourAngItem::updateAuxiliaryLines(QPainter *painter)
         updateMeasure();
     return true;
 }
+
+#include "moc_GraphicsFourAngItem.cpp"

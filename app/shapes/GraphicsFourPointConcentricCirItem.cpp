@@ -30,3 +30,5 @@ QVariant GraphicsFourPointConcentricCirItem::updateMeasure()
     entries << centreEntry(c);
     return setMeasureTexts(entries, m_label);
 }
+
+#include "moc_GraphicsFourPointConcentricCirItem.cpp"

@@ -75,3 +75,5 @@ void GraphicsFourPointParLineItem::paint(QPainter *painter, const QStyleOptionGr
 {
     paintParallel(painter);
 }
+
+#include "moc_GraphicsFourPointParLineItem.cpp"

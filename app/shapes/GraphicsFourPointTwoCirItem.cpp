@@ -28,3 +28,5 @@ QVariant GraphicsFourPointTwoCirItem::updateMeasure()
         entries << distanceEntry(QLineF(c1, m_points.at(2)->pos()).length(), true);
     return setMeasureTexts(entries, m_label);
 }
+
+#include "moc_GraphicsFourPointTwoCirItem.cpp"

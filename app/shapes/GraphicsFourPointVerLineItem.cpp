@@ -88,3 +88,5 @@ QPointF GraphicsFourPointVerLineItem::intersectionPoint() const
 {
     return crossingOfLines();
 }
+
+#include "moc_GraphicsFourPointVerLineItem.cpp"

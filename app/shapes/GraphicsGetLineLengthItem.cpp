@@ -9,3 +9,5 @@ QVariant GraphicsGetLineLengthItem::updateMeasure()
         return false;
     return m_label->updateText(QString::number(m_line1.length(), 'g', 6) + QStringLiteral("pix"));
 }
+
+#include "moc_GraphicsGetLineLengthItem.cpp"

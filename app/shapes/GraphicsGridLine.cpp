@@ -346,3 +346,5 @@ void GraphicsGridLine::renderTo(QPaintDevice *picture)
     }
     painter.end();
 }
+
+#include "moc_GraphicsGridLine.cpp"

@@ -1132,3 +1132,5 @@ void setLineItemWidth(QGraphicsLineItem *line, int width)
     line->setPen(pen);
     line->update();
 }
+
+#include "moc_GraphicsItemBase.cpp"

@@ -47,3 +47,5 @@ void GraphicsLCaliItem::applyProperties()
     if (m_label)
         m_label->hide();
 }
+
+#include "moc_GraphicsLCaliItem.cpp"

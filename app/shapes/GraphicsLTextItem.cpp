@@ -87,3 +87,5 @@ QRectF GraphicsLTextItem::boundingRect() const
         box = QRectF(-1, -1, 2, 2);
     return box.adjusted(-10, -10, 10, 10);
 }
+
+#include "moc_GraphicsLTextItem.cpp"

@@ -40,3 +40,5 @@ QVariant GraphicsLineCirItem::updateMeasure()
     entries << centreEntry(c);
     return setMeasureTexts(entries, m_label);
 }
+
+#include "moc_GraphicsLineCirItem.cpp"

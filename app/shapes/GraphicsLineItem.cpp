@@ -306,3 +306,5 @@ QString GraphicsLineItem::summaryText(const QStringList &texts, const QString &w
     }
     return QStringLiteral("[%1] %2 = %3").arg(graphicNumber()).arg(word, values.join(QStringLiteral(", ")));
 }
+
+#include "moc_GraphicsLineItem.cpp"

@@ -54,3 +54,5 @@ bool GraphicsMarkAnyLineItem::updateAuxiliaryLines(QPainter *)
 {
     return updateMeasure().toBool();
 }
+
+#include "moc_GraphicsMarkAnyLineItem.cpp"

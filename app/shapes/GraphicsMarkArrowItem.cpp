@@ -35,3 +35,5 @@ QVariant GraphicsMarkArrowItem::updateMeasure()
     m_path = path;
     return true;
 }
+
+#include "moc_GraphicsMarkArrowItem.cpp"

@@ -12,3 +12,5 @@ void GraphicsMarkerCirItem::applyProperties()
 {
     applyMarkerStyle(DrawProperty::DrawMarkCircleWidth);
 }
+
+#include "moc_GraphicsMarkerCirItem.cpp"

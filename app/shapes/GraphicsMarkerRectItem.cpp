@@ -90,3 +90,5 @@ void GraphicsMarkerRectItem::paint(QPainter *painter, const QStyleOptionGraphics
     settings.factor = m_scaleFactor;
     ScaleTicks::paintAroundRect(painter, settings, m_rect.normalized());
 }
+
+#include "moc_GraphicsMarkerRectItem.cpp"

@@ -226,3 +226,5 @@ void GraphicsMeasureScaleItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *e
 {
     QGraphicsItem::mouseDoubleClickEvent(event);
 }
+
+#include "moc_GraphicsMeasureScaleItem.cpp"

@@ -43,3 +43,5 @@ void GraphicsParItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
 {
     paintParallel(painter);
 }
+
+#include "moc_GraphicsParItem.cpp"

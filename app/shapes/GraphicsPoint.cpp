@@ -131,3 +131,5 @@ QVariant GraphicsPoint::itemChange(GraphicsItemChange change, const QVariant &va
         emit posChanged(value.toPointF());
     return QGraphicsPathItem::itemChange(change, value);
 }
+
+#include "moc_GraphicsPoint.cpp"

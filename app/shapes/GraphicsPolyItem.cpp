@@ -37,3 +37,5 @@ QVariant GraphicsPolyItem::updateMeasure()
     entries << e;
     return setMeasureTexts(entries, m_label);
 }
+
+#include "moc_GraphicsPolyItem.cpp"

@@ -100,3 +100,5 @@ void GraphicsPositionItem::setShowPosition(bool on)
     prepareGeometryChange();
     update();
 }
+
+#include "moc_GraphicsPositionItem.cpp"

@@ -11,3 +11,5 @@ bool GraphicsRadiusCirItem::circle(QPointF &centre, double &radius) const
     radius = QLineF(centre, m_points.at(1)->pos()).length();
     return true;
 }
+
+#include "moc_GraphicsRadiusCirItem.cpp"

@@ -126,3 +126,5 @@ void GraphicsRectItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     if (m_showCenter)
         drawCross(painter, m_rect.center());
 }
+
+#include "moc_GraphicsRectItem.cpp"

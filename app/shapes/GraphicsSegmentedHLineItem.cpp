@@ -7,3 +7,5 @@ QPointF GraphicsSegmentedHLineItem::alignSecondPoint(const QPointF &pos) const
 {
     return QPointF(pos.x(), m_points.at(0)->pos().y());
 }
+
+#include "moc_GraphicsSegmentedHLineItem.cpp"

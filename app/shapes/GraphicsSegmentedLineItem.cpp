@@ -278,3 +278,5 @@ void GraphicsSegmentedLineItem::paint(QPainter *painter, const QStyleOptionGraph
         painter->drawLine(tickAt(point->pos()));
     paintAuxiliaryLines(painter);
 }
+
+#include "moc_GraphicsSegmentedLineItem.cpp"

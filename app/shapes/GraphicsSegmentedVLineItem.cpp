@@ -7,3 +7,5 @@ QPointF GraphicsSegmentedVLineItem::alignSecondPoint(const QPointF &pos) const
 {
     return QPointF(m_points.at(0)->pos().x(), pos.y());
 }
+
+#include "moc_GraphicsSegmentedVLineItem.cpp"

@@ -104,3 +104,5 @@ void GraphicsSerialNumberItem::setPoint1(const QPointF &scenePos)
     prepareGeometryChange();
     update();
 }
+
+#include "moc_GraphicsSerialNumberItem.cpp"

@@ -150,3 +150,5 @@ QVariant GraphicsText::itemChange(GraphicsItemChange change, const QVariant &val
         p.setY(bounds.top());
     return parentItem() ? parentItem()->mapFromScene(p) : p;
 }
+
+#include "moc_GraphicsText.cpp"

@@ -29,3 +29,5 @@ bool GraphicsThreeAngItem::updateAuxiliaryLines(QPainter *)
     updateMeasure();
     return true;
 }
+
+#include "moc_GraphicsThreeAngItem.cpp"

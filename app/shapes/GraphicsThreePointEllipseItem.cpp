@@ -49,3 +49,5 @@ QVariant GraphicsThreePointEllipseItem::updateMeasure()
     const double d2 = std::trunc(std::min(s1, s2));
     return measureEllipse(d1, d2, 3.141592653589793 * s1 * s2 * 0.25);
 }
+
+#include "moc_GraphicsThreePointEllipseItem.cpp"

@@ -121,3 +121,5 @@ void GraphicsThreePointLineItem::paint(QPainter *painter, const QStyleOptionGrap
     painter->drawLine(main);
     paintAuxiliaryLines(painter);
 }
+
+#include "moc_GraphicsThreePointLineItem.cpp"

@@ -70,3 +70,5 @@ QVariant GraphicsThreePointRectItem::updateMeasure()
         entries << centreEntry(centre);
     return setMeasureTexts(entries, m_label);
 }
+
+#include "moc_GraphicsThreePointRectItem.cpp"

@@ -82,3 +82,5 @@ QVariant GraphicsTwoCirItem::updateMeasure()
         entries << distanceEntry(QLineF(c1, c2).length(), true);
     return setMeasureTexts(entries, m_label);
 }
+
+#include "moc_GraphicsTwoCirItem.cpp"

@@ -50,3 +50,5 @@ QVariant GraphicsTwoPointEllipseItem::updateMeasure()
     const double d2 = std::trunc(std::min(std::abs(w), std::abs(h)));
     return measureEllipse(d1, d2, 3.141592653589793 * std::abs(w) * std::abs(h) * 0.25);
 }
+
+#include "moc_GraphicsTwoPointEllipseItem.cpp"

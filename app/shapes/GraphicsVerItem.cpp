@@ -75,3 +75,5 @@ QRectF GraphicsVerItem::boundingRect() const
     }
     return corners.boundingRect().adjusted(-10, -10, 10, 10);
 }
+
+#include "moc_GraphicsVerItem.cpp"

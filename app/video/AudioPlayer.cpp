@@ -223,3 +223,5 @@ void AudioPlayer::setVolume(int volume)
     // The output lives on the audio thread.
     QMetaObject::invokeMethod(this, [this] { applyVolume(); }, Qt::AutoConnection);
 }
+
+#include "moc_AudioPlayer.cpp"

@@ -409,3 +409,5 @@ void CameraPlayThread::handleFrame(VideoFrame frame, bool &firstFrame)
     if (m_frameRequested.exchange(false))
         Q_EMIT sendVideoFrame(m_latestFrame);
 }
+
+#include "moc_CameraPlayThread.cpp"

@@ -185,3 +185,5 @@ void FFmpegSync::onVideoSync()
     }
     m_runChanged.notify_all();
 }
+
+#include "moc_FFmpegSync.cpp"

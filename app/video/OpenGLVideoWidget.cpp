@@ -322,3 +322,5 @@ void OpenGLVideoWidget::onSetDye(bool enable, float red, float green, float blue
     if (m_renderer)
         m_renderer->onSetDye(enable, red, green, blue);
 }
+
+#include "moc_OpenGLVideoWidget.cpp"

@@ -30,3 +30,5 @@ void PictureRenderWidget::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(QRectF(r), m_pixmap, source);
 }
+
+#include "moc_PictureRenderWidget.cpp"

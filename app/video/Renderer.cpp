@@ -632,3 +632,5 @@ void Renderer::onBasePropertyChanged(BaseProperty property, QVariant var)
         break;
     }
 }
+
+#include "moc_Renderer.cpp"

@@ -573,3 +573,5 @@ void VideoPlayWork::freeDecodeMemory()
     avformat_close_input(&m_inputContext);
     qDebug("VideoPlayWork::freeDecodeMemory() Memory release completed");
 }
+
+#include "moc_VideoPlayWork.cpp"

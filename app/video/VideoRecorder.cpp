@@ -271,3 +271,5 @@ void VideoRecorder::pause()
 {
     m_started = false;
 }
+
+#include "moc_VideoRecorder.cpp"

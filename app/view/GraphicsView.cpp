@@ -99,3 +99,5 @@ void GraphicsView::wheelEvent(QWheelEvent *event)
 {
     event->ignore();
 }
+
+#include "moc_GraphicsView.cpp"

@@ -361,3 +361,5 @@ void VideoPlayWidget::getCurrentFrame(VideoFrame &frame) const
     if (m_currentFrame.width() > 0 && m_currentFrame.height() > 0)
         frame = m_currentFrame;
 }
+
+#include "moc_VideoPlayWidget.cpp"

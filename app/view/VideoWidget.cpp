@@ -362,3 +362,5 @@ void VideoWidget::leaveEvent(QEvent *event)
         m_flowPanel->hide();
     QWidget::leaveEvent(event);
 }
+
+#include "moc_VideoWidget.cpp"

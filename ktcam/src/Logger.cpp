@@ -1,8 +1,10 @@
 // The library logger and the three ktcam_log_* interface functions.
 #include "Logger.h"
 
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 
 #include <cstdio>
 

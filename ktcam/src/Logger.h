@@ -2,8 +2,8 @@
 // the host program's callbacks.
 #pragma once
 
-#include <spdlog/spdlog.h>
-#include <spdlog/pattern_formatter.h>
+#include <spdlog/formatter.h>
+#include <spdlog/logger.h>
 
 #include <memory>
 #include <mutex>

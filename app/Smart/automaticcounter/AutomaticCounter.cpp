@@ -193,3 +193,5 @@ void AutomaticCounter::reCalcResultImg()
     qDebug().nospace() << "reCalcResultImg Method" << static_cast<int>(m_method) << ", using time=" << timer.elapsed();
     emit showDstPix(pix);
 }
+
+#include "moc_AutomaticCounter.cpp"
