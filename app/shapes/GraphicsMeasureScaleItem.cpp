@@ -4,9 +4,9 @@
 #include "calibration/UnitConverter.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
-#include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/ShapeHost.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsTextItem>
