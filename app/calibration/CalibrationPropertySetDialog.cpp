@@ -361,18 +361,16 @@ void CalibrationPropertySetDialog::on_ok_btn_clicked()
 
 void CalibrationPropertySetDialog::resetToDefaultCalibration()
 {
-    m_current.name = QStringLiteral("default");
-    m_current.magnification = QStringLiteral("4X");
-    m_current.length = 300;
-    m_current.unit = QStringLiteral("pix");
-    m_current.pixel = 300;
-    m_current.real = 1.0;
+    // The dialog's reset also brings back the usual camera resolution and a
+    // new record's scale-bar look; length text and objective fields stay.
+    setDefaultCalibration(m_current);
     m_current.resolution = QStringLiteral("1920x1080");
-    m_current.scaleColor = QColor(255, 0, 0, 255);
-    m_current.scaleLineWidth = 1;
-    m_current.scaleTextSize = 13;
-    m_current.scaleFontFamily = QStringLiteral("Arial");
-    m_current.scaleDecimalPrecision = 2;
+    const CalibrateData blank;
+    m_current.scaleColor = blank.scaleColor;
+    m_current.scaleLineWidth = blank.scaleLineWidth;
+    m_current.scaleTextSize = blank.scaleTextSize;
+    m_current.scaleFontFamily = blank.scaleFontFamily;
+    m_current.scaleDecimalPrecision = blank.scaleDecimalPrecision;
 }
 
 void CalibrationPropertySetDialog::loadDefaultStyle()

@@ -381,12 +381,7 @@ void objectiveTurretSettingsDialog::on_clearAllmeasure_Btn_clicked()
     const QMap<int, QVariant> draw = SettingIni::instance()->getDrawProperties();
     auto drawValue = [&draw](DrawProperty key) { return draw.value(static_cast<int>(key)); };
     CalibrateData data;
-    data.name = QStringLiteral("default");
-    data.magnification = QStringLiteral("4X");
-    data.length = 300;
-    data.unit = QStringLiteral("pix");
-    data.real = 1;
-    data.pixel = 300;
+    setDefaultCalibration(data);
     data.scaleColor = drawValue(DrawProperty::MeasureScaleColor).value<QColor>();
     data.scaleLineWidth = drawValue(DrawProperty::MeasureScaleLineWidth).toInt();
     data.scaleTextSize = drawValue(DrawProperty::MeasureScaleTextSize).toInt();

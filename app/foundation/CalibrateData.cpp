@@ -1,4 +1,4 @@
-// The calibration record's equality and display text.
+// The calibration record's equality, display text and built-in default.
 #include "foundation/CalibrateData.h"
 
 #include <cmath>
@@ -31,4 +31,14 @@ QString calibrateDisplayText(const CalibrateData &data)
     text += QString::number(data.length, 'g', 6);
     text += data.unit;
     return text;
+}
+
+void setDefaultCalibration(CalibrateData &record)
+{
+    record.name = QStringLiteral("default");
+    record.magnification = QStringLiteral("4X");
+    record.length = 300.0;
+    record.unit = QStringLiteral("pix");
+    record.real = 1.0;
+    record.pixel = 300.0;
 }

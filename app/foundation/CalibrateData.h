@@ -44,4 +44,10 @@ using CalibrateDataList = QList<CalibrateData>;
 // name[,magnification], length(%g)unit.
 QString calibrateDisplayText(const CalibrateData &data);
 
+// Makes record the built-in pixel calibration "default": 300 pixels measured
+// as 300 "pix" at "4X", 1 micrometre per pixel. Only name, magnification,
+// length, unit, real and pixel are set; the scale-bar look and length text,
+// the resolution and the objective fields are the caller's.
+void setDefaultCalibration(CalibrateData &record);
+
 Q_DECLARE_METATYPE(CalibrateData)

@@ -100,7 +100,7 @@ QString displayName(const QString &key)
 
 double sceneItemScale(const GraphicsItemBase *shape)
 {
-    const MainScene *scene = shape->scene();
+    const ShapeHost *scene = shape->scene();
     const double s = scene ? scene->itemScale() : 1.0;
     return s > 0.0 ? s : 1.0;
 }
@@ -367,7 +367,7 @@ bool MeasureItemController::writeScaleBarLength(const QVariant &value)
     const double length = value.toString().toDouble(&ok);
     if (!ok || length == 0.0)
         return false;
-    MainScene *scene = m_item->scene();
+    auto *scene = dynamic_cast<MainScene *>(m_item->scene());
     if (scene && UnitConverter::instance()->validateScaleLength(length, m_container, scene->unitName()))
         return false;
     m_item->setScaleLength(0, length);

@@ -32,12 +32,7 @@ const char *const ObjectiveButtonStyle =
 // The default record: 300 pixels shown as 300 "pix".
 void fillDefaultCalibration(CalibrateData &record, const QString &scaleLength)
 {
-    record.name = QStringLiteral("default");
-    record.magnification = QStringLiteral("4X");
-    record.length = 300.0;
-    record.unit = QStringLiteral("pix");
-    record.real = 1.0;
-    record.pixel = 300.0;
+    setDefaultCalibration(record);
     record.scaleCurrentLength =
         UnitConverter::instance()->scaleLengthText(scaleLength, 300.0, QStringLiteral("300pix"));
 }

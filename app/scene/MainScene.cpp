@@ -259,6 +259,11 @@ void MainScene::emitCrossStatusChanged(void *cross)
     emit crossStatusChanged(cross);
 }
 
+void MainScene::notifyItemUpdate(GraphicsItemBase *item)
+{
+    emit itemUpdate(item);
+}
+
 // ---- mode ----
 
 void MainScene::setDrawType(int type, bool force)

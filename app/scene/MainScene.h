@@ -4,7 +4,8 @@
 // and unit to every shape and overlay, restyles the shapes from the drawing
 // settings, shows the camera region rectangles, the focus grid, the grid,
 // cross marker and scale bar, and writes its calibration and scale bar into
-// still images and reads them back. GUI thread only.
+// still images and reads them back. Its shapes reach it as their ShapeHost.
+// GUI thread only.
 //
 // The implementation is split by concern: MainScene.cpp (structure, events,
 // shapes, layers), MainSceneScale.cpp (scale chain and scale bar),
@@ -27,6 +28,7 @@
 #include "foundation/CalibrateData.h"
 #include "foundation/DrawProperty.h"
 #include "scene/EdgeDetectInfo.h"
+#include "shapes/ShapeHost.h"
 #include "constants/DrawType.h"
 
 class CrossShapeMarkerGroup;
@@ -54,13 +56,18 @@ struct ShapeStyleRecord
     QList<bool> showFlags;
 };
 
-class MainScene : public QGraphicsScene
+class MainScene : public QGraphicsScene, public ShapeHost
 {
     Q_OBJECT
 
 public:
     explicit MainScene(QObject *parent = nullptr);
     ~MainScene() override;
+
+    // ---- ShapeHost ----
+    QGraphicsScene *graphicsScene() override { return this; }
+    // Emits itemUpdate.
+    void notifyItemUpdate(GraphicsItemBase *item) override;
 
     // ---- structure, modes, shapes, layers ----
     int drawType() const { return m_fDrawType; }
@@ -83,12 +90,12 @@ public:
     bool gridVisible() const { return m_gridVisible; }
     void setGridRowCount(int count);
     void setGridColumnCount(int count);
-    void removeGridLine(GraphicsCross *line);
+    void removeGridLine(GraphicsCross *line) override;
     void baseMouseEvent(QGraphicsSceneMouseEvent *event);
     void setCalibrationTipVisible(bool visible);
     // Has the scene emit crossStatusChanged; the grid and marker lines call
     // it when they are about to move.
-    void emitCrossStatusChanged(void *cross);
+    void emitCrossStatusChanged(void *cross) override;
     // ---- edge snapping (MainSceneEdgeSnap.cpp) ----
     // The gate: snapping is on and applies to the current kind in the
     // current edge mode; the edge tool then takes the mouse events.
@@ -101,16 +108,17 @@ public:
 
     QList<GraphicsItemBase *> &shapeList() { return m_shapes; }
     const QList<GraphicsItemBase *> &shapeList() const { return m_shapes; }
-    QGraphicsRectItem *backgroundItem() const { return m_backgroundItem; }
+    QGraphicsRectItem *backgroundItem() const override { return m_backgroundItem; }
     GraphicsMeasureScaleItem *measureScaleItem() const { return m_measureScale; }
     GraphicsGridLine *gridLine() const { return m_gridLine; }
     CrossShapeMarkerGroup *crossMarker() const { return m_crossMarker; }
     QList<QGraphicsLineItem *> cursorCrossLines() const;
     ToolRegistry *toolRegistry() const { return m_tools.get(); }
     static const QMap<int, QString> &drawTypeNames();
+    QString drawTypeName(int drawType) const override { return drawTypeNames().value(drawType); }
     int nextGraphicsId() const { return m_nextGraphicsId; }
     void setNextGraphicsId(int id) { m_nextGraphicsId = id; }
-    int graphicCount() const { return m_graphicCount; }
+    int graphicCount() const override { return m_graphicCount; }
     void setGraphicCount(int count) { m_graphicCount = count; }
     int edgeDetectRange() const { return m_edgeDetectRange; }
     int edgeDetectMode() const { return m_edgeDetectMode; }
@@ -127,10 +135,10 @@ public:
     void setRotateState(int degrees) { m_rotateState = degrees; }
 
     // ---- scale chain ----
-    double itemScale() const { return m_itemScale; }
-    double scaleRatio() const { return m_scaleRatio; }
-    double micronsPerPixel() const { return m_micronsPerPixel; }
-    int unitIndex() const { return m_unitIndex; }
+    double itemScale() const override { return m_itemScale; }
+    double scaleRatio() const override { return m_scaleRatio; }
+    double micronsPerPixel() const override { return m_micronsPerPixel; }
+    int unitIndex() const override { return m_unitIndex; }
     QString unitName() const;
     double imageScaleFactor() const { return m_imageScaleFactor; }
     void setItemScale(double scale);
@@ -147,13 +155,13 @@ public:
     void updateMarkerScale();
     void rebuildMeasureScale();
     void scaleBarFromSettings(int kind);
-    void unitLabel(double length);
+    void unitLabel(double length) override;
     void setMeasureScaleStyle(const QMap<DrawProperty, QVariant> &properties);
     CalibrateData measureScaleInfo() const;
 
     // ---- drawing properties ----
-    QMap<DrawProperty, QVariant> drawProperties() const { return m_drawProperties; }
-    QMap<DrawProperty, QVariant> scaledDrawProperties() const { return m_scaledDrawProperties; }
+    QMap<DrawProperty, QVariant> drawProperties() const override { return m_drawProperties; }
+    QMap<DrawProperty, QVariant> scaledDrawProperties() const override { return m_scaledDrawProperties; }
     const QVector<int> &scaledKeys() const { return m_scaledKeys; }
     void applyDrawSettingsToItems(const QMap<DrawProperty, QVariant> &properties);
     void applyShapeStyle(GraphicsItemBase *shape, const ShapeStyleRecord &record);
@@ -196,8 +204,8 @@ public:
     bool isBigFocusRect() const { return m_isBigFocusRect; }
 
     // ---- selection bookkeeping ----
-    QList<GraphicsItemBase *> selectedShapes() const;
-    GraphicsMeasureScaleItem *selectedScaleBar() const;
+    QList<GraphicsItemBase *> selectedShapes() const override;
+    GraphicsMeasureScaleItem *selectedScaleBar() const override;
     QList<int> refreshSelection();
     int nextSerialNumber() const;
 

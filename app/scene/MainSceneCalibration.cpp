@@ -25,14 +25,7 @@ void MainScene::applyDisplaySettings(const CalibrateData &calibration)
     if (m_measureScale) {
         m_measureScale->setScaleText(calibration.magnification.isEmpty() ? calibration.name
                                                                          : calibration.magnification);
-        m_drawProperties.insert(DrawProperty::MeasureScaleLength, calibration.scaleCurrentLength);
-        m_drawProperties.insert(DrawProperty::MeasureScaleLineWidth, calibration.scaleLineWidth);
-        m_drawProperties.insert(DrawProperty::MeasureScaleColor, calibration.scaleColor);
-        m_drawProperties.insert(DrawProperty::MeasureScaleTextSize, calibration.scaleTextSize);
-        m_drawProperties.insert(DrawProperty::MeasureScaleIsNotNosepiece, !calibration.isNosepiece);
-        m_drawProperties.insert(DrawProperty::MeasureScaleFontFamily, calibration.scaleFontFamily);
-        m_drawProperties.insert(DrawProperty::MeasureScaleDecimalPrecision,
-                                std::clamp(calibration.scaleDecimalPrecision, 0, 4));
+        GraphicsMeasureScaleItem::writeCalibrationStyle(calibration, m_drawProperties);
         fitScaleBarLength();
         rebuildMeasureScale();
     }

@@ -1,16 +1,17 @@
 // Cross marker: items, layout from the drawing properties, scale and export.
 #include "shapes/CrossShapeMarkerGroup.h"
 
-#include "scene/MainScene.h"
 #include "constants/DrawType.h"
 #include "shapes/GraphicsCross.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsRectItem.h"
+#include "shapes/ShapeHost.h"
 
 #include <QCursor>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsItemGroup>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -60,7 +61,7 @@ void paintWithPenWidth(Item *item, QPainter *painter, const QStyleOptionGraphics
 
 } // namespace
 
-CrossShapeMarkerGroup::CrossShapeMarkerGroup(MainScene *scene, QObject *parent)
+CrossShapeMarkerGroup::CrossShapeMarkerGroup(ShapeHost *scene, QObject *parent)
     : QObject(parent)
     , m_scene(scene)
 {
@@ -97,8 +98,8 @@ void CrossShapeMarkerGroup::rebuildFromProperties()
 void CrossShapeMarkerGroup::createItems()
 {
     destroyItems();
-    const double w = m_scene->width();
-    const double h = m_scene->height();
+    const double w = m_scene->graphicsScene()->width();
+    const double h = m_scene->graphicsScene()->height();
     m_horizontalLine = new GraphicsCross(GraphicsCross::MarkerHorizontal, m_scene);
     m_horizontalLine->setLine(0, 0, w, 0);
     m_verticalLine = new GraphicsCross(GraphicsCross::MarkerVertical, m_scene);
@@ -129,7 +130,7 @@ void CrossShapeMarkerGroup::createItems()
         m_group->addToGroup(m_markerRect);
     m_group->addToGroup(m_circle);
     if (!m_group->scene())
-        m_scene->addItem(m_group);
+        m_scene->graphicsScene()->addItem(m_group);
     m_group->hide();
     // A scale handed over before the items existed applies to them now.
     setScale(m_unitPixels, m_showScale, m_showScaleValues);
@@ -162,8 +163,8 @@ void CrossShapeMarkerGroup::showOnly(const QList<QGraphicsItem *> &items)
 QPointF CrossShapeMarkerGroup::layoutCross(const QPointF &centre)
 {
     const Props props = m_scene->drawProperties();
-    const double W = m_scene->width();
-    const double H = m_scene->height();
+    const double W = m_scene->graphicsScene()->width();
+    const double H = m_scene->graphicsScene()->height();
     m_horizontalLine->setPen(m_pen);
     m_verticalLine->setPen(m_pen);
     const int lw = int(W * settingOr(props, DrawProperty::DrawAuxiliaryMarkerCorssWidthPCT, 100) / 100);
@@ -184,9 +185,9 @@ QPointF CrossShapeMarkerGroup::layoutRect(const QPointF &centre)
     const Props props = m_scene->drawProperties();
     const double penWidth = props.value(DrawProperty::DrawAuxiliaryMarkerWidth).toDouble();
     giveRectPen(m_markerRect, m_pen);
-    const double w = m_scene->width() * settingOr(props, DrawProperty::DrawAuxiliaryMarkerRectangleWidthPCT, 100) / 100
+    const double w = m_scene->graphicsScene()->width() * settingOr(props, DrawProperty::DrawAuxiliaryMarkerRectangleWidthPCT, 100) / 100
         - penWidth;
-    const double h = m_scene->height()
+    const double h = m_scene->graphicsScene()->height()
             * settingOr(props, DrawProperty::DrawAuxiliaryMarkerRectangleHeightPCT, 100) / 100
         - penWidth;
     m_markerRect->setRect(QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h));
@@ -196,8 +197,8 @@ QPointF CrossShapeMarkerGroup::layoutRect(const QPointF &centre)
 QPointF CrossShapeMarkerGroup::layoutCircle(const QPointF &centre)
 {
     const Props props = m_scene->drawProperties();
-    const double W = m_scene->width();
-    const double H = m_scene->height();
+    const double W = m_scene->graphicsScene()->width();
+    const double H = m_scene->graphicsScene()->height();
     m_circle->setPen(m_pen);
     const double D = settingOr(props, DrawProperty::DrawAuxiliaryMarkerRadiusPCT, 100) * std::min(W, H) / 100;
     const double d = D - m_pen.widthF() * 0.5;
@@ -221,8 +222,8 @@ void CrossShapeMarkerGroup::updateGeometry()
     const int index = props.value(DrawProperty::DrawAuxiliaryMarkerInterfaceIndex).toInt();
     if (index < 0 || index > 4)
         return;
-    const double W = m_scene->width();
-    const double H = m_scene->height();
+    const double W = m_scene->graphicsScene()->width();
+    const double H = m_scene->graphicsScene()->height();
     const QPointF centre(int(W * 0.5) + int(W * settingOr(props, DrawProperty::DrawAuxiliaryMarkerXOffsetPCT, 0) / 100),
                          int(H * 0.5) + int(H * settingOr(props, DrawProperty::DrawAuxiliaryMarkerYOffsetPCT, 0) / 100));
     const bool cross = index == 0 || index == 3 || index == 4;

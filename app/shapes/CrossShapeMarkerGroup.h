@@ -12,7 +12,7 @@
 
 class GraphicsCross;
 class GraphicsRectItem;
-class MainScene;
+class ShapeHost;
 class QGraphicsEllipseItem;
 class QGraphicsItem;
 class QGraphicsItemGroup;
@@ -23,7 +23,7 @@ class CrossShapeMarkerGroup : public QObject
     Q_OBJECT
 
 public:
-    CrossShapeMarkerGroup(MainScene *scene, QObject *parent = nullptr);
+    CrossShapeMarkerGroup(ShapeHost *scene, QObject *parent = nullptr);
     ~CrossShapeMarkerGroup() override;
 
     // Destroys the items and builds them anew from the scene's drawing
@@ -60,7 +60,7 @@ private:
     QPointF layoutRect(const QPointF &centre);
     QPointF layoutCircle(const QPointF &centre);
 
-    MainScene *m_scene;
+    ShapeHost *m_scene;
     GraphicsCross *m_horizontalLine = nullptr;
     GraphicsCross *m_verticalLine = nullptr;
     GraphicsRectItem *m_markerRect = nullptr;

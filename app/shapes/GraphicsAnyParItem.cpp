@@ -3,9 +3,9 @@
 #include "shapes/GraphicsAnyParItem.h"
 
 #include "foundation/GeometryHelpers.h"
-#include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/ShapeHost.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -53,7 +53,7 @@ void GraphicsAnyParItem::updateGeometry()
     if (updateMeasure().toBool()) {
         update();
         if (m_scene)
-            emit m_scene->itemUpdate(this);
+            m_scene->notifyItemUpdate(this);
     }
 }
 

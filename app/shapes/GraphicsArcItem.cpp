@@ -3,9 +3,9 @@
 #include "shapes/GraphicsArcItem.h"
 
 #include "foundation/GeometryHelpers.h"
-#include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/ShapeHost.h"
 
 #include <QPainter>
 
@@ -17,7 +17,7 @@ void GraphicsArcItem::updateGeometry()
     if (updateMeasure().toBool()) {
         update();
         if (m_scene)
-            emit m_scene->itemUpdate(this);
+            m_scene->notifyItemUpdate(this);
     }
 }
 

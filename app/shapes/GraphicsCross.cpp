@@ -1,14 +1,15 @@
 // Grid and marker lines: axis-bound drags, hit band and scale ticks.
 #include "shapes/GraphicsCross.h"
 
-#include "scene/MainScene.h"
+#include "shapes/ShapeHost.h"
 
 #include <QCursor>
+#include <QGraphicsScene>
 #include <QPainter>
 
 #include <cmath>
 
-GraphicsCross::GraphicsCross(int kind, MainScene *scene, QGraphicsItem *parent)
+GraphicsCross::GraphicsCross(int kind, ShapeHost *scene, QGraphicsItem *parent)
     : QGraphicsLineItem(parent)
     , m_kind(kind)
     , m_scene(scene)
@@ -109,9 +110,9 @@ QPointF GraphicsCross::boundedPosition(const QPointF &pos) const
         p.setY(0);
     else
         return p;
-    if (m_scene && !m_scene->sceneRect().contains(p)) {
-        const double w = m_scene->sceneRect().width();
-        const double h = m_scene->sceneRect().height();
+    if (m_scene && !m_scene->graphicsScene()->sceneRect().contains(p)) {
+        const double w = m_scene->graphicsScene()->sceneRect().width();
+        const double h = m_scene->graphicsScene()->sceneRect().height();
         if (p.x() < 0)
             p.setX(0);
         if (p.y() < 0)

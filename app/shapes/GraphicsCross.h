@@ -7,7 +7,7 @@
 
 #include <QGraphicsLineItem>
 
-class MainScene;
+class ShapeHost;
 
 class GraphicsCross : public QGraphicsLineItem, public ScaleTickOwner
 {
@@ -15,7 +15,7 @@ public:
     enum { Type = QGraphicsItem::UserType + 4 };
     enum Kind { VerticalGridLine = 1, HorizontalGridLine = 2, MarkerHorizontal = 3, MarkerVertical = 4 };
 
-    GraphicsCross(int kind, MainScene *scene, QGraphicsItem *parent = nullptr);
+    GraphicsCross(int kind, ShapeHost *scene, QGraphicsItem *parent = nullptr);
 
     int type() const override { return Type; }
     int kind() const { return m_kind; }
@@ -51,7 +51,7 @@ protected:
 
 private:
     int m_kind;
-    MainScene *m_scene;
+    ShapeHost *m_scene;
     double m_scaleUnit = 100.0;
     double m_margin = 3.0;
     bool m_showScale = false;

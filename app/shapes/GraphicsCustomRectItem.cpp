@@ -19,7 +19,7 @@ QList<QPointF> handlePositions(const QPointF &a, const QPointF &b)
 
 } // namespace
 
-GraphicsCustomRectItem::GraphicsCustomRectItem(MainScene *scene, int pointMoveMode, int pointShape, bool outlineHit,
+GraphicsCustomRectItem::GraphicsCustomRectItem(ShapeHost *scene, int pointMoveMode, int pointShape, bool outlineHit,
                                                QGraphicsItem *parent)
     : GraphicsRectItem(scene, pointMoveMode, pointShape, parent)
     , m_outlineHit(outlineHit)

@@ -10,7 +10,7 @@ class GraphicsCustomRectItem : public GraphicsRectItem
     Q_OBJECT
 
 public:
-    GraphicsCustomRectItem(MainScene *scene, int pointMoveMode, int pointShape, bool outlineHit,
+    GraphicsCustomRectItem(ShapeHost *scene, int pointMoveMode, int pointShape, bool outlineHit,
                            QGraphicsItem *parent = nullptr);
 
     bool isComplete() const override { return pointCount() >= 8; }

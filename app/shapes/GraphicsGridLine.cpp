@@ -2,10 +2,11 @@
 #include "shapes/GraphicsGridLine.h"
 
 #include "foundation/SettingIni.h"
-#include "scene/MainScene.h"
 #include "shapes/GraphicsCross.h"
+#include "shapes/ShapeHost.h"
 
 #include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionGraphicsItem>
@@ -56,7 +57,7 @@ int GraphicsGridLine::limitedCount(int count, const char *what) const
     return limited(count, 0, m_maxLines, what);
 }
 
-GraphicsGridLine::GraphicsGridLine(MainScene *scene, QObject *parent)
+GraphicsGridLine::GraphicsGridLine(ShapeHost *scene, QObject *parent)
     : QObject(parent)
     , m_scene(scene)
 {
@@ -105,8 +106,8 @@ void GraphicsGridLine::rebuildFromProperties()
             factor = 1.0;
         }
     }
-    const double w = m_scene->width();
-    const double h = m_scene->height();
+    const double w = m_scene->graphicsScene()->width();
+    const double h = m_scene->graphicsScene()->height();
     for (int i = 0; i < m_maxLines; ++i) {
         for (bool horizontal : {true, false}) {
             auto *line = new GraphicsCross(horizontal ? GraphicsCross::HorizontalGridLine : GraphicsCross::VerticalGridLine,
@@ -116,7 +117,7 @@ void GraphicsGridLine::rebuildFromProperties()
             line->hide();
             line->setMovable(m_movable);
             if (!line->scene())
-                m_scene->addItem(line);
+                m_scene->graphicsScene()->addItem(line);
             (horizontal ? m_horizontalLines : m_verticalLines).append(line);
         }
     }
@@ -189,8 +190,8 @@ void GraphicsGridLine::buildLines(bool horizontal, int n)
             lines.at(i)->show();
         return;
     }
-    const double extent = horizontal ? m_scene->height() : m_scene->width();
-    const double across = horizontal ? m_scene->width() : m_scene->height();
+    const double extent = horizontal ? m_scene->graphicsScene()->height() : m_scene->graphicsScene()->width();
+    const double across = horizontal ? m_scene->graphicsScene()->width() : m_scene->graphicsScene()->height();
     shown = 0;
     const double c = extent * 0.5;
     const int spacing = horizontal ? m_rowSpacing : m_columnSpacing;
@@ -262,7 +263,7 @@ void GraphicsGridLine::setVisible(bool visible)
     for (int i = 0; i < m_verticalLines.size(); ++i)
         m_verticalLines.at(i)->setVisible(visible && i < m_columnsShown);
     if (m_scene)
-        m_scene->update();
+        m_scene->graphicsScene()->update();
 }
 
 void GraphicsGridLine::setRowCount(int count)
@@ -306,11 +307,11 @@ void GraphicsGridLine::scaleLinePositions(double factor)
 {
     for (GraphicsCross *line : qAsConst(m_horizontalLines)) {
         line->setPos(line->pos() * factor);
-        line->setLine(QLineF(0, 0, m_scene->width(), 0));
+        line->setLine(QLineF(0, 0, m_scene->graphicsScene()->width(), 0));
     }
     for (GraphicsCross *line : qAsConst(m_verticalLines)) {
         line->setPos(line->pos() * factor);
-        line->setLine(QLineF(0, 0, 0, m_scene->height()));
+        line->setLine(QLineF(0, 0, 0, m_scene->graphicsScene()->height()));
     }
 }
 

@@ -12,7 +12,7 @@
 #include <QPen>
 
 class GraphicsCross;
-class MainScene;
+class ShapeHost;
 class QPaintDevice;
 
 class GraphicsGridLine : public QObject
@@ -20,7 +20,7 @@ class GraphicsGridLine : public QObject
     Q_OBJECT
 
 public:
-    GraphicsGridLine(MainScene *scene, QObject *parent = nullptr);
+    GraphicsGridLine(ShapeHost *scene, QObject *parent = nullptr);
     ~GraphicsGridLine() override;
 
     // Deletes the lines and creates them anew from the scene's drawing
@@ -64,7 +64,7 @@ private:
     // A line count limited to 0...m_maxLines.
     int limitedCount(int count, const char *what) const;
 
-    MainScene *m_scene;
+    ShapeHost *m_scene;
     QList<GraphicsCross *> m_horizontalLines;
     QList<GraphicsCross *> m_verticalLines;
     int m_rowCount = 0;

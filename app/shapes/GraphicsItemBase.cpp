@@ -2,17 +2,18 @@
 #include "shapes/GraphicsItemBase.h"
 
 #include "calibration/UnitConverter.h"
-#include "scene/MainScene.h"
 #include "shapes/DrawingTipGuard.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/ShapeHost.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 
 #include <QCursor>
 #include <QFont>
 #include <QGraphicsLineItem>
+#include <QGraphicsScene>
 #include <QInputDialog>
 #include <QPainterPathStroker>
 #include <QPainter>
@@ -51,7 +52,7 @@ QColor invertedColor(const QColor &c)
 
 } // namespace
 
-GraphicsItemBase::GraphicsItemBase(MainScene *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent)
+GraphicsItemBase::GraphicsItemBase(ShapeHost *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent)
     : QGraphicsItem(parent)
     , m_scene(scene)
     , m_unitIndex(scene ? scene->unitIndex() : 1)
@@ -236,7 +237,7 @@ void GraphicsItemBase::paintAuxiliaryLines(QPainter *painter)
         return;
     const QString after = m_label ? m_label->toPlainText() + m_formatter->text() : QString();
     if (after != before || buildPath() != outline)
-        emit m_scene->itemUpdate(this);
+        m_scene->notifyItemUpdate(this);
 }
 
 double GraphicsItemBase::itemScale() const
@@ -1000,7 +1001,7 @@ QVariant GraphicsItemBase::itemChange(GraphicsItemChange change, const QVariant 
     return QGraphicsItem::itemChange(change, value);
 }
 
-GraphicsPoint *selectedShape(MainScene *scene)
+GraphicsPoint *selectedShape(ShapeHost *scene)
 {
     if (!scene || scene->selectedScaleBar())
         return nullptr;
@@ -1025,7 +1026,7 @@ GraphicsText *currentFinishTip()
     return DrawingTipLabel.data();
 }
 
-GraphicsText *finishTipItem(MainScene *scene)
+GraphicsText *finishTipItem(ShapeHost *scene)
 {
     if (DrawingTipLabel)
         return DrawingTipLabel.data();
@@ -1038,13 +1039,13 @@ GraphicsText *finishTipItem(MainScene *scene)
     tip->setBackgroundVisible(true);
     tip->setZValue(999);
     if (scene)
-        scene->addItem(tip);
+        scene->graphicsScene()->addItem(tip);
     tip->hide();
     DrawingTipLabel = tip;
     return tip;
 }
 
-void showFinishTip(MainScene *scene, const QString &text)
+void showFinishTip(ShapeHost *scene, const QString &text)
 {
     GraphicsText *tip = finishTipItem(scene);
     tip->setPlainText(text.isEmpty() ? TranslationManager::instance()->translate(QStringLiteral("id_finish_drawing_tip"))

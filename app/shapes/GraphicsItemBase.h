@@ -1,5 +1,6 @@
 // GraphicsItemBase: the common base of every measurement and annotation shape
-// on a tab's MainScene, and of the scene's region rectangles and scale bar.
+// on a tab's scene (which it reaches as a ShapeHost), and of the scene's region
+// rectangles and scale bar.
 // It owns the shape's control points and labels and carries the display state
 // that every kind shares: pens, label look, layer, ids, unit and calibration
 // factors. Setters take QVariant values straight from settings and convert
@@ -21,7 +22,7 @@
 
 class GraphicsPoint;
 class GraphicsText;
-class MainScene;
+class ShapeHost;
 class QGraphicsLineItem;
 
 class GraphicsItemBase : public QObject, public QGraphicsItem
@@ -32,7 +33,7 @@ class GraphicsItemBase : public QObject, public QGraphicsItem
 public:
     enum { Type = QGraphicsItem::UserType + 1 };
 
-    GraphicsItemBase(MainScene *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
+    GraphicsItemBase(ShapeHost *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
     ~GraphicsItemBase() override;
 
     // ---- kind and drawing ----
@@ -186,7 +187,7 @@ public:
     void labelOptions(bool &showSerialNumber, bool &showDataType, bool &showUnit) const;
     // The shape, its label, an extra label or a control point is selected.
     bool isAnyPartSelected() const;
-    MainScene *scene() const { return m_scene; }
+    ShapeHost *scene() const { return m_scene; }
 
     // QGraphicsItem
     int type() const override { return Type; }
@@ -263,7 +264,7 @@ protected:
     mutable QPen m_shapePen;
 
     QList<GraphicsPoint *> m_points;
-    MainScene *m_scene;
+    ShapeHost *m_scene;
     int m_unitIndex;
     int m_pointMoveMode;
     int m_pointShape;
@@ -305,7 +306,7 @@ protected:
 // The control point of the scene's shapes (the scale bar excluded) that is
 // the only one selected, visible, movable and selectable; null when none,
 // when several, or when the scale bar is selected.
-GraphicsPoint *selectedShape(MainScene *scene);
+GraphicsPoint *selectedShape(ShapeHost *scene);
 
 // The outline of a path widened so that a thin line is easy to hit.
 QPainterPath shapeFromPath(const QPainterPath &path, const QPen &pen);
@@ -322,10 +323,10 @@ void setLineItemColor(QGraphicsLineItem *line, const QColor &color);
 void setLineItemWidth(QGraphicsLineItem *line, int width);
 
 // The finish-drawing tip: one label for the whole program.
-GraphicsText *finishTipItem(MainScene *scene);
+GraphicsText *finishTipItem(ShapeHost *scene);
 // The tip while it is alive, without creating it.
 GraphicsText *currentFinishTip();
-void showFinishTip(MainScene *scene, const QString &text);
+void showFinishTip(ShapeHost *scene, const QString &text);
 void moveFinishTip(const QPointF &scenePos);
 // Hides and deletes the tip, if it still exists.
 void removeFlashItem();

@@ -1,9 +1,9 @@
 // The shape's JSON object: writing, and reading that skips what it cannot use.
 #include "shapes/GraphicsItemBase.h"
 
-#include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/ShapeHost.h"
 
 #include <QJsonArray>
 #include <QtDebug>
@@ -54,7 +54,7 @@ bool readColour(const QJsonObject &object, const QString &key, QColor &out)
 QJsonObject GraphicsItemBase::toJson(double scale) const
 {
     QJsonObject object;
-    object.insert(QStringLiteral("drawName"), MainScene::drawTypeNames().value(typeId()));
+    object.insert(QStringLiteral("drawName"), m_scene ? m_scene->drawTypeName(typeId()) : QString());
     object.insert(QStringLiteral("type"), typeId());
     object.insert(QStringLiteral("GraphicNumber"), m_label ? m_graphicNumber : -1);
     object.insert(QStringLiteral("GraphicsID"), m_graphicsId);

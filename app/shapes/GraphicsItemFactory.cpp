@@ -1,7 +1,6 @@
 // The shape factory and the one table of shape kinds.
 #include "shapes/GraphicsItemFactory.h"
 
-#include "scene/MainScene.h"
 #include "shapes/GraphicsAnyLineItem.h"
 #include "shapes/GraphicsAnyParItem.h"
 #include "shapes/GraphicsAnyPointConcentricCirItem.h"
@@ -46,15 +45,16 @@
 #include "shapes/GraphicsTwoPointEllipseItem.h"
 #include "shapes/GraphicsVLineItem.h"
 #include "shapes/GraphicsVerItem.h"
+#include "shapes/ShapeHost.h"
 
 #include <QGraphicsRectItem>
 
 namespace {
 
-using Maker = GraphicsItemBase *(*)(MainScene *);
+using Maker = GraphicsItemBase *(*)(ShapeHost *);
 
 template <typename Kind, int MoveMode = 0>
-GraphicsItemBase *make(MainScene *scene)
+GraphicsItemBase *make(ShapeHost *scene)
 {
     return new Kind(scene, MoveMode, 2, scene->backgroundItem());
 }
@@ -62,7 +62,7 @@ GraphicsItemBase *make(MainScene *scene)
 // The angle kinds measure in degrees: unit 11 passes them through the unit
 // conversion unchanged.
 template <typename Kind>
-GraphicsItemBase *makeAngle(MainScene *scene)
+GraphicsItemBase *makeAngle(ShapeHost *scene)
 {
     GraphicsItemBase *shape = make<Kind>(scene);
     shape->setUnitIndex(11);
@@ -139,7 +139,7 @@ const KindRow *findKind(int drawType)
 
 } // namespace
 
-GraphicsItemBase *createGraphicsItem(int drawType, MainScene *scene)
+GraphicsItemBase *createGraphicsItem(int drawType, ShapeHost *scene)
 {
     const KindRow *row = findKind(drawType);
     if (!scene || !row || !row->maker)

@@ -6,7 +6,7 @@
 #include <QString>
 
 class GraphicsItemBase;
-class MainScene;
+class ShapeHost;
 
 // A new shape of that kind bound to the scene, without points, with the
 // scene's background item as parent; null for the values that name no shape
@@ -14,7 +14,7 @@ class MainScene;
 // the scale bar (46), which the scene builds itself, and for the kinds whose
 // class is not in the program yet. The caller owns the result until it hands
 // it to the scene.
-GraphicsItemBase *createGraphicsItem(int drawType, MainScene *scene);
+GraphicsItemBase *createGraphicsItem(int drawType, ShapeHost *scene);
 
 // The type name of a kind; empty for a value that names no kind.
 QString shapeKindName(int drawType);

@@ -3,11 +3,12 @@
 
 #include "calibration/UnitConverter.h"
 #include "foundation/GeometryHelpers.h"
-#include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/ShapeHost.h"
 
 #include <QGraphicsLineItem>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -58,7 +59,7 @@ void GraphicsLineItem::updateGeometry()
     m_line1 = QLineF(p0, p1);
     if (updateMeasure().toBool()) {
         if (m_scene)
-            emit m_scene->itemUpdate(this);
+            m_scene->notifyItemUpdate(this);
         update();
     }
 }
@@ -88,7 +89,7 @@ QVariant GraphicsLineItem::updateMeasure()
 bool GraphicsLineItem::layoutEndGuides(const QPointF &a, const QPointF &b, bool sceneCoordinates)
 {
     const double theta = std::atan((b.y() - a.y()) / (b.x() - a.x()));
-    const QRectF rect = m_scene ? m_scene->sceneRect() : QRectF();
+    const QRectF rect = m_scene ? m_scene->graphicsScene()->sceneRect() : QRectF();
     const double k = m_auxiliaryLineLength;
     const double length = std::min(rect.width(), rect.height()) / std::pow(2.0, k + 1);
     const double s = length * std::sin(theta);
@@ -246,7 +247,7 @@ void GraphicsLineItem::updateParallelGeometry()
     if (updateMeasure().toBool() || m_line1 != before) {
         update();
         if (m_scene)
-            emit m_scene->itemUpdate(this);
+            m_scene->notifyItemUpdate(this);
     }
 }
 

@@ -10,7 +10,7 @@ bool finishTipPending = true;
 
 } // namespace
 
-GraphicsMarkAnyLineItem::GraphicsMarkAnyLineItem(MainScene *scene, int pointMoveMode, int pointShape,
+GraphicsMarkAnyLineItem::GraphicsMarkAnyLineItem(ShapeHost *scene, int pointMoveMode, int pointShape,
                                                  QGraphicsItem *parent)
     : GraphicsArcItem(scene, pointMoveMode, pointShape, parent)
 {

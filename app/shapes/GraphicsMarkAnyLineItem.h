@@ -9,7 +9,7 @@ class GraphicsMarkAnyLineItem : public GraphicsArcItem
     Q_OBJECT
 
 public:
-    GraphicsMarkAnyLineItem(MainScene *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
+    GraphicsMarkAnyLineItem(ShapeHost *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
 
     int typeId() const override { return 44; }
     bool isMarker() const override { return true; }

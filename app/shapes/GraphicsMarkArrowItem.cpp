@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-GraphicsMarkArrowItem::GraphicsMarkArrowItem(MainScene *scene, int pointMoveMode, int pointShape,
+GraphicsMarkArrowItem::GraphicsMarkArrowItem(ShapeHost *scene, int pointMoveMode, int pointShape,
                                              QGraphicsItem *parent)
     : GraphicsArcItem(scene, pointMoveMode, pointShape, parent)
 {

@@ -9,7 +9,7 @@ class GraphicsMarkArrowItem : public GraphicsArcItem
     Q_OBJECT
 
 public:
-    GraphicsMarkArrowItem(MainScene *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
+    GraphicsMarkArrowItem(ShapeHost *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
 
     int typeId() const override { return 43; }
     bool isMarker() const override { return true; }

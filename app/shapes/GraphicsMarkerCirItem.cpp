@@ -1,7 +1,7 @@
 // Marker circle: a three-point circle without label, marker settings.
 #include "shapes/GraphicsMarkerCirItem.h"
 
-GraphicsMarkerCirItem::GraphicsMarkerCirItem(MainScene *scene, int pointMoveMode, int pointShape,
+GraphicsMarkerCirItem::GraphicsMarkerCirItem(ShapeHost *scene, int pointMoveMode, int pointShape,
                                              QGraphicsItem *parent)
     : GraphicsCirItem(scene, pointMoveMode, pointShape, parent)
 {

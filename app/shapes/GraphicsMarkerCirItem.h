@@ -9,7 +9,7 @@ class GraphicsMarkerCirItem : public GraphicsCirItem
     Q_OBJECT
 
 public:
-    GraphicsMarkerCirItem(MainScene *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
+    GraphicsMarkerCirItem(ShapeHost *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
 
     int typeId() const override { return 42; }
     bool isMarker() const override { return true; }

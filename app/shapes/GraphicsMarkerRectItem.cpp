@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-GraphicsMarkerRectItem::GraphicsMarkerRectItem(MainScene *scene, int pointMoveMode, int pointShape,
+GraphicsMarkerRectItem::GraphicsMarkerRectItem(ShapeHost *scene, int pointMoveMode, int pointShape,
                                                QGraphicsItem *parent)
     : GraphicsRectItem(scene, pointMoveMode, pointShape, parent)
 {

@@ -10,7 +10,7 @@ class GraphicsMarkerRectItem : public GraphicsRectItem, public ScaleTickOwner
     Q_OBJECT
 
 public:
-    GraphicsMarkerRectItem(MainScene *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
+    GraphicsMarkerRectItem(ShapeHost *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
 
     int typeId() const override { return 41; }
     QString typeName() const override { return GraphicsItemBase::typeName(); }

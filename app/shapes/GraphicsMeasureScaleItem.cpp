@@ -2,11 +2,12 @@
 #include "shapes/GraphicsMeasureScaleItem.h"
 
 #include "calibration/UnitConverter.h"
+#include "foundation/CalibrateData.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
-#include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/ShapeHost.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsTextItem>
@@ -15,6 +16,18 @@
 
 #include <algorithm>
 #include <cmath>
+
+void GraphicsMeasureScaleItem::writeCalibrationStyle(const CalibrateData &calibration,
+                                                     QMap<DrawProperty, QVariant> &properties)
+{
+    properties.insert(DrawProperty::MeasureScaleLength, calibration.scaleCurrentLength);
+    properties.insert(DrawProperty::MeasureScaleLineWidth, calibration.scaleLineWidth);
+    properties.insert(DrawProperty::MeasureScaleColor, calibration.scaleColor);
+    properties.insert(DrawProperty::MeasureScaleTextSize, calibration.scaleTextSize);
+    properties.insert(DrawProperty::MeasureScaleIsNotNosepiece, !calibration.isNosepiece);
+    properties.insert(DrawProperty::MeasureScaleFontFamily, calibration.scaleFontFamily);
+    properties.insert(DrawProperty::MeasureScaleDecimalPrecision, std::clamp(calibration.scaleDecimalPrecision, 0, 4));
+}
 
 void GraphicsMeasureScaleItem::applyProperties()
 {

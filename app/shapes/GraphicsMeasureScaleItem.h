@@ -6,6 +6,7 @@
 
 #include "shapes/GraphicsArcItem.h"
 
+struct CalibrateData;
 class QGraphicsTextItem;
 
 class GraphicsMeasureScaleItem : public GraphicsArcItem
@@ -16,6 +17,11 @@ public:
     enum { Type = QGraphicsItem::UserType + 5 };
 
     using GraphicsArcItem::GraphicsArcItem;
+
+    // Writes a calibration's scale-bar look into drawing properties: length
+    // text, line width, colour, text size, the not-nosepiece flag, font
+    // family and the decimals (clamped to 0..4, as the bar shows them).
+    static void writeCalibrationStyle(const CalibrateData &calibration, QMap<DrawProperty, QVariant> &properties);
 
     int type() const override { return Type; }
     int typeId() const override { return 46; }

@@ -2,8 +2,8 @@
 #include "shapes/GraphicsPoint.h"
 
 #include "foundation/GeometryHelpers.h"
-#include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
+#include "shapes/ShapeHost.h"
 
 #include <QBrush>
 #include <QCursor>
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-GraphicsPoint::GraphicsPoint(const QPointF &pos, MainScene *scene, int moveMode, int shape, double halfSize,
+GraphicsPoint::GraphicsPoint(const QPointF &pos, ShapeHost *scene, int moveMode, int shape, double halfSize,
                              QGraphicsItem *parent)
     : QGraphicsPathItem(parent)
     , m_anchorPos(pos)

@@ -6,7 +6,7 @@
 #include <QGraphicsPathItem>
 #include <QObject>
 
-class MainScene;
+class ShapeHost;
 
 class GraphicsPoint : public QObject, public QGraphicsPathItem
 {
@@ -18,7 +18,7 @@ public:
 
     // moveMode 0 free, 1 x fixed, 2 y fixed; shape 1 square, 2 cross,
     // 3 and 4 arrow heads, 5 ticks.
-    GraphicsPoint(const QPointF &pos, MainScene *scene, int moveMode, int shape, double halfSize,
+    GraphicsPoint(const QPointF &pos, ShapeHost *scene, int moveMode, int shape, double halfSize,
                   QGraphicsItem *parent);
 
     int type() const override { return Type; }
@@ -52,7 +52,7 @@ private:
     void rebuildPath();
 
     QPointF m_anchorPos;
-    MainScene *m_scene;
+    ShapeHost *m_scene;
     int m_moveMode;
     int m_shape;
     bool m_emitsPosChanged = true;

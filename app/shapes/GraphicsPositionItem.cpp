@@ -1,10 +1,10 @@
 // Position mark: the cross, the coordinates label and the panel properties.
 #include "shapes/GraphicsPositionItem.h"
 
-#include "scene/MainScene.h"
 #include "shapes/GraphicsLTextItem.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/ShapeHost.h"
 
 #include <QPainter>
 
@@ -17,7 +17,7 @@ void GraphicsPositionItem::updateGeometry()
     if (updateMeasure().toBool()) {
         update();
         if (m_scene)
-            emit m_scene->itemUpdate(this);
+            m_scene->notifyItemUpdate(this);
     }
 }
 

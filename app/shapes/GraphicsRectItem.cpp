@@ -1,9 +1,9 @@
 // Rectangle family: box of the points, its measurement and paint.
 #include "shapes/GraphicsRectItem.h"
 
-#include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/ShapeHost.h"
 
 #include <QLine>
 #include <QPainter>
@@ -36,7 +36,7 @@ void GraphicsRectItem::updateGeometry()
         update();
     }
     if (updateAuxiliaryLines(nullptr) && m_scene)
-        emit m_scene->itemUpdate(this);
+        m_scene->notifyItemUpdate(this);
 }
 
 QList<MeasureEntry> GraphicsRectItem::rectangleEntries(double width, double height)

@@ -3,9 +3,9 @@
 #include "shapes/GraphicsSegmentedLineItem.h"
 
 #include "foundation/GeometryHelpers.h"
-#include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/ShapeHost.h"
 
 #include <QPainter>
 
@@ -191,7 +191,7 @@ void GraphicsSegmentedLineItem::updateGeometry()
     m_line1 = QLineF(p(0), m_points.last()->pos());
     if (updateMeasure().toBool()) {
         if (m_scene)
-            emit m_scene->itemUpdate(this);
+            m_scene->notifyItemUpdate(this);
         update();
     }
 }

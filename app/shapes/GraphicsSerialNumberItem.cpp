@@ -1,13 +1,13 @@
 // Serial number mark: the square, the number label and the panel properties.
 #include "shapes/GraphicsSerialNumberItem.h"
 
-#include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/ShapeHost.h"
 
 #include <QPainter>
 
-GraphicsSerialNumberItem::GraphicsSerialNumberItem(MainScene *scene, int pointMoveMode, int pointShape,
+GraphicsSerialNumberItem::GraphicsSerialNumberItem(ShapeHost *scene, int pointMoveMode, int pointShape,
                                                    QGraphicsItem *parent)
     : GraphicsItemBase(scene, pointMoveMode, pointShape, parent)
 {
@@ -28,7 +28,7 @@ void GraphicsSerialNumberItem::updateGeometry()
     if (updateMeasure().toBool()) {
         update();
         if (m_scene)
-            emit m_scene->itemUpdate(this);
+            m_scene->notifyItemUpdate(this);
     }
 }
 

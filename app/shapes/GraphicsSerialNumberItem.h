@@ -13,7 +13,7 @@ class GraphicsSerialNumberItem : public GraphicsItemBase
     Q_PROPERTY(int LineWidth READ lineWidthValue WRITE setLineWidthValue)
 
 public:
-    GraphicsSerialNumberItem(MainScene *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
+    GraphicsSerialNumberItem(ShapeHost *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
 
     int typeId() const override { return 36; }
     // The point moves only through setPoint1 or a drag.

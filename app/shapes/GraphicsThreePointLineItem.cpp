@@ -2,9 +2,9 @@
 #include "shapes/GraphicsThreePointLineItem.h"
 
 #include "foundation/GeometryHelpers.h"
-#include "scene/MainScene.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/ShapeHost.h"
 
 #include <QGraphicsLineItem>
 #include <QPainter>
@@ -61,7 +61,7 @@ void GraphicsThreePointLineItem::updateGeometry()
     if (updateMeasure().toBool() || changed) {
         update();
         if (m_scene)
-            emit m_scene->itemUpdate(this);
+            m_scene->notifyItemUpdate(this);
     }
 }
 

@@ -151,14 +151,7 @@ void VideoWidget::refreshItems(double micronsPerPixel)
 QMap<DrawProperty, QVariant> VideoWidget::measureScaleProperties() const
 {
     QMap<DrawProperty, QVariant> map = m_scene->drawProperties();
-    const CalibrateData c = m_scene->calibration();
-    map.insert(DrawProperty::MeasureScaleLineWidth, c.scaleLineWidth);
-    map.insert(DrawProperty::MeasureScaleColor, c.scaleColor);
-    map.insert(DrawProperty::MeasureScaleTextSize, c.scaleTextSize);
-    map.insert(DrawProperty::MeasureScaleLength, c.scaleCurrentLength);
-    map.insert(DrawProperty::MeasureScaleIsNotNosepiece, !c.isNosepiece);
-    map.insert(DrawProperty::MeasureScaleFontFamily, c.scaleFontFamily);
-    map.insert(DrawProperty::MeasureScaleDecimalPrecision, c.scaleDecimalPrecision);
+    GraphicsMeasureScaleItem::writeCalibrationStyle(m_scene->calibration(), map);
     return map;
 }
 

@@ -48,7 +48,8 @@ void VideoWidget::onItemAdded(GraphicsItemBase *item)
 {
     if (!item)
         return;
-    m_undoStack->push(new AddShapeCommand(item, item->scene() ? item->scene() : m_scene));
+    auto *scene = dynamic_cast<MainScene *>(item->scene());
+    m_undoStack->push(new AddShapeCommand(item, scene ? scene : m_scene));
 }
 
 void VideoWidget::onItemMoved(GraphicsItemBase *item, QPointF delta, QPointF textdelta, int selectedGraphicsTextIndex,

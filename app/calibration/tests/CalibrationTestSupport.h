@@ -10,10 +10,10 @@
 #include "view/VideoWidget.h"
 
 // An image-mode view; imageWidth 0 leaves it without an image.
-class CalibratedView : public VideoWidget
+class TestCalibratedView : public VideoWidget
 {
 public:
-    explicit CalibratedView(int imageWidth = 1920)
+    explicit TestCalibratedView(int imageWidth = 1920)
         : VideoWidget(nullptr, false)
     {
         if (imageWidth > 0)

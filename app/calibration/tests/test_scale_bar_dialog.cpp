@@ -138,7 +138,7 @@ private Q_SLOTS:
 
     void lengthLongerThanTheImageIsRefused()
     {
-        CalibratedView view;
+        TestCalibratedView view;
         view.cal = record("B", 1.0, "1mm");
         UnitConverter::instance()->setCurrentView(&view);
         ModalAnswers answers;
@@ -156,7 +156,7 @@ private Q_SLOTS:
 
     void viewCalibrationSelectsTheEntry()
     {
-        CalibratedView view;
+        TestCalibratedView view;
         view.cal = record("A", 2.5, "300.0pix");
         view.cal.scaleFontFamily = "Courier"; // not compared
         UnitConverter::instance()->setCurrentView(&view);

@@ -314,9 +314,9 @@ void UnitConverterTest::scaleLengthText()
     QFETCH(QString, text);
     QFETCH(double, maxPixels);
     QFETCH(QString, expected);
-    std::unique_ptr<CalibratedView> view;
+    std::unique_ptr<TestCalibratedView> view;
     if (imageWidth >= 0) {
-        view.reset(new CalibratedView(imageWidth));
+        view.reset(new TestCalibratedView(imageWidth));
         UnitConverter::instance()->setCurrentView(view.get());
     }
     QCOMPARE(UnitConverter::instance()->scaleLengthText(text, maxPixels, "fallback"), expected);
@@ -340,9 +340,9 @@ void UnitConverterTest::maxScaleLengthPixels()
     QFETCH(int, imageWidth);
     QFETCH(QString, resolution);
     QFETCH(double, expected);
-    std::unique_ptr<CalibratedView> view;
+    std::unique_ptr<TestCalibratedView> view;
     if (imageWidth >= 0) {
-        view.reset(new CalibratedView(imageWidth));
+        view.reset(new TestCalibratedView(imageWidth));
         view->cal.resolution = resolution;
         UnitConverter::instance()->setCurrentView(view.get());
     }
@@ -425,7 +425,7 @@ void UnitConverterTest::validateScaleLength()
     QFETCH(QString, message);
     UnitConverter *units = UnitConverter::instance();
     QVERIFY(!units->validateScaleLength(length, nullptr, unitText)); // no view: nothing to check against
-    CalibratedView view(1920);
+    TestCalibratedView view(1920);
     view.cal = millimetres(1000, 1, 1.0);
     units->setCurrentView(&view);
     QString shown;
@@ -444,7 +444,7 @@ void UnitConverterTest::validateScaleLength()
 void UnitConverterTest::currentViewDoesNotOutliveItsView()
 {
     UnitConverter *units = UnitConverter::instance();
-    auto *view = new CalibratedView(1920);
+    auto *view = new TestCalibratedView(1920);
     units->setCurrentView(view);
     QCOMPARE(units->maxScaleLengthPixels(5), 1820.0);
     delete view;

@@ -1,4 +1,5 @@
-// The calibration record: defaults, display text and equality.
+// The calibration record: defaults, the built-in "default" calibration,
+// display text and equality.
 #include <QtTest>
 
 #include "foundation/CalibrateData.h"
@@ -19,6 +20,26 @@ private Q_SLOTS:
         QCOMPARE(d.af, -1);
         QCOMPARE(d.isNosepiece, false);
         QCOMPARE(d.fromImage, false);
+    }
+
+    void builtInDefault()
+    {
+        CalibrateData d;
+        d.resolution = QStringLiteral("640x480");
+        d.scaleColor = Qt::blue;
+        d.scaleCurrentLength = QStringLiteral("2mm");
+        d.nosepieceSlot = 3;
+        d.isNosepiece = true;
+        setDefaultCalibration(d);
+        QCOMPARE(calibrateDisplayText(d), QStringLiteral("default,4X, 300pix"));
+        QCOMPARE(d.real, 1.0);
+        QCOMPARE(d.pixel, 300.0);
+        // The look, length text, resolution and objective fields are kept.
+        QCOMPARE(d.resolution, QStringLiteral("640x480"));
+        QCOMPARE(d.scaleColor, QColor(Qt::blue));
+        QCOMPARE(d.scaleCurrentLength, QStringLiteral("2mm"));
+        QCOMPARE(d.nosepieceSlot, 3);
+        QVERIFY(d.isNosepiece);
     }
 
     void displayText_data()

@@ -2,9 +2,11 @@
 // with keys absent), item-scale bounds, selection highlight and guide-line
 // modes; painting under the offscreen platform: outlines where the geometry
 // puts them, in the pen colour, inverted when selected; the scale bar's
-// export leaves the bar as it was.
+// export leaves the bar as it was; a calibration's scale-bar look as
+// drawing settings.
 #include "ShapeTestHelpers.h"
 
+#include "foundation/CalibrateData.h"
 #include "foundation/SettingIni.h"
 #include "shapes/GraphicsLineItem.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
@@ -92,6 +94,8 @@ private slots:
     void paintLineWithArrows();
     void paintCircleAndArc();
     void paintScaleBarAndExport();
+    void calibrationStyle_data();
+    void calibrationStyle();
     void repaintDoesNotAnnounce();
     void paintRelationAuxiliaryLines_data();
     void paintRelationAuxiliaryLines();
@@ -508,6 +512,43 @@ void ShapeAppearanceTest::paintRelationAuxiliaryLines()
         else
             QCOMPARE(red, 0);
     }
+}
+
+void ShapeAppearanceTest::calibrationStyle_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("nosepiece");
+    QTest::addColumn<int>("written");
+    QTest::newRow("in range") << 3 << false << 3;
+    QTest::newRow("above 4") << 7 << true << 4;
+    QTest::newRow("below 0") << -2 << false << 0;
+}
+
+void ShapeAppearanceTest::calibrationStyle()
+{
+    QFETCH(int, decimals);
+    QFETCH(bool, nosepiece);
+    QFETCH(int, written);
+    CalibrateData calibration;
+    calibration.scaleCurrentLength = QStringLiteral("3mm");
+    calibration.scaleLineWidth = 4;
+    calibration.scaleColor = QColor(0, 128, 255);
+    calibration.scaleTextSize = 20;
+    calibration.isNosepiece = nosepiece;
+    calibration.scaleFontFamily = QStringLiteral("Courier");
+    calibration.scaleDecimalPrecision = decimals;
+    Props props = {{DrawProperty::MeasureScaleShow, true}, {DrawProperty::MeasureScaleLength, QStringLiteral("1mm")}};
+
+    GraphicsMeasureScaleItem::writeCalibrationStyle(calibration, props);
+    QCOMPARE(props.size(), 8);
+    QCOMPARE(props.value(DrawProperty::MeasureScaleShow).toBool(), true);
+    QCOMPARE(props.value(DrawProperty::MeasureScaleLength).toString(), QStringLiteral("3mm"));
+    QCOMPARE(props.value(DrawProperty::MeasureScaleLineWidth).toInt(), 4);
+    QCOMPARE(props.value(DrawProperty::MeasureScaleColor).value<QColor>(), QColor(0, 128, 255));
+    QCOMPARE(props.value(DrawProperty::MeasureScaleTextSize).toInt(), 20);
+    QCOMPARE(props.value(DrawProperty::MeasureScaleIsNotNosepiece).toBool(), !nosepiece);
+    QCOMPARE(props.value(DrawProperty::MeasureScaleFontFamily).toString(), QStringLiteral("Courier"));
+    QCOMPARE(props.value(DrawProperty::MeasureScaleDecimalPrecision).toInt(), written);
 }
 
 QTEST_MAIN(ShapeAppearanceTest)
