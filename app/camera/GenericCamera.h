@@ -100,6 +100,11 @@ private:
     void readLeds(CameraInfo &info);
     void readExposure(CameraInfo &info, const QByteArray &support);
     void readWhiteBalance(CameraInfo &info, const QByteArray &support);
+    // One region's switch and rectangle at discovery, by the newest of the
+    // two region protocols the support list offers; off and default when the
+    // region is not in use.
+    void readRegionAtDiscovery(RegionKind kind, CameraControlRegion &region, bool second, bool first,
+                               const CameraResolution &frame);
     void readGammaCurve(QVector<QPointF> &curve, bool failedGivesDefault);
     void splitZoomPosition(CameraInfo &info, int position);
 
