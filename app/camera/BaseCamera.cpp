@@ -559,6 +559,69 @@ void BaseCamera::reportExposureDefaults()
     emit sendExpRegion(false, r.x, r.y, r.width, r.height);
 }
 
+void BaseCamera::reportFocusDefaults(const CameraResolution &frame)
+{
+    emit sendFocusMode(FocusModeAuto);
+    if (m_camInfo.focus.regionVersion == 1) {
+        emit sendFocusRegionStatus(true);
+        if (m_camInfo.rotate == 90 || m_camInfo.rotate == 270)
+            emit sendFocusRegion(0, 7, 8);
+        else
+            emit sendFocusRegion(0, 8, 7);
+    } else if (m_camInfo.focus.regionVersion == 2) {
+        CameraControlRegion region;
+        defaultFocusRegion(frame, region);
+        emit sendFocusRegionV2(true, region.x, region.y, region.width, region.height);
+    }
+    emit sendFocusSpeed(m_camInfo.focus.speed.defaultValue);
+}
+
+void BaseCamera::reportLedDefaults()
+{
+    LedInfo led = m_camInfo.led;
+    for (LedPart &part : led.parts) {
+        part.checked = 1;
+        part.level = led.level.defaultValue;
+    }
+    emit sendLedInfo(led);
+}
+
+CameraInfo BaseCamera::readAllInfo()
+{
+    CameraInfo info;
+    fillCameraInfo(info);
+    if (info.saturation.value != 0)
+        info.oldSaturation = info.saturation.value;
+    else if (info.oldSaturation == 0)
+        info.oldSaturation = info.saturation.defaultValue;
+    return info;
+}
+
+bool BaseCamera::takePhotoRequest(const std::function<CameraResolution()> &streamSize, CameraResolution &request)
+{
+    VideoFrame last;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_photoRequests.isEmpty())
+            return false;
+        request = m_photoRequests.head();
+        // Every request is answered, or the caller waits for ever.
+        const CameraResolution stream = streamSize();
+        const bool fromStream = request.width <= 0 || request.height <= 0 ||
+                                (request.width == stream.width && request.height == stream.height);
+        if (!fromStream) {
+            m_photoRequests.dequeue();
+            return true;
+        }
+        if (m_lastFrame.isEmpty())
+            return false;
+        m_photoRequests.dequeue();
+        last = m_lastFrame;
+    }
+    emit sendVideoFrameForTakingPhoto(m_imageProcess->processVideoFrame(last));
+    return false;
+}
+
 void BaseCamera::reportWhiteBalanceDefaults()
 {
     onSetWbMode(WbModeManual, false);

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -314,6 +315,22 @@ protected:
     // Manual white balance at the default gains; each gain is first set one
     // below its default so that the setters see a change and write it.
     void reportWhiteBalanceDefaults();
+    // Automatic focus, the default focus region of the given stream size
+    // (of the region protocol this camera speaks) and the default speed.
+    void reportFocusDefaults(const CameraResolution &frame);
+    // Every LED part on at the default level.
+    void reportLedDefaults();
+    // The whole state as fillCameraInfo reads it, with the saturation that
+    // switching monochrome off restores: the current one, else the one kept,
+    // else the default.
+    CameraInfo readAllInfo();
+
+    // The oldest queued photo request, when it can be answered now. A
+    // request without a size of its own, or of the stream's size (read
+    // under the lock), is answered here from the last frame; it waits while
+    // there is none yet. Returns true, with the size in request, when the
+    // caller must take a picture of another size.
+    bool takePhotoRequest(const std::function<CameraResolution()> &streamSize, CameraResolution &request);
 
     // Writes of m_camInfo hold m_mutex, so a copy taken from another thread
     // is never half-written. The camera's thread may read it unlocked: only

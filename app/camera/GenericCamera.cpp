@@ -526,35 +526,8 @@ void GenericCamera::readExposure(CameraInfo &info, const QByteArray &support)
             e.gain.value = value;
     }
 
-    CameraControlRegion &r = e.region;
-    const bool second = supportBit(support, 2, 6), first = supportBit(support, 2, 5);
-    if (!second && !first) {
-        r.enable = false;
-    } else {
-        r.enable = true;
-        int x = r.x, y = r.y, w = r.width, h = r.height;
-        if (second) {
-            int enable = 0;
-            r.enable = ktcam_get_auto_exposure_region_v2(m_handle, &enable, &x, &y, &w, &h) == KTCAM_OK;
-            r.check = r.prevCheckStatus = enable == 1;
-        } else if (ktcam_get_auto_exposure_region(m_handle, &x, &y, &w, &h) == KTCAM_OK) {
-            r.x = x;
-            r.y = y;
-            r.width = w;
-            r.height = h;
-            r.check = r.prevCheckStatus = isSubRegion(r, info.captureCapability.resolution);
-        } else {
-            r.check = r.prevCheckStatus = isSubRegion(r, info.captureCapability.resolution);
-        }
-        if (second && r.enable) {
-            r.x = x;
-            r.y = y;
-            r.width = w;
-            r.height = h;
-        }
-        if (!r.check)
-            defaultExposureRegion(r);
-    }
+    readRegionAtDiscovery(RegionKind::Exposure, e.region, supportBit(support, 2, 6), supportBit(support, 2, 5),
+                          info.captureCapability.resolution);
 }
 
 void GenericCamera::readWhiteBalance(CameraInfo &info, const QByteArray &support)
@@ -581,17 +554,25 @@ void GenericCamera::readWhiteBalance(CameraInfo &info, const QByteArray &support
         if (r.first(m_handle, &value) == KTCAM_OK)
             *r.second = value;
 
-    CameraControlRegion &r = wb.region;
-    const bool second = supportBit(support, 3, 3), first = supportBit(support, 3, 2);
+    readRegionAtDiscovery(RegionKind::WhiteBalance, wb.region, supportBit(support, 3, 3), supportBit(support, 3, 2),
+                          info.captureCapability.resolution);
+}
+
+void GenericCamera::readRegionAtDiscovery(RegionKind kind, CameraControlRegion &r, bool second, bool first,
+                                          const CameraResolution &frame)
+{
     if (!second && !first) {
         r.enable = false;
         return;
     }
+    const bool exposure = kind == RegionKind::Exposure;
     r.enable = true;
     int x = r.x, y = r.y, w = r.width, h = r.height;
     if (second) {
+        // The second protocol carries the switch; the rectangle counts only when read.
         int enable = 0;
-        r.enable = ktcam_get_auto_whitebalance_region_v2(m_handle, &enable, &x, &y, &w, &h) == KTCAM_OK;
+        r.enable = (exposure ? ktcam_get_auto_exposure_region_v2 : ktcam_get_auto_whitebalance_region_v2)(
+                       m_handle, &enable, &x, &y, &w, &h) == KTCAM_OK;
         if (r.enable) {
             r.x = x;
             r.y = y;
@@ -599,21 +580,29 @@ void GenericCamera::readWhiteBalance(CameraInfo &info, const QByteArray &support
             r.height = h;
         }
         r.check = r.prevCheckStatus = enable == 1;
-        qDebug().nospace() << "white balance_region, enable=" << r.check << ", x=" << r.x << ", y=" << r.y
-                           << ", width=" << r.width << ", height=" << r.height;
+        if (!exposure)
+            qDebug().nospace() << "white balance_region, enable=" << r.check << ", x=" << r.x << ", y=" << r.y
+                               << ", width=" << r.width << ", height=" << r.height;
     } else {
-        if (ktcam_get_auto_whitebalance_region(m_handle, &x, &y, &w, &h) == KTCAM_OK) {
+        // The first one has none: a rectangle inside the frame is in use.
+        if ((exposure ? ktcam_get_auto_exposure_region : ktcam_get_auto_whitebalance_region)(m_handle, &x, &y, &w,
+                                                                                             &h) == KTCAM_OK) {
             r.x = x;
             r.y = y;
             r.width = w;
             r.height = h;
         }
-        qDebug().nospace() << "cam_get_auto_whitebalance_region, x=" << r.x << ", y=" << r.y
-                           << ", width=" << r.width << ", height=" << r.height;
-        r.check = r.prevCheckStatus = isSubRegion(r, info.captureCapability.resolution);
+        if (!exposure)
+            qDebug().nospace() << "cam_get_auto_whitebalance_region, x=" << r.x << ", y=" << r.y
+                               << ", width=" << r.width << ", height=" << r.height;
+        r.check = r.prevCheckStatus = isSubRegion(r, frame);
     }
-    if (!r.check)
-        defaultWhiteBalanceRegion(r);
+    if (!r.check) {
+        if (exposure)
+            defaultExposureRegion(r);
+        else
+            defaultWhiteBalanceRegion(r);
+    }
 }
 
 void GenericCamera::readGammaCurve(QVector<QPointF> &curve, bool failedGivesDefault)

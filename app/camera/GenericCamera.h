@@ -54,8 +54,6 @@ public slots:
     void onSetMotorCenter() override;
     void onSetSceneMode(DisplayMode mode, bool sendValue) override;
     void onResetBasicSettings() override;
-    void onSetExpRegion(bool check, bool display, int x, int y, int width, int height) override;
-    void onSetWBRegion(bool check, bool display, int x, int y, int width, int height) override;
     void onSetLed(int part, int level) override;
     void onSetAllLed(int up, int left, int right, int down) override;
     void onSetZoomSpeed(int speed) override;
@@ -78,8 +76,6 @@ public slots:
     void onGetFocusState() override;
     void onGetTofDistance() override;
     void onGetSceneMode() override;
-    void onGetExpRegion() override;
-    void onGetWBRegion() override;
     void onGetLedInfo() override;
     void onGetZoomSpeed() override;
     void onGetGammaMode() override;
@@ -90,6 +86,12 @@ public slots:
     void onGetFocusSpeed() override;
     void onGetCACLevel() override;
 
+protected:
+    // Y-series models speak the first region protocol, the others the second
+    // one, which carries the region's switch.
+    void writeRegion(RegionKind kind, const CameraControlRegion &region) override;
+    bool readRegion(RegionKind kind, int &x, int &y, int &width, int &height) override;
+
 private:
     // Support-list reading, one feature group each (discovery).
     void readFocus(CameraInfo &info, const QByteArray &support);
@@ -98,10 +100,12 @@ private:
     void readLeds(CameraInfo &info);
     void readExposure(CameraInfo &info, const QByteArray &support);
     void readWhiteBalance(CameraInfo &info, const QByteArray &support);
+    // One region's switch and rectangle at discovery, by the newest of the
+    // two region protocols the support list offers; off and default when the
+    // region is not in use.
+    void readRegionAtDiscovery(RegionKind kind, CameraControlRegion &region, bool second, bool first,
+                               const CameraResolution &frame);
     void readGammaCurve(QVector<QPointF> &curve, bool failedGivesDefault);
-    // The region slots' shared shape; kind selects exposure or white balance.
-    void setRegionV2(RegionKind kind, bool check, bool display, int x, int y, int width, int height);
-    void getRegionV2(RegionKind kind);
     void splitZoomPosition(CameraInfo &info, int position);
 
     int m_pid = -1;

@@ -457,108 +457,24 @@ void GenericCamera::onGetFocusRegionV2()
 
 // ---- Exposure and white-balance regions -------------------------------------------
 
-void GenericCamera::setRegionV2(RegionKind kind, bool check, bool display, int x, int y, int width, int height)
+void GenericCamera::writeRegion(RegionKind kind, const CameraControlRegion &region)
 {
     const bool exposure = kind == RegionKind::Exposure;
-    CameraControlRegion &region = exposure ? m_camInfo.exposure.region : m_camInfo.whiteBalance.region;
-    if (!m_handle || !region.enable)
-        return;
-    const CameraResolution frame = currentResolution();
-    const QRect r = rotateRect(x, y, width, height, m_camInfo.rotate, frame.width, frame.height);
-    if (check == region.check && display == region.displayRegion && r.x() == region.x && r.y() == region.y &&
-        r.width() == region.width && r.height() == region.height)
-        return;
-    qDebug().nospace() << (exposure ? "onSetExpRegion (Rotated): enable=" : "onSetWBRegion (Rotated): enable=")
-                       << check << ", display=" << display << ", x=" << r.x() << ", y=" << r.y()
-                       << ", width=" << r.width() << ", height=" << r.height();
-    {
-        QMutexLocker lock(&m_mutex);
-        region.check = check;
-        region.displayRegion = display;
-        region.x = r.x();
-        region.y = r.y();
-        region.width = r.width();
-        region.height = r.height();
-    }
-    QTimer *&timer = exposure ? m_expRegionTimer : m_wbRegionTimer;
-    if (!timer) {
-        timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this, exposure, timer] {
-            const CameraControlRegion &s = exposure ? m_camInfo.exposure.region : m_camInfo.whiteBalance.region;
-            if (m_handle) {
-                if (isYSeriesPid(m_camInfo.pid))
-                    (exposure ? ktcam_set_auto_exposure_region : ktcam_set_auto_whitebalance_region)(
-                        m_handle, s.x, s.y, s.width, s.height);
-                else
-                    (exposure ? ktcam_set_auto_exposure_region_v2 : ktcam_set_auto_whitebalance_region_v2)(
-                        m_handle, s.check, s.x, s.y, s.width, s.height);
-            }
-            timer->stop();
-        });
-    }
-    if (!timer->isActive())
-        timer->start(kRegionDelayMs);
+    if (isYSeriesPid(m_camInfo.pid))
+        UvcCamera::writeRegion(kind, region);
+    else
+        (exposure ? ktcam_set_auto_exposure_region_v2 : ktcam_set_auto_whitebalance_region_v2)(
+            m_handle, region.check, region.x, region.y, region.width, region.height);
 }
 
-void GenericCamera::getRegionV2(RegionKind kind)
+bool GenericCamera::readRegion(RegionKind kind, int &x, int &y, int &width, int &height)
 {
-    if (!m_handle)
-        return;
-    const bool exposure = kind == RegionKind::Exposure;
-    CameraControlRegion &region = exposure ? m_camInfo.exposure.region : m_camInfo.whiteBalance.region;
-    int x = region.x, y = region.y, w = region.width, h = region.height;
-    bool check = false;
-    if (isYSeriesPid(m_camInfo.pid)) {
-        (exposure ? ktcam_get_auto_exposure_region : ktcam_get_auto_whitebalance_region)(m_handle, &x, &y, &w, &h);
-        const CameraResolution frame = currentResolution();
-        check = x >= 0 && y >= 0 && w > 0 && h > 0 && x + w < frame.width && y + h < frame.height;
-    } else {
-        int enable = 0;
-        (exposure ? ktcam_get_auto_exposure_region_v2 : ktcam_get_auto_whitebalance_region_v2)(m_handle, &enable, &x,
-                                                                                              &y, &w, &h);
-        check = enable == 1;
-    }
-    {
-        QMutexLocker lock(&m_mutex);
-        region.x = x;
-        region.y = y;
-        region.width = w;
-        region.height = h;
-        region.check = check;
-        if (!check) {
-            if (exposure)
-                defaultExposureRegion(region);
-            else
-                defaultWhiteBalanceRegion(region);
-        }
-    }
-    if (exposure) {
-        emit sendExpRegion(check, region.x, region.y, region.width, region.height);
-    } else {
-        qDebug().noquote() << "m_camInfo.whiteBalance.region.enable m_camInfo.whiteBalance.region.enable "
-                           << region.check;
-        emit sendWBRegion(check, region.x, region.y, region.width, region.height);
-    }
-}
-
-void GenericCamera::onSetExpRegion(bool check, bool display, int x, int y, int width, int height)
-{
-    setRegionV2(RegionKind::Exposure, check, display, x, y, width, height);
-}
-
-void GenericCamera::onSetWBRegion(bool check, bool display, int x, int y, int width, int height)
-{
-    setRegionV2(RegionKind::WhiteBalance, check, display, x, y, width, height);
-}
-
-void GenericCamera::onGetExpRegion()
-{
-    getRegionV2(RegionKind::Exposure);
-}
-
-void GenericCamera::onGetWBRegion()
-{
-    getRegionV2(RegionKind::WhiteBalance);
+    if (isYSeriesPid(m_camInfo.pid))
+        return UvcCamera::readRegion(kind, x, y, width, height);
+    int enable = 0;
+    (kind == RegionKind::Exposure ? ktcam_get_auto_exposure_region_v2 : ktcam_get_auto_whitebalance_region_v2)(
+        m_handle, &enable, &x, &y, &width, &height);
+    return enable == 1;
 }
 
 // ---- Zoom -------------------------------------------------------------------------------

@@ -491,26 +491,8 @@ void NetCamera::takePhoto()
 {
     const CameraOpenParams p = storedOpenParams();
     CameraResolution request(0, 0);
-    VideoFrame last;
-    bool streamSize = false;
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_photoRequests.isEmpty())
-            return;
-        request = m_photoRequests.head();
-        // Every request is answered (one without a size gets the stream's
-        // picture), and the stream's picture not before the first frame.
-        streamSize = request.width <= 0 || request.height <= 0
-                  || (request.width == p.resolution.width && request.height == p.resolution.height);
-        if (streamSize && m_lastFrame.isEmpty())
-            return;
-        m_photoRequests.dequeue();
-        last = m_lastFrame;
-    }
-    if (streamSize) {
-        emit sendVideoFrameForTakingPhoto(m_imageProcess->processVideoFrame(last));
+    if (!takePhotoRequest([&p] { return p.resolution; }, request))
         return;
-    }
     if (!setStream(streamFormatText(p.format), p.rcMode, sizeText(request), p.quality, 25, p.bitrate, p.iInterval)) {
         emit sendVideoFrameForTakingPhoto(VideoFrame());
     } else {

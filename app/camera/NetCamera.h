@@ -353,6 +353,12 @@ protected:
     // The wireless address of a reply: the switch at once, the six texts
     // together once all were read. Throws the JSON library's errors.
     void storeWirelessAddress(const Json &wirelessIpv4);
+    // Stores the wireless answer's type, network, names, passwords and
+    // encryption (throws Json::exception when a field is missing). With
+    // pairsOnly the answer always holds the access-point and station pairs
+    // and the current network is the pair the type names; otherwise it holds
+    // either those pairs or a single "ssid"/"passwd".
+    void storeWirelessSettings(const Json &wireless, bool pairsOnly);
 
     // A query of the first generation: {"cmd":name, name:{"chnn"[, "idx"]}}.
     Json queryRequest(const char *command, bool withIndex) const;

@@ -143,32 +143,44 @@ bool NetCamera::readWirelessSettings()
         const Json reply = getWirelessJson();
         qDebug().noquote() << "NetCamera::onGetIpInfo() wirelessJsonObj" << maskedText(reply);
         const Json &w = body(reply, "wireless");
-        const QString type = toUtf8Text(w.at("type")), net = toUtf8Text(w.at("net"));
-        QString ssid, passwd, apSsid, apPasswd, staSsid, staPasswd;
-        if (w.is_object() && w.contains("ap_ssid")) {
-            apSsid = toUtf8Text(w.at("ap_ssid"));
-            apPasswd = toUtf8Text(w.at("ap_passwd"));
-            staSsid = toUtf8Text(w.at("sta_ssid"));
-            staPasswd = toUtf8Text(w.at("sta_passwd"));
-        } else {
-            ssid = toUtf8Text(w.at("ssid"));
-            passwd = toUtf8Text(w.at("passwd"));
-        }
-        const QString enc = toUtf8Text(w.at("enc"));
-        m_ipInfo.wirelessType = type.toUpper();
-        m_ipInfo.wirelessNet = net;
-        m_ipInfo.wirelessApSsid = apSsid;
-        m_ipInfo.wirelessApPasswd = apPasswd;
-        m_ipInfo.wirelessStaSsid = staSsid;
-        m_ipInfo.wirelessStaPasswd = staPasswd;
-        m_ipInfo.wirelessSsid = ssid;
-        m_ipInfo.wirelessPasswd = passwd;
-        m_ipInfo.wirelessEnc = enc;
+        storeWirelessSettings(w, false);
     } catch (const Json::exception &e) {
         qDebug().noquote() << "getWirelessInfoJson failed, " << e.what();
         return false;
     }
     return true;
+}
+
+void NetCamera::storeWirelessSettings(const Json &w, bool pairsOnly)
+{
+    const QString type = toUtf8Text(w.at("type")), net = toUtf8Text(w.at("net"));
+    QString ssid, passwd, apSsid, apPasswd, staSsid, staPasswd;
+    if (pairsOnly || (w.is_object() && w.contains("ap_ssid"))) {
+        apSsid = toUtf8Text(w.at("ap_ssid"));
+        apPasswd = toUtf8Text(w.at("ap_passwd"));
+        staSsid = toUtf8Text(w.at("sta_ssid"));
+        staPasswd = toUtf8Text(w.at("sta_passwd"));
+    } else {
+        ssid = toUtf8Text(w.at("ssid"));
+        passwd = toUtf8Text(w.at("passwd"));
+    }
+    const QString enc = toUtf8Text(w.at("enc"));
+    if (pairsOnly) {
+        // Type "ap" reports the station pair as the current network, any
+        // other type the access-point pair.
+        const bool accessPoint = type.compare(QLatin1String("ap"), Qt::CaseInsensitive) == 0;
+        ssid = accessPoint ? staSsid : apSsid;
+        passwd = accessPoint ? staPasswd : apPasswd;
+    }
+    m_ipInfo.wirelessType = type.toUpper();
+    m_ipInfo.wirelessNet = net;
+    m_ipInfo.wirelessApSsid = apSsid;
+    m_ipInfo.wirelessApPasswd = apPasswd;
+    m_ipInfo.wirelessStaSsid = staSsid;
+    m_ipInfo.wirelessStaPasswd = staPasswd;
+    m_ipInfo.wirelessSsid = ssid;
+    m_ipInfo.wirelessPasswd = passwd;
+    m_ipInfo.wirelessEnc = enc;
 }
 
 void NetCamera::storeWirelessAddress(const Json &w4)

@@ -319,19 +319,7 @@ void NetCamera::onResetWB()
 
 void NetCamera::onResetFocus()
 {
-    emit sendFocusMode(FocusModeAuto);
-    if (m_camInfo.focus.regionVersion == 1) {
-        emit sendFocusRegionStatus(true);
-        if (m_camInfo.rotate == 90 || m_camInfo.rotate == 270)
-            emit sendFocusRegion(0, 7, 8);
-        else
-            emit sendFocusRegion(0, 8, 7);
-    } else if (m_camInfo.focus.regionVersion == 2) {
-        CameraControlRegion region = m_camInfo.focus.regionV2;
-        defaultFocusRegion(storedOpenParams().resolution, region);
-        emit sendFocusRegionV2(true, region.x, region.y, region.width, region.height);
-    }
-    emit sendFocusSpeed(m_camInfo.focus.speed.defaultValue);
+    reportFocusDefaults(storedOpenParams().resolution);
 }
 
 void NetCamera::onResetFunc()
@@ -346,12 +334,7 @@ void NetCamera::onResetFunc()
 
 void NetCamera::onResetLed()
 {
-    LedInfo led = m_camInfo.led;
-    for (LedPart &part : led.parts) {
-        part.level = led.level.defaultValue;
-        part.checked = 1;
-    }
-    emit sendLedInfo(led);
+    reportLedDefaults();
 }
 
 void NetCamera::onCalibrateCurve() {}
@@ -413,12 +396,7 @@ void NetCamera::onGetCACLevel()
 
 void NetCamera::onGetAllInfo()
 {
-    CameraInfo info;
-    fillCameraInfo(info);
-    if (info.saturation.value != 0)
-        info.oldSaturation = info.saturation.value;
-    else if (info.oldSaturation == 0)
-        info.oldSaturation = info.saturation.defaultValue;
+    CameraInfo info = readAllInfo();
     qDebug() << "onGetAllInfo, cur format=" << info.captureCapability.format;
     if (info.focus.value.supported && info.focus.regionVersion == 2) {
         if (info.focus.regionV2.check)

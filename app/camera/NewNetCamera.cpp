@@ -176,22 +176,7 @@ bool NewNetCamera::readWirelessSettings()
     try {
         const Json reply = getWirelessJson();
         const Json &w = body(reply, "get_wireless");
-        const QString type = toUtf8Text(w.at("type")), net = toUtf8Text(w.at("net")),
-                      apSsid = toUtf8Text(w.at("ap_ssid")), apPasswd = toUtf8Text(w.at("ap_passwd")),
-                      staSsid = toUtf8Text(w.at("sta_ssid")), staPasswd = toUtf8Text(w.at("sta_passwd")),
-                      enc = toUtf8Text(w.at("enc"));
-        m_ipInfo.wirelessType = type.toUpper();
-        m_ipInfo.wirelessNet = net;
-        m_ipInfo.wirelessApSsid = apSsid;
-        m_ipInfo.wirelessApPasswd = apPasswd;
-        m_ipInfo.wirelessStaSsid = staSsid;
-        m_ipInfo.wirelessStaPasswd = staPasswd;
-        m_ipInfo.wirelessEnc = enc;
-        // The camera's own pairing: type "ap" reports the station pair as the
-        // current network, any other type the access-point pair.
-        const bool accessPoint = type.compare(QLatin1String("ap"), Qt::CaseInsensitive) == 0;
-        m_ipInfo.wirelessSsid = accessPoint ? staSsid : apSsid;
-        m_ipInfo.wirelessPasswd = accessPoint ? staPasswd : apPasswd;
+        storeWirelessSettings(w, true);
     } catch (const Json::exception &e) {
         qDebug().noquote() << "getWirelessInfoJson failed, " << e.what();
         return false;

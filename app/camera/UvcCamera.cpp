@@ -434,32 +434,15 @@ VideoFrame UvcCamera::readFrame()
 void UvcCamera::takePhoto()
 {
     CameraResolution request(0, 0);
-    VideoFrame last;
+    if (!takePhotoRequest([this] { return CameraResolution(m_captureContext.width, m_captureContext.height); },
+                          request))
+        return;
     int rotate = 0;
     CaptureCapabilityMap capabilities;
-    bool streamSize = false;
     {
         QMutexLocker lock(&m_mutex);
-        if (m_photoRequests.isEmpty())
-            return;
-        request = m_photoRequests.head();
-        // A request without a size of its own gets the stream's picture:
-        // every request is answered, or the caller waits for ever.
-        streamSize = request.width <= 0 || request.height <= 0
-                  || (request.width == m_captureContext.width && request.height == m_captureContext.height);
-        // The stream's picture before the first frame would be an empty
-        // answer: the request waits for the frame.
-        if (streamSize && m_lastFrame.isEmpty())
-            return;
-        m_photoRequests.dequeue();
-        last = m_lastFrame;
         rotate = m_camInfo.rotate;
         capabilities = m_camInfo.captureCapabilities;
-    }
-
-    if (streamSize) {
-        emit sendVideoFrameForTakingPhoto(m_imageProcess->processVideoFrame(last));
-        return;
     }
 
     // Without a list for the stream's format, 30 fps is a rate every camera offers.

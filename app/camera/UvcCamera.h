@@ -120,6 +120,10 @@ protected:
     enum class RegionKind { Exposure, WhiteBalance };
     void setRegion(RegionKind kind, bool enable, bool display, int x, int y, int width, int height);
     void getRegion(RegionKind kind);
+    // The region's exchange with the camera: sends the stored rectangle, and
+    // reads one back (true when the camera has the region in use).
+    virtual void writeRegion(RegionKind kind, const CameraControlRegion &region);
+    virtual bool readRegion(RegionKind kind, int &x, int &y, int &width, int &height);
     // Current stream size, read under the lock (the capture thread writes it).
     CameraResolution currentResolution() const;
     // Frame rotation rule shared by frames and still pictures.

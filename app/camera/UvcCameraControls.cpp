@@ -338,11 +338,10 @@ void UvcCamera::setRegion(RegionKind kind, bool enable, bool display, int x, int
     QTimer *&timer = exposure ? m_expRegionTimer : m_wbRegionTimer;
     if (!timer) {
         timer = new QTimer(this);
-        const RegionSetter setter = exposure ? ktcam_set_auto_exposure_region : ktcam_set_auto_whitebalance_region;
-        // Only the latest rectangle reaches the camera; the switches never do.
-        connect(timer, &QTimer::timeout, this, [this, timer, setter, &region] {
+        // Only the latest rectangle reaches the camera.
+        connect(timer, &QTimer::timeout, this, [this, timer, kind, &region] {
             if (m_handle)
-                setter(m_handle, region.x, region.y, region.width, region.height);
+                writeRegion(kind, region);
             timer->stop();
         });
     }
@@ -356,11 +355,8 @@ void UvcCamera::getRegion(RegionKind kind)
         return;
     const bool exposure = kind == RegionKind::Exposure;
     CameraControlRegion &region = exposure ? m_camInfo.exposure.region : m_camInfo.whiteBalance.region;
-    const RegionGetter getter = exposure ? ktcam_get_auto_exposure_region : ktcam_get_auto_whitebalance_region;
     int x = region.x, y = region.y, w = region.width, h = region.height;
-    getter(m_handle, &x, &y, &w, &h);
-    const CameraResolution frame = currentResolution();
-    const bool on = x >= 0 && y >= 0 && w > 0 && h > 0 && x + w < frame.width && y + h < frame.height;
+    const bool on = readRegion(kind, x, y, w, h);
     {
         QMutexLocker lock(&m_mutex);
         region.check = on;
@@ -382,6 +378,24 @@ void UvcCamera::getRegion(RegionKind kind)
         emit sendExpRegion(on, region.x, region.y, region.width, region.height);
     else
         emit sendWBRegion(on, region.x, region.y, region.width, region.height);
+}
+
+void UvcCamera::writeRegion(RegionKind kind, const CameraControlRegion &region)
+{
+    // The switches never reach the camera, only the rectangle.
+    const RegionSetter setter =
+        kind == RegionKind::Exposure ? ktcam_set_auto_exposure_region : ktcam_set_auto_whitebalance_region;
+    setter(m_handle, region.x, region.y, region.width, region.height);
+}
+
+bool UvcCamera::readRegion(RegionKind kind, int &x, int &y, int &width, int &height)
+{
+    const RegionGetter getter =
+        kind == RegionKind::Exposure ? ktcam_get_auto_exposure_region : ktcam_get_auto_whitebalance_region;
+    getter(m_handle, &x, &y, &width, &height);
+    // A rectangle inside the frame means the region is in use.
+    const CameraResolution frame = currentResolution();
+    return x >= 0 && y >= 0 && width > 0 && height > 0 && x + width < frame.width && y + height < frame.height;
 }
 
 void UvcCamera::onSetExpRegion(bool enable, bool display, int x, int y, int width, int height)
@@ -450,19 +464,7 @@ void UvcCamera::onResetWB()
 
 void UvcCamera::onResetFocus()
 {
-    emit sendFocusMode(FocusModeAuto);
-    if (m_camInfo.focus.regionVersion == 1) {
-        emit sendFocusRegionStatus(true);
-        if (m_camInfo.rotate == 90 || m_camInfo.rotate == 270)
-            emit sendFocusRegion(0, 7, 8);
-        else
-            emit sendFocusRegion(0, 8, 7);
-    } else if (m_camInfo.focus.regionVersion == 2) {
-        CameraControlRegion region;
-        defaultFocusRegion(m_openParams.resolution, region);
-        emit sendFocusRegionV2(true, region.x, region.y, region.width, region.height);
-    }
-    emit sendFocusSpeed(m_camInfo.focus.speed.defaultValue);
+    reportFocusDefaults(m_openParams.resolution);
 }
 
 void UvcCamera::onResetFunc()
@@ -480,24 +482,14 @@ void UvcCamera::onResetFunc()
 
 void UvcCamera::onResetLed()
 {
-    LedInfo led = m_camInfo.led;
-    for (LedPart &part : led.parts) {
-        part.checked = 1;
-        part.level = led.level.defaultValue;
-    }
-    emit sendLedInfo(led);
+    reportLedDefaults();
 }
 
 // ---- Whole state ------------------------------------------------------------------
 
 void UvcCamera::onGetAllInfo()
 {
-    CameraInfo info;
-    fillCameraInfo(info);
-    if (info.saturation.value != 0)
-        info.oldSaturation = info.saturation.value;
-    else if (info.oldSaturation == 0)
-        info.oldSaturation = info.saturation.defaultValue;
+    CameraInfo info = readAllInfo();
     // The Y family has the two scene presets even when its fill does not say so.
     if (isYSeriesPid(info.pid) && !info.sceneSupported) {
         info.sceneSupported = true;

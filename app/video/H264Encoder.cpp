@@ -7,13 +7,12 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavutil/hwcontext.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/mathematics.h>
-#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
+#include "H264EncoderSetup.h"
 #include "foundation/SettingIni.h"
 #include "video/H264EncoderBlacklist.h"
 #include "frame/EncodedImageCallback.h"
@@ -26,19 +25,16 @@ constexpr std::size_t kMaxQueuedFrames = 5;
 
 std::atomic<std::int64_t> g_droppedFrames{0};
 
+void logWarning(const std::string &text)
+{
+    qWarning("%s", text.c_str());
+}
+
 // What this machine offers does not change while the program runs, so each
 // hardware probe runs once per process.
 H264EncoderType probedEncoderType()
 {
-    static const H264EncoderType type = [] {
-        if (H264Encoder::isEncoderUsable("h264_nvenc"))
-            return H264EncoderNvenc;
-        if (H264Encoder::isEncoderUsable("h264_qsv"))
-            return H264EncoderQsv;
-        if (H264Encoder::isEncoderUsable("libx264"))
-            return H264EncoderX264;
-        return H264EncoderNone;
-    }();
+    static const auto type = H264EncoderType(kt::H264EncoderSetup::probe(logWarning));
     return type;
 }
 
@@ -53,27 +49,7 @@ void releaseHeldFrame(void *opaque, std::uint8_t *)
 
 bool H264Encoder::isEncoderUsable(const char *name)
 {
-    const AVCodec *codec = avcodec_find_encoder_by_name(name);
-    if (!codec) {
-        qWarning("Can't find encoder %s, enc is not support", name);
-        return false;
-    }
-    AVCodecContext *context = avcodec_alloc_context3(codec);
-    if (!context) {
-        qWarning("%s hardware Enc is not support!!", name);
-        return false;
-    }
-    context->codec_id = codec->id;
-    context->time_base = AVRational{1, 30};
-    context->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
-    context->width = 1920;
-    context->height = 1080;
-    context->bit_rate = 1024000;
-    const bool usable = avcodec_open2(context, codec, nullptr) == 0;
-    if (!usable)
-        qWarning("%s hardware Enc is not support!!", name);
-    avcodec_free_context(&context);
-    return usable;
+    return kt::H264EncoderSetup::isUsable(name, logWarning);
 }
 
 std::int64_t H264Encoder::droppedFrames()
@@ -82,6 +58,7 @@ std::int64_t H264Encoder::droppedFrames()
 }
 
 H264Encoder::H264Encoder()
+    : m_setup(std::make_unique<kt::H264EncoderSetup>())
 {
     QVariant hardware(false);
     if (!SettingIni::instance()->getRecordProperty(RecordProperty::HardwareEncoding, hardware))
@@ -91,6 +68,7 @@ H264Encoder::H264Encoder()
 
 H264Encoder::H264Encoder(H264EncoderType forcedType)
     : m_encoderType(forcedType)
+    , m_setup(std::make_unique<kt::H264EncoderSetup>())
 {
 }
 
@@ -98,6 +76,11 @@ H264Encoder::~H264Encoder()
 {
     Stop();
     Release();
+}
+
+AVCodecContext *H264Encoder::GetCodecContext()
+{
+    return m_setup->context();
 }
 
 bool H264Encoder::FallbackToSoftwareEncoder()
@@ -121,88 +104,32 @@ bool H264Encoder::InitEncoder(const VideoCodecInfo &info)
     const int codecWidth = info.width & ~1;
     const int codecHeight = info.height & ~1;
 
-    const char *name = nullptr;
-    switch (m_encoderType) {
-    case H264EncoderNvenc:
-        name = "h264_nvenc";
-        qDebug().noquote() << "InitEncoder: use " << name << " encoder";
-        break;
-    case H264EncoderQsv: {
-        if (isQsvBlacklisted(info.width, info.height)) {
-            qWarning().noquote() << QStringLiteral("Resolution %1x%2 is in QSV encoder blacklist, fallback to x264 encoder")
-                                        .arg(info.width)
-                                        .arg(info.height);
-            return false;
-        }
-        name = "h264_qsv";
-        m_encoderPixelFormat = AV_PIX_FMT_NV12;
-        const int ret = av_hwdevice_ctx_create(&m_hwDevice, AV_HWDEVICE_TYPE_QSV, nullptr, nullptr, 0);
-        if (ret < 0) {
-            qWarning("Failed to create a QSV device. Error code: %d", ret);
-            return false;
-        }
-        qDebug().noquote() << "InitEncoder: use  " << name << " encoder";
-        break;
-    }
-    case H264EncoderX264:
-        name = "libx264";
-        qDebug().noquote() << "InitEncoder: use " << name << " encoder";
-        break;
-    case H264EncoderNone:
-        break;
-    }
-    m_codec = name ? avcodec_find_encoder_by_name(name) : nullptr;
-    if (!m_codec) {
-        qWarning() << "Can't find requested codec, codec type: " << int(m_encoderType);
+    if (m_encoderType == H264EncoderQsv && isQsvBlacklisted(info.width, info.height)) {
+        qWarning().noquote() << QStringLiteral("Resolution %1x%2 is in QSV encoder blacklist, fallback to x264 encoder")
+                                    .arg(info.width)
+                                    .arg(info.height);
         return false;
     }
-    m_codecContext = avcodec_alloc_context3(m_codec);
-    if (!m_codecContext) {
-        qWarning("Can't alloc codec context");
+    const auto kind = kt::H264EncoderSetup::Kind(m_encoderType);
+    m_encoderPixelFormat = kt::H264EncoderSetup::softwarePixelFormat(kind);
+    kt::H264EncoderSetup::Settings settings;
+    settings.width = codecWidth;
+    settings.height = codecHeight;
+    settings.fps = info.fps;
+    settings.gopSize = info.gop_size;
+    settings.qp = info.qp;
+    settings.bitRate = info.bit_rate;
+    settings.crf = info.crf;
+    settings.timeBaseNum = 1;
+    settings.timeBaseDen = info.fps;
+    const kt::H264EncoderSetup::Messages messages{
+        [kind](const std::string &name) {
+            qDebug().noquote() << (kind == kt::H264EncoderSetup::QuickSync ? "InitEncoder: use  " : "InitEncoder: use ")
+                               << QString::fromStdString(name) << " encoder";
+        },
+        logWarning};
+    if (!m_setup->open(kind, settings, messages))
         return false;
-    }
-    if (m_encoderType == H264EncoderQsv && !createQsvFramesContext())
-        return false;
-
-    AVCodecContext *c = m_codecContext;
-    c->width = codecWidth;
-    c->height = codecHeight;
-    c->gop_size = info.gop_size;
-    c->time_base = AVRational{1, info.fps};
-    c->framerate = AVRational{info.fps, 1};
-    c->bit_rate = 0;
-    c->rc_buffer_size = 0;
-    c->max_b_frames = 0;
-    c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    switch (m_encoderType) {
-    case H264EncoderNvenc:
-        c->pix_fmt = AV_PIX_FMT_YUV420P;
-        av_opt_set(c->priv_data, "preset", "llhp", 0);
-        av_opt_set(c->priv_data, "tune", "ll", 0);
-        av_opt_set(c->priv_data, "profile", "main", 0);
-        av_opt_set_int(c->priv_data, "multipass", 2, 0);
-        av_opt_set_int(c->priv_data, "qp", info.qp, 0);
-        break;
-    case H264EncoderQsv:
-        c->pix_fmt = AV_PIX_FMT_QSV;
-        av_opt_set(c->priv_data, "preset", "veryfast", 0);
-        av_opt_set(c->priv_data, "profile", "main", 0);
-        c->global_quality = info.qp;
-        c->bit_rate = info.bit_rate;
-        c->rc_buffer_size = info.bit_rate;
-        break;
-    default:
-        c->pix_fmt = AV_PIX_FMT_YUV420P;
-        av_opt_set(c->priv_data, "preset", "ultrafast", 0);
-        av_opt_set(c->priv_data, "profile", "baseline", 0);
-        av_opt_set_double(c->priv_data, "crf", double(info.crf), 0);
-        break;
-    }
-    const int ret = avcodec_open2(c, m_codec, nullptr);
-    if (ret < 0) {
-        qWarning() << "Can't open codec: " << ret;
-        return false;
-    }
 
     m_sourceFrame = av_frame_alloc();
     if (!m_sourceFrame) {
@@ -242,33 +169,6 @@ bool H264Encoder::InitEncoder(const VideoCodecInfo &info)
     return true;
 }
 
-bool H264Encoder::createQsvFramesContext()
-{
-    AVBufferRef *frames = av_hwframe_ctx_alloc(m_hwDevice);
-    if (!frames) {
-        qWarning("Failed to create qsv hardware frame context.");
-        return false;
-    }
-    auto *context = reinterpret_cast<AVHWFramesContext *>(frames->data);
-    context->format = AV_PIX_FMT_QSV;
-    context->sw_format = AV_PIX_FMT_NV12;
-    context->width = m_info.width & ~1;
-    context->height = m_info.height & ~1;
-    context->initial_pool_size = 20;
-    if (av_hwframe_ctx_init(frames) < 0) {
-        qWarning("Failed to initialize qsv hardware frame context.");
-        av_buffer_unref(&frames);
-        return false;
-    }
-    m_codecContext->hw_frames_ctx = av_buffer_ref(frames);
-    av_buffer_unref(&frames);
-    if (!m_codecContext->hw_frames_ctx) {
-        qWarning("Failed to set hwframe context.");
-        return false;
-    }
-    return true;
-}
-
 void H264Encoder::SetTimeBase(int numerator, int denominator)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -280,7 +180,7 @@ void H264Encoder::SetTimeBase(int numerator, int denominator)
 
 void H264Encoder::Start()
 {
-    if (m_running.load() || m_thread.joinable() || !m_codecContext || !m_sourceFrame || !m_packet)
+    if (m_running.load() || m_thread.joinable() || !m_setup->context() || !m_sourceFrame || !m_packet)
         return;
     m_running = true;
     m_thread = std::thread(&H264Encoder::encodeLoop, this);
@@ -370,8 +270,8 @@ void H264Encoder::encodeQueuedFrame(const VideoFrame &frame, std::int64_t &first
     AVFrame *source = m_sourceFrame;
     av_frame_unref(source);
     source->format = AV_PIX_FMT_YUV420P;
-    source->width = m_codecContext->width;
-    source->height = m_codecContext->height;
+    source->width = m_setup->context()->width;
+    source->height = m_setup->context()->height;
     source->data[0] = const_cast<std::uint8_t *>(yuv->DataY());
     source->data[1] = const_cast<std::uint8_t *>(yuv->DataU());
     source->data[2] = const_cast<std::uint8_t *>(yuv->DataV());
@@ -406,32 +306,18 @@ void H264Encoder::convertAndSend(AVFrame *frame)
         m_convertedFrame->pts = frame->pts;
         send = m_convertedFrame;
     }
-    if (m_encoderType == H264EncoderQsv) {
-        AVFrame *surface = av_frame_alloc();
-        if (!surface || av_hwframe_get_buffer(m_codecContext->hw_frames_ctx, surface, 0) < 0) {
-            qWarning("Get hardware frame failed");
-        } else if (!surface->hw_frames_ctx) {
-            qWarning("hw_frame doesn't have hw_frame_ctx");
-        } else if (av_hwframe_transfer_data(surface, send, 0) < 0) {
-            qWarning("QSV: Error while transferring frame data to surface.");
-        } else {
-            surface->pts = send->pts;
-            sendFrame(surface);
-        }
-        av_frame_free(&surface);
-        return;
-    }
-    sendFrame(send);
+    m_setup->submit(send, [this](AVFrame *ready) { sendFrame(ready); }, logWarning);
 }
 
 void H264Encoder::sendFrame(AVFrame *frame)
 {
-    if (!m_codecContext || !m_packet)
+    AVCodecContext *codecContext = m_setup->context();
+    if (!codecContext || !m_packet)
         return;
-    if (avcodec_send_frame(m_codecContext, frame) < 0)
+    if (avcodec_send_frame(codecContext, frame) < 0)
         qWarning("Error sending a frame for encoding");
     for (;;) {
-        const int ret = avcodec_receive_packet(m_codecContext, m_packet);
+        const int ret = avcodec_receive_packet(codecContext, m_packet);
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
             break;
         if (ret < 0) {
@@ -439,7 +325,7 @@ void H264Encoder::sendFrame(AVFrame *frame)
             break;
         }
         if (m_callback)
-            m_callback->OnEncodedPacket(m_packet, m_codecContext->width, m_codecContext->height);
+            m_callback->OnEncodedPacket(m_packet, codecContext->width, codecContext->height);
         av_packet_unref(m_packet);
     }
 }
@@ -452,13 +338,11 @@ void H264Encoder::Release()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.clear();
     }
-    avcodec_free_context(&m_codecContext);
-    av_buffer_unref(&m_hwDevice);
+    m_setup->release();
     sws_freeContext(m_swsContext);
     m_swsContext = nullptr;
     av_frame_free(&m_sourceFrame);
     av_frame_free(&m_convertedFrame);
     av_freep(&m_convertedBuffer);
     av_packet_free(&m_packet);
-    m_codec = nullptr;
 }

@@ -16,11 +16,12 @@
 #include "video/VideoCodecInfo.h"
 #include "video/VideoEncoder.h"
 
-struct AVBufferRef;
-struct AVCodec;
 struct AVFrame;
 struct AVPacket;
 struct SwsContext;
+namespace kt {
+class H264EncoderSetup;
+}
 
 class H264Encoder : public VideoEncoder
 {
@@ -35,7 +36,7 @@ public:
     bool InitEncoder(const VideoCodecInfo &info) override;
     void Start() override;
     void Stop() override;
-    AVCodecContext *GetCodecContext() override { return m_codecContext; }
+    AVCodecContext *GetCodecContext() override;
     void SetTimeBase(int numerator, int denominator) override;
     void Encode(const VideoFrame &frame) override;
     void Release() override;
@@ -57,7 +58,6 @@ private:
     void encodeQueuedFrame(const VideoFrame &frame, std::int64_t &firstMs, std::int64_t &lastPts);
     void convertAndSend(AVFrame *frame);
     void sendFrame(AVFrame *frame);
-    bool createQsvFramesContext();
 
     std::condition_variable m_wake;
     std::thread m_thread;
@@ -69,9 +69,7 @@ private:
     H264EncoderType m_encoderType = H264EncoderNone;
     int m_sourcePixelFormat = 0;
     int m_encoderPixelFormat = 0;
-    AVCodecContext *m_codecContext = nullptr;
-    const AVCodec *m_codec = nullptr;
-    AVBufferRef *m_hwDevice = nullptr;
+    std::unique_ptr<kt::H264EncoderSetup> m_setup; // codec, its context and the Quick Sync device
     SwsContext *m_swsContext = nullptr;
     AVFrame *m_sourceFrame = nullptr;
     AVFrame *m_convertedFrame = nullptr;

@@ -6,10 +6,8 @@
 #include <mutex>
 
 extern "C" {
-#include <libavutil/hwcontext.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/mathematics.h>
-#include <libavutil/opt.h>
 }
 
 #include "Logger.h"
@@ -50,41 +48,21 @@ int planeRows(AVPixelFormat format, int plane, int height)
     }
 }
 
-H264Encoder::Kind probeKind()
+void logProbe(const std::string &text)
 {
-    if (isEncoderUsable("h264_nvenc"))
-        return H264Encoder::Nvenc;
-    if (isEncoderUsable("h264_qsv"))
-        return H264Encoder::QuickSync;
-    if (isEncoderUsable("libx264"))
-        return H264Encoder::X264;
-    return H264Encoder::None;
+    KT_DEBUG("{}", text);
+}
+
+void logFailure(const std::string &text)
+{
+    KT_ERROR("{}", text);
 }
 
 } // namespace
 
 bool isEncoderUsable(const char *name)
 {
-    const AVCodec *codec = avcodec_find_encoder_by_name(name);
-    if (!codec) {
-        KT_DEBUG("Can't find encoder {}, enc is not support", name);
-        return false;
-    }
-    AVCodecContext *context = avcodec_alloc_context3(codec);
-    bool usable = false;
-    if (context) {
-        context->codec_id = codec->id;
-        context->time_base = AVRational{1, 30};
-        context->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
-        context->width = 1920;
-        context->height = 1080;
-        context->bit_rate = 1024000;
-        usable = avcodec_open2(context, codec, nullptr) == 0;
-        avcodec_free_context(&context);
-    }
-    if (!usable)
-        KT_DEBUG("{} hardware Enc is not support!!", name);
-    return usable;
+    return H264EncoderSetup::isUsable(name, logProbe);
 }
 
 long long H264Encoder::droppedFrames()
@@ -117,7 +95,7 @@ AVPixelFormat H264Encoder::sourcePixelFormat(int code)
 H264Encoder::H264Encoder()
 {
     // What this machine offers does not change while it runs: probe once.
-    static const Kind kind = probeKind();
+    static const Kind kind = static_cast<Kind>(H264EncoderSetup::probe(logProbe));
     m_kind = kind;
 }
 
@@ -145,11 +123,7 @@ bool H264Encoder::initEncoder(const VideoCodecInfo &info)
         return false;
     }
 
-    switch (m_kind) {
-    case Nvenc:
-        m_codec = avcodec_find_encoder_by_name("h264_nvenc");
-        break;
-    case QuickSync: {
+    if (m_kind == QuickSync) {
         for (const BlacklistEntry &entry : kQsvBlacklist) {
             if (entry.width * entry.height == info.width * info.height) {
                 KT_WARN("Resolution {}x{} is in QSV encoder blacklist, fallback to x264 encoder", info.width,
@@ -157,79 +131,26 @@ bool H264Encoder::initEncoder(const VideoCodecInfo &info)
                 return false;
             }
         }
-        m_codec = avcodec_find_encoder_by_name("h264_qsv");
-        m_encoderPixFmt = AV_PIX_FMT_NV12;
-        const int ret = av_hwdevice_ctx_create(&m_hwDevice, AV_HWDEVICE_TYPE_QSV, nullptr, nullptr, 0);
-        if (ret < 0) {
-            KT_ERROR("Failed to create a QSV device. Error code: {}", ret);
-            return false;
-        }
-        break;
     }
-    case X264:
-        m_codec = avcodec_find_encoder_by_name("libx264");
-        break;
-    case None:
-        break;
-    }
-    if (!m_codec) {
-        KT_ERROR("Can't find requested codec, codec type: {}", static_cast<int>(m_kind));
-        return false;
-    }
-    KT_DEBUG("initEncoder: use {} encoder", m_codec->name);
-
-    m_codecContext = avcodec_alloc_context3(m_codec);
-    if (!m_codecContext) {
-        KT_ERROR("Can't alloc codec context");
-        return false;
-    }
-    if (m_kind == QuickSync && !createQsvFramesContext())
-        return false;
-
-    AVCodecContext *c = m_codecContext;
-    c->width = info.width;
-    c->height = info.height;
-    c->gop_size = info.gop_size;
+    const auto kind = static_cast<H264EncoderSetup::Kind>(m_kind);
+    m_encoderPixFmt = static_cast<AVPixelFormat>(H264EncoderSetup::softwarePixelFormat(kind));
+    H264EncoderSetup::Settings settings;
+    settings.width = info.width;
+    settings.height = info.height;
+    settings.fps = info.fps;
+    settings.gopSize = info.gop_size;
+    settings.qp = info.qp;
+    settings.bitRate = info.bit_rate;
+    settings.crf = info.crf;
     // The encoder gets the capture's 100 ns time stamps unrounded; the
     // frame rate tells it the nominal pace.
-    c->time_base = kLibraryTimeBase;
-    c->framerate = AVRational{info.fps, 1};
-    c->bit_rate = 0;
-    c->rc_buffer_size = 0;
-    c->max_b_frames = 0;
-    if (m_globalHeader)
-        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-
-    switch (m_kind) {
-    case Nvenc:
-        c->pix_fmt = m_encoderPixFmt;
-        av_opt_set(c->priv_data, "preset", "llhp", 0);
-        av_opt_set(c->priv_data, "tune", "ll", 0);
-        av_opt_set(c->priv_data, "profile", "main", 0);
-        av_opt_set_int(c->priv_data, "multipass", 2, 0);
-        av_opt_set_int(c->priv_data, "qp", info.qp, 0);
-        break;
-    case QuickSync:
-        c->pix_fmt = AV_PIX_FMT_QSV;
-        av_opt_set(c->priv_data, "preset", "veryfast", 0);
-        av_opt_set(c->priv_data, "profile", "main", 0);
-        c->global_quality = info.qp;
-        c->bit_rate = info.bit_rate;
-        c->rc_buffer_size = info.bit_rate;
-        break;
-    default:
-        c->pix_fmt = m_encoderPixFmt;
-        av_opt_set(c->priv_data, "preset", "ultrafast", 0);
-        av_opt_set(c->priv_data, "profile", "baseline", 0);
-        av_opt_set_double(c->priv_data, "crf", static_cast<double>(info.crf), 0);
-        break;
-    }
-
-    const int ret = avcodec_open2(c, m_codec, nullptr);
-    if (ret < 0) {
-        KT_ERROR("Can't open codec: {}", ret);
+    settings.timeBaseNum = kLibraryTimeBase.num;
+    settings.timeBaseDen = kLibraryTimeBase.den;
+    settings.globalHeader = m_globalHeader;
+    const H264EncoderSetup::Messages messages{
+        [](const std::string &name) { KT_DEBUG("initEncoder: use {} encoder", name); }, logFailure};
+    if (!m_setup.open(kind, settings, messages))
         return false;
-    }
     m_inputFrame = av_frame_alloc();
     if (!m_inputFrame) {
         KT_ERROR("Can't allocate video frame");
@@ -238,33 +159,6 @@ bool H264Encoder::initEncoder(const VideoCodecInfo &info)
     m_packet = av_packet_alloc();
     if (!m_packet) {
         KT_ERROR("Can't allocate video packet");
-        return false;
-    }
-    return true;
-}
-
-bool H264Encoder::createQsvFramesContext()
-{
-    AVBufferRef *frames = av_hwframe_ctx_alloc(m_hwDevice);
-    if (!frames) {
-        KT_ERROR("Failed to create qsv hardware frame context.");
-        return false;
-    }
-    auto *fc = reinterpret_cast<AVHWFramesContext *>(frames->data);
-    fc->format = AV_PIX_FMT_QSV;
-    fc->sw_format = AV_PIX_FMT_NV12;
-    fc->width = m_info.width;
-    fc->height = m_info.height;
-    fc->initial_pool_size = 20;
-    if (av_hwframe_ctx_init(frames) < 0) {
-        KT_ERROR("Failed to initialize qsv hardware frame context.");
-        av_buffer_unref(&frames);
-        return false;
-    }
-    m_codecContext->hw_frames_ctx = av_buffer_ref(frames);
-    av_buffer_unref(&frames);
-    if (!m_codecContext->hw_frames_ctx) {
-        KT_ERROR("Failed to set hwframe context.");
         return false;
     }
     return true;
@@ -279,7 +173,7 @@ void H264Encoder::setTimeBase(int numerator, int denominator)
 
 void H264Encoder::start()
 {
-    if (m_running.load() || !m_codecContext || !m_packet)
+    if (m_running.load() || !m_setup.context() || !m_packet)
         return;
     m_havePts = false;
     m_running = true;
@@ -433,30 +327,13 @@ void H264Encoder::encodeFrame(AVFrame *frame)
         m_convertedFrame->pts = frame->pts;
         send = m_convertedFrame;
     }
-    if (send && m_kind == QuickSync) {
-        AVFrame *surface = av_frame_alloc();
-        if (!surface || av_hwframe_get_buffer(m_codecContext->hw_frames_ctx, surface, 0) < 0) {
-            KT_ERROR("Get hardware frame failed");
-            av_frame_free(&surface);
-            return;
-        }
-        if (!surface->hw_frames_ctx) {
-            KT_ERROR("hw_frame doesn't have hw_frame_ctx");
-        } else if (av_hwframe_transfer_data(surface, send, 0) < 0) {
-            KT_ERROR("QSV: Error while transferring frame data to surface.");
-        } else {
-            surface->pts = send->pts;
-            sendFrame(surface);
-        }
-        av_frame_free(&surface);
-        return;
-    }
-    sendFrame(send);
+    m_setup.submit(send, [this](AVFrame *ready) { sendFrame(ready); }, logFailure);
 }
 
 void H264Encoder::sendFrame(AVFrame *frame)
 {
-    int ret = avcodec_send_frame(m_codecContext, frame);
+    AVCodecContext *codecContext = m_setup.context();
+    int ret = avcodec_send_frame(codecContext, frame);
     if (ret < 0) {
         KT_ERROR("Error sending a frame for encoding");
         return;
@@ -466,20 +343,20 @@ void H264Encoder::sendFrame(AVFrame *frame)
         std::lock_guard<std::mutex> lock(m_mutex);
         timeBase = m_timeBase;
     }
-    const int64_t frameDuration = av_rescale_q(1, av_inv_q(m_codecContext->framerate), timeBase);
+    const int64_t frameDuration = av_rescale_q(1, av_inv_q(codecContext->framerate), timeBase);
     for (;;) {
-        ret = avcodec_receive_packet(m_codecContext, m_packet);
+        ret = avcodec_receive_packet(codecContext, m_packet);
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
             break;
         if (ret < 0) {
             KT_ERROR("Error during encoding");
             break;
         }
-        av_packet_rescale_ts(m_packet, m_codecContext->time_base, timeBase);
+        av_packet_rescale_ts(m_packet, codecContext->time_base, timeBase);
         if (m_packet->duration <= 0)
             m_packet->duration = frameDuration;
         if (m_callback)
-            m_callback->OnEncodedImage(m_packet, m_codecContext->width, m_codecContext->height);
+            m_callback->OnEncodedImage(m_packet, codecContext->width, codecContext->height);
         av_packet_unref(m_packet);
     }
 }
@@ -502,11 +379,9 @@ void H264Encoder::release()
     av_frame_free(&m_convertedFrame);
     av_frame_free(&m_inputFrame);
     av_packet_free(&m_packet);
-    avcodec_free_context(&m_codecContext);
-    av_buffer_unref(&m_hwDevice);
+    m_setup.release();
     av_buffer_pool_uninit(&m_blockPool);
     m_blockSize = 0;
-    m_codec = nullptr;
     m_sourcePixFmt = AV_PIX_FMT_NONE;
 }
 

@@ -16,6 +16,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "H264EncoderSetup.h"
 #include "VideoEncoder.h"
 
 namespace kt {
@@ -38,7 +39,7 @@ public:
     bool initEncoder(const VideoCodecInfo &info) override;
     void start() override;
     void stop() override;
-    AVCodecContext *codecContext() const override { return m_codecContext; }
+    AVCodecContext *codecContext() const override { return m_setup.context(); }
     void setTimeBase(int numerator, int denominator) override;
     void pushFrame(const SdkFrame *frame) override;
     void release() override;
@@ -69,7 +70,6 @@ private:
     void encodeQueued(QueuedFrame &queued);
     void encodeFrame(AVFrame *frame);
     void sendFrame(AVFrame *frame);
-    bool createQsvFramesContext();
     void clearQueue();
 
     Kind m_kind = None;
@@ -79,9 +79,7 @@ private:
 
     AVPixelFormat m_sourcePixFmt = AV_PIX_FMT_NONE;
     AVPixelFormat m_encoderPixFmt = AV_PIX_FMT_YUV420P;
-    AVCodecContext *m_codecContext = nullptr;
-    const AVCodec *m_codec = nullptr;
-    AVBufferRef *m_hwDevice = nullptr;
+    H264EncoderSetup m_setup;
     SwsContext *m_scaler = nullptr;
     AVFrame *m_inputFrame = nullptr;
     AVFrame *m_convertedFrame = nullptr;

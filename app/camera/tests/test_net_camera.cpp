@@ -425,6 +425,54 @@ private slots:
         m_wifi->clearFaults();
     }
 
+    void wirelessAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("wireless");
+        QTest::addColumn<bool>("emitted");
+        QTest::addColumn<QString>("ssid");
+        QTest::addColumn<QString>("apSsid");
+
+        QTest::newRow("one network")
+            << QByteArray(R"({"type":"sta","net":"2.4G","ssid":"Home","passwd":"s","enc":"wpa2"})") << true << "Home"
+            << "";
+        QTest::newRow("both pairs, none current")
+            << QByteArray(R"({"type":"sta","net":"5G","ap_ssid":"Camera-AP","ap_passwd":"a","sta_ssid":"Home",)"
+                          R"("sta_passwd":"s","enc":"wpa2"})")
+            << true << "" << "Camera-AP";
+        QTest::newRow("without encryption")
+            << QByteArray(R"({"type":"sta","net":"2.4G","ssid":"Home","passwd":"s"})") << false << "" << "";
+        QTest::newRow("half a pair")
+            << QByteArray(R"({"type":"ap","net":"2.4G","ap_ssid":"Camera-AP","ap_passwd":"a","enc":"wpa2"})")
+            << false << "" << "";
+    }
+
+    void wirelessAnswers()
+    {
+        QFETCH(QByteArray, wireless);
+        QFETCH(bool, emitted);
+        QFETCH(QString, ssid);
+        QFETCH(QString, apSsid);
+
+        const json saved = m_wifi->state("wireless");
+        m_wifi->setState("wireless", json::parse(wireless.toStdString()));
+        TestNetCamera camera;
+        QVERIFY(camera.connectCamera(openParams(*m_wifi)));
+        CameraInfo info;
+        camera.getNetSoftwareVer(info);
+        QSignalSpy ip(&camera, &BaseCamera::sendIpInfo);
+        camera.onGetIpInfo();
+        m_wifi->setState("wireless", saved);
+        QCOMPARE(ip.count(), emitted ? 1 : 0);
+        if (!emitted)
+            return;
+        const IpInfo got = ip.at(0).at(0).value<IpInfo>();
+        QCOMPARE(got.wirelessSsid, ssid);
+        QCOMPARE(got.wirelessPasswd, ssid.isEmpty() ? QString() : QStringLiteral("s"));
+        QCOMPARE(got.wirelessApSsid, apSsid);
+        QCOMPARE(got.wirelessStaSsid, apSsid.isEmpty() ? QString() : QStringLiteral("Home"));
+        QCOMPARE(got.wirelessEnc, QStringLiteral("wpa2"));
+    }
+
     void networkSettingsOfAWiredCamera()
     {
         TestNetCamera camera;
