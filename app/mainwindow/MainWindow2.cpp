@@ -109,6 +109,10 @@ MainWindow2::MainWindow2(QWidget *parent)
     connectMeasureRelay(); // measurement relay: page, panel and settings requests to the tabs
     connectPages();
     connect(settings, &SettingIni::snapPropertyChanged, this, &MainWindow2::onSnapPropertyChanged);
+    connect(m_snap->timedPhotoTimer(), &QTimer::timeout, this, &MainWindow2::onTimedPhotoTick);
+    connect(m_snap->timedContinuousTimer(), &QTimer::timeout, this, &MainWindow2::onTimedContinuousTick);
+    connect(m_snap->continuousTimer(), &QTimer::timeout, this, &MainWindow2::onContinuousTick);
+    connect(m_recording->timer(), &QTimer::timeout, this, &MainWindow2::onRecordTimerTick);
 
     ui->video_tabWidget->setTabsClosable(true);
     m_liveView = new VideoWidget(ui->video_tabWidget, true);

@@ -33,10 +33,11 @@
 #include "camera/CameraTypes.h"
 #include "dialogs/CloseAppDialog.h"
 #include "dialogs/UnsavedFilesDialog.h"
-#include "files/SnapshotFileName.h"
 #include "foundation/DrawProperty.h"
 #include "foundation/SettingGroups.h" // snap settings
 #include "foundation/ZoomState.h"
+#include "mainwindow/RecordingController.h"
+#include "mainwindow/SnapController.h"
 #include "constants/DrawType.h"
 #include "video/RenderTextInfo.h"
 #include "frame/VideoFrame.h"
@@ -265,30 +266,22 @@ public Q_SLOTS:
     void onRecordTimerTick();
 
 public:
-    bool isRecording() const { return m_recording; }
-    QTimer *recordTimer() const { return m_recordTimer; }
+    bool isRecording() const { return m_recording->isRecording(); }
+    QTimer *recordTimer() const { return m_recording->timer(); }
     // The tick of the recording timer, 1000 ms; tests lengthen it and
     // drive the ticks themselves.
-    void setRecordTickIntervalMs(int ms) { m_recordTickMs = ms; }
+    void setRecordTickIntervalMs(int ms) { m_recording->setTickIntervalMs(ms); }
     // Replaces the save-file dialog of manual naming (tests).
     void setVideoSaveFileDialog(std::function<QString(const QString &filter)> dialog)
     {
-        m_videoSaveFileDialog = std::move(dialog);
+        m_recording->setSaveFileDialog(std::move(dialog));
     }
 
 private:
-    enum class RecordTick { None, Timed, Elapsed };
     QString recordingFileName();
-    static QString durationText(const char *id, qint64 ms);
 
-    bool m_recording = false;
-    QTimer *m_recordTimer = nullptr;
-    RecordTick m_recordTick = RecordTick::None;
-    qint64 m_recordDelayMs = 0;
-    qint64 m_recordDurationMs = 0;
-    qint64 m_recordElapsedMs = 0;
-    int m_recordTickMs = 1000;
-    std::function<QString(const QString &filter)> m_videoSaveFileDialog;
+    // Whether it records and the ticks of the delay, duration or elapsed time.
+    RecordingController *m_recording = new RecordingController(this);
     // --- end of recording block ---
 
     // --- Snap, continuous and timed shots (MainWindow2Snap.cpp) ---
@@ -316,14 +309,14 @@ public Q_SLOTS:
 
 public:
     // The code that names the next picture (typed by a scanner).
-    void setScanCode(const QString &code) { m_snapName.setPendingCode(code); }
-    QString scanCode() const { return m_snapName.pendingCode(); }
-    QTimer *continuousTimer() const { return m_continuousTimer; }
-    QTimer *timedPhotoTimer() const { return m_timedPhotoTimer; }
-    QTimer *timedContinuousTimer() const { return m_timedContinuousTimer; }
+    void setScanCode(const QString &code) { m_snap->fileName().setPendingCode(code); }
+    QString scanCode() const { return m_snap->fileName().pendingCode(); }
+    QTimer *continuousTimer() const { return m_snap->continuousTimer(); }
+    QTimer *timedPhotoTimer() const { return m_snap->timedPhotoTimer(); }
+    QTimer *timedContinuousTimer() const { return m_snap->timedContinuousTimer(); }
     // One tick length for the shooting timers (0: their own intervals);
     // tests lengthen it and drive the ticks themselves.
-    void setSnapTickIntervalMs(int ms) { m_snapTickMs = ms; }
+    void setSnapTickIntervalMs(int ms) { m_snap->setTickIntervalMs(ms); }
 
 private:
     void takePhoto();
@@ -344,22 +337,8 @@ private:
     // The save dialog for a picture; empty when cancelled.
     QString askPictureFileName(const QString &proposed);
 
-    SnapshotFileName m_snapName;
-    CameraResolution m_outputPhotoRes;
-    bool m_takingPhoto = false;
-    bool m_resolutionMismatchWarned = false;
-    QTimer *m_continuousTimer = nullptr;
-    QTimer *m_timedPhotoTimer = nullptr;
-    QTimer *m_timedContinuousTimer = nullptr;
-    qint64 m_timedPhotoRemainingMs = 0;
-    int m_timedPhotoIntervalMs = 0;
-    qint64 m_timedContinuousRemainingMs = 0;
-    int m_timedContinuousIntervalMs = 0;
-    int m_continuousInterval = 0;
-    int m_continuousNumber = 0;
-    int m_continuousTaken = 0;
-    int m_continuousCountdown = 0;
-    int m_snapTickMs = 0;
+    // The naming, the request in flight, the countdowns and the series.
+    SnapController *m_snap = new SnapController(this);
     // --- end of snap block ---
 
     // --- Plug-in host and permissions (MainWindow2Plugins.cpp, MainWindow2Permissions.cpp) ---
@@ -764,7 +743,7 @@ public:
     bool saveTabToPath(const QString &path, int index, bool quick);
     void saveThumbnailImageAs(const QString &path);
     // The snapshot naming shared with the camera's pictures.
-    SnapshotFileName &snapshotFileName() { return m_snapName; }
+    SnapshotFileName &snapshotFileName() { return m_snap->fileName(); }
     // Whether an image tab's title, without its "*", is the file name.
     bool isTabFileNameTaken(const QString &fileName) const;
 

@@ -199,7 +199,7 @@ void MainWindow2::copyCurrentImage()
     if (picture.isNull())
         return;
     const QString name =
-        m_snapName.compose(false, [this](const QString &fileName) { return isTabFileNameTaken(fileName); });
+        m_snap->fileName().compose(false, [this](const QString &fileName) { return isTabFileNameTaken(fileName); });
     if (name.isEmpty())
         return;
     auto *view = new VideoWidget(ui->video_tabWidget, false);

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTime>
 #include <QtDebug>
 
 #include "camsettings/CamSettings.h"
@@ -34,33 +33,19 @@ QVariant record(RecordProperty p)
 }
 } // namespace
 
-QString MainWindow2::durationText(const char *id, qint64 ms)
-{
-    const qint64 s = ms / 1000;
-    const qint64 m = s / 60;
-    const qint64 h = m / 60;
-    return translated(id).arg(h % 24).arg(m % 60).arg(s % 60);
-}
-
 void MainWindow2::on_record_btn_toggled(bool checked)
 {
-    if (!m_recordTimer) {
-        m_recordTimer = new QTimer(this);
-        connect(m_recordTimer, &QTimer::timeout, this, &MainWindow2::onRecordTimerTick);
-    }
-    if (!checked && m_recordTimer->isActive()) {
-        m_recordTimer->stop();
-        m_recordTick = RecordTick::None;
+    if (!checked && m_recording->isCounting()) {
+        m_recording->stopCounting();
         ui->info_lab->clear();
     }
-    if (!m_cameraPlayThread || checked == m_recording)
+    if (!m_cameraPlayThread || checked == m_recording->isRecording())
         return;
 
     CamSettings *device = ui->devicePage_widget;
     if (!checked) {
-        m_recording = false;
-        m_recordTimer->stop();
-        m_recordTick = RecordTick::None;
+        m_recording->setRecording(false);
+        m_recording->stopCounting();
         ui->info_lab->clear();
         device->setStreamControlsEnabled(true);
         Q_EMIT stopRecording();
@@ -72,22 +57,18 @@ void MainWindow2::on_record_btn_toggled(bool checked)
         return;
     }
 
-    if (!m_recordTimer->isActive()) {
+    if (!m_recording->isCounting()) {
         if (record(RecordProperty::EnableTiming).toBool()) {
-            m_recordDelayMs = timeMs(record(RecordProperty::RemainingTime));
-            m_recordDurationMs = timeMs(record(RecordProperty::Duration));
-            if (m_recordDurationMs < 1) {
+            const qint64 durationMs = timeMs(record(RecordProperty::Duration));
+            if (durationMs < 1) {
                 qWarning("Record durationMs less than 0");
                 ui->record_btn->setChecked(false);
                 return;
             }
-            // The recording itself starts when the delay has run out.
-            m_recordTick = RecordTick::Timed;
-            m_recordTimer->start(m_recordTickMs);
+            m_recording->startTimed(timeMs(record(RecordProperty::RemainingTime)), durationMs);
             return;
         }
-        m_recordTick = RecordTick::Elapsed;
-        m_recordElapsedMs = 0;
+        m_recording->startElapsed();
     }
 
     const QString name = recordingFileName();
@@ -105,11 +86,11 @@ void MainWindow2::on_record_btn_toggled(bool checked)
             return;
         }
     }
-    m_recording = true;
+    m_recording->setRecording(true);
     qDebug().noquote() << "Start recording, fileName:" << name;
     device->setStreamControlsEnabled(false);
     Q_EMIT startRecording(name);
-    m_recordTimer->start(m_recordTickMs);
+    m_recording->startTicks();
 }
 
 QString MainWindow2::recordingFileName()
@@ -119,8 +100,8 @@ QString MainWindow2::recordingFileName()
     const QString extension = recordingExtension(record(RecordProperty::FileFormat).toInt());
     const QString filter = translated("id_file_filter_videos_generic").arg(extension);
     QString path;
-    if (m_videoSaveFileDialog) {
-        path = m_videoSaveFileDialog(filter);
+    if (m_recording->saveFileDialog()) {
+        path = m_recording->saveFileDialog()(filter);
     } else {
         QString selected = filter;
         path = getSaveFileName(this, translated("id_save_file"), m_lastOpenedVideoFolder, filter, &selected);
@@ -136,30 +117,19 @@ QString MainWindow2::recordingFileName()
 
 void MainWindow2::onRecordTimerTick()
 {
-    if (m_recordTick == RecordTick::Elapsed) {
-        const qint64 s = m_recordElapsedMs / 1000;
-        auto two = [](qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-        ui->info_lab->setText(
-            translated("id_recording_duration").arg(two(s / 3600 % 24)).arg(two(s / 60 % 60)).arg(two(s % 60)));
-        m_recordElapsedMs += 1000;
-        return;
-    }
-    if (m_recordTick != RecordTick::Timed)
-        return;
-    if (m_recording) {
-        if (m_recordDurationMs > 0) {
-            ui->info_lab->setText(durationText("id_stop_recording_after", m_recordDurationMs));
-            m_recordDurationMs -= 1000;
-        } else {
-            ui->record_btn->setChecked(false);
-        }
-        return;
-    }
-    if (m_recordDelayMs > 0) {
-        ui->info_lab->setText(durationText("id_start_recording_after", m_recordDelayMs));
-        m_recordDelayMs -= 1000;
-    } else {
+    QString text;
+    switch (m_recording->tick(text)) {
+    case RecordingController::TickAction::ShowText:
+        ui->info_lab->setText(text);
+        break;
+    case RecordingController::TickAction::StopRecording:
+        ui->record_btn->setChecked(false);
+        break;
+    case RecordingController::TickAction::StartRecording:
         on_record_btn_toggled(true);
+        break;
+    case RecordingController::TickAction::None:
+        break;
     }
 }
 

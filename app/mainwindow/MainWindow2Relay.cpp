@@ -483,13 +483,13 @@ void MainWindow2::onDrawPropertyChanged(DrawProperty property, QVariant value)
     case DrawProperty::QuickSavePath:
     case DrawProperty::PhotoFormat:
         if (m_drawProperties.value(key) != value)
-            m_snapName.setRescan();
+            m_snap->fileName().setRescan();
         break;
     case DrawProperty::PrefixData:
-        m_snapName.setRescan();
+        m_snap->fileName().setRescan();
         break;
     case DrawProperty::SaveType:
-        m_snapName.clearPendingCode();
+        m_snap->fileName().clearPendingCode();
         break;
     default:
         break;

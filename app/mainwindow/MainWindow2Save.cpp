@@ -104,7 +104,7 @@ bool MainWindow2::saveTab(int index, bool quick)
     QString title = tabs->tabText(index);
     if (proposed.isEmpty()) {
         if (untitled && quick) {
-            proposed = m_snapName.compose(false, [this](const QString &name) { return isTabFileNameTaken(name); });
+            proposed = m_snap->fileName().compose(false, [this](const QString &name) { return isTabFileNameTaken(name); });
         } else if (untitled) {
             title.chop(1);
             const int format = m_drawProperties.value(static_cast<int>(DrawProperty::PhotoFormat), 0).toInt();

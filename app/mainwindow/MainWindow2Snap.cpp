@@ -17,14 +17,13 @@
 #include <QTime>
 #include <QtDebug>
 
-#include <algorithm>
-
 #include "Smart/BarcodeScanner.h"
 #include "camsettings/CamSettings.h"
 #include "files/BurstModeSettings.h"
 #include "files/PhotoSettings.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Utilities.h"
+#include "mainwindow/CountdownText.h"
 #include "mainwindow/ScanCodeLabel.h"
 #include "foundation/ShellText.h"
 #include "mainwindow/MainWindow2Ui.h"
@@ -49,14 +48,6 @@ QVariant snapSetting(SnapProperty p)
 QVariant burstSetting(BurstModeProperty p)
 {
     return SettingIni::instance()->getBurstModeProperties().value(int(p));
-}
-
-QString countdownText(const char *id, qint64 ms)
-{
-    const qint64 s = ms / 1000;
-    const qint64 m = s / 60;
-    const qint64 h = m / 60;
-    return translated(id).arg(h % 24).arg(m % 60).arg(s % 60);
 }
 
 } // namespace
@@ -91,26 +82,20 @@ void MainWindow2::on_photo_btn_clicked()
     if (!m_cameraPlayThread)
         return;
     if (m_drawProperties.value(int(DrawProperty::SaveType)).toInt() == 0) {
-        m_snapName.setPendingCode(m_snapName.pendingCode().simplified());
-        if (m_snapName.pendingCode().isEmpty()) {
+        m_snap->fileName().setPendingCode(m_snap->fileName().pendingCode().simplified());
+        if (m_snap->fileName().pendingCode().isEmpty()) {
             QMessageBox box(QMessageBox::Warning, translated("id_barcode_mode"), translated("id_barcode_mode_warning"));
             box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
             box.exec();
             return;
         }
     }
-    if (!m_timedPhotoTimer) {
-        m_timedPhotoTimer = new QTimer(this);
-        connect(m_timedPhotoTimer, &QTimer::timeout, this, &MainWindow2::onTimedPhotoTick);
-    }
-    if (m_timedPhotoTimer->isActive()) {
-        stopCountdown(m_timedPhotoTimer);
+    if (m_snap->timedPhotoTimer()->isActive()) {
+        stopCountdown(m_snap->timedPhotoTimer());
         return;
     }
     if (snapSetting(SnapProperty::EnableTiming).toBool()) {
-        m_timedPhotoRemainingMs = timeMs(snapSetting(SnapProperty::RemainingTime));
-        m_timedPhotoIntervalMs = int(std::min<qint64>(std::max<qint64>(m_timedPhotoRemainingMs, 1), 1000));
-        m_timedPhotoTimer->start(m_snapTickMs > 0 ? m_snapTickMs : m_timedPhotoIntervalMs);
+        m_snap->startPhotoCountdown(timeMs(snapSetting(SnapProperty::RemainingTime)));
         return;
     }
     takePhoto();
@@ -118,10 +103,9 @@ void MainWindow2::on_photo_btn_clicked()
 
 void MainWindow2::onTimedPhotoTick()
 {
-    ui->info_lab->setText(countdownText("id_start_photo_after", m_timedPhotoRemainingMs));
-    m_timedPhotoRemainingMs -= m_timedPhotoIntervalMs;
-    if (m_timedPhotoRemainingMs < 1) {
-        stopCountdown(m_timedPhotoTimer);
+    ui->info_lab->setText(countdownText("id_start_photo_after", m_snap->photoCountdownMs()));
+    if (m_snap->photoCountdownTick()) {
+        stopCountdown(m_snap->timedPhotoTimer());
         takePhoto();
     }
 }
@@ -143,22 +127,22 @@ void MainWindow2::takePhoto()
     const int saveGraphics = m_drawProperties.value(int(DrawProperty::SaveGraphics)).toInt();
     QVariant fuse;
     SettingIni::instance()->getWatermarkProperty(WatermarkProperty::FuseToPic, fuse);
-    if (!sameRes && (saveGraphics != 1 || m_ffcEnabled || fuse.toBool()) && !m_resolutionMismatchWarned) {
+    if (!sameRes && (saveGraphics != 1 || m_ffcEnabled || fuse.toBool()) && !m_snap->mismatchWarned()) {
         QMessageBox box(QMessageBox::Warning, translated("id_resolution_mismatch"), translated("id_resolution_mismatch_warning"));
         box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
         box.exec();
-        m_resolutionMismatchWarned = true;
+        m_snap->setMismatchWarned();
     }
     m_waitDialog->setText(translated("id_taking_photo"));
     m_waitDialog->show();
     ui->photo_btn->setEnabled(false);
     ui->cPhotos_btn->setEnabled(false);
     ui->record_btn->setEnabled(false);
-    m_takingPhoto = true;
+    m_snap->setTakingPhoto(true);
 
     const CameraResolution photoRes = device->currentPhotoResolution();
     const CameraResolution captureRes = device->captureResolution();
-    m_outputPhotoRes = captureRes;
+    m_snap->setOutputResolution(captureRes);
     qDebug() << "Photo resolution - width:" << captureRes.width;
     qDebug() << "Photo resolution - height:" << captureRes.height;
     if (fuse.toBool() && sameRes) {
@@ -171,12 +155,13 @@ void MainWindow2::takePhoto()
 
 void MainWindow2::onRecvVideoFrameForTakingPhoto(VideoFrame frame)
 {
-    m_takingPhoto = false;
+    m_snap->setTakingPhoto(false);
     const bool sameRes = ui->devicePage_widget->isPhotoResSameAsPreview();
     if (frame.width() > 0 && frame.height() > 0) {
         QImage image = videoFrameToQImage(frame);
         qDebug() << "Original image resolution " << image.size();
-        QSize target(m_outputPhotoRes.width, m_outputPhotoRes.height);
+        const CameraResolution output = m_snap->outputResolution();
+        QSize target(output.width, output.height);
         if (m_camInfo.rotate == 90 || m_camInfo.rotate == 270)
             target.transpose();
         if (target.isValid() && target != image.size()
@@ -196,7 +181,7 @@ void MainWindow2::onRecvVideoFrameForTakingPhoto(VideoFrame frame)
             } else {
                 code = scanner.decodeWithWeChatQRCode(image);
             }
-            m_snapName.setPendingCode(code);
+            m_snap->fileName().setPendingCode(code);
             if (code.isEmpty()) {
                 finishTakingPhoto();
                 showWarningBoxOnce(translated("id_scanning_error"), translated("id_scanning_result_error"));
@@ -204,8 +189,8 @@ void MainWindow2::onRecvVideoFrameForTakingPhoto(VideoFrame frame)
             }
         }
         QPixmap pixmap = QPixmap::fromImage(image);
-        if (snapSetting(SnapProperty::SaveScanResult).toBool() && !m_snapName.pendingCode().isEmpty())
-            drawScanCode(pixmap, m_snapName.pendingCode());
+        if (snapSetting(SnapProperty::SaveScanResult).toBool() && !m_snap->fileName().pendingCode().isEmpty())
+            drawScanCode(pixmap, m_snap->fileName().pendingCode());
         if (m_drawProperties.value(int(DrawProperty::AutoSaveImage)).toBool())
             savePhoto(pixmap);
         else
@@ -222,8 +207,8 @@ void MainWindow2::showPhotoInNewTab(QPixmap pixmap, bool sameRes)
     VideoWidget *source = snapSourceView();
     if (sameRes)
         source->drawGraphicsOnPixmap(pixmap, saveGraphics == 2);
-    const bool series = m_continuousTimer && m_continuousTimer->isActive();
-    const QString name = m_snapName.compose(series, [this](const QString &n) { return isTabFileNameTaken(n); });
+    const bool series = m_snap->seriesRunning();
+    const QString name = m_snap->fileName().compose(series, [this](const QString &n) { return isTabFileNameTaken(n); });
     if (name.isEmpty())
         return;
     auto *view = new VideoWidget(ui->video_tabWidget, false);
@@ -297,11 +282,11 @@ void MainWindow2::savePhoto(const QPixmap &pixmap)
     for (auto it = m_drawProperties.cbegin(); it != m_drawProperties.cend(); ++it)
         drawSettings.insert(static_cast<DrawProperty>(it.key()), it.value());
     view->setDrawSettings(drawSettings);
-    const bool series = m_continuousTimer && m_continuousTimer->isActive();
-    QString name = m_snapName.compose(series, [this](const QString &n) { return isTabFileNameTaken(n); });
-    if (m_snapName.nameLeftFolder()) {
+    const bool series = m_snap->seriesRunning();
+    QString name = m_snap->fileName().compose(series, [this](const QString &n) { return isTabFileNameTaken(n); });
+    if (m_snap->fileName().nameLeftFolder()) {
         qWarning("Picture not saved: its name leaves the picture folder");
-        showWarningBoxOnce(translated("id_warning"), translated("id_save_failed"), m_snapName.pendingCode());
+        showWarningBoxOnce(translated("id_warning"), translated("id_save_failed"), m_snap->fileName().pendingCode());
         return;
     }
     if (snapSetting(SnapProperty::ShowRenameDialog).toBool()) {
@@ -374,7 +359,7 @@ void MainWindow2::on_burstModeSettings_btn_clicked()
 void MainWindow2::onSnapPropertyChanged(SnapProperty property, QVariant value)
 {
     if (property == SnapProperty::EnableSnapStartingNumber && !value.toBool())
-        m_snapName.setRescan();
+        m_snap->fileName().setRescan();
 }
 
 void MainWindow2::onContrastViewSnap()
@@ -386,12 +371,6 @@ void MainWindow2::onContrastViewSnap()
 
 void MainWindow2::on_cPhotos_btn_toggled(bool checked)
 {
-    if (!m_continuousTimer) {
-        m_continuousTimer = new QTimer(this);
-        connect(m_continuousTimer, &QTimer::timeout, this, &MainWindow2::onContinuousTick);
-        m_timedContinuousTimer = new QTimer(this);
-        connect(m_timedContinuousTimer, &QTimer::timeout, this, &MainWindow2::onTimedContinuousTick);
-    }
     auto stoppedBox = [] {
         auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"), translated("id_stop_continuous"));
         box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
@@ -400,21 +379,18 @@ void MainWindow2::on_cPhotos_btn_toggled(bool checked)
         box->show();
     };
     if (!checked) {
-        if (m_timedContinuousTimer->isActive()) {
-            stopCountdown(m_timedContinuousTimer);
+        if (m_snap->timedContinuousTimer()->isActive()) {
+            stopCountdown(m_snap->timedContinuousTimer());
             stoppedBox();
         }
-        if (m_continuousTimer->isActive()) {
-            stopCountdown(m_continuousTimer);
+        if (m_snap->continuousTimer()->isActive()) {
+            stopCountdown(m_snap->continuousTimer());
             stoppedBox();
         }
         return;
     }
-    if (burstSetting(BurstModeProperty::EnableTiming).toBool() && !m_timedContinuousTimer->isActive()) {
-        m_timedContinuousRemainingMs = timeMs(burstSetting(BurstModeProperty::RemainingTime));
-        m_timedContinuousIntervalMs =
-            int(std::min<qint64>(std::max<qint64>(m_timedContinuousRemainingMs, 1), 1000));
-        m_timedContinuousTimer->start(m_snapTickMs > 0 ? m_snapTickMs : m_timedContinuousIntervalMs);
+    if (burstSetting(BurstModeProperty::EnableTiming).toBool() && !m_snap->timedContinuousTimer()->isActive()) {
+        m_snap->startSeriesCountdown(timeMs(burstSetting(BurstModeProperty::RemainingTime)));
         return;
     }
     startContinuousShooting();
@@ -422,10 +398,9 @@ void MainWindow2::on_cPhotos_btn_toggled(bool checked)
 
 void MainWindow2::onTimedContinuousTick()
 {
-    ui->info_lab->setText(countdownText("id_start_continuous_after", m_timedContinuousRemainingMs));
-    m_timedContinuousRemainingMs -= m_timedContinuousIntervalMs;
-    if (m_timedContinuousRemainingMs < 1) {
-        stopCountdown(m_timedContinuousTimer);
+    ui->info_lab->setText(countdownText("id_start_continuous_after", m_snap->seriesCountdownMs()));
+    if (m_snap->seriesCountdownTick()) {
+        stopCountdown(m_snap->timedContinuousTimer());
         startContinuousShooting();
     }
 }
@@ -442,33 +417,29 @@ void MainWindow2::startContinuousShooting()
         ui->cPhotos_btn->setChecked(false);
         return;
     }
-    m_continuousInterval = interval;
-    m_continuousNumber = number;
-    m_continuousTaken = 0;
-    m_continuousCountdown = interval;
-    m_continuousTimer->start(m_snapTickMs > 0 ? m_snapTickMs : 1000);
+    m_snap->startSeries(interval, number);
     qDebug().nospace() << "on_continuousShooting_btn_clicked: number=" << number << ", interval=" << interval;
 }
 
 void MainWindow2::onContinuousTick()
 {
-    if (m_continuousTaken != m_continuousNumber) {
-        if (--m_continuousCountdown < 1) {
-            m_continuousCountdown = m_continuousInterval;
+    const SnapController::SeriesStep step = m_snap->seriesTick();
+    if (step != SnapController::SeriesStep::Done) {
+        if (step == SnapController::SeriesStep::Shoot) {
             takePhoto();
-            ++m_continuousTaken;
+            m_snap->countSeriesShot();
         }
-        if (m_continuousTimer->isActive())
+        if (m_snap->seriesRunning())
             ui->info_lab->setText(translated("id_continuous_countdown")
-                                      .arg(m_continuousCountdown)
-                                      .arg(m_continuousTaken)
-                                      .arg(m_continuousNumber));
+                                      .arg(m_snap->seriesSecondsLeft())
+                                      .arg(m_snap->seriesTaken())
+                                      .arg(m_snap->seriesNumber()));
         return;
     }
-    stopCountdown(m_continuousTimer);
+    stopCountdown(m_snap->continuousTimer());
     ui->cPhotos_btn->setChecked(false);
     auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"),
-                                translated("id_continuous_done").arg(m_continuousNumber));
+                                translated("id_continuous_done").arg(m_snap->seriesNumber()));
     box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);

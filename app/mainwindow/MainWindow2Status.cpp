@@ -140,7 +140,7 @@ void MainWindow2::onSetScreenState()
 
 void MainWindow2::onRecvVideoFrame(VideoFrame frame)
 {
-    if (m_takingPhoto) {
+    if (m_snap->takingPhoto()) {
         onRecvVideoFrameForTakingPhoto(frame);
         return;
     }

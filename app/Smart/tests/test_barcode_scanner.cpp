@@ -4,7 +4,7 @@
 // behind the decoder, model-file problems and every QImage format.
 #include "Smart/BarcodeDecoder.h"
 #include "Smart/BarcodeScanner.h"
-#include "foundation/tests/LogCapture.h"
+#include "testsupport/MessageCatcher.h"
 
 #include "CodePictures.h"
 

@@ -4,7 +4,7 @@
 // into the picture (label = red + 256 × green); without the library only
 // this mode is missing.
 #include "Smart/automaticcounter/AutomaticCounter.h"
-#include "foundation/tests/LogCapture.h"
+#include "testsupport/MessageCatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // every failure row, the handle kept across model loads, the wrapped calls
 // and what they refuse without asking the library.
 #include "Smart/Cyto3Loader.h"
-#include "foundation/tests/LogCapture.h"
+#include "testsupport/MessageCatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "ModalAnswers.h"
+#include "testsupport/ModalAnswers.h"
 #include "calibration/ComboBox.h"
 #include "calibration/ComboItem.h"
 #include "calibration/ComboView.h"

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ModalAnswers.h"
+#include "testsupport/ModalAnswers.h"
 #include "calibration/CalibrationManageDialog.h"
 #include "calibration/CalibrationManageItemChangeDialog.h"
 #include "foundation/SettingIni.h"

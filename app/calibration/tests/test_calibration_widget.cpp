@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "CalibrationTestSupport.h"
-#include "ModalAnswers.h"
+#include "testsupport/ModalAnswers.h"
 #include "calibration/CalibrationWidget.h"
 #include "calibration/UnitConverter.h"
 #include "foundation/SettingIni.h"

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "ModalAnswers.h"
+#include "testsupport/ModalAnswers.h"
 #include "NosepieceDialogSupport.h"
 #include "SimulatedNosepiece.h"
 #include "calibration/SObjectRotPanel.h"

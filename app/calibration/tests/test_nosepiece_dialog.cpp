@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "foundation/tests/LogCapture.h"
-#include "ModalAnswers.h"
+#include "testsupport/MessageCatcher.h"
+#include "testsupport/ModalAnswers.h"
 #include "NosepieceDialogSupport.h"
 #include "SimulatedNosepiece.h"
 #include "calibration/NosepieceScaleSettingsDialog.h"

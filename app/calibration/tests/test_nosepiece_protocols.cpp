@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/tests/LogCapture.h"
+#include "testsupport/MessageCatcher.h"
 #include "calibration/ElectricTurntableProtocol.h"
 #include "calibration/KT1774ManualTurntable.h"
 #include "calibration/KT1774RElectricTurntable.h"

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "ModalAnswers.h"
+#include "testsupport/ModalAnswers.h"
 #include "calibration/CalibrationPropertySetDialog.h"
 #include "calibration/NosepieceScaleSettingsDialog.h"
 #include "foundation/SettingIni.h"

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "foundation/tests/LogCapture.h"
+#include "testsupport/MessageCatcher.h"
 #include "SimulatedNosepiece.h"
 #include "calibration/SerialPortManager.h"
 

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "ModalAnswers.h"
+#include "testsupport/ModalAnswers.h"
 #include "calibration/CalibrationManageDialog.h"
 #include "calibration/CalibrationPropertySetDialog.h"
 #include "calibration/UnitConverter.h"

@@ -18,6 +18,7 @@
 #include "camera/GenericNetCamera.h"
 #include "foundation/SettingDB.h"
 #include "ktcam.h"
+#include "testsupport/SimulatedCameras.h"
 
 using SearchMap = QMap<QString, CameraSearcher::SearchInfo>;
 
@@ -100,14 +101,9 @@ void TestCameraEndToEnd::searchBuildOpenStreamSave()
     QCOMPARE(before.size(), 1);
 
     // One simulated USB camera, one simulated network camera.
-    const QString usbFile = dir.filePath("usb.json");
-    {
-        QFile f(usbFile);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(R"({"cameras": [{"name": "unknown", "vid": "3e51", "pid": "2222", "port": "1-1", "usbSpeed": 2,
-                 "capabilities": [{"format": "nv12", "width": 320, "height": 240, "fps": [30]}]}]})");
-    }
-    qputenv("KTCAM_SIMULATED_CAMERAS", usbFile.toUtf8());
+    QVERIFY(useSimulatedCameras(dir.filePath("usb.json"),
+                                R"({"cameras": [{"name": "unknown", "vid": "3e51", "pid": "2222", "port": "1-1", "usbSpeed": 2,
+                 "capabilities": [{"format": "nv12", "width": 320, "height": 240, "fps": [30]}]}]})"));
     QCOMPARE(UvcCamera::initSdk(), 0);
     const int port = nettest::startSdkForTests();
     auto sim = nettest::startSecondGenCamera("127.0.0.8", port, false,

@@ -19,6 +19,7 @@
 #include "camera/UvcCamera.h"
 #include "foundation/SettingIni.h"
 #include "ktcam.h"
+#include "testsupport/SimulatedCameras.h"
 
 using SearchMap = QMap<QString, CameraSearcher::SearchInfo>;
 Q_DECLARE_METATYPE(SearchMap)
@@ -142,12 +143,8 @@ void TestCameraSearch::useUsbCameras(const QString &camerasJson)
 {
     // A new file per declaration: the library reloads on a new source.
     const QString path = m_dir.filePath(QStringLiteral("usb-%1.json").arg(++m_fileCounter));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("{\"cameras\": [%1]}").arg(camerasJson).toUtf8());
-    file.close();
     ktcam_api_destroy();
-    qputenv("KTCAM_SIMULATED_CAMERAS", path.toUtf8());
+    QVERIFY(useSimulatedCameras(path, QStringLiteral("{\"cameras\": [%1]}").arg(camerasJson).toUtf8()));
     UvcCamera::initSdk();
 }
 

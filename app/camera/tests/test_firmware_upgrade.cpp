@@ -24,6 +24,7 @@
 #include "camera/UvcCamera.h"
 #include "camera/SerialPortUpgrader.h"
 #include "ktcam.h"
+#include "testsupport/CameraThreadRig.h"
 
 namespace {
 
@@ -195,28 +196,12 @@ private:
 };
 
 // The camera on its own thread; destroyed on that thread.
-struct Rig
+struct Rig : CameraOnThread<UpgradeCamera>
 {
     Rig()
-        : cam(new UpgradeCamera)
+        : CameraOnThread(new UpgradeCamera)
     {
-        cam->moveToThread(&thread);
-        thread.start();
     }
-    ~Rig()
-    {
-        QMetaObject::invokeMethod(
-            cam, [c = cam] { delete c; }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    }
-    template <typename F>
-    void run(F f)
-    {
-        QMetaObject::invokeMethod(cam, f, Qt::BlockingQueuedConnection);
-    }
-    QThread thread;
-    UpgradeCamera *cam;
 };
 
 QString simulatedE544Path()

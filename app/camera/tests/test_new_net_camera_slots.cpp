@@ -5,6 +5,7 @@
 // and a camera thread that stays responsive when the device drops, delays
 // or disconnects in the middle of a slot.
 #include "NetCameraTestSupport.h"
+#include "testsupport/CameraThreadRig.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -44,24 +45,7 @@ private:
 };
 
 // The camera on its own thread, destroyed there.
-struct Rig
-{
-    explicit Rig(NewNetCamera *camera)
-        : cam(camera)
-    {
-        cam->moveToThread(&thread);
-        thread.start();
-    }
-    ~Rig()
-    {
-        QMetaObject::invokeMethod(
-            cam, [c = cam] { delete c; }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    }
-    QThread thread;
-    NewNetCamera *cam;
-};
+using Rig = CameraOnThread<NewNetCamera>;
 
 } // namespace
 

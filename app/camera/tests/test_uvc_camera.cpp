@@ -20,6 +20,8 @@
 #include "ktcam.h"
 #include "frame/I420BufferInterface.h"
 #include "frame/LibraryI420Buffer.h"
+#include "testsupport/CameraThreadRig.h"
+#include "testsupport/SimulatedCameras.h"
 
 namespace {
 
@@ -81,35 +83,12 @@ private:
 };
 
 // The camera on its own thread; destroyed on that thread.
-struct Rig
+struct Rig : CameraOnThread<UvcCamera>
 {
     explicit Rig(UvcCamera *camera = new UvcCamera)
-        : cam(camera)
+        : CameraOnThread(camera)
     {
-        cam->moveToThread(&thread);
-        thread.start();
     }
-    ~Rig()
-    {
-        QMetaObject::invokeMethod(
-            cam, [c = cam] { delete c; }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    }
-    template <typename... Args>
-    void call(const char *slot, Args... args)
-    {
-        QVERIFY2(QMetaObject::invokeMethod(cam, slot, Qt::QueuedConnection, args...), slot);
-    }
-    // Returns once every call queued before it has run on the camera's thread.
-    void sync()
-    {
-        QMetaObject::invokeMethod(
-            cam, [] {}, Qt::BlockingQueuedConnection);
-    }
-
-    QThread thread;
-    UvcCamera *cam;
 };
 
 CameraOpenParams usbParams(const QString &path, int format, int width, int height, int fps)
@@ -246,10 +225,7 @@ void UvcCameraTest::initTestCase()
 {
     registerCameraMetaTypes();
     QVERIFY(m_dir.isValid());
-    const QString json = m_dir.filePath("cameras.json");
-    QFile file(json);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"cameras": [
+    QVERIFY(useSimulatedCameras(m_dir.filePath("cameras.json"), R"({"cameras": [
       {"name": "control", "vid": "3e51", "pid": "2001", "port": "1-1",
        "capabilities": [{"format": "nv12", "width": 320, "height": 240, "fps": [30]}]},
       {"name": "stream", "vid": "3e51", "pid": "2002", "port": "1-2", "unpaced": true,
@@ -268,18 +244,13 @@ void UvcCameraTest::initTestCase()
        "faults": {"disappearAfterFrames": 5}},
       {"name": "small", "vid": "3e51", "pid": "1471", "port": "1-5",
        "capabilities": [{"format": "yuy2", "width": 640, "height": 480, "fps": [30]}]}
-    ]})");
-    file.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", json.toUtf8());
+    ]})"));
     QCOMPARE(UvcCamera::initSdk(), 0);
     // Region writes are counted from the library's own trace lines.
     ktcam_log_set_level(0);
     ktcam_log_set_callback(countLibraryLine);
 
-    DeviceList list{};
-    QCOMPARE(ktcam_enum_devices(&list), KTCAM_OK);
-    for (int i = 0; i < list.count; ++i)
-        m_paths.insert(QString::fromUtf8(list.devices[i].name), QString::fromUtf8(list.devices[i].path));
+    m_paths = simulatedCameraPaths();
     QCOMPARE(m_paths.size(), 5);
 
     m_control = std::make_unique<Rig>();

@@ -9,6 +9,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include "testsupport/MessageCatcher.h"
+
 #include "frame/RGB24Buffer.h"
 #include "frame/VideoFrame.h"
 
@@ -24,12 +26,6 @@ QByteArray int32(qint32 v)
 QByteArray ffcHeader(qint32 version, qint32 length, qint32 width, qint32 height, qint32 stride)
 {
     return int32(version) + int32(length) + int32(width) + int32(height) + int32(stride);
-}
-
-QStringList g_messages;
-void collectMessage(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    g_messages << text;
 }
 
 QByteArray pattern(int size)
@@ -143,13 +139,16 @@ private Q_SLOTS:
         QFETCH(QString, message);
         SettingIni store(dataFolder(), m_dir.path());
         writeBytes(bytes);
-        g_messages.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(collectMessage);
-        const VideoFrame frame = store.readFFCAverageFrameFromFile(filePath());
-        qInstallMessageHandler(previous);
+        QStringList messages;
+        VideoFrame frame;
+        {
+            MessageCatcher catcher;
+            frame = store.readFFCAverageFrameFromFile(filePath());
+            messages = catcher.messages();
+        }
         QVERIFY(frame.isEmpty());
         QVERIFY(!frame.videoFrameBuffer());
-        const QString log = g_messages.join('\n');
+        const QString log = messages.join('\n');
         QVERIFY2(log.contains(message), qPrintable(log));
         if (message.startsWith("Version"))
             QVERIFY(!log.contains("headerLen")); // refused before the length is looked at

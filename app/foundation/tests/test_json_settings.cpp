@@ -15,17 +15,13 @@
 #include <QThread>
 #include <QtTest>
 
+#include "testsupport/MessageCatcher.h"
+
 #include <functional>
 
 namespace {
 
 enum class Kind { Scheme, CameraConfiguration, RouterPasswords };
-
-QStringList g_messages;
-void collectMessage(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    g_messages << text;
-}
 
 } // namespace
 
@@ -362,15 +358,17 @@ private Q_SLOTS:
         const QString password = "pa55-Secret-XYZ";
         writeBytes(pathIn("WirelessPasswords.json"), "{\"Net\": \"" + password.toUtf8() + "\", broken");
         SettingIni store(dataFolder(), programFolder());
-        g_messages.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(collectMessage);
-        store.getRouterPassword("Net");
-        store.saveRouterPassword("Net2", password); // the damaged file is moved aside
-        store.getRouterPasswords();
-        qInstallMessageHandler(previous);
+        QStringList messages;
+        {
+            MessageCatcher catcher;
+            store.getRouterPassword("Net");
+            store.saveRouterPassword("Net2", password); // the damaged file is moved aside
+            store.getRouterPasswords();
+            messages = catcher.messages();
+        }
 
-        QVERIFY(!g_messages.isEmpty()); // the damage was reported
-        for (const QString &message : qAsConst(g_messages))
+        QVERIFY(!messages.isEmpty()); // the damage was reported
+        for (const QString &message : qAsConst(messages))
             QVERIFY2(!message.contains(password), qPrintable(message));
         const QStringList aside = asideCopies("WirelessPasswords.json");
         QCOMPARE(aside.size(), 1);

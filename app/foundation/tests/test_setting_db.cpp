@@ -4,7 +4,8 @@
 // database at the same time.
 #include "foundation/Logger.h"
 #include "foundation/SettingDB.h"
-#include "LogCapture.h"
+#include "testsupport/LogCapture.h"
+#include "testsupport/MessageCatcher.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>

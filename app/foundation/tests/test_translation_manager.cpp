@@ -10,43 +10,11 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include "testsupport/MessageCatcher.h"
+
 using TextMap = QMap<QString, QString>;
 
 namespace {
-
-// Collects every message written while it lives.
-class MessageCatcher
-{
-public:
-    MessageCatcher()
-    {
-        s_messages.clear();
-        m_previous = qInstallMessageHandler(&MessageCatcher::handle);
-    }
-    ~MessageCatcher() { qInstallMessageHandler(m_previous); }
-
-    QStringList messages() const { return s_messages; }
-    bool has(const QString &text) const { return s_messages.contains(text); }
-    bool hasPrefix(const QString &prefix) const
-    {
-        for (const QString &m : s_messages) {
-            if (m.startsWith(prefix))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        s_messages << message;
-    }
-
-    static QStringList s_messages;
-    QtMessageHandler m_previous = nullptr;
-};
-
-QStringList MessageCatcher::s_messages;
 
 bool writeFile(const QString &path, const QByteArray &content)
 {

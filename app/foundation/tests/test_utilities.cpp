@@ -4,7 +4,8 @@
 // standard strings. No file dialog is opened.
 #include "foundation/Logger.h"
 #include "foundation/Utilities.h"
-#include "LogCapture.h"
+#include "testsupport/LogCapture.h"
+#include "testsupport/MessageCatcher.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -15,12 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-QStringList s_messages;
-void catchMessage(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    s_messages << message;
-}
 
 bool writeFile(const QString &path, const QByteArray &content)
 {
@@ -301,15 +296,17 @@ void TestUtilities::saveSuffix()
 
 void TestUtilities::debugStreamOfStandardString()
 {
-    s_messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(catchMessage);
-    qDebug() << std::string("h\xc3\xa9llo") << 1 << 2;
-    qInstallMessageHandler(previous);
+    QStringList messages;
+    {
+        MessageCatcher catcher;
+        qDebug() << std::string("h\xc3\xa9llo") << 1 << 2;
+        messages = catcher.messages();
+    }
 
     // Unquoted UTF-8 text, and no blanks between the items after it.
-    QCOMPARE(s_messages.size(), 1);
-    QVERIFY2(s_messages.first().startsWith(QStringLiteral("h\u00e9llo")), qPrintable(s_messages.first()));
-    QVERIFY2(s_messages.first().trimmed().endsWith(QStringLiteral("12")), qPrintable(s_messages.first()));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(QStringLiteral("h\u00e9llo")), qPrintable(messages.first()));
+    QVERIFY2(messages.first().trimmed().endsWith(QStringLiteral("12")), qPrintable(messages.first()));
 }
 
 QTEST_GUILESS_MAIN(TestUtilities)

@@ -9,8 +9,8 @@
 #include "mainwindow/MainWindow2Ui.h"
 #include "frame/RGB24Buffer.h"
 #include "frame/VideoFrame.h"
+#include "testsupport/SimulatedCameras.h"
 
-#include <QFile>
 #include <QStringList>
 #include <QtTest>
 
@@ -35,18 +35,6 @@ inline void installTestLog()
         if (previous && type != QtDebugMsg)
             previous(type, context, text);
     });
-}
-
-// Declares the simulated cameras of json (written to path) to the camera
-// library; false when the file could not be written.
-inline bool useSimulatedCameras(const QString &path, const char *json)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) < 0)
-        return false;
-    file.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", path.toUtf8());
-    return true;
 }
 
 inline std::unique_ptr<MainWindow2> makeShownWindow()

@@ -13,7 +13,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "ModalAnswer.h"
+#include "testsupport/ModalAnswers.h"
 
 #include <functional>
 

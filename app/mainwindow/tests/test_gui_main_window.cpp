@@ -44,7 +44,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "ModalAnswer.h"
+#include "testsupport/ModalAnswers.h"
+#include "testsupport/SimulatedCameras.h"
 
 #include <functional>
 #include <memory>
@@ -305,12 +306,9 @@ void MainWindowTest::threadsStopWithoutWarnings()
 void MainWindowTest::threadsStopInOrderWithACameraOpen()
 {
     QTemporaryDir dir;
-    QFile set(dir.filePath(QStringLiteral("one-camera.json")));
-    QVERIFY(set.open(QIODevice::WriteOnly));
-    set.write(R"({"cameras": [{"name": "one", "vid": "3e51", "pid": "2202", "port": "1-2",
-        "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})");
-    set.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", set.fileName().toUtf8());
+    QVERIFY(useSimulatedCameras(dir.filePath(QStringLiteral("one-camera.json")),
+                                R"({"cameras": [{"name": "one", "vid": "3e51", "pid": "2202", "port": "1-2",
+        "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})"));
     auto window = makeWindow();
     QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), 30000);
     qunsetenv("KTCAM_SIMULATED_CAMERAS"); // read by the camera search, after the window's start

@@ -32,7 +32,8 @@
 
 #include <memory>
 
-#include "ModalAnswer.h"
+#include "testsupport/ModalAnswers.h"
+#include "testsupport/SimulatedCameras.h"
 
 namespace {
 
@@ -109,11 +110,7 @@ void MainWindowCamerasTest::cleanup()
 void MainWindowCamerasTest::useCameras(const char *json)
 {
     const QString path = m_dir.filePath(QStringLiteral("cameras-%1.json").arg(QString::number(qHash(json))));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(json);
-    file.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", path.toUtf8());
+    QVERIFY(useSimulatedCameras(path, json));
 }
 
 static const char *const kOneCamera = R"({"cameras": [

@@ -27,8 +27,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ModalAnswer.h"
-#include "ViewPointer.h"
+#include "testsupport/ModalAnswers.h"
+#include "testsupport/ViewMouse.h"
 
 #include <functional>
 #include <memory>

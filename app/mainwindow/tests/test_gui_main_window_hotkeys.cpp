@@ -24,7 +24,7 @@
 #include <QtTest>
 
 #include "MainWindowTestSupport.h"
-#include "ModalAnswer.h"
+#include "testsupport/ModalAnswers.h"
 
 namespace {
 

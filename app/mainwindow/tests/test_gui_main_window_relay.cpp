@@ -28,8 +28,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ModalAnswer.h"
-#include "calibration/tests/CalibrationRecords.h"
+#include "testsupport/ModalAnswers.h"
+#include "testsupport/CalibrationRecords.h"
 
 #include <memory>
 

@@ -41,9 +41,10 @@
 #include <functional>
 #include <memory>
 
-#include "../../Smart/tests/CodePictures.h"
-#include "../../video/tests/MediaTestSupport.h"
-#include "ModalAnswer.h"
+#include "Smart/tests/CodePictures.h"
+#include "testsupport/MediaTestSupport.h"
+#include "testsupport/ModalAnswers.h"
+#include "testsupport/SimulatedCameras.h"
 
 namespace {
 
@@ -232,11 +233,7 @@ QString MainWindowSnapTest::useFolder(const char *name)
 void MainWindowSnapTest::useCameras(const char *json)
 {
     const QString path = m_dir.filePath(QStringLiteral("cameras-%1.json").arg(qHash(QByteArray(json))));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(json);
-    file.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", path.toUtf8());
+    QVERIFY(useSimulatedCameras(path, json));
 }
 
 std::unique_ptr<MainWindow2> MainWindowSnapTest::openWindow()

@@ -24,7 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ModalAnswer.h"
+#include "testsupport/ModalAnswers.h"
 
 #include <memory>
 

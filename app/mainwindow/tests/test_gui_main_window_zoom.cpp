@@ -48,11 +48,7 @@ void MainWindowZoomTest::initTestCase()
     QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder);
-    QFile cameras(folder + QStringLiteral("/no-cameras.json"));
-    QVERIFY(cameras.open(QIODevice::WriteOnly));
-    cameras.write(R"({"cameras": []})");
-    cameras.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", cameras.fileName().toUtf8());
+    QVERIFY(useSimulatedCameras(folder + QStringLiteral("/no-cameras.json"), R"({"cameras": []})"));
 }
 
 void MainWindowZoomTest::scaleReport_data()

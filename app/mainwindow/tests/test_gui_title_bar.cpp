@@ -21,7 +21,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "ModalAnswer.h"
+#include "testsupport/ModalAnswers.h"
 
 #include <functional>
 

@@ -12,9 +12,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "../../calibration/tests/ModalAnswers.h"
+#include "testsupport/ModalAnswers.h"
 #include "MeasurePageTestSupport.h"
-#include "calibration/tests/CalibrationRecords.h"
+#include "testsupport/CalibrationRecords.h"
 #include "calibration/CalibrationWidget.h"
 #include "calibration/ComboBox.h"
 #include "calibration/SObjectiveButton.h"

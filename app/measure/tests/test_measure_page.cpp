@@ -20,7 +20,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "../../calibration/tests/ModalAnswers.h"
+#include "testsupport/ModalAnswers.h"
 #include "../../shapes/tests/ShapeTestHelpers.h"
 #include "MeasurePageTestSupport.h"
 #include "dialogs/CommonToolSetDialog.h"

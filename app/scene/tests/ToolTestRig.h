@@ -3,10 +3,9 @@
 #pragma once
 
 #include "scene/MainScene.h"
+#include "testsupport/ViewMouse.h"
 
-#include <QApplication>
 #include <QGraphicsView>
-#include <QMouseEvent>
 #include <QtTest>
 
 class ToolTestRig
@@ -33,45 +32,26 @@ public:
 
     QPoint at(const QPointF &p) const { return view.mapFromScene(p); }
     QWidget *viewport() const { return view.viewport(); }
+    ViewMouse mouse() { return ViewMouse{&view}; }
 
     void press(const QPointF &p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
     {
-        QTest::mousePress(viewport(), button, mods, at(p));
+        mouse().press(p, button, mods);
     }
     void release(const QPointF &p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
     {
-        QTest::mouseRelease(viewport(), button, mods, at(p));
+        mouse().release(p, button, mods);
     }
     void move(const QPointF &p, Qt::MouseButtons buttons = Qt::NoButton, Qt::KeyboardModifiers mods = {})
     {
-        QMouseEvent event(QEvent::MouseMove, at(p), viewport()->mapToGlobal(at(p)), Qt::NoButton, buttons, mods);
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        qApp->notify(viewport(), &event);
+        mouse().move(p, buttons, mods);
     }
-    // Moves there, then presses and releases.
     void click(const QPointF &p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
     {
-        move(p, Qt::NoButton, mods);
-        press(p, button, mods);
-        release(p, button, mods);
+        mouse().click(p, button, mods);
     }
-    // A double click as the window system delivers it: press, release,
-    // double click, release.
-    void doubleClick(const QPointF &p)
-    {
-        click(p);
-        QTest::mouseDClick(viewport(), Qt::LeftButton, {}, at(p));
-        release(p);
-    }
-    void drag(const QPointF &from, const QPointF &to)
-    {
-        move(from);
-        press(from);
-        const QPointF middle = (from + to) / 2;
-        move(middle, Qt::LeftButton);
-        move(to, Qt::LeftButton);
-        release(to);
-    }
+    void doubleClick(const QPointF &p) { mouse().doubleClick(p); }
+    void drag(const QPointF &from, const QPointF &to) { mouse().drag(from, to); }
     void key(Qt::Key key, Qt::KeyboardModifiers mods = {})
     {
         QTest::keyPress(&view, key, mods);

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "calibration/UnitConverter.h"
-#include "calibration/tests/CalibrationRecords.h"
+#include "testsupport/CalibrationRecords.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"

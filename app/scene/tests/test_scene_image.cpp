@@ -9,7 +9,7 @@
 #include "foundation/TranslationManager.h"
 #include "calibration/UnitConverter.h"
 #include "foundation/SettingIni.h"
-#include "foundation/tests/LogCapture.h"
+#include "testsupport/LogCapture.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"

@@ -12,7 +12,7 @@
 #include <atomic>
 #include <memory>
 
-#include "StubCamera.h"
+#include "testsupport/StubCamera.h"
 #include "camera/BaseCamera.h"
 #include "video/CameraPlayThread.h"
 #include "frame/I420Buffer.h"

@@ -7,8 +7,9 @@
 // reads, and a camera that vanishes mid-stream ends the loop with the
 // disconnect reason instead of hanging it.
 #include <QFile>
-#include "CameraThreadRig.h"
-#include "TestPatternCounter.h"
+#include "testsupport/CameraThreadRig.h"
+#include "testsupport/SimulatedCameras.h"
+#include "testsupport/TestPatternCounter.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -131,24 +132,16 @@ void CaptureThreadCameraTest::initTestCase()
 {
     registerCameraMetaTypes();
     QVERIFY(m_dir.isValid());
-    const QString json = m_dir.filePath("cameras.json");
-    QFile file(json);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"cameras": [
+    QVERIFY(useSimulatedCameras(m_dir.filePath("cameras.json"), R"({"cameras": [
       {"name": "live", "vid": "3e51", "pid": "2101", "port": "1-1", "mjpegSubsampling": "420",
        "capabilities": [{"format": "mjpeg", "width": 640, "height": 480, "fps": [30]},
                         {"format": "mjpeg", "width": 320, "height": 240, "fps": [30]}]},
       {"name": "vanishing", "vid": "3e51", "pid": "2102", "port": "1-2",
        "capabilities": [{"format": "mjpeg", "width": 320, "height": 240, "fps": [30]}],
        "faults": {"disappearAfterFrames": 20}}
-    ]})");
-    file.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", json.toUtf8());
+    ]})"));
     QCOMPARE(UvcCamera::initSdk(), 0);
-    DeviceList list{};
-    QCOMPARE(ktcam_enum_devices(&list), KTCAM_OK);
-    for (int i = 0; i < list.count; ++i)
-        m_paths.insert(QString::fromUtf8(list.devices[i].name), QString::fromUtf8(list.devices[i].path));
+    m_paths = simulatedCameraPaths();
     QCOMPARE(m_paths.size(), 2);
 }
 

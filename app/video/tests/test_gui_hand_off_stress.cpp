@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "StubCamera.h"
+#include "testsupport/StubCamera.h"
 #include "camera/CameraMetaTypes.h"
 #include "video/CameraPlayThread.h"
 #include "frame/I420Buffer.h"

@@ -6,8 +6,9 @@
 // (its colour corners and its counter band) with the very frame last handed
 // to the view, and the counter must advance between the grabs.
 #include <QFile>
-#include "CameraThreadRig.h"
-#include "TestPatternCounter.h"
+#include "testsupport/CameraThreadRig.h"
+#include "testsupport/SimulatedCameras.h"
+#include "testsupport/TestPatternCounter.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -111,19 +112,8 @@ void LiveViewTest::initTestCase()
 {
     registerCameraMetaTypes();
     QVERIFY(m_dir.isValid());
-    const QString json = m_dir.filePath("cameras.json");
-    QFile file(json);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"cameras": [
-      {"name": "live", "vid": "3e51", "pid": "2201", "port": "1-1", "mjpegSubsampling": "420",
-       "capabilities": [{"format": "mjpeg", "width": 640, "height": 480, "fps": [30]}]}]})");
-    file.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", json.toUtf8());
-    QCOMPARE(UvcCamera::initSdk(), 0);
-    DeviceList list{};
-    QCOMPARE(ktcam_enum_devices(&list), KTCAM_OK);
-    QCOMPARE(list.count, 1);
-    m_path = QString::fromUtf8(list.devices[0].path);
+    m_path = startSimulatedCamera(m_dir.path(), "live", "2201", "1-1");
+    QVERIFY(!m_path.isEmpty());
 }
 
 void LiveViewTest::cleanupTestCase()

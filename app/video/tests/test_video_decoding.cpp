@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-#include "MediaTestSupport.h"
+#include "testsupport/MediaTestSupport.h"
 #include "video/AudioPlayer.h"
 #include "video/FFmpegSync.h"
 #include "frame/I420BufferInterface.h"
@@ -300,7 +300,7 @@ void VideoDecodingTest::soundOnlyAndPictureOnly()
 
 void VideoDecodingTest::seekIsDebounced()
 {
-    ThreadSafeMessageCatcher catcher;
+    MessageCatcher catcher;
     PlayerRig rig(media("long.mp4"));
     rig.play();
     QTRY_VERIFY_WITH_TIMEOUT(rig.frames.size() >= 3, 30000);
@@ -325,7 +325,7 @@ void VideoDecodingTest::pictureAfterSeekWhilePaused()
 {
     const QList<QByteArray> expected = toolHashes(media("long.mp4"));
     QCOMPARE(expected.size(), 200);
-    ThreadSafeMessageCatcher catcher;
+    MessageCatcher catcher;
     PlayerRig rig(media("long.mp4"));
     rig.play();
     QTRY_VERIFY_WITH_TIMEOUT(rig.frames.size() >= 3, 30000);

@@ -17,7 +17,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#include "MediaTestSupport.h"
+#include "testsupport/MediaTestSupport.h"
 #include "foundation/SettingIni.h"
 #include "frame/EncodedImageCallback.h"
 #include "video/H264Encoder.h"
@@ -288,7 +288,7 @@ void VideoRecorderTest::dropsOldestWhileEncoderBlocked()
         callback.changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return callback.blocked; });
     }
     const std::int64_t droppedBefore = H264Encoder::droppedFrames();
-    ThreadSafeMessageCatcher catcher;
+    MessageCatcher catcher;
     for (int i = 0; i < 60; ++i)
         encoder.Encode(makeTestFrame(64, 64, fed + i, base + (fed + i) * 33000));
     QCOMPARE(encoder.queuedFrames(), 6);
@@ -314,7 +314,7 @@ void VideoRecorderTest::encoderChoice()
 {
     SettingIni::instance()->setRecordProperty(RecordProperty::HardwareEncoding, false);
     {
-        ThreadSafeMessageCatcher catcher;
+        MessageCatcher catcher;
         H264Encoder encoder;
         QCOMPARE(encoder.encoderType(), H264EncoderX264);
         // No probe at all.
@@ -333,7 +333,7 @@ void VideoRecorderTest::encoderChoice()
 
 void VideoRecorderTest::qsvBlacklistFallsBack()
 {
-    ThreadSafeMessageCatcher catcher;
+    MessageCatcher catcher;
     H264Encoder encoder(H264EncoderQsv);
     QVERIFY(!encoder.InitEncoder(codecInfo(1280, 972)));
     QVERIFY(catcher.contains("Resolution 1280x972 is in QSV encoder blacklist, fallback to x264 encoder"));
@@ -426,7 +426,7 @@ void VideoRecorderTest::createsFolder()
 void VideoRecorderTest::startTwiceAndStopWithoutStart()
 {
     {
-        ThreadSafeMessageCatcher catcher;
+        MessageCatcher catcher;
         VideoRecorder recorder;
         QSignalSpy started(&recorder, &VideoRecorder::recordingStarted);
         recorder.setFilePath(path("twice.mp4"));
@@ -512,7 +512,7 @@ void VideoRecorderTest::startFailuresReported()
     blocker.close();
     QDir().mkpath(path("isdir.mp4"));
 
-    ThreadSafeMessageCatcher catcher;
+    MessageCatcher catcher;
     VideoRecorder recorder;
     QSignalSpy failed(&recorder, &VideoRecorder::startFailed);
     QSignalSpy started(&recorder, &VideoRecorder::recordingStarted);

@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QtTest>
 
-#include "ViewMouse.h"
+#include "testsupport/ViewMouse.h"
 #include "foundation/SettingIni.h"
 #include "scene/DrawTool.h"
 #include "scene/MainScene.h"

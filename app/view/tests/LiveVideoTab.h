@@ -2,8 +2,6 @@
 // capture thread, wired as the main window wires a live tab.
 #pragma once
 
-#include <QDir>
-#include <QFile>
 #include <QSharedPointer>
 #include <QSignalSpy>
 #include <QtTest>
@@ -13,31 +11,7 @@
 #include "video/OpenGLVideoWidget.h"
 #include "video/Renderer.h"
 #include "view/VideoWidget.h"
-#include "ktcam.h"
-
-// Points ktcam at a list of one simulated camera (MJPEG 640 x 480 at 30 fps)
-// written into dir, starts the SDK and gives the camera's device path;
-// empty when any step failed. The caller ends the SDK.
-inline QString startSimulatedCamera(const QString &dir, const char *name, const char *pid, const char *port)
-{
-    const QString json = QDir(dir).filePath(QStringLiteral("cameras.json"));
-    QFile file(json);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(QStringLiteral(R"({"cameras": [
-      {"name": "%1", "vid": "3e51", "pid": "%2", "port": "%3", "mjpegSubsampling": "420",
-       "capabilities": [{"format": "mjpeg", "width": 640, "height": 480, "fps": [30]}]}]})")
-                   .arg(QLatin1String(name), QLatin1String(pid), QLatin1String(port))
-                   .toUtf8());
-    file.close();
-    qputenv("KTCAM_SIMULATED_CAMERAS", json.toUtf8());
-    if (UvcCamera::initSdk() != 0)
-        return QString();
-    DeviceList list{};
-    if (ktcam_enum_devices(&list) != KTCAM_OK || list.count != 1)
-        return QString();
-    return QString::fromUtf8(list.devices[0].path);
-}
+#include "testsupport/SimulatedCameras.h"
 
 // A shown live tab fed by the simulated camera through a capture thread,
 // wired as the main window wires it; frames flow once start() returned.

@@ -7,7 +7,7 @@
 // the gate, and the cursor cross.
 #include <QtTest>
 
-#include "video/tests/CameraThreadRig.h"
+#include "testsupport/CameraThreadRig.h"
 #include "LiveVideoTab.h"
 #include "EdgeSnapTab.h"
 #include "foundation/SettingIni.h"

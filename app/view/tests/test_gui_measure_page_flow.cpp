@@ -32,8 +32,8 @@
 #include "view/GraphicsView.h"
 #include "view/VideoWidget.h"
 
-#include "ViewMouse.h"
-#include "calibration/tests/CalibrationRecords.h"
+#include "testsupport/ViewMouse.h"
+#include "testsupport/CalibrationRecords.h"
 
 namespace {
 

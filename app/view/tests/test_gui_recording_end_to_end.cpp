@@ -12,10 +12,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "video/tests/CameraThreadRig.h"
+#include "testsupport/CameraThreadRig.h"
 #include "LiveVideoTab.h"
-#include "video/tests/MediaTestSupport.h"
-#include "video/tests/TestPatternCounter.h"
+#include "testsupport/MediaTestSupport.h"
+#include "testsupport/TestPatternCounter.h"
 #include "scene/flashitem.h"
 #include "camera/CameraMetaTypes.h"
 #include "camera/UvcCamera.h"

@@ -14,7 +14,7 @@
 #include <atomic>
 #include <thread>
 
-#include "video/tests/MediaTestSupport.h"
+#include "testsupport/MediaTestSupport.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/XSlider.h"

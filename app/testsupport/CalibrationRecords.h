@@ -1,6 +1,6 @@
 // Calibration records of the tests: a length in millimetres over a number
-// of pixels, at 10X. Shared by the calibration, measurement-page, view and
-// main-window tests (included by path from app/).
+// of pixels, at 10X. Shared by the scene, measurement-page, view and
+// main-window tests.
 #pragma once
 
 #include "foundation/CalibrateData.h"

@@ -1,12 +1,11 @@
-// Test helpers that catch what the program logs: LogCapture holds the lines
+// Test helper that catches what the program logs: LogCapture holds the lines
 // written to the program log while it lives ("level|text", every level let
-// through meanwhile); MessageCatcher holds the Qt messages.
+// through meanwhile).
 #pragma once
 
 #include "foundation/Logger.h"
 
 #include <QStringList>
-#include <QtGlobal>
 
 #include <spdlog/sinks/ringbuffer_sink.h>
 
@@ -42,32 +41,4 @@ public:
 private:
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> m_sink;
     spdlog::level::level_enum m_level;
-};
-
-class MessageCatcher
-{
-public:
-    MessageCatcher()
-    {
-        messageList().clear();
-        m_previous = qInstallMessageHandler(&MessageCatcher::handle);
-    }
-    ~MessageCatcher() { qInstallMessageHandler(m_previous); }
-    QStringList messages() const { return messageList(); }
-    // The messages so far; the next call sees only later ones.
-    QStringList take()
-    {
-        const QStringList out = messageList();
-        messageList().clear();
-        return out;
-    }
-
-private:
-    static QStringList &messageList()
-    {
-        static QStringList messages;
-        return messages;
-    }
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message) { messageList() << message; }
-    QtMessageHandler m_previous = nullptr;
 };

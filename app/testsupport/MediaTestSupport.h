@@ -1,12 +1,11 @@
-// Helpers of the recording and playback tests: synthetic I420 frames, a
-// thread-safe catcher of Qt messages, the ffprobe / ffmpeg tools run as
-// child processes (media are generated at test time, never stored).
+// Helpers of the recording and playback tests: synthetic I420 frames, the
+// ffprobe / ffmpeg tools run as child processes (media are generated at test
+// time, never stored), and the catcher of Qt messages.
 #pragma once
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -20,6 +19,7 @@
 
 #include "frame/I420Buffer.h"
 #include "frame/VideoFrame.h"
+#include "testsupport/MessageCatcher.h"
 
 // A frame whose luma ramps with index, so that consecutive frames differ.
 inline VideoFrame makeTestFrame(int width, int height, int index, std::int64_t timestampUs)
@@ -39,54 +39,6 @@ inline VideoFrame makeTestFrame(int width, int height, int index, std::int64_t t
     }
     return VideoFrame(buffer, timestampUs);
 }
-
-// Collects the Qt messages of every thread while it lives.
-class ThreadSafeMessageCatcher
-{
-public:
-    ThreadSafeMessageCatcher()
-    {
-        QMutexLocker lock(&mutex());
-        list().clear();
-        m_previous = qInstallMessageHandler(&ThreadSafeMessageCatcher::handle);
-    }
-    ~ThreadSafeMessageCatcher() { qInstallMessageHandler(m_previous); }
-    QStringList messages() const
-    {
-        QMutexLocker lock(&mutex());
-        return list();
-    }
-    bool contains(const QString &text) const
-    {
-        for (const QString &m : messages())
-            if (m.contains(text))
-                return true;
-        return false;
-    }
-    void clear()
-    {
-        QMutexLocker lock(&mutex());
-        list().clear();
-    }
-
-private:
-    static QMutex &mutex()
-    {
-        static QMutex m;
-        return m;
-    }
-    static QStringList &list()
-    {
-        static QStringList l;
-        return l;
-    }
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        QMutexLocker lock(&mutex());
-        list() << message;
-    }
-    QtMessageHandler m_previous = nullptr;
-};
 
 // Runs a tool and gives its standard output; empty on failure.
 inline QByteArray runTool(const QString &program, const QStringList &arguments, int timeoutMs = 120000,

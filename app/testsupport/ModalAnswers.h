@@ -1,6 +1,10 @@
-// Answers the modal dialogs and message boxes that a tested slot opens, in
-// order, one handler per dialog. A modal that shows when no handler is left
-// is rejected and counted, so that a wrong flow fails instead of hanging.
+// Test helper: answers the modal dialogs and message boxes a tested slot
+// opens. Modals are polled, so that boxes opened inside nested event loops
+// are caught too.
+//  - answerNextModal(): one answer for the next modal that shows.
+//  - ModalAnswers: answers in order, one handler per modal; a modal that
+//    shows when no handler is left is rejected and counted, so that a wrong
+//    flow fails instead of hanging.
 #pragma once
 
 #include <QAbstractButton>
@@ -12,8 +16,51 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
+
+// Types the file name into an open file dialog, into its name field: a
+// selection made while the dialog still loads its folder can be lost, and
+// selectFile() leaves a focused field as it is.
+inline void typeFileName(QFileDialog *dialog, const QString &fileName)
+{
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(fileName);
+    else
+        dialog->selectFile(fileName);
+}
+
+// Answers an open file dialog: keeps the name it proposed (when asked),
+// cancels it for an empty name, else types the name and returns true; the
+// caller accepts it.
+inline bool fillFileDialog(QFileDialog *dialog, const QString &fileName, QString *proposed)
+{
+    if (proposed)
+        *proposed = dialog->selectedFiles().value(0);
+    if (fileName.isEmpty()) {
+        dialog->reject();
+        return false;
+    }
+    typeFileName(dialog, fileName);
+    return true;
+}
+
+inline void answerNextModal(std::function<void(QWidget *)> answer)
+{
+    // A child of the application: a deleteLater posted inside the box's own
+    // loop may never run before the test ends.
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start();
+}
 
 class ModalAnswers : public QObject
 {
@@ -53,12 +100,7 @@ public:
             auto *dialog = qobject_cast<QFileDialog *>(w);
             if (!dialog)
                 return;
-            // Typed into the name field: a selection made while the dialog
-            // still loads its folder can be lost.
-            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                name->setText(path);
-            else
-                dialog->selectFile(path);
+            typeFileName(dialog, path);
             QMetaObject::invokeMethod(dialog, "accept"); // protected in QFileDialog
         };
     }

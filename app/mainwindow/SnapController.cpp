@@ -1,0 +1,67 @@
+// The countdowns and the series count of the main window's pictures.
+#include "mainwindow/SnapController.h"
+
+#include <algorithm>
+
+SnapController::SnapController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void SnapController::startCountdown(Countdown &countdown, QTimer &timer, qint64 remainingMs)
+{
+    countdown.remainingMs = remainingMs;
+    // Ticks of a second, or one tick for a shorter wait.
+    countdown.intervalMs = int(std::min<qint64>(std::max<qint64>(remainingMs, 1), 1000));
+    timer.start(m_tickMs > 0 ? m_tickMs : countdown.intervalMs);
+}
+
+bool SnapController::tick(Countdown &countdown)
+{
+    countdown.remainingMs -= countdown.intervalMs;
+    return countdown.remainingMs < 1;
+}
+
+void SnapController::startPhotoCountdown(qint64 remainingMs)
+{
+    startCountdown(m_photo, m_timedPhotoTimer, remainingMs);
+}
+
+bool SnapController::photoCountdownTick()
+{
+    return tick(m_photo);
+}
+
+void SnapController::startSeriesCountdown(qint64 remainingMs)
+{
+    startCountdown(m_series, m_timedContinuousTimer, remainingMs);
+}
+
+bool SnapController::seriesCountdownTick()
+{
+    return tick(m_series);
+}
+
+void SnapController::startSeries(int intervalSeconds, int number)
+{
+    m_seriesInterval = intervalSeconds;
+    m_seriesNumber = number;
+    m_seriesTaken = 0;
+    m_seriesSecondsLeft = intervalSeconds;
+    m_continuousTimer.start(m_tickMs > 0 ? m_tickMs : 1000);
+}
+
+SnapController::SeriesStep SnapController::seriesTick()
+{
+    if (m_seriesTaken == m_seriesNumber)
+        return SeriesStep::Done;
+    if (--m_seriesSecondsLeft >= 1)
+        return SeriesStep::Wait;
+    m_seriesSecondsLeft = m_seriesInterval;
+    return SeriesStep::Shoot;
+}
+
+void SnapController::countSeriesShot()
+{
+    ++m_seriesTaken;
+}
