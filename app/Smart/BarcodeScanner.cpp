@@ -4,7 +4,7 @@
 #include "Smart/BarcodeScanner.h"
 
 #include "Smart/BarcodeDecoder.h"
-#include "frame/VideoFrameConversions.h"
+#include "frame/MatConversions.h"
 
 #include <QDebug>
 #include <QElapsedTimer>

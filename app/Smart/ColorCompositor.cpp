@@ -2,7 +2,7 @@
 // operations themselves are in ColorCompositorAdjust.cpp.
 #include "Smart/ColorCompositor.h"
 
-#include "frame/VideoFrameConversions.h"
+#include "frame/MatConversions.h"
 
 #include <QDebug>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "Smart/PicAnalyse.h"
 
 #include "Smart/ImageAligner.h"
-#include "frame/VideoFrameConversions.h"
+#include "frame/MatConversions.h"
 
 #include <QDebug>
 #include <QElapsedTimer>

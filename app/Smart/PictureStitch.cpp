@@ -2,7 +2,7 @@
 // thread, and the start, stop and frame slots of the live run.
 #include "Smart/PictureStitch.h"
 
-#include "frame/VideoFrameConversions.h"
+#include "frame/MatConversions.h"
 
 #include <QDebug>
 

@@ -4,7 +4,7 @@
 // blending), reporting progress and failures as it goes.
 #include "Smart/PictureStitch.h"
 
-#include "frame/VideoFrameConversions.h"
+#include "frame/MatConversions.h"
 
 #include <QDebug>
 

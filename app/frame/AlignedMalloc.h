@@ -5,6 +5,9 @@
 
 #include <cstddef>
 
+// The alignment of every pixel block of the frame buffers and conversions.
+inline constexpr std::size_t PixelBlockAlignment = 64;
+
 // A block of at least size bytes aligned to alignment (a power of two);
 // null for a zero size, a bad alignment or when memory runs out.
 void *AlignedMalloc(std::size_t size, std::size_t alignment);

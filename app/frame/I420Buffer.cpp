@@ -6,8 +6,6 @@
 #include "frame/AlignedMalloc.h"
 
 namespace {
-constexpr std::size_t PixelBlockAlignment = 64;
-
 int roundUp4(int value)
 {
     return (value + 3) & ~3;

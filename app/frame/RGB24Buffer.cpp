@@ -8,10 +8,6 @@
 #include "frame/AlignedMalloc.h"
 #include "frame/I420Buffer.h"
 
-namespace {
-constexpr std::size_t PixelBlockAlignment = 64;
-}
-
 std::shared_ptr<RGB24Buffer> RGB24Buffer::Create(int width, int height)
 {
     return Create(width, height, ((width + 1) * 3) & ~3);

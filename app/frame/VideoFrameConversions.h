@@ -1,13 +1,11 @@
 // Conversions between the pictures of the outside world and VideoFrames:
 // frames from camera-library and network-decoder records (whole or cropped),
-// crop and quarter-turn rotation of frames, and the bridges to QImage and
-// OpenCV matrices. Stateless and reentrant; every result owns its pixels
+// crop and quarter-turn rotation of frames, and the bridge to QImage (the
+// OpenCV bridges are in MatConversions.h). Stateless and reentrant; every result owns its pixels
 // except where a function hands back its input unchanged.
 #pragma once
 
 #include <QImage>
-
-#include <opencv2/core.hpp>
 
 #include "ktcam.h"
 #include "frame/VideoFrame.h"
@@ -36,7 +34,3 @@ VideoFrame rotateVideoFrame(const VideoFrame &frame, int angle);
 std::shared_ptr<RGB24Buffer> i420ToRGB24Buffer(const I420BufferInterface &yuv);
 
 QImage videoFrameToQImage(const VideoFrame &frame);
-// Three channels, B, G, R.
-cv::Mat videoFrameToMat(const VideoFrame &frame);
-QImage matToQImage(const cv::Mat &mat);
-cv::Mat QImageToMat(const QImage &image);

@@ -56,3 +56,5 @@ RecordingController::TickAction RecordingController::tick(QString &text)
     m_delayMs -= 1000;
     return TickAction::ShowText;
 }
+
+#include "moc_RecordingController.cpp"

@@ -65,3 +65,5 @@ void SnapController::countSeriesShot()
 {
     ++m_seriesTaken;
 }
+
+#include "moc_SnapController.cpp"

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "foundation/Logger.h"
-#include "frame/VideoFrameConversions.h"
+#include "frame/MatConversions.h"
 
 EdgeDetectParams::EdgeDetectParams()
     : m_border(10.0),

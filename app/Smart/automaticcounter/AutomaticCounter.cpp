@@ -1,7 +1,7 @@
 // AutomaticCounter: slots, state and the recount behind them.
 #include "Smart/automaticcounter/AutomaticCounter.h"
 
-#include "frame/VideoFrameConversions.h"
+#include "frame/MatConversions.h"
 
 #include <QDebug>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 #include "Smart/tests/FocusSeries.h"
 #include "frame/I420Buffer.h"
 #include "frame/RGB24Buffer.h"
-#include "frame/VideoFrameConversions.h"
+#include "frame/MatConversions.h"
 
 #include <QPointer>
 #include <QSemaphore>

@@ -7,7 +7,7 @@
 #include "Smart/tests/StitchPictures.h"
 
 #include "frame/AlignedMalloc.h"
-#include "frame/VideoFrameConversions.h"
+#include "frame/MatConversions.h"
 
 #include <QPainter>
 #include <QThread>

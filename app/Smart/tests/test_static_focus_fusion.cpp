@@ -5,7 +5,7 @@
 #include "Smart/ImageAligner.h"
 #include "Smart/PicAnalyse.h"
 #include "Smart/tests/FocusSeries.h"
-#include "frame/VideoFrameConversions.h"
+#include "frame/MatConversions.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -12,6 +12,7 @@
 #include "frame/NetDecoderPicture.h"
 #include "frame/I420Buffer.h"
 #include "frame/RGB24Buffer.h"
+#include "frame/MatConversions.h"
 #include "frame/VideoFrameConversions.h"
 
 namespace {
