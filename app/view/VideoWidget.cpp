@@ -29,6 +29,7 @@
 #include "view/GraphicsView.h"
 #include "view/ResultTableController.h"
 #include "video/OpenGLVideoWidget.h"
+#include "video/VideoMetaTypes.h"
 
 namespace {
 // Shared by all video widgets: the "unsupported image format" warning of a
@@ -41,10 +42,9 @@ VideoWidget::VideoWidget(QWidget *parent, bool videoMode)
     , m_videoMode(videoMode)
     , m_edgeDetector(std::make_unique<EdgeDetector>())
 {
-    qRegisterMetaType<VideoFrame>("VideoFrame");
-    qRegisterMetaType<RenderTextInfo>("RenderTextInfo");
-    qRegisterMetaType<VideoScaleStrategy>("VideoScaleStrategy");
-    qRegisterMetaType<ZoomState>("ZoomState");
+    // Frames are registered by their own layer, the zoom state by the zoom
+    // buttons made below.
+    registerVideoMetaTypes();
 
     QVariant quality;
     if (SettingIni::instance()->getSnapProperty(SnapProperty::SaveImageQuality, quality))

@@ -42,8 +42,6 @@ const EdgeDetector &VideoWidget::edgeDetector() const
 
 void VideoWidget::initEdgeSnapping()
 {
-    qRegisterMetaType<EdgeDetectInfo>("EdgeDetectInfo");
-    qRegisterMetaType<EdgeDetectMode>("EdgeDetectMode");
     connect(m_scene, &MainScene::sendPointsForEdgeDetect, this, &VideoWidget::onEdgeDetect);
     connect(m_scene, &MainScene::sendModeMouse, this, &VideoWidget::setModeMouse);
     connect(m_scene, &MainScene::signalCursorType, this, &VideoWidget::setModeMouse);
