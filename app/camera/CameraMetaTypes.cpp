@@ -1,4 +1,6 @@
 // The one place that registers the camera records with Qt's meta-type system.
+// Frames and histogram records are the frame layer's, registered when the
+// library loads.
 #include "camera/CameraMetaTypes.h"
 
 #include "camera/CameraInfo.h"
@@ -36,15 +38,10 @@ void registerCameraMetaTypes()
     qRegisterMetaType<UpgradeStatus>("UpgradeStatus");
     qRegisterMetaType<CameraType>("CameraType");
     qRegisterMetaType<CameraCloseReason>("CameraCloseReason");
-    qRegisterMetaType<HistogramChannel>("HistogramChannel");
-    qRegisterMetaType<HistogramDisplayMode>("HistogramDisplayMode");
     qRegisterMetaType<QVector<QPointF>>("QVector<QPointF>");
-    qRegisterMetaType<std::vector<HistogramBoundaryInfo>>("std::vector<HistogramBoundaryInfo>");
-    qRegisterMetaType<std::vector<HistogramBoundaryInfo>>("std::vector<HistogramBoundaryInfo>&");
-    qRegisterMetaType<std::vector<HistogramChannelInfo>>("std::vector<HistogramChannelInfo>");
-    qRegisterMetaType<std::vector<HistogramChannelInfo>>("std::vector<HistogramChannelInfo>&");
-    qRegisterMetaType<VideoFrame>("VideoFrame");
     qRegisterMetaType<CameraOpenParams>("CameraOpenParams");
     qRegisterMetaType<CameraSearcher::SearchInfo>("CameraSearcher::SearchInfo");
+    qRegisterMetaType<CameraSearcher::SearchInfo>("CameraSearcher::SearchInfo&");
     qRegisterMetaType<QMap<QString, CameraSearcher::SearchInfo>>("QMap<QString, CameraSearcher::SearchInfo>");
+    qRegisterMetaType<QMap<QString, CameraSearcher::SearchInfo>>("QMap<QString, CameraSearcher::SearchInfo>&");
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "foundation/IniSettingsFile.h"
+#include "foundation/SettingMetaTypes.h"
 
 namespace {
 
@@ -83,10 +84,7 @@ SettingIni::SettingIni(const QString &dataFolder, const QString &programFolder)
     , m_wirelessPasswordsPath(dataFolder + "/WirelessPasswords.json")
     , m_userInfoPath(programFolder + "/customInformation/userInfo.ini")
 {
-    qRegisterMetaType<BaseProperty>("BaseProperty");
-    qRegisterMetaType<DrawProperty>("DrawProperty");
-    qRegisterMetaType<DrawPropertyMap>("QMap<DrawProperty,QVariant>");
-    registerGroupMetaTypes();
+    registerSettingMetaTypes();
 
     buildKeyTables();
     buildGroupKeyTables();

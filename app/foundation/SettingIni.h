@@ -179,7 +179,6 @@ private:
     std::unique_ptr<QSettings> openFile(File file, bool utf8 = false) const;
     void buildKeyTables();
     void buildGroupKeyTables();
-    static void registerGroupMetaTypes();
     void writeDefaults(File file, const QString &iniName, const QMap<int, QString> &keys,
                        const DefaultFor &defaultFor);
     void writeTableDefaults(Group group);

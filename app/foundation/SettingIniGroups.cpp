@@ -182,33 +182,6 @@ QVariant displayOptionDefault(UIStyle style, int number)
 
 } // namespace
 
-void SettingIni::registerGroupMetaTypes()
-{
-    qRegisterMetaType<CameraProperty>("CameraProperty");
-    qRegisterMetaType<CalibrateProperty>("CalibrateProperty");
-    qRegisterMetaType<SnapProperty>("SnapProperty");
-    qRegisterMetaType<BurstModeProperty>("BurstModeProperty");
-    qRegisterMetaType<RecordProperty>("RecordProperty");
-    qRegisterMetaType<VideoPlayProperty>("VideoPlayProperty");
-    qRegisterMetaType<KeyBindProperty>("KeyBindProperty");
-    qRegisterMetaType<WatermarkProperty>("WatermarkProperty");
-    qRegisterMetaType<ShortcutProperty>("ShortcutProperty");
-    qRegisterMetaType<ImageProcessProperty>("ImageProcessProperty");
-    qRegisterMetaType<ReportProperty>("ReportProperty");
-    qRegisterMetaType<DisplayOptionProperty>("DisplayOptionProperty");
-    qRegisterMetaType<ControlInterfaceStateProperty>("ControlInterfaceStateProperty");
-    qRegisterMetaType<EdgeDetectProperty>("EdgeDetectProperty");
-    qRegisterMetaType<FFCProperty>("FFCProperty");
-    qRegisterMetaType<UserInfoProperty>("UserInfoProperty");
-    qRegisterMetaType<NosepieceProperty>("NosepieceProperty");
-    qRegisterMetaType<RoiRegionProperty>("RoiRegionProperty");
-    qRegisterMetaType<ScanRegionProperty>("ScanRegionProperty");
-    qRegisterMetaType<MeasurementSheetProperty>("MeasurementSheetProperty");
-    qRegisterMetaType<StatisticsProperty>("StatisticsProperty");
-    qRegisterMetaType<ImageSortProperty>("ImageSortProperty");
-    qRegisterMetaType<UIStyle>("UIStyle");
-}
-
 void SettingIni::buildGroupKeyTables()
 {
     const auto setup = [this](Group group, const char *iniName, File file, const KeyTable &table) -> GroupState & {

@@ -6,6 +6,7 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "scene/DrawTool.h"
+#include "scene/SceneMetaTypes.h"
 #include "scene/ToolRegistry.h"
 #include "shapes/CrossShapeMarkerGroup.h"
 #include "shapes/GraphicsCross.h"
@@ -92,14 +93,7 @@ MainScene::MainScene(QObject *parent)
     , m_tools(std::make_unique<ToolRegistry>(this))
 {
     // Signal arguments that cross queued connections and signal spies.
-    static const bool registered = [] {
-        qRegisterMetaType<GraphicsItemBase *>("GraphicsItemBase*");
-        qRegisterMetaType<DrawType>("DrawType");
-        qRegisterMetaType<EdgeDetectInfo>("EdgeDetectInfo");
-        qRegisterMetaType<QList<QPointF>>("QList<QPointF>");
-        return true;
-    }();
-    Q_UNUSED(registered)
+    registerSceneMetaTypes();
     m_backgroundItem = new QGraphicsRectItem;
     m_backgroundItem->setTransformOriginPoint(0, 0);
     m_backgroundItem->setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);

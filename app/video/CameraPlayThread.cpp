@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "camera/CameraMetaTypes.h"
 #include "frame/ImageProcess.h"
 #include "frame/VideoFrameConversions.h"
 
@@ -35,9 +36,7 @@ CaptureClock CaptureClock::system()
 CameraPlayThread::CameraPlayThread(QObject *parent)
     : QThread(parent)
 {
-    qRegisterMetaType<VideoFrame>("VideoFrame");
-    qRegisterMetaType<CameraResolution>("CameraResolution");
-    qRegisterMetaType<CameraCloseReason>("CameraCloseReason");
+    registerCameraMetaTypes();
 }
 
 CameraPlayThread::~CameraPlayThread()

@@ -68,7 +68,6 @@ int openDecoder(AVFormatContext *input, AVMediaType type, AVCodecContext **conte
 VideoPlayWork::VideoPlayWork(QObject *parent)
     : QObject(parent)
 {
-    qRegisterMetaType<VideoFrame>("VideoFrame");
     m_seekTimer = new QTimer(this);
     m_seekTimer->setInterval(200);
     m_seekTimer->setSingleShot(true);

@@ -20,7 +20,6 @@ extern "C" {
 VideoRecorder::VideoRecorder(QObject *parent)
     : QObject(parent)
 {
-    qRegisterMetaType<VideoFrame>("VideoFrame");
     qRegisterMetaType<VideoRecorder::StartFailure>("VideoRecorder::StartFailure");
 }
 

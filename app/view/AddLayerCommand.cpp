@@ -4,14 +4,14 @@
 
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
-#include "view/VideoWidget.h"
+#include "view/ResultTableController.h"
 
-AddLayerCommand::AddLayerCommand(const QString &name, QWidget *widget, QUndoCommand *parent)
+AddLayerCommand::AddLayerCommand(const QString &name, QObject *owner, QUndoCommand *parent)
     : QUndoCommand(parent)
-    , m_widget(qobject_cast<VideoWidget *>(widget))
+    , m_rows(ResultTableController::of(owner))
     , m_name(name)
     , m_currentLayer(name)
-    , m_row(m_widget ? m_widget->tableWidget()->rowCount() - m_widget->tableWidget()->statisticsRowCount() : -1)
+    , m_row(m_rows ? m_rows->table()->rowCount() - m_rows->table()->statisticsRowCount() : -1)
 {
 }
 
@@ -19,11 +19,11 @@ AddLayerCommand::~AddLayerCommand() = default;
 
 void AddLayerCommand::redo()
 {
-    if (!m_widget)
+    if (!m_rows)
         return;
-    ExpandableTableWidget *table = m_widget->tableWidget();
+    ExpandableTableWidget *table = m_rows->table();
     m_row = table->rowCount() - table->statisticsRowCount();
-    m_widget->addLayerRow(m_name, m_row);
+    m_rows->addLayerRow(m_name, m_row);
     table->setCurrentLayer(m_currentLayer);
     table->setLayerVisible(m_name, m_visible);
     if (table->isLayerExpanded(m_row) != m_expanded)
@@ -32,9 +32,9 @@ void AddLayerCommand::redo()
 
 void AddLayerCommand::undo()
 {
-    if (!m_widget)
+    if (!m_rows)
         return;
-    ExpandableTableWidget *table = m_widget->tableWidget();
+    ExpandableTableWidget *table = m_rows->table();
     m_currentLayer = table->currentLayerName();
     m_row = table->findLayerRow(m_name);
     m_visible = table->isLayerVisible(m_name);

@@ -1,24 +1,24 @@
 // AddLayerCommand: a new layer of a tab's result table and scene, as an
-// undo step.
+// undo step. The owner is the tab's ResultTableController or the tab itself.
 #pragma once
 
 #include <QString>
 #include <QUndoCommand>
 
-class QWidget;
-class VideoWidget;
+class QObject;
+class ResultTableController;
 
 class AddLayerCommand : public QUndoCommand
 {
 public:
-    AddLayerCommand(const QString &name, QWidget *widget, QUndoCommand *parent = nullptr);
+    AddLayerCommand(const QString &name, QObject *owner, QUndoCommand *parent = nullptr);
     ~AddLayerCommand() override;
 
     void undo() override;
     void redo() override;
 
 private:
-    VideoWidget *m_widget;
+    ResultTableController *m_rows;
     QString m_name;
     QString m_currentLayer;
     int m_row;

@@ -5,7 +5,7 @@
 #include "measure/ExpandableTableWidget.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
-#include "view/VideoWidget.h"
+#include "view/ResultTableController.h"
 
 #include <QGraphicsRectItem>
 
@@ -42,13 +42,13 @@ void AddShapeCommand::redo()
     m_scene->update();
     if (m_tableIndex < -1)
         m_tableIndex = -1;
-    auto *widget = qobject_cast<VideoWidget *>(m_scene->parent());
-    if (m_tableIndex != -1 && !m_layerName.isEmpty() && widget) {
-        ExpandableTableWidget *table = widget->tableWidget();
+    ResultTableController *rows = ResultTableController::of(m_scene->parent());
+    if (m_tableIndex != -1 && !m_layerName.isEmpty() && rows) {
+        ExpandableTableWidget *table = rows->table();
         const int layerRow = table->findLayerRow(m_layerName);
         const int row = m_tableIndex + layerRow;
         emit m_scene->itemInsert(m_shape, row);
-        widget->updateStatistics(table->parentLayerName(row));
+        rows->updateStatistics(table->parentLayerName(row));
         table->restoreLayerFold(table->findLayerRow(m_layerName));
     } else {
         emit m_scene->itemInsert(m_shape, m_tableIndex);
@@ -64,14 +64,14 @@ void AddShapeCommand::undo()
     m_scene->shapeList().removeOne(m_shape);
     m_ownsShape = true;
     m_scene->update();
-    auto *widget = qobject_cast<VideoWidget *>(m_scene->parent());
-    if (!widget)
+    ResultTableController *rows = ResultTableController::of(m_scene->parent());
+    if (!rows)
         return;
-    ExpandableTableWidget *table = widget->tableWidget();
-    const int row = widget->findTableRowByItemId(m_shape);
+    ExpandableTableWidget *table = rows->table();
+    const int row = rows->findTableRowByItemId(m_shape);
     m_layerName = table->parentLayerName(row);
     m_tableIndex = row - table->findLayerRow(m_layerName);
     emit m_scene->itemsRemoved({m_shape->graphicsId()});
-    widget->updateStatistics(m_layerName);
-    widget->setModified(true);
+    rows->updateStatistics(m_layerName);
+    rows->setModified(true);
 }

@@ -7,7 +7,7 @@
 #include "measure/ExpandableTableWidget.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
-#include "view/VideoWidget.h"
+#include "view/ResultTableController.h"
 
 #include <algorithm>
 
@@ -22,16 +22,16 @@ QString backgroundName()
 
 } // namespace
 
-RemoveLayerCommand::RemoveLayerCommand(const QList<int> &rows, MainScene *scene, QWidget *widget,
+RemoveLayerCommand::RemoveLayerCommand(const QList<int> &rows, MainScene *scene, QObject *owner,
                                        QUndoCommand *parent)
     : QUndoCommand(parent)
-    , m_widget(qobject_cast<VideoWidget *>(widget))
+    , m_results(ResultTableController::of(owner))
     , m_rows(rows)
     , m_scene(scene)
 {
-    if (!m_widget)
+    if (!m_results)
         return;
-    ExpandableTableWidget *table = m_widget->tableWidget();
+    ExpandableTableWidget *table = m_results->table();
     for (int row : rows) {
         if (table->isLayerRow(row))
             m_layers.insert(table->layerIndex(row), table->layerName(row));
@@ -47,9 +47,9 @@ RemoveLayerCommand::~RemoveLayerCommand()
 
 void RemoveLayerCommand::redo()
 {
-    if (!m_widget || !m_scene)
+    if (!m_results || !m_scene)
         return;
-    ExpandableTableWidget *table = m_widget->tableWidget();
+    ExpandableTableWidget *table = m_results->table();
     std::sort(m_rows.begin(), m_rows.end());
     m_currentLayer = table->currentLayerName();
     for (auto it = m_layers.cbegin(); it != m_layers.cend(); ++it) {
@@ -66,7 +66,7 @@ void RemoveLayerCommand::redo()
         QList<int> ids;
         m_scene->layerShapeIds(name, ids);
         for (int id : qAsConst(ids)) {
-            const int row = m_widget->itemRowById(id);
+            const int row = m_results->itemRowById(id);
             if (GraphicsItemBase *shape = m_scene->takeShape(id))
                 snapshot.shapes.insert(row - snapshot.headerRow, shape);
         }
@@ -78,18 +78,18 @@ void RemoveLayerCommand::redo()
     }
     table->rebuildLayerIndex();
     if (table->itemRowCount() == 0) {
-        emit m_widget->signalInsertFirstOrDelAllGraphics(false);
+        emit m_results->signalInsertFirstOrDelAllGraphics(false);
         m_scene->setGraphicCount(0);
     }
-    m_widget->updateStatistics(AllItem);
-    m_widget->setModified(true);
+    m_results->updateStatistics(AllItem);
+    m_results->setModified(true);
 }
 
 void RemoveLayerCommand::undo()
 {
-    if (!m_widget || !m_scene)
+    if (!m_results || !m_scene)
         return;
-    ExpandableTableWidget *table = m_widget->tableWidget();
+    ExpandableTableWidget *table = m_results->table();
     for (int i = m_snapshots.size() - 1; i >= 0; --i) {
         const LayerSnapshot &snapshot = m_snapshots.at(i);
         const int ordinal = m_layers.key(snapshot.name, 0);
@@ -105,8 +105,8 @@ void RemoveLayerCommand::undo()
         }
         table->rebuildLayerIndex();
         if (!snapshot.visible)
-            m_widget->onSetLayerVisible(snapshot.name, false);
-        m_widget->updateStatistics(snapshot.name);
+            m_results->onSetLayerVisible(snapshot.name, false);
+        m_results->updateStatistics(snapshot.name);
         if (!snapshot.expanded) {
             table->setLayerExpanded(row, false);
             table->setLayerCollapsed(row, true);

@@ -10,8 +10,8 @@
 
 class GraphicsItemBase;
 class MainScene;
-class QWidget;
-class VideoWidget;
+class QObject;
+class ResultTableController;
 
 struct LayerSnapshot
 {
@@ -27,14 +27,14 @@ struct LayerSnapshot
 class RemoveLayerCommand : public QUndoCommand
 {
 public:
-    RemoveLayerCommand(const QList<int> &rows, MainScene *scene, QWidget *widget, QUndoCommand *parent = nullptr);
+    RemoveLayerCommand(const QList<int> &rows, MainScene *scene, QObject *owner, QUndoCommand *parent = nullptr);
     ~RemoveLayerCommand() override;
 
     void undo() override;
     void redo() override;
 
 private:
-    VideoWidget *m_widget;
+    ResultTableController *m_results;
     QList<int> m_rows;
     QMap<int, QString> m_layers; // layer ordinal → name
     QString m_currentLayer;

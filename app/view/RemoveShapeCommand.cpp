@@ -5,7 +5,7 @@
 #include "measure/ExpandableTableWidget.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
-#include "view/VideoWidget.h"
+#include "view/ResultTableController.h"
 
 #include <QGraphicsRectItem>
 
@@ -35,7 +35,7 @@ RemoveShapeCommand::RemoveShapeCommand(MainScene *scene, const QList<int> &ids, 
     : QUndoCommand(parent)
     , m_scene(scene)
     , m_ids(ids)
-    , m_widget(qobject_cast<VideoWidget *>(scene->parent()))
+    , m_results(ResultTableController::of(scene->parent()))
 {
     const QList<GraphicsItemBase *> &list = scene->shapeList();
     for (int id : ids) {
@@ -51,11 +51,11 @@ RemoveShapeCommand::RemoveShapeCommand(MainScene *scene, const QList<int> &ids, 
         m_savedNextId = scene->nextGraphicsId();
         m_savedCount = scene->graphicCount();
     }
-    if (!m_widget)
+    if (!m_results)
         return;
-    ExpandableTableWidget *table = m_widget->tableWidget();
+    ExpandableTableWidget *table = m_results->table();
     for (GraphicsItemBase *shape : qAsConst(m_shapes)) {
-        const int row = m_widget->itemRowById(shape->graphicsId());
+        const int row = m_results->itemRowById(shape->graphicsId());
         if (row < 0)
             continue;
         const QString layer = table->parentLayerName(row);
@@ -83,18 +83,18 @@ void RemoveShapeCommand::redo()
     renumberSerialNumbers(m_scene->shapeList());
     m_scene->update();
     emit m_scene->itemsRemoved(removed);
-    if (m_widget) {
+    if (m_results) {
         for (auto it = m_layers.cbegin(); it != m_layers.cend(); ++it) {
-            m_widget->updateStatistics(it.key());
-            m_widget->tableWidget()->rebuildLayerIndex();
+            m_results->updateStatistics(it.key());
+            m_results->table()->rebuildLayerIndex();
         }
     }
     if (m_allShapes) {
         m_scene->setNextGraphicsId(1);
         m_scene->setGraphicCount(0);
     }
-    if (m_widget)
-        m_widget->setModified(true);
+    if (m_results)
+        m_results->setModified(true);
 }
 
 void RemoveShapeCommand::undo()
@@ -121,14 +121,14 @@ void RemoveShapeCommand::undo()
     }
     m_ownsShapes = false;
     m_layers.clear();
-    if (m_widget) {
-        ExpandableTableWidget *table = m_widget->tableWidget();
+    if (m_results) {
+        ExpandableTableWidget *table = m_results->table();
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
             const QString &layer = it.key().first;
             m_layers.insert(layer, 0);
             it.value()->setShapeVisible(true);
             emit m_scene->itemInsert(it.value(), it.key().second + table->findLayerRow(layer));
-            m_widget->updateStatistics(layer);
+            m_results->updateStatistics(layer);
             table->restoreLayerFold(table->findLayerRow(layer));
             table->rebuildLayerIndex();
         }
@@ -142,6 +142,6 @@ void RemoveShapeCommand::undo()
         m_scene->setGraphicCount(m_savedCount);
     }
     m_scene->update();
-    if (m_widget)
-        m_widget->setModified(true);
+    if (m_results)
+        m_results->setModified(true);
 }

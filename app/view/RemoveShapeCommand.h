@@ -11,7 +11,7 @@
 
 class GraphicsItemBase;
 class MainScene;
-class VideoWidget;
+class ResultTableController;
 
 class RemoveShapeCommand : public QUndoCommand
 {
@@ -30,7 +30,7 @@ private:
     // (layer, relative row) of each shape's result row.
     QMap<QPair<QString, int>, GraphicsItemBase *> m_rows;
     QMap<QString, int> m_layers;
-    VideoWidget *m_widget;
+    ResultTableController *m_results;
     int m_savedNextId = 1;
     int m_savedCount = 0;
     bool m_allShapes = false;

@@ -3,15 +3,15 @@
 
 #include "measure/ExpandableTableWidget.h"
 #include "scene/MainScene.h"
-#include "view/VideoWidget.h"
+#include "view/ResultTableController.h"
 
 RenameLayerCommand::RenameLayerCommand(const QString &oldName, const QString &newName, MainScene *scene,
-                                       QWidget *widget, QUndoCommand *parent)
+                                       QObject *owner, QUndoCommand *parent)
     : QUndoCommand(parent)
-    , m_widget(qobject_cast<VideoWidget *>(widget))
+    , m_rows(ResultTableController::of(owner))
     , m_newName(newName)
     , m_oldName(oldName)
-    , m_row(m_widget ? m_widget->tableWidget()->findLayerRow(oldName) : -1)
+    , m_row(m_rows ? m_rows->table()->findLayerRow(oldName) : -1)
     , m_scene(scene)
 {
 }
@@ -20,9 +20,9 @@ RenameLayerCommand::~RenameLayerCommand() = default;
 
 void RenameLayerCommand::rename(int row, const QString &from, const QString &to)
 {
-    if (!m_widget)
+    if (!m_rows)
         return;
-    ExpandableTableWidget *table = m_widget->tableWidget();
+    ExpandableTableWidget *table = m_rows->table();
     if (QTableWidgetItem *header = table->item(row, 0)) {
         header->setText(to);
         header->setToolTip(to);
@@ -38,7 +38,7 @@ void RenameLayerCommand::rename(int row, const QString &from, const QString &to)
     if (states.contains(from))
         states.insert(to, states.take(from));
     table->setLayerItemStates(states);
-    m_widget->setModified(true);
+    m_rows->setModified(true);
 }
 
 void RenameLayerCommand::redo()
@@ -48,6 +48,6 @@ void RenameLayerCommand::redo()
 
 void RenameLayerCommand::undo()
 {
-    if (m_widget)
-        rename(m_widget->tableWidget()->findLayerRow(m_newName), m_newName, m_oldName);
+    if (m_rows)
+        rename(m_rows->table()->findLayerRow(m_newName), m_newName, m_oldName);
 }

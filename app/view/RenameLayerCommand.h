@@ -6,13 +6,13 @@
 #include <QUndoCommand>
 
 class MainScene;
-class QWidget;
-class VideoWidget;
+class QObject;
+class ResultTableController;
 
 class RenameLayerCommand : public QUndoCommand
 {
 public:
-    RenameLayerCommand(const QString &oldName, const QString &newName, MainScene *scene, QWidget *widget,
+    RenameLayerCommand(const QString &oldName, const QString &newName, MainScene *scene, QObject *owner,
                        QUndoCommand *parent = nullptr);
     ~RenameLayerCommand() override;
 
@@ -22,7 +22,7 @@ public:
 private:
     void rename(int row, const QString &from, const QString &to);
 
-    VideoWidget *m_widget;
+    ResultTableController *m_rows;
     QString m_newName;
     QString m_oldName;
     int m_row;

@@ -22,11 +22,14 @@
 #include "foundation/TranslationManager.h"
 #include "foundation/ZoomWidget.h"
 #include "measure/ExpandableTableWidget.h"
+#include "scene/EdgeDetector.h"
 #include "scene/MainScene.h"
 #include "scene/flashitem.h"
 #include "shapes/GraphicsItemBase.h"
 #include "view/GraphicsView.h"
+#include "view/ResultTableController.h"
 #include "video/OpenGLVideoWidget.h"
+#include "video/VideoMetaTypes.h"
 
 namespace {
 // Shared by all video widgets: the "unsupported image format" warning of a
@@ -37,11 +40,11 @@ bool g_formatWarningShown = false;
 VideoWidget::VideoWidget(QWidget *parent, bool videoMode)
     : QWidget(parent)
     , m_videoMode(videoMode)
+    , m_edgeDetector(std::make_unique<EdgeDetector>())
 {
-    qRegisterMetaType<VideoFrame>("VideoFrame");
-    qRegisterMetaType<RenderTextInfo>("RenderTextInfo");
-    qRegisterMetaType<VideoScaleStrategy>("VideoScaleStrategy");
-    qRegisterMetaType<ZoomState>("ZoomState");
+    // Frames are registered by their own layer, the zoom state by the zoom
+    // buttons made below.
+    registerVideoMetaTypes();
 
     QVariant quality;
     if (SettingIni::instance()->getSnapProperty(SnapProperty::SaveImageQuality, quality))
@@ -78,15 +81,17 @@ VideoWidget::VideoWidget(QWidget *parent, bool videoMode)
     connect(m_zoomWidget, &ZoomWidget::increaseOrDecreaseZoomSingleStep, this,
             &VideoWidget::increaseOrDecreaseZoomSingleStep);
 
-    createTableMenu();
-    initResultTable();
-    initMeasureParts();
+    m_resultTable->createMenu();
+    m_resultTable->initResultTable();
+    connect(m_scene, &MainScene::itemAdded, this, &VideoWidget::onItemAdded);
+    connect(m_scene, &MainScene::itemMoved, this, &VideoWidget::onItemMoved);
+    m_resultTable->initMeasureParts();
 
     m_flashItem = new flashitem;
     m_scene->addItem(m_flashItem);
     m_flashItem->hide();
     m_zoomWidget->hide();
-    m_tableWidget->hide();
+    m_resultTable->table()->hide();
     m_measurementResultWidget->hide();
     m_stitchRefItem = new QGraphicsRectItem;
     m_stitchCurItem = new QGraphicsRectItem;
@@ -96,10 +101,7 @@ VideoWidget::VideoWidget(QWidget *parent, bool videoMode)
     QVariant showLast;
     if (SettingIni::instance()->getDrawProperty(DrawProperty::OtherSetShowLastOnly, showLast)) {
         m_showLastCheckBox->setChecked(showLast.toBool());
-        if (showLast.toBool() != m_showLastOnly) {
-            m_showLastOnly = showLast.toBool();
-            qDebug() << "onShowLastOnlyState = " << m_showLastOnly;
-        }
+        m_resultTable->restoreShowLastOnly(showLast.toBool());
     }
 
     m_showHideBtn->setIcon(QIcon(ThemeIconPath + QStringLiteral("arrowUp.svg")));
@@ -204,11 +206,25 @@ void VideoWidget::initScene()
     m_view->setFrameShape(QFrame::NoFrame);
     m_verLayout->insertWidget(0, m_view, 1);
     m_undoStack = new QUndoStack(this);
-    m_tableWidget = new ExpandableTableWidget(m_measurementDataWidget);
-    m_tableWidget->setObjectName(QStringLiteral("TableWidget_tWid"));
-    m_tableWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    m_tableWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_measurementDataWidget->layout()->addWidget(m_tableWidget);
+    m_resultTable = new ResultTableController(this, m_measurementDataWidget);
+    connect(m_resultTable, &ResultTableController::signalInsertFirstOrDelAllGraphics, this,
+            &VideoWidget::signalInsertFirstOrDelAllGraphics);
+    connect(m_resultTable, &ResultTableController::itemPropertyClicked, this, &VideoWidget::signalItemPropertyClick);
+    connect(m_resultTable, &ResultTableController::firstRowsInserted, this, &VideoWidget::showResultTable);
+}
+
+void VideoWidget::showResultTable()
+{
+    if (m_videoMode)
+        m_forceRelayout.exchange(true);
+    else
+        updateDisplayScale();
+    ExpandableTableWidget *table = m_resultTable->table();
+    table->show();
+    m_measurementResultWidget->show();
+    m_showHideBtn->setToolTip(TranslationManager::instance()->translate(QStringLiteral("id_hide_data")));
+    m_showHideBtn->setIcon(QIcon(ThemeIconPath + QStringLiteral("arrowDown.svg")));
+    placeZoomButtons(table->height() + m_measurementResultWidget->height());
 }
 
 void VideoWidget::connectScene()
@@ -255,17 +271,6 @@ double VideoWidget::sceneWidth() const
     return m_scene->sceneRect().width();
 }
 
-bool VideoWidget::hasTableData() const
-{
-    // Item rows only: the background row is always there.
-    return m_tableWidget->itemRowCount() > 0;
-}
-
-int VideoWidget::tableRowCount() const
-{
-    return m_tableWidget->rowCount();
-}
-
 void VideoWidget::setFormatWarningShown(bool shown)
 {
     g_formatWarningShown = shown;
@@ -274,15 +279,6 @@ void VideoWidget::setFormatWarningShown(bool shown)
 bool VideoWidget::formatWarningShown()
 {
     return g_formatWarningShown;
-}
-
-void VideoWidget::setDataDisplayVisible(bool visible)
-{
-    for (const char *name : {"newLayer_btn", "deleteLayer_btn", "modifyLayerName_btn"}) {
-        if (QPushButton *button = findChild<QPushButton *>(QString::fromLatin1(name)))
-            button->setVisible(visible);
-    }
-    m_dataDisplayVisible = visible;
 }
 
 QPixmap VideoWidget::grabImage()

@@ -11,8 +11,10 @@
 // corrections, recording, rendered frames), VideoWidgetRegions.cpp (camera
 // regions, rotation, frame re-layout), VideoWidgetCalibration.cpp
 // (calibration, unit, scale bar, grid), VideoWidgetStill.cpp (still image
-// files, layer document), VideoWidgetExport.cpp (CSV and layer files) and
-// VideoWidgetBar.cpp (context menu, show/hide button, texts).
+// files, layer document), VideoWidgetExport.cpp (layer files),
+// VideoWidgetResults.cpp (shape undo steps, modified flag, the result-table
+// slots) and VideoWidgetBar.cpp (show/hide button, texts). The result table
+// itself is a ResultTableController of its own.
 #pragma once
 
 #include <QColor>
@@ -33,16 +35,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "calibration/CalibratedView.h"
 #include "camera/CameraControlRegion.h"
 #include "camera/CameraResolution.h"
-#include "dialogs/DataDisplayDialog.h"
 #include "foundation/DrawProperty.h"
-#include "foundation/SettingGroups.h"
 #include "foundation/ZoomState.h"
-#include "scene/EdgeDetector.h"
+#include "scene/EdgeDetectInfo.h"
 #include "constants/DrawType.h"
 #include "frame/HistogramInfo.h"
 #include "video/RenderTextInfo.h"
@@ -50,6 +51,8 @@
 #include "video/VideoRecorder.h"
 #include "video/VideoScaleStrategy.h"
 
+class DataDisplayDialog;
+class EdgeDetector;
 class ExpandableTableWidget;
 class GraphicsItemBase;
 class GraphicsView;
@@ -68,8 +71,10 @@ class QPushButton;
 class QThread;
 class QUndoStack;
 class QVBoxLayout;
+class ResultTableController;
 class ZoomWidget;
 class flashitem;
+enum class EdgeDetectProperty : int;
 
 class VideoWidget : public QWidget, public CalibratedView
 {
@@ -89,6 +94,8 @@ public:
     int imageHeight() const { return m_imageHeight; }
     double sceneWidth() const;
     bool hasTableData() const;
+    // The result table of the tab, which the table slots below forward to.
+    ResultTableController *resultTable() const { return m_resultTable; }
     void setCameraFamilyFlag(bool flag) { m_cameraFamilyFlag = flag; }
     void setCalibrationSyncFlag(bool flag) { m_calibrationSyncFlag = flag; }
     void setCalibrationTextEnabled(bool enabled) { m_calibrationTextEnabled = enabled; }
@@ -180,9 +187,9 @@ public:
     void initResultTable();
 
     // ---- result bar, context menu and texts ----
-    QMenu *tableMenu() const { return m_tableMenu; }
+    QMenu *tableMenu() const;
     void retranslateContextMenu();
-    QMap<QString, int> columnKeys() const { return m_columnKeys; }
+    QMap<QString, int> columnKeys() const;
 
     // ---- camera regions, rotation, resolution ----
     CameraControlRegion roiRegion() const { return m_roi; }
@@ -220,13 +227,13 @@ public:
     void applyDrawProperties(const QMap<DrawProperty, QVariant> &map);
     QMap<DrawProperty, QVariant> drawSettings() const { return m_drawSettings; }
 
-    // Result table
+    // Result table (served by the ResultTableController)
     // Cell values cut from the shapes' measurement texts, the selection
     // mirrored between table and scene, "show last only" and the
     // result-sheet dialog with its column and statistics choice.
-    bool showLastOnly() const { return m_showLastOnly; }
-    QMap<int, QVariant> sheetProperties() const { return m_sheetProperties; }
-    DataDisplayDialog *dataDisplayDialog() { return &m_dataDisplayDialog; }
+    bool showLastOnly() const;
+    QMap<int, QVariant> sheetProperties() const;
+    DataDisplayDialog *dataDisplayDialog();
     // Checks only the last shape's show-data box (shows only that shape)
     // while "show last only" is on.
     void applyShowLastOnly(ExpandableTableWidget *table);
@@ -244,11 +251,6 @@ public Q_SLOTS:
     void on_showLast_cBox_clicked(bool checked);
     void onShowLastOnlyState(bool value);
     void on_dataDisplay_btn_clicked();
-
-private:
-    void connectResultTable();
-
-public:
 
 Q_SIGNALS:
     void modified(VideoWidget *widget);
@@ -361,7 +363,7 @@ protected:
     // cursor for each draw mode (VideoWidgetEdgeSnap.cpp). Detection runs in
     // the GUI thread.
 public:
-    const EdgeDetector &edgeDetector() const { return m_edgeDetector; }
+    const EdgeDetector &edgeDetector() const;
     // The request waiting for detection; the empty record when none.
     const EdgeDetectInfo &edgeDetectInfo() const { return m_edgeDetectInfo; }
     bool isEdgeDetectPending() const { return m_edgeDetectPending; }
@@ -384,15 +386,16 @@ private:
     void initEdgeSnapping();
     void onEdgeDetectFrame(VideoFrame frame);
 
-    EdgeDetector m_edgeDetector;
+    std::unique_ptr<EdgeDetector> m_edgeDetector;
     EdgeDetectInfo m_edgeDetectInfo;
     // A request waits for the next rendered frame (video mode).
     bool m_edgeDetectPending = false;
 
 private:
     void setupForm();
-    void createTableMenu();
     void initScene();
+    // Shows the table and its bar once the first rows arrived.
+    void showResultTable();
     void initRecorderThread();
     void releaseRecorderThread();
     void connectScene();
@@ -444,7 +447,6 @@ private:
     QImage m_regionUpdateImage;
     bool m_videoMode;
     bool m_modified = false;
-    QMenu *m_tableMenu = nullptr;
     QMap<DrawProperty, QVariant> m_drawSettings;
     QString m_savePath;
     QString m_lastSaveError;
@@ -454,15 +456,12 @@ private:
     int m_savedScaleMode = -1;
     double m_savedBestScale = 100.0;
     double m_savedShowScale = 100.0;
-    bool m_showLastOnly = false;
     bool m_fullScreen = false;
     bool m_panelAtTop = true;
     std::int32_t m_panelMargin = 5;
     std::atomic<bool> m_forceRelayout{false};
     std::int32_t m_imageWidth = 0;
     std::int32_t m_imageHeight = 0;
-    QMap<QString, int> m_columnKeys;
-    QMap<int, QVariant> m_sheetProperties;
     std::int32_t m_scaleMode = -1;
     bool m_started = false;
     bool m_grabDeepCopy = true;
@@ -472,7 +471,6 @@ private:
     QColor m_stitchCurColor;
     QGraphicsRectItem *m_stitchRefItem = nullptr;
     QGraphicsRectItem *m_stitchCurItem = nullptr;
-    bool m_firstInsertionPending = true;
     bool m_recording = false;
     // A recording asked for and not yet confirmed by the recorder.
     bool m_recordingPending = false;
@@ -480,7 +478,6 @@ private:
     QThread *m_recorderThread = nullptr;
     VideoRecorder *m_recorder = nullptr;
     bool m_edgeFrameRequested = false;
-    DataDisplayDialog m_dataDisplayDialog;
     bool m_loading = false;
     CameraControlRegion m_roi;
     CameraResolution m_resolution{1920, 1080};
@@ -490,12 +487,10 @@ private:
     bool m_wheelInsideView = false;
     QPoint m_lastWheelPos;
     bool m_roiCropStatus = false;
-    QString m_unitText = QStringLiteral("mm");
     std::int32_t m_rotation = 0;
     std::int32_t m_previousRotation = 0;
     bool m_rotationPending = false;
     bool m_cameraFamilyFlag = false;
-    bool m_dataDisplayVisible = true;
     bool m_panelInFullScreen = true;
     bool m_calibrationTextEnabled = true;
     std::int32_t m_saveQuality = 100;
@@ -508,14 +503,14 @@ private:
     bool m_magnificationShown = false;
     bool m_selectionColorRequested = false;
     QRectF m_selectionRect;
-    ExpandableTableWidget *m_tableWidget = nullptr;
+    ResultTableController *m_resultTable = nullptr;
 
     // Layers, rows and undo
     // The result table's rows follow the scene's shapes and layers; layer
     // and delete operations and every drawn or moved shape go through the
     // undo stack.
 public:
-    ExpandableTableWidget *tableWidget() const { return m_tableWidget; }
+    ExpandableTableWidget *tableWidget() const;
     // The result row of a shape (-1 for a shape without id) or of an id.
     int findTableRowByItemId(GraphicsItemBase *shape) const;
     int findTableRowByItemId(int graphicsId) const;
@@ -552,28 +547,4 @@ public Q_SLOTS:
     void onDelGraphicsFromLayer();
     void on_undo_btn_clicked();
     void on_redo_btn_clicked();
-
-private:
-    // Connections of the scene, table and undo stack, and the layer bar.
-    void initMeasureParts();
-    // The show-data check box of an item row.
-    void setRowShowCell(ExpandableTableWidget *table, int row, int column, const QString &text, int state);
-    // Yes/No confirmation and notice boxes of the layer operations.
-    static bool confirm(const QString &textId, const QString &argument = QString());
-    static void notice(const QString &textId);
-    // The drawing setting that asks before deleting shapes.
-    static bool displayPopup();
-    // The header rows touched by the selected cells (item rows count as their
-    // layer's header row).
-    QSet<int> selectedLayerRows(bool skipBackground) const;
-    int decimals() const;
-
-    QPushButton *m_newLayerBtn = nullptr;
-    QPushButton *m_modifyLayerNameBtn = nullptr;
-    QPushButton *m_deleteLayerBtn = nullptr;
-    QPushButton *m_delItemBtn = nullptr;
-    QPushButton *m_delAllBtn = nullptr;
-    QPushButton *m_undoBtn = nullptr;
-    QPushButton *m_redoBtn = nullptr;
-
 };

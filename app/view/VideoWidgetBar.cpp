@@ -1,35 +1,18 @@
-// VideoWidget: the result table's context menu, the show/hide button and
-// the widget's translated texts.
+// VideoWidget: the show/hide button of the result table and the widget's
+// translated texts.
 #include "view/VideoWidget.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
 #include "scene/MainScene.h"
+#include "view/ResultTableController.h"
 
 namespace {
-
-struct MenuEntry
-{
-    const char *textId;
-    void (*run)(VideoWidget *); // the layer or delete operation
-};
-
-const MenuEntry kMenuEntries[] = {
-    {"id_new_layer_lower", [](VideoWidget *w) { w->on_newLayer_btn_clicked(); }},
-    {"id_modify_layer_name_lower", [](VideoWidget *w) { w->on_modifyLayerName_btn_clicked(); }},
-    {"id_delete_graphics", [](VideoWidget *w) { w->delItem(); }},
-    {"id_delete_layer_lower", [](VideoWidget *w) { w->on_deleteLayer_btn_clicked(); }},
-    {"id_delete_all_graphics_layer", [](VideoWidget *w) { w->onDelGraphicsFromLayer(); }},
-    {"id_delete_all_graphics", [](VideoWidget *w) { w->on_delAll_btn_clicked(); }},
-    {"id_delete_all_layers", [](VideoWidget *w) { w->confirmClearLayers(); }},
-};
 
 struct TextEntry
 {
@@ -49,40 +32,15 @@ const TextEntry kTexts[] = {
 
 } // namespace
 
-void VideoWidget::createTableMenu()
-{
-    m_tableMenu = new QMenu(this);
-    for (const MenuEntry &entry : kMenuEntries) {
-        QAction *action = new QAction(m_tableMenu);
-        const auto run = entry.run;
-        connect(action, &QAction::triggered, this, [this, run] { run(this); });
-        m_tableMenu->addAction(action);
-    }
-    m_tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_tableWidget, &QWidget::customContextMenuRequested, this, &VideoWidget::menuRequest);
-}
-
-void VideoWidget::menuRequest(QPoint p)
-{
-    const int row = m_tableWidget->rowAt(p.y());
-    if (row < 0 || m_tableWidget->selectedItems().isEmpty())
-        return;
-    const bool layer = m_tableWidget->isLayerRow(row);
-    if (!layer && !m_tableWidget->isItemRow(row))
-        return;
-    m_tableMenu->actions().at(2)->setEnabled(!layer);
-    m_tableMenu->popup(m_tableWidget->viewport()->mapToGlobal(p));
-}
-
 void VideoWidget::on_ShowHide_Btn_clicked()
 {
-    const bool show = m_tableWidget->isHidden();
-    m_tableWidget->setVisible(show);
+    const bool show = tableWidget()->isHidden();
+    tableWidget()->setVisible(show);
     m_measurementResultWidget->setVisible(show);
     if (show) {
         m_showHideBtn->setToolTip(translated("id_hide_data"));
         m_showHideBtn->setIcon(QIcon(ThemeIconPath + QStringLiteral("arrowDown.svg")));
-        placeZoomButtons(m_tableWidget->height());
+        placeZoomButtons(tableWidget()->height());
     } else {
         m_showHideBtn->setToolTip(translated("id_show_data"));
         m_showHideBtn->setIcon(QIcon(ThemeIconPath + QStringLiteral("arrowUp.svg")));
@@ -96,9 +54,7 @@ void VideoWidget::on_ShowHide_Btn_clicked()
 
 void VideoWidget::retranslateContextMenu()
 {
-    const QList<QAction *> actions = m_tableMenu->actions();
-    for (int i = 0; i < actions.size(); ++i)
-        actions.at(i)->setText(translated(kMenuEntries[i].textId));
+    m_resultTable->retranslate();
     for (const TextEntry &entry : kTexts) {
         QWidget *child = findChild<QWidget *>(QString::fromLatin1(entry.object));
         if (!child)
@@ -111,6 +67,5 @@ void VideoWidget::retranslateContextMenu()
             label->setText(translated(entry.textId));
         }
     }
-    m_tableWidget->setHorizontalHeaderLabels(measurementColumnTitles());
     m_scene->translateRegionCaptions();
 }

@@ -10,6 +10,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
 #include "view/GraphicsView.h"
+#include "view/ResultTableController.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ QString VideoWidget::unitText() const
 
 void VideoWidget::setUnit(int unitIndex)
 {
-    m_unitText = UnitConverter::instance()->unitName(unitIndex);
+    m_resultTable->setUnitText(UnitConverter::instance()->unitName(unitIndex));
     m_scene->remeasureAll(unitIndex);
 }
 

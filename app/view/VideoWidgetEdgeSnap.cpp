@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "foundation/SettingIni.h"
+#include "scene/EdgeDetector.h"
 #include "scene/MainScene.h"
 #include "view/GraphicsView.h"
 #include "video/OpenGLVideoWidget.h"
@@ -34,10 +35,13 @@ bool requestIsValid(const EdgeDetectInfo &info)
 
 } // namespace
 
+const EdgeDetector &VideoWidget::edgeDetector() const
+{
+    return *m_edgeDetector;
+}
+
 void VideoWidget::initEdgeSnapping()
 {
-    qRegisterMetaType<EdgeDetectInfo>("EdgeDetectInfo");
-    qRegisterMetaType<EdgeDetectMode>("EdgeDetectMode");
     connect(m_scene, &MainScene::sendPointsForEdgeDetect, this, &VideoWidget::onEdgeDetect);
     connect(m_scene, &MainScene::sendModeMouse, this, &VideoWidget::setModeMouse);
     connect(m_scene, &MainScene::signalCursorType, this, &VideoWidget::setModeMouse);
@@ -54,13 +58,13 @@ void VideoWidget::initEdgeSnapping()
     m_scene->setEdgeDetectEnable(value(EdgeDetectProperty::Enable).toBool());
     m_scene->setEdgeDetectMode(value(EdgeDetectProperty::Mode).toInt());
     m_scene->setEdgeDetectRange(range);
-    m_edgeDetector.setBorder(range, range);
-    m_edgeDetector.setEnableColor(value(EdgeDetectProperty::EnableEdgeColor).toBool());
-    m_edgeDetector.setDisThr(value(EdgeDetectProperty::MinInterval).toDouble());
+    m_edgeDetector->setBorder(range, range);
+    m_edgeDetector->setEnableColor(value(EdgeDetectProperty::EnableEdgeColor).toBool());
+    m_edgeDetector->setDisThr(value(EdgeDetectProperty::MinInterval).toDouble());
     const QColor colour = value(EdgeDetectProperty::EdgeColor).value<QColor>();
-    m_edgeDetector.setRefColor(colour.red(), colour.green(), colour.blue());
-    m_edgeDetector.setDeltaERank(value(EdgeDetectProperty::ColorDiffGrade).toInt());
-    m_edgeDetector.setLineSpotMethod(value(EdgeDetectProperty::LineSpotMethod).toInt());
+    m_edgeDetector->setRefColor(colour.red(), colour.green(), colour.blue());
+    m_edgeDetector->setDeltaERank(value(EdgeDetectProperty::ColorDiffGrade).toInt());
+    m_edgeDetector->setLineSpotMethod(value(EdgeDetectProperty::LineSpotMethod).toInt());
 }
 
 void VideoWidget::onEdgeDetect(EdgeDetectInfo info)
@@ -92,7 +96,7 @@ void VideoWidget::edgeDetectForImg(const QImage &image)
         return;
     }
     EdgeDetectInfo result;
-    m_edgeDetector.detect(result, image, m_edgeDetectInfo, m_displayScale);
+    m_edgeDetector->detect(result, image, m_edgeDetectInfo, m_displayScale);
     for (const QPointF &p : qAsConst(m_edgeDetectInfo.points))
         qDebug() << "input point: " << p.x() << "x" << p.y();
     qDebug() << "input lastPoint x=" << m_edgeDetectInfo.lastPoint.x() << ", y=" << m_edgeDetectInfo.lastPoint.y();
@@ -111,7 +115,7 @@ void VideoWidget::onEdgeDetectPropertyChanged(EdgeDetectProperty property, QVari
         updateCursor(m_scene->drawType());
         break;
     case EdgeDetectProperty::Range:
-        m_edgeDetector.setBorder(value.toInt(), value.toInt());
+        m_edgeDetector->setBorder(value.toInt(), value.toInt());
         m_scene->setEdgeDetectRange(value.toInt());
         updateCursor(m_scene->drawType());
         break;
@@ -120,21 +124,21 @@ void VideoWidget::onEdgeDetectPropertyChanged(EdgeDetectProperty property, QVari
         updateCursor(m_scene->drawType());
         break;
     case EdgeDetectProperty::MinInterval:
-        m_edgeDetector.setDisThr(value.toDouble());
+        m_edgeDetector->setDisThr(value.toDouble());
         break;
     case EdgeDetectProperty::EnableEdgeColor:
-        m_edgeDetector.setEnableColor(value.toBool());
+        m_edgeDetector->setEnableColor(value.toBool());
         break;
     case EdgeDetectProperty::EdgeColor: {
         const QColor colour = value.value<QColor>();
-        m_edgeDetector.setRefColor(colour.red(), colour.green(), colour.blue());
+        m_edgeDetector->setRefColor(colour.red(), colour.green(), colour.blue());
         break;
     }
     case EdgeDetectProperty::LineSpotMethod:
-        m_edgeDetector.setLineSpotMethod(value.toInt());
+        m_edgeDetector->setLineSpotMethod(value.toInt());
         break;
     case EdgeDetectProperty::ColorDiffGrade:
-        m_edgeDetector.setDeltaERank(value.toInt());
+        m_edgeDetector->setDeltaERank(value.toInt());
         break;
     default:
         break;

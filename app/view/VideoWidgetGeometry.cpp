@@ -240,7 +240,7 @@ void VideoWidget::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_flowPanel->m_parentWidth = width();
     m_flowPanel->m_parentHeight = height();
-    placeZoomButtons(m_tableWidget->isVisible() ? m_tableWidget->height() : 30);
+    placeZoomButtons(tableWidget()->isVisible() ? tableWidget()->height() : 30);
     if (m_videoMode)
         m_forceRelayout.exchange(true);
     else

@@ -1,8 +1,9 @@
 // The result table of a tab under Xvfb: rows following real shapes with the
 // value cells cut from their measurement texts (per shape family), the
 // selection mirrored between table and scene, "show last only", the
-// result-sheet dialog reaching every tab's columns and statistics rows, and
-// the context menu's layer operations.
+// result-sheet dialog reaching every tab's columns and statistics rows, the
+// context menu's layer operations, and the table's controller reached from
+// the tab or from itself.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,8 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "frame/I420Buffer.h"
+#include "view/AddLayerCommand.h"
+#include "view/ResultTableController.h"
 #include "view/VideoWidget.h"
 
 namespace {
@@ -124,6 +127,7 @@ private Q_SLOTS:
     void showLastOnly();
     void sheetDialogReachesEveryTab();
     void contextMenuClearsAllLayersAfterAsking();
+    void controllerIsReachedFromTabOrItself();
 };
 
 void ResultTableTest::initTestCase()
@@ -564,6 +568,42 @@ void ResultTableTest::contextMenuClearsAllLayersAfterAsking()
     QCOMPARE(widget.scene()->shapeList().size(), 0);
     QCOMPARE(widget.tableWidget()->rowCount(), 1);
     QCOMPARE(widget.undoStack()->count(), 0);
+}
+
+// The tab's result table is one object: found from the tab or from itself
+// (nothing else), and a layer step given it works on the tab's table and
+// scene and marks the tab modified.
+void ResultTableTest::controllerIsReachedFromTabOrItself()
+{
+    VideoWidget widget(nullptr, false);
+    ResultTableController *results = widget.resultTable();
+    QVERIFY(results);
+    QCOMPARE(ResultTableController::of(&widget), results);
+    QCOMPARE(ResultTableController::of(results), results);
+    QCOMPARE(ResultTableController::of(widget.scene()), nullptr);
+    QCOMPARE(ResultTableController::of(nullptr), nullptr);
+    QCOMPARE(results->table(), widget.tableWidget());
+
+    ExpandableTableWidget *table = widget.tableWidget();
+    const int rows = table->rowCount();
+    QSignalSpy modified(&widget, &VideoWidget::modified);
+    widget.undoStack()->push(new AddLayerCommand(QStringLiteral("Cells"), results));
+    QVERIFY(table->findLayerRow(QStringLiteral("Cells")) > 0);
+    QString current;
+    QMap<QString, bool> visibility;
+    widget.scene()->layerState(current, visibility);
+    QVERIFY(visibility.contains(QStringLiteral("Cells")));
+
+    GraphicsItemBase *shape = draw(widget, 4);
+    QCOMPARE(table->parentLayerName(widget.findTableRowByItemId(shape)), QStringLiteral("Cells"));
+    QCOMPARE(widget.undoStack()->count(), 2);
+    QCOMPARE(modified.count(), 1);
+    QVERIFY(widget.isModified());
+
+    widget.undoStack()->undo(); // the shape
+    widget.undoStack()->undo(); // the layer
+    QCOMPARE(table->findLayerRow(QStringLiteral("Cells")), -1);
+    QCOMPARE(table->rowCount(), rows);
 }
 
 QTEST_MAIN(ResultTableTest)

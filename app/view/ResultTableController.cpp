@@ -1,27 +1,27 @@
-// VideoWidget: the result rows that follow the scene's shapes (inserted,
-// changed and removed rows, the value cells cut from the measurement text,
-// the show-data boxes, row look-ups), the selection mirrored between table
-// and scene, "show last only", the result-sheet dialog, the first layer,
-// the undo steps of drawn and moved shapes, and the modified flag.
-#include "view/VideoWidget.h"
+// ResultTableController: construction, the result rows that follow the
+// scene's shapes (inserted, changed and removed rows, the value cells cut
+// from the measurement text, the show-data boxes, row look-ups), the
+// selection mirrored between table and scene, "show last only" and the
+// result-sheet dialog.
+#include "view/ResultTableController.h"
 
+#include "dialogs/DataDisplayDialog.h"
 #include "foundation/DisplayNames.h"
+#include "foundation/DrawProperty.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
-#include "foundation/ZoomWidget.h"
 #include "measure/ExpandableTableWidget.h"
 #include "measure/StatisticsInfo.h"
-#include "view/AddLayerCommand.h"
-#include "view/AddShapeCommand.h"
 #include "scene/MainScene.h"
-#include "scene/MoveShapeCommand.h"
 #include "shapes/GraphicsItemBase.h"
+#include "view/AddLayerCommand.h"
+#include "view/VideoWidget.h"
 
 #include <QCheckBox>
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QLayout>
 #include <QRegExp>
 #include <QScrollBar>
 #include <QSet>
@@ -30,6 +30,66 @@
 #include <QUndoStack>
 
 #include <algorithm>
+
+ResultTableController::ResultTableController(VideoWidget *view, QWidget *container)
+    : QObject(view)
+    , m_view(view)
+    , m_dataDisplayDialog(std::make_unique<DataDisplayDialog>())
+{
+    m_table = new ExpandableTableWidget(container);
+    m_table->setObjectName(QStringLiteral("TableWidget_tWid"));
+    m_table->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    container->layout()->addWidget(m_table);
+}
+
+ResultTableController::~ResultTableController() = default;
+
+ResultTableController *ResultTableController::of(QObject *widget)
+{
+    if (auto *controller = qobject_cast<ResultTableController *>(widget))
+        return controller;
+    if (auto *view = qobject_cast<VideoWidget *>(widget))
+        return view->resultTable();
+    return nullptr;
+}
+
+void ResultTableController::setModified(bool modified)
+{
+    m_view->setModified(modified);
+}
+
+MainScene *ResultTableController::scene() const
+{
+    return m_view->scene();
+}
+
+QUndoStack *ResultTableController::undoStack() const
+{
+    return m_view->undoStack();
+}
+
+bool ResultTableController::hasTableData() const
+{
+    return m_table->itemRowCount() > 0;
+}
+
+void ResultTableController::setDataDisplayVisible(bool visible)
+{
+    for (const char *name : {"newLayer_btn", "deleteLayer_btn", "modifyLayerName_btn"}) {
+        if (QPushButton *button = m_view->findChild<QPushButton *>(QString::fromLatin1(name)))
+            button->setVisible(visible);
+    }
+    m_dataDisplayVisible = visible;
+}
+
+void ResultTableController::restoreShowLastOnly(bool value)
+{
+    if (value != m_showLastOnly) {
+        m_showLastOnly = value;
+        qDebug() << "onShowLastOnlyState = " << m_showLastOnly;
+    }
+}
 
 namespace {
 
@@ -44,59 +104,29 @@ const char *const ShowDataStyle =
 
 } // namespace
 
-void VideoWidget::onItemAdded(GraphicsItemBase *item)
+int ResultTableController::decimals() const
 {
-    if (!item)
-        return;
-    auto *scene = dynamic_cast<MainScene *>(item->scene());
-    m_undoStack->push(new AddShapeCommand(item, scene ? scene : m_scene));
+    const QMap<DrawProperty, QVariant> settings = m_view->drawSettings();
+    if (settings.contains(DrawProperty::OtherSetFloatNum))
+        return settings.value(DrawProperty::OtherSetFloatNum).toInt();
+    return scene() ? scene()->drawProperties().value(DrawProperty::OtherSetFloatNum, 2).toInt() : 2;
 }
 
-void VideoWidget::onItemMoved(GraphicsItemBase *item, QPointF delta, QPointF textdelta, int selectedGraphicsTextIndex,
-                              QMap<GraphicsItemBase *, QPointF> deltaList)
-{
-    if (item)
-        m_undoStack->push(new MoveShapeCommand(m_scene, item, delta, textdelta, selectedGraphicsTextIndex));
-    else
-        m_undoStack->push(new MoveShapeCommand(m_scene, deltaList));
-}
-
-int VideoWidget::decimals() const
-{
-    if (m_drawSettings.contains(DrawProperty::OtherSetFloatNum))
-        return m_drawSettings.value(DrawProperty::OtherSetFloatNum).toInt();
-    return m_scene ? m_scene->drawProperties().value(DrawProperty::OtherSetFloatNum, 2).toInt() : 2;
-}
-
-void VideoWidget::connectResultTable()
-{
-    connect(m_scene, &MainScene::itemUpdate, this, &VideoWidget::onItemUpdated);
-    connect(m_scene, &MainScene::itemSelected, this, &VideoWidget::onItemSelectedChanged);
-}
-
-void VideoWidget::onItemInserted(GraphicsItemBase *b, int index)
+void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
 {
     if (!b)
         return;
     if (m_firstInsertionPending) {
-        if (m_videoMode)
-            m_forceRelayout.exchange(true);
-        else
-            updateDisplayScale();
-        m_tableWidget->show();
-        m_measurementResultWidget->show();
-        m_showHideBtn->setToolTip(TranslationManager::instance()->translate(QStringLiteral("id_hide_data")));
-        m_showHideBtn->setIcon(QIcon(ThemeIconPath + QStringLiteral("arrowDown.svg")));
-        placeZoomButtons(m_tableWidget->height() + m_measurementResultWidget->height());
+        emit firstRowsInserted();
         QTimer::singleShot(0, this, [this] { m_firstInsertionPending = false; });
     }
     // The tab's first layer comes with its first shape, as one undo step.
-    if (m_tableWidget->rowCount() == 1)
-        m_undoStack->push(
+    if (m_table->rowCount() == 1)
+        undoStack()->push(
             new AddLayerCommand(TranslationManager::instance()->translate(QStringLiteral("id_layer01")), this));
     QString layerName;
     int layerRow = -1;
-    m_tableWidget->insertionLayer(layerName, layerRow);
+    m_table->insertionLayer(layerName, layerRow);
 
     const QString text = b->measurementText();
     QString number;
@@ -108,31 +138,29 @@ void VideoWidget::onItemInserted(GraphicsItemBase *b, int index)
     QString name = lines.first();
     translateDisplayName(name);
 
-    int row = layerRow + 1 + m_tableWidget->layerItemCount(layerRow);
+    int row = layerRow + 1 + m_table->layerItemCount(layerRow);
     if (index > 0)
         row = index;
-    m_tableWidget->insertItemRow(row, b->graphicsId(), name);
-    if (QTableWidgetItem *nameItem = m_tableWidget->item(row, 1))
+    m_table->insertItemRow(row, b->graphicsId(), name);
+    if (QTableWidgetItem *nameItem = m_table->item(row, 1))
         nameItem->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_tableWidget->rebuildLayerIndex();
-    setRowShowCell(m_tableWidget, row, 0, number, Qt::Checked);
+    m_table->rebuildLayerIndex();
+    setRowShowCell(m_table, row, 0, number, Qt::Checked);
     setItemData(DrawType(b->typeId()), row, lines);
 
     emit signalInsertFirstOrDelAllGraphics(true);
-    if (!m_loading && !m_modified && !m_videoMode) {
-        m_modified = true;
-        emit modified(this);
-    }
-    m_tableWidget->refreshStatistics(m_unitText, decimals(), QString(), true);
-    if (QTableWidgetItem *nameItem = m_tableWidget->item(row, 1))
-        m_tableWidget->scrollToItem(nameItem, QAbstractItemView::PositionAtBottom);
+    if (!m_view->isLoading())
+        m_view->setModified(true);
+    m_table->refreshStatistics(m_unitText, decimals(), QString(), true);
+    if (QTableWidgetItem *nameItem = m_table->item(row, 1))
+        m_table->scrollToItem(nameItem, QAbstractItemView::PositionAtBottom);
     else
-        m_tableWidget->verticalScrollBar()->setValue(m_tableWidget->verticalScrollBar()->maximum());
+        m_table->verticalScrollBar()->setValue(m_table->verticalScrollBar()->maximum());
 }
 
-void VideoWidget::onItemsRemoved(QList<int> removedItemIDs)
+void ResultTableController::onItemsRemoved(QList<int> removedItemIDs)
 {
-    m_tableWidget->setUpdatesEnabled(false);
+    m_table->setUpdatesEnabled(false);
     QList<int> rows;
     for (int id : qAsConst(removedItemIDs)) {
         const int row = findTableRowByItemId(id);
@@ -142,17 +170,17 @@ void VideoWidget::onItemsRemoved(QList<int> removedItemIDs)
     // From the bottom up, so that a removal does not shift the next.
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     for (int row : qAsConst(rows))
-        m_tableWidget->removeRow(row);
-    m_tableWidget->setUpdatesEnabled(true);
-    m_tableWidget->rebuildLayerIndex();
-    m_tableWidget->refreshStatistics(m_unitText, decimals(), QString(), true);
-    applyShowLastOnly(m_tableWidget);
+        m_table->removeRow(row);
+    m_table->setUpdatesEnabled(true);
+    m_table->rebuildLayerIndex();
+    m_table->refreshStatistics(m_unitText, decimals(), QString(), true);
+    applyShowLastOnly(m_table);
     // The last shape went: the main window hides its fused-graphics button.
-    if (!rows.isEmpty() && m_tableWidget->itemRowCount() == 0)
+    if (!rows.isEmpty() && m_table->itemRowCount() == 0)
         emit signalInsertFirstOrDelAllGraphics(false);
 }
 
-void VideoWidget::setRowShowCell(ExpandableTableWidget *table, int row, int column, const QString &text, int state)
+void ResultTableController::setRowShowCell(ExpandableTableWidget *table, int row, int column, const QString &text, int state)
 {
     auto *cell = new QWidget;
     auto *layout = new QHBoxLayout(cell);
@@ -171,71 +199,62 @@ void VideoWidget::setRowShowCell(ExpandableTableWidget *table, int row, int colu
     box->setEnabled(table->isLayerVisible(layer));
     if (m_showLastOnly)
         applyShowLastOnly(table);
-    connect(box, &QCheckBox::stateChanged, this, &VideoWidget::onRowShowToggled);
+    connect(box, &QCheckBox::stateChanged, this, &ResultTableController::onRowShowToggled);
 }
 
-void VideoWidget::onRowShowToggled(int state)
+void ResultTableController::onRowShowToggled(int state)
 {
     auto *box = qobject_cast<QCheckBox *>(sender());
     if (!box)
         return;
     int id = -1;
-    for (int row = 0; row < m_tableWidget->rowCount(); ++row) {
-        if (ExpandableTableWidget::singleCheckBox(m_tableWidget->cellWidget(row, 0)) != box)
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        if (ExpandableTableWidget::singleCheckBox(m_table->cellWidget(row, 0)) != box)
             continue;
-        if (QTableWidgetItem *item = m_tableWidget->item(row, 1))
+        if (QTableWidgetItem *item = m_table->item(row, 1))
             id = item->data(Qt::UserRole).toInt();
         break;
     }
-    m_scene->setItemPointsVisibleById(id, state != Qt::Unchecked);
-    m_tableWidget->clearSelection();
+    scene()->setItemPointsVisibleById(id, state != Qt::Unchecked);
+    m_table->clearSelection();
 }
 
-int VideoWidget::findTableRowByItemId(GraphicsItemBase *shape) const
+int ResultTableController::findTableRowByItemId(GraphicsItemBase *shape) const
 {
     if (!shape || shape->graphicsId() == 0)
         return -1;
     return findTableRowByItemId(shape->graphicsId());
 }
 
-int VideoWidget::findTableRowByItemId(int graphicsId) const
+int ResultTableController::findTableRowByItemId(int graphicsId) const
 {
     return itemRowById(graphicsId);
 }
 
-int VideoWidget::itemRowById(int graphicsId) const
+int ResultTableController::itemRowById(int graphicsId) const
 {
-    for (int row = 0; row < m_tableWidget->rowCount(); ++row) {
-        const QTableWidgetItem *item = m_tableWidget->item(row, 1);
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const QTableWidgetItem *item = m_table->item(row, 1);
         if (item && item->data(Qt::UserRole).isValid() && item->data(Qt::UserRole).toInt() == graphicsId)
             return row;
     }
     return -1;
 }
 
-void VideoWidget::addLayerRow(const QString &name, int row)
+void ResultTableController::addLayerRow(const QString &name, int row)
 {
-    m_tableWidget->insertLayerRow(name, true, row, ExpandableTableWidget::LayerRow);
-    m_scene->addLayer(name);
+    m_table->insertLayerRow(name, true, row, ExpandableTableWidget::LayerRow);
+    scene()->addLayer(name);
 }
 
-void VideoWidget::onSetCurLayer(QString layerName)
+void ResultTableController::onSetCurLayer(QString layerName)
 {
-    m_scene->setCurrentLayer(layerName);
+    scene()->setCurrentLayer(layerName);
 }
 
-void VideoWidget::updateStatistics(QString layerName)
+void ResultTableController::updateStatistics(QString layerName)
 {
-    m_tableWidget->updateStatisticsValues(m_unitText, decimals(), layerName);
-}
-
-void VideoWidget::setModified(bool modified)
-{
-    if (m_videoMode || modified == m_modified)
-        return;
-    m_modified = modified;
-    if (modified)
-        emit this->modified(this);
+    m_table->updateStatisticsValues(m_unitText, decimals(), layerName);
 }
 
 // ---- changed shapes and value cells ----
@@ -275,7 +294,7 @@ const QString RestPattern = QStringLiteral("=\\s*([^\\n]+)");
 
 } // namespace
 
-void VideoWidget::onItemUpdated(GraphicsItemBase *b)
+void ResultTableController::onItemUpdated(GraphicsItemBase *b)
 {
     if (!b || b->graphicsId() == 0)
         return;
@@ -285,20 +304,20 @@ void VideoWidget::onItemUpdated(GraphicsItemBase *b)
     const QStringList lines = measurementLines(b);
     QString name = lines.first();
     translateDisplayName(name);
-    if (QTableWidgetItem *nameItem = m_tableWidget->item(row, 1))
+    if (QTableWidgetItem *nameItem = m_table->item(row, 1))
         nameItem->setText(name);
     setItemData(DrawType(b->typeId()), row, lines);
-    m_tableWidget->updateStatisticsValues(m_unitText, decimals(), m_tableWidget->parentLayerName(row));
+    m_table->updateStatisticsValues(m_unitText, decimals(), m_table->parentLayerName(row));
 }
 
-void VideoWidget::setItemData(DrawType type, int index, QStringList dataList)
+void ResultTableController::setItemData(DrawType type, int index, QStringList dataList)
 {
     if (dataList.size() < 2)
         return;
     const auto write = [this, index](const QString &key, const QString &value) {
         const auto column = m_columnKeys.constFind(key);
         if (column != m_columnKeys.cend())
-            m_tableWidget->setCellData(index, column.value(), value);
+            m_table->setCellData(index, column.value(), value);
     };
     QString key;
     QString value;
@@ -362,16 +381,16 @@ void VideoWidget::setItemData(DrawType type, int index, QStringList dataList)
 
 // ---- selection between table and scene ----
 
-void VideoWidget::onItemSelectedChanged(QList<int> selectedItemIds)
+void ResultTableController::onItemSelectedChanged(QList<int> selectedItemIds)
 {
     if (selectedItemIds.isEmpty()) {
-        m_tableWidget->clearSelection();
+        m_table->clearSelection();
         return;
     }
     if (selectedItemIds.size() == 1) {
         QSet<int> rows;
-        for (const QTableWidgetItem *item : m_tableWidget->selectedItems()) {
-            if (!m_tableWidget->isLayerRow(item->row()))
+        for (const QTableWidgetItem *item : m_table->selectedItems()) {
+            if (!m_table->isLayerRow(item->row()))
                 rows.insert(item->row());
         }
         // Already the one selected row: the table and its signals stay as they are.
@@ -379,37 +398,37 @@ void VideoWidget::onItemSelectedChanged(QList<int> selectedItemIds)
             return;
     }
     {
-        const QSignalBlocker blocker(m_tableWidget);
-        QItemSelectionModel *selection = m_tableWidget->selectionModel();
-        const int lastColumn = m_tableWidget->columnCount() - 1;
-        for (int row = 0; row < m_tableWidget->rowCount(); ++row) {
-            QTableWidgetItem *item = m_tableWidget->item(row, 1);
+        const QSignalBlocker blocker(m_table);
+        QItemSelectionModel *selection = m_table->selectionModel();
+        const int lastColumn = m_table->columnCount() - 1;
+        for (int row = 0; row < m_table->rowCount(); ++row) {
+            QTableWidgetItem *item = m_table->item(row, 1);
             const QVariant id = item ? item->data(Qt::UserRole) : QVariant();
             if (!id.isValid() || id.toInt() == -1)
                 continue;
             const bool selected = selectedItemIds.contains(id.toInt());
             if (selected) {
-                if (m_tableWidget->isRowHidden(row))
-                    m_tableWidget->toggleLayerOfItemRow(row);
-                m_tableWidget->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+                if (m_table->isRowHidden(row))
+                    m_table->toggleLayerOfItemRow(row);
+                m_table->scrollToItem(item, QAbstractItemView::PositionAtCenter);
             }
-            const QItemSelection range(m_tableWidget->model()->index(row, 0),
-                                       m_tableWidget->model()->index(row, lastColumn));
+            const QItemSelection range(m_table->model()->index(row, 0),
+                                       m_table->model()->index(row, lastColumn));
             selection->select(range, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
         }
     }
-    emit m_tableWidget->itemSelectionChanged();
+    emit m_table->itemSelectionChanged();
 }
 
-void VideoWidget::on_TableWidget_tWid_itemSelectionChanged()
+void ResultTableController::onTableSelectionChanged()
 {
-    for (GraphicsItemBase *shape : m_scene->shapeList())
+    for (GraphicsItemBase *shape : scene()->shapeList())
         shape->setSelectedHighlight(false);
     QSet<int> rows;
     bool layerSelected = false;
-    for (const QTableWidgetItem *item : m_tableWidget->selectedItems()) {
+    for (const QTableWidgetItem *item : m_table->selectedItems()) {
         const int row = item->row();
-        const QTableWidgetItem *first = m_tableWidget->item(row, 0);
+        const QTableWidgetItem *first = m_table->item(row, 0);
         if (first && first->data(Qt::UserRole).toInt() == ExpandableTableWidget::LayerRow)
             layerSelected = true;
         else
@@ -423,29 +442,29 @@ void VideoWidget::on_TableWidget_tWid_itemSelectionChanged()
 
     GraphicsItemBase *found = nullptr;
     for (int row : qAsConst(rows)) {
-        const QTableWidgetItem *item = m_tableWidget->item(row, 1);
+        const QTableWidgetItem *item = m_table->item(row, 1);
         if (!item || !item->data(Qt::UserRole).isValid())
             continue;
         const int id = item->data(Qt::UserRole).toInt();
-        for (GraphicsItemBase *shape : m_scene->shapeList()) {
+        for (GraphicsItemBase *shape : scene()->shapeList()) {
             if (shape->graphicsId() == id) {
                 shape->setSelectedHighlight(true);
-                update();
+                m_view->update();
                 found = shape;
                 break;
             }
         }
     }
-    emit signalItemPropertyClick(found && !found->isMarker() ? found : nullptr);
+    emit itemPropertyClicked(found && !found->isMarker() ? found : nullptr);
 }
 
 // ---- show last only ----
 
-void VideoWidget::applyShowLastOnly(ExpandableTableWidget *table)
+void ResultTableController::applyShowLastOnly(ExpandableTableWidget *table)
 {
-    if (!m_showLastOnly || !table || !m_scene)
+    if (!m_showLastOnly || !table || !scene())
         return;
-    const QList<GraphicsItemBase *> &shapes = m_scene->shapeList();
+    const QList<GraphicsItemBase *> &shapes = scene()->shapeList();
     if (shapes.isEmpty())
         return;
     const int lastRow = findTableRowByItemId(shapes.last());
@@ -468,54 +487,54 @@ void VideoWidget::applyShowLastOnly(ExpandableTableWidget *table)
         const QTableWidgetItem *item = table->item(row, 1);
         const int id = item ? item->data(Qt::UserRole).toInt() : -1;
         if (id >= 0)
-            m_scene->setItemPointsVisibleById(id, last);
+            scene()->setItemPointsVisibleById(id, last);
     }
 }
 
-void VideoWidget::on_showLast_cBox_clicked(bool checked)
+void ResultTableController::onShowLastClicked(bool checked)
 {
     m_showLastOnly = checked;
     if (!checked) {
         // Unfolded through the layers, so that their fold arrows and folded
         // rows stay right.
-        for (int row = 1; row < m_tableWidget->rowCount(); ++row) {
-            if (m_tableWidget->isLayerRow(row) && !m_tableWidget->isLayerExpanded(row))
-                m_tableWidget->onCellClicked(row, 0);
+        for (int row = 1; row < m_table->rowCount(); ++row) {
+            if (m_table->isLayerRow(row) && !m_table->isLayerExpanded(row))
+                m_table->onCellClicked(row, 0);
         }
-        for (int row = 0; row < m_tableWidget->rowCount(); ++row) {
-            m_tableWidget->setRowHidden(row, false);
-            QCheckBox *box = ExpandableTableWidget::singleCheckBox(m_tableWidget->cellWidget(row, 0));
+        for (int row = 0; row < m_table->rowCount(); ++row) {
+            m_table->setRowHidden(row, false);
+            QCheckBox *box = ExpandableTableWidget::singleCheckBox(m_table->cellWidget(row, 0));
             if (!box || !box->isEnabled())
                 continue;
             box->setChecked(true);
-            const QTableWidgetItem *item = m_tableWidget->item(row, 1);
-            m_scene->setItemPointsVisibleById(item ? item->data(Qt::UserRole).toInt() : -1, true);
+            const QTableWidgetItem *item = m_table->item(row, 1);
+            scene()->setItemPointsVisibleById(item ? item->data(Qt::UserRole).toInt() : -1, true);
         }
     } else {
-        applyShowLastOnly(m_tableWidget);
+        applyShowLastOnly(m_table);
     }
     SettingIni::instance()->setDrawProperty(DrawProperty::OtherSetShowLastOnly, checked);
 }
 
-void VideoWidget::onShowLastOnlyState(bool value)
+void ResultTableController::onShowLastOnlyState(bool value)
 {
     if (value == m_showLastOnly)
         return;
     m_showLastOnly = value;
     if (value)
-        applyShowLastOnly(m_tableWidget);
+        applyShowLastOnly(m_table);
     qDebug() << "onShowLastOnlyState = " << value;
 }
 
 // ---- result-sheet dialog, columns and statistics ----
 
-void VideoWidget::on_dataDisplay_btn_clicked()
+void ResultTableController::onDataDisplayRequested()
 {
-    DataDisplayDialog &dialog = m_dataDisplayDialog;
+    DataDisplayDialog &dialog = *m_dataDisplayDialog;
     dialog.setLayerChoiceEnabled(m_dataDisplayVisible);
     dialog.setSheetProperties(m_sheetProperties);
-    dialog.setLayerStatistics(StatisticsInfo::fromSelection(m_tableWidget->layerStatistics()));
-    dialog.setLayerChoices(m_tableWidget->layerNames());
+    dialog.setLayerStatistics(StatisticsInfo::fromSelection(m_table->layerStatistics()));
+    dialog.setLayerChoices(m_table->layerNames());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QMap<int, QVariant> sheet = dialog.sheetProperties();
@@ -523,7 +542,7 @@ void VideoWidget::on_dataDisplay_btn_clicked()
     SettingIni::instance()->setMeasurementSheetProperties(sheet);
     SettingIni::instance()->setStatisticsProperties(statistics);
     QTabWidget *tabs = nullptr;
-    for (QWidget *ancestor = parentWidget(); ancestor && !tabs; ancestor = ancestor->parentWidget())
+    for (QWidget *ancestor = m_view->parentWidget(); ancestor && !tabs; ancestor = ancestor->parentWidget())
         tabs = qobject_cast<QTabWidget *>(ancestor);
     if (!tabs) {
         applyDataDisplaySettings(sheet, statistics);
@@ -535,24 +554,24 @@ void VideoWidget::on_dataDisplay_btn_clicked()
     }
 }
 
-void VideoWidget::applyDataDisplaySettings(const QMap<int, QVariant> &sheet,
+void ResultTableController::applyDataDisplaySettings(const QMap<int, QVariant> &sheet,
                                            const QMap<QString, QMap<int, bool>> &statistics)
 {
     if (m_sheetProperties != sheet)
         m_sheetProperties = sheet;
     applyColumnVisibility();
-    m_tableWidget->setLayerStatistics(StatisticsInfo::toSelection(statistics));
-    m_tableWidget->refreshStatisticsList(m_tableWidget->layerNames(), m_unitText, decimals());
+    m_table->setLayerStatistics(StatisticsInfo::toSelection(statistics));
+    m_table->refreshStatisticsList(m_table->layerNames(), m_unitText, decimals());
     // The whole table's rows follow a changed "All Item" choice at once too.
-    m_tableWidget->refreshStatistics(m_unitText, decimals(), QStringLiteral("AllItem"), true);
+    m_table->refreshStatistics(m_unitText, decimals(), QStringLiteral("AllItem"), true);
 }
 
-void VideoWidget::applyColumnVisibility()
+void ResultTableController::applyColumnVisibility()
 {
-    for (int column = 2; column < m_tableWidget->columnCount(); ++column)
-        m_tableWidget->setColumnHidden(column, false);
+    for (int column = 2; column < m_table->columnCount(); ++column)
+        m_table->setColumnHidden(column, false);
     for (auto it = m_sheetProperties.cbegin(); it != m_sheetProperties.cend(); ++it) {
-        if (it.key() >= 2 && it.key() < m_tableWidget->columnCount() && !it.value().toBool())
-            m_tableWidget->setColumnHidden(it.key(), true);
+        if (it.key() >= 2 && it.key() < m_table->columnCount() && !it.value().toBool())
+            m_table->setColumnHidden(it.key(), true);
     }
 }

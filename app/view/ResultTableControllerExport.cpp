@@ -1,0 +1,259 @@
+// ResultTableController: the table's column set and the measurement table
+// as CSV. Text files are written in GB18030, which keeps every GBK byte
+// sequence and can encode every character, and atomically (a failed write
+// leaves the old file).
+#include "view/ResultTableController.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QFile>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextCodec>
+
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "measure/ExpandableTableWidget.h"
+#include "measure/StatisticsInfo.h"
+#include "scene/MainScene.h"
+#include "shapes/GraphicsItemBase.h"
+#include "view/VideoWidget.h"
+
+namespace {
+
+struct ResultColumn
+{
+    const char *id;
+    const char *key; // the measurement text's name of the value; empty for 0 and 1
+};
+
+const ResultColumn kResultColumns[] = {
+    {"id_n_number", ""},        {"id_name", ""},          {"id_length", "Len"},
+    {"id_distance", "Dis"},     {"id_perimeter", "CLen"}, {"id_area", "Area"},
+    {"id_angle", "Angle"},      {"id_radian", "Radian"},  {"id_width", "Wid"},
+    {"id_height", "Hei"},       {"id_radius", "R"},       {"id_diameter", "D"},
+    {"id_position", "Position"}, {"id_count", "SerialNumber"}, {"id_eccentricity", "Eccentricity"},
+    {"id_center_point", "Center"},
+};
+
+QTextCodec *fileCodec()
+{
+    return QTextCodec::codecForName("GB18030");
+}
+
+void exportFailedBox(QWidget *parent, const QString &detail)
+{
+    qWarning().noquote() << "Export failed:" << detail;
+    QMessageBox box(QMessageBox::Warning, translated("id_export_fail"), translated("id_export_fail_file_use"),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+// Writes the bytes through a temporary file that replaces the target only
+// when everything was written.
+bool writeAtomically(const QString &path, const QByteArray &bytes, QString &error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Writes an export's text in the file encoding; a failure is shown.
+bool writeExport(QWidget *parent, const QString &path, const QString &text)
+{
+    QString error;
+    if (!writeAtomically(path, fileCodec()->fromUnicode(text), error)) {
+        exportFailedBox(parent, path + QStringLiteral(": ") + error);
+        return false;
+    }
+    return true;
+}
+
+QString csvField(const QString &field)
+{
+    // Every field is quoted, so commas, quotes and line breaks in names and
+    // values survive.
+    QString quoted = field;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QCheckBox *rowCheckBox(QTableWidget *table, int row)
+{
+    QWidget *cell = table->cellWidget(row, 0);
+    if (!cell)
+        return nullptr;
+    if (auto *box = qobject_cast<QCheckBox *>(cell))
+        return box;
+    return cell->findChild<QCheckBox *>();
+}
+
+bool rowChecked(QTableWidget *table, int row)
+{
+    const QCheckBox *box = rowCheckBox(table, row);
+    return box && box->isChecked() && box->isEnabled();
+}
+
+
+} // namespace
+
+QStringList ResultTableController::measurementColumnTitles()
+{
+    QStringList titles;
+    for (const ResultColumn &column : kResultColumns)
+        titles.append(translated(column.id));
+    return titles;
+}
+
+QString ResultTableController::numericText(const QString &text)
+{
+    // Signed: a minus sign directly before a number is kept.
+    static const QRegularExpression numbers(QStringLiteral("(?:-(?=[0-9.]))?[0-9.]+|\\s+"));
+    QString result;
+    QRegularExpressionMatchIterator it = numbers.globalMatch(text.trimmed());
+    while (it.hasNext())
+        result += it.next().captured(0);
+    return result.trimmed();
+}
+
+QString ResultTableController::csvHeaderLine() const
+{
+    const QString unit = scene()->unitName();
+    const QStringList titles = measurementColumnTitles();
+    QStringList fields;
+    for (int column = 0; column < titles.size(); ++column) {
+        const QString key = QString::fromLatin1(kResultColumns[column].key);
+        QString suffix;
+        if (column >= 2) {
+            if (key == QLatin1String("Area"))
+                suffix = QStringLiteral("(%1^2)").arg(unit);
+            else if (key == QLatin1String("Radian"))
+                suffix = QStringLiteral("(rad)");
+            else if (key == QLatin1String("Angle"))
+                suffix = QStringLiteral("(\u00b0)");
+            else if (key == QLatin1String("Position") || key == QLatin1String("SerialNumber")
+                     || key == QLatin1String("Center"))
+                suffix.clear();
+            else
+                suffix = QStringLiteral("(%1)").arg(unit);
+        }
+        fields.append(csvField(titles.at(column) + suffix) + QLatin1Char(','));
+    }
+    return fields.join(QString());
+}
+
+// A layer's item rows follow its row up to the next layer row.
+static bool layerHasCheckedItems(ExpandableTableWidget *table, int layerRow)
+{
+    for (int row = layerRow + 1; row < table->rowCount() && !table->isLayerRow(row); ++row) {
+        if (table->isItemRow(row) && rowChecked(table, row))
+            return true;
+    }
+    return false;
+}
+
+bool ResultTableController::exportMeasurementCsv(const QString &path)
+{
+    ExpandableTableWidget *table = m_table;
+    QString text = csvHeaderLine() + QLatin1Char('\n');
+    const int columns = table->columnCount();
+    for (int row = 1; row < table->rowCount(); ++row) {
+        if (table->isLayerRow(row)) {
+            if (layerHasCheckedItems(table, row))
+                text += csvField(table->item(row, 0)->text()) + QLatin1Char('\n');
+            continue;
+        }
+        QList<QStringList> lines;
+        lines.append(QStringList());
+        for (int c = 0; c < columns; ++c)
+            lines[0].append(QString());
+        if (QCheckBox *box = rowCheckBox(table, row)) {
+            if (!box->isChecked() || !box->isEnabled())
+                continue;
+            lines[0][0] = box->text();
+        } else if (const QTableWidgetItem *item = table->item(row, 0)) {
+            lines[0][0] = item->text();
+        }
+        if (columns > 1) {
+            if (const QTableWidgetItem *item = table->item(row, 1))
+                lines[0][1] = item->text();
+        }
+        for (int column = 2; column < columns; ++column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            if (!item)
+                continue;
+            const QStringList parts = item->text().split(QLatin1Char(','));
+            for (int k = 0; k < parts.size(); ++k) {
+                while (lines.size() <= k) {
+                    QStringList empty;
+                    for (int c = 0; c < columns; ++c)
+                        empty.append(QString());
+                    lines.append(empty);
+                }
+                lines[k][column] = numericText(parts.at(k));
+            }
+        }
+        for (const QStringList &line : qAsConst(lines)) {
+            QStringList fields;
+            for (const QString &field : line)
+                fields.append(csvField(field));
+            text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+        }
+    }
+    return writeExport(m_view, path, text);
+}
+
+void ResultTableController::initResultTable()
+{
+    QTableWidget *table = m_table;
+    const QStringList titles = measurementColumnTitles();
+    table->setColumnCount(titles.size());
+    table->setRowCount(0);
+    table->verticalHeader()->setVisible(false);
+    table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionsClickable(false);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setHorizontalHeaderLabels(titles);
+    m_columnKeys.clear();
+    for (int column = 2; column < titles.size(); ++column)
+        m_columnKeys.insert(QString::fromLatin1(kResultColumns[column].key), column);
+    m_sheetProperties = SettingIni::instance()->getMeasurementSheetProperties();
+    applyColumnVisibility();
+    table->verticalHeader()->setDefaultSectionSize(28);
+    // Row 0: the background layer, current until another layer is chosen.
+    m_table->setLayerNameSpan(titles.size());
+    m_table->insertLayerRow(translated("id_background"), true, 0, ExpandableTableWidget::BackgroundRow);
+    m_table->setLayerStatistics(StatisticsInfo::toSelection(SettingIni::instance()->getStatisticsProperties()));
+    connect(scene(), &MainScene::itemUpdate, this, &ResultTableController::onItemUpdated);
+    connect(scene(), &MainScene::itemSelected, this, &ResultTableController::onItemSelectedChanged);
+}
+
+bool ResultTableController::writeTextFile(QWidget *parent, const QString &path, const QString &text)
+{
+    return writeExport(parent, path, text);
+}
+
+QString ResultTableController::readTextFile(const QString &path)
+{
+    QFile file(path);
+    QString text;
+    if (file.open(QIODevice::ReadOnly))
+        text = fileCodec()->toUnicode(file.readAll());
+    return text;
+}
