@@ -575,3 +575,5 @@ void ResultTableController::applyColumnVisibility()
             m_table->setColumnHidden(it.key(), true);
     }
 }
+
+#include "moc_ResultTableController.cpp"
