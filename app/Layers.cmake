@@ -32,3 +32,7 @@ set(ORVANT_LAYER_view measure view)
 set(ORVANT_LAYER_pages camsettings processing Smart reports files)
 # The main window on top, and the program's start beside main.cpp (".").
 set(ORVANT_LAYER_shell mainwindow .)
+
+# Not in any layer: app/testsupport/, the header-only rigs the tests share
+# (modal answers, pointer clicks, simulated cameras, camera threads, log
+# catchers). Tests (<folder>/tests/) may include every layer.
