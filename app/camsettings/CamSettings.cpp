@@ -1,119 +1,169 @@
-// The device page's interface towards the main window: its construction,
-// the panel operations that are still placeholders and the focus, exposure
-// and white-balance mode switches.
+// CamSettings: construction (members, form, threads, timers, dialogs, the
+// fixed connections), teardown, and the focus, exposure and white-balance
+// mode switches the main window uses.
 #include "camsettings/CamSettings.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QVBoxLayout>
+#include <QTimer>
 
-#include <tuple>
-#include <utility>
-
+#include "calibration/TurntableProtocol.h"
+#include "calibration/objectiveTurretSettingsDialog.h"
 #include "camera/CameraSearchRunner.h"
+#include "camera/CameraSearcher.h"
+#include "camsettings/CamSettingsForm.h"
+#include "camsettings/CameraGetParameter.h"
+#include "camsettings/CameraSetParameter.h"
+#include "foundation/SettingIni.h"
+#include "foundation/UnlockDialog.h"
+
+namespace {
+constexpr int kPollMs = 200;
+} // namespace
 
 CamSettings::CamSettings(QWidget *parent)
-    : QWidget(parent)
+    : QTabWidget(parent)
+    , ui(std::make_unique<CamSettingsForm>())
+    , m_unlockDialog(std::make_unique<UnlockDialog>())
+    , m_paramGetter(std::make_unique<CameraGetParameter>())
+    , m_nosepieceSettingsDialog(std::make_unique<objectiveTurretSettingsDialog>())
 {
-    buildControls();
-}
+    m_unlockDialog->setObjectName(QStringLiteral("unlockAdvancedSettings_dialog"));
+    QVariant stayUnlocked;
+    if (SettingIni::instance()->getBaseProperty(BaseProperty::StayUnlocked, stayUnlocked))
+        m_advancedUnlocked = stayUnlocked.toBool();
+    m_searchRunner = std::make_unique<CameraSearchRunner>();
 
-CamSettings::~CamSettings()
-{
-    // The search thread goes first, so that no result arrives at a panel
-    // that is being taken apart.
-    stopCameraSearch();
-    disconnectCameraConnections();
-}
+    ui->setupUi(this);
+    setupObjectiveButtons();
+    initPanelUi();
 
-void CamSettings::buildControls()
-{
-    auto *layout = new QVBoxLayout(this);
-    m_cameraCombo = new QComboBox(this);
-    m_cameraCombo->setObjectName(QStringLiteral("camera_comboBox"));
-    m_cameraOpenBtn = new QPushButton(this);
-    m_cameraOpenBtn->setObjectName(QStringLiteral("cameraOpen_btn"));
-    layout->addWidget(m_cameraCombo);
-    layout->addWidget(m_cameraOpenBtn);
+    m_upgradeDeviceIds = QStringList{QStringLiteral("pid_00f9")};
 
-    m_cameraControls = new QWidget(this);
-    m_cameraControls->setObjectName(QStringLiteral("cameraControls_widget"));
-    auto *controls = new QVBoxLayout(m_cameraControls);
-    auto radio = [this, controls](const char *name) {
-        auto *b = new QRadioButton(m_cameraControls);
-        b->setObjectName(QLatin1String(name));
-        controls->addWidget(b);
-        return b;
-    };
-    m_focusAuto = radio("focusAuto_rBtn");
-    m_focusManual = radio("focusManual_rBtn");
-    m_focusOnce = radio("focusOnce_rBtn");
-    m_focusValueSlider = new QSlider(Qt::Horizontal, m_cameraControls);
-    m_focusValueSlider->setObjectName(QStringLiteral("focusValue_horizontalSlider"));
-    controls->addWidget(m_focusValueSlider);
-    // Exposure and white balance: each pair exclusive within itself.
-    auto modePair = [this, controls](const char *autoName, const char *manualName) {
-        auto *box = new QWidget(m_cameraControls);
-        auto *boxLayout = new QVBoxLayout(box);
-        auto *automatic = new QRadioButton(box);
-        automatic->setObjectName(QLatin1String(autoName));
-        auto *manual = new QRadioButton(box);
-        manual->setObjectName(QLatin1String(manualName));
-        boxLayout->addWidget(automatic);
-        boxLayout->addWidget(manual);
-        controls->addWidget(box);
-        return std::make_pair(automatic, manual);
-    };
-    std::tie(m_expAuto, m_expManual) = modePair("expAuto_rBtn", "expManual_rBtn");
-    std::tie(m_wbAuto, m_wbManual) = modePair("wBAuto_rBtn", "wBManual_rBtn");
-    m_highPerformance = new QCheckBox(m_cameraControls);
-    m_highPerformance->setObjectName(QStringLiteral("highPerformance_checkBox"));
-    m_highPerformance->setProperty("Enable", false);
-    controls->addWidget(m_highPerformance);
-    layout->addWidget(m_cameraControls);
-    buildPauseControls(layout, controls); // pause and one-shot focus buttons
-    layout->addStretch();
+    m_upgradeStatusTimer = new QTimer(this);
+    connect(m_upgradeStatusTimer, &QTimer::timeout, this, &CamSettings::getCameraUpgradeStatus);
+    connect(tabBar(), &QTabBar::tabBarClicked, this, &CamSettings::onTabWidgetClicked);
 
-    connect(m_cameraOpenBtn, &QPushButton::clicked, this, &CamSettings::on_cameraOpen_btn_clicked);
-    connect(m_cameraCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &CamSettings::on_camera_comboBox_currentIndexChanged);
-    connect(m_focusValueSlider, &QSlider::valueChanged, this, &CamSettings::setFocusValue);
-    // A checked mode button sends its mode to the camera.
-    auto sendMode = [this](QRadioButton *button, auto signal, auto mode) {
-        connect(button, &QRadioButton::toggled, this, [this, signal, mode](bool on) {
+    pairSlidersWithSpinBoxes();
+
+    connect(m_searchRunner->searcher(), &CameraSearcher::sendSearchResult, this, &CamSettings::onDetectDevices,
+            Qt::QueuedConnection);
+
+    qRegisterMetaType<CameraParameterType>("CameraParameterType");
+    m_paramSetter = new CameraSetParameter();
+    m_paramGetter->moveToThread(&m_paramThread);
+    m_paramSetter->moveToThread(&m_paramThread);
+    connect(this, &CamSettings::signalGetParameter, m_paramGetter.get(), &CameraGetParameter::slotGetParameter,
+            Qt::QueuedConnection);
+    connect(m_paramGetter.get(), &CameraGetParameter::signalCameraGetParameter, this,
+            &CamSettings::slotCameraGetParameter, Qt::QueuedConnection);
+    connect(this, &CamSettings::signalSetParameter, m_paramSetter, &CameraSetParameter::slotSetParameter,
+            Qt::QueuedConnection);
+    connect(m_paramSetter, &CameraSetParameter::signalZoomStep, this, &CamSettings::onIncreaseOrDecreaseZoom,
+            Qt::QueuedConnection);
+    m_paramThread.setObjectName(QStringLiteral("CamSettingsParameters"));
+    m_paramThread.start(QThread::InheritPriority);
+
+    for (int channel = 0; channel < 3; ++channel) {
+        HistogramBoundaryInfo boundary;
+        boundary.channel = channel;
+        boundary.lower = 0;
+        boundary.upper = 255;
+        m_histogramBoundaries.push_back(boundary);
+    }
+
+    SettingIni *settings = SettingIni::instance();
+    QVariant value;
+    if (settings->getFFCProperty(FFCProperty::SavePath, value))
+        m_ffcDirectory = value.toString();
+    if (settings->getBaseProperty(BaseProperty::exportGammaCurveFilePath, value))
+        m_gammaCurveDirectory = value.toString();
+    if (settings->getSnapProperty(SnapProperty::SuperResolutionScale, value))
+        m_superResolutionScale = value.toInt();
+    if (settings->getSnapProperty(SnapProperty::SuperResolutionEnabled, value)) {
+        auto *superResolution = ui->get<QPushButton>("superResolution_btn");
+        const QSignalBlocker block(superResolution);
+        superResolution->setChecked(value.toBool());
+    }
+
+    m_focusStateTimer = new QTimer(this);
+    m_focusStateTimer->setInterval(kPollMs);
+    m_focusStateTimer->setSingleShot(true);
+    connect(m_focusStateTimer, &QTimer::timeout, this, &CamSettings::getCameraFocusState);
+    connect(ui->buttonGroup, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
+            &CamSettings::onRotateButtonClicked);
+
+    m_rotateButtons = {{0, ui->get<QAbstractButton>("rotate1_rbtn")},
+                       {90, ui->get<QAbstractButton>("rotate2_rbtn")},
+                       {180, ui->get<QAbstractButton>("rotate3_rbtn")},
+                       {270, ui->get<QAbstractButton>("rotate4_rbtn")}};
+    ui->get<QProgressBar>("tof_progressBar")->setFixedHeight(10);
+    setQuickFocusBarColor(QColor(237, 69, 68));
+
+    m_tofTimer = new QTimer(this);
+    m_tofTimer->setInterval(kPollMs);
+    m_tofTimer->setSingleShot(true);
+    connect(m_tofTimer, &QTimer::timeout, this, &CamSettings::getCameraTofDistance);
+
+    m_zoomFinalReadTimer = new QTimer(this);
+    m_zoomFinalReadTimer->setSingleShot(true);
+
+    // Behaviour of the controls that already act on the camera.
+    auto sendMode = [this](const char *name, auto signal, auto mode) {
+        connect(ui->get<QRadioButton>(name), &QRadioButton::toggled, this, [this, signal, mode](bool on) {
             if (on)
                 Q_EMIT(this->*signal)(mode, m_sendValue);
         });
     };
-    sendMode(m_focusAuto, &CamSettings::setFocusMode, FocusModeAuto);
-    sendMode(m_focusManual, &CamSettings::setFocusMode, FocusModeManual);
-    sendMode(m_focusOnce, &CamSettings::setFocusMode, FocusModeOnce);
-    sendMode(m_expAuto, &CamSettings::setExposureMode, ExposureModeAuto);
-    sendMode(m_expManual, &CamSettings::setExposureMode, ExposureModeManual);
-    sendMode(m_wbAuto, &CamSettings::setWbMode, WbModeAuto);
-    sendMode(m_wbManual, &CamSettings::setWbMode, WbModeManual);
+    sendMode("focusAuto_rBtn", &CamSettings::setCameraFocusMode, FocusModeAuto);
+    sendMode("focusManual_rBtn", &CamSettings::setCameraFocusMode, FocusModeManual);
+    sendMode("focusOnce_rBtn", &CamSettings::setCameraFocusMode, FocusModeOnce);
+    sendMode("expAuto_rBtn", &CamSettings::setCameraExpMode, ExposureModeAuto);
+    sendMode("expManual_rBtn", &CamSettings::setCameraExpMode, ExposureModeManual);
+    sendMode("wBAuto_rBtn", &CamSettings::setCameraWbMode, WbModeAuto);
+    sendMode("wBManual_rBtn", &CamSettings::setCameraWbMode, WbModeManual);
+    connect(ui->get<QSlider>("focusValue_horizontalSlider"), &QSlider::valueChanged, this,
+            &CamSettings::setCameraFocusValue);
+    connect(ui->get<QPushButton>("focusOnce_btn"), &QPushButton::clicked, this, &CamSettings::setCameraFocusOnce);
+
+    retranslateTexts();
 }
 
-void CamSettings::hideCameraControls()
+CamSettings::~CamSettings()
 {
-    m_controlsHidden = true;
-    m_cameraControls->hide();
-    m_cameraControls->setEnabled(false);
+    // A worker loop still running ends at its next wait.
+    m_paramGetter->setRunning(false);
+    m_paramSetter->stop();
+    m_paramSetter->deleteLater();
+    // No search result may arrive at a panel that is being taken apart.
+    stopCameraSearch();
+    m_paramThread.quit();
+    m_paramThread.wait();
+    disconnectCameraConnections();
+    m_paramGetter->releaseCamera();
 }
 
-void CamSettings::refreshControlVisibility(const CameraInfo &) {}
+QThread *CamSettings::searchThread() { return m_searchRunner ? m_searchRunner->searchThread() : nullptr; }
 
-void CamSettings::retranslateTexts() {}
+QWidget *CamSettings::w(const char *name) const { return ui->widget(QLatin1String(name)); }
+
+QComboBox *CamSettings::cameraComboBox() const { return ui->get<QComboBox>("camera_comboBox"); }
+QPushButton *CamSettings::cameraOpenButton() const { return ui->get<QPushButton>("cameraOpen_btn"); }
+QRadioButton *CamSettings::focusAutoButton() const { return ui->get<QRadioButton>("focusAuto_rBtn"); }
+QRadioButton *CamSettings::focusManualButton() const { return ui->get<QRadioButton>("focusManual_rBtn"); }
+QRadioButton *CamSettings::focusOnceButton() const { return ui->get<QRadioButton>("focusOnce_rBtn"); }
+QCheckBox *CamSettings::highPerformanceCheckBox() const { return ui->get<QCheckBox>("highPerformance_checkBox"); }
+QPushButton *CamSettings::pauseButton() const { return ui->get<QPushButton>("pause_btn"); }
+QPushButton *CamSettings::focusOnceTriggerButton() const { return ui->get<QPushButton>("focusOnce_btn"); }
 
 void CamSettings::onResolutionChange(CameraResolution) {}
 
 void CamSettings::onIncreaseOrDecreaseFoucs(bool) {}
-void CamSettings::onIncreaseOrDecreaseZoomRelative(ZoomState) {}
-void CamSettings::onIncreaseOrDecreaseZoom(bool) {}
 void CamSettings::onTriggerFocusOnceForFusion() {}
 void CamSettings::onSetDye(bool, int, int, int, int) {}
 void CamSettings::slotaddNosepieceCalibration(double, int) {}
@@ -125,13 +175,13 @@ void CamSettings::selectFocusMode(int mode)
     m_sendValue = false;
     switch (mode) {
     case FocusModeAuto:
-        m_focusAuto->setChecked(true);
+        focusAutoButton()->setChecked(true);
         break;
     case FocusModeManual:
-        m_focusManual->setChecked(true);
+        focusManualButton()->setChecked(true);
         break;
     case FocusModeOnce:
-        m_focusOnce->setChecked(true);
+        focusOnceButton()->setChecked(true);
         break;
     default:
         break;
@@ -142,23 +192,23 @@ void CamSettings::selectFocusMode(int mode)
 void CamSettings::selectExposureMode(int mode)
 {
     if (mode == ExposureModeAuto)
-        m_expAuto->setChecked(true);
+        ui->get<QRadioButton>("expAuto_rBtn")->setChecked(true);
     else if (mode == ExposureModeManual)
-        m_expManual->setChecked(true);
+        ui->get<QRadioButton>("expManual_rBtn")->setChecked(true);
 }
 
 void CamSettings::selectWhiteBalanceMode(int mode)
 {
     if (mode == WbModeAuto)
-        m_wbAuto->setChecked(true);
+        ui->get<QRadioButton>("wBAuto_rBtn")->setChecked(true);
     else if (mode == WbModeManual)
-        m_wbManual->setChecked(true);
+        ui->get<QRadioButton>("wBManual_rBtn")->setChecked(true);
 }
 
 void CamSettings::setManualFocusValue(int value)
 {
-    if (m_focusManual->isChecked())
-        m_focusValueSlider->setValue(value);
+    if (focusManualButton()->isChecked())
+        ui->get<QSlider>("focusValue_horizontalSlider")->setValue(value);
 }
 
 void CamSettings::switchToManualFocus()
@@ -166,8 +216,8 @@ void CamSettings::switchToManualFocus()
     if (m_manualFocusForced)
         return;
     m_manualFocusForced = true;
-    m_manualFocusWasSelected = m_focusManual->isChecked();
-    m_focusManual->setChecked(true);
+    m_manualFocusWasSelected = focusManualButton()->isChecked();
+    focusManualButton()->setChecked(true);
 }
 
 void CamSettings::restoreFocusMode()
@@ -176,7 +226,7 @@ void CamSettings::restoreFocusMode()
         return;
     m_manualFocusForced = false;
     if (!m_manualFocusWasSelected)
-        m_focusAuto->setChecked(true);
+        focusAutoButton()->setChecked(true);
 }
 
 #include "moc_CamSettings.cpp"

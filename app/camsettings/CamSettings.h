@@ -1,43 +1,72 @@
-// CamSettings: the device page of the main window (object name
-// "devicePage_widget"), the camera search and per-camera control panel.
-// This is the panel's interface the main window wires, with the search
-// results, the camera list, opening and closing cameras and the focus-mode
-// switches; the control groups arrive with the rest of the panel.
+// CamSettings: the camera settings panel of the main window (its device
+// page): a tab widget with a basic and an advanced tab. It lists the
+// cameras the periodic search finds, opens one, and is the only way the
+// program sets a camera value: every request is a panel signal connected
+// to a slot of the camera object (which lives on a thread of its own) and
+// every answer a camera signal connected to a reply slot of the panel.
+// Those connections are made per opened camera and kept as handles, so
+// that exactly one set exists at a time.
+//
+// The class is split by concern: construction, threads and teardown
+// (CamSettings.cpp), the form (CamSettingsForm), set-up and folding
+// (CamSettingsSetup.cpp), texts (CamSettingsTexts.cpp), the camera wiring
+// (CamSettingsConnections.cpp), replies (CamSettingsReplies.cpp), the
+// camera list, opening and closing (CamSettingsCameras.cpp), the zoom
+// workers (CamSettingsZoom.cpp), the advanced lock (CamSettingsLock.cpp),
+// pause (CamSettingsPause.cpp) and regions (CamSettingsRegions.cpp).
 #pragma once
 
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
-#include <QWidget>
+#include <QTabWidget>
+#include <QThread>
+#include <QVector>
 
+#include <memory>
 #include <vector>
 
-#include "foundation/CalibrateData.h"
 #include "camera/BaseCamera.h"
-#include "camera/CameraInfo.h"
 #include "camera/CameraControlRegion.h"
+#include "camera/CameraInfo.h"
 #include "camera/CameraOpenParams.h"
 #include "camera/CameraResolution.h"
 #include "camera/CameraSearcher.h"
 #include "camera/CameraTypes.h"
-#include "foundation/ZoomState.h"
+#include "camera/IpInfo.h"
+#include "camera/LedInfo.h"
+#include "camsettings/CameraParameterType.h"
 #include "constants/DrawType.h"
+#include "foundation/CalibrateData.h"
+#include "foundation/SettingGroups.h"
+#include "foundation/ZoomState.h"
 #include "frame/HistogramInfo.h"
 #include "frame/VideoFrame.h"
 
+class CamSettingsForm;
+class CameraGetParameter;
 class CameraPlayThread;
 class CameraSearchRunner;
+class CameraSetParameter;
 class QAbstractButton;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QLayout;
+class QProgressDialog;
 class QPushButton;
 class QRadioButton;
-class QSlider;
+class QTimer;
+class SObjectiveButton;
+class UnlockDialog;
+class objectiveTurretSettingsDialog;
 
-class CamSettings : public QWidget
+class CamSettings : public QTabWidget
 {
     Q_OBJECT
 
@@ -45,10 +74,13 @@ public:
     explicit CamSettings(QWidget *parent = nullptr);
     ~CamSettings() override;
 
+    // The form: every control under its object name.
+    CamSettingsForm *form() const { return ui.get(); }
+
     // Product ids that are told the host's Windows version.
     static const QStringList &windowsVersionModels();
 
-    // Hides and disables every camera-dependent control group.
+    // Hides and disables every camera-dependent section.
     void hideCameraControls();
     // Starts searching for cameras; the main window calls it once both
     // camera libraries are up.
@@ -57,7 +89,9 @@ public:
     void stopCameraSearch();
     // Closes every opened camera with reason 4 (closed by the panel).
     void closeAllCameras();
+    // Shows the camera-dependent sections for an applied camera record.
     void refreshControlVisibility(const CameraInfo &info);
+    // Every text of the panel in the current language.
     void retranslateTexts();
 
     bool cameraControlsHidden() const { return m_controlsHidden; }
@@ -69,7 +103,7 @@ public:
     // Network reachability: one echo request to a valid IP address.
     static bool isCameraReachable(const QString &address);
     static bool isCameraAvailable(const QString &uniqueName, const CameraSearcher::SearchInfo &info);
-    // Creates and connects the camera of params; null when it cannot be.
+    // Creates, wires and connects the camera of params; null when it cannot be.
     QSharedPointer<BaseCamera> openCamera(const CameraOpenParams &params);
     // The capture thread of the open camera (null while none is open).
     void setCamera(const QSharedPointer<CameraPlayThread> &captureThread);
@@ -89,8 +123,8 @@ public:
     bool streamControlsEnabled() const { return m_streamControlsEnabled; }
 
     // The picture resolution: the resolution pictures are taken at, and
-    // whether it equals the preview. Until the panel has its own photo
-    // resolution list, pictures are taken at the preview resolution.
+    // whether it equals the preview. Until the panel's photo resolution
+    // list works, pictures are taken at the preview resolution.
     CameraResolution currentPhotoResolution() const { return m_camInfo.captureCapability.resolution; }
     CameraResolution captureResolution() const { return currentPhotoResolution(); }
     bool isPhotoResSameAsPreview() const { return true; }
@@ -106,21 +140,61 @@ public:
     CameraOpenParams openParams() const { return m_openParams; }
     CameraInfo cameraInfo() const { return m_camInfo; }
     bool sendValue() const { return m_sendValue; }
-    QComboBox *cameraComboBox() const { return m_cameraCombo; }
-    QPushButton *cameraOpenButton() const { return m_cameraOpenBtn; }
-    QRadioButton *focusAutoButton() const { return m_focusAuto; }
-    QRadioButton *focusManualButton() const { return m_focusManual; }
-    QRadioButton *focusOnceButton() const { return m_focusOnce; }
-    QCheckBox *highPerformanceCheckBox() const { return m_highPerformance; }
+    int cameraConnectionCount() const { return m_cameraConnections.size(); }
+    QThread *parameterThread() { return &m_paramThread; }
+    QThread *searchThread();
+    CameraGetParameter *parameterReader() const { return m_paramGetter.get(); }
+    CameraSetParameter *parameterWriter() const { return m_paramSetter; }
+    QComboBox *cameraComboBox() const;
+    QPushButton *cameraOpenButton() const;
+    QRadioButton *focusAutoButton() const;
+    QRadioButton *focusManualButton() const;
+    QRadioButton *focusOnceButton() const;
+    QCheckBox *highPerformanceCheckBox() const;
     // Set while the camera restarts to change its high-frame-rate mode.
     void setHighPerformanceSwitching(bool switching) { m_highPerformanceSwitching = switching; }
+
+    // Section folding: header button, body widget, state key (true = unfolded).
+    struct Section
+    {
+        const char *header;
+        const char *body;
+        ControlInterfaceStateProperty key;
+    };
+    static const std::vector<Section> &foldingSections();
+    // Shows the header arrows of every section as its body is shown or hidden.
+    void updateSectionArrows();
+    // Folds the sections stored as folded.
+    void restoreSectionFolding();
+    // Shows count objective buttons with their magnifications (slot -> value).
+    void rebuildObjectiveButtons(int count, QMap<int, qreal> magnifications);
+    QList<SObjectiveButton *> objectiveButtons() const { return m_objectiveButtons; }
+
+    // Value types, stream lists and small operations.
+    void setFpsListforCurRes();
+    void setBitrateListforCurRes();
+    void setGammaControlsEnabled(bool enable);
+    QRect mirrorRegion(int x, int y, int width, int height, int angle, bool horizontal) const;
+    void setRoiWidgetState(bool state, int x, int y, int maxWidth, int maxHeight);
+    void setQuickFocusBarColor(const QColor &color);
+    static void setNosepieceSchemeKeys(QJsonObject &object, bool isNosepiece, int slot);
+    // Stands in for the applied camera record until applying it fills the controls.
+    void setCameraInfoForPanel(const CameraInfo &info) { m_camInfo = info; }
+
+    // The advanced tab's lock.
+    bool advancedUnlocked() const { return m_advancedUnlocked; }
+    UnlockDialog *unlockDialog() const { return m_unlockDialog.get(); }
+    // The production-test layout for a product id: 1 single group, 2 two
+    // groups, 0 none.
+    static int produceTestLayout(int productId);
+
+    // The zoom workers' periods; tests shorten them.
+    void setParameterPeriods(int readMs, int stepMs);
 
 Q_SIGNALS:
     void openCam(CameraSearcher::SearchInfo info);
     void closeCam(QString uniqueName, CameraCloseReason reason);
     void signalCalibrateData(QString text, CalibrateData calibration);
-    void signalVideoRotate(int angle);
-    void setFFCStatus(bool enable);
     void pauseStatusChanged(bool paused);
     void exposureTimeChanged(double ms);
     void cursorModeChanged(bool visible, bool autoFocus);
@@ -132,31 +206,11 @@ Q_SIGNALS:
     void signalNosepieceUiChanged(int count, QMap<int, qreal> data, int currentIndex, bool selectable, bool visible);
     void advWdigetUnlockStateChanged(bool isUnlock);
     void sendCameraFocusValue(int value);
-    void setBlackBalanceRedValue(int value, int max);
-    void setBlackBalanceGreenValue(int value, int max);
-    void setBlackBalanceBlueValue(int value, int max);
-    void setNegativeStatus(bool enable);
-    void setFFCAverageFrame(VideoFrame frame);
-    void setHistogramStatus(bool enable);
-    void setHistogramBoundaries(std::vector<HistogramBoundaryInfo> boundaries, int max);
-    void setDye(bool enable, int red, int green, int blue, int alpha);
     void previewResChanged(QString text);
     void setFocusRegionFollowCursorPos(bool enable);
-    void getCameraAllInfo();
     void signalResetRotateState(int rotateVal);
-    void setCameraHighPerformanceMode(bool enable);
-    // Requests to the camera (connected while a camera is open).
-    void setFocusMode(FocusMode mode, bool sendValue);
-    void setFocusValue(int value);
-    void setExposureMode(ExposureMode mode, bool sendValue);
-    void setWbMode(WbMode mode, bool sendValue);
-    void setCameraFocusRegion(bool display, int mode, int x, int y);
-    void setCameraFocusRegionV2(CameraControlRegion region);
-    void setCameraExpRegion(bool enable, bool display, int x, int y, int width, int height);
-    void setCameraWBRegion(bool enable, bool display, int x, int y, int width, int height);
-    void setBlackBalanceRegion(bool enable, bool display, int x, int y, int width, int height);
-    void setCameraRoiRegion(CameraControlRegion roiRegion, CameraControlRegion originalRegion);
-    // To the camera tab's view (CamSettingsRegions.cpp).
+    void signalSetPicScale(int scale);
+    // To the camera tab's view.
     void setFocusRegionUI(int mode, int x, int y);
     void focusRegionChanged(bool clickFocus, bool isBig, bool showRect);
     void focusRegionV2StatusChanged(CameraControlRegion region);
@@ -169,6 +223,142 @@ Q_SIGNALS:
     void signalCurResolution(CameraResolution resolution);
     void signalCurVideoRotate(int rotateVal);
     void sendCameraFocusState(bool focusing);
+    // Emitted as the automatic opening begins its wait, so that the view
+    // can get ready for the camera meanwhile.
+    void automaticOpeningPending();
+    // The zoom workers.
+    void signalGetParameter(CameraParameterType type);
+    void signalSetParameter(CameraParameterType type);
+
+    // Requests to the camera (connected while a camera is open).
+    void setCameraFocusMode(FocusMode mode, bool sendValue = true);
+    void setCameraFocusValue(int value);
+    void setCameraFocusAdd();
+    void setCameraFocusSub();
+    void setCameraFocusOnce();
+    void setCameraFocusSpeed(int speed);
+    void setCameraMotorCenter();
+    void setCameraFocusRegionStatus(bool enable);
+    void setCameraFocusRegion(bool display, int mode, int x, int y);
+    void setCameraFocusRegionV2(CameraControlRegion region);
+    void resetCameraFocus();
+    void setCameraZoomValue(int value);
+    void setCameraDZoomValue(int value);
+    void setCameraZoomRelativeValue(int value);
+    void setCameraZoomSpeed(int speed);
+    void setCameraExpMode(ExposureMode mode, bool sendValue = true);
+    void setCameraExpCompValue(int value);
+    void setCameraExpGainValue(int value);
+    void setCameraExpGainUnit(ExposureGainUnit unit);
+    void setCameraExpTime(int time);
+    void setCameraLongExpTime(int time);
+    void setCameraExpRegion(bool enable, bool display, int x, int y, int width, int height);
+    void setCameraFlickStatus(bool enable);
+    void resetCameraExp();
+    void setCameraWbMode(WbMode mode, bool sendValue = true);
+    void setCameraWbRedValue(int value);
+    void setCameraWbGreenValue(int value);
+    void setCameraWbBlueValue(int value);
+    void setCameraWBTemperature(int value);
+    void setCameraWhiteBalanceOnce();
+    void setCameraWBRegion(bool enable, bool display, int x, int y, int width, int height);
+    void resetCameraWB();
+    void setBlackBalanceRegion(bool enable, bool display, int x, int y, int width, int height);
+    void setBlackBalanceOnce();
+    void setBlackBalanceRedValue(int value, int max);
+    void setBlackBalanceGreenValue(int value, int max);
+    void setBlackBalanceBlueValue(int value, int max);
+    void resetBlackBalance();
+    void setCameraHueValue(int value);
+    void setCameraSaturationValue(int value);
+    void setCameraContrastValue(int value);
+    void setCameraSharpnessValue(int value);
+    void setCameraGammaValue(int value);
+    void setCameraDRCValue(int value);
+    void setCameraDefogStatus(bool enable);
+    void setCameraMonoChromeStatus(bool enable);
+    void setCameraMirrorStatus(bool enable);
+    void setCameraFlipStatus(bool enable);
+    void setCameraCACStatus(bool enable);
+    void setCameraCACLevel(int level);
+    void setCameraLDCIStatus(bool enable);
+    void setCameraShaEnhanceStatus(bool enable);
+    void setCameraContrastEnhanceValue(int value);
+    void setCameraHighPerformanceMode(bool enable);
+    void setCameraSceneMode(DisplayMode mode, bool sendValue);
+    void setNegativeStatus(bool negative);
+    void signalVideoRotate(int rotateVal);
+    void setPictureResolution(CameraResolution resolution);
+    void resetCameraFunc();
+    void setGammaMode(GammaMode mode, bool sendValue);
+    void setCameraGammaBezierCurve(QVector<QPointF> points);
+    void setCameraRoiRegion(CameraControlRegion roiRegion, CameraControlRegion originalRegion);
+    void setCameraLed(int partIndex, int level);
+    void setCameraAllLed(int up, int left, int right, int down);
+    void resetCameraLed();
+    void setFFCStatus(bool enable);
+    void startFFCCapture(int num);
+    void setFFCAverageFrame(VideoFrame frame);
+    void setHistogramStatus(bool enable);
+    void setHistogramBoundaries(std::vector<HistogramBoundaryInfo> boundaries, int max);
+    void setHistogramCalcBoundariesOnce();
+    void calcHistogramInfos(bool start, HistogramChannel channel, HistogramDisplayMode mode);
+    void setDye(bool enable, int red, int green, int blue, int max);
+    void setCameraIp(IpInfo info);
+    void upgradeCamera(QString filePath);
+    void saveCameraConfig();
+    void resetCamera();
+    void resetCameraBasicSettings();
+    void resetCameraAdvancedSettings();
+
+    // Queries; each is answered by the reply of the same item.
+    void getCameraFocusMode();
+    void getCameraFocusValue();
+    void getCameraFocusRegion();
+    void getCameraFocusRegionV2();
+    void getCameraFocusState();
+    void getCameraFocusSpeed();
+    void getCameraTofDistance();
+    void getCameraZoomValue();
+    void getCameraDZoomValue();
+    void getCameraZoomSpeed();
+    void getCameraExpMode();
+    void getCameraExpCompValue();
+    void getCameraExpGainValue();
+    void getCameraExpGainUnit();
+    void getCameraExpTime();
+    void getCameraLongExpTime();
+    void getCameraExpRegion();
+    void getCameraFlickStatus();
+    void getCameraWbMode();
+    void getCameraWbRedValue();
+    void getCameraWbGreenValue();
+    void getCameraWbBlueValue();
+    void getCameraWBTemperature();
+    void getCameraWBRegion();
+    void getCameraHueValue();
+    void getCameraSaturationValue();
+    void getCameraContrastValue();
+    void getCameraSharpnessValue();
+    void getCameraGammaValue();
+    void getCameraDRCValue();
+    void getCameraDefogStatus();
+    void getCameraMonoChromeStatus();
+    void getCameraMirrorStatus();
+    void getCameraFlipStatus();
+    void getCameraCACStatus();
+    void getCameraCACLevel();
+    void getCameraLDCIStatus();
+    void getSharpnessEnhancementStatus();
+    void getCameraContrastEnhancementValue();
+    void getCameraHighPerformanceMode();
+    void getCameraSceneMode();
+    void getGammaMode();
+    void getCameraGammaBezierCurve();
+    void getCameraLedInfo();
+    void getCameraIpInfo();
+    void getCameraUpgradeStatus();
+    void getCameraAllInfo();
 
 public Q_SLOTS:
     void onResolutionChange(CameraResolution resolution);
@@ -186,12 +376,96 @@ public Q_SLOTS:
     void onDetectDevices(QMap<QString, CameraSearcher::SearchInfo> infos);
     void on_cameraOpen_btn_clicked();
     void on_camera_comboBox_currentIndexChanged(int index);
+    void on_changeIP_btn_clicked();
+    void onNosepieceCountChanged(int count, QMap<int, qreal> nosepieceData);
+
+    // Zoom workers (CamSettingsZoom.cpp).
+    void slotCameraGetParameter(CameraParameterType type, int parameter);
+
+    // Section folding (CamSettingsSetup.cpp).
+    void on_focus_btn_clicked();
+    void on_exp_btn_clicked();
+    void on_wB_btn_clicked();
+    void on_generalWB_btn_clicked();
+    void on_zoom_btn_clicked();
+    void on_bB_btn_clicked();
+    void on_ledControls_btn_clicked();
+    void on_roi_btn_clicked();
+    void on_func_btn_clicked();
+    void on_histogram_btn_clicked();
+    void on_rotate_btn_clicked();
+
+    // The advanced tab's lock (CamSettingsLock.cpp).
+    void onTabWidgetClicked(int index);
+    void on_CamSettings_currentChanged(int index);
+    void on_lockAdvSettings_btn_clicked();
+
+    // Replies of the camera (CamSettingsReplies.cpp).
+    void onRecvCameraFocusMode(FocusMode mode);
+    void onRecvCameraFocusValue(int value);
+    void onRecvCameraFocusState(bool state);
+    void onRecvCameraFocusSpeed(int speed);
+    void onRecvCameraFocusRegionStatus(bool enable);
+    void onRecvCameraFocusRegion(int mode, int x, int y);
+    void onRecvCameraFocusRegionV2(bool enable, int x, int y, int width, int height);
+    void onRecvCameraTofDistance(int distance);
+    void onRecvCameraZoomValue(int value);
+    void onRecvCameraDZoomValue(int value);
+    void onRecvCameraZoomSpeed(int speed);
+    void onRecvCameraExpMode(ExposureMode mode);
+    void onRecvCameraExpCompValue(int value);
+    void onRecvCameraExpGainValue(int value);
+    void onRecvCameraExpGainUnit(ExposureGainUnit unit);
+    void onRecvCameraExpTime(int time);
+    void onRecvCameraLongExpTime(int time);
+    void onRecvCameraExpRegion(bool enable, int x, int y, int width, int height);
+    void onRecvCameraFlickStatus(bool enable);
+    void onRecvCameraWbMode(WbMode mode);
+    void onRecvCameraWbRedValue(int value);
+    void onRecvCameraWbGreenValue(int value);
+    void onRecvCameraWbBlueValue(int value);
+    void onRecvCameraWBTemperature(int value);
+    void onRecvCameraWBRegion(bool enable, int x, int y, int width, int height);
+    void onRecvBlackBalanceRegion(bool enable, int x, int y, int width, int height);
+    void onRecvBlackBalanceRedValue(int value);
+    void onRecvBlackBalanceGreenValue(int value);
+    void onRecvBlackBalanceBlueValue(int value);
+    void onRecvCameraHueValue(int value);
+    void onRecvCameraSaturationValue(int value);
+    void onRecvCameraContrastValue(int value);
+    void onRecvCameraSharpnessValue(int value);
+    void onRecvCameraGammaValue(int value);
+    void onRecvCameraDRCValue(int value);
+    void onRecvCameraDefogStatus(bool enable);
+    void onRecvCameraMonoChromeStatus(bool enable);
+    void onRecvCameraMirrorStatus(bool enable);
+    void onRecvCameraFlipStatus(bool enable);
+    void onRecvCameraCACStatus(bool enable);
+    void onRecvCameraCACLevel(int level);
+    void onRecvCameraLDCIStatus(bool enable);
+    void onRecvSharpnessEnhancementStatus(bool enable);
+    void onRecvContrastEnhancementValue(int value);
+    void onRecvHighPerformanceMode(bool enable);
+    void onRecvCameraSceneMode(DisplayMode mode);
+    void onRecvNegativeStatus(bool enable);
+    void onRecvCameraGammaMode(GammaMode mode);
+    void onRecvCameraGammaBezierCurve(QVector<QPointF> points);
+    void onRecvCameraLedInfo(LedInfo info);
+    void onRecvFFCCurrentCaptureNum(int ffcNum);
+    void onRecvFFCAverageFrame(VideoFrame frame);
+    void onRecvHistogramStatus(bool enable);
+    void onRecvHistogramBoundaries(std::vector<HistogramBoundaryInfo> infos);
+    void onRecvHistogramInfos(std::vector<HistogramChannelInfo> infos);
+    void onRecvRoiSettingResult(bool success, QString errorMsg, CameraControlRegion region,
+                                CameraControlRegion originalRegion);
+    void onRecvPreviewResChanged(QString res);
+    void onRecvCameraIpInfo(IpInfo info);
+    void onRecvCameraUpgradeStatus(UpgradeStatus status, int percentage);
+    void onRecvCameraAllInfo(CameraInfo info);
 
     // Regions, rotation, preview resolution, flat field and the zoom step
-    // (CamSettingsRegions.cpp). The region, rotation and crop controls of
-    // the panel come later; these are the operations they and the view use.
+    // (CamSettingsRegions.cpp).
     void onSetFocusRegion(int mode, int x, int y);
-    void onRecvCameraFocusRegion(int mode, int x, int y);
     void onFocusRegionV2Update(bool enable, int x, int y, int width, int height);
     void onExpRegionUpdate(bool enable, int x, int y, int width, int height);
     void onWBRegionUpdate(bool enable, int x, int y, int width, int height);
@@ -205,8 +479,15 @@ public Q_SLOTS:
     void onIncreaseOrDecreaseZoomSingleStep(ZoomState state);
     void onRotateButtonClicked(QAbstractButton *button);
     void onRecvVideoRotate(int rotateVal);
-    void onRecvCameraFocusState(bool state);
     void setPreviewResolution(const QString &text);
+
+    // Pause and one-shot focus (CamSettingsPause.cpp).
+    // Toggles "pause_btn" when it is enabled.
+    void onPauseBtnToggled();
+    void on_pause_btn_toggled(bool checked);
+    // Nothing while the one-shot focus controls are hidden; clicks
+    // "focusOnce_btn" in one-shot mode, else selects that mode.
+    void onFocusOnceBtn();
 
 public:
     // Width "x" height; 0 x 0 when the text is not of that form.
@@ -226,34 +507,89 @@ public:
     CameraControlRegion focusRegionV2() const { return m_focusRegionV2; }
     CameraControlRegion roiRegion() const { return m_roiRegion; }
     bool ffcAvailable() const { return m_ffcAvailable; }
+    QPushButton *pauseButton() const;
+    QPushButton *focusOnceTriggerButton() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildControls();
+    // Set-up (CamSettingsSetup.cpp).
+    void setupObjectiveButtons();
+    void initPanelUi();
+    void pairSlidersWithSpinBoxes();
+    void resetControlValues();
+    void foldSection(const Section &section);
+    QWidget *w(const char *name) const;
+
+    // Wiring (CamSettingsConnections.cpp).
     void connectCameraSignals();
     void disconnectCameraConnections();
-    void removeOpenedCamera(const QString &uniqueName);
-    void sendWindowsVersion(const QMap<QString, CameraSearcher::SearchInfo> &infos);
-    void onRecvCameraAllInfo(const CameraInfo &info);
 
-    bool m_controlsHidden = false;
-    bool m_searchStarted = false;
-    CameraSearchRunner *m_searchRunner = nullptr;
-    QMap<QString, CameraSearcher::SearchInfo> m_searchResults;
-    QMap<QString, CameraSearcher::SearchInfo> m_openedCameras;
-    bool m_cameraOpened = false;
-    bool m_autoOpenSuppressed = false;
-    QString m_reopenName;
-    CameraOpenParams m_openParams;
+    void removeOpenedCamera(const QString &uniqueName);
+    // Fills the scheme list of the opened camera.
+    void fillSchemeList();
+    // The camera's key in the scheme store.
+    QString currentCameraKey() const;
+    void sendWindowsVersion(const QMap<QString, CameraSearcher::SearchInfo> &infos);
+    // Sets a control to a reported value with its signals live.
+    void setControlValue(const char *name, int value);
+    void setControlChecked(const char *name, bool checked);
+
+    std::unique_ptr<CamSettingsForm> ui;
     QSharedPointer<BaseCamera> m_camera;
     QSharedPointer<CameraPlayThread> m_captureThread;
+    std::unique_ptr<UnlockDialog> m_unlockDialog;
+    bool m_advancedUnlocked = false;
+    CameraOpenParams m_openParams;
     QList<QMetaObject::Connection> m_cameraConnections;
+    QTimer *m_upgradeStatusTimer = nullptr;
+    QStringList m_upgradeDeviceIds;
+    CameraResolution m_previewResolution;
+    bool m_autoOpenSuppressed = false;
+    bool m_cameraOpened = false;
+    QMap<QString, CameraSearcher::SearchInfo> m_searchResults;
+    QString m_reopenName;
+    QMap<QString, CameraSearcher::SearchInfo> m_openedCameras;
     CameraInfo m_camInfo;
-    bool m_highPerformanceSwitching = false;
-    int m_rotateAngle = 0;
+    bool m_searchStarted = false;
+    std::unique_ptr<CameraSearchRunner> m_searchRunner;
     bool m_sendValue = true;
+    QJsonObject m_currentScheme;
+    std::unique_ptr<CameraGetParameter> m_paramGetter;
+    CameraSetParameter *m_paramSetter = nullptr;
+    QThread m_paramThread;
+    QString m_ffcDirectory;
+    std::vector<HistogramBoundaryInfo> m_histogramBoundaries;
+    QTimer *m_focusStateTimer = nullptr;
+    QTimer *m_tofTimer = nullptr;
+    QTimer *m_zoomFinalReadTimer = nullptr;
+    std::unique_ptr<objectiveTurretSettingsDialog> m_nosepieceSettingsDialog;
+    int m_nosepieceCount = 0;
+    QMap<int, qreal> m_nosepieceData;
+    int m_nosepieceFocusDelta = 0;
+    bool m_curIsNosepiece = false;
+    bool m_nosepieceSelectable = false;
+    bool m_nosepieceVisible = false;
+    int m_nosepieceSlot = -1;
+    bool m_roiFirstToggle = true;
+    QMap<int, QAbstractButton *> m_rotateButtons;
+    QList<int> m_exposureTimes;
+    QString m_gammaCurveDirectory;
+    int m_superResolutionScale = 1000;
+    bool m_highPerformanceSwitching = false;
+
+    QList<SObjectiveButton *> m_objectiveButtons;
+    QButtonGroup *m_objectiveGroup = nullptr;
+    bool m_controlsHidden = false;
+    int m_rotateAngle = 0;
     bool m_streamControlsEnabled = true;
     bool m_manualFocusForced = false;
     bool m_manualFocusWasSelected = false;
+    // Digital zoom remapping (the camera's digital range onto the slider).
+    bool m_dzoomRemap = false;
+    int m_dzoomCameraMax = 0;
+    int m_dzoomLastSent = -1;
     // Region records and their grid focus cell (CamSettingsRegions.cpp).
     int m_focusAreaMode = 1;
     int m_focusCellX = 2;
@@ -264,52 +600,5 @@ private:
     CameraControlRegion m_wbRegion;
     CameraControlRegion m_bbRegion;
     CameraControlRegion m_roiRegion;
-    CameraResolution m_previewResolution;
     bool m_ffcAvailable = true;
-
-    QComboBox *m_cameraCombo = nullptr;
-    QPushButton *m_cameraOpenBtn = nullptr;
-    QRadioButton *m_focusAuto = nullptr;
-    QRadioButton *m_focusManual = nullptr;
-    QRadioButton *m_focusOnce = nullptr;
-    QSlider *m_focusValueSlider = nullptr;
-    QRadioButton *m_expAuto = nullptr;
-    QRadioButton *m_expManual = nullptr;
-    QRadioButton *m_wbAuto = nullptr;
-    QRadioButton *m_wbManual = nullptr;
-    QCheckBox *m_highPerformance = nullptr;
-    QWidget *m_cameraControls = nullptr;
-
-    // --- Pause and one-shot focus (CamSettingsPause.cpp) ---
-    // Least form: the pause button and the one-shot focus button, for the
-    // hot keys; icons, texts and the resolution warning come with the panel.
-public:
-    QPushButton *pauseButton() const { return m_pauseBtn; }
-    QPushButton *focusOnceTriggerButton() const { return m_focusOnceBtn; }
-
-Q_SIGNALS:
-    // One focus run of the camera.
-    void setCameraFocusOnce();
-
-public Q_SLOTS:
-    // Toggles "pause_btn" when it is enabled.
-    void onPauseBtnToggled();
-    void on_pause_btn_toggled(bool checked);
-    // Nothing while the one-shot focus controls are hidden; clicks
-    // "focusOnce_btn" in one-shot mode, else selects that mode.
-    void onFocusOnceBtn();
-
-private:
-    void buildPauseControls(QLayout *streamLayout, QLayout *focusLayout);
-
-    QPushButton *m_pauseBtn = nullptr;
-    QPushButton *m_focusOnceBtn = nullptr;
-    // --- end of pause and one-shot focus block ---
-
-    // --- Automatic opening (CamSettingsCameras.cpp) ---
-Q_SIGNALS:
-    // Emitted as the automatic opening begins its wait, so that the view
-    // can get ready for the camera meanwhile.
-    void automaticOpeningPending();
-    // --- end of automatic opening block ---
 };

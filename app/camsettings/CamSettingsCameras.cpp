@@ -13,6 +13,9 @@
 
 #include "camera/CameraFactory.h"
 #include "camera/CameraSearchRunner.h"
+#include "camsettings/CamSettingsForm.h"
+#include "camsettings/CameraGetParameter.h"
+#include "foundation/SettingIni.h"
 #include "foundation/ShellText.h"
 #include "foundation/Utilities.h"
 #include "ktcam.h"
@@ -42,19 +45,16 @@ const QStringList &CamSettings::windowsVersionModels()
 
 void CamSettings::startCameraSearch()
 {
-    if (m_searchRunner || m_searchStarted)
+    if (m_searchStarted || !m_searchRunner)
         return;
     m_searchStarted = true;
-    m_searchRunner = new CameraSearchRunner();
-    connect(m_searchRunner->searcher(), &CameraSearcher::sendSearchResult, this, &CamSettings::onDetectDevices,
-            Qt::QueuedConnection);
     m_searchRunner->start();
 }
 
 void CamSettings::stopCameraSearch()
 {
-    delete m_searchRunner;
-    m_searchRunner = nullptr;
+    // Quits and waits for the search thread, then stops its timers.
+    m_searchRunner.reset();
 }
 
 void CamSettings::onDetectDevices(QMap<QString, CameraSearcher::SearchInfo> infos)
@@ -74,16 +74,16 @@ void CamSettings::onDetectDevices(QMap<QString, CameraSearcher::SearchInfo> info
             if (!m_searchResults.contains(name))
                 closeCameraForReason(name, CloseVanished);
 
-        const QSignalBlocker block(m_cameraCombo);
-        m_cameraCombo->clear();
+        const QSignalBlocker block(cameraComboBox());
+        cameraComboBox()->clear();
         int openRow = -1;
         for (auto it = m_searchResults.cbegin(); it != m_searchResults.cend(); ++it) {
             if (m_openedCameras.contains(it.key()))
-                openRow = m_cameraCombo->count();
-            m_cameraCombo->addItem(it->displayName, QVariant::fromValue(*it));
+                openRow = cameraComboBox()->count();
+            cameraComboBox()->addItem(it->displayName, QVariant::fromValue(*it));
         }
         if (!m_openedCameras.isEmpty()) {
-            m_cameraCombo->setCurrentIndex(openRow);
+            cameraComboBox()->setCurrentIndex(openRow);
             m_cameraOpened = true;
             return;
         }
@@ -132,8 +132,8 @@ void CamSettings::sendWindowsVersion(const QMap<QString, CameraSearcher::SearchI
 void CamSettings::autoOpenCam(int index)
 {
     qDebug().nospace() << "autoOpenCam" << index << ", open:" << m_cameraOpened
-                       << ", count=" << m_cameraCombo->count();
-    if (index < 0 || index >= m_cameraCombo->count() || m_cameraOpened)
+                       << ", count=" << cameraComboBox()->count();
+    if (index < 0 || index >= cameraComboBox()->count() || m_cameraOpened)
         return;
     // The panel may go away while the delay runs events.
     QPointer<CamSettings> self(this);
@@ -141,15 +141,15 @@ void CamSettings::autoOpenCam(int index)
     eventLoopDelay(kAutoOpenDelayMs);
     if (!self)
         return;
-    m_cameraCombo->setCurrentIndex(index);
-    m_cameraOpenBtn->click();
+    cameraComboBox()->setCurrentIndex(index);
+    cameraOpenButton()->click();
 }
 
 void CamSettings::on_cameraOpen_btn_clicked()
 {
-    if (m_cameraCombo->count() == 0 || m_cameraOpened)
+    if (cameraComboBox()->count() == 0 || m_cameraOpened)
         return;
-    const auto info = m_cameraCombo->currentData().value<CameraSearcher::SearchInfo>();
+    const auto info = cameraComboBox()->currentData().value<CameraSearcher::SearchInfo>();
     if (m_openedCameras.isEmpty()) {
         if (!isCameraAvailable(info.uniqueName, info))
             return;
@@ -167,11 +167,11 @@ void CamSettings::on_camera_comboBox_currentIndexChanged(int index)
 {
     if (!m_cameraOpened || index < 0)
         return;
-    const auto info = m_cameraCombo->itemData(index).value<CameraSearcher::SearchInfo>();
+    const auto info = cameraComboBox()->itemData(index).value<CameraSearcher::SearchInfo>();
     if (m_openedCameras.contains(info.uniqueName))
         return;
     closeAllCameras();
-    m_cameraOpenBtn->click();
+    cameraOpenButton()->click();
 }
 
 void CamSettings::setReachabilityProgram(const QString &program) { reachabilityProgram() = program; }
@@ -223,45 +223,55 @@ QSharedPointer<BaseCamera> CamSettings::openCamera(const CameraOpenParams &param
         disconnectCameraConnections();
         return {};
     }
+    fillSchemeList();
     return m_camera;
 }
 
-void CamSettings::connectCameraSignals()
+void CamSettings::fillSchemeList()
 {
-    if (!m_camera)
-        return;
-    BaseCamera *cam = m_camera.data();
-    m_cameraConnections << connect(this, &CamSettings::getCameraAllInfo, cam, &BaseCamera::onGetAllInfo)
-                        << connect(cam, &BaseCamera::sendAllInfo, this, &CamSettings::onRecvCameraAllInfo)
-                        << connect(this, &CamSettings::setFocusMode, cam, &BaseCamera::onSetFocusMode)
-                        << connect(this, &CamSettings::setFocusValue, cam, &BaseCamera::onSetFocusValue)
-                        << connect(this, &CamSettings::setCameraFocusOnce, cam, &BaseCamera::onSetFocusOnce)
-                        << connect(this, &CamSettings::setExposureMode, cam, &BaseCamera::onSetExpMode)
-                        << connect(this, &CamSettings::setWbMode, cam, &BaseCamera::onSetWbMode)
-                        << connect(this, &CamSettings::setCameraFocusRegion, cam, &BaseCamera::onSetFocusRegion)
-                        << connect(this, &CamSettings::setCameraFocusRegionV2, cam, &BaseCamera::onSetFocusRegionV2)
-                        << connect(this, &CamSettings::setCameraExpRegion, cam, &BaseCamera::onSetExpRegion)
-                        << connect(this, &CamSettings::setCameraWBRegion, cam, &BaseCamera::onSetWBRegion)
-                        << connect(this, &CamSettings::setBlackBalanceRegion, cam, &BaseCamera::onSetBlackBalanceRegion)
-                        << connect(this, &CamSettings::setCameraRoiRegion, cam, &BaseCamera::onSetRoiRegion)
-                        << connect(this, &CamSettings::setFFCStatus, cam, &BaseCamera::onSetFFCStatus)
-                        << connect(this, &CamSettings::signalVideoRotate, cam, &BaseCamera::onSetVideoRotate)
-                        << connect(cam, &BaseCamera::sendFocusRegion, this, &CamSettings::onRecvCameraFocusRegion)
-                        << connect(cam, &BaseCamera::sendFocusState, this, &CamSettings::onRecvCameraFocusState)
-                        << connect(cam, &BaseCamera::sendFFCStatus, this, &CamSettings::onChangeFFCStatus);
+    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
+    schemes->setEnabled(!m_curIsNosepiece);
+    ui->widget(QStringLiteral("presetSettings_btn"))->setEnabled(true);
+    ui->widget(QStringLiteral("basicSettingsAdd_btn"))->setEnabled(true);
+    schemes->clear();
+    {
+        const QSignalBlocker block(schemes);
+        const QString factory = translated("id_factory_settings");
+        schemes->addItem(factory, -1);
+        schemes->setItemData(0, factory, Qt::ToolTipRole);
+        QStringList names;
+        SettingIni::instance()->getConfigurationSchemeNames(currentCameraKey(), names);
+        if (!names.isEmpty()) {
+            QString current;
+            SettingIni::instance()->getCurrentConfigurationName(current);
+            for (const QString &name : qAsConst(names)) {
+                schemes->addItem(name);
+                schemes->setItemData(schemes->count() - 1, name, Qt::ToolTipRole);
+            }
+            const int index = schemes->findText(current);
+            if (index >= 0)
+                schemes->setCurrentIndex(index);
+        }
+    }
+    const bool factorySelected = schemes->currentData().toInt() == -1 && schemes->currentData().isValid();
+    ui->widget(QStringLiteral("basicSettingsSave_btn"))->setEnabled(!factorySelected);
+    ui->widget(QStringLiteral("advancedSettingsSave_btn"))->setEnabled(!factorySelected);
 }
 
-void CamSettings::disconnectCameraConnections()
+QString CamSettings::currentCameraKey() const
 {
-    for (const QMetaObject::Connection &c : qAsConst(m_cameraConnections))
-        disconnect(c);
-    m_cameraConnections.clear();
+    const QString name = m_openParams.isNetwork ? m_openParams.ip : m_openParams.usb.uniqueName;
+    const int start = name.indexOf(QLatin1String("&pid_"), 0, Qt::CaseInsensitive);
+    const int end = start < 0 ? -1 : name.indexOf(QLatin1String("&mi"), start + 5, Qt::CaseInsensitive);
+    if (start >= 0 && end > start)
+        return name.mid(start + 5, end - start - 5);
+    return name;
 }
 
-void CamSettings::onRecvCameraAllInfo(const CameraInfo &info)
+void CamSettings::on_changeIP_btn_clicked()
 {
-    m_camInfo = info;
-    Q_EMIT sendCameraAllInfo(info);
+    // The camera answers with its addresses; the network dialog shows them.
+    Q_EMIT getCameraIpInfo();
 }
 
 void CamSettings::setCamera(const QSharedPointer<CameraPlayThread> &captureThread)
@@ -280,8 +290,8 @@ void CamSettings::closeCameraForReason(QString uniqueName, CameraCloseReason rea
         m_reopenName = uniqueName;
         if (m_highPerformanceSwitching) {
             reason = CloseSwitchingHighFrameRate;
-        } else if (reason == CloseDisconnected && m_highPerformance->property("Enable").toBool()
-                   && m_highPerformance->isChecked()) {
+        } else if (reason == CloseDisconnected && highPerformanceCheckBox()->property("Enable").toBool()
+                   && highPerformanceCheckBox()->isChecked()) {
             reason = CloseHighFrameRateFailed;
             Q_EMIT setCameraHighPerformanceMode(false);
         }
@@ -297,10 +307,17 @@ void CamSettings::removeOpenedCamera(const QString &uniqueName)
     if (!m_openedCameras.contains(uniqueName))
         return;
     m_openedCameras.remove(uniqueName);
-    if (m_cameraCombo->currentData().value<CameraSearcher::SearchInfo>().uniqueName == uniqueName)
+    if (cameraComboBox()->currentData().value<CameraSearcher::SearchInfo>().uniqueName == uniqueName)
         m_cameraOpened = false;
     disconnectCameraConnections();
+    for (const char *name : {"presetConfig_comboBox", "basicSettingsAdd_btn", "presetSettings_btn",
+                             "basicSettingsSave_btn", "advancedSettingsSave_btn"})
+        ui->widget(QLatin1String(name))->setEnabled(false);
+    // A zoom reader must not keep the closed camera.
+    m_paramGetter->setRunning(false);
+    m_paramGetter->releaseCamera();
     m_camera.reset();
+    resetControlValues();
 }
 
 void CamSettings::closeAllCameras()

@@ -3,38 +3,23 @@
 // stream controls while a recording runs.
 #include "camsettings/CamSettings.h"
 
-#include "video/CameraPlayThread.h"
-
-#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 
-void CamSettings::buildPauseControls(QLayout *streamLayout, QLayout *focusLayout)
-{
-    m_pauseBtn = new QPushButton(this);
-    m_pauseBtn->setObjectName(QStringLiteral("pause_btn"));
-    m_pauseBtn->setCheckable(true);
-    streamLayout->addWidget(m_pauseBtn);
-    connect(m_pauseBtn, &QPushButton::toggled, this, &CamSettings::on_pause_btn_toggled);
-
-    m_focusOnceBtn = new QPushButton(m_cameraControls);
-    m_focusOnceBtn->setObjectName(QStringLiteral("focusOnce_btn"));
-    focusLayout->addWidget(m_focusOnceBtn);
-    connect(m_focusOnceBtn, &QPushButton::clicked, this, &CamSettings::setCameraFocusOnce);
-}
+#include "camsettings/CamSettingsForm.h"
+#include "video/CameraPlayThread.h"
 
 void CamSettings::setStreamControlsEnabled(bool enabled)
 {
-    // The format, resolution and frame-rate boxes come with the stream
-    // section of the panel; until then the flag stands for them.
     m_streamControlsEnabled = enabled;
-    m_pauseBtn->setEnabled(enabled);
+    for (const char *name : {"format_comboBox", "previewRes_comboBox", "fps_comboBox", "pause_btn"})
+        ui->widget(QLatin1String(name))->setEnabled(enabled);
 }
 
 void CamSettings::onPauseBtnToggled()
 {
-    if (m_pauseBtn->isEnabled())
-        m_pauseBtn->toggle();
+    if (pauseButton()->isEnabled())
+        pauseButton()->toggle();
 }
 
 void CamSettings::on_pause_btn_toggled(bool checked)
@@ -46,10 +31,11 @@ void CamSettings::on_pause_btn_toggled(bool checked)
 
 void CamSettings::onFocusOnceBtn()
 {
-    if (!m_focusOnceBtn->isVisibleTo(this))
+    QPushButton *once = focusOnceTriggerButton();
+    if (!once->isVisibleTo(this))
         return;
-    if (m_focusOnce->isChecked())
-        m_focusOnceBtn->click();
+    if (focusOnceButton()->isChecked())
+        once->click();
     else
-        m_focusOnce->setChecked(true);
+        focusOnceButton()->setChecked(true);
 }

@@ -270,7 +270,7 @@ void CamSettingsTest::reachabilityProbe()
 void CamSettingsTest::focusSwitches()
 {
     CamSettings panel;
-    QSignalSpy mode(&panel, &CamSettings::setFocusMode);
+    QSignalSpy mode(&panel, &CamSettings::setCameraFocusMode);
     panel.selectFocusMode(FocusModeAuto);
     QCOMPARE(mode.count(), 1);
     QCOMPARE(mode.at(0).at(1).toBool(), false); // a switch by the program sends no value

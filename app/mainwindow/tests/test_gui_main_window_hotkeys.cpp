@@ -208,13 +208,13 @@ void MainWindowHotKeysTest::panelAndTabKeys()
 
     // One-shot focus: nothing while its controls are hidden; then the mode
     // is chosen, and in that mode a focus run is started.
-    QSignalSpy modes(device, &CamSettings::setFocusMode);
+    QSignalSpy modes(device, &CamSettings::setCameraFocusMode);
     QSignalSpy runs(device, &CamSettings::setCameraFocusOnce);
     pressKey(window.get(), Qt::Key_F6);
     QCOMPARE(modes.count() + runs.count(), 0);
     // The controls as the panel shows them for a camera with one-shot focus.
-    QWidget *controls = device->findChild<QWidget *>(QStringLiteral("cameraControls_widget"));
-    controls->setEnabled(true);
+    device->refreshControlVisibility(CameraInfo());
+    QWidget *controls = device->findChild<QWidget *>(QStringLiteral("focusSettings_widget"));
     controls->show();
     device->focusAutoButton()->setChecked(true);
     modes.clear();

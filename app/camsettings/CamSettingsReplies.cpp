@@ -1,0 +1,204 @@
+// CamSettings: the camera's replies. A reply sets its control with the
+// control's signals live, as the control would be set by the user; the
+// fuller handling of each control (ranges, enabling, the view's regions)
+// belongs to that control's own code.
+#include "camsettings/CamSettings.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QtDebug>
+
+#include "camsettings/CamSettingsForm.h"
+
+void CamSettings::setControlValue(const char *name, int value)
+{
+    if (auto *slider = ui->get<QAbstractSlider>(name))
+        slider->setValue(value);
+}
+
+void CamSettings::setControlChecked(const char *name, bool checked)
+{
+    if (auto *button = ui->get<QAbstractButton>(name))
+        button->setChecked(checked);
+}
+
+void CamSettings::onRecvCameraFocusMode(FocusMode mode)
+{
+    const char *names[] = {nullptr, "focusAuto_rBtn", "focusManual_rBtn", "focusOnce_rBtn"};
+    if (mode >= FocusModeAuto && mode <= FocusModeOnce)
+        setControlChecked(names[mode], true);
+}
+
+void CamSettings::onRecvCameraFocusValue(int value)
+{
+    setControlValue("focusValue_horizontalSlider", value);
+    Q_EMIT sendCameraFocusValue(value);
+}
+
+void CamSettings::onRecvCameraFocusSpeed(int speed)
+{
+    auto *speeds = ui->get<QComboBox>("focusSpeed_comboBox");
+    const int index = speeds->findData(speed);
+    if (index >= 0)
+        speeds->setCurrentIndex(index);
+}
+
+void CamSettings::onRecvCameraFocusRegionStatus(bool enable) { setControlChecked("enableLocalFocus_rBtn", enable); }
+
+void CamSettings::onRecvCameraFocusRegionV2(bool enable, int x, int y, int width, int height)
+{
+    m_focusRegionV2.check = enable;
+    if (enable) {
+        m_focusRegionV2.x = x;
+        m_focusRegionV2.y = y;
+        m_focusRegionV2.width = width;
+        m_focusRegionV2.height = height;
+    }
+    Q_EMIT focusRegionV2StatusChanged(m_focusRegionV2);
+}
+
+void CamSettings::onRecvCameraTofDistance(int distance)
+{
+    ui->get<QLabel>("tofValue_lab")->setText(QString::number(distance));
+}
+
+void CamSettings::onRecvCameraZoomValue(int value) { setControlValue("zoom_horizontalSlider", value); }
+void CamSettings::onRecvCameraDZoomValue(int value) { setControlValue("digitalZoom_horizontalSlider", value); }
+
+void CamSettings::onRecvCameraZoomSpeed(int speed)
+{
+    auto *speeds = ui->get<QComboBox>("zoomSpeed_comboBox");
+    const int index = speeds->findData(speed);
+    if (index >= 0)
+        speeds->setCurrentIndex(index);
+}
+
+void CamSettings::onRecvCameraExpMode(ExposureMode mode) { selectExposureMode(mode); }
+void CamSettings::onRecvCameraExpCompValue(int value) { setControlValue("brightness_horizontalSlider", value); }
+void CamSettings::onRecvCameraExpGainValue(int value) { setControlValue("gain_horizontalSlider", value); }
+
+void CamSettings::onRecvCameraExpGainUnit(ExposureGainUnit unit)
+{
+    auto *units = ui->get<QComboBox>("gainUnit_comboBox");
+    const int index = units->findData(QVariant::fromValue(unit));
+    if (index >= 0)
+        units->setCurrentIndex(index);
+}
+
+void CamSettings::onRecvCameraExpTime(int time)
+{
+    ui->get<QDoubleSpinBox>("shutter_doubleSpinBox")->setValue(time);
+}
+
+void CamSettings::onRecvCameraLongExpTime(int) {}
+
+void CamSettings::onRecvCameraExpRegion(bool enable, int x, int y, int width, int height)
+{
+    onExpRegionUpdate(enable, x, y, width, height);
+}
+
+void CamSettings::onRecvCameraFlickStatus(bool enable) { setControlChecked("pLF60Hz_rBtn", enable); }
+void CamSettings::onRecvCameraWbMode(WbMode mode) { selectWhiteBalanceMode(mode); }
+void CamSettings::onRecvCameraWbRedValue(int value) { setControlValue("wBRed_horizontalSlider", value); }
+void CamSettings::onRecvCameraWbGreenValue(int value) { setControlValue("wBGreen_horizontalSlider", value); }
+void CamSettings::onRecvCameraWbBlueValue(int value) { setControlValue("wBBlue_horizontalSlider", value); }
+void CamSettings::onRecvCameraWBTemperature(int value) { setControlValue("wBTemperature_horizontalSlider", value); }
+
+void CamSettings::onRecvCameraWBRegion(bool enable, int x, int y, int width, int height)
+{
+    onWBRegionUpdate(enable, x, y, width, height);
+}
+
+void CamSettings::onRecvBlackBalanceRegion(bool enable, int x, int y, int width, int height)
+{
+    onBBRegionUpdate(enable, x, y, width, height);
+}
+
+void CamSettings::onRecvBlackBalanceRedValue(int value) { setControlValue("bBRed_horizontalSlider", value); }
+void CamSettings::onRecvBlackBalanceGreenValue(int value) { setControlValue("bBGreen_horizontalSlider", value); }
+void CamSettings::onRecvBlackBalanceBlueValue(int value) { setControlValue("bBBlue_horizontalSlider", value); }
+void CamSettings::onRecvCameraHueValue(int value) { setControlValue("hue_horizontalSlider", value); }
+void CamSettings::onRecvCameraSaturationValue(int value) { setControlValue("saturation_horizontalSlider", value); }
+void CamSettings::onRecvCameraContrastValue(int value) { setControlValue("contrast_horizontalSlider", value); }
+void CamSettings::onRecvCameraSharpnessValue(int value) { setControlValue("sharpness_horizontalSlider", value); }
+void CamSettings::onRecvCameraGammaValue(int value) { setControlValue("gamma_horizontalSlider", value); }
+void CamSettings::onRecvCameraDRCValue(int value) { setControlValue("dRC_horizontalSlider", value); }
+void CamSettings::onRecvCameraDefogStatus(bool enable) { setControlChecked("activeDefog_rBtn", enable); }
+
+void CamSettings::onRecvCameraMonoChromeStatus(bool enable)
+{
+    setControlChecked(enable ? "colorModeMono_rBtn" : "colorModeRGB_rBtn", true);
+}
+
+void CamSettings::onRecvCameraMirrorStatus(bool enable) { setControlChecked("horizontalFlip_rBtn", enable); }
+void CamSettings::onRecvCameraFlipStatus(bool enable) { setControlChecked("verticalFlip_rBtn", enable); }
+void CamSettings::onRecvCameraCACStatus(bool enable) { setControlChecked("activeCAC_rBtn", enable); }
+void CamSettings::onRecvCameraCACLevel(int level) { setControlValue("cacLevel_horizontalSlider", level); }
+void CamSettings::onRecvCameraLDCIStatus(bool enable) { setControlChecked("activeLDCI_rBtn", enable); }
+void CamSettings::onRecvSharpnessEnhancementStatus(bool enable) { setControlChecked("shaEnhance_rBtn", enable); }
+
+void CamSettings::onRecvContrastEnhancementValue(int value)
+{
+    setControlValue("contrastEnhance_horizontalSlider", value);
+}
+
+void CamSettings::onRecvHighPerformanceMode(bool enable) { setControlChecked("highPerformance_checkBox", enable); }
+
+void CamSettings::onRecvCameraSceneMode(DisplayMode mode)
+{
+    auto *scenes = ui->get<QComboBox>("scene_comboBox");
+    const int index = scenes->findData(QVariant::fromValue(mode));
+    if (index >= 0)
+        scenes->setCurrentIndex(index);
+}
+
+void CamSettings::onRecvNegativeStatus(bool enable) { setControlChecked("activeNegative_rBtn", enable); }
+void CamSettings::onRecvCameraGammaMode(GammaMode mode) { setControlChecked("gammaCurveEnable_cBox", mode == GammaModeCurve); }
+
+void CamSettings::onRecvCameraGammaBezierCurve(QVector<QPointF> points)
+{
+    CameraInfo info = m_camInfo;
+    info.gammaCurve = points;
+    m_camInfo = info;
+}
+
+void CamSettings::onRecvCameraLedInfo(LedInfo) {}
+
+void CamSettings::onRecvFFCCurrentCaptureNum(int ffcNum)
+{
+    ui->get<QLabel>("ffcCurrentNum_lab")
+        ->setText(QStringLiteral("%1/%2").arg(ffcNum).arg(ui->get<QAbstractSpinBox>("ffcNum_spinbox")->text()));
+}
+
+void CamSettings::onRecvFFCAverageFrame(VideoFrame frame) { Q_EMIT setFFCAverageFrame(frame); }
+void CamSettings::onRecvHistogramStatus(bool enable) { setControlChecked("histogramEnable_checkBox", enable); }
+
+void CamSettings::onRecvHistogramBoundaries(std::vector<HistogramBoundaryInfo> infos)
+{
+    m_histogramBoundaries = infos;
+}
+
+void CamSettings::onRecvHistogramInfos(std::vector<HistogramChannelInfo>) {}
+
+void CamSettings::onRecvRoiSettingResult(bool success, QString errorMsg, CameraControlRegion region,
+                                         CameraControlRegion originalRegion)
+{
+    if (!success) {
+        qWarning().noquote() << "ROI setting failed:" << errorMsg;
+        return;
+    }
+    Q_EMIT roiRegionStatusChanged(region, originalRegion, region.check);
+}
+
+void CamSettings::onRecvPreviewResChanged(QString res) { setPreviewResolution(res); }
+void CamSettings::onRecvCameraIpInfo(IpInfo) {}
+void CamSettings::onRecvCameraUpgradeStatus(UpgradeStatus, int) {}
+
+void CamSettings::onRecvCameraAllInfo(CameraInfo info)
+{
+    m_camInfo = info;
+    Q_EMIT sendCameraAllInfo(info);
+}

@@ -1,0 +1,395 @@
+// CamSettings: set-up after the form is built (style hooks, radio groups,
+// combo items, histogram plot, objective buttons, paired sliders), section
+// folding remembered in the settings, and hiding or showing the camera
+// sections.
+#include "camsettings/CamSettings.h"
+
+#include <QAbstractSlider>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QToolButton>
+
+#include "calibration/SObjectiveButton.h"
+#include "camsettings/CamSettingsForm.h"
+#include "foundation/ECustomPlot.h"
+#include "foundation/SettingIni.h"
+#include "foundation/Theme.h"
+#include "foundation/TranslationManager.h"
+#include "foundation/UnlockDialog.h"
+
+namespace {
+
+using CIS = ControlInterfaceStateProperty;
+
+// Style-sheet hooks of the theme.
+const char *const kGradientButtons[] = {
+    "focusSub_btn", "focusAdd_btn", "montorCenter_btn", "focusOnce_btn", "wBOnce_btn", "objectiveBtn1",
+    "objectiveBtn2", "objectiveBtn3", "objectiveBtn4", "objectiveBtn5", "objectiveBtn6", "objectiveBtn7",
+    "basicSettingsAdd_btn", "basicSettingsSave_btn", "cameraUpgrade_btn", "advancedSettingsSave_btn",
+    "focusReset_btn", "expReset_btn", "wBReset_btn", "funcReset_btn", "gammaReset_btn", "ledReset_btn",
+    "bBOnce_btn", "bBReset_btn", "localWBReset_btn", "lockAdvSettings_btn", "captureForFFC_btn",
+    "exportFFCData_btn", "importFFCData_btn", "roiApply_btn", "crop_btn", "roiDefaults_btn", "histogramOnce_btn",
+};
+const char *const kIconButtons[] = {
+    "focus_btn", "nosepiece_btn", "exp_btn", "wB_btn", "generalWB_btn", "zoom_btn", "bB_btn",
+    "ledControls_btn", "roi_btn", "ffc_btn", "histogram_btn", "func_btn", "gamma_btn", "rotate_btn",
+    "cameraOpen_btn", "pause_btn", "changeIP_btn", "presetSettings_btn", "nosepieceSetting_tBtn",
+};
+const char *const kLeftAlignedHeaders[] = {"focus_btn", "zoom_btn", "exp_btn", "generalWB_btn",
+                                           "bB_btn", "wB_btn", "func_btn"};
+
+// The radio buttons that exclude each other; all others switch on and off alone.
+const std::vector<std::vector<const char *>> kRadioGroups = {
+    {"focusAuto_rBtn", "focusOnce_rBtn", "focusManual_rBtn"},
+    {"expAuto_rBtn", "expManual_rBtn"},
+    {"wBAuto_rBtn", "wBManual_rBtn"},
+    {"colorModeRGB_rBtn", "colorModeMono_rBtn"},
+    {"pLF50Hz_rBtn", "pLF60Hz_rBtn"},
+    {"enableGlobalFocus_rBtn", "enableLocalFocus_rBtn"},
+    {"enableGlobalExp_rBtn", "enableLocalExp_rBtn"},
+    {"enableGlobalWB_rBtn", "enableLocalWB_rBtn"},
+    {"enableGlobalBB_rBtn", "enableLocalBB_rBtn"},
+};
+
+struct ComboItems
+{
+    const char *combo;
+    std::vector<std::pair<const char *, int>> items; // text id (or letter), data
+    bool translate;
+};
+
+const ComboItems kComboItems[] = {
+    {"zoomSpeed_comboBox", {{"id_low", 0}, {"id_medium", 1}, {"id_high", 2}}, true},
+    {"focusRegionArea_comboBox", {{"id_small", 0}, {"id_large", 1}}, true},
+    {"histogramChannel_comboBox", {{"R", 0}, {"G", 1}, {"B", 2}, {"RGB", 3}}, false},
+    {"histogramDisplayMode_comboBox", {{"id_linear", 0}}, true},
+};
+
+// Region colour buttons: button, drawing setting, colour without one.
+struct RegionColour
+{
+    const char *button;
+    DrawProperty key;
+    QColor fallback;
+};
+
+// Slider and spin box pairs that show one value.
+const std::pair<const char *, const char *> kPairs[] = {
+    {"focusValue_horizontalSlider", "focusValue_spinBox"},
+    {"focusRegionX_horizontalSlider", "focusRegionX_spinBox"},
+    {"focusRegionY_horizontalSlider", "focusRegionY_spinBox"},
+    {"brightness_horizontalSlider", "brightness_spinBox"},
+    {"gain_horizontalSlider", "gain_spinBox"},
+    {"wBTemperature_horizontalSlider", "wBTemperature_spinBox"},
+    {"wBRed_horizontalSlider", "wBRed_spinBox"},
+    {"wBGreen_horizontalSlider", "wBGreen_spinBox"},
+    {"wBBlue_horizontalSlider", "wBBlue_spinBox"},
+    {"hue_horizontalSlider", "hue_spinBox"},
+    {"saturation_horizontalSlider", "saturation_spinBox"},
+    {"contrast_horizontalSlider", "contrast_spinBox"},
+    {"sharpness_horizontalSlider", "sharpness_spinBox"},
+    {"gamma_horizontalSlider", "gamma_spinBox"},
+    {"dRC_horizontalSlider", "dRC_spinBox"},
+    {"bBRed_horizontalSlider", "bBRed_spinBox"},
+    {"bBGreen_horizontalSlider", "bBGreen_spinBox"},
+    {"bBBlue_horizontalSlider", "bBBlue_spinBox"},
+    {"led_horizontalSlider", "led_spinBox"},
+    {"contrastEnhance_horizontalSlider", "contrastEnhance_spinBox"},
+    {"cacLevel_horizontalSlider", "cacLevel_spinBox"},
+};
+
+// Header and body pairs whose arrows show the body's state.
+const std::pair<const char *, const char *> kArrowPairs[] = {
+    {"nosepiece_btn", "nosepiece_widget"}, {"focus_btn", "focusSettings_widget"},
+    {"exp_btn", "expSettings_widget"},     {"wB_btn", "wBSettings_widget"},
+    {"generalWB_btn", "generalWBSettings_widget"}, {"zoom_btn", "zoomSettings_widget"},
+    {"bB_btn", "bBSettings_widget"},       {"ledControls_btn", "led_widget"},
+    {"roi_btn", "roi_widget"},             {"ffc_btn", "ffc_widget"},
+    {"histogram_btn", "histogram_widget"}, {"func_btn", "func_widget"},
+    {"gamma_btn", "gamma_widget"},         {"rotate_btn", "rotate_widget"},
+};
+
+// Hidden while no camera is open.
+const char *const kHiddenWithoutCamera[] = {
+    "nosepiece_btn", "nosepieceSetting_tBtn", "nosepiece_widget", "nosepiece_line", "focus_line", "focus_btn",
+    "exp_line", "bB_line", "generalWB_btn", "generalWBSettings_widget", "bB_btn", "focusSettings_widget",
+    "zoom_btn", "zoomSettings_widget", "zoom_line", "expSettings_widget", "wBSettings_widget", "func_widget",
+    "bBSettings_widget", "ledControls_btn", "led_widget", "led_line", "wBOnce_btn", "roi_btn", "roi_widget",
+    "roi_line", "ffc_btn", "ffc_widget", "ffc_line", "histogram_btn", "histogram_widget", "histogram_line",
+    "gammaCurve_line", "previewRes_label", "photoRes_label", "fps_label", "format_label", "bitrate_label",
+    "previewRes_comboBox", "pause_btn", "photoRes_comboBox", "superResolution_btn", "fps_comboBox",
+    "format_comboBox", "changeIP_btn", "bitrate_comboBox", "gamma_btn", "gamma_widget", "rotate_btn",
+    "rotate_widget", "rotate_line", "highPerformance_checkBox",
+};
+// Disabled while no camera is open (some stay visible).
+const char *const kDisabledWithoutCamera[] = {"focus_btn", "exp_btn", "generalWB_btn", "wB_btn", "func_btn", "bB_btn"};
+
+// Every folding section with its state key, the folded default included.
+const std::pair<const char *, ControlInterfaceStateProperty> kFoldKeys[] = {
+    {"focusSettings_widget", CIS::ShowFocusWidget},
+    {"expSettings_widget", CIS::ShowExposureWidget},
+    {"wBSettings_widget", CIS::ShowWhiteBalanceWidget},
+    {"generalWBSettings_widget", CIS::ShowGeneralWhiteBalanceWidget},
+    {"zoomSettings_widget", CIS::ShowZoomWidget},
+    {"bBSettings_widget", CIS::ShowBlackBalanceWidget},
+    {"led_widget", CIS::ShowLedWidget},
+    {"roi_widget", CIS::ShowROIWidget},
+    {"ffc_widget", CIS::ShowFFCWidget},
+    {"func_widget", CIS::ShowFunctionWidget},
+    {"histogram_widget", CIS::ShowHistogramWidget},
+    {"nosepiece_widget", CIS::ShowNosepieceWidget},
+    {"gamma_widget", CIS::ShowGammaWidget},
+    {"rotate_widget", CIS::ShowRotateWidget},
+};
+
+QIcon arrowIcon(bool shown)
+{
+    return QIcon(ThemeIconPath + (shown ? QStringLiteral("cc_arrow_down.svg") : QStringLiteral("cc_arrow_right.svg")));
+}
+
+} // namespace
+
+const std::vector<CamSettings::Section> &CamSettings::foldingSections()
+{
+    static const std::vector<Section> sections = {
+        {"focus_btn", "focusSettings_widget", CIS::ShowFocusWidget},
+        {"exp_btn", "expSettings_widget", CIS::ShowExposureWidget},
+        {"wB_btn", "wBSettings_widget", CIS::ShowWhiteBalanceWidget},
+        {"generalWB_btn", "generalWBSettings_widget", CIS::ShowGeneralWhiteBalanceWidget},
+        {"zoom_btn", "zoomSettings_widget", CIS::ShowZoomWidget},
+        {"bB_btn", "bBSettings_widget", CIS::ShowBlackBalanceWidget},
+        {"ledControls_btn", "led_widget", CIS::ShowLedWidget},
+        {"roi_btn", "roi_widget", CIS::ShowROIWidget},
+        {"func_btn", "func_widget", CIS::ShowFunctionWidget},
+        {"histogram_btn", "histogram_widget", CIS::ShowHistogramWidget},
+        {"rotate_btn", "rotate_widget", CIS::ShowRotateWidget},
+    };
+    return sections;
+}
+
+void CamSettings::setupObjectiveButtons()
+{
+    m_objectiveGroup = new QButtonGroup(this);
+    m_objectiveGroup->setExclusive(true);
+    for (int i = 0; i < 7; ++i) {
+        auto *button = ui->get<SObjectiveButton>(qPrintable(QStringLiteral("objectiveBtn%1").arg(i + 1)));
+        m_objectiveButtons << button;
+        button->setFixedSize(36, 42);
+        button->setSlotIndex(i);
+        button->setCheckable(true);
+        button->setStyleSheet(QStringLiteral(
+            ".QPushButton {   background: qlineargradient(y1: 0, y2: 1, stop: 0 rgba(68, 109, 202, 255), stop: 1 "
+            "rgba(143, 163, 240, 255));   border-radius: 4px;} "));
+        button->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/objective.png")));
+        button->setIconSize(QSize(30, 30));
+        button->setFocusPolicy(Qt::NoFocus);
+        // Shows the nosepiece; takes clicks only once a motorised one is reported.
+        button->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        m_objectiveGroup->addButton(button, i);
+    }
+}
+
+void CamSettings::initPanelUi()
+{
+    resetControlValues();
+    for (QAbstractSlider *slider : findChildren<QAbstractSlider *>())
+        slider->setTracking(false);
+    for (const char *name : {"presetConfig_comboBox", "presetSettings_btn", "basicSettingsSave_btn",
+                             "basicSettingsAdd_btn", "advancedSettingsSave_btn"})
+        w(name)->setEnabled(false);
+
+    const QWidget *basic = w("basicSettings_tab");
+    for (QComboBox *combo : basic->findChildren<QComboBox *>())
+        combo->setProperty("flag", QStringLiteral("Combox"));
+    for (const char *name : kGradientButtons)
+        w(name)->setProperty("flag", QStringLiteral("LinearGradient"));
+    for (const char *name : kIconButtons)
+        w(name)->setProperty("themeID", QStringLiteral("iconButton"));
+
+    const RegionColour colours[] = {
+        {"localFocusColor_tBtn", DrawProperty::LocalFocusColor, QColor(85, 0, 255)},
+        {"localExpColor_tBtn", DrawProperty::LocalExpColor, QColor(0, 255, 0)},
+        {"localWBColor_tBtn", DrawProperty::LocalWBColor, QColor(85, 255, 255)},
+        {"localBBColor_tBtn", DrawProperty::LocalBBColor, QColor(255, 255, 0)},
+    };
+    for (const RegionColour &c : colours) {
+        QVariant stored;
+        QColor colour = c.fallback;
+        if (SettingIni::instance()->getDrawProperty(c.key, stored))
+            colour = stored.value<QColor>();
+        w(c.button)->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)")
+                                       .arg(colour.red())
+                                       .arg(colour.green())
+                                       .arg(colour.blue()));
+    }
+
+    setCurrentWidget(w("basicSettings_tab"));
+    m_unlockDialog->hide();
+
+    for (const char *name : kLeftAlignedHeaders)
+        w(name)->setStyleSheet(QStringLiteral("QPushButton{text-align: left;}"));
+
+    for (QRadioButton *radio : findChildren<QRadioButton *>())
+        if (!ui->buttonGroup->buttons().contains(radio))
+            radio->setAutoExclusive(false);
+    for (const auto &members : kRadioGroups) {
+        auto *group = new QButtonGroup(this);
+        group->setExclusive(true);
+        for (const char *name : members)
+            group->addButton(ui->get<QRadioButton>(name));
+    }
+
+    for (const ComboItems &c : kComboItems) {
+        auto *combo = ui->get<QComboBox>(c.combo);
+        const QSignalBlocker block(combo);
+        for (const auto &[text, data] : c.items)
+            combo->addItem(c.translate ? translated(text) : QString::fromLatin1(text), data);
+    }
+    auto *gainUnits = ui->get<QComboBox>("gainUnit_comboBox");
+    gainUnits->addItem(translated("id_gain_unit_x"), QVariant::fromValue(ExposureGainUnitTimes));
+    gainUnits->addItem(translated("id_gain_unit_db"), QVariant::fromValue(ExposureGainUnitDecibel));
+    ui->get<QPushButton>("pause_btn")->setCheckable(true);
+
+    auto *plot = ui->get<ECustomPlot>("histogram_customPlot");
+    plot->yAxis->setTicks(false);
+    plot->yAxis->setTickLabels(false);
+    plot->xAxis->grid()->setVisible(false);
+    plot->yAxis->grid()->setVisible(false);
+    plot->xAxis->setRange(0, 256);
+    plot->setInteractions(QCP::iSelectItems);
+    plot->setSelectionRectMode(QCP::srmNone);
+    plot->setCursorMargins(0.4, 1.0);
+    while (plot->graphCount() < 3)
+        plot->addGraph();
+    plot->addCursorPair(0.0, 3.0, QColor(255, 110, 40));
+    const QColor pens[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+    const char *names[] = {"R", "G", "B"};
+    for (int i = 0; i < 3; ++i) {
+        plot->graph(i)->setPen(QPen(pens[i]));
+        plot->graph(i)->setName(QLatin1String(names[i]));
+    }
+
+    ui->get<QDoubleSpinBox>("zoom_spinBox")->setDecimals(3);
+    for (SObjectiveButton *button : qAsConst(m_objectiveButtons))
+        button->hide();
+}
+
+void CamSettings::resetControlValues()
+{
+    // Neutral values until a camera record fills the controls; nothing is sent.
+    for (QAbstractSlider *slider : findChildren<QAbstractSlider *>()) {
+        const QSignalBlocker block(slider);
+        slider->setValue(slider->minimum());
+    }
+}
+
+void CamSettings::pairSlidersWithSpinBoxes()
+{
+    for (const auto &[sliderName, spinName] : kPairs) {
+        auto *slider = ui->get<QAbstractSlider>(sliderName);
+        auto *spin = ui->get<QSpinBox>(spinName);
+        connect(slider, &QAbstractSlider::valueChanged, spin, &QSpinBox::setValue);
+        connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), slider, &QAbstractSlider::setValue);
+    }
+}
+
+void CamSettings::foldSection(const Section &section)
+{
+    QWidget *body = w(section.body);
+    const bool shown = body->isHidden();
+    body->setVisible(shown);
+    ui->get<QAbstractButton>(section.header)->setIcon(arrowIcon(shown));
+    SettingIni::instance()->setControlInterfaceStateProperty(section.key, shown);
+}
+
+#define CAMSETTINGS_FOLD_SLOT(button)                                                                                 \
+    void CamSettings::on_##button##_clicked()                                                                         \
+    {                                                                                                                 \
+        for (const Section &section : foldingSections())                                                              \
+            if (qstrcmp(section.header, #button) == 0)                                                                \
+                foldSection(section);                                                                                 \
+    }
+CAMSETTINGS_FOLD_SLOT(focus_btn)
+CAMSETTINGS_FOLD_SLOT(exp_btn)
+CAMSETTINGS_FOLD_SLOT(wB_btn)
+CAMSETTINGS_FOLD_SLOT(generalWB_btn)
+CAMSETTINGS_FOLD_SLOT(zoom_btn)
+CAMSETTINGS_FOLD_SLOT(bB_btn)
+CAMSETTINGS_FOLD_SLOT(ledControls_btn)
+CAMSETTINGS_FOLD_SLOT(roi_btn)
+CAMSETTINGS_FOLD_SLOT(func_btn)
+CAMSETTINGS_FOLD_SLOT(histogram_btn)
+CAMSETTINGS_FOLD_SLOT(rotate_btn)
+#undef CAMSETTINGS_FOLD_SLOT
+
+void CamSettings::updateSectionArrows()
+{
+    for (const auto &[header, body] : kArrowPairs)
+        ui->get<QAbstractButton>(header)->setIcon(arrowIcon(!w(body)->isHidden()));
+}
+
+void CamSettings::rebuildObjectiveButtons(int count, QMap<int, qreal> magnifications)
+{
+    for (SObjectiveButton *button : qAsConst(m_objectiveButtons))
+        button->hide();
+    for (int i = 0; i < count && i < m_objectiveButtons.size(); ++i) {
+        SObjectiveButton *button = m_objectiveButtons.at(i);
+        button->show();
+        const double m = magnifications.value(i, 0.0);
+        const ObjectiveStyle style = objectiveStyle(m);
+        button->setObjective(m, style.label, style.color);
+    }
+}
+
+void CamSettings::onNosepieceCountChanged(int count, QMap<int, qreal> nosepieceData)
+{
+    m_nosepieceCount = count;
+    m_nosepieceData = nosepieceData;
+    rebuildObjectiveButtons(count, nosepieceData);
+    // Reporting the nosepiece state to the measure page comes with the
+    // panel's nosepiece section.
+}
+
+void CamSettings::hideCameraControls()
+{
+    m_controlsHidden = true;
+    for (const char *name : kHiddenWithoutCamera)
+        w(name)->hide();
+    for (const char *name : kDisabledWithoutCamera)
+        w(name)->setEnabled(false);
+    updateSectionArrows();
+}
+
+void CamSettings::refreshControlVisibility(const CameraInfo &)
+{
+    // Every section comes back, folded as the user left it; which of them
+    // a camera offers narrows this down once the profiles are applied.
+    m_controlsHidden = false;
+    for (const char *name : kHiddenWithoutCamera)
+        w(name)->show();
+    for (const char *name : kDisabledWithoutCamera)
+        w(name)->setEnabled(true);
+    restoreSectionFolding();
+}
+
+void CamSettings::restoreSectionFolding()
+{
+    // A missing key counts as folded.
+    const QMap<int, QVariant> folds = SettingIni::instance()->getControlInterfaceStateProperties();
+    for (const auto &[body, key] : kFoldKeys)
+        if (!folds.value(int(key), false).toBool())
+            w(body)->hide();
+    updateSectionArrows();
+}
+
+void CamSettings::resizeEvent(QResizeEvent *event)
+{
+    tabBar()->setMinimumWidth(width());
+    QTabWidget::resizeEvent(event);
+}

@@ -1,0 +1,140 @@
+// CamSettings: continuous zoom. A camera with relative zoom is followed by
+// the zoom-position reader on the parameter thread; without it the writer
+// steps the zoom sliders every period while a zoom button is held.
+#include "camsettings/CamSettings.h"
+
+#include <QAbstractSlider>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cmath>
+
+#include "camsettings/CamSettingsForm.h"
+#include "camsettings/CameraGetParameter.h"
+#include "camsettings/CameraSetParameter.h"
+
+namespace {
+constexpr int kFinalReadDelayMs = 400;
+constexpr int kRestartGuardMs = 500;
+
+// One time stamp per direction, shared by all panels: a second start in the
+// same direction within the guard time is the same press.
+QElapsedTimer &lastStart(bool zoomIn)
+{
+    static QElapsedTimer in;
+    static QElapsedTimer out;
+    return zoomIn ? in : out;
+}
+} // namespace
+
+void CamSettings::setParameterPeriods(int readMs, int stepMs)
+{
+    m_paramGetter->setPeriod(readMs);
+    m_paramSetter->setPeriod(stepMs);
+}
+
+void CamSettings::onIncreaseOrDecreaseZoomRelative(ZoomState state)
+{
+    if (state != ZoomStop && state != ZoomIn && state != ZoomOut)
+        return;
+    const CameraInfo info = m_camera ? m_camera->getCameraInfo() : CameraInfo();
+    if (info.zoomRelativeSupported) {
+        if (state == ZoomStop) {
+            m_paramGetter->setRunning(false);
+            m_paramGetter->releaseCamera();
+            Q_EMIT setCameraZoomRelativeValue(0);
+            // The lens coasts: read its position once more after it stopped.
+            QSharedPointer<BaseCamera> camera = m_camera;
+            QTimer::singleShot(kFinalReadDelayMs, this, [this, camera] {
+                if (!camera || camera != m_camera)
+                    return;
+                m_paramGetter->setCamera(camera);
+                QMetaObject::invokeMethod(m_paramGetter.get(), "readRequested", Qt::DirectConnection);
+                m_paramGetter->releaseCamera();
+            });
+            return;
+        }
+        m_paramGetter->setRunning(true);
+        m_paramGetter->setCamera(m_camera);
+        Q_EMIT signalGetParameter(ZoomRelativePositionPoll);
+        Q_EMIT setCameraZoomRelativeValue(state == ZoomIn ? 1 : -1);
+        return;
+    }
+    if (state == ZoomStop) {
+        m_paramSetter->stop();
+        return;
+    }
+    const bool zoomIn = state == ZoomIn;
+    QElapsedTimer &stamp = lastStart(zoomIn);
+    if (stamp.isValid() && stamp.elapsed() < kRestartGuardMs)
+        return;
+    stamp.start();
+    m_paramSetter->start(this, zoomIn);
+    Q_EMIT signalSetParameter(ZoomStepRepeat);
+}
+
+void CamSettings::onIncreaseOrDecreaseZoom(bool increase)
+{
+    auto *optical = ui->get<QAbstractSlider>("zoom_horizontalSlider");
+    auto *digital = ui->get<QAbstractSlider>("digitalZoom_horizontalSlider");
+    QAbstractSlider *slider = optical;
+    if (increase && digital->isEnabled())
+        slider = digital;
+    else if (!increase && digital->isEnabled() && digital->value() > digital->minimum())
+        slider = digital;
+    slider->triggerAction(increase ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+}
+
+void CamSettings::slotCameraGetParameter(CameraParameterType type, int parameter)
+{
+    if (type != ZoomRelativePositionPoll)
+        return;
+    auto *optical = ui->get<QAbstractSlider>("zoom_horizontalSlider");
+    auto *digital = ui->get<QAbstractSlider>("digitalZoom_horizontalSlider");
+    auto *digitalBox = ui->get<QDoubleSpinBox>("digitalZoom_spinBox");
+    auto *magnification = ui->get<QDoubleSpinBox>("zoom_spinBox");
+
+    optical->blockSignals(true);
+    optical->setValue(parameter);
+    const int max = optical->maximum();
+    if (parameter < max) {
+        digital->setEnabled(false);
+        digitalBox->setEnabled(false);
+        const QSignalBlocker b1(digital);
+        const QSignalBlocker b2(digitalBox);
+        digital->setValue(0);
+        digitalBox->setValue(0.0);
+    } else {
+        digital->setEnabled(true);
+        digitalBox->setEnabled(true);
+        int d = parameter - max;
+        if (m_dzoomRemap && m_dzoomCameraMax > 0) {
+            d = int(std::lround(float(parameter - max) / float(m_dzoomCameraMax) * float(digital->maximum())));
+            m_dzoomLastSent = d;
+        }
+        const QSignalBlocker b1(digital);
+        const QSignalBlocker b2(digitalBox);
+        digital->setValue(d);
+        digitalBox->setValue((d + 10) / 10.0);
+    }
+    optical->blockSignals(false);
+
+    {
+        const QSignalBlocker block(magnification);
+        const int p = qMin(max, parameter);
+        double value = 0.0;
+        double step = 0.1;
+        for (const ZoomSegment &segment : m_camInfo.zoomSegments) {
+            if (segment.upper >= p) {
+                const double steps = segment.factor > 0 ? segment.factor : 1;
+                value = (p - segment.lower) / steps + segment.startRatio;
+                step = 1.0 / steps;
+                break;
+            }
+        }
+        magnification->setSingleStep(step);
+        magnification->setValue(value);
+    }
+    Q_EMIT signalZoomValueChange(optical->value(), digitalBox->value());
+}
