@@ -1,0 +1,188 @@
+// The camera settings panel in the running main window, with simulated USB
+// cameras: it is the device page with both tabs; one camera opens by itself
+// and is wired once; of two, the chosen one opens; the language switch
+// reaches the panel's texts; folding survives a restart of the window; and
+// closing the window with a camera streaming ends the panel's threads
+// without thread warnings.
+#include "mainwindow/MainWindow2.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "camsettings/CamSettings.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/SimulatedCameras.h"
+#include "video/CameraPlayThread.h"
+
+namespace {
+
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg)
+        g_warnings.append(text);
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+constexpr int kOpenTimeoutMs = 30000;
+
+const char *const kOneCamera = R"({"cameras": [
+  {"name": "solo", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
+
+const char *const kTwoCameras = R"({"cameras": [
+  {"name": "left", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]},
+  {"name": "right", "vid": "3e51", "pid": "2203", "port": "1-3", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
+
+} // namespace
+
+class CamSettingsInMainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void panelIsTheDevicePage();
+    void oneCameraOpensAndClosingIsClean();
+    void ofTwoCamerasTheChosenOneOpens();
+
+private:
+    bool useCameras(const char *json);
+    std::unique_ptr<MainWindow2> makeWindow();
+    QTemporaryDir m_dir;
+};
+
+void CamSettingsInMainWindowTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    g_previousHandler = qInstallMessageHandler(collectWarnings);
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+void CamSettingsInMainWindowTest::cleanup() { qunsetenv("KTCAM_SIMULATED_CAMERAS"); }
+
+bool CamSettingsInMainWindowTest::useCameras(const char *json)
+{
+    return useSimulatedCameras(m_dir.filePath(QStringLiteral("cameras-%1.json").arg(qHash(json))), json);
+}
+
+std::unique_ptr<MainWindow2> CamSettingsInMainWindowTest::makeWindow()
+{
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("main window not exposed");
+    return window;
+}
+
+void CamSettingsInMainWindowTest::panelIsTheDevicePage()
+{
+    QVERIFY(useCameras(R"({"cameras": []})"));
+    SettingIni::instance()->setControlInterfaceStateProperty(ControlInterfaceStateProperty::ShowZoomWidget, true);
+    {
+        auto window = makeWindow();
+        CamSettings *panel = window->form()->devicePage_widget;
+        QCOMPARE(window->form()->stackedWidget->indexOf(panel) >= 0, true);
+        QCOMPARE(panel->count(), 2);
+        for (const char *name : {"camera_comboBox", "cameraOpen_btn", "focusSettings_widget", "gamma_widget",
+                                 "lockAdvSettings_btn", "histogram_customPlot", "objectiveBtn7"})
+            QVERIFY2(panel->findChild<QWidget *>(QLatin1String(name)), name);
+
+        // The language switch of the window reaches the panel.
+        auto *exposure = panel->findChild<QPushButton *>(QStringLiteral("exp_btn"));
+        QCOMPARE(exposure->text(), QStringLiteral("Exposure"));
+        QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_zh_CN.xml")));
+        window->slotLanguageChange(0);
+        QCOMPARE(exposure->text(), translated("id_exposure"));
+        QVERIFY(exposure->text() != QStringLiteral("Exposure"));
+        QCOMPARE(panel->tabText(1), translated("id_advanced_settings"));
+        QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+        window->slotLanguageChange(0);
+        QCOMPARE(exposure->text(), QStringLiteral("Exposure"));
+
+        // Folded by the user; the window closes.
+        panel->refreshControlVisibility(CameraInfo());
+        QVERIFY(!panel->findChild<QWidget *>(QStringLiteral("zoomSettings_widget"))->isHidden());
+        QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("zoom_btn")), Qt::LeftButton);
+        QVERIFY(panel->findChild<QWidget *>(QStringLiteral("zoomSettings_widget"))->isHidden());
+    }
+    auto window = makeWindow();
+    CamSettings *panel = window->form()->devicePage_widget;
+    panel->refreshControlVisibility(CameraInfo());
+    QVERIFY(panel->findChild<QWidget *>(QStringLiteral("zoomSettings_widget"))->isHidden());
+}
+
+void CamSettingsInMainWindowTest::oneCameraOpensAndClosingIsClean()
+{
+    QVERIFY(useCameras(kOneCamera));
+    auto window = makeWindow();
+    CamSettings *panel = window->form()->devicePage_widget;
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
+    QVERIFY(panel->camera());
+    QVERIFY(panel->camera()->thread() != panel->thread());
+    const int wired = panel->cameraConnectionCount();
+    QVERIFY(wired > 0);
+    QCOMPARE(panel->cameraComboBox()->count(), 1);
+    QVERIFY(panel->searchThread()->isRunning());
+    QVERIFY(!panel->cameraControlsHidden());
+
+    // Closed on request and reopened from the list: wired exactly once again.
+    panel->closeAllCameras();
+    QCOMPARE(panel->cameraConnectionCount(), 0);
+    panel->cameraOpenButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
+    QCOMPARE(panel->cameraConnectionCount(), wired);
+
+    QSignalSpy parametersDone(panel->parameterThread(), &QThread::finished);
+    QSignalSpy searchDone(panel->searchThread(), &QThread::finished);
+    g_warnings.clear();
+    window.reset();
+    QCOMPARE(parametersDone.count(), 1);
+    QCOMPARE(searchDone.count(), 1);
+    for (const QString &w : qAsConst(g_warnings))
+        QVERIFY2(!w.contains(QLatin1String("thread"), Qt::CaseInsensitive), qPrintable(w));
+}
+
+void CamSettingsInMainWindowTest::ofTwoCamerasTheChosenOneOpens()
+{
+    QVERIFY(useCameras(kTwoCameras));
+    auto window = makeWindow();
+    CamSettings *panel = window->form()->devicePage_widget;
+    QComboBox *list = panel->cameraComboBox();
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, kOpenTimeoutMs);
+    QSignalSpy opens(panel, &CamSettings::openCam);
+    QTest::qWait(2500); // a further search: two cameras open nothing by themselves
+    QCOMPARE(opens.count(), 0);
+    QVERIFY(!window->cameraPlayThread());
+
+    int chosen = -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemData(i).value<CameraSearcher::SearchInfo>().uniqueName.contains(QLatin1String("2203")))
+            chosen = i;
+    QVERIFY(chosen >= 0);
+    list->setCurrentIndex(chosen);
+    panel->cameraOpenButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
+    QCOMPARE(opens.count(), 1);
+    const auto info = opens.at(0).at(0).value<CameraSearcher::SearchInfo>();
+    QCOMPARE(info.uniqueName, list->itemData(chosen).value<CameraSearcher::SearchInfo>().uniqueName);
+    QCOMPARE(panel->openedCameras().keys(), QStringList{info.uniqueName});
+}
+
+QTEST_MAIN(CamSettingsInMainWindowTest)
+#include "test_gui_cam_settings_in_main_window.moc"
