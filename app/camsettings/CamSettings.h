@@ -394,6 +394,9 @@ public Q_SLOTS:
     void on_func_btn_clicked();
     void on_histogram_btn_clicked();
     void on_rotate_btn_clicked();
+    void on_ffc_btn_clicked();
+    void on_nosepiece_btn_clicked();
+    void on_gamma_btn_clicked();
 
     // The advanced tab's lock (CamSettingsLock.cpp).
     void onTabWidgetClicked(int index);

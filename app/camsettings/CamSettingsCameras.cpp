@@ -119,7 +119,14 @@ void CamSettings::sendWindowsVersion(const QMap<QString, CameraSearcher::SearchI
         if (version == -1)
             version = getWindowsVersion();
         // Only Windows before 10 is told; other systems have no such number.
-        if (version <= 0 || version >= 10)
+        if (version <= 0) {
+            static bool logged = false;
+            if (!logged)
+                qInfo() << "No Windows version on this system; cameras are not told one";
+            logged = true;
+            return;
+        }
+        if (version >= 10)
             return;
         CameraHandle *handle = nullptr;
         if (ktcam_open(info.uniqueName.toUtf8().constData(), &handle) == KTCAM_OK && handle) {

@@ -169,6 +169,10 @@ const std::vector<CamSettings::Section> &CamSettings::foldingSections()
         {"func_btn", "func_widget", CIS::ShowFunctionWidget},
         {"histogram_btn", "histogram_widget", CIS::ShowHistogramWidget},
         {"rotate_btn", "rotate_widget", CIS::ShowRotateWidget},
+        // The flat-field, nosepiece and gamma sections fold the same way.
+        {"ffc_btn", "ffc_widget", CIS::ShowFFCWidget},
+        {"nosepiece_btn", "nosepiece_widget", CIS::ShowNosepieceWidget},
+        {"gamma_btn", "gamma_widget", CIS::ShowGammaWidget},
     };
     return sections;
 }
@@ -326,6 +330,9 @@ CAMSETTINGS_FOLD_SLOT(roi_btn)
 CAMSETTINGS_FOLD_SLOT(func_btn)
 CAMSETTINGS_FOLD_SLOT(histogram_btn)
 CAMSETTINGS_FOLD_SLOT(rotate_btn)
+CAMSETTINGS_FOLD_SLOT(ffc_btn)
+CAMSETTINGS_FOLD_SLOT(nosepiece_btn)
+CAMSETTINGS_FOLD_SLOT(gamma_btn)
 #undef CAMSETTINGS_FOLD_SLOT
 
 void CamSettings::updateSectionArrows()

@@ -406,6 +406,20 @@ void CamSettingsPanelTest::sectionsFoldAndRemember()
         QCOMPARE(stored.count(), 2);
         QCOMPARE(stored.at(0).at(1).toBool(), false);
         QCOMPARE(stored.at(1).at(1).toBool(), true);
+        // Each header folds its own body under its own key.
+        const std::tuple<const char *, const char *, int> rows[] = {
+            {"nosepiece_btn", "nosepiece_widget", 11}, {"ffc_btn", "ffc_widget", 8},
+            {"gamma_btn", "gamma_widget", 12},         {"histogram_btn", "histogram_widget", 10},
+            {"ledControls_btn", "led_widget", 6},      {"generalWB_btn", "generalWBSettings_widget", 3},
+            {"wB_btn", "wBSettings_widget", 2},        {"func_btn", "func_widget", 9},
+        };
+        for (const auto &[header, body, key] : rows) {
+            const bool hiddenBefore = child(panel, body)->isHidden();
+            child<QPushButton>(panel, header)->click();
+            QCOMPARE(child(panel, body)->isHidden(), !hiddenBefore);
+            QCOMPARE(stored.last().at(0).value<ControlInterfaceStateProperty>(), ControlInterfaceStateProperty(key));
+            QCOMPARE(stored.last().at(1).toBool(), hiddenBefore);
+        }
         QTest::mouseClick(child<QPushButton>(panel, "focus_btn"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(panel, "rotate_btn"), Qt::LeftButton);
     }
@@ -483,6 +497,27 @@ void CamSettingsPanelTest::oneSetOfConnectionsPerOpenedCamera()
     QTRY_COMPARE_WITH_TIMEOUT(allInfo.count(), 1, kLongWaitMs);
     QTest::qWait(50);
     QCOMPARE(allInfo.count(), 1);
+    // All four LED parts: the panel waits for the camera's thread, which
+    // first finishes what was queued before.
+    QThread cameraThread;
+    opened->moveToThread(&cameraThread);
+    cameraThread.start();
+    std::atomic<bool> earlierDone{false};
+    QMetaObject::invokeMethod(
+        opened.data(),
+        [&] {
+            QThread::msleep(100);
+            earlierDone = true;
+        },
+        Qt::QueuedConnection);
+    Q_EMIT panel.setCameraAllLed(10, 20, 30, 40);
+    QVERIFY(earlierDone);
+    QThread *gui = QThread::currentThread();
+    QMetaObject::invokeMethod(
+        opened.data(), [&] { opened->moveToThread(gui); }, Qt::BlockingQueuedConnection);
+    cameraThread.quit();
+    cameraThread.wait();
+
     panel.closeAllCameras();
     opened.reset();
     UvcCamera::destroySdk();
