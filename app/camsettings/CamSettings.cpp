@@ -110,9 +110,6 @@ CamSettings::CamSettings(QWidget *parent)
     m_tofTimer->setSingleShot(true);
     connect(m_tofTimer, &QTimer::timeout, this, &CamSettings::getCameraTofDistance);
 
-    m_zoomFinalReadTimer = new QTimer(this);
-    m_zoomFinalReadTimer->setSingleShot(true);
-
     // Behaviour of the controls that already act on the camera.
     auto sendMode = [this](const char *name, auto signal, auto mode) {
         connect(ui->get<QRadioButton>(name), &QRadioButton::toggled, this, [this, signal, mode](bool on) {

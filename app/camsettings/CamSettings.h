@@ -566,7 +566,6 @@ private:
     std::vector<HistogramBoundaryInfo> m_histogramBoundaries;
     QTimer *m_focusStateTimer = nullptr;
     QTimer *m_tofTimer = nullptr;
-    QTimer *m_zoomFinalReadTimer = nullptr;
     std::unique_ptr<objectiveTurretSettingsDialog> m_nosepieceSettingsDialog;
     int m_nosepieceCount = 0;
     QMap<int, qreal> m_nosepieceData;
