@@ -114,6 +114,8 @@ public:
 
     // The key sequence readers use when a shortcut key is absent.
     static QString defaultShortcut(ShortcutProperty property);
+    // The value the store writes for an absent snap key (invalid: none).
+    static QVariant defaultSnapProperty(SnapProperty property);
     // "x,y" of UserInfo's ResetScalePosition; false unless exactly two numbers.
     static bool parseResetScalePosition(const QVariant &value, QPointF &point);
 

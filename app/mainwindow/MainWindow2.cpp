@@ -103,7 +103,8 @@ MainWindow2::MainWindow2(QWidget *parent)
         *paths[i] = value.toString();
     }
     QVariant quality;
-    settings->getSnapProperty(SnapProperty::SaveImageQuality, quality);
+    if (!settings->getSnapProperty(SnapProperty::SaveImageQuality, quality))
+        quality = SettingIni::defaultSnapProperty(SnapProperty::SaveImageQuality);
     m_saveQuality = quality.toInt();
 
     connectMeasureRelay(); // measurement relay: page, panel and settings requests to the tabs
