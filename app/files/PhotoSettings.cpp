@@ -258,6 +258,7 @@ void PhotoSettings::load()
     SettingIni *store = SettingIni::instance();
     const QMap<int, QVariant> draw = store->getDrawProperties();
     const int saveType = draw.value(int(DrawProperty::SaveType), TimeStamp).toInt();
+    m_naming = saveType;
     if (saveType == ScanCode) {
         f.scanCodeNaming_checkBox->setChecked(true);
     } else {
@@ -460,13 +461,15 @@ void PhotoSettings::updateSampleName()
     const QString subFolder = now.toString(f.subFolder_comboBox->currentData().toString());
     if (!subFolder.isEmpty())
         sample = subFolder + QLatin1Char('/');
-    if (f.scanCodeNaming_checkBox->isChecked() || f.smartScanNaming_checkBox->isChecked()) {
+    // The naming mode just chosen: its box may report before the box
+    // ticked before has been cleared.
+    if (m_naming == ScanCode || (m_naming & SmartScan)) {
         sample += QStringLiteral("SN202401051");
     } else {
         sample += f.prefix_lineEdit->text();
-        if (f.timeNaming_checkBox->isChecked())
+        if (m_naming & TimeStamp)
             sample += now.toString(f.timeNaming_comboBox->currentText());
-        else if (f.autoIndex_checkBox->isChecked())
+        else if (m_naming & AutoIndex)
             sample += W::sampleIndex(f.autoIndexDigit_comboBox->currentData().toInt());
     }
     f.sampleName_lineEdit->setText(sample + QLatin1Char('.') + f.format_comboBox->currentText());
@@ -524,6 +527,7 @@ void PhotoSettings::on_timeNaming_checkBox_stateChanged(int state)
     if (state == Qt::Unchecked)
         return;
     form->scanCodeNaming_checkBox->setChecked(false);
+    m_naming = TimeStamp;
     updateSampleName();
     SettingIni::instance()->setDrawProperty(DrawProperty::SaveType, TimeStamp);
 }
@@ -537,6 +541,7 @@ void PhotoSettings::on_autoIndex_checkBox_stateChanged(int state)
     if (state == Qt::Unchecked)
         return;
     f.scanCodeNaming_checkBox->setChecked(false);
+    m_naming = AutoIndex;
     updateSampleName();
     SettingIni::instance()->setDrawProperty(DrawProperty::SaveType, AutoIndex);
 }
@@ -550,6 +555,7 @@ void PhotoSettings::on_scanCodeNaming_checkBox_stateChanged(int state)
         return;
     f.timeNaming_checkBox->setChecked(false);
     f.autoIndex_checkBox->setChecked(false);
+    m_naming = ScanCode;
     updateSampleName();
     SettingIni::instance()->setDrawProperty(DrawProperty::SaveType, ScanCode);
 }
@@ -566,6 +572,7 @@ void PhotoSettings::on_smartScanNaming_checkBox_stateChanged(int state)
     f.saveScanResult_comboBox->setEnabled(true);
     Q_EMIT signalScanRegionDisplayChanged(state == Qt::Checked);
     if (state == Qt::Checked) {
+        m_naming = SmartScan;
         updateSampleName();
         SettingIni::instance()->setDrawProperty(DrawProperty::SaveType, SmartScan);
     }

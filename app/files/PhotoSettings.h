@@ -76,4 +76,5 @@ private:
 
     std::unique_ptr<Form> form;
     bool m_liveOptionsVisible = true;
+    int m_naming = 1; // the naming mode shown (a "SaveType" value)
 };

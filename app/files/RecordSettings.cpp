@@ -182,6 +182,7 @@ void RecordSettings::load()
     f.duration_timeEdit->setEnabled(f.enableTiming_checkBox->isChecked());
 
     const int saveType = record.value(int(RecordProperty::SaveTypeVideo), TimeStamp).toInt();
+    m_naming = saveType;
     f.timeNaming_checkBox->setChecked(saveType & TimeStamp);
     f.autoIndex_checkBox->setChecked(saveType & AutoIndex);
     f.timeNaming_comboBox->setEnabled(f.timeNaming_checkBox->isChecked());
@@ -234,9 +235,11 @@ void RecordSettings::updateSampleName()
 {
     Form &f = *form;
     QString sample = f.prefix_lineEdit->text();
-    if (f.timeNaming_checkBox->isChecked())
+    // The naming mode just chosen (the box ticked before may still read as
+    // ticked).
+    if (m_naming & TimeStamp)
         sample += QDateTime::currentDateTime().toString(f.timeNaming_comboBox->currentText());
-    else if (f.autoIndex_checkBox->isChecked())
+    else if (m_naming & AutoIndex)
         sample += W::sampleIndex(f.autoIndexDigit_comboBox->currentData().toInt());
     f.sampleName_lineEdit->setText(sample + QLatin1Char('.') + f.format_comboBox->currentText());
 }
@@ -304,6 +307,7 @@ void RecordSettings::on_timeNaming_checkBox_stateChanged(int arg1)
     form->timeNaming_comboBox->setEnabled(arg1 == Qt::Checked);
     if (arg1 == Qt::Unchecked)
         return;
+    m_naming = TimeStamp;
     updateSampleName();
     SettingIni::instance()->setRecordProperty(RecordProperty::SaveTypeVideo, TimeStamp);
 }
@@ -313,6 +317,7 @@ void RecordSettings::on_autoIndex_checkBox_stateChanged(int arg1)
     form->autoIndexDigit_comboBox->setEnabled(arg1 == Qt::Checked);
     if (arg1 == Qt::Unchecked)
         return;
+    m_naming = AutoIndex;
     updateSampleName();
     SettingIni::instance()->setRecordProperty(RecordProperty::SaveTypeVideo, AutoIndex);
 }

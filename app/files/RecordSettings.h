@@ -46,4 +46,5 @@ private:
     void updateSampleName();
 
     std::unique_ptr<Form> form;
+    int m_naming = 1; // the naming mode shown (a "SaveTypeVideo" value)
 };
