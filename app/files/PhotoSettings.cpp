@@ -4,6 +4,7 @@
 
 #include "constants/AccessConstants.h"
 #include "files/CaptureSettingsWidgets.h"
+#include "files/SnapshotFileName.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
@@ -233,6 +234,7 @@ PhotoSettings::PhotoSettings(QWidget *parent)
     , form(std::make_unique<Form>())
 {
     form->setupUi(this);
+    qRegisterMetaType<ImgFormat>("ImgFormat");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     QMetaObject::connectSlotsByName(this);
     load();

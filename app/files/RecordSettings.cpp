@@ -4,6 +4,7 @@
 
 #include "constants/AccessConstants.h"
 #include "files/CaptureSettingsWidgets.h"
+#include "files/SnapshotFileName.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
@@ -149,6 +150,7 @@ RecordSettings::RecordSettings(QWidget *parent)
     , form(std::make_unique<Form>())
 {
     form->setupUi(this);
+    qRegisterMetaType<FileFormat>("FileFormat");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     QMetaObject::connectSlotsByName(this);
     load();

@@ -162,6 +162,7 @@ void CaptureSettingsDialogsTest::photoFreshInstallation()
 {
     PhotoSettings dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Snap Settings"));
+    QVERIFY(QMetaType::type("ImgFormat") != QMetaType::UnknownType);
     QCOMPARE(child<QLineEdit>(&dialog, "savePath_lineEdit")->text(),
              QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QLatin1Char('/')
                  + QGuiApplication::applicationDisplayName());
@@ -417,6 +418,7 @@ void CaptureSettingsDialogsTest::recordFreshInstallation()
 {
     RecordSettings dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Record Settings"));
+    QVERIFY(QMetaType::type("FileFormat") != QMetaType::UnknownType);
     QCOMPARE(child<QComboBox>(&dialog, "format_comboBox")->currentText(), QStringLiteral("mp4"));
     QVERIFY(child<QCheckBox>(&dialog, "hardwareEncoding_checkBox")->isChecked());
     QCOMPARE(child<QLineEdit>(&dialog, "savePath_lineEdit")->text(),
