@@ -247,14 +247,14 @@ void PhotoSettings::load()
     Form &f = *form;
     // Exclusive groups: one quick-save answer, one graphics mode, one
     // naming mode once any is ticked.
-    for (const auto &buttons : {std::initializer_list<QAbstractButton *>{f.autoSaveImageY_rBtn, f.autoSaveImageN_rBtn},
-                                {f.saveGraphicsY_rBtn, f.saveGraphicsN_tBtn, f.mergeImageY_rbtn},
-                                {f.timeNaming_checkBox, f.autoIndex_checkBox, f.smartScanNaming_checkBox,
-                                 f.scanCodeNaming_checkBox}}) {
-        auto *group = new QButtonGroup(this);
+    const auto group = [this](std::initializer_list<QAbstractButton *> buttons) {
+        auto *g = new QButtonGroup(this);
         for (QAbstractButton *b : buttons)
-            group->addButton(b);
-    }
+            g->addButton(b);
+    };
+    group({f.autoSaveImageY_rBtn, f.autoSaveImageN_rBtn});
+    group({f.saveGraphicsY_rBtn, f.saveGraphicsN_tBtn, f.mergeImageY_rbtn});
+    group({f.timeNaming_checkBox, f.autoIndex_checkBox, f.smartScanNaming_checkBox, f.scanCodeNaming_checkBox});
     W::attachPrefixValidator(f.prefix_lineEdit, [this] { onPrefixLineEditInputError(); });
 
     SettingIni *store = SettingIni::instance();
