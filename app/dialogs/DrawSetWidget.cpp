@@ -69,6 +69,22 @@ bool isControlOf(QWidget *control, int option)
     }
 }
 
+// The settings key of an option. Five tools store their underline under
+// tool + "TextUnder" + tool ("ArcTextUnderArc"); the key table has no
+// tool + "TextUnderline" for them, so that choice would never be kept.
+QString settingsKey(const QString &tool, int option)
+{
+    const QString key = tool + Info::keyName(option);
+    if (option != Info::TextUnderline)
+        return key;
+    const QMap<QString, QVariant> probe = {{key, QVariant()}};
+    if (!SettingIni::drawPropertiesFromKeys(probe).isEmpty())
+        return key;
+    const QString spelled = tool + QStringLiteral("TextUnder") + tool;
+    const QMap<QString, QVariant> other = {{spelled, QVariant()}};
+    return SettingIni::drawPropertiesFromKeys(other).isEmpty() ? key : spelled;
+}
+
 QString swatch(const QColor &c)
 {
     return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
@@ -178,7 +194,7 @@ void DrawSetWidget::setupPanel()
         QWidget *control = findChild<QWidget *>(Info::controlName(option));
         if (!control || !isControlOf(control, option))
             continue;
-        m_info.setValueAt(option, m_drawSettings.value(tool + Info::keyName(option), Info::readDefault(option)));
+        m_info.setValueAt(option, m_drawSettings.value(settingsKey(tool, option), Info::readDefault(option)));
         m_info.widgetAt(option) = control;
         control->setVisible(true);
         shown << optionLabels(option);
@@ -200,7 +216,7 @@ QMap<int, QVariant> DrawSetWidget::drawProperties()
     QMap<QString, QVariant> byKey;
     for (int option = 0; option < Info::OptionCount; ++option) {
         if (m_info.isEnabled(option))
-            byKey.insert(tool + Info::keyName(option), m_info.valueAt(option));
+            byKey.insert(settingsKey(tool, option), m_info.valueAt(option));
     }
     return SettingIni::drawPropertiesFromKeys(byKey);
 }
