@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QMap>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,6 +20,7 @@ enum PointShape : int {
     PointShapeOpenArrow = 4,   // two wings, no fill
     PointShapeTick = 5,        // a stroke across the end
 };
+Q_DECLARE_METATYPE(PointShape)
 
 template <typename T>
 struct DrawOption
