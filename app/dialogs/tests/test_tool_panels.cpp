@@ -15,6 +15,7 @@
 #include "testsupport/ModalAnswers.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QListWidget>
@@ -89,6 +90,8 @@ class TestToolPanels : public QObject
 private slots:
     void initTestCase();
     void freshRecord();
+    void panelBeforeSetUp();
+    void captionsTranslated();
     void panelControls_data();
     void panelControls();
     void absentKeysReadDefaults();
@@ -124,6 +127,39 @@ void TestToolPanels::freshRecord()
     QCOMPARE(info.pointShape.value, 2);
     QCOMPARE(info.showPaintGuideLine.value, 0);
     QCOMPARE(info.fillColor.value, QColor(255, 0, 0, 255));
+}
+
+// Built but not set up: only the preview container is shown, nothing is
+// written.
+void TestToolPanels::panelBeforeSetUp()
+{
+    DrawSetWidget panel;
+    panel.initSetWidgets();
+    QVERIFY(panel.findChild<QWidget *>(QStringLiteral("drawGraphics_widget"))->isVisibleTo(&panel));
+    for (const char *row : {"drawSet1_widget", "drawSet2_widget", "drawSet3_widget", "drawSet4_widget"})
+        QVERIFY(!panel.findChild<QWidget *>(QLatin1String(row))->isVisibleTo(&panel));
+    QVERIFY(panel.drawProperties().isEmpty());
+    QCOMPARE(panel.minimumWidth(), 750);
+    QCOMPARE(panel.findChild<QSpinBox *>(QStringLiteral("textWidth_spinBox"))->minimum(), 13);
+    QCOMPARE(panel.findChild<QSpinBox *>(QStringLiteral("textWidth_spinBox"))->maximum(), 72);
+    QCOMPARE(panel.findChild<QComboBox *>(QStringLiteral("auxiliaryLineLength_comboBox"))->count(), 10);
+    QVERIFY(panel.findChild<QPushButton *>(QStringLiteral("italics_btn"))->isCheckable());
+}
+
+void TestToolPanels::captionsTranslated()
+{
+    LineDrawSetWidget panel;
+    auto *line = panel.findChild<QLabel *>(QStringLiteral("lineSet_label"));
+    QCOMPARE(line->text(), QStringLiteral("Line:")); // source text until retranslated
+    panel.retranslateTexts();
+    TranslationManager *texts = TranslationManager::instance();
+    QCOMPARE(line->text(), texts->translate(QStringLiteral("id_line_upper")) + QLatin1Char(':'));
+    QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("show_label"))->text(),
+             texts->translate(QStringLiteral("id_show")));
+    auto *guide = panel.findChild<QComboBox *>(QStringLiteral("paintGuideLine_comboBox"));
+    QCOMPARE(guide->itemText(0), texts->translate(QStringLiteral("id_hide")));
+    QCOMPARE(panel.findChild<QComboBox *>(QStringLiteral("auxiliaryLineLength_comboBox"))->itemText(1),
+             QStringLiteral("1/2"));
 }
 
 void TestToolPanels::panelControls_data()
@@ -234,6 +270,8 @@ void TestToolPanels::absentKeysReadDefaults()
     QCOMPARE(panel.info().showPaintGuideLine.value, 1);
     QCOMPARE(panel.findChild<QComboBox *>(QStringLiteral("paintGuideLine_comboBox"))->currentIndex(), 1);
     QVERIFY(!panel.info().textColor.value.isValid());
+    QCOMPARE(panel.findChild<QToolButton *>(QStringLiteral("textBackgroundColor_tBtn"))->styleSheet(),
+             QStringLiteral("background-color: rgb(255,0,0)"));
     // Stored keys are read as stored.
     SettingIni::instance()->setDrawProperty(DrawProperty::LineTextSize, 31);
     panel.setupPanel();
