@@ -110,6 +110,10 @@ Q_SIGNALS:
     void signalShowLastOnlyState(bool showLastOnly);
 
 public Q_SLOTS:
+    // Shows the panel of the chosen tool (created on first use), hides it
+    // for a mode without one. Tools chosen elsewhere (the floating tool
+    // panel over a tab) come here through the main window.
+    void showToolPanel(DrawType mode);
     void slotClearDrawType();
     void slotItemPropertyClick(GraphicsItemBase *item);
     void slotItemPropertyMove(GraphicsItemBase *item);
@@ -170,9 +174,6 @@ private:
     QPushButton *commonButton(const QString &name) const;
     void emitStoredDrawProperties();
     void initToolPanels();
-    // Shows the panel of the chosen tool (created on first use), hides it
-    // for a mode without one.
-    void showToolPanel(DrawType mode);
     // Stores a panel's values in the drawing group and announces them.
     void storeToolPanel(DrawSetWidget *panel);
     // Every stored drawing setting, by number.

@@ -15,6 +15,7 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "dialogs/MeasureFlowPanel.h"
 #include "measure/MeasureWidget.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
@@ -105,6 +106,11 @@ void ToolPanelTest::lineToolPanelStylesNewLines()
     page.findChild<QPushButton *>(QStringLiteral("drawLine_btn"))->click();
     QCOMPARE(page.toolPanel(), panel);
     QCOMPARE(width->value(), 5);
+
+    // A tool chosen on the tab's floating tool panel shows its panel too.
+    view->flowPanel()->findChild<QPushButton *>(QStringLiteral("drawRect_btn"))->click();
+    QCOMPARE(view->scene()->drawType(), 17);
+    QCOMPARE(QString::fromLatin1(page.toolPanel()->metaObject()->className()), QStringLiteral("RectDrawSetWidget"));
 
     window.reset();
     // What the next start reads: a store over the same files.
