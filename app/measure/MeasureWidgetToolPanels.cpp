@@ -13,6 +13,7 @@
 #include <QBoxLayout>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTimer>
 
 void MeasureWidget::initToolPanels()
 {
@@ -55,6 +56,12 @@ void MeasureWidget::showToolPanel(DrawType mode)
         other->setVisible(other == panel);
     m_toolPanel = panel;
     m_toolPanelArea->show();
+    // The sample follows the preview's size only when recomputed: once the
+    // shown panel is laid out, draw it again (nothing to store).
+    QTimer::singleShot(0, panel, [panel] {
+        const QSignalBlocker block(panel);
+        panel->refreshPreview();
+    });
 }
 
 void MeasureWidget::storeToolPanel(DrawSetWidget *panel)
