@@ -90,6 +90,7 @@ private slots:
     void preview_data();
     void preview();
     void endPointSamples();
+    void labelBoxesAndClosingSegment();
 };
 
 void TestToolPreviews::preview_data()
@@ -255,6 +256,47 @@ void TestToolPreviews::endPointSamples()
     QVERIFY(inked(draw(5).pixel(105, 6))); // tick at the right end, x = w - 15
     QCOMPARE(count(draw(1)), 0);
     QCOMPARE(count(draw(6)), 0);
+}
+
+// Label boxes get background and border only with a text; an enabled but
+// unset closing option joins the path's end to its start with a dashed line.
+void TestToolPreviews::labelBoxesAndClosingSegment()
+{
+    DrawGraphicsWidget preview;
+    preview.resize(300, 200);
+    DrawGraphicsInfo &r = preview.m_drawInfo;
+    r.color.value = Blue;
+    r.textColor.value = QColor(0, 160, 0);
+    r.showTextBackground.value = true;
+    r.textBackgroundColor.value = Blue;
+    r.stackedClosingLength.enabled = true;
+    DrawData data;
+    data.labels << QString() << QStringLiteral("x");
+    data.labelRects << QRect(10, 10, 40, 20) << QRect(10, 150, 40, 20);
+    data.path.moveTo(200, 20);
+    data.path.lineTo(280, 20);
+    data.path.lineTo(280, 100); // open: the closing segment runs from (280, 100) back to (200, 20)
+    preview.setDrawData(data);
+    const auto draw = [&preview] {
+        QImage image(preview.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        preview.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    QImage image = draw();
+    QVERIFY(!inked(image.pixel(30, 20)));  // empty label: nothing
+    QVERIFY(inked(image.pixel(45, 165)));  // background of the labelled box
+    int closing = 0;
+    for (int i = 5; i < 75; ++i)
+        closing += inked(image.pixel(200 + i, 20 + i));
+    QVERIFY2(closing > 15 && closing < 65, qPrintable(QString::number(closing))); // dashed: partly drawn
+
+    r.stackedClosingLength.value = true;
+    image = draw();
+    closing = 0;
+    for (int i = 5; i < 75; ++i)
+        closing += inked(image.pixel(200 + i, 20 + i));
+    QCOMPARE(closing, 0);
 }
 
 QTEST_MAIN(TestToolPreviews)
