@@ -32,7 +32,8 @@ const QByteArray MoveEffect("\x02\x00\x00\x00", 4);
 QAction *menuAction(QObject *parent, const char *textId, const char *icon)
 {
     auto *action = new QAction(translated(textId), parent);
-    if (icon)
+    // A theme without the file keeps the entry without icon.
+    if (icon && QFile::exists(ThemeIconPath + QLatin1String(icon)))
         action->setIcon(QIcon(ThemeIconPath + QLatin1String(icon)));
     return action;
 }

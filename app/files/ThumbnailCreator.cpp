@@ -4,6 +4,7 @@
 #include "files/ThumbnailCreator.h"
 
 #include <QCache>
+#include <QFile>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QMutex>
@@ -41,8 +42,9 @@ QImage videoTile(const QString &path, const QSize &size, const QString &iconFold
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int s = std::min(size.width(), size.height()) / 3;
     const QPoint c = tile.rect().center();
-    QSvgRenderer icon(iconFolder + QStringLiteral("play_video.svg"));
-    if (icon.isValid()) {
+    const QString iconPath = iconFolder + QStringLiteral("play_video.svg");
+    QSvgRenderer icon;
+    if (QFile::exists(iconPath) && icon.load(iconPath)) {
         // Centred in its square, aspect ratio kept, as an icon is painted.
         QSizeF drawn = icon.defaultSize();
         drawn.scale(s, s, Qt::KeepAspectRatio);
