@@ -176,8 +176,12 @@ void ImageThumbnailPreview::loadFolder(const QString &path)
         return;
     }
     const QStringList paths = listFolder(path);
+    QList<QStandardItem *> items;
+    items.reserve(paths.size());
     for (const QString &file : paths)
-        m_model->appendRow(newFileItem(file));
+        items << newFileItem(file);
+    // One insertion for the whole folder: the view lays out once.
+    m_model->invisibleRootItem()->appendRows(items);
     Q_EMIT loadingProgress(0, m_model->rowCount());
     if (m_model->rowCount() > 0)
         applySort();
@@ -255,10 +259,12 @@ void ImageThumbnailPreview::applySort()
     m_loadingRows.clear();
     const QStringList selected = selectedFilePaths();
 
-    QList<QStandardItem *> items;
-    items.reserve(m_model->rowCount());
-    while (m_model->rowCount() > 0)
-        items << m_model->takeRow(0).value(0);
+    // The whole column at once, and back in one insertion below.
+    QList<QStandardItem *> items = m_model->takeColumn(0);
+    // Picture sizes are read from the files' headers in this thread; they
+    // are read when the order needs them (width or height), not for every
+    // listing, so that a large folder opens without a pause.
+    const bool needsDimensions = m_sortBy == 4 || m_sortBy == 5;
     for (QStandardItem *item : items) {
         const QString path = item->data(FilePathRole).toString();
         const bool needsInfo = !item->data(FileSizeRole).isValid() || !item->data(FileSuffixRole).isValid()
@@ -272,7 +278,8 @@ void ImageThumbnailPreview::applySort()
             if (!item->data(ModifiedTimeRole).isValid())
                 item->setData(info.lastModified(), ModifiedTimeRole);
         }
-        if (!item->data(ImageWidthRole).isValid() || !item->data(ImageHeightRole).isValid()) {
+        if (needsDimensions
+            && (!item->data(ImageWidthRole).isValid() || !item->data(ImageHeightRole).isValid())) {
             const QSize size = imageDimensions(path);
             item->setData(size.isValid() ? size.width() : 0, ImageWidthRole);
             item->setData(size.isValid() ? size.height() : 0, ImageHeightRole);
@@ -283,16 +290,17 @@ void ImageThumbnailPreview::applySort()
         return compareThumbnailItems(a, b);
     });
     m_model->clear();
-    for (QStandardItem *item : items)
-        m_model->appendRow(item);
+    m_model->invisibleRootItem()->appendRows(items);
 
     if (!selected.isEmpty()) {
         QItemSelectionModel *selection = m_listView->selectionModel();
         selection->clearSelection();
         const QSet<QString> wanted(selected.begin(), selected.end());
+        QItemSelection rows;
         for (int row = 0; row < m_model->rowCount(); ++row)
             if (wanted.contains(m_model->item(row)->data(FilePathRole).toString()))
-                selection->select(m_model->index(row, 0), QItemSelectionModel::Select);
+                rows.select(m_model->index(row, 0), m_model->index(row, 0));
+        selection->select(rows, QItemSelectionModel::Select);
     }
     m_listView->viewport()->update();
     requestVisibleThumbnails();

@@ -375,6 +375,7 @@ void ThumbnailPreviewTest::pasteOntoAnExistingName()
     QVERIFY(QDir().mkpath(other));
     writeSample(other, {"A.png", "png", {77, 33}, 0, 9});
     QTRY_COMPARE_WITH_TIMEOUT(browser->loadedCount(), 5, TimeoutMs);
+    menuEntry(browser->contextMenu(), translated("id_width"))->trigger(); // sizes read and kept
 
     struct Step
     {
@@ -401,10 +402,14 @@ void ThumbnailPreviewTest::pasteOntoAnExistingName()
         QVERIFY2(QImage(m_folder + "/A.png").size() == step.expected, step.what);
     }
     QVERIFY(QFile::exists(other + "/A.png")); // copied, not moved
-    // The replaced file's sort keys and picture are read again.
+    // The replaced file's picture and sort keys are read again.
+    QTRY_COMPARE_WITH_TIMEOUT(browser->loadedCount(), 5, TimeoutMs);
+    menuEntry(browser->contextMenu(), translated("id_name"))->trigger();
+    menuEntry(browser->contextMenu(), translated("id_width"))->trigger();
+    QCOMPARE(shownNames(*browser), (QStringList{"e.avi", "b.jpg", "d.png", "C.bmp", "A.png"}));
     const int row = shownNames(*browser).indexOf("A.png");
     QCOMPARE(browser->model()->item(row)->data(ImageThumbnailPreview::ImageWidthRole).toInt(), 77);
-    QTRY_COMPARE_WITH_TIMEOUT(browser->loadedCount(), 5, TimeoutMs);
+    QCOMPARE(browser->model()->item(row)->data(ImageThumbnailPreview::ImageHeightRole).toInt(), 33);
     QCOMPARE(QDir(m_folder).entryList(QDir::Files).size(), 5); // nothing left beside it
 }
 
