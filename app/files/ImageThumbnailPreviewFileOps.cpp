@@ -133,31 +133,51 @@ void ImageThumbnailPreview::contextMenuEvent(QContextMenuEvent *event)
     m_contextMenu->exec(event->globalPos());
 }
 
+namespace {
+
+// The selected files as clipboard data: URLs for every program, the same
+// list in the desktop file managers' own formats (GNOME's and KDE's) so
+// that they paste a copy or a cut as such, and for a cut the move value.
+QMimeData *filesMimeData(const QStringList &paths, bool cut)
+{
+    QList<QUrl> urls;
+    QByteArray gnome = cut ? "cut" : "copy";
+    for (const QString &path : paths) {
+        urls << QUrl::fromLocalFile(path);
+        gnome += '\n' + urls.last().toEncoded();
+    }
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), gnome);
+    data->setData(QStringLiteral("application/x-kde-cutselection"), cut ? "1" : "0");
+    if (cut)
+        data->setData(ImageThumbnailPreview::dropEffectFormat(), MoveEffect);
+    return data;
+}
+
+// Whether the clipboard's files were cut: by this program (the move value)
+// or by a desktop file manager (its own marks).
+bool isCut(const QMimeData *data)
+{
+    return data->data(ImageThumbnailPreview::dropEffectFormat()) == MoveEffect
+        || data->data(QStringLiteral("x-special/gnome-copied-files")).startsWith("cut\n")
+        || data->data(QStringLiteral("application/x-kde-cutselection")) == "1";
+}
+
+} // namespace
+
 void ImageThumbnailPreview::copyFiles()
 {
     const QStringList paths = selectedFilePaths();
-    if (paths.isEmpty())
-        return;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls << QUrl::fromLocalFile(path);
-    auto *data = new QMimeData;
-    data->setUrls(urls);
-    QApplication::clipboard()->setMimeData(data);
+    if (!paths.isEmpty())
+        QApplication::clipboard()->setMimeData(filesMimeData(paths, false));
 }
 
 void ImageThumbnailPreview::cutFiles()
 {
     const QStringList paths = selectedFilePaths();
-    if (paths.isEmpty())
-        return;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls << QUrl::fromLocalFile(path);
-    auto *data = new QMimeData;
-    data->setUrls(urls);
-    data->setData(dropEffectFormat(), MoveEffect);
-    QApplication::clipboard()->setMimeData(data);
+    if (!paths.isEmpty())
+        QApplication::clipboard()->setMimeData(filesMimeData(paths, true));
 }
 
 bool ImageThumbnailPreview::pasteOne(const QString &source, const QString &destination, bool cut, bool replace)
@@ -195,7 +215,7 @@ void ImageThumbnailPreview::pasteFiles()
         QMessageBox::warning(nullptr, translated("id_paste"), translated("id_no_target_folder_selected"));
         return;
     }
-    const bool cut = data->data(dropEffectFormat()) == MoveEffect;
+    const bool cut = isCut(data);
     const QList<QUrl> urls = data->urls();
     int pasted = 0;
     QStringList overwritten;

@@ -330,26 +330,40 @@ void ThumbnailPreviewTest::clipboardFormats()
     QCOMPARE(data->urls().size(), 2);
     QVERIFY(data->hasFormat("text/uri-list"));
     QVERIFY(!data->hasFormat(ImageThumbnailPreview::dropEffectFormat()));
+    const QByteArray copied = "copy\n" + QUrl::fromLocalFile(browser->selectedFilePaths().at(0)).toEncoded() + "\n"
+                              + QUrl::fromLocalFile(browser->selectedFilePaths().at(1)).toEncoded();
+    QCOMPARE(data->data("x-special/gnome-copied-files"), copied);
+    QCOMPARE(data->data("application/x-kde-cutselection"), QByteArray("0"));
     browser->cutFiles();
     data = QApplication::clipboard()->mimeData();
     QCOMPARE(data->urls(), (QList<QUrl>{QUrl::fromLocalFile(browser->selectedFilePaths().at(0)),
                                         QUrl::fromLocalFile(browser->selectedFilePaths().at(1))}));
     QCOMPARE(data->data("Preferred DropEffect"), QByteArray("\x02\x00\x00\x00", 4));
+    QVERIFY(data->data("x-special/gnome-copied-files").startsWith("cut\nfile://"));
+    QCOMPARE(data->data("application/x-kde-cutselection"), QByteArray("1"));
     QVERIFY(QFile::exists(m_folder + "/A.png")); // a cut moves nothing yet
 }
 
 void ThumbnailPreviewTest::pasteKinds_data()
 {
+    QTest::addColumn<QString>("format");
     QTest::addColumn<QByteArray>("effect");
     QTest::addColumn<bool>("moved");
-    QTest::newRow("no drop effect: copy") << QByteArray() << false;
-    QTest::newRow("move value: move") << QByteArray("\x02\x00\x00\x00", 4) << true;
-    QTest::newRow("copy value: copy") << QByteArray("\x01\x00\x00\x00", 4) << false;
-    QTest::newRow("other bytes: copy") << QByteArray("\x02\x00", 2) << false;
+    const QString drop = "Preferred DropEffect";
+    QTest::newRow("no drop effect: copy") << drop << QByteArray() << false;
+    QTest::newRow("move value: move") << drop << QByteArray("\x02\x00\x00\x00", 4) << true;
+    QTest::newRow("copy value: copy") << drop << QByteArray("\x01\x00\x00\x00", 4) << false;
+    QTest::newRow("other bytes: copy") << drop << QByteArray("\x02\x00", 2) << false;
+    QTest::newRow("cut in GNOME's file manager") << "x-special/gnome-copied-files" << QByteArray("cut\nfile:///x")
+                                                 << true;
+    QTest::newRow("copied in GNOME's file manager") << "x-special/gnome-copied-files"
+                                                    << QByteArray("copy\nfile:///x") << false;
+    QTest::newRow("cut in KDE's file manager") << "application/x-kde-cutselection" << QByteArray("1") << true;
 }
 
 void ThumbnailPreviewTest::pasteKinds()
 {
+    QFETCH(QString, format);
     QFETCH(QByteArray, effect);
     QFETCH(bool, moved);
     const QString target = m_folder + "/target";
@@ -359,7 +373,7 @@ void ThumbnailPreviewTest::pasteKinds()
     data->setUrls({QUrl::fromLocalFile(m_folder + "/A.png"), QUrl::fromLocalFile(m_folder + "/b.jpg"),
                    QUrl("https://example.com/x.png")});
     if (!effect.isEmpty())
-        data->setData("Preferred DropEffect", effect);
+        data->setData(format, effect);
     QApplication::clipboard()->setMimeData(data);
     browser->pasteFiles();
     QCOMPARE(shownNames(*browser), (QStringList{"A.png", "b.jpg"}));

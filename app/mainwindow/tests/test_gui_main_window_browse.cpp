@@ -1,7 +1,8 @@
 // The image files through the real main window: the Folders page's tree
 // chooses a folder of generated files, the browse tab lists it and fills in
 // every picture, a double click opens a picture into a tab, and the
-// comparison tab takes two pictures dragged from the browser.
+// comparison tab takes two pictures dragged from the browser; a cell
+// dragged onto the tabs opens too.
 #include "mainwindow/MainWindow2.h"
 
 #include "files/ContrastViewForm.h"
@@ -18,6 +19,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -37,8 +39,8 @@ void writePicture(const QString &path, QSize size)
     QVERIFY(image.save(path));
 }
 
-// Drags the browser's cell of the file onto a comparison pane.
-void dragOnto(ImageThumbnailPreview *browser, const QString &name, ShowImageWidget *pane)
+// Drags the browser's cell of the file onto a widget.
+void dragOnto(ImageThumbnailPreview *browser, const QString &name, QWidget *pane)
 {
     QStandardItemModel *model = browser->model();
     QModelIndexList cell;
@@ -126,6 +128,12 @@ void MainWindowBrowseTest::browseOpenAndCompare()
     QVERIFY(comparison->pane(0).zoom > 0 && comparison->pane(1).zoom > 0);
     // The dropped file that was not in the image bar yet is added to it.
     QCOMPARE(ui->thumbnailImageList_tableWidget->rowCount(), rows + 1);
+
+    // A cell dragged onto the tabs opens as a double click does.
+    const int count = tabs->count();
+    dragOnto(browser, "shot07.png", tabs->tabBar());
+    QCOMPARE(tabs->count(), count + 1);
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("shot07.png"));
 }
 
 QTEST_MAIN(MainWindowBrowseTest)
