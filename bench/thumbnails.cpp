@@ -17,7 +17,6 @@
 #include <QRandomGenerator>
 #include <QThreadPool>
 #include <QTimer>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <atomic>
@@ -54,15 +53,23 @@ void writePicture(const QString &path, int seed)
 
 bool makeFolder(const QString &dir, int pictures, int videos)
 {
+    // A folder made by an earlier run with the same counts is used again.
+    const QDir existing(dir);
+    if (existing.entryList({"pic*.jpg"}, QDir::Files).size() == pictures
+        && existing.entryList({"clip*.mp4"}, QDir::Files).size() == videos
+        && existing.entryList(QDir::Files).size() == pictures + videos) {
+        std::printf("using the %d pictures and %d videos in %s\n", pictures, videos, qPrintable(dir));
+        return true;
+    }
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     std::printf("generating %d pictures and %d videos in %s...\n", pictures, videos, qPrintable(dir));
-    QList<int> seeds;
+    // Two threads: the machine is shared while the folder is made.
+    QThreadPool makers;
+    makers.setMaxThreadCount(2);
     for (int i = 0; i < pictures; ++i)
-        seeds << i;
-    QtConcurrent::blockingMap(seeds, [&dir](int i) {
-        writePicture(dir + QStringLiteral("/pic%1.jpg").arg(i, 5, 10, QLatin1Char('0')), i);
-    });
+        makers.start([&dir, i] { writePicture(dir + QStringLiteral("/pic%1.jpg").arg(i, 5, 10, QLatin1Char('0')), i); });
+    makers.waitForDone();
     for (int i = 0; i < videos; ++i) {
         const QString file = dir + QStringLiteral("/clip%1.mp4").arg(i, 3, 10, QLatin1Char('0'));
         if (bench::timeFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=3",

@@ -140,23 +140,18 @@ void ImageThumbnailPreview::watchFolder(const QString &path)
     }
 }
 
-QStringList ImageThumbnailPreview::listFolder(const QString &path) const
+QList<QFileInfo> ImageThumbnailPreview::listFolder(const QString &path) const
 {
-    QStringList paths;
-    const QFileInfoList entries =
-        QDir(path).entryInfoList(nameFilters(), QDir::Files | QDir::NoSymLinks, QDir::Name);
-    paths.reserve(entries.size());
-    for (const QFileInfo &entry : entries)
-        paths << entry.absoluteFilePath();
-    return paths;
+    return QDir(path).entryInfoList(nameFilters(), QDir::Files | QDir::NoSymLinks, QDir::Name);
 }
 
-QStandardItem *ImageThumbnailPreview::newFileItem(const QString &path) const
+QStandardItem *ImageThumbnailPreview::newFileItem(const QFileInfo &file) const
 {
-    auto *item = new QStandardItem(QFileInfo(path).fileName());
+    auto *item = new QStandardItem(file.fileName());
     item->setEditable(false);
     item->setSizeHint(QSize(m_spacing + m_thumbnailSize.width(), m_spacing + 20 + m_thumbnailSize.height()));
-    item->setData(path, FilePathRole);
+    item->setData(file.absoluteFilePath(), FilePathRole);
+    item->setData(file.suffix().toLower(), FileSuffixRole);
     return item;
 }
 
@@ -175,10 +170,10 @@ void ImageThumbnailPreview::loadFolder(const QString &path)
         Q_EMIT loadingProgress(0, 0);
         return;
     }
-    const QStringList paths = listFolder(path);
+    const QList<QFileInfo> files = listFolder(path);
     QList<QStandardItem *> items;
-    items.reserve(paths.size());
-    for (const QString &file : paths)
+    items.reserve(files.size());
+    for (const QFileInfo &file : files)
         items << newFileItem(file);
     // One insertion for the whole folder: the view lays out once.
     m_model->invisibleRootItem()->appendRows(items);
@@ -192,8 +187,12 @@ void ImageThumbnailPreview::refreshCurrentFolder()
 {
     if (m_currentFolder.isEmpty() || !QFileInfo(m_currentFolder).isDir())
         return;
-    const QStringList listed = listFolder(m_currentFolder);
-    const QSet<QString> onDisk(listed.begin(), listed.end());
+    const QList<QFileInfo> listed = listFolder(m_currentFolder);
+    QHash<QString, QFileInfo> onDiskFiles;
+    for (const QFileInfo &file : listed)
+        onDiskFiles.insert(file.absoluteFilePath(), file);
+    const QList<QString> onDiskPaths = onDiskFiles.keys();
+    const QSet<QString> onDisk(onDiskPaths.begin(), onDiskPaths.end());
     QSet<QString> inModel;
     for (int row = 0; row < m_model->rowCount(); ++row)
         inModel.insert(m_model->item(row)->data(FilePathRole).toString());
@@ -207,7 +206,7 @@ void ImageThumbnailPreview::refreshCurrentFolder()
         }
     }
     for (const QString &path : added)
-        m_model->appendRow(newFileItem(path));
+        m_model->appendRow(newFileItem(onDiskFiles.value(path)));
     if (added.isEmpty() && removed.isEmpty())
         return;
     Q_EMIT loadingProgress(0, m_model->rowCount());
@@ -261,20 +260,20 @@ void ImageThumbnailPreview::applySort()
 
     // The whole column at once, and back in one insertion below.
     QList<QStandardItem *> items = m_model->takeColumn(0);
-    // Picture sizes are read from the files' headers in this thread; they
-    // are read when the order needs them (width or height), not for every
-    // listing, so that a large folder opens without a pause.
+    // Sort keys that cost a look at the disk (file sizes and dates, picture
+    // sizes from the headers) are read in this thread when the order needs
+    // them, not for every listing, so that a large folder opens without a
+    // pause.
+    const bool needsInfo = m_sortBy == 2 || m_sortBy == 3;
     const bool needsDimensions = m_sortBy == 4 || m_sortBy == 5;
     for (QStandardItem *item : items) {
         const QString path = item->data(FilePathRole).toString();
-        const bool needsInfo = !item->data(FileSizeRole).isValid() || !item->data(FileSuffixRole).isValid()
-                            || !item->data(ModifiedTimeRole).isValid();
-        if (needsInfo) {
+        if (!item->data(FileSuffixRole).isValid())
+            item->setData(QFileInfo(path).suffix().toLower(), FileSuffixRole);
+        if (needsInfo && (!item->data(FileSizeRole).isValid() || !item->data(ModifiedTimeRole).isValid())) {
             const QFileInfo info(path);
             if (!item->data(FileSizeRole).isValid())
                 item->setData(info.size(), FileSizeRole);
-            if (!item->data(FileSuffixRole).isValid())
-                item->setData(info.suffix().toLower(), FileSuffixRole);
             if (!item->data(ModifiedTimeRole).isValid())
                 item->setData(info.lastModified(), ModifiedTimeRole);
         }

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 class QAction;
+class QFileInfo;
 class QActionGroup;
 class QFileSystemWatcher;
 class QListView;
@@ -106,8 +107,8 @@ private:
     void updateSortActions();
     void setSortOrder(int order);
     void enableMenuEntries();
-    QStandardItem *newFileItem(const QString &path) const;
-    QStringList listFolder(const QString &path) const;
+    QStandardItem *newFileItem(const QFileInfo &file) const;
+    QList<QFileInfo> listFolder(const QString &path) const;
     int rowOfPath(const QString &path) const;
     void removeRowsAfterDelete(QList<int> rows);
     bool pasteOne(const QString &source, const QString &destination, bool cut, bool replace);
