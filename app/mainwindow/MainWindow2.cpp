@@ -12,6 +12,7 @@
 #include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
 #include "mainwindow/CustomTableWidget.h"
+#include "mainwindow/FileDropOpener.h"
 #include "mainwindow/FramelessHelper.h"
 #include "mainwindow/LabelWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
@@ -351,6 +352,11 @@ void MainWindow2::setupFolderPages()
     connect(m_fileManager, &FileManager::folderSelected, m_thumbnailPreview, &ImageThumbnailPreview::onFolderChanged);
     connect(m_fileManager, &FileManager::folderSelected, this, &MainWindow2::onFolderSelected);
     connect(m_thumbnailPreview, &ImageThumbnailPreview::imageDoubleClicked, this, &MainWindow2::onImageSelected);
+    // Files dragged onto the tabs (from the browse tab or a file manager) open as a double click does.
+    connect(new FileDropOpener(ui->video_tabWidget), &FileDropOpener::filesDropped, this, [this](const QStringList &files) {
+        for (const QString &file : files)
+            onImageSelected(file);
+    });
 }
 
 void MainWindow2::saveScanRegion()
