@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "testsupport/LogCapture.h"
 #include "testsupport/ModalAnswers.h"
 
 #include <memory>
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void memoryLimitRefusesTabs_data();
     void memoryLimitRefusesTabs();
     void lowMemoryWarningShowsOneBoxAtATime();
+    void defaultProbeReadsTheSystemMemory();
     void modifiedMarkerAndTabChangeResync();
     void contextMenuActions_data();
     void contextMenuActions();
@@ -180,6 +182,19 @@ void MainWindowTabsTest::memoryLimitRefusesTabs()
     // The camera tab is never refused.
     auto *camera = new VideoWidget(window->videoTabWidget(), true);
     QVERIFY(window->addViewTab(camera, QStringLiteral("Camera"), MainWindow2::CameraTabKind));
+}
+
+void MainWindowTabsTest::defaultProbeReadsTheSystemMemory()
+{
+    // /proc/meminfo reports size 0: the default reader must still find
+    // MemAvailable, so the check never logs a failed read.
+    MainWindow2::setMemoryProbe({});
+    LogCapture log;
+    MainWindow2::logMemoryStatus();
+    const QStringList lines = log.lines();
+    QVERIFY2(!lines.filter(QStringLiteral("Failed to retrieve memory status")).size(), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^trace\\|Available Memory in use \\(%\\): [1-9]"))).size(),
+             qPrintable(lines.join('\n')));
 }
 
 void MainWindowTabsTest::lowMemoryWarningShowsOneBoxAtATime()
