@@ -71,6 +71,9 @@ public:
     static bool isCameraAvailable(const QString &uniqueName, const CameraSearcher::SearchInfo &info);
     // Creates and connects the camera of params; null when it cannot be.
     QSharedPointer<BaseCamera> openCamera(const CameraOpenParams &params);
+    // The text id of why the last openCamera failed; empty when it did not
+    // fail or the camera gave no reason.
+    QString lastOpenFailureTextId() const { return m_lastOpenFailureTextId; }
     // The capture thread of the open camera (null while none is open).
     void setCamera(const QSharedPointer<CameraPlayThread> &captureThread);
     // The program the reachability test runs ("ping"); tests replace it.
@@ -232,6 +235,8 @@ private:
     void connectCameraSignals();
     void disconnectCameraConnections();
     void removeOpenedCamera(const QString &uniqueName);
+    // Selects, signals blocked, the list row of the camera that is open.
+    void selectOpenedCameraRow();
     void sendWindowsVersion(const QMap<QString, CameraSearcher::SearchInfo> &infos);
     void onRecvCameraAllInfo(const CameraInfo &info);
 
@@ -244,6 +249,7 @@ private:
     bool m_autoOpenSuppressed = false;
     QString m_reopenName;
     CameraOpenParams m_openParams;
+    QString m_lastOpenFailureTextId;
     QSharedPointer<BaseCamera> m_camera;
     QSharedPointer<CameraPlayThread> m_captureThread;
     QList<QMetaObject::Connection> m_cameraConnections;

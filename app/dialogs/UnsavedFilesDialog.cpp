@@ -7,8 +7,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+
+#include <algorithm>
 
 
 UnsavedFilesDialog::UnsavedFilesDialog(QWidget *parent)
@@ -45,8 +49,15 @@ UnsavedFilesDialog::UnsavedFilesDialog(QWidget *parent)
     QHeaderView *header = m_tableView->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setStretchLastSection(true);
+    // The check and name columns take their texts' width in any language;
+    // the path gets the rest, elided in the middle when the screen is too
+    // narrow for it (its tool tip holds all of it).
     header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     header->setHighlightSections(false);
+    m_tableView->setTextElideMode(Qt::ElideMiddle);
+    m_checkLabel->setWordWrap(true);
+    m_tipLabel->setWordWrap(true);
     m_tableView->verticalHeader()->hide();
 
     retranslateTexts();
@@ -74,8 +85,30 @@ void UnsavedFilesDialog::setFileInfos(const UnsavedFileInfos &infos)
         check->setEditable(false);
         check->setCheckState(Qt::Checked);
         check->setData(info.tabIndex, Qt::UserRole + 1);
-        m_model->appendRow({check, new QStandardItem(info.name), new QStandardItem(info.path)});
+        auto *name = new QStandardItem(info.name);
+        name->setToolTip(info.name);
+        auto *path = new QStandardItem(info.path);
+        path->setToolTip(info.path);
+        m_model->appendRow({check, name, path});
     }
+    fitWidthToRows();
+}
+
+void UnsavedFilesDialog::fitWidthToRows()
+{
+    // Wide enough for every name and path, within the screen.
+    m_tableView->resizeColumnsToContents();
+    int needed = m_tableView->verticalHeader()->isVisible() ? m_tableView->verticalHeader()->width() : 0;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        needed += m_tableView->horizontalHeader()->sectionSize(column);
+    needed += 2 * m_tableView->frameWidth() + m_tableView->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    needed += margins.left() + margins.right();
+    const QScreen *shown = screen();
+    const int limit = shown ? shown->availableGeometry().width() * 9 / 10 : needed;
+    const int width = std::min(std::max(needed, this->width()), limit);
+    if (width != this->width())
+        resize(width, height());
 }
 
 void UnsavedFilesDialog::on_save_btn_clicked()

@@ -299,6 +299,7 @@ EdgeDetectInfo EdgeDetector::detect(EdgeDetectInfo &result, const QImage &image,
                                     double scale)
 {
     const int mode = request.mode;
+    m_lastDetectionFailed = true;
     if ((needsTwoPoints(mode) && request.points.size() < 2) || mode < 1 || mode > 4
         || request.shapeType == kNoShape) {
         result = request;
@@ -352,6 +353,7 @@ EdgeDetectInfo EdgeDetector::detect(EdgeDetectInfo &result, const QImage &image,
     }
     if (ret != 0)
         qWarning() << "detect edge failed, ret:" << ret << ", mode:" << mode << ", shapeType:" << request.shapeType;
+    m_lastDetectionFailed = ret != 0;
     result = b;
     return result;
 }
