@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -96,19 +97,27 @@ void UnsavedFilesDialog::setFileInfos(const UnsavedFileInfos &infos)
 
 void UnsavedFilesDialog::fitWidthToRows()
 {
-    // Wide enough for every name and path, within the screen.
+    // Wide enough for every name and path, within the screen: the columns'
+    // contents against what the table shows at the present width.
+    QHeaderView *header = m_tableView->horizontalHeader();
+    // The path column measured like the others for a moment.
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_tableView->resizeColumnsToContents();
-    int needed = m_tableView->verticalHeader()->isVisible() ? m_tableView->verticalHeader()->width() : 0;
-    for (int column = 0; column < m_model->columnCount(); ++column)
-        needed += m_tableView->horizontalHeader()->sectionSize(column);
-    needed += 2 * m_tableView->frameWidth() + m_tableView->verticalScrollBar()->sizeHint().width();
-    const QMargins margins = layout()->contentsMargins();
-    needed += margins.left() + margins.right();
-    const QScreen *shown = screen();
-    const int limit = shown ? shown->availableGeometry().width() * 9 / 10 : needed;
-    const int width = std::min(std::max(needed, this->width()), limit);
-    if (width != this->width())
-        resize(width, height());
+    const int content = header->length();
+    // Then the path takes what is left, down to eliding it.
+    header->setSectionResizeMode(2, QHeaderView::Interactive);
+    header->resizeSection(2, header->minimumSectionSize());
+    header->setStretchLastSection(true);
+    layout()->activate();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tableView);
+    const int shown = m_tableView->viewport()->width()
+                      - (m_tableView->verticalScrollBar()->isVisible() ? 0 : scrollBar);
+    const QScreen *screenNow = screen();
+    const int limit = screenNow ? screenNow->availableGeometry().width() * 9 / 10 : width();
+    const int wanted = std::min(width() + std::max(0, content - shown), std::max(limit, width()));
+    if (wanted != width())
+        resize(wanted, height());
 }
 
 void UnsavedFilesDialog::on_save_btn_clicked()

@@ -378,4 +378,6 @@ private:
 
     EdgeDetectParams m_params;
     bool m_lastDetectionFailed = false;
+    // Set by a search of the running request that found no edge at all.
+    bool m_nothingFound = false;
 };

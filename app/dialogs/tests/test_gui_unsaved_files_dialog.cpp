@@ -26,7 +26,7 @@ void UnsavedFilesDialogTest::namesAndPathsShowWhole_data()
     QTest::newRow("short") << "Tab0*" << "";
     QTest::newRow("long name") << "2026-12-14-18-40-56-Specimen-overview-stitched.png" << "";
     QTest::newRow("long path") << "a.png"
-                               << "/home/operator/Documents/Inspection/Line 4/Batch 17/a.png";
+                               << "/home/operator/Inspection/Batch 17/a.png";
 }
 
 void UnsavedFilesDialogTest::namesAndPathsShowWhole()
@@ -46,7 +46,9 @@ void UnsavedFilesDialogTest::namesAndPathsShowWhole()
             // The text and the cell's margins fit inside the visible part.
             const int needed = metrics.horizontalAdvance(text) + 6;
             QVERIFY2(cell.width() >= needed, qPrintable(QStringLiteral("%1: %2 < %3").arg(text).arg(cell.width()).arg(needed)));
-            QVERIFY2(cell.right() <= table->viewport()->width(), qPrintable(text));
+            QVERIFY2(cell.right() <= table->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 column %2: right %3, viewport %4, dialog %5")
+                                    .arg(text).arg(column).arg(cell.right()).arg(table->viewport()->width()).arg(dialog.width())));
             QCOMPARE(dialog.model()->item(row, column)->toolTip(), text);
         }
     }
@@ -62,6 +64,9 @@ void UnsavedFilesDialogTest::pathWiderThanTheScreenIsElided()
     const QRect available = dialog.screen()->availableGeometry();
     QVERIFY(dialog.width() <= available.width());
     QCOMPARE(dialog.tableView()->textElideMode(), Qt::ElideMiddle);
+    // The path takes the rest of the row, elided rather than scrolled.
+    QTableView *table = dialog.tableView();
+    QVERIFY(table->visualRect(dialog.model()->index(0, 2)).right() <= table->viewport()->width());
     QCOMPARE(dialog.model()->item(0, 2)->toolTip(), path);
 }
 

@@ -18,6 +18,7 @@
 #include "reports/ReportEditorTab.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
+#include "view/ResultTableController.h"
 #include "view/VideoPlayWidget.h"
 #include "view/VideoWidget.h"
 
@@ -595,7 +596,8 @@ void MainWindowFilesTest::reopenedCalibratedPictureShowsOneUnit()
     const int saved = units->unitId(savedUnit);
     QVERIFY(saved > 0 && units->unitId(currentUnit) > 0);
     setDraw(DrawProperty::SaveGraphics, 0);
-    setDraw(DrawProperty::PhotoFormat, 1);
+    setDraw(DrawProperty::PhotoFormat, 3);
+    setDraw(DrawProperty::MeasureScaleShow, true); // the scale bar is saved with its unit
     const QString file = path(QStringLiteral("calibrated.png"));
     QFile::remove(file);
     auto window = makeWindow();
@@ -638,6 +640,7 @@ void MainWindowFilesTest::reopenedCalibratedPictureShowsOneUnit()
     QVERIFY(unitBox);
     QCOMPARE(unitBox->currentData().toString(), savedUnit);
     QVERIFY(!reopened->isModified());
+    setDraw(DrawProperty::MeasureScaleShow, false);
 }
 
 void MainWindowFilesTest::staticInputsAreNamedTabsOfOneSize()

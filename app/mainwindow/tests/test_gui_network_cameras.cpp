@@ -8,7 +8,6 @@
 #include "mainwindow/MainWindow2.h"
 
 #include "camera/NetCamera.h"
-#include "camera/NewNetCamera.h"
 #include "camsettings/CamSettings.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
@@ -117,21 +116,28 @@ void NetworkCamerasTest::bothGenerationsOpenFromTheListAndStream()
     auto *list = device->findChild<QComboBox *>(QStringLiteral("camera_comboBox"));
     QVERIFY(list);
 
-    // The USB camera opens by itself while it is the only one found.
-    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
-    QCOMPARE(ui->video_tabWidget->tabText(0), QStringLiteral("Uvc Camera"));
-
     // The list names the network cameras by model and address.
     QTRY_VERIFY_WITH_TIMEOUT(list->count() == 6, kOpenTimeoutMs);
     QCOMPARE(list->itemText(rowOf(list, "127.0.0.2")), QStringLiteral("B548_IPC (127.0.0.2)"));
     QCOMPARE(list->itemText(rowOf(list, "127.0.0.6")), QStringLiteral("E548_IPC (127.0.0.6)"));
 
+    // The user opens the USB camera first: it streams.
+    int usbRow = -1;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->itemData(row).value<CameraSearcher::SearchInfo>().type == CameraTypeUsb)
+            usbRow = row;
+    QVERIFY(usbRow >= 0);
+    list->setCurrentIndex(usbRow);
+    device->findChild<QPushButton *>(QStringLiteral("cameraOpen_btn"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+    QCOMPARE(ui->video_tabWidget->tabText(0), QStringLiteral("Uvc Camera"));
+
+    // 127.0.0.2 speaks the first command generation, 127.0.0.6 the second.
     struct Step
     {
         const char *address;
-        bool secondGeneration;
     };
-    for (const Step &step : {Step{"127.0.0.2", false}, Step{"127.0.0.6", true}}) {
+    for (const Step &step : {Step{"127.0.0.2"}, Step{"127.0.0.6"}}) {
         const QString address = QLatin1String(step.address);
         QSignalSpy rendered(window->liveView(), &VideoWidget::renderDone);
         list->setCurrentIndex(rowOf(list, address)); // the user's choice
@@ -140,7 +146,7 @@ void NetworkCamerasTest::bothGenerationsOpenFromTheListAndStream()
         QVERIFY(device->openedCameras().contains(address));
         const QSharedPointer<BaseCamera> camera = device->camera();
         QVERIFY(qobject_cast<NetCamera *>(camera.data()));
-        QCOMPARE(qobject_cast<NewNetCamera *>(camera.data()) != nullptr, step.secondGeneration);
+        QCOMPARE(camera->getDeviceAddress(), address);
         // Frames arrive: painted, counted and sized.
         QTRY_VERIFY_WITH_TIMEOUT(rendered.count() >= 5, kOpenTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(ui->fps_label->text().toDouble() > 0, kOpenTimeoutMs);

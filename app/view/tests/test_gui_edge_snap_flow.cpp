@@ -273,17 +273,18 @@ void EdgeSnapFlowTest::lineSpotMakesSegmentedLine()
 
 void EdgeSnapFlowTest::failedSnapSaysSoOnScreen()
 {
-    // A flat picture holds no edge: the line keeps its clicked points and
-    // the view says that no edge was found.
+    // A flat picture holds no edge to fit the line to: the line keeps its
+    // clicked points and the view says that no edge was found.
     QImage flat(PictureWidth, PictureHeight, QImage::Format_RGB32);
     flat.fill(qRgb(90, 90, 90));
-    StillTab tab(SnapPoint, 4, flat);
+    StillTab tab(SnapShape, 4, flat);
     QVERIFY(tab.exposed);
     QVERIFY(tab.widget.statusText().isEmpty());
     tab.mouse().click(QPointF(200, 100));
-    QTRY_COMPARE(tab.widget.statusText(), translated("id_edge_snap_failed"));
     tab.mouse().click(QPointF(300, 200));
+    QTRY_COMPARE(tab.widget.statusText(), translated("id_edge_snap_failed"));
     QCOMPARE(tab.scene()->shapeList().size(), 1);
+    QCOMPARE(tab.scene()->shapeList().first()->scenePoints().size(), 2);
     // The text goes by itself after a few seconds.
     QTRY_VERIFY_WITH_TIMEOUT(tab.widget.statusText().isEmpty(), 20000);
 }
