@@ -3,8 +3,8 @@
 // USB camera streams, and the cameras of both command generations are chosen
 // in the device page's camera list, which names them by model; each opens
 // with the program's default log-in on the port discovery reported and
-// streams. A camera that refuses the log-in says why and leaves the
-// streaming camera open.
+// streams. A refused log-in says why: with no camera open through the
+// opening's warning, and while a camera streams without closing it.
 #include "mainwindow/MainWindow2.h"
 
 #include "camera/NetCamera.h"
@@ -120,6 +120,24 @@ void NetworkCamerasTest::bothGenerationsOpenFromTheListAndStream()
     QTRY_VERIFY_WITH_TIMEOUT(list->count() == 6, kOpenTimeoutMs);
     QCOMPARE(list->itemText(rowOf(list, "127.0.0.2")), QStringLiteral("B548_IPC (127.0.0.2)"));
     QCOMPARE(list->itemText(rowOf(list, "127.0.0.6")), QStringLiteral("E548_IPC (127.0.0.6)"));
+
+    // With no camera open, a refused log-in is reported with its reason.
+    {
+        QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+        config.setValue(QStringLiteral("access/NetworkCameraDefaultPassword"), QStringLiteral("not-the-password"));
+    }
+    list->setCurrentIndex(rowOf(list, "127.0.0.4"));
+    device->findChild<QPushButton *>(QStringLiteral("cameraOpen_btn"))->click();
+    const QString refused = translated("id_failed_open_camera") + QLatin1Char('\n') + translated("id_camera_login_refused");
+    QTRY_VERIFY_WITH_TIMEOUT(visibleBoxTexts().contains(refused), kOpenTimeoutMs);
+    QVERIFY(device->openedCameras().isEmpty());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            box->close();
+    {
+        QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+        config.remove(QStringLiteral("access/NetworkCameraDefaultPassword"));
+    }
 
     // The user opens the USB camera first: it streams.
     int usbRow = -1;
