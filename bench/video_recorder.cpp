@@ -2,15 +2,20 @@
 // 3840x2160 I420 frames recorded through VideoRecorder (H264Encoder with
 // libx264, MP4 muxing) beside the ffmpeg tool's libx264 encode of the very
 // same raw frames with the same settings, in the same run; prints frames per
-// second, the ratio and the dropped frames, then records 1920x1080 paced at
+// second, CPU seconds per frame, the bit rate of both files, the ratios and
+// the dropped frames, then records 1920x1080 paced at
 // 60 fps to show whether it keeps up in real time. The process (and the
 // ffmpeg it starts) is bound to the first two cores unless --all-cores.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -69,8 +74,30 @@ VideoCodecInfo codecInfo(int width, int height)
 struct RecorderRun
 {
     double seconds = 0;
+    double cpuSeconds = 0;
     std::int64_t dropped = 0;
 };
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// CPU seconds of the children waited for so far (the ffmpeg runs).
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Mbit/s of a file holding count frames at 60 fps.
+double megabitsPerSecond(const QString &path, int count)
+{
+    return QFileInfo(path).size() * 8.0 / (count / 60.0) / 1e6;
+}
 
 RecorderRun runRecorder(const std::vector<VideoFrame> &frames, int count, bool paced, const QString &path)
 {
@@ -84,6 +111,7 @@ RecorderRun runRecorder(const std::vector<VideoFrame> &frames, int count, bool p
     }
     recorder.start();
     const std::int64_t droppedBefore = H264Encoder::droppedFrames();
+    const double cpu0 = processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     const std::int64_t base = 1700000000000000LL;
     for (int i = 0; i < count; ++i) {
@@ -99,6 +127,7 @@ RecorderRun runRecorder(const std::vector<VideoFrame> &frames, int count, bool p
     recorder.stop();
     RecorderRun run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    run.cpuSeconds = processCpuSeconds() - cpu0;
     run.dropped = H264Encoder::droppedFrames() - droppedBefore;
     return run;
 }
@@ -153,12 +182,22 @@ int main(int argc, char **argv)
         if (!writeRaw(frames, raw))
             return 1;
         const RecorderRun ours = runRecorder(frames, c.count, false, dir + "/ours.mp4");
+        const double childCpu0 = childrenCpuSeconds();
         const double theirs = runFfmpeg(c.width, c.height, c.count, raw, dir + "/ffmpeg.mp4");
+        const double theirCpu = childrenCpuSeconds() - childCpu0;
         const double oursFps = c.count / ours.seconds;
         const double theirFps = theirs > 0 ? c.count / theirs : 0;
+        const double oursMbit = megabitsPerSecond(dir + "/ours.mp4", c.count);
+        const double theirMbit = megabitsPerSecond(dir + "/ffmpeg.mp4", c.count);
+        const double oursCpuMs = 1000.0 * ours.cpuSeconds / c.count;
+        const double theirCpuMs = 1000.0 * theirCpu / c.count;
         std::printf("%dx%d: VideoRecorder %.1f fps, ffmpeg -c:v libx264 %.1f fps, ratio %.3f, dropped %lld\n",
                     c.width, c.height, oursFps, theirFps, theirFps > 0 ? oursFps / theirFps : 0.0,
                     static_cast<long long>(ours.dropped));
+        std::printf("%dx%d: CPU per frame VideoRecorder %.2f ms, ffmpeg %.2f ms, ratio %.3f\n", c.width, c.height,
+                    oursCpuMs, theirCpuMs, theirCpuMs > 0 ? oursCpuMs / theirCpuMs : 0.0);
+        std::printf("%dx%d: bit rate VideoRecorder %.2f Mbit/s, ffmpeg %.2f Mbit/s, ratio %.3f\n", c.width, c.height,
+                    oursMbit, theirMbit, theirMbit > 0 ? oursMbit / theirMbit : 0.0);
         QFile::remove(raw);
     }
     const std::vector<VideoFrame> frames = makeFrames(1920, 1080);

@@ -76,9 +76,12 @@ int highestIndexInFolder(const QString &folder, const QString &prefix, int digit
     for (const QString &name : names) {
         if (name.size() != prefix.size() + digits + extension.size() || !name.startsWith(prefix))
             continue;
-        bool ok = false;
-        const int v = name.mid(prefix.size(), digits).toInt(&ok, 10);
-        if (ok && v > highest)
+        // Exactly the digits: no sign, no blank.
+        const QStringRef number = name.midRef(prefix.size(), digits);
+        if (!std::all_of(number.begin(), number.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+            continue;
+        const int v = number.toInt();
+        if (v > highest)
             highest = v;
     }
     return highest;
@@ -119,8 +122,11 @@ QString SnapshotFileName::autoIndexText(const QString &folder, const QString &pr
         } else {
             m_counter = 999999;
         }
-    } else if (m_rescan) {
+    } else if (m_rescan || folder != m_indexFolder) {
+        // The folder the picture goes into (a new day's folder too), so
+        // that the numbering continues after what it holds.
         m_counter = 1 + highestIndexInFolder(folder, prefix, digits, extension);
+        m_indexFolder = folder;
         m_rescan = false;
     }
     m_counter = std::min(m_counter, 999999);
@@ -141,7 +147,7 @@ QString SnapshotFileName::compose(bool timeLapseRunning, const std::function<boo
 
     const QString saveFolder = draw.value(int(DrawProperty::QuickSavePath)).toString();
     QString folder = saveFolder + QLatin1Char('/');
-    const QString subFolder = current().toString(snap(SnapProperty::SubFolder).toString());
+    const QString subFolder = safeSubFolder(current().toString(snap(SnapProperty::SubFolder).toString()));
     if (!subFolder.isEmpty())
         folder += subFolder + QLatin1Char('/');
 
@@ -158,12 +164,12 @@ QString SnapshotFileName::compose(bool timeLapseRunning, const std::function<boo
             m_pendingCode.clear();
         }
     } else {
-        const QString prefix = draw.value(int(DrawProperty::PrefixData)).toString();
+        const QString prefix = sanitizedCodeFileName(draw.value(int(DrawProperty::PrefixData)).toString());
         name = prefix;
         if (saveType & 1)
             name += current().toString(timeFormat);
         else if (saveType & 4)
-            name += autoIndexText(saveFolder, prefix, extension);
+            name += autoIndexText(QDir::cleanPath(folder), prefix, extension);
     }
 
     const QString path = resolveDuplicateName(folder + name + extension,
@@ -191,6 +197,15 @@ QString sanitizedCodeFileName(const QString &code)
     return name;
 }
 
+QString safeSubFolder(const QString &subFolder)
+{
+    QStringList parts;
+    for (const QString &part : QString(subFolder).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (part != QLatin1String(".") && part != QLatin1String(".."))
+            parts << part;
+    return parts.join(QLatin1Char('/'));
+}
+
 QString recordingExtension(int fileFormat)
 {
     return fileFormat == 1 ? QStringLiteral(".avi") : QStringLiteral(".mp4");
@@ -201,7 +216,7 @@ QString composeRecordingFileName(const QDateTime &now)
     const QString extension = recordingExtension(record(RecordProperty::FileFormat).toInt());
     const QString timeFormat = timestampFormat(record(RecordProperty::TimeNamingFormatIndex).toInt());
     const QString folder = record(RecordProperty::SavePath).toString();
-    const QString prefix = record(RecordProperty::PrefixDataVideo).toString();
+    const QString prefix = sanitizedCodeFileName(record(RecordProperty::PrefixDataVideo).toString());
     const int saveType = record(RecordProperty::SaveTypeVideo).toInt();
     QString name = prefix;
     if (saveType & 1) {

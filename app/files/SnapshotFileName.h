@@ -6,17 +6,27 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+
+// The snapshot formats ("PhotoFormat") and the recording containers
+// ("FileFormat"), registered as meta types under these names by the
+// settings dialogs.
+enum class ImgFormat : int { Jpg = 0, Bmp = 1, Tiff = 2, Png = 3 };
+enum class FileFormat : int { Mp4 = 0, Avi = 1 };
+Q_DECLARE_METATYPE(ImgFormat)
+Q_DECLARE_METATYPE(FileFormat)
 
 // The next free "captureNNNNN.jpg" in folder, or an empty text once the
 // number would need more than five digits.
 QString nextCaptureNumber(const QString &folder);
 
 // The highest number among the files of folder named exactly
-// prefix + digits decimal digits + extension; 0 when none.
+// prefix + digits decimal digits (nothing else: no sign, no blank) +
+// extension; 0 when none.
 int highestIndexInFolder(const QString &folder, const QString &prefix, int digits, const QString &extension);
 
 // The first of path, base + suffix(1) + ext, base + suffix(2) + ext, ...
@@ -32,9 +42,14 @@ QString photoExtension(int photoFormat);
 // The duplicate suffix of a "DuplicateFileNamingFormat" value.
 QString duplicateSuffixFormat(const QVariant &value);
 
-// A code typed by a scanner or read from a picture, made fit to be one file
-// name: path separators, ".." and control characters become "_".
+// A code typed by a scanner or read from a picture (and a stored name
+// prefix), made fit to be one file name: path separators, ".." and
+// control characters become "_".
 QString sanitizedCodeFileName(const QString &code);
+
+// A formatted date sub-folder kept below the save folder: its "." and ".."
+// parts and empty parts are dropped, backslashes count as separators.
+QString safeSubFolder(const QString &subFolder);
 
 // Recording file names.
 // The extension of a "FileFormat" value: 1 ".avi", anything else ".mp4".
@@ -73,4 +88,5 @@ private:
     bool m_rescan = true;
     QString m_pendingCode;
     bool m_nameLeftFolder = false;
+    QString m_indexFolder; // where the counter was last found
 };

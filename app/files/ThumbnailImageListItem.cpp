@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,8 +41,10 @@ ThumbnailImageListItem::ThumbnailImageListItem(QWidget *parent)
     row->addWidget(m_imageLabel);
 
     auto *column = new QVBoxLayout;
+    column->setObjectName(QStringLiteral("verticalLayout"));
     column->setSpacing(1);
     auto *top = new QHBoxLayout;
+    top->setObjectName(QStringLiteral("horizontalLayout_3"));
     m_nameLabel = new QLabel(this);
     m_nameLabel->setObjectName(QStringLiteral("imageNmae_lab"));
     m_nameLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -49,11 +52,13 @@ ThumbnailImageListItem::ThumbnailImageListItem(QWidget *parent)
     top->addStretch();
     top->addWidget(rowButton(this, "closeImage_btn", "del.svg", 13, "id_close"));
     auto *middle = new QHBoxLayout;
+    middle->setObjectName(QStringLiteral("horizontalLayout"));
     m_sizeLabel = new QLabel(this);
     m_sizeLabel->setObjectName(QStringLiteral("resolution_lab"));
     middle->addWidget(m_sizeLabel);
     middle->addStretch();
     auto *bottom = new QHBoxLayout;
+    bottom->setObjectName(QStringLiteral("horizontalLayout_2"));
     bottom->setSpacing(0);
     bottom->addWidget(rowButton(this, "saveAs_btn", "saveAs.svg", 18, "id_save_as"));
     bottom->addWidget(rowButton(this, "del_btn", "thumbnailImagedel.svg", 20, "id_del"));
@@ -62,21 +67,33 @@ ThumbnailImageListItem::ThumbnailImageListItem(QWidget *parent)
     column->addLayout(middle);
     column->addLayout(bottom);
     row->addLayout(column);
+    m_nameLabel->installEventFilter(this);
+    m_nameLabel->setAttribute(Qt::WA_Hover);
     QMetaObject::connectSlotsByName(this);
+}
+
+ThumbnailImageListItem::~ThumbnailImageListItem()
+{
+    if (m_renameEdit)
+        m_renameEdit->removeEventFilter(this);
 }
 
 void ThumbnailImageListItem::setImage(const QString &path, const QImage &image)
 {
-    m_filePath = path;
-    m_imageLabel->setPixmap(QPixmap::fromImage(
-        image.scaled(m_imageLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    m_nameLabel->setText(QFileInfo(path).fileName());
+    if (image.isNull())
+        return;
     m_sizeLabel->setText(QStringLiteral("%1x%2").arg(image.width()).arg(image.height()));
+    m_filePath = path;
+    m_imageLabel->setPixmap(QPixmap::fromImage(image).scaled(m_imageLabel->size(), Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation));
+    m_nameLabel->setText(QFileInfo(path).fileName());
 }
 
 QString ThumbnailImageListItem::nativeFilePath() const { return QDir::toNativeSeparators(m_filePath); }
 
 QString ThumbnailImageListItem::sizeText() const { return m_sizeLabel->text(); }
+
+QString ThumbnailImageListItem::nameText() const { return m_nameLabel->text(); }
 
 void ThumbnailImageListItem::on_closeImage_btn_clicked() { Q_EMIT signalCloseItem(nativeFilePath()); }
 
@@ -84,9 +101,12 @@ void ThumbnailImageListItem::on_saveAs_btn_clicked() { Q_EMIT signalSaveItem(nat
 
 void ThumbnailImageListItem::on_del_btn_clicked()
 {
-    if (QMessageBox::question(this, translated("id_warning"), translated("id_confirm_delete_image"),
-                              QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    QMessageBox box(QMessageBox::Question, translated("id_notice_title"), translated("id_confirm_delete_image"));
+    QPushButton *yes = box.addButton(translated("id_yes"), QMessageBox::YesRole);
+    box.addButton(translated("id_no"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    if (box.clickedButton() != yes)
         return;
     Q_EMIT signalDelItem(nativeFilePath());
 }

@@ -1,8 +1,8 @@
 // ThumbnailImageListItem: one row of the main window's image bar: a 60 x 60
 // thumbnail, the file name, the picture size and the close, save-as and
-// delete buttons. The row only reports those buttons by signals carrying
-// its file's native path; the main window acts on them. Renaming in place
-// arrives with the image-files subsystem.
+// delete buttons. The row reports those buttons by signals carrying its
+// file's path; the main window acts on them. A double click on the name
+// renames the file on disk in place (the suffix stays).
 #pragma once
 
 #include <QImage>
@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 class ThumbnailImageListItem : public QWidget
@@ -18,14 +19,23 @@ class ThumbnailImageListItem : public QWidget
 
 public:
     explicit ThumbnailImageListItem(QWidget *parent = nullptr);
+    ~ThumbnailImageListItem() override;
 
     // Shows the picture scaled into the thumbnail, the file name and the
-    // picture size ("%1x%2"), and remembers the path.
+    // picture size ("%1x%2"), and remembers the path; a null image changes
+    // nothing.
     void setImage(const QString &path, const QImage &image);
     QString filePath() const { return m_filePath; }
     // The path in the platform's native form: the row's identity.
     QString nativeFilePath() const;
     QString sizeText() const;
+    QString nameText() const;
+    QLineEdit *renameEditor() const { return m_renameEdit; }
+
+    // A file name (without folder) the rename accepts: not empty after
+    // trimming, no separator or other of \ / : * ? " < > |.
+    static bool isValidFileName(const QString &name);
+    static bool hasIllegalCharacter(const QString &text);
 
 Q_SIGNALS:
     void signalCloseItem(QString path);
@@ -37,9 +47,19 @@ private Q_SLOTS:
     void on_closeImage_btn_clicked();
     void on_saveAs_btn_clicked();
     void on_del_btn_clicked();
+    void onRenameFinished();
+    void onRenameTextChanged(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void startRename();
+    void cancelRename();
+    void showTip(const QString &text, int msecs);
+
     QString m_filePath;
+    QLineEdit *m_renameEdit = nullptr;
     QLabel *m_imageLabel = nullptr;
     QLabel *m_nameLabel = nullptr;
     QLabel *m_sizeLabel = nullptr;

@@ -61,6 +61,9 @@ public:
 
     // The INI key of a drawing number (empty for the numbers without one).
     static QString drawKey(DrawProperty property);
+    // Number -> value for the key texts of the "draw" key table found in
+    // values; key texts the table does not list are dropped.
+    static QMap<int, QVariant> drawPropertiesFromKeys(const QMap<QString, QVariant> &values);
 
     // Capture, recording, input, measurement, processing and device groups
     // (implemented in SettingIniGroups.cpp). Get-all maps are keyed by number.
@@ -114,6 +117,8 @@ public:
 
     // The key sequence readers use when a shortcut key is absent.
     static QString defaultShortcut(ShortcutProperty property);
+    // The value the store writes for an absent snap key (invalid: none).
+    static QVariant defaultSnapProperty(SnapProperty property);
     // "x,y" of UserInfo's ResetScalePosition; false unless exactly two numbers.
     static bool parseResetScalePosition(const QVariant &value, QPointF &point);
 

@@ -380,6 +380,15 @@ QString SettingIni::defaultShortcut(ShortcutProperty property)
     return QString();
 }
 
+QVariant SettingIni::defaultSnapProperty(SnapProperty property)
+{
+    for (const KeyDef &def : snapTable) {
+        if (def.number == static_cast<int>(property))
+            return def.makeDefault();
+    }
+    return QVariant();
+}
+
 QMap<int, QVariant> SettingIni::getImageProcessProperties() { return getAll(ImageProcessGroup); }
 void SettingIni::setImageProcessProperty(ImageProcessProperty property, const QVariant &value)
 {

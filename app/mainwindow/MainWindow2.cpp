@@ -12,6 +12,7 @@
 #include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
 #include "mainwindow/CustomTableWidget.h"
+#include "mainwindow/FileDropOpener.h"
 #include "mainwindow/FramelessHelper.h"
 #include "mainwindow/LabelWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
@@ -103,7 +104,8 @@ MainWindow2::MainWindow2(QWidget *parent)
         *paths[i] = value.toString();
     }
     QVariant quality;
-    settings->getSnapProperty(SnapProperty::SaveImageQuality, quality);
+    if (!settings->getSnapProperty(SnapProperty::SaveImageQuality, quality))
+        quality = SettingIni::defaultSnapProperty(SnapProperty::SaveImageQuality);
     m_saveQuality = quality.toInt();
 
     connectMeasureRelay(); // measurement relay: page, panel and settings requests to the tabs
@@ -353,6 +355,11 @@ void MainWindow2::setupFolderPages()
     connect(m_fileManager, &FileManager::folderSelected, m_thumbnailPreview, &ImageThumbnailPreview::onFolderChanged);
     connect(m_fileManager, &FileManager::folderSelected, this, &MainWindow2::onFolderSelected);
     connect(m_thumbnailPreview, &ImageThumbnailPreview::imageDoubleClicked, this, &MainWindow2::onImageSelected);
+    // Files dragged onto the tabs (from the browse tab or a file manager) open as a double click does.
+    connect(new FileDropOpener(ui->video_tabWidget), &FileDropOpener::filesDropped, this, [this](const QStringList &files) {
+        for (const QString &file : files)
+            onImageSelected(file);
+    });
 }
 
 void MainWindow2::saveScanRegion()

@@ -710,6 +710,8 @@ public Q_SLOTS:
     void onGetColorCompositeImages();
     void onGetCountImages();
     void on_contrastView_btn_clicked();
+    // Live frames of the open camera to the current comparison tab.
+    void slotStartGetVideoFrame();
     // A new tab with the rectangle cut from the current picture.
     void slotRecvCropRect(QRectF rect);
     // A new tab with the current picture and its shapes burnt in.

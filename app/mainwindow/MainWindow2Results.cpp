@@ -213,6 +213,7 @@ void MainWindow2::on_contrastView_btn_clicked()
     CamSettings *device = ui->devicePage_widget;
     connect(form, &ContrastViewForm::signalOpenImage, this, &MainWindow2::slotInsertThumbnailImageListItem);
     connect(form, &ContrastViewForm::signalSnapImage, this, &MainWindow2::onContrastViewSnap);
+    connect(form, &ContrastViewForm::signalStartGetVideoFrame, this, &MainWindow2::slotStartGetVideoFrame);
     connect(device, &CamSettings::setBlackBalanceRedValue, form, &ContrastViewForm::onSetBlackBalanceRedValue);
     connect(device, &CamSettings::setBlackBalanceGreenValue, form, &ContrastViewForm::onSetBlackBalanceGreenValue);
     connect(device, &CamSettings::setBlackBalanceBlueValue, form, &ContrastViewForm::onSetBlackBalanceBlueValue);
@@ -223,6 +224,19 @@ void MainWindow2::on_contrastView_btn_clicked()
     connect(device, &CamSettings::setFFCAverageFrame, form, &ContrastViewForm::onSetFFCAverageFrame);
     connect(device, &CamSettings::setDye, form, &ContrastViewForm::onSetDye);
     tabs->setCurrentIndex(tabs->addTab(form, title));
+}
+
+void MainWindow2::slotStartGetVideoFrame()
+{
+    auto *form = qobject_cast<ContrastViewForm *>(ui->video_tabWidget->currentWidget());
+    CameraPlayThread *thread = m_cameraPlayThread.data();
+    if (!form || !thread)
+        return;
+    disconnect(thread, &CameraPlayThread::putVideoFrame, form, &ContrastViewForm::onRecvPrevFrame);
+    disconnect(form, &ContrastViewForm::frameRendered, thread, &CameraPlayThread::onFrameRendered);
+    connect(thread, &CameraPlayThread::putVideoFrame, form, &ContrastViewForm::onRecvPrevFrame);
+    // The panes ask for the next frame as the main live view does.
+    connect(form, &ContrastViewForm::frameRendered, thread, &CameraPlayThread::onFrameRendered);
 }
 
 void MainWindow2::slotRecvCropRect(QRectF rect)

@@ -23,10 +23,13 @@
 using ShellText::translated;
 
 namespace {
+// An absent key reads as the store's default (a quality of 0 would spoil
+// every picture).
 QVariant snapSetting(SnapProperty key)
 {
     QVariant value;
-    SettingIni::instance()->getSnapProperty(key, value);
+    if (!SettingIni::instance()->getSnapProperty(key, value))
+        value = SettingIni::defaultSnapProperty(key);
     return value;
 }
 } // namespace

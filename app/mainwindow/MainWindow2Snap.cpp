@@ -346,6 +346,8 @@ void MainWindow2::on_photoSettings_btn_clicked()
                 &MainWindow2::onScanRegionDisplayChanged);
     }
     m_photoSettings->setLiveOptionsVisible(m_photoAdvancedVisible);
+    // Captures advance the digit count and the starting number meanwhile.
+    m_photoSettings->refreshAutoIndex();
     m_photoSettings->exec();
 }
 

@@ -25,6 +25,9 @@ constexpr std::size_t kMaxQueuedFrames = 5;
 
 std::atomic<std::int64_t> g_droppedFrames{0};
 
+// The frames' time stamps are microseconds.
+constexpr AVRational kCodecTimeBase{1, 1000000};
+
 void logWarning(const std::string &text)
 {
     qWarning("%s", text.c_str());
@@ -120,8 +123,8 @@ bool H264Encoder::InitEncoder(const VideoCodecInfo &info)
     settings.qp = info.qp;
     settings.bitRate = info.bit_rate;
     settings.crf = info.crf;
-    settings.timeBaseNum = 1;
-    settings.timeBaseDen = info.fps;
+    settings.timeBaseNum = kCodecTimeBase.num;
+    settings.timeBaseDen = kCodecTimeBase.den;
     const kt::H264EncoderSetup::Messages messages{
         [kind](const std::string &name) {
             qDebug().noquote() << (kind == kt::H264EncoderSetup::QuickSync ? "InitEncoder: use  " : "InitEncoder: use ")
@@ -183,6 +186,7 @@ void H264Encoder::Start()
     if (m_running.load() || m_thread.joinable() || !m_setup->context() || !m_sourceFrame || !m_packet)
         return;
     m_running = true;
+    m_lastStreamPts = AV_NOPTS_VALUE;
     m_thread = std::thread(&H264Encoder::encodeLoop, this);
 }
 
@@ -222,7 +226,7 @@ int H264Encoder::queuedFrames() const
 
 void H264Encoder::encodeLoop()
 {
-    std::int64_t firstMs = -1;
+    std::int64_t firstUs = -1;
     std::int64_t lastPts = AV_NOPTS_VALUE;
     // Once stopped, what is still queued is encoded, then the codec flushed.
     for (;;) {
@@ -235,25 +239,20 @@ void H264Encoder::encodeLoop()
             frame = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        encodeQueuedFrame(frame, firstMs, lastPts);
+        encodeQueuedFrame(frame, firstUs, lastPts);
     }
     sendFrame(nullptr);
 }
 
-void H264Encoder::encodeQueuedFrame(const VideoFrame &frame, std::int64_t &firstMs, std::int64_t &lastPts)
+void H264Encoder::encodeQueuedFrame(const VideoFrame &frame, std::int64_t &firstUs, std::int64_t &lastPts)
 {
-    AVRational timeBase;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        timeBase = AVRational{m_timeBaseNum, m_timeBaseDen};
-    }
-    const std::int64_t ms = frame.timestampUs() / 1000;
-    if (firstMs < 0)
-        firstMs = ms;
-    std::int64_t pts = av_rescale_q_rnd(ms - firstMs, AVRational{1, 1000}, timeBase,
-                                        AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
-    // A coarse time base (AVI's 1/fps) can give two frames one pts, which
-    // the muxer would refuse: keep them strictly increasing.
+    // Stamped in the codec's own time base (microseconds, the frames' own
+    // clock): rate control takes each frame's duration from them. Packets
+    // are rescaled to the stream's time base on their way to the muxer.
+    const std::int64_t us = frame.timestampUs();
+    if (firstUs < 0)
+        firstUs = us;
+    std::int64_t pts = us - firstUs;
     if (lastPts != AV_NOPTS_VALUE && pts <= lastPts)
         pts = lastPts + 1;
 
@@ -324,6 +323,19 @@ void H264Encoder::sendFrame(AVFrame *frame)
             qWarning("Error during encoding");
             break;
         }
+        int streamNum = 0;
+        int streamDen = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            streamNum = m_timeBaseNum;
+            streamDen = m_timeBaseDen;
+        }
+        m_setup->toStreamTime(m_packet, streamNum, streamDen);
+        // A coarse stream time base (AVI's 1/fps) can give two packets one
+        // stamp, which the muxer would refuse: keep them strictly increasing.
+        if (m_lastStreamPts != AV_NOPTS_VALUE && m_packet->pts <= m_lastStreamPts)
+            m_packet->pts = m_packet->dts = m_lastStreamPts + 1;
+        m_lastStreamPts = m_packet->pts;
         if (m_callback)
             m_callback->OnEncodedPacket(m_packet, codecContext->width, codecContext->height);
         av_packet_unref(m_packet);

@@ -55,7 +55,7 @@ public:
 
 private:
     void encodeLoop();
-    void encodeQueuedFrame(const VideoFrame &frame, std::int64_t &firstMs, std::int64_t &lastPts);
+    void encodeQueuedFrame(const VideoFrame &frame, std::int64_t &firstUs, std::int64_t &lastPts);
     void convertAndSend(AVFrame *frame);
     void sendFrame(AVFrame *frame);
 
@@ -75,6 +75,7 @@ private:
     AVFrame *m_convertedFrame = nullptr;
     std::uint8_t *m_convertedBuffer = nullptr;
     AVPacket *m_packet = nullptr;
-    int m_timeBaseNum = 1;
+    int m_timeBaseNum = 1; // the muxer stream's time base
     int m_timeBaseDen = 1000;
+    std::int64_t m_lastStreamPts = INT64_MIN; // of the encoding thread; INT64_MIN: none yet
 };

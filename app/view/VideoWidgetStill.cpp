@@ -138,7 +138,7 @@ bool VideoWidget::saveImage(const QString &path, const QPixmap &picture)
     }
     QVariant quality;
     SettingIni::instance()->getSnapProperty(SnapProperty::SaveImageQuality, quality);
-    m_saveQuality = quality.isValid() ? quality.toInt() : 0;
+    m_saveQuality = (quality.isValid() ? quality : SettingIni::defaultSnapProperty(SnapProperty::SaveImageQuality)).toInt();
     writer.setQuality(m_saveQuality);
 
     bool written = false;

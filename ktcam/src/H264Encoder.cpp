@@ -343,7 +343,6 @@ void H264Encoder::sendFrame(AVFrame *frame)
         std::lock_guard<std::mutex> lock(m_mutex);
         timeBase = m_timeBase;
     }
-    const int64_t frameDuration = av_rescale_q(1, av_inv_q(codecContext->framerate), timeBase);
     for (;;) {
         ret = avcodec_receive_packet(codecContext, m_packet);
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
@@ -352,9 +351,7 @@ void H264Encoder::sendFrame(AVFrame *frame)
             KT_ERROR("Error during encoding");
             break;
         }
-        av_packet_rescale_ts(m_packet, codecContext->time_base, timeBase);
-        if (m_packet->duration <= 0)
-            m_packet->duration = frameDuration;
+        m_setup.toStreamTime(m_packet, timeBase.num, timeBase.den);
         if (m_callback)
             m_callback->OnEncodedImage(m_packet, codecContext->width, codecContext->height);
         av_packet_unref(m_packet);

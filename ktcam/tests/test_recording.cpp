@@ -411,6 +411,49 @@ TEST_F(Recording, StreamHasBaselineProfileKeyFramesEvery30AndTheFrameTimeStamps)
     EXPECT_NEAR(std::stod(info["format"]["duration"].get<std::string>()), duration, 0.002);
 }
 
+// Bytes of a file's video packets, from the probe.
+long long packetBytes(const json &info)
+{
+    long long total = 0;
+    for (const json &packet : info["packets"])
+        total += std::stoll(packet["size"].get<std::string>());
+    return total;
+}
+
+TEST_F(Recording, BitsAsLibx264AloneOnTheSameFrames)
+{
+    // The encoder must see one frame's duration per frame: stamps in another
+    // time base make its rate control spend several times the bits.
+    const int w = 320, hh = 240, fps = 30, count = 90;
+    const std::string ours = (dir / "ours.mp4").string();
+    record(ours, w, hh, fps, count);
+    const std::string raw = (dir / "frames.yuv").string();
+    {
+        std::ofstream out(raw, std::ios::binary);
+        for (int i = 0; i < count; ++i) {
+            const Picture p(w, hh, i, 0);
+            out.write(reinterpret_cast<const char *>(p.block.data()), static_cast<std::streamsize>(p.block.size()));
+        }
+    }
+    const std::string theirs = (dir / "x264.mp4").string();
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("ffmpeg", "ffmpeg", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "320x240", "-r",
+               "30", "-i", raw.c_str(), "-c:v", "libx264", "-preset", "ultrafast", "-profile:v", "baseline", "-crf",
+               "25", "-g", "30", "-bf", "0", theirs.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ffmpeg failed";
+    const long long ourBytes = packetBytes(probe(ours));
+    const long long theirBytes = packetBytes(probe(theirs));
+    ASSERT_GT(theirBytes, 0);
+    const double ratio = static_cast<double>(ourBytes) / static_cast<double>(theirBytes);
+    EXPECT_GT(ratio, 0.8) << ourBytes << " against " << theirBytes;
+    EXPECT_LT(ratio, 1.2) << ourBytes << " against " << theirBytes;
+}
+
 TEST_F(Recording, RateFactorFollowsPictureSize)
 {
     // 1920x1080 is the largest "small" picture; one more row of macroblocks is large.

@@ -1,7 +1,8 @@
-// The snapshot file-name rule: fresh defaults, auto index with the folder
-// search, starting numbers, digit growth, code naming, time-lapse names,
-// duplicate suffixes (disk and open tabs), capture numbering, codes made
-// fit to be file names, and the recording names.
+// The snapshot file-name rule: fresh defaults, auto index with the search
+// of the folder the picture goes into, starting numbers, digit growth, time
+// stamps, sub-folders, code naming, time-lapse names, duplicate suffixes
+// (disk and open tabs), capture numbering, codes and prefixes made fit to
+// be file names, and the recording names.
 #include "files/SnapshotFileName.h"
 
 #include "foundation/SettingIni.h"
@@ -31,9 +32,14 @@ class SnapshotFileNameTest : public QObject
 private Q_SLOTS:
     void init();
     void freshInstallationNamesByTimeStamp();
-    void autoIndexContinuesAfterTheFolder();
-    void autoIndexSearchesTheSaveFolderNotTheDay();
+    void autoIndex_data();
+    void autoIndex();
+    void autoIndexSearchesTheDayFolder();
     void autoIndexGrowsItsDigits();
+    void timeStampFormats_data();
+    void timeStampFormats();
+    void subFolders_data();
+    void subFolders();
     void startingNumber();
     void codeNaming();
     void timeLapseUsesTimeStampsForCodes();
@@ -81,35 +87,136 @@ void SnapshotFileNameTest::freshInstallationNamesByTimeStamp()
     QCOMPARE(rule.compose(false, {}, Moment), m_dir.path() + QStringLiteral("/2024-01-05-10-11-12.jpg"));
 }
 
-void SnapshotFileNameTest::autoIndexContinuesAfterTheFolder()
+void SnapshotFileNameTest::autoIndex_data()
 {
-    for (const char *name : {"0001.jpg", "0007.jpg", "00009.jpg", "a0009.jpg"})
-        touch(m_dir.path() + QLatin1Char('/') + QLatin1String(name));
-    setNaming(4);
-    SnapshotFileName rule;
-    QCOMPARE(QFileInfo(rule.compose(false, {}, Moment)).fileName(), QStringLiteral("0008.jpg"));
-    QCOMPARE(QFileInfo(rule.compose(false, {}, Moment)).fileName(), QStringLiteral("0009.jpg"));
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QStringList>("onDisk");
+    QTest::addColumn<QStringList>("expected"); // two snapshots in a row
+    QTest::newRow("empty folder") << "" << 4 << QStringList() << QStringList{"0001.jpg", "0002.jpg"};
+    QTest::newRow("other widths and prefixes ignored")
+        << "" << 4 << QStringList{"0001.jpg", "0007.jpg", "00009.jpg", "a0009.jpg", "009.jpg"}
+        << QStringList{"0008.jpg", "0009.jpg"};
+    QTest::newRow("prefix, case-sensitive")
+        << "img" << 4 << QStringList{"img0007.jpg", "img12.jpg", "img00010.jpg", "IMG0050.jpg", "xim0040.jpg"}
+        << QStringList{"img0008.jpg", "img0009.jpg"};
+    QTest::newRow("other extension ignored") << "img" << 4 << QStringList{"img0030.png", "img0003.jpg"}
+                                             << QStringList{"img0004.jpg", "img0005.jpg"};
+    QTest::newRow("no sign, no blank")
+        << "img" << 4 << QStringList{"img+099.jpg", "img-099.jpg", "img 099.jpg", "img099 .jpg", "img0002.jpg"}
+        << QStringList{"img0003.jpg", "img0004.jpg"};
+    QTest::newRow("six digits") << "s" << 6 << QStringList{"s000041.jpg", "s0042.jpg"}
+                                << QStringList{"s000042.jpg", "s000043.jpg"};
+    QTest::newRow("a folder named like a picture") << "d" << 4 << QStringList{"d0070.jpg/"}
+                                                   << QStringList{"d0001.jpg", "d0002.jpg"};
 }
 
-void SnapshotFileNameTest::autoIndexSearchesTheSaveFolderNotTheDay()
+void SnapshotFileNameTest::autoIndex()
+{
+    QFETCH(QString, prefix);
+    QFETCH(int, digits);
+    QFETCH(QStringList, onDisk);
+    QFETCH(QStringList, expected);
+    for (const QString &name : onDisk) {
+        if (name.endsWith(QLatin1Char('/')))
+            QVERIFY(QDir().mkpath(m_dir.path() + QLatin1Char('/') + name));
+        else
+            touch(m_dir.path() + QLatin1Char('/') + name);
+    }
+    SettingIni::instance()->setSnapProperty(SnapProperty::AutoNumberingDigits, digits);
+    setNaming(4, prefix);
+    SnapshotFileName rule;
+    for (const QString &name : expected)
+        QCOMPARE(QFileInfo(rule.compose(false, {}, Moment)).fileName(), name);
+}
+
+// The index is found in the folder the picture goes into: a day's folder
+// already holding 1 to 7 goes on with 8, also after a restart; the next
+// day's folder starts again.
+void SnapshotFileNameTest::autoIndexSearchesTheDayFolder()
 {
     SettingIni::instance()->setSnapProperty(SnapProperty::SubFolder, QStringLiteral("yyyy-MM-dd"));
-    touch(m_dir.path() + QStringLiteral("/2024-01-05/0001.jpg"));
-    setNaming(4);
+    for (int i = 1; i <= 7; ++i)
+        touch(m_dir.path() + QStringLiteral("/2024-01-05/img%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
+    touch(m_dir.path() + QStringLiteral("/img0050.jpg")); // the save folder itself does not count
+    setNaming(4, QStringLiteral("img"));
+    for (int run = 0; run < 2; ++run) {
+        SnapshotFileName rule; // a new run of the program
+        const QString path = rule.compose(false, {}, Moment);
+        QCOMPARE(path, m_dir.path() + QStringLiteral("/2024-01-05/img%1.jpg").arg(8 + run, 4, 10, QLatin1Char('0')));
+        touch(path);
+    }
     SnapshotFileName rule;
-    const QString path = rule.compose(false, {}, Moment);
-    QCOMPARE(path, m_dir.path() + QStringLiteral("/2024-01-05/0001(1).jpg"));
+    QCOMPARE(rule.compose(false, {}, Moment), m_dir.path() + QStringLiteral("/2024-01-05/img0010.jpg"));
+    QCOMPARE(rule.compose(false, {}, Moment.addDays(1)), m_dir.path() + QStringLiteral("/2024-01-06/img0001.jpg"));
+    QCOMPARE(rule.compose(false, {}, Moment.addDays(1)), m_dir.path() + QStringLiteral("/2024-01-06/img0002.jpg"));
 }
 
+// Past 9999 the number keeps all its digits and the stored digit count
+// grows with it, so that a restart finds the five-digit names.
 void SnapshotFileNameTest::autoIndexGrowsItsDigits()
 {
-    touch(m_dir.path() + QStringLiteral("/9999.jpg"));
+    touch(m_dir.path() + QStringLiteral("/9998.jpg"));
     setNaming(4);
     SnapshotFileName rule;
-    QCOMPARE(QFileInfo(rule.compose(false, {}, Moment)).fileName(), QStringLiteral("10000.jpg"));
     QVariant digits;
+    for (const char *expected : {"9999.jpg", "10000.jpg", "10001.jpg"}) {
+        const QString path = rule.compose(false, {}, Moment);
+        QCOMPARE(QFileInfo(path).fileName(), QLatin1String(expected));
+        touch(path);
+    }
     SettingIni::instance()->getSnapProperty(SnapProperty::AutoNumberingDigits, digits);
     QCOMPARE(digits.toInt(), 5);
+    SnapshotFileName restarted;
+    QCOMPARE(QFileInfo(restarted.compose(false, {}, Moment)).fileName(), QStringLiteral("10002.jpg"));
+}
+
+void SnapshotFileNameTest::timeStampFormats_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0") << 0 << "t2024-01-05-10-11-12.png";
+    QTest::newRow("1") << 1 << "t20240105101112.png";
+    QTest::newRow("2") << 2 << "t2024-01-05-10-11-12-345.png";
+    QTest::newRow("3") << 3 << "t20240105101112345.png";
+    QTest::newRow("beyond the list") << 4 << "t2024-01-05-10-11-12.png";
+    QTest::newRow("negative") << -1 << "t2024-01-05-10-11-12.png";
+}
+
+void SnapshotFileNameTest::timeStampFormats()
+{
+    QFETCH(int, index);
+    QFETCH(QString, expected);
+    SettingIni::instance()->setSnapProperty(SnapProperty::TimeNamingFormatIndex, index);
+    setNaming(1, QStringLiteral("t"), 3);
+    SnapshotFileName rule;
+    const QString path = rule.compose(false, {}, QDateTime(QDate(2024, 1, 5), QTime(10, 11, 12, 345)));
+    QCOMPARE(path, m_dir.path() + QLatin1Char('/') + expected);
+}
+
+void SnapshotFileNameTest::subFolders_data()
+{
+    QTest::addColumn<QString>("subFolder");
+    QTest::addColumn<QString>("expected"); // below the save folder
+    QTest::newRow("none") << "" << "2024-01-05-10-11-12.bmp";
+    QTest::newRow("date") << "yyyy-MM-dd" << "2024-01-05/2024-01-05-10-11-12.bmp";
+    QTest::newRow("year, month, day") << "yyyy/MM/dd" << "2024/01/05/2024-01-05-10-11-12.bmp";
+    // A hand-edited setting cannot lead out of the save folder.
+    QTest::newRow("parent folders") << "../../yyyy" << "2024/2024-01-05-10-11-12.bmp";
+    QTest::newRow("absolute") << "/'tmp'/MM" << "tmp/01/2024-01-05-10-11-12.bmp";
+    QTest::newRow("backslashes") << "..\\'x'" << "x/2024-01-05-10-11-12.bmp";
+}
+
+void SnapshotFileNameTest::subFolders()
+{
+    QFETCH(QString, subFolder);
+    QFETCH(QString, expected);
+    SettingIni::instance()->setSnapProperty(SnapProperty::SubFolder, subFolder);
+    setNaming(1, QString(), 1);
+    SnapshotFileName rule;
+    const QString path = rule.compose(false, {}, Moment);
+    QCOMPARE(path, m_dir.path() + QLatin1Char('/') + expected);
+    QVERIFY(QFileInfo(QFileInfo(path).absolutePath()).isDir());
 }
 
 void SnapshotFileNameTest::startingNumber()
@@ -205,6 +312,8 @@ void SnapshotFileNameTest::codesStayInTheFolder_data()
     QTest::newRow("three dots") << "..." << "_..jpg";
     QTest::newRow("control characters") << QString("a\tb\nc") + QChar(0x7f) << "a_b_c_.jpg";
     QTest::newRow("unicode kept") << QString::fromUtf8("\xe6\xa0\xb7\xe5\x93\x81") << QString::fromUtf8("\xe6\xa0\xb7\xe5\x93\x81.jpg");
+    QTest::newRow("trailing separator") << "lot/" << "lot_.jpg";
+    QTest::newRow("parent inside") << "a/../../b" << "a_____b.jpg";
 }
 
 void SnapshotFileNameTest::codesStayInTheFolder()
@@ -236,6 +345,12 @@ void SnapshotFileNameTest::recordingNames_data()
                                       << "2024-01-05-10-11-12(1).mp4";
     QTest::newRow("prefix only, taken twice") << 0 << 0 << "rec" << QStringList{"rec.mp4", "rec(1).mp4"}
                                               << "rec(2).mp4";
+    // Two recordings within one second (both bits: the time stamp) keep apart.
+    QTest::newRow("both bits, taken twice") << 0 << 5 << "" << QStringList{"2024-01-05-10-11-12.mp4", "2024-01-05-10-11-12(1).mp4"}
+                                            << "2024-01-05-10-11-12(2).mp4";
+    QTest::newRow("auto index, exactly the digits") << 0 << 4 << "r" << QStringList{"r+999.mp4", "r 999.mp4", "r0002.mp4"}
+                                                    << "r0003.mp4";
+    QTest::newRow("hostile prefix") << 0 << 1 << "../up" << QStringList() << "__up2024-01-05-10-11-12.mp4";
 }
 
 void SnapshotFileNameTest::recordingNames()

@@ -625,14 +625,14 @@ void MainWindowSnapTest::picturesFromOtherTabs()
              QVERIFY(comparison);
          },
          [&] {
-             emit comparison->signalSnapImage();
+             emit comparison->signalSnapImage(0);
              QVERIFY(!ui->photo_btn->isEnabled()); // being taken
          },
          QSize(1280, 720)},
         {"camera tab, comparison's button",
          [&] { tabs->setCurrentIndex(0); },
          [&] {
-             emit comparison->signalSnapImage();
+             emit comparison->signalSnapImage(0);
              QVERIFY(ui->photo_btn->isEnabled()); // not taken
          },
          QSize()},

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void formatWithoutTextKeepsShapes();
     void longJpegDocumentKeepsEveryShape();
     void dpiAndNameStamp();
+    void qualityWithoutSetting();
     void malformedEntriesChangeNothing();
     void writeErrorIsReported();
     void regionUpdates();
@@ -136,6 +137,17 @@ void StillFilesTest::init()
     store->setSnapProperty(SnapProperty::ShowAndMergePhotoName, false);
     store->setSnapProperty(SnapProperty::DPI, 0);
     store->setSnapProperty(SnapProperty::SaveImageQuality, 95);
+}
+
+// A store holding no quality writes at the default quality, not at 0.
+void StillFilesTest::qualityWithoutSetting()
+{
+    SettingIni::instance()->setSnapProperty(SnapProperty::SaveImageQuality, QVariant());
+    VideoWidget widget(nullptr, false);
+    prepare(widget, 0);
+    const QString path = m_dir.filePath(QStringLiteral("no-quality.jpg"));
+    QVERIFY2(widget.saveImage(path, widget.grabImage()), qPrintable(widget.lastSaveError()));
+    QCOMPARE(widget.saveQuality(), 100);
 }
 
 void StillFilesTest::saveAndReopen_data()

@@ -188,4 +188,14 @@ void H264EncoderSetup::submit(AVFrame *frame, const std::function<void(AVFrame *
     av_frame_free(&surface);
 }
 
+void H264EncoderSetup::toStreamTime(AVPacket *packet, int streamTimeBaseNum, int streamTimeBaseDen) const
+{
+    if (!packet || !m_context || streamTimeBaseNum <= 0 || streamTimeBaseDen <= 0)
+        return;
+    const AVRational stream{streamTimeBaseNum, streamTimeBaseDen};
+    av_packet_rescale_ts(packet, m_context->time_base, stream);
+    if (packet->duration <= 0 && m_context->framerate.num > 0 && m_context->framerate.den > 0)
+        packet->duration = av_rescale_q(1, av_inv_q(m_context->framerate), stream);
+}
+
 } // namespace kt

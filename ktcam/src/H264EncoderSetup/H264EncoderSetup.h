@@ -12,6 +12,7 @@ struct AVBufferRef;
 struct AVCodec;
 struct AVCodecContext;
 struct AVFrame;
+struct AVPacket;
 
 namespace kt {
 
@@ -72,6 +73,12 @@ public:
     // Hands a software frame (or nullptr, the flush) to send: as it is, or
     // for Quick Sync uploaded to a surface of the encoder's pool first.
     void submit(AVFrame *frame, const std::function<void(AVFrame *)> &send, const Log &failed) const;
+
+    // Frames reach the encoder stamped in the codec's own time base (its
+    // rate control reads frame durations from them); the muxer's stream has
+    // another. Rescales a packet's stamps to the stream's time base and
+    // gives it one frame's duration when the encoder left it none.
+    void toStreamTime(AVPacket *packet, int streamTimeBaseNum, int streamTimeBaseDen) const;
 
 private:
     bool createQsvFramesContext(int width, int height, const Log &failed);
