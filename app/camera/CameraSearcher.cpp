@@ -39,7 +39,7 @@ bool CameraSearcher::SearchInfo::operator==(const SearchInfo &other) const
 {
     return type == other.type && uniqueName == other.uniqueName && displayName == other.displayName &&
            model == other.model && bulkTransfer == other.bulkTransfer && usbSpeed == other.usbSpeed &&
-           version == other.version;
+           version == other.version && port == other.port;
 }
 
 CameraSearcher::CameraSearcher(QObject *parent)
@@ -133,9 +133,13 @@ void CameraSearcher::searchNetworkCameras(QMap<QString, SearchInfo> &result)
         SearchInfo info;
         info.type = 1;
         info.uniqueName = camera.ip();
-        info.displayName = camera.ip();
+        // The model tells the cameras of a list apart better than addresses.
+        info.displayName = camera.model().isEmpty() ? camera.ip()
+                                                    : QStringLiteral("%1 (%2)").arg(camera.model(), camera.ip());
         info.model = camera.model();
         info.version = versionFromText(camera.texts[2]);
+        // Each camera listens on its own port; the log-in must use it.
+        info.port = camera.port().toInt();
         result.insert(info.uniqueName, info);
     }
 }

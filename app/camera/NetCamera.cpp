@@ -291,11 +291,36 @@ void NetCamera::buildCaptureContext() {}
 
 void NetCamera::initModelCapabilities() {}
 
-bool NetCamera::connectCamera(const CameraOpenParams &params)
+QString NetCamera::openFailureTextId(OpenFailure failure)
 {
-    setOpenParams(params);
-    buildCaptureContext();
-    CameraOpenParams p = storedOpenParams();
+    switch (failure) {
+    case OpenFailure::NoAnswer:
+        return QStringLiteral("id_camera_no_answer");
+    case OpenFailure::LoginRefused:
+        return QStringLiteral("id_camera_login_refused");
+    case OpenFailure::StreamRefused:
+        return QStringLiteral("id_camera_stream_refused");
+    case OpenFailure::None:
+        break;
+    }
+    return QString();
+}
+
+CameraOpenParams NetCamera::openParamsFor(const QString &ip, const QString &model, int port, int version)
+{
+    CameraOpenParams params(true);
+    params.ip = ip;
+    params.model = model;
+    params.username = QStringLiteral("admin");
+    // Discovery's port; cameras that give none listen on the web port.
+    params.port = QString::number(port > 0 ? port : 80);
+    params.protocolVersion = version;
+    return params;
+}
+
+int NetCamera::login(const CameraOpenParams &params, int &session)
+{
+    CameraOpenParams p = params;
     if (p.password.isEmpty()) {
         // The factory log-in of network cameras is a setting; it is never logged.
         p.password = AccessCodes(SettingIni::instance()).networkCameraDefaultPassword();
@@ -311,11 +336,42 @@ bool NetCamera::connectCamera(const CameraOpenParams &params)
         text = serialise(login);
     } catch (const Json::exception &e) {
         qWarning().noquote() << "log-in request cannot be serialised:" << e.what();
+        return L_SDK_E_ARG;
+    }
+    return l_sdk_login(&session, text.c_str());
+}
+
+NetCamera::OpenFailure NetCamera::failureOfLoginStatus(int status)
+{
+    if (status == L_SDK_OK)
+        return OpenFailure::None;
+    // A bad address or port reaches no camera either.
+    return status == L_SDK_E_LOGIN ? OpenFailure::LoginRefused : OpenFailure::NoAnswer;
+}
+
+NetCamera::OpenFailure NetCamera::probeLogin(const CameraOpenParams &params)
+{
+    int session = 0;
+    const int status = login(params, session);
+    if (status == L_SDK_OK)
+        l_sdk_logout(session);
+    else
+        qWarning().noquote() << "Network camera" << params.ip << "port" << params.port << "log-in failed, status"
+                             << status;
+    return failureOfLoginStatus(status);
+}
+
+bool NetCamera::connectCamera(const CameraOpenParams &params)
+{
+    setOpenParams(params);
+    buildCaptureContext();
+    int session = 0;
+    const int status = login(storedOpenParams(), session);
+    m_openFailure = failureOfLoginStatus(status);
+    if (status != L_SDK_OK) {
+        qWarning().noquote() << "Network camera log-in failed, status" << status;
         return false;
     }
-    int session = 0;
-    if (l_sdk_login(&session, text.c_str()) != 0)
-        return false;
     m_sessionId = session;
     m_uniqueName = getCameraModel();
     qDebug().noquote() << "Login succeed. id: " << m_sessionId;
@@ -383,12 +439,14 @@ bool NetCamera::openStream(const CameraOpenParams &params, int &error)
     }
     if (l_sdk_dec_open(m_decoderId, decoder.dump().c_str()) != 0) {
         qDebug() << "Create decoder failed!";
+        m_openFailure = OpenFailure::StreamRefused;
         error = CloseOpenFailed;
         return false;
     }
     if (l_sdk_dec_bind(m_decoderId, m_sessionId, m_channel, m_streamIndex, 0) != 0) {
         l_sdk_dec_close(m_decoderId);
         qDebug() << "Bind decoder failed!";
+        m_openFailure = OpenFailure::StreamRefused;
         error = CloseOpenFailed;
         return false;
     }
@@ -397,6 +455,7 @@ bool NetCamera::openStream(const CameraOpenParams &params, int &error)
         l_sdk_dec_unbind(m_decoderId);
         l_sdk_dec_close(m_decoderId);
         qDebug() << "Set stream failed!";
+        m_openFailure = OpenFailure::StreamRefused;
         error = CloseOpenFailed;
         return false;
     }

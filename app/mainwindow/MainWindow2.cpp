@@ -323,6 +323,9 @@ void MainWindow2::applyTranslatedTexts()
     ui->photo_btn->setText(translated("id_snap"));
     ui->cPhotos_btn->setText(translated("id_time_lapse"));
     ui->record_btn->setText(translated("id_record"));
+    // Texts of another length: the capture row's panel follows them.
+    if (isVisible())
+        applySplitterSizes();
 }
 
 void MainWindow2::connectPages()

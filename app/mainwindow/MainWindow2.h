@@ -211,11 +211,18 @@ private:
     bool stopCameraThread(QThread *thread, const char *warning, const QSharedPointer<BaseCamera> &camera);
     void onCaptureResolutionChanged(const QString &text);
     void showCloseReasonWarning(CameraCloseReason reason);
+    // Asks whether the live view's shapes of an earlier camera go (the
+    // clear-layers question); kept ones keep their measured values.
+    void keepOrClearShapesOfTheLastCamera(const QString &cameraName);
     // Drops the cameras of terminated threads; before the camera libraries
     // shut down.
     void releaseUnclosedCameras();
 
     int m_cameraThreadWaitMs = 2000;
+    // Why the closing camera could not open (a text id), for its warning.
+    QString m_openFailureTextId;
+    // The camera the live view's shapes were drawn on.
+    QString m_liveShapesCamera;
     CameraControlRegion m_scanRegion;
     // --- end of cameras block ---
 

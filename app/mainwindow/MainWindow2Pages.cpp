@@ -162,7 +162,17 @@ void MainWindow2::setPageButtonPosition(int position)
 
 void MainWindow2::applySplitterSizes()
 {
-    ui->splitter->setSizes({m_leftPanelWidth, width() - m_rightPanelWidth - m_leftPanelWidth, m_rightPanelWidth});
+    // The panel with the capture row is never narrower than the row's
+    // buttons need for their texts (in any language), unless it is folded
+    // away.
+    int left = m_leftPanelWidth;
+    int right = m_rightPanelWidth;
+    int &panel = ui->splitter->indexOf(ui->leftMenu_wid) == 0 ? left : right;
+    const QMargins margins = ui->leftMenu_wid->layout() ? ui->leftMenu_wid->layout()->contentsMargins() : QMargins();
+    const int needed = ui->bottomLeftMenu_wid->minimumSizeHint().width() + margins.left() + margins.right();
+    if (panel >= 20 && panel < needed)
+        panel = needed;
+    ui->splitter->setSizes({left, width() - right - left, right});
 }
 
 void MainWindow2::applyMainInterfaceLayout(bool initial)

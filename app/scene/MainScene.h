@@ -149,6 +149,11 @@ public:
     // ratio, calibration and unit; a shape that held others (put together
     // elsewhere, or kept by an undo step meanwhile) is measured again.
     void adoptScale(GraphicsItemBase *shape);
+    // The shapes now in the scene keep the calibration and scale ratio they
+    // are measured with (drawn on a camera the tab no longer shows): later
+    // calibrations and ratios reach only newer shapes; units still apply.
+    void keepCurrentMeasures();
+    static bool measureKept(const GraphicsItemBase *shape);
     void setImageScaleFactor(double factor) { m_imageScaleFactor = factor; }
     void applyImageScaleFactor();
     void updateOverlayScale();

@@ -4,6 +4,8 @@
 // live stitching result, and the layer document itself.
 #include "view/VideoWidget.h"
 
+#include "calibration/UnitConverter.h"
+
 #include <QBuffer>
 #include <QDebug>
 #include <QFileInfo>
@@ -387,6 +389,13 @@ void VideoWidget::loadGraphics(const QString &text)
 void VideoWidget::loadImageMetadata()
 {
     m_scene->loadImageMetadata();
+    // What the picture carries holds for the whole tab: its calibration
+    // converts and its unit is the one the unit box, the scale bar, the
+    // shapes and the table all show.
+    const CalibrateData restored = m_scene->calibration();
+    if (restored.fromImage && restored.real > 0 && !qFuzzyCompare(restored.real, m_scene->micronsPerPixel()))
+        m_scene->setMicronsPerPixel(restored.real);
+    setUnit(UnitConverter::instance()->unitId(m_scene->unitName()));
 }
 
 void VideoWidget::drawGraphicsOnPixmap(QPixmap &picture, bool withShapes)

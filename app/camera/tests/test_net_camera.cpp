@@ -107,6 +107,49 @@ private slots:
         QCOMPARE(second.decoderId(), camera.decoderId() + 1);
     }
 
+    void openFailureSaysWhy_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("portShift");
+        QTest::addColumn<int>("failure");
+        QTest::newRow("accepted") << QString::fromUtf8(kPassword) << 0 << int(NetCamera::OpenFailure::None);
+        QTest::newRow("log-in refused") << "wrong" << 0 << int(NetCamera::OpenFailure::LoginRefused);
+        // Nothing listens one port further: no answer.
+        QTest::newRow("no answer") << QString::fromUtf8(kPassword) << 1 << int(NetCamera::OpenFailure::NoAnswer);
+    }
+
+    void openFailureSaysWhy()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, portShift);
+        QFETCH(int, failure);
+        CameraOpenParams params = openParams(*m_cam, password);
+        params.port = QString::number(m_cam->port() + portShift);
+        // The probe without a camera object and the opening itself agree.
+        QCOMPARE(int(NetCamera::probeLogin(params)), failure);
+        TestNetCamera camera;
+        QCOMPARE(camera.connectCamera(params), failure == int(NetCamera::OpenFailure::None));
+        QCOMPARE(int(camera.openFailure()), failure);
+        QCOMPARE(NetCamera::openFailureTextId(camera.openFailure()).isEmpty(),
+                 failure == int(NetCamera::OpenFailure::None));
+        if (failure == int(NetCamera::OpenFailure::None))
+            QVERIFY(camera.disconnectCamera());
+    }
+
+    void openRecordOfASearchedCamera()
+    {
+        // Discovery's port is the log-in port; none reported means port 80.
+        const CameraOpenParams found = NetCamera::openParamsFor("127.0.0.5", "B548_IPC", 40123, 182);
+        QVERIFY(found.isNetwork);
+        QCOMPARE(found.ip, QStringLiteral("127.0.0.5"));
+        QCOMPARE(found.model, QStringLiteral("B548_IPC"));
+        QCOMPARE(found.port, QStringLiteral("40123"));
+        QCOMPARE(found.username, QStringLiteral("admin"));
+        QVERIFY(found.password.isEmpty());
+        QCOMPARE(found.protocolVersion, 182);
+        QCOMPARE(NetCamera::openParamsFor("127.0.0.5", "B548_IPC", 0, 0).port, QStringLiteral("80"));
+    }
+
     void emptyPasswordTakesTheDefaultPasswordSetting()
     {
         {
@@ -300,6 +343,7 @@ private slots:
         LogCapture log;
         QVERIFY(!camera.openStream(p, error));
         QCOMPARE(error, int(CloseOpenFailed));
+        QCOMPARE(int(camera.openFailure()), int(NetCamera::OpenFailure::StreamRefused));
         QVERIFY(log.contains(QStringLiteral("Set stream failed!")));
         // The decoder was closed again: it can be opened anew.
         QVERIFY(camera.openStream(p, error));

@@ -7,17 +7,22 @@
 #include "mainwindow/MainWindow2.h"
 
 #include "files/ThumbnailImageListItem.h"
+#include "calibration/UnitConverter.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "measure/MeasureWidget.h"
+#include "shapes/GraphicsMeasureScaleItem.h"
 #include "processing/CapturePage.h"
 #include "reports/ReportEditorTab.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
+#include "view/ResultTableController.h"
 #include "view/VideoPlayWidget.h"
 #include "view/VideoWidget.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -27,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "testsupport/CalibrationRecords.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/ViewMouse.h"
 
@@ -103,6 +109,8 @@ private Q_SLOTS:
     void thumbnailSaveAsLeavesTheTargetOnFailure();
     void savedImageReadsBackWithItsShapes_data();
     void savedImageReadsBackWithItsShapes();
+    void reopenedCalibratedPictureShowsOneUnit_data();
+    void reopenedCalibratedPictureShowsOneUnit();
     void staticInputsAreNamedTabsOfOneSize();
     void resultTabsFollowTheProcessingPage_data();
     void resultTabsFollowTheProcessingPage();
@@ -565,6 +573,74 @@ void MainWindowFilesTest::savedImageReadsBackWithItsShapes()
     QCOMPARE(shapes.first()->layerName(), layer);
     QCOMPARE(shapes.first()->scenePoints(), points);
     QVERIFY(!reopened->isModified());
+}
+
+void MainWindowFilesTest::reopenedCalibratedPictureShowsOneUnit_data()
+{
+    QTest::addColumn<QString>("savedUnit");
+    QTest::addColumn<QString>("currentUnit");
+    QTest::newRow("saved in micrometres, reopened from pixels") << QStringLiteral("\u03bcm") << "pix";
+    QTest::newRow("saved in micrometres, reopened from millimetres") << QStringLiteral("\u03bcm") << "mm";
+    QTest::newRow("saved in millimetres, reopened from micrometres") << "mm" << QStringLiteral("\u03bcm");
+}
+
+void MainWindowFilesTest::reopenedCalibratedPictureShowsOneUnit()
+{
+    // A picture saved with a calibration (2 um per pixel) and a unit is
+    // reopened while the current tab uses another unit: the unit box, the
+    // scale bar, the shapes and the table all show the picture's unit, and
+    // the shapes convert with the picture's calibration.
+    QFETCH(QString, savedUnit);
+    QFETCH(QString, currentUnit);
+    UnitConverter *units = UnitConverter::instance();
+    const int saved = units->unitId(savedUnit);
+    QVERIFY(saved > 0 && units->unitId(currentUnit) > 0);
+    setDraw(DrawProperty::SaveGraphics, 0);
+    setDraw(DrawProperty::PhotoFormat, 3);
+    setDraw(DrawProperty::MeasureScaleShow, true); // the scale bar is saved with its unit
+    const QString file = path(QStringLiteral("calibrated.png"));
+    QFile::remove(file);
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    window->showImageInNewTab(picture(320, 240));
+    auto *view = qobject_cast<VideoWidget *>(tabs->currentWidget());
+    QVERIFY(view);
+    view->setCalibration(millimetreCalibration(QStringLiteral("Two"), 1.0, 500.0), true);
+    view->refreshItems(2.0);
+    window->slotUnitChange(savedUnit);
+    view->setMouseMode(17);
+    QTRY_VERIFY(view->graphicsView()->isVisible());
+    for (const QPointF &corner : {QPointF(60, 50), QPointF(220, 170)})
+        clickAt(view, corner);
+    QTRY_COMPARE(view->scene()->shapeList().size(), 1);
+    answerFileDialog(file);
+    window->on_savePic_btn_clicked();
+    QVERIFY(QFile::exists(file));
+    window->closeTab(tabs->currentIndex(), true, false);
+
+    // The tab the picture opens from measures in another unit, uncalibrated.
+    tabs->setCurrentIndex(0);
+    auto *camera = qobject_cast<VideoWidget *>(tabs->widget(0));
+    camera->refreshItems(1.0);
+    window->slotUnitChange(currentUnit);
+    QCOMPARE(camera->unitText(), currentUnit);
+
+    window->openImageFile(file);
+    auto *reopened = qobject_cast<VideoWidget *>(tabs->currentWidget());
+    QVERIFY(reopened && reopened != camera);
+    QCOMPARE(reopened->unitText(), savedUnit);
+    QCOMPARE(reopened->resultTable()->unitText(), savedUnit);
+    QVERIFY(reopened->scene()->measureScaleItem());
+    QCOMPARE(reopened->scene()->measureScaleItem()->unitIndex(), saved);
+    const QList<GraphicsItemBase *> shapes = reopened->scene()->shapeList();
+    QCOMPARE(shapes.size(), 1);
+    QCOMPARE(shapes.first()->unitIndex(), saved);
+    QCOMPARE(shapes.first()->micronsPerPixel(), 2.0);
+    auto *unitBox = window->form()->mesurePage_widget->findChild<QComboBox *>(QStringLiteral("unit_comboBox"));
+    QVERIFY(unitBox);
+    QCOMPARE(unitBox->currentData().toString(), savedUnit);
+    QVERIFY(!reopened->isModified());
+    setDraw(DrawProperty::MeasureScaleShow, false);
 }
 
 void MainWindowFilesTest::staticInputsAreNamedTabsOfOneSize()

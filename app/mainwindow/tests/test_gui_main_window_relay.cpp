@@ -86,6 +86,8 @@ private Q_SLOTS:
     void scaleBarAndDrawingSettings();
     void finishedCalibrationLine();
     void exportAndImportThroughThePage();
+    void exportsGetTheirFilterSuffix_data();
+    void exportsGetTheirFilterSuffix();
     void drawingSettingsMirror();
 
 private:
@@ -528,6 +530,47 @@ void MainWindowRelayTest::exportAndImportThroughThePage()
     QTRY_VERIFY(target->scene()->shapeList().isEmpty());
     QTRY_VERIFY(!ui->fusionGraphics_btn->isVisible());
     QCOMPARE(source->scene()->shapeList().size(), 1);
+}
+
+void MainWindowRelayTest::exportsGetTheirFilterSuffix_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("csv, bare name") << "exportCSV_btn" << "results" << "results.csv";
+    QTest::newRow("csv, own suffix") << "exportCSV_btn" << "table.csv" << "table.csv";
+    QTest::newRow("template, bare name") << "exportTemplate_btn" << "shapes" << "shapes.tmp";
+    QTest::newRow("template, own suffix") << "exportTemplate_btn" << "kept.tmp" << "kept.tmp";
+}
+
+void MainWindowRelayTest::exportsGetTheirFilterSuffix()
+{
+    // The real save dialog: a name typed without suffix gets the filter's,
+    // so the import dialog ("*.tmp") lists the exported template.
+    QFETCH(QString, button);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    VideoWidget *view = addImageTab(QStringLiteral("a.png"));
+    QVERIFY(view);
+    drawRect(view);
+    QVERIFY(view->hasTableData());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    SettingIni::instance()->setBaseProperty(BaseProperty::exportFilePath, folder.path());
+    bool asked = false;
+    answerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        asked = true;
+        ModalAnswers::chooseFile(folder.filePath(typed))(dialog);
+    });
+    m_window->form()->mesurePage_widget->findChild<QPushButton *>(button)->click();
+    QVERIFY(asked);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(written)), 10000);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
 }
 
 void MainWindowRelayTest::drawingSettingsMirror()
