@@ -155,6 +155,19 @@ QString SettingIni::drawKey(DrawProperty property)
     return keys.value(static_cast<int>(property));
 }
 
+QMap<int, QVariant> SettingIni::drawPropertiesFromKeys(const QMap<QString, QVariant> &values)
+{
+    QMap<int, QVariant> result;
+    if (values.isEmpty())
+        return result;
+    for (const DrawKeyDef &def : drawKeyDefs()) {
+        const auto it = values.constFind(QString::fromLatin1(def.key));
+        if (it != values.constEnd())
+            result.insert(def.number, it.value());
+    }
+    return result;
+}
+
 std::unique_ptr<QSettings> SettingIni::openFile(File file, bool utf8) const
 {
     auto settings = std::make_unique<QSettings>(pathOf(file), QSettings::IniFormat);

@@ -61,6 +61,9 @@ public:
 
     // The INI key of a drawing number (empty for the numbers without one).
     static QString drawKey(DrawProperty property);
+    // Number -> value for the key texts of the "draw" key table found in
+    // values; key texts the table does not list are dropped.
+    static QMap<int, QVariant> drawPropertiesFromKeys(const QMap<QString, QVariant> &values);
 
     // Capture, recording, input, measurement, processing and device groups
     // (implemented in SettingIniGroups.cpp). Get-all maps are keyed by number.

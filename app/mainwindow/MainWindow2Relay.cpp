@@ -146,6 +146,7 @@ void MainWindow2::slotSetDrawMode(DrawType type)
     setDrawModeForAllTabs(type);
     emit signalClearMeasureDrawType();
     emit signalClearLabelDrawType();
+    ui->mesurePage_widget->showToolPanel(type);
 }
 
 void MainWindow2::setToolModeForAllTabs(DrawType mode)

@@ -7,6 +7,7 @@
 #include "calibration/SObjectiveButton.h"
 #include "calibration/UnitConverter.h"
 #include "dialogs/CommonToolSetDialog.h"
+#include "dialogs/DrawSetWidget.h"
 #include "dialogs/EdgeDetectSettingsDialog.h"
 #include "dialogs/LineStyleCombobox.h"
 #include "dialogs/MeasureSetDialog.h"
@@ -80,6 +81,7 @@ MeasureWidget::MeasureWidget(QWidget *parent)
     updateTranslations();
     initTools();
     initScaleOptions();
+    initToolPanels();
     connect(SettingIni::instance(), &SettingIni::calibrateDataPropertyChanged, this,
             &MeasureWidget::onCalibrateDataPropertyChanged);
     // A tab's "show last" box stores its choice; the page announces it.
@@ -524,6 +526,8 @@ void MeasureWidget::updateTranslations()
         m_measureSetDialog->retranslateTexts();
     if (m_itemController)
         m_itemController->retranslate();
+    for (DrawSetWidget *panel : qAsConst(m_toolPanels))
+        panel->retranslateTexts();
     updateCommonToolTips();
     ui->measure_tWid->setTabText(ui->measure_tWid->indexOf(ui->tab), translated("id_measurement"));
     ui->measure_tWid->setTabText(ui->measure_tWid->indexOf(ui->tab_2), translated("id_property"));

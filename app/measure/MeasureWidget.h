@@ -6,7 +6,8 @@
 // edge-snapping switches and colour, the default line and text style, the
 // calibration box with its automatic calibration, and the objective buttons.
 // Implementation: MeasureWidget.cpp (construction, tools, styles, texts),
-// MeasureWidgetCalibration.cpp (calibrations, tab state, objectives).
+// MeasureWidgetCalibration.cpp (calibrations, tab state, objectives),
+// MeasureWidgetToolPanels.cpp (the chosen tool's property panel).
 #pragma once
 
 #include <QColor>
@@ -27,6 +28,7 @@
 
 #include <memory>
 
+class DrawSetWidget;
 class EdgeDetectSettingsDialog;
 class GraphicsItemBase;
 class MeasureItemController;
@@ -34,6 +36,7 @@ class MeasureSetDialog;
 class QAbstractButton;
 class QButtonGroup;
 class QPushButton;
+class QScrollArea;
 class SObjectiveButton;
 
 namespace Ui {
@@ -78,6 +81,9 @@ public:
     // Where the property panel of the selected shape lives.
     QWidget *propertyPanelArea() const;
     MeasureItemController *itemController() const { return m_itemController.get(); }
+    // The property panel of the last chosen drawing tool; null while no
+    // tool with a panel was chosen.
+    DrawSetWidget *toolPanel() const { return m_toolPanel; }
 
 Q_SIGNALS:
     void signalSetDrawMode(DrawType mode);
@@ -104,6 +110,10 @@ Q_SIGNALS:
     void signalShowLastOnlyState(bool showLastOnly);
 
 public Q_SLOTS:
+    // Shows the panel of the chosen tool (created on first use), hides it
+    // for a mode without one. Tools chosen elsewhere (the floating tool
+    // panel over a tab) come here through the main window.
+    void showToolPanel(DrawType mode);
     void slotClearDrawType();
     void slotItemPropertyClick(GraphicsItemBase *item);
     void slotItemPropertyMove(GraphicsItemBase *item);
@@ -163,6 +173,9 @@ private:
     void setEdgeColor(const QColor &color);
     QPushButton *commonButton(const QString &name) const;
     void emitStoredDrawProperties();
+    void initToolPanels();
+    // Stores a panel's values in the drawing group and announces them.
+    void storeToolPanel(DrawSetWidget *panel);
     // Every stored drawing setting, by number.
     static QMap<DrawProperty, QVariant> storedDrawProperties();
 
@@ -175,6 +188,10 @@ private:
     std::unique_ptr<MeasureItemController> m_itemController;
     std::unique_ptr<EdgeDetectSettingsDialog> m_edgeDialog;
     QColor m_edgeColor;
+    // The chosen tool's property panel, below the measuring tools.
+    QScrollArea *m_toolPanelArea = nullptr;
+    QMap<int, DrawSetWidget *> m_toolPanels;
+    DrawSetWidget *m_toolPanel = nullptr;
 
     // Calibration side.
     NosepieceInfo m_nosepiece;

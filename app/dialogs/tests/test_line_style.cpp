@@ -3,7 +3,10 @@
 // editor that stays in step with the value without looping.
 #include <QtTest>
 
+#include "dialogs/ArrowType.h"
+#include "dialogs/ArrowTypeWidget.h"
 #include "dialogs/LineStyleCombobox.h"
+#include "dialogs/QArrowTypeCombobox.h"
 #include "dialogs/QPenWidget.h"
 #include "dialogs/QPenWidth.h"
 #include "dialogs/QtUserType_LineTypeFactory.h"
@@ -22,6 +25,7 @@ class TestLineStyle : public QObject
 
 private slots:
     void pickerChoices();
+    void endPointPickerChoices();
     void sampleCoversLeftHalf();
     void typeValues();
     void editorInStep();
@@ -59,6 +63,43 @@ void TestLineStyle::pickerChoices()
     QCOMPARE(box.currentIndex(), 2);
     box.hidePopup();
     box.setPenStyle(Qt::DashDotDotLine);
+    box.showPopup();
+    QCOMPARE(box.currentIndex(), 0);
+    box.hidePopup();
+}
+
+void TestLineStyle::endPointPickerChoices()
+{
+    QArrowTypeCombobox box;
+    box.addPointShapes({PointShapeCross, PointShapeFilledArrow, PointShapeOpenArrow, PointShapeTick});
+    QCOMPARE(box.list()->count(), 4);
+    QCOMPARE(box.list()->item(3)->data(Qt::UserRole).toInt(), 5);
+    QSignalSpy spy(&box, &QArrowTypeCombobox::selectedItemChanged);
+    box.setPointShape(4);
+    box.setPointShape(4);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(box.face()->sample()->pointShape(), 4);
+
+    box.setCurrentIndex(0);
+    auto *entry = qobject_cast<ArrowTypeWidget *>(box.list()->itemWidget(box.list()->item(1)));
+    QVERIFY(entry);
+    spy.clear();
+    QTest::mousePress(entry, Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<PointShape>(), PointShapeFilledArrow);
+    QCOMPARE(box.face()->pointShape(), 3);
+    QCOMPARE(box.currentIndex(), 0);
+
+    // A press on the closed picker's face chooses nothing.
+    QTest::mousePress(box.face(), Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+
+    box.show();
+    box.setPointShape(5);
+    box.showPopup();
+    QCOMPARE(box.currentIndex(), 3);
+    box.hidePopup();
+    box.setPointShape(9);
     box.showPopup();
     QCOMPARE(box.currentIndex(), 0);
     box.hidePopup();
