@@ -197,6 +197,25 @@ void MeasureSetDialog::showEvent(QShowEvent *event)
     connectPages(true);
     for (DrawSetWidget *panel : qAsConst(m_drawSetWidgets))
         panel->setupPanel();
+    // What the pages show of the store is the saved state: keys the store
+    // lacks read as the pages' defaults, and a value a control cannot show
+    // (clamped, a font family the system substitutes) as what it shows.
+    // Otherwise an opening without any edit would count as a change; an
+    // apply still writes these values, as the pending map holds them.
+    QMap<int, QVariant> shown = m_generalPage->collectDrawProperties();
+    const QMap<int, QVariant> other = m_otherPage->collectDrawProperties();
+    for (auto it = other.cbegin(); it != other.cend(); ++it)
+        shown.insert(it.key(), it.value());
+    for (DrawSetWidget *panel : qAsConst(m_drawSetWidgets)) {
+        const QMap<int, QVariant> own = panel->drawProperties();
+        for (auto it = own.cbegin(); it != own.cend(); ++it)
+            shown.insert(it.key(), it.value());
+    }
+    shown.remove(checked); // the tool choice compares as a set, see above
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        m_savedProperties.insert(it.key(), it.value());
+        m_pendingProperties.insert(it.key(), it.value());
+    }
     m_applyButton->setEnabled(false);
     QDialog::showEvent(event);
     if (y() <= 0)

@@ -171,9 +171,13 @@ void OtherSetWidget::loadDrawProperties(const QMap<int, QVariant> &map)
     m_cursorCross->setCurrentIndex(value(DrawProperty::OtherSetCursorCrossType, 0).toInt());
     m_cursorType->setCurrentIndex(value(DrawProperty::OtherSetCursorType, 0).toInt());
     m_displayPopup->setChecked(value(DrawProperty::OtherSetDisplayPopup, true).toBool());
-    QFont font;
-    font.setFamily(value(DrawProperty::OtherSetFontFamily, QString()).toString());
-    m_font->setCurrentFont(font);
+    const QString family = value(DrawProperty::OtherSetFontFamily, QString()).toString();
+    // The box reports a change even for the font it shows already.
+    if (family != m_font->currentFont().family()) {
+        QFont font;
+        font.setFamily(family);
+        m_font->setCurrentFont(font);
+    }
     m_hideTextOnDrawing->setChecked(value(DrawProperty::OtherSetHideTextOnDrawing, false).toBool());
     m_serialNumber->setChecked(value(DrawProperty::GeneralShowSeriaNumber, true).toBool());
     m_dataType->setChecked(value(DrawProperty::GeneralShowDataType, true).toBool());

@@ -296,22 +296,27 @@ void MeasurePreferencesTest::otherPageControlsWriteTheirKeys()
 
     OtherSetWidget page;
     auto *font = child<QFontComboBox>(&page, "font_comboBox");
-    const QString family = font->itemText(font->count() - 1);
-    page.loadDrawProperties({{668, family}});
-    QCOMPARE(page.collectDrawProperties().value(668).toString(), family);
+    QSignalSpy changed(&page, &OtherSetWidget::signalDrawPropertyChange);
+    const int last = font->count() - 1;
+    font->setCurrentIndex(font->currentIndex() == last ? 0 : last);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(page.collectDrawProperties().value(668).toString(), font->currentText());
 }
 
 void MeasurePreferencesTest::otherPageFallbacksAndSignals()
 {
     OtherSetWidget page;
-    page.loadDrawProperties({{662, false}, {663, 0}, {665, 3}, {705, QStringLiteral(" Length ")},
+    auto *font = child<QFontComboBox>(&page, "font_comboBox");
+    font->setCurrentIndex(0);
+    const QVariant family = font->currentFont().family();
+    page.loadDrawProperties({{662, false}, {663, 0}, {665, 3}, {668, family}, {705, QStringLiteral(" Length ")},
                              {707, QStringLiteral("   ")}});
     PropertyMap collected = page.collectDrawProperties();
     QCOMPARE(collected.value(705).toString(), QStringLiteral("Length"));
     QCOMPARE(collected.value(707).toString(), QString());
 
     QSignalSpy changed(&page, &OtherSetWidget::signalDrawPropertyChange);
-    page.loadDrawProperties({});
+    page.loadDrawProperties({{668, family}});
     // Three controls differ from their fallbacks; the aliases emit nothing.
     QCOMPARE(changed.count(), 3);
     collected = page.collectDrawProperties();
@@ -323,7 +328,7 @@ void MeasurePreferencesTest::otherPageFallbacksAndSignals()
     for (int number = 705; number <= 716; ++number)
         QCOMPARE(collected.value(number).toString(), QString());
     QVERIFY(!collected.contains(664));
-    page.loadDrawProperties({});
+    page.loadDrawProperties({{668, family}});
     QCOMPARE(changed.count(), 3);
 }
 
@@ -335,7 +340,7 @@ void MeasurePreferencesTest::otherPageAliasDialog()
     auto *button = child<QPushButton>(&page, "labelAliasSettings_btn");
 
     answerNextModal([](QWidget *w) {
-        auto *dialog = qobject_cast<LabelAliasSettingsDialog *>(w);
+        auto *dialog = dynamic_cast<LabelAliasSettingsDialog *>(w);
         QVERIFY(dialog);
         // Primed with the page's aliases.
         QCOMPARE(dialog->aliases().value(QStringLiteral("Angle")), QStringLiteral("Ang"));
@@ -347,7 +352,7 @@ void MeasurePreferencesTest::otherPageAliasDialog()
     QCOMPARE(page.collectDrawProperties().value(707).toString(), QString());
 
     answerNextModal([](QWidget *w) {
-        auto *dialog = qobject_cast<LabelAliasSettingsDialog *>(w);
+        auto *dialog = dynamic_cast<LabelAliasSettingsDialog *>(w);
         child<QLineEdit>(dialog, "R_lineEdit")->setText(QStringLiteral("  Rad  "));
         dialog->accept();
     });
@@ -461,8 +466,10 @@ void MeasurePreferencesTest::settingsDialogApplyAndCancel()
     QCOMPARE(drawSetting(663).toInt(), 3);
     QCOMPARE(applied.count(), 1);
     QVERIFY(!child<QPushButton>(&dialog, "apply_btn")->isEnabled());
-    QCOMPARE(stored.count(), 1);
-    QCOMPARE(stored.at(0).at(0).value<DrawProperty>(), DrawProperty::OtherSetFloatNum);
+    int decimalsStored = 0;
+    for (const QList<QVariant> &signal : qAsConst(stored))
+        decimalsStored += signal.at(0).value<DrawProperty>() == DrawProperty::OtherSetFloatNum ? 1 : 0;
+    QCOMPARE(decimalsStored, 1);
     // Escape hides without asking; the next opening reloads the store.
     child<QSpinBox>(&dialog, "floatNum_spbox")->setValue(1);
     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -493,10 +500,12 @@ void MeasurePreferencesTest::settingsDialogClosePrompt()
     MeasureSetDialog dialog;
     QSignalSpy changes(&dialog, &MeasureSetDialog::signalDrawChange);
     dialog.show();
-    // No change: closing asks nothing.
-    ModalAnswers none;
-    dialog.close();
-    QCOMPARE(none.unexpected(), 0);
+    {
+        // No change: closing asks nothing.
+        ModalAnswers none;
+        dialog.close();
+        QCOMPARE(none.unexpected(), 0);
+    }
     dialog.show();
 
     child<QSpinBox>(&dialog, "floatNum_spbox")->setValue(4);
@@ -532,12 +541,13 @@ void MeasurePreferencesTest::settingsDialogBatchReachesChosenTools()
     const int batchWidth = lineWidth == 7 ? 6 : 7;
 
     // Only the arc tool chosen, a new batch width and guide mode.
-    child<QCheckBox>(&dialog, "selectAll_checkBox")->click();
-    if (child<QCheckBox>(&dialog, "selectAll_checkBox")->isChecked())
-        child<QCheckBox>(&dialog, "selectAll_checkBox")->click();
-    child<QCheckBox>(&dialog, "drawArc_checkBox")->click();
-    child<QSpinBox>(&dialog, "lineWidth_spinBox")->setValue(batchWidth);
-    child<QComboBox>(&dialog, "paintGuideLine_combox")->setCurrentIndex(2);
+    GeneralSetWidget *general = dialog.generalPage();
+    child<QCheckBox>(general, "selectAll_checkBox")->click();
+    if (child<QCheckBox>(general, "selectAll_checkBox")->isChecked())
+        child<QCheckBox>(general, "selectAll_checkBox")->click();
+    child<QCheckBox>(general, "drawArc_checkBox")->click();
+    child<QSpinBox>(general, "lineWidth_spinBox")->setValue(batchWidth);
+    child<QComboBox>(general, "paintGuideLine_combox")->setCurrentIndex(2);
     child<QPushButton>(&dialog, "apply_btn")->click();
     QCOMPARE(arc->info().width.value, batchWidth);
     QCOMPARE(arc->info().showPaintGuideLine.value, 2);
