@@ -506,7 +506,9 @@ private Q_SLOTS:
         QTest::newRow("shape") << QVariant(2) << "Point" << false << false;
         QTest::newRow("region") << QVariant(3) << "ROI Shape" << true << false;
         QTest::newRow("line spot") << QVariant(4) << "Line" << false << true;
-        QTest::newRow("not a number") << QVariant("x") << "Edge" << false << false;
+        // The edge-snapping dialog built with the page stores the point
+        // mode for a mode it cannot read.
+        QTest::newRow("not a number") << QVariant("x") << "Point" << false << false;
     }
     void edgeModes()
     {

@@ -330,7 +330,8 @@ void MeasureTextTest::aliasesReplaceWholeLabelWords_data()
     QTest::newRow("R1 takes R's alias") << "R1 = %1%2\n" << 707 << "Rad" << "[4] Rad1 = 3.00pix";
     QTest::newRow("Radian keeps its word under R's alias") << "Radian = %1%2\n" << 707 << "Rad"
                                                            << "[4] Radian = 3.00pix";
-    QTest::newRow("Rect keeps its word under R's alias") << "Rect = %1%2\n" << 707 << "Rad" << "[4] Rect = 3.00pix";
+    QTest::newRow("CLen keeps its word under Len's alias") << "CLen = %1%2\n" << 705 << "Length"
+                                                          << "[4] CLen = 3.00pix";
     QTest::newRow("Radian takes its own alias") << "Radian = %1%2\n" << 715 << "Rd" << "[4] Rd = 3.00pix";
     QTest::newRow("R1 keeps its word under Radian's alias") << "R1 = %1%2\n" << 715 << "Rd" << "[4] R1 = 3.00pix";
     QTest::newRow("Dis keeps its word under D's alias") << "Dis = %1%2\n" << 708 << "Dia" << "[4] Dis = 3.00pix";
@@ -348,7 +349,7 @@ void MeasureTextTest::aliasesReplaceWholeLabelWords()
     shape->setProperties({{663, 2}, {aliasKey, alias}});
     shape->setUnitIndex(1);
     shape->setGraphicNumber(4);
-    for (int kind : {MeasureLength, MeasureRadius, MeasureRadian, MeasureDistance, MeasureDiameter})
+    for (int kind : {MeasureLength, MeasureRadius, MeasureRadian, MeasureDistance, MeasureDiameter, MeasurePerimeter})
         shape->setShowValue(kind, true);
     QString out;
     shape->formatter()->formatEntries({entry(format, 3)}, out);
