@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -58,6 +59,7 @@ void MeasurePreferencesGuiTest::preferencesReachTheOpenTabAndLast()
 {
     SettingIni *settings = SettingIni::instance();
     settings->setDrawProperty(DrawProperty::OtherSetAntialiasing, true);
+    settings->setDrawProperty(DrawProperty::OtherSetAliasR, QString());
     settings->setEdgeDetectProperty(EdgeDetectProperty::Mode, 2);
     settings->setEdgeDetectProperty(EdgeDetectProperty::MinInterval, 10);
     settings->setEdgeDetectProperty(EdgeDetectProperty::ColorDiffGrade, 3);
@@ -74,19 +76,25 @@ void MeasurePreferencesGuiTest::preferencesReachTheOpenTabAndLast()
     picture.fill(Qt::darkGray);
     view->setImage(picture, true);
 
-    // Measurement settings: antialiasing off, applied.
+    // Measurement settings: antialiasing off and an alias for "R", applied.
     ModalAnswers answers;
     answers.add([](QWidget *w) {
         QVERIFY(qobject_cast<MeasureSetDialog *>(w));
         auto *box = child<QCheckBox>(w, "antialiasing_checkBox");
         QVERIFY(box->isChecked());
         box->click();
+        child<QPushButton>(w, "labelAliasSettings_btn")->click();
         child<QPushButton>(w, "apply_btn")->click();
         child<QPushButton>(w, "cancel_btn")->click();
+    });
+    answers.add([](QWidget *w) {
+        child<QLineEdit>(w, "R_lineEdit")->setText(QStringLiteral("Rad"));
+        qobject_cast<QDialog *>(w)->accept();
     });
     child<QPushButton>(&page, "measureSetBtn_btn")->click();
     QTRY_COMPARE(answers.pending(), 0);
     QCOMPARE(view->drawSettings().value(DrawProperty::OtherSetAntialiasing).toBool(), false);
+    QCOMPARE(view->drawSettings().value(DrawProperty::OtherSetAliasR).toString(), QStringLiteral("Rad"));
     QVERIFY(!view->graphicsView()->renderHints().testFlag(QPainter::Antialiasing));
 
     // Edge snapping: line mode, interval 7, grade 5, method line, range 15.
@@ -140,6 +148,7 @@ void MeasurePreferencesGuiTest::preferencesReachTheOpenTabAndLast()
     // What the next start reads: a store over the same files.
     SettingIni reread(SettingIni::dataFolder(), QCoreApplication::applicationDirPath());
     QCOMPARE(reread.getDrawProperties().value(int(DrawProperty::OtherSetAntialiasing)).toBool(), false);
+    QCOMPARE(reread.getDrawProperties().value(int(DrawProperty::OtherSetAliasR)).toString(), QStringLiteral("Rad"));
     const QMap<int, QVariant> edge = reread.getEdgeDetectProperties();
     QCOMPARE(edge.value(int(EdgeDetectProperty::Mode)).toInt(), 4);
     QCOMPARE(edge.value(int(EdgeDetectProperty::MinInterval)).toInt(), 7);
