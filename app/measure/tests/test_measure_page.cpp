@@ -426,7 +426,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("ticked"); // clicked in this order
         QTest::addColumn<QStringList>("expected"); // the dialog's order
         QTest::addColumn<int>("firstMode");
-        QTest::newRow("three") << QStringList{"drawArc_", "drawLine_", "drawPos_"}
+        QTest::newRow("three") << QStringList{"drawArc_checkBox", "drawLine_checkBox", "drawPos_checkBox"}
                                << QStringList{"drawLine", "drawArc", "drawPos"} << 4;
         QTest::newRow("none") << QStringList{} << QStringList{} << -1;
     }
@@ -506,7 +506,9 @@ private Q_SLOTS:
         QTest::newRow("shape") << QVariant(2) << "Point" << false << false;
         QTest::newRow("region") << QVariant(3) << "ROI Shape" << true << false;
         QTest::newRow("line spot") << QVariant(4) << "Line" << false << true;
-        QTest::newRow("not a number") << QVariant("x") << "Edge" << false << false;
+        // The edge-snapping dialog built with the page stores the point
+        // mode for a mode it cannot read.
+        QTest::newRow("not a number") << QVariant("x") << "Point" << false << false;
     }
     void edgeModes()
     {
@@ -664,7 +666,10 @@ private Q_SLOTS:
             ModalAnswers answers;
             answers.add([](QWidget *w) {
                 QVERIFY(qobject_cast<MeasureSetDialog *>(w));
-                w->findChild<QPushButton *>("ok_btn")->click();
+                // A change, applied, then the dialog left.
+                w->findChild<QCheckBox *>("antialiasing_checkBox")->click();
+                w->findChild<QPushButton *>("apply_btn")->click();
+                w->findChild<QPushButton *>("cancel_btn")->click();
             });
             child(page, "measureSetBtn_btn")->click();
             QCOMPARE(answers.pending(), 0);
