@@ -22,6 +22,7 @@
 #include "shapes/GraphicsGridLine.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
+#include "shapes/GraphicsLTextItem.h"
 #include "view/VideoWidget.h"
 
 #include <QCheckBox>
@@ -105,6 +106,7 @@ void MainWindowAnnotationDialogsTest::initTestCase()
     for (int key : {651, 654, 657, 633})
         s->setDrawProperty(DrawProperty(key), 1);
     s->setDrawProperty(DrawProperty(624), 0);
+    s->setDrawProperty(DrawProperty(683), false);
     s->setDrawProperty(DrawProperty(635), 2);
     m_window = std::make_unique<MainWindow2>();
     m_window->show();
@@ -199,6 +201,7 @@ void MainWindowAnnotationDialogsTest::textLookReachesTheTextMark()
     answers.add([](QWidget *w) {
         child<QToolButton>(w, "fontColor_tBtn")->click();
         child<QToolButton>(w, "lineColor_tBtn")->click();
+        child<QCheckBox>(w, "showPoint_checkBox")->setChecked(true);
         child<QPushButton>(w, "OK_btn")->click();
     });
     answers.add(pickColor(chosen));
@@ -207,6 +210,9 @@ void MainWindowAnnotationDialogsTest::textLookReachesTheTextMark()
     QCOMPARE(answers.pending(), 0);
     QCOMPARE(text->textColor(), chosen);
     QCOMPARE(text->linePen().color(), QColor(0, 120, 0));
+    auto *lText = dynamic_cast<GraphicsLTextItem *>(text);
+    QVERIFY(lText);
+    QVERIFY(lText->showPoint());
 }
 
 void MainWindowAnnotationDialogsTest::crossMarkerFollowsItsDialog()
