@@ -3,7 +3,6 @@
 
 #include <QPainter>
 #include <QPen>
-#include <QStyleOption>
 
 PaintWidget::PaintWidget(QWidget *parent) : QWidget(parent)
 {
