@@ -759,3 +759,5 @@ public Q_SLOTS:
     void onQuickSaveAllTab();
     // ---- end of saving ----
 };
+
+Q_DECLARE_METATYPE(MainWindow2::KeyFunction)

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void failedSettingDatabaseIsNotLeftBehind();
     void metaTypesAreRegisteredByName_data();
     void metaTypesAreRegisteredByName();
+    void storedEnumerationsAreFourByteEnums();
     void threadsStopWithoutWarnings();
     void threadsStopInOrderWithACameraOpen();
     void pageButtonsSwitchPages();
@@ -254,7 +255,7 @@ void MainWindowTest::metaTypesAreRegisteredByName_data()
 {
     QTest::addColumn<QString>("name");
     const char *names[] = {"VideoFrame", "VideoFrame&", "FocusMode", "ExposureMode", "WbMode", "ExposureGainUnit",
-                           "IpInfo", "IpInfo&", "CameraCloseReason", "DisplayMode", "CameraType",
+                           "IpInfo", "IpInfo&", "CameraCloseReason", "KeyFunction", "ImgFormat", "DisplayMode", "CameraType", "FileFormat",
                            "CameraControlRegion", "CameraControlRegion&",
                            "QMap<QString, CameraSearcher::SearchInfo>", "CameraSearcher::SearchInfo",
                            "CameraSearcher::SearchInfo&", "RenderTextInfo", "RenderTextInfo&", "ShortcutProperty",
@@ -284,6 +285,19 @@ void MainWindowTest::metaTypesAreRegisteredByName()
     MainWindow2::registerMetaTypes();
     QFETCH(QString, name);
     QVERIFY2(QMetaType::type(name.toLatin1().constData()) != QMetaType::UnknownType, qPrintable(name));
+}
+
+// The stored formats and the mouse-wheel function travel as 4-byte
+// enumerations.
+void MainWindowTest::storedEnumerationsAreFourByteEnums()
+{
+    MainWindow2::registerMetaTypes();
+    for (const char *name : {"KeyFunction", "ImgFormat", "FileFormat"}) {
+        const int id = QMetaType::type(name);
+        QVERIFY2(id != QMetaType::UnknownType, name);
+        QVERIFY2(QMetaType::typeFlags(id) & QMetaType::IsEnumeration, name);
+        QCOMPARE(QMetaType::sizeOf(id), 4);
+    }
 }
 
 void MainWindowTest::threadsStopWithoutWarnings()
