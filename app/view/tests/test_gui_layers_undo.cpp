@@ -156,6 +156,7 @@ private slots:
     void pushAfterUndoDestroysShape();
     void moveCommands();
     void removeShapes();
+    void removedSerialMarksRenumbered();
     void removeLayerUndo();
     void addAndRenameLayer();
     void ownership();
@@ -285,6 +286,35 @@ void LayersUndoTest::removeShapes()
     QCOMPARE(tab.scene->nextGraphicsId(), 4);
     QCOMPARE(tab.scene->graphicCount(), 3);
     QCOMPARE(tab.line({1, 1}, {9, 9})->graphicsId(), 4);
+}
+
+// Serial-number marks are numbered 1, 2, 3 ... in id order after a delete
+// and after its undo; other shapes keep their numbers.
+void LayersUndoTest::removedSerialMarksRenumbered()
+{
+    Tab tab;
+    QList<GraphicsItemBase *> marks;
+    for (int i = 0; i < 3; ++i) {
+        GraphicsItemBase *mark = createGraphicsItem(36, tab.scene);
+        mark->addPoint(QPointF(20.0 + 30 * i, 40.0), 0.0);
+        mark->setDrawingFinished(true);
+        tab.scene->addShape(mark, false);
+        mark->setSerialNumber(10 * (i + 1)); // out of step on purpose
+        marks << mark;
+    }
+    GraphicsItemBase *line = tab.line({10.0, 200.0}, {60.0, 200.0});
+    line->setSerialNumber(42);
+    auto numbers = [&marks] {
+        QList<int> out;
+        for (GraphicsItemBase *mark : marks)
+            out << mark->serialNumber();
+        return out;
+    };
+    tab.stack->push(new RemoveShapeCommand(tab.scene, {marks[1]->graphicsId()}));
+    QCOMPARE(numbers(), (QList<int>{1, 20, 2})); // the removed mark keeps its number
+    tab.stack->undo();
+    QCOMPARE(numbers(), (QList<int>{1, 2, 3}));
+    QCOMPARE(line->serialNumber(), 42);
 }
 
 void LayersUndoTest::removeLayerUndo()
