@@ -45,6 +45,8 @@ ThumbnailImageListItem::ThumbnailImageListItem(QWidget *parent)
     m_nameLabel = new QLabel(this);
     m_nameLabel->setObjectName(QStringLiteral("imageNmae_lab"));
     m_nameLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_nameLabel->installEventFilter(this);
+    m_nameLabel->setAttribute(Qt::WA_Hover);
     top->addWidget(m_nameLabel);
     top->addStretch();
     top->addWidget(rowButton(this, "closeImage_btn", "del.svg", 13, "id_close"));
@@ -67,6 +69,8 @@ ThumbnailImageListItem::ThumbnailImageListItem(QWidget *parent)
 
 void ThumbnailImageListItem::setImage(const QString &path, const QImage &image)
 {
+    if (image.isNull())
+        return;
     m_filePath = path;
     m_imageLabel->setPixmap(QPixmap::fromImage(
         image.scaled(m_imageLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
@@ -77,6 +81,8 @@ void ThumbnailImageListItem::setImage(const QString &path, const QImage &image)
 QString ThumbnailImageListItem::nativeFilePath() const { return QDir::toNativeSeparators(m_filePath); }
 
 QString ThumbnailImageListItem::sizeText() const { return m_sizeLabel->text(); }
+
+QString ThumbnailImageListItem::nameText() const { return m_nameLabel->text(); }
 
 void ThumbnailImageListItem::on_closeImage_btn_clicked() { Q_EMIT signalCloseItem(nativeFilePath()); }
 

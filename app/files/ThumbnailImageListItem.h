@@ -1,8 +1,8 @@
 // ThumbnailImageListItem: one row of the main window's image bar: a 60 x 60
 // thumbnail, the file name, the picture size and the close, save-as and
 // delete buttons. The row only reports those buttons by signals carrying
-// its file's native path; the main window acts on them. Renaming in place
-// arrives with the image-files subsystem.
+// its file's native path; the main window acts on them. A double-click on
+// the name renames the file on disk in place.
 #pragma once
 
 #include <QImage>
@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 class ThumbnailImageListItem : public QWidget
@@ -26,6 +27,14 @@ public:
     // The path in the platform's native form: the row's identity.
     QString nativeFilePath() const;
     QString sizeText() const;
+    QLineEdit *renameEditor() const { return m_renameEdit; }
+    QString nameText() const;
+
+    // A valid file name: at most 100 characters, none of \ / : * ? " < > |.
+    static bool isValidFileName(const QString &name);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 Q_SIGNALS:
     void signalCloseItem(QString path);
@@ -37,10 +46,16 @@ private Q_SLOTS:
     void on_closeImage_btn_clicked();
     void on_saveAs_btn_clicked();
     void on_del_btn_clicked();
+    void onRenameFinished();
+    void onRenameTextChanged(const QString &text);
 
 private:
+    void startRename();
+    void cancelRename();
+
     QString m_filePath;
     QLabel *m_imageLabel = nullptr;
     QLabel *m_nameLabel = nullptr;
     QLabel *m_sizeLabel = nullptr;
+    QLineEdit *m_renameEdit = nullptr;
 };
