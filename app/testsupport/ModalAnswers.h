@@ -1,6 +1,7 @@
 // Test helper: answers the modal dialogs and message boxes a tested slot
 // opens. Each answer names the dialog it is for by a text of its title or
-// of its message (a message box's text, an input dialog's label), so that
+// of its message (a message box's text, an input dialog's label), or a
+// form without a title by its object name, so that
 // another modal showing meanwhile (a busy box) is never taken instead.
 // Modals are polled, so that boxes opened inside nested event loops are
 // caught too.
@@ -51,12 +52,13 @@ inline bool fillFileDialog(QFileDialog *dialog, const QString &fileName, QString
     return true;
 }
 
-// Whether a modal shows text in its title or its message.
+// Whether a modal shows text in its title or its message; a form without
+// a title of its own is named by its object name.
 inline bool modalShows(QWidget *w, const QString &text)
 {
     if (!w || text.isEmpty())
         return false;
-    if (w->windowTitle().contains(text))
+    if (w->windowTitle().contains(text) || w->objectName() == text)
         return true;
     if (auto *box = qobject_cast<QMessageBox *>(w))
         return box->text().contains(text) || box->informativeText().contains(text);
@@ -112,6 +114,24 @@ inline void answerNextModal(std::function<void(QWidget *)> answer)
             timer->stop();
             timer->deleteLater();
             answer(modal);
+        }
+    });
+    timer->start();
+}
+
+// For a form that has neither title nor object name: the modal of that class.
+inline void answerModal(const QMetaObject *kind, std::function<void(QWidget *)> answer)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, kind, answer] {
+        for (QWidget *modal : shownModals()) {
+            if (modal->metaObject()->inherits(kind)) {
+                timer->stop();
+                timer->deleteLater();
+                answer(modal);
+                return;
+            }
         }
     });
     timer->start();

@@ -71,7 +71,7 @@ void AboutDialogTest::licenceButtonOpensTheList()
     dialog.show();
     QString title;
     QString content;
-    answerNextModal([&](QWidget *w) {
+    answerModal(QStringLiteral("Open Source Licenses"), [&](QWidget *w) {
         title = w->windowTitle();
         if (auto *list = qobject_cast<LicenseDialog *>(w)) {
             content = list->browser()->toPlainText();

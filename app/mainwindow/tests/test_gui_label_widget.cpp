@@ -19,9 +19,9 @@
 
 namespace {
 
-void answerNextDialog(std::function<void(QDialog *)> answer)
+void answerDialog(const QString &name, std::function<void(QDialog *)> answer)
 {
-    answerNextModal([answer](QWidget *modal) { answer(qobject_cast<QDialog *>(modal)); });
+    answerModal(name, [answer](QWidget *modal) { answer(qobject_cast<QDialog *>(modal)); });
 }
 
 QVariant stored(DrawProperty p)
@@ -145,10 +145,10 @@ void LabelWidgetTest::crossDialogEmitsOnlyMarkerKeys()
 {
     LabelWidget panel;
     QSignalSpy changes(&panel, &LabelWidget::signalDrawChange);
-    answerNextDialog([](QDialog *d) { d->reject(); });
+    answerDialog(QStringLiteral("MarkerPropertySetDialog"), [](QDialog *d) { d->reject(); });
     child<QPushButton>(panel, "crossLineSet_btn")->click();
     QCOMPARE(changes.count(), 0);
-    answerNextDialog([](QDialog *d) { d->accept(); });
+    answerDialog(QStringLiteral("MarkerPropertySetDialog"), [](QDialog *d) { d->accept(); });
     child<QPushButton>(panel, "crossLineSet_btn")->click();
     QCOMPARE(changes.count(), 1);
     const auto map = changes.at(0).at(0).value<QMap<DrawProperty, QVariant>>();
@@ -163,7 +163,7 @@ void LabelWidgetTest::gridDialogAcceptedAndCancelled()
     LabelWidget panel;
     QSignalSpy changes(&panel, &LabelWidget::signalDrawChange);
     QString unit = QStringLiteral("unset");
-    answerNextDialog([&unit](QDialog *d) {
+    answerDialog(QStringLiteral("GridlinesSetDialog"), [&unit](QDialog *d) {
         auto *grid = qobject_cast<GridlinesSetDialog *>(d);
         unit = grid->spacingUnit();
         grid->setHLineCount(9);
@@ -176,7 +176,7 @@ void LabelWidgetTest::gridDialogAcceptedAndCancelled()
     QCOMPARE(stored(DrawProperty::DrawGridlinesHLines).toInt(), 3);
 
     child<QCheckBox>(panel, "showCross_checkBox")->setChecked(true); // not clicked: not stored yet
-    answerNextDialog([](QDialog *d) {
+    answerDialog(QStringLiteral("GridlinesSetDialog"), [](QDialog *d) {
         auto *grid = qobject_cast<GridlinesSetDialog *>(d);
         grid->setHLineCount(6);
         grid->setVLineCount(7);

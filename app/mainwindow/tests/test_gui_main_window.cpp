@@ -239,7 +239,7 @@ void MainWindowTest::failedSettingDatabaseIsNotLeftBehind()
     // A folder that does not exist: the new file cannot be created.
     const QString path = dir.path() + QStringLiteral("/missing/setting.db");
     QString boxText;
-    answerNextModal([&boxText](QWidget *modal) {
+    answerModal(TranslationManager::instance()->translate(QStringLiteral("id_open_fail")), [&boxText](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             boxText = box->text();
             box->buttons().first()->click();
@@ -492,7 +492,7 @@ void MainWindowTest::closeWithoutTrayMinimises()
     SettingIni::instance()->setBaseProperty(BaseProperty::MinimizeTray, true);
     QVERIFY(!window->closeAppDialog().isTrayAvailable());
     bool preselected = false;
-    answerNextModal([&preselected](QWidget *modal) {
+    answerModal(QStringLiteral("CloseAppDialog"), [&preselected](QWidget *modal) {
         auto *minimize = modal->findChild<QRadioButton *>(QStringLiteral("minimizeTray_radioButton"));
         preselected = minimize && minimize->isChecked();
         static_cast<QDialog *>(modal)->accept();
@@ -508,10 +508,11 @@ void MainWindowTest::closeWithoutTrayMinimises()
 void MainWindowTest::restartPromptEndsTheLoopWith773()
 {
     auto window = makeWindow();
-    answerNextModal([](QWidget *modal) {
+    const QString restart = TranslationManager::instance()->translate(QStringLiteral("id_resart_to_take_effect"));
+    answerModal(restart, [restart](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
-        QCOMPARE(box->text(), TranslationManager::instance()->translate(QStringLiteral("id_resart_to_take_effect")));
+        QCOMPARE(box->text(), restart);
         box->button(QMessageBox::Yes)->click();
     });
     QEventLoop loop;
@@ -521,7 +522,7 @@ void MainWindowTest::restartPromptEndsTheLoopWith773()
     QApplication::setQuitOnLastWindowClosed(true);
 
     // No: nothing happens.
-    answerNextModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::No)->click(); });
+    answerModal(restart, [](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::No)->click(); });
     window->show();
     window->onShowRestartDialog();
     QVERIFY(window->isVisible());
