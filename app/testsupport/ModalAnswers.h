@@ -104,21 +104,6 @@ inline void answerModal(const QString &text, std::function<void(QWidget *)> answ
     timer->start();
 }
 
-// Older form, kept while tests move to answerModal: the next modal, whatever it shows.
-inline void answerNextModal(std::function<void(QWidget *)> answer)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
-}
-
 // For a form that has neither title nor object name: the modal of that class.
 inline void answerModal(const QMetaObject *kind, std::function<void(QWidget *)> answer)
 {
@@ -150,8 +135,6 @@ public:
 
     // The next answer: for the modal that shows text (title or message).
     void add(const QString &text, const Handler &handler) { m_handlers.append({text, handler}); }
-    // Older form: the next modal, whatever it shows.
-    void add(const Handler &handler) { m_handlers.append({QString(), handler}); }
     int pending() const { return m_handlers.size(); }
     int unexpected() const { return m_unexpected; }
     QStringList texts() const { return m_texts; }
@@ -198,8 +181,7 @@ private:
                 seen = seen || done == w;
             if (seen)
                 continue;
-            if (!m_handlers.isEmpty()
-                && (m_handlers.first().text.isNull() ? !isBusyBox(w) : modalShows(w, m_handlers.first().text))) {
+            if (!m_handlers.isEmpty() && modalShows(w, m_handlers.first().text)) {
                 m_handled.append(w);
                 if (auto *box = qobject_cast<QMessageBox *>(w))
                     m_texts << box->text();
