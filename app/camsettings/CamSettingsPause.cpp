@@ -3,22 +3,37 @@
 // stream controls while a recording runs.
 #include "camsettings/CamSettings.h"
 
+#include "foundation/ShellText.h"
+#include "foundation/Theme.h"
 #include "video/CameraPlayThread.h"
 
 #include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+
+using ShellText::translated;
+
+namespace {
+QString resolutionText(const CameraResolution &r) { return QStringLiteral("%1x%2").arg(r.width).arg(r.height); }
+} // namespace
 
 void CamSettings::buildPauseControls(QLayout *streamLayout, QLayout *focusLayout)
 {
     m_pauseBtn = new QPushButton(this);
     m_pauseBtn->setObjectName(QStringLiteral("pause_btn"));
     m_pauseBtn->setCheckable(true);
+    m_pauseBtn->setMaximumSize(32, 32);
+    m_pauseBtn->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/pause.svg")));
+    m_pauseBtn->setIconSize(QSize(26, 26));
+    m_pauseBtn->setToolTip(translated("id_pause"));
+    m_pauseBtn->setProperty("themeID", QStringLiteral("iconButton"));
     streamLayout->addWidget(m_pauseBtn);
     connect(m_pauseBtn, &QPushButton::toggled, this, &CamSettings::on_pause_btn_toggled);
 
-    m_focusOnceBtn = new QPushButton(m_cameraControls);
+    m_focusOnceBtn = new QPushButton(translated("id_once"), m_cameraControls);
     m_focusOnceBtn->setObjectName(QStringLiteral("focusOnce_btn"));
+    m_focusOnceBtn->setProperty("flag", QStringLiteral("LinearGradient"));
     focusLayout->addWidget(m_focusOnceBtn);
     connect(m_focusOnceBtn, &QPushButton::clicked, this, &CamSettings::setCameraFocusOnce);
 }
@@ -41,7 +56,17 @@ void CamSettings::on_pause_btn_toggled(bool checked)
 {
     if (m_captureThread)
         m_captureThread->onSetPauseStatus(checked);
+    // Paused, the button offers to play again.
+    m_pauseBtn->setIcon(QIcon(ThemeIconPath + (checked ? QStringLiteral("play.svg") : QStringLiteral("pause.svg"))));
+    m_pauseBtn->setToolTip(translated(checked ? "id_play" : "id_pause"));
     Q_EMIT pauseStatusChanged(checked);
+    // A snapshot of the paused picture is taken at the photo resolution.
+    if (checked && resolutionText(currentPhotoResolution()) != resolutionText(previewResolution())) {
+        QMessageBox box(QMessageBox::Warning, translated("id_warning"), translated("id_snap_res_mismatch"),
+                        QMessageBox::NoButton, this);
+        box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
+        box.exec();
+    }
 }
 
 void CamSettings::onFocusOnceBtn()
