@@ -61,7 +61,9 @@ void CamSettings::on_pause_btn_toggled(bool checked)
     m_pauseBtn->setToolTip(translated(checked ? "id_play" : "id_pause"));
     Q_EMIT pauseStatusChanged(checked);
     // A snapshot of the paused picture is taken at the photo resolution.
-    if (checked && resolutionText(currentPhotoResolution()) != resolutionText(previewResolution())) {
+    const CameraResolution photo = currentPhotoResolution();
+    const CameraResolution live = previewResolution();
+    if (checked && photo.width > 0 && live.width > 0 && resolutionText(photo) != resolutionText(live)) {
         QMessageBox box(QMessageBox::Warning, translated("id_warning"), translated("id_snap_res_mismatch"),
                         QMessageBox::NoButton, this);
         box.addButton(translated("id_ok"), QMessageBox::AcceptRole);

@@ -31,6 +31,8 @@ private Q_SLOTS:
 void PauseControlsTest::pauseButtonFollowsTheState()
 {
     CamSettings panel;
+    const CameraResolution photo = panel.currentPhotoResolution();
+    panel.setPreviewResolution(QStringLiteral("%1x%2").arg(photo.width).arg(photo.height)); // no warning
     QPushButton *pause = panel.pauseButton();
     QCOMPARE(pause->toolTip(), QStringLiteral("Pause"));
     QCOMPARE(pause->iconSize(), QSize(26, 26));
@@ -52,25 +54,23 @@ void PauseControlsTest::pauseButtonFollowsTheState()
 
 void PauseControlsTest::resolutionMismatchWarns_data()
 {
-    QTest::addColumn<QString>("live");
-    QTest::addColumn<bool>("warned");
-    QTest::newRow("same as the photo") << "1920x1080" << false;
-    QTest::newRow("other than the photo") << "1280x720" << true;
+    QTest::addColumn<bool>("same");
+    QTest::newRow("live as the photo") << true;
+    QTest::newRow("live other than the photo") << false;
 }
 
 void PauseControlsTest::resolutionMismatchWarns()
 {
-    QFETCH(QString, live);
-    QFETCH(bool, warned);
+    QFETCH(bool, same);
     CamSettings panel;
-    CameraInfo info;
-    info.captureCapability.resolution = CameraResolution(1920, 1080);
-    panel.onRecvCameraAllInfo(info);
-    panel.setPreviewResolution(live);
+    const CameraResolution photo = panel.currentPhotoResolution();
+    QVERIFY(photo.width > 0 && photo.width != 640);
+    panel.setPreviewResolution(same ? QStringLiteral("%1x%2").arg(photo.width).arg(photo.height)
+                                    : QStringLiteral("640x480"));
     ModalAnswers answers;
     answers.add(QStringLiteral("The photo resolution differs from the preview resolution!"), ModalAnswers::press("OK"));
     panel.pauseButton()->toggle();
-    QCOMPARE(answers.pending(), warned ? 0 : 1);
+    QCOMPARE(answers.pending(), same ? 1 : 0);
     QCOMPARE(answers.unexpected(), 0);
     // Resuming never warns.
     panel.pauseButton()->toggle();
