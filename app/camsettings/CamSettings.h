@@ -524,6 +524,8 @@ private:
     void setupObjectiveButtons();
     void initPanelUi();
     void pairSlidersWithSpinBoxes();
+    // The pause button's check state, size, icon and tool tip.
+    void setupPauseButton();
     void resetControlValues();
     void foldSection(const Section &section);
     QWidget *w(const char *name) const;

@@ -360,9 +360,12 @@ public:
     QMap<int, QVariant> userPermissions() const { return m_userPermissions; }
     // Asks the plug-in; false without it or when nobody is logged in.
     bool isUserLoggedIn();
-    // Reports a saved still picture to the audit trail while a user is
-    // logged in ("userOperation" and "userPhoto"); nothing otherwise.
-    void reportSavedPicture(const QString &path);
+    // Reports a saved still picture to the audit trail: a snapshot, while a
+    // user is logged in, with "userOperation" and "userPhoto" (suffix in
+    // upper case); a written tab with "userPhoto" alone (suffix in lower
+    // case), its caller having asked for the login.
+    enum class PhotoReport { Snapshot, TabSaved };
+    void reportSavedPicture(const QString &path, PhotoReport kind = PhotoReport::Snapshot);
     void applyUiPermissions(const QVariantMap &permissions);
     void refreshUiPermissions();
 
@@ -765,3 +768,5 @@ public Q_SLOTS:
     void onQuickSaveAllTab();
     // ---- end of saving ----
 };
+
+Q_DECLARE_METATYPE(MainWindow2::KeyFunction)

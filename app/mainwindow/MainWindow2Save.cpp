@@ -148,6 +148,8 @@ bool MainWindow2::saveTabToPath(const QString &path, int index, bool quick)
     }
 
     const bool ok = view->saveImage(target, view->grabImage());
+    if (isUserLoggedIn() && ok)
+        reportSavedPicture(target, PhotoReport::TabSaved);
     qDebug().noquote() << "Save pic, ret=" << ok << ", path=" << target;
     if (!ok)
         return false;

@@ -484,7 +484,6 @@ private:
     int m_flashTimerId = -1;
     QThread *m_recorderThread = nullptr;
     VideoRecorder *m_recorder = nullptr;
-    bool m_edgeFrameRequested = false;
     bool m_loading = false;
     CameraControlRegion m_roi;
     CameraResolution m_resolution{1920, 1080};

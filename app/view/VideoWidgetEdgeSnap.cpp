@@ -48,10 +48,6 @@ void VideoWidget::initEdgeSnapping()
     connect(m_scene, &MainScene::sendPointsForEdgeDetect, this, &VideoWidget::onEdgeDetect);
     connect(m_scene, &MainScene::sendModeMouse, this, &VideoWidget::setModeMouse);
     connect(m_scene, &MainScene::signalCursorType, this, &VideoWidget::setModeMouse);
-    // Connected after the widget's own frame routing, which leaves a frame
-    // asked for edge snapping alone; this one then runs the detection.
-    if (OpenGLVideoWidget *gl = openGLVideoWidget())
-        connect(gl, &OpenGLVideoWidget::sendRenderedFrame, this, &VideoWidget::onEdgeDetectFrame);
     connect(SettingIni::instance(), &SettingIni::edgeDetectPropertyChanged, this,
             &VideoWidget::onEdgeDetectPropertyChanged);
 
@@ -77,7 +73,6 @@ void VideoWidget::onEdgeDetect(EdgeDetectInfo info)
         // One frame serves the newest request; the widget's frame routing
         // keeps that frame from its other receivers.
         m_edgeDetectPending = true;
-        m_edgeFrameRequested = true;
         Q_EMIT getVideoFrame();
         return;
     }

@@ -231,7 +231,7 @@ private Q_SLOTS:
         QSignalSpy types(rig.dialog.get(), &objectiveTurretSettingsDialog::signalNosepieceDeviceType);
         ModalAnswers boxes;
         if (!unplug)
-            boxes.add(pressOk);
+            boxes.add(LostText, pressOk);
         rig.open();
         QVERIFY(rig.dialog->isConnected());
         if (answers != 0) {
@@ -326,7 +326,7 @@ private Q_SLOTS:
         Rig rig(model);
         rig.device.setAnswers(0);
         ModalAnswers boxes;
-        boxes.add(pressOk);
+        boxes.add(LostText, pressOk);
         QElapsedTimer clock;
         clock.start();
         rig.open();

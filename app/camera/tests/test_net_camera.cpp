@@ -5,6 +5,7 @@
 #include "NetCameraTestSupport.h"
 
 #include <QElapsedTimer>
+#include <optional>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
@@ -171,6 +172,7 @@ private slots:
 
     void backOffRefusesAfterTwoUnansweredRequests()
     {
+        ShortRequestTimeout shortTimeout; // dropped replies end by the time-out
         TestNetCamera camera;
         qint64 now = 0;
         camera.setFailureClock([&now] { return now; });
@@ -219,6 +221,10 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, counted);
+        // A delayed reply fails only past the time-out: a short one here.
+        std::optional<ShortRequestTimeout> shortTimeout;
+        if (kind == int(netsim::FaultKind::Delay))
+            shortTimeout.emplace(300);
         TestNetCamera camera;
         qint64 now = 0;
         camera.setFailureClock([&now] { return now; });
@@ -230,6 +236,7 @@ private slots:
         // The camera answers again afterwards (past any back-off; a slow camera
         // may still be busy with the delayed requests).
         m_cam->setState("drc", {{"drc", 3}});
+        shortTimeout.reset();
         QTRY_VERIFY_WITH_TIMEOUT((now += 20000, camera.getDRCValue() == 3), 10000);
     }
 

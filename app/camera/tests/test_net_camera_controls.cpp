@@ -379,6 +379,10 @@ private slots:
 
     void backOffMakesEveryGetterAnswerItsDefault()
     {
+        // Dropped replies end by the time-out: a session made with a short one.
+        ShortRequestTimeout shortTimeout;
+        m_camera = std::make_unique<TestNetCamera>();
+        QVERIFY(m_camera->connectCamera(openParams(*m_sim)));
         qint64 now = 0;
         m_camera->setFailureClock([&now] { return now; });
         m_sim->setFault("img_drc", {netsim::FaultKind::Drop, 0, 2});

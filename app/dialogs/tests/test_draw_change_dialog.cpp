@@ -96,7 +96,7 @@ void DrawChangeDialogTest::colourChoiceRecoloursAtOnce()
     line.setPen(QPen(QColor(10, 20, 30), 3));
     DrawChangeDialog dialog(&line, 1);
     QColor startedFrom;
-    answerNextModal([picked, &startedFrom](QWidget *w) {
+    answerModal(&QColorDialog::staticMetaObject, [picked, &startedFrom](QWidget *w) {
         auto *colours = qobject_cast<QColorDialog *>(w);
         if (!colours) {
             w->close();

@@ -47,7 +47,7 @@ QVariant stored(int key)
 
 void answerColor(const QColor &color)
 {
-    answerNextModal([color](QWidget *w) {
+    answerModal(&QColorDialog::staticMetaObject, [color](QWidget *w) {
         auto *dialog = qobject_cast<QColorDialog *>(w);
         if (!dialog) {
             w->close();

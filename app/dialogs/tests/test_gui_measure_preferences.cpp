@@ -14,6 +14,7 @@
 #include "dialogs/CommonToolSetDialog.h"
 #include "dialogs/DataDisplayDialog.h"
 #include "dialogs/EdgeDetectSettingsDialog.h"
+#include "dialogs/LabelAliasSettingsDialog.h"
 #include "dialogs/MeasureSetDialog.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
@@ -78,7 +79,7 @@ void MeasurePreferencesGuiTest::preferencesReachTheOpenTabAndLast()
 
     // Measurement settings: antialiasing off and an alias for "R", applied.
     ModalAnswers answers;
-    answers.add([](QWidget *w) {
+    answers.add(&MeasureSetDialog::staticMetaObject, [](QWidget *w) {
         QVERIFY(qobject_cast<MeasureSetDialog *>(w));
         auto *box = child<QCheckBox>(w, "antialiasing_checkBox");
         QVERIFY(box->isChecked());
@@ -87,7 +88,7 @@ void MeasurePreferencesGuiTest::preferencesReachTheOpenTabAndLast()
         child<QPushButton>(w, "apply_btn")->click();
         child<QPushButton>(w, "cancel_btn")->click();
     });
-    answers.add([](QWidget *w) {
+    answers.add(&LabelAliasSettingsDialog::staticMetaObject, [](QWidget *w) {
         child<QLineEdit>(w, "R_lineEdit")->setText(QStringLiteral("Rad"));
         qobject_cast<QDialog *>(w)->accept();
     });
@@ -98,7 +99,7 @@ void MeasurePreferencesGuiTest::preferencesReachTheOpenTabAndLast()
     QVERIFY(!view->graphicsView()->renderHints().testFlag(QPainter::Antialiasing));
 
     // Edge snapping: line mode, interval 7, grade 5, method line, range 15.
-    answers.add([](QWidget *w) {
+    answers.add(&EdgeDetectSettingsDialog::staticMetaObject, [](QWidget *w) {
         auto *dialog = qobject_cast<EdgeDetectSettingsDialog *>(w);
         QVERIFY(dialog);
         dialog->modeBox()->setCurrentIndex(2);
@@ -119,7 +120,7 @@ void MeasurePreferencesGuiTest::preferencesReachTheOpenTabAndLast()
     QCOMPARE(view->scene()->edgeDetectMode(), 4);
 
     // Common tools: the arc tool alone.
-    answers.add([](QWidget *w) {
+    answers.add(&CommonToolSetDialog::staticMetaObject, [](QWidget *w) {
         QVERIFY(qobject_cast<CommonToolSetDialog *>(w));
         for (QCheckBox *box : w->findChildren<QCheckBox *>()) {
             if (box->isChecked())
@@ -133,7 +134,7 @@ void MeasurePreferencesGuiTest::preferencesReachTheOpenTabAndLast()
     QCOMPARE(page.commonTools().value(QStringLiteral("drawCommonBtn1_btn")), QStringLiteral("drawArc"));
 
     // Result sheet: the length column off.
-    answers.add([](QWidget *w) {
+    answers.add(&DataDisplayDialog::staticMetaObject, [](QWidget *w) {
         QVERIFY(qobject_cast<DataDisplayDialog *>(w));
         child<QCheckBox>(w, "length_checkBox")->setChecked(false);
         child<QPushButton>(w, "OK_btn")->click();

@@ -23,6 +23,8 @@
 #include "dialogs/EdgeDetectSettingsDialog.h"
 #include "dialogs/GeneralSetWidget.h"
 #include "dialogs/LabelAliasSettingsDialog.h"
+
+#include <QColorDialog>
 #include "dialogs/MeasureFlowPanel.h"
 #include "dialogs/MeasureSetDialog.h"
 #include "dialogs/OtherSetWidget.h"
@@ -193,7 +195,7 @@ void MeasurePreferencesTest::generalPageControlsWriteTheirKeys()
          679, true},
         {"line colour",
          [](GeneralSetWidget &p) {
-             answerNextModal([](QWidget *w) {
+             answerModal(&QColorDialog::staticMetaObject, [](QWidget *w) {
                  auto *d = qobject_cast<QColorDialog *>(w);
                  QVERIFY(d);
                  d->setCurrentColor(QColor(0, 0, 255));
@@ -204,7 +206,7 @@ void MeasurePreferencesTest::generalPageControlsWriteTheirKeys()
          670, QColor(0, 0, 255)},
         {"text colour",
          [](GeneralSetWidget &p) {
-             answerNextModal([](QWidget *w) {
+             answerModal(&QColorDialog::staticMetaObject, [](QWidget *w) {
                  auto *d = qobject_cast<QColorDialog *>(w);
                  QVERIFY(d);
                  d->setCurrentColor(QColor(0, 128, 0));
@@ -227,7 +229,7 @@ void MeasurePreferencesTest::generalPageControlsWriteTheirKeys()
     GeneralSetWidget page;
     page.loadDrawProperties({{670, QColor(9, 9, 9)}});
     QSignalSpy changed(&page, &GeneralSetWidget::signalDrawPropertyChange);
-    answerNextModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+    answerModal(&QColorDialog::staticMetaObject, [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
     QTest::mouseClick(child<QToolButton>(&page, "lineColor_tBtn"), Qt::LeftButton);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(page.collectDrawProperties().value(670).value<QColor>(), QColor(9, 9, 9));
@@ -339,7 +341,7 @@ void MeasurePreferencesTest::otherPageAliasDialog()
     QSignalSpy changed(&page, &OtherSetWidget::signalDrawPropertyChange);
     auto *button = child<QPushButton>(&page, "labelAliasSettings_btn");
 
-    answerNextModal([](QWidget *w) {
+    answerModal(&LabelAliasSettingsDialog::staticMetaObject, [](QWidget *w) {
         auto *dialog = dynamic_cast<LabelAliasSettingsDialog *>(w);
         QVERIFY(dialog);
         // Primed with the page's aliases.
@@ -351,7 +353,7 @@ void MeasurePreferencesTest::otherPageAliasDialog()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(page.collectDrawProperties().value(707).toString(), QString());
 
-    answerNextModal([](QWidget *w) {
+    answerModal(&LabelAliasSettingsDialog::staticMetaObject, [](QWidget *w) {
         auto *dialog = dynamic_cast<LabelAliasSettingsDialog *>(w);
         child<QLineEdit>(dialog, "R_lineEdit")->setText(QStringLiteral("  Rad  "));
         dialog->accept();
@@ -362,7 +364,7 @@ void MeasurePreferencesTest::otherPageAliasDialog()
     QCOMPARE(page.collectDrawProperties().value(713).toString(), QStringLiteral("Ang"));
 
     // Accepted without a change still reports once.
-    answerNextModal([](QWidget *w) { qobject_cast<QDialog *>(w)->accept(); });
+    answerModal(&LabelAliasSettingsDialog::staticMetaObject, [](QWidget *w) { qobject_cast<QDialog *>(w)->accept(); });
     button->click();
     QCOMPARE(changed.count(), 2);
 }
@@ -510,7 +512,7 @@ void MeasurePreferencesTest::settingsDialogClosePrompt()
 
     child<QSpinBox>(&dialog, "floatNum_spbox")->setValue(4);
     ModalAnswers answers;
-    answers.add([answer](QWidget *w) {
+    answers.add(QStringLiteral("You have unsaved changes. Save changes?"), [answer](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);
         QVERIFY(box);
         QCOMPARE(box->text(), QStringLiteral("You have unsaved changes. Save changes?"));

@@ -21,9 +21,9 @@
 
 namespace {
 
-void answerNextDialog(std::function<void(QDialog *)> answer)
+void answerDialog(const QString &name, std::function<void(QDialog *)> answer)
 {
-    answerNextModal([answer](QWidget *modal) { answer(qobject_cast<QDialog *>(modal)); });
+    answerModal(name, [answer](QWidget *modal) { answer(qobject_cast<QDialog *>(modal)); });
 }
 
 QVariant stored(DrawProperty p)
@@ -149,14 +149,14 @@ void LabelWidgetTest::crossDialogStoresAndEmitsTheWholeGroup()
     SettingIni::instance()->setDrawProperty(DrawProperty::DrawAuxiliaryMarkerCorssWidthPCT, 100);
     LabelWidget panel;
     QSignalSpy changes(&panel, &LabelWidget::signalDrawChange);
-    answerNextDialog([](QDialog *d) {
+    answerDialog(QStringLiteral("MarkerPropertySetDialog"), [](QDialog *d) {
         d->findChild<QSpinBox *>(QStringLiteral("widthRadius_spinBox"))->setValue(30);
         d->reject();
     });
     child<QPushButton>(panel, "crossLineSet_btn")->click();
     QCOMPARE(changes.count(), 0);
     QCOMPARE(stored(DrawProperty::DrawAuxiliaryMarkerCorssWidthPCT).toInt(), 100);
-    answerNextDialog([](QDialog *d) {
+    answerDialog(QStringLiteral("MarkerPropertySetDialog"), [](QDialog *d) {
         QVERIFY(qobject_cast<MarkerPropertySetDialog *>(d));
         d->findChild<QSpinBox *>(QStringLiteral("widthRadius_spinBox"))->setValue(30);
         d->findChild<QPushButton *>(QStringLiteral("OK_btn"))->click();
@@ -178,7 +178,7 @@ void LabelWidgetTest::gridDialogAcceptedAndCancelled()
     LabelWidget panel;
     QSignalSpy changes(&panel, &LabelWidget::signalDrawChange);
     QString unit = QStringLiteral("unset");
-    answerNextDialog([&unit](QDialog *d) {
+    answerDialog(QStringLiteral("GridlinesSetDialog"), [&unit](QDialog *d) {
         auto *grid = qobject_cast<GridlinesSetDialog *>(d);
         unit = grid->spacingSuffix();
         grid->findChild<QComboBox *>(QStringLiteral("gridlinesHLine_comboBox"))->setCurrentText(QStringLiteral("9"));
@@ -191,7 +191,7 @@ void LabelWidgetTest::gridDialogAcceptedAndCancelled()
     QCOMPARE(stored(DrawProperty::DrawGridlinesHLines).toInt(), 3);
 
     child<QCheckBox>(panel, "showCross_checkBox")->setChecked(true); // not clicked: not stored yet
-    answerNextDialog([](QDialog *d) {
+    answerDialog(QStringLiteral("GridlinesSetDialog"), [](QDialog *d) {
         auto *grid = qobject_cast<GridlinesSetDialog *>(d);
         QCOMPARE(grid->hLineCount(), 3); // loaded from the store
         grid->findChild<QComboBox *>(QStringLiteral("gridlinesHLine_comboBox"))->setCurrentText(QStringLiteral("6"));

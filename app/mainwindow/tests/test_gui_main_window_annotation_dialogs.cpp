@@ -153,26 +153,26 @@ void MainWindowAnnotationDialogsTest::markingPensReachTheMarks()
     // Cancel after choosing a colour: the mark keeps its pen.
     {
         ModalAnswers answers;
-        answers.add([&](QWidget *w) {
+        answers.add(&MarkingSetDialog::staticMetaObject, [&](QWidget *w) {
             QVERIFY(qobject_cast<MarkingSetDialog *>(w));
             child<QPushButton>(w, pageButton.toLatin1())->click();
             child<QToolButton>(w, colorName)->click();
             child<QPushButton>(w, "Cancel_btn")->click();
         });
-        answers.add(pickColor(chosen));
+        answers.add(&QColorDialog::staticMetaObject, pickColor(chosen));
         labelButton("markSet_btn")->click();
         QCOMPARE(answers.pending(), 0);
         QCOMPARE(answers.unexpected(), 0);
         QCOMPARE(mark->linePen().color(), before);
     }
     ModalAnswers answers;
-    answers.add([&](QWidget *w) {
+    answers.add(&MarkingSetDialog::staticMetaObject, [&](QWidget *w) {
         child<QPushButton>(w, pageButton.toLatin1())->click();
         child<QToolButton>(w, colorName)->click();
         child<LineStyleCombobox>(w, styleName)->setPenStyle(Qt::DotLine);
         child<QPushButton>(w, "OK_btn")->click();
     });
-    answers.add(pickColor(chosen));
+    answers.add(&QColorDialog::staticMetaObject, pickColor(chosen));
     labelButton("markSet_btn")->click();
     QCOMPARE(answers.pending(), 0);
     QCOMPARE(mark->linePen().color(), chosen);
@@ -187,25 +187,25 @@ void MainWindowAnnotationDialogsTest::textLookReachesTheTextMark()
     const QColor chosen(0, 0, 255);
     {
         ModalAnswers answers;
-        answers.add([](QWidget *w) {
+        answers.add(&TextPropertySetDialog::staticMetaObject, [](QWidget *w) {
             QVERIFY(qobject_cast<TextPropertySetDialog *>(w));
             child<QToolButton>(w, "fontColor_tBtn")->click();
             child<QPushButton>(w, "Cancel_btn")->click();
         });
-        answers.add(pickColor(chosen));
+        answers.add(&QColorDialog::staticMetaObject, pickColor(chosen));
         labelButton("textSet_btn")->click();
         QCOMPARE(answers.pending(), 0);
     }
     QCOMPARE(text->textColor(), before);
     ModalAnswers answers;
-    answers.add([](QWidget *w) {
+    answers.add(&TextPropertySetDialog::staticMetaObject, [](QWidget *w) {
         child<QToolButton>(w, "fontColor_tBtn")->click();
         child<QToolButton>(w, "lineColor_tBtn")->click();
         child<QCheckBox>(w, "showPoint_checkBox")->setChecked(true);
         child<QPushButton>(w, "OK_btn")->click();
     });
-    answers.add(pickColor(chosen));
-    answers.add(pickColor(QColor(0, 120, 0)));
+    answers.add(&QColorDialog::staticMetaObject, pickColor(chosen));
+    answers.add(&QColorDialog::staticMetaObject, pickColor(QColor(0, 120, 0)));
     labelButton("textSet_btn")->click();
     QCOMPARE(answers.pending(), 0);
     QCOMPARE(text->textColor(), chosen);
@@ -225,7 +225,7 @@ void MainWindowAnnotationDialogsTest::crossMarkerFollowsItsDialog()
     QCOMPARE(rotation, 0.0);
     {
         ModalAnswers answers;
-        answers.add([](QWidget *w) {
+        answers.add(&MarkerPropertySetDialog::staticMetaObject, [](QWidget *w) {
             QVERIFY(qobject_cast<MarkerPropertySetDialog *>(w));
             child<QComboBox>(w, "type_comboBox")->setCurrentIndex(0);
             child<QSpinBox>(w, "rotare_spinBox")->setValue(77);
@@ -236,13 +236,13 @@ void MainWindowAnnotationDialogsTest::crossMarkerFollowsItsDialog()
     }
     QCOMPARE(marker->group()->rotation(), rotation);
     ModalAnswers answers;
-    answers.add([](QWidget *w) {
+    answers.add(&MarkerPropertySetDialog::staticMetaObject, [](QWidget *w) {
         child<QComboBox>(w, "type_comboBox")->setCurrentIndex(0);
         child<QSpinBox>(w, "rotare_spinBox")->setValue(77);
         child<QToolButton>(w, "lineColor_tBtn")->click();
         child<QPushButton>(w, "OK_btn")->click();
     });
-    answers.add(pickColor(QColor(0, 200, 200)));
+    answers.add(&QColorDialog::staticMetaObject, pickColor(QColor(0, 200, 200)));
     labelButton("crossLineSet_btn")->click();
     QCOMPARE(answers.pending(), 0);
     QCOMPARE(marker->group()->rotation(), 77.0);
@@ -258,7 +258,7 @@ void MainWindowAnnotationDialogsTest::gridDialogRebuildsTheGrid()
     QCOMPARE(rows, 2);
     {
         ModalAnswers answers;
-        answers.add([](QWidget *w) {
+        answers.add(&GridlinesSetDialog::staticMetaObject, [](QWidget *w) {
             QVERIFY(qobject_cast<GridlinesSetDialog *>(w));
             child<QComboBox>(w, "gridlinesHLine_comboBox")->setCurrentText(QStringLiteral("7"));
             child<QPushButton>(w, "Cancel_btn")->click();
@@ -269,14 +269,14 @@ void MainWindowAnnotationDialogsTest::gridDialogRebuildsTheGrid()
     QCOMPARE(grid->rowCount(), rows);
     const int wanted = 5;
     ModalAnswers answers;
-    answers.add([wanted](QWidget *w) {
+    answers.add(&GridlinesSetDialog::staticMetaObject, [wanted](QWidget *w) {
         child<QComboBox>(w, "gridlinesHLine_comboBox")->setCurrentText(QString::number(wanted));
         child<QComboBox>(w, "gridlinesVLine_comboBox")->setCurrentText(QStringLiteral("3"));
         child<LineStyleCombobox>(w, "gridlinesStylePic_comboBox")->setPenStyle(Qt::DashLine);
         child<QToolButton>(w, "gridlinesColor_tBtn")->click();
         child<QPushButton>(w, "OK_btn")->click();
     });
-    answers.add(pickColor(QColor(250, 200, 0)));
+    answers.add(&QColorDialog::staticMetaObject, pickColor(QColor(250, 200, 0)));
     labelButton("gridlinesSet_btn")->click();
     QCOMPARE(answers.pending(), 0);
     QCOMPARE(grid->rowCount(), wanted);
@@ -304,7 +304,7 @@ void MainWindowAnnotationDialogsTest::doubleClickedGridLineOpensItsDialog()
 
     ModalAnswers answers;
     QString title;
-    answers.add([&title](QWidget *w) {
+    answers.add(&DrawChangeDialog::staticMetaObject, [&title](QWidget *w) {
         QVERIFY(qobject_cast<DrawChangeDialog *>(w));
         title = w->windowTitle();
         child<QSpinBox>(w, "spinBox_2")->setValue(6);
@@ -329,7 +329,7 @@ void MainWindowAnnotationDialogsTest::calibrationLineDialogFromTheMeasurePage()
     SettingIni::instance()->setDrawProperty(DrawProperty::CalibrationLineWidth, 2);
     MeasureWidget *page = m_window->form()->mesurePage_widget;
     ModalAnswers answers;
-    answers.add([](QWidget *w) {
+    answers.add(&LinePropertySetDialog::staticMetaObject, [](QWidget *w) {
         QVERIFY(qobject_cast<LinePropertySetDialog *>(w));
         child<QComboBox>(w, "lineSize_comboBox")->setCurrentIndex(5);
         child<QPushButton>(w, "OK_btn")->click();

@@ -345,7 +345,8 @@ void MainWindowCamerasTest::recordingControl()
         filter = f;
         return existing;
     });
-    answerNextModal([](QWidget *w) {
+    const QString overwrite = translated("id_file_exists_overwrite");
+    answerModal(overwrite, [](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);
         QVERIFY(box);
         box->buttons().last()->click(); // "No"
@@ -354,7 +355,7 @@ void MainWindowCamerasTest::recordingControl()
     QCOMPARE(filter, QStringLiteral("Videos (*.mp4)"));
     QVERIFY(!ui->record_btn->isChecked());
     QCOMPARE(started.count(), 1);
-    answerNextModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->buttons().first()->click(); });
+    answerModal(overwrite, [](QWidget *w) { qobject_cast<QMessageBox *>(w)->buttons().first()->click(); });
     ui->record_btn->click();
     QCOMPARE(started.count(), 2);
     QCOMPARE(started.last().at(0).toString(), existing);
@@ -567,7 +568,7 @@ void MainWindowCamerasTest::shapesOfTheLastCameraAreClearedOrKeepTheirValues()
     const double microns = shape->micronsPerPixel();
 
     QString question;
-    answerNextModal([&](QWidget *modal) {
+    answerModal(translated("id_delete_all_layers_confirm"), [&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         if (!box) {
             modal->close();

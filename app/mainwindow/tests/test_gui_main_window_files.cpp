@@ -58,30 +58,33 @@ QString writeImage(const QString &path, int width, int height, QColor color = Qt
 // Answers a file dialog with a file name (or cancels it for an empty name),
 // confirming the overwrite question for an existing file; keeps the dialog's
 // proposed file; then answers the next modal with then.
+// Answers the file dialog titled title; then: the answer of the box titled
+// or saying thenText that the accepted dialog leads to.
 std::function<void(QWidget *)> fileDialogAnswer(const QString &fileName, QString *proposed = nullptr,
-                                                std::function<void(QWidget *)> then = nullptr)
+                                                std::function<void(QWidget *)> then = nullptr,
+                                                const QString &thenText = QString())
 {
-    return [fileName, proposed, then](QWidget *modal) {
+    return [fileName, proposed, then, thenText](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         if (!dialog)
             return;
         if (!fillFileDialog(dialog, fileName, proposed))
             return;
         if (QFile::exists(fileName))
-            answerNextModal([](QWidget *box) {
+            answerModal(QStringLiteral("already exists"), [](QWidget *box) {
                 if (auto *question = qobject_cast<QMessageBox *>(box))
                     question->button(QMessageBox::Yes)->click();
             });
         static_cast<QDialog *>(dialog)->accept();
         if (then)
-            answerNextModal(then);
+            answerModal(thenText, then);
     };
 }
 
-void answerFileDialog(const QString &fileName, QString *proposed = nullptr,
-                      std::function<void(QWidget *)> then = nullptr)
+void answerFileDialog(const QString &title, const QString &fileName, QString *proposed = nullptr,
+                      std::function<void(QWidget *)> then = nullptr, const QString &thenText = QString())
 {
-    answerNextModal(fileDialogAnswer(fileName, proposed, then));
+    answerModal(title, fileDialogAnswer(fileName, proposed, then, thenText));
 }
 
 void setDraw(DrawProperty key, const QVariant &value) { SettingIni::instance()->setDrawProperty(key, value); }
@@ -183,11 +186,11 @@ void MainWindowFilesTest::openImagesDialogRemembersTheFolder()
     QDir().mkpath(path(QStringLiteral("pictures")));
     const QString file = writeImage(path(QStringLiteral("pictures/dialog.png")), 16, 16);
     auto window = makeWindow();
-    answerFileDialog(QString());
+    answerFileDialog(translated("id_open_images"), QString());
     window->openImages();
     QCOMPARE(window->videoTabWidget()->count(), 1); // cancelled: nothing
 
-    answerFileDialog(file);
+    answerFileDialog(translated("id_open_images"), file);
     window->openImages();
     QCOMPARE(window->videoTabWidget()->count(), 2);
     QCOMPARE(window->videoTabWidget()->tabText(1), QStringLiteral("dialog.png"));
@@ -199,7 +202,7 @@ void MainWindowFilesTest::openImagesDialogRemembersTheFolder()
     window.reset();
     window = makeWindow();
     QString opensIn;
-    answerNextModal([&opensIn](QWidget *modal) {
+    answerModal(translated("id_open_images"), [&opensIn](QWidget *modal) {
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             opensIn = dialog->directory().absolutePath();
             dialog->reject();
@@ -328,7 +331,7 @@ void MainWindowFilesTest::saveProposesTheTabTitleAndRefusesInBarcodeMode()
     QString proposed;
     const QString chosen = path(QStringLiteral("chosen/saved.png"));
     QDir().mkpath(path(QStringLiteral("chosen")));
-    answerFileDialog(chosen, &proposed);
+    answerFileDialog(translated("id_save_file"), chosen, &proposed);
     QVERIFY(window->saveTab(1, false));
     QCOMPARE(QFileInfo(proposed).fileName(), title.left(title.size() - 1) + QStringLiteral(".png"));
     QCOMPARE(QFileInfo(proposed).absolutePath(), m_dir.path());
@@ -345,7 +348,7 @@ void MainWindowFilesTest::saveProposesTheTabTitleAndRefusesInBarcodeMode()
     tabs = window->videoTabWidget();
     window->showImageInNewTab(picture(12, 12));
     QString boxText;
-    answerNextModal([&boxText](QWidget *modal) {
+    answerModal(translated("id_barcode_cannot_save"), [&boxText](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         boxText = box->text();
         box->buttons().first()->click();
@@ -394,7 +397,8 @@ void MainWindowFilesTest::saveAllWritesEveryModifiedTab()
     if (quick)
         window->onQuickSaveAllTab();
     else {
-        answerNextModal(fileDialogAnswer(chosen.at(0), nullptr, fileDialogAnswer(chosen.at(1))));
+        answerModal(translated("id_save_file"),
+                    fileDialogAnswer(chosen.at(0), nullptr, fileDialogAnswer(chosen.at(1)), translated("id_save_file")));
         window->onSaveAllTabs();
     }
 
@@ -435,7 +439,7 @@ void MainWindowFilesTest::failedSaveKeepsItsTab()
 
     // Save from the close question: the write fails, the tab stays as it
     // was, "*" included.
-    answerNextModal([](QWidget *modal) {
+    answerModal(translated("id_exit_without_saving"), [](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         for (QAbstractButton *button : box->buttons())
             if (button->text() == translated("id_save"))
@@ -461,7 +465,7 @@ void MainWindowFilesTest::savingOverAnotherTabsFileKeepsItsEdits()
 
     // The other tab has unsaved changes: it is asked about, not dropped.
     QString question;
-    answerNextModal([&question](QWidget *modal) {
+    answerModal(translated("id_exit_without_saving"), [&question](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         if (!box)
             return;
@@ -498,18 +502,21 @@ void MainWindowFilesTest::thumbnailSaveAsLeavesTheTargetOnFailure()
     file.write("not a picture");
     file.close();
     QString warning;
-    answerFileDialog(target, nullptr, [&warning](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            warning = box->text();
-            box->buttons().first()->click();
-        }
-    });
+    answerFileDialog(
+        translated("id_save_as"), target, nullptr,
+        [&warning](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                warning = box->text();
+                box->buttons().first()->click();
+            }
+        },
+        translated("id_save_image_failed"));
     window->saveThumbnailImageAs(broken);
     QCOMPARE(warning, translated("id_save_image_failed"));
     QCOMPARE(QImage(target).pixelColor(0, 0), QColor(Qt::red));
 
     // A readable source replaces the target and opens it in a tab.
-    answerFileDialog(target);
+    answerFileDialog(translated("id_save_as"), target);
     window->saveThumbnailImageAs(source);
     QCOMPARE(QImage(target).pixelColor(0, 0), QColor(Qt::blue));
     QCOMPARE(window->videoTabWidget()->tabText(window->videoTabWidget()->currentIndex()), QStringLiteral("target.png"));
@@ -555,7 +562,7 @@ void MainWindowFilesTest::savedImageReadsBackWithItsShapes()
     const QList<QPointF> points = drawn->scenePoints();
     QVERIFY(view->isModified());
 
-    answerFileDialog(file);
+    answerFileDialog(translated("id_save_file"), file);
     window->on_savePic_btn_clicked();
     QVERIFY(QFile::exists(file));
     QCOMPARE(tabs->tabText(index), QFileInfo(file).fileName());
@@ -613,7 +620,7 @@ void MainWindowFilesTest::reopenedCalibratedPictureShowsOneUnit()
     for (const QPointF &corner : {QPointF(60, 50), QPointF(220, 170)})
         clickAt(view, corner);
     QTRY_COMPARE(view->scene()->shapeList().size(), 1);
-    answerFileDialog(file);
+    answerFileDialog(translated("id_save_file"), file);
     window->on_savePic_btn_clicked();
     QVERIFY(QFile::exists(file));
     window->closeTab(tabs->currentIndex(), true, false);
@@ -736,7 +743,7 @@ void MainWindowFilesTest::resultTabsFollowTheProcessingPage()
     // to stop (colour compositing after its call has returned), no tab.
     MainWindow2::setMemoryProbe([] { return qint64(10) << 20; });
     QString warning;
-    answerNextModal([&warning](QWidget *modal) {
+    answerModal(translated("id_warning_insufficient_memory_close"), [&warning](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             warning = box->text();
             box->buttons().first()->click();

@@ -31,10 +31,10 @@
 
 namespace {
 
-// Clicks the button of the next modal message box that carries the text.
-void clickInNextBox(const QString &buttonText, QString *boxText = nullptr)
+// Clicks the button of the message box that says (or is titled) boxSays.
+void clickInBox(const QString &boxSays, const QString &buttonText, QString *boxText = nullptr)
 {
-    answerNextModal([buttonText, boxText](QWidget *modal) {
+    answerModal(boxSays, [buttonText, boxText](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         if (!box)
             return;
@@ -212,7 +212,7 @@ void MainWindowTabsTest::lowMemoryWarningShowsOneBoxAtATime()
             MainWindow2::showLowMemoryWarning(window.get());
         }
     };
-    answerNextModal([&](QWidget *modal) {
+    answerModal(translated("id_warning_insufficient_memory_close"), [&](QWidget *modal) {
         // A second failure while the first box is open adds no box.
         refuse();
         boxesWhileOpen = 0;
@@ -474,7 +474,7 @@ void MainWindowTabsTest::closingOneModifiedTab()
     view->setModified(true);
 
     QString question;
-    clickInNextBox(translated(answer), &question);
+    clickInBox(translated("id_exit_without_saving"), translated(answer), &question);
     window->on_video_tabWidget_tabCloseRequested(1);
     QCOMPARE(question, translated("id_exit_without_saving"));
     QCOMPARE(tabs->count(), closed ? 1 : 2);
@@ -544,7 +544,7 @@ void MainWindowTabsTest::unsavedFilesDialogButtons()
     addImageTab(window.get(), QStringLiteral("clean.png"), picture(8, 8));
 
     QStringList listed;
-    answerNextModal([&](QWidget *modal) {
+    answerModal(translated("id_unsaved_files"), [&](QWidget *modal) {
         auto *dialog = qobject_cast<UnsavedFilesDialog *>(modal);
         if (!dialog)
             return;
@@ -601,7 +601,7 @@ void MainWindowTabsTest::textsFollowTheLoadedLanguage()
     VideoWidget *view = addImageTab(window.get(), QStringLiteral("t.png"), picture(8, 8));
     view->setModified(true);
     QString question;
-    clickInNextBox(QStringLiteral("Cancel"), &question);
+    clickInBox(QStringLiteral("Do you want to exit without saving?"), QStringLiteral("Cancel"), &question);
     window->on_video_tabWidget_tabCloseRequested(1);
     QCOMPARE(question, QStringLiteral("Do you want to exit without saving?"));
     QCOMPARE(window->videoTabWidget()->count(), 2);

@@ -179,7 +179,7 @@ void NetworkCamerasTest::bothGenerationsOpenFromTheListAndStream()
         config.setValue(QStringLiteral("access/NetworkCameraDefaultPassword"), QStringLiteral("not-the-password"));
     }
     QString warning;
-    answerNextModal([&warning](QWidget *modal) {
+    answerModal(translated("id_failed_open_camera"), [&warning](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal))
             warning = box->text();
         modal->close();
