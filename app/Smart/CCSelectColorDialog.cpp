@@ -238,6 +238,13 @@ void CCSelectColorDialog::setBackgroundOptionVisible(bool visible)
     m_form.background_checkBox->setVisible(visible);
 }
 
+void CCSelectColorDialog::setBackgroundChecked(bool checked)
+{
+    m_form.background_checkBox->setChecked(checked);
+    // The box may already stand where asked: the state follows all the same.
+    on_background_checkBox_stateChanged(checked ? Qt::Checked : Qt::Unchecked);
+}
+
 void CCSelectColorDialog::on_colorSelect_hSlider_valueChanged(int value)
 {
     m_selectedColor = colorAtPosition(value);
