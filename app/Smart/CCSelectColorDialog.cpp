@@ -6,7 +6,7 @@
 #include "Smart/CCDyeTable.h"
 #include "foundation/SliderIgnoreScroll.h"
 #include "foundation/TranslationManager.h"
-#include "processing/ColorSwatchStyles.h"
+#include "Smart/ColorSwatchStyles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
