@@ -155,6 +155,7 @@ void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
     m_cameraPlayThread->cameraOpenRecordDefaults(info);
     ui->video_tabWidget->setCurrentIndex(0);
 
+    ui->capturePage_widget->setFocusInfo(info.focus);
     ui->capturePage_widget->setLiveModesEnabled(info.liveStitchingSupported, info.liveFusionSupported, true);
     const bool focusSupported = info.focus.autoSupported || info.focus.manualSupported || info.focus.onceSupported;
     ui->AF_btn->setVisible(focusSupported);

@@ -35,6 +35,7 @@ private:
     SimulatedCamera m_camera;
     StreamRequest m_request;
     std::function<bool()> m_interrupted;
+    SimulatedScene m_scene;
     TestPatternEncoder m_encoder;
     AVCodecParameters *m_parameters = nullptr;
     bool m_opened = false;
