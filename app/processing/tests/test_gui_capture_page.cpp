@@ -317,7 +317,7 @@ void CapturePageTest::droppedFiles()
     const QString c = writeImage(dir, "c.png", 20, 10);
     const QString aAgain = writeImage(other, "a.png", 20, 10);
     ModalAnswers answers;
-    answers.add(ModalAnswers::press(QStringLiteral("OK")));
+    answers.add(&QMessageBox::staticMetaObject, ModalAnswers::press(QStringLiteral("OK")));
     emit ui->ssAvailableImages_listView->imagePathsDropped({a, dir.filePath("missing.png")});
     QCOMPARE(answers.texts().size(), 0);
     emit ui->ssAvailableImages_listView->imagePathsDropped({aAgain, b, c});
@@ -343,7 +343,7 @@ void CapturePageTest::stitchStartStopAndNotice()
     QSignalSpy stops(&page, &CapturePage::stopStitch);
     QSignalSpy results(&page, &CapturePage::showStitchDstImg);
     ModalAnswers answers;
-    answers.add(ModalAnswers::press(QStringLiteral("OK")));
+    answers.add(QStringLiteral("The exposure mode has been switched to manual"), ModalAnswers::press(QStringLiteral("OK")));
     ui->startStitching_btn->click();
     QTRY_COMPARE(starts.count(), 1);
     QCOMPARE(answers.texts().size(), 1);
@@ -392,11 +392,11 @@ void CapturePageTest::stitchFailures()
     CapturePage page;
     page.setLiveModesEnabled(true, true, true);
     ModalAnswers answers;
-    answers.add(ModalAnswers::press(QStringLiteral("OK")));
+    answers.add(&QMessageBox::staticMetaObject, ModalAnswers::press(QStringLiteral("OK")));
     page.form()->startStitching_btn->click();
     QTRY_VERIFY(page.isStitching() && answers.pending() == 0);
     if (stops)
-        answers.add(ModalAnswers::press(QStringLiteral("OK")));
+        answers.add(&QMessageBox::staticMetaObject, ModalAnswers::press(QStringLiteral("OK")));
     page.onStitchFailed(PictureStitch::StitchResult(result));
     QTRY_COMPARE(answers.pending(), 0);
     QCOMPARE(page.isStitching(), !stops);
@@ -434,7 +434,7 @@ void CapturePageTest::scanPresetReachesEngine()
     ui->ssSpeed_hSlider->setValue(speed);
     QSignalSpy starts(&page, &CapturePage::startStitch);
     ModalAnswers answers;
-    answers.add(ModalAnswers::press(QStringLiteral("OK"))); // too few images
+    answers.add(&QMessageBox::staticMetaObject, ModalAnswers::press(QStringLiteral("OK"))); // too few images
     page.on_ssStart_btn_clicked();
     QCOMPARE(starts.count(), 1);
     const PictureStitch::StaticParams p = page.pictureStitch()->staticParams();
@@ -514,7 +514,7 @@ void CapturePageTest::fusionShotCountAndFocus()
     QCOMPARE(positions, (QList<int>{40, 30, 20, 10}));
     // The sweep is complete: the engine stops and reports its end.
     ModalAnswers answers;
-    answers.add(ModalAnswers::press(QStringLiteral("OK")));
+    answers.add(&QMessageBox::staticMetaObject, ModalAnswers::press(QStringLiteral("OK")));
     QSignalSpy ended(&page, &CapturePage::fusionEnd);
     emit page.picAnalyse()->getNextVideoFrame();
     QCOMPARE(stops.count(), 1);
@@ -523,7 +523,7 @@ void CapturePageTest::fusionShotCountAndFocus()
     QTRY_COMPARE(ended.count(), 1);
     QCOMPARE(answers.texts(), QStringList{"Fusion success!"});
     // A size change ends a run with the failure note.
-    answers.add(ModalAnswers::press(QStringLiteral("OK")));
+    answers.add(QStringLiteral("Failed to fusion!"), ModalAnswers::press(QStringLiteral("OK")));
     page.onFusionEnd(PicAnalyse::FrameSizeChanged);
     QCOMPARE(answers.texts().last(), QStringLiteral("Failed to fusion!"));
     QCOMPARE(ended.count(), 2);
@@ -550,7 +550,7 @@ void CapturePageTest::fusionMethodRows()
     emit page.picAnalyse()->getNextVideoFrame();
     QTRY_COMPARE(frames.count(), 2);
     ModalAnswers answers;
-    answers.add(ModalAnswers::press(QStringLiteral("OK")));
+    answers.add(QStringLiteral("Fusion success!"), ModalAnswers::press(QStringLiteral("OK")));
     ui->startFusion_btn->click();
     QVERIFY(!page.isFusing());
     QTRY_COMPARE(answers.texts(), QStringList{"Fusion success!"});
@@ -590,7 +590,7 @@ void CapturePageTest::compositeSourcesAndAdjust()
     QSignalSpy results(&page, &CapturePage::showColorCompositeDstPix);
     // One-click add with "green" unticked.
     ModalAnswers answers;
-    answers.add([](QWidget *w) {
+    answers.add(&CCImageManager::staticMetaObject, [](QWidget *w) {
         auto *manager = qobject_cast<CCImageManager *>(w);
         QVERIFY(manager);
         manager->model()->item(1, 0)->setCheckState(Qt::Unchecked);
@@ -666,7 +666,7 @@ void CapturePageTest::compositeDrop()
     page.onRecvColorCompositeImages({{"a.png", filled(20, 10, Qt::red)}, {"b.png", filled(20, 10, Qt::red)}});
     page.onRecvCCShouldAddImageNames({"a.png"});
     ModalAnswers answers;
-    answers.add(ModalAnswers::press(QStringLiteral("OK")));
+    answers.add(QStringLiteral("Failed to add"), ModalAnswers::press(QStringLiteral("OK")));
     page.onCCDropImages({writeImage(dir, "a.png", 20, 10), writeImage(dir, "b.png", 20, 10),
                          writeImage(dir, "c.png", 5, 5), writeImage(dir, "d.png", 5, 6)});
     QTRY_COMPARE(answers.pending(), 0);
@@ -803,7 +803,7 @@ void CapturePageTest::colourPicks()
     // The engine stays silent: the busy note is closed by hand.
     page.automaticCounter()->blockSignals(true);
     ModalAnswers answers;
-    answers.add([](QWidget *w) {
+    answers.add(&CountBusyDialog::staticMetaObject, [](QWidget *w) {
         QVERIFY(qobject_cast<CountBusyDialog *>(w));
         QCOMPARE(qobject_cast<CountBusyDialog *>(w)->text(), QStringLiteral("Detecting..."));
         qobject_cast<QDialog *>(w)->accept();
@@ -870,7 +870,7 @@ void CapturePageTest::staticStitchOnWorkThread()
     QSignalSpy results(&page, &CapturePage::showStitchDstImg);
     QSignalSpy ends(&page, &CapturePage::stitchEnd);
     ModalAnswers answers;
-    answers.add([](QWidget *w) { QVERIFY(qobject_cast<QProgressDialog *>(w)); }); // closes itself at 100
+    answers.add(&QProgressDialog::staticMetaObject, [](QWidget *w) { QVERIFY(qobject_cast<QProgressDialog *>(w)); }); // closes itself at 100
     ui->ssStart_btn->click();
     QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 120000);
     QCOMPARE(answers.unexpected(), 0);
@@ -970,7 +970,7 @@ void CapturePageTest::countDiscsOnWorkThread()
     const QString csvPath = dir.filePath("count.csv");
     ModalAnswers answers;
     int rows = -1;
-    answers.add([&rows, csvPath](QWidget *w) {
+    answers.add(&CountResultDialog::staticMetaObject, [&rows, csvPath](QWidget *w) {
         auto *dialog = qobject_cast<CountResultDialog *>(w);
         QVERIFY(dialog);
         rows = dialog->model()->rowCount();
@@ -987,7 +987,7 @@ void CapturePageTest::countDiscsOnWorkThread()
     QVERIFY2(lines.size() >= 8, lines.join('|').constData());
 
     // A filter change recounts under the busy note, which the engine closes.
-    answers.add([](QWidget *w) { QVERIFY(qobject_cast<CountBusyDialog *>(w)); });
+    answers.add(&CountBusyDialog::staticMetaObject, [](QWidget *w) { QVERIFY(qobject_cast<CountBusyDialog *>(w)); });
     page.form()->coArea_groupBox->setChecked(true);
     QTRY_VERIFY_WITH_TIMEOUT(!page.isCountDetecting(), 20000);
     page.onStopCount();

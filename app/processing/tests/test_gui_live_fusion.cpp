@@ -96,7 +96,7 @@ void LiveFusionTest::liveFusionOfAFocusSweep()
     QSignalSpy results(page, &CapturePage::showFusionDstPix);
     QSignalSpy ends(page, &CapturePage::fusionEnd);
     ModalAnswers answers;
-    answers.add(ModalAnswers::press(QStringLiteral("OK"))); // "Fusion success!"
+    answers.add(QStringLiteral("Fusion success!"), ModalAnswers::press(QStringLiteral("OK")));
     f->startFusion_btn->click();
     QTRY_VERIFY_WITH_TIMEOUT(page->isFusing(), kTimeoutMs);
     ui->device_tBtn->click(); // the page's previews are not needed meanwhile
