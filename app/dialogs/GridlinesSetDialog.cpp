@@ -1,6 +1,7 @@
 // GridlinesSetDialog: the form, the setters that feed the preview and the
 // slots that keep the preview in step with the controls.
 #include "dialogs/GridlinesSetDialog.h"
+#include "foundation/FormHelpers.h"
 
 #include "dialogs/LineStyleCombobox.h"
 #include "dialogs/PaintWidget.h"
@@ -20,22 +21,9 @@
 
 namespace {
 
-QString swatchStyle(const QColor &color)
-{
-    return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
-}
-
-template <typename W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-template <typename W> W *tall(W *widget, const char *name)
-{
-    named(widget, name)->setMinimumHeight(30);
-    return widget;
-}
+using FormHelpers::swatchStyle;
+using FormHelpers::named;
+using FormHelpers::tall;
 
 QComboBox *numberList(QWidget *parent, const char *name, int first, int last)
 {

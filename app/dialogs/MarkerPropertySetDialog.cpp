@@ -2,6 +2,7 @@
 // fields a kind shows and which keys they carry) and the collection of the
 // marker keys.
 #include "dialogs/MarkerPropertySetDialog.h"
+#include "foundation/FormHelpers.h"
 
 #include "dialogs/LineStyleCombobox.h"
 #include "foundation/TranslationManager.h"
@@ -19,6 +20,10 @@
 #include <QVBoxLayout>
 
 namespace {
+
+using FormHelpers::swatchStyle;
+using FormHelpers::named;
+using FormHelpers::tall;
 
 // The size fields in form order.
 enum Field { WidthRadius, Height, RectWidth, RectHeight, XOffset, YOffset, Rotate, FieldCount };
@@ -65,23 +70,6 @@ const QVector<KeyFrom> KindWrites[5] = {
 
 const char *const KindTexts[5] = {"id_cross", "id_rectangle", "id_circle_upper", "id_cross_rectangle",
                                   "id_cross_circle"};
-
-QString swatchStyle(const QColor &color)
-{
-    return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
-}
-
-template <typename W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-template <typename W> W *tall(W *widget, const char *name)
-{
-    named(widget, name)->setMinimumHeight(30);
-    return widget;
-}
 
 } // namespace
 

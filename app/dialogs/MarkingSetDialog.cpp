@@ -1,6 +1,7 @@
 // MarkingSetDialog: four pages of colour, style and width, loaded from and
 // stored to the drawing settings.
 #include "dialogs/MarkingSetDialog.h"
+#include "foundation/FormHelpers.h"
 
 #include "dialogs/LineStyleCombobox.h"
 #include "foundation/SettingIni.h"
@@ -20,6 +21,9 @@
 
 namespace {
 
+using FormHelpers::swatchStyle;
+using FormHelpers::named;
+
 // One page per tool: its object names and its colour, style and width keys.
 struct PageRow
 {
@@ -38,17 +42,6 @@ const PageRow Pages[4] = {
     {"anyLineSet_btn", "markFreeLine.svg", "AnyLineSet_widget", "gridLayout_5", "label_12", "anyLineColor_tBtn",
      "label_10", "anyLineStylePic_comboBox", "label_11", "anyLineSize_comboBox", 661, 660, 659},
 };
-
-QString swatchStyle(const QColor &color)
-{
-    return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
-}
-
-template <typename W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 } // namespace
 

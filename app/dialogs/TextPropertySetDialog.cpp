@@ -1,6 +1,7 @@
 // TextPropertySetDialog: the form, its loading from the drawing settings
 // and the store on OK.
 #include "dialogs/TextPropertySetDialog.h"
+#include "foundation/FormHelpers.h"
 
 #include "dialogs/LineStyleCombobox.h"
 #include "foundation/SettingIni.h"
@@ -18,26 +19,9 @@
 
 #include <algorithm>
 
-namespace {
-
-QString swatchStyle(const QColor &color)
-{
-    return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
-}
-
-template <typename W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-template <typename W> W *tall(W *widget, const char *name)
-{
-    named(widget, name)->setMinimumHeight(30);
-    return widget;
-}
-
-} // namespace
+using FormHelpers::swatchStyle;
+using FormHelpers::named;
+using FormHelpers::tall;
 
 struct TextPropertySetDialog::Form
 {
