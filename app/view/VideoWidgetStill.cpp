@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include "foundation/InputLimits.h"
 #include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -164,7 +166,7 @@ bool VideoWidget::saveImage(const QString &path, const QPixmap &picture)
         // The tab shows what was written, text entries included.
         QImage reread;
         QImageReader reader(path);
-        if (reader.read(&reread)) {
+        if (InputLimits::pictureFits(reader) && reader.read(&reread)) {
             stilltext::unpackDescription(reread);
             const QPixmap shown = QPixmap::fromImage(reread);
             showStill(shown);
@@ -186,6 +188,8 @@ void VideoWidget::openImage(const QString &path)
         QImageReader reader;
         reader.setFormat(candidate);
         reader.setFileName(path);
+        if (!InputLimits::pictureFits(reader))
+            return;
         if (reader.read(&image)) {
             format = candidate;
             break;
