@@ -349,6 +349,7 @@ void VideoWidget::loadGraphics(const QString &text)
     if (text.isEmpty())
         return;
     m_undoStack->beginMacro(QStringLiteral("Load Graphics"));
+    m_scene->startImport();
     if (!text.contains(QLatin1String("LayerVersion"))) {
         m_scene->importItemsJson(text, tableRowCount() + 1);
     } else {
