@@ -4,10 +4,16 @@
 #include <QDebug>
 
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 namespace DeviceNumbers {
+
+namespace {
+constexpr qint64 IntMax = std::numeric_limits<int>::max();
+constexpr qint64 IntMin = std::numeric_limits<int>::min();
+} // namespace
 
 bool fromJson(const nlohmann::json &value, int *out)
 {
@@ -17,21 +23,21 @@ bool fromJson(const nlohmann::json &value, int *out)
     }
     if (value.is_number_unsigned()) {
         const auto n = value.get<std::uint64_t>();
-        if (n > std::uint64_t(Limit))
+        if (n > std::uint64_t(IntMax))
             return false;
         *out = int(n);
         return true;
     }
     if (value.is_number_integer()) {
         const auto n = value.get<std::int64_t>();
-        if (n < -std::int64_t(Limit) || n > std::int64_t(Limit))
+        if (n < IntMin || n > IntMax)
             return false;
         *out = int(n);
         return true;
     }
     if (value.is_number_float()) {
         const double cut = std::trunc(value.get<double>());
-        if (!(cut >= -double(Limit) && cut <= double(Limit))) // NaN fails too
+        if (!(cut >= double(IntMin) && cut <= double(IntMax))) // NaN fails too
             return false;
         *out = int(cut);
         return true;
@@ -39,8 +45,14 @@ bool fromJson(const nlohmann::json &value, int *out)
     return false;
 }
 
+int offset(int value, int delta)
+{
+    return int(qBound(IntMin, qint64(value) + delta, IntMax));
+}
+
 int foldVersionText(const QString &text)
 {
+    const qint64 Limit = IntMax;
     qint64 version = 0;
     qint64 run = -1;
     auto append = [&version, &run]() {

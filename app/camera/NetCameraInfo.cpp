@@ -216,7 +216,7 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
         const Json &img = body(imgReply, "get_image");
         const int fm = toInt(img.at("focus_mode"));
         info.focus.mode = (fm == 1) ? FocusModeManual : (fm == 2) ? FocusModeOnce : FocusModeAuto;
-        info.focus.value.value = toInt(img.at("focus_value")) + 25;
+        info.focus.value.value = DeviceNumbers::offset(toInt(img.at("focus_value")), 25);
         info.exposure.brightness.value = toInt(img.at("bright"));
         info.contrast.value = toInt(img.at("contrast"));
         info.saturation.value = toInt(img.at("saturation"));

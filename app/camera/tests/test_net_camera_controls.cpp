@@ -59,7 +59,8 @@ private slots:
         QTest::newRow("long middle part") << "1.99999999999.7" << 0 << true;
         QTest::newRow("one huge run") << "V4294967296" << 0 << true;
         QTest::newRow("many parts") << "9.9.9.9.9.9.9.9.9.9.9.9" << 0 << true;
-        QTest::newRow("at the limit") << "1000000000" << 1000000000 << false;
+        QTest::newRow("largest that fits") << "214748364.7" << 2147483647 << false;
+        QTest::newRow("one past") << "214748364.8" << 0 << true;
         QTest::newRow("no digits") << "beta" << 0 << false;
     }
     void versionTextsFoldSafely()
@@ -81,7 +82,9 @@ private slots:
         QTest::newRow("huge negative float") << "-1e300" << 0;
         QTest::newRow("beyond 32 bits") << "1099511627776" << 0;
         QTest::newRow("beyond 64 bits") << "18446744073709551615" << 0;
-        QTest::newRow("just beyond the device range") << "1000000001" << 0;
+        QTest::newRow("just beyond int") << "2147483648" << 0;
+        QTest::newRow("just below int") << "-2147483649" << 0;
+        QTest::newRow("int limit") << "2147483647" << 2147483647;
         QTest::newRow("text") << "\"41\"" << 0;
         QTest::newRow("list") << "[41]" << 0;
         QTest::newRow("fraction cut") << "41.9" << 41;
