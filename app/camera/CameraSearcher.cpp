@@ -2,6 +2,8 @@
 // network discovery with firmware version numbers, one map per search.
 #include "camera/CameraSearcher.h"
 
+#include "camera/DeviceNumbers.h"
+
 #include <QDebug>
 #include <QRegularExpression>
 
@@ -69,21 +71,7 @@ QString CameraSearcher::usbSpeedText(int librarySpeed)
 
 int CameraSearcher::versionFromText(const QString &swVer)
 {
-    static const QRegularExpression digits(QStringLiteral("\\d+"));
-    qint64 version = 0;
-    QRegularExpressionMatchIterator it = digits.globalMatch(swVer);
-    while (it.hasNext()) {
-        bool ok = false;
-        const qint64 run = it.next().captured(0).toLongLong(&ok);
-        const qint64 limit = std::numeric_limits<int>::max();
-        // The text comes from the network: fold only while the result fits.
-        if (!ok || run > limit || version > (limit - run) / 10) {
-            qWarning().noquote() << "Firmware version text out of range, using 0:" << swVer.left(64);
-            return 0;
-        }
-        version = version * 10 + run;
-    }
-    return static_cast<int>(version);
+    return DeviceNumbers::foldVersionText(swVer);
 }
 
 void CameraSearcher::onSearchCameras()

@@ -14,11 +14,25 @@
 #include "foundation/AccessCodes.h"
 #include "foundation/SettingIni.h"
 #include "frame/NetDecoderPicture.h"
+#include "camera/NetCameraJson.h"
 #include "l_sdk.h"
 #include "frame/ImageProcess.h"
 #include "frame/VideoFrameConversions.h"
 
 using Json = nlohmann::json;
+
+namespace {
+
+// A reply's "code": a number in the device range; a boolean is no code.
+int replyCode(const Json &command)
+{
+    const Json &code = command.at("code");
+    if (code.is_boolean())
+        throw Json::type_error::create(302, "code is a boolean", &code);
+    return netjson::toInt(code);
+}
+
+} // namespace
 
 namespace {
 
@@ -138,10 +152,7 @@ std::vector<DiscoveredCamera> NetCamera::searchAvailableCameras()
             camera.texts[1] = QString::fromStdString(discover.at("model").get<std::string>());
             camera.texts[2] = QString::fromStdString(discover.at("sw_ver").get<std::string>());
             camera.texts[3] = QString::fromStdString(discover.at("hw_ver").get<std::string>());
-            const Json &port = discover.at("port");
-            if (!port.is_number() && !port.is_boolean())
-                throw Json::type_error::create(302, "port is not a number", &port);
-            camera.texts[6] = QString::number(port.is_boolean() ? int(port.get<bool>()) : port.get<int>());
+            camera.texts[6] = QString::number(netjson::toInt(discover.at("port")));
             cameras.push_back(camera);
         } catch (const Json::exception &e) {
             qDebug().noquote() << "searchAvailableCameras throw an error:" << e.what();
@@ -213,7 +224,7 @@ Json NetCamera::getRequest(const Json &request)
         try {
             reply = Json::parse(replyText);
             const std::string cmd = request.at("cmd").get<std::string>();
-            code = reply.at(cmd).at("code").get<int>();
+            code = replyCode(reply.at(cmd));
         } catch (const Json::exception &e) {
             qDebug().noquote() << "getRequest failed, json throw an error:" << e.what();
             code = -1;
@@ -236,7 +247,7 @@ bool NetCamera::setRequest(const Json &request)
     if (gotReply) {
         try {
             Json reply = Json::parse(replyText);
-            code = reply.at(request.at("cmd").get<std::string>()).at("code").get<int>();
+            code = replyCode(reply.at(request.at("cmd").get<std::string>()));
         } catch (const Json::exception &e) {
             qWarning().noquote() << "setRequest failed, json throw an error:" << e.what();
             code = -1;

@@ -611,6 +611,9 @@ public:
     // A warning box, unless one with the same title and text is open.
     static void showWarningOnce(QWidget *parent, const QString &title, const QString &text);
     static void showLowMemoryWarning(QWidget *parent);
+    // False, after telling the user why, when the picture's header announces
+    // more pixels than the program opens.
+    bool pictureSizeAccepted(const QString &path);
     void syncMeasurePageToTab(VideoWidget *view);
     void setCaptureButtonsEnabled(bool enabled);
     int menuTabIndex() const { return m_menuTabIndex; }

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include "foundation/InputLimits.h"
 #include <QImageWriter>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -196,7 +198,8 @@ void MainWindow2::saveThumbnailImageAs(const QString &path)
 
     // Written to a temporary file that replaces the target only once it is
     // complete: a failed write leaves an existing file as it was.
-    const QImage image = QImageReader(source).read();
+    QImageReader reader(source);
+    const QImage image = InputLimits::pictureFits(reader) ? reader.read() : QImage();
     QSaveFile file(chosen);
     bool ok = !image.isNull() && file.open(QIODevice::WriteOnly);
     if (ok) {

@@ -223,6 +223,9 @@ public:
 
     // ---- shape import from JSON ----
     void importItemsJson(const QString &text, int firstIndex);
+    // Starts counting the points of one imported document (bounded by
+    // InputLimits::maxDocumentPoints); importItemsJson starts its own.
+    void startImport();
     void createItemFromJson(const QJsonObject &object, int index);
     void addImportedShape(GraphicsItemBase *shape);
     void renumberItems(QList<GraphicsItemBase *> shapes);
@@ -336,6 +339,7 @@ private:
     double m_focusX = -1.0;
     double m_focusY = -1.0;
     int m_graphicCount = 0;
+    int m_importedPoints = 0;
     GraphicsGridLine *m_gridLine = nullptr;
     CrossShapeMarkerGroup *m_crossMarker = nullptr;
     QGraphicsRectItem *m_backgroundItem = nullptr;

@@ -10,6 +10,8 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include "foundation/InputLimits.h"
 #include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -166,7 +168,7 @@ bool VideoWidget::saveImage(const QString &path, const QPixmap &picture)
         // The tab shows what was written, text entries included.
         QImage reread;
         QImageReader reader(path);
-        if (reader.read(&reread)) {
+        if (InputLimits::pictureFits(reader) && reader.read(&reread)) {
             stilltext::unpackDescription(reread);
             const QPixmap shown = QPixmap::fromImage(reread);
             showStill(shown);
@@ -188,6 +190,8 @@ void VideoWidget::openImage(const QString &path)
         QImageReader reader;
         reader.setFormat(candidate);
         reader.setFileName(path);
+        if (!InputLimits::pictureFits(reader))
+            return;
         if (reader.read(&image)) {
             format = candidate;
             break;
@@ -347,6 +351,7 @@ void VideoWidget::loadGraphics(const QString &text)
     if (text.isEmpty())
         return;
     m_undoStack->beginMacro(QStringLiteral("Load Graphics"));
+    m_scene->startImport();
     if (!text.contains(QLatin1String("LayerVersion"))) {
         m_scene->importItemsJson(text, tableRowCount() + 1);
     } else {

@@ -261,10 +261,9 @@ private Q_SLOTS:
         QCOMPARE(rig.device.requests().size(), requests);
     }
 
-    // Bad frames are ignored: a wrong checksum or a split reply of the
-    // KT9327 selects nothing; the 5A A5 models re-query once; a split text
-    // answer of the KT1774J loses its position.
-    void badFramesAreIgnored()
+    // Bad frames are ignored (a wrong checksum, a reply the model does not
+    // have); a reply split over several chunks is put together and counts.
+    void badFramesAreIgnoredSplitOnesCount()
     {
         ModalAnswers boxes;
         {
@@ -275,7 +274,7 @@ private Q_SLOTS:
             rig.device.say(hex("FF01005F"));      // 2.5 in two chunks
             rig.device.say(hex("09C42D"));
             rig.device.say(hex("FF01005F03E84B")); // 1.0
-            QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({0, 0}));
+            QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({0, 1, 0}));
             QVERIFY(rig.dialog->isConnected());
         }
         {
@@ -286,14 +285,10 @@ private Q_SLOTS:
             rig.device.say(hex("5AA503824F4B09"));
             QTRY_COMPARE(rig.device.countOf(Kt1774Query), 2);
             QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({1, 1}));
-            // Each part of a split reply is unrecognised; the re-query that
-            // follows is answered whole.
             rig.device.say(hex("5AA503"));
             rig.device.say(hex("824F4B05"));
-            QTRY_VERIFY(rig.device.countOf(Kt1774Query) >= 3);
-            QTRY_COMPARE(rig.slotSpy->size(), rig.device.countOf(Kt1774Query));
-            const QList<int> reported = slotsOf(*rig.slotSpy);
-            QCOMPARE(reported.count(1), reported.size());
+            QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({1, 1, 4}));
+            QCOMPARE(rig.device.countOf(Kt1774Query), 2);
         }
         {
             Rig rig(SimulatedNosepiece::KT1774J);
@@ -304,9 +299,56 @@ private Q_SLOTS:
             rig.device.say("5\r\n");
             rig.device.say("STATE WJ:2\r\n");
             QTRY_COMPARE(slotsOf(*rig.slotSpy).last(), 1);
-            QVERIFY(!slotsOf(*rig.slotSpy).contains(4));
+            QVERIFY(slotsOf(*rig.slotSpy).contains(4));
         }
         QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    // Whatever the adapter does to the replies, splitting each into pieces
+    // or merging several into one read, the handshake passes and the
+    // positions arrive, in order, for every model.
+    void splitAndMergedReplies_data()
+    {
+        QTest::addColumn<Model>("model");
+        QTest::addColumn<int>("delivery");
+        const QList<QPair<const char *, Model>> models = {{"KT9327", SimulatedNosepiece::KT9327},
+                                                          {"KT1774R", SimulatedNosepiece::KT1774R},
+                                                          {"KT1774", SimulatedNosepiece::KT1774},
+                                                          {"KT1774J", SimulatedNosepiece::KT1774J}};
+        for (const auto &m : models) {
+            QTest::addRow("%s split", m.first) << m.second << int(SimulatedNosepiece::Split);
+            QTest::addRow("%s merged", m.first) << m.second << int(SimulatedNosepiece::Merged);
+        }
+    }
+    void splitAndMergedReplies()
+    {
+        QFETCH(Model, model);
+        QFETCH(int, delivery);
+        ModalAnswers boxes;
+        Rig rig(model);
+        rig.device.setDelivery(SimulatedNosepiece::Delivery(delivery));
+        rig.device.setPosition(3);
+        rig.open();
+        if (model == SimulatedNosepiece::KT9327) {
+            QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({0}));
+            // Accepted and reached come back to back: merged into one read.
+            typeMagnification(*rig.dialog, 2, 2.5);
+            QTRY_COMPARE(rig.device.countOf(hex("FF010003000307")), 1);
+            QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({0, 2}));
+        } else if (model == SimulatedNosepiece::KT1774R) {
+            QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({2}));
+            rig.dialog->onRotPanelButtonClicked(5);
+            QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({2, 5}));
+            QCOMPARE(rig.device.countOf(Kt1774Query), 1); // no re-query: every reply recognised
+        } else {
+            QTRY_COMPARE(rig.dialog->currentSlot(), 2);
+            rig.device.setPosition(5);
+            QTRY_COMPARE(rig.dialog->currentSlot(), 4);
+            QVERIFY(!slotsOf(*rig.slotSpy).contains(0));
+        }
+        QVERIFY(rig.dialog->isConnected());
+        QCOMPARE(boxes.unexpected(), 0);
+        QCOMPARE(boxes.texts(), QStringList());
     }
 
     // The Parts' intervals unscaled, once per model: no answer is reported

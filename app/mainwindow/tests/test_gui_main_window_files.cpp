@@ -22,8 +22,10 @@
 #include "view/VideoPlayWidget.h"
 #include "view/VideoWidget.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QSettings>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,6 +35,7 @@
 #include <QtTest>
 
 #include "testsupport/CalibrationRecords.h"
+#include "testsupport/MessageCatcher.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/ViewMouse.h"
 
@@ -89,6 +92,63 @@ void answerFileDialog(const QString &title, const QString &fileName, QString *pr
 
 void setDraw(DrawProperty key, const QVariant &value) { SettingIni::instance()->setDrawProperty(key, value); }
 
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(QByteArray &bytes, int at, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = char(value >> (8 * (size - 1 - i)));
+}
+
+// A small picture file whose header claims width x height: the few bytes a
+// hostile file needs to announce gigabytes.
+QString writeClaimingPicture(const QString &path, const char *format, int width, int height)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        return QString();
+    if (qstrcmp(format, "JPG") == 0) {
+        const int sof = bytes.indexOf(QByteArray::fromHex("FFC0"));
+        if (sof < 0)
+            return QString();
+        putBigEndian(bytes, sof + 5, quint32(height), 2);
+        putBigEndian(bytes, sof + 7, quint32(width), 2);
+    } else if (qstrcmp(format, "PNG") == 0) {
+        putBigEndian(bytes, 16, quint32(width), 4);
+        putBigEndian(bytes, 20, quint32(height), 4);
+        putBigEndian(bytes, 29, crc32(bytes.mid(12, 17)), 4);
+    } else { // BMP: little-endian width and height
+        for (int i = 0; i < 4; ++i) {
+            bytes[18 + i] = char(quint32(width) >> (8 * i));
+            bytes[22 + i] = char(quint32(height) >> (8 * i));
+        }
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+}
+
+void setPictureLimit(const QVariant &pixels)
+{
+    QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+    if (pixels.isValid())
+        config.setValue(QStringLiteral("limits/MaxPicturePixels"), pixels);
+    else
+        config.remove(QStringLiteral("limits/MaxPicturePixels"));
+}
+
 } // namespace
 
 class MainWindowFilesTest : public QObject
@@ -118,6 +178,8 @@ private Q_SLOTS:
     void resultTabsFollowTheProcessingPage_data();
     void resultTabsFollowTheProcessingPage();
     void cropEitherDirectionGivesTheSamePicture();
+    void picturesAnnouncingTooManyPixelsAreRefused_data();
+    void picturesAnnouncingTooManyPixelsAreRefused();
 
 private:
     std::unique_ptr<MainWindow2> makeWindow();
@@ -788,6 +850,75 @@ void MainWindowFilesTest::cropEitherDirectionGivesTheSamePicture()
     tabs->setCurrentIndex(0);
     window->slotRecvCropRect(QRectF(0, 0, 10, 10));
     QCOMPARE(tabs->count(), count);
+}
+
+// "Open Picture" with a file whose header announces more pixels than the
+// limit: nothing is decoded, no tab or thumbnail appears, the user is told
+// why in a message box and the log names the file. The setting moves the
+// limit both ways.
+void MainWindowFilesTest::picturesAnnouncingTooManyPixelsAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QVariant>("limit"); // the setting, invalid: none
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("JPEG 65000x65000") << "huge.jpg" << QByteArray("JPG") << 65000 << 65000 << QVariant() << false;
+    QTest::newRow("PNG 60000x60000") << "huge.png" << QByteArray("PNG") << 60000 << 60000 << QVariant() << false;
+    QTest::newRow("BMP over a lowered limit") << "big.bmp" << QByteArray("BMP") << 12000 << 12000
+                                              << QVariant(100000000) << false;
+    QTest::newRow("JPEG just over") << "over.jpg" << QByteArray("JPG") << 25000 << 20001 << QVariant() << false;
+    QTest::newRow("lowered limit") << "small.png" << QByteArray("PNG") << 0 << 0 << QVariant(63) << false;
+    QTest::newRow("small picture") << "small.png" << QByteArray("PNG") << 0 << 0 << QVariant() << true;
+    QTest::newRow("limit at the size") << "small.png" << QByteArray("PNG") << 0 << 0 << QVariant(64) << true;
+}
+
+void MainWindowFilesTest::picturesAnnouncingTooManyPixelsAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QVariant, limit);
+    QFETCH(bool, opens);
+    const QString file = width > 0 ? writeClaimingPicture(path(name), format.constData(), width, height)
+                                    : writeImage(path(name), 8, 8);
+    QVERIFY(!file.isEmpty());
+    QVERIFY(QFileInfo(file).size() < 2000);
+    setPictureLimit(limit);
+    QVERIFY(TranslationManager::instance()->loadXml(":/Language/lang_en.xml"));
+    auto window = makeWindow();
+    QString boxText;
+    answerModal(translated("id_open_images"), [file, &boxText](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog || !fillFileDialog(dialog, file, nullptr))
+            return;
+        answerModal(translated("id_picture_too_large").section(QLatin1String("%2"), 0, 0).section(QLatin1String("%1"), 1, 1), [&boxText](QWidget *next) {
+            if (auto *box = qobject_cast<QMessageBox *>(next)) {
+                boxText = box->text();
+                box->buttons().first()->click();
+            }
+        });
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    MessageCatcher log;
+    window->openImages();
+    window->slotInsertThumbnailImageListItem(file);
+    setPictureLimit(QVariant());
+    if (opens) {
+        QVERIFY(boxText.isEmpty());
+        QCOMPARE(window->videoTabWidget()->count(), 2);
+        QCOMPARE(window->form()->thumbnailImageList_tableWidget->rowCount(), 1);
+        QVERIFY(log.take().filter("Picture refused").isEmpty());
+        return;
+    }
+    const QString size = QStringLiteral("%1 x %2").arg(width > 0 ? width : 8).arg(height > 0 ? height : 8);
+    QVERIFY2(boxText.contains(name) && boxText.contains(size), qPrintable(boxText));
+    QVERIFY2(boxText.contains(QLatin1String("MaxPicturePixels")), qPrintable(boxText));
+    QCOMPARE(window->videoTabWidget()->count(), 1);
+    QCOMPARE(window->form()->thumbnailImageList_tableWidget->rowCount(), 0);
+    QVERIFY(log.take().filter("Picture refused: " + file).size() >= 1);
 }
 
 QTEST_MAIN(MainWindowFilesTest)
