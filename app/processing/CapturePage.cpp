@@ -504,8 +504,15 @@ void CapturePage::showAddImagesFailures(const QStringList &sizeMismatch, const Q
     box.exec();
 }
 
-void CapturePage::onResolutionChanged(CameraResolution)
+void CapturePage::onResolutionChanged(CameraResolution resolution)
 {
+    // The first size a stream reports is no change: a live mode started
+    // between the camera opening and its first frame keeps running.
+    const bool first = m_liveResolution.width <= 0 || m_liveResolution.height <= 0;
+    const bool same = resolution == m_liveResolution;
+    m_liveResolution = resolution;
+    if (first || same)
+        return;
     if (m_fusing)
         on_startFusion_btn_clicked();
     if (m_stitching) {
@@ -535,6 +542,8 @@ void CapturePage::setFocusInfo(const FocusInfo &focus)
 
 void CapturePage::setLiveModesEnabled(bool stitch, bool fusion, bool compositeVideo)
 {
+    // A camera opened, closed or paused: its stream reports its size anew.
+    m_liveResolution = CameraResolution();
     ui->stitchDynamic_btn->setEnabled(stitch);
     ui->stitchDynamic_widget->setVisible(stitch);
     ui->fusionDynamic_btn->setEnabled(fusion);

@@ -391,6 +391,7 @@ private:
     std::unique_ptr<AutomaticCounter> m_automaticCounter;
     QFutureWatcher<bool> m_countModelWatcher;
     int m_countSpeedSetting = 0;
+    CameraResolution m_liveResolution; // last size the stream reported
     bool m_countModelPrepared = false;
     bool m_restoringCountMode = false;
     QColor m_outlineColor = QColor(170, 0, 0, 255);

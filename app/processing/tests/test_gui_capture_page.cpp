@@ -369,8 +369,13 @@ void CapturePageTest::stitchStartStopAndNotice()
     ui->startStitching_btn->click();
     QTRY_COMPARE(starts.count(), 2);
     QCOMPARE(answers.unexpected(), 0);
-    // A resolution change stops it once.
-    page.onResolutionChanged(CameraResolution());
+    // The stream's first size and a repeat of it change nothing; a new size
+    // stops it once.
+    page.onResolutionChanged(CameraResolution(1280, 720));
+    page.onResolutionChanged(CameraResolution(1280, 720));
+    QCOMPARE(stops.count(), 1);
+    QVERIFY(page.isStitching());
+    page.onResolutionChanged(CameraResolution(1920, 1080));
     QCOMPARE(stops.count(), 2);
     QVERIFY(!page.isStitching());
 }
