@@ -83,6 +83,11 @@ QString textBetween(QTextDocument *document, int from, int to)
 
 } // namespace
 
+bool ReportEditor::isObject(const QTextFragment &fragment, int offset)
+{
+    return fragment.text().at(offset) == QChar::ObjectReplacementCharacter;
+}
+
 ReportEditor::ReportEditor(QWidget *parent)
     : QTextEdit(parent)
 {
@@ -220,7 +225,7 @@ QList<ReportEditor::Occurrence> ReportEditor::allOccurrences(int from, int to) c
             // Equal neighbouring images share one fragment: one occurrence per character.
             for (int k = 0; k < fragment.length(); ++k) {
                 const int position = fragment.position() + k;
-                if (position < from || (to >= 0 && position >= to))
+                if (position < from || (to >= 0 && position >= to) || !isObject(fragment, k))
                     continue;
                 found.append({position, index, block.blockNumber(), fragment.charFormat().toImageFormat()});
             }
@@ -247,7 +252,7 @@ int ReportEditor::slotIndexAt(int position) const
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (fragment.position() <= position && position < fragment.position() + fragment.length())
-            return slotIndexOfFormat(fragment.charFormat());
+            return isObject(fragment, position - fragment.position()) ? slotIndexOfFormat(fragment.charFormat()) : -1;
     }
     return -1;
 }

@@ -15,6 +15,7 @@
 
 class QMenu;
 class QPrinter;
+class QTextFragment;
 class QTextTable;
 class QTextTableCell;
 
@@ -134,6 +135,9 @@ private:
     bool handleDeleteInCell();
     void resetTemplatePage(double rightMargin);
     static bool blockHasContent(const QTextBlock &block);
+    // Whether the character at offset of the fragment is an inline object
+    // (text beside an image can carry the image's format).
+    static bool isObject(const QTextFragment &fragment, int offset);
 
     int m_slotCount = 0;
     bool m_modified = false;

@@ -51,8 +51,10 @@ bool ReportEditor::saveReport(const QString &path)
             const int index = slotIndexOfFormat(fragment.charFormat());
             if (index < 0)
                 continue;
-            for (int k = 0; k < fragment.length(); ++k)
-                images.append({fragment.position() + k, index, fragment.charFormat().toImageFormat()});
+            for (int k = 0; k < fragment.length(); ++k) {
+                if (isObject(fragment, k))
+                    images.append({fragment.position() + k, index, fragment.charFormat().toImageFormat()});
+            }
         }
     }
     QTextCursor cursor(copy.get());

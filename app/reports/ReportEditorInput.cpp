@@ -276,14 +276,34 @@ void ReportEditor::insertFromMimeData(const QMimeData *source)
     const int start = textCursor().selectionStart();
     QTextEdit::insertFromMimeData(source);
     const int end = textCursor().position();
+    QTextDocument *doc = document();
+    QTextCursor cursor(doc);
+
+    // Plain text pasted right after an image takes over the image's format;
+    // only object characters may carry it.
+    for (int position = start; position < end; ++position) {
+        if (doc->characterAt(position) == QChar::ObjectReplacementCharacter)
+            continue;
+        cursor.setPosition(position + 1);
+        QTextCharFormat format = cursor.charFormat();
+        if (!format.isImageFormat())
+            continue;
+        format.clearProperty(QTextFormat::ObjectType);
+        format.clearProperty(QTextFormat::ImageName);
+        format.clearProperty(QTextFormat::ImageWidth);
+        format.clearProperty(QTextFormat::ImageHeight);
+        format.clearProperty(SlotIndexProperty);
+        format.clearProperty(ImageSlotProperty);
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    }
 
     // Pasted rich text arrives as HTML, which keeps the slot names but not
     // the slot properties: slots are grouped by their index either way.
     QMap<int, QList<Occurrence>> byIndex;
     for (const Occurrence &occurrence : allOccurrences())
         byIndex[occurrence.index].append(occurrence);
-    QTextDocument *doc = document();
-    QTextCursor cursor(doc);
     for (auto it = byIndex.cbegin(); it != byIndex.cend(); ++it) {
         if (it.value().size() < 2)
             continue;

@@ -106,7 +106,8 @@ void fitSlotTableToWidth(QTextTable *table, double width)
                         continue;
                     for (int k = 0; k < fragment.length(); ++k) {
                         const int position = fragment.position() + k;
-                        if (position >= first && position < last)
+                        if (position >= first && position < last
+                            && fragment.text().at(k) == QChar::ObjectReplacementCharacter)
                             images.append({position, fragment.charFormat().toImageFormat()});
                     }
                 }
