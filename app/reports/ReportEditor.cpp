@@ -109,6 +109,20 @@ ReportEditor::ReportEditor(QWidget *parent)
     connect(document(), &QTextDocument::contentsChanged, this, &ReportEditor::onContentsChanged);
 }
 
+QVariant ReportEditor::loadResource(int type, const QUrl &name)
+{
+    // A report file names its pictures; anything it names that the document
+    // does not hold is not looked up on disk (a file named by an outside
+    // report could be private, or a device that never ends).
+    // The answer must be a picture: the layout reads the named file itself
+    // when it gets none.
+    Q_UNUSED(type)
+    qWarning() << "Report resource not found:" << name.toString();
+    QImage empty(1, 1, QImage::Format_ARGB32);
+    empty.fill(Qt::transparent);
+    return empty;
+}
+
 void ReportEditor::onContentsChanged()
 {
     if (m_editMode && !m_modified) {

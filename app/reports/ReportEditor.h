@@ -107,6 +107,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    // Only pictures registered with the document are shown.
+    QVariant loadResource(int type, const QUrl &name) override;
 
 private:
     struct Occurrence {

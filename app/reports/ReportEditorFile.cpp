@@ -38,7 +38,7 @@ QByteArray pngBytes(const QImage &image)
 
 bool ReportEditor::saveReport(const QString &path)
 {
-    std::unique_ptr<QTextDocument> copy(document()->clone());
+    std::unique_ptr<QTextDocument> copy(document()->clone(this));
     struct SlotImage {
         int position;
         int index;
@@ -156,10 +156,10 @@ bool ReportEditor::loadReport(const QString &path)
     m_editMode = false;
     m_slotCount = std::clamp(slotCount, 0, MaxSlotCount);
     QTextDocument *doc = document();
-    doc->setHtml(html);
     resetSlotImages();
     for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
         doc->addResource(QTextDocument::ImageResource, QUrl(slotName(it.key())), it.value());
+    doc->setHtml(html);
     doc->setPageSize(QSizeF(595, 842));
     doc->setTextWidth(595);
     doc->clearUndoRedoStacks();

@@ -19,7 +19,7 @@ void ReportEditor::renderToPrinter(QPrinter *printer)
 {
     if (!printer || !document())
         return;
-    std::unique_ptr<QTextDocument> copy(document()->clone());
+    std::unique_ptr<QTextDocument> copy(document()->clone(this));
     for (int n = 0; n < m_slotCount; ++n) {
         const QImage original = resourceImage(slotName(n) + QStringLiteral("_orig"));
         if (!original.isNull())

@@ -129,7 +129,8 @@ void paginateAndPaint(QTextDocument *document, QPrinter *printer, const ReportPr
     if (!document || !printer)
         return;
     const QSizeF page = pageSizePoints(layout);
-    std::unique_ptr<QTextDocument> copy(document->clone());
+    // The copy looks its pictures up where the given document does.
+    std::unique_ptr<QTextDocument> copy(document->clone(document->parent()));
     copy->setUseDesignMetrics(true);
     copy->setPageSize(page);
     copy->setTextWidth(page.width());

@@ -7,6 +7,7 @@
 
 #include "foundation/TranslationManager.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDomDocument>
 #include <QRegularExpression>
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
     void failedSaveKeepsFlagAndFile();
+    void outsideFilesAreNotRead();
 
 private:
     QTemporaryDir m_dir;
@@ -286,6 +288,37 @@ void ReportFileTest::failedSaveKeepsFlagAndFile()
     QVERIFY(editor.isModified());
     QCOMPARE(modified.count(), 0);
     QCOMPARE(readAll(path), saved);
+}
+
+void ReportFileTest::outsideFilesAreNotRead()
+{
+    // A report naming a picture elsewhere on disk: neither the page nor its
+    // print reads that file.
+    const QString outside = m_dir.filePath(QStringLiteral("outside.png"));
+    QImage picture(50, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(outside));
+    const QString path = m_dir.filePath(QStringLiteral("outside.rpt"));
+    QVERIFY(writeAll(path, reportFile("slotCount=\"0\"", "<html><![CDATA[<p>x<img src=\"" + outside.toUtf8()
+                                                             + "\" width=\"50\" height=\"40\" /></p>]]></html>")));
+    ReportEditor editor;
+    QVERIFY(editor.loadReport(path));
+    const QVariant shown = editor.document()->resource(QTextDocument::ImageResource, QUrl(outside));
+    editor.document()->documentLayout()->documentSize();
+    QCOMPARE(shown.value<QImage>().size(), QSize(1, 1));
+    QCOMPARE(editor.document()->resource(QTextDocument::ImageResource, QUrl(outside)).value<QImage>().size(),
+             QSize(1, 1));
+
+    const QString pdf = m_dir.filePath(QStringLiteral("outside.pdf"));
+    editor.exportPdf(pdf);
+    QVERIFY(QFile::exists(pdf));
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty()) {
+        QProcess images;
+        images.start(QStandardPaths::findExecutable(QStringLiteral("pdfimages")), {QStringLiteral("-list"), pdf});
+        QVERIFY(images.waitForFinished(60000));
+        QVERIFY(!QString::fromUtf8(images.readAllStandardOutput())
+                     .contains(QRegularExpression(QStringLiteral("\\s50\\s+40\\s"))));
+    }
 }
 
 QTEST_MAIN(ReportFileTest)
