@@ -117,6 +117,8 @@ QVariant ReportEditor::loadResource(int type, const QUrl &name)
     // The answer must be a picture: the layout reads the named file itself
     // when it gets none.
     Q_UNUSED(type)
+    if (m_registeredOnly)
+        return QVariant();
     qWarning() << "Report resource not found:" << name.toString();
     QImage empty(1, 1, QImage::Format_ARGB32);
     empty.fill(Qt::transparent);
@@ -211,7 +213,10 @@ QImage ReportEditor::slotPlaceholderImage(int width, int height, const QString &
 
 QImage ReportEditor::resourceImage(const QString &name) const
 {
+    // Only what the document holds: no stand-in for a missing picture.
+    m_registeredOnly = true;
     const QVariant value = document()->resource(QTextDocument::ImageResource, QUrl(name));
+    m_registeredOnly = false;
     if (value.canConvert<QImage>() && value.userType() == QMetaType::QImage)
         return value.value<QImage>();
     if (value.userType() == QMetaType::QPixmap)

@@ -145,4 +145,6 @@ private:
     bool m_modified = false;
     bool m_editMode = false;
     QMap<int, int> m_filledSlots;
+    // Set while a slot picture is looked up among the document's own.
+    mutable bool m_registeredOnly = false;
 };

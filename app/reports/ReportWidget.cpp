@@ -31,11 +31,13 @@ ReportWidget::ReportWidget(QWidget *parent)
         row->addWidget(tool);
         return tool;
     };
+    m_openButton = button("open_btn");
     m_exportPdfButton = button("exportReportPdfDoc_tBtn");
     m_printButton = button("Print_tBtn");
     m_printPreviewButton = button("printPreview_tBtn");
     column->addLayout(row);
     column->addStretch(1);
+    connect(m_openButton, &QToolButton::clicked, this, &ReportWidget::on_open_btn_clicked);
     connect(m_exportPdfButton, &QToolButton::clicked, this, &ReportWidget::on_exportReportPdfDoc_tBtn_clicked);
     connect(m_printButton, &QToolButton::clicked, this, &ReportWidget::on_Print_tBtn_clicked);
     connect(m_printPreviewButton, &QToolButton::clicked, this, &ReportWidget::on_printPreview_tBtn_clicked);
@@ -52,6 +54,7 @@ ReportHost *ReportWidget::mainWindow() const { return m_mainWindowObject ? m_mai
 
 void ReportWidget::updateTranslations()
 {
+    m_openButton->setText(translated("id_open"));
     m_exportPdfButton->setText(translated("id_export_report"));
     m_printButton->setText(translated("id_print"));
     m_printPreviewButton->setText(translated("id_print_preview"));
@@ -65,9 +68,8 @@ ReportEditorTab *ReportWidget::currentReportTab() const
     return tab && tab->editor() ? tab : nullptr;
 }
 
-void ReportWidget::showEvent(QShowEvent *event)
+void ReportWidget::on_open_btn_clicked()
 {
-    QWidget::showEvent(event);
     ReportHost *host = mainWindow();
     if (!host)
         return;

@@ -31,14 +31,12 @@ public:
 
 public Q_SLOTS:
     void on_refresh_btn_clicked();
+    // Opens the selected report template in its report-editor tab.
+    void on_open_btn_clicked();
     // Output of the report in the current report-editor tab.
     void on_exportReportPdfDoc_tBtn_clicked();
     void on_Print_tBtn_clicked();
     void on_printPreview_tBtn_clicked();
-
-protected:
-    // Brings back the tab of the report template.
-    void showEvent(QShowEvent *event) override;
 
 private:
     ReportHost *m_mainWindow = nullptr;
@@ -46,6 +44,7 @@ private:
     QPointer<QObject> m_mainWindowObject;
     QString m_currentTabName;
     QString m_exportDir;
+    QToolButton *m_openButton = nullptr;
     QToolButton *m_exportPdfButton = nullptr;
     QToolButton *m_printButton = nullptr;
     QToolButton *m_printPreviewButton = nullptr;

@@ -202,8 +202,9 @@ void ReportEditorTabTest::fromShapesToPdfThroughTheMainWindow()
     QCOMPARE(length, QStringLiteral("200.00"));
     QCOMPARE(rows.rows.at(1).value(2), QStringLiteral("150.00"));
 
-    // Showing the report page brings up the built-in template in its tab.
+    // The report page opens the built-in template in its tab.
     window->form()->report_tBtn->click();
+    window->form()->reportPage_widget->findChild<QToolButton *>(QStringLiteral("open_btn"))->click();
     QTabWidget *tabs = window->videoTabWidget();
     auto *tab = qobject_cast<ReportEditorTab *>(tabs->currentWidget());
     QVERIFY(tab);
@@ -212,6 +213,10 @@ void ReportEditorTabTest::fromShapesToPdfThroughTheMainWindow()
     QVERIFY(QFile::exists(templatePath));
     QVERIFY(QFile::exists(SettingIni::dataFolder() + QStringLiteral("/templates/report_template_specialty.rpt")));
     QCOMPARE(tab->editor()->slotCount(), 1);
+    // A second click activates the same tab.
+    window->form()->reportPage_widget->findChild<QToolButton *>(QStringLiteral("open_btn"))->click();
+    QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(tab));
+    QCOMPARE(tabs->count(), 3);
 
     tab->editor()->setEditMode(true);
     tab->editor()->fillMeasurementTables({rows});

@@ -272,7 +272,7 @@ void ReportEditorTest::dropGoesToTheNearestSlot()
     QDropEvent drop(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(editor.viewport(), &drop);
     QCOMPARE(resource(editor, QStringLiteral("img_slot_1_orig")).size(), QSize(80, 60));
-    QVERIFY(resource(editor, QStringLiteral("img_slot_0_orig")).isNull());
+    QCOMPARE(resource(editor, QStringLiteral("img_slot_0")).size(), QSize(220, 165));
     QCOMPARE(replaced.count(), 1);
     QCOMPARE(replaced.first().first().toInt(), 1);
     QVERIFY(editor.filledSlots().isEmpty());
