@@ -23,6 +23,8 @@
 #include "testsupport/ModalAnswers.h"
 
 #include <QGraphicsView>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -237,6 +239,22 @@ void ReportEditorTabTest::fromShapesToPdfThroughTheMainWindow()
     QVERIFY(text.contains(rows.rows.at(1).value(2)));
     QVERIFY(text.contains(QStringLiteral("Unit:px")));
     QVERIFY(!text.contains(QStringLiteral("{Y}")));
+
+    // The preview shows the same pages before it is closed.
+    {
+        int previewPages = -1;
+        ModalAnswers answers;
+        answers.add(QStringLiteral("Report Preview"), [&previewPages](QWidget *w) {
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(w)) {
+                if (auto *widget = preview->findChild<QPrintPreviewWidget *>())
+                    previewPages = widget->pageCount();
+                preview->reject();
+            }
+        });
+        window->form()->reportPage_widget->findChild<QToolButton *>(QStringLiteral("printPreview_tBtn"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.pending(), 0, 20000);
+        QCOMPARE(previewPages, 1);
+    }
 
     // Closing the modified tab offers to save; the saved file reads back.
     ModalAnswers save;

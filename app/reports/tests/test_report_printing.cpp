@@ -309,6 +309,28 @@ void ReportPrintingTest::longTableOverPages()
     QVERIFY(pageTexts.value(pages - 1).contains(QStringLiteral("1089.75"))
             || pageTexts.value(pages - 2).contains(QStringLiteral("1089.75")));
     QVERIFY(pageTexts.value(1).contains(QStringLiteral("Line")));
+
+    // Page images: A4 at 72 dots per inch, the grey header row on the
+    // first page only.
+    const QString prefix = m_dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("2"), QStringLiteral("-png"), pdf, prefix});
+    QImage first(prefix + QStringLiteral("-1.png"));
+    QImage second(prefix + QStringLiteral("-2.png"));
+    QVERIFY(!first.isNull() && !second.isNull());
+    QVERIFY2(qAbs(first.width() - 595) <= 1 && qAbs(first.height() - 842) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(first.width()).arg(first.height())));
+    const auto headerGrey = [](const QImage &page) {
+        int count = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                count += page.pixel(x, y) == qRgb(232, 232, 232);
+        return count;
+    };
+    // (Anti-aliased cell borders give a few pixels of that grey anywhere.)
+    const int onFirst = headerGrey(first);
+    const int onSecond = headerGrey(second);
+    QVERIFY2(onFirst > 5000 && onFirst > 20 * onSecond, qPrintable(QStringLiteral("%1 %2").arg(onFirst).arg(onSecond)));
 }
 
 void ReportPrintingTest::emptyDocumentIsOnePage()
