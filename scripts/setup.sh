@@ -33,6 +33,8 @@ packages=(
   pulseaudio python3-pil enfuse
   # tests: an outside PDF reader for the audit-log report
   poppler-utils
+  # tests: an outside XML checker for the report files
+  libxml2-utils
   # fonts for the interface
   fonts-noto-cjk
   # generic icons of both themes (copied into the resources at build time)

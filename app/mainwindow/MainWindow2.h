@@ -675,8 +675,8 @@ private:
 
     // ---- Opening files into tabs ----
 public:
-    void openReportEditorTab(const QString &path);
-    void closeReportEditorTab(const QString &path);
+    void openReportEditorTab(const QString &path) override;
+    void closeReportEditorTab(const QString &path) override;
     void openImageFile(const QString &path);
 
 public Q_SLOTS:

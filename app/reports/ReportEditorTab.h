@@ -1,30 +1,59 @@
-// ReportEditorTab: a tab page that edits one report template. This is the
-// interface the main window's tabs use (template path, modified flag, save);
-// the editor itself arrives with the report editor.
+// ReportEditorTab: the main-window tab that shows one report as a white A4
+// page (the ReportEditor, 595 x 842 units) in a graphics scene, scaled to
+// the tab's width and scrolled vertically. Carries the dynamic property
+// "kt_tab_kind" = "report_editor"; the main window adds "kt_template_path".
 #pragma once
 
 #include <QString>
 #include <QWidget>
+
+class QGraphicsProxyWidget;
+class QGraphicsScene;
+class QGraphicsView;
+class ReportEditor;
 
 class ReportEditorTab : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ReportEditorTab(const QString &templatePath, QWidget *parent = nullptr);
+    // Opens the report at filePath; an empty or missing path shows the
+    // specialty template, a damaged file an empty page and one warning.
+    explicit ReportEditorTab(const QString &filePath, QWidget *parent = nullptr);
 
-    QString templatePath() const { return m_templatePath; }
-    bool isModified() const { return m_modified; }
+    ReportEditor *editor() const { return m_editor; }
+    QString filePath() const { return m_filePath; }
+    QString templatePath() const { return m_filePath; }
+    double viewScale() const { return m_scale; }
+    QGraphicsView *view() const { return m_view; }
+
+    // The editor's modified flag, for the main window's tab title and prompt.
+    bool isModified() const;
     void setModified(bool modified);
-    // Writes the template to path; true on success.
+    // Writes the report to path (atomically); true on success.
     bool saveReport(const QString &path);
-    // Gives the keyboard focus to the editor.
+    // Reads the tab's file again, or the specialty template when it is gone.
+    void reloadTemplate();
+    // Gives the keyboard focus, through view and proxy, to the editor.
     void focusEditor();
 
 Q_SIGNALS:
     void signalModifiedChanged(bool modified);
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
-    QString m_templatePath;
-    bool m_modified = false;
+    void setupPage();
+    void fitPageToWidth();
+    void loadFile();
+
+    ReportEditor *m_editor = nullptr;
+    QGraphicsView *m_view = nullptr;
+    QGraphicsScene *m_scene = nullptr;
+    QGraphicsProxyWidget *m_proxy = nullptr;
+    QString m_filePath;
+    double m_scale = -1;
 };
