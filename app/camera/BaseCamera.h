@@ -351,6 +351,12 @@ protected:
     bool m_rangesFromDevice = false;
     int m_minUpgradeVersion = kNoVersionGate;
     int m_modelSuffixVersion = kNoVersionGate;
+    // Model feature gates: the feature exists from this firmware version on.
+    int m_longExposureVersion = kNoVersionGate;
+    int m_gammaModeVersion = kNoVersionGate;
+    int m_sceneVersion = kNoVersionGate;
+    int m_sharpnessEnhancementVersion = kNoVersionGate;
+    int m_highPerformanceVersion = kNoVersionGate;
     QString m_defaultRowSql;
     CameraResolution m_minResolution = CameraResolution(1280, 720);
     CaptureCapabilityMap m_resolutionMap;
