@@ -76,8 +76,11 @@ inline void keepTrace(int, const char *text)
 inline QStringList takeTrace(const QString &containing)
 {
     QMutexLocker lock(&traceMutex());
-    QStringList found = traceLines().filter(containing);
-    traceLines().clear();
+    // Takes the matching lines; the others stay for a later look.
+    QStringList found, kept;
+    for (const QString &line : traceLines())
+        (line.contains(containing) ? found : kept) << line;
+    traceLines() = kept;
     return found;
 }
 
