@@ -24,7 +24,8 @@ constexpr int kWaitMs = 30000;
 // settings panel would hand it back.
 QSharedPointer<BaseCamera> filledModel(const QString &pid, const QString &extra = QString())
 {
-    const QSharedPointer<BaseCamera> camera = openModel(pid, extra.isEmpty() ? QStringLiteral(R"("firmwareVersion": 200)") : extra);
+    const QSharedPointer<BaseCamera> camera =
+        openModel(pid, extra.isEmpty() ? QStringLiteral(R"("firmwareVersion": 200)") : extra);
     if (!camera)
         return {};
     CameraInfo info;
@@ -104,22 +105,27 @@ void TestCameraModelSlots::scenePresetIsSentAndReported()
     QVERIFY(camera);
     QStringList reports;
     BaseCamera *c = camera.data();
-    const auto note = [&reports](const char *name) { return [&reports, name](int v) { reports << QStringLiteral("%1 %2").arg(name).arg(v); }; };
+    const auto note = [&reports](const char *name) {
+        return [&reports, name](int v) { reports << QStringLiteral("%1 %2").arg(name).arg(v); };
+    };
     connect(c, &BaseCamera::sendSaturationValue, this, note("saturation"));
-    connect(c, &BaseCamera::sendExpMode, this, [&reports](ExposureMode m) { reports << QStringLiteral("expMode %1").arg(int(m)); });
+    connect(c, &BaseCamera::sendExpMode, this,
+            [&reports](ExposureMode m) { reports << QStringLiteral("expMode %1").arg(int(m)); });
     connect(c, &BaseCamera::sendExpCompValue, this, note("brightness"));
     connect(c, &BaseCamera::sendSharpnessValue, this, note("sharpness"));
     connect(c, &BaseCamera::sendHueValue, this, note("hue"));
     connect(c, &BaseCamera::sendContrastValue, this, note("contrast"));
     connect(c, &BaseCamera::sendDRCValue, this, note("drc"));
-    connect(c, &BaseCamera::sendGammaMode, this, [&reports](GammaMode m) { reports << QStringLiteral("gammaMode %1").arg(int(m)); });
+    connect(c, &BaseCamera::sendGammaMode, this,
+            [&reports](GammaMode m) { reports << QStringLiteral("gammaMode %1").arg(int(m)); });
     connect(c, &BaseCamera::sendGammaValue, this, note("gamma"));
 
     CameraInfo info = camera->getCameraInfo();
     info.sceneMode = DisplayModeBiology;
     camera->setCameraInfo(info);
     camera->onSetSceneMode(DisplayModeMetallography, true);
-    QCOMPARE(takeTrace(QStringLiteral("ktcam_set_scene_win")), QStringList{QStringLiteral("ktcam_set_scene_win, flag=2")});
+    QCOMPARE(takeTrace(QStringLiteral("ktcam_set_scene_win")),
+             QStringList{QStringLiteral("ktcam_set_scene_win, flag=2")});
     QCOMPARE(reports, (QStringList{"saturation 140", "expMode 1", "brightness 50", "sharpness 170", "hue 50",
                                    "contrast 50", "drc 0", "gammaMode 0", "gamma 100"}));
 
@@ -131,7 +137,8 @@ void TestCameraModelSlots::scenePresetIsSentAndReported()
 
     // A mode without a table row is still stored and sent; defaults stay.
     camera->onSetSceneMode(DisplayModeMonocular, false);
-    QCOMPARE(takeTrace(QStringLiteral("ktcam_set_scene_win")), QStringList{QStringLiteral("ktcam_set_scene_win, flag=3")});
+    QCOMPARE(takeTrace(QStringLiteral("ktcam_set_scene_win")),
+             QStringList{QStringLiteral("ktcam_set_scene_win, flag=3")});
     QCOMPARE(camera->getCameraInfo().sceneMode, int(DisplayModeMonocular));
     QCOMPARE(camera->getCameraInfo().sharpness.defaultValue, 170);
     QVERIFY(reports.isEmpty());
@@ -208,7 +215,8 @@ void TestCameraModelSlots::regionInManualExposure()
     camera->onSetWBRegion(true, true, 64, 64, 128, 128);
     const CameraControlRegion after = camera->getCameraInfo().exposure.region;
     QCOMPARE(after.check, before.check);
-    QCOMPARE(QRect(after.x, after.y, after.width, after.height), QRect(before.x, before.y, before.width, before.height));
+    QCOMPARE(QRect(after.x, after.y, after.width, after.height),
+             QRect(before.x, before.y, before.width, before.height));
     now = 400;
     camera->pollRegions();
     QVERIFY(takeTrace(QStringLiteral("ktcam_set_auto_exposure_region_win")).isEmpty());

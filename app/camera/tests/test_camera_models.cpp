@@ -40,7 +40,12 @@ QString gateText(const BaseCamera::VersionGates &g)
 
 QString streamText(const CaptureCapability &c)
 {
-    return QStringLiteral("%1:%2@%3 [%4] %5").arg(c.format).arg(c.resolution.text).arg(c.curFps).arg(c.fpsList.size()).arg(c.curBitrate);
+    return QStringLiteral("%1:%2@%3 [%4] %5")
+        .arg(c.format)
+        .arg(c.resolution.text)
+        .arg(c.curFps)
+        .arg(c.fpsList.size())
+        .arg(c.curBitrate);
 }
 
 } // namespace

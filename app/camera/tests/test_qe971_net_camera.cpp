@@ -108,8 +108,9 @@ void TestQe971NetCamera::fillReportsTheModel()
     CameraInfo info;
     QVERIFY(camera->fillCameraInfo(info));
     // The network key is the whole model text, bound into the insert.
-    QCOMPARE(modeltest::newestRowBySqlite3(),
-             QStringLiteral("QE971_IPC,0,0,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,3840x2160,30,1,3840x2160"));
+    QCOMPARE(
+        modeltest::newestRowBySqlite3(),
+        QStringLiteral("QE971_IPC,0,0,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,3840x2160,30,1,3840x2160"));
     QCOMPARE(info.firmwareVersion, 101);
     QVERIFY(!info.focus.value.supported);
     QVERIFY(!info.focus.manualSupported && !info.focus.onceSupported);
@@ -128,8 +129,8 @@ void TestQe971NetCamera::fillReportsTheModel()
     QCOMPARE(info.exposure.timeConvertRatio, 0.05);
     QCOMPARE(info.exposure.timeUnit, 2);
     const QStringList sent = commands(*m_sim);
-    for (const char *command : {"img_mode", "img_drc", "img_contrast_enhance", "img_cac_level",
-                                "default_img_cac_level", "default_img_contrast_enhance"})
+    for (const char *command : {"img_mode", "img_drc", "img_contrast_enhance", "img_cac_level", "default_img_cac_level",
+                                "default_img_contrast_enhance"})
         QVERIFY2(sent.contains(QLatin1String(command)), command);
 }
 

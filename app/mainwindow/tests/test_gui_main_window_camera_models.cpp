@@ -132,8 +132,8 @@ void MainWindowCameraModelsTest::modelsOpenAndReachThePanel()
         device->findChild<QPushButton *>(QStringLiteral("cameraOpen_btn"))->click();
     }
     QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(device->camera() && QByteArray(device->camera()->metaObject()->className()) == "Y471Camera",
-                             kOpenTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        device->camera() && QByteArray(device->camera()->metaObject()->className()) == "Y471Camera", kOpenTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(device->cameraInfo().pid, 0x1471, kOpenTimeoutMs);
     CameraInfo info = device->cameraInfo();
     QCOMPARE(info.versionText, QStringLiteral("1.6.1L 5.6.1"));
