@@ -125,6 +125,40 @@ inline bool startLibrary()
     return true;
 }
 
+// Makes a fixture set (tests/fixtures/<name>.json) the simulated cameras
+// and gives the device path of the one with product id pid.
+inline QString fixtureCamera(const QString &fixture, const QString &pid)
+{
+    QFile source(QStringLiteral(ORVANT_CAMERA_FIXTURES "/%1.json").arg(fixture));
+    QFile target(QDir(dataFolder()).filePath(QStringLiteral("simulated-cameras.json")));
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        target.write(source.readAll()) < 0)
+        return QString();
+    target.close();
+    DeviceList list{};
+    if (ktcam_enum_devices(&list) != KTCAM_OK)
+        return QString();
+    for (int i = 0; i < list.count; ++i) {
+        const QString path = QString::fromUtf8(list.devices[i].path);
+        if (path.contains(QStringLiteral("pid_") + pid))
+            return path;
+    }
+    return QString();
+}
+
+// A model object from the factory, connected to the camera at path.
+inline QSharedPointer<BaseCamera> openPath(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QSharedPointer<BaseCamera> camera = createCamera(path, 0);
+    CameraOpenParams params;
+    params.usb.uniqueName = path;
+    if (!camera || !camera->connectCamera(params))
+        return {};
+    return camera;
+}
+
 // A model object from the factory, connected to a simulated camera.
 inline QSharedPointer<BaseCamera> openModel(const QString &pid, const QString &extra = QString())
 {
