@@ -87,6 +87,23 @@ public:
 
     ImageProcess *imageProcess() const { return m_imageProcess; }
 
+    // The model's own data as construction left it: the default camera-table
+    // row, the model key, the capture table and the default information.
+    QString defaultRowSql() const { return m_defaultRowSql; }
+    QString modelKey() const { return m_jsonConfig.name(); }
+    CaptureCapabilityMap modelCapabilities() const { return m_resolutionMap; }
+    CameraInfo modelDefaults() const { return m_modelDefaults; }
+    // Firmware versions from which the model's features exist.
+    struct VersionGates
+    {
+        int range, longExposure, upgrade, modelSuffix, gammaMode, scene, sharpnessEnhancement, highPerformance;
+    };
+    VersionGates versionGates() const
+    {
+        return {m_rangeVersionThreshold, m_longExposureVersion, m_minUpgradeVersion, m_modelSuffixVersion,
+                m_gammaModeVersion,      m_sceneVersion,        m_sharpnessEnhancementVersion, m_highPerformanceVersion};
+    }
+
     // Loads the stored JSON settings into info (model defaults for what is
     // missing) and marks the configuration as loaded.
     void getCameraConfig(CameraInfo &info);
@@ -351,6 +368,12 @@ protected:
     bool m_rangesFromDevice = false;
     int m_minUpgradeVersion = kNoVersionGate;
     int m_modelSuffixVersion = kNoVersionGate;
+    // Model feature gates: the feature exists from this firmware version on.
+    int m_longExposureVersion = kNoVersionGate;
+    int m_gammaModeVersion = kNoVersionGate;
+    int m_sceneVersion = kNoVersionGate;
+    int m_sharpnessEnhancementVersion = kNoVersionGate;
+    int m_highPerformanceVersion = kNoVersionGate;
     QString m_defaultRowSql;
     CameraResolution m_minResolution = CameraResolution(1280, 720);
     CaptureCapabilityMap m_resolutionMap;

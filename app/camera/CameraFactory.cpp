@@ -9,6 +9,7 @@
 #include "camera/GenericCamera.h"
 #include "camera/GenericNetCamera.h"
 #include "camera/UvcCamera.h"
+#include "camera/models/ModelRegistry.h"
 
 namespace {
 
@@ -99,6 +100,10 @@ const FactoryRow kFactoryTable[] = {
 
 struct Registry
 {
+    // The model classes of the program are there from the start; tests and
+    // later registrations replace or add entries.
+    Registry() : constructors(builtInModelClasses()) {}
+
     QMutex mutex;
     QMap<QString, CameraConstructor> constructors;
 };

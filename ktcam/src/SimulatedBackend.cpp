@@ -60,8 +60,15 @@ std::shared_ptr<SimulatedDeviceModel> SimulatedBackend::deviceModel(const std::s
         return nullptr;
     std::lock_guard<std::mutex> lock(m_mutex);
     std::shared_ptr<SimulatedDeviceModel> &model = m_models[path];
-    if (!model)
+    if (!model) {
         model = std::make_shared<SimulatedDeviceModel>(camera.pid);
+        for (const auto &p : camera.xuPlain)
+            model->putPlain(p.first, p.second);
+        for (const auto &w : camera.xuWords)
+            model->putWord(w.first.first, w.first.second, w.second);
+        for (const auto &b : camera.xuBlocks)
+            model->putBlock(b.first, b.second);
+    }
     return model;
 }
 

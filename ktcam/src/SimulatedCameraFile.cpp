@@ -46,6 +46,61 @@ uint16_t readId(const json &j, const char *key)
     return static_cast<uint16_t>(n);
 }
 
+std::vector<uint8_t> readBytes(const json &list, const char *key)
+{
+    std::vector<uint8_t> bytes;
+    for (const json &b : list) {
+        const int v = checkedInt(b, key);
+        if (v < 0 || v > 255)
+            throw std::runtime_error(std::string(key) + " holds a value that is not a byte: " + b.dump());
+        bytes.push_back(static_cast<uint8_t>(v));
+    }
+    return bytes;
+}
+
+int selectorOf(const std::string &text)
+{
+    size_t used = 0;
+    const int n = std::stoi(text, &used, 10);
+    if (used != text.size() || n < 0 || n > 255)
+        throw std::runtime_error("not a selector: " + text);
+    return n;
+}
+
+void readExtensionUnit(const json &c, SimulatedCamera &cam)
+{
+    if (c.contains("firmwareVersion"))
+        cam.xuPlain[1] = checkedInt(c.at("firmwareVersion"), "firmwareVersion");
+    if (c.contains("modelSuffix")) {
+        const std::string suffix = c.at("modelSuffix").get<std::string>();
+        if (suffix.size() > 1)
+            throw std::runtime_error("modelSuffix is one character or none");
+        cam.xuWords[{14, 0}] = suffix.empty() ? 0u : static_cast<uint8_t>(suffix[0]);
+    }
+    if (c.contains("support")) {
+        cam.xuBlocks[250] = readBytes(c.at("support"), "support");
+        if (cam.xuBlocks[250].size() > 55)
+            throw std::runtime_error("support holds at most 55 bytes");
+    }
+    if (!c.contains("extensionUnit"))
+        return;
+    const json &xu = c.at("extensionUnit");
+    if (xu.contains("plain"))
+        for (const auto &item : xu.at("plain").items())
+            cam.xuPlain[selectorOf(item.key())] = checkedInt(item.value(), "plain");
+    if (xu.contains("words"))
+        for (const json &w : xu.at("words")) {
+            const int type = checkedInt(w.at("type"), "type");
+            const int sub = intOr(w, "sub", 0);
+            if (type < 0 || type > 255 || sub < 0 || sub > 1)
+                throw std::runtime_error("word type or sub-function out of range");
+            cam.xuWords[{type, sub}] = static_cast<uint32_t>(checkedInt(w.at("value"), "value"));
+        }
+    if (xu.contains("blocks"))
+        for (const auto &item : xu.at("blocks").items())
+            cam.xuBlocks[selectorOf(item.key())] = readBytes(item.value(), "blocks");
+}
+
 int formatCode(const std::string &name)
 {
     if (name == "mjpeg") return 12;
@@ -159,6 +214,7 @@ std::vector<SimulatedCamera> SimulatedCameraFile::parse(const std::string &text,
                     scene.blurLevels < 0 || scene.blurLevels > 32)
                     throw std::runtime_error("scene out of range");
             }
+            readExtensionUnit(c, cam);
             cameras.push_back(std::move(cam));
             ++index;
         }

@@ -11,7 +11,15 @@
 //                "disappearAfterFrames": 0},
 //     "scene": {"width": 2400, "height": 1200, "seed": 7, "panX": 4, "panY": 0,
 //               "moveFrames": 20, "restFrames": 10, "blurLevels": 0,
-//               "sweepFrames": 0}}]}
+//               "sweepFrames": 0},
+//     "firmwareVersion": 161, "modelSuffix": "m", "support": [255, 15, 3],
+//     "extensionUnit": {"plain": {"13": 1}, "words": [{"type": 14, "sub": 0,
+//                        "value": 77}], "blocks": {"4": [1]}}}]}
+//
+// What the camera answers over its extension unit: "firmwareVersion" is the
+// version selector's value, "modelSuffix" the one suffix character,
+// "support" the feature-support list (ktcam_get_support); "extensionUnit"
+// sets any plain selector, selector-16 word or selector-7 block.
 //
 // With "scene" the camera shows a moving view of a generated specimen
 // (SimulatedScene.h) instead of the test pattern.
@@ -20,7 +28,9 @@
 // numbers.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DeviceBackend.h"
@@ -42,6 +52,10 @@ struct SimulatedCamera
     int disappearAfterFrames = 0;
     std::string recordPackets; // file that receives the first period's packets (4-byte size, data)
     SceneSettings scene;
+    // Extension-unit answers that differ from the simulated camera's own.
+    std::map<int, int32_t> xuPlain;
+    std::map<std::pair<int, int>, uint32_t> xuWords; // (custom type, sub-function)
+    std::map<int, std::vector<uint8_t>> xuBlocks;
 };
 
 class SimulatedCameraFile

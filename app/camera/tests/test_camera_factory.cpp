@@ -177,12 +177,15 @@ void TestCameraFactory::fallbacks_data()
     QTest::newRow("second-generation row") << "X-T441_IPC" << 170 << "GenericNetCamera" << "x-t441"
                                            << "Camera class T441NewNetCamera is not available, using "
                                               "GenericNetCamera for key: X-T441_IPC";
-    QTest::newRow("USB row") << usbPath("1471") << 0 << "GenericCamera" << "y471"
-                             << "Camera class Y471Camera is not available, using GenericCamera for key: " +
-                                    usbPath("1471");
-    QTest::newRow("USB row without product id") << "/dev/cam-1471" << 0 << "UvcCamera" << QString()
-                                                << "Camera class Y471Camera is not available, using UvcCamera for "
-                                                   "key: /dev/cam-1471";
+    QTest::newRow("USB row") << usbPath("b545") << 0 << "GenericCamera" << "b545"
+                             << "Camera class B545UCamera is not available, using GenericCamera for key: " +
+                                    usbPath("b545");
+    QTest::newRow("USB row without product id") << "/dev/cam-b545" << 0 << "UvcCamera" << QString()
+                                                << "Camera class B545UCamera is not available, using UvcCamera for "
+                                                   "key: /dev/cam-b545";
+    // Model classes of the program are built without a fallback line.
+    QTest::newRow("model class") << usbPath("1471") << 0 << "Y471Camera" << QString() << QString();
+    QTest::newRow("network model class") << "QE971_IPC" << 0 << "Qe971NetCamera" << QString() << QString();
 }
 
 void TestCameraFactory::fallbacks()

@@ -1,0 +1,40 @@
+// What every camera model class is built from: its capture table as rows of
+// data, its default camera-table row, and the version text it shows.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+#include "camera/CameraInfo.h"
+
+namespace models {
+
+// One capture capability of a model table. The current rate and bitrate
+// follow from the wanted ones by CaptureCapability's rule.
+struct CapabilityRow
+{
+    int format;
+    int width;
+    int height;
+    std::vector<int> fpsList;
+    int wantedFps;
+    std::vector<int> bitrateList;
+    int wantedBitrate;
+};
+
+// A USB model's record: one frame rate, the bitrate list {86000}.
+CapabilityRow usbRow(int format, int width, int height, int fps);
+CaptureCapability makeCapability(const CapabilityRow &row);
+// The rows by format, each format's records in the order listed.
+CaptureCapabilityMap buildCapabilityTable(const std::vector<CapabilityRow> &rows);
+
+// The insert statement of a model's default row: the one column list of
+// table camera and the model's value list (kept as written, "%1" for the
+// camera database key).
+QString defaultRowStatement(const char *values);
+
+// "1.6.1" for 161, then the suffix, a blank and "5.6.1".
+QString firmwareVersionText(int version, const QString &suffix);
+
+} // namespace models

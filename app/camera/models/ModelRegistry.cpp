@@ -1,0 +1,29 @@
+// The camera model classes the factory builds, by class name.
+#include "camera/models/ModelRegistry.h"
+
+#include "camera/models/Qe971NetCamera.h"
+#include "camera/models/Y276Camera.h"
+#include "camera/models/Y471Family.h"
+#include "camera/models/Y571Family.h"
+
+namespace {
+template <typename T>
+CameraConstructor make()
+{
+    return []() -> BaseCamera * { return new T(); };
+}
+} // namespace
+
+QMap<QString, CameraConstructor> builtInModelClasses()
+{
+    return {
+        {QStringLiteral("Y471Camera"), make<Y471Camera>()}, {QStringLiteral("Y476Camera"), make<Y476Camera>()},
+        {QStringLiteral("Y448Camera"), make<Y448Camera>()}, {QStringLiteral("Y487Camera"), make<Y487Camera>()},
+        {QStringLiteral("Y879Camera"), make<Y879Camera>()}, {QStringLiteral("Y878Camera"), make<Y878Camera>()},
+        {QStringLiteral("Y876Camera"), make<Y876Camera>()}, {QStringLiteral("H572Camera"), make<H572Camera>()},
+        {QStringLiteral("Y571Camera"), make<Y571Camera>()}, {QStringLiteral("Y572Camera"), make<Y572Camera>()},
+        {QStringLiteral("Y579Camera"), make<Y579Camera>()}, {QStringLiteral("Y576Camera"), make<Y576Camera>()},
+        {QStringLiteral("Y279Camera"), make<Y279Camera>()}, {QStringLiteral("Y271Camera"), make<Y271Camera>()},
+        {QStringLiteral("Y276Camera"), make<Y276Camera>()}, {QStringLiteral("Qe971NetCamera"), make<Qe971NetCamera>()},
+    };
+}

@@ -1,0 +1,144 @@
+// Qe971NetCamera: model data, the camera's information and its scene modes.
+#include "camera/models/Qe971NetCamera.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <nlohmann/json.hpp>
+
+#include "camera/NetCameraJson.h"
+#include "camera/models/ModelFrame.h"
+#include "constants/StreamConstants.h"
+
+using namespace models;
+
+namespace {
+
+constexpr int kSceneDefault = DisplayModePreviousDefault;
+
+const char *const kDefaultRow =
+    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,'3840x2160',30,1,'3840x2160'";
+
+const std::vector<CapabilityRow> &capabilityRows()
+{
+    static const std::vector<CapabilityRow> rows = {
+        {StreamFormatMjpeg, 1920, 1080, ExtendedFpsList, 60, {86000}, 86000},
+        {StreamFormatMjpeg, 3840, 2160, BasicFpsList, 30, {86000}, 86000},
+    };
+    return rows;
+}
+
+} // namespace
+
+Qe971NetCamera::Qe971NetCamera()
+{
+    m_defaultRowSql = models::defaultRowStatement(kDefaultRow);
+    m_resolutionMap = models::buildCapabilityTable(capabilityRows());
+    m_jsonConfig.setName(QStringLiteral("qe971Net"));
+    Qe971NetCamera::initModelCapabilities();
+    m_rangeVersionThreshold = 100;
+    m_minUpgradeVersion = 100;
+}
+
+void Qe971NetCamera::initModelCapabilities()
+{
+    CameraInfo &d = m_modelDefaults;
+    d.captureCapability = models::makeCapability(capabilityRows().back());
+    d.snapResolution = d.captureCapability.resolution;
+    d.focus.value.supported = false;
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = 56;
+    d.exposure.time.defaultValue = 150;
+    d.exposure.gain.defaultValue = 0;
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.red.defaultValue = 513;
+    d.whiteBalance.green.defaultValue = 256;
+    d.whiteBalance.blue.defaultValue = 456;
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+    d.drc.supported = true;
+    d.cacLevel.supported = true;
+}
+
+void Qe971NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    NetCamera::getNetCameraInfo(info);
+    getContrastEnhanceRangeInfo(info);
+    getCACLevelRangeInfo(info);
+
+    info.focus.value.supported = false;
+    info.focus.autoSupported = false;
+    info.focus.manualSupported = false;
+    info.focus.onceSupported = false;
+    info.powerlineFrequencySupported = true;
+    info.liveFusionSupported = true;
+    info.liveStitchingSupported = true;
+    info.sceneSupported = false;
+    info.sceneMode = getSceneMode();
+    info.whiteBalance.red.defaultValue = 513;
+    info.whiteBalance.green.defaultValue = 256;
+    info.whiteBalance.blue.defaultValue = 456;
+    info.drc.supported = true;
+    info.contrastEnhancement.supported = true;
+    info.cacLevel.supported = true;
+    info.cacSupported = false;
+    info.gamma.supported = false;
+    info.drc.value = getDRCValue();
+    info.contrastEnhancement.value = getContrastEnhancementValue();
+    info.cacLevel.value = getCACLevel();
+    info.exposure.timeConvertRatio = 0.05;
+    info.exposure.timeUnit = 2;
+}
+
+int Qe971NetCamera::toCameraSceneMode(int mode)
+{
+    return mode == DisplayModeMetallography || mode == DisplayModeMonocular ? mode : 0;
+}
+
+int Qe971NetCamera::fromCameraSceneMode(int mode)
+{
+    return mode == DisplayModeMetallography || mode == DisplayModeMonocular ? mode : kSceneDefault;
+}
+
+int Qe971NetCamera::getSceneMode()
+{
+    const int mode = netjson::readReplyMember<int>(getImgModeJson(), "img_mode", "mode", -1, "getSceneMode failed, ",
+                                                   netjson::toInt, QtWarningMsg, false);
+    return fromCameraSceneMode(mode);
+}
+
+bool Qe971NetCamera::setImgMode(int mode)
+{
+    return NetCamera::setImgMode(toCameraSceneMode(mode));
+}
+
+void Qe971NetCamera::onSetSceneMode(DisplayMode mode, bool)
+{
+    if (mode == m_camInfo.sceneMode)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+    }
+    setImgMode(mode);
+}
+
+void Qe971NetCamera::onGetSceneMode()
+{
+    const int mode = getSceneMode();
+    QMutexLocker lock(&m_mutex);
+    m_camInfo.sceneMode = mode;
+}
+
+#include "moc_Qe971NetCamera.cpp"

@@ -1,0 +1,236 @@
+// Y471Camera's fill of the camera information: the Y-family rule that every
+// Y model runs before its own additions.
+#include "camera/models/Y471Family.h"
+
+#include <QDebug>
+
+using namespace models;
+
+namespace {
+
+using Getter = int (*)(CameraHandle *, int *);
+
+// The value a getter reports; -1 (the cameras' "no such control") when the
+// read fails, so a control that cannot be read is not offered.
+int readOr(CameraHandle *handle, Getter getter, int failed = -1)
+{
+    int value = failed;
+    if (getter(handle, &value) != KTCAM_OK)
+        return failed;
+    return value;
+}
+
+// Stores a value read and offers the control when the camera has it.
+void readControl(CameraHandle *handle, Getter getter, ControlRange &range)
+{
+    const int value = readOr(handle, getter);
+    range.supported = value != -1;
+    if (range.supported)
+        range.value = value;
+}
+
+void setRange(ControlRange &range, int min, int max, int defaultValue)
+{
+    range.min = min;
+    range.max = max;
+    range.defaultValue = defaultValue;
+    range.step = 1;
+}
+
+} // namespace
+
+bool Y471Camera::fillCameraInfo(CameraInfo &info)
+{
+    getCameraConfig(info);
+    getCameraInfoFromDb(info);
+    UvcCamera::fillCameraInfo(info);
+
+    info.pid = kY471.productId;
+    info.focus.value.supported = false; // no focus drive in the Y family
+    info.liveFusionSupported = true;
+    info.liveStitchingSupported = true;
+    info.modelSuffix.clear();
+    if (info.firmwareVersion >= m_modelSuffixVersion) {
+        char suffix[8] = {};
+        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
+            info.modelSuffix = QString(QChar::fromLatin1(suffix[0]));
+    }
+    qDebug().noquote() << "Yxxx suffix=" << info.modelSuffix;
+    m_versionText = firmwareVersionText(info.firmwareVersion, info.modelSuffix);
+    info.versionText = m_versionText;
+
+    readExposure(info);
+    readWhiteBalance(info);
+    readImageValues(info);
+    applyRanges(info);
+
+    info.blackBalance.supported = true;
+    info.blackBalance.region.enable = true;
+    info.negativeSupported = true;
+    info.roiRegion.enable = true;
+    info.ffcSupported = true;
+    info.histogramSupported = true;
+    info.histogramBoundaries = {{0, 0, 255}, {1, 0, 255}, {2, 0, 255}};
+
+    readGammaAndScene(info);
+    return true;
+}
+
+void Y471Camera::checkRegion(CameraControlRegion &region, bool exposure, const CameraResolution &frame)
+{
+    const bool inUse = isSubRegion(region, frame);
+    region.check = inUse;
+    region.prevCheckStatus = inUse;
+    if (!inUse) {
+        if (exposure)
+            defaultExposureRegion(region);
+        else
+            defaultWhiteBalanceRegion(region);
+    }
+}
+
+void Y471Camera::readExposure(CameraInfo &info)
+{
+    ExposureInfo &e = info.exposure;
+    const int mode = readOr(m_handle, ktcam_get_exposure_mode);
+    if (mode == -1) {
+        e.supported = false;
+        return;
+    }
+    e.supported = true;
+    e.mode = mode == 1 ? ExposureModeAuto : ExposureModeManual;
+    readControl(m_handle, ktcam_get_exposure_compensation, e.brightness);
+    readControl(m_handle, ktcam_get_exposure_time, e.time);
+    if (info.firmwareVersion < m_longExposureVersion) {
+        e.longTime.supported = false;
+        e.gainUnitSupported = false;
+    } else {
+        int value = e.longTime.value;
+        e.longTime.supported = ktcam_get_long_exposure_time(m_handle, &value) == KTCAM_OK;
+        e.longTime.value = value;
+        int unit = e.gainUnit;
+        e.gainUnitSupported = ktcam_get_exposure_gain_unit(m_handle, &unit) == KTCAM_OK;
+        e.gainUnit = toExposureGainUnit(unit);
+    }
+    readControl(m_handle, ktcam_get_exposure_gain, e.gain);
+
+    CameraControlRegion &r = e.region;
+    r.enable = true;
+    ktcam_get_auto_exposure_region(m_handle, &r.x, &r.y, &r.width, &r.height);
+    qDebug().nospace() << "cam_get_auto_exposure_region, x=" << r.x << ", y=" << r.y << ", width=" << r.width
+                       << ", height=" << r.height;
+    checkRegion(r, true, info.captureCapability.resolution);
+}
+
+void Y471Camera::readWhiteBalance(CameraInfo &info)
+{
+    WhiteBalanceInfo &w = info.whiteBalance;
+    const int mode = readOr(m_handle, ktcam_get_white_balance_mode);
+    w.supported = mode != -1;
+    if (!w.supported)
+        return;
+    // The Y cameras balance by hand only, whatever the camera reports.
+    w.mode = WbModeManual;
+    ktcam_get_white_balance_temperature(m_handle, &w.temperature.value);
+    ktcam_get_white_balance_component_red(m_handle, &w.red.value);
+    ktcam_get_white_balance_component_green(m_handle, &w.green.value);
+    ktcam_get_white_balance_component_blue(m_handle, &w.blue.value);
+    w.modeSelectable = false;
+    CameraControlRegion &r = w.region;
+    r.enable = true;
+    ktcam_get_auto_whitebalance_region(m_handle, &r.x, &r.y, &r.width, &r.height);
+    qDebug().nospace() << "cam_get_auto_whitebalance_region, x=" << r.x << ", y=" << r.y << ", width=" << r.width
+                       << ", height=" << r.height;
+    checkRegion(r, false, info.captureCapability.resolution);
+}
+
+void Y471Camera::readImageValues(CameraInfo &info)
+{
+    const struct
+    {
+        Getter getter;
+        ControlRange *range;
+    } values[] = {{ktcam_get_hue, &info.hue},     {ktcam_get_saturation, &info.saturation},
+                  {ktcam_get_contrast, &info.contrast}, {ktcam_get_sharpness, &info.sharpness},
+                  {ktcam_get_gamma, &info.gamma}, {ktcam_get_drc, &info.drc}};
+    for (const auto &v : values) {
+        // A -1 is kept: it is what the camera says about the control.
+        v.range->value = readOr(m_handle, v.getter);
+        v.range->supported = v.range->value != -1;
+    }
+    info.monochromeSupported = info.saturation.supported;
+    info.monochrome = info.saturation.value == 0;
+    info.flipMirrorSupported = true;
+    info.powerlineFrequencySupported = true;
+    info.flip = readOr(m_handle, ktcam_get_flip) == 1;
+    info.mirror = readOr(m_handle, ktcam_get_mirror) == 1;
+    info.powerlineFrequency = readOr(m_handle, ktcam_get_power_line_frequency) == 1;
+    const int cac = readOr(m_handle, ktcam_get_cac);
+    info.cacSupported = cac != -1;
+    info.cac = cac == 1;
+    const int ldci = readOr(m_handle, ktcam_get_ldci);
+    info.ldciSupported = ldci != -1;
+    info.ldci = ldci == 1;
+
+    if (info.firmwareVersion >= m_sharpnessEnhancementVersion) {
+        int value = 0;
+        info.sharpnessEnhancementSupported = ktcam_get_sharpness_enhancement(m_handle, &value) == KTCAM_OK;
+        info.sharpnessEnhancement = value == 1;
+        info.exposure.timeConvertRatio = 0.05;
+    }
+    if (info.firmwareVersion >= m_highPerformanceVersion) {
+        int value = 0;
+        info.highPerformanceSupported = ktcam_get_high_performance_mode(m_handle, &value) == KTCAM_OK;
+        info.highPerformance = value == 1;
+        qDebug() << "high performance mode: " << info.highPerformance;
+    }
+}
+
+void Y471Camera::applyRanges(CameraInfo &info)
+{
+    if (m_rangesFromDevice) {
+        info.exposure.region.enable = true;
+        info.whiteBalance.region.enable = true;
+        info.exposure.timeUnit = 2;
+        info.exposure.timeConvertRatio = 0.25;
+    } else {
+        info.exposure.region.enable = false;
+        info.whiteBalance.region.enable = false;
+        setRange(info.exposure.brightness, 0, 250, 56);
+        setRange(info.exposure.time, 1, 333, 150);
+        setRange(info.exposure.gain, 0, 33, 0);
+        setRange(info.whiteBalance.temperature, 2000, 15000, 7000);
+        setRange(info.whiteBalance.red, 1, 4095, 515);
+        setRange(info.whiteBalance.green, 1, 4095, 256);
+        setRange(info.whiteBalance.blue, 1, 4095, 400);
+        setRange(info.hue, 0, 100, 50);
+        setRange(info.saturation, 0, 255, 128);
+        setRange(info.contrast, 0, 100, 50);
+        setRange(info.sharpness, 0, 15, 8);
+        setRange(info.gamma, 0, 3, 1);
+    }
+    info.whiteBalance.temperature.supported = m_rangesFromDevice;
+    info.drc.supported = m_rangesFromDevice;
+    info.cacSupported = m_rangesFromDevice;
+    info.ldciSupported = m_rangesFromDevice;
+    setRange(info.drc, 0, 255, 0);
+}
+
+void Y471Camera::readGammaAndScene(CameraInfo &info)
+{
+    info.gammaModeSupported = false;
+    if (info.firmwareVersion >= m_gammaModeVersion) {
+        info.gammaModeSupported = true;
+        info.gammaMode = readOr(m_handle, ktcam_get_gamma_mode, 0) != 0 ? 1 : 0;
+        qDebug() << "info.gamma.mode  = " << info.gammaMode;
+        if (info.gammaMode == 1)
+            info.gammaCurve = readGammaCurve();
+    }
+    if (info.firmwareVersion >= m_sceneVersion) {
+        info.sceneMode = readOr(m_handle, ktcam_get_scene, info.sceneMode);
+        for (int mode : {DisplayModeBiology, DisplayModeIndustry, DisplayModeMetallography})
+            info.sceneModeAvailable[size_t(mode)] = true;
+        applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
+    }
+    qDebug() << "Yxxx get scene mode = " << info.sceneMode;
+}

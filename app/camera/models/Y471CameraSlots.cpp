@@ -1,0 +1,236 @@
+// Y471Camera's control slots: exposure gain unit and long exposure, scene
+// presets, gamma mode and curve. Every set slot stores the value before it
+// is sent, so a write the camera refuses still shows as the setting asked.
+#include "camera/models/Y471Family.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+constexpr int kCurveDelayMs = 200;
+constexpr int kMaxCurvePoints = 25;
+} // namespace
+
+void Y471Camera::onSetExpGainUnit(ExposureGainUnit unit)
+{
+    if (!m_handle || unit == m_camInfo.exposure.gainUnit)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.exposure.gainUnit = unit;
+    }
+    qDebug() << "onSetExpGainUnit" << int(unit);
+    ktcam_set_exposure_gain_unit(m_handle, toExposureGainUnit(unit));
+}
+
+void Y471Camera::onGetExpGainUnit()
+{
+    if (!m_handle)
+        return;
+    int value = m_camInfo.exposure.gainUnit;
+    ktcam_get_exposure_gain_unit(m_handle, &value);
+    const ExposureGainUnit unit = toExposureGainUnit(value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.exposure.gainUnit = unit;
+    }
+    emit sendExpGainUnit(unit);
+}
+
+void Y471Camera::onSetLongExpTime(int time)
+{
+    if (!m_handle || m_camInfo.exposure.mode != ExposureModeManual || time == m_camInfo.exposure.longTime.value)
+        return;
+    qDebug() << "onSetLongExpTime:" << time;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.exposure.longTime.value = time;
+    }
+    ktcam_set_long_exposure_time(m_handle, time);
+}
+
+void Y471Camera::onGetLongExpTime()
+{
+    if (!m_handle)
+        return;
+    int value = m_camInfo.exposure.longTime.value;
+    ktcam_get_long_exposure_time(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.exposure.longTime.value = value;
+    }
+    emit sendLongExpTime(value);
+}
+
+void Y471Camera::onSetSceneMode(DisplayMode mode, bool sendValue)
+{
+    if (!m_handle || mode == m_camInfo.sceneMode)
+        return;
+    qDebug() << "onSetSceneMode" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+    }
+    ktcam_set_scene(m_handle, mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        applySceneMode(m_camInfo, mode);
+    }
+    if (!sendValue)
+        return;
+    // The camera applies the preset itself; the panel follows it.
+    const CameraInfo &c = m_camInfo;
+    emit sendSaturationValue(c.saturation.defaultValue);
+    emit sendExpMode(ExposureModeAuto);
+    emit sendExpCompValue(c.exposure.brightness.defaultValue);
+    emit sendSharpnessValue(c.sharpness.defaultValue);
+    emit sendHueValue(c.hue.defaultValue);
+    emit sendContrastValue(c.contrast.defaultValue);
+    emit sendDRCValue(c.drc.defaultValue);
+    emit sendGammaMode(GammaModeValue);
+    emit sendGammaValue(c.gamma.defaultValue);
+}
+
+void Y471Camera::onGetSceneMode()
+{
+    if (!m_handle)
+        return;
+    int value = m_camInfo.sceneMode;
+    ktcam_get_scene(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = value;
+    }
+    emit sendSceneModeValue(static_cast<DisplayMode>(value));
+}
+
+QVector<QPointF> Y471Camera::readGammaCurve()
+{
+    unsigned char points[2 * kMaxCurvePoints] = {};
+    int count = 0;
+    QVector<QPointF> curve;
+    if (!m_handle || ktcam_get_gamma_bezier_curve(m_handle, points, kMaxCurvePoints, &count) != KTCAM_OK ||
+        count < 2) {
+        curve << QPointF(0, 0) << QPointF(255, 255);
+        return curve;
+    }
+    count = std::min(count, kMaxCurvePoints);
+    for (int i = 0; i < count; ++i)
+        curve << QPointF(points[2 * i], points[2 * i + 1]);
+    return curve;
+}
+
+void Y471Camera::onSetGammaMode(GammaMode mode, bool sendValue)
+{
+    if (!m_handle || mode == m_camInfo.gammaMode)
+        return;
+    qDebug() << "onSetGammaMode" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaMode = mode;
+    }
+    ktcam_set_gamma_mode(m_handle, mode);
+    if (mode != GammaModeValue) {
+        const QVector<QPointF> curve = readGammaCurve();
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = curve;
+    } else {
+        int value = m_camInfo.gamma.value;
+        ktcam_get_gamma(m_handle, &value);
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gamma.value = value;
+    }
+    if (!sendValue)
+        return;
+    if (mode != GammaModeValue)
+        emit sendGammaBezierCurve(m_camInfo.gammaCurve);
+    else
+        emit sendGammaValue(m_camInfo.gamma.value);
+}
+
+void Y471Camera::onGetGammaMode()
+{
+    int value = 0;
+    if (m_handle)
+        ktcam_get_gamma_mode(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaMode = value;
+    }
+    emit sendGammaMode(static_cast<GammaMode>(value));
+}
+
+void Y471Camera::onGetGammaBezierCurve()
+{
+    const QVector<QPointF> curve = readGammaCurve();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = curve;
+    }
+    emit sendGammaBezierCurve(curve);
+}
+
+void Y471Camera::writeGammaCurve()
+{
+    if (!m_handle)
+        return;
+    const QVector<QPointF> &curve = m_camInfo.gammaCurve;
+    const int n = std::min<int>(curve.size(), kMaxCurvePoints);
+    unsigned char bytes[2 * kMaxCurvePoints] = {};
+    for (int i = 0; i < n; ++i) {
+        bytes[2 * i] = static_cast<unsigned char>(static_cast<int>(curve[i].x()));
+        bytes[2 * i + 1] = static_cast<unsigned char>(static_cast<int>(curve[i].y()));
+    }
+    // Only the points in the buffer are counted: the camera takes 25.
+    ktcam_set_gamma_bezier_curve(m_handle, bytes, n);
+}
+
+void Y471Camera::onSetGammaBezierCurve(const QVector<QPointF> &points)
+{
+    if (!m_handle)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = points;
+    }
+    if (!m_gammaCurveTimer) {
+        m_gammaCurveTimer = new QTimer(this);
+        m_gammaCurveTimer->setSingleShot(true);
+        m_gammaCurveTimer->setInterval(kCurveDelayMs);
+        connect(m_gammaCurveTimer, &QTimer::timeout, this, [this] { writeGammaCurve(); });
+    }
+    if (!m_gammaCurveTimer->isActive())
+        m_gammaCurveTimer->start();
+}
+
+void Y471Camera::setHighPerformance(bool enable)
+{
+    if (enable == m_camInfo.highPerformance)
+        return;
+    qDebug() << "Set High Performance Mode:" << enable;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.highPerformance = enable;
+    }
+    // Without a device the library refuses; only the stored flag changes.
+    ktcam_set_high_performance_mode(m_handle, enable ? 1 : 0);
+}
+
+void Y471Camera::reportHighPerformance()
+{
+    int value = 0;
+    ktcam_get_high_performance_mode(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.highPerformance = value != 0;
+    }
+    emit sendHighPerformanceMode(value != 0);
+}
+
+void Y471Camera::onResetBasicSettings()
+{
+    onResetExp();
+}

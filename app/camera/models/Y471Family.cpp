@@ -1,0 +1,311 @@
+// Construction, default camera information and scene tables of the Y471
+// family; every value comes from the family's model records.
+#include "camera/models/Y471Family.h"
+
+#include <QMutexLocker>
+
+using namespace models;
+
+namespace {
+
+void setGate(int &gate, int value)
+{
+    if (value != kKeepGate)
+        gate = value;
+}
+
+// Scene presets of the Y471 table: defaults of brightness, contrast,
+// sharpness, gamma, saturation, hue and DRC for scenes 0, 1 and 2.
+struct SceneRow
+{
+    int brightness, contrast, sharpness, gamma, saturation, hue, drc;
+};
+constexpr SceneRow kY471Scenes[] = {
+    {150, 40, 0, 40, 128, 50, 0},
+    {50, 55, 100, 110, 128, 50, 0},
+    {50, 50, 170, 100, 140, 50, 0},
+};
+
+} // namespace
+
+// ---- Y471Camera ---------------------------------------------------------------------
+
+Y471Camera::Y471Camera()
+{
+    applyModelData(kY471);
+    Y471Camera::initModelCapabilities();
+}
+
+void Y471Camera::applyModelData(const YModel &model)
+{
+    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
+    setGate(m_rangeVersionThreshold, model.gates.range);
+    setGate(m_longExposureVersion, model.gates.longExposure);
+    setGate(m_minUpgradeVersion, model.gates.upgrade);
+    setGate(m_modelSuffixVersion, model.gates.modelSuffix);
+    setGate(m_gammaModeVersion, model.gates.gammaMode);
+    setGate(m_sceneVersion, model.gates.scene);
+    setGate(m_sharpnessEnhancementVersion, model.gates.sharpnessEnhancement);
+    setGate(m_highPerformanceVersion, model.gates.highPerformance);
+    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
+    m_jsonConfig.setName(QLatin1String(model.modelKey));
+}
+
+void Y471Camera::initModelCapabilities()
+{
+    CameraInfo &d = m_modelDefaults;
+    d.captureCapability = models::makeCapability(kY471.defaultStream);
+    d.snapResolution = d.captureCapability.resolution;
+    d.focus.value.supported = false;
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = 56;
+    d.exposure.time.defaultValue = 100;
+    d.exposure.gain.defaultValue = 0;
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.red.defaultValue = kY471.wbRed;
+    d.whiteBalance.green.defaultValue = kY471.wbGreen;
+    d.whiteBalance.blue.defaultValue = kY471.wbBlue;
+    d.blackBalance.supported = true;
+    for (CameraControlRegion *r : {&d.exposure.region, &d.whiteBalance.region, &d.blackBalance.region}) {
+        r->enable = true;
+        r->displayRegion = true;
+    }
+    defaultExposureRegion(d.exposure.region);
+    defaultWhiteBalanceRegion(d.whiteBalance.region);
+    defaultBlackBalanceRegion(d.blackBalance.region);
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 50}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}, {&d.drc, 0}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+    d.cacSupported = true;
+    d.ldciSupported = true;
+    d.negativeSupported = true;
+}
+
+void Y471Camera::applyModelDefaults(const YModel &model)
+{
+    CameraInfo &d = m_modelDefaults;
+    d.captureCapability = models::makeCapability(model.defaultStream);
+    d.snapResolution = d.captureCapability.resolution;
+    if (model.wbRed > 0) {
+        d.whiteBalance.red.defaultValue = model.wbRed;
+        d.whiteBalance.green.defaultValue = model.wbGreen;
+        d.whiteBalance.blue.defaultValue = model.wbBlue;
+    }
+}
+
+void Y471Camera::finishFill(CameraInfo &info, const YModel &model) const
+{
+    info.pid = model.productId;
+    if (!m_rangesFromDevice && model.wbRed > 0) {
+        info.whiteBalance.red.defaultValue = model.wbRed;
+        info.whiteBalance.green.defaultValue = model.wbGreen;
+        info.whiteBalance.blue.defaultValue = model.wbBlue;
+    }
+}
+
+void Y471Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
+{
+    applySceneTable(info, mode, kY471);
+}
+
+void Y471Camera::applySceneTable(CameraInfo &info, int mode, const YModel &model)
+{
+    if (mode < 0 || mode >= int(sizeof kY471Scenes / sizeof kY471Scenes[0]))
+        return;
+    const SceneRow &row = kY471Scenes[mode];
+    info.exposure.brightness.defaultValue = row.brightness;
+    info.contrast.defaultValue = row.contrast;
+    info.sharpness.defaultValue = row.sharpness;
+    info.gamma.defaultValue = row.gamma;
+    info.saturation.defaultValue = row.saturation;
+    info.hue.defaultValue = row.hue;
+    info.drc.defaultValue = row.drc;
+    if (mode == DisplayModeMetallography && model.scene2Saturation > 0) {
+        info.saturation.defaultValue = model.scene2Saturation;
+        info.sharpness.defaultValue = model.scene2Sharpness;
+    }
+}
+
+void Y471Camera::applyMonochromeVariant(CameraInfo &info)
+{
+    info.whiteBalance.supported = false;
+    info.blackBalance.supported = false;
+    info.hue.supported = false;
+    info.saturation.supported = false;
+    info.monochromeSupported = false;
+    info.cacSupported = false;
+}
+
+// ---- Y476 branch --------------------------------------------------------------------
+
+Y476Camera::Y476Camera()
+{
+    applyModelData(kY476);
+    Y476Camera::initModelCapabilities();
+}
+
+bool Y476Camera::fillCameraInfo(CameraInfo &info)
+{
+    Y471Camera::fillCameraInfo(info);
+    finishFill(info, kY476);
+    return true;
+}
+
+void Y476Camera::initModelCapabilities()
+{
+    Y471Camera::initModelCapabilities();
+    applyModelDefaults(kY476);
+}
+
+void Y476Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
+{
+    applySceneTable(info, mode, kY476);
+}
+
+Y448Camera::Y448Camera()
+{
+    applyModelData(kY448);
+    Y448Camera::initModelCapabilities();
+}
+
+bool Y448Camera::fillCameraInfo(CameraInfo &info)
+{
+    Y476Camera::fillCameraInfo(info);
+    finishFill(info, kY448);
+    return true;
+}
+
+void Y448Camera::initModelCapabilities()
+{
+    Y476Camera::initModelCapabilities();
+    applyModelDefaults(kY448);
+}
+
+void Y448Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
+{
+    applySceneTable(info, mode, kY448);
+}
+
+Y487Camera::Y487Camera()
+{
+    applyModelData(kY487);
+    Y487Camera::initModelCapabilities();
+}
+
+bool Y487Camera::fillCameraInfo(CameraInfo &info)
+{
+    Y448Camera::fillCameraInfo(info);
+    finishFill(info, kY487);
+    return true;
+}
+
+void Y487Camera::initModelCapabilities()
+{
+    Y448Camera::initModelCapabilities();
+    applyModelDefaults(kY487);
+}
+
+void Y487Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
+{
+    applySceneTable(info, mode, kY487);
+}
+
+// ---- Y879 branch --------------------------------------------------------------------
+
+Y879Camera::Y879Camera()
+{
+    applyModelData(kY879);
+    Y879Camera::initModelCapabilities();
+}
+
+bool Y879Camera::fillCameraInfo(CameraInfo &info)
+{
+    Y471Camera::fillCameraInfo(info);
+    finishFill(info, kY879);
+    return true;
+}
+
+void Y879Camera::initModelCapabilities()
+{
+    Y471Camera::initModelCapabilities();
+    applyModelDefaults(kY879);
+}
+
+Y878Camera::Y878Camera()
+{
+    applyModelData(kY878);
+    Y878Camera::initModelCapabilities();
+}
+
+bool Y878Camera::fillCameraInfo(CameraInfo &info)
+{
+    Y879Camera::fillCameraInfo(info);
+    finishFill(info, kY878);
+    if (info.modelSuffix == QLatin1String("m"))
+        applyMonochromeVariant(info);
+    qDebug().noquote() << "Y878 suffix=" << info.modelSuffix;
+    return true;
+}
+
+void Y878Camera::initModelCapabilities()
+{
+    Y879Camera::initModelCapabilities();
+    applyModelDefaults(kY878);
+}
+
+Y876Camera::Y876Camera()
+{
+    applyModelData(kY876);
+    Y876Camera::initModelCapabilities();
+}
+
+bool Y876Camera::fillCameraInfo(CameraInfo &info)
+{
+    Y879Camera::fillCameraInfo(info);
+    finishFill(info, kY876);
+    return true;
+}
+
+void Y876Camera::initModelCapabilities()
+{
+    Y879Camera::initModelCapabilities();
+    applyModelDefaults(kY876);
+}
+
+// ---- H572 -----------------------------------------------------------------------------
+
+H572Camera::H572Camera()
+{
+    applyModelData(kH572);
+    H572Camera::initModelCapabilities();
+}
+
+bool H572Camera::fillCameraInfo(CameraInfo &info)
+{
+    Y471Camera::fillCameraInfo(info);
+    finishFill(info, kH572);
+    return true;
+}
+
+void H572Camera::initModelCapabilities()
+{
+    Y471Camera::initModelCapabilities();
+    applyModelDefaults(kH572);
+}
+
+bool H572Camera::isSystemSupported()
+{
+    return true;
+}
+
+#include "moc_Y471Family.cpp"

@@ -1,0 +1,138 @@
+// The Y471 family of USB cameras: Y471Camera, the root of every Y model, and
+// the models built on it directly or through one another (Y476, Y448, Y487,
+// Y879, Y878, Y876, H572). A Y camera has no focus drive; it adds exposure
+// gain unit and long exposure, gamma mode and curve, and scene presets to the
+// USB camera. Each class takes its data from YFamilyTables.
+#pragma once
+
+#include "camera/UvcCamera.h"
+#include "camera/models/YFamilyTables.h"
+
+class Y471Camera : public UvcCamera
+{
+    Q_OBJECT
+
+public:
+    Y471Camera();
+
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
+
+public slots:
+    void onSetExpGainUnit(ExposureGainUnit unit) override;
+    void onGetExpGainUnit() override;
+    void onSetLongExpTime(int time) override;
+    void onGetLongExpTime() override;
+    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
+    void onGetSceneMode() override;
+    void onSetGammaMode(GammaMode mode, bool sendValue) override;
+    void onGetGammaMode() override;
+    void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
+    void onGetGammaBezierCurve() override;
+    void onResetBasicSettings() override;
+
+protected:
+    // Constructor steps 2 to 5 of a model: default row, gates, capture
+    // table, model key. The caller then runs its own initModelCapabilities.
+    void applyModelData(const models::YModel &model);
+    // What a child's initModelCapabilities changes after its base's: the
+    // default stream, its picture size and the white-balance defaults.
+    void applyModelDefaults(const models::YModel &model);
+    // A child's fillCameraInfo after its base's: product id and, without the
+    // device's ranges, the model's white-balance defaults.
+    void finishFill(CameraInfo &info, const models::YModel &model) const;
+    // The Y471 scene table, then the model's scene-2 values.
+    static void applySceneTable(CameraInfo &info, int mode, const models::YModel &model);
+    // Colour controls off: the monochrome variant named by suffix "m".
+    static void applyMonochromeVariant(CameraInfo &info);
+    // Up to 25 curve points; the straight curve when unreadable or short.
+    QVector<QPointF> readGammaCurve();
+    void writeGammaCurve();
+    // The high-performance slot bodies of the Y571 and Y279 families.
+    void setHighPerformance(bool enable);
+    void reportHighPerformance();
+
+private:
+    // The Y-family rule of fillCameraInfo, steps 4 to 14.
+    void readExposure(CameraInfo &info);
+    void readWhiteBalance(CameraInfo &info);
+    void readImageValues(CameraInfo &info);
+    void applyRanges(CameraInfo &info);
+    void readGammaAndScene(CameraInfo &info);
+    void checkRegion(CameraControlRegion &region, bool exposure, const CameraResolution &frame);
+};
+
+class Y476Camera : public Y471Camera
+{
+    Q_OBJECT
+
+public:
+    Y476Camera();
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
+};
+
+class Y448Camera : public Y476Camera
+{
+    Q_OBJECT
+
+public:
+    Y448Camera();
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
+};
+
+class Y487Camera : public Y448Camera
+{
+    Q_OBJECT
+
+public:
+    Y487Camera();
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
+};
+
+class Y879Camera : public Y471Camera
+{
+    Q_OBJECT
+
+public:
+    Y879Camera();
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+};
+
+class Y878Camera : public Y879Camera
+{
+    Q_OBJECT
+
+public:
+    Y878Camera();
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+};
+
+class Y876Camera : public Y879Camera
+{
+    Q_OBJECT
+
+public:
+    Y876Camera();
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+};
+
+class H572Camera : public Y471Camera
+{
+    Q_OBJECT
+
+public:
+    H572Camera();
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+    bool isSystemSupported() override;
+};

@@ -1,0 +1,45 @@
+// The model data of the Y camera families (Y471 and its children, Y571,
+// Y279, Y276, H572): one record per model, kept as data in
+// YFamilyTables.cpp.
+#pragma once
+
+#include <vector>
+
+#include "camera/models/ModelFrame.h"
+
+namespace models {
+
+// A gate value that leaves the base class's gate as it is.
+constexpr int kKeepGate = -1;
+constexpr int kNever = 2147483647;
+
+struct YGates
+{
+    int range = kKeepGate;
+    int longExposure = kKeepGate;
+    int upgrade = kKeepGate;
+    int modelSuffix = kKeepGate;
+    int gammaMode = kKeepGate;
+    int scene = kKeepGate;
+    int sharpnessEnhancement = kKeepGate;
+    int highPerformance = kKeepGate;
+};
+
+struct YModel
+{
+    const char *modelKey;
+    int productId;
+    const char *rowValues; // the value list of the default row
+    YGates gates;
+    std::vector<CapabilityRow> capabilities;
+    CapabilityRow defaultStream;
+    // White-balance defaults (red, green, blue); 0 keeps the base's.
+    int wbRed, wbGreen, wbBlue;
+    // Scene 2 defaults of saturation and sharpness; 0: the base table's.
+    int scene2Saturation, scene2Sharpness;
+};
+
+extern const YModel kY471, kY476, kY448, kY487, kY879, kY878, kY876, kH572;
+extern const YModel kY571, kY572, kY579, kY576, kY279, kY271, kY276;
+
+} // namespace models

@@ -1,0 +1,176 @@
+// Shared pieces of the camera model tests: a simulated USB camera of one
+// model declared on a port of its own, the settings database of the test's
+// data folder, and the camera library's trace lines (what went to the
+// camera's extension unit).
+#pragma once
+
+#include <QtTest>
+
+#include <QDir>
+#include <QMutex>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "camera/CameraFactory.h"
+#include "camera/UvcCamera.h"
+#include "foundation/SettingDB.h"
+#include "ktcam.h"
+
+namespace modeltest {
+
+inline QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+inline QString databasePath()
+{
+    return dataFolder() + QStringLiteral("/setting.db");
+}
+
+// A fresh settings database with its camera table.
+inline bool freshDatabase()
+{
+    SettingDB *db = SettingDB::instance();
+    db->close();
+    QDir().mkpath(dataFolder());
+    for (const QString &suffix : {"", "-wal", "-shm"})
+        QFile::remove(databasePath() + suffix);
+    db->createDatabase(databasePath());
+    return db->open() && db->createCameraTable();
+}
+
+// The newest camera row as the sqlite3 program prints it, columns joined
+// by commas, pid first.
+inline QString newestRowBySqlite3()
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"),
+            {QStringLiteral("-separator"), QStringLiteral(","), databasePath(),
+             QStringLiteral("SELECT pid,isnv12,decodeWay,exposureMode,exposureGain,exposureCompensation,"
+                            "exposureTime,Zoom,whiteBalanceMode,whiteBalanceR,whiteBalanceG,whiteBalanceB,hueValue,"
+                            "saturationValue,contrastValue,sharpnessValue,flip,mirror,focusMode,focusValue,HDRValue,"
+                            "defogMode,frameMode,resolution,fps,bitrate,pictureResolution FROM camera "
+                            "ORDER BY id DESC LIMIT 1")});
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("(sqlite3 did not finish)");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Trace lines of the camera library.
+inline QMutex &traceMutex()
+{
+    static QMutex m;
+    return m;
+}
+inline QStringList &traceLines()
+{
+    static QStringList lines;
+    return lines;
+}
+inline void keepTrace(int, const char *text)
+{
+    QMutexLocker lock(&traceMutex());
+    traceLines() << QString::fromUtf8(text);
+}
+inline QStringList takeTrace(const QString &containing)
+{
+    QMutexLocker lock(&traceMutex());
+    // Takes the matching lines; the others stay for a later look.
+    QStringList found, kept;
+    for (const QString &line : traceLines())
+        (line.contains(containing) ? found : kept) << line;
+    traceLines() = kept;
+    return found;
+}
+
+// Declares one simulated camera (no capture table of its own, so the
+// model's table stands) and gives its device path. Each call takes a port
+// of its own, so the library keeps no state of an earlier declaration.
+inline QString declareCamera(const QString &pid, const QString &extra)
+{
+    static int port = 0;
+    ++port;
+    const QString json = QStringLiteral(R"({"cameras": [{"name": "Model %1", "vid": "3e51", "pid": "%1",
+        "port": "7-%2", "capabilities": []%3}]})")
+                             .arg(pid)
+                             .arg(port)
+                             .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra);
+    const QString path = QDir(dataFolder()).filePath(QStringLiteral("simulated-cameras.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(json.toUtf8()) < 0)
+        return QString();
+    file.close();
+    DeviceList list{};
+    if (ktcam_enum_devices(&list) != KTCAM_OK || list.count != 1)
+        return QString();
+    return QString::fromUtf8(list.devices[0].path);
+}
+
+// The library pointed at the test's declaration file and started.
+inline bool startLibrary()
+{
+    QDir().mkpath(dataFolder());
+    const QString path = QDir(dataFolder()).filePath(QStringLiteral("simulated-cameras.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(R"({"cameras": []})") < 0)
+        return false;
+    file.close();
+    qputenv("KTCAM_SIMULATED_CAMERAS", path.toUtf8());
+    if (UvcCamera::initSdk() != KTCAM_OK)
+        return false;
+    ktcam_log_set_pattern("%v");
+    ktcam_log_set_level(0);
+    ktcam_log_set_callback(keepTrace);
+    return true;
+}
+
+// Makes a fixture set (tests/fixtures/<name>.json) the simulated cameras
+// and gives the device path of the one with product id pid.
+inline QString fixtureCamera(const QString &fixture, const QString &pid)
+{
+    QFile source(QStringLiteral(ORVANT_CAMERA_FIXTURES "/%1.json").arg(fixture));
+    QFile target(QDir(dataFolder()).filePath(QStringLiteral("simulated-cameras.json")));
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        target.write(source.readAll()) < 0)
+        return QString();
+    target.close();
+    DeviceList list{};
+    if (ktcam_enum_devices(&list) != KTCAM_OK)
+        return QString();
+    for (int i = 0; i < list.count; ++i) {
+        const QString path = QString::fromUtf8(list.devices[i].path);
+        if (path.contains(QStringLiteral("pid_") + pid))
+            return path;
+    }
+    return QString();
+}
+
+// A model object from the factory, connected to the camera at path.
+inline QSharedPointer<BaseCamera> openPath(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QSharedPointer<BaseCamera> camera = createCamera(path, 0);
+    CameraOpenParams params;
+    params.usb.uniqueName = path;
+    if (!camera || !camera->connectCamera(params))
+        return {};
+    return camera;
+}
+
+// A model object from the factory, connected to a simulated camera.
+inline QSharedPointer<BaseCamera> openModel(const QString &pid, const QString &extra = QString())
+{
+    const QString path = declareCamera(pid, extra);
+    if (path.isEmpty())
+        return {};
+    QSharedPointer<BaseCamera> camera = createCamera(path, 0);
+    CameraOpenParams params;
+    params.usb.uniqueName = path;
+    if (!camera || !camera->connectCamera(params))
+        return {};
+    return camera;
+}
+
+} // namespace modeltest
