@@ -1,5 +1,5 @@
 // IpSetting: the field checks and OK. Only what the operator can see is
-// checked and sent: wired settings behind a hidden DHCP row go back to the
+// checked and sent (a hidden wired MAC or router name is not checked): wired settings behind a hidden DHCP row go back to the
 // camera as it reported them, and a router password is stored only when
 // its field is shown and holds one.
 #include "dialogs/IpSetting.h"
@@ -80,7 +80,8 @@ bool IpSetting::validateInputs()
     if (!m_mac->isHidden() && !isUnicastMac(m_mac->text()))
         return warn("id_wired_mac_incorrect");
     const QString router = m_routerName->currentText();
-    if (m_routerName->isEnabled() && router.trimmed().isEmpty())
+    // A hidden router box (one network for both roles) is not checked.
+    if (m_routerName->isEnabled() && !routerWidgetsHidden() && router.trimmed().isEmpty())
         return warn("id_router_name_empty");
     if (m_routerName->isVisible()
         && (router.startsWith(QLatin1Char(' ')) || router.endsWith(QLatin1Char(' '))))
