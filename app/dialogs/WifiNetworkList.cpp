@@ -71,7 +71,10 @@ void WifiNetworkList::onFinished(int exitCode, QProcess::ExitStatus status)
                     .arg(QString::fromLocal8Bit(errors.left(200))));
     } else {
         names = parseTerseOutput(output);
-        m_lastReason.clear();
+        if (names.isEmpty())
+            logOnce(QStringLiteral("no Wi-Fi network seen (no Wi-Fi device?)"));
+        else
+            m_lastReason.clear();
     }
     Q_EMIT networksFound(names);
 }
