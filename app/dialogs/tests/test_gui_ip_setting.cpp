@@ -75,6 +75,8 @@ private Q_SLOTS:
     void fieldChecksAndTheRecordSent();
     void routerPasswordsKeptOnlyWhereShown();
     void secretsMaskedAndLimited();
+    void pagesFollowTheCamera();
+    void sameScanKeepsWhatWasTyped();
     void changeIpButtonOfThePanel();
 
 private:
@@ -416,6 +418,56 @@ void IpSettingTest::secretsMaskedAndLimited()
         ssid->setText(typed);
         QCOMPARE(ssid->text(), kept);
     }
+}
+
+void IpSettingTest::pagesFollowTheCamera()
+{
+    IpInfo wireless;
+    wireless.hasWireless = true;
+    wireless.dns1 = QStringLiteral("10.0.0.1");
+    wireless.wirelessType = QStringLiteral("AP");
+    IpInfo wired;
+    wired.dns1 = QStringLiteral("10.9.9.9");
+    IpSetting dialog;
+    dialog.wifiNetworkList()->setCommand(QStringLiteral("cat"), {scanFile(QString())});
+    dialog.show();
+    auto *tabs = dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    auto *wiredDhcp = dialog.findChild<QComboBox *>(QStringLiteral("dhcp_combobox"));
+    auto *dns1 = dialog.findChild<QLineEdit *>(QStringLiteral("dns1_lineEdit"));
+    for (const IpInfo &info : {wireless, wired, wireless}) {
+        dialog.setIpInfo(info);
+        QCOMPARE(tabs->count(), info.hasWireless ? 3 : 1);
+        QCOMPARE(tabs->tabBar()->isVisible(), info.hasWireless);
+        QCOMPARE(wiredDhcp->isVisible(), !info.hasWireless);
+        // Each camera's own DNS servers go back to it, never an earlier one's.
+        QCOMPARE(dns1->text(), info.dns1);
+        QVERIFY(dns1->isHidden());
+    }
+    QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("wirelessIpAddress_widget"));
+    QCOMPARE(tabs->widget(2)->objectName(), QStringLiteral("wirelessSetting_widget"));
+}
+
+void IpSettingTest::sameScanKeepsWhatWasTyped()
+{
+    TestNetCamera camera;
+    IpSetting dialog;
+    dialog.wifiNetworkList()->setCommand(QStringLiteral("cat"), {scanFile(QStringLiteral("Office\nHome\n"))});
+    QSignalSpy scanned(dialog.wifiNetworkList(), &WifiNetworkList::networksFound);
+    dialog.setIpInfo(readSettings(QStringLiteral("apSta"), camera));
+    dialog.show();
+    auto *router = dialog.findChild<QComboBox *>(QStringLiteral("wirelessRouterName_comboBox"));
+    auto *password = dialog.findChild<QLineEdit *>(QStringLiteral("wirelessRouterPassword_lineEdit"));
+    QTRY_COMPARE_WITH_TIMEOUT(router->currentText(), QStringLiteral("Home"), 20000);
+    password->setText(QStringLiteral("typed-pass-4"));
+    const int before = scanned.count();
+    QTRY_VERIFY_WITH_TIMEOUT(scanned.count() > before, 20000); // the timer's next scan
+    QCOMPARE(router->currentText(), QStringLiteral("Home"));
+    QCOMPARE(password->text(), QStringLiteral("typed-pass-4"));
+    // A list without it: nothing selected, the field emptied.
+    dialog.wifiNetworkList()->setCommand(QStringLiteral("cat"), {scanFile(QStringLiteral("Office\n"))});
+    QTRY_COMPARE_WITH_TIMEOUT(router->count(), 1, 20000);
+    QCOMPARE(router->currentIndex(), -1);
+    QVERIFY(password->text().isEmpty());
 }
 
 void IpSettingTest::changeIpButtonOfThePanel()
