@@ -19,8 +19,9 @@
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraSetParameter.h"
+#include "dialogs/ProduceTestDialog.h"
+#include "dialogs/UnlockAdvancedSettings.h"
 #include "foundation/SettingIni.h"
-#include "foundation/UnlockDialog.h"
 
 namespace {
 constexpr int kPollMs = 200;
@@ -29,14 +30,14 @@ constexpr int kPollMs = 200;
 CamSettings::CamSettings(QWidget *parent)
     : QTabWidget(parent)
     , ui(std::make_unique<CamSettingsForm>())
-    , m_unlockDialog(std::make_unique<UnlockDialog>())
+    , m_unlockDialog(std::make_unique<UnlockAdvancedSettings>())
+    , m_produceTestDialog(std::make_unique<ProduceTestDialog>())
     , m_paramGetter(std::make_unique<CameraGetParameter>())
     , m_nosepieceSettingsDialog(std::make_unique<objectiveTurretSettingsDialog>())
 {
-    m_unlockDialog->setObjectName(QStringLiteral("unlockAdvancedSettings_dialog"));
-    QVariant stayUnlocked;
-    if (SettingIni::instance()->getBaseProperty(BaseProperty::StayUnlocked, stayUnlocked))
-        m_advancedUnlocked = stayUnlocked.toBool();
+    // Direct: the production-test window runs before the lock dialog closes.
+    connect(m_unlockDialog.get(), &UnlockAdvancedSettings::showProduceTestDialog, this,
+            &CamSettings::onShowProduceTestDialog, Qt::DirectConnection);
     m_searchRunner = std::make_unique<CameraSearchRunner>();
 
     ui->setupUi(this);

@@ -63,7 +63,9 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class SObjectiveButton;
-class UnlockDialog;
+class IpSetting;
+class ProduceTestDialog;
+class UnlockAdvancedSettings;
 class objectiveTurretSettingsDialog;
 
 class CamSettings : public QTabWidget
@@ -185,8 +187,12 @@ public:
     void setCameraInfoForPanel(const CameraInfo &info) { m_camInfo = info; }
 
     // The advanced tab's lock.
-    bool advancedUnlocked() const { return m_advancedUnlocked; }
-    UnlockDialog *unlockDialog() const { return m_unlockDialog.get(); }
+    bool advancedUnlocked() const;
+    UnlockAdvancedSettings *unlockDialog() const { return m_unlockDialog.get(); }
+    // The production-test window (built with the panel) and the network
+    // settings dialog (built at the first network settings report).
+    ProduceTestDialog *produceTestDialog() const { return m_produceTestDialog.get(); }
+    IpSetting *ipSettingDialog() const { return m_ipSetting; }
     // The production-test layout for a product id: 1 single group, 2 two
     // groups, 0 none.
     static int produceTestLayout(int productId);
@@ -405,6 +411,9 @@ public Q_SLOTS:
     void onTabWidgetClicked(int index);
     void on_CamSettings_currentChanged(int index);
     void on_lockAdvSettings_btn_clicked();
+    // The factory code was typed: the production-test window for the open
+    // camera, in its model's layout.
+    void onShowProduceTestDialog();
 
     // Replies of the camera (CamSettingsReplies.cpp).
     void onRecvCameraFocusMode(FocusMode mode);
@@ -549,8 +558,9 @@ private:
     std::unique_ptr<CamSettingsForm> ui;
     QSharedPointer<BaseCamera> m_camera;
     QSharedPointer<CameraPlayThread> m_captureThread;
-    std::unique_ptr<UnlockDialog> m_unlockDialog;
-    bool m_advancedUnlocked = false;
+    std::unique_ptr<UnlockAdvancedSettings> m_unlockDialog;
+    std::unique_ptr<ProduceTestDialog> m_produceTestDialog;
+    IpSetting *m_ipSetting = nullptr;
     CameraOpenParams m_openParams;
     QString m_lastOpenFailureTextId;
     QList<QMetaObject::Connection> m_cameraConnections;

@@ -16,6 +16,7 @@
 #include "camera/NetCamera.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/CameraGetParameter.h"
+#include "dialogs/IpSetting.h"
 #include "foundation/SettingIni.h"
 #include "foundation/ShellText.h"
 #include "foundation/Utilities.h"
@@ -309,6 +310,22 @@ void CamSettings::on_changeIP_btn_clicked()
 {
     // The camera answers with its addresses; the network dialog shows them.
     Q_EMIT getCameraIpInfo();
+}
+
+void CamSettings::onRecvCameraIpInfo(IpInfo info)
+{
+    if (!m_ipSetting) {
+        m_ipSetting = new IpSetting(this);
+        m_ipSetting->setObjectName(QStringLiteral("IpSetting"));
+        connect(m_ipSetting, &IpSetting::ipChanged, this, &CamSettings::setCameraIp);
+    }
+    // One dialog at a time: a report while it is open only raises it.
+    if (m_ipSetting->isVisible()) {
+        m_ipSetting->raise();
+        return;
+    }
+    m_ipSetting->setIpInfo(info);
+    m_ipSetting->exec();
 }
 
 void CamSettings::setCamera(const QSharedPointer<CameraPlayThread> &captureThread)

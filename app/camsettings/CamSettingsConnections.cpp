@@ -10,6 +10,7 @@
 
 #include "calibration/TurntableProtocol.h"
 #include "calibration/objectiveTurretSettingsDialog.h"
+#include "dialogs/ProduceTestDialog.h"
 
 void CamSettings::connectCameraSignals()
 {
@@ -239,6 +240,12 @@ void CamSettings::connectCameraSignals()
     c << connect(turret, &objectiveTurretSettingsDialog::signalSetDrawMode, this, &CamSettings::signalSetDrawMode);
     c << connect(turret, &objectiveTurretSettingsDialog::signalCalibrateData, this,
                  &CamSettings::signalCalibrateData);
+
+    // The production-test window's requests to the camera.
+    ProduceTestDialog *produceTest = m_produceTestDialog.get();
+    c << connect(produceTest, &ProduceTestDialog::signalCalibrationCurve, cam, &BaseCamera::onCalibrateCurve);
+    c << connect(produceTest, &ProduceTestDialog::signalValidationCurve, cam, &BaseCamera::onValidateCurve);
+    c << connect(produceTest, &ProduceTestDialog::signalNewDeviceName, cam, &BaseCamera::onSetDeviceName);
 }
 
 void CamSettings::disconnectCameraConnections()

@@ -1,45 +1,63 @@
-// CamSettings: the administrator lock of the advanced tab. The password
-// check belongs to the unlock dialog, which compares hashes only; the panel
-// keeps the lock state and never sees a password. "Stay unlocked" is the
-// stored base setting StayUnlocked.
+// CamSettings: the administrator lock of the advanced tab, and the
+// production-test window the lock's factory code leads to. The password
+// checks and the stay-unlocked setting belong to the lock dialog, which
+// compares hashes only; the panel never sees a password.
 #include "camsettings/CamSettings.h"
 
 #include <QDialog>
 
 #include "camsettings/CamSettingsForm.h"
-#include "foundation/SettingIni.h"
-#include "foundation/TranslationManager.h"
-#include "foundation/UnlockDialog.h"
+#include "dialogs/ProduceTestDialog.h"
+#include "dialogs/UnlockAdvancedSettings.h"
+
+bool CamSettings::advancedUnlocked() const
+{
+    return m_unlockDialog->isUnlocked();
+}
 
 void CamSettings::onTabWidgetClicked(int index)
 {
-    if (widget(index) != ui->widget(QStringLiteral("advancedSettings_tab")) || m_advancedUnlocked)
+    if (widget(index) != ui->widget(QStringLiteral("advancedSettings_tab")) || advancedUnlocked())
         return;
-    m_unlockDialog->setWindowTitle(translated("id_unlock"));
-    if (m_unlockDialog->exec() == QDialog::Accepted) {
-        m_advancedUnlocked = true;
+    m_unlockDialog->setLockMode(true);
+    if (m_unlockDialog->exec() == QDialog::Accepted && advancedUnlocked()) {
+        setCurrentWidget(ui->widget(QStringLiteral("advancedSettings_tab")));
         Q_EMIT advWdigetUnlockStateChanged(true);
     }
 }
 
 void CamSettings::on_CamSettings_currentChanged(int index)
 {
-    if (widget(index) == ui->widget(QStringLiteral("advancedSettings_tab")) && !m_advancedUnlocked)
+    if (widget(index) == ui->widget(QStringLiteral("advancedSettings_tab")) && !advancedUnlocked())
         setCurrentWidget(ui->widget(QStringLiteral("basicSettings_tab")));
 }
 
 void CamSettings::on_lockAdvSettings_btn_clicked()
 {
-    // Locking asks for the password again; a right one ends the unlocked
-    // state, the stored one included.
-    m_unlockDialog->setWindowTitle(translated("id_lock"));
-    if (m_unlockDialog->exec() != QDialog::Accepted)
+    m_unlockDialog->setLockMode(false);
+    const bool locked = m_unlockDialog->exec() == QDialog::Accepted;
+    m_unlockDialog->setLockMode(true);
+    if (!locked)
         return;
-    m_advancedUnlocked = false;
-    SettingIni::instance()->setBaseProperty(BaseProperty::StayUnlocked, false);
     setCurrentWidget(ui->widget(QStringLiteral("basicSettings_tab")));
-    m_unlockDialog->setWindowTitle(translated("id_unlock"));
     Q_EMIT advWdigetUnlockStateChanged(false);
+}
+
+void CamSettings::onShowProduceTestDialog()
+{
+    if (!m_camera)
+        return;
+    switch (produceTestLayout(m_camInfo.pid)) {
+    case 1:
+        m_produceTestDialog->setDeviceNameLayout();
+        break;
+    case 2:
+        m_produceTestDialog->setCurveTestLayout();
+        break;
+    default:
+        return;
+    }
+    m_produceTestDialog->exec();
 }
 
 int CamSettings::produceTestLayout(int productId)

@@ -194,7 +194,6 @@ void CamSettings::onRecvRoiSettingResult(bool success, QString errorMsg, CameraC
 }
 
 void CamSettings::onRecvPreviewResChanged(QString res) { setPreviewResolution(res); }
-void CamSettings::onRecvCameraIpInfo(IpInfo) {}
 void CamSettings::onRecvCameraUpgradeStatus(UpgradeStatus, int) {}
 
 void CamSettings::onRecvCameraAllInfo(CameraInfo info)

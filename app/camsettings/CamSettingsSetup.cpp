@@ -17,11 +17,11 @@
 
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
+#include "dialogs/UnlockAdvancedSettings.h"
 #include "foundation/ECustomPlot.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
-#include "foundation/UnlockDialog.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "calibration/TurntableProtocol.h"
 #include "calibration/objectiveTurretSettingsDialog.h"
 #include "camsettings/CamSettingsForm.h"
+#include "dialogs/IpSetting.h"
 #include "foundation/ECustomPlot.h"
 #include "foundation/TranslationManager.h"
 
@@ -181,8 +182,9 @@ void CamSettings::retranslateTexts()
 {
     ui->retranslateUi(this);
 
-    // The scheme and network dialogs come with their own texts once the
-    // panel holds them.
+    // The network dialog, once built, follows the language too.
+    if (m_ipSetting)
+        m_ipSetting->retranslateTexts();
 
     for (const auto &[page, id] : {std::pair{"basicSettings_tab", "id_general_settings"},
                                    std::pair{"advancedSettings_tab", "id_advanced_settings"}}) {

@@ -3,6 +3,7 @@
 
 #include "foundation/SettingIni.h"
 
+#include <QCryptographicHash>
 #include <QSettings>
 #include <QStringList>
 
@@ -97,9 +98,27 @@ bool AccessCodes::hasStoredAdminPassword() const
 bool AccessCodes::isAdminPassword(const QString &typed) const
 {
     QVariant stored;
-    if (m_store->getBaseProperty(BaseProperty::UnlockPassword, stored) && !stored.toString().isEmpty())
-        return verifySecret(typed, stored.toString());
+    if (m_store->getBaseProperty(BaseProperty::UnlockPassword, stored) && !stored.toString().isEmpty()) {
+        const QString value = stored.toString();
+        if (value.startsWith(QLatin1String(kScheme) + QLatin1Char('$')))
+            return verifySecret(typed, value);
+        // An older program kept the password as Base64 text of its local
+        // 8-bit bytes: accepted once, then stored as a hash.
+        if (!matchesLegacyValue(typed, value))
+            return false;
+        m_store->setBaseProperty(BaseProperty::UnlockPassword, hashSecret(typed));
+        return true;
+    }
     return verifySecret(typed, accessSetting("DefaultAdminPasswordHash", kDefaultAdminPasswordHash));
+}
+
+bool AccessCodes::matchesLegacyValue(const QString &typed, const QString &stored)
+{
+    // Digests of equal length, compared in constant time.
+    const QByteArray expected =
+        QCryptographicHash::hash(QByteArray::fromBase64(stored.toLatin1()), QCryptographicHash::Sha256);
+    const QByteArray actual = QCryptographicHash::hash(typed.toLocal8Bit(), QCryptographicHash::Sha256);
+    return !typed.isEmpty() && CRYPTO_memcmp(actual.constData(), expected.constData(), actual.size()) == 0;
 }
 
 void AccessCodes::setAdminPassword(const QString &password)

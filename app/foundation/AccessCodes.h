@@ -17,7 +17,9 @@ public:
     bool isMasterAdminPassword(const QString &typed) const;
     // Typed into the unlock field, opens the production-test window.
     bool isProductionTestCode(const QString &typed) const;
-    // The stored administrator password, or the default one while none is stored.
+    // The stored administrator password, or the default one while none is
+    // stored. A value left by an older program (Base64 text) is accepted
+    // once and replaced by its hash.
     bool isAdminPassword(const QString &typed) const;
     bool hasStoredAdminPassword() const;
     // Stores a new administrator password (as a hash); empty restores the default.
@@ -32,6 +34,7 @@ public:
     static bool verifySecret(const QString &secret, const QString &stored);
 
 private:
+    static bool matchesLegacyValue(const QString &typed, const QString &stored);
     QString accessSetting(const char *key, const char *defaultValue) const;
 
     SettingIni *m_store;

@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QValidator;
 
 class UnlockDialog : public QDialog
 {
@@ -17,6 +18,10 @@ public:
     explicit UnlockDialog(QWidget *parent = nullptr);
 
     QLineEdit *passwordEdit() const { return m_password; }
+
+    // The validator of every administrator password field: one or more
+    // printable ASCII characters other than space, '"' and '/'.
+    static QValidator *adminPasswordValidator(QObject *parent);
 
 private Q_SLOTS:
     void on_ok_btn_clicked();

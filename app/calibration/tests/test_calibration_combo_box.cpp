@@ -102,7 +102,7 @@ private Q_SLOTS:
                 QVERIFY(dialog->passwordEdit()->text().isEmpty());
                 dialog->findChild<QPushButton *>("cancel_btn")->click();
             });
-            answers.add(QStringLiteral("Password Error"), ModalAnswers::press("OK"));
+            answers.add(QStringLiteral("Wrong password!"), ModalAnswers::press("OK"));
         }
 
         // The owner hears of the removal while the entry is still selected.

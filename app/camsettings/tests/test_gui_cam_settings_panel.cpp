@@ -33,7 +33,7 @@
 #include "foundation/AccessCodes.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
-#include "foundation/UnlockDialog.h"
+#include "dialogs/UnlockAdvancedSettings.h"
 #include "testsupport/CameraThreadRig.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/SimulatedCameras.h"
@@ -646,7 +646,7 @@ void CamSettingsPanelTest::advancedTabLock()
     };
     auto typeAndOk = [](const QString &password) {
         return [password](QWidget *w) {
-            w->findChild<QLineEdit *>(QStringLiteral("password_ledt"))->setText(password);
+            w->findChild<QLineEdit *>(QStringLiteral("password_lineEdit"))->setText(password);
             w->findChild<QPushButton *>(QStringLiteral("ok_btn"))->click();
         };
     };
@@ -656,10 +656,10 @@ void CamSettingsPanelTest::advancedTabLock()
     QCOMPARE(panel.currentIndex(), 0);
 
     // A wrong password: warned, then cancelled; still locked.
-    answerModal(&UnlockDialog::staticMetaObject, [&](QWidget *dialog) {
+    answerModal(&UnlockAdvancedSettings::staticMetaObject, [&](QWidget *dialog) {
         answerModal(&QMessageBox::staticMetaObject, [&](QWidget *box) {
             QVERIFY(qobject_cast<QMessageBox *>(box));
-            answerModal(&UnlockDialog::staticMetaObject, [](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("cancel_btn"))->click(); });
+            answerModal(&UnlockAdvancedSettings::staticMetaObject, [](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("cancel_btn"))->click(); });
             qobject_cast<QMessageBox *>(box)->accept();
         });
         typeAndOk(QStringLiteral("wrong"))(dialog);
@@ -670,7 +670,7 @@ void CamSettingsPanelTest::advancedTabLock()
     QVERIFY(!panel.advancedUnlocked());
 
     // The stored password opens it; a second click asks nothing.
-    answerModal(&UnlockDialog::staticMetaObject, typeAndOk(QStringLiteral("tab-secret-4")));
+    answerModal(&UnlockAdvancedSettings::staticMetaObject, typeAndOk(QStringLiteral("tab-secret-4")));
     clickAdvancedTab();
     QCOMPARE(panel.currentIndex(), 1);
     QCOMPARE(unlocked.count(), 1);
@@ -680,7 +680,7 @@ void CamSettingsPanelTest::advancedTabLock()
     QCOMPARE(panel.currentIndex(), 1);
 
     // The lock button with the right password locks it again.
-    answerModal(&UnlockDialog::staticMetaObject, typeAndOk(QStringLiteral("tab-secret-4")));
+    answerModal(&UnlockAdvancedSettings::staticMetaObject, typeAndOk(QStringLiteral("tab-secret-4")));
     child<QPushButton>(panel, "lockAdvSettings_btn")->click();
     QCOMPARE(panel.currentIndex(), 0);
     QCOMPARE(unlocked.count(), 2);
