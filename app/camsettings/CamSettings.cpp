@@ -120,10 +120,6 @@ CamSettings::CamSettings(QWidget *parent)
     sendMode("focusAuto_rBtn", &CamSettings::setCameraFocusMode, FocusModeAuto);
     sendMode("focusManual_rBtn", &CamSettings::setCameraFocusMode, FocusModeManual);
     sendMode("focusOnce_rBtn", &CamSettings::setCameraFocusMode, FocusModeOnce);
-    sendMode("expAuto_rBtn", &CamSettings::setCameraExpMode, ExposureModeAuto);
-    sendMode("expManual_rBtn", &CamSettings::setCameraExpMode, ExposureModeManual);
-    sendMode("wBAuto_rBtn", &CamSettings::setCameraWbMode, WbModeAuto);
-    sendMode("wBManual_rBtn", &CamSettings::setCameraWbMode, WbModeManual);
     connect(ui->get<QSlider>("focusValue_horizontalSlider"), &QSlider::valueChanged, this,
             &CamSettings::setCameraFocusValue);
     connect(ui->get<QPushButton>("focusOnce_btn"), &QPushButton::clicked, this, &CamSettings::setCameraFocusOnce);

@@ -30,6 +30,8 @@
 #include <QVector>
 
 #include <memory>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "camera/BaseCamera.h"
@@ -89,8 +91,12 @@ public:
     void stopCameraSearch();
     // Closes every opened camera with reason 4 (closed by the panel).
     void closeAllCameras();
-    // Shows the camera-dependent sections for an applied camera record.
+    // Shows each camera section exactly when the camera has it and the
+    // display-option profile enables it (CamSettingsVisibility.cpp).
     void refreshControlVisibility(const CameraInfo &info);
+    // The same with a permission map in place of the profile; nothing
+    // happens while no camera is set.
+    void applyControlVisibility(const QMap<int, QVariant> &options, const CameraInfo &info);
     // Every text of the panel in the current language.
     void retranslateTexts();
 
@@ -180,6 +186,18 @@ public:
     static void setNosepieceSchemeKeys(QJsonObject &object, bool isNosepiece, int slot);
     // Stands in for the applied camera record until applying it fills the controls.
     void setCameraInfoForPanel(const CameraInfo &info) { m_camInfo = info; }
+
+    // Applying a camera record (CamSettingsApply.cpp): every control shown,
+    // filled from the record, then narrowed to what the camera offers.
+    void applyCameraInfo(const CameraInfo &info);
+    void initCameraInfo(const CameraInfo &info);
+    void showAllControls();
+    // The exposure times the shutter slider steps through: min to max by
+    // step, then about 10 % per position up to total (long exposures).
+    static QList<int> buildExposureTimes(int min, int max, int step, bool longExposure, int longMin, int total);
+    // The slider position of raw: the first time not below it, else the last.
+    static int exposureTimeIndex(const QList<int> &times, int raw);
+    QList<int> exposureTimes() const { return m_exposureTimes; }
 
     // The advanced tab's lock.
     bool advancedUnlocked() const { return m_advancedUnlocked; }
@@ -484,6 +502,49 @@ public Q_SLOTS:
     void onRecvVideoRotate(int rotateVal);
     void setPreviewResolution(const QString &text);
 
+    // Exposure, gain, white and black balance (CamSettingsExposure.cpp).
+    void on_expAuto_rBtn_toggled(bool checked);
+    void on_expManual_rBtn_toggled(bool checked);
+    void on_brightness_horizontalSlider_valueChanged(int value);
+    void on_gain_horizontalSlider_valueChanged(int value);
+    void on_gainUnit_comboBox_currentIndexChanged(int index);
+    void on_shutter_horizontalSlider_valueChanged(int index);
+    void on_shutter_doubleSpinBox_valueChanged(double value);
+    void on_expReset_btn_clicked();
+    void on_wBAuto_rBtn_toggled(bool checked);
+    void on_wBManual_rBtn_toggled(bool checked);
+    void on_wBOnce_btn_clicked();
+    void on_wBRed_horizontalSlider_valueChanged(int value);
+    void on_wBGreen_horizontalSlider_valueChanged(int value);
+    void on_wBBlue_horizontalSlider_valueChanged(int value);
+    void on_wBTemperature_horizontalSlider_valueChanged(int value);
+    void on_wBReset_btn_clicked();
+    void on_localWBReset_btn_clicked();
+    void on_bBRed_horizontalSlider_valueChanged(int value);
+    void on_bBGreen_horizontalSlider_valueChanged(int value);
+    void on_bBBlue_horizontalSlider_valueChanged(int value);
+    void on_bBOnce_btn_clicked();
+    void on_bBReset_btn_clicked();
+
+    // Image adjustment and functions (CamSettingsImage.cpp).
+    void on_hue_horizontalSlider_valueChanged(int value);
+    void on_saturation_horizontalSlider_valueChanged(int value);
+    void on_contrast_horizontalSlider_valueChanged(int value);
+    void on_sharpness_horizontalSlider_valueChanged(int value);
+    void on_gamma_horizontalSlider_valueChanged(int value);
+    void on_dRC_horizontalSlider_valueChanged(int value);
+    void on_cacLevel_horizontalSlider_valueChanged(int value);
+    void on_contrastEnhance_horizontalSlider_valueChanged(int value);
+    void on_activeDefog_rBtn_toggled(bool checked);
+    void on_activeCAC_rBtn_toggled(bool checked);
+    void on_activeLDCI_rBtn_toggled(bool checked);
+    void on_activeNegative_rBtn_toggled(bool checked);
+    void on_shaEnhance_rBtn_toggled(bool checked);
+    void on_colorModeMono_rBtn_toggled(bool checked);
+    void on_colorModeRGB_rBtn_toggled(bool checked);
+    void on_horizontalFlip_rBtn_toggled(bool checked);
+    void on_verticalFlip_rBtn_toggled(bool checked);
+
     // Pause and one-shot focus (CamSettingsPause.cpp).
     // Toggles "pause_btn" when it is enabled.
     void onPauseBtnToggled();
@@ -522,6 +583,13 @@ private:
     void initPanelUi();
     void pairSlidersWithSpinBoxes();
     void resetControlValues();
+    // Fills a slider and its spin box from a ranged value: signals blocked
+    // while the range is set when the value is off the minimum (so each
+    // slider reports one change), the value clamped into the range.
+    void fillRange(const char *slider, const char *spin, const ControlRange &range, bool setValue);
+    void hideControls(std::initializer_list<const char *> names);
+    void applyVisibilityRules(const CameraInfo &info, const std::function<bool(int)> &enabled,
+                              const QMap<int, QVariant> &options, bool permissions);
     void foldSection(const Section &section);
     QWidget *w(const char *name) const;
 
@@ -580,6 +648,8 @@ private:
     QString m_gammaCurveDirectory;
     int m_superResolutionScale = 1000;
     bool m_highPerformanceSwitching = false;
+    ExposureInfo m_expInfo;
+    bool m_savedRoiChecked = false;
 
     QList<SObjectiveButton *> m_objectiveButtons;
     QButtonGroup *m_objectiveGroup = nullptr;

@@ -90,7 +90,7 @@ void CamSettings::onRecvCameraExpGainUnit(ExposureGainUnit unit)
 
 void CamSettings::onRecvCameraExpTime(int time)
 {
-    ui->get<QDoubleSpinBox>("shutter_doubleSpinBox")->setValue(time);
+    ui->get<QDoubleSpinBox>("shutter_doubleSpinBox")->setValue(time * m_expInfo.timeConvertRatio);
 }
 
 void CamSettings::onRecvCameraLongExpTime(int) {}
@@ -100,7 +100,10 @@ void CamSettings::onRecvCameraExpRegion(bool enable, int x, int y, int width, in
     onExpRegionUpdate(enable, x, y, width, height);
 }
 
-void CamSettings::onRecvCameraFlickStatus(bool enable) { setControlChecked("pLF60Hz_rBtn", enable); }
+void CamSettings::onRecvCameraFlickStatus(bool enable)
+{
+    setControlChecked(enable ? "pLF50Hz_rBtn" : "pLF60Hz_rBtn", true);
+}
 void CamSettings::onRecvCameraWbMode(WbMode mode) { selectWhiteBalanceMode(mode); }
 void CamSettings::onRecvCameraWbRedValue(int value) { setControlValue("wBRed_horizontalSlider", value); }
 void CamSettings::onRecvCameraWbGreenValue(int value) { setControlValue("wBGreen_horizontalSlider", value); }

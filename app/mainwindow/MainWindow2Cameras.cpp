@@ -155,7 +155,7 @@ void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
     const QMap<QString, CameraSearcher::SearchInfo> opened = ui->devicePage_widget->openedCameras();
     const QString cameraName = opened.isEmpty() ? QString() : opened.first().displayName;
     setWindowTitle(m_deviceName + QLatin1Char(' ') + cameraName);
-    ui->devicePage_widget->refreshControlVisibility(info);
+    ui->devicePage_widget->applyCameraInfo(info);
 
     ui->capturePage_widget->connectToPlayThread(m_cameraPlayThread);
     m_liveView->onStart();

@@ -24,6 +24,26 @@
 
 namespace {
 
+// A record offering the sections these tests fold.
+CameraInfo recordWithSections()
+{
+    CameraInfo info;
+    info.focus.value.supported = true;
+    info.exposure.supported = true;
+    info.whiteBalance.supported = true;
+    info.blackBalance.supported = true;
+    info.zoom.supported = true;
+    info.rotateSupported = true;
+    info.led.supported = true;
+    info.ffcSupported = true;
+    info.histogramSupported = true;
+    info.nosepieceSupported = true;
+    info.gamma.supported = true;
+    info.gammaModeSupported = true;
+    info.hue.supported = true;
+    return info;
+}
+
 QStringList g_warnings;
 QtMessageHandler g_previousHandler = nullptr;
 
@@ -116,14 +136,14 @@ void CamSettingsInMainWindowTest::panelIsTheDevicePage()
         QCOMPARE(exposure->text(), QStringLiteral("Exposure"));
 
         // Folded by the user; the window closes.
-        panel->refreshControlVisibility(CameraInfo());
+        panel->applyCameraInfo(recordWithSections());
         QVERIFY(!panel->findChild<QWidget *>(QStringLiteral("zoomSettings_widget"))->isHidden());
         QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("zoom_btn")), Qt::LeftButton);
         QVERIFY(panel->findChild<QWidget *>(QStringLiteral("zoomSettings_widget"))->isHidden());
     }
     auto window = makeWindow();
     CamSettings *panel = window->form()->devicePage_widget;
-    panel->refreshControlVisibility(CameraInfo());
+    panel->applyCameraInfo(recordWithSections());
     QVERIFY(panel->findChild<QWidget *>(QStringLiteral("zoomSettings_widget"))->isHidden());
 }
 
