@@ -156,6 +156,8 @@ void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
     const QString cameraName = opened.isEmpty() ? QString() : opened.first().displayName;
     setWindowTitle(m_deviceName + QLatin1Char(' ') + cameraName);
     ui->devicePage_widget->applyCameraInfo(info);
+    if (m_loggedIn) // a logged-in user's permissions decide over the profile
+        ui->devicePage_widget->applyControlVisibility(m_userPermissions, info);
 
     ui->capturePage_widget->connectToPlayThread(m_cameraPlayThread);
     m_liveView->onStart();

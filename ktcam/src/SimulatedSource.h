@@ -8,6 +8,7 @@
 
 #include "PacketSource.h"
 #include "SimulatedCameraFile.h"
+#include "SimulatedDeviceModel.h"
 #include "TestPatternEncoder.h"
 
 namespace kt {
@@ -36,6 +37,7 @@ private:
     StreamRequest m_request;
     std::function<bool()> m_interrupted;
     TestPatternEncoder m_encoder;
+    std::shared_ptr<SimulatedDeviceModel> m_model; // its controls tone the picture
     AVCodecParameters *m_parameters = nullptr;
     bool m_opened = false;
     bool m_infoKnown = false;

@@ -7,6 +7,9 @@
 #include "mainwindow/MainWindow2.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
+#include <QSlider>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -16,7 +19,10 @@
 #include <memory>
 
 #include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
 #include "foundation/SettingIni.h"
+#include "frame/I420BufferInterface.h"
+#include "frame/VideoFrame.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "testsupport/SimulatedCameras.h"
@@ -79,6 +85,7 @@ private Q_SLOTS:
     void panelIsTheDevicePage();
     void oneCameraOpensAndClosingIsClean();
     void ofTwoCamerasTheChosenOneOpens();
+    void controlsChangeTheLivePicture();
 
 private:
     bool useCameras(const char *json);
@@ -202,6 +209,75 @@ void CamSettingsInMainWindowTest::ofTwoCamerasTheChosenOneOpens()
     const auto info = opens.at(0).at(0).value<CameraSearcher::SearchInfo>();
     QCOMPARE(info.uniqueName, list->itemData(chosen).value<CameraSearcher::SearchInfo>().uniqueName);
     QCOMPARE(panel->openedCameras().keys(), QStringList{info.uniqueName});
+}
+
+// Mean luma of the lower half of the live
+// pictures (the top carries the frame counter), over every frame seen.
+struct PictureMeter : QObject
+{
+    int frames = 0;
+    double luma = 0.0;
+
+    void measure(const VideoFrame &frame)
+    {
+        auto buffer = frame.videoFrameBuffer();
+        if (!buffer)
+            return;
+        std::shared_ptr<I420BufferInterface> i420 = buffer->ToI420();
+        if (!i420)
+            return;
+        double y = 0.0;
+        int ny = 0;
+        for (int row = i420->height() / 2; row < i420->height(); row += 4)
+            for (int col = 0; col < i420->width(); col += 4, ++ny)
+                y += i420->DataY()[row * i420->StrideY() + col];
+        luma = y / qMax(1, ny);
+        ++frames;
+    }
+};
+
+void CamSettingsInMainWindowTest::controlsChangeTheLivePicture()
+{
+    QVERIFY(useCameras(kOneCamera));
+    for (int key = 2; key <= 42; ++key)
+        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    auto window = makeWindow();
+    CamSettings *panel = window->form()->devicePage_widget;
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
+    PictureMeter meter;
+    connect(window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
+            [&meter](VideoFrame frame, int) { meter.measure(frame); });
+    QTRY_VERIFY_WITH_TIMEOUT(meter.frames > 3, kOpenTimeoutMs);
+    const double luma = meter.luma;
+    // The panel agrees with the stream on the size.
+    QCOMPARE(panel->previewResolution().width, 1280);
+    QCOMPARE(panel->previewResolution().height, 720);
+
+    const auto get = [panel](const char *name) { return panel->form()->widget(QLatin1String(name)); };
+    QVERIFY(!get("exp_btn")->isHidden());
+    qobject_cast<QRadioButton *>(get("expManual_rBtn"))->setChecked(true);
+    auto *gain = qobject_cast<QSlider *>(get("gain_horizontalSlider"));
+    // A record restored from an earlier session may already hold a target
+    // value, so each control first moves to the other end.
+    gain->setValue(gain->minimum());
+    gain->setValue(gain->maximum());
+    QTRY_VERIFY_WITH_TIMEOUT(meter.luma > luma * 1.5, 10000);
+
+    gain->setValue(gain->minimum());
+    auto *shutter = qobject_cast<QDoubleSpinBox *>(get("shutter_doubleSpinBox"));
+    shutter->setValue(shutter->maximum() / 2);
+    shutter->setValue(shutter->minimum());
+    QTRY_VERIFY_WITH_TIMEOUT(meter.luma < luma * 0.5, 10000);
+
+    // Pause stops the picture, a second press resumes it.
+    panel->pauseButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread()->isPaused(), 10000);
+    QTest::qWait(200); // a frame already on its way may still arrive
+    const int pausedAt = meter.frames;
+    QTest::qWait(500);
+    QCOMPARE(meter.frames, pausedAt);
+    panel->pauseButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(meter.frames > pausedAt + 3, 10000);
 }
 
 QTEST_MAIN(CamSettingsInMainWindowTest)
