@@ -131,9 +131,18 @@ public:
     // The picture resolution: the resolution pictures are taken at, and
     // whether it equals the preview. Until the panel's photo resolution
     // list works, pictures are taken at the preview resolution.
-    CameraResolution currentPhotoResolution() const { return m_camInfo.captureCapability.resolution; }
-    CameraResolution captureResolution() const { return currentPhotoResolution(); }
-    bool isPhotoResSameAsPreview() const { return true; }
+    // (CamSettingsStream.cpp)
+    CameraResolution currentPhotoResolution() const;
+    CameraResolution captureResolution() const;
+    bool isPhotoResSameAsPreview() const;
+    // The largest capture size of format, 0 x 0 without one.
+    CameraResolution largestCapabilityResolution(StreamFormat format) const;
+    // r enlarged by scale per mille (halves up); r itself up to 1000.
+    static CameraResolution scaleResolution(const CameraResolution &r, int scale);
+    // Refills the photo sizes of format, selecting wanted when offered.
+    void fillPhotoResolutions(StreamFormat format, QString wanted);
+    QStringList photoResolutionTexts() const { return m_photoResolutionTexts; }
+    int superResolutionScale() const { return m_superResolutionScale; }
 
     // Panel state.
     bool cameraOpened() const { return m_cameraOpened; }
@@ -545,6 +554,14 @@ public Q_SLOTS:
     void on_horizontalFlip_rBtn_toggled(bool checked);
     void on_verticalFlip_rBtn_toggled(bool checked);
 
+    // Stream and photo resolution (CamSettingsStream.cpp).
+    void on_format_comboBox_currentIndexChanged(int index);
+    void on_previewRes_comboBox_currentTextChanged(const QString &text);
+    void on_fps_comboBox_currentTextChanged(const QString &text);
+    void on_bitrate_comboBox_currentTextChanged(const QString &text);
+    void on_photoRes_comboBox_currentTextChanged(const QString &text);
+    void on_superResolution_btn_clicked(bool checked);
+
     // Pause and one-shot focus (CamSettingsPause.cpp).
     // Toggles "pause_btn" when it is enabled.
     void onPauseBtnToggled();
@@ -588,6 +605,9 @@ private:
     // slider reports one change), the value clamped into the range.
     void fillRange(const char *slider, const char *spin, const ControlRange &range, bool setValue);
     void hideControls(std::initializer_list<const char *> names);
+    StreamFormat currentStreamFormat() const;
+    // The record's current capture capability to the capture thread.
+    void handCaptureCapability();
     void applyVisibilityRules(const CameraInfo &info, const std::function<bool(int)> &enabled,
                               const QMap<int, QVariant> &options, bool permissions);
     void foldSection(const Section &section);
@@ -650,6 +670,7 @@ private:
     bool m_highPerformanceSwitching = false;
     ExposureInfo m_expInfo;
     bool m_savedRoiChecked = false;
+    QStringList m_photoResolutionTexts;
 
     QList<SObjectiveButton *> m_objectiveButtons;
     QButtonGroup *m_objectiveGroup = nullptr;

@@ -180,6 +180,12 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         m_previewResolution = parseResolutionText(resolutions->currentText());
         Q_EMIT signalCurResolution(m_previewResolution);
     }
+    // Photo resolution: the record's, or with super resolution the largest
+    // capture size enlarged.
+    QString photo = info.snapResolution.text;
+    if (ui->get<QPushButton>("superResolution_btn")->isChecked() && m_superResolutionScale != 1000)
+        photo = scaleResolution(largestCapabilityResolution(StreamFormat(selected.format)), m_superResolutionScale).text;
+    fillPhotoResolutions(StreamFormat(selected.format), photo);
     setFpsListforCurRes();
     setBitrateListforCurRes();
     if (!info.resolutionSelectable)

@@ -101,6 +101,9 @@ private Q_SLOTS:
     void profileAndCapabilitiesDecide();
     void previewFollowsTheSelectedCapability();
     void exposureModesSwitchTheControls();
+    void resolutionTexts_data();
+    void resolutionTexts();
+    void superResolutionPhotoSizes();
     void balanceControlsSendTheirValues();
 };
 
@@ -403,6 +406,58 @@ void CamSettingsControlsTest::previewFollowsTheSelectedCapability()
     info.captureCapability.resolution = CameraResolution(640, 480);
     panel.applyCameraInfo(info);
     QCOMPARE(panel.previewResolution().width, 1920);
+}
+
+void CamSettingsControlsTest::resolutionTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "1920x1080" << 1000 << "1920x1080";
+    QTest::newRow("capital X") << "1920X1080" << 1000 << "0x0";
+    QTest::newRow("three parts") << "1920x1080x2" << 1000 << "0x0";
+    QTest::newRow("empty") << "" << 1000 << "0x0";
+    QTest::newRow("scale 1001 and up only") << "1920x1080" << 999 << "1920x1080";
+    QTest::newRow("x1.414, halves up") << "2592x1944" << 1414 << "3665x2749";
+    QTest::newRow("x2") << "1920x1080" << 2000 << "3840x2160";
+}
+
+void CamSettingsControlsTest::resolutionTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, scale);
+    QFETCH(QString, expected);
+    QCOMPARE(CamSettings::scaleResolution(CamSettings::parseResolutionText(text), scale).text, expected);
+}
+
+void CamSettingsControlsTest::superResolutionPhotoSizes()
+{
+    CamSettings panel;
+    CameraInfo info = fullRecord();
+    info.snapResolution = CameraResolution(3000, 2000); // not offered: the largest size is chosen
+    panel.applyCameraInfo(info);
+    auto *photos = control<QComboBox>(panel, "photoRes_comboBox");
+    QCOMPARE(photos->currentText(), QStringLiteral("1920x1080"));
+    QCOMPARE(panel.captureResolution().text, QStringLiteral("1920x1080"));
+    QVERIFY(!panel.isPhotoResSameAsPreview()); // the live picture is 1280x720
+
+    auto *super = control<QPushButton>(panel, "superResolution_btn");
+    QSignalSpy sent(&panel, &CamSettings::setPictureResolution);
+    super->click();
+    QCOMPARE(panel.photoResolutionTexts(),
+             (QStringList{"1920x1080", "1280x720", "2715x1527", "3840x2160"}));
+    photos->setCurrentText(QStringLiteral("2715x1527"));
+    QCOMPARE(panel.superResolutionScale(), 1414);
+    QCOMPARE(sent.last().at(0).value<CameraResolution>().text, QStringLiteral("2715x1527"));
+    QCOMPARE(SettingIni::instance()->getSnapProperties().value(int(SnapProperty::SuperResolutionScale)).toInt(), 1414);
+    photos->setCurrentText(QStringLiteral("3840x2160"));
+    QCOMPARE(panel.captureResolution().text, QStringLiteral("3840x2160"));
+
+    super->click();
+    QCOMPARE(panel.superResolutionScale(), 1000);
+    QCOMPARE(photos->count(), 2);
+    QCOMPARE(SettingIni::instance()->getSnapProperties().value(int(SnapProperty::SuperResolutionEnabled)).toBool(),
+             false);
 }
 
 void CamSettingsControlsTest::exposureModesSwitchTheControls()
