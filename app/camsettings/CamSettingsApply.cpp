@@ -17,7 +17,10 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QTimer>
 #include <QtDebug>
+
+#include <utility>
 
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
@@ -32,6 +35,31 @@ QColor drawColour(const QMap<QString, QVariant> &draw, const char *key, const QC
     if (it == draw.constEnd())
         return fallback;
     return it->value<QColor>(); // a value that is no colour gives an invalid one
+}
+
+// The region of interest back to the whole live picture (as the viewer
+// sees it, so exchanged under a quarter turn), sent to the camera once the
+// current operation has returned.
+void resetRoiRegion(CamSettings *panel, CamSettingsForm *form)
+{
+    const bool checked = form->get<QCheckBox>("chooseRoi_checkBox")->isChecked();
+    CameraResolution frame = panel->previewResolution();
+    if (panel->rotateAngle() == 90 || panel->rotateAngle() == 270)
+        std::swap(frame.width, frame.height);
+    panel->setRoiWidgetState(checked, 0, 0, frame.width, frame.height);
+    CameraControlRegion region;
+    region.enable = true;
+    region.check = false;
+    region.prevCheckStatus = false;
+    region.displayRegion = checked;
+    region.sizeEditable = true;
+    // The sensor takes even offsets and sizes in multiples of 8.
+    region.x = form->get<QSpinBox>("roiX_spinBox")->value() & ~1;
+    region.y = form->get<QSpinBox>("roiY_spinBox")->value() & ~1;
+    region.width = form->get<QSpinBox>("roiWidth_spinBox")->value() & ~7;
+    region.height = form->get<QSpinBox>("roiHeight_spinBox")->value() & ~7;
+    region.color = Qt::red;
+    QTimer::singleShot(150, panel, [panel, region] { Q_EMIT panel->setCameraRoiRegion(region, region); });
 }
 
 } // namespace
@@ -213,6 +241,9 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     } else {
         setControlChecked("chooseRoi_checkBox", m_savedRoiChecked);
     }
+    for (const char *name : {"chooseRoi_widget", "roiRegion_ComboBox"})
+        w(name)->setVisible(info.roiRegion.enable && ui->get<QCheckBox>("chooseRoi_checkBox")->isChecked());
+    resetRoiRegion(this, ui.get());
     m_roiFirstToggle = true;
     w("montorCenter_btn")->setVisible(info.motorCenterSupported);
 

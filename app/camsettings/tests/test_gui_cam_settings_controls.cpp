@@ -104,6 +104,7 @@ private Q_SLOTS:
     void resolutionTexts_data();
     void resolutionTexts();
     void superResolutionPhotoSizes();
+    void roiResetsToTheWholePicture();
     void balanceControlsSendTheirValues();
 };
 
@@ -458,6 +459,44 @@ void CamSettingsControlsTest::superResolutionPhotoSizes()
     QCOMPARE(photos->count(), 2);
     QCOMPARE(SettingIni::instance()->getSnapProperties().value(int(SnapProperty::SuperResolutionEnabled)).toBool(),
              false);
+}
+
+void CamSettingsControlsTest::roiResetsToTheWholePicture()
+{
+    CamSettings panel;
+    CameraInfo info = fullRecord();
+    info.captureCapability = info.captureCapabilities[StreamFormatMjpeg].front(); // 1920x1080
+    info.roiRegion.enable = true;
+    info.rotateSupported = true;
+    info.rotate = 90;
+    QSignalSpy roi(&panel, &CamSettings::setCameraRoiRegion);
+    QSignalSpy rotation(&panel, &CamSettings::signalCurVideoRotate);
+    panel.applyCameraInfo(info);
+    QCOMPARE(roi.count(), 0); // sent once the current operation has returned
+    QTRY_COMPARE(roi.count(), 1);
+    QCOMPARE(rotation.count(), 1);
+    QCOMPARE(rotation.at(0).at(0).toInt(), 90);
+    QCOMPARE(roi.at(0).at(0).value<CameraControlRegion>().width, 1920);
+
+    // Under the quarter turn the region spans the turned picture.
+    panel.applyCameraInfo(info);
+    QTRY_COMPARE(roi.count(), 2);
+    const auto region = roi.at(1).at(0).value<CameraControlRegion>();
+    QCOMPARE(region.x, 0);
+    QCOMPARE(region.y, 0);
+    QCOMPARE(region.width, 1080);
+    QCOMPARE(region.height, 1920);
+    QVERIFY(!region.check);
+    QVERIFY(region.enable);
+    QCOMPARE(region.displayRegion, false);
+    QCOMPARE(roi.at(1).at(1).value<CameraControlRegion>().height, 1920);
+
+    // A rotation the camera cannot have leaves the picture upright.
+    info.rotate = 45;
+    rotation.clear();
+    panel.applyCameraInfo(info);
+    QCOMPARE(rotation.count(), 0);
+    QVERIFY(control<QRadioButton>(panel, "rotate1_rbtn")->isChecked());
 }
 
 void CamSettingsControlsTest::exposureModesSwitchTheControls()
