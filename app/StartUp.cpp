@@ -5,6 +5,7 @@
 #include "foundation/DiagnosticsCache.h"
 #include "foundation/FirstExpose.h"
 #include "foundation/Logger.h"
+#include "foundation/PrivateFolder.h"
 #include "foundation/SettingIni.h"
 #include "foundation/SingleApplication.h"
 #include "foundation/Theme.h"
@@ -131,6 +132,8 @@ int runProgram(int argc, char **argv)
 
     const QString programPath = QCoreApplication::applicationFilePath();
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Before anything (log, settings, the audit plug-in) creates it.
+    PrivateFolder::ensure(dataFolder);
     const QString logPath = dataFolder + "/log/orvant.log";
     const QString dumpFolder = dataFolder + "/dump";
 

@@ -35,6 +35,8 @@ packages=(
   poppler-utils
   # fonts for the interface
   fonts-noto-cjk
+  # generic icons of both themes (copied into the resources at build time)
+  breeze-icon-theme
   # reachability test of network cameras
   iputils-ping
 )

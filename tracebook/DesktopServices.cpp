@@ -5,13 +5,24 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QUrl>
 
 DesktopServices DesktopServices::standard()
 {
     DesktopServices s;
     s.saveFileName = [](QWidget *parent, const QString &caption, const QString &path, const QString &filter) {
-        return QFileDialog::getSaveFileName(parent, caption, path, filter);
+        QFileDialog dialog(parent, caption, path, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // A typed name without suffix gets the chosen filter's ("*.csv").
+        const auto suffixOf = [](const QString &chosen) {
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(chosen);
+            return m.hasMatch() ? m.captured(1) : QString();
+        };
+        dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, suffixOf](const QString &chosen) { dialog.setDefaultSuffix(suffixOf(chosen)); });
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     s.openFileName = [](QWidget *parent, const QString &caption, const QString &path, const QString &filter) {
         return QFileDialog::getOpenFileName(parent, caption, path, filter);

@@ -6,7 +6,7 @@
 #include "Smart/CCDyeTable.h"
 #include "foundation/SliderIgnoreScroll.h"
 #include "foundation/TranslationManager.h"
-#include "processing/ColorSwatchStyles.h"
+#include "Smart/ColorSwatchStyles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -236,6 +236,13 @@ void CCSelectColorDialog::setColor(QColor color)
 void CCSelectColorDialog::setBackgroundOptionVisible(bool visible)
 {
     m_form.background_checkBox->setVisible(visible);
+}
+
+void CCSelectColorDialog::setBackgroundChecked(bool checked)
+{
+    m_form.background_checkBox->setChecked(checked);
+    // The box may already stand where asked: the state follows all the same.
+    on_background_checkBox_stateChanged(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void CCSelectColorDialog::on_colorSelect_hSlider_valueChanged(int value)

@@ -32,6 +32,8 @@ public:
 
     void setColor(QColor color);
     void setBackgroundOptionVisible(bool visible);
+    // Checked: the colour is white and the controls of the colour are off.
+    void setBackgroundChecked(bool checked);
 
     QColor currentColor() const { return m_currentColor; }
     QColor selectedColor() const { return m_selectedColor; }

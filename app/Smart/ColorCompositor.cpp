@@ -4,6 +4,8 @@
 
 #include "frame/MatConversions.h"
 
+#include <QtDebug>
+
 #include <QDebug>
 #include <QImage>
 
@@ -129,7 +131,17 @@ void ColorCompositor::onSetMergedProcessInfo(std::shared_ptr<CCProcessInfo> info
 
 void ColorCompositor::onShouldUpdateResultImg()
 {
-    compose();
+    // A pass that cannot be made (memory for a full-size sum, a source of
+    // another size) is reported once; the sources stay for the next pass.
+    try {
+        compose();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Colour composite failed:" << e.what();
+        m_mergedImage.release();
+        for (SourceImage &source : m_images)
+            source.info->setDirty();
+        emit composeFailed();
+    }
 }
 
 void ColorCompositor::compose()

@@ -56,6 +56,8 @@ public:
 Q_SIGNALS:
     void updateResultImg();
     void showDstPix(QPixmap pix);
+    // A pass failed (memory, a source of another size); nothing was shown.
+    void composeFailed();
 
 public Q_SLOTS:
     void onAddImage(cv::Mat img, std::shared_ptr<CCProcessInfo> info);

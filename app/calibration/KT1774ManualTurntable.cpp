@@ -35,21 +35,18 @@ void KT1774ManualTurntable::sendQuery()
 
 bool KT1774ManualTurntable::processReceivedData(const QByteArray &data)
 {
-    const int slot = Kt1774Frames::receive(data, m_responseTable, m_retryTimer, m_handshakeTimer, m_handshakePassed,
-                                           "KT1774 handshake passed.");
-    if (slot == Kt1774Frames::NotHandled)
-        return false;
-    if (slot >= 0) {
-        if (m_watchdogTimer->isActive())
-            armTimer(m_watchdogTimer, WatchdogMs);
-        Q_EMIT sendNosepieceSlotChange(slot);
-    }
-    return true;
+    return Kt1774Frames::receiveBytes(m_pending, data, m_responseTable, m_retryTimer, m_handshakeTimer,
+                                      m_handshakePassed, "KT1774 handshake passed.", [this](int slot) {
+                                if (m_watchdogTimer->isActive())
+                                armTimer(m_watchdogTimer, WatchdogMs);
+                                Q_EMIT sendNosepieceSlotChange(slot);
+                                      });
 }
 
 void KT1774ManualTurntable::startCommunication()
 {
     m_handshakePassed = false;
+    m_pending.clear();
     armTimer(m_handshakeTimer, 2000);
     armTimer(m_pollTimer, 1000);
     armTimer(m_watchdogTimer, WatchdogMs);

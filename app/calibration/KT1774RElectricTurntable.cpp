@@ -57,20 +57,17 @@ void KT1774RElectricTurntable::sendQuery()
 
 bool KT1774RElectricTurntable::processReceivedData(const QByteArray &data)
 {
-    const int slot = Kt1774Frames::receive(data, m_responseTable, m_retryTimer, m_handshakeTimer, m_handshakePassed,
-                                           "KT1774R handshake passed.");
-    if (slot == Kt1774Frames::NotHandled)
-        return false;
-    if (slot >= 0) {
-        m_replyTimer->stop();
-        Q_EMIT sendNosepieceSlotChange(slot);
-    }
-    return true;
+    return Kt1774Frames::receiveBytes(m_pending, data, m_responseTable, m_retryTimer, m_handshakeTimer,
+                                      m_handshakePassed, "KT1774R handshake passed.", [this](int slot) {
+                                m_replyTimer->stop();
+                                Q_EMIT sendNosepieceSlotChange(slot);
+                                      });
 }
 
 void KT1774RElectricTurntable::startCommunication()
 {
     m_handshakePassed = false;
+    m_pending.clear();
     m_communicating = true;
     m_replyTimer->stop();
     armTimer(m_handshakeTimer, 2000);

@@ -17,8 +17,11 @@ KT1774jManualTurntable::KT1774jManualTurntable(QObject *parent)
     , m_queryTimer(new QTimer(this))
     , m_handshakeTimer(new QTimer(this))
     , m_watchdogTimer(new QTimer(this))
+    , m_quietTimer(new QTimer(this))
 {
     m_handshakeTimer->setSingleShot(true);
+    m_quietTimer->setSingleShot(true);
+    connect(m_quietTimer, &QTimer::timeout, this, &KT1774jManualTurntable::onQuietTimeout);
     connect(m_queryTimer, &QTimer::timeout, this, &KT1774jManualTurntable::onQueryTimerTimeout);
     connect(m_handshakeTimer, &QTimer::timeout, this, &KT1774jManualTurntable::onHandshakeTimeout);
     connect(m_watchdogTimer, &QTimer::timeout, this, &KT1774jManualTurntable::onWatchdogTimeout);
@@ -33,6 +36,38 @@ void KT1774jManualTurntable::initProtocol()
 }
 
 bool KT1774jManualTurntable::processReceivedData(const QByteArray &data)
+{
+    // Answers are cut at their line end: the adapter may split one answer
+    // over several chunks or bring several in one. Text without a line end
+    // is judged once the device has been quiet for a moment.
+    m_pending.append(data);
+    bool handled = false;
+    for (int end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
+        const QByteArray line = m_pending.left(end + 1);
+        m_pending.remove(0, end + 1);
+        if (!line.trimmed().isEmpty() && handleAnswer(line))
+            handled = true;
+    }
+    if (m_pending.size() > MaxAnswerBytes) {
+        qWarning() << "KT1774j answer without line end longer than" << MaxAnswerBytes << "bytes, dropped.";
+        m_pending.clear();
+    }
+    if (m_pending.trimmed().isEmpty())
+        m_quietTimer->stop();
+    else
+        armTimer(m_quietTimer, QuietMs);
+    return handled;
+}
+
+void KT1774jManualTurntable::onQuietTimeout()
+{
+    const QByteArray answer = m_pending;
+    m_pending.clear();
+    if (!answer.trimmed().isEmpty())
+        handleAnswer(answer);
+}
+
+bool KT1774jManualTurntable::handleAnswer(const QByteArray &data)
 {
     const QString text = QString::fromUtf8(data).trimmed();
     if (!text.contains(QLatin1String("STATE")))
@@ -59,6 +94,7 @@ bool KT1774jManualTurntable::processReceivedData(const QByteArray &data)
 void KT1774jManualTurntable::startCommunication()
 {
     m_handshakePassed = false;
+    m_pending.clear();
     armTimer(m_queryTimer, 500);
     armTimer(m_handshakeTimer, 2000);
     armTimer(m_watchdogTimer, WatchdogMs);
@@ -67,6 +103,7 @@ void KT1774jManualTurntable::startCommunication()
 
 void KT1774jManualTurntable::stopCommunication()
 {
+    m_quietTimer->stop();
     m_queryTimer->stop();
     m_handshakeTimer->stop();
     m_watchdogTimer->stop();

@@ -27,15 +27,23 @@ public:
     void initProtocol() override;
 
     bool handshakePassed() const { return m_handshakePassed; }
+    // Text without a line end counts as one answer after this quiet time.
+    static const int QuietMs = 100;
+    // Longer text without a line end is no answer: dropped with a warning.
+    static const int MaxAnswerBytes = 1024;
 
 private Q_SLOTS:
     void onQueryTimerTimeout();
     void onHandshakeTimeout();
     void onWatchdogTimeout();
+    void onQuietTimeout();
 
 private:
+    bool handleAnswer(const QByteArray &data);
+
     QTimer *m_queryTimer = nullptr;
     QTimer *m_handshakeTimer = nullptr;
     QTimer *m_watchdogTimer = nullptr;
+    QTimer *m_quietTimer = nullptr;
     bool m_handshakePassed = false;
 };

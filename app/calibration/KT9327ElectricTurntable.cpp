@@ -122,13 +122,37 @@ double KT9327ElectricTurntable::parseResponse(const QByteArray &data)
 
 bool KT9327ElectricTurntable::processReceivedData(const QByteArray &data)
 {
-    if (data.size() < FrameSize || quint8(data.at(0)) != Sync || quint8(data.at(1)) != Address)
-        return false;
-    // A garbled reply could name a wrong slot: act only on a sound frame.
-    if (quint8(data.at(6)) != pelcoChecksum(data.left(6))) {
-        qWarning() << "Checksum mismatch in response, ignored:" << frameToHexText(data.left(FrameSize));
-        return false;
+    // Frames are cut from the bytes received so far: a reply may come in
+    // several chunks, several replies in one. A frame starts with FF 01; a
+    // frame whose checksum fails is dropped up to the next FF 01.
+    static const QByteArray Header = QByteArray::fromHex("FF01");
+    m_pending.append(data);
+    bool handled = false;
+    for (;;) {
+        int start = m_pending.indexOf(Header);
+        if (start < 0) {
+            m_pending = m_pending.endsWith(char(Sync)) ? m_pending.right(1) : QByteArray();
+            break;
+        }
+        m_pending.remove(0, start);
+        if (m_pending.size() < FrameSize)
+            break;
+        const QByteArray frame = m_pending.left(FrameSize);
+        // A garbled reply could name a wrong slot: act only on a sound frame.
+        if (quint8(frame.at(6)) != pelcoChecksum(frame.left(6))) {
+            qWarning() << "Checksum mismatch in response, ignored:" << frameToHexText(frame);
+            m_pending.remove(0, 1);
+            continue;
+        }
+        m_pending.remove(0, FrameSize);
+        if (handleFrame(frame))
+            handled = true;
     }
+    return handled;
+}
+
+bool KT9327ElectricTurntable::handleFrame(const QByteArray &data)
+{
     m_replyTimer->stop();
     const quint8 command = quint8(data.at(3));
     const quint8 data1 = quint8(data.at(4));
@@ -169,6 +193,7 @@ void KT9327ElectricTurntable::handlePositionReport(quint8 high, quint8 low)
 void KT9327ElectricTurntable::startCommunication()
 {
     m_communicating = true;
+    m_pending.clear();
     m_replyTimer->stop();
     expectReply();
     Q_EMIT sendSerialData(hexTextToFrame(m_commandTable.value(0)));

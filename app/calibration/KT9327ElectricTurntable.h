@@ -43,6 +43,8 @@ private:
     // Arms the reply deadline for a frame about to leave (while talking).
     void expectReply();
     void handlePositionReport(quint8 high, quint8 low);
+    // One whole frame with a sound checksum.
+    bool handleFrame(const QByteArray &frame);
 
     QTimer *m_replyTimer = nullptr;
     bool m_communicating = false;

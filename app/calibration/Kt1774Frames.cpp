@@ -31,8 +31,7 @@ int receive(const QByteArray &chunk, const QMap<QString, int> &responses, QTimer
         return NotHandled;
     const int slot = responses.value(frameToHexText(chunk), -1);
     if (slot < 0) {
-        if (!retryTimer->isActive())
-            retryTimer->start(TurntableProtocol::scaledInterval(500));
+        armRetry(retryTimer);
         return Unrecognised;
     }
     if (!handshakePassed) {
@@ -42,6 +41,24 @@ int receive(const QByteArray &chunk, const QMap<QString, int> &responses, QTimer
     }
     retryTimer->stop();
     return slot;
+}
+
+void armRetry(QTimer *retryTimer)
+{
+    if (!retryTimer->isActive())
+        retryTimer->start(TurntableProtocol::scaledInterval(500));
+}
+
+bool dropToHeader(QByteArray &pending)
+{
+    static const QByteArray Header = QByteArray::fromHex("5AA5");
+    int drop = pending.indexOf(Header);
+    if (drop < 0)
+        drop = pending.endsWith(Header.at(0)) ? pending.size() - 1 : pending.size();
+    if (drop <= 0)
+        return false;
+    pending.remove(0, drop);
+    return true;
 }
 
 } // namespace Kt1774Frames

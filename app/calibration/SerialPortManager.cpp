@@ -16,17 +16,33 @@ SerialPortManager::SerialPortManager(QObject *parent)
         // nothing and Qt reports ReadError; it is the loss of the device.
         if (error == QSerialPort::ReadError && isHungUp())
             error = QSerialPort::ResourceError;
+        if (error == QSerialPort::ResourceError && m_serialPort->isOpen())
+            return deviceLost();
         Q_EMIT errorOccurred(reduceError(error));
     });
 }
 
 SerialPortManager::~SerialPortManager()
 {
-    if (m_serialPort->isOpen()) {
+    if (isOpen()) {
         m_serialPort->close();
         qDebug() << "SerialPortManager is close";
     }
     delete m_serialPort;
+}
+
+void SerialPortManager::deviceLost()
+{
+    // The port's read notifier would fire again at once, for ever: the
+    // handle is released so that reading stops, and the loss is reported
+    // once. The port counts as open until its owner closes it.
+    qWarning() << "Serial device lost:" << m_serialPort->portName();
+    m_lost = true;
+    {
+        const QSignalBlocker quiet(m_serialPort);
+        m_serialPort->close();
+    }
+    Q_EMIT errorOccurred(ResourceError);
 }
 
 bool SerialPortManager::isHungUp() const
@@ -61,6 +77,7 @@ bool SerialPortManager::configure(const QString &portName, int baudRate, QSerial
                                   QSerialPort::DataBits dataBits, QSerialPort::Parity parity,
                                   QSerialPort::FlowControl flowControl)
 {
+    m_lost = false;
     // Flushing needs an open port (a closed one only reports NotOpenError).
     if (m_serialPort->isOpen()) {
         m_serialPort->flush();
@@ -79,6 +96,7 @@ bool SerialPortManager::open()
 {
     // The port's own errorOccurred already reports a failed open.
     const QSignalBlocker quiet(m_serialPort);
+    m_lost = false;
     if (m_serialPort->open(QIODevice::ReadWrite)) {
         qDebug() << "Serial port opened successfully.";
         return true;
@@ -101,8 +119,9 @@ bool SerialPortManager::write(const QByteArray &data)
 
 void SerialPortManager::close()
 {
-    if (!m_serialPort->isOpen())
+    if (!isOpen())
         return;
+    m_lost = false;
     m_serialPort->close();
     qDebug() << "Serial port closed.";
 }

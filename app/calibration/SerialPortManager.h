@@ -31,7 +31,9 @@ public:
     bool open();
     bool write(const QByteArray &data);
     void close();
-    bool isOpen() const { return m_serialPort->isOpen(); }
+    // A lost device's port stays open to its owner until closed; it reads
+    // nothing and takes no writes.
+    bool isOpen() const { return m_serialPort->isOpen() || m_lost; }
 
     static SerialPortErrorType reduceError(QSerialPort::SerialPortError error);
 
@@ -42,6 +44,9 @@ Q_SIGNALS:
 private:
     // The terminal was hung up: the device behind it is gone.
     bool isHungUp() const;
+    // The device vanished: report ResourceError once and stop reading.
+    void deviceLost();
 
     QSerialPort *m_serialPort = nullptr;
+    bool m_lost = false;
 };

@@ -96,4 +96,7 @@ protected:
     QMap<QString, int> m_responseTable;
     QMap<int, QString> m_commandTable;
     QMap<int, double> m_nosepieceData;
+    // Received bytes not yet cut into a whole frame: the serial adapter
+    // splits and merges the device's frames at will.
+    QByteArray m_pending;
 };

@@ -27,6 +27,31 @@ BaseCamera::BaseCamera()
     m_workerThread.start(QThread::InheritPriority);
 }
 
+void BaseCamera::setRegionClock(RegionDebounce::Clock now)
+{
+    m_regionClock = std::move(now);
+    for (RegionDebounce *d : {m_focusRegionTimer, m_expRegionTimer, m_wbRegionTimer})
+        if (d)
+            d->setClock(m_regionClock);
+}
+
+void BaseCamera::pollRegions()
+{
+    for (RegionDebounce *d : {m_focusRegionTimer, m_expRegionTimer, m_wbRegionTimer})
+        if (d)
+            d->poll();
+}
+
+RegionDebounce *BaseCamera::regionDebounce(RegionDebounce *&debounce, int periodMs, std::function<void()> send)
+{
+    if (!debounce) {
+        debounce = new RegionDebounce(periodMs, std::move(send), this);
+        if (m_regionClock)
+            debounce->setClock(m_regionClock);
+    }
+    return debounce;
+}
+
 BaseCamera::~BaseCamera()
 {
     qDebug() << "saveCameraConfig";

@@ -28,6 +28,7 @@
 #include "camera/CameraTypes.h"
 #include "camera/IpInfo.h"
 #include "camera/LedInfo.h"
+#include "camera/RegionDebounce.h"
 #include "frame/HistogramInfo.h"
 #include "frame/VideoFrame.h"
 
@@ -43,6 +44,11 @@ public:
 
     BaseCamera();
     ~BaseCamera() override;
+
+    // Tests: the region debounces follow this clock, and pollRegions()
+    // sends what is due by it, instead of their timers.
+    void setRegionClock(RegionDebounce::Clock now);
+    Q_INVOKABLE void pollRegions();
 
     virtual CameraOpenParams getOpenParams() = 0;
     virtual void setOpenParams(const CameraOpenParams &params) = 0;
@@ -351,9 +357,13 @@ protected:
     std::vector<int> m_extendedFpsList;
     std::vector<int> m_basicFpsList;
     std::vector<int> m_rateControlModes;
-    QTimer *m_focusRegionTimer = nullptr;
-    QTimer *m_expRegionTimer = nullptr;
-    QTimer *m_wbRegionTimer = nullptr;
+    // Region changes reach the device once a period (made on first use).
+    RegionDebounce *m_focusRegionTimer = nullptr;
+    RegionDebounce *m_expRegionTimer = nullptr;
+    RegionDebounce *m_wbRegionTimer = nullptr;
+    RegionDebounce::Clock m_regionClock;
+    // The debounce of a region, made with its sender on first use.
+    RegionDebounce *regionDebounce(RegionDebounce *&debounce, int periodMs, std::function<void()> send);
     QTimer *m_gammaCurveTimer = nullptr;
     ImageProcess *m_imageProcess = nullptr;
     QThread m_workerThread;

@@ -2,6 +2,8 @@
 // network discovery with firmware version numbers, one map per search.
 #include "camera/CameraSearcher.h"
 
+#include "camera/DeviceNumbers.h"
+
 #include <QDebug>
 #include <QRegularExpression>
 
@@ -39,7 +41,7 @@ bool CameraSearcher::SearchInfo::operator==(const SearchInfo &other) const
 {
     return type == other.type && uniqueName == other.uniqueName && displayName == other.displayName &&
            model == other.model && bulkTransfer == other.bulkTransfer && usbSpeed == other.usbSpeed &&
-           version == other.version;
+           version == other.version && port == other.port;
 }
 
 CameraSearcher::CameraSearcher(QObject *parent)
@@ -69,21 +71,7 @@ QString CameraSearcher::usbSpeedText(int librarySpeed)
 
 int CameraSearcher::versionFromText(const QString &swVer)
 {
-    static const QRegularExpression digits(QStringLiteral("\\d+"));
-    qint64 version = 0;
-    QRegularExpressionMatchIterator it = digits.globalMatch(swVer);
-    while (it.hasNext()) {
-        bool ok = false;
-        const qint64 run = it.next().captured(0).toLongLong(&ok);
-        const qint64 limit = std::numeric_limits<int>::max();
-        // The text comes from the network: fold only while the result fits.
-        if (!ok || run > limit || version > (limit - run) / 10) {
-            qWarning().noquote() << "Firmware version text out of range, using 0:" << swVer.left(64);
-            return 0;
-        }
-        version = version * 10 + run;
-    }
-    return static_cast<int>(version);
+    return DeviceNumbers::foldVersionText(swVer);
 }
 
 void CameraSearcher::onSearchCameras()
@@ -133,9 +121,13 @@ void CameraSearcher::searchNetworkCameras(QMap<QString, SearchInfo> &result)
         SearchInfo info;
         info.type = 1;
         info.uniqueName = camera.ip();
-        info.displayName = camera.ip();
+        // The model tells the cameras of a list apart better than addresses.
+        info.displayName = camera.model().isEmpty() ? camera.ip()
+                                                    : QStringLiteral("%1 (%2)").arg(camera.model(), camera.ip());
         info.model = camera.model();
         info.version = versionFromText(camera.texts[2]);
+        // Each camera listens on its own port; the log-in must use it.
+        info.port = camera.port().toInt();
         result.insert(info.uniqueName, info);
     }
 }

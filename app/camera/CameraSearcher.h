@@ -23,6 +23,7 @@ public:
         int bulkTransfer = 0;
         int usbSpeed = 0;
         int version = 0;
+        int port = 0; // network: the log-in port discovery reports; 0 for USB
 
         bool operator==(const SearchInfo &other) const;
         bool operator!=(const SearchInfo &other) const { return !(*this == other); }

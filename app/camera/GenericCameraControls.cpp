@@ -420,19 +420,13 @@ void GenericCamera::onSetFocusRegionV2(const CameraControlRegion &region)
         stored.height = r.height();
         stored.color = region.color;
     }
-    if (!m_focusRegionTimer) {
-        m_focusRegionTimer = new QTimer(this);
-        connect(m_focusRegionTimer, &QTimer::timeout, this, [this] {
-            const CameraControlRegion &s = m_camInfo.focus.regionV2;
-            qDebug().nospace() << "onSetFocusRegion, enable=" << s.check << ",display=" << s.displayRegion
-                               << ", x=" << s.x << ", y=" << s.y << ", width=" << s.width << ", height=" << s.height;
-            if (m_handle)
-                ktcam_set_focus_region_v3(m_handle, s.check, s.x, s.y, s.width, s.height);
-            m_focusRegionTimer->stop();
-        });
-    }
-    if (!m_focusRegionTimer->isActive())
-        m_focusRegionTimer->start(kRegionDelayMs);
+    regionDebounce(m_focusRegionTimer, kRegionDelayMs, [this] {
+        const CameraControlRegion &s = m_camInfo.focus.regionV2;
+        qDebug().nospace() << "onSetFocusRegion, enable=" << s.check << ",display=" << s.displayRegion
+                           << ", x=" << s.x << ", y=" << s.y << ", width=" << s.width << ", height=" << s.height;
+        if (m_handle)
+            ktcam_set_focus_region_v3(m_handle, s.check, s.x, s.y, s.width, s.height);
+    })->touch();
 }
 
 void GenericCamera::onGetFocusRegionV2()

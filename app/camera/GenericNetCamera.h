@@ -98,7 +98,7 @@ private:
     enum RegionSlot { FocusRegion, ExposureRegion, WhiteBalanceRegion };
 
     CameraControlRegion &storedRegion(RegionSlot slot);
-    QTimer *&regionTimer(RegionSlot slot);
+    RegionDebounce *&regionTimer(RegionSlot slot);
     // Turns the rectangle into the camera's orientation; false when check,
     // display flag and turned rectangle equal the stored region.
     bool regionChanged(RegionSlot slot, bool check, bool display, QRect &turned);

@@ -153,7 +153,7 @@ CameraControlRegion &GenericNetCamera::storedRegion(RegionSlot slot)
     }
 }
 
-QTimer *&GenericNetCamera::regionTimer(RegionSlot slot)
+RegionDebounce *&GenericNetCamera::regionTimer(RegionSlot slot)
 {
     switch (slot) {
     case FocusRegion:
@@ -195,7 +195,7 @@ void GenericNetCamera::startCollecting(QTimer *&timer, int ms, const std::functi
 
 void GenericNetCamera::scheduleRegion(RegionSlot slot)
 {
-    startCollecting(regionTimer(slot), kRegionDelayMs, [this, slot] { sendRegion(slot); });
+    regionDebounce(regionTimer(slot), kRegionDelayMs, [this, slot] { sendRegion(slot); })->touch();
 }
 
 void GenericNetCamera::sendRegion(RegionSlot slot)

@@ -14,11 +14,25 @@
 #include "foundation/AccessCodes.h"
 #include "foundation/SettingIni.h"
 #include "frame/NetDecoderPicture.h"
+#include "camera/NetCameraJson.h"
 #include "l_sdk.h"
 #include "frame/ImageProcess.h"
 #include "frame/VideoFrameConversions.h"
 
 using Json = nlohmann::json;
+
+namespace {
+
+// A reply's "code": a number in the device range; a boolean is no code.
+int replyCode(const Json &command)
+{
+    const Json &code = command.at("code");
+    if (code.is_boolean())
+        throw Json::type_error::create(302, "code is a boolean", &code);
+    return netjson::toInt(code);
+}
+
+} // namespace
 
 namespace {
 
@@ -138,10 +152,7 @@ std::vector<DiscoveredCamera> NetCamera::searchAvailableCameras()
             camera.texts[1] = QString::fromStdString(discover.at("model").get<std::string>());
             camera.texts[2] = QString::fromStdString(discover.at("sw_ver").get<std::string>());
             camera.texts[3] = QString::fromStdString(discover.at("hw_ver").get<std::string>());
-            const Json &port = discover.at("port");
-            if (!port.is_number() && !port.is_boolean())
-                throw Json::type_error::create(302, "port is not a number", &port);
-            camera.texts[6] = QString::number(port.is_boolean() ? int(port.get<bool>()) : port.get<int>());
+            camera.texts[6] = QString::number(netjson::toInt(discover.at("port")));
             cameras.push_back(camera);
         } catch (const Json::exception &e) {
             qDebug().noquote() << "searchAvailableCameras throw an error:" << e.what();
@@ -213,7 +224,7 @@ Json NetCamera::getRequest(const Json &request)
         try {
             reply = Json::parse(replyText);
             const std::string cmd = request.at("cmd").get<std::string>();
-            code = reply.at(cmd).at("code").get<int>();
+            code = replyCode(reply.at(cmd));
         } catch (const Json::exception &e) {
             qDebug().noquote() << "getRequest failed, json throw an error:" << e.what();
             code = -1;
@@ -236,7 +247,7 @@ bool NetCamera::setRequest(const Json &request)
     if (gotReply) {
         try {
             Json reply = Json::parse(replyText);
-            code = reply.at(request.at("cmd").get<std::string>()).at("code").get<int>();
+            code = replyCode(reply.at(request.at("cmd").get<std::string>()));
         } catch (const Json::exception &e) {
             qWarning().noquote() << "setRequest failed, json throw an error:" << e.what();
             code = -1;
@@ -291,11 +302,36 @@ void NetCamera::buildCaptureContext() {}
 
 void NetCamera::initModelCapabilities() {}
 
-bool NetCamera::connectCamera(const CameraOpenParams &params)
+QString NetCamera::openFailureTextId(OpenFailure failure)
 {
-    setOpenParams(params);
-    buildCaptureContext();
-    CameraOpenParams p = storedOpenParams();
+    switch (failure) {
+    case OpenFailure::NoAnswer:
+        return QStringLiteral("id_camera_no_answer");
+    case OpenFailure::LoginRefused:
+        return QStringLiteral("id_camera_login_refused");
+    case OpenFailure::StreamRefused:
+        return QStringLiteral("id_camera_stream_refused");
+    case OpenFailure::None:
+        break;
+    }
+    return QString();
+}
+
+CameraOpenParams NetCamera::openParamsFor(const QString &ip, const QString &model, int port, int version)
+{
+    CameraOpenParams params(true);
+    params.ip = ip;
+    params.model = model;
+    params.username = QStringLiteral("admin");
+    // Discovery's port; cameras that give none listen on the web port.
+    params.port = QString::number(port > 0 ? port : 80);
+    params.protocolVersion = version;
+    return params;
+}
+
+int NetCamera::login(const CameraOpenParams &params, int &session)
+{
+    CameraOpenParams p = params;
     if (p.password.isEmpty()) {
         // The factory log-in of network cameras is a setting; it is never logged.
         p.password = AccessCodes(SettingIni::instance()).networkCameraDefaultPassword();
@@ -311,11 +347,42 @@ bool NetCamera::connectCamera(const CameraOpenParams &params)
         text = serialise(login);
     } catch (const Json::exception &e) {
         qWarning().noquote() << "log-in request cannot be serialised:" << e.what();
+        return L_SDK_E_ARG;
+    }
+    return l_sdk_login(&session, text.c_str());
+}
+
+NetCamera::OpenFailure NetCamera::failureOfLoginStatus(int status)
+{
+    if (status == L_SDK_OK)
+        return OpenFailure::None;
+    // A bad address or port reaches no camera either.
+    return status == L_SDK_E_LOGIN ? OpenFailure::LoginRefused : OpenFailure::NoAnswer;
+}
+
+NetCamera::OpenFailure NetCamera::probeLogin(const CameraOpenParams &params)
+{
+    int session = 0;
+    const int status = login(params, session);
+    if (status == L_SDK_OK)
+        l_sdk_logout(session);
+    else
+        qWarning().noquote() << "Network camera" << params.ip << "port" << params.port << "log-in failed, status"
+                             << status;
+    return failureOfLoginStatus(status);
+}
+
+bool NetCamera::connectCamera(const CameraOpenParams &params)
+{
+    setOpenParams(params);
+    buildCaptureContext();
+    int session = 0;
+    const int status = login(storedOpenParams(), session);
+    m_openFailure = failureOfLoginStatus(status);
+    if (status != L_SDK_OK) {
+        qWarning().noquote() << "Network camera log-in failed, status" << status;
         return false;
     }
-    int session = 0;
-    if (l_sdk_login(&session, text.c_str()) != 0)
-        return false;
     m_sessionId = session;
     m_uniqueName = getCameraModel();
     qDebug().noquote() << "Login succeed. id: " << m_sessionId;
@@ -383,12 +450,14 @@ bool NetCamera::openStream(const CameraOpenParams &params, int &error)
     }
     if (l_sdk_dec_open(m_decoderId, decoder.dump().c_str()) != 0) {
         qDebug() << "Create decoder failed!";
+        m_openFailure = OpenFailure::StreamRefused;
         error = CloseOpenFailed;
         return false;
     }
     if (l_sdk_dec_bind(m_decoderId, m_sessionId, m_channel, m_streamIndex, 0) != 0) {
         l_sdk_dec_close(m_decoderId);
         qDebug() << "Bind decoder failed!";
+        m_openFailure = OpenFailure::StreamRefused;
         error = CloseOpenFailed;
         return false;
     }
@@ -397,6 +466,7 @@ bool NetCamera::openStream(const CameraOpenParams &params, int &error)
         l_sdk_dec_unbind(m_decoderId);
         l_sdk_dec_close(m_decoderId);
         qDebug() << "Set stream failed!";
+        m_openFailure = OpenFailure::StreamRefused;
         error = CloseOpenFailed;
         return false;
     }

@@ -9,6 +9,7 @@
 #include "camera/BaseCamera.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -40,6 +41,20 @@ public:
     static void restartNetworkDiscovery();
     static void stopNetworkSdk();
     static std::vector<DiscoveredCamera> searchAvailableCameras();
+
+    // Why the last opening failed: the camera did not answer, refused the
+    // log-in, or refused to start its stream.
+    enum class OpenFailure { None, NoAnswer, LoginRefused, StreamRefused };
+    OpenFailure openFailure() const { return m_openFailure.load(); }
+    // The text id that tells the user the reason; empty for None.
+    static QString openFailureTextId(OpenFailure failure);
+    // The open record of a camera the search found: address, model, the
+    // log-in port discovery reported and the factory user. The password
+    // stays empty: the log-in reads its setting.
+    static CameraOpenParams openParamsFor(const QString &ip, const QString &model, int port, int version);
+    // Logs in and out again, without a camera object: what an opening with
+    // these parameters would meet at the log-in.
+    static OpenFailure probeLogin(const CameraOpenParams &params);
 
     CameraOpenParams getOpenParams() override;
     void setOpenParams(const CameraOpenParams &params) override;
@@ -382,6 +397,12 @@ protected:
     mutable std::mutex m_paramsMutex;
 
 private:
+    // The SDK's log-in with the parameters (an empty password is the
+    // setting's); its status, with the session on success.
+    static int login(const CameraOpenParams &params, int &session);
+    static OpenFailure failureOfLoginStatus(int status);
+
+    std::atomic<OpenFailure> m_openFailure{OpenFailure::None};
     bool sendRequest(const Json &request, std::string &replyText, bool &gotReply, int &status);
     bool backOffRefuses();
     void countStatus(int status);

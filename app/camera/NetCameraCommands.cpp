@@ -182,10 +182,10 @@ namespace {
 // def, min and max of one control; offset is added to each.
 void readRange(const Json &obj, const char *member, ControlRange &range, int offset = 0)
 {
-    range.defaultValue = toInt(obj.at(member)) + offset;
+    range.defaultValue = DeviceNumbers::offset(toInt(obj.at(member)), offset);
     const Json &r = obj.at("range").at(member);
-    range.min = toInt(r.at("min")) + offset;
-    range.max = toInt(r.at("max")) + offset;
+    range.min = DeviceNumbers::offset(toInt(r.at("min")), offset);
+    range.max = DeviceNumbers::offset(toInt(r.at("max")), offset);
 }
 
 template <typename Fill>

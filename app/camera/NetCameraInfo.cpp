@@ -3,6 +3,8 @@
 // from the device's stream ranges, with its Wi-Fi adaptation.
 #include "camera/NetCamera.h"
 
+#include "camera/DeviceNumbers.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -71,19 +73,7 @@ int NetCamera::toRcMode(const QString &name)
 
 int NetCamera::firmwareVersionNumber(const QString &softwareVersion)
 {
-    int v = 0;
-    int run = -1;
-    for (const QChar c : softwareVersion) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            run = (run < 0 ? 0 : run * 10) + (c.unicode() - '0');
-        } else if (run >= 0) {
-            v = v * 10 + run;
-            run = -1;
-        }
-    }
-    if (run >= 0)
-        v = v * 10 + run;
-    return v;
+    return DeviceNumbers::foldVersionText(softwareVersion);
 }
 
 bool NetCamera::fillCameraInfo(CameraInfo &info)
@@ -226,7 +216,7 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
         const Json &img = body(imgReply, "get_image");
         const int fm = toInt(img.at("focus_mode"));
         info.focus.mode = (fm == 1) ? FocusModeManual : (fm == 2) ? FocusModeOnce : FocusModeAuto;
-        info.focus.value.value = toInt(img.at("focus_value")) + 25;
+        info.focus.value.value = DeviceNumbers::offset(toInt(img.at("focus_value")), 25);
         info.exposure.brightness.value = toInt(img.at("bright"));
         info.contrast.value = toInt(img.at("contrast"));
         info.saturation.value = toInt(img.at("saturation"));

@@ -1,5 +1,6 @@
 // Reading members of network-camera replies the way the protocol defines
-// them: integers from any JSON number (or a boolean as 0/1), switches only
+// them: integers from any JSON number within the device range (or a boolean
+// as 0/1), switches only
 // from JSON booleans, texts in the local 8-bit encoding. Every failure is
 // the JSON library's own exception, caught by the operation that reads.
 #pragma once
@@ -9,17 +10,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "camera/DeviceNumbers.h"
+
 namespace netjson {
 
 using Json = nlohmann::json;
 
+// A number out of the device range (DeviceNumbers) throws out_of_range:
+// the reading operation then takes it as absent, with its log line.
 inline int toInt(const Json &v)
 {
-    if (v.is_boolean())
-        return v.get<bool>() ? 1 : 0;
-    if (!v.is_number())
+    if (!v.is_number() && !v.is_boolean())
         throw Json::type_error::create(302, std::string("type must be number, but is ") + v.type_name(), &v);
-    return v.get<int>();
+    int out = 0;
+    if (!DeviceNumbers::fromJson(v, &out))
+        throw Json::out_of_range::create(406, "number out of range: " + v.dump(), &v);
+    return out;
 }
 
 // A coordinate: JSON numbers only (a boolean is an error here).

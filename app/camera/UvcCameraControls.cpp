@@ -335,18 +335,11 @@ void UvcCamera::setRegion(RegionKind kind, bool enable, bool display, int x, int
         region.width = r.width();
         region.height = r.height();
     }
-    QTimer *&timer = exposure ? m_expRegionTimer : m_wbRegionTimer;
-    if (!timer) {
-        timer = new QTimer(this);
-        // Only the latest rectangle reaches the camera.
-        connect(timer, &QTimer::timeout, this, [this, timer, kind, &region] {
-            if (m_handle)
-                writeRegion(kind, region);
-            timer->stop();
-        });
-    }
-    if (!timer->isActive())
-        timer->start(kRegionDelayMs);
+    // Only the latest rectangle reaches the camera.
+    regionDebounce(exposure ? m_expRegionTimer : m_wbRegionTimer, kRegionDelayMs, [this, kind, &region] {
+        if (m_handle)
+            writeRegion(kind, region);
+    })->touch();
 }
 
 void UvcCamera::getRegion(RegionKind kind)

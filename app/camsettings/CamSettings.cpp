@@ -132,11 +132,14 @@ CamSettings::~CamSettings()
     // A worker loop still running ends at its next wait.
     m_paramGetter->setRunning(false);
     m_paramSetter->stop();
-    m_paramSetter->deleteLater();
     // No search result may arrive at a panel that is being taken apart.
     stopCameraSearch();
     m_paramThread.quit();
     m_paramThread.wait();
+    // Deleted once its thread has ended: a deferred delete could run inside
+    // the writer's own waiting loop and free it under its feet.
+    delete m_paramSetter;
+    m_paramSetter = nullptr;
     disconnectCameraConnections();
     m_paramGetter->releaseCamera();
 }

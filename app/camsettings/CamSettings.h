@@ -111,6 +111,9 @@ public:
     static bool isCameraAvailable(const QString &uniqueName, const CameraSearcher::SearchInfo &info);
     // Creates, wires and connects the camera of params; null when it cannot be.
     QSharedPointer<BaseCamera> openCamera(const CameraOpenParams &params);
+    // The text id of why the last openCamera failed; empty when it did not
+    // fail or the camera gave no reason.
+    QString lastOpenFailureTextId() const { return m_lastOpenFailureTextId; }
     // The capture thread of the open camera (null while none is open).
     void setCamera(const QSharedPointer<CameraPlayThread> &captureThread);
     // The program the reachability test runs ("ping"); tests replace it.
@@ -599,6 +602,8 @@ private:
     void setupObjectiveButtons();
     void initPanelUi();
     void pairSlidersWithSpinBoxes();
+    // The pause button's check state, size, icon and tool tip.
+    void setupPauseButton();
     void resetControlValues();
     // Fills a slider and its spin box from a ranged value: signals blocked
     // while the range is set when the value is off the minimum (so each
@@ -618,6 +623,8 @@ private:
     void disconnectCameraConnections();
 
     void removeOpenedCamera(const QString &uniqueName);
+    // Selects, signals blocked, the list row of the camera that is open.
+    void selectOpenedCameraRow();
     // Fills the scheme list of the opened camera.
     void fillSchemeList();
     // The camera's key in the scheme store.
@@ -633,6 +640,7 @@ private:
     std::unique_ptr<UnlockDialog> m_unlockDialog;
     bool m_advancedUnlocked = false;
     CameraOpenParams m_openParams;
+    QString m_lastOpenFailureTextId;
     QList<QMetaObject::Connection> m_cameraConnections;
     QTimer *m_upgradeStatusTimer = nullptr;
     QStringList m_upgradeDeviceIds;

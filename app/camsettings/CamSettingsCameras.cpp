@@ -13,6 +13,7 @@
 
 #include "camera/CameraFactory.h"
 #include "camera/CameraSearchRunner.h"
+#include "camera/NetCamera.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/CameraGetParameter.h"
 #include "foundation/SettingIni.h"
@@ -177,8 +178,34 @@ void CamSettings::on_camera_comboBox_currentIndexChanged(int index)
     const auto info = cameraComboBox()->itemData(index).value<CameraSearcher::SearchInfo>();
     if (m_openedCameras.contains(info.uniqueName))
         return;
+    if (info.type == CameraTypeNetwork) {
+        // Ask the network camera before closing the one that streams: one
+        // that does not answer or refuses the log-in leaves it open.
+        const NetCamera::OpenFailure failure =
+            NetCamera::probeLogin(NetCamera::openParamsFor(info.uniqueName, info.model, info.port, info.version));
+        if (failure != NetCamera::OpenFailure::None) {
+            selectOpenedCameraRow();
+            QMessageBox box(QMessageBox::Warning, translated("id_warning"),
+                            translated("id_failed_open_camera") + QLatin1Char('\n')
+                                + translated(NetCamera::openFailureTextId(failure).toLatin1().constData()));
+            box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
+            box.exec();
+            return;
+        }
+    }
     closeAllCameras();
     cameraOpenButton()->click();
+}
+
+void CamSettings::selectOpenedCameraRow()
+{
+    for (int row = 0; row < cameraComboBox()->count(); ++row) {
+        if (m_openedCameras.contains(cameraComboBox()->itemData(row).value<CameraSearcher::SearchInfo>().uniqueName)) {
+            const QSignalBlocker blocker(cameraComboBox());
+            cameraComboBox()->setCurrentIndex(row);
+            return;
+        }
+    }
 }
 
 void CamSettings::setReachabilityProgram(const QString &program) { reachabilityProgram() = program; }
@@ -217,6 +244,7 @@ bool CamSettings::isCameraAvailable(const QString &uniqueName, const CameraSearc
 QSharedPointer<BaseCamera> CamSettings::openCamera(const CameraOpenParams &params)
 {
     m_openParams = params;
+    m_lastOpenFailureTextId.clear();
     const QString key = params.isNetwork ? params.model : params.usb.uniqueName;
     const int version = params.isNetwork ? params.protocolVersion : params.usb.reserved;
     disconnectCameraConnections();
@@ -226,6 +254,8 @@ QSharedPointer<BaseCamera> CamSettings::openCamera(const CameraOpenParams &param
         return {};
     m_camera->setOpenParams(params);
     if (!m_camera->connectCamera(params)) {
+        if (auto *net = qobject_cast<NetCamera *>(m_camera.data()))
+            m_lastOpenFailureTextId = NetCamera::openFailureTextId(net->openFailure());
         m_camera.reset();
         disconnectCameraConnections();
         return {};

@@ -259,7 +259,7 @@ void CamSettings::initPanelUi()
     auto *gainUnits = ui->get<QComboBox>("gainUnit_comboBox");
     gainUnits->addItem(translated("id_gain_unit_x"), QVariant::fromValue(ExposureGainUnitTimes));
     gainUnits->addItem(translated("id_gain_unit_db"), QVariant::fromValue(ExposureGainUnitDecibel));
-    ui->get<QPushButton>("pause_btn")->setCheckable(true);
+    setupPauseButton();
 
     auto *plot = ui->get<ECustomPlot>("histogram_customPlot");
     plot->yAxis->setTicks(false);

@@ -1,8 +1,12 @@
-// AboutDialog: the about box. The title bar runs it modally; its content
-// arrives with the preferences, diagnosis and about dialogs.
+// AboutDialog: the about box (name, version, build date, copyright) with a
+// button that opens the list of open-source licences. The title bar runs it
+// modally.
 #pragma once
 
 #include <QDialog>
+
+class QLabel;
+class QPushButton;
 
 class AboutDialog : public QDialog
 {
@@ -10,4 +14,16 @@ class AboutDialog : public QDialog
 
 public:
     explicit AboutDialog(QWidget *parent = nullptr);
+
+    QLabel *iconLabel() const { return m_icon; }
+    QLabel *versionLabel() const { return m_version; }
+    QPushButton *licenseButton() const { return m_license; }
+
+private Q_SLOTS:
+    void on_license_btn_clicked();
+
+private:
+    QLabel *m_icon = nullptr;
+    QLabel *m_version = nullptr;
+    QPushButton *m_license = nullptr;
 };

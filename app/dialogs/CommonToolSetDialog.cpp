@@ -1,73 +1,182 @@
-// The common-tool choice: a grid of tool check boxes and a close button.
+// CommonToolSetDialog: the tool grid, loading the choice, the limit of
+// seven, texts and theme icons.
 #include "dialogs/CommonToolSetDialog.h"
 
 #include "foundation/DisplayNames.h"
+#include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
-#include "constants/MeasureWidgetTools.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
-QString stemOf(const QCheckBox *box) { return box->objectName().chopped(1); }
+
+struct CommonTool
+{
+    const char *stem;
+    int row;
+    int column;
+};
+
+// The 32 tools in table order: the order of every emitted list.
+const CommonTool kTools[] = {
+    {"drawLine", 0, 0},
+    {"drawThreePointLine", 0, 1},
+    {"drawHLine", 0, 2},
+    {"drawVLine", 0, 3},
+    {"drawPar", 0, 4},
+    {"drawFourPointParLine", 0, 5},
+    {"drawAnyParLine", 0, 6},
+    {"drawVer", 1, 0},
+    {"drawFourPointVerLine", 1, 1},
+    {"drawAnyVerLine", 1, 2},
+    {"drawLineCircle", 1, 3},
+    {"drawCircleCenterLine", 1, 4},
+    {"drawTwoCircle", 1, 5},
+    {"drawFourPointTwoCircle", 1, 6},
+    {"drawRect", 2, 0},
+    {"drawThreePointRect", 2, 1},
+    {"drawPoly", 2, 2},
+    {"drawAnyLine", 2, 3},
+    {"drawCircle", 2, 4},
+    {"drawRadiusCircle", 2, 5},
+    {"drawDiameterCircle", 2, 6},
+    {"drawCenterRadiusConcentricCircle", 3, 0},
+    {"drawFourPointConcentricCircle", 3, 1},
+    {"drawAnyPointConcentricCircle", 3, 2},
+    {"drawTwoPointEllipse", 3, 3},
+    {"drawThreePointEllipse", 3, 4},
+    {"drawFivePointEllipse", 3, 5},
+    {"drawArc", 3, 6},
+    {"drawFourAng", 4, 0},
+    {"drawThreeAng", 4, 1},
+    {"drawPos", 4, 2},
+    {"drawCount", 4, 3},
+};
+
 } // namespace
 
 CommonToolSetDialog::CommonToolSetDialog(QWidget *parent)
     : QDialog(parent)
 {
+    setupForm();
+    setWindowTitle(translated("id_common_tool_set"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    for (QCheckBox *box : findChildren<QCheckBox *>())
+        connect(box, &QCheckBox::clicked, this, &CommonToolSetDialog::slotAllCheckBoxClicked);
+    for (QPushButton *button : findChild<QWidget *>(QStringLiteral("widget_13"))->findChildren<QPushButton *>())
+        applyThemeIcon(button);
+    initTexts();
+}
+
+CommonToolSetDialog::~CommonToolSetDialog() = default;
+
+void CommonToolSetDialog::setupForm()
+{
     setObjectName(QStringLiteral("CommonToolSetDialog"));
-    setWindowTitle(TranslationManager::instance()->translate(QStringLiteral("id_common_tool_set")));
-    auto *grid = new QGridLayout(this);
-    int i = 0;
-    for (const MeasureToolButton &tool : MeasureToolButtons) {
-        if (!isMeasuringTool(tool))
-            continue;
-        QString stem = QString::fromLatin1(tool.name);
-        stem.chop(4); // "_btn"
-        auto *box = new QCheckBox(this);
-        box->setObjectName(stem + QLatin1Char('_'));
-        QString text = stem;
-        text.remove(QStringLiteral("draw"));
-        translateDisplayName(text);
-        box->setText(text);
-        grid->addWidget(box, i / 4, i % 4);
-        ++i;
+    resize(557, 247);
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    auto *message = new QLabel(this);
+    message->setObjectName(QStringLiteral("message_lab"));
+    layout->addWidget(message);
+    auto *tools = new QWidget(this);
+    tools->setObjectName(QStringLiteral("widget_13"));
+    auto *grid = new QGridLayout(tools);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    for (const CommonTool &tool : kTools) {
+        const QString stem = QString::fromLatin1(tool.stem);
+        auto *cell = new QWidget(tools);
+        auto *row = new QHBoxLayout(cell);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *icon = new QPushButton(cell);
+        icon->setObjectName(stem + QStringLiteral("_btn1"));
+        icon->setEnabled(false);
+        icon->setFixedSize(32, 32);
+        icon->setIconSize(QSize(26, 26));
+        auto *box = new QCheckBox(cell);
+        box->setObjectName(stem + QStringLiteral("_checkBox"));
+        row->addWidget(icon);
+        row->addWidget(box);
+        grid->addWidget(cell, tool.row, tool.column);
         m_boxes << box;
-        connect(box, &QCheckBox::clicked, this, [this] {
-            updateLimit();
-            emit sendCommonBtn(checkedTools());
-        });
     }
-    auto *close = new QPushButton(TranslationManager::instance()->translate(QStringLiteral("id_ok")), this);
-    close->setObjectName(QStringLiteral("ok_btn"));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    grid->addWidget(close, i / 4 + 1, 3);
+    layout->addWidget(tools);
+    layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+}
+
+QString CommonToolSetDialog::stemOf(const QString &objectName)
+{
+    return objectName.split(QLatin1Char('_')).first();
+}
+
+void CommonToolSetDialog::setCommonToolMap(const QMap<QPushButton *, QString> &tools)
+{
+    loadStems(tools.values());
 }
 
 void CommonToolSetDialog::setCurrentTools(const QMap<QString, QString> &tools)
 {
-    const QStringList names = tools.values();
-    for (QCheckBox *box : qAsConst(m_boxes))
-        box->setChecked(names.contains(stemOf(box)));
-    updateLimit();
+    loadStems(tools.values());
 }
 
-QStringList CommonToolSetDialog::checkedTools() const
+void CommonToolSetDialog::loadStems(const QStringList &stems)
 {
-    QStringList out;
-    for (const QCheckBox *box : m_boxes) {
-        if (box->isChecked())
-            out << stemOf(box);
+    m_commonTools.clear();
+    for (const QString &stem : stems) {
+        if (!stem.isEmpty())
+            m_commonTools << stem;
     }
-    return out;
+    for (QCheckBox *box : qAsConst(m_boxes))
+        box->setChecked(m_commonTools.contains(stemOf(box->objectName())));
+    updateSelection();
 }
 
-void CommonToolSetDialog::updateLimit()
+void CommonToolSetDialog::slotAllCheckBoxClicked(bool)
 {
-    const bool full = checkedTools().size() >= MaxTools;
+    updateSelection();
+    emit sendCommonBtn(m_commonTools);
+}
+
+void CommonToolSetDialog::updateSelection()
+{
+    m_commonTools.clear();
+    for (const QCheckBox *box : qAsConst(m_boxes)) {
+        if (box->isChecked())
+            m_commonTools << stemOf(box->objectName());
+    }
+    const bool full = m_commonTools.size() == MaxTools;
     for (QCheckBox *box : qAsConst(m_boxes))
-        box->setEnabled(box->isChecked() || !full);
+        box->setEnabled(!full || box->isChecked());
+}
+
+void CommonToolSetDialog::initTexts()
+{
+    findChild<QLabel *>(QStringLiteral("message_lab"))->setText(translated("id_common_tools_limit"));
+    for (QPushButton *button : findChild<QWidget *>(QStringLiteral("widget_13"))->findChildren<QPushButton *>()) {
+        QString name = stemOf(button->objectName());
+        name.remove(QStringLiteral("draw"));
+        translateDisplayName(name);
+        button->setToolTip(name);
+    }
+}
+
+void CommonToolSetDialog::applyThemeIcon(QPushButton *button)
+{
+    const QString stem = stemOf(button->objectName());
+    if (stem.isEmpty())
+        return;
+    // The same picture when disabled: these buttons are disabled for good.
+    QIcon icon;
+    const QString file = ThemeIconPath + stem + QStringLiteral(".svg");
+    icon.addFile(file, QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(file, QSize(), QIcon::Disabled, QIcon::Off);
+    button->setIcon(icon);
 }
 
 #include "moc_CommonToolSetDialog.cpp"

@@ -1,8 +1,8 @@
-// CommonToolSetDialog: the choice of the measurement page's common tools,
-// one check box per measuring tool, named after the tool's button stem and
-// "_" ("drawRect_"). Every click on a tool box sends the stems of all
-// checked boxes in the dialog's order; at most seven can be checked (the
-// others are disabled then).
+// CommonToolSetDialog: which measuring tools the measurement page's
+// common-tools bar repeats. All 32 tools are listed as icon and check box;
+// at most seven can be checked (the others are disabled then). Every click
+// reports the whole choice, as tool stems in table order ("drawLine"), so
+// the bar follows while the dialog is open; the caller stores the choice.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class QCheckBox;
+class QPushButton;
 
 class CommonToolSetDialog : public QDialog
 {
@@ -20,17 +21,32 @@ public:
     static constexpr int MaxTools = 7;
 
     explicit CommonToolSetDialog(QWidget *parent = nullptr);
+    ~CommonToolSetDialog() override;
 
-    // Checks the boxes of the tools in use (map: common button -> tool
-    // name; empty names stand for no tool).
+    // Loads the current choice from the caller's bar (button -> stem, ""
+    // for a button without a tool); only the values count. Emits nothing.
+    void setCommonToolMap(const QMap<QPushButton *, QString> &tools);
+    // The same from a map keyed by the bar buttons' object names.
     void setCurrentTools(const QMap<QString, QString> &tools);
-    QStringList checkedTools() const;
+    // The checked stems in table order.
+    QStringList checkedTools() const { return m_commonTools; }
+
+    // The part of an object name before the first "_".
+    static QString stemOf(const QString &objectName);
 
 Q_SIGNALS:
     void sendCommonBtn(QStringList tools);
 
-private:
-    void updateLimit();
+private Q_SLOTS:
+    void slotAllCheckBoxClicked(bool checked);
 
-    QList<QCheckBox *> m_boxes;
+private:
+    void setupForm();
+    void loadStems(const QStringList &stems);
+    void updateSelection();
+    void initTexts();
+    void applyThemeIcon(QPushButton *button);
+
+    QList<QCheckBox *> m_boxes; // table order
+    QStringList m_commonTools;
 };

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/Logger.h"
 #include "foundation/TranslationManager.h"
 
 namespace {
@@ -202,7 +203,8 @@ void DataDisplayDialog::on_layer_comBobox_currentIndexChanged(int index)
         key = QStringLiteral("AllLayer");
     else
         key = m_layerBox->itemText(index);
-    const QMap<int, bool> choice = m_layerStatistics.value(key);
+    const bool apart = index != m_allItemIndex && index != m_allLayerIndex && isAllEntryKey(key);
+    const QMap<int, bool> choice = apart ? m_apartLayerStatistics.value(key) : m_layerStatistics.value(key);
     for (QCheckBox *box : boxesIn(m_statisticsGroup))
         box->setChecked(choice.value(box->property("type").toInt(), false));
 }
@@ -216,17 +218,33 @@ void DataDisplayDialog::on_OK_btn_clicked()
     for (QCheckBox *box : boxesIn(m_statisticsGroup))
         choice.insert(box->property("type").toInt(), box->isChecked());
     const int index = m_layerBox->currentIndex();
+    // A layer named like an all-entry keeps its choice apart; in the shared
+    // map it would overwrite the all-entry's choice.
+    const auto storeLayer = [this, &choice](const QString &name) {
+        if (isAllEntryKey(name)) {
+            m_apartLayerStatistics.insert(name, choice);
+            Logger::instance()->logger()->info("Statistics choice of layer \"{}\" kept apart from the all-entry",
+                                               name.toStdString());
+        } else {
+            m_layerStatistics.insert(name, choice);
+        }
+    };
     if (index == m_allLayerIndex) {
         m_layerStatistics.insert(QStringLiteral("AllLayer"), choice);
         for (int i = m_allLayerIndex + 1; i < m_layerBox->count(); ++i)
-            m_layerStatistics.insert(m_layerBox->itemText(i), choice);
+            storeLayer(m_layerBox->itemText(i));
     } else if (index == m_allItemIndex) {
         m_layerStatistics.insert(QStringLiteral("AllItem"), choice);
     } else {
-        m_layerStatistics.insert(m_layerBox->currentText(), choice);
+        storeLayer(m_layerBox->currentText());
     }
     m_currentLayer = m_layerBox->currentText();
     accept();
+}
+
+bool DataDisplayDialog::isAllEntryKey(const QString &name)
+{
+    return name == QLatin1String("AllItem") || name == QLatin1String("AllLayer");
 }
 
 void DataDisplayDialog::on_Cancel_btn_clicked()

@@ -29,6 +29,8 @@ public:
     void setLayerChoices(const QStringList &layerNames);
     QMap<int, QVariant> sheetProperties() const { return m_sheetProperties; }
     QMap<QString, QMap<int, bool>> layerStatistics() const { return m_layerStatistics; }
+    // True for a layer name that equals an all-entry's key.
+    static bool isAllEntryKey(const QString &name);
 
 public Q_SLOTS:
     void on_OK_btn_clicked();
@@ -49,6 +51,9 @@ private:
     QMap<QString, int> m_sheetTypeKeys;
     QMap<int, QVariant> m_sheetProperties;
     QMap<QString, QMap<int, bool>> m_layerStatistics;
+    // Choices of layers named like an all-entry ("AllItem", "AllLayer"):
+    // kept apart so they never overwrite the all-entries' choices.
+    QMap<QString, QMap<int, bool>> m_apartLayerStatistics;
     QString m_currentLayer;
     bool m_layerChoiceEnabled = true;
     const int m_allLayerIndex = 1;

@@ -1,15 +1,16 @@
-// GridlinesSetDialog: modal dialog for the grid lines (colour, width,
-// style, line counts, spacings). It stores nothing itself: the caller
-// primes it with the setters, calls initControls, and reads the values
-// back after acceptance. Its controls arrive with the shape property
-// dialogs; until then the values are kept as given.
+// GridlinesSetDialog: modal dialog for the grid laid over the image (pen
+// colour, style and width, line counts, spacings) with a live preview. It
+// stores nothing itself: the caller primes it with the setters, calls
+// updateColorButtons, runs it and reads the getters after OK.
 #pragma once
 
 #include <QColor>
 #include <QDialog>
 #include <QString>
 
-#include <algorithm>
+#include <memory>
+
+class PaintWidget;
 
 class GridlinesSetDialog : public QDialog
 {
@@ -17,35 +18,50 @@ class GridlinesSetDialog : public QDialog
 
 public:
     explicit GridlinesSetDialog(QWidget *parent = nullptr);
+    ~GridlinesSetDialog() override;
 
-    void setColor(const QColor &color) { m_color = color; }
-    // Position in the width list (width minus 1); negative shows the first.
-    void setLineWidthIndex(int index) { m_widthIndex = index; }
-    void setLineStyle(int style) { m_style = style; }
-    void setHLineCount(int count) { m_hLines = count; }
-    void setVLineCount(int count) { m_vLines = count; }
-    void setHSpacing(int spacing) { m_hSpacing = spacing; }
-    void setVSpacing(int spacing) { m_vSpacing = spacing; }
-    // The unit becomes the suffix of both spacing boxes.
-    void setSpacingUnit(const QString &unit) { m_unit = unit; }
-    void initControls();
+    void setColor(const QColor &color);
+    // Entry of the width list (width minus 1); shown at updateColorButtons.
+    void setLineWidthIndex(int index);
+    void setLineStyle(int style);
+    void setHLineCount(int count);
+    void setVLineCount(int count);
+    void setHSpacing(int spacing);
+    void setVSpacing(int spacing);
+    // Suffix of both spacing boxes (" pix" until set).
+    void setSpacingSuffix(const QString &suffix);
+    // Brings the form in line with the held values.
+    void updateColorButtons();
 
     QColor color() const { return m_color; }
-    int lineWidth() const { return std::max(m_widthIndex, 0) + 1; }
-    int lineStyle() const { return m_style; }
-    int hLineCount() const { return m_hLines; }
-    int vLineCount() const { return m_vLines; }
-    int hSpacing() const { return m_hSpacing; }
-    int vSpacing() const { return m_vSpacing; }
-    QString spacingUnit() const { return m_unit; }
+    int lineWidth() const;
+    int lineStyle() const { return m_lineStyle; }
+    int hLineCount() const;
+    int vLineCount() const;
+    int hSpacing() const;
+    int vSpacing() const;
+    QString spacingSuffix() const;
+    PaintWidget *preview() const;
+
+private slots:
+    void on_gridlinesColor_tBtn_clicked();
+    void onLineStylePic_Cbox_IndexChanged(Qt::PenStyle style);
+    void on_gridlinesLineWidth_comboBox_currentIndexChanged(const QString &arg1);
+    void on_gridlinesHLine_comboBox_currentIndexChanged(const QString &arg1);
+    void on_gridlinesVLine_comboBox_currentIndexChanged(const QString &arg1);
+    void on_hSpac_spinBox_valueChanged(const QString &value);
+    void on_vSpac_spinBox_valueChanged(const QString &value);
+    void on_OK_btn_clicked() { accept(); }
+    void on_Cancel_btn_clicked() { reject(); }
 
 private:
+    struct Form;
+    std::unique_ptr<Form> form;
     QColor m_color;
-    int m_widthIndex = 0;
-    int m_style = 1;
-    int m_hLines = 1;
-    int m_vLines = 1;
-    int m_hSpacing = 1;
-    int m_vSpacing = 1;
-    QString m_unit;
+    int m_lineWidth = 1;
+    int m_lineStyle = Qt::SolidLine;
+    int m_hLineCount = 2;
+    int m_vLineCount = 2;
+    int m_hSpacing = 0;
+    int m_vSpacing = 0;
 };

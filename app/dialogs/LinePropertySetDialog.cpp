@@ -1,6 +1,7 @@
 // LinePropertySetDialog: the form (colour swatch, style picker, width list,
 // OK and Cancel) and its slots.
 #include "dialogs/LinePropertySetDialog.h"
+#include "foundation/FormHelpers.h"
 
 #include "dialogs/LineStyleCombobox.h"
 #include "foundation/TranslationManager.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-QString swatchStyle(const QColor &color)
-{
-    return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
-}
+using FormHelpers::swatchStyle;
 
 template <typename W> W *named(W *widget, const char *name)
 {

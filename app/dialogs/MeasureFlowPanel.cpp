@@ -68,6 +68,13 @@ MeasureFlowPanel::MeasureFlowPanel(QWidget *parent)
     m_handle->setChecked(true);
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setProperty("themeID", QStringLiteral("iconButton"));
+    retranslateTexts();
+}
+
+void MeasureFlowPanel::retranslateTexts()
+{
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setToolTip(translated(button->property("tipId").toString()));
 }
 
 void MeasureFlowPanel::setupForm()
@@ -87,9 +94,12 @@ void MeasureFlowPanel::setupForm()
         button->setMaximumSize(32, 32);
         if (qstrcmp(tool.object, "drawRadiusCircle_btn") != 0 && qstrcmp(tool.object, "setLocation_btn") != 0)
             button->setMinimumSize(32, 32);
-        button->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/") + QString::fromLatin1(tool.icon)));
+        QIcon icon(QStringLiteral(":/qss/blackIcon/") + QString::fromLatin1(tool.icon));
+        if (qstrcmp(tool.object, "drawPos_btn") == 0)
+            icon.addFile(QStringLiteral(":/qss/blackIcon/pos.png"), QSize(), QIcon::Disabled, QIcon::On);
+        button->setIcon(icon);
         button->setIconSize(QSize(26, 26));
-        button->setToolTip(TranslationManager::instance()->translate(QString::fromLatin1(tool.tipId)));
+        button->setProperty("tipId", QString::fromLatin1(tool.tipId));
         grid->addWidget(button, index / 13, index % 13);
         m_group->addButton(button);
         if (tool.drawType < 0) {
@@ -107,13 +117,23 @@ void MeasureFlowPanel::clearToolSelection()
     m_handle->setChecked(true);
 }
 
-void MeasureFlowPanel::mousePressEvent(QMouseEvent *event)
+bool MeasureFlowPanel::onHandle(const QPoint &p) const
 {
     const QRect handle = m_handle->geometry();
-    const QPoint p = event->pos();
     // Edges included.
-    if (p.x() >= handle.left() && p.x() <= handle.left() + handle.width() && p.y() >= handle.top()
-        && p.y() <= handle.top() + handle.height()) {
+    return p.x() >= handle.left() && p.x() <= handle.left() + handle.width() && p.y() >= handle.top()
+           && p.y() <= handle.top() + handle.height();
+}
+
+void MeasureFlowPanel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (onHandle(event->pos()))
+        Q_EMIT signalChangePos();
+}
+
+void MeasureFlowPanel::mousePressEvent(QMouseEvent *event)
+{
+    if (onHandle(event->pos())) {
         m_dragging = true;
         m_pressPos = pos();
         m_pressGlobalPos = event->globalPos();

@@ -32,9 +32,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    // A double click on the move handle asks the owner to move the panel
+    // between the top and the bottom edge of the picture.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void setupForm();
+    void retranslateTexts();
+    bool onHandle(const QPoint &pos) const;
 
     QButtonGroup *m_group = nullptr;
     QPushButton *m_handle = nullptr;

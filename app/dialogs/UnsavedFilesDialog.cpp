@@ -7,8 +7,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTableView>
+
+#include <algorithm>
 
 
 UnsavedFilesDialog::UnsavedFilesDialog(QWidget *parent)
@@ -45,8 +50,15 @@ UnsavedFilesDialog::UnsavedFilesDialog(QWidget *parent)
     QHeaderView *header = m_tableView->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setStretchLastSection(true);
+    // The check and name columns take their texts' width in any language;
+    // the path gets the rest, elided in the middle when the screen is too
+    // narrow for it (its tool tip holds all of it).
     header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     header->setHighlightSections(false);
+    m_tableView->setTextElideMode(Qt::ElideMiddle);
+    m_checkLabel->setWordWrap(true);
+    m_tipLabel->setWordWrap(true);
     m_tableView->verticalHeader()->hide();
 
     retranslateTexts();
@@ -74,8 +86,38 @@ void UnsavedFilesDialog::setFileInfos(const UnsavedFileInfos &infos)
         check->setEditable(false);
         check->setCheckState(Qt::Checked);
         check->setData(info.tabIndex, Qt::UserRole + 1);
-        m_model->appendRow({check, new QStandardItem(info.name), new QStandardItem(info.path)});
+        auto *name = new QStandardItem(info.name);
+        name->setToolTip(info.name);
+        auto *path = new QStandardItem(info.path);
+        path->setToolTip(info.path);
+        m_model->appendRow({check, name, path});
     }
+    fitWidthToRows();
+}
+
+void UnsavedFilesDialog::fitWidthToRows()
+{
+    // Wide enough for every name and path, within the screen: the columns'
+    // contents against what the table shows at the present width.
+    QHeaderView *header = m_tableView->horizontalHeader();
+    // The path column measured like the others for a moment.
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    m_tableView->resizeColumnsToContents();
+    const int content = header->length();
+    // Then the path takes what is left, down to eliding it.
+    header->setSectionResizeMode(2, QHeaderView::Interactive);
+    header->resizeSection(2, header->minimumSectionSize());
+    header->setStretchLastSection(true);
+    layout()->activate();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tableView);
+    const int shown = m_tableView->viewport()->width()
+                      - (m_tableView->verticalScrollBar()->isVisible() ? 0 : scrollBar);
+    const QScreen *screenNow = screen();
+    const int limit = screenNow ? screenNow->availableGeometry().width() * 9 / 10 : width();
+    const int wanted = std::min(width() + std::max(0, content - shown), std::max(limit, width()));
+    if (wanted != width())
+        resize(wanted, height());
 }
 
 void UnsavedFilesDialog::on_save_btn_clicked()

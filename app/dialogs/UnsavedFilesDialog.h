@@ -42,6 +42,8 @@ public Q_SLOTS:
     void on_cancel_btn_clicked();
 
 private:
+    // Widens the dialog (within the screen) so that names and paths show.
+    void fitWidthToRows();
     QStandardItemModel *m_model = nullptr;
     QTableView *m_tableView = nullptr;
     QLabel *m_checkLabel = nullptr;

@@ -1,6 +1,7 @@
 // PhotoSettings: the form, its loading from the settings store and the
 // handlers that store each change at once.
 #include "files/PhotoSettings.h"
+#include "foundation/FormHelpers.h"
 
 #include "constants/AccessConstants.h"
 #include "files/CaptureSettingsWidgets.h"
@@ -31,6 +32,8 @@ namespace W = CaptureSettingsWidgets;
 
 namespace {
 
+using FormHelpers::swatchStyle;
+
 using Item = W::Item;
 
 // The items of the boxes, text (translation id unless marked) and data.
@@ -53,11 +56,6 @@ const std::initializer_list<Item> kSubFolders = {{"id_none", QString()},
 
 // The naming modes stored as "SaveType".
 enum Naming { ScanCode = 0, TimeStamp = 1, AutoIndex = 4, SmartScan = 8 };
-
-QString swatchStyle(const QColor &color)
-{
-    return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
-}
 
 int maxNumber(int digits)
 {

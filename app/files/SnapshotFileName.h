@@ -12,13 +12,8 @@
 
 #include <functional>
 
-// The snapshot formats ("PhotoFormat") and the recording containers
-// ("FileFormat"), registered as meta types under these names by the
-// settings dialogs.
-enum class ImgFormat : int { Jpg = 0, Bmp = 1, Tiff = 2, Png = 3 };
-enum class FileFormat : int { Mp4 = 0, Avi = 1 };
-Q_DECLARE_METATYPE(ImgFormat)
-Q_DECLARE_METATYPE(FileFormat)
+#include "constants/MediaFormats.h"
+
 
 // The next free "captureNNNNN.jpg" in folder, or an empty text once the
 // number would need more than five digits.

@@ -33,7 +33,8 @@ public:
     QLineEdit *renameEditor() const { return m_renameEdit; }
 
     // A file name (without folder) the rename accepts: not empty after
-    // trimming, no separator or other of \ / : * ? " < > |.
+    // trimming, at most 100 characters, no separator or other of
+    // \ / : * ? " < > |.
     static bool isValidFileName(const QString &name);
     static bool hasIllegalCharacter(const QString &text);
 

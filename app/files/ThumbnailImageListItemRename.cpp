@@ -35,7 +35,7 @@ bool ThumbnailImageListItem::hasIllegalCharacter(const QString &text)
 
 bool ThumbnailImageListItem::isValidFileName(const QString &name)
 {
-    return !name.trimmed().isEmpty() && !hasIllegalCharacter(name);
+    return !name.trimmed().isEmpty() && name.size() <= 100 && !hasIllegalCharacter(name);
 }
 
 void ThumbnailImageListItem::showTip(const QString &text, int msecs)

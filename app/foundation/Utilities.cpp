@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTimer>
 
@@ -171,10 +172,34 @@ QString applySelectedFilterSuffix(const QString &fileName, const QString *select
     return fileName.endsWith(suffix) ? fileName : fileName + suffix;
 }
 
+QString filterDefaultSuffix(const QString &filter)
+{
+    // "CSV (*.csv)" and a bare "*.tmp" both give the first pattern's suffix.
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
                         QString *selectedFilter, QFileDialog::Options options)
 {
-    const QString chosen = QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter, options);
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOptions(options);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    // The dialog itself completes a typed name without suffix, so its
+    // overwrite question already names the file that will be written.
+    dialog.setDefaultSuffix(filterDefaultSuffix(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString &chosen) { dialog.setDefaultSuffix(filterDefaultSuffix(chosen)); });
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QString chosen = dialog.selectedFiles().value(0);
+    if (chosen.isEmpty())
+        return QString();
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
     return applySelectedFilterSuffix(chosen, selectedFilter);
 }
 

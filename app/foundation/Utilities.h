@@ -58,6 +58,9 @@ QStringList openFileNamesDialog(QWidget *parent = nullptr, const QString &captio
 QString getSaveFileName(QWidget *parent = nullptr, const QString &caption = QString(),
                         const QString &dir = QString(), const QString &filter = QString(),
                         QString *selectedFilter = nullptr, QFileDialog::Options options = {});
+// The suffix a save dialog adds to a typed name without one: that of the
+// filter's first "*.ext" pattern ("CSV (*.csv)" gives "csv"), else none.
+QString filterDefaultSuffix(const QString &filter);
 // The suffix rule of getSaveFileName: appends the text between "(*" and ")"
 // of the selected filter unless fileName already ends with it.
 QString applySelectedFilterSuffix(const QString &fileName, const QString *selectedFilter);

@@ -233,12 +233,15 @@ void LabelWidget::on_crossReset_btn_clicked()
 void LabelWidget::on_crossLineSet_btn_clicked()
 {
     MarkerPropertySetDialog dialog(nullptr);
-    dialog.setProperties(SettingIni::instance()->getDrawProperties());
+    dialog.setDrawProperties(drawSettings());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QMap<int, QVariant> marker = dialog.properties();
-    SettingIni::instance()->setDrawProperties(marker);
-    Q_EMIT signalDrawChange(toDrawMap(marker));
+    const QMap<DrawProperty, QVariant> settings = dialog.drawProperties();
+    QMap<int, QVariant> plain;
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+        plain.insert(int(it.key()), it.value());
+    SettingIni::instance()->setDrawProperties(plain);
+    Q_EMIT signalDrawChange(dialog.drawProperties());
 }
 
 void LabelWidget::on_showGridlines_checkBox_clicked()
@@ -274,8 +277,8 @@ void LabelWidget::on_gridlinesSet_btn_clicked()
     dialog.setHSpacing(value(DrawProperty::DrawGridHlinesSpac).toInt());
     dialog.setVSpacing(value(DrawProperty::DrawGridVlinesSpac).toInt());
     if (!unit.isEmpty())
-        dialog.setSpacingUnit(unit);
-    dialog.initControls();
+        dialog.setSpacingSuffix(unit);
+    dialog.updateColorButtons();
     if (dialog.exec() != QDialog::Accepted)
         return;
 

@@ -8,6 +8,7 @@
 #include "files/FileManager.h"
 #include "files/ImageThumbnailPreview.h"
 #include "foundation/SettingDB.h"
+#include "foundation/GeometryHelpers.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
@@ -132,6 +133,10 @@ MainWindow2::MainWindow2(QWidget *parent)
 
     connect(this, &MainWindow2::setFocusRegionFollowCursorPos, ui->devicePage_widget,
             &CamSettings::setFocusRegionFollowCursorPos);
+    connect(ui->devicePage_widget, &CamSettings::setFocusRegionFollowCursorPos, m_liveView,
+            &VideoWidget::onSetFocusRegionFollowCursorPos);
+    connect(m_liveView, &VideoWidget::triggerFocusOnce, ui->devicePage_widget,
+            &CamSettings::onTriggerFocusOnceForFusion);
     connect(this, &MainWindow2::signalResolutionUpdated, ui->devicePage_widget, &CamSettings::onResolutionChange);
 
     m_waitDialog = new WaitDialog(nullptr);
@@ -323,6 +328,9 @@ void MainWindow2::applyTranslatedTexts()
     ui->photo_btn->setText(translated("id_snap"));
     ui->cPhotos_btn->setText(translated("id_time_lapse"));
     ui->record_btn->setText(translated("id_record"));
+    // Texts of another length: the capture row's panel follows them.
+    if (isVisible())
+        applySplitterSizes();
 }
 
 void MainWindow2::connectPages()
@@ -361,8 +369,20 @@ void MainWindow2::setupFolderPages()
 
 void MainWindow2::saveScanRegion()
 {
-    // The live view's scan region arrives with the camera status relays;
-    // until then the stored region stays as it is.
+    // A region without a size was never shown (no camera this run): the
+    // stored one is kept rather than replaced by nothing.
+    if (m_scanRegion.width <= 0 || m_scanRegion.height <= 0)
+        return;
+    const CameraResolution &res = m_camInfo.captureCapability.resolution;
+    const QRect r = rotateRect(m_scanRegion.x, m_scanRegion.y, m_scanRegion.width, m_scanRegion.height,
+                               m_camInfo.rotate, res.width, res.height);
+    SettingIni *store = SettingIni::instance();
+    store->setScanRegionProperty(ScanRegionProperty::ScanEnable, m_scanRegion.enable);
+    store->setScanRegionProperty(ScanRegionProperty::ScanDisplay, m_scanRegion.displayRegion);
+    store->setScanRegionProperty(ScanRegionProperty::ScanX, r.x());
+    store->setScanRegionProperty(ScanRegionProperty::ScanY, r.y());
+    store->setScanRegionProperty(ScanRegionProperty::ScanWidth, r.width());
+    store->setScanRegionProperty(ScanRegionProperty::ScanHeight, r.height());
 }
 
 bool MainWindow2::createSettingDatabase(const QString &path)

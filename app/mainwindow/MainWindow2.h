@@ -211,11 +211,18 @@ private:
     bool stopCameraThread(QThread *thread, const char *warning, const QSharedPointer<BaseCamera> &camera);
     void onCaptureResolutionChanged(const QString &text);
     void showCloseReasonWarning(CameraCloseReason reason);
+    // Asks whether the live view's shapes of an earlier camera go (the
+    // clear-layers question); kept ones keep their measured values.
+    void keepOrClearShapesOfTheLastCamera(const QString &cameraName);
     // Drops the cameras of terminated threads; before the camera libraries
     // shut down.
     void releaseUnclosedCameras();
 
     int m_cameraThreadWaitMs = 2000;
+    // Why the closing camera could not open (a text id), for its warning.
+    QString m_openFailureTextId;
+    // The camera the live view's shapes were drawn on.
+    QString m_liveShapesCamera;
     CameraControlRegion m_scanRegion;
     // --- end of cameras block ---
 
@@ -353,9 +360,12 @@ public:
     QMap<int, QVariant> userPermissions() const { return m_userPermissions; }
     // Asks the plug-in; false without it or when nobody is logged in.
     bool isUserLoggedIn();
-    // Reports a saved still picture to the audit trail while a user is
-    // logged in ("userOperation" and "userPhoto"); nothing otherwise.
-    void reportSavedPicture(const QString &path);
+    // Reports a saved still picture to the audit trail: a snapshot, while a
+    // user is logged in, with "userOperation" and "userPhoto" (suffix in
+    // upper case); a written tab with "userPhoto" alone (suffix in lower
+    // case), its caller having asked for the login.
+    enum class PhotoReport { Snapshot, TabSaved };
+    void reportSavedPicture(const QString &path, PhotoReport kind = PhotoReport::Snapshot);
     void applyUiPermissions(const QVariantMap &permissions);
     void refreshUiPermissions();
 
@@ -601,6 +611,9 @@ public:
     // A warning box, unless one with the same title and text is open.
     static void showWarningOnce(QWidget *parent, const QString &title, const QString &text);
     static void showLowMemoryWarning(QWidget *parent);
+    // False, after telling the user why, when the picture's header announces
+    // more pixels than the program opens.
+    bool pictureSizeAccepted(const QString &path);
     void syncMeasurePageToTab(VideoWidget *view);
     void setCaptureButtonsEnabled(bool enabled);
     int menuTabIndex() const { return m_menuTabIndex; }
@@ -758,3 +771,5 @@ public Q_SLOTS:
     void onQuickSaveAllTab();
     // ---- end of saving ----
 };
+
+Q_DECLARE_METATYPE(MainWindow2::KeyFunction)

@@ -11,13 +11,13 @@
 #include "camera/NetCamera.h"
 #include "camsettings/CamSettings.h"
 #include "dialogs/BasicSettings.h"
-#include "foundation/AccessCodes.h"
 #include "foundation/SettingIni.h"
 #include "foundation/ShellText.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/UnclosedCameraSaver.h"
 #include "processing/CapturePage.h"
 #include "reports/ReportWidget.h"
+#include "scene/MainScene.h"
 #include "video/CameraPlayThread.h"
 #include "view/VideoWidget.h"
 
@@ -105,18 +105,14 @@ void MainWindow2::onOpenCamera(CameraSearcher::SearchInfo info)
     setFlowEnableOnViews(false);
     m_cameraPlayThread->setRunning(true);
     m_cameraPlayThread->setCameraName(info.uniqueName);
+    keepOrClearShapesOfTheLastCamera(info.uniqueName);
 
     const bool network = info.type == CameraTypeNetwork;
-    CameraOpenParams params(network);
-    if (network) {
-        params.ip = info.uniqueName;
-        params.model = info.model;
-        params.username = QStringLiteral("admin");
-        // The factory log-in is a setting of its own; it is never logged.
-        params.password = AccessCodes(SettingIni::instance()).networkCameraDefaultPassword();
-        params.port = QStringLiteral("80");
-        params.protocolVersion = info.version;
-    } else {
+    // The password of a network camera stays out of the record: the log-in
+    // reads its setting.
+    CameraOpenParams params =
+        network ? NetCamera::openParamsFor(info.uniqueName, info.model, info.port, info.version) : CameraOpenParams();
+    if (!network) {
         params.usb.uniqueName = info.uniqueName;
         params.usb.usbSpeed = info.usbSpeed;
         params.usb.ignoreSystemCheck = info.bulkTransfer;
@@ -137,6 +133,19 @@ void MainWindow2::onOpenCamera(CameraSearcher::SearchInfo info)
     ui->reportPage_widget->on_refresh_btn_clicked();
 }
 
+void MainWindow2::keepOrClearShapesOfTheLastCamera(const QString &cameraName)
+{
+    // Shapes drawn on another camera's picture would be measured again with
+    // this camera's picture size: the user clears them, or they keep the
+    // values they were measured with.
+    const QString last = m_liveShapesCamera;
+    m_liveShapesCamera = cameraName;
+    if (last.isEmpty() || last == cameraName || m_liveView->scene()->shapeList().isEmpty())
+        return;
+    if (!m_liveView->confirmClearLayers())
+        m_liveView->scene()->keepCurrentMeasures();
+}
+
 void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
 {
     // Only the answer to an opening starts the capture; later state
@@ -146,6 +155,7 @@ void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
     m_cameraPlayThread->cameraOpenRecordDefaults(info);
     ui->video_tabWidget->setCurrentIndex(0);
 
+    ui->capturePage_widget->setFocusInfo(info.focus);
     ui->capturePage_widget->setLiveModesEnabled(info.liveStitchingSupported, info.liveFusionSupported, true);
     const bool focusSupported = info.focus.autoSupported || info.focus.manualSupported || info.focus.onceSupported;
     ui->AF_btn->setVisible(focusSupported);
@@ -232,6 +242,9 @@ void MainWindow2::cameraClose(QString cameraName, CameraCloseReason reason)
     disconnect(this, nullptr, thread, nullptr);
 
     const QSharedPointer<BaseCamera> camera = thread->camera();
+    // A network camera that could not start its stream tells why.
+    if (auto *net = qobject_cast<NetCamera *>(camera.data()); net && reason == CloseOpenFailed)
+        m_openFailureTextId = NetCamera::openFailureTextId(net->openFailure());
     m_controlThread->quit();
     if (!m_controlThread->wait(m_cameraThreadWaitMs)) {
         qWarning("Camera close. Control thread should be terminated.");
@@ -264,8 +277,19 @@ void MainWindow2::cameraClose(QString cameraName, CameraCloseReason reason)
 void MainWindow2::showCloseReasonWarning(CameraCloseReason reason)
 {
     const QString id = closeReasonMessageId(reason);
-    if (!id.isEmpty())
-        showWarningBoxOnce(translated("id_warning"), translated(id.toLatin1().constData()));
+    QString detail;
+    if (reason == CloseOpenFailed) {
+        // Why the opening failed, from the camera or from the panel that
+        // released it.
+        detail = m_openFailureTextId.isEmpty() ? ui->devicePage_widget->lastOpenFailureTextId() : m_openFailureTextId;
+    }
+    m_openFailureTextId.clear();
+    if (id.isEmpty())
+        return;
+    QString text = translated(id.toLatin1().constData());
+    if (!detail.isEmpty())
+        text += QLatin1Char('\n') + translated(detail.toLatin1().constData());
+    showWarningBoxOnce(translated("id_warning"), text);
 }
 
 void MainWindow2::connectCameras()

@@ -4,6 +4,7 @@
 #include "mainwindow/MainWindow2.h"
 
 #include "files/ImageThumbnailPreview.h"
+#include "foundation/InputLimits.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Utilities.h"
 #include "mainwindow/CustomTableWidget.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QTabWidget>
 #include <QtDebug>
 
@@ -57,6 +59,29 @@ VideoWidget *MainWindow2::addImageFileTab(const QString &path)
     return view;
 }
 
+bool MainWindow2::pictureSizeAccepted(const QString &path)
+{
+    // A few hundred bytes can announce a picture of gigabytes: the size in
+    // the header is checked before anything is decoded, and the user told.
+    for (const char *format : {"jpg", "png", "bmp", "tiff"}) {
+        QImageReader reader(path, format);
+        reader.setAutoDetectImageFormat(false);
+        QSize size;
+        if (InputLimits::pictureFits(reader, &size))
+            continue;
+        const double megapixels = double(size.width()) * size.height() / 1e6;
+        showWarningOnce(this, translated("id_warning"),
+                        translated("id_picture_too_large")
+                            .arg(QFileInfo(path).fileName())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(megapixels, 0, 'f', 0)
+                            .arg(double(InputLimits::maxPicturePixels()) / 1e6, 0, 'f', 0));
+        return false;
+    }
+    return true;
+}
+
 void MainWindow2::openImageFile(const QString &path)
 {
     int index = -1;
@@ -64,6 +89,8 @@ void MainWindow2::openImageFile(const QString &path)
         ui->video_tabWidget->setCurrentIndex(index);
         return;
     }
+    if (!pictureSizeAccepted(path))
+        return;
     VideoWidget *view = addImageFileTab(path);
     if (!view) {
         showLowMemoryWarning(this);
@@ -94,6 +121,8 @@ void MainWindow2::onImageSelected(const QString &path)
             return;
         }
         qDebug().noquote() << "filepath = " << path;
+        if (!pictureSizeAccepted(path))
+            return;
         VideoWidget *view = addImageFileTab(path);
         if (!view) {
             qDebug("initshowwidget");

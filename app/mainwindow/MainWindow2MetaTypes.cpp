@@ -9,6 +9,7 @@
 #include "Smart/PictureStitch.h"
 #include "Smart/automaticcounter/AutomaticCounter.h"
 #include "camera/CameraMetaTypes.h"
+#include "constants/MediaFormats.h"
 #include "dialogs/UnsavedFilesDialog.h"
 #include "foundation/SettingMetaTypes.h"
 #include "scene/SceneMetaTypes.h"
@@ -47,6 +48,9 @@ void MainWindow2::registerMetaTypes()
     // first type falls in the list.
     reg<std::vector<UnsavedFilesDialog::UnsavedFileInfo>>("std::vector<UnsavedFilesDialog::UnsavedFileInfo>");
     registerCameraMetaTypes();
+    reg<MainWindow2::KeyFunction>("KeyFunction");
+    reg<ImgFormat>("ImgFormat");
+    reg<FileFormat>("FileFormat");
     registerVideoMetaTypes();
     registerSettingMetaTypes();
     reg<PictureStitch::Status>("PictureStitch::Status");

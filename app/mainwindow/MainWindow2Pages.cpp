@@ -10,8 +10,12 @@
 #include "files/RecordSettings.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Theme.h"
+#include "foundation/TranslationManager.h"
 #include "mainwindow/FramelessHelper.h"
 #include "mainwindow/LabelWidget.h"
+#include "mainwindow/PluginManager.h"
+#include "PluginMessageNames.h"
+#include "IPlugin.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "foundation/ShellText.h"
 #include "mainwindow/TitleBar.h"
@@ -162,7 +166,17 @@ void MainWindow2::setPageButtonPosition(int position)
 
 void MainWindow2::applySplitterSizes()
 {
-    ui->splitter->setSizes({m_leftPanelWidth, width() - m_rightPanelWidth - m_leftPanelWidth, m_rightPanelWidth});
+    // The panel with the capture row is never narrower than the row's
+    // buttons need for their texts (in any language), unless it is folded
+    // away.
+    int left = m_leftPanelWidth;
+    int right = m_rightPanelWidth;
+    int &panel = ui->splitter->indexOf(ui->leftMenu_wid) == 0 ? left : right;
+    const QMargins margins = ui->leftMenu_wid->layout() ? ui->leftMenu_wid->layout()->contentsMargins() : QMargins();
+    const int needed = ui->bottomLeftMenu_wid->minimumSizeHint().width() + margins.left() + margins.right();
+    if (panel >= 20 && panel < needed)
+        panel = needed;
+    ui->splitter->setSizes({left, width() - right - left, right});
 }
 
 void MainWindow2::applyMainInterfaceLayout(bool initial)
@@ -198,8 +212,13 @@ void MainWindow2::applyMainInterfaceLayout(bool initial)
 void MainWindow2::onPageEditSettingsChanged()
 {
     const QMap<int, QVariant> options = SettingIni::instance()->getDisplayOptionProperties();
-    if (m_loggedIn)
-        return; // the plug-in's permissions decide while a user is logged in
+    if (m_loggedIn) {
+        // The plug-in's permissions decide while a user is logged in; with
+        // the audit module switched off the user is logged out.
+        if (!option(options, DisplayOptionProperty::EnableOptionAuditModule, true) && m_auditPlugin)
+            m_auditPlugin->handleMessage(PluginMessageNames::logout, QVariant());
+        return;
+    }
     applyModuleVisibility();
     applyMainInterfaceLayout(false);
     ui->devicePage_widget->refreshControlVisibility(m_camInfo);
@@ -386,7 +405,6 @@ void MainWindow2::onMenuTriggered(MenuTriggeredState state)
 
 void MainWindow2::slotLanguageChange(int language)
 {
-    Q_UNUSED(language)
     retranslateUi();
     applyTranslatedTexts();
     ui->devicePage_widget->retranslateTexts();
@@ -402,8 +420,13 @@ void MainWindow2::slotLanguageChange(int language)
         m_recordSettings->retranslateTexts();
     if (m_basicSettings)
         m_basicSettings->retranslateTexts();
-    m_closeAppDialog.retranslateTexts();
     retranslateTabs();
+    if (m_pluginManager)
+        m_pluginManager->sendMessageToPlugin(
+            QStringLiteral("Tracebook"), PluginMessageNames::languageChanged,
+            QVariantMap{{QStringLiteral("language"), language},
+                        {QStringLiteral("languageString"), languageCodeFromIndex(language)}});
+    m_closeAppDialog.retranslateTexts();
 }
 
 void MainWindow2::closeModalWindows()

@@ -137,13 +137,17 @@ bool MainWindow2::isUserLoggedIn()
     return false;
 }
 
-void MainWindow2::reportSavedPicture(const QString &path)
+void MainWindow2::reportSavedPicture(const QString &path, PhotoReport kind)
 {
-    if (!isUserLoggedIn())
+    // A tab written to disk has its login asked by its caller; a snapshot
+    // asks here and also reports the operation.
+    if (kind == PhotoReport::Snapshot && !isUserLoggedIn())
         return;
     const QFileInfo file(path);
-    m_auditPlugin->handleMessage(Msg::userOperation, path);
-    m_auditPlugin->handleMessage(Msg::userPhoto, QVariantMap{{QStringLiteral("format"), file.suffix().toUpper()},
+    if (kind == PhotoReport::Snapshot)
+        m_auditPlugin->handleMessage(Msg::userOperation, path);
+    const QString suffix = kind == PhotoReport::Snapshot ? file.suffix().toUpper() : file.suffix().toLower();
+    m_auditPlugin->handleMessage(Msg::userPhoto, QVariantMap{{QStringLiteral("format"), suffix},
                                                              {QStringLiteral("fileName"), file.completeBaseName()},
                                                              {QStringLiteral("fileSize"), qint64(file.size())},
                                                              {QStringLiteral("filePath"), file.absoluteFilePath()}});

@@ -49,7 +49,12 @@ void MainWindow2::on_record_btn_toggled(bool checked)
         ui->info_lab->clear();
         device->setStreamControlsEnabled(true);
         Q_EMIT stopRecording();
-        auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"), translated("id_stop_recording"));
+        // The box says where the video went, as a saved picture is listed.
+        const QString path = m_recording->filePath();
+        QString text = translated("id_stop_recording");
+        if (!path.isEmpty())
+            text += QLatin1Char('\n') + translated("id_recording_saved_to").arg(QDir::toNativeSeparators(path));
+        auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"), text);
         box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
@@ -87,6 +92,7 @@ void MainWindow2::on_record_btn_toggled(bool checked)
         }
     }
     m_recording->setRecording(true);
+    m_recording->setFilePath(QFileInfo(name).absoluteFilePath());
     qDebug().noquote() << "Start recording, fileName:" << name;
     device->setStreamControlsEnabled(false);
     Q_EMIT startRecording(name);

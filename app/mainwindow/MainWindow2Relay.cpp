@@ -12,6 +12,7 @@
 #include "mainwindow/LabelWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "foundation/ShellText.h"
+#include "foundation/Utilities.h"
 #include "measure/MeasureWidget.h"
 #include "processing/CapturePage.h"
 #include "scene/MainScene.h"
@@ -436,7 +437,7 @@ QString MainWindow2::measureFileName(bool save, const char *captionId, const cha
     if (!save)
         return QFileDialog::getOpenFileName(nullptr, caption, folder.toString(), filter);
     QString selected = filter;
-    return QFileDialog::getSaveFileName(nullptr, caption, folder.toString(), filter, &selected);
+    return getSaveFileName(nullptr, caption, folder.toString(), filter, &selected);
 }
 
 void MainWindow2::exportCurrentTab(const char *filterId, bool (VideoWidget::*write)(const QString &))

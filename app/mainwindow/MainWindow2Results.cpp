@@ -40,6 +40,12 @@ void MainWindow2::connectResultTabs()
     connect(capture, &CapturePage::getStaticFusionImages, this, &MainWindow2::onGetStaticFusionImages);
     connect(capture, &CapturePage::getCountImages, this, &MainWindow2::onGetCountImages);
     connect(capture, &CapturePage::countImageSelected, this, &MainWindow2::onShowCountImage);
+    // The fusion's focus pick: the camera view, then the panel focuses once
+    // and reports the position.
+    connect(capture, &CapturePage::setFocusRegionAndGetValue, this, [this] {
+        ui->video_tabWidget->setCurrentIndex(0);
+        ui->devicePage_widget->onTriggerFocusOnceForFusion();
+    });
 }
 
 VideoWidget *MainWindow2::addResultTab()
@@ -133,14 +139,17 @@ void MainWindow2::onShowCountDstPix(QPixmap pix, bool newWindow)
             disconnect(m_countResultView, &VideoWidget::sendVideoMouseMovePos, nullptr, nullptr);
             disconnect(m_countResultView, &VideoWidget::sendVideoMousePressedPos, nullptr, nullptr);
         }
-        // The processing page's counting slots for the view's mouse
-        // positions are connected here once that page provides them.
         m_countResultView = addResultTab();
         if (!m_countResultView) {
             emit stopCount();
             showLowMemoryWarning(this);
             return;
         }
+        // Colour readout and colour picking on the counted picture.
+        connect(m_countResultView, &VideoWidget::sendVideoMouseMovePos, ui->capturePage_widget,
+                &CapturePage::onRecvCountMouseMovePos);
+        connect(m_countResultView, &VideoWidget::sendVideoMousePressedPos, ui->capturePage_widget,
+                &CapturePage::onRecvCountMousePressedPos);
     }
     if (m_countResultView) {
         m_countResultView->setImage(pix, true);

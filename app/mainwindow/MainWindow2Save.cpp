@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include "foundation/InputLimits.h"
 #include <QImageWriter>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -148,6 +150,8 @@ bool MainWindow2::saveTabToPath(const QString &path, int index, bool quick)
     }
 
     const bool ok = view->saveImage(target, view->grabImage());
+    if (isUserLoggedIn() && ok)
+        reportSavedPicture(target, PhotoReport::TabSaved);
     qDebug().noquote() << "Save pic, ret=" << ok << ", path=" << target;
     if (!ok)
         return false;
@@ -194,7 +198,8 @@ void MainWindow2::saveThumbnailImageAs(const QString &path)
 
     // Written to a temporary file that replaces the target only once it is
     // complete: a failed write leaves an existing file as it was.
-    const QImage image = QImageReader(source).read();
+    QImageReader reader(source);
+    const QImage image = InputLimits::pictureFits(reader) ? reader.read() : QImage();
     QSaveFile file(chosen);
     bool ok = !image.isNull() && file.open(QIODevice::WriteOnly);
     if (ok) {

@@ -13,6 +13,7 @@
 #include "foundation/SettingIni.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "foundation/ShellText.h"
+#include "foundation/Utilities.h"
 #include "measure/MeasureTabState.h"
 #include "measure/MeasureWidget.h"
 #include "processing/CapturePage.h"
@@ -37,25 +38,14 @@ using ShellText::translated;
 
 namespace {
 
-constexpr qint64 MinimumAvailableMiB = 100;
-
 // Process-wide: untitled tabs keep counting up over every window.
 int g_untitledTabCounter = 0;
 
+// The foundation's reader: /proc files report size 0, which it allows for.
 qint64 readMemAvailable()
 {
-    QFile file(QStringLiteral("/proc/meminfo"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        if (!line.startsWith("MemAvailable:"))
-            continue;
-        bool ok = false;
-        const qint64 kib = line.mid(13).trimmed().split(' ').value(0).toLongLong(&ok);
-        return ok ? kib * 1024 : -1;
-    }
-    return -1;
+    const std::optional<quint64> available = availablePhysicalMemory();
+    return available ? qint64(*available) : -1;
 }
 
 MainWindow2::MemoryProbe &memoryProbe()
@@ -79,18 +69,7 @@ void MainWindow2::setMemoryProbe(MemoryProbe probe)
 bool MainWindow2::logMemoryStatus()
 {
     const qint64 available = memoryProbe()();
-    if (available < 0) {
-        qCritical("Failed to retrieve memory status.");
-        return true;
-    }
-    qDebug("64-bit application");
-    const qint64 mib = available >> 20;
-    qDebug().noquote() << QStringLiteral("Available Memory in use (%): %1").arg(mib);
-    if (mib < MinimumAvailableMiB) {
-        qWarning("64-bit application, available memory is less than 100 MB.");
-        return false;
-    }
-    return true;
+    return ::logMemoryStatus(available < 0 ? std::nullopt : std::optional<quint64>(quint64(available)));
 }
 
 int MainWindow2::untitledTabCounter() { return g_untitledTabCounter; }

@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow2.h"
 
 #include "files/ThumbnailImageListItem.h"
+#include "foundation/InputLimits.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
 
@@ -21,6 +22,9 @@ QImage readThumbnailImage(const QString &path)
         // Only the named format: guessing from the content lets other
         // readers take any file (a video) for a picture.
         reader.setAutoDetectImageFormat(false);
+        // The header's size is checked before a single pixel is decoded.
+        if (!InputLimits::pictureFits(reader))
+            return QImage();
         QImage image = reader.read();
         if (!image.isNull())
             return image;

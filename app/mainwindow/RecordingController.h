@@ -20,6 +20,9 @@ public:
 
     bool isRecording() const { return m_recording; }
     void setRecording(bool recording) { m_recording = recording; }
+    // The file the current (or last) recording writes.
+    QString filePath() const { return m_filePath; }
+    void setFilePath(const QString &path) { m_filePath = path; }
     QTimer *timer() { return &m_timer; }
     // The tick, 1000 ms; tests lengthen it and drive the ticks themselves.
     void setTickIntervalMs(int ms) { m_tickMs = ms; }
@@ -49,6 +52,7 @@ private:
     enum class Counting { None, Timed, Elapsed };
 
     bool m_recording = false;
+    QString m_filePath;
     QTimer m_timer;
     Counting m_counting = Counting::None;
     qint64 m_delayMs = 0;

@@ -2,6 +2,7 @@
 // common tools, edge snapping, the default line and text style and the
 // page's texts.
 #include "measure/MeasureWidget.h"
+#include "foundation/FormHelpers.h"
 
 #include "calibration/ComboBox.h"
 #include "calibration/SObjectiveButton.h"
@@ -39,10 +40,7 @@
 
 namespace {
 
-QString swatchStyle(const QColor &color)
-{
-    return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
-}
+using FormHelpers::swatchStyle;
 
 QVariant edgeSetting(EdgeDetectProperty property)
 {

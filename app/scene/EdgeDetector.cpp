@@ -299,6 +299,7 @@ EdgeDetectInfo EdgeDetector::detect(EdgeDetectInfo &result, const QImage &image,
                                     double scale)
 {
     const int mode = request.mode;
+    m_lastDetectionFailed = true;
     if ((needsTwoPoints(mode) && request.points.size() < 2) || mode < 1 || mode > 4
         || request.shapeType == kNoShape) {
         result = request;
@@ -343,6 +344,8 @@ EdgeDetectInfo EdgeDetector::detect(EdgeDetectInfo &result, const QImage &image,
                 a = request;
             }
         }
+        // Only the last pass decides whether an edge was found.
+        m_nothingFound = false;
         ret = detectByShape(mat, a, b);
     } catch (const cv::Exception &e) {
         // A library failure on odd input fails this request, never the view.
@@ -352,6 +355,7 @@ EdgeDetectInfo EdgeDetector::detect(EdgeDetectInfo &result, const QImage &image,
     }
     if (ret != 0)
         qWarning() << "detect edge failed, ret:" << ret << ", mode:" << mode << ", shapeType:" << request.shapeType;
+    m_lastDetectionFailed = ret != 0 || m_nothingFound;
     result = b;
     return result;
 }

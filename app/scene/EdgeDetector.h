@@ -125,6 +125,8 @@ public:
     // also returned.
     EdgeDetectInfo detect(EdgeDetectInfo &result, const QImage &image, const EdgeDetectInfo &request,
                           double scale);
+    // Whether the last detect found no edge (or had no usable picture).
+    bool lastDetectionFailed() const { return m_lastDetectionFailed; }
     // Picks the procedure by mode and shape kind. image: BGR. 0 on success;
     // otherwise out equals in.
     int detectByShape(const cv::Mat &image, const EdgeDetectInfo &in, EdgeDetectInfo &out);
@@ -375,4 +377,7 @@ private:
     int findInRegion(const cv::Mat &image, const EdgeDetectInfo &in, QVector<QPointF> &points, int &count);
 
     EdgeDetectParams m_params;
+    bool m_lastDetectionFailed = false;
+    // Set by a search of the running request that found no edge at all.
+    bool m_nothingFound = false;
 };

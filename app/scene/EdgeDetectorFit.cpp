@@ -57,7 +57,9 @@ int EdgeDetector::fitLineByPoints(const cv::Mat &image, QVector<QPointF> &points
         return -1;
     const QPointF origin(x, y);
     QPointF q1 = p1 - origin, q2 = p2 - origin;
-    findLineContours(image(cv::Rect(x, y, rw, rh)), q1, q2, w);
+    // No edge along the line: it keeps its ends, and the user is told.
+    if (!findLineContours(image(cv::Rect(x, y, rw, rh)), q1, q2, w))
+        m_nothingFound = true;
     points[0] = q1 + origin;
     points[1] = q2 + origin;
     return 0;
@@ -78,7 +80,9 @@ int EdgeDetector::fitHLineByPoints(const cv::Mat &image, QVector<QPointF> &point
         return -1;
     const QPointF origin(x, y);
     QPointF q1 = p1 - origin, q2 = p2 - origin;
-    findLineContours(image(cv::Rect(x, y, rw, rh)), q1, q2, w);
+    // No edge along the line: it keeps its ends, and the user is told.
+    if (!findLineContours(image(cv::Rect(x, y, rw, rh)), q1, q2, w))
+        m_nothingFound = true;
     const double meanY = y + int((q1.y() + q2.y()) / 2.0);
     points[0] = QPointF(x + q1.x(), meanY);
     points[1] = QPointF(x + q2.x(), meanY);

@@ -47,6 +47,7 @@ QPointF EdgeDetector::snapPointToEdge(QPointF &result, const cv::Mat &region, co
     const std::vector<Segment> segments = regionSegments(region);
     if (segments.empty()) {
         qWarning() << "can't find line";
+        m_nothingFound = true;
         result = point;
         return result;
     }

@@ -149,6 +149,11 @@ public:
     // ratio, calibration and unit; a shape that held others (put together
     // elsewhere, or kept by an undo step meanwhile) is measured again.
     void adoptScale(GraphicsItemBase *shape);
+    // The shapes now in the scene keep the calibration and scale ratio they
+    // are measured with (drawn on a camera the tab no longer shows): later
+    // calibrations and ratios reach only newer shapes; units still apply.
+    void keepCurrentMeasures();
+    static bool measureKept(const GraphicsItemBase *shape);
     void setImageScaleFactor(double factor) { m_imageScaleFactor = factor; }
     void applyImageScaleFactor();
     void updateOverlayScale();
@@ -218,6 +223,9 @@ public:
 
     // ---- shape import from JSON ----
     void importItemsJson(const QString &text, int firstIndex);
+    // Starts counting the points of one imported document (bounded by
+    // InputLimits::maxDocumentPoints); importItemsJson starts its own.
+    void startImport();
     void createItemFromJson(const QJsonObject &object, int index);
     void addImportedShape(GraphicsItemBase *shape);
     void renumberItems(QList<GraphicsItemBase *> shapes);
@@ -331,6 +339,7 @@ private:
     double m_focusX = -1.0;
     double m_focusY = -1.0;
     int m_graphicCount = 0;
+    int m_importedPoints = 0;
     GraphicsGridLine *m_gridLine = nullptr;
     CrossShapeMarkerGroup *m_crossMarker = nullptr;
     QGraphicsRectItem *m_backgroundItem = nullptr;

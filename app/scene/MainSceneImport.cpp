@@ -1,5 +1,5 @@
 // MainScene: building shapes from their JSON objects (layer documents,
-// measurement templates) by replaying the stored points, and renumbering
+// measurement templates) from the stored points, and renumbering
 // the SerialNumber shapes of a list.
 #include "scene/MainScene.h"
 
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "foundation/InputLimits.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsText.h"
@@ -52,8 +53,14 @@ void setColour(GraphicsItemBase *shape, const QJsonObject &object, const char *k
 
 } // namespace
 
+void MainScene::startImport()
+{
+    m_importedPoints = 0;
+}
+
 void MainScene::importItemsJson(const QString &text, int firstIndex)
 {
+    startImport();
     const int mode = m_fDrawType;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (document.isNull() || !document.isArray()) {
@@ -112,8 +119,34 @@ void MainScene::createItemFromJson(const QJsonObject &object, int index)
 
     const QJsonArray points = object.value(QStringLiteral("point")).toArray();
     const QJsonArray offsets = object.value(QStringLiteral("textOffsets")).toArray();
+    // A file may list any number of points: far more than anyone draws is
+    // refused before anything is built.
+    const int maxShape = InputLimits::maxShapePoints();
+    const int maxDocument = InputLimits::maxDocumentPoints();
+    if (points.size() > maxShape || m_importedPoints + points.size() > maxDocument) {
+        qWarning().noquote() << "Imported shape refused:" << points.size() << "points,"
+                             << (points.size() > maxShape ? QStringLiteral("more than %1 per shape").arg(maxShape)
+                                                          : QStringLiteral("more than %1 per document").arg(maxDocument));
+        m_fDrawType = 3;
+        delete shape;
+        return;
+    }
+    m_importedPoints += points.size();
     bool finished = false;
     bool variableFinish = false;
+    if (isVariablePointKind(kind) && points.size() >= 2) {
+        // Built from all its points in one step and measured once (by
+        // addImportedShape): replaying every point through the drawing path
+        // re-measures the whole shape per point.
+        QList<QPointF> scenePoints;
+        scenePoints.reserve(points.size());
+        for (int k = 0; k < points.size(); ++k)
+            scenePoints << pointAt(points, k);
+        shape->buildFromScenePoints(scenePoints, m_micronsPerPixel);
+        removeFlashItem();
+        finished = true;
+        variableFinish = true;
+    }
     for (int k = 0; k < points.size() && !finished; ++k) {
         const int i = k + 1;
         shape->addPoint(pointAt(points, k), m_micronsPerPixel);

@@ -8,6 +8,7 @@
 #include "shapes/GraphicsCustomRectItem.h"
 #include "shapes/GraphicsGridLine.h"
 #include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsLTextItem.h"
 
 #include <QGraphicsRectItem>
 
@@ -241,6 +242,8 @@ void MainScene::setDrawItem(QMap<DrawProperty, QVariant> drawPropertyMap)
             shape->setBaseLineWidth(at(P, 684).toDouble());
             shape->setBaseTextSize(at(P, 680).toDouble());
             // The show-point flag belongs to the text mark class.
+            if (auto *text = dynamic_cast<GraphicsLTextItem *>(shape))
+                text->setShowPoint(at(S, 683).toBool());
         } else if (type == 35) {
             shape->setLineColor(at(S, 576));
             shape->setLineWidth(int(at(S, 577).toDouble()), false);

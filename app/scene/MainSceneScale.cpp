@@ -49,7 +49,21 @@ void remeasureLineKind(GraphicsItemBase *shape)
         shape->remeasure();
 }
 
+// QGraphicsItem data key of the mark set by keepCurrentMeasures.
+constexpr int kMeasureKeptKey = 0x4b4d; // "KM"
+
 } // namespace
+
+void MainScene::keepCurrentMeasures()
+{
+    for (GraphicsItemBase *shape : qAsConst(m_shapes))
+        shape->setData(kMeasureKeptKey, true);
+}
+
+bool MainScene::measureKept(const GraphicsItemBase *shape)
+{
+    return shape->data(kMeasureKeptKey).toBool();
+}
 
 template <typename Apply>
 void MainScene::applyToShapesRemeasuring(Apply apply)
@@ -107,7 +121,10 @@ void MainScene::setItemScale(double scale)
 
 void MainScene::setMicronsPerPixel(double micronsPerPixel)
 {
-    applyToShapesRemeasuring([micronsPerPixel](GraphicsItemBase *shape) { shape->setMicronsPerPixel(micronsPerPixel); });
+    applyToShapesRemeasuring([micronsPerPixel](GraphicsItemBase *shape) {
+        if (!measureKept(shape))
+            shape->setMicronsPerPixel(micronsPerPixel);
+    });
     m_micronsPerPixel = micronsPerPixel;
     if (m_measureScale)
         m_measureScale->setMicronsPerPixel(micronsPerPixel);
@@ -117,12 +134,18 @@ void MainScene::setMicronsPerPixel(double micronsPerPixel)
 void MainScene::remeasureShapes()
 {
     const double micronsPerPixel = m_micronsPerPixel;
-    applyToShapesRemeasuring([micronsPerPixel](GraphicsItemBase *shape) { shape->setMicronsPerPixel(micronsPerPixel); });
+    applyToShapesRemeasuring([micronsPerPixel](GraphicsItemBase *shape) {
+        if (!measureKept(shape))
+            shape->setMicronsPerPixel(micronsPerPixel);
+    });
 }
 
 void MainScene::setScaleRatio(double ratio)
 {
-    applyToShapesRemeasuring([ratio](GraphicsItemBase *shape) { shape->setScaleRatio(ratio); });
+    applyToShapesRemeasuring([ratio](GraphicsItemBase *shape) {
+        if (!measureKept(shape))
+            shape->setScaleRatio(ratio);
+    });
     m_scaleRatio = ratio;
     if (m_measureScale)
         m_measureScale->setScaleRatio(ratio);
@@ -140,6 +163,11 @@ void MainScene::remeasureAll(int unitIndex)
 
 void MainScene::adoptScale(GraphicsItemBase *shape)
 {
+    if (measureKept(shape)) {
+        shape->setUnitIndex(m_unitIndex);
+        remeasureLineKind(shape);
+        return;
+    }
     const double ratio = shape->scaleRatio();
     const int unit = shape->unitIndex();
     shape->setScaleRatio(m_scaleRatio);

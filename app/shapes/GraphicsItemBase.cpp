@@ -348,7 +348,8 @@ void GraphicsItemBase::updateGeometry()
 
 void GraphicsItemBase::updateLabelPosition()
 {
-    if (!m_label)
+    // While a stored shape is built, labels wait for its one measuring.
+    if (!m_label || m_building)
         return;
     if (!m_points.isEmpty() && m_label->pos().isNull()) {
         QPointF centroid;
@@ -861,6 +862,32 @@ void GraphicsItemBase::setPointScenePos(int index, const QPointF &scenePos)
         return;
     m_points.at(index)->placeAt(mapFromScene(scenePos));
     updateGeometry();
+}
+
+void GraphicsItemBase::buildFromScenePoints(const QList<QPointF> &scenePoints, double micronsPerPixel)
+{
+    // The drawing path point by point (each kind keeps its own rule for a
+    // new point), without the re-measuring that moving the loose end costs:
+    // the caller measures the finished shape once.
+    if (scenePoints.isEmpty())
+        return;
+    auto placeQuietly = [this](int index, const QPointF &scenePos) {
+        if (index < 0 || index >= m_points.size())
+            return;
+        GraphicsPoint *point = m_points.at(index);
+        const bool blocked = point->signalsBlocked();
+        point->blockSignals(true);
+        point->placeAt(mapFromScene(scenePos));
+        point->blockSignals(blocked);
+    };
+    m_building = true;
+    addPoint(scenePoints.first(), micronsPerPixel);
+    for (int k = 1; k + 1 < scenePoints.size(); ++k) {
+        placeQuietly(k, scenePoints.at(k));
+        addPoint(scenePoints.at(k), micronsPerPixel);
+    }
+    placeQuietly(scenePoints.size() - 1, scenePoints.last());
+    m_building = false;
 }
 
 void GraphicsItemBase::setScenePoints(const QList<QPointF> &scenePoints)

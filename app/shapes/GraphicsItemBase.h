@@ -144,6 +144,10 @@ public:
     bool isDrawingFinished() const { return m_drawingFinished; }
     void removeLastPoint();
     void setPointScenePos(int index, const QPointF &scenePos);
+    // A shape of any number of points from its stored points, as drawing
+    // them would (first point, then one per click, the last one placed),
+    // without measuring between points: updateGeometry() follows once.
+    void buildFromScenePoints(const QList<QPointF> &scenePoints, double micronsPerPixel);
     // The eight box handles of the points; for the region rectangles.
     void setScenePoints(const QList<QPointF> &scenePoints);
     QList<GraphicsPoint *> points() const { return m_points; }
@@ -301,6 +305,8 @@ protected:
     int m_graphicNumber;
     bool m_labelOptions[3] = {true, true, true};
     int m_serialNumber = -1;
+    // Set while buildFromScenePoints runs: labels are not re-measured per point.
+    bool m_building = false;
 };
 
 // The control point of the scene's shapes (the scale bar excluded) that is

@@ -1,16 +1,22 @@
 // Test helper: answers the modal dialogs and message boxes a tested slot
-// opens. Modals are polled, so that boxes opened inside nested event loops
-// are caught too.
-//  - answerNextModal(): one answer for the next modal that shows.
-//  - ModalAnswers: answers in order, one handler per modal; a modal that
-//    shows when no handler is left is rejected and counted, so that a wrong
-//    flow fails instead of hanging.
+// opens. Each answer names the dialog it is for by a text of its title or
+// of its message (a message box's text, an input dialog's label), or a
+// form without a title by its object name, so that
+// another modal showing meanwhile (a busy box) is never taken instead.
+// Modals are polled, so that boxes opened inside nested event loops are
+// caught too.
+//  - answerModal(text, answer): one answer for the modal that shows text.
+//  - ModalAnswers: answers in order, one handler per modal, each for the
+//    modal that shows its text; a dialog that no handler is for is
+//    rejected and counted, so that a wrong flow fails instead of hanging.
+//    Busy boxes (progress and wait dialogs) are left alone.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
@@ -46,17 +52,71 @@ inline bool fillFileDialog(QFileDialog *dialog, const QString &fileName, QString
     return true;
 }
 
-inline void answerNextModal(std::function<void(QWidget *)> answer)
+// Whether a modal shows text in its title or its message; a form without
+// a title of its own is named by its object name.
+inline bool modalShows(QWidget *w, const QString &text)
+{
+    if (!w || text.isEmpty())
+        return false;
+    if (w->windowTitle().contains(text) || w->objectName() == text)
+        return true;
+    if (auto *box = qobject_cast<QMessageBox *>(w))
+        return box->text().contains(text) || box->informativeText().contains(text);
+    if (auto *input = qobject_cast<QInputDialog *>(w))
+        return input->labelText().contains(text);
+    return false;
+}
+
+// A busy box comes and goes by itself: never answered.
+inline bool isBusyBox(QWidget *w)
+{
+    return w->inherits("QProgressDialog") || qstrcmp(w->metaObject()->className(), "WaitDialog") == 0;
+}
+
+// The shown modal windows, the top one first.
+inline QList<QWidget *> shownModals()
+{
+    QList<QWidget *> modals;
+    if (QWidget *top = QApplication::activeModalWidget())
+        modals << top;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowModality() != Qt::NonModal && !modals.contains(w))
+            modals << w;
+    return modals;
+}
+
+inline void answerModal(const QString &text, std::function<void(QWidget *)> answer)
 {
     // A child of the application: a deleteLater posted inside the box's own
     // loop may never run before the test ends.
     auto *timer = new QTimer(qApp);
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
+    QObject::connect(timer, &QTimer::timeout, [timer, text, answer] {
+        for (QWidget *modal : shownModals()) {
+            if (modalShows(modal, text)) {
+                timer->stop();
+                timer->deleteLater();
+                answer(modal);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
+// For a form that has neither title nor object name: the modal of that class.
+inline void answerModal(const QMetaObject *kind, std::function<void(QWidget *)> answer)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, kind, answer] {
+        for (QWidget *modal : shownModals()) {
+            if (modal->metaObject()->inherits(kind)) {
+                timer->stop();
+                timer->deleteLater();
+                answer(modal);
+                return;
+            }
         }
     });
     timer->start();
@@ -73,7 +133,10 @@ public:
         m_timer.start(10);
     }
 
-    void add(const Handler &handler) { m_handlers.append(handler); }
+    // The next answer: for the modal that shows text (title or message).
+    void add(const QString &text, const Handler &handler) { m_handlers.append({text, nullptr, handler}); }
+    // For a form with neither title nor object name: the modal of that class.
+    void add(const QMetaObject *kind, const Handler &handler) { m_handlers.append({QString(), kind, handler}); }
     int pending() const { return m_handlers.size(); }
     int unexpected() const { return m_unexpected; }
     QStringList texts() const { return m_texts; }
@@ -106,37 +169,56 @@ public:
     }
 
 private:
+    struct Pending
+    {
+        QString text;
+        const QMetaObject *kind = nullptr;
+        Handler handler;
+    };
+
+    static bool matches(QWidget *w, const Pending &p)
+    {
+        return p.kind ? w->metaObject()->inherits(p.kind) : modalShows(w, p.text);
+    }
+
     void poll()
     {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible())
-            return;
-        for (const QPointer<QWidget> &done : qAsConst(m_handled)) {
-            if (done == w)
+        for (QWidget *w : shownModals()) {
+            bool seen = false;
+            for (const QPointer<QWidget> &done : qAsConst(m_handled))
+                seen = seen || done == w;
+            if (seen)
+                continue;
+            if (!m_handlers.isEmpty() && matches(w, m_handlers.first())) {
+                m_handled.append(w);
+                if (auto *box = qobject_cast<QMessageBox *>(w))
+                    m_texts << box->text();
+                // Run the handler outside this timer's event: a timer does
+                // not fire again while its own event runs, and the handler
+                // may open nested modals that later handlers answer.
+                const Handler handler = m_handlers.takeFirst().handler;
+                QPointer<QWidget> target(w);
+                QTimer::singleShot(0, this, [handler, target] {
+                    if (target)
+                        handler(target);
+                });
                 return;
-        }
-        m_handled.append(w);
-        if (auto *box = qobject_cast<QMessageBox *>(w))
-            m_texts << box->text();
-        if (m_handlers.isEmpty()) {
-            ++m_unexpected;
-            if (auto *dialog = qobject_cast<QDialog *>(w))
+            }
+            auto *dialog = qobject_cast<QDialog *>(w);
+            if (dialog && !isBusyBox(w)) {
+                // A dialog nobody expected: refused, and the test learns of it.
+                m_handled.append(w);
+                if (auto *box = qobject_cast<QMessageBox *>(w))
+                    m_texts << box->text();
+                ++m_unexpected;
                 dialog->reject();
-            return;
+                return;
+            }
         }
-        // Run the handler outside this timer's event: a timer does not fire
-        // again while its own event runs, and the handler may open nested
-        // modals that later handlers answer.
-        const Handler handler = m_handlers.takeFirst();
-        QPointer<QWidget> target(w);
-        QTimer::singleShot(0, this, [handler, target] {
-            if (target)
-                handler(target);
-        });
     }
 
     QTimer m_timer;
-    QList<Handler> m_handlers;
+    QList<Pending> m_handlers;
     QList<QPointer<QWidget>> m_handled;
     QStringList m_texts;
     int m_unexpected = 0;

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 extern "C" {
@@ -18,8 +19,13 @@ namespace {
 // How close to the clock a packet counts as due.
 constexpr std::int64_t kVideoToleranceUs = 5000;
 constexpr std::int64_t kAudioToleranceUs = 1000;
-// A packet further ahead than this moves the clock instead of waiting.
+// Where the clock lands past a packet that moves it: 100 ms.
 constexpr std::int64_t kMaxLeadUs = 100000;
+// A packet this far from the clock, ahead or behind, is a discontinuity in
+// the time stamps (a cut, a restart of the stamps) and moves the clock. A
+// shorter gap is a gap: recordings made on a busy machine hold many gaps of
+// a few hundred milliseconds, and skipping them played such files too fast.
+constexpr std::int64_t kDiscontinuityUs = 2000000;
 constexpr std::int64_t kReportIntervalUs = 200000;
 
 void sleepOneMs()
@@ -107,11 +113,11 @@ bool FFmpegSync::isPacketDue(double packetTimeUs, double speed)
     m_packetTimeUs = packetTimeUs;
     if (packetTimeUs <= 0)
         return true;
-    // A packet far ahead (the first after a reset, or a gap in the file)
-    // moves the clock to 100 ms past it. The offset grows by the distance,
-    // so a clock that already carries an offset (after a seek) lands there
-    // too.
-    if (packetTimeUs > double(m_clockUs + kMaxLeadUs))
+    // The first packet after a reset, and one across a discontinuity, moves
+    // the clock to 100 ms past it. The offset changes by the distance, so a
+    // clock that already carries an offset (after a seek) lands there too.
+    const bool first = m_clockUs < 0;
+    if (first || std::abs(packetTimeUs - double(m_clockUs)) > double(kDiscontinuityUs))
         m_clockOffsetUs += std::int64_t(packetTimeUs - double(m_clockUs) + double(kMaxLeadUs));
     m_clockUs = std::int64_t(double(now() - m_startUs) * speed + double(m_clockOffsetUs));
     const double tolerance = double(m_kind == 1 ? kVideoToleranceUs : kAudioToleranceUs);

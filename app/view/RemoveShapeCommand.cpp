@@ -11,26 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Numbers the serial-number marks 1, 2, 3 … in id order; other shapes keep
-// their numbers.
-void renumberSerialNumbers(const QList<GraphicsItemBase *> &shapes)
-{
-    QList<GraphicsItemBase *> sorted = shapes;
-    std::sort(sorted.begin(), sorted.end(),
-              [](GraphicsItemBase *a, GraphicsItemBase *b) { return a->graphicsId() < b->graphicsId(); });
-    int number = 1;
-    for (GraphicsItemBase *shape : qAsConst(sorted)) {
-        if (shape->typeId() != DrawSerialNumber)
-            continue;
-        shape->setSerialNumber(number++);
-        shape->updateGeometry();
-    }
-}
-
-} // namespace
-
 RemoveShapeCommand::RemoveShapeCommand(MainScene *scene, const QList<int> &ids, QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_scene(scene)
@@ -80,7 +60,7 @@ void RemoveShapeCommand::redo()
         removed << shape->graphicsId();
     }
     m_ownsShapes = true;
-    renumberSerialNumbers(m_scene->shapeList());
+    m_scene->renumberItems(m_scene->shapeList());
     m_scene->update();
     emit m_scene->itemsRemoved(removed);
     if (m_results) {
@@ -136,7 +116,7 @@ void RemoveShapeCommand::undo()
         for (GraphicsItemBase *shape : qAsConst(m_shapes))
             emit m_scene->itemInsert(shape, -1);
     }
-    renumberSerialNumbers(list);
+    m_scene->renumberItems(list);
     if (m_allShapes) {
         m_scene->setNextGraphicsId(m_savedNextId);
         m_scene->setGraphicCount(m_savedCount);

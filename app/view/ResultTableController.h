@@ -60,6 +60,7 @@ public:
     bool hasTableData() const;
     // The unit the statistics rows are written in.
     void setUnitText(const QString &unit) { m_unitText = unit; }
+    QString unitText() const { return m_unitText; }
     // Shows or hides the layer buttons; the result-sheet dialog offers its
     // layer choice only while they are shown.
     void setDataDisplayVisible(bool visible);

@@ -64,6 +64,7 @@ class QFrame;
 class QGraphicsRectItem;
 class QHBoxLayout;
 class QLabel;
+class QTimer;
 class QMenu;
 class QTableWidget;
 struct MeasureTabState;
@@ -371,6 +372,10 @@ public:
     // scene; an invalid request or a null picture is refused with a warning
     // and stays stored.
     void edgeDetectForImg(const QImage &image);
+    // A short text over the picture (a failed edge snap), gone after a few
+    // seconds; the text shown now, empty when none.
+    void showStatusText(const QString &text);
+    QString statusText() const;
     // Drag mode and viewport cursor for a draw mode.
     void updateCursor(int drawType);
     void applyDrawingCursor();
@@ -388,6 +393,8 @@ private:
 
     std::unique_ptr<EdgeDetector> m_edgeDetector;
     EdgeDetectInfo m_edgeDetectInfo;
+    QLabel *m_statusText = nullptr;
+    QTimer *m_statusTextTimer = nullptr;
     // A request waits for the next rendered frame (video mode).
     bool m_edgeDetectPending = false;
 
@@ -477,7 +484,6 @@ private:
     int m_flashTimerId = -1;
     QThread *m_recorderThread = nullptr;
     VideoRecorder *m_recorder = nullptr;
-    bool m_edgeFrameRequested = false;
     bool m_loading = false;
     CameraControlRegion m_roi;
     CameraResolution m_resolution{1920, 1080};

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QCursor>
 #include <QDebug>
+#include <QLabel>
+#include <QTimer>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -14,6 +16,7 @@
 #include <algorithm>
 
 #include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
 #include "scene/EdgeDetector.h"
 #include "scene/MainScene.h"
 #include "view/GraphicsView.h"
@@ -45,10 +48,6 @@ void VideoWidget::initEdgeSnapping()
     connect(m_scene, &MainScene::sendPointsForEdgeDetect, this, &VideoWidget::onEdgeDetect);
     connect(m_scene, &MainScene::sendModeMouse, this, &VideoWidget::setModeMouse);
     connect(m_scene, &MainScene::signalCursorType, this, &VideoWidget::setModeMouse);
-    // Connected after the widget's own frame routing, which leaves a frame
-    // asked for edge snapping alone; this one then runs the detection.
-    if (OpenGLVideoWidget *gl = openGLVideoWidget())
-        connect(gl, &OpenGLVideoWidget::sendRenderedFrame, this, &VideoWidget::onEdgeDetectFrame);
     connect(SettingIni::instance(), &SettingIni::edgeDetectPropertyChanged, this,
             &VideoWidget::onEdgeDetectPropertyChanged);
 
@@ -74,7 +73,6 @@ void VideoWidget::onEdgeDetect(EdgeDetectInfo info)
         // One frame serves the newest request; the widget's frame routing
         // keeps that frame from its other receivers.
         m_edgeDetectPending = true;
-        m_edgeFrameRequested = true;
         Q_EMIT getVideoFrame();
         return;
     }
@@ -93,10 +91,13 @@ void VideoWidget::edgeDetectForImg(const QImage &image)
 {
     if (!requestIsValid(m_edgeDetectInfo) || image.isNull()) {
         qWarning() << "edgeDetectForImg failed!";
+        showStatusText(translated("id_edge_snap_failed"));
         return;
     }
     EdgeDetectInfo result;
     m_edgeDetector->detect(result, image, m_edgeDetectInfo, m_displayScale);
+    if (m_edgeDetector->lastDetectionFailed())
+        showStatusText(translated("id_edge_snap_failed"));
     for (const QPointF &p : qAsConst(m_edgeDetectInfo.points))
         qDebug() << "input point: " << p.x() << "x" << p.y();
     qDebug() << "input lastPoint x=" << m_edgeDetectInfo.lastPoint.x() << ", y=" << m_edgeDetectInfo.lastPoint.y();
@@ -105,6 +106,33 @@ void VideoWidget::edgeDetectForImg(const QImage &image)
     qDebug() << "res lastPoint x=" << result.lastPoint.x() << ", y=" << result.lastPoint.y();
     m_scene->createSnappedItem(result);
     m_edgeDetectInfo = EdgeDetectInfo();
+}
+
+void VideoWidget::showStatusText(const QString &text)
+{
+    if (!m_statusText) {
+        // Over the picture's top-left corner, on the viewport.
+        m_statusText = new QLabel(m_view->viewport());
+        m_statusText->setObjectName(QStringLiteral("statusText_label"));
+        m_statusText->setStyleSheet(
+            QStringLiteral("QLabel{background-color: rgba(0,0,0,160); color: white; padding: 4px;}"));
+        m_statusText->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_statusTextTimer = new QTimer(this);
+        m_statusTextTimer->setSingleShot(true);
+        m_statusTextTimer->setInterval(4000);
+        connect(m_statusTextTimer, &QTimer::timeout, m_statusText, &QLabel::hide);
+    }
+    m_statusText->setText(text);
+    m_statusText->adjustSize();
+    m_statusText->move(8, 8);
+    m_statusText->show();
+    m_statusText->raise();
+    m_statusTextTimer->start();
+}
+
+QString VideoWidget::statusText() const
+{
+    return m_statusText && m_statusText->isVisible() ? m_statusText->text() : QString();
 }
 
 void VideoWidget::onEdgeDetectPropertyChanged(EdgeDetectProperty property, QVariant value)

@@ -4,10 +4,14 @@
 // live stitching result, and the layer document itself.
 #include "view/VideoWidget.h"
 
+#include "calibration/UnitConverter.h"
+
 #include <QBuffer>
 #include <QDebug>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include "foundation/InputLimits.h"
 #include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -164,7 +168,7 @@ bool VideoWidget::saveImage(const QString &path, const QPixmap &picture)
         // The tab shows what was written, text entries included.
         QImage reread;
         QImageReader reader(path);
-        if (reader.read(&reread)) {
+        if (InputLimits::pictureFits(reader) && reader.read(&reread)) {
             stilltext::unpackDescription(reread);
             const QPixmap shown = QPixmap::fromImage(reread);
             showStill(shown);
@@ -186,6 +190,8 @@ void VideoWidget::openImage(const QString &path)
         QImageReader reader;
         reader.setFormat(candidate);
         reader.setFileName(path);
+        if (!InputLimits::pictureFits(reader))
+            return;
         if (reader.read(&image)) {
             format = candidate;
             break;
@@ -345,6 +351,7 @@ void VideoWidget::loadGraphics(const QString &text)
     if (text.isEmpty())
         return;
     m_undoStack->beginMacro(QStringLiteral("Load Graphics"));
+    m_scene->startImport();
     if (!text.contains(QLatin1String("LayerVersion"))) {
         m_scene->importItemsJson(text, tableRowCount() + 1);
     } else {
@@ -387,6 +394,13 @@ void VideoWidget::loadGraphics(const QString &text)
 void VideoWidget::loadImageMetadata()
 {
     m_scene->loadImageMetadata();
+    // What the picture carries holds for the whole tab: its calibration
+    // converts and its unit is the one the unit box, the scale bar, the
+    // shapes and the table all show.
+    const CalibrateData restored = m_scene->calibration();
+    if (restored.fromImage && restored.real > 0 && !qFuzzyCompare(restored.real, m_scene->micronsPerPixel()))
+        m_scene->setMicronsPerPixel(restored.real);
+    setUnit(UnitConverter::instance()->unitId(m_scene->unitName()));
 }
 
 void VideoWidget::drawGraphicsOnPixmap(QPixmap &picture, bool withShapes)

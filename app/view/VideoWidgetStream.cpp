@@ -94,10 +94,9 @@ void VideoWidget::onSetHistogramBoundaries(std::vector<HistogramBoundaryInfo> in
 
 void VideoWidget::onGetRenderedFrame(VideoFrame frame)
 {
-    if (m_edgeFrameRequested) {
-        // Edge snapping takes the frame; its detection comes with edge
-        // snapping.
-        m_edgeFrameRequested = false;
+    if (m_edgeDetectPending) {
+        // The frame asked for edge snapping serves that request only.
+        onEdgeDetectFrame(frame);
         return;
     }
     if (!m_selectionColorRequested) {

@@ -142,6 +142,23 @@ std::vector<SimulatedCamera> SimulatedCameraFile::parse(const std::string &text,
                 cam.corruptEvery = intOr(f, "corruptEvery", 0);
                 cam.disappearAfterFrames = intOr(f, "disappearAfterFrames", 0);
             }
+            if (c.contains("scene")) {
+                const json &v = c.at("scene");
+                SceneSettings &scene = cam.scene;
+                scene.enabled = true;
+                scene.width = intOr(v, "width", 0);
+                scene.height = intOr(v, "height", 0);
+                scene.seed = static_cast<uint32_t>(intOr(v, "seed", 7));
+                scene.panX = intOr(v, "panX", 0);
+                scene.panY = intOr(v, "panY", 0);
+                scene.moveFrames = intOr(v, "moveFrames", 0);
+                scene.restFrames = intOr(v, "restFrames", 0);
+                scene.blurLevels = intOr(v, "blurLevels", 0);
+                scene.sweepFrames = intOr(v, "sweepFrames", 0);
+                if (scene.width <= 0 || scene.height <= 0 || scene.panX < 0 || scene.panY < 0 ||
+                    scene.blurLevels < 0 || scene.blurLevels > 32)
+                    throw std::runtime_error("scene out of range");
+            }
             cameras.push_back(std::move(cam));
             ++index;
         }

@@ -8,7 +8,13 @@
 //     "capabilities": [{"format": "mjpeg", "width": 1920, "height": 1080,
 //                       "fps": [30, 15]}],
 //     "faults": {"failOpen": false, "stallOpenMs": 0, "corruptEvery": 0,
-//                "disappearAfterFrames": 0}}]}
+//                "disappearAfterFrames": 0},
+//     "scene": {"width": 2400, "height": 1200, "seed": 7, "panX": 4, "panY": 0,
+//               "moveFrames": 20, "restFrames": 10, "blurLevels": 0,
+//               "sweepFrames": 0}}]}
+//
+// With "scene" the camera shows a moving view of a generated specimen
+// (SimulatedScene.h) instead of the test pattern.
 //
 // Formats: "mjpeg", "yuy2", "nv12", "h264". Ids are hexadecimal strings or
 // numbers.
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "DeviceBackend.h"
+#include "SimulatedScene.h"
 
 namespace kt {
 
@@ -34,6 +41,7 @@ struct SimulatedCamera
     int corruptEvery = 0;
     int disappearAfterFrames = 0;
     std::string recordPackets; // file that receives the first period's packets (4-byte size, data)
+    SceneSettings scene;
 };
 
 class SimulatedCameraFile

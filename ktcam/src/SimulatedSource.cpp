@@ -55,6 +55,14 @@ int SimulatedSource::open(const StreamRequest &request, std::function<bool()> in
     settings.fps = request.fps;
     settings.mjpeg422 = m_camera.mjpeg422;
     settings.period = m_camera.patternPeriod;
+    if (m_camera.scene.enabled) {
+        if (!m_scene.init(m_camera.scene, request.width, request.height)) {
+            KT_ERROR("Simulated camera {}: the scene is smaller than {}x{}", m_camera.device.name, request.width,
+                     request.height);
+            return AVERROR(EINVAL);
+        }
+        settings.scene = &m_scene;
+    }
     std::string error;
     if (!m_encoder.init(settings, &error)) {
         KT_ERROR("Simulated camera {}: {}", m_camera.device.name, error);

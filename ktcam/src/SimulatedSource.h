@@ -36,6 +36,7 @@ private:
     SimulatedCamera m_camera;
     StreamRequest m_request;
     std::function<bool()> m_interrupted;
+    SimulatedScene m_scene;
     TestPatternEncoder m_encoder;
     std::shared_ptr<SimulatedDeviceModel> m_model; // its controls tone the picture
     AVCodecParameters *m_parameters = nullptr;

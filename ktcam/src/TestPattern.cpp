@@ -67,6 +67,29 @@ void TestPattern::render(AVFrame *frame, uint32_t counter, const Tone &tone)
     }
 }
 
+void TestPattern::applyTone(AVFrame *frame, const Tone &tone)
+{
+    if (tone.brightness == 1.0f && tone.uShift == 0 && tone.vShift == 0)
+        return;
+    const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+    const int w = frame->width, h = frame->height;
+    for (int y = 0; y < h; ++y) {
+        uint8_t *row = frame->data[0] + static_cast<size_t>(y) * frame->linesize[0];
+        for (int x = 0; x < w; ++x)
+            row[x] = toned(row[x], tone.brightness);
+    }
+    const int cw = AV_CEIL_RSHIFT(w, desc->log2_chroma_w);
+    const int chh = AV_CEIL_RSHIFT(h, desc->log2_chroma_h);
+    for (int p = 1; p <= 2; ++p) {
+        const int shift = p == 1 ? tone.uShift : tone.vShift;
+        for (int y = 0; y < chh; ++y) {
+            uint8_t *row = frame->data[p] + static_cast<size_t>(y) * frame->linesize[p];
+            for (int x = 0; x < cw; ++x)
+                row[x] = clampByte(row[x] + shift);
+        }
+    }
+}
+
 int64_t TestPattern::readCounter(const uint8_t *luma, int stride, int width, int height)
 {
     const int cell = cellSize(width);

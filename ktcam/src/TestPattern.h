@@ -30,6 +30,10 @@ public:
     // Draws frame number counter into a planar YUV frame (4:2:0 or 4:2:2).
     static void render(AVFrame *frame, uint32_t counter, const Tone &tone = Tone());
 
+    // Scales the luma and shifts the chroma of a picture drawn elsewhere
+    // (the simulated specimen), as render() does for its own picture.
+    static void applyTone(AVFrame *frame, const Tone &tone);
+
     // Reads the counter back from a luma plane; -1 when the band is missing
     // (picture too small or unreadable cells).
     static int64_t readCounter(const uint8_t *luma, int stride, int width, int height);

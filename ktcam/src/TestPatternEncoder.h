@@ -27,6 +27,7 @@ public:
         int fps = 30;
         bool mjpeg422 = false;  // JPEG chroma 4:2:2 as most cameras send, else 4:2:0
         int period = 0;         // >0: only this many distinct pictures, reused in turn
+        const class SimulatedScene *scene = nullptr; // the picture instead of the test pattern
     };
 
     ~TestPatternEncoder();

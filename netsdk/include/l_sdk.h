@@ -18,6 +18,10 @@
  *   7  decoder already exists / already bound, or not bound
  *   8  SDK not initialised / discovery not open
  *
+ * No C++ exception leaves these functions: an unexpected failure inside one is
+ * logged ("[l_sdk]" lines on standard error) and ends it with an error code.
+ * Camera replies are read member by member with their types checked.
+ *
  * Texts handed out (device list, replies) are zero-terminated and must be
  * given back with l_sdk_free; decoded pictures with l_sdk_dec_free_md_data.
  */
@@ -101,7 +105,9 @@ L_SDK_API int l_sdk_dec_open(int decoder, const char *config);
 L_SDK_API int l_sdk_dec_bind(int decoder, int session, int chnn, int idx, int reserved);
 L_SDK_API int l_sdk_dec_unbind(int decoder);
 L_SDK_API int l_sdk_dec_close(int decoder);
-/* Takes the oldest decoded picture, never waits. */
+/* Takes the oldest decoded picture, never waits. 6 while none is ready; 2
+ * once the stream has ended (closed by the camera, or a message that broke
+ * the framing) and every picture is taken: bind again. */
 L_SDK_API int l_sdk_dec_get_md_data(int decoder, l_sdk_md_data **picture);
 L_SDK_API int l_sdk_dec_free_md_data(l_sdk_md_data *picture);
 

@@ -29,6 +29,11 @@ const char *kDefaultSet = R"json({
   ]
 })json";
 
+// The program logs in with its network-camera password setting, whose
+// default is this factory value: the simulator run as the README says opens
+// with the program as it comes.
+constexpr const char *kProgramDefaultPassword = "870259";
+
 bool parseCamera(const json &j, SimCameraConfig &c, std::string &error)
 {
     if (!j.is_object()) {
@@ -52,6 +57,8 @@ bool parseCamera(const json &j, SimCameraConfig &c, std::string &error)
             c.password = j.at("password").get<std::string>();
         } else if (const char *p = std::getenv("ORVANT_SIMULATED_NETCAMS_PASSWORD")) {
             c.password = p;
+        } else {
+            c.password = kProgramDefaultPassword;
         }
         c.state.merge_patch(j.value("state", json::object()));
     } catch (const json::exception &e) {

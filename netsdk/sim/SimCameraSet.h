@@ -9,7 +9,8 @@
 // camera motor, LED and distance-sensor abilities.
 // A camera without "wifi" answers the system query without that member.
 // A camera without "password" takes ORVANT_SIMULATED_NETCAMS_PASSWORD; with
-// neither it refuses every log-in.
+// neither, the program's default network-camera password. An empty
+// "password" refuses every log-in.
 #pragma once
 
 #include <memory>

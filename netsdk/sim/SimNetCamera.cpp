@@ -412,9 +412,10 @@ void SimNetCamera::serve(int fd)
     bool loggedIn = false;
     bool streaming = false;
     int chnn = 0, idx = 0;
+    netsdk::MessageReader reader;
     while (!m_stop) {
         netsdk::Message in;
-        auto r = netsdk::readMessage(fd, in, netsdk::Clock::now() + std::chrono::milliseconds(200));
+        auto r = reader.read(fd, in, netsdk::Clock::now() + std::chrono::milliseconds(200));
         if (r == netsdk::IoResult::Timeout)
             continue;
         if (r != netsdk::IoResult::Ok)

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ReplyJson.h"
+#include "SdkLog.h"
 #include "l_sdk.h"
 
 namespace netsdk {
@@ -45,6 +47,7 @@ int Connection::login()
 int Connection::loginLocked()
 {
     closeFd(m_fd);
+    m_reader.reset();
     m_fd = connectTcp(m_ip, m_port, Clock::now() + std::chrono::milliseconds(m_timeoutMs));
     if (m_fd < 0)
         return L_SDK_E_NO_ANSWER;
@@ -55,17 +58,21 @@ int Connection::loginLocked()
         closeFd(m_fd);
         return status;
     }
-    auto j = nlohmann::json::parse(reply, nullptr, false);
-    const nlohmann::json *login = j.is_object() && j.contains("login") ? &j["login"] : nullptr;
-    if (!login || !login->is_object() || !login->contains("code") || !(*login)["code"].is_number_integer()) {
+    const auto j = nlohmann::json::parse(reply, nullptr, false);
+    const nlohmann::json *login = replyObject(j, "login", "login reply");
+    long long code = -1;
+    if (!login || !replyInteger(*login, "code", "login reply", code)) {
+        logLine("login reply of " + m_ip + " without an integer \"code\"");
         closeFd(m_fd);
         return L_SDK_E_NO_ANSWER;
     }
-    if ((*login)["code"].get<long long>() != 0) {
+    if (code != 0) {
         closeFd(m_fd);
         return L_SDK_E_LOGIN;
     }
-    m_token = login->value("token", std::string());
+    std::string token;
+    replyText(*login, "token", "login reply", token);
+    m_token = token;
     return L_SDK_OK;
 }
 
@@ -79,10 +86,14 @@ int Connection::exchangeLocked(const std::string &text, std::string &reply)
     }
     for (;;) {
         Message in;
-        IoResult r = readMessage(m_fd, in, deadline);
+        // A reply cut by the deadline is read on by the next exchange and
+        // dropped there by its number.
+        IoResult r = m_reader.read(m_fd, in, deadline);
         if (r == IoResult::Timeout)
-            return L_SDK_E_NO_ANSWER; // connection kept; the late reply is dropped by its number
+            return L_SDK_E_NO_ANSWER; // connection kept
         if (r != IoResult::Ok) {
+            logLine(r == IoResult::Closed ? "connection of " + m_ip + " closed while waiting for a reply"
+                                          : "reply stream of " + m_ip + " out of step (bad type or length); closed");
             closeFd(m_fd);
             return L_SDK_E_NO_ANSWER;
         }

@@ -46,6 +46,7 @@ private:
     const int m_timeoutMs;
     std::timed_mutex m_mutex;
     int m_fd = -1;
+    MessageReader m_reader;
     std::uint32_t m_seq = 0;
     std::string m_token;
 };

@@ -10,6 +10,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "ReplyJson.h"
+#include "SdkLog.h"
 #include "SdkRegistry.h"
 
 namespace netsdk {
@@ -60,12 +62,13 @@ int Decoder::bind(const std::string &ip, int port, const std::string &token, int
         closeFd(m_fd);
         return L_SDK_E_NO_ANSWER;
     }
-    auto j = nlohmann::json::parse(in.payload, nullptr, false);
-    if (!j.is_object() || !j.contains("attach_stream") || !j["attach_stream"].is_object()
-        || j["attach_stream"].value("code", -1) != 0) {
+    const auto j = nlohmann::json::parse(in.payload, nullptr, false);
+    if (!replySucceeded(j, "attach_stream")) {
         closeFd(m_fd);
         return L_SDK_E_LOGIN;
     }
+    m_reader.reset();
+    m_lost = false;
     m_stop = false;
     m_thread = std::thread([this] { receiveLoop(); });
     return L_SDK_OK;
@@ -77,6 +80,7 @@ void Decoder::unbind()
     if (m_thread.joinable())
         m_thread.join();
     closeFd(m_fd);
+    m_lost = false;
 }
 
 PictureHolder *Decoder::take()
@@ -91,17 +95,32 @@ PictureHolder *Decoder::take()
 
 void Decoder::receiveLoop()
 {
-    while (!m_stop) {
-        Message in;
-        // A short deadline so that unbind is seen soon; a stalled stream just waits.
-        IoResult r = readMessage(m_fd, in, Clock::now() + std::chrono::milliseconds(100));
-        if (r == IoResult::Timeout)
-            continue;
-        if (r != IoResult::Ok)
-            break; // camera gone, or a length beyond any sane packet
-        if (in.type == MessageType::StreamPacket)
-            decodePacket(in.payload);
+    try {
+        while (!m_stop) {
+            Message in;
+            // A short deadline so that unbind is seen soon; a stalled stream
+            // just waits, and a packet slower than one deadline is read on.
+            IoResult r = m_reader.read(m_fd, in, Clock::now() + std::chrono::milliseconds(100));
+            if (r == IoResult::Timeout)
+                continue;
+            if (r != IoResult::Ok) {
+                logLine(r == IoResult::Closed ? "stream connection closed by the camera"
+                                              : "stream out of step (bad message type or length); closed");
+                break;
+            }
+            if (in.type == MessageType::StreamPacket)
+                decodePacket(in.payload);
+        }
+    } catch (const std::exception &e) {
+        logLine(std::string("stream reception ended: ") + e.what());
     }
+    if (!m_stop)
+        m_lost = true;
+}
+
+bool Decoder::isLost() const
+{
+    return m_lost;
 }
 
 bool Decoder::openCodec(Codec codec)

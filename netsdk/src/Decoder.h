@@ -44,6 +44,8 @@ public:
     bool isBound() const { return m_thread.joinable(); }
     // The oldest picture, or null.
     PictureHolder *take();
+    // The bound stream ended (closed by the camera or out of step).
+    bool isLost() const;
 
 private:
     void receiveLoop();
@@ -54,7 +56,9 @@ private:
 
     const int m_fixedCodec;
     int m_fd = -1;
+    MessageReader m_reader;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_lost{false};
     std::thread m_thread;
     AVCodecContext *m_ctx = nullptr;
     int m_ctxCodec = -1;

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "SdkLog.h"
 #include "Wire.h"
 
 namespace netsdk {
@@ -53,7 +54,13 @@ void Discovery::run(bool start)
         if (m_thread.joinable() || m_fd < 0)
             return;
         m_stop = false;
-        m_thread = std::thread([this] { loop(); });
+        m_thread = std::thread([this] {
+            try {
+                loop();
+            } catch (const std::exception &e) {
+                logLine(std::string("discovery ended: ") + e.what());
+            }
+        });
     } else {
         m_stop = true;
         if (m_thread.joinable())

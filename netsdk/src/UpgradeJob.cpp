@@ -2,6 +2,7 @@
 #include "UpgradeJob.h"
 
 #include "Connection.h"
+#include "SdkLog.h"
 
 namespace netsdk {
 
@@ -26,9 +27,13 @@ UpgradeJob::~UpgradeJob()
 void UpgradeJob::start()
 {
     m_thread = std::thread([this] {
-        for (std::size_t at = 0; at < m_data.size() && !m_stop; at += kChunk) {
-            if (!m_connection->send(MessageType::UploadChunk, m_data.substr(at, kChunk)))
-                return;
+        try {
+            for (std::size_t at = 0; at < m_data.size() && !m_stop; at += kChunk) {
+                if (!m_connection->send(MessageType::UploadChunk, m_data.substr(at, kChunk)))
+                    return;
+            }
+        } catch (const std::exception &e) {
+            logLine(std::string("firmware upload ended: ") + e.what());
         }
     });
 }

@@ -1,6 +1,7 @@
 // Framing, deadline-bounded socket I/O and small address helpers.
 #include "Wire.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -36,26 +37,6 @@ IoResult waitFd(int fd, short events, Clock::time_point deadline)
         if (errno != EINTR)
             return IoResult::Closed;
     }
-}
-
-IoResult readExact(int fd, char *buffer, std::size_t size, Clock::time_point deadline)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        IoResult w = waitFd(fd, POLLIN, deadline);
-        if (w != IoResult::Ok)
-            return w;
-        ssize_t n = ::recv(fd, buffer + done, size - done, MSG_DONTWAIT);
-        if (n == 0)
-            return IoResult::Closed;
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
-                continue;
-            return IoResult::Closed;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return IoResult::Ok;
 }
 
 bool writeExact(int fd, const char *data, std::size_t size, Clock::time_point deadline)
@@ -119,23 +100,96 @@ bool writeMessage(int fd, const Message &message, Clock::time_point deadline)
 
 IoResult readMessage(int fd, Message &message, Clock::time_point deadline)
 {
+    MessageReader reader;
+    return reader.read(fd, message, deadline);
+}
+
+void MessageReader::reset()
+{
+    m_headerDone = 0;
+    m_length = 0;
+    m_message = Message();
+}
+
+bool MessageReader::takeHeader(IoResult &error)
+{
+    m_length = getU32(m_header);
+    const auto type = static_cast<MessageType>(static_cast<unsigned char>(m_header[4]));
+    const std::uint32_t limit = maxPayload(type);
+    if (limit == 0) {
+        error = IoResult::BadType;
+        return false;
+    }
+    if (m_length > limit) {
+        error = IoResult::TooLarge;
+        return false;
+    }
+    m_message.type = type;
+    m_message.seq = getU32(m_header + 5);
+    m_message.payload.clear();
+    return true;
+}
+
+std::size_t MessageReader::feed(const char *data, std::size_t size, Message &message, bool &complete,
+                                IoResult &error)
+{
+    complete = false;
+    error = IoResult::Ok;
+    std::size_t used = 0;
+    if (size == 0)
+        return 0;
+    if (m_headerDone < sizeof m_header) {
+        const std::size_t n = std::min(size, sizeof m_header - m_headerDone);
+        std::memcpy(m_header + m_headerDone, data, n);
+        m_headerDone += n;
+        used += n;
+        if (m_headerDone < sizeof m_header)
+            return used;
+        if (!takeHeader(error))
+            return used;
+    }
+    const std::size_t missing = m_length - m_message.payload.size();
+    const std::size_t n = std::min(size - used, missing);
+    m_message.payload.append(data + used, n);
+    used += n;
+    if (m_message.payload.size() == m_length) {
+        message = std::move(m_message);
+        complete = true;
+        reset();
+    }
+    return used;
+}
+
+IoResult MessageReader::read(int fd, Message &message, Clock::time_point deadline)
+{
     if (fd < 0)
         return IoResult::Closed;
-    char header[9];
-    IoResult r = readExact(fd, header, sizeof header, deadline);
-    if (r != IoResult::Ok)
-        return r;
-    std::uint32_t length = getU32(header);
-    auto type = static_cast<MessageType>(static_cast<unsigned char>(header[4]));
-    std::uint32_t limit = maxPayload(type);
-    if (limit == 0)
-        return IoResult::BadType;
-    if (length > limit)
-        return IoResult::TooLarge;
-    message.type = type;
-    message.seq = getU32(header + 5);
-    message.payload.resize(length);
-    return length ? readExact(fd, message.payload.data(), length, deadline) : IoResult::Ok;
+    for (;;) {
+        // What is missing of the header, else of the payload, in bounded
+        // steps: the payload grows only by bytes that arrived.
+        std::size_t want = m_headerDone < sizeof m_header ? sizeof m_header - m_headerDone
+                                                           : m_length - m_message.payload.size();
+        char buffer[64 * 1024];
+        want = std::min(want, sizeof buffer);
+        IoResult w = waitFd(fd, POLLIN, deadline);
+        if (w != IoResult::Ok)
+            return w;
+        ssize_t n = ::recv(fd, buffer, want, MSG_DONTWAIT);
+        if (n == 0)
+            return IoResult::Closed;
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
+            return IoResult::Closed;
+        }
+        bool complete = false;
+        IoResult error = IoResult::Ok;
+        feed(buffer, static_cast<std::size_t>(n), message, complete, error);
+        if (error != IoResult::Ok)
+            return error;
+        if (complete)
+            return IoResult::Ok;
+    }
 }
 
 bool isLoopbackAddress(const std::string &ip)

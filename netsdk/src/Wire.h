@@ -37,7 +37,41 @@ std::uint32_t maxPayload(MessageType type);
 
 // Whole message written before the deadline, or false.
 bool writeMessage(int fd, const Message &message, Clock::time_point deadline);
+// One whole message, read with a fresh reader: a time-out loses the bytes
+// read so far, so only a caller that drops the connection then may use it.
 IoResult readMessage(int fd, Message &message, Clock::time_point deadline);
+
+// Reads messages from one connection across deadlines: a time-out keeps the
+// bytes of a message read so far, and the next call goes on where this one
+// stopped, so a message slower than one deadline still arrives whole. The
+// payload grows as its bytes arrive (never allocated from the announced
+// length alone). After Closed, TooLarge or BadType the stream is out of step:
+// the caller closes the connection (and resets the reader for a new one).
+class MessageReader
+{
+public:
+    IoResult read(int fd, Message &message, Clock::time_point deadline);
+    // Forgets a partly read message (a new connection).
+    void reset();
+    // Whether part of a message has been read.
+    bool inMessage() const { return m_headerDone > 0; }
+
+    // Frames are cut from bytes handed in, without a socket (the same state
+    // machine; used by tests and fuzzing). Returns the bytes taken; a whole
+    // message is moved to `message` and `complete` set. An error stops
+    // taking bytes.
+    std::size_t feed(const char *data, std::size_t size, Message &message, bool &complete, IoResult &error);
+
+private:
+    // A header byte or payload bytes taken; false with `error` set when the
+    // header is refused.
+    bool takeHeader(IoResult &error);
+
+    char m_header[9] = {};
+    std::size_t m_headerDone = 0;
+    std::uint32_t m_length = 0;
+    Message m_message;
+};
 
 // IPv4 text address (dotted quad) that this layer may reach: 127.0.0.0/8.
 bool isLoopbackAddress(const std::string &ip);

@@ -441,4 +441,27 @@ TEST(SimCameraSet, BuiltInSetHoldsBothGenerations)
         EXPECT_TRUE(set.cameras[4].state.contains(key)) << key;
 }
 
+TEST(SimCameraSet, PasswordOfTheCameras)
+{
+    // Without a password of their own the cameras take the variable's, else
+    // the program's default log-in, so the plain run opens with the program.
+    struct Case
+    {
+        const char *variable;
+        const char *expected;
+    };
+    for (const Case &c : {Case{nullptr, "870259"}, Case{"s3cret", "s3cret"}}) {
+        if (c.variable)
+            setenv("ORVANT_SIMULATED_NETCAMS_PASSWORD", c.variable, 1);
+        else
+            unsetenv("ORVANT_SIMULATED_NETCAMS_PASSWORD");
+        netsim::SimCameraSetSpec set;
+        std::string error;
+        ASSERT_TRUE(netsim::loadCameraSet("default", set, error)) << error;
+        for (const auto &camera : set.cameras)
+            EXPECT_EQ(camera.password, c.expected) << camera.ip;
+    }
+    unsetenv("ORVANT_SIMULATED_NETCAMS_PASSWORD");
+}
+
 } // namespace

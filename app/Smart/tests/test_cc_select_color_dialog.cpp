@@ -5,7 +5,7 @@
 #include "Smart/CCSelectColorDialog.h"
 
 #include "foundation/TranslationManager.h"
-#include "processing/ColorSwatchStyles.h"
+#include "Smart/ColorSwatchStyles.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,6 +11,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include "testsupport/ModalAnswers.h"
+
+#include <algorithm>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -47,18 +51,24 @@ QString cell(const CountResultDialog &d, int row, int column)
     return item ? item->text() : QString();
 }
 
-// Answers modal dialogs as they show until `answer` says it is done. A file
-// dialog can refuse an accept while its model still loads; it then stays the
-// active modal widget and is answered again on the next tick.
-void answerModals(std::function<bool(QWidget *)> answer)
+// Answers the modal dialogs that show one of texts (title or message) as
+// they show, until `answer` says it is done. A file dialog can refuse an
+// accept while its model still loads; it then stays open and is answered
+// again on the next tick.
+void answerModals(const QStringList &texts, std::function<bool(QWidget *)> answer)
 {
     auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
+    QObject::connect(timer, &QTimer::timeout, [timer, texts, answer] {
+        for (QWidget *w : shownModals()) {
+            const bool named = std::any_of(texts.cbegin(), texts.cend(),
+                                           [w](const QString &text) { return modalShows(w, text); });
+            if (!named)
+                continue;
             if (answer(w)) {
                 timer->stop();
                 timer->deleteLater();
             }
+            return;
         }
     });
     timer->start(20);
@@ -166,7 +176,7 @@ private slots:
         const QString target = m_dir.filePath("count.csv");
         CountResultDialog d;
         d.fillResults(2, records(2));
-        answerModals([target](QWidget *w) { return chooseFile(w, target); });
+        answerModals({QStringLiteral("id_save")}, [target](QWidget *w) { return chooseFile(w, target); });
         QTest::mouseClick(d.findChild<QPushButton *>("export_btn"), Qt::LeftButton);
         QVERIFY(QFile::exists(target));
         QVariant folder;
@@ -231,7 +241,7 @@ print(repr(rows))
         CountResultDialog d;
         d.fillResults(0, records(2));
         QString boxTitle;
-        answerModals([folder, &boxTitle](QWidget *w) {
+        answerModals({QStringLiteral("id_save"), QStringLiteral("id_export_fail")}, [folder, &boxTitle](QWidget *w) {
             if (qobject_cast<QFileDialog *>(w)) {
                 // Only once the dialog has taken the name: a dialog still
                 // open would fall back to the parent folder and succeed.

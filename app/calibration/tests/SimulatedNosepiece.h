@@ -2,8 +2,10 @@
 // slave side through QSerialPort; this device reads the master side, answers
 // as the model does and can misbehave: stay silent, fall silent after some
 // answers, send raw (garbled, split or badly summed) bytes, or be unplugged.
-// Replies leave one at a time: the next only once the program has read the
-// previous one, so that each arrives as a chunk of its own.
+// Replies leave one at a time by default: the next only once the program has
+// read the previous one, so that each arrives as a chunk of its own. Like a
+// real serial adapter, the device can also split each reply into pieces that
+// arrive as chunks of their own, or merge replies into one chunk.
 #pragma once
 
 #include <QByteArray>
@@ -25,6 +27,10 @@ class SimulatedNosepiece : public QObject
 {
 public:
     enum Model { KT9327, KT1774R, KT1774, KT1774J };
+    // Whole: one reply per chunk. Split: every reply in pieces of at most 3
+    // bytes, each its own chunk. Merged: replies held until two are waiting
+    // (or the first has waited 150 ms), then all written as one chunk.
+    enum Delivery { Whole, Split, Merged };
 
     explicit SimulatedNosepiece(Model model)
         : m_model(model)
@@ -60,6 +66,7 @@ public:
     int position() const { return m_position; }
     double magnification() const { return m_magnification; }
     QMap<int, double> presets() const { return m_presets; }
+    void setDelivery(Delivery delivery) { m_delivery = delivery; }
     // Raw bytes, queued behind the replies.
     void say(const QByteArray &bytes) { m_outbox.append(bytes); }
     void unplug()
@@ -185,7 +192,22 @@ private:
         ioctl(m_slave, FIONREAD, &pending);
         if (pending > 0 || (m_lastWrite.isValid() && m_lastWrite.elapsed() < 20))
             return;
-        const QByteArray bytes = m_outbox.takeFirst();
+        if (!m_waiting.isValid())
+            m_waiting.start();
+        QByteArray bytes;
+        if (m_delivery == Merged) {
+            if (m_outbox.size() < 2 && m_waiting.elapsed() < 150)
+                return;
+            while (!m_outbox.isEmpty())
+                bytes += m_outbox.takeFirst();
+        } else {
+            bytes = m_outbox.takeFirst();
+            if (m_delivery == Split && bytes.size() > 3) {
+                m_outbox.prepend(bytes.mid(3));
+                bytes = bytes.left(3);
+            }
+        }
+        m_waiting.invalidate();
         if (::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size())
             m_lastWrite.start();
     }
@@ -198,6 +220,8 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     QTimer m_sender;
     QElapsedTimer m_lastWrite;
+    QElapsedTimer m_waiting;
+    Delivery m_delivery = Whole;
     QByteArray m_input;
     QList<QByteArray> m_outbox;
     QList<QByteArray> m_requests;

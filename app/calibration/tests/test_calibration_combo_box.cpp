@@ -85,15 +85,15 @@ private Q_SLOTS:
 
         ModalAnswers answers;
         if (answer == "OK" || answer == "Cancel") {
-            answers.add(ModalAnswers::press(answer));
+            answers.add(QStringLiteral("Do you want to delete this item?"), ModalAnswers::press(answer));
         } else if (answer == "password") {
-            answers.add(typePassword(Password, true));
+            answers.add(QStringLiteral("Unlock"), typePassword(Password, true));
         } else if (answer == "cancel") {
-            answers.add(typePassword(QString(), false));
+            answers.add(QStringLiteral("Unlock"), typePassword(QString(), false));
         } else {
             // A wrong password is reported (the next answer) and the prompt
             // stays open until cancelled.
-            answers.add([](QWidget *w) {
+            answers.add(QStringLiteral("Unlock"), [](QWidget *w) {
                 auto *dialog = qobject_cast<UnlockDialog *>(w);
                 QVERIFY(dialog);
                 dialog->passwordEdit()->setText("not it");
@@ -102,7 +102,7 @@ private Q_SLOTS:
                 QVERIFY(dialog->passwordEdit()->text().isEmpty());
                 dialog->findChild<QPushButton *>("cancel_btn")->click();
             });
-            answers.add(ModalAnswers::press("OK"));
+            answers.add(QStringLiteral("Password Error"), ModalAnswers::press("OK"));
         }
 
         // The owner hears of the removal while the entry is still selected.
@@ -133,7 +133,7 @@ private Q_SLOTS:
         fill(box);
         box.setCurrentIndex(0);
         ModalAnswers answers;
-        answers.add(ModalAnswers::press("OK"));
+        answers.add(QStringLiteral("Do you want to delete this item?"), ModalAnswers::press("OK"));
         QSignalSpy removedSpy(&box, &ComboBox::itemRemoved);
         ComboView *view = box.comboView();
         auto *row = qobject_cast<ComboItem *>(view->itemWidget(view->item(2)));

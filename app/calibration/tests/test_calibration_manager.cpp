@@ -126,7 +126,7 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(double, pixel);
         ModalAnswers answers;
-        answers.add(rename("Renamed"));
+        answers.add(QStringLiteral("CalibrationManageItemChangeDialog"), rename("Renamed"));
         CalibrationManageDialog dialog;
         dialog.on_calibrationData_tableWidget_cellDoubleClicked(row, 1);
         QCOMPARE(answers.pending(), 0);
@@ -161,7 +161,8 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(QStringList, left);
         ModalAnswers answers;
-        answers.add(ModalAnswers::press(answer));
+        answers.add(TranslationManager::instance()->translate(clearAll ? "id_delete_all_data_confirm" : "id_delete_current_data_confirm"),
+                    ModalAnswers::press(answer));
         CalibrationManageDialog dialog;
         dialog.table()->setCurrentCell(1, 0);
         if (clearAll)
@@ -180,9 +181,10 @@ private Q_SLOTS:
         const QString path = cali("shortened.cali");
         {
             ModalAnswers answers;
-            answers.add(ModalAnswers::press("Yes"));
-            answers.add(ModalAnswers::chooseFile(m_dir.filePath("shortened"))); // the filter adds ".cali"
-            answers.add(ModalAnswers::press("OK"));
+            answers.add(TranslationManager::instance()->translate("id_delete_current_data_confirm"), ModalAnswers::press("Yes"));
+            answers.add(TranslationManager::instance()->translate("id_save"),
+                        ModalAnswers::chooseFile(m_dir.filePath("shortened"))); // the filter adds ".cali"
+            answers.add(TranslationManager::instance()->translate("id_export_success_msg"), ModalAnswers::press("OK"));
             CalibrationManageDialog dialog;
             dialog.table()->setCurrentCell(0, 0);
             dialog.on_delete_btn_clicked();
@@ -199,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(names(store()->getCalibrations(false)), (QStringList{"A", "B", "C"})); // no OK pressed
 
         ModalAnswers answers;
-        answers.add(ModalAnswers::chooseFile(path));
+        answers.add(TranslationManager::instance()->translate("id_import"), ModalAnswers::chooseFile(path));
         CalibrationManageDialog dialog;
         dialog.on_import_btn_clicked();
         QCOMPARE(answers.unexpected(), 0);
@@ -234,8 +236,8 @@ private Q_SLOTS:
         const QByteArray before = fileBytes(store()->calibrationFilePath());
 
         ModalAnswers answers;
-        answers.add(ModalAnswers::chooseFile(path));
-        answers.add(ModalAnswers::press("OK"));
+        answers.add(TranslationManager::instance()->translate("id_import"), ModalAnswers::chooseFile(path));
+        answers.add(TranslationManager::instance()->translate("id_import_calibration_failed"), ModalAnswers::press("OK"));
         CalibrationManageDialog dialog;
         dialog.on_import_btn_clicked();
         QCOMPARE(answers.pending(), 0);

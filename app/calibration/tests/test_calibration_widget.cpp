@@ -128,7 +128,7 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         ModalAnswers answers;
         if (!infoBox.isEmpty())
-            answers.add(ModalAnswers::press("OK"));
+            answers.add(infoBox, ModalAnswers::press("OK"));
         CalibrationWidget dialog(pixels, {existing("Cal1", "10X", 0.3, "mm")});
         fill(dialog, name, length, magnification);
         child<QComboBox>(dialog, "comboBox")->setCurrentText(unit);

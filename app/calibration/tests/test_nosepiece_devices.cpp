@@ -24,6 +24,9 @@ Q_DECLARE_METATYPE(SimulatedNosepiece::Model)
 
 namespace {
 
+// A generous limit: the replies come over a pseudo-terminal, slow on a loaded machine.
+constexpr int kWaitMs = 30000;
+
 const QString LostText = QStringLiteral("Failed to connect to the turntable device. Please check if the device is "
                                         "correct.");
 
@@ -126,27 +129,27 @@ private Q_SLOTS:
         ModalAnswers answers;
         rig.open();
         QVERIFY(rig.dialog->isConnected());
-        QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({0}));
+        QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy), QList<int>({0}), kWaitMs);
 
         typeMagnification(*rig.dialog, 2, 2.5);
         QVERIFY(marked(*rig.dialog, 2));
         const QByteArray setMagnification = hex("FF01004F09C41D");
         const QByteArray setPreset3 = hex("FF010003000307");
-        QTRY_COMPARE(rig.device.countOf(setPreset3), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.device.countOf(setPreset3), 1, kWaitMs);
         QCOMPARE(rig.device.requests(), QList<QByteArray>({Kt9327Query, setMagnification, Kt9327Query, setPreset3}));
         QCOMPARE(rig.device.presets().value(3), 2.5);
-        QTRY_COMPARE(rig.dialog->currentSlot(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.dialog->currentSlot(), 2, kWaitMs);
         QCOMPARE(slotsOf(*rig.slotSpy), QList<int>({0, 2}));
 
         // The next magnification moves the device away and stores preset 2.
         typeMagnification(*rig.dialog, 1, 4.0);
-        QTRY_COMPARE(rig.device.countOf(hex("FF010003000206")), 1);
-        QTRY_COMPARE(slotsOf(*rig.slotSpy).last(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.device.countOf(hex("FF010003000206")), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy).last(), 1, kWaitMs);
         // A slot without magnification sends nothing; slot 2 recalls preset 3.
         const int before = rig.device.requests().size();
         rig.dialog->onRotPanelButtonClicked(4);
         rig.dialog->onRotPanelButtonClicked(2);
-        QTRY_COMPARE(slotsOf(*rig.slotSpy).last(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy).last(), 2, kWaitMs);
         QCOMPARE(rig.device.requests().mid(before), QList<QByteArray>({hex("FF01000700030B"), Kt9327Query}));
         QCOMPARE(rig.device.magnification(), 2.5);
         QCOMPARE(rig.device.countOf(setPreset3), 1);
@@ -160,14 +163,14 @@ private Q_SLOTS:
         Rig rig(SimulatedNosepiece::KT1774R);
         rig.device.setPosition(4);
         rig.open();
-        QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({3}));
-        QTRY_COMPARE(rig.dialog->currentSlot(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy), QList<int>({3}), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.dialog->currentSlot(), 3, kWaitMs);
         // The panel takes no new position while it turns.
-        QTRY_VERIFY(!rig.dialog->rotPanel()->isTurning());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.dialog->rotPanel()->isTurning(), kWaitMs);
         rig.dialog->onRotPanelButtonClicked(1);
-        QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({3, 1}));
+        QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy), QList<int>({3, 1}), kWaitMs);
         QCOMPARE(rig.device.requests(), QList<QByteArray>({Kt1774Query, hex("5AA5068310030100029F")}));
-        QTRY_COMPARE(rig.dialog->currentSlot(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.dialog->currentSlot(), 1, kWaitMs);
         QCOMPARE(boxes.unexpected(), 0);
     }
 
@@ -187,13 +190,13 @@ private Q_SLOTS:
         Rig rig(model, 4);
         rig.device.setPosition(3);
         rig.open();
-        QTRY_VERIFY(rig.slotSpy->size() >= 1);
-        QTRY_COMPARE(rig.dialog->currentSlot(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.slotSpy->size() >= 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.dialog->currentSlot(), 2, kWaitMs);
         rig.device.setPosition(4);
-        QTRY_COMPARE(rig.dialog->currentSlot(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.dialog->currentSlot(), 3, kWaitMs);
         rig.dialog->onRotPanelButtonClicked(0);
         rig.device.setPosition(6);
-        QTRY_COMPARE(slotsOf(*rig.slotSpy).last(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy).last(), 5, kWaitMs);
         QCOMPARE(rig.dialog->currentSlot(), 3);
         const QByteArray query = model == SimulatedNosepiece::KT1774 ? Kt1774Query : QByteArray("STATE\r\n");
         QCOMPARE(rig.device.countOf(query), rig.device.requests().size());
@@ -231,11 +234,11 @@ private Q_SLOTS:
         QSignalSpy types(rig.dialog.get(), &objectiveTurretSettingsDialog::signalNosepieceDeviceType);
         ModalAnswers boxes;
         if (!unplug)
-            boxes.add(pressOk);
+            boxes.add(LostText, pressOk);
         rig.open();
         QVERIFY(rig.dialog->isConnected());
         if (answers != 0) {
-            QTRY_VERIFY(rig.slotSpy->size() >= 1);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.slotSpy->size() >= 1, kWaitMs);
             // The electric models are noticed by a command left unanswered.
             if (model == SimulatedNosepiece::KT9327)
                 typeMagnification(*rig.dialog, 1, 2.0);
@@ -261,52 +264,94 @@ private Q_SLOTS:
         QCOMPARE(rig.device.requests().size(), requests);
     }
 
-    // Bad frames are ignored: a wrong checksum or a split reply of the
-    // KT9327 selects nothing; the 5A A5 models re-query once; a split text
-    // answer of the KT1774J loses its position.
-    void badFramesAreIgnored()
+    // Bad frames are ignored (a wrong checksum, a reply the model does not
+    // have); a reply split over several chunks is put together and counts.
+    void badFramesAreIgnoredSplitOnesCount()
     {
         ModalAnswers boxes;
         {
             Rig rig(SimulatedNosepiece::KT9327, 6, {{0, 1.0}, {1, 2.5}});
             rig.open();
-            QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({0}));
+            QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy), QList<int>({0}), kWaitMs);
             rig.device.say(hex("FF01005F09C42E")); // 2.5, checksum off by one
             rig.device.say(hex("FF01005F"));      // 2.5 in two chunks
             rig.device.say(hex("09C42D"));
             rig.device.say(hex("FF01005F03E84B")); // 1.0
-            QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({0, 0}));
+            QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy), QList<int>({0, 1, 0}), kWaitMs);
             QVERIFY(rig.dialog->isConnected());
         }
         {
             Rig rig(SimulatedNosepiece::KT1774R);
             rig.device.setPosition(2);
             rig.open();
-            QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({1}));
+            QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy), QList<int>({1}), kWaitMs);
             rig.device.say(hex("5AA503824F4B09"));
-            QTRY_COMPARE(rig.device.countOf(Kt1774Query), 2);
-            QTRY_COMPARE(slotsOf(*rig.slotSpy), QList<int>({1, 1}));
-            // Each part of a split reply is unrecognised; the re-query that
-            // follows is answered whole.
+            QTRY_COMPARE_WITH_TIMEOUT(rig.device.countOf(Kt1774Query), 2, kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy), QList<int>({1, 1}), kWaitMs);
             rig.device.say(hex("5AA503"));
             rig.device.say(hex("824F4B05"));
-            QTRY_VERIFY(rig.device.countOf(Kt1774Query) >= 3);
-            QTRY_COMPARE(rig.slotSpy->size(), rig.device.countOf(Kt1774Query));
-            const QList<int> reported = slotsOf(*rig.slotSpy);
-            QCOMPARE(reported.count(1), reported.size());
+            QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy), QList<int>({1, 1, 4}), kWaitMs);
+            QCOMPARE(rig.device.countOf(Kt1774Query), 2);
         }
         {
             Rig rig(SimulatedNosepiece::KT1774J);
             rig.open();
-            QTRY_VERIFY(rig.slotSpy->size() >= 1);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.slotSpy->size() >= 1, kWaitMs);
             rig.device.setAnswers(0);
             rig.device.say("STATE WJ:");
             rig.device.say("5\r\n");
             rig.device.say("STATE WJ:2\r\n");
-            QTRY_COMPARE(slotsOf(*rig.slotSpy).last(), 1);
-            QVERIFY(!slotsOf(*rig.slotSpy).contains(4));
+            QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy).last(), 1, kWaitMs);
+            QVERIFY(slotsOf(*rig.slotSpy).contains(4));
         }
         QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    // Whatever the adapter does to the replies, splitting each into pieces
+    // or merging several into one read, the handshake passes and the
+    // positions arrive, in order, for every model.
+    void splitAndMergedReplies_data()
+    {
+        QTest::addColumn<Model>("model");
+        QTest::addColumn<int>("delivery");
+        const QList<QPair<const char *, Model>> models = {{"KT9327", SimulatedNosepiece::KT9327},
+                                                          {"KT1774R", SimulatedNosepiece::KT1774R},
+                                                          {"KT1774", SimulatedNosepiece::KT1774},
+                                                          {"KT1774J", SimulatedNosepiece::KT1774J}};
+        for (const auto &m : models) {
+            QTest::addRow("%s split", m.first) << m.second << int(SimulatedNosepiece::Split);
+            QTest::addRow("%s merged", m.first) << m.second << int(SimulatedNosepiece::Merged);
+        }
+    }
+    void splitAndMergedReplies()
+    {
+        QFETCH(Model, model);
+        QFETCH(int, delivery);
+        ModalAnswers boxes;
+        Rig rig(model);
+        rig.device.setDelivery(SimulatedNosepiece::Delivery(delivery));
+        rig.device.setPosition(3);
+        rig.open();
+        if (model == SimulatedNosepiece::KT9327) {
+            QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy), QList<int>({0}), kWaitMs);
+            // Accepted and reached come back to back: merged into one read.
+            typeMagnification(*rig.dialog, 2, 2.5);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.device.countOf(hex("FF010003000307")), 1, kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy), QList<int>({0, 2}), kWaitMs);
+        } else if (model == SimulatedNosepiece::KT1774R) {
+            QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy), QList<int>({2}), kWaitMs);
+            rig.dialog->onRotPanelButtonClicked(5);
+            QTRY_COMPARE_WITH_TIMEOUT(slotsOf(*rig.slotSpy), QList<int>({2, 5}), kWaitMs);
+            QCOMPARE(rig.device.countOf(Kt1774Query), 1); // no re-query: every reply recognised
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(rig.dialog->currentSlot(), 2, kWaitMs);
+            rig.device.setPosition(5);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.dialog->currentSlot(), 4, kWaitMs);
+            QVERIFY(!slotsOf(*rig.slotSpy).contains(0));
+        }
+        QVERIFY(rig.dialog->isConnected());
+        QCOMPARE(boxes.unexpected(), 0);
+        QCOMPARE(boxes.texts(), QStringList());
     }
 
     // The Parts' intervals unscaled, once per model: no answer is reported
@@ -326,7 +371,7 @@ private Q_SLOTS:
         Rig rig(model);
         rig.device.setAnswers(0);
         ModalAnswers boxes;
-        boxes.add(pressOk);
+        boxes.add(LostText, pressOk);
         QElapsedTimer clock;
         clock.start();
         rig.open();

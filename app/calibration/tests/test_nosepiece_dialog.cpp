@@ -244,7 +244,8 @@ private Q_SLOTS:
         QSignalSpy calibrations(&dialog, &objectiveTurretSettingsDialog::signalCalibrateData);
         {
             ModalAnswers answers;
-            answers.add(pressButton(QMessageBox::No));
+            answers.add(QStringLiteral("Are you sure you want to clear all calibration data?"),
+                        pressButton(QMessageBox::No));
             dialog.on_clearAllmeasure_Btn_clicked();
             QCOMPARE(answers.unexpected(), 0);
             QCOMPARE(answers.texts(), QStringList({"Are you sure you want to clear all calibration data? This "
@@ -258,8 +259,9 @@ private Q_SLOTS:
         dialog.onCurCalibra(3, true);
         {
             ModalAnswers answers;
-            answers.add(pressButton(QMessageBox::Yes));
-            answers.add(pressButton(QMessageBox::Ok));
+            answers.add(QStringLiteral("Are you sure you want to clear all calibration data?"),
+                        pressButton(QMessageBox::Yes));
+            answers.add(QStringLiteral("All calibration data has been cleared."), pressButton(QMessageBox::Ok));
             dialog.on_clearAllmeasure_Btn_clicked();
             QCOMPARE(answers.pending(), 0);
             QCOMPARE(answers.unexpected(), 0);
@@ -299,7 +301,7 @@ private Q_SLOTS:
         QSignalSpy calibrations(&dialog, &objectiveTurretSettingsDialog::signalCalibrateData);
         int listed = -1;
         ModalAnswers answers;
-        answers.add([&listed](QWidget *w) {
+        answers.add(QStringLiteral("NosepieceScaleSettingsDialog"), [&listed](QWidget *w) {
             auto *scale = qobject_cast<NosepieceScaleSettingsDialog *>(w);
             QVERIFY(scale);
             listed = scale->slotList()->count();

@@ -353,12 +353,17 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i)
             QCOMPARE(slotSpy.at(i).at(0).toInt(), i);
         QCOMPARE(slotSpy.last().at(0).toInt(), 2);
-        // The device's status frame is not handled; other chunks are.
+        // The device's status frame is not handled; other chunks are. A
+        // part of a reply waits for the rest; an unrecognised start is
+        // dropped up to the next header; two replies in one chunk both count.
         QVERIFY(!p->processReceivedData(hex("5AA50482010100")));
         QVERIFY(p->processReceivedData(hex("5AA503824F4B07")));
         QVERIFY(p->processReceivedData(hex("5AA503824F")));
-        QVERIFY(p->processReceivedData(hex("5AA503824F4B015AA503824F4B02")));
         QCOMPARE(slotSpy.size(), 7);
+        QVERIFY(p->processReceivedData(hex("5AA503824F4B015AA503824F4B02")));
+        QCOMPARE(slotSpy.size(), 9);
+        QCOMPARE(slotSpy.at(7).at(0).toInt(), 0);
+        QCOMPARE(slotSpy.at(8).at(0).toInt(), 1);
         QVERIFY(capture.take().isEmpty());
         p->stopCommunication();
         QVERIFY(!anyTimerActive(p.get()));
@@ -468,6 +473,70 @@ private Q_SLOTS:
         }
     }
 
+    // Replies are cut from any split of the bytes the port delivers: one
+    // byte at a time, pieces of every size, all at once; bytes before a
+    // frame and the status frame between replies change nothing.
+    void repliesFromAnySplit_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("reported");
+        QTest::newRow("KT1774 two replies, status between")
+            << "KT1774" << hex("5AA503824F4B025AA504820101005AA503824F4B05") << QList<int>{1, 4};
+        QTest::newRow("KT1774R noise first") << "KT1774R" << hex("00115A5AA503824F4B03") << QList<int>{2};
+        QTest::newRow("KT1774R unknown then known")
+            << "KT1774R" << hex("5AA503824F4B095AA503824F4B06") << QList<int>{5};
+        QTest::newRow("KT9327 two reports") << "KT9327" << hex("FF01005F04E246FF01005F09C42D") << QList<int>{0, 1};
+        QTest::newRow("KT9327 stray sync, bad sum")
+            << "KT9327" << hex("FFFF01005F09C42EFF01005F09C42D") << QList<int>{1};
+        QTest::newRow("KT1774J two lines") << "KT1774J" << QByteArray("STATE WJ:3\r\nSTATE WJ:6\r\n") << QList<int>{2, 5};
+        QTest::newRow("KT1774J bare line ends") << "KT1774J" << QByteArray("\nSTATE WJ:1\n\r\nSTATE WJ:2\n")
+                                                << QList<int>{0, 1};
+    }
+    void repliesFromAnySplit()
+    {
+        QFETCH(QString, brand);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, reported);
+        storeSlots({{0, 1.25}, {1, 2.5}});
+        for (int step = 1; step <= bytes.size(); ++step) {
+            auto p = make(brand);
+            QSignalSpy slotSpy(p.get(), &TurntableProtocol::sendNosepieceSlotChange);
+            p->startCommunication();
+            for (int at = 0; at < bytes.size(); at += step)
+                p->processReceivedData(bytes.mid(at, step));
+            QList<int> got;
+            for (const QList<QVariant> &args : slotSpy)
+                got << args.at(0).toInt();
+            QVERIFY2(got == reported, qPrintable(QString("pieces of %1 bytes").arg(step)));
+            p->stopCommunication();
+        }
+    }
+
+    // Text without a line end counts as an answer once the device has been
+    // quiet for a moment; an endless line is dropped with a warning.
+    void kt1774jUnterminatedAnswers()
+    {
+        TurntableProtocol::setTimerScale(0.2);
+        auto p = make("KT1774J");
+        auto *j = static_cast<KT1774jManualTurntable *>(p.get());
+        QSignalSpy slotSpy(p.get(), &TurntableProtocol::sendNosepieceSlotChange);
+        p->startCommunication();
+        QVERIFY(!p->processReceivedData("STATE WJ:"));
+        QVERIFY(!p->processReceivedData("4"));
+        QVERIFY(slotSpy.isEmpty());
+        QTRY_COMPARE(slotSpy.size(), 1);
+        QCOMPARE(slotSpy.first().at(0).toInt(), 3);
+        QVERIFY(j->handshakePassed());
+        MessageCatcher capture;
+        p->processReceivedData(QByteArray(KT1774jManualTurntable::MaxAnswerBytes + 1, 'x'));
+        QVERIFY(capture.take().filter("without line end").size() == 1);
+        QVERIFY(p->processReceivedData("STATE WJ:2\n"));
+        QCOMPARE(slotSpy.last().at(0).toInt(), 1);
+        p->stopCommunication();
+        QVERIFY(!anyTimerActive(p.get()));
+    }
+
     void kt1774jAnswers_data()
     {
         QTest::addColumn<QByteArray>("answer");
@@ -477,11 +546,11 @@ private Q_SLOTS:
         QTest::newRow("WJ:3") << QByteArray("STATE WJ:3\r\n") << true << true << 2;
         QTest::newRow("lower case") << QByteArray("state wj:3\r\n") << false << false << -1;
         QTest::newRow("STATE alone") << QByteArray("STATE\r\n") << false << true << -1;
-        QTest::newRow("WJ:0") << QByteArray("STATE WJ:0") << false << true << -1;
-        QTest::newRow("WJ:12") << QByteArray("  STATE WJ:12  ") << true << true << 11;
+        QTest::newRow("WJ:0") << QByteArray("STATE WJ:0\r\n") << false << true << -1;
+        QTest::newRow("WJ:12") << QByteArray("  STATE WJ:12  \n") << true << true << 11;
         QTest::newRow("no STATE") << QByteArray("WJ:2\r\n") << false << false << -1;
-        QTest::newRow("too many digits") << QByteArray("STATE WJ:99999999999") << false << true << -1;
-        QTest::newRow("first match") << QByteArray("STATE WJ:4 WJ:5") << true << true << 3;
+        QTest::newRow("too many digits") << QByteArray("STATE WJ:99999999999\r\n") << false << true << -1;
+        QTest::newRow("first match") << QByteArray("STATE WJ:4 WJ:5\r\n") << true << true << 3;
     }
     void kt1774jAnswers()
     {

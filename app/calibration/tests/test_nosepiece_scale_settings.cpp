@@ -118,7 +118,7 @@ private Q_SLOTS:
         QFETCH(bool, accept);
         const QList<CalibrateData> before = store()->getCalibrations(true);
         ModalAnswers answers;
-        answers.add(editStyle("lineSize_comboBox", "5", accept));
+        answers.add(QStringLiteral("CalibrationPropertySetDialog"), editStyle("lineSize_comboBox", "5", accept));
         NosepieceScaleSettingsDialog dialog(5, m_data);
         QSignalSpy changed(&dialog, &NosepieceScaleSettingsDialog::signalScaleSettingsChanged);
         dialog.slotList()->setCurrentRow(2); // slot 3, stored first
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QString offered;
         {
             ModalAnswers answers;
-            answers.add(editStyle("fontSize_comboBox", "20", true, &offered));
+            answers.add(QStringLiteral("CalibrationPropertySetDialog"), editStyle("fontSize_comboBox", "20", true, &offered));
             NosepieceScaleSettingsDialog dialog(5, m_data);
             QSignalSpy changed(&dialog, &NosepieceScaleSettingsDialog::signalScaleSettingsChanged);
             dialog.modeBox()->setCurrentIndex(1);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         // Next run starts from the template; a cancel changes nothing.
         {
             ModalAnswers answers;
-            answers.add(editStyle("fontSize_comboBox", "30", false, &offered));
+            answers.add(QStringLiteral("CalibrationPropertySetDialog"), editStyle("fontSize_comboBox", "30", false, &offered));
             NosepieceScaleSettingsDialog dialog(5, m_data);
             QSignalSpy changed(&dialog, &NosepieceScaleSettingsDialog::signalScaleSettingsChanged);
             dialog.modeBox()->setCurrentIndex(1);

@@ -135,19 +135,29 @@ private Q_SLOTS:
         }
     }
 
-    // An unplugged device: ResourceError, and the port stays for its owner
-    // to close.
+    // An unplugged device: ResourceError once, reading stops (no flood of
+    // errors while the owner has not closed yet), and the port stays for
+    // its owner to close.
     void vanishedDevice()
     {
         SimulatedNosepiece device(SimulatedNosepiece::KT1774);
         SerialPortManager port;
         QSignalSpy errors(&port, &SerialPortManager::errorOccurred);
+        QSignalSpy received(&port, &SerialPortManager::dataReceived);
         configure(port, device.portName());
         QVERIFY(port.open());
         device.unplug();
         QTRY_VERIFY(errorsOf(errors).contains(SerialPortManager::ResourceError));
+        QTest::qWait(300); // the event loop runs: a spinning read would report again and again
+        QCOMPARE(errorsOf(errors), QList<Error>({SerialPortManager::ResourceError}));
+        QVERIFY(received.isEmpty());
         QVERIFY(port.isOpen());
+        QVERIFY(!port.write(Query));
+        QCOMPARE(errorsOf(errors).count(SerialPortManager::ResourceError), 2);
+        MessageCatcher log;
         port.close();
+        QVERIFY(!port.isOpen());
+        QCOMPARE(log.take().filter("Serial"), QStringList({"Serial port closed."}));
     }
 };
 

@@ -95,7 +95,7 @@ private Q_SLOTS:
         const QVariant lengthBefore = draw(DrawProperty::MeasureScaleLength);
         ModalAnswers answers;
         if (!warning.isEmpty())
-            answers.add(ModalAnswers::press("OK"));
+            answers.add(warning, ModalAnswers::press("OK"));
         CalibrationPropertySetDialog dialog;
         dialog.loadCalibrations(NosepieceInfo());
         QComboBox *box = child<QComboBox>(dialog, "calibration_combox");
@@ -142,7 +142,7 @@ private Q_SLOTS:
         view.cal = record("B", 1.0, "1mm");
         UnitConverter::instance()->setCurrentView(&view);
         ModalAnswers answers;
-        answers.add(ModalAnswers::press("OK"));
+        answers.add(QStringLiteral("Scale too long"), ModalAnswers::press("OK"));
         CalibrationPropertySetDialog dialog;
         dialog.loadCalibrations(NosepieceInfo());
         child<QLineEdit>(dialog, "scaleLength_ledt")->setText("1.83");
@@ -356,22 +356,23 @@ private Q_SLOTS:
     {
         QFETCH(bool, unlock);
         ModalAnswers answers;
-        answers.add([unlock](QWidget *w) {
+        answers.add(QStringLiteral("Unlock"), [unlock](QWidget *w) {
             auto *prompt = qobject_cast<UnlockDialog *>(w);
             QVERIFY(prompt);
             prompt->passwordEdit()->setText(unlock ? Password : QString());
             prompt->findChild<QPushButton *>(unlock ? "ok_btn" : "cancel_btn")->click();
         });
         if (unlock) {
-            answers.add(ModalAnswers::press("OK"));
-            answers.add([](QWidget *w) {
+            answers.add(TranslationManager::instance()->translate("id_scale_data_modify_warning"),
+                        ModalAnswers::press("OK"));
+            answers.add(QStringLiteral("CalibrationManageDialog"), [](QWidget *w) {
                 auto *manager = qobject_cast<CalibrationManageDialog *>(w);
                 QVERIFY(manager);
                 manager->table()->setCurrentCell(0, 0);
                 manager->on_delete_btn_clicked(); // answered by the next handler
                 manager->on_ok_btn_clicked();
             });
-            answers.add(ModalAnswers::press("Yes"));
+            answers.add(TranslationManager::instance()->translate("id_notice_title"), ModalAnswers::press("Yes"));
         }
         CalibrationPropertySetDialog dialog;
         dialog.loadCalibrations(NosepieceInfo());

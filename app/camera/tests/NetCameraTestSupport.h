@@ -23,6 +23,7 @@
 #include "camera/NetCamera.h"
 #include "camera/NewNetCamera.h"
 #include "SimDefaultState.h"
+#include "l_sdk.h"
 
 namespace nettest {
 
@@ -35,16 +36,38 @@ inline int freeUdpPort()
     return netsim::freeLoopbackUdpPort();
 }
 
-// Settings of the SDK layer for tests: short waits, a private discovery port.
+// The SDK's request time-out in tests: requests wait for the simulated
+// camera's reply however loaded the machine is; only a reply that never
+// comes takes this long.
+constexpr int kRequestTimeoutMs = 60000;
+
+// Settings of the SDK layer for tests: a private discovery port, quick
+// discovery rounds, requests that wait for their reply.
 inline int configureSdkForTests()
 {
     const int port = freeUdpPort();
     qputenv("ORVANT_NETSDK_DISCOVERY_PORT", QByteArray::number(port));
     qputenv("ORVANT_NETSDK_DISCOVERY_HOSTS", "12");
     qputenv("ORVANT_NETSDK_DISCOVERY_INTERVAL_MS", "50");
-    qputenv("ORVANT_NETSDK_TIMEOUT_MS", "500");
+    qputenv("ORVANT_NETSDK_TIMEOUT_MS", QByteArray::number(kRequestTimeoutMs));
     return port;
 }
+
+inline void setRequestTimeout(int ms)
+{
+    l_sdk_init(QByteArray("{\"request_timeout_ms\": " + QByteArray::number(ms) + "}").constData());
+}
+
+// A short request time-out for the sessions logged in while it lives, for a
+// test whose simulated camera drops or delays replies on purpose.
+class ShortRequestTimeout
+{
+public:
+    explicit ShortRequestTimeout(int ms = 300) { setRequestTimeout(ms); }
+    ~ShortRequestTimeout() { setRequestTimeout(kRequestTimeoutMs); }
+    ShortRequestTimeout(const ShortRequestTimeout &) = delete;
+    ShortRequestTimeout &operator=(const ShortRequestTimeout &) = delete;
+};
 
 // A first-generation camera whose device capabilities are read from 1.8.1 on.
 class TestNetCamera : public NetCamera

@@ -309,13 +309,17 @@ void TestCameraSearch::networkCameras()
     const CameraSearcher::SearchInfo sim3 = found["127.0.0.3"];
     QCOMPARE(sim3.type, 1);
     QCOMPARE(sim3.uniqueName, QStringLiteral("127.0.0.3"));
-    QCOMPARE(sim3.displayName, QStringLiteral("127.0.0.3"));
+    // Listed by model and address; opened on the port discovery gave.
+    QCOMPARE(sim3.displayName, QStringLiteral("E544_IPC (127.0.0.3)"));
+    QCOMPARE(sim3.port, sim->port());
+    QVERIFY(sim3.port > 0);
     QCOMPARE(sim3.model, QStringLiteral("E544_IPC"));
     QCOMPARE(sim3.version, 170);
     QCOMPARE(sim3.bulkTransfer, 0);
     QCOMPARE(sim3.usbSpeed, 0);
     QCOMPARE(found["127.0.0.4"].model, QStringLiteral("B_IPC"));
     QCOMPARE(found["127.0.0.4"].version, 210);
+    QCOMPARE(found["127.0.0.4"].port, 9002);
     QCOMPARE(found["127.0.0.6"].version, 0);
     QVERIFY(log.contains("Firmware version text out of range"));
 
@@ -323,6 +327,9 @@ void TestCameraSearch::networkCameras()
     SearchMap again = searchOnce(searcher);
     QCOMPARE(again, found);
     again["127.0.0.3"].version = 171;
+    QVERIFY(again != found);
+    again = found;
+    again["127.0.0.3"].port += 1;
     QVERIFY(again != found);
 }
 

@@ -5,6 +5,7 @@
 #include "NetCameraTestSupport.h"
 
 #include <QElapsedTimer>
+#include <optional>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
@@ -107,6 +108,49 @@ private slots:
         QCOMPARE(second.decoderId(), camera.decoderId() + 1);
     }
 
+    void openFailureSaysWhy_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("portShift");
+        QTest::addColumn<int>("failure");
+        QTest::newRow("accepted") << QString::fromUtf8(kPassword) << 0 << int(NetCamera::OpenFailure::None);
+        QTest::newRow("log-in refused") << "wrong" << 0 << int(NetCamera::OpenFailure::LoginRefused);
+        // Nothing listens one port further: no answer.
+        QTest::newRow("no answer") << QString::fromUtf8(kPassword) << 1 << int(NetCamera::OpenFailure::NoAnswer);
+    }
+
+    void openFailureSaysWhy()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, portShift);
+        QFETCH(int, failure);
+        CameraOpenParams params = openParams(*m_cam, password);
+        params.port = QString::number(m_cam->port() + portShift);
+        // The probe without a camera object and the opening itself agree.
+        QCOMPARE(int(NetCamera::probeLogin(params)), failure);
+        TestNetCamera camera;
+        QCOMPARE(camera.connectCamera(params), failure == int(NetCamera::OpenFailure::None));
+        QCOMPARE(int(camera.openFailure()), failure);
+        QCOMPARE(NetCamera::openFailureTextId(camera.openFailure()).isEmpty(),
+                 failure == int(NetCamera::OpenFailure::None));
+        if (failure == int(NetCamera::OpenFailure::None))
+            QVERIFY(camera.disconnectCamera());
+    }
+
+    void openRecordOfASearchedCamera()
+    {
+        // Discovery's port is the log-in port; none reported means port 80.
+        const CameraOpenParams found = NetCamera::openParamsFor("127.0.0.5", "B548_IPC", 40123, 182);
+        QVERIFY(found.isNetwork);
+        QCOMPARE(found.ip, QStringLiteral("127.0.0.5"));
+        QCOMPARE(found.model, QStringLiteral("B548_IPC"));
+        QCOMPARE(found.port, QStringLiteral("40123"));
+        QCOMPARE(found.username, QStringLiteral("admin"));
+        QVERIFY(found.password.isEmpty());
+        QCOMPARE(found.protocolVersion, 182);
+        QCOMPARE(NetCamera::openParamsFor("127.0.0.5", "B548_IPC", 0, 0).port, QStringLiteral("80"));
+    }
+
     void emptyPasswordTakesTheDefaultPasswordSetting()
     {
         {
@@ -128,6 +172,7 @@ private slots:
 
     void backOffRefusesAfterTwoUnansweredRequests()
     {
+        ShortRequestTimeout shortTimeout; // dropped replies end by the time-out
         TestNetCamera camera;
         qint64 now = 0;
         camera.setFailureClock([&now] { return now; });
@@ -176,6 +221,10 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, counted);
+        // A delayed reply fails only past the time-out: a short one here.
+        std::optional<ShortRequestTimeout> shortTimeout;
+        if (kind == int(netsim::FaultKind::Delay))
+            shortTimeout.emplace(300);
         TestNetCamera camera;
         qint64 now = 0;
         camera.setFailureClock([&now] { return now; });
@@ -187,6 +236,7 @@ private slots:
         // The camera answers again afterwards (past any back-off; a slow camera
         // may still be busy with the delayed requests).
         m_cam->setState("drc", {{"drc", 3}});
+        shortTimeout.reset();
         QTRY_VERIFY_WITH_TIMEOUT((now += 20000, camera.getDRCValue() == 3), 10000);
     }
 
@@ -300,6 +350,7 @@ private slots:
         LogCapture log;
         QVERIFY(!camera.openStream(p, error));
         QCOMPARE(error, int(CloseOpenFailed));
+        QCOMPARE(int(camera.openFailure()), int(NetCamera::OpenFailure::StreamRefused));
         QVERIFY(log.contains(QStringLiteral("Set stream failed!")));
         // The decoder was closed again: it can be opened anew.
         QVERIFY(camera.openStream(p, error));

@@ -48,6 +48,58 @@ private slots:
         QCOMPARE(NetCamera::toRcMode("CBR"), -1);
     }
 
+    // Version texts from the device fold only while the number stays in
+    // range; beyond it the version is 0, with a log line.
+    void versionTextsFoldSafely_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("three parts") << "1.7.2" << 172 << false;
+        QTest::newRow("long middle part") << "1.99999999999.7" << 0 << true;
+        QTest::newRow("one huge run") << "V4294967296" << 0 << true;
+        QTest::newRow("many parts") << "9.9.9.9.9.9.9.9.9.9.9.9" << 0 << true;
+        QTest::newRow("largest that fits") << "214748364.7" << 2147483647 << false;
+        QTest::newRow("one past") << "214748364.8" << 0 << true;
+        QTest::newRow("no digits") << "beta" << 0 << false;
+    }
+    void versionTextsFoldSafely()
+    {
+        QFETCH(QString, text);
+        LogCapture log;
+        QTEST(NetCamera::firmwareVersionNumber(text), "version");
+        QTEST(!log.lines().filter("version text out of range").isEmpty(), "logged");
+    }
+
+    // Numbers out of the device range, or of the wrong type, are absent: the
+    // getter's default with its log line (a float like 1e300 is never
+    // converted to int).
+    void oddNumbersInRepliesAreAbsent_data()
+    {
+        QTest::addColumn<QString>("bright");
+        QTest::addColumn<int>("value");
+        QTest::newRow("huge float") << "1e300" << 0;
+        QTest::newRow("huge negative float") << "-1e300" << 0;
+        QTest::newRow("beyond 32 bits") << "1099511627776" << 0;
+        QTest::newRow("beyond 64 bits") << "18446744073709551615" << 0;
+        QTest::newRow("just beyond int") << "2147483648" << 0;
+        QTest::newRow("just below int") << "-2147483649" << 0;
+        QTest::newRow("int limit") << "2147483647" << 2147483647;
+        QTest::newRow("text") << "\"41\"" << 0;
+        QTest::newRow("list") << "[41]" << 0;
+        QTest::newRow("fraction cut") << "41.9" << 41;
+        QTest::newRow("negative") << "-3" << -3;
+    }
+    void oddNumbersInRepliesAreAbsent()
+    {
+        QFETCH(QString, bright);
+        QFETCH(int, value);
+        m_sim->setFault("get_image", {netsim::FaultKind::Patch, 0, -1, {{"bright", json::parse(bright.toStdString())}}});
+        LogCapture log;
+        QCOMPARE(m_camera->getExpCompValue(), value);
+        QCOMPARE(log.lines().filter("getExpCompValue failed").isEmpty(), value != 0);
+    }
+
     void modeConversions()
     {
         QCOMPARE(NetCamera::toNetFocusMode(0), -1);
@@ -379,6 +431,10 @@ private slots:
 
     void backOffMakesEveryGetterAnswerItsDefault()
     {
+        // Dropped replies end by the time-out: a session made with a short one.
+        ShortRequestTimeout shortTimeout;
+        m_camera = std::make_unique<TestNetCamera>();
+        QVERIFY(m_camera->connectCamera(openParams(*m_sim)));
         qint64 now = 0;
         m_camera->setFailureClock([&now] { return now; });
         m_sim->setFault("img_drc", {netsim::FaultKind::Drop, 0, 2});

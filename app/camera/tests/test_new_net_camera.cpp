@@ -552,6 +552,10 @@ private slots:
 
     void backOffAnswersWithoutRequests()
     {
+        // Dropped replies end by the time-out: a session made with a short one.
+        ShortRequestTimeout shortTimeout;
+        m_camera = loggedInNewNetCamera(*m_sim);
+        QVERIFY(m_camera);
         qint64 now = 0;
         m_camera->setFailureClock([&now] { return now; });
         netsim::Fault drop;

@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QThread>
+#include <optional>
 
 using namespace nettest;
 
@@ -244,6 +245,10 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, delayMs);
+        // A dropped reply ends by the time-out: a short one for that row.
+        std::optional<ShortRequestTimeout> shortTimeout;
+        if (kind == int(netsim::FaultKind::Drop))
+            shortTimeout.emplace(300);
 
         netsim::Fault fault;
         fault.kind = netsim::FaultKind(kind);

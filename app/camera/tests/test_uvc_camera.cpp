@@ -461,6 +461,8 @@ void UvcCameraTest::streamChanges()
     QFETCH(bool, resolutionChanged);
 
     Rig rig;
+    std::atomic<qint64> now{0};
+    rig.cam->setRegionClock([&now] { return now.load(); });
     const CameraOpenParams p = usbParams(pathOf("stream"), 1, 640, 480, 30);
     QVERIFY(rig.cam->connectCamera(p));
     int error = -1;
@@ -490,13 +492,19 @@ void UvcCameraTest::streamChanges()
         QCOMPARE(resolution.first().first().toString(), QString("%1x%2").arg(width).arg(height));
         QCOMPARE(QString(checkPattern(frame, 0, width, 0, 0, width, height)), QString());
         // The switched-off exposure region becomes the whole new frame on the camera.
-        QTRY_COMPARE_WITH_TIMEOUT(int(g_exposureRegionWrites), writesBefore + 1, 2000);
+        rig.sync();
+        now = 300; // the region's period is over
+        rig.call("pollRegions");
+        rig.sync();
+        QCOMPARE(int(g_exposureRegionWrites), writesBefore + 1);
         const CameraControlRegion r = rig.cam->getCameraInfo().exposure.region;
         QCOMPARE(QRect(r.x, r.y, r.width, r.height), QRect(0, 0, width, height));
     } else {
         QCOMPARE(frame.width(), 200);
         rig.sync();
-        QTest::qWait(400);
+        now = 300;
+        rig.call("pollRegions");
+        rig.sync();
         QCOMPARE(int(g_exposureRegionWrites), writesBefore);
     }
     QVERIFY(rig.cam->closeStream());
@@ -630,6 +638,14 @@ void UvcCameraTest::stillPictureBeforeFirstFrame()
 void UvcCameraTest::regionDebounce()
 {
     Rig rig;
+    // The debounce runs on a test clock: periods end when the test says so.
+    std::atomic<qint64> now{0};
+    rig.cam->setRegionClock([&now] { return now.load(); });
+    auto advanceTo = [&](qint64 ms) {
+        now = ms;
+        rig.call("pollRegions");
+        rig.sync();
+    };
     const CameraOpenParams p = usbParams(pathOf("stream"), 1, 640, 480, 30);
     QVERIFY(rig.cam->connectCamera(p));
     int error = -1;
@@ -641,17 +657,25 @@ void UvcCameraTest::regionDebounce()
     rig.sync();
 
     const int exposureBefore = g_exposureRegionWrites, wbBefore = g_whiteBalanceRegionWrites;
-    QElapsedTimer t;
-    t.start();
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= 5; ++i) {
         rig.call("onSetExpRegion", Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(int, 10 * i), Q_ARG(int, 20 * i),
                  Q_ARG(int, 100), Q_ARG(int, 80));
+        rig.sync();
+        advanceTo(50 * i); // moves within the period do not start a new one
+    }
     rig.call("onSetWBRegion", Q_ARG(bool, true), Q_ARG(bool, false), Q_ARG(int, 5), Q_ARG(int, 6), Q_ARG(int, 70),
              Q_ARG(int, 60));
     rig.sync();
-    if (t.elapsed() < 250)
-        QCOMPARE(int(g_exposureRegionWrites), exposureBefore);
-    QTest::qWait(450);
+    advanceTo(299);
+    QCOMPARE(int(g_exposureRegionWrites), exposureBefore);
+    advanceTo(300); // the exposure period (started at 0) is over
+    QCOMPARE(int(g_exposureRegionWrites), exposureBefore + 1);
+    QCOMPARE(int(g_whiteBalanceRegionWrites), wbBefore);
+    advanceTo(549); // the white-balance period started at 250
+    QCOMPARE(int(g_whiteBalanceRegionWrites), wbBefore);
+    advanceTo(550);
+    QCOMPARE(int(g_whiteBalanceRegionWrites), wbBefore + 1);
+    advanceTo(5000); // nothing is left to send
     QCOMPARE(int(g_exposureRegionWrites), exposureBefore + 1);
     QCOMPARE(int(g_whiteBalanceRegionWrites), wbBefore + 1);
 
@@ -669,7 +693,7 @@ void UvcCameraTest::regionDebounce()
     rig.call("onSetExpRegion", Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(int, 50), Q_ARG(int, 100),
              Q_ARG(int, 100), Q_ARG(int, 80));
     rig.sync();
-    QTest::qWait(400);
+    advanceTo(10000);
     QCOMPARE(int(g_exposureRegionWrites), exposureBefore + 1);
 
     // Drawn on a picture turned by 90: the camera gets the rectangle turned back.
@@ -677,7 +701,8 @@ void UvcCameraTest::regionDebounce()
     rig.call("onSetExpRegion", Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(int, 40), Q_ARG(int, 30),
              Q_ARG(int, 100), Q_ARG(int, 50));
     rig.sync();
-    QTest::qWait(450);
+    advanceTo(10300);
+    QCOMPARE(int(g_exposureRegionWrites), exposureBefore + 2);
     exposure.clear();
     rig.call("onGetExpRegion");
     rig.sync();
@@ -689,6 +714,8 @@ void UvcCameraTest::regionDebounce()
 void UvcCameraTest::regionReadBack()
 {
     Rig rig;
+    std::atomic<qint64> now{0};
+    rig.cam->setRegionClock([&now] { return now.load(); });
     const CameraOpenParams p = usbParams(pathOf("stream"), 1, 640, 480, 30);
     QVERIFY(rig.cam->connectCamera(p));
     int error = -1;
@@ -700,7 +727,9 @@ void UvcCameraTest::regionReadBack()
     rig.call("onSetExpRegion", Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(int, 540), Q_ARG(int, 10),
              Q_ARG(int, 100), Q_ARG(int, 50));
     rig.sync();
-    QTest::qWait(450);
+    now = 300; // the period is over
+    rig.call("pollRegions");
+    rig.sync();
     QSignalSpy exposure(rig.cam, &BaseCamera::sendExpRegion);
     rig.call("onGetExpRegion");
     rig.sync();

@@ -682,10 +682,10 @@ void CamSettingsPanelTest::advancedTabLock()
     QCOMPARE(panel.currentIndex(), 0);
 
     // A wrong password: warned, then cancelled; still locked.
-    answerNextModal([&](QWidget *dialog) {
-        answerNextModal([&](QWidget *box) {
+    answerModal(&UnlockDialog::staticMetaObject, [&](QWidget *dialog) {
+        answerModal(&QMessageBox::staticMetaObject, [&](QWidget *box) {
             QVERIFY(qobject_cast<QMessageBox *>(box));
-            answerNextModal([](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("cancel_btn"))->click(); });
+            answerModal(&UnlockDialog::staticMetaObject, [](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("cancel_btn"))->click(); });
             qobject_cast<QMessageBox *>(box)->accept();
         });
         typeAndOk(QStringLiteral("wrong"))(dialog);
@@ -696,7 +696,7 @@ void CamSettingsPanelTest::advancedTabLock()
     QVERIFY(!panel.advancedUnlocked());
 
     // The stored password opens it; a second click asks nothing.
-    answerNextModal(typeAndOk(QStringLiteral("tab-secret-4")));
+    answerModal(&UnlockDialog::staticMetaObject, typeAndOk(QStringLiteral("tab-secret-4")));
     clickAdvancedTab();
     QCOMPARE(panel.currentIndex(), 1);
     QCOMPARE(unlocked.count(), 1);
@@ -706,7 +706,7 @@ void CamSettingsPanelTest::advancedTabLock()
     QCOMPARE(panel.currentIndex(), 1);
 
     // The lock button with the right password locks it again.
-    answerNextModal(typeAndOk(QStringLiteral("tab-secret-4")));
+    answerModal(&UnlockDialog::staticMetaObject, typeAndOk(QStringLiteral("tab-secret-4")));
     child<QPushButton>(panel, "lockAdvSettings_btn")->click();
     QCOMPARE(panel.currentIndex(), 0);
     QCOMPARE(unlocked.count(), 2);

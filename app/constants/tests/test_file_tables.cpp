@@ -5,7 +5,7 @@
 #include "constants/LayerConstants.h"
 #include "foundation/Theme.h"
 #include "mainwindow/MainWindowZoomLevels.h"
-#include "processing/ColorSwatchStyles.h"
+#include "Smart/ColorSwatchStyles.h"
 #include "reports/ReportTemplateNames.h"
 #include "shapes/DrawingTipGuard.h"
 #include "video/H264EncoderBlacklist.h"

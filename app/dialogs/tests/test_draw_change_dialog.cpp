@@ -4,11 +4,14 @@
 #include "dialogs/DrawChangeDialog.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QGraphicsLineItem>
 #include <QPen>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
+
+#include "testsupport/ModalAnswers.h"
 
 class DrawChangeDialogTest : public QObject
 {
@@ -19,6 +22,8 @@ private Q_SLOTS:
     void openingAppliesTheClampedWidth();
     void lockBoxFollowsAndSetsMovability();
     void otherModesEditNothing();
+    void colourChoiceRecoloursAtOnce_data();
+    void colourChoiceRecoloursAtOnce();
 };
 
 void DrawChangeDialogTest::openingAppliesTheClampedWidth_data()
@@ -71,6 +76,45 @@ void DrawChangeDialogTest::otherModesEditNothing()
     dialog.lockBox()->click();
     QCOMPARE(line.pen().width(), 5);
     QVERIFY(line.flags().testFlag(QGraphicsItem::ItemIsMovable));
+}
+
+void DrawChangeDialogTest::colourChoiceRecoloursAtOnce_data()
+{
+    QTest::addColumn<QColor>("picked"); // invalid: the colour dialog is cancelled
+    QTest::addColumn<QColor>("lineAfter");
+    QTest::addColumn<QString>("swatchAfter");
+    QTest::newRow("chosen") << QColor(0, 130, 40) << QColor(0, 130, 40) << "rgb(0,130,40)";
+    QTest::newRow("cancelled") << QColor() << QColor(10, 20, 30) << "rgb(10,20,30)";
+}
+
+void DrawChangeDialogTest::colourChoiceRecoloursAtOnce()
+{
+    QFETCH(QColor, picked);
+    QFETCH(QColor, lineAfter);
+    QFETCH(QString, swatchAfter);
+    QGraphicsLineItem line(0, 0, 10, 0);
+    line.setPen(QPen(QColor(10, 20, 30), 3));
+    DrawChangeDialog dialog(&line, 1);
+    QColor startedFrom;
+    answerModal(&QColorDialog::staticMetaObject, [picked, &startedFrom](QWidget *w) {
+        auto *colours = qobject_cast<QColorDialog *>(w);
+        if (!colours) {
+            w->close();
+            return;
+        }
+        startedFrom = colours->currentColor();
+        if (picked.isValid()) {
+            colours->setCurrentColor(picked);
+            colours->accept();
+        } else {
+            colours->reject();
+        }
+    });
+    dialog.colorButton()->click();
+    QCOMPARE(startedFrom, QColor(Qt::white)); // whatever the line's colour
+    QCOMPARE(line.pen().color(), lineAfter);
+    QCOMPARE(line.pen().width(), 3);
+    QCOMPARE(dialog.colorButton()->styleSheet(), QStringLiteral("border: none; background-color: ") + swatchAfter);
 }
 
 QTEST_MAIN(DrawChangeDialogTest)

@@ -332,7 +332,7 @@ void TestToolPanels::controlWritesItsKey()
     if (auto *box = qobject_cast<QCheckBox *>(w)) {
         QTest::mouseClick(box, Qt::LeftButton);
     } else if (auto *button = qobject_cast<QToolButton *>(w)) {
-        answerNextModal([input](QWidget *modal) {
+        answerModal(&QColorDialog::staticMetaObject, [input](QWidget *modal) {
             auto *dialog = qobject_cast<QColorDialog *>(modal);
             QVERIFY(dialog);
             QCOMPARE(dialog->currentColor(), QColor(Qt::white)); // always opens at white
@@ -377,7 +377,7 @@ void TestToolPanels::cancelledColourChangesNothing()
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     const QMap<QString, QVariant> before = byKey(&panel);
     QSignalSpy changed(&panel, &DrawSetWidget::signalDrawPropertyChange);
-    answerNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    answerModal(&QColorDialog::staticMetaObject, [](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     QTest::mouseClick(panel.findChild<QToolButton *>(QStringLiteral("textColor_tBtn")), Qt::LeftButton);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(byKey(&panel), before);

@@ -162,7 +162,7 @@ void FolderTreeTest::explorerWithoutFolderWarns()
 {
     FileManager panel;
     ModalAnswers answers;
-    answers.add(ModalAnswers::press("&OK"));
+    answers.add(QStringLiteral("id_open_folder_failed"), ModalAnswers::press("&OK"));
     panel.findChild<QPushButton *>("openExplorer_btn")->click();
     QCOMPARE(answers.texts(), QStringList{"id_open_folder_failed"});
 }

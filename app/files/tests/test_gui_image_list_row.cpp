@@ -103,7 +103,7 @@ void ImageListRowTest::deleteAsksFirst()
     row.setImage(m_file, picture(8, 8));
     QSignalSpy deleted(&row, &ThumbnailImageListItem::signalDelItem);
     ModalAnswers answers;
-    answers.add(ModalAnswers::press(answer));
+    answers.add(QStringLiteral("Are you sure you want to delete the selected image?"), ModalAnswers::press(answer));
     row.findChild<QPushButton *>("del_btn")->click();
     QCOMPARE(answers.texts(), QStringList{"Are you sure you want to delete the selected image?"});
     QCOMPARE(deleted.count(), emitted);
@@ -172,8 +172,8 @@ void ImageListRowTest::refusedNames()
     QLineEdit *editor = startRename(row);
     editor->setText(typed); // past the validator, as a paste of old text could be
     ModalAnswers answers;
-    answers.add(ModalAnswers::press("OK"));
-    answers.add(ModalAnswers::press("OK"));
+    answers.add(warning, ModalAnswers::press("OK"));
+    answers.add(warning, ModalAnswers::press("OK"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(answers.texts().size(), 1);
     QCOMPARE(answers.texts().first(), warning);

@@ -409,7 +409,7 @@ void ThumbnailPreviewTest::pasteOntoAnExistingName()
         data->setUrls({QUrl::fromLocalFile(step.source)});
         QApplication::clipboard()->setMimeData(data);
         ModalAnswers answers;
-        answers.add(ModalAnswers::press(step.answer));
+        answers.add(translated("id_file_name_exists_overwrite").arg("A.png"), ModalAnswers::press(step.answer));
         browser->pasteFiles();
         QVERIFY2(answers.pending() == 0 && answers.unexpected() == 0, step.what);
         QCOMPARE(answers.texts(), QStringList{translated("id_file_name_exists_overwrite").arg("A.png")});
@@ -434,13 +434,13 @@ void ThumbnailPreviewTest::deleteGoesToTheTrash()
     selectNames(*browser, {"b.jpg", "d.png"});
     {
         ModalAnswers answers;
-        answers.add(ModalAnswers::press("&No"));
+        answers.add(translated("id_confirm_delete_selected_files").arg(2), ModalAnswers::press("&No"));
         browser->deleteFiles();
         QCOMPARE(answers.texts(), QStringList{translated("id_confirm_delete_selected_files").arg(2)});
     }
     QCOMPARE(browser->model()->rowCount(), 5);
     ModalAnswers answers;
-    answers.add(ModalAnswers::press("&Yes"));
+    answers.add(translated("id_confirm_delete_selected_files").arg(2), ModalAnswers::press("&Yes"));
     browser->deleteFiles();
     QCOMPARE(shownNames(*browser), (QStringList{"A.png", "C.bmp", "e.avi"}));
     QVERIFY(!QFile::exists(m_folder + "/b.jpg") && !QFile::exists(m_folder + "/d.png"));

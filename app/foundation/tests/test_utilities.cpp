@@ -50,6 +50,8 @@ private slots:
     void eventLoopDelayOddTimes();
     void saveSuffix_data();
     void saveSuffix();
+    void filterDefaultSuffix_data();
+    void filterDefaultSuffix();
     void debugStreamOfStandardString();
 
 private:
@@ -292,6 +294,24 @@ void TestUtilities::saveSuffix()
     QFETCH(QString, filter);
     QFETCH(QString, result);
     QCOMPARE(applySelectedFilterSuffix(chosen, hasFilter ? &filter : nullptr), result);
+}
+
+void TestUtilities::filterDefaultSuffix_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("named filter") << "CSV (*.csv)" << "csv";
+    QTest::newRow("bare pattern") << "*.tmp" << "tmp";
+    QTest::newRow("first of several") << "Images (*.jpg *.png)" << "jpg";
+    QTest::newRow("any file") << "All files (*)" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestUtilities::filterDefaultSuffix()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
+    QCOMPARE(::filterDefaultSuffix(filter), suffix);
 }
 
 void TestUtilities::debugStreamOfStandardString()

@@ -53,30 +53,32 @@ void ZoomWidgetTest::form()
 void ZoomWidgetTest::pressAndRelease_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<bool>("hold");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("tap +") << "ZoomAdd_Btn" << 0 << QStringList{"step 1"};
-    QTest::newRow("tap -") << "ZoomSub_Btn" << 100 << QStringList{"step 2"};
-    QTest::newRow("hold +") << "ZoomAdd_Btn" << 400 << QStringList{"relative 1", "relative 0"};
-    QTest::newRow("hold -") << "ZoomSub_Btn" << 400 << QStringList{"relative 2", "relative 0"};
+    QTest::newRow("tap +") << "ZoomAdd_Btn" << false << QStringList{"step 1"};
+    QTest::newRow("tap -") << "ZoomSub_Btn" << false << QStringList{"step 2"};
+    QTest::newRow("hold +") << "ZoomAdd_Btn" << true << QStringList{"relative 1", "relative 0"};
+    QTest::newRow("hold -") << "ZoomSub_Btn" << true << QStringList{"relative 2", "relative 0"};
 }
 
 void ZoomWidgetTest::pressAndRelease()
 {
     QFETCH(QString, button);
-    QFETCH(int, holdMs);
+    QFETCH(bool, hold);
     QFETCH(QStringList, expected);
     ZoomWidget w;
     w.show();
     ZoomRecorder rec(&w);
     auto *btn = w.findChild<QPushButton *>(button);
     QTest::mousePress(btn, Qt::LeftButton);
-    if (holdMs > 0)
-        QTest::qWait(holdMs);
+    // A hold lasts until the hold timer's first tick; a tap is released
+    // before any event is handled, so before the tick whatever the load.
+    if (hold)
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.events.isEmpty(), 10000);
     QTest::mouseRelease(btn, Qt::LeftButton);
     QCOMPARE(rec.events, expected);
     // A tap stops the hold timer: nothing follows the release.
-    if (holdMs < 300) {
+    if (!hold) {
         QTest::qWait(350);
         QCOMPARE(rec.events, expected);
     }
@@ -101,7 +103,7 @@ void ZoomWidgetTest::holdStartsOnce()
     QElapsedTimer clock;
     clock.start();
     QTest::mousePress(sub, Qt::LeftButton);
-    QVERIFY(relative.wait(1000));
+    QVERIFY(relative.wait(10000));
     QVERIFY(clock.elapsed() >= 290);
     QCOMPARE(relative.first().first().value<ZoomState>(), ZoomOut);
     QVERIFY(!relative.wait(400));

@@ -9,6 +9,8 @@
 #include "foundation/SettingIni.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -19,9 +21,9 @@
 
 namespace {
 
-void answerNextDialog(std::function<void(QDialog *)> answer)
+void answerDialog(const QString &name, std::function<void(QDialog *)> answer)
 {
-    answerNextModal([answer](QWidget *modal) { answer(qobject_cast<QDialog *>(modal)); });
+    answerModal(name, [answer](QWidget *modal) { answer(qobject_cast<QDialog *>(modal)); });
 }
 
 QVariant stored(DrawProperty p)
@@ -50,7 +52,7 @@ private Q_SLOTS:
     void crossShowHideStoresAndSignals();
     void gridShowHideUsesThePanelsCounts();
     void crossResetKeepsTheOtherMarkerKeys();
-    void crossDialogEmitsOnlyMarkerKeys();
+    void crossDialogStoresAndEmitsTheWholeGroup();
     void gridDialogAcceptedAndCancelled();
 };
 
@@ -141,20 +143,33 @@ void LabelWidgetTest::crossResetKeepsTheOtherMarkerKeys()
     QCOMPARE(changes.count(), 1);
 }
 
-void LabelWidgetTest::crossDialogEmitsOnlyMarkerKeys()
+void LabelWidgetTest::crossDialogStoresAndEmitsTheWholeGroup()
 {
+    SettingIni::instance()->setDrawProperty(DrawProperty::DrawAuxiliaryMarkerInterfaceIndex, 0);
+    SettingIni::instance()->setDrawProperty(DrawProperty::DrawAuxiliaryMarkerCorssWidthPCT, 100);
     LabelWidget panel;
     QSignalSpy changes(&panel, &LabelWidget::signalDrawChange);
-    answerNextDialog([](QDialog *d) { d->reject(); });
+    answerDialog(QStringLiteral("MarkerPropertySetDialog"), [](QDialog *d) {
+        d->findChild<QSpinBox *>(QStringLiteral("widthRadius_spinBox"))->setValue(30);
+        d->reject();
+    });
     child<QPushButton>(panel, "crossLineSet_btn")->click();
     QCOMPARE(changes.count(), 0);
-    answerNextDialog([](QDialog *d) { d->accept(); });
+    QCOMPARE(stored(DrawProperty::DrawAuxiliaryMarkerCorssWidthPCT).toInt(), 100);
+    answerDialog(QStringLiteral("MarkerPropertySetDialog"), [](QDialog *d) {
+        QVERIFY(qobject_cast<MarkerPropertySetDialog *>(d));
+        d->findChild<QSpinBox *>(QStringLiteral("widthRadius_spinBox"))->setValue(30);
+        d->findChild<QPushButton *>(QStringLiteral("OK_btn"))->click();
+    });
     child<QPushButton>(panel, "crossLineSet_btn")->click();
     QCOMPARE(changes.count(), 1);
+    QCOMPARE(stored(DrawProperty::DrawAuxiliaryMarkerCorssWidthPCT).toInt(), 30);
+    // The cross gives its width to the rectangle and the circle too.
+    QCOMPARE(stored(DrawProperty::DrawAuxiliaryMarkerRadiusPCT).toInt(), 30);
     const auto map = changes.at(0).at(0).value<QMap<DrawProperty, QVariant>>();
-    QVERIFY(!map.isEmpty());
-    for (DrawProperty key : map.keys())
-        QVERIFY(int(key) >= 616 && int(key) <= 629);
+    QCOMPARE(map.value(DrawProperty::DrawAuxiliaryMarkerCorssWidthPCT).toInt(), 30);
+    QCOMPARE(map.size(), SettingIni::instance()->getDrawProperties().size()); // the whole group
+    QCOMPARE(map.value(DrawProperty::DrawGridlinesHLines).toInt(), 3);
 }
 
 void LabelWidgetTest::gridDialogAcceptedAndCancelled()
@@ -163,24 +178,25 @@ void LabelWidgetTest::gridDialogAcceptedAndCancelled()
     LabelWidget panel;
     QSignalSpy changes(&panel, &LabelWidget::signalDrawChange);
     QString unit = QStringLiteral("unset");
-    answerNextDialog([&unit](QDialog *d) {
+    answerDialog(QStringLiteral("GridlinesSetDialog"), [&unit](QDialog *d) {
         auto *grid = qobject_cast<GridlinesSetDialog *>(d);
-        unit = grid->spacingUnit();
-        grid->setHLineCount(9);
+        unit = grid->spacingSuffix();
+        grid->findChild<QComboBox *>(QStringLiteral("gridlinesHLine_comboBox"))->setCurrentText(QStringLiteral("9"));
         d->reject();
     });
     child<QPushButton>(panel, "gridlinesSet_btn")->click();
-    QVERIFY(unit.isEmpty()); // an empty unit is not handed over
+    QCOMPARE(unit, QStringLiteral(" pix")); // an empty unit is not handed over
     QCOMPARE(changes.count(), 0);
     QCOMPARE(panel.gridRows(), 3);
     QCOMPARE(stored(DrawProperty::DrawGridlinesHLines).toInt(), 3);
 
     child<QCheckBox>(panel, "showCross_checkBox")->setChecked(true); // not clicked: not stored yet
-    answerNextDialog([](QDialog *d) {
+    answerDialog(QStringLiteral("GridlinesSetDialog"), [](QDialog *d) {
         auto *grid = qobject_cast<GridlinesSetDialog *>(d);
-        grid->setHLineCount(6);
-        grid->setVLineCount(7);
-        grid->setHSpacing(20);
+        QCOMPARE(grid->hLineCount(), 3); // loaded from the store
+        grid->findChild<QComboBox *>(QStringLiteral("gridlinesHLine_comboBox"))->setCurrentText(QStringLiteral("6"));
+        grid->findChild<QComboBox *>(QStringLiteral("gridlinesVLine_comboBox"))->setCurrentText(QStringLiteral("7"));
+        grid->findChild<QSpinBox *>(QStringLiteral("hSpac_spinBox"))->setValue(20);
         grid->setColor(Qt::blue);
         d->accept();
     });

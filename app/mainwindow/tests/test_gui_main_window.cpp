@@ -88,6 +88,7 @@ private Q_SLOTS:
     void failedSettingDatabaseIsNotLeftBehind();
     void metaTypesAreRegisteredByName_data();
     void metaTypesAreRegisteredByName();
+    void storedEnumerationsAreFourByteEnums();
     void threadsStopWithoutWarnings();
     void threadsStopInOrderWithACameraOpen();
     void pageButtonsSwitchPages();
@@ -238,7 +239,7 @@ void MainWindowTest::failedSettingDatabaseIsNotLeftBehind()
     // A folder that does not exist: the new file cannot be created.
     const QString path = dir.path() + QStringLiteral("/missing/setting.db");
     QString boxText;
-    answerNextModal([&boxText](QWidget *modal) {
+    answerModal(TranslationManager::instance()->translate(QStringLiteral("id_open_fail")), [&boxText](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             boxText = box->text();
             box->buttons().first()->click();
@@ -254,7 +255,7 @@ void MainWindowTest::metaTypesAreRegisteredByName_data()
 {
     QTest::addColumn<QString>("name");
     const char *names[] = {"VideoFrame", "VideoFrame&", "FocusMode", "ExposureMode", "WbMode", "ExposureGainUnit",
-                           "IpInfo", "IpInfo&", "CameraCloseReason", "DisplayMode", "CameraType",
+                           "IpInfo", "IpInfo&", "CameraCloseReason", "KeyFunction", "ImgFormat", "DisplayMode", "CameraType", "FileFormat",
                            "CameraControlRegion", "CameraControlRegion&",
                            "QMap<QString, CameraSearcher::SearchInfo>", "CameraSearcher::SearchInfo",
                            "CameraSearcher::SearchInfo&", "RenderTextInfo", "RenderTextInfo&", "ShortcutProperty",
@@ -284,6 +285,19 @@ void MainWindowTest::metaTypesAreRegisteredByName()
     MainWindow2::registerMetaTypes();
     QFETCH(QString, name);
     QVERIFY2(QMetaType::type(name.toLatin1().constData()) != QMetaType::UnknownType, qPrintable(name));
+}
+
+// The stored formats and the mouse-wheel function travel as 4-byte
+// enumerations.
+void MainWindowTest::storedEnumerationsAreFourByteEnums()
+{
+    MainWindow2::registerMetaTypes();
+    for (const char *name : {"KeyFunction", "ImgFormat", "FileFormat"}) {
+        const int id = QMetaType::type(name);
+        QVERIFY2(id != QMetaType::UnknownType, name);
+        QVERIFY2(QMetaType::typeFlags(id) & QMetaType::IsEnumeration, name);
+        QCOMPARE(QMetaType::sizeOf(id), 4);
+    }
 }
 
 void MainWindowTest::threadsStopWithoutWarnings()
@@ -478,7 +492,7 @@ void MainWindowTest::closeWithoutTrayMinimises()
     SettingIni::instance()->setBaseProperty(BaseProperty::MinimizeTray, true);
     QVERIFY(!window->closeAppDialog().isTrayAvailable());
     bool preselected = false;
-    answerNextModal([&preselected](QWidget *modal) {
+    answerModal(QStringLiteral("CloseAppDialog"), [&preselected](QWidget *modal) {
         auto *minimize = modal->findChild<QRadioButton *>(QStringLiteral("minimizeTray_radioButton"));
         preselected = minimize && minimize->isChecked();
         static_cast<QDialog *>(modal)->accept();
@@ -494,10 +508,11 @@ void MainWindowTest::closeWithoutTrayMinimises()
 void MainWindowTest::restartPromptEndsTheLoopWith773()
 {
     auto window = makeWindow();
-    answerNextModal([](QWidget *modal) {
+    const QString restart = TranslationManager::instance()->translate(QStringLiteral("id_resart_to_take_effect"));
+    answerModal(restart, [restart](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
-        QCOMPARE(box->text(), TranslationManager::instance()->translate(QStringLiteral("id_resart_to_take_effect")));
+        QCOMPARE(box->text(), restart);
         box->button(QMessageBox::Yes)->click();
     });
     QEventLoop loop;
@@ -507,7 +522,7 @@ void MainWindowTest::restartPromptEndsTheLoopWith773()
     QApplication::setQuitOnLastWindowClosed(true);
 
     // No: nothing happens.
-    answerNextModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::No)->click(); });
+    answerModal(restart, [](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::No)->click(); });
     window->show();
     window->onShowRestartDialog();
     QVERIFY(window->isVisible());

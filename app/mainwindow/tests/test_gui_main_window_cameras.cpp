@@ -12,10 +12,14 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "scene/MainScene.h"
+#include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsItemFactory.h"
 #include "video/CameraPlayThread.h"
 #include "video/VideoRecorder.h"
 #include "view/VideoWidget.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -86,6 +90,8 @@ private Q_SLOTS:
     void relays();
     void cameraTabConnections();
     void endToEnd();
+    void shapesOfTheLastCameraAreClearedOrKeepTheirValues_data();
+    void shapesOfTheLastCameraAreClearedOrKeepTheirValues();
 
 private:
     void useCameras(const char *json);
@@ -283,7 +289,9 @@ void MainWindowCamerasTest::recordingControl()
         QVERIFY(device->streamControlsEnabled());
         QVERIFY(device->pauseButton()->isEnabled());
         QVERIFY(ui->info_lab->text().isEmpty());
-        QCOMPARE(visibleBoxes(translated("id_stop_recording")).size(), 1);
+        // The box says where the video went.
+        const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + QLatin1String(c.expected));
+        QCOMPARE(visibleBoxes(translated("id_stop_recording") + QStringLiteral("\nSaved to ") + path).size(), 1);
         closeBoxes();
     }
 
@@ -318,7 +326,9 @@ void MainWindowCamerasTest::recordingControl()
     QVERIFY(!window->recordTimer()->isActive());
     QVERIFY(ui->info_lab->text().isEmpty());
     QCOMPARE(started.count(), 1);
-    QVERIFY(visibleBoxes(translated("id_stop_recording")).isEmpty());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            QVERIFY2(!box->text().startsWith(translated("id_stop_recording")), qPrintable(box->text()));
 
     // A zero duration starts nothing.
     s->setRecordProperty(RecordProperty::Duration, QTime(0, 0, 0));
@@ -335,7 +345,8 @@ void MainWindowCamerasTest::recordingControl()
         filter = f;
         return existing;
     });
-    answerNextModal([](QWidget *w) {
+    const QString overwrite = translated("id_file_exists_overwrite");
+    answerModal(overwrite, [](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);
         QVERIFY(box);
         box->buttons().last()->click(); // "No"
@@ -344,7 +355,7 @@ void MainWindowCamerasTest::recordingControl()
     QCOMPARE(filter, QStringLiteral("Videos (*.mp4)"));
     QVERIFY(!ui->record_btn->isChecked());
     QCOMPARE(started.count(), 1);
-    answerNextModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->buttons().first()->click(); });
+    answerModal(overwrite, [](QWidget *w) { qobject_cast<QMessageBox *>(w)->buttons().first()->click(); });
     ui->record_btn->click();
     QCOMPARE(started.count(), 2);
     QCOMPARE(started.last().at(0).toString(), existing);
@@ -514,6 +525,105 @@ void MainWindowCamerasTest::cameraTabConnections()
 
 // Opening by itself, pictures named by the capture settings and read back,
 // a recording ffprobe accepts, closing the camera and the program.
+void MainWindowCamerasTest::shapesOfTheLastCameraAreClearedOrKeepTheirValues_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("cleared") << true;
+    QTest::newRow("kept") << false;
+}
+
+void MainWindowCamerasTest::shapesOfTheLastCameraAreClearedOrKeepTheirValues()
+{
+    // A shape drawn on one camera's picture, then another camera chosen in
+    // the list: the clear-layers question comes; cleared shapes go, kept
+    // ones keep the ratio and calibration they were measured with while the
+    // new camera's picture size changes the tab's ratio.
+    QFETCH(bool, clear);
+    useCameras(R"({"cameras": [
+      {"name": "small", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
+       "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]},
+      {"name": "large", "vid": "3e51", "pid": "2204", "port": "1-4", "mjpegSubsampling": "420",
+       "capabilities": [{"format": "mjpeg", "width": 1920, "height": 1080, "fps": [30]}]}]})");
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    CamSettings *device = ui->devicePage_widget;
+    auto *list = device->findChild<QComboBox *>(QStringLiteral("camera_comboBox"));
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, kOpenTimeoutMs);
+    device->autoOpenCam(0);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->resolution_label->text() != QStringLiteral("0x0"), kOpenTimeoutMs);
+    const QString first = ui->resolution_label->text();
+
+    VideoWidget *live = window->liveView();
+    GraphicsItemBase *shape = createGraphicsItem(17, live->scene());
+    shape->addPoint(QPointF(100, 100), 0.0);
+    shape->setPointPos(shape->pointCount(), QPointF(300, 200));
+    if (!shape->isComplete())
+        shape->addPoint(QPointF(300, 200), 0.0);
+    shape->updateGeometry();
+    shape->setDrawingFinished(true);
+    live->scene()->addShape(shape, false);
+    QCOMPARE(live->scene()->shapeList().size(), 1);
+    const double ratio = shape->scaleRatio();
+    const double microns = shape->micronsPerPixel();
+
+    QString question;
+    answerModal(translated("id_delete_all_layers_confirm"), [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        question = box->text();
+        const QString wanted = translated(clear ? "id_yes" : "id_no");
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == wanted) {
+                button->click();
+                return;
+            }
+        box->reject();
+    });
+    list->setCurrentIndex(1); // the user's choice of the other camera
+    QTRY_VERIFY_WITH_TIMEOUT(!question.isEmpty(), kOpenTimeoutMs);
+    QCOMPARE(question, translated("id_delete_all_layers_confirm"));
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->resolution_label->text() != first
+                                 && ui->resolution_label->text() != QStringLiteral("0x0"),
+                             kOpenTimeoutMs);
+    if (clear) {
+        QVERIFY(live->scene()->shapeList().isEmpty());
+        return;
+    }
+    QCOMPARE(live->scene()->shapeList().size(), 1);
+    // The new picture size and a calibration change the tab's conversion;
+    // the kept shape's stays.
+    CalibrateData calibration;
+    calibration.name = QStringLiteral("Z");
+    calibration.magnification = QStringLiteral("10X");
+    calibration.length = 1.0;
+    calibration.unit = QStringLiteral("mm");
+    calibration.pixel = 250.0;
+    calibration.real = 4.0;
+    calibration.resolution = first;
+    live->refreshItems(calibration.real);
+    live->applyCalibrationText(calibration, ui->resolution_label->text());
+    QVERIFY(qAbs(live->scaleRatio() - ratio) > 0.1);
+    QCOMPARE(shape->scaleRatio(), ratio);
+    QCOMPARE(shape->micronsPerPixel(), microns);
+    QVERIFY(MainScene::measureKept(shape));
+    // A shape drawn now measures with the tab's new conversion.
+    GraphicsItemBase *next = createGraphicsItem(17, live->scene());
+    next->addPoint(QPointF(10, 10), 0.0);
+    next->setPointPos(next->pointCount(), QPointF(60, 40));
+    if (!next->isComplete())
+        next->addPoint(QPointF(60, 40), 0.0);
+    next->updateGeometry();
+    next->setDrawingFinished(true);
+    live->scene()->addShape(next, false);
+    QCOMPARE(next->scaleRatio(), live->scaleRatio());
+    QCOMPARE(next->micronsPerPixel(), calibration.real);
+}
+
 void MainWindowCamerasTest::endToEnd()
 {
     useCameras(kOneCamera);

@@ -75,8 +75,13 @@ void pickFolderInNextDialog(const QString &folder)
 // it is closed. The dialog shown is returned.
 QDialog *runDialog(QPushButton *button, std::function<void(QDialog *)> answer)
 {
+    // Neither form has a title of its own: each is found by its class.
+    const QString name = button->objectName();
+    const QMetaObject *kind = name == QLatin1String("photoSettings_btn")    ? &PhotoSettings::staticMetaObject
+                              : name == QLatin1String("recordSettings_btn") ? &RecordSettings::staticMetaObject
+                                                                            : &BurstModeSettings::staticMetaObject;
     QDialog *shown = nullptr;
-    answerNextModal([&shown, answer](QWidget *modal) {
+    answerModal(kind, [&shown, answer](QWidget *modal) {
         shown = qobject_cast<QDialog *>(modal);
         if (shown)
             answer(shown);

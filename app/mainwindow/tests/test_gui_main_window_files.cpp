@@ -7,18 +7,25 @@
 #include "mainwindow/MainWindow2.h"
 
 #include "files/ThumbnailImageListItem.h"
+#include "calibration/UnitConverter.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "measure/MeasureWidget.h"
+#include "shapes/GraphicsMeasureScaleItem.h"
 #include "processing/CapturePage.h"
 #include "reports/ReportEditorTab.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
+#include "view/ResultTableController.h"
 #include "view/VideoPlayWidget.h"
 #include "view/VideoWidget.h"
 
+#include <QBuffer>
+#include <QComboBox>
 #include <QDir>
+#include <QSettings>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "testsupport/CalibrationRecords.h"
+#include "testsupport/MessageCatcher.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/ViewMouse.h"
 
@@ -52,33 +61,93 @@ QString writeImage(const QString &path, int width, int height, QColor color = Qt
 // Answers a file dialog with a file name (or cancels it for an empty name),
 // confirming the overwrite question for an existing file; keeps the dialog's
 // proposed file; then answers the next modal with then.
+// Answers the file dialog titled title; then: the answer of the box titled
+// or saying thenText that the accepted dialog leads to.
 std::function<void(QWidget *)> fileDialogAnswer(const QString &fileName, QString *proposed = nullptr,
-                                                std::function<void(QWidget *)> then = nullptr)
+                                                std::function<void(QWidget *)> then = nullptr,
+                                                const QString &thenText = QString())
 {
-    return [fileName, proposed, then](QWidget *modal) {
+    return [fileName, proposed, then, thenText](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         if (!dialog)
             return;
         if (!fillFileDialog(dialog, fileName, proposed))
             return;
         if (QFile::exists(fileName))
-            answerNextModal([](QWidget *box) {
+            answerModal(QStringLiteral("already exists"), [](QWidget *box) {
                 if (auto *question = qobject_cast<QMessageBox *>(box))
                     question->button(QMessageBox::Yes)->click();
             });
         static_cast<QDialog *>(dialog)->accept();
         if (then)
-            answerNextModal(then);
+            answerModal(thenText, then);
     };
 }
 
-void answerFileDialog(const QString &fileName, QString *proposed = nullptr,
-                      std::function<void(QWidget *)> then = nullptr)
+void answerFileDialog(const QString &title, const QString &fileName, QString *proposed = nullptr,
+                      std::function<void(QWidget *)> then = nullptr, const QString &thenText = QString())
 {
-    answerNextModal(fileDialogAnswer(fileName, proposed, then));
+    answerModal(title, fileDialogAnswer(fileName, proposed, then, thenText));
 }
 
 void setDraw(DrawProperty key, const QVariant &value) { SettingIni::instance()->setDrawProperty(key, value); }
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(QByteArray &bytes, int at, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = char(value >> (8 * (size - 1 - i)));
+}
+
+// A small picture file whose header claims width x height: the few bytes a
+// hostile file needs to announce gigabytes.
+QString writeClaimingPicture(const QString &path, const char *format, int width, int height)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        return QString();
+    if (qstrcmp(format, "JPG") == 0) {
+        const int sof = bytes.indexOf(QByteArray::fromHex("FFC0"));
+        if (sof < 0)
+            return QString();
+        putBigEndian(bytes, sof + 5, quint32(height), 2);
+        putBigEndian(bytes, sof + 7, quint32(width), 2);
+    } else if (qstrcmp(format, "PNG") == 0) {
+        putBigEndian(bytes, 16, quint32(width), 4);
+        putBigEndian(bytes, 20, quint32(height), 4);
+        putBigEndian(bytes, 29, crc32(bytes.mid(12, 17)), 4);
+    } else { // BMP: little-endian width and height
+        for (int i = 0; i < 4; ++i) {
+            bytes[18 + i] = char(quint32(width) >> (8 * i));
+            bytes[22 + i] = char(quint32(height) >> (8 * i));
+        }
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+}
+
+void setPictureLimit(const QVariant &pixels)
+{
+    QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+    if (pixels.isValid())
+        config.setValue(QStringLiteral("limits/MaxPicturePixels"), pixels);
+    else
+        config.remove(QStringLiteral("limits/MaxPicturePixels"));
+}
 
 } // namespace
 
@@ -103,10 +172,14 @@ private Q_SLOTS:
     void thumbnailSaveAsLeavesTheTargetOnFailure();
     void savedImageReadsBackWithItsShapes_data();
     void savedImageReadsBackWithItsShapes();
+    void reopenedCalibratedPictureShowsOneUnit_data();
+    void reopenedCalibratedPictureShowsOneUnit();
     void staticInputsAreNamedTabsOfOneSize();
     void resultTabsFollowTheProcessingPage_data();
     void resultTabsFollowTheProcessingPage();
     void cropEitherDirectionGivesTheSamePicture();
+    void picturesAnnouncingTooManyPixelsAreRefused_data();
+    void picturesAnnouncingTooManyPixelsAreRefused();
 
 private:
     std::unique_ptr<MainWindow2> makeWindow();
@@ -175,11 +248,11 @@ void MainWindowFilesTest::openImagesDialogRemembersTheFolder()
     QDir().mkpath(path(QStringLiteral("pictures")));
     const QString file = writeImage(path(QStringLiteral("pictures/dialog.png")), 16, 16);
     auto window = makeWindow();
-    answerFileDialog(QString());
+    answerFileDialog(translated("id_open_images"), QString());
     window->openImages();
     QCOMPARE(window->videoTabWidget()->count(), 1); // cancelled: nothing
 
-    answerFileDialog(file);
+    answerFileDialog(translated("id_open_images"), file);
     window->openImages();
     QCOMPARE(window->videoTabWidget()->count(), 2);
     QCOMPARE(window->videoTabWidget()->tabText(1), QStringLiteral("dialog.png"));
@@ -191,7 +264,7 @@ void MainWindowFilesTest::openImagesDialogRemembersTheFolder()
     window.reset();
     window = makeWindow();
     QString opensIn;
-    answerNextModal([&opensIn](QWidget *modal) {
+    answerModal(translated("id_open_images"), [&opensIn](QWidget *modal) {
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             opensIn = dialog->directory().absolutePath();
             dialog->reject();
@@ -320,7 +393,7 @@ void MainWindowFilesTest::saveProposesTheTabTitleAndRefusesInBarcodeMode()
     QString proposed;
     const QString chosen = path(QStringLiteral("chosen/saved.png"));
     QDir().mkpath(path(QStringLiteral("chosen")));
-    answerFileDialog(chosen, &proposed);
+    answerFileDialog(translated("id_save_file"), chosen, &proposed);
     QVERIFY(window->saveTab(1, false));
     QCOMPARE(QFileInfo(proposed).fileName(), title.left(title.size() - 1) + QStringLiteral(".png"));
     QCOMPARE(QFileInfo(proposed).absolutePath(), m_dir.path());
@@ -337,7 +410,7 @@ void MainWindowFilesTest::saveProposesTheTabTitleAndRefusesInBarcodeMode()
     tabs = window->videoTabWidget();
     window->showImageInNewTab(picture(12, 12));
     QString boxText;
-    answerNextModal([&boxText](QWidget *modal) {
+    answerModal(translated("id_barcode_cannot_save"), [&boxText](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         boxText = box->text();
         box->buttons().first()->click();
@@ -386,7 +459,8 @@ void MainWindowFilesTest::saveAllWritesEveryModifiedTab()
     if (quick)
         window->onQuickSaveAllTab();
     else {
-        answerNextModal(fileDialogAnswer(chosen.at(0), nullptr, fileDialogAnswer(chosen.at(1))));
+        answerModal(translated("id_save_file"),
+                    fileDialogAnswer(chosen.at(0), nullptr, fileDialogAnswer(chosen.at(1)), translated("id_save_file")));
         window->onSaveAllTabs();
     }
 
@@ -427,7 +501,7 @@ void MainWindowFilesTest::failedSaveKeepsItsTab()
 
     // Save from the close question: the write fails, the tab stays as it
     // was, "*" included.
-    answerNextModal([](QWidget *modal) {
+    answerModal(translated("id_exit_without_saving"), [](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         for (QAbstractButton *button : box->buttons())
             if (button->text() == translated("id_save"))
@@ -453,7 +527,7 @@ void MainWindowFilesTest::savingOverAnotherTabsFileKeepsItsEdits()
 
     // The other tab has unsaved changes: it is asked about, not dropped.
     QString question;
-    answerNextModal([&question](QWidget *modal) {
+    answerModal(translated("id_exit_without_saving"), [&question](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         if (!box)
             return;
@@ -490,18 +564,21 @@ void MainWindowFilesTest::thumbnailSaveAsLeavesTheTargetOnFailure()
     file.write("not a picture");
     file.close();
     QString warning;
-    answerFileDialog(target, nullptr, [&warning](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            warning = box->text();
-            box->buttons().first()->click();
-        }
-    });
+    answerFileDialog(
+        translated("id_save_as"), target, nullptr,
+        [&warning](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                warning = box->text();
+                box->buttons().first()->click();
+            }
+        },
+        translated("id_save_image_failed"));
     window->saveThumbnailImageAs(broken);
     QCOMPARE(warning, translated("id_save_image_failed"));
     QCOMPARE(QImage(target).pixelColor(0, 0), QColor(Qt::red));
 
     // A readable source replaces the target and opens it in a tab.
-    answerFileDialog(target);
+    answerFileDialog(translated("id_save_as"), target);
     window->saveThumbnailImageAs(source);
     QCOMPARE(QImage(target).pixelColor(0, 0), QColor(Qt::blue));
     QCOMPARE(window->videoTabWidget()->tabText(window->videoTabWidget()->currentIndex()), QStringLiteral("target.png"));
@@ -547,7 +624,7 @@ void MainWindowFilesTest::savedImageReadsBackWithItsShapes()
     const QList<QPointF> points = drawn->scenePoints();
     QVERIFY(view->isModified());
 
-    answerFileDialog(file);
+    answerFileDialog(translated("id_save_file"), file);
     window->on_savePic_btn_clicked();
     QVERIFY(QFile::exists(file));
     QCOMPARE(tabs->tabText(index), QFileInfo(file).fileName());
@@ -565,6 +642,74 @@ void MainWindowFilesTest::savedImageReadsBackWithItsShapes()
     QCOMPARE(shapes.first()->layerName(), layer);
     QCOMPARE(shapes.first()->scenePoints(), points);
     QVERIFY(!reopened->isModified());
+}
+
+void MainWindowFilesTest::reopenedCalibratedPictureShowsOneUnit_data()
+{
+    QTest::addColumn<QString>("savedUnit");
+    QTest::addColumn<QString>("currentUnit");
+    QTest::newRow("saved in micrometres, reopened from pixels") << QStringLiteral("\u03bcm") << "pix";
+    QTest::newRow("saved in micrometres, reopened from millimetres") << QStringLiteral("\u03bcm") << "mm";
+    QTest::newRow("saved in millimetres, reopened from micrometres") << "mm" << QStringLiteral("\u03bcm");
+}
+
+void MainWindowFilesTest::reopenedCalibratedPictureShowsOneUnit()
+{
+    // A picture saved with a calibration (2 um per pixel) and a unit is
+    // reopened while the current tab uses another unit: the unit box, the
+    // scale bar, the shapes and the table all show the picture's unit, and
+    // the shapes convert with the picture's calibration.
+    QFETCH(QString, savedUnit);
+    QFETCH(QString, currentUnit);
+    UnitConverter *units = UnitConverter::instance();
+    const int saved = units->unitId(savedUnit);
+    QVERIFY(saved > 0 && units->unitId(currentUnit) > 0);
+    setDraw(DrawProperty::SaveGraphics, 0);
+    setDraw(DrawProperty::PhotoFormat, 3);
+    setDraw(DrawProperty::MeasureScaleShow, true); // the scale bar is saved with its unit
+    const QString file = path(QStringLiteral("calibrated.png"));
+    QFile::remove(file);
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    window->showImageInNewTab(picture(320, 240));
+    auto *view = qobject_cast<VideoWidget *>(tabs->currentWidget());
+    QVERIFY(view);
+    view->setCalibration(millimetreCalibration(QStringLiteral("Two"), 1.0, 500.0), true);
+    view->refreshItems(2.0);
+    window->slotUnitChange(savedUnit);
+    view->setMouseMode(17);
+    QTRY_VERIFY(view->graphicsView()->isVisible());
+    for (const QPointF &corner : {QPointF(60, 50), QPointF(220, 170)})
+        clickAt(view, corner);
+    QTRY_COMPARE(view->scene()->shapeList().size(), 1);
+    answerFileDialog(translated("id_save_file"), file);
+    window->on_savePic_btn_clicked();
+    QVERIFY(QFile::exists(file));
+    window->closeTab(tabs->currentIndex(), true, false);
+
+    // The tab the picture opens from measures in another unit, uncalibrated.
+    tabs->setCurrentIndex(0);
+    auto *camera = qobject_cast<VideoWidget *>(tabs->widget(0));
+    camera->refreshItems(1.0);
+    window->slotUnitChange(currentUnit);
+    QCOMPARE(camera->unitText(), currentUnit);
+
+    window->openImageFile(file);
+    auto *reopened = qobject_cast<VideoWidget *>(tabs->currentWidget());
+    QVERIFY(reopened && reopened != camera);
+    QCOMPARE(reopened->unitText(), savedUnit);
+    QCOMPARE(reopened->resultTable()->unitText(), savedUnit);
+    QVERIFY(reopened->scene()->measureScaleItem());
+    QCOMPARE(reopened->scene()->measureScaleItem()->unitIndex(), saved);
+    const QList<GraphicsItemBase *> shapes = reopened->scene()->shapeList();
+    QCOMPARE(shapes.size(), 1);
+    QCOMPARE(shapes.first()->unitIndex(), saved);
+    QCOMPARE(shapes.first()->micronsPerPixel(), 2.0);
+    auto *unitBox = window->form()->mesurePage_widget->findChild<QComboBox *>(QStringLiteral("unit_comboBox"));
+    QVERIFY(unitBox);
+    QCOMPARE(unitBox->currentData().toString(), savedUnit);
+    QVERIFY(!reopened->isModified());
+    setDraw(DrawProperty::MeasureScaleShow, false);
 }
 
 void MainWindowFilesTest::staticInputsAreNamedTabsOfOneSize()
@@ -660,7 +805,7 @@ void MainWindowFilesTest::resultTabsFollowTheProcessingPage()
     // to stop (colour compositing after its call has returned), no tab.
     MainWindow2::setMemoryProbe([] { return qint64(10) << 20; });
     QString warning;
-    answerNextModal([&warning](QWidget *modal) {
+    answerModal(translated("id_warning_insufficient_memory_close"), [&warning](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             warning = box->text();
             box->buttons().first()->click();
@@ -705,6 +850,75 @@ void MainWindowFilesTest::cropEitherDirectionGivesTheSamePicture()
     tabs->setCurrentIndex(0);
     window->slotRecvCropRect(QRectF(0, 0, 10, 10));
     QCOMPARE(tabs->count(), count);
+}
+
+// "Open Picture" with a file whose header announces more pixels than the
+// limit: nothing is decoded, no tab or thumbnail appears, the user is told
+// why in a message box and the log names the file. The setting moves the
+// limit both ways.
+void MainWindowFilesTest::picturesAnnouncingTooManyPixelsAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QVariant>("limit"); // the setting, invalid: none
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("JPEG 65000x65000") << "huge.jpg" << QByteArray("JPG") << 65000 << 65000 << QVariant() << false;
+    QTest::newRow("PNG 60000x60000") << "huge.png" << QByteArray("PNG") << 60000 << 60000 << QVariant() << false;
+    QTest::newRow("BMP over a lowered limit") << "big.bmp" << QByteArray("BMP") << 12000 << 12000
+                                              << QVariant(100000000) << false;
+    QTest::newRow("JPEG just over") << "over.jpg" << QByteArray("JPG") << 25000 << 20001 << QVariant() << false;
+    QTest::newRow("lowered limit") << "small.png" << QByteArray("PNG") << 0 << 0 << QVariant(63) << false;
+    QTest::newRow("small picture") << "small.png" << QByteArray("PNG") << 0 << 0 << QVariant() << true;
+    QTest::newRow("limit at the size") << "small.png" << QByteArray("PNG") << 0 << 0 << QVariant(64) << true;
+}
+
+void MainWindowFilesTest::picturesAnnouncingTooManyPixelsAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QVariant, limit);
+    QFETCH(bool, opens);
+    const QString file = width > 0 ? writeClaimingPicture(path(name), format.constData(), width, height)
+                                    : writeImage(path(name), 8, 8);
+    QVERIFY(!file.isEmpty());
+    QVERIFY(QFileInfo(file).size() < 2000);
+    setPictureLimit(limit);
+    QVERIFY(TranslationManager::instance()->loadXml(":/Language/lang_en.xml"));
+    auto window = makeWindow();
+    QString boxText;
+    answerModal(translated("id_open_images"), [file, &boxText](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog || !fillFileDialog(dialog, file, nullptr))
+            return;
+        answerModal(translated("id_picture_too_large").section(QLatin1String("%2"), 0, 0).section(QLatin1String("%1"), 1, 1), [&boxText](QWidget *next) {
+            if (auto *box = qobject_cast<QMessageBox *>(next)) {
+                boxText = box->text();
+                box->buttons().first()->click();
+            }
+        });
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    MessageCatcher log;
+    window->openImages();
+    window->slotInsertThumbnailImageListItem(file);
+    setPictureLimit(QVariant());
+    if (opens) {
+        QVERIFY(boxText.isEmpty());
+        QCOMPARE(window->videoTabWidget()->count(), 2);
+        QCOMPARE(window->form()->thumbnailImageList_tableWidget->rowCount(), 1);
+        QVERIFY(log.take().filter("Picture refused").isEmpty());
+        return;
+    }
+    const QString size = QStringLiteral("%1 x %2").arg(width > 0 ? width : 8).arg(height > 0 ? height : 8);
+    QVERIFY2(boxText.contains(name) && boxText.contains(size), qPrintable(boxText));
+    QVERIFY2(boxText.contains(QLatin1String("MaxPicturePixels")), qPrintable(boxText));
+    QCOMPARE(window->videoTabWidget()->count(), 1);
+    QCOMPARE(window->form()->thumbnailImageList_tableWidget->rowCount(), 0);
+    QVERIFY(log.take().filter("Picture refused: " + file).size() >= 1);
 }
 
 QTEST_MAIN(MainWindowFilesTest)

@@ -8,6 +8,7 @@
 
 #include "camsettings/CamSettings.h"
 #include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "video/CameraPlayThread.h"
 #include "view/VideoWidget.h"
@@ -249,7 +250,7 @@ void MainWindowHotKeysTest::panelAndTabKeys()
 
     // F3 saves the current (unsaved) tab: the save dialog offers its name.
     QString offered;
-    answerNextModal([&offered](QWidget *modal) {
+    answerModal(translated("id_save_file"), [&offered](QWidget *modal) {
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             offered = dialog->selectedFiles().value(0);
             dialog->reject();

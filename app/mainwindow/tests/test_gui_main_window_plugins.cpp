@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -65,6 +66,8 @@ private Q_SLOTS:
     void missingPluginWarnsOnce();
     void permissionRules();
     void loginPermissionsAndAudit();
+    void messagesToTheAuditPlugin_data();
+    void messagesToTheAuditPlugin();
 
 private:
     QStringList pageButtonsShown(MainWindow2 *window) const;
@@ -349,6 +352,66 @@ void MainWindowPluginsTest::loginPermissionsAndAudit()
     window.reset(); // the plug-in is stopped and unloaded with the window
     QCOMPARE(unloaded.count(), 3);
     QCOMPARE(unloaded.last().at(1).value<PluginState>(), Unloaded);
+}
+
+void MainWindowPluginsTest::messagesToTheAuditPlugin_data()
+{
+    QTest::addColumn<bool>("auditModule");
+    QTest::newRow("audit module on") << true;
+    QTest::newRow("audit module off") << false;
+}
+
+// The window's own messages to the audit plug-in, through a stand-in that
+// keeps them: the language switch, a tab written to disk while a user is
+// logged in, and a change of the display options while logged in.
+void MainWindowPluginsTest::messagesToTheAuditPlugin()
+{
+    QFETCH(bool, auditModule);
+    const QString folder = m_dir.filePath(QStringLiteral("tabs"));
+    SettingIni *settings = SettingIni::instance();
+    settings->setDrawProperty(DrawProperty::QuickSavePath, folder);
+    MainWindow2::setPluginFolder(QStringLiteral(TEST_PLUGIN_DIR "/recorder"));
+    auto window = makeShownWindow();
+    QVERIFY(window->auditPlugin());
+    auto messages = [&window] {
+        const QStringList all = window->pluginManager()
+                                    ->sendMessageToPlugin(QStringLiteral("Tracebook"), QStringLiteral("calls"), QVariant())
+                                    .toStringList();
+        return all.filter(QRegularExpression(QStringLiteral("^(languageChanged|logout|userPhoto|userOperation)")));
+    };
+    QCOMPARE(messages(), QStringList());
+
+    window->slotLanguageChange(2);
+    QCOMPARE(messages(), QStringList{"languageChanged language=2 languageString=zh_TW"});
+    window->slotLanguageChange(0);
+
+    // An untitled tab written by quick save: "userPhoto" alone, its suffix
+    // in lower case.
+    QTabWidget *tabs = window->videoTabWidget();
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    window->showImageInNewTab(QPixmap::fromImage(image));
+    const int index = tabs->currentIndex();
+    QVERIFY(window->saveTab(index, true));
+    const QFileInfo saved(qobject_cast<VideoWidget *>(tabs->widget(index))->property("filePath").toString());
+    QVERIFY(saved.exists());
+    QCOMPARE(messages().mid(2),
+             QStringList{QStringLiteral("userPhoto fileName=%1 filePath=%2 fileSize=%3 format=%4")
+                             .arg(saved.completeBaseName(), saved.absoluteFilePath())
+                             .arg(saved.size())
+                             .arg(saved.suffix().toLower())});
+    QVERIFY(saved.suffix() == saved.suffix().toLower());
+
+    // Logged in, the display options change: only with the audit module
+    // switched off is the user logged out.
+    window->onPluginMessageReceived(QStringLiteral("Tracebook"), QStringLiteral("userLogin"),
+                                    QVariantMap{{QStringLiteral("username"), QStringLiteral("op")}});
+    QVERIFY(window->userLoggedIn());
+    settings->setDisplayOptionProperty(DisplayOptionProperty::EnableOptionAuditModule, auditModule);
+    window->onPageEditSettingsChanged();
+    settings->setDisplayOptionProperty(DisplayOptionProperty::EnableOptionAuditModule, true);
+    QCOMPARE(messages().filter(QStringLiteral("logout")), auditModule ? QStringList() : QStringList{"logout"});
+    window.reset();
 }
 
 QTEST_MAIN(MainWindowPluginsTest)

@@ -49,10 +49,11 @@ GraphicsItemBase *drawRect(VideoWidget *view)
     return shape;
 }
 
-// Clicks the button with the text in the next modal box; its text is kept.
-void answerBox(const QString &buttonText, QString *boxText)
+// Clicks the button with the text in the box that says (or is titled)
+// boxSays; its text is kept.
+void answerBox(const QString &boxSays, const QString &buttonText, QString *boxText)
 {
-    answerNextModal([buttonText, boxText](QWidget *modal) {
+    answerModal(boxSays, [buttonText, boxText](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         if (!box) {
             modal->close();
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void scaleBarAndDrawingSettings();
     void finishedCalibrationLine();
     void exportAndImportThroughThePage();
+    void exportsGetTheirFilterSuffix_data();
+    void exportsGetTheirFilterSuffix();
     void drawingSettingsMirror();
 
 private:
@@ -435,7 +438,7 @@ void MainWindowRelayTest::finishedCalibrationLine()
     // Chosen on the page: the calibration dialog opens.
     emit page->signalSetDrawMode(static_cast<DrawType>(5));
     QString dialogClass;
-    answerNextModal([&dialogClass](QWidget *modal) {
+    answerModal(translated("id_calibrate"), [&dialogClass](QWidget *modal) {
         dialogClass = QLatin1String(modal->metaObject()->className());
         modal->close();
     });
@@ -469,7 +472,7 @@ void MainWindowRelayTest::exportAndImportThroughThePage()
 
     // Nothing drawn: the notice, no dialog.
     QString notice;
-    answerBox(translated("id_ok"), &notice);
+    answerBox(translated("id_no_primitive"), translated("id_ok"), &notice);
     click("exportCSV_btn");
     QCOMPARE(notice, translated("id_no_primitive"));
     QVERIFY(asked.isEmpty());
@@ -508,7 +511,7 @@ void MainWindowRelayTest::exportAndImportThroughThePage()
     ui->hand_btn->setChecked(false);
     emit page->signalSetDrawMode(static_cast<DrawType>(17));
     QString question;
-    answerBox(translated("id_yes"), &question); // the tab's own question before loading
+    answerBox(translated("id_notice_title"), translated("id_yes"), &question); // the tab's own question before loading
     click("importTemplate_btn");
     QVERIFY(!question.isEmpty());
     QCOMPARE(asked.last().save, false);
@@ -523,11 +526,52 @@ void MainWindowRelayTest::exportAndImportThroughThePage()
 
     // The page's delete-all empties the current tab; the button follows.
     question.clear();
-    answerBox(translated("id_yes"), &question);
+    answerBox(translated("id_notice_title"), translated("id_yes"), &question);
     click("graphicsDelAll_btn");
     QTRY_VERIFY(target->scene()->shapeList().isEmpty());
     QTRY_VERIFY(!ui->fusionGraphics_btn->isVisible());
     QCOMPARE(source->scene()->shapeList().size(), 1);
+}
+
+void MainWindowRelayTest::exportsGetTheirFilterSuffix_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("csv, bare name") << "exportCSV_btn" << "results" << "results.csv";
+    QTest::newRow("csv, own suffix") << "exportCSV_btn" << "table.csv" << "table.csv";
+    QTest::newRow("template, bare name") << "exportTemplate_btn" << "shapes" << "shapes.tmp";
+    QTest::newRow("template, own suffix") << "exportTemplate_btn" << "kept.tmp" << "kept.tmp";
+}
+
+void MainWindowRelayTest::exportsGetTheirFilterSuffix()
+{
+    // The real save dialog: a name typed without suffix gets the filter's,
+    // so the import dialog ("*.tmp") lists the exported template.
+    QFETCH(QString, button);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    VideoWidget *view = addImageTab(QStringLiteral("a.png"));
+    QVERIFY(view);
+    drawRect(view);
+    QVERIFY(view->hasTableData());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    SettingIni::instance()->setBaseProperty(BaseProperty::exportFilePath, folder.path());
+    bool asked = false;
+    answerModal(&QFileDialog::staticMetaObject, [&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        asked = true;
+        ModalAnswers::chooseFile(folder.filePath(typed))(dialog);
+    });
+    m_window->form()->mesurePage_widget->findChild<QPushButton *>(button)->click();
+    QVERIFY(asked);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(written)), 10000);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
 }
 
 void MainWindowRelayTest::drawingSettingsMirror()

@@ -727,7 +727,7 @@ void MainWindowSnapTest::settingsDialogs()
                            Row{ui->burstModeSettings_btn, &BurstModeSettings::staticMetaObject}}) {
         QList<QWidget *> shown;
         for (int i = 0; i < 2; ++i) {
-            answerNextModal([&shown](QWidget *modal) {
+            answerModal(row.dialog, [&shown](QWidget *modal) {
                 shown << modal;
                 static_cast<QDialog *>(modal)->reject();
             });

@@ -24,16 +24,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "testsupport/LogCapture.h"
 #include "testsupport/ModalAnswers.h"
 
 #include <memory>
 
 namespace {
 
-// Clicks the button of the next modal message box that carries the text.
-void clickInNextBox(const QString &buttonText, QString *boxText = nullptr)
+// Clicks the button of the message box that says (or is titled) boxSays.
+void clickInBox(const QString &boxSays, const QString &buttonText, QString *boxText = nullptr)
 {
-    answerNextModal([buttonText, boxText](QWidget *modal) {
+    answerModal(boxSays, [buttonText, boxText](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         if (!box)
             return;
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void memoryLimitRefusesTabs_data();
     void memoryLimitRefusesTabs();
     void lowMemoryWarningShowsOneBoxAtATime();
+    void defaultProbeReadsTheSystemMemory();
     void modifiedMarkerAndTabChangeResync();
     void contextMenuActions_data();
     void contextMenuActions();
@@ -88,6 +90,8 @@ private Q_SLOTS:
     void unsavedFilesDialogButtons();
     void closingAResultTabStopsItsEngine();
     void textsFollowTheLoadedLanguage();
+    void captureRowHasRoomForItsTexts_data();
+    void captureRowHasRoomForItsTexts();
 
 private:
     std::unique_ptr<MainWindow2> makeWindow();
@@ -182,6 +186,19 @@ void MainWindowTabsTest::memoryLimitRefusesTabs()
     QVERIFY(window->addViewTab(camera, QStringLiteral("Camera"), MainWindow2::CameraTabKind));
 }
 
+void MainWindowTabsTest::defaultProbeReadsTheSystemMemory()
+{
+    // /proc/meminfo reports size 0: the default reader must still find
+    // MemAvailable, so the check never logs a failed read.
+    MainWindow2::setMemoryProbe({});
+    LogCapture log;
+    MainWindow2::logMemoryStatus();
+    const QStringList lines = log.lines();
+    QVERIFY2(!lines.filter(QStringLiteral("Failed to retrieve memory status")).size(), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^trace\\|Available Memory in use \\(%\\): [1-9]"))).size(),
+             qPrintable(lines.join('\n')));
+}
+
 void MainWindowTabsTest::lowMemoryWarningShowsOneBoxAtATime()
 {
     auto window = makeWindow();
@@ -195,7 +212,7 @@ void MainWindowTabsTest::lowMemoryWarningShowsOneBoxAtATime()
             MainWindow2::showLowMemoryWarning(window.get());
         }
     };
-    answerNextModal([&](QWidget *modal) {
+    answerModal(translated("id_warning_insufficient_memory_close"), [&](QWidget *modal) {
         // A second failure while the first box is open adds no box.
         refuse();
         boxesWhileOpen = 0;
@@ -457,7 +474,7 @@ void MainWindowTabsTest::closingOneModifiedTab()
     view->setModified(true);
 
     QString question;
-    clickInNextBox(translated(answer), &question);
+    clickInBox(translated("id_exit_without_saving"), translated(answer), &question);
     window->on_video_tabWidget_tabCloseRequested(1);
     QCOMPARE(question, translated("id_exit_without_saving"));
     QCOMPARE(tabs->count(), closed ? 1 : 2);
@@ -527,7 +544,7 @@ void MainWindowTabsTest::unsavedFilesDialogButtons()
     addImageTab(window.get(), QStringLiteral("clean.png"), picture(8, 8));
 
     QStringList listed;
-    answerNextModal([&](QWidget *modal) {
+    answerModal(translated("id_unsaved_files"), [&](QWidget *modal) {
         auto *dialog = qobject_cast<UnsavedFilesDialog *>(modal);
         if (!dialog)
             return;
@@ -584,10 +601,49 @@ void MainWindowTabsTest::textsFollowTheLoadedLanguage()
     VideoWidget *view = addImageTab(window.get(), QStringLiteral("t.png"), picture(8, 8));
     view->setModified(true);
     QString question;
-    clickInNextBox(QStringLiteral("Cancel"), &question);
+    clickInBox(QStringLiteral("Do you want to exit without saving?"), QStringLiteral("Cancel"), &question);
     window->on_video_tabWidget_tabCloseRequested(1);
     QCOMPARE(question, QStringLiteral("Do you want to exit without saving?"));
     QCOMPARE(window->videoTabWidget()->count(), 2);
+}
+
+void MainWindowTabsTest::captureRowHasRoomForItsTexts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("windowWidth");
+    QTest::newRow("English, wide window") << "" << 1615;
+    QTest::newRow("English, narrow window") << "" << 1000;
+    // A language with longer words than English.
+    QTest::newRow("long words") << R"(<translations>
+  <item id="id_snap" tr="Einzelbildaufnahme" />
+  <item id="id_time_lapse" tr="Zeitrafferaufnahme" />
+  <item id="id_record" tr="Videoaufzeichnung" />
+</translations>)" << 1615;
+}
+
+void MainWindowTabsTest::captureRowHasRoomForItsTexts()
+{
+    QFETCH(QString, language);
+    QFETCH(int, windowWidth);
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    if (!language.isEmpty()) {
+        const QString file = m_dir.filePath(QStringLiteral("long.xml"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(language.toUtf8());
+        out.close();
+        QVERIFY(TranslationManager::instance()->loadXml(file));
+    }
+    auto window = makeWindow();
+    window->resize(windowWidth, window->height());
+    QTRY_COMPARE(window->width(), std::max(windowWidth, window->minimumSizeHint().width()));
+    Ui::MainWindow2 *ui = window->form();
+    for (QPushButton *button : {ui->photo_btn, ui->cPhotos_btn, ui->record_btn}) {
+        // The text, the icon and the button's margins all fit.
+        QTRY_VERIFY2(button->width() >= button->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(button->text()).arg(button->width()).arg(button->sizeHint().width())));
+    }
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
 }
 
 QTEST_MAIN(MainWindowTabsTest)

@@ -174,7 +174,7 @@ void TitleBarTest::missingHelpWarns()
     TitleBar::setDocumentOpener([&opened](const QUrl &) { return ++opened > 0; });
     TitleBar bar;
     QString title;
-    answerNextModal([&title](QWidget *modal) {
+    answerModal(TranslationManager::instance()->translate(QStringLiteral("id_help_not_found")), [&title](QWidget *modal) {
         title = modal->windowTitle();
         static_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click();
     });
@@ -238,9 +238,10 @@ void TitleBarTest::userButtonAndMenu()
     bar.userButton()->click();
     const QList<QAction *> menu = bar.userMenu()->actions();
     menu.at(0)->trigger(); // switch user
-    answerNextModal([](QWidget *m) { static_cast<QMessageBox *>(m)->button(QMessageBox::No)->click(); });
+    const QString logoutQuestion = TranslationManager::instance()->translate(QStringLiteral("id_confirm_logout_message"));
+    answerModal(logoutQuestion, [](QWidget *m) { static_cast<QMessageBox *>(m)->button(QMessageBox::No)->click(); });
     menu.at(2)->trigger(); // log out, answered No
-    answerNextModal([](QWidget *m) { static_cast<QMessageBox *>(m)->button(QMessageBox::Yes)->click(); });
+    answerModal(logoutQuestion, [](QWidget *m) { static_cast<QMessageBox *>(m)->button(QMessageBox::Yes)->click(); });
     menu.at(2)->trigger(); // log out, answered Yes
     QStringList names;
     for (const QList<QVariant> &args : actions)

@@ -252,7 +252,7 @@ private Q_SLOTS:
         QSignalSpy units(&page, &MeasureWidget::signalUnitChange);
         child(page, "drawLineCalibrate_btn")->click();
         ModalAnswers answers;
-        answers.add([accept](QWidget *w) {
+        answers.add(QStringLiteral("CalibrationWidget"), [accept](QWidget *w) {
             auto *dialog = qobject_cast<CalibrationWidget *>(w);
             QVERIFY(dialog);
             if (!accept) {
@@ -315,7 +315,7 @@ private Q_SLOTS:
         const QString deleted = box->itemText(selected);
         Announcements heard(&page);
         ModalAnswers answers;
-        answers.add(confirmDeletion(answer));
+        answers.add(QStringLiteral("Do you want to delete this item?"), confirmDeletion(answer));
         page.slotCalibrateDel(-1);
         QCOMPARE(answers.pending(), 0);
         QCOMPARE(answers.unexpected(), 0);

@@ -69,7 +69,7 @@ void ToolPanelTest::lineToolPanelStylesNewLines()
     QCOMPARE(width->value(), 1);
 
     // Colour and width chosen on the panel.
-    answerNextModal([](QWidget *modal) {
+    answerModal(&QColorDialog::staticMetaObject, [](QWidget *modal) {
         auto *dialog = qobject_cast<QColorDialog *>(modal);
         QVERIFY(dialog);
         dialog->setCurrentColor(QColor(0, 0, 255));

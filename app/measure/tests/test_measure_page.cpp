@@ -306,7 +306,7 @@ private Q_SLOTS:
             int beforeImport = -1, afterImport = -1;
         } seen;
         ModalAnswers answers;
-        answers.add([&](QWidget *w) {
+        answers.add(QStringLiteral("LinePropertySetDialog"), [&](QWidget *w) {
             auto *dialog = qobject_cast<LinePropertySetDialog *>(w);
             if (!dialog)
                 return;
@@ -339,7 +339,7 @@ private Q_SLOTS:
             child(*dialog, accept ? "OK_btn" : "Cancel_btn")->click();
         });
         if (chosenColor.isValid())
-            answers.add(pickColor(chosenColor));
+            answers.add(QStringLiteral("Select Color"), pickColor(chosenColor));
         child(page, "calibrationSetBtn_btn")->click();
         QCOMPARE(answers.pending(), 0);
         QCOMPARE(answers.unexpected(), 0);
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("ticked"); // clicked in this order
         QTest::addColumn<QStringList>("expected"); // the dialog's order
         QTest::addColumn<int>("firstMode");
-        QTest::newRow("three") << QStringList{"drawArc_", "drawLine_", "drawPos_"}
+        QTest::newRow("three") << QStringList{"drawArc_checkBox", "drawLine_checkBox", "drawPos_checkBox"}
                                << QStringList{"drawLine", "drawArc", "drawPos"} << 4;
         QTest::newRow("none") << QStringList{} << QStringList{} << -1;
     }
@@ -440,7 +440,7 @@ private Q_SLOTS:
             page.show();
             QSignalSpy modes(&page, &MeasureWidget::signalSetDrawMode);
             ModalAnswers answers;
-            answers.add([&](QWidget *w) {
+            answers.add(QStringLiteral("CommonToolSetDialog"), [&](QWidget *w) {
                 auto *dialog = qobject_cast<CommonToolSetDialog *>(w);
                 QVERIFY(dialog);
                 // The tools in use are ticked; untick them, then tick the choice.
@@ -506,7 +506,9 @@ private Q_SLOTS:
         QTest::newRow("shape") << QVariant(2) << "Point" << false << false;
         QTest::newRow("region") << QVariant(3) << "ROI Shape" << true << false;
         QTest::newRow("line spot") << QVariant(4) << "Line" << false << true;
-        QTest::newRow("not a number") << QVariant("x") << "Edge" << false << false;
+        // The edge-snapping dialog built with the page stores the point
+        // mode for a mode it cannot read.
+        QTest::newRow("not a number") << QVariant("x") << "Point" << false << false;
     }
     void edgeModes()
     {
@@ -553,7 +555,7 @@ private Q_SLOTS:
         MeasureWidget page;
         QCOMPARE(child<QStackedWidget>(page, "measureTool_stackedWidget")->currentIndex(), 0);
         ModalAnswers answers;
-        answers.add([](QWidget *w) {
+        answers.add(QStringLiteral("EdgeDetectSettingsDialog"), [](QWidget *w) {
             auto *dialog = qobject_cast<EdgeDetectSettingsDialog *>(w);
             QVERIFY(dialog);
             dialog->modeBox()->setCurrentIndex(dialog->modeBox()->findData(3));
@@ -592,8 +594,8 @@ private Q_SLOTS:
 
         // The colour dialog: cancelled changes nothing, a choice is stored.
         ModalAnswers answers;
-        answers.add(pickColor(QColor()));
-        answers.add(pickColor(QColor(1, 2, 3)));
+        answers.add(QStringLiteral("Select Color"), pickColor(QColor()));
+        answers.add(QStringLiteral("Select Color"), pickColor(QColor(1, 2, 3)));
         swatch->click();
         QCOMPARE(page.edgeColor(), QColor(10, 20, 30));
         swatch->click();
@@ -641,8 +643,8 @@ private Q_SLOTS:
         font->setCurrentIndex(font->count() - 1);
         QCOMPARE(drawSetting(DrawProperty::TextFont).toString(), font->currentFont().family());
         ModalAnswers answers;
-        answers.add(pickColor(QColor(9, 8, 7)));
-        answers.add(pickColor(QColor()));
+        answers.add(QStringLiteral("Select Color"), pickColor(QColor(9, 8, 7)));
+        answers.add(QStringLiteral("Select Color"), pickColor(QColor()));
         child<QToolButton>(page, "lineColor_tBtn")->click();
         child<QToolButton>(page, "fontColor_tBtn")->click();
         QCOMPARE(drawSetting(DrawProperty::LineColor).value<QColor>(), QColor(9, 8, 7));
@@ -662,9 +664,12 @@ private Q_SLOTS:
         for (int i = 0; i < 2; ++i) {
             // One answerer per press: the same dialog opens again.
             ModalAnswers answers;
-            answers.add([](QWidget *w) {
+            answers.add(QStringLiteral("MeasureSetDialog"), [](QWidget *w) {
                 QVERIFY(qobject_cast<MeasureSetDialog *>(w));
-                w->findChild<QPushButton *>("ok_btn")->click();
+                // A change, applied, then the dialog left.
+                w->findChild<QCheckBox *>("antialiasing_checkBox")->click();
+                w->findChild<QPushButton *>("apply_btn")->click();
+                w->findChild<QPushButton *>("cancel_btn")->click();
             });
             child(page, "measureSetBtn_btn")->click();
             QCOMPARE(answers.pending(), 0);

@@ -68,6 +68,8 @@ private slots:
     void singleLines_data();
     void singleLines();
     void translatedAndAliasedWords();
+    void aliasesReplaceWholeLabelWords_data();
+    void aliasesReplaceWholeLabelWords();
     void kindValues_data();
     void kindValues();
     void undefinedShapesShowNoValues_data();
@@ -317,6 +319,41 @@ void MeasureTextTest::translatedAndAliasedWords()
     shape->formatter()->formatEntries({entry("R1 = %1%2\n", 3), entry("R2 = %1%2\n", 7)}, out);
     QCOMPARE(out, QStringLiteral("[4] Rayon1 = 3.00pix\n[4] Rayon2 = 7.00pix"));
     QCOMPARE(shape->valueText(MeasureRadius), QStringLiteral("3.00,7.00"));
+}
+
+void MeasureTextTest::aliasesReplaceWholeLabelWords_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("aliasKey");
+    QTest::addColumn<QString>("alias");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("R1 takes R's alias") << "R1 = %1%2\n" << 707 << "Rad" << "[4] Rad1 = 3.00pix";
+    QTest::newRow("Radian keeps its word under R's alias") << "Radian = %1%2\n" << 707 << "Rad"
+                                                           << "[4] Radian = 3.00pix";
+    QTest::newRow("CLen keeps its word under Len's alias") << "CLen = %1%2\n" << 705 << "Length"
+                                                          << "[4] CLen = 3.00pix";
+    QTest::newRow("Radian takes its own alias") << "Radian = %1%2\n" << 715 << "Rd" << "[4] Rd = 3.00pix";
+    QTest::newRow("R1 keeps its word under Radian's alias") << "R1 = %1%2\n" << 715 << "Rd" << "[4] R1 = 3.00pix";
+    QTest::newRow("Dis keeps its word under D's alias") << "Dis = %1%2\n" << 708 << "Dia" << "[4] Dis = 3.00pix";
+    QTest::newRow("Len2 takes Len's alias") << "Len2 = %1%2\n" << 705 << "Length" << "[4] Length2 = 3.00pix";
+}
+
+void MeasureTextTest::aliasesReplaceWholeLabelWords()
+{
+    QFETCH(QString, format);
+    QFETCH(int, aliasKey);
+    QFETCH(QString, alias);
+    QFETCH(QString, expected);
+    MainScene scene;
+    std::unique_ptr<GraphicsItemBase> shape(createGraphicsItem(4, &scene));
+    shape->setProperties({{663, 2}, {aliasKey, alias}});
+    shape->setUnitIndex(1);
+    shape->setGraphicNumber(4);
+    for (int kind : {MeasureLength, MeasureRadius, MeasureRadian, MeasureDistance, MeasureDiameter, MeasurePerimeter})
+        shape->setShowValue(kind, true);
+    QString out;
+    shape->formatter()->formatEntries({entry(format, 3)}, out);
+    QCOMPARE(out, expected);
 }
 
 void MeasureTextTest::kindValues_data()

@@ -16,6 +16,9 @@ private Q_SLOTS:
     void toleranceAtDoubleSpeed();
     void packetWithoutTimeIsDue();
     void gapMovesTheClock();
+    void shortGapsAreWaited_data();
+    void shortGapsAreWaited();
+    void backwardJumpMovesTheClock();
     void positionReports();
     void tempoBufferSize_data();
     void tempoBufferSize();
@@ -103,6 +106,52 @@ void PlaybackPacingTest::gapMovesTheClock()
     QCOMPARE(sync.clockUs(), before);
     QVERIFY(sync.isPacketDue(double(before) + 3.0e6, 1.0));
     QCOMPARE(sync.clockUs(), before + 3000000 + 100000);
+}
+
+void PlaybackPacingTest::shortGapsAreWaited_data()
+{
+    QTest::addColumn<int>("gapUs");
+    // Gaps between frames of a recording made on a busy machine.
+    QTest::newRow("150 ms") << 150000;
+    QTest::newRow("400 ms") << 400000;
+    QTest::newRow("1.9 s") << 1900000;
+}
+
+void PlaybackPacingTest::shortGapsAreWaited()
+{
+    QFETCH(int, gapUs);
+    FakeClock fake;
+    FFmpegSync sync(1, nullptr);
+    sync.setClock(fake.clock());
+    sync.resetClock();
+    QVERIFY(sync.isPacketDue(1.0e6, 1.0));
+    const std::int64_t start = sync.clockUs();
+    // The packet after the gap waits for the clock: it is due only once the
+    // wall clock has covered the gap (less the 5 ms tolerance).
+    const double next = double(start) + gapUs;
+    QVERIFY(!sync.isPacketDue(next, 1.0));
+    QCOMPARE(sync.clockUs(), start);
+    fake.nowUs += gapUs - 6000;
+    QVERIFY(!sync.isPacketDue(next, 1.0));
+    fake.nowUs += 1000;
+    QVERIFY(sync.isPacketDue(next, 1.0));
+    QCOMPARE(sync.clockUs(), start + gapUs - 5000);
+}
+
+void PlaybackPacingTest::backwardJumpMovesTheClock()
+{
+    FakeClock fake;
+    FFmpegSync sync(1, nullptr);
+    sync.setClock(fake.clock());
+    sync.resetClock();
+    QVERIFY(sync.isPacketDue(10.0e6, 1.0));
+    // The stamps restart at 1 s: the clock follows, so the packets after it
+    // are paced again instead of all being released at once.
+    QVERIFY(sync.isPacketDue(1.0e6, 1.0));
+    QCOMPARE(sync.clockUs(), std::int64_t(1100000));
+    QVERIFY(!sync.isPacketDue(1.3e6, 1.0));
+    fake.nowUs += 195000;
+    QVERIFY(sync.isPacketDue(1.3e6, 1.0));
 }
 
 void PlaybackPacingTest::positionReports()

@@ -96,6 +96,7 @@ private slots:
     void regionResults();
     void lineSpotMakesSegmentedLine();
     void rejectedRequestsStayStored();
+    void failedSnapSaysSoOnScreen();
     void videoModeServesRequestWithRenderedFrame();
     void settingsReachDetectorSceneAndCursor();
     void constructionReadsSettings();
@@ -171,6 +172,7 @@ void EdgeSnapFlowTest::snapPointsOnEdges()
     QCOMPARE(tab.widget.edgeDetectInfo().shapeType, 53);
     QCOMPARE(added.count(), 1);
     QVERIFY(!inProgress(tab.scene()));
+    QVERIFY2(tab.widget.statusText().isEmpty(), qPrintable(tab.widget.statusText()));
     QCOMPARE(tab.scene()->shapeList().size(), 1);
     const QList<QPointF> points = tab.scene()->shapeList().first()->scenePoints();
     QCOMPARE(points.size(), 2);
@@ -267,6 +269,24 @@ void EdgeSnapFlowTest::lineSpotMakesSegmentedLine()
     QCOMPARE(tab.scene()->shapeList().size(), 1);
     QCOMPARE(tab.scene()->shapeList().first()->typeId(), 49);
     QVERIFY(!hasItemOfKind(tab.scene(), 4));
+}
+
+void EdgeSnapFlowTest::failedSnapSaysSoOnScreen()
+{
+    // A flat picture holds no edge to fit the line to: the line keeps its
+    // clicked points and the view says that no edge was found.
+    QImage flat(PictureWidth, PictureHeight, QImage::Format_RGB32);
+    flat.fill(qRgb(90, 90, 90));
+    StillTab tab(SnapShape, 4, flat);
+    QVERIFY(tab.exposed);
+    QVERIFY(tab.widget.statusText().isEmpty());
+    tab.mouse().click(QPointF(200, 100));
+    tab.mouse().click(QPointF(300, 200));
+    QTRY_COMPARE(tab.widget.statusText(), translated("id_edge_snap_failed"));
+    QCOMPARE(tab.scene()->shapeList().size(), 1);
+    QCOMPARE(tab.scene()->shapeList().first()->scenePoints().size(), 2);
+    // The text goes by itself after a few seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(tab.widget.statusText().isEmpty(), 20000);
 }
 
 void EdgeSnapFlowTest::rejectedRequestsStayStored()

@@ -18,6 +18,7 @@
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsText.h"
 #include "view/VideoWidget.h"
+#include "testsupport/ModalAnswers.h"
 
 #include <QCheckBox>
 #include <QInputDialog>
@@ -31,17 +32,18 @@
 
 namespace {
 
-// Answers the modal boxes that open, one answer each, in order, and keeps
-// the text every box showed. An answer is the text to enter (input
-// dialogs) or the button text to press (message boxes); an empty answer
-// cancels.
-class ModalAnswers : public QObject
+// Answers the modal boxes that open, one answer each, in order, each for
+// the box that shows its text, and keeps the text every box showed. An
+// answer is the text to enter (input dialogs) or the button text to press
+// (message boxes); an empty answer cancels.
+class BoxAnswers : public QObject
 {
 public:
-    explicit ModalAnswers(QStringList answers)
+    using Answer = QPair<QString, QString>; // the box's text, the answer
+    explicit BoxAnswers(QList<Answer> answers)
         : m_answers(std::move(answers))
     {
-        connect(&m_timer, &QTimer::timeout, this, &ModalAnswers::poll);
+        connect(&m_timer, &QTimer::timeout, this, &BoxAnswers::poll);
         m_timer.start(5);
     }
     QStringList shown;
@@ -50,27 +52,31 @@ public:
 private:
     void poll()
     {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last || m_answers.isEmpty())
+        if (m_answers.isEmpty())
             return;
-        m_last = modal;
-        const QString answer = m_answers.takeFirst();
-        if (auto *input = qobject_cast<QInputDialog *>(modal)) {
-            shown << input->labelText();
-            input->setTextValue(answer);
-            answer.isNull() ? input->reject() : input->accept();
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            shown << box->text();
-            for (QAbstractButton *button : box->buttons()) {
-                if (button->text() == answer) {
-                    button->click();
-                    return;
+        for (QWidget *modal : shownModals()) {
+            if (modal == m_last || !modalShows(modal, m_answers.first().first))
+                continue;
+            m_last = modal;
+            const QString answer = m_answers.takeFirst().second;
+            if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+                shown << input->labelText();
+                input->setTextValue(answer);
+                answer.isNull() ? input->reject() : input->accept();
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                shown << box->text();
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text() == answer) {
+                        button->click();
+                        return;
+                    }
                 }
+                box->reject();
             }
-            box->reject();
+            return;
         }
     }
-    QStringList m_answers;
+    QList<Answer> m_answers;
     QTimer m_timer;
     QPointer<QWidget> m_last;
 };
@@ -156,6 +162,7 @@ private slots:
     void pushAfterUndoDestroysShape();
     void moveCommands();
     void removeShapes();
+    void removedSerialMarksRenumbered();
     void removeLayerUndo();
     void addAndRenameLayer();
     void ownership();
@@ -287,6 +294,35 @@ void LayersUndoTest::removeShapes()
     QCOMPARE(tab.line({1, 1}, {9, 9})->graphicsId(), 4);
 }
 
+// Serial-number marks are numbered 1, 2, 3 ... in id order after a delete
+// and after its undo; other shapes keep their numbers.
+void LayersUndoTest::removedSerialMarksRenumbered()
+{
+    Tab tab;
+    QList<GraphicsItemBase *> marks;
+    for (int i = 0; i < 3; ++i) {
+        GraphicsItemBase *mark = createGraphicsItem(36, tab.scene);
+        mark->addPoint(QPointF(20.0 + 30 * i, 40.0), 0.0);
+        mark->setDrawingFinished(true);
+        tab.scene->addShape(mark, false);
+        mark->setSerialNumber(10 * (i + 1)); // out of step on purpose
+        marks << mark;
+    }
+    GraphicsItemBase *line = tab.line({10.0, 200.0}, {60.0, 200.0});
+    line->setSerialNumber(42);
+    auto numbers = [&marks] {
+        QList<int> out;
+        for (GraphicsItemBase *mark : marks)
+            out << mark->serialNumber();
+        return out;
+    };
+    tab.stack->push(new RemoveShapeCommand(tab.scene, {marks[1]->graphicsId()}));
+    QCOMPARE(numbers(), (QList<int>{1, 20, 2})); // the removed mark keeps its number
+    tab.stack->undo();
+    QCOMPARE(numbers(), (QList<int>{1, 2, 3}));
+    QCOMPARE(line->serialNumber(), 42);
+}
+
 void LayersUndoTest::removeLayerUndo()
 {
     Tab tab;
@@ -411,7 +447,12 @@ void LayersUndoTest::renameLayerDialog()
     tab.newLayer(QStringLiteral("Layer 02"));
     const int steps = tab.stack->count();
     tab.table->setCurrentCell(row, 0);
-    ModalAnswers answers(row == 0 ? QStringList{QStringLiteral("OK")} : QStringList{entered, QStringLiteral("OK")});
+    QList<BoxAnswers::Answer> given;
+    if (row != 0)
+        given << BoxAnswers::Answer{QStringLiteral("Please enter a layer name"), entered};
+    if (!notice.isEmpty())
+        given << BoxAnswers::Answer{notice, QStringLiteral("OK")};
+    BoxAnswers answers(given);
     tab.widget->on_modifyLayerName_btn_clicked();
     QCOMPARE(tab.table->layerName(1), name);
     QCOMPARE(tab.stack->count(), steps + (name != QLatin1String("Layer 01") ? 1 : 0));
@@ -472,7 +513,8 @@ void LayersUndoTest::deleteOperations()
     if (operation == QLatin1String("delItem2"))
         tab.table->selectionModel()->select(tab.table->model()->index(selectedRows.first(), 0),
                                             QItemSelectionModel::Select);
-    ModalAnswers modal(answers);
+    BoxAnswers modal(answers.isEmpty() ? QList<BoxAnswers::Answer>()
+                                       : QList<BoxAnswers::Answer>{{question, answers.first()}});
     if (operation.startsWith(QLatin1String("delItem")))
         tab.widget->delItem();
     else if (operation == QLatin1String("delAll"))
@@ -515,13 +557,13 @@ void LayersUndoTest::clearLayers()
     tab.line({10, 10}, {60, 10});
     tab.newLayer(QStringLiteral("Layer 02"));
     {
-        ModalAnswers modal({QStringLiteral("No")});
+        BoxAnswers modal({{QStringLiteral("Whether to delete all layers?"), QStringLiteral("No")}});
         QVERIFY(!tab.widget->confirmClearLayers());
         QCOMPARE(modal.shown, QStringList{QStringLiteral("Whether to delete all layers?")});
     }
     QCOMPARE(tab.table->rowCount(), 4);
     setDisplayPopup(false);
-    ModalAnswers modal({QStringLiteral("Yes")});
+    BoxAnswers modal({{QStringLiteral("Whether to delete all layers?"), QStringLiteral("Yes")}});
     QVERIFY(tab.widget->confirmClearLayers());
     QCOMPARE(tab.table->rowCount(), 1);
     QVERIFY(tab.scene->shapeList().isEmpty());

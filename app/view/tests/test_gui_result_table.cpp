@@ -30,6 +30,7 @@
 #include "view/AddLayerCommand.h"
 #include "view/ResultTableController.h"
 #include "view/VideoWidget.h"
+#include "testsupport/ModalAnswers.h"
 
 namespace {
 
@@ -74,19 +75,24 @@ QCheckBox *showBox(VideoWidget &widget, GraphicsItemBase *shape)
     return ExpandableTableWidget::singleCheckBox(widget.tableWidget()->cellWidget(row, 0));
 }
 
-// Runs the action on the next modal dialog or box that opens (polled).
+// Runs the action on the modal dialog or box that shows text in its title
+// or message, or is the title-less form of that object name (polled).
 class ModalHandler : public QObject
 {
 public:
-    explicit ModalHandler(std::function<void(QWidget *)> handle)
+    ModalHandler(const QString &text, std::function<void(QWidget *)> handle)
         : m_handle(std::move(handle))
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || handled)
+        connect(&m_timer, &QTimer::timeout, this, [this, text] {
+            if (handled)
                 return;
-            handled = true;
-            m_handle(modal);
+            for (QWidget *modal : shownModals()) {
+                if (modalShows(modal, text)) {
+                    handled = true;
+                    m_handle(modal);
+                    return;
+                }
+            }
         });
         m_timer.start(10);
     }
@@ -485,7 +491,7 @@ void ResultTableTest::sheetDialogReachesEveryTab()
 
     // Cancelled: nothing changes, in no tab.
     {
-        ModalHandler cancel([](QWidget *modal) {
+        ModalHandler cancel(QStringLiteral("DataDisplayDialog"), [](QWidget *modal) {
             modal->findChild<QCheckBox *>(QStringLiteral("distance_checkBox"))->setChecked(false);
             clickButton(modal, QStringLiteral("Cancel"));
         });
@@ -500,7 +506,7 @@ void ResultTableTest::sheetDialogReachesEveryTab()
     // Total and Mean rows, then "Layer 01" a Maximum row.
     QStringList layerChoices;
     {
-        ModalHandler accept([&layerChoices](QWidget *modal) {
+        ModalHandler accept(QStringLiteral("DataDisplayDialog"), [&layerChoices](QWidget *modal) {
             modal->findChild<QCheckBox *>(QStringLiteral("distance_checkBox"))->setChecked(false);
             auto *layers = modal->findChild<QComboBox *>(QStringLiteral("layer_comBobox"));
             for (int i = 0; i < layers->count(); ++i)
@@ -524,7 +530,7 @@ void ResultTableTest::sheetDialogReachesEveryTab()
     QCOMPARE(first->tableWidget()->rowCount(), rowsBefore + 2);
 
     {
-        ModalHandler layer([](QWidget *modal) {
+        ModalHandler layer(QStringLiteral("DataDisplayDialog"), [](QWidget *modal) {
             auto *layers = modal->findChild<QComboBox *>(QStringLiteral("layer_comBobox"));
             layers->setCurrentIndex(layers->findText(QStringLiteral("Layer 01")));
             modal->findChild<QCheckBox *>(QStringLiteral("statisticsMaximun_checkBox"))->setChecked(true);
@@ -555,13 +561,13 @@ void ResultTableTest::contextMenuClearsAllLayersAfterAsking()
     QAction *clearAll = widget.tableMenu()->actions().last();
     QCOMPARE(clearAll->text(), QStringLiteral("Delete all layer"));
     {
-        ModalHandler no([](QWidget *modal) { clickButton(modal, QStringLiteral("No")); });
+        ModalHandler no(QStringLiteral("Notice"), [](QWidget *modal) { clickButton(modal, QStringLiteral("No")); });
         clearAll->trigger();
         QVERIFY(no.handled);
     }
     QCOMPARE(widget.scene()->shapeList().size(), 2);
     {
-        ModalHandler yes([](QWidget *modal) { clickButton(modal, QStringLiteral("Yes")); });
+        ModalHandler yes(QStringLiteral("Notice"), [](QWidget *modal) { clickButton(modal, QStringLiteral("Yes")); });
         clearAll->trigger();
         QVERIFY(yes.handled);
     }

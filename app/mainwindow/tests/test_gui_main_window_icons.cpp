@@ -1,0 +1,175 @@
+// Icons of the running program: the real main window, started in either
+// theme and walked through its pages, loads every icon it names without a
+// missing-resource warning; both theme folders hold the same valid icons,
+// drawn in the theme's glyph colour.
+#include "constants/MeasureWidgetTools.h"
+#include "foundation/SettingIni.h"
+#include "foundation/Theme.h"
+#include "mainwindow/MainWindow2.h"
+#include "mainwindow/MainWindow2Ui.h"
+
+#include <QAbstractButton>
+#include <QDirIterator>
+#include <QSvgRenderer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+QStringList &resourceWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
+void catchResourceWarnings()
+{
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (type != QtDebugMsg
+            && (text.contains(QLatin1String("Cannot open file")) || text.contains(QLatin1String("Cannot read file"))
+                || text.contains(QLatin1String("Could not create pixmap"))))
+            resourceWarnings().append(text);
+        if (previous)
+            previous(type, context, text);
+    });
+}
+
+QStringList iconFiles(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder);
+    while (it.hasNext()) {
+        it.next();
+        files << it.fileName();
+    }
+    files.sort();
+    return files;
+}
+
+QByteArray resourceBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class MainWindowIconsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { catchResourceWarnings(); }
+    void startsWithoutMissingIcons_data();
+    void startsWithoutMissingIcons();
+    void bothThemesHoldTheSameValidIcons();
+    void toolTablesNameExistingIcons();
+    void glyphsInTheThemeColour_data();
+    void glyphsInTheThemeColour();
+};
+
+void MainWindowIconsTest::startsWithoutMissingIcons_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("black") << 0 << ":/qss/blackIcon/";
+    QTest::newRow("white") << 1 << ":/qss/whiteIcon/";
+}
+
+void MainWindowIconsTest::startsWithoutMissingIcons()
+{
+    QFETCH(int, style);
+    QFETCH(QString, folder);
+    SettingIni::instance()->setBaseProperty(BaseProperty::InterfaceStyleProperty, style);
+    applyTheme();
+    QCOMPARE(ThemeIconPath, folder);
+    resourceWarnings().clear();
+
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Ui::MainWindow2 *ui = window->form();
+    // Every page painted, with every button's icon drawn at two sizes.
+    for (QToolButton *page : {ui->device_tBtn, ui->capture_tBtn, ui->mesure_tBtn, ui->label_tBtn, ui->report_tBtn,
+                              ui->file_tBtn}) {
+        page->click();
+        QCoreApplication::processEvents();
+        window->grab();
+    }
+    const QList<QAbstractButton *> buttons = window->findChildren<QAbstractButton *>();
+    QVERIFY(buttons.size() > 50);
+    for (QAbstractButton *button : buttons) {
+        button->icon().pixmap(16);
+        button->icon().pixmap(32);
+    }
+    QVERIFY2(resourceWarnings().isEmpty(), qPrintable(resourceWarnings().join('\n')));
+}
+
+void MainWindowIconsTest::bothThemesHoldTheSameValidIcons()
+{
+    const QStringList black = iconFiles(":/qss/blackIcon");
+    QCOMPARE(iconFiles(":/qss/whiteIcon"), black);
+    QVERIFY(black.size() > 100);
+    for (const QString &folder : {QStringLiteral(":/qss/blackIcon/"), QStringLiteral(":/qss/whiteIcon/")}) {
+        for (const QString &name : black) {
+            const QString path = folder + name;
+            if (name.endsWith(QLatin1String(".svg")))
+                QVERIFY2(QSvgRenderer(path).isValid(), qPrintable(path));
+            else
+                QVERIFY2(!QImage(path).isNull() || name.endsWith(QLatin1String(".gif")), qPrintable(path));
+        }
+    }
+}
+
+void MainWindowIconsTest::toolTablesNameExistingIcons()
+{
+    QStringList missing;
+    auto check = [&missing](const auto &table) {
+        for (const MeasureToolButton &tool : table) {
+            if (!tool.icon)
+                continue;
+            for (const char *folder : {":/qss/blackIcon/", ":/qss/whiteIcon/"}) {
+                const QString path = QLatin1String(folder) + QLatin1String(tool.icon);
+                if (!QFile::exists(path))
+                    missing << path;
+            }
+        }
+    };
+    check(MeasureToolButtons);
+    check(MeasureEdgeToolButtons);
+    check(CommonToolButtons);
+    check(EdgeCommonToolButtons);
+    check(CalibrationToolButtons);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+}
+
+void MainWindowIconsTest::glyphsInTheThemeColour_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("colour");
+    QTest::addColumn<QByteArray>("foreign");
+    // a theme icon, one of our drawings and a theme icon whose colour is a
+    // style rule
+    for (const char *name : {"open.svg", "drawLine.svg", "play.svg"}) {
+        QTest::addRow("black %s", name) << QStringLiteral(":/qss/blackIcon/") + name << QByteArray("#FFFFFF")
+                                        << QByteArray("#141414");
+        QTest::addRow("white %s", name) << QStringLiteral(":/qss/whiteIcon/") + name << QByteArray("#141414")
+                                        << QByteArray("#FFFFFF");
+    }
+}
+
+void MainWindowIconsTest::glyphsInTheThemeColour()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, colour);
+    QFETCH(QByteArray, foreign);
+    const QByteArray text = resourceBytes(path).toUpper();
+    QVERIFY(text.contains(colour));
+    QVERIFY(!text.contains(foreign));
+    QVERIFY(!text.contains("#232629"));
+    QVERIFY(!text.contains("CURRENTCOLOR"));
+}
+
+QTEST_MAIN(MainWindowIconsTest)
+#include "test_gui_main_window_icons.moc"

@@ -1,0 +1,204 @@
+// Network cameras as a new user meets them, under Xvfb: the simulator runs
+// as the README says (build/bin/orvant-netcam-sim, no password given), a
+// USB camera streams, and the cameras of both command generations are chosen
+// in the device page's camera list, which names them by model; each opens
+// with the program's default log-in on the port discovery reported and
+// streams. A refused log-in says why: with no camera open through the
+// opening's warning, and while a camera streams without closing it.
+#include "mainwindow/MainWindow2.h"
+
+#include "camera/NetCamera.h"
+#include "camsettings/CamSettings.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "video/CameraPlayThread.h"
+#include "view/VideoWidget.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "SimCameraSet.h"
+#include "testsupport/ModalAnswers.h"
+#include "testsupport/SimulatedCameras.h"
+
+namespace {
+
+constexpr int kOpenTimeoutMs = 30000;
+
+const char *const kOneUsbCamera = R"({"cameras": [
+  {"name": "usb", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
+
+int rowOf(QComboBox *list, const QString &address)
+{
+    for (int row = 0; row < list->count(); ++row)
+        if (list->itemData(row).value<CameraSearcher::SearchInfo>().uniqueName == address)
+            return row;
+    return -1;
+}
+
+QStringList visibleBoxTexts()
+{
+    QStringList texts;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            texts << box->text();
+    return texts;
+}
+
+} // namespace
+
+class NetworkCamerasTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void bothGenerationsOpenFromTheListAndStream();
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_simulator;
+};
+
+void NetworkCamerasTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // A discovery port of this test's own, for the simulator and the program.
+    const QByteArray port = QByteArray::number(netsim::freeLoopbackUdpPort());
+    qputenv("ORVANT_NETSDK_DISCOVERY_PORT", port);
+
+    // The README's command: the built-in camera set, no password given.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("ORVANT_SIMULATED_NETCAMS");
+    env.remove("ORVANT_SIMULATED_NETCAMS_PASSWORD");
+    env.insert("ORVANT_NETSDK_DISCOVERY_PORT", QString::fromLatin1(port));
+    m_simulator.setProcessEnvironment(env);
+    m_simulator.setProcessChannelMode(QProcess::SeparateChannels);
+    m_simulator.start(QStringLiteral(ORVANT_NETCAM_SIM), QStringList());
+    QVERIFY2(m_simulator.waitForStarted(), qPrintable(m_simulator.errorString()));
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += m_simulator.readAllStandardOutput()).count('\n') >= 5, 20000);
+    QVERIFY2(!out.contains("log-ins refused"), out.constData());
+    qInfo().noquote() << out.trimmed();
+}
+
+void NetworkCamerasTest::cleanupTestCase()
+{
+    m_simulator.terminate();
+    if (!m_simulator.waitForFinished(5000))
+        m_simulator.kill();
+    qunsetenv("KTCAM_SIMULATED_CAMERAS");
+}
+
+void NetworkCamerasTest::bothGenerationsOpenFromTheListAndStream()
+{
+    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("usb.json")), kOneUsbCamera));
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Ui::MainWindow2 *ui = window->form();
+    CamSettings *device = ui->devicePage_widget;
+    auto *list = device->findChild<QComboBox *>(QStringLiteral("camera_comboBox"));
+    QVERIFY(list);
+
+    // The list names the network cameras by model and address.
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() == 6, kOpenTimeoutMs);
+    QCOMPARE(list->itemText(rowOf(list, "127.0.0.2")), QStringLiteral("B548_IPC (127.0.0.2)"));
+    QCOMPARE(list->itemText(rowOf(list, "127.0.0.6")), QStringLiteral("E548_IPC (127.0.0.6)"));
+
+    // With no camera open, a refused log-in is reported with its reason.
+    {
+        QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+        config.setValue(QStringLiteral("access/NetworkCameraDefaultPassword"), QStringLiteral("not-the-password"));
+    }
+    list->setCurrentIndex(rowOf(list, "127.0.0.4"));
+    device->findChild<QPushButton *>(QStringLiteral("cameraOpen_btn"))->click();
+    const QString refused = translated("id_failed_open_camera") + QLatin1Char('\n') + translated("id_camera_login_refused");
+    QTRY_VERIFY_WITH_TIMEOUT(visibleBoxTexts().contains(refused), kOpenTimeoutMs);
+    QVERIFY(device->openedCameras().isEmpty());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            box->close();
+    {
+        QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+        config.remove(QStringLiteral("access/NetworkCameraDefaultPassword"));
+    }
+
+    // The user opens the USB camera first: it streams.
+    int usbRow = -1;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->itemData(row).value<CameraSearcher::SearchInfo>().type == CameraTypeUsb)
+            usbRow = row;
+    QVERIFY(usbRow >= 0);
+    list->setCurrentIndex(usbRow);
+    device->findChild<QPushButton *>(QStringLiteral("cameraOpen_btn"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+    QCOMPARE(ui->video_tabWidget->tabText(0), QStringLiteral("Uvc Camera"));
+
+    // 127.0.0.2 speaks the first command generation, 127.0.0.6 the second.
+    struct Step
+    {
+        const char *address;
+    };
+    for (const Step &step : {Step{"127.0.0.2"}, Step{"127.0.0.6"}}) {
+        const QString address = QLatin1String(step.address);
+        QSignalSpy rendered(window->liveView(), &VideoWidget::renderDone);
+        list->setCurrentIndex(rowOf(list, address)); // the user's choice
+        QTRY_COMPARE_WITH_TIMEOUT(ui->video_tabWidget->tabText(0), address, kOpenTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+        QVERIFY(device->openedCameras().contains(address));
+        const QSharedPointer<BaseCamera> camera = device->camera();
+        QVERIFY(qobject_cast<NetCamera *>(camera.data()));
+        QCOMPARE(camera->getDeviceAddress(), address);
+        // Frames arrive: painted, counted and sized.
+        QTRY_VERIFY_WITH_TIMEOUT(rendered.count() >= 5, kOpenTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ui->fps_label->text().toDouble() > 0, kOpenTimeoutMs);
+        QVERIFY(ui->resolution_label->text() != QStringLiteral("0x0"));
+        QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('|')));
+    }
+
+    // A log-in the camera refuses: the reason is shown, and the camera that
+    // streams stays open and streaming.
+    {
+        QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+        config.setValue(QStringLiteral("access/NetworkCameraDefaultPassword"), QStringLiteral("not-the-password"));
+    }
+    QString warning;
+    answerModal(translated("id_failed_open_camera"), [&warning](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            warning = box->text();
+        modal->close();
+    });
+    list->setCurrentIndex(rowOf(list, "127.0.0.3"));
+    QTRY_VERIFY_WITH_TIMEOUT(!warning.isEmpty(), kOpenTimeoutMs);
+    QVERIFY2(warning.contains(translated("id_failed_open_camera")) && warning.contains(translated("id_camera_login_refused")),
+             qPrintable(warning));
+    QCOMPARE(list->currentIndex(), rowOf(list, "127.0.0.6"));
+    QCOMPARE(ui->video_tabWidget->tabText(0), QStringLiteral("127.0.0.6"));
+    QVERIFY(device->openedCameras().contains(QStringLiteral("127.0.0.6")));
+    QVERIFY(ui->record_btn->isEnabled());
+    QSignalSpy stillRendered(window->liveView(), &VideoWidget::renderDone);
+    QTRY_VERIFY_WITH_TIMEOUT(stillRendered.count() >= 3, kOpenTimeoutMs);
+    {
+        QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+        config.remove(QStringLiteral("access/NetworkCameraDefaultPassword"));
+    }
+}
+
+QTEST_MAIN(NetworkCamerasTest)
+#include "test_gui_network_cameras.moc"
