@@ -17,6 +17,7 @@
 #include "camera/CameraSearchRunner.h"
 #include "camera/CameraSearcher.h"
 #include "camsettings/CamSettingsForm.h"
+#include "foundation/ECustomPlot.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraSetParameter.h"
 #include "foundation/SettingIni.h"
@@ -110,19 +111,9 @@ CamSettings::CamSettings(QWidget *parent)
     m_tofTimer->setSingleShot(true);
     connect(m_tofTimer, &QTimer::timeout, this, &CamSettings::getCameraTofDistance);
 
-    // Behaviour of the controls that already act on the camera.
-    auto sendMode = [this](const char *name, auto signal, auto mode) {
-        connect(ui->get<QRadioButton>(name), &QRadioButton::toggled, this, [this, signal, mode](bool on) {
-            if (on)
-                Q_EMIT(this->*signal)(mode, m_sendValue);
-        });
-    };
-    sendMode("focusAuto_rBtn", &CamSettings::setCameraFocusMode, FocusModeAuto);
-    sendMode("focusManual_rBtn", &CamSettings::setCameraFocusMode, FocusModeManual);
-    sendMode("focusOnce_rBtn", &CamSettings::setCameraFocusMode, FocusModeOnce);
-    connect(ui->get<QSlider>("focusValue_horizontalSlider"), &QSlider::valueChanged, this,
-            &CamSettings::setCameraFocusValue);
-    connect(ui->get<QPushButton>("focusOnce_btn"), &QPushButton::clicked, this, &CamSettings::setCameraFocusOnce);
+    auto *histogram = ui->get<ECustomPlot>("histogram_customPlot");
+    connect(histogram, &ECustomPlot::cursorChanged, this, &CamSettings::onHistogramCursorChanged);
+    connect(histogram, &ECustomPlot::hiddenStatusChanged, this, &CamSettings::onHistogramHiddenStatusChanged);
 
     retranslateTexts();
 }
@@ -157,11 +148,6 @@ QCheckBox *CamSettings::highPerformanceCheckBox() const { return ui->get<QCheckB
 QPushButton *CamSettings::pauseButton() const { return ui->get<QPushButton>("pause_btn"); }
 QPushButton *CamSettings::focusOnceTriggerButton() const { return ui->get<QPushButton>("focusOnce_btn"); }
 
-void CamSettings::onResolutionChange(CameraResolution) {}
-
-void CamSettings::onIncreaseOrDecreaseFoucs(bool) {}
-void CamSettings::onTriggerFocusOnceForFusion() {}
-void CamSettings::onSetDye(bool, int, int, int, int) {}
 void CamSettings::slotaddNosepieceCalibration(double, int) {}
 void CamSettings::openNosepieceSettings() {}
 void CamSettings::selectNosepieceSlot(int) {}

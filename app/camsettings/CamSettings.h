@@ -45,6 +45,7 @@
 #include "camera/LedInfo.h"
 #include "camsettings/CameraParameterType.h"
 #include "constants/DrawType.h"
+#include "foundation/DrawProperty.h"
 #include "foundation/CalibrateData.h"
 #include "foundation/SettingGroups.h"
 #include "foundation/ZoomState.h"
@@ -573,7 +574,84 @@ public Q_SLOTS:
     // "focusOnce_btn" in one-shot mode, else selects that mode.
     void onFocusOnceBtn();
 
+    // Focus (CamSettingsFocus.cpp).
+    void on_focusAuto_rBtn_toggled(bool checked);
+    void on_focusManual_rBtn_toggled(bool checked);
+    void on_focusOnce_rBtn_toggled(bool checked);
+    void on_focusOnce_btn_clicked();
+    void on_focusValue_horizontalSlider_valueChanged(int value);
+    void on_focusAdd_btn_clicked();
+    void on_focusSub_btn_clicked();
+    void on_focusSpeed_comboBox_currentIndexChanged(int index);
+    void on_focusReset_btn_clicked();
+    void on_montorCenter_btn_clicked();
+    void on_auxiliaryObjectiveLens_checkBox_clicked(bool checked);
+
+    // Optical and digital zoom (CamSettingsZoomControls.cpp).
+    void on_zoom_horizontalSlider_valueChanged(int position);
+    void on_zoom_spinBox_valueChanged(double value);
+    void on_digitalZoom_horizontalSlider_valueChanged(int value);
+    void on_digitalZoom_spinBox_valueChanged(double factor);
+    void on_zoomSpeed_comboBox_currentIndexChanged(int index);
+
+    // Local regions and their colours (CamSettingsLocalRegions.cpp).
+    void on_enableLocalExp_rBtn_toggled(bool checked);
+    void on_enableLocalWB_rBtn_toggled(bool checked);
+    void on_enableLocalBB_rBtn_toggled(bool checked);
+    void on_enableLocalFocus_rBtn_toggled(bool checked);
+    void on_displayFocusRegion_checkBox_toggled(bool checked);
+    void on_regionSizeEditable_checkBox_toggled(bool checked);
+    void on_focusRegionArea_comboBox_currentIndexChanged(int index);
+    void on_localFocusColor_tBtn_clicked();
+    void on_localExpColor_tBtn_clicked();
+    void on_localWBColor_tBtn_clicked();
+    void on_localBBColor_tBtn_clicked();
+
+    // Region of interest (CamSettingsRoi.cpp).
+    void on_chooseRoi_checkBox_toggled(bool checked);
+    void on_roiRegion_ComboBox_activated(int index);
+    void on_roiApply_btn_clicked();
+    void on_roiDefaults_btn_clicked();
+
+    // Histogram (CamSettingsHistogram.cpp).
+    void on_histogramEnable_checkBox_toggled(bool checked);
+    void on_histogramChannel_comboBox_currentIndexChanged(int index);
+    void on_histogramDisplayMode_comboBox_currentIndexChanged(int index);
+    void on_histogramLeft_spinBox_editingFinished();
+    void on_histogramRight_spinBox_editingFinished();
+    void on_histogramOnce_btn_clicked();
+    void onHistogramHiddenStatusChanged(bool isHidden);
+    void onHistogramCursorChanged(int index, bool leftCursor, double key);
+
+    // Further function controls (CamSettingsImage.cpp).
+    void on_pLF50Hz_rBtn_toggled(bool checked);
+    void on_pLF60Hz_rBtn_toggled(bool checked);
+    void on_scene_comboBox_currentIndexChanged(int index);
+    void on_highPerformance_checkBox_stateChanged(int state);
+    void on_funcReset_btn_clicked();
+
 public:
+    // Zoom: the magnification of a motor position (the single step of the
+    // magnification box through singleStep), the position of a
+    // magnification, the digital slider of a factor; the segment used when
+    // the camera gives none.
+    static double zoomMagnification(const std::vector<ZoomSegment> &segments, int position, double *singleStep);
+    static int zoomPosition(const std::vector<ZoomSegment> &segments, double magnification);
+    static int digitalSliderFromFactor(double factor);
+    static std::vector<ZoomSegment> defaultZoomSegments();
+    // Optical times digital magnification, "2.50X".
+    QString zoomMagnificationText() const;
+    // ROI preset index (0 whole frame .. 4 a sixteenth) on a frame shown
+    // rotated by rotation degrees; zero-sized for other indexes.
+    static QRect roiPreset(int index, int frameWidth, int frameHeight, int rotation);
+    // A grid focus cell mirrored in the camera's orientation.
+    static QPoint mirrorFocusCell(int x, int y, int xMax, int yMax, int rotation, bool horizontal);
+    int focusRegionVersion() const { return m_focusRegionVersion; }
+    bool focusStatePolling() const { return m_focusStatePolling; }
+    bool focusOncePending() const { return m_focusOncePending; }
+    std::vector<ZoomSegment> zoomSegments() const { return m_zoomSegments; }
+    std::vector<HistogramBoundaryInfo> histogramBoundaries() const { return m_histogramBoundaries; }
+
     // Width "x" height; 0 x 0 when the text is not of that form.
     static CameraResolution parseResolutionText(const QString &text);
     // A grid focus cell of the given area mode in the camera's orientation
@@ -616,6 +694,41 @@ private:
     void applyVisibilityRules(const CameraInfo &info, const std::function<bool(int)> &enabled,
                               const QMap<int, QVariant> &options, bool permissions);
     void foldSection(const Section &section);
+    // Changes the camera object's own record on the camera's thread.
+    void editCameraRecord(const std::function<void(CameraInfo &)> &edit);
+    void applyFocusModeToControls(int mode);
+    void setTofDisplayEnabled(int speed);
+    void applyFocusRecord(const CameraInfo &info);
+    void applyZoomRecord(const CameraInfo &info);
+    void applyTofRecord(const CameraInfo &info);
+    // The camera's digital zoom value of a slider value; -1 when a remapped
+    // value was sent already.
+    int digitalZoomCameraValue(int sliderValue);
+    enum class RegionKind { Exposure, WhiteBalance, BlackBalance };
+    struct LocalRegion
+    {
+        const char *local, *global, *show, *showLabel, *colour;
+        void (CamSettings::*status)(CameraControlRegion);
+    };
+    static const LocalRegion &localRegion(RegionKind kind);
+    CameraControlRegion &regionRecord(RegionKind kind);
+    void toggleLocalRegion(RegionKind kind, bool checked);
+    void showLocalRegion(RegionKind kind, bool checked);
+    void receiveLocalRegion(RegionKind kind, bool enable, int x, int y, int width, int height);
+    bool focusAreaIsLarge() const;
+    void chooseRegionColour(const char *button, DrawProperty key,
+                            const std::function<void(CameraInfo &, const QColor &)> &store);
+    CameraControlRegion roiFromSpinBoxes() const;
+    void resetRoiRegion();
+    void mirrorLocalRegions(bool horizontal);
+    void applyHistogramRecord(const CameraInfo &info);
+    int histogramChannel() const;
+    // Stores bounds in the current channel's entry (every entry for "RGB").
+    void storeHistogramBounds(int lower, int upper);
+    void placeHistogramCursors();
+    void sendHistogramBoundaries(const char *spinName);
+    void requestHistogram(bool visible);
+    void histogramBoundsEdited(const char *spinName);
     QWidget *w(const char *name) const;
 
     // Wiring (CamSettingsConnections.cpp).
@@ -695,7 +808,17 @@ private:
     int m_focusAreaMode = 1;
     int m_focusCellX = 2;
     int m_focusCellY = 2;
-    bool m_focusRegionDisplay = false;
+    int m_focusRegionVersion = 1;
+    FocusGridRegion m_focusGrid;
+    bool m_focusStatePolling = false;
+    bool m_focusOncePending = false;
+    std::vector<ZoomSegment> m_zoomSegments = defaultZoomSegments();
+    double m_zoomOffset = 0.0;
+    CameraResolution m_resolution;
+    QTimer *m_roiResetTimer = nullptr;
+    CameraControlRegion m_pendingRoiReset;
+    bool m_dyeEnabled = false;
+    QVector<int> m_dyeValues;
     CameraControlRegion m_focusRegionV2;
     CameraControlRegion m_expRegion;
     CameraControlRegion m_wbRegion;

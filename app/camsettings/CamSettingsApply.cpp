@@ -37,31 +37,6 @@ QColor drawColour(const QMap<QString, QVariant> &draw, const char *key, const QC
     return it->value<QColor>(); // a value that is no colour gives an invalid one
 }
 
-// The region of interest back to the whole live picture (as the viewer
-// sees it, so exchanged under a quarter turn), sent to the camera once the
-// current operation has returned.
-void resetRoiRegion(CamSettings *panel, CamSettingsForm *form)
-{
-    const bool checked = form->get<QCheckBox>("chooseRoi_checkBox")->isChecked();
-    CameraResolution frame = panel->previewResolution();
-    if (panel->rotateAngle() == 90 || panel->rotateAngle() == 270)
-        std::swap(frame.width, frame.height);
-    panel->setRoiWidgetState(checked, 0, 0, frame.width, frame.height);
-    CameraControlRegion region;
-    region.enable = true;
-    region.check = false;
-    region.prevCheckStatus = false;
-    region.displayRegion = checked;
-    region.sizeEditable = true;
-    // The sensor takes even offsets and sizes in multiples of 8.
-    region.x = form->get<QSpinBox>("roiX_spinBox")->value() & ~1;
-    region.y = form->get<QSpinBox>("roiY_spinBox")->value() & ~1;
-    region.width = form->get<QSpinBox>("roiWidth_spinBox")->value() & ~7;
-    region.height = form->get<QSpinBox>("roiHeight_spinBox")->value() & ~7;
-    region.color = Qt::red;
-    QTimer::singleShot(150, panel, [panel, region] { Q_EMIT panel->setCameraRoiRegion(region, region); });
-}
-
 } // namespace
 
 void CamSettings::hideControls(std::initializer_list<const char *> names)
@@ -74,7 +49,7 @@ void CamSettings::hideControls(std::initializer_list<const char *> names)
 void CamSettings::fillRange(const char *sliderName, const char *spinName, const ControlRange &range, bool setValue)
 {
     auto *slider = ui->get<QAbstractSlider>(sliderName);
-    auto *spin = ui->get<QSpinBox>(spinName);
+    auto *spin = spinName ? ui->get<QSpinBox>(spinName) : nullptr;
     // A record whose bounds are crossed gets an empty range at its minimum,
     // so nothing outside what the camera declared is ever sent back.
     const int minimum = range.min;
@@ -243,9 +218,10 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     }
     for (const char *name : {"chooseRoi_widget", "roiRegion_ComboBox"})
         w(name)->setVisible(info.roiRegion.enable && ui->get<QCheckBox>("chooseRoi_checkBox")->isChecked());
-    resetRoiRegion(this, ui.get());
+    resetRoiRegion();
     m_roiFirstToggle = true;
     w("montorCenter_btn")->setVisible(info.motorCenterSupported);
+    applyFocusRecord(info);
 
     // Exposure.
     const ExposureInfo &exp = info.exposure;
@@ -391,6 +367,8 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
             hideControls({a.label, a.slider, a.spin});
     }
 
+    applyZoomRecord(info);
+
     // Switches.
     if (info.monochromeSupported) {
         auto *mono = ui->get<QRadioButton>("colorModeMono_rBtn");
@@ -434,14 +412,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     if (info.pid > 0)
         hideControls({"changeIP_btn"});
 
-    auto *left = ui->get<QSpinBox>("histogramLeft_spinBox");
-    left->setRange(0, 255);
-    left->setValue(0);
-    auto *right = ui->get<QSpinBox>("histogramRight_spinBox");
-    right->setRange(0, 255);
-    right->setValue(255);
-    if (!info.histogramSupported)
-        hideControls({"histogram_btn", "histogram_widget", "histogram_line"});
+    applyHistogramRecord(info);
     if (!info.ffcSupported)
         hideControls({"ffc_btn", "ffc_widget", "ffc_line"});
     auto *ffcCount = ui->get<QSpinBox>("ffcNum_spinbox");
@@ -451,6 +422,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
 
     for (QSlider *slider : findChildren<QSlider *>())
         slider->setPageStep(qMax(1, (slider->maximum() - slider->minimum()) / 20));
+    applyTofRecord(info);
 
     m_sendValue = true;
 }

@@ -307,15 +307,25 @@ void CamSettings::resetControlValues()
         spin->setRange(-999.0, spin->maximum());
         spin->setValue(spin->minimum());
     }
-    for (const char *name : {"expAuto_rBtn", "wBAuto_rBtn", "enableGlobalExp_rBtn", "enableGlobalWB_rBtn",
-                             "enableGlobalBB_rBtn", "colorModeRGB_rBtn", "pLF60Hz_rBtn"})
+    setControlChecked("focusAuto_rBtn", true);
+    setControlChecked("displayFocusRegion_checkBox", false);
+    for (const char *name : {"enableGlobalFocus_rBtn", "expAuto_rBtn", "wBAuto_rBtn", "enableGlobalExp_rBtn",
+                             "enableGlobalWB_rBtn", "enableGlobalBB_rBtn", "colorModeRGB_rBtn", "pLF60Hz_rBtn"})
         setControlChecked(name, true);
+    for (const char *name : {"displayExpRegion_checkBox", "displaylWBRegion_checkBox", "displayBBRegion_checkBox"})
+        setControlChecked(name, false);
+    for (const char *name : {"localFocusColor_tBtn", "localExpColor_tBtn", "localWBColor_tBtn", "localBBColor_tBtn"})
+        w(name)->hide();
     for (const char *name : {"verticalFlip_rBtn", "horizontalFlip_rBtn", "activeDefog_rBtn", "activeCAC_rBtn",
                              "activeLDCI_rBtn", "activeNegative_rBtn", "shaEnhance_rBtn"})
         setControlChecked(name, false);
+    ui->get<QComboBox>("zoomSpeed_comboBox")->setCurrentIndex(-1);
+    ui->get<QComboBox>("focusRegionArea_comboBox")->setCurrentIndex(-1);
     auto *roi = ui->get<QCheckBox>("chooseRoi_checkBox");
     m_savedRoiChecked = roi->isChecked();
     roi->setChecked(false);
+    resetRoiRegion();
+    setControlChecked("histogramEnable_checkBox", false);
     Q_EMIT exposureTimeChanged(0.0);
 }
 
