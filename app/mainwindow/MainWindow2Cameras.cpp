@@ -125,6 +125,10 @@ void MainWindow2::onOpenCamera(CameraSearcher::SearchInfo info)
         return;
     }
     camera->moveToThread(m_controlThread);
+    // The camera's own timers stop on its thread as that thread ends.
+    BaseCamera *cameraObject = camera.data();
+    connect(m_controlThread, &QThread::finished, cameraObject, [cameraObject] { cameraObject->cancelPendingRegions(); },
+            Qt::DirectConnection);
     m_controlThread->start(QThread::InheritPriority);
     ui->devicePage_widget->setCamera(m_cameraPlayThread);
     ui->video_tabWidget->setTabText(0, network ? info.uniqueName : QStringLiteral("Uvc Camera"));

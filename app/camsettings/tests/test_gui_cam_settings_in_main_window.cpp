@@ -86,6 +86,7 @@ private Q_SLOTS:
     void oneCameraOpensAndClosingIsClean();
     void ofTwoCamerasTheChosenOneOpens();
     void controlsChangeTheLivePicture();
+    void liveResolutionReachesTheStream();
 
 private:
     bool useCameras(const char *json);
@@ -217,6 +218,7 @@ struct PictureMeter : QObject
 {
     int frames = 0;
     double luma = 0.0;
+    int width = 0;
 
     void measure(const VideoFrame &frame)
     {
@@ -232,6 +234,7 @@ struct PictureMeter : QObject
             for (int col = 0; col < i420->width(); col += 4, ++ny)
                 y += i420->DataY()[row * i420->StrideY() + col];
         luma = y / qMax(1, ny);
+        width = i420->width();
         ++frames;
     }
 };
@@ -278,6 +281,36 @@ void CamSettingsInMainWindowTest::controlsChangeTheLivePicture()
     QCOMPARE(meter.frames, pausedAt);
     panel->pauseButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(meter.frames > pausedAt + 3, 10000);
+}
+
+void CamSettingsInMainWindowTest::liveResolutionReachesTheStream()
+{
+    QVERIFY(useCameras(R"({"cameras": [
+  {"name": "two-sizes", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]},
+                    {"format": "mjpeg", "width": 1920, "height": 1080, "fps": [30]}]}]})"));
+    for (int key = 2; key <= 42; ++key)
+        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    auto window = makeWindow();
+    CamSettings *panel = window->form()->devicePage_widget;
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
+    PictureMeter meter;
+    connect(window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
+            [&meter](VideoFrame frame, int) { meter.measure(frame); });
+    QTRY_VERIFY_WITH_TIMEOUT(meter.frames > 3, kOpenTimeoutMs);
+    const auto get = [panel](const char *name) { return panel->form()->widget(QLatin1String(name)); };
+
+    // Another live resolution reaches the capture thread's stream, and back.
+    auto *sizes = qobject_cast<QComboBox *>(get("previewRes_comboBox"));
+    QCOMPARE(sizes->count(), 2);
+    QCOMPARE(meter.width, panel->previewResolution().width);
+    for (const int width : {meter.width == 1280 ? 1920 : 1280, meter.width}) {
+        const int index = sizes->findText(width == 1280 ? QStringLiteral("1280x720") : QStringLiteral("1920x1080"));
+        QVERIFY(index >= 0);
+        sizes->setCurrentIndex(index);
+        QTRY_COMPARE_WITH_TIMEOUT(meter.width, width, 15000);
+        QCOMPARE(panel->previewResolution().width, width);
+    }
 }
 
 QTEST_MAIN(CamSettingsInMainWindowTest)
