@@ -207,8 +207,12 @@ void CamSettings::restoreFocusMode()
     if (!m_manualFocusForced)
         return;
     m_manualFocusForced = false;
-    if (!m_manualFocusWasSelected)
+    if (!m_manualFocusWasSelected) {
+        // The main window asked for automatic focus itself: no echo back.
+        m_restoringFocus = true;
         focusAutoButton()->setChecked(true);
+        m_restoringFocus = false;
+    }
 }
 
 #include "moc_CamSettings.cpp"

@@ -719,6 +719,7 @@ private:
     void chooseRegionColour(const char *button, DrawProperty key,
                             const std::function<void(CameraInfo &, const QColor &)> &store);
     CameraControlRegion roiFromSpinBoxes() const;
+    CameraResolution frameResolution() const;
     void resetRoiRegion();
     void mirrorLocalRegions(bool horizontal);
     void applyHistogramRecord(const CameraInfo &info);
@@ -800,6 +801,7 @@ private:
     bool m_streamControlsEnabled = true;
     bool m_manualFocusForced = false;
     bool m_manualFocusWasSelected = false;
+    bool m_restoringFocus = false;
     // Digital zoom remapping (the camera's digital range onto the slider).
     bool m_dzoomRemap = false;
     int m_dzoomCameraMax = 0;

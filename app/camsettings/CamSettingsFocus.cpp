@@ -43,7 +43,8 @@ void CamSettings::on_focusAuto_rBtn_toggled(bool checked)
         return;
     Q_EMIT setCameraFocusMode(FocusModeAuto, m_sendValue);
     applyFocusModeToControls(FocusModeAuto);
-    Q_EMIT clickAFBtn();
+    if (!m_restoringFocus)
+        Q_EMIT clickAFBtn();
 }
 
 void CamSettings::on_focusManual_rBtn_toggled(bool checked)

@@ -37,6 +37,12 @@ QRect CamSettings::roiPreset(int index, int frameWidth, int frameHeight, int rot
     return QRect(x, y, width, height);
 }
 
+CameraResolution CamSettings::frameResolution() const
+{
+    // Until the capture thread reports its frame, the live resolution.
+    return m_resolution.width > 0 && m_resolution.height > 0 ? m_resolution : m_previewResolution;
+}
+
 CameraControlRegion CamSettings::roiFromSpinBoxes() const
 {
     const bool checked = ui->get<QCheckBox>("chooseRoi_checkBox")->isChecked();
@@ -99,7 +105,8 @@ void CamSettings::on_chooseRoi_checkBox_toggled(bool checked)
 
 void CamSettings::on_roiRegion_ComboBox_activated(int index)
 {
-    const QRect preset = roiPreset(index, m_resolution.width, m_resolution.height, m_rotateAngle);
+    const CameraResolution frame = frameResolution();
+    const QRect preset = roiPreset(index, frame.width, frame.height, m_rotateAngle);
     ui->get<QSpinBox>("roiHeight_spinBox")->setValue(preset.height());
     ui->get<QSpinBox>("roiWidth_spinBox")->setValue(preset.width());
     ui->get<QSpinBox>("roiX_spinBox")->setValue(preset.x());
@@ -125,7 +132,7 @@ void CamSettings::on_crop_btn_clicked()
     region.check = true;
     m_roiRegion = region;
     Q_EMIT roiCropStatusChanged(true);
-    Q_EMIT setCameraRoiRegion(region, cropRegionToSensor(region, m_resolution, m_rotateAngle));
+    Q_EMIT setCameraRoiRegion(region, cropRegionToSensor(region, frameResolution(), m_rotateAngle));
 }
 
 void CamSettings::on_roiDefaults_btn_clicked()

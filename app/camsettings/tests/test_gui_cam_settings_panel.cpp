@@ -579,7 +579,8 @@ void CamSettingsPanelTest::zoomWriterStepsInTheGuiThread()
         int opticalAfter;
         int digitalAfter;
     };
-    const Step steps[] = {{3, true, 5, 2}, {0, true, 4, 0}, {2, false, 3, 2}};
+    // Leaving the optical end puts digital zoom back to its first step.
+    const Step steps[] = {{3, true, 5, 2}, {0, true, 4, 0}, {2, false, 3, 0}};
     for (const Step &s : steps) {
         digital->setEnabled(s.digitalEnabled);
         digital->setValue(s.digitalBefore);
