@@ -120,6 +120,8 @@ private Q_SLOTS:
     void focusSpeedZeroStopsTheDistance();
     void oneShotFocusForFusionEnds();
     void histogramBounds();
+    void gridFocusCellUnderRotation();
+    void localFocusRegionKeptAcrossModes();
 };
 
 void LensAndRegionsTest::initTestCase()
@@ -471,6 +473,57 @@ void LensAndRegionsTest::histogramBounds()
     QCOMPARE(plot->graph(0)->dataCount(), 2);
     QVERIFY(!plot->graph(0)->visible());
     QVERIFY(plot->graph(1)->visible());
+}
+
+void LensAndRegionsTest::gridFocusCellUnderRotation()
+{
+    CamSettings panel;
+    CameraInfo info = lensRecord();
+    info.focus.regionVersion = 1;
+    info.focus.region.enable = true;
+    info.focus.region.modeSelectable = true;
+    info.focus.region.mode = 0;
+    info.focus.region.x = range(0, 16, 8);
+    info.focus.region.y = range(0, 14, 7);
+    panel.applyCameraInfo(info);
+    auto *areas = control<QComboBox>(panel, "focusRegionArea_comboBox");
+    QCOMPARE(areas->currentData().toInt(), 0);
+
+    // Large cells: a 4 x 4 grid centred.
+    areas->setCurrentIndex(areas->findData(1));
+    QCOMPARE(control<QSlider>(panel, "focusRegionX_horizontalSlider")->maximum(), 4);
+    QCOMPARE(control<QSlider>(panel, "focusRegionY_horizontalSlider")->value(), 2);
+
+    QSignalSpy sent(&panel, &CamSettings::setCameraFocusRegion);
+    panel.onRecvVideoRotate(90);
+    panel.onSetFocusRegion(1, 2, 3);
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(sent.at(0).at(1).toInt(), 1);
+    QCOMPARE(sent.at(0).at(2).toInt(), 3);
+    QCOMPARE(sent.at(0).at(3).toInt(), 2);
+    panel.onRecvVideoRotate(180);
+    panel.onSetFocusRegion(0, 5, 4);
+    QCOMPARE(sent.at(1).at(2).toInt(), 11);
+    QCOMPARE(sent.at(1).at(3).toInt(), 10);
+}
+
+void LensAndRegionsTest::localFocusRegionKeptAcrossModes()
+{
+    CamSettings panel;
+    panel.applyCameraInfo(lensRecord());
+    auto *local = control<QRadioButton>(panel, "enableLocalFocus_rBtn");
+    QVERIFY(local->isEnabled());
+    local->setChecked(true);
+    QVERIFY(panel.focusStatePolling()); // the camera reports the end of its run
+    QSignalSpy view(&panel, &CamSettings::focusRegionV2StatusChanged);
+    panel.focusManualButton()->setChecked(true);
+    QVERIFY(control<QRadioButton>(panel, "enableGlobalFocus_rBtn")->isChecked());
+    QVERIFY(!local->isEnabled());
+    QVERIFY(!view.last().at(0).value<CameraControlRegion>().displayRegion);
+    // Back to automatic focus: the local region is in use again.
+    panel.focusAutoButton()->setChecked(true);
+    QVERIFY(local->isChecked());
+    QVERIFY(view.last().at(0).value<CameraControlRegion>().check);
 }
 
 QTEST_MAIN(LensAndRegionsTest)
