@@ -42,6 +42,13 @@ void BaseCamera::pollRegions()
             d->poll();
 }
 
+void BaseCamera::cancelPendingRegions()
+{
+    for (RegionDebounce *d : {m_focusRegionTimer, m_expRegionTimer, m_wbRegionTimer})
+        if (d)
+            d->cancel();
+}
+
 RegionDebounce *BaseCamera::regionDebounce(RegionDebounce *&debounce, int periodMs, std::function<void()> send)
 {
     if (!debounce) {

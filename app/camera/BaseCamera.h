@@ -49,6 +49,9 @@ public:
     // sends what is due by it, instead of their timers.
     void setRegionClock(RegionDebounce::Clock now);
     Q_INVOKABLE void pollRegions();
+    // Drops region changes still waiting; called on the camera's thread as
+    // it ends, since its timers cannot be stopped from another thread.
+    void cancelPendingRegions();
 
     virtual CameraOpenParams getOpenParams() = 0;
     virtual void setOpenParams(const CameraOpenParams &params) = 0;

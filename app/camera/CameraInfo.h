@@ -37,6 +37,9 @@ struct FocusGridRegion
     bool modeSelectable = false;
     int mode = 0; // 0 fine grid, 1 coarse grid
     bool yAdjustable = false;
+    // Firmware older than the model's threshold: the grid is never drawn
+    // and focus keys step relatively.
+    bool legacy = false;
     ControlRange x;
     ControlRange y;
     QColor color = QColor(Qt::red);
@@ -46,6 +49,7 @@ struct FocusInfo
 {
     ControlRange value;
     int mode = FocusModeAuto;
+    bool absolute = true; // a position slider rather than +/- steps
     bool autoSupported = false;
     bool manualSupported = false;
     bool onceSupported = false;
@@ -172,6 +176,11 @@ struct CameraInfo
     int tofMinDistance = 0;
     int tofMaxDistance = 1000;
     int tofDistance = 0;
+    int tofInfinityDistance = 1000;
+    int tofInFocusLow = 0;   // in-focus band of the distance
+    int tofInFocusHigh = 1000;
+    int tofAuxiliaryLow = 0; // the band with the auxiliary objective lens
+    int tofAuxiliaryHigh = 1000;
     bool tofAuxiliaryObjectiveLensChecked = false;
     bool tofAuxiliaryObjectiveLensSupported = false;
 };

@@ -23,6 +23,12 @@ void RegionDebounce::touch()
 
 bool RegionDebounce::isActive() const { return m_now ? m_periodStart >= 0 : m_timer.isActive(); }
 
+void RegionDebounce::cancel()
+{
+    m_timer.stop();
+    m_periodStart = -1;
+}
+
 void RegionDebounce::setClock(Clock now)
 {
     m_timer.stop();

@@ -22,6 +22,8 @@ public:
     // A change: starts a period unless one runs.
     void touch();
     bool isActive() const;
+    // Drops a waiting change (from the thread the debounce lives in).
+    void cancel();
     // With a clock, no timer runs: poll() sends once the clock says the
     // period is over. An empty clock goes back to the timer.
     void setClock(Clock now);

@@ -17,6 +17,7 @@
 #include "camera/CameraSearchRunner.h"
 #include "camera/CameraSearcher.h"
 #include "camsettings/CamSettingsForm.h"
+#include "foundation/ECustomPlot.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraSetParameter.h"
 #include "dialogs/ProduceTestDialog.h"
@@ -111,23 +112,9 @@ CamSettings::CamSettings(QWidget *parent)
     m_tofTimer->setSingleShot(true);
     connect(m_tofTimer, &QTimer::timeout, this, &CamSettings::getCameraTofDistance);
 
-    // Behaviour of the controls that already act on the camera.
-    auto sendMode = [this](const char *name, auto signal, auto mode) {
-        connect(ui->get<QRadioButton>(name), &QRadioButton::toggled, this, [this, signal, mode](bool on) {
-            if (on)
-                Q_EMIT(this->*signal)(mode, m_sendValue);
-        });
-    };
-    sendMode("focusAuto_rBtn", &CamSettings::setCameraFocusMode, FocusModeAuto);
-    sendMode("focusManual_rBtn", &CamSettings::setCameraFocusMode, FocusModeManual);
-    sendMode("focusOnce_rBtn", &CamSettings::setCameraFocusMode, FocusModeOnce);
-    sendMode("expAuto_rBtn", &CamSettings::setCameraExpMode, ExposureModeAuto);
-    sendMode("expManual_rBtn", &CamSettings::setCameraExpMode, ExposureModeManual);
-    sendMode("wBAuto_rBtn", &CamSettings::setCameraWbMode, WbModeAuto);
-    sendMode("wBManual_rBtn", &CamSettings::setCameraWbMode, WbModeManual);
-    connect(ui->get<QSlider>("focusValue_horizontalSlider"), &QSlider::valueChanged, this,
-            &CamSettings::setCameraFocusValue);
-    connect(ui->get<QPushButton>("focusOnce_btn"), &QPushButton::clicked, this, &CamSettings::setCameraFocusOnce);
+    auto *histogram = ui->get<ECustomPlot>("histogram_customPlot");
+    connect(histogram, &ECustomPlot::cursorChanged, this, &CamSettings::onHistogramCursorChanged);
+    connect(histogram, &ECustomPlot::hiddenStatusChanged, this, &CamSettings::onHistogramHiddenStatusChanged);
 
     retranslateTexts();
 }
@@ -162,11 +149,6 @@ QCheckBox *CamSettings::highPerformanceCheckBox() const { return ui->get<QCheckB
 QPushButton *CamSettings::pauseButton() const { return ui->get<QPushButton>("pause_btn"); }
 QPushButton *CamSettings::focusOnceTriggerButton() const { return ui->get<QPushButton>("focusOnce_btn"); }
 
-void CamSettings::onResolutionChange(CameraResolution) {}
-
-void CamSettings::onIncreaseOrDecreaseFoucs(bool) {}
-void CamSettings::onTriggerFocusOnceForFusion() {}
-void CamSettings::onSetDye(bool, int, int, int, int) {}
 void CamSettings::slotaddNosepieceCalibration(double, int) {}
 void CamSettings::openNosepieceSettings() {}
 void CamSettings::selectNosepieceSlot(int) {}
@@ -226,8 +208,12 @@ void CamSettings::restoreFocusMode()
     if (!m_manualFocusForced)
         return;
     m_manualFocusForced = false;
-    if (!m_manualFocusWasSelected)
+    if (!m_manualFocusWasSelected) {
+        // The main window asked for automatic focus itself: no echo back.
+        m_restoringFocus = true;
         focusAutoButton()->setChecked(true);
+        m_restoringFocus = false;
+    }
 }
 
 #include "moc_CamSettings.cpp"

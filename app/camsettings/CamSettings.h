@@ -30,6 +30,8 @@
 #include <QVector>
 
 #include <memory>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "camera/BaseCamera.h"
@@ -43,6 +45,7 @@
 #include "camera/LedInfo.h"
 #include "camsettings/CameraParameterType.h"
 #include "constants/DrawType.h"
+#include "foundation/DrawProperty.h"
 #include "foundation/CalibrateData.h"
 #include "foundation/SettingGroups.h"
 #include "foundation/ZoomState.h"
@@ -91,8 +94,12 @@ public:
     void stopCameraSearch();
     // Closes every opened camera with reason 4 (closed by the panel).
     void closeAllCameras();
-    // Shows the camera-dependent sections for an applied camera record.
+    // Shows each camera section exactly when the camera has it and the
+    // display-option profile enables it (CamSettingsVisibility.cpp).
     void refreshControlVisibility(const CameraInfo &info);
+    // The same with a permission map in place of the profile; nothing
+    // happens while no camera is set.
+    void applyControlVisibility(const QMap<int, QVariant> &options, const CameraInfo &info);
     // Every text of the panel in the current language.
     void retranslateTexts();
 
@@ -130,9 +137,18 @@ public:
     // The picture resolution: the resolution pictures are taken at, and
     // whether it equals the preview. Until the panel's photo resolution
     // list works, pictures are taken at the preview resolution.
-    CameraResolution currentPhotoResolution() const { return m_camInfo.captureCapability.resolution; }
-    CameraResolution captureResolution() const { return currentPhotoResolution(); }
-    bool isPhotoResSameAsPreview() const { return true; }
+    // (CamSettingsStream.cpp)
+    CameraResolution currentPhotoResolution() const;
+    CameraResolution captureResolution() const;
+    bool isPhotoResSameAsPreview() const;
+    // The largest capture size of format, 0 x 0 without one.
+    CameraResolution largestCapabilityResolution(StreamFormat format) const;
+    // r enlarged by scale per mille (halves up); r itself up to 1000.
+    static CameraResolution scaleResolution(const CameraResolution &r, int scale);
+    // Refills the photo sizes of format, selecting wanted when offered.
+    void fillPhotoResolutions(StreamFormat format, QString wanted);
+    QStringList photoResolutionTexts() const { return m_photoResolutionTexts; }
+    int superResolutionScale() const { return m_superResolutionScale; }
 
     // Panel state.
     bool cameraOpened() const { return m_cameraOpened; }
@@ -185,6 +201,18 @@ public:
     static void setNosepieceSchemeKeys(QJsonObject &object, bool isNosepiece, int slot);
     // Stands in for the applied camera record until applying it fills the controls.
     void setCameraInfoForPanel(const CameraInfo &info) { m_camInfo = info; }
+
+    // Applying a camera record (CamSettingsApply.cpp): every control shown,
+    // filled from the record, then narrowed to what the camera offers.
+    void applyCameraInfo(const CameraInfo &info);
+    void initCameraInfo(const CameraInfo &info);
+    void showAllControls();
+    // The exposure times the shutter slider steps through: min to max by
+    // step, then about 10 % per position up to total (long exposures).
+    static QList<int> buildExposureTimes(int min, int max, int step, bool longExposure, int longMin, int total);
+    // The slider position of raw: the first time not below it, else the last.
+    static int exposureTimeIndex(const QList<int> &times, int raw);
+    QList<int> exposureTimes() const { return m_exposureTimes; }
 
     // The advanced tab's lock.
     bool advancedUnlocked() const;
@@ -496,6 +524,57 @@ public Q_SLOTS:
     void onRecvVideoRotate(int rotateVal);
     void setPreviewResolution(const QString &text);
 
+    // Exposure, gain, white and black balance (CamSettingsExposure.cpp).
+    void on_expAuto_rBtn_toggled(bool checked);
+    void on_expManual_rBtn_toggled(bool checked);
+    void on_brightness_horizontalSlider_valueChanged(int value);
+    void on_gain_horizontalSlider_valueChanged(int value);
+    void on_gainUnit_comboBox_currentIndexChanged(int index);
+    void on_shutter_horizontalSlider_valueChanged(int index);
+    void on_shutter_doubleSpinBox_valueChanged(double value);
+    void on_expReset_btn_clicked();
+    void on_wBAuto_rBtn_toggled(bool checked);
+    void on_wBManual_rBtn_toggled(bool checked);
+    void on_wBOnce_btn_clicked();
+    void on_wBRed_horizontalSlider_valueChanged(int value);
+    void on_wBGreen_horizontalSlider_valueChanged(int value);
+    void on_wBBlue_horizontalSlider_valueChanged(int value);
+    void on_wBTemperature_horizontalSlider_valueChanged(int value);
+    void on_wBReset_btn_clicked();
+    void on_localWBReset_btn_clicked();
+    void on_bBRed_horizontalSlider_valueChanged(int value);
+    void on_bBGreen_horizontalSlider_valueChanged(int value);
+    void on_bBBlue_horizontalSlider_valueChanged(int value);
+    void on_bBOnce_btn_clicked();
+    void on_bBReset_btn_clicked();
+
+    // Image adjustment and functions (CamSettingsImage.cpp).
+    void on_hue_horizontalSlider_valueChanged(int value);
+    void on_saturation_horizontalSlider_valueChanged(int value);
+    void on_contrast_horizontalSlider_valueChanged(int value);
+    void on_sharpness_horizontalSlider_valueChanged(int value);
+    void on_gamma_horizontalSlider_valueChanged(int value);
+    void on_dRC_horizontalSlider_valueChanged(int value);
+    void on_cacLevel_horizontalSlider_valueChanged(int value);
+    void on_contrastEnhance_horizontalSlider_valueChanged(int value);
+    void on_activeDefog_rBtn_toggled(bool checked);
+    void on_activeCAC_rBtn_toggled(bool checked);
+    void on_activeLDCI_rBtn_toggled(bool checked);
+    void on_activeNegative_rBtn_toggled(bool checked);
+    void on_shaEnhance_rBtn_toggled(bool checked);
+    void on_colorModeMono_rBtn_toggled(bool checked);
+    void on_colorModeRGB_rBtn_toggled(bool checked);
+    void on_horizontalFlip_rBtn_toggled(bool checked);
+    void on_verticalFlip_rBtn_toggled(bool checked);
+
+    // Stream and photo resolution (CamSettingsStream.cpp).
+    void on_format_comboBox_currentIndexChanged(int index);
+    void on_previewRes_comboBox_currentTextChanged(const QString &text);
+    void on_fps_comboBox_currentTextChanged(const QString &text);
+    void on_bitrate_comboBox_currentTextChanged(const QString &text);
+    void on_photoRes_comboBox_currentTextChanged(const QString &text);
+    void on_superResolution_btn_clicked(bool checked);
+
     // Pause and one-shot focus (CamSettingsPause.cpp).
     // Toggles "pause_btn" when it is enabled.
     void onPauseBtnToggled();
@@ -504,7 +583,84 @@ public Q_SLOTS:
     // "focusOnce_btn" in one-shot mode, else selects that mode.
     void onFocusOnceBtn();
 
+    // Focus (CamSettingsFocus.cpp).
+    void on_focusAuto_rBtn_toggled(bool checked);
+    void on_focusManual_rBtn_toggled(bool checked);
+    void on_focusOnce_rBtn_toggled(bool checked);
+    void on_focusOnce_btn_clicked();
+    void on_focusValue_horizontalSlider_valueChanged(int value);
+    void on_focusAdd_btn_clicked();
+    void on_focusSub_btn_clicked();
+    void on_focusSpeed_comboBox_currentIndexChanged(int index);
+    void on_focusReset_btn_clicked();
+    void on_montorCenter_btn_clicked();
+    void on_auxiliaryObjectiveLens_checkBox_clicked(bool checked);
+
+    // Optical and digital zoom (CamSettingsZoomControls.cpp).
+    void on_zoom_horizontalSlider_valueChanged(int position);
+    void on_zoom_spinBox_valueChanged(double value);
+    void on_digitalZoom_horizontalSlider_valueChanged(int value);
+    void on_digitalZoom_spinBox_valueChanged(double factor);
+    void on_zoomSpeed_comboBox_currentIndexChanged(int index);
+
+    // Local regions and their colours (CamSettingsLocalRegions.cpp).
+    void on_enableLocalExp_rBtn_toggled(bool checked);
+    void on_enableLocalWB_rBtn_toggled(bool checked);
+    void on_enableLocalBB_rBtn_toggled(bool checked);
+    void on_enableLocalFocus_rBtn_toggled(bool checked);
+    void on_displayFocusRegion_checkBox_toggled(bool checked);
+    void on_regionSizeEditable_checkBox_toggled(bool checked);
+    void on_focusRegionArea_comboBox_currentIndexChanged(int index);
+    void on_localFocusColor_tBtn_clicked();
+    void on_localExpColor_tBtn_clicked();
+    void on_localWBColor_tBtn_clicked();
+    void on_localBBColor_tBtn_clicked();
+
+    // Region of interest (CamSettingsRoi.cpp).
+    void on_chooseRoi_checkBox_toggled(bool checked);
+    void on_roiRegion_ComboBox_activated(int index);
+    void on_roiApply_btn_clicked();
+    void on_roiDefaults_btn_clicked();
+
+    // Histogram (CamSettingsHistogram.cpp).
+    void on_histogramEnable_checkBox_toggled(bool checked);
+    void on_histogramChannel_comboBox_currentIndexChanged(int index);
+    void on_histogramDisplayMode_comboBox_currentIndexChanged(int index);
+    void on_histogramLeft_spinBox_editingFinished();
+    void on_histogramRight_spinBox_editingFinished();
+    void on_histogramOnce_btn_clicked();
+    void onHistogramHiddenStatusChanged(bool isHidden);
+    void onHistogramCursorChanged(int index, bool leftCursor, double key);
+
+    // Further function controls (CamSettingsImage.cpp).
+    void on_pLF50Hz_rBtn_toggled(bool checked);
+    void on_pLF60Hz_rBtn_toggled(bool checked);
+    void on_scene_comboBox_currentIndexChanged(int index);
+    void on_highPerformance_checkBox_stateChanged(int state);
+    void on_funcReset_btn_clicked();
+
 public:
+    // Zoom: the magnification of a motor position (the single step of the
+    // magnification box through singleStep), the position of a
+    // magnification, the digital slider of a factor; the segment used when
+    // the camera gives none.
+    static double zoomMagnification(const std::vector<ZoomSegment> &segments, int position, double *singleStep);
+    static int zoomPosition(const std::vector<ZoomSegment> &segments, double magnification);
+    static int digitalSliderFromFactor(double factor);
+    static std::vector<ZoomSegment> defaultZoomSegments();
+    // Optical times digital magnification, "2.50X".
+    QString zoomMagnificationText() const;
+    // ROI preset index (0 whole frame .. 4 a sixteenth) on a frame shown
+    // rotated by rotation degrees; zero-sized for other indexes.
+    static QRect roiPreset(int index, int frameWidth, int frameHeight, int rotation);
+    // A grid focus cell mirrored in the camera's orientation.
+    static QPoint mirrorFocusCell(int x, int y, int xMax, int yMax, int rotation, bool horizontal);
+    int focusRegionVersion() const { return m_focusRegionVersion; }
+    bool focusStatePolling() const { return m_focusStatePolling; }
+    bool focusOncePending() const { return m_focusOncePending; }
+    std::vector<ZoomSegment> zoomSegments() const { return m_zoomSegments; }
+    std::vector<HistogramBoundaryInfo> histogramBoundaries() const { return m_histogramBoundaries; }
+
     // Width "x" height; 0 x 0 when the text is not of that form.
     static CameraResolution parseResolutionText(const QString &text);
     // A grid focus cell of the given area mode in the camera's orientation
@@ -536,7 +692,53 @@ private:
     // The pause button's check state, size, icon and tool tip.
     void setupPauseButton();
     void resetControlValues();
+    // Fills a slider and its spin box from a ranged value: signals blocked
+    // while the range is set when the value is off the minimum (so each
+    // slider reports one change), the value clamped into the range.
+    void fillRange(const char *slider, const char *spin, const ControlRange &range, bool setValue);
+    void hideControls(std::initializer_list<const char *> names);
+    StreamFormat currentStreamFormat() const;
+    // The record's current capture capability to the capture thread.
+    void handCaptureCapability();
+    void applyVisibilityRules(const CameraInfo &info, const std::function<bool(int)> &enabled,
+                              const QMap<int, QVariant> &options, bool permissions);
     void foldSection(const Section &section);
+    // Changes the camera object's own record on the camera's thread.
+    void editCameraRecord(const std::function<void(CameraInfo &)> &edit);
+    void applyFocusModeToControls(int mode);
+    void setTofDisplayEnabled(int speed);
+    void applyFocusRecord(const CameraInfo &info);
+    void applyZoomRecord(const CameraInfo &info);
+    void applyTofRecord(const CameraInfo &info);
+    // The camera's digital zoom value of a slider value; -1 when a remapped
+    // value was sent already.
+    int digitalZoomCameraValue(int sliderValue);
+    enum class RegionKind { Exposure, WhiteBalance, BlackBalance };
+    struct LocalRegion
+    {
+        const char *local, *global, *show, *showLabel, *colour;
+        void (CamSettings::*status)(CameraControlRegion);
+    };
+    static const LocalRegion &localRegion(RegionKind kind);
+    CameraControlRegion &regionRecord(RegionKind kind);
+    void toggleLocalRegion(RegionKind kind, bool checked);
+    void showLocalRegion(RegionKind kind, bool checked);
+    void receiveLocalRegion(RegionKind kind, bool enable, int x, int y, int width, int height);
+    bool focusAreaIsLarge() const;
+    void chooseRegionColour(const char *button, DrawProperty key,
+                            const std::function<void(CameraInfo &, const QColor &)> &store);
+    CameraControlRegion roiFromSpinBoxes() const;
+    CameraResolution frameResolution() const;
+    void resetRoiRegion();
+    void mirrorLocalRegions(bool horizontal);
+    void applyHistogramRecord(const CameraInfo &info);
+    int histogramChannel() const;
+    // Stores bounds in the current channel's entry (every entry for "RGB").
+    void storeHistogramBounds(int lower, int upper);
+    void placeHistogramCursors();
+    void sendHistogramBoundaries(const char *spinName);
+    void requestHistogram(bool visible);
+    void histogramBoundsEdited(const char *spinName);
     QWidget *w(const char *name) const;
 
     // Wiring (CamSettingsConnections.cpp).
@@ -598,6 +800,9 @@ private:
     QString m_gammaCurveDirectory;
     int m_superResolutionScale = 1000;
     bool m_highPerformanceSwitching = false;
+    ExposureInfo m_expInfo;
+    bool m_savedRoiChecked = false;
+    QStringList m_photoResolutionTexts;
 
     QList<SObjectiveButton *> m_objectiveButtons;
     QButtonGroup *m_objectiveGroup = nullptr;
@@ -606,6 +811,7 @@ private:
     bool m_streamControlsEnabled = true;
     bool m_manualFocusForced = false;
     bool m_manualFocusWasSelected = false;
+    bool m_restoringFocus = false;
     // Digital zoom remapping (the camera's digital range onto the slider).
     bool m_dzoomRemap = false;
     int m_dzoomCameraMax = 0;
@@ -614,7 +820,17 @@ private:
     int m_focusAreaMode = 1;
     int m_focusCellX = 2;
     int m_focusCellY = 2;
-    bool m_focusRegionDisplay = false;
+    int m_focusRegionVersion = 1;
+    FocusGridRegion m_focusGrid;
+    bool m_focusStatePolling = false;
+    bool m_focusOncePending = false;
+    std::vector<ZoomSegment> m_zoomSegments = defaultZoomSegments();
+    double m_zoomOffset = 0.0;
+    CameraResolution m_resolution;
+    QTimer *m_roiResetTimer = nullptr;
+    CameraControlRegion m_pendingRoiReset;
+    bool m_dyeEnabled = false;
+    QVector<int> m_dyeValues;
     CameraControlRegion m_focusRegionV2;
     CameraControlRegion m_expRegion;
     CameraControlRegion m_wbRegion;

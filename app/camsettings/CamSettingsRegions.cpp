@@ -9,21 +9,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-void storeRectangle(CameraControlRegion &region, bool enable, int x, int y, int width, int height)
-{
-    if (enable) {
-        region.x = x;
-        region.y = y;
-        region.width = width;
-        region.height = height;
-    }
-    region.check = enable;
-}
-
-} // namespace
-
 CameraResolution CamSettings::parseResolutionText(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d+)\\s*x\\s*(\\d+)\\s*$"));
@@ -79,86 +64,6 @@ CameraControlRegion CamSettings::cropRegionToSensor(const CameraControlRegion &r
     return sensor;
 }
 
-void CamSettings::onSetFocusRegion(int mode, int x, int y)
-{
-    m_focusAreaMode = mode;
-    m_focusCellX = x;
-    m_focusCellY = y;
-    const QPoint sensor = focusCellToSensor(mode, x, y, m_rotateAngle);
-    Q_EMIT setCameraFocusRegion(m_focusRegionDisplay, mode, sensor.x(), sensor.y());
-}
-
-void CamSettings::onRecvCameraFocusRegion(int mode, int x, int y)
-{
-    m_focusAreaMode = mode;
-    m_focusCellX = x;
-    m_focusCellY = y;
-    Q_EMIT setFocusRegionUI(mode, x, y);
-    Q_EMIT setCameraFocusRegion(m_focusRegionDisplay, mode, x, y);
-}
-
-void CamSettings::onFocusRegionV2Update(bool enable, int x, int y, int width, int height)
-{
-    storeRectangle(m_focusRegionV2, enable, x, y, width, height);
-    Q_EMIT setCameraFocusRegionV2(m_focusRegionV2);
-}
-
-void CamSettings::onExpRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    storeRectangle(m_expRegion, enable, x, y, width, height);
-    // The given rectangle goes on even when the region is switched off.
-    Q_EMIT setCameraExpRegion(enable, m_expRegion.displayRegion, x, y, width, height);
-}
-
-void CamSettings::onWBRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    storeRectangle(m_wbRegion, enable, x, y, width, height);
-    Q_EMIT setCameraWBRegion(enable, m_wbRegion.displayRegion, x, y, width, height);
-}
-
-void CamSettings::onBBRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    storeRectangle(m_bbRegion, enable, x, y, width, height);
-    Q_EMIT setBlackBalanceRegion(enable, m_bbRegion.displayRegion, x, y, width, height);
-}
-
-void CamSettings::onRoiRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    if (!enable)
-        return;
-    m_roiRegion.x = x;
-    m_roiRegion.y = y;
-    m_roiRegion.width = width;
-    m_roiRegion.height = height;
-}
-
-void CamSettings::on_displayExpRegion_checkBox_toggled(bool checked)
-{
-    m_expRegion.displayRegion = checked;
-    Q_EMIT expRegionStatusChanged(m_expRegion);
-}
-
-void CamSettings::on_displaylWBRegion_checkBox_toggled(bool checked)
-{
-    m_wbRegion.displayRegion = checked;
-    Q_EMIT wBRegionStatusChanged(m_wbRegion);
-}
-
-void CamSettings::on_displayBBRegion_checkBox_toggled(bool checked)
-{
-    m_bbRegion.displayRegion = checked;
-    Q_EMIT bBRegionStatusChanged(m_bbRegion);
-}
-
-void CamSettings::on_crop_btn_clicked()
-{
-    if (m_roiRegion.width == 0 || m_roiRegion.height == 0)
-        return;
-    m_roiRegion.check = true;
-    Q_EMIT roiCropStatusChanged(true);
-    Q_EMIT setCameraRoiRegion(m_roiRegion, cropRegionToSensor(m_roiRegion, m_previewResolution, m_rotateAngle));
-}
-
 void CamSettings::onChangeFFCStatus(bool enable)
 {
     // The view reports whether flat-field correction can run; when it can
@@ -186,18 +91,6 @@ void CamSettings::onRotateButtonClicked(QAbstractButton *button)
     onRecvVideoRotate(value);
     Q_EMIT signalCurVideoRotate(value);
     Q_EMIT videoRotateStatusChanged(true);
-}
-
-void CamSettings::onRecvVideoRotate(int rotateVal)
-{
-    Q_EMIT signalVideoRotate(rotateVal);
-    // The range exchange of the focus and ROI controls comes with them.
-    m_rotateAngle = rotateVal;
-}
-
-void CamSettings::onRecvCameraFocusState(bool state)
-{
-    Q_EMIT sendCameraFocusState(state);
 }
 
 void CamSettings::setPreviewResolution(const QString &text)

@@ -38,43 +38,13 @@ void CamSettings::onRecvCameraFocusValue(int value)
     Q_EMIT sendCameraFocusValue(value);
 }
 
-void CamSettings::onRecvCameraFocusSpeed(int speed)
-{
-    auto *speeds = ui->get<QComboBox>("focusSpeed_comboBox");
-    const int index = speeds->findData(speed);
-    if (index >= 0)
-        speeds->setCurrentIndex(index);
-}
 
-void CamSettings::onRecvCameraFocusRegionStatus(bool enable) { setControlChecked("enableLocalFocus_rBtn", enable); }
 
-void CamSettings::onRecvCameraFocusRegionV2(bool enable, int x, int y, int width, int height)
-{
-    m_focusRegionV2.check = enable;
-    if (enable) {
-        m_focusRegionV2.x = x;
-        m_focusRegionV2.y = y;
-        m_focusRegionV2.width = width;
-        m_focusRegionV2.height = height;
-    }
-    Q_EMIT focusRegionV2StatusChanged(m_focusRegionV2);
-}
 
-void CamSettings::onRecvCameraTofDistance(int distance)
-{
-    ui->get<QLabel>("tofValue_lab")->setText(QString::number(distance));
-}
 
 void CamSettings::onRecvCameraZoomValue(int value) { setControlValue("zoom_horizontalSlider", value); }
 void CamSettings::onRecvCameraDZoomValue(int value) { setControlValue("digitalZoom_horizontalSlider", value); }
 
-void CamSettings::onRecvCameraZoomSpeed(int speed)
-{
-    auto *speeds = ui->get<QComboBox>("zoomSpeed_comboBox");
-    const int index = speeds->findData(speed);
-    if (index >= 0)
-        speeds->setCurrentIndex(index);
-}
 
 void CamSettings::onRecvCameraExpMode(ExposureMode mode) { selectExposureMode(mode); }
 void CamSettings::onRecvCameraExpCompValue(int value) { setControlValue("brightness_horizontalSlider", value); }
@@ -90,32 +60,23 @@ void CamSettings::onRecvCameraExpGainUnit(ExposureGainUnit unit)
 
 void CamSettings::onRecvCameraExpTime(int time)
 {
-    ui->get<QDoubleSpinBox>("shutter_doubleSpinBox")->setValue(time);
+    ui->get<QDoubleSpinBox>("shutter_doubleSpinBox")->setValue(time * m_expInfo.timeConvertRatio);
 }
 
 void CamSettings::onRecvCameraLongExpTime(int) {}
 
-void CamSettings::onRecvCameraExpRegion(bool enable, int x, int y, int width, int height)
-{
-    onExpRegionUpdate(enable, x, y, width, height);
-}
 
-void CamSettings::onRecvCameraFlickStatus(bool enable) { setControlChecked("pLF60Hz_rBtn", enable); }
+void CamSettings::onRecvCameraFlickStatus(bool enable)
+{
+    setControlChecked(enable ? "pLF50Hz_rBtn" : "pLF60Hz_rBtn", true);
+}
 void CamSettings::onRecvCameraWbMode(WbMode mode) { selectWhiteBalanceMode(mode); }
 void CamSettings::onRecvCameraWbRedValue(int value) { setControlValue("wBRed_horizontalSlider", value); }
 void CamSettings::onRecvCameraWbGreenValue(int value) { setControlValue("wBGreen_horizontalSlider", value); }
 void CamSettings::onRecvCameraWbBlueValue(int value) { setControlValue("wBBlue_horizontalSlider", value); }
 void CamSettings::onRecvCameraWBTemperature(int value) { setControlValue("wBTemperature_horizontalSlider", value); }
 
-void CamSettings::onRecvCameraWBRegion(bool enable, int x, int y, int width, int height)
-{
-    onWBRegionUpdate(enable, x, y, width, height);
-}
 
-void CamSettings::onRecvBlackBalanceRegion(bool enable, int x, int y, int width, int height)
-{
-    onBBRegionUpdate(enable, x, y, width, height);
-}
 
 void CamSettings::onRecvBlackBalanceRedValue(int value) { setControlValue("bBRed_horizontalSlider", value); }
 void CamSettings::onRecvBlackBalanceGreenValue(int value) { setControlValue("bBGreen_horizontalSlider", value); }
@@ -176,28 +137,11 @@ void CamSettings::onRecvFFCCurrentCaptureNum(int ffcNum)
 void CamSettings::onRecvFFCAverageFrame(VideoFrame frame) { Q_EMIT setFFCAverageFrame(frame); }
 void CamSettings::onRecvHistogramStatus(bool enable) { setControlChecked("histogramEnable_checkBox", enable); }
 
-void CamSettings::onRecvHistogramBoundaries(std::vector<HistogramBoundaryInfo> infos)
+void CamSettings::onRecvPreviewResChanged(QString res)
 {
-    m_histogramBoundaries = infos;
+    setPreviewResolution(res);
+    resetRoiRegion();
+    Q_EMIT previewResChanged(res);
 }
-
-void CamSettings::onRecvHistogramInfos(std::vector<HistogramChannelInfo>) {}
-
-void CamSettings::onRecvRoiSettingResult(bool success, QString errorMsg, CameraControlRegion region,
-                                         CameraControlRegion originalRegion)
-{
-    if (!success) {
-        qWarning().noquote() << "ROI setting failed:" << errorMsg;
-        return;
-    }
-    Q_EMIT roiRegionStatusChanged(region, originalRegion, region.check);
-}
-
-void CamSettings::onRecvPreviewResChanged(QString res) { setPreviewResolution(res); }
 void CamSettings::onRecvCameraUpgradeStatus(UpgradeStatus, int) {}
 
-void CamSettings::onRecvCameraAllInfo(CameraInfo info)
-{
-    m_camInfo = info;
-    Q_EMIT sendCameraAllInfo(info);
-}

@@ -5,6 +5,7 @@
 #include "camsettings/CamSettings.h"
 
 #include <QAbstractSlider>
+#include <QCheckBox>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -286,11 +287,46 @@ void CamSettings::initPanelUi()
 
 void CamSettings::resetControlValues()
 {
-    // Neutral values until a camera record fills the controls; nothing is sent.
+    // Every number control stands below any camera range, so that the next
+    // record moves each of them exactly once (see fillRange).
     for (QAbstractSlider *slider : findChildren<QAbstractSlider *>()) {
         const QSignalBlocker block(slider);
+        slider->setRange(-999, slider->maximum());
         slider->setValue(slider->minimum());
     }
+    for (QSpinBox *spin : findChildren<QSpinBox *>()) {
+        // The flat-field frame count is the user's choice, not a camera value.
+        if (spin->objectName() == QLatin1String("ffcNum_spinbox"))
+            continue;
+        const QSignalBlocker block(spin);
+        spin->setRange(-999, spin->maximum());
+        spin->setValue(spin->minimum());
+    }
+    for (QDoubleSpinBox *spin : findChildren<QDoubleSpinBox *>()) {
+        const QSignalBlocker block(spin);
+        spin->setRange(-999.0, spin->maximum());
+        spin->setValue(spin->minimum());
+    }
+    setControlChecked("focusAuto_rBtn", true);
+    setControlChecked("displayFocusRegion_checkBox", false);
+    for (const char *name : {"enableGlobalFocus_rBtn", "expAuto_rBtn", "wBAuto_rBtn", "enableGlobalExp_rBtn",
+                             "enableGlobalWB_rBtn", "enableGlobalBB_rBtn", "colorModeRGB_rBtn", "pLF60Hz_rBtn"})
+        setControlChecked(name, true);
+    for (const char *name : {"displayExpRegion_checkBox", "displaylWBRegion_checkBox", "displayBBRegion_checkBox"})
+        setControlChecked(name, false);
+    for (const char *name : {"localFocusColor_tBtn", "localExpColor_tBtn", "localWBColor_tBtn", "localBBColor_tBtn"})
+        w(name)->hide();
+    for (const char *name : {"verticalFlip_rBtn", "horizontalFlip_rBtn", "activeDefog_rBtn", "activeCAC_rBtn",
+                             "activeLDCI_rBtn", "activeNegative_rBtn", "shaEnhance_rBtn"})
+        setControlChecked(name, false);
+    ui->get<QComboBox>("zoomSpeed_comboBox")->setCurrentIndex(-1);
+    ui->get<QComboBox>("focusRegionArea_comboBox")->setCurrentIndex(-1);
+    auto *roi = ui->get<QCheckBox>("chooseRoi_checkBox");
+    m_savedRoiChecked = roi->isChecked();
+    roi->setChecked(false);
+    resetRoiRegion();
+    setControlChecked("histogramEnable_checkBox", false);
+    Q_EMIT exposureTimeChanged(0.0);
 }
 
 void CamSettings::pairSlidersWithSpinBoxes()
@@ -371,18 +407,6 @@ void CamSettings::hideCameraControls()
     for (const char *name : kDisabledWithoutCamera)
         w(name)->setEnabled(false);
     updateSectionArrows();
-}
-
-void CamSettings::refreshControlVisibility(const CameraInfo &)
-{
-    // Every section comes back, folded as the user left it; which of them
-    // a camera offers narrows this down once the profiles are applied.
-    m_controlsHidden = false;
-    for (const char *name : kHiddenWithoutCamera)
-        w(name)->show();
-    for (const char *name : kDisabledWithoutCamera)
-        w(name)->setEnabled(true);
-    restoreSectionFolding();
 }
 
 void CamSettings::restoreSectionFolding()

@@ -123,16 +123,8 @@ void CamSettings::slotCameraGetParameter(CameraParameterType type, int parameter
     {
         const QSignalBlocker block(magnification);
         const int p = qMin(max, parameter);
-        double value = 0.0;
         double step = 0.1;
-        for (const ZoomSegment &segment : m_camInfo.zoomSegments) {
-            if (segment.upper >= p) {
-                const double steps = segment.factor > 0 ? segment.factor : 1;
-                value = (p - segment.lower) / steps + segment.startRatio;
-                step = 1.0 / steps;
-                break;
-            }
-        }
+        const double value = zoomMagnification(m_zoomSegments, p, &step);
         magnification->setSingleStep(step);
         magnification->setValue(value);
     }

@@ -125,6 +125,10 @@ void MainWindow2::onOpenCamera(CameraSearcher::SearchInfo info)
         return;
     }
     camera->moveToThread(m_controlThread);
+    // The camera's own timers stop on its thread as that thread ends.
+    BaseCamera *cameraObject = camera.data();
+    connect(m_controlThread, &QThread::finished, cameraObject, [cameraObject] { cameraObject->cancelPendingRegions(); },
+            Qt::DirectConnection);
     m_controlThread->start(QThread::InheritPriority);
     ui->devicePage_widget->setCamera(m_cameraPlayThread);
     ui->video_tabWidget->setTabText(0, network ? info.uniqueName : QStringLiteral("Uvc Camera"));
@@ -165,7 +169,9 @@ void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
     const QMap<QString, CameraSearcher::SearchInfo> opened = ui->devicePage_widget->openedCameras();
     const QString cameraName = opened.isEmpty() ? QString() : opened.first().displayName;
     setWindowTitle(m_deviceName + QLatin1Char(' ') + cameraName);
-    ui->devicePage_widget->refreshControlVisibility(info);
+    ui->devicePage_widget->applyCameraInfo(info);
+    if (m_loggedIn) // a logged-in user's permissions decide over the profile
+        ui->devicePage_widget->applyControlVisibility(m_userPermissions, info);
 
     ui->capturePage_widget->connectToPlayThread(m_cameraPlayThread);
     m_liveView->onStart();

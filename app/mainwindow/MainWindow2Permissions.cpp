@@ -5,6 +5,7 @@
 #include "mainwindow/MainWindow2.h"
 
 #include "IPlugin.h"
+#include "camsettings/CamSettings.h"
 #include "PluginMessageNames.h"
 #include "files/PhotoSettings.h"
 #include "foundation/SettingIni.h"
@@ -37,7 +38,7 @@ void MainWindow2::applyUiPermissions(const QVariantMap &permissions)
     }
     m_userPermissions = converted;
 
-    // The camera panel's control groups follow once the panel applies maps.
+    ui->devicePage_widget->applyControlVisibility(m_userPermissions, m_camInfo);
     ui->capturePage_widget->applyFunctionTabOptions(m_userPermissions);
 
     using P = DisplayOptionProperty;

@@ -526,6 +526,23 @@ void SimulatedDeviceModel::putPlain(int selector, int32_t value)
     m_plain[selector] = value;
 }
 
+SimulatedDeviceModel::PictureTone SimulatedDeviceModel::pictureTone() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto plainOr = [this](int selector, int32_t fallback) {
+        const auto it = m_plain.find(selector);
+        return it == m_plain.end() ? fallback : it->second;
+    };
+    PictureTone tone;
+    const double time = std::max(1, plainOr(8, 300));
+    const double gain = m_properties[static_cast<size_t>(Property::Gain)].value;
+    tone.brightness = std::min(4.0, std::max(0.05, time / 300.0 * (1.0 + gain / 50.0)));
+    // Gains around 256 (neutral) move the colour by up to about 64 levels.
+    tone.redShift = std::max(-100, std::min(100, (plainOr(10, 256) - 256) / 4));
+    tone.blueShift = std::max(-100, std::min(100, (plainOr(12, 256) - 256) / 4));
+    return tone;
+}
+
 int32_t SimulatedDeviceModel::plain(int selector) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

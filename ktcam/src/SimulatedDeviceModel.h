@@ -60,6 +60,16 @@ public:
 
     explicit SimulatedDeviceModel(uint16_t pid);
 
+    // How the controls change the generated picture: exposure time and
+    // gain scale its brightness, the white-balance gains tint it.
+    struct PictureTone
+    {
+        double brightness = 1.0; // 1 at the power-on exposure and gain
+        int redShift = 0;        // added to the red and blue colour
+        int blueShift = 0;       // difference signals
+    };
+    PictureTone pictureTone() const;
+
     // Standard properties and extension unit, as the backend uses them.
     bool hasCameraControl() const;
     bool hasVideoProcAmp() const;

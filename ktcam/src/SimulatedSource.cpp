@@ -75,6 +75,7 @@ int SimulatedSource::open(const StreamRequest &request, std::function<bool()> in
         KT_ERROR("Simulated camera {}: cannot encode the pattern", m_camera.device.name);
         return AVERROR(EINVAL);
     }
+    m_model = m_backend->deviceModel(m_camera.device.path);
     m_interval100ns = 10000000 / request.fps;
     m_opened = true;
     return 0;
@@ -119,6 +120,10 @@ int SimulatedSource::read(AVPacket *packet)
         const bool cycledH264 = m_request.codec == AV_CODEC_ID_H264 && m_camera.patternPeriod > 0;
         if (!cycledH264 && sinceStart - due > 2 * m_interval100ns * 100)
             m_next = static_cast<uint64_t>(sinceStart / (m_interval100ns * 100));
+    }
+    if (m_model) {
+        const SimulatedDeviceModel::PictureTone tone = m_model->pictureTone();
+        m_encoder.setTone({static_cast<float>(tone.brightness), tone.blueShift, tone.redShift});
     }
     const int r = m_encoder.packet(m_next, packet);
     if (r < 0)

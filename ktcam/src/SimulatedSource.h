@@ -8,6 +8,7 @@
 
 #include "PacketSource.h"
 #include "SimulatedCameraFile.h"
+#include "SimulatedDeviceModel.h"
 #include "TestPatternEncoder.h"
 
 namespace kt {
@@ -37,6 +38,7 @@ private:
     std::function<bool()> m_interrupted;
     SimulatedScene m_scene;
     TestPatternEncoder m_encoder;
+    std::shared_ptr<SimulatedDeviceModel> m_model; // its controls tone the picture
     AVCodecParameters *m_parameters = nullptr;
     bool m_opened = false;
     bool m_infoKnown = false;

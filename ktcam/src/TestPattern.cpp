@@ -17,7 +17,21 @@ int TestPattern::cellSize(int width)
     return std::max(cell, 4);
 }
 
-void TestPattern::render(AVFrame *frame, uint32_t counter)
+namespace {
+
+uint8_t clampByte(int v)
+{
+    return static_cast<uint8_t>(std::max(0, std::min(255, v)));
+}
+
+uint8_t toned(int level, float brightness)
+{
+    return clampByte(static_cast<int>(static_cast<float>(level) * brightness + 0.5f));
+}
+
+} // namespace
+
+void TestPattern::render(AVFrame *frame, uint32_t counter, const Tone &tone)
 {
     const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
     const int w = frame->width, h = frame->height;
@@ -29,9 +43,9 @@ void TestPattern::render(AVFrame *frame, uint32_t counter)
     for (int y = 0; y < h; ++y) {
         uint8_t *row = frame->data[0] + static_cast<size_t>(y) * frame->linesize[0];
         for (int x = 0; x < w; ++x)
-            row[x] = static_cast<uint8_t>(32 + ((x + y + static_cast<int>(counter) * 4) & 0x7f));
+            row[x] = toned(32 + ((x + y + static_cast<int>(counter) * 4) & 0x7f), tone.brightness);
         for (int x = barX; x < std::min(barX + barW, w); ++x)
-            row[x] = 200;
+            row[x] = toned(200, tone.brightness);
         if (y < band) {
             for (int bit = 0; bit < kCounterBits && (bit + 1) * cell <= w; ++bit) {
                 const uint8_t v = (counter >> (kCounterBits - 1 - bit)) & 1u ? 235 : 16;
@@ -46,8 +60,32 @@ void TestPattern::render(AVFrame *frame, uint32_t counter)
         for (int y = 0; y < chh; ++y) {
             uint8_t *row = frame->data[p] + static_cast<size_t>(y) * frame->linesize[p];
             for (int x = 0; x < cw; ++x)
-                row[x] = y < chromaBand ? 128 : static_cast<uint8_t>(p == 1 ? 64 + (x * 128) / std::max(cw, 1)
-                                                                           : 64 + (y * 128) / std::max(chh, 1));
+                row[x] = y < chromaBand ? 128
+                                        : clampByte(p == 1 ? 64 + (x * 128) / std::max(cw, 1) + tone.uShift
+                                                           : 64 + (y * 128) / std::max(chh, 1) + tone.vShift);
+        }
+    }
+}
+
+void TestPattern::applyTone(AVFrame *frame, const Tone &tone)
+{
+    if (tone.brightness == 1.0f && tone.uShift == 0 && tone.vShift == 0)
+        return;
+    const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+    const int w = frame->width, h = frame->height;
+    for (int y = 0; y < h; ++y) {
+        uint8_t *row = frame->data[0] + static_cast<size_t>(y) * frame->linesize[0];
+        for (int x = 0; x < w; ++x)
+            row[x] = toned(row[x], tone.brightness);
+    }
+    const int cw = AV_CEIL_RSHIFT(w, desc->log2_chroma_w);
+    const int chh = AV_CEIL_RSHIFT(h, desc->log2_chroma_h);
+    for (int p = 1; p <= 2; ++p) {
+        const int shift = p == 1 ? tone.uShift : tone.vShift;
+        for (int y = 0; y < chh; ++y) {
+            uint8_t *row = frame->data[p] + static_cast<size_t>(y) * frame->linesize[p];
+            for (int x = 0; x < cw; ++x)
+                row[x] = clampByte(row[x] + shift);
         }
     }
 }

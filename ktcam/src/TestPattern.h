@@ -11,13 +11,28 @@ extern "C" {
 
 namespace kt {
 
+// The picture's brightness scale and colour shifts (the counter band keeps
+// its levels, so it stays readable).
+struct PatternTone
+{
+    float brightness = 1.0f;
+    int uShift = 0; // blue difference
+    int vShift = 0; // red difference
+};
+
 class TestPattern
 {
 public:
     static constexpr int kCounterBits = 24;
 
+    using Tone = PatternTone;
+
     // Draws frame number counter into a planar YUV frame (4:2:0 or 4:2:2).
-    static void render(AVFrame *frame, uint32_t counter);
+    static void render(AVFrame *frame, uint32_t counter, const Tone &tone = Tone());
+
+    // Scales the luma and shifts the chroma of a picture drawn elsewhere
+    // (the simulated specimen), as render() does for its own picture.
+    static void applyTone(AVFrame *frame, const Tone &tone);
 
     // Reads the counter back from a luma plane; -1 when the band is missing
     // (picture too small or unreadable cells).

@@ -119,10 +119,12 @@ void TestPatternEncoder::fillParameters(AVCodecParameters *par) const
 int TestPatternEncoder::encode(uint32_t counter, AVPacket *out)
 {
     av_frame_make_writable(m_picture);
-    if (m_settings.scene)
+    if (m_settings.scene) {
         m_settings.scene->render(m_picture, counter);
-    else
-        TestPattern::render(m_picture, counter);
+        TestPattern::applyTone(m_picture, m_tone);
+    } else {
+        TestPattern::render(m_picture, counter, m_tone);
+    }
     if (!m_encoder) {
         av_frame_make_writable(m_raw);
         sws_scale(m_packer, m_picture->data, m_picture->linesize, 0, m_settings.height, m_raw->data,

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "TestPattern.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libswscale/swscale.h>
@@ -42,11 +44,15 @@ public:
     // With a period: encodes every picture of it now, so that streaming
     // afterwards costs the camera nothing but handing out packets.
     int preparePeriod();
+    // The tone of the pictures encoded from now on (pictures of a period,
+    // once encoded, keep theirs).
+    void setTone(const TestPattern::Tone &tone) { m_tone = tone; }
 
 private:
     int encode(uint32_t counter, AVPacket *out);
 
     Settings m_settings;
+    TestPattern::Tone m_tone;
     AVCodecContext *m_encoder = nullptr;
     AVFrame *m_picture = nullptr;   // planar source picture
     AVFrame *m_raw = nullptr;       // packed picture for raw formats

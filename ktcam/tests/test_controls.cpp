@@ -340,3 +340,32 @@ TEST_F(KtcamPacing, UnpacedModelsKeepNoInterval)
 }
 
 } // namespace
+
+// The generated picture follows the camera's exposure time, gain and
+// white-balance gains, as a real sensor's would.
+TEST_F(KtcamControls, PictureToneFollowsExposureGainAndWhiteBalance)
+{
+    openCamera("2222");
+    const auto tone = [this] { return model->pictureTone(); };
+    EXPECT_DOUBLE_EQ(tone().brightness, 1.0) << "power-on state is neutral";
+    EXPECT_EQ(tone().redShift, 0);
+    EXPECT_EQ(tone().blueShift, 0);
+
+    struct Case
+    {
+        int time, gain;
+        double brightness;
+    } cases[] = {{600, 0, 2.0}, {150, 0, 0.5}, {300, 50, 2.0}, {1, 0, 0.05}, {20000, 100, 4.0}};
+    for (const Case &c : cases) {
+        ASSERT_EQ(ktcam_set_exposure_time(h, c.time), KTCAM_OK);
+        ASSERT_EQ(ktcam_set_exposure_gain(h, c.gain), KTCAM_OK);
+        EXPECT_NEAR(tone().brightness, c.brightness, 1e-9) << c.time << " " << c.gain;
+    }
+
+    ASSERT_EQ(ktcam_set_white_balance_component_red(h, 512), KTCAM_OK);
+    ASSERT_EQ(ktcam_set_white_balance_component_blue(h, 0), KTCAM_OK);
+    EXPECT_EQ(tone().redShift, 64);
+    EXPECT_EQ(tone().blueShift, -64);
+    ASSERT_EQ(ktcam_set_white_balance_component_red(h, 1023), KTCAM_OK);
+    EXPECT_EQ(tone().redShift, 100) << "bounded";
+}

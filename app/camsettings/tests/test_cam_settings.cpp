@@ -270,8 +270,9 @@ void CamSettingsTest::reachabilityProbe()
 void CamSettingsTest::focusSwitches()
 {
     CamSettings panel;
+    QVERIFY(panel.focusAutoButton()->isChecked()); // a fresh panel shows automatic focus
     QSignalSpy mode(&panel, &CamSettings::setCameraFocusMode);
-    panel.selectFocusMode(FocusModeAuto);
+    panel.selectFocusMode(FocusModeOnce);
     QCOMPARE(mode.count(), 1);
     QCOMPARE(mode.at(0).at(1).toBool(), false); // a switch by the program sends no value
     QVERIFY(panel.sendValue());
@@ -348,6 +349,7 @@ void CamSettingsTest::cropAndRegions()
     panel.setPreviewResolution(QStringLiteral("640x480"));
     panel.setPreviewResolution(QStringLiteral("640x480"));
     QCOMPARE(resolution.count(), 2); // also when unchanged
+    panel.onRecvPreviewResChanged(QStringLiteral("640x480")); // the ROI boxes span the new frame
 
     // Crop: nothing without a size, then the status and the sensor copy.
     QSignalSpy cropStatus(&panel, &CamSettings::roiCropStatusChanged);

@@ -7,6 +7,9 @@
 #include "mainwindow/MainWindow2.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
+#include <QSlider>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -16,13 +19,36 @@
 #include <memory>
 
 #include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
 #include "foundation/SettingIni.h"
+#include "frame/I420BufferInterface.h"
+#include "frame/VideoFrame.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 
 namespace {
+
+// A record offering the sections these tests fold.
+CameraInfo recordWithSections()
+{
+    CameraInfo info;
+    info.focus.value.supported = true;
+    info.exposure.supported = true;
+    info.whiteBalance.supported = true;
+    info.blackBalance.supported = true;
+    info.zoom.supported = true;
+    info.rotateSupported = true;
+    info.led.supported = true;
+    info.ffcSupported = true;
+    info.histogramSupported = true;
+    info.nosepieceSupported = true;
+    info.gamma.supported = true;
+    info.gammaModeSupported = true;
+    info.hue.supported = true;
+    return info;
+}
 
 QStringList g_warnings;
 QtMessageHandler g_previousHandler = nullptr;
@@ -59,6 +85,8 @@ private Q_SLOTS:
     void panelIsTheDevicePage();
     void oneCameraOpensAndClosingIsClean();
     void ofTwoCamerasTheChosenOneOpens();
+    void controlsChangeTheLivePicture();
+    void liveResolutionReachesTheStream();
 
 private:
     bool useCameras(const char *json);
@@ -116,14 +144,14 @@ void CamSettingsInMainWindowTest::panelIsTheDevicePage()
         QCOMPARE(exposure->text(), QStringLiteral("Exposure"));
 
         // Folded by the user; the window closes.
-        panel->refreshControlVisibility(CameraInfo());
+        panel->applyCameraInfo(recordWithSections());
         QVERIFY(!panel->findChild<QWidget *>(QStringLiteral("zoomSettings_widget"))->isHidden());
         QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("zoom_btn")), Qt::LeftButton);
         QVERIFY(panel->findChild<QWidget *>(QStringLiteral("zoomSettings_widget"))->isHidden());
     }
     auto window = makeWindow();
     CamSettings *panel = window->form()->devicePage_widget;
-    panel->refreshControlVisibility(CameraInfo());
+    panel->applyCameraInfo(recordWithSections());
     QVERIFY(panel->findChild<QWidget *>(QStringLiteral("zoomSettings_widget"))->isHidden());
 }
 
@@ -182,6 +210,107 @@ void CamSettingsInMainWindowTest::ofTwoCamerasTheChosenOneOpens()
     const auto info = opens.at(0).at(0).value<CameraSearcher::SearchInfo>();
     QCOMPARE(info.uniqueName, list->itemData(chosen).value<CameraSearcher::SearchInfo>().uniqueName);
     QCOMPARE(panel->openedCameras().keys(), QStringList{info.uniqueName});
+}
+
+// Mean luma of the lower half of the live
+// pictures (the top carries the frame counter), over every frame seen.
+struct PictureMeter : QObject
+{
+    int frames = 0;
+    double luma = 0.0;
+    int width = 0;
+
+    void measure(const VideoFrame &frame)
+    {
+        auto buffer = frame.videoFrameBuffer();
+        if (!buffer)
+            return;
+        std::shared_ptr<I420BufferInterface> i420 = buffer->ToI420();
+        if (!i420)
+            return;
+        double y = 0.0;
+        int ny = 0;
+        for (int row = i420->height() / 2; row < i420->height(); row += 4)
+            for (int col = 0; col < i420->width(); col += 4, ++ny)
+                y += i420->DataY()[row * i420->StrideY() + col];
+        luma = y / qMax(1, ny);
+        width = i420->width();
+        ++frames;
+    }
+};
+
+void CamSettingsInMainWindowTest::controlsChangeTheLivePicture()
+{
+    QVERIFY(useCameras(kOneCamera));
+    for (int key = 2; key <= 42; ++key)
+        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    auto window = makeWindow();
+    CamSettings *panel = window->form()->devicePage_widget;
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
+    PictureMeter meter;
+    connect(window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
+            [&meter](VideoFrame frame, int) { meter.measure(frame); });
+    QTRY_VERIFY_WITH_TIMEOUT(meter.frames > 3, kOpenTimeoutMs);
+    const double luma = meter.luma;
+    // The panel agrees with the stream on the size.
+    QCOMPARE(panel->previewResolution().width, 1280);
+    QCOMPARE(panel->previewResolution().height, 720);
+
+    const auto get = [panel](const char *name) { return panel->form()->widget(QLatin1String(name)); };
+    QVERIFY(!get("exp_btn")->isHidden());
+    qobject_cast<QRadioButton *>(get("expManual_rBtn"))->setChecked(true);
+    auto *gain = qobject_cast<QSlider *>(get("gain_horizontalSlider"));
+    // A record restored from an earlier session may already hold a target
+    // value, so each control first moves to the other end.
+    gain->setValue(gain->minimum());
+    gain->setValue(gain->maximum());
+    QTRY_VERIFY_WITH_TIMEOUT(meter.luma > luma * 1.5, 10000);
+
+    gain->setValue(gain->minimum());
+    auto *shutter = qobject_cast<QDoubleSpinBox *>(get("shutter_doubleSpinBox"));
+    shutter->setValue(shutter->maximum() / 2);
+    shutter->setValue(shutter->minimum());
+    QTRY_VERIFY_WITH_TIMEOUT(meter.luma < luma * 0.5, 10000);
+
+    // Pause stops the picture, a second press resumes it.
+    panel->pauseButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread()->isPaused(), 10000);
+    QTest::qWait(200); // a frame already on its way may still arrive
+    const int pausedAt = meter.frames;
+    QTest::qWait(500);
+    QCOMPARE(meter.frames, pausedAt);
+    panel->pauseButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(meter.frames > pausedAt + 3, 10000);
+}
+
+void CamSettingsInMainWindowTest::liveResolutionReachesTheStream()
+{
+    QVERIFY(useCameras(R"({"cameras": [
+  {"name": "two-sizes", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]},
+                    {"format": "mjpeg", "width": 1920, "height": 1080, "fps": [30]}]}]})"));
+    for (int key = 2; key <= 42; ++key)
+        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    auto window = makeWindow();
+    CamSettings *panel = window->form()->devicePage_widget;
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
+    PictureMeter meter;
+    connect(window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
+            [&meter](VideoFrame frame, int) { meter.measure(frame); });
+    QTRY_VERIFY_WITH_TIMEOUT(meter.frames > 3, kOpenTimeoutMs);
+    const auto get = [panel](const char *name) { return panel->form()->widget(QLatin1String(name)); };
+
+    // Another live resolution reaches the capture thread's stream, and back.
+    auto *sizes = qobject_cast<QComboBox *>(get("previewRes_comboBox"));
+    QCOMPARE(sizes->count(), 2);
+    QCOMPARE(meter.width, panel->previewResolution().width);
+    for (const int width : {meter.width == 1280 ? 1920 : 1280, meter.width}) {
+        const int index = sizes->findText(width == 1280 ? QStringLiteral("1280x720") : QStringLiteral("1920x1080"));
+        QVERIFY(index >= 0);
+        sizes->setCurrentIndex(index);
+        QTRY_COMPARE_WITH_TIMEOUT(meter.width, width, 15000);
+        QCOMPARE(panel->previewResolution().width, width);
+    }
 }
 
 QTEST_MAIN(CamSettingsInMainWindowTest)

@@ -41,6 +41,26 @@
 
 namespace {
 
+// A record offering the sections these tests fold.
+CameraInfo recordWithSections()
+{
+    CameraInfo info;
+    info.focus.value.supported = true;
+    info.exposure.supported = true;
+    info.whiteBalance.supported = true;
+    info.blackBalance.supported = true;
+    info.zoom.supported = true;
+    info.rotateSupported = true;
+    info.led.supported = true;
+    info.ffcSupported = true;
+    info.histogramSupported = true;
+    info.nosepieceSupported = true;
+    info.gamma.supported = true;
+    info.gammaModeSupported = true;
+    info.hue.supported = true;
+    return info;
+}
+
 // Object names and classes of the panel's form, typed from the layout.
 const char *const kControls[][2] = {
     {"basicSettings_tab", "QWidget"}, {"advancedSettings_tab", "QWidget"}, {"widget_5", "QWidget"},
@@ -389,12 +409,18 @@ void CamSettingsPanelTest::sectionsFoldAndRemember()
     settings->setControlInterfaceStateProperty(ControlInterfaceStateProperty::ShowExposureWidget, true);
     settings->setControlInterfaceStateProperty(ControlInterfaceStateProperty::ShowFocusWidget, true);
     settings->setControlInterfaceStateProperty(ControlInterfaceStateProperty::ShowRotateWidget, false);
+    // The display options show every section of the record.
+    for (const DisplayOptionProperty option :
+         {DisplayOptionProperty::EnableOptionRotate, DisplayOptionProperty::EnableOptionNosepiece,
+          DisplayOptionProperty::EnableOptionFlatFieldCorrection, DisplayOptionProperty::EnableOptionHistogram,
+          DisplayOptionProperty::EnableOptionGammaCurve})
+        settings->setDisplayOptionProperty(option, true);
     {
         CamSettings panel;
         panel.hideCameraControls();
         QVERIFY(child(panel, "expSettings_widget")->isHidden());
         QVERIFY(!child(panel, "exp_btn")->isEnabled());
-        panel.refreshControlVisibility(CameraInfo());
+        panel.applyCameraInfo(recordWithSections());
         QVERIFY(!child(panel, "expSettings_widget")->isHidden());
         QVERIFY(child(panel, "rotate_widget")->isHidden());
 
@@ -435,7 +461,7 @@ void CamSettingsPanelTest::sectionsFoldAndRemember()
     // The next start shows each section as it was left.
     CamSettings panel;
     panel.hideCameraControls();
-    panel.refreshControlVisibility(CameraInfo());
+    panel.applyCameraInfo(recordWithSections());
     QVERIFY(child(panel, "focusSettings_widget")->isHidden());
     QVERIFY(!child(panel, "rotate_widget")->isHidden());
     QVERIFY(!child(panel, "expSettings_widget")->isHidden());
@@ -553,7 +579,8 @@ void CamSettingsPanelTest::zoomWriterStepsInTheGuiThread()
         int opticalAfter;
         int digitalAfter;
     };
-    const Step steps[] = {{3, true, 5, 2}, {0, true, 4, 0}, {2, false, 3, 2}};
+    // Leaving the optical end puts digital zoom back to its first step.
+    const Step steps[] = {{3, true, 5, 2}, {0, true, 4, 0}, {2, false, 3, 0}};
     for (const Step &s : steps) {
         digital->setEnabled(s.digitalEnabled);
         digital->setValue(s.digitalBefore);

@@ -11,6 +11,19 @@
 
 namespace {
 QImage iconImage(const QIcon &icon) { return icon.pixmap(26, 26).toImage(); }
+
+// A record streaming 1280x720 MJPEG, able to take photos up to 1920x1080.
+CameraInfo streamingRecord()
+{
+    CameraInfo info;
+    const CaptureCapability small(0, CameraResolution(1280, 720), {30}, 30, {20000}, 20000);
+    const CaptureCapability large(0, CameraResolution(1920, 1080), {30}, 30, {20000}, 20000);
+    info.captureCapabilities[StreamFormat(0)] = {small, large};
+    info.captureCapability = small;
+    info.snapResolution = CameraResolution(1920, 1080);
+    info.resolutionSelectable = true;
+    return info;
+}
 } // namespace
 
 class PauseControlsTest : public QObject
@@ -26,11 +39,13 @@ private Q_SLOTS:
     void pauseButtonFollowsTheState();
     void resolutionMismatchWarns_data();
     void resolutionMismatchWarns();
+    void freshPanelHasNoPhotoResolution();
 };
 
 void PauseControlsTest::pauseButtonFollowsTheState()
 {
     CamSettings panel;
+    panel.applyCameraInfo(streamingRecord());
     const CameraResolution photo = panel.currentPhotoResolution();
     panel.setPreviewResolution(QStringLiteral("%1x%2").arg(photo.width).arg(photo.height)); // no warning
     QPushButton *pause = panel.pauseButton();
@@ -63,8 +78,9 @@ void PauseControlsTest::resolutionMismatchWarns()
 {
     QFETCH(bool, same);
     CamSettings panel;
+    panel.applyCameraInfo(streamingRecord());
     const CameraResolution photo = panel.currentPhotoResolution();
-    QVERIFY(photo.width > 0 && photo.width != 640);
+    QCOMPARE(photo.text, QStringLiteral("1920x1080"));
     panel.setPreviewResolution(same ? QStringLiteral("%1x%2").arg(photo.width).arg(photo.height)
                                     : QStringLiteral("640x480"));
     ModalAnswers answers;
@@ -74,6 +90,19 @@ void PauseControlsTest::resolutionMismatchWarns()
     QCOMPARE(answers.unexpected(), 0);
     // Resuming never warns.
     panel.pauseButton()->toggle();
+    QCOMPARE(answers.unexpected(), 0);
+}
+
+void PauseControlsTest::freshPanelHasNoPhotoResolution()
+{
+    // Without a camera record there are no photo sizes, and pausing cannot
+    // tell a mismatch.
+    CamSettings panel;
+    QCOMPARE(panel.currentPhotoResolution().text, QStringLiteral("0x0"));
+    panel.setPreviewResolution(QStringLiteral("640x480"));
+    ModalAnswers answers;
+    panel.pauseButton()->toggle();
+    QVERIFY(panel.pauseButton()->isChecked());
     QCOMPARE(answers.unexpected(), 0);
 }
 

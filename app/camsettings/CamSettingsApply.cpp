@@ -1,0 +1,428 @@
+// CamSettings: applying a camera record to the panel. Every control is
+// shown, then filled from the record in a fixed order, so that each slider
+// reports exactly one value change (its slot sends the value back to the
+// camera); sections the camera lacks are hidden as they are reached.
+#include "camsettings/CamSettings.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QTimer>
+#include <QtDebug>
+
+#include <utility>
+
+#include "calibration/SObjectiveButton.h"
+#include "camsettings/CamSettingsForm.h"
+#include "foundation/SettingIni.h"
+#include "video/CameraPlayThread.h"
+
+namespace {
+
+QColor drawColour(const QMap<QString, QVariant> &draw, const char *key, const QColor &fallback)
+{
+    const auto it = draw.constFind(QLatin1String(key));
+    if (it == draw.constEnd())
+        return fallback;
+    return it->value<QColor>(); // a value that is no colour gives an invalid one
+}
+
+} // namespace
+
+void CamSettings::hideControls(std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        if (QWidget *widget = ui->widget(QLatin1String(name)))
+            widget->hide();
+}
+
+void CamSettings::fillRange(const char *sliderName, const char *spinName, const ControlRange &range, bool setValue)
+{
+    auto *slider = ui->get<QAbstractSlider>(sliderName);
+    auto *spin = spinName ? ui->get<QSpinBox>(spinName) : nullptr;
+    // A record whose bounds are crossed gets an empty range at its minimum,
+    // so nothing outside what the camera declared is ever sent back.
+    const int minimum = range.min;
+    const int maximum = qMax(range.min, range.max);
+    const int value = qBound(minimum, range.value, maximum);
+    {
+        const bool block = minimum != value;
+        const bool was = slider->blockSignals(block);
+        slider->setRange(minimum, maximum);
+        if (spin)
+            spin->setRange(minimum, maximum);
+        slider->blockSignals(was);
+    }
+    if (setValue)
+        slider->setValue(value);
+}
+
+void CamSettings::applyCameraInfo(const CameraInfo &info)
+{
+    showAllControls();
+    initCameraInfo(info);
+    refreshControlVisibility(info);
+}
+
+void CamSettings::showAllControls()
+{
+    for (QWidget *widget : findChildren<QLabel *>())
+        widget->show();
+    for (QWidget *widget : findChildren<QGroupBox *>())
+        widget->show();
+    for (QWidget *widget : findChildren<QPushButton *>())
+        widget->show();
+    for (QWidget *widget : findChildren<QSlider *>())
+        widget->show();
+    for (QRadioButton *button : findChildren<QRadioButton *>()) {
+        button->setEnabled(true);
+        button->show();
+    }
+    for (QToolButton *button : findChildren<QToolButton *>())
+        if (!button->objectName().isEmpty())
+            button->show();
+    for (QComboBox *combo : findChildren<QComboBox *>()) {
+        combo->show();
+        combo->hidePopup();
+    }
+    for (QWidget *widget : findChildren<QAbstractSpinBox *>())
+        widget->show();
+    for (QCheckBox *box : findChildren<QCheckBox *>()) {
+        box->setEnabled(true);
+        box->show();
+    }
+    for (QProgressBar *bar : findChildren<QProgressBar *>()) {
+        bar->setEnabled(true);
+        bar->show();
+    }
+    auto *ffc = ui->get<QCheckBox>("ffcEnable_cBox");
+    ffc->setChecked(false);
+    ffc->setEnabled(false);
+    w("exportFFCData_btn")->setEnabled(false);
+    w("ffcCurrentNum_lab")->hide();
+    for (const char *name : {"focus_line", "nosepiece_line", "zoom_line", "exp_line", "wB_line", "bB_line", "roi_line",
+                             "ffc_line", "histogram_line", "gammaCurve_line", "func_line", "focusOnce_widget"})
+        w(name)->show();
+    for (const char *name :
+         {"focus_btn", "exp_btn", "wB_btn", "generalWB_btn", "func_btn", "bB_btn", "nosepiece_widget"})
+        w(name)->setEnabled(true);
+    for (const char *name : {"focusSettings_widget", "focusRegion_widget", "zoom_btn", "zoomSettings_widget",
+                             "expSettings_widget", "wBSettings_widget", "generalWB_btn", "generalWBSettings_widget",
+                             "func_widget", "bBSettings_widget", "led_widget", "ffc_widget", "histogram_widget",
+                             "nosepiece_widget"})
+        w(name)->show();
+    w("gamma_btn")->setEnabled(true);
+    w("gamma_widget")->show();
+    w("rotate_btn")->setEnabled(true);
+    w("rotate_widget")->show();
+    w("rotate_line")->show();
+    for (SObjectiveButton *button : qAsConst(m_objectiveButtons))
+        button->hide();
+}
+
+void CamSettings::initCameraInfo(const CameraInfo &record)
+{
+    m_sendValue = false;
+    m_camInfo = record;
+
+    // Region colours of the drawing settings.
+    const QMap<QString, QVariant> draw = SettingIni::instance()->getDrawPropertiesByKey();
+    const QColor focusColour = drawColour(draw, "LocalFocusColor", QColor(85, 0, 255));
+    m_camInfo.focus.region.color = focusColour;
+    m_camInfo.focus.regionV2.color = focusColour;
+    m_camInfo.exposure.region.color = drawColour(draw, "LocalExpColor", QColor(0, 255, 0));
+    m_camInfo.whiteBalance.region.color = drawColour(draw, "LocalWBColor", QColor(85, 255, 255));
+    m_camInfo.blackBalance.region.color = drawColour(draw, "LocalBBColor", QColor(255, 255, 0));
+    // The camera object's state belongs to its own thread: the record is
+    // handed over through a queued assignment, never written from here.
+    if (m_camera)
+        m_camera->setCameraInfo(m_camInfo);
+
+    const CameraInfo &info = m_camInfo;
+    const CaptureCapability &selected = info.captureCapability;
+    for (const auto &[format, list] : info.captureCapabilities)
+        for (const CaptureCapability &capability : list)
+            qDebug().noquote() << "CaptureCapability," << capability;
+    qDebug().noquote() << "initCameraInfo selectCaptureCap:" << selected;
+
+    // Stream format.
+    {
+        auto *formats = ui->get<QComboBox>("format_comboBox");
+        const QSignalBlocker block(formats);
+        formats->clear();
+        for (const auto &[format, list] : info.captureCapabilities)
+            formats->addItem(CameraPlayThread::streamFormatName(format), int(format));
+        formats->setCurrentIndex(qMax(0, formats->findData(selected.format)));
+    }
+    // Preview resolution: the selected capture capability, which is also
+    // what the capture thread opens the stream with.
+    {
+        auto *resolutions = ui->get<QComboBox>("previewRes_comboBox");
+        const QSignalBlocker block(resolutions);
+        resolutions->clear();
+        const auto it = info.captureCapabilities.find(StreamFormat(selected.format));
+        if (it == info.captureCapabilities.end())
+            qWarning() << "initCameraInfo: no capabilities for the selected format" << selected.format;
+        else
+            for (const CaptureCapability &capability : it->second)
+                if (!capability.superResolution)
+                    resolutions->addItem(capability.resolution.text);
+        const int index = resolutions->findText(selected.resolution.text);
+        if (index >= 0)
+            resolutions->setCurrentIndex(index);
+        m_previewResolution = parseResolutionText(resolutions->currentText());
+        Q_EMIT signalCurResolution(m_previewResolution);
+    }
+    // Photo resolution: the record's, or with super resolution the largest
+    // capture size enlarged.
+    QString photo = info.snapResolution.text;
+    if (ui->get<QPushButton>("superResolution_btn")->isChecked() && m_superResolutionScale != 1000)
+        photo = scaleResolution(largestCapabilityResolution(StreamFormat(selected.format)), m_superResolutionScale).text;
+    fillPhotoResolutions(StreamFormat(selected.format), photo);
+    setFpsListforCurRes();
+    setBitrateListforCurRes();
+    if (!info.resolutionSelectable)
+        hideControls({"previewRes_label", "previewRes_comboBox", "photoRes_label", "photoRes_comboBox",
+                      "superResolution_btn"});
+    if (!info.fpsSelectable)
+        hideControls({"fps_label", "fps_comboBox"});
+    if (!info.bitrateSelectable)
+        hideControls({"bitrate_label", "bitrate_comboBox"});
+    if (!info.formatSelectable)
+        hideControls({"format_label", "format_comboBox"});
+
+    // Flip and mirror.
+    if (info.flipMirrorSupported) {
+        setControlChecked("horizontalFlip_rBtn", info.mirror);
+        setControlChecked("verticalFlip_rBtn", info.flip);
+    } else {
+        hideControls({"flip_label", "horizontalFlip_rBtn", "verticalFlip_rBtn"});
+    }
+
+    // ROI availability.
+    if (!info.roiRegion.enable) {
+        hideControls({"roi_btn", "roi_widget", "roi_line"});
+        setControlChecked("chooseRoi_checkBox", false);
+    } else {
+        setControlChecked("chooseRoi_checkBox", m_savedRoiChecked);
+    }
+    for (const char *name : {"chooseRoi_widget", "roiRegion_ComboBox"})
+        w(name)->setVisible(info.roiRegion.enable && ui->get<QCheckBox>("chooseRoi_checkBox")->isChecked());
+    resetRoiRegion();
+    m_roiFirstToggle = true;
+    w("montorCenter_btn")->setVisible(info.motorCenterSupported);
+    applyFocusRecord(info);
+
+    // Exposure.
+    const ExposureInfo &exp = info.exposure;
+    if (!exp.supported) {
+        hideControls({"exp_btn", "expSettings_widget", "exp_line"});
+    } else {
+        m_expInfo = exp;
+        m_expRegion = exp.region;
+        fillRange("brightness_horizontalSlider", "brightness_spinBox", exp.brightness, false);
+        fillRange("gain_horizontalSlider", "gain_spinBox", exp.gain, false);
+        const bool longExposure = exp.longTime.supported;
+        const int total = exp.time.max + (longExposure ? exp.longTime.max : 0);
+        m_exposureTimes =
+            buildExposureTimes(exp.time.min, exp.time.max, exp.time.step, longExposure, exp.longTime.min, total);
+        ui->get<QSlider>("shutter_horizontalSlider")->setRange(0, qMax(0, int(m_exposureTimes.size()) - 1));
+        auto *shutter = ui->get<QDoubleSpinBox>("shutter_doubleSpinBox");
+        const double factor = exp.timeConvertRatio;
+        {
+            const bool was = shutter->blockSignals(exp.time.min != exp.time.value);
+            shutter->setRange(exp.time.min * factor, total * factor);
+            shutter->setSingleStep(exp.time.step * factor);
+            shutter->blockSignals(was);
+        }
+        shutter->setSuffix(exp.timeUnit == 1   ? QStringLiteral(" us")
+                           : exp.timeUnit == 2 ? QStringLiteral(" ms")
+                           : exp.timeUnit == 3 ? QStringLiteral(" s")
+                                               : QString());
+        if (!exp.region.enable)
+            hideControls({"enableGlobalExp_rBtn", "enableLocalExp_rBtn", "displayExpRegion_label",
+                          "displayExpRegion_checkBox", "localExpColor_tBtn"});
+        else
+            setControlChecked(exp.region.check ? "enableLocalExp_rBtn" : "enableGlobalExp_rBtn", true);
+        selectExposureMode(exp.mode);
+        // The mode slots set the enabled states only on a change of mode.
+        const bool manual = exp.mode == ExposureModeManual;
+        if (exp.mode == ExposureModeAuto || manual) {
+            for (const char *name : {"brightness_horizontalSlider", "brightness_spinBox"})
+                w(name)->setEnabled(!manual);
+            for (const char *name :
+                 {"gain_horizontalSlider", "gain_spinBox", "shutter_horizontalSlider", "shutter_doubleSpinBox"})
+                w(name)->setEnabled(manual);
+        }
+        setControlValue("gain_horizontalSlider", qBound(exp.gain.min, exp.gain.value, qMax(exp.gain.min, exp.gain.max)));
+        shutter->setValue((exp.longTime.value + exp.time.value) * factor);
+        setControlValue("brightness_horizontalSlider",
+                        qBound(exp.brightness.min, exp.brightness.value, qMax(exp.brightness.min, exp.brightness.max)));
+        if (exp.gainUnitSupported)
+            onRecvCameraExpGainUnit(ExposureGainUnit(exp.gainUnit));
+        else
+            hideControls({"gainUnit_comboBox"});
+    }
+
+    // White balance.
+    const WhiteBalanceInfo &wb = info.whiteBalance;
+    if (!wb.supported) {
+        hideControls({"generalWB_btn", "generalWBSettings_widget", "wB_btn", "wBSettings_widget", "wB_line"});
+    } else {
+        fillRange("wBTemperature_horizontalSlider", "wBTemperature_spinBox", wb.temperature, false);
+        fillRange("wBRed_horizontalSlider", "wBRed_spinBox", wb.red, false);
+        fillRange("wBGreen_horizontalSlider", "wBGreen_spinBox", wb.green, false);
+        fillRange("wBBlue_horizontalSlider", "wBBlue_spinBox", wb.blue, false);
+        m_wbRegion = wb.region;
+        if (wb.region.enable)
+            setControlChecked(wb.region.check ? "enableLocalWB_rBtn" : "enableGlobalWB_rBtn", true);
+        else
+            hideControls({"enableGlobalWB_rBtn", "enableLocalWB_rBtn", "displaylWBRegion_label",
+                          "displaylWBRegion_checkBox", "localWBColor_tBtn", "localWBReset_btn"});
+        if (wb.settingsHidden)
+            hideControls({"wB_btn", "wBSettings_widget", "wB_line"});
+        if (!wb.modeSelectable)
+            hideControls({"wBAuto_rBtn", "wBManual_rBtn"});
+        selectWhiteBalanceMode(wb.mode);
+        if (wb.mode == WbModeAuto || wb.mode == WbModeManual)
+            for (const char *name : {"wBTemperature_horizontalSlider", "wBTemperature_spinBox", "wBRed_horizontalSlider",
+                                     "wBRed_spinBox", "wBGreen_horizontalSlider", "wBGreen_spinBox",
+                                     "wBBlue_horizontalSlider", "wBBlue_spinBox"})
+                w(name)->setEnabled(wb.mode == WbModeManual);
+        fillRange("wBRed_horizontalSlider", "wBRed_spinBox", wb.red, true);
+        fillRange("wBGreen_horizontalSlider", "wBGreen_spinBox", wb.green, true);
+        fillRange("wBBlue_horizontalSlider", "wBBlue_spinBox", wb.blue, true);
+        if (wb.temperature.supported)
+            fillRange("wBTemperature_horizontalSlider", "wBTemperature_spinBox", wb.temperature, true);
+        else
+            hideControls({"wBTemperature_label", "wBTemperature_horizontalSlider", "wBTemperature_spinBox"});
+    }
+
+    // Black balance.
+    const BlackBalanceInfo &bb = info.blackBalance;
+    if (bb.supported) {
+        fillRange("bBRed_horizontalSlider", "bBRed_spinBox", bb.red, true);
+        fillRange("bBGreen_horizontalSlider", "bBGreen_spinBox", bb.green, true);
+        fillRange("bBBlue_horizontalSlider", "bBBlue_spinBox", bb.blue, true);
+        m_bbRegion = bb.region;
+        if (bb.region.enable)
+            setControlChecked(bb.region.check ? "enableLocalBB_rBtn" : "enableGlobalBB_rBtn", true);
+        else
+            hideControls({"displayBBRegion_label", "displayBBRegion_checkBox", "localBBColor_tBtn",
+                          "enableGlobalBB_rBtn", "enableLocalBB_rBtn"});
+    } else {
+        Q_EMIT setBlackBalanceRedValue(0, ui->get<QSlider>("bBRed_horizontalSlider")->maximum());
+        Q_EMIT setBlackBalanceGreenValue(0, ui->get<QSlider>("bBGreen_horizontalSlider")->maximum());
+        Q_EMIT setBlackBalanceBlueValue(0, ui->get<QSlider>("bBBlue_horizontalSlider")->maximum());
+        hideControls({"bB_btn", "bBSettings_widget", "bB_line"});
+    }
+
+    // Rotation.
+    if (!info.rotateSupported) {
+        hideControls({"rotate_btn", "rotate_widget", "rotate_line"});
+    } else {
+        QAbstractButton *button = m_rotateButtons.value(info.rotate, nullptr);
+        const QSignalBlocker block(button);
+        if (info.rotate == 90 || info.rotate == 180 || info.rotate == 270) {
+            if (button)
+                button->setChecked(true);
+            onRecvVideoRotate(info.rotate);
+            Q_EMIT signalCurVideoRotate(info.rotate);
+            Q_EMIT videoRotateStatusChanged(true);
+        } else if (QAbstractButton *upright = m_rotateButtons.value(0, nullptr)) {
+            upright->setChecked(true);
+        }
+    }
+
+    // Image adjustment.
+    const struct
+    {
+        const ControlRange &range;
+        const char *label, *slider, *spin;
+    } adjustments[] = {
+        {info.hue, "hue_label", "hue_horizontalSlider", "hue_spinBox"},
+        {info.saturation, "saturation_label", "saturation_horizontalSlider", "saturation_spinBox"},
+        {info.contrast, "contrast_label", "contrast_horizontalSlider", "contrast_spinBox"},
+        {info.sharpness, "sharpness_label", "sharpness_horizontalSlider", "sharpness_spinBox"},
+        {info.gamma, "gamma_label", "gamma_horizontalSlider", "gamma_spinBox"},
+        {info.drc, "dRC_label", "dRC_horizontalSlider", "dRC_spinBox"},
+        {info.cacLevel, "cacLevel_label", "cacLevel_horizontalSlider", "cacLevel_spinBox"},
+        {info.contrastEnhancement, "contrastEnhance_label", "contrastEnhance_horizontalSlider",
+         "contrastEnhance_spinBox"},
+    };
+    for (const auto &a : adjustments) {
+        if (a.range.supported)
+            fillRange(a.slider, a.spin, a.range, true);
+        else
+            hideControls({a.label, a.slider, a.spin});
+    }
+
+    applyZoomRecord(info);
+
+    // Switches.
+    if (info.monochromeSupported) {
+        auto *mono = ui->get<QRadioButton>("colorModeMono_rBtn");
+        auto *rgb = ui->get<QRadioButton>("colorModeRGB_rBtn");
+        const QSignalBlocker blockMono(mono);
+        const QSignalBlocker blockRgb(rgb);
+        (info.monochrome ? mono : rgb)->setChecked(true);
+    } else {
+        hideControls({"colorMode_label", "colorModeRGB_rBtn", "colorModeMono_rBtn"});
+    }
+    if (info.powerlineFrequencySupported)
+        setControlChecked(info.powerlineFrequency ? "pLF50Hz_rBtn" : "pLF60Hz_rBtn", true);
+    else
+        hideControls({"powerLineFrequency_label", "pLF50Hz_rBtn", "pLF60Hz_rBtn"});
+    const struct
+    {
+        bool supported, state;
+        const char *button, *label;
+    } switches[] = {
+        {info.defogSupported, info.defog, "activeDefog_rBtn", "defog_label"},
+        {info.cacSupported, info.cac, "activeCAC_rBtn", "cAC_label"},
+        {info.ldciSupported, info.ldci, "activeLDCI_rBtn", "lDCI_label"},
+        {info.negativeSupported, info.negative, "activeNegative_rBtn", "negative_label"},
+        {info.sharpnessEnhancementSupported, info.sharpnessEnhancement, "shaEnhance_rBtn", "shaEnhance_label"},
+    };
+    for (const auto &s : switches) {
+        if (s.supported) {
+            setControlChecked(s.button, s.state);
+        } else {
+            if (QLatin1String(s.button) == QLatin1String("activeNegative_rBtn"))
+                Q_EMIT setNegativeStatus(false);
+            hideControls({s.label, s.button});
+        }
+    }
+    auto *highPerformance = highPerformanceCheckBox();
+    if (info.highPerformanceSupported)
+        highPerformance->setChecked(info.highPerformance);
+    highPerformance->hide();
+    highPerformance->setProperty("Enable", info.highPerformanceSupported);
+    m_highPerformanceSwitching = false;
+    if (info.pid > 0)
+        hideControls({"changeIP_btn"});
+
+    applyHistogramRecord(info);
+    if (!info.ffcSupported)
+        hideControls({"ffc_btn", "ffc_widget", "ffc_line"});
+    auto *ffcCount = ui->get<QSpinBox>("ffcNum_spinbox");
+    ffcCount->setRange(1, 99);
+    const QVariant storedCount = SettingIni::instance()->getFFCProperties().value(int(FFCProperty::FFCNum));
+    ffcCount->setValue(storedCount.isValid() ? storedCount.toInt() : 5);
+
+    for (QSlider *slider : findChildren<QSlider *>())
+        slider->setPageStep(qMax(1, (slider->maximum() - slider->minimum()) / 20));
+    applyTofRecord(info);
+
+    m_sendValue = true;
+}

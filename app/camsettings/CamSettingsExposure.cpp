@@ -1,0 +1,187 @@
+// CamSettings: exposure, gain, white balance and black balance. Each
+// control sends its value to the camera as it changes; the camera's replies
+// set the same controls, so a reply that moves a control sends it again.
+#include "camsettings/CamSettings.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
+#include <QSlider>
+#include <QtDebug>
+
+#include <cmath>
+
+#include "camsettings/CamSettingsForm.h"
+
+QList<int> CamSettings::buildExposureTimes(int min, int max, int step, bool longExposure, int longMin, int total)
+{
+    QList<int> times;
+    // A step below 1 would never end the linear part: the range is then
+    // taken in steps of 1.
+    const int linearStep = qMax(1, step);
+    for (qint64 t = min; t <= max; t += linearStep)
+        times << int(t);
+    if (!longExposure || total <= max)
+        return times;
+    const int start = qMax(longMin, max + 1);
+    if (start > total || start < 0 || total < 0)
+        return times;
+    times << start;
+    float f = start < 1 ? 1.0f : float(start);
+    int last = start;
+    while (int(std::floor(f)) < total) {
+        const int whole = int(std::floor(f));
+        if (whole >= last + 1) {
+            times << whole;
+            last = whole;
+        }
+        f = f * 1.1f;
+    }
+    times << total;
+    return times;
+}
+
+int CamSettings::exposureTimeIndex(const QList<int> &times, int raw)
+{
+    for (int i = 0; i < times.size(); ++i)
+        if (times.at(i) >= raw)
+            return i;
+    return qMax(0, int(times.size()) - 1);
+}
+
+void CamSettings::on_expAuto_rBtn_toggled(bool checked)
+{
+    if (!checked)
+        return;
+    Q_EMIT setCameraExpMode(ExposureModeAuto, m_sendValue);
+    Q_EMIT exposureTimeChanged(0.0);
+    for (const char *name : {"brightness_horizontalSlider", "brightness_spinBox"})
+        w(name)->setEnabled(true);
+    for (const char *name : {"gain_horizontalSlider", "gain_spinBox", "shutter_horizontalSlider", "shutter_doubleSpinBox"})
+        w(name)->setEnabled(false);
+    w("enableGlobalExp_rBtn")->setEnabled(true);
+    w("enableLocalExp_rBtn")->setEnabled(true);
+    setControlChecked(m_expRegion.prevCheckStatus ? "enableLocalExp_rBtn" : "enableGlobalExp_rBtn", true);
+}
+
+void CamSettings::on_expManual_rBtn_toggled(bool checked)
+{
+    if (!checked)
+        return;
+    m_expRegion.prevCheckStatus = m_expRegion.check;
+    Q_EMIT setCameraExpMode(ExposureModeManual, m_sendValue);
+    for (const char *name : {"brightness_horizontalSlider", "brightness_spinBox"})
+        w(name)->setEnabled(false);
+    for (const char *name : {"gain_horizontalSlider", "gain_spinBox", "shutter_horizontalSlider", "shutter_doubleSpinBox"})
+        w(name)->setEnabled(true);
+    setControlChecked("enableGlobalExp_rBtn", true);
+    w("enableGlobalExp_rBtn")->setEnabled(false);
+    w("enableLocalExp_rBtn")->setEnabled(false);
+}
+
+void CamSettings::on_brightness_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraExpCompValue(value); }
+void CamSettings::on_gain_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraExpGainValue(value); }
+
+void CamSettings::on_gainUnit_comboBox_currentIndexChanged(int index)
+{
+    const QVariant data = ui->get<QComboBox>("gainUnit_comboBox")->itemData(index);
+    bool ok = false;
+    const int unit = data.toInt(&ok);
+    Q_EMIT setCameraExpGainUnit(ExposureGainUnit(ok ? unit : 0));
+}
+
+void CamSettings::on_shutter_horizontalSlider_valueChanged(int index)
+{
+    if (index < 0 || index >= m_exposureTimes.size())
+        return;
+    ui->get<QDoubleSpinBox>("shutter_doubleSpinBox")->setValue(m_exposureTimes.at(index) * m_expInfo.timeConvertRatio);
+}
+
+void CamSettings::on_shutter_doubleSpinBox_valueChanged(double value)
+{
+    const double factor = m_expInfo.timeConvertRatio;
+    if (factor <= 0.0) {
+        qWarning() << "on_shutter_doubleSpinBox_valueChanged: time display factor" << factor << "is not usable";
+        return;
+    }
+    const int raw = int(std::floor(value / factor + 0.5));
+    {
+        auto *slider = ui->get<QSlider>("shutter_horizontalSlider");
+        const QSignalBlocker block(slider);
+        slider->setValue(exposureTimeIndex(m_exposureTimes, raw));
+    }
+    const int maximum = m_expInfo.time.max;
+    if (m_expInfo.longTime.supported && raw > maximum) {
+        Q_EMIT setCameraExpTime(maximum);
+        Q_EMIT setCameraLongExpTime(raw - maximum);
+        Q_EMIT exposureTimeChanged(ui->get<QRadioButton>("expManual_rBtn")->isChecked() ? value : 0.0);
+        return;
+    }
+    Q_EMIT setCameraExpTime(raw);
+    Q_EMIT setCameraLongExpTime(0);
+    Q_EMIT exposureTimeChanged(0.0);
+}
+
+void CamSettings::on_expReset_btn_clicked() { Q_EMIT resetCameraExp(); }
+
+namespace {
+const char *const kWbManualControls[] = {"wBTemperature_horizontalSlider", "wBTemperature_spinBox",
+                                         "wBRed_horizontalSlider",         "wBRed_spinBox",
+                                         "wBGreen_horizontalSlider",       "wBGreen_spinBox",
+                                         "wBBlue_horizontalSlider",        "wBBlue_spinBox"};
+}
+
+void CamSettings::on_wBAuto_rBtn_toggled(bool checked)
+{
+    if (!checked)
+        return;
+    Q_EMIT setCameraWbMode(WbModeAuto, m_sendValue);
+    for (const char *name : kWbManualControls)
+        w(name)->setEnabled(false);
+}
+
+void CamSettings::on_wBManual_rBtn_toggled(bool checked)
+{
+    if (!checked)
+        return;
+    m_wbRegion.prevCheckStatus = m_wbRegion.check;
+    Q_EMIT setCameraWbMode(WbModeManual, m_sendValue);
+    for (const char *name : kWbManualControls)
+        w(name)->setEnabled(true);
+}
+
+void CamSettings::on_wBOnce_btn_clicked()
+{
+    setControlChecked("wBManual_rBtn", true);
+    Q_EMIT setCameraWhiteBalanceOnce();
+}
+
+void CamSettings::on_wBRed_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraWbRedValue(value); }
+void CamSettings::on_wBGreen_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraWbGreenValue(value); }
+void CamSettings::on_wBBlue_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraWbBlueValue(value); }
+void CamSettings::on_wBTemperature_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraWBTemperature(value); }
+void CamSettings::on_wBReset_btn_clicked() { Q_EMIT resetCameraWB(); }
+void CamSettings::on_localWBReset_btn_clicked() { setControlChecked("enableGlobalWB_rBtn", true); }
+
+void CamSettings::on_bBRed_horizontalSlider_valueChanged(int value)
+{
+    Q_EMIT setBlackBalanceRedValue(value, ui->get<QSlider>("bBRed_horizontalSlider")->maximum());
+}
+
+void CamSettings::on_bBGreen_horizontalSlider_valueChanged(int value)
+{
+    Q_EMIT setBlackBalanceGreenValue(value, ui->get<QSlider>("bBGreen_horizontalSlider")->maximum());
+}
+
+void CamSettings::on_bBBlue_horizontalSlider_valueChanged(int value)
+{
+    Q_EMIT setBlackBalanceBlueValue(value, ui->get<QSlider>("bBBlue_horizontalSlider")->maximum());
+}
+
+void CamSettings::on_bBOnce_btn_clicked() { Q_EMIT setBlackBalanceOnce(); }
+
+void CamSettings::on_bBReset_btn_clicked()
+{
+    setControlChecked("enableGlobalBB_rBtn", true);
+    Q_EMIT resetBlackBalance();
+}

@@ -1,0 +1,343 @@
+// CamSettings: the focus controls (mode, position, steps, speed, lens
+// centring), the one-shot focus of the fusion workflow, its state poll, and
+// the time-of-flight distance display with its in-focus band.
+#include "camsettings/CamSettings.h"
+
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtDebug>
+
+#include "camsettings/CamSettingsForm.h"
+
+namespace {
+const QColor kOutOfBand(237, 69, 68);
+const QColor kInBand(34, 197, 94);
+} // namespace
+
+void CamSettings::editCameraRecord(const std::function<void(CameraInfo &)> &edit)
+{
+    if (!m_camera)
+        return;
+    // Read, change and write the record on the camera's own thread, so that
+    // no change the camera makes meanwhile is lost or torn.
+    QSharedPointer<BaseCamera> camera = m_camera;
+    QMetaObject::invokeMethod(
+        camera.data(),
+        [camera, edit] {
+            CameraInfo info = camera->getCameraInfo();
+            edit(info);
+            camera->setCameraInfo(info);
+        },
+        Qt::QueuedConnection);
+}
+
+void CamSettings::on_focusAuto_rBtn_toggled(bool checked)
+{
+    if (!checked)
+        return;
+    Q_EMIT setCameraFocusMode(FocusModeAuto, m_sendValue);
+    applyFocusModeToControls(FocusModeAuto);
+    if (!m_restoringFocus)
+        Q_EMIT clickAFBtn();
+}
+
+void CamSettings::on_focusManual_rBtn_toggled(bool checked)
+{
+    if (!checked)
+        return;
+    Q_EMIT setCameraFocusMode(FocusModeManual, m_sendValue);
+    applyFocusModeToControls(FocusModeManual);
+}
+
+void CamSettings::on_focusOnce_rBtn_toggled(bool checked)
+{
+    if (!checked)
+        return;
+    Q_EMIT setCameraFocusMode(FocusModeOnce, m_sendValue);
+    applyFocusModeToControls(FocusModeOnce);
+}
+
+void CamSettings::on_focusOnce_btn_clicked() { Q_EMIT setCameraFocusOnce(); }
+void CamSettings::on_focusValue_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraFocusValue(value); }
+void CamSettings::on_focusAdd_btn_clicked() { Q_EMIT setCameraFocusAdd(); }
+void CamSettings::on_focusSub_btn_clicked() { Q_EMIT setCameraFocusSub(); }
+void CamSettings::on_focusReset_btn_clicked() { Q_EMIT resetCameraFocus(); }
+
+void CamSettings::on_focusSpeed_comboBox_currentIndexChanged(int index)
+{
+    const int speed = ui->get<QComboBox>("focusSpeed_comboBox")->itemData(index).toInt();
+    setTofDisplayEnabled(speed);
+    Q_EMIT setCameraFocusSpeed(speed);
+}
+
+void CamSettings::on_montorCenter_btn_clicked()
+{
+    Q_EMIT setCameraMotorCenter();
+    // The lens now stands where the user put it: show manual focus
+    // without asking the camera for that mode.
+    applyFocusModeToControls(FocusModeManual);
+}
+
+void CamSettings::on_auxiliaryObjectiveLens_checkBox_clicked(bool checked)
+{
+    if (!m_camera)
+        return;
+    m_camInfo.tofAuxiliaryObjectiveLensChecked = checked;
+    editCameraRecord([checked](CameraInfo &info) { info.tofAuxiliaryObjectiveLensChecked = checked; });
+}
+
+void CamSettings::applyFocusModeToControls(int mode)
+{
+    if (mode == FocusModeManual) {
+        auto *manual = focusManualButton();
+        const QSignalBlocker block(manual);
+        manual->setChecked(true);
+    }
+    for (const char *name : {"focusValue_horizontalSlider", "focusValue_spinBox", "focusAdd_btn", "focusSub_btn"})
+        w(name)->setEnabled(mode == FocusModeManual);
+    w("focusOnce_btn")->setEnabled(mode == FocusModeOnce);
+    w("enableGlobalFocus_rBtn")->setEnabled(mode == FocusModeAuto);
+    w("enableLocalFocus_rBtn")->setEnabled(mode == FocusModeAuto);
+
+    const bool local = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
+    const bool active = local && mode == FocusModeAuto;
+    if (m_focusRegionVersion == 1 && m_focusGrid.enable) {
+        for (const char *name : {"focusRegionArea_comboBox", "displayFocusRegion_checkBox", "displayFocusRegion_label",
+                                 "localFocusColor_tBtn"})
+            w(name)->setEnabled(active);
+        const bool shown = m_focusGrid.displayRegion && active;
+        Q_EMIT focusRegionChanged(shown && !m_focusGrid.legacy, focusAreaIsLarge(), shown);
+    } else if (m_focusRegionVersion == 2 && m_focusRegionV2.enable) {
+        for (const char *name : {"displayFocusRegion_checkBox", "displayFocusRegion_label", "localFocusColor_tBtn",
+                                 "regionSizeEditable_label", "regionSizeEditable_checkBox"})
+            w(name)->setEnabled(active);
+        // Leaving automatic focus keeps the local choice for the way back.
+        if (mode != FocusModeAuto) {
+            m_focusRegionV2.prevCheckStatus = m_focusRegionV2.check;
+            ui->get<QRadioButton>("enableGlobalFocus_rBtn")->setChecked(true);
+        } else {
+            ui->get<QRadioButton>(m_focusRegionV2.prevCheckStatus ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn")
+                ->setChecked(true);
+        }
+        CameraControlRegion shown = m_focusRegionV2;
+        shown.displayRegion = m_focusRegionV2.displayRegion &&
+                              ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked() && mode == FocusModeAuto;
+        Q_EMIT focusRegionV2StatusChanged(shown);
+    }
+    m_focusOncePending = false;
+    Q_EMIT setFocusRegionFollowCursorPos(false);
+}
+
+void CamSettings::onTriggerFocusOnceForFusion()
+{
+    qInfo() << "onTriggerFocusOnceForFusion";
+    Q_EMIT setCameraFocusMode(FocusModeOnce, true);
+    Q_EMIT setCameraFocusOnce();
+    m_focusStatePolling = true;
+    m_focusStateTimer->start();
+    m_focusOncePending = true;
+}
+
+void CamSettings::onIncreaseOrDecreaseFoucs(bool increase)
+{
+    if (!focusManualButton()->isChecked())
+        return;
+    if (m_focusRegionVersion == 1 && m_focusGrid.legacy) {
+        if (increase)
+            Q_EMIT setCameraFocusAdd();
+        else
+            Q_EMIT setCameraFocusSub();
+        return;
+    }
+    ui->get<QAbstractSlider>("focusValue_horizontalSlider")
+        ->triggerAction(increase ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+}
+
+void CamSettings::onRecvCameraFocusState(bool state)
+{
+    if (m_focusOncePending && !state) {
+        // The one-shot run has ended: show that mode and fetch where it went.
+        m_focusOncePending = false;
+        m_focusStatePolling = false;
+        auto *once = focusOnceButton();
+        {
+            const QSignalBlocker block(once);
+            once->setChecked(true);
+        }
+        applyFocusModeToControls(FocusModeOnce);
+        Q_EMIT getCameraFocusValue();
+    }
+    if (m_focusStatePolling)
+        m_focusStateTimer->start();
+    Q_EMIT sendCameraFocusState(state);
+}
+
+void CamSettings::onRecvCameraFocusSpeed(int speed)
+{
+    // No matching item leaves none current; the slot then sends speed 0.
+    auto *speeds = ui->get<QComboBox>("focusSpeed_comboBox");
+    speeds->setCurrentIndex(speeds->findData(speed));
+}
+
+void CamSettings::setTofDisplayEnabled(int speed)
+{
+    if (speed == 0) {
+        m_tofTimer->stop();
+        ui->get<QProgressBar>("tof_progressBar")->setValue(0);
+        ui->get<QLabel>("tofValue_lab")->setText(QStringLiteral("0"));
+    } else if (!m_tofTimer->isActive()) {
+        m_tofTimer->start();
+    }
+    for (const char *name : {"tof_lab", "tof_progressBar", "tofValue_lab"})
+        w(name)->setEnabled(speed != 0);
+}
+
+void CamSettings::onRecvCameraTofDistance(int distance)
+{
+    if (!m_camera)
+        return;
+    const CameraInfo info = m_camera->getCameraInfo();
+    const bool auxiliary = ui->get<QCheckBox>("auxiliaryObjectiveLens_checkBox")->isChecked();
+    const int low = auxiliary ? info.tofAuxiliaryLow : info.tofInFocusLow;
+    const int high = auxiliary ? info.tofAuxiliaryHigh : info.tofInFocusHigh;
+    auto *bar = ui->get<QProgressBar>("tof_progressBar");
+    bar->setValue(distance);
+    setQuickFocusBarColor(distance <= low || distance > high ? kOutOfBand : kInBand);
+    auto *label = ui->get<QLabel>("tofValue_lab");
+    if (distance >= info.tofInfinityDistance)
+        label->setText(QStringLiteral(
+            "<html><body><p style='font-size: 15px; font-weight: bold;'>+\u221E</p></body></html>"));
+    else
+        label->setText(QString::number(distance / 10));
+    auto *speeds = ui->get<QComboBox>("focusSpeed_comboBox");
+    if (speeds->currentData().toInt() != 0)
+        m_tofTimer->start();
+    else
+        setTofDisplayEnabled(0);
+}
+
+void CamSettings::applyFocusRecord(const CameraInfo &info)
+{
+    const FocusInfo &focus = info.focus;
+    if (!focus.value.supported) {
+        hideControls({"focus_btn", "focusSettings_widget", "focus_line"});
+        return;
+    }
+    fillRange("focusValue_horizontalSlider", "focusValue_spinBox", focus.value, false);
+    const char *positionControls[] = {"focusValue_horizontalSlider", "focusValue_spinBox", "focusAdd_btn",
+                                      "focusSub_btn"};
+    if (focus.mode == FocusModeAuto || focus.mode == FocusModeOnce) {
+        ui->get<QRadioButton>(focus.mode == FocusModeAuto ? "focusAuto_rBtn" : "focusOnce_rBtn")->setChecked(true);
+        for (const char *name : positionControls)
+            w(name)->setEnabled(false);
+    } else if (focus.mode == FocusModeManual) {
+        focusManualButton()->setChecked(true);
+        for (const char *name : positionControls)
+            w(name)->setEnabled(true);
+    }
+    ui->get<QAbstractSlider>("focusValue_horizontalSlider")
+        ->setValue(qBound(focus.value.min, focus.value.value, qMax(focus.value.min, focus.value.max)));
+
+    if (focus.speed.supported) {
+        auto *speeds = ui->get<QComboBox>("focusSpeed_comboBox");
+        {
+            const bool was = speeds->blockSignals(focus.speed.value != focus.speed.min);
+            speeds->clear();
+            for (int s = focus.speed.min; s <= focus.speed.max; ++s)
+                speeds->addItem(QString::number(s + 1), s);
+            speeds->blockSignals(was);
+        }
+        speeds->setCurrentIndex(speeds->findData(focus.speed.value));
+    } else {
+        hideControls({"focusSpeed_label", "focusSpeed_comboBox"});
+    }
+    if (focus.absolute)
+        hideControls({"focusAdd_btn", "focusSub_btn"});
+    else
+        hideControls({"focusValue_horizontalSlider", "focusValue_spinBox"});
+
+    for (const auto &[slider, spin, range] :
+         {std::make_tuple("focusRegionX_horizontalSlider", "focusRegionX_spinBox", focus.region.x),
+          std::make_tuple("focusRegionY_horizontalSlider", "focusRegionY_spinBox", focus.region.y)}) {
+        auto *s = ui->get<QAbstractSlider>(slider);
+        auto *b = ui->get<QSpinBox>(spin);
+        s->setRange(range.min, qMax(range.min, range.max));
+        b->setRange(range.min, qMax(range.min, range.max));
+        s->setEnabled(false);
+        b->setEnabled(false);
+    }
+
+    m_focusRegionVersion = focus.regionVersion;
+    const bool v2 = m_focusRegionVersion == 2 && focus.regionV2.enable;
+    const bool v1 = m_focusRegionVersion == 1 && focus.region.enable;
+    if (v1 || v2) {
+        for (const char *name : {"enableLocalFocus_rBtn", "enableGlobalFocus_rBtn"}) {
+            w(name)->setVisible(focus.areaSelectable);
+            w(name)->setEnabled(focus.mode == FocusModeAuto);
+        }
+    }
+    if (v2) {
+        m_focusRegionV2 = focus.regionV2;
+        m_focusRegionV2.color = info.focus.regionV2.color;
+        hideControls({"focusRegionArea_comboBox", "focusRegionX_label", "focusRegionX_horizontalSlider",
+                      "focusRegionX_spinBox", "focusRegionY_label", "focusRegionY_horizontalSlider",
+                      "focusRegionY_spinBox"});
+        {
+            auto *editable = ui->get<QCheckBox>("regionSizeEditable_checkBox");
+            const QSignalBlocker block(editable);
+            editable->setChecked(m_focusRegionV2.sizeEditable);
+        }
+        on_enableLocalFocus_rBtn_toggled(m_focusRegionV2.check);
+        setControlChecked(m_focusRegionV2.check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn", true);
+    } else if (v1) {
+        hideControls({"regionSizeEditable_label", "regionSizeEditable_checkBox"});
+        m_focusGrid = focus.region;
+        qDebug().nospace() << "initCameraInfo, focus region enable=" << m_focusGrid.check
+                           << ", display=" << m_focusGrid.displayRegion << ", showMode=" << m_focusGrid.modeSelectable
+                           << ", mode=" << m_focusGrid.mode;
+        auto *areas = ui->get<QComboBox>("focusRegionArea_comboBox");
+        if (m_focusGrid.modeSelectable) {
+            const QSignalBlocker block(areas);
+            areas->setCurrentIndex(areas->findData(m_focusGrid.mode));
+        } else {
+            areas->hide();
+        }
+        on_enableLocalFocus_rBtn_toggled(m_focusGrid.check);
+        setControlChecked(m_focusGrid.check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn", true);
+        auto *xSlider = ui->get<QAbstractSlider>("focusRegionX_horizontalSlider");
+        auto *ySlider = ui->get<QAbstractSlider>("focusRegionY_horizontalSlider");
+        xSlider->setValue(m_focusGrid.legacy ? m_focusGrid.x.defaultValue : m_focusGrid.x.value);
+        ySlider->setValue(m_focusGrid.legacy ? m_focusGrid.y.defaultValue : m_focusGrid.y.value);
+        const int area = areas->currentData().toInt();
+        m_focusCellX = xSlider->value();
+        m_focusCellY = ySlider->value();
+        Q_EMIT setFocusRegionUI(area, m_focusCellX, m_focusCellY);
+        Q_EMIT setCameraFocusRegion(m_focusGrid.displayRegion, area, m_focusCellX, m_focusCellY);
+    } else {
+        hideControls({"focusRegion_widget"});
+    }
+    if (!focus.onceSupported)
+        hideControls({"focusOnce_widget"});
+}
+
+void CamSettings::applyTofRecord(const CameraInfo &info)
+{
+    if (!info.tofSupported) {
+        hideControls({"tof_lab", "tof_progressBar", "tofValue_lab", "auxiliaryObjectiveLens_checkBox"});
+        m_tofTimer->stop();
+        return;
+    }
+    m_tofTimer->start();
+    auto *auxiliary = ui->get<QCheckBox>("auxiliaryObjectiveLens_checkBox");
+    auxiliary->setChecked(info.tofAuxiliaryObjectiveLensChecked);
+    ui->get<QProgressBar>("tof_progressBar")->setRange(info.tofMinDistance, info.tofMaxDistance);
+    auxiliary->setVisible(info.tofAuxiliaryObjectiveLensSupported);
+    if (info.focus.speed.supported)
+        setTofDisplayEnabled(info.focus.speed.value);
+}

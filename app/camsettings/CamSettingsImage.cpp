@@ -1,0 +1,237 @@
+// CamSettings: the image adjustment and function controls. Each control
+// sends its value to the camera as it changes.
+#include "camsettings/CamSettings.h"
+
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include "camsettings/CamSettingsForm.h"
+
+void CamSettings::on_hue_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraHueValue(value); }
+void CamSettings::on_contrast_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraContrastValue(value); }
+void CamSettings::on_sharpness_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraSharpnessValue(value); }
+void CamSettings::on_gamma_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraGammaValue(value); }
+void CamSettings::on_dRC_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraDRCValue(value); }
+void CamSettings::on_cacLevel_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraCACLevel(value); }
+
+void CamSettings::on_contrastEnhance_horizontalSlider_valueChanged(int value)
+{
+    Q_EMIT setCameraContrastEnhanceValue(value);
+}
+
+void CamSettings::on_saturation_horizontalSlider_valueChanged(int value)
+{
+    Q_EMIT setCameraSaturationValue(value);
+    // No saturation is a monochrome picture; the buttons only follow.
+    if (value < 0)
+        return;
+    auto *button = ui->get<QRadioButton>(value > 0 ? "colorModeRGB_rBtn" : "colorModeMono_rBtn");
+    const QSignalBlocker block(button);
+    button->setChecked(true);
+}
+
+void CamSettings::on_activeDefog_rBtn_toggled(bool checked) { Q_EMIT setCameraDefogStatus(checked); }
+void CamSettings::on_activeCAC_rBtn_toggled(bool checked) { Q_EMIT setCameraCACStatus(checked); }
+void CamSettings::on_activeLDCI_rBtn_toggled(bool checked) { Q_EMIT setCameraLDCIStatus(checked); }
+void CamSettings::on_activeNegative_rBtn_toggled(bool checked) { Q_EMIT setNegativeStatus(checked); }
+void CamSettings::on_shaEnhance_rBtn_toggled(bool checked) { Q_EMIT setCameraShaEnhanceStatus(checked); }
+
+void CamSettings::on_colorModeMono_rBtn_toggled(bool checked)
+{
+    if (checked)
+        Q_EMIT setCameraMonoChromeStatus(true);
+}
+
+void CamSettings::on_colorModeRGB_rBtn_toggled(bool checked)
+{
+    if (checked)
+        Q_EMIT setCameraMonoChromeStatus(false);
+}
+
+void CamSettings::on_horizontalFlip_rBtn_toggled(bool checked)
+{
+    Q_EMIT setCameraMirrorStatus(checked);
+    mirrorLocalRegions(true);
+}
+
+void CamSettings::on_verticalFlip_rBtn_toggled(bool checked)
+{
+    Q_EMIT setCameraFlipStatus(checked);
+    mirrorLocalRegions(false);
+}
+
+QPoint CamSettings::mirrorFocusCell(int x, int y, int xMax, int yMax, int rotation, bool horizontal)
+{
+    // Into the camera's orientation (the grid as the sensor sees it), mirror,
+    // and back.
+    const bool upright = rotation == 90 || rotation == 270;
+    const int a = upright ? yMax : xMax; // grid maxima as shown
+    const int b = upright ? xMax : yMax;
+    QPoint sensor;
+    switch (rotation) {
+    case 90:
+        sensor = QPoint(y, a - x);
+        break;
+    case 180:
+        sensor = QPoint(a - x, b - y);
+        break;
+    case 270:
+        sensor = QPoint(b - y, x);
+        break;
+    default:
+        sensor = QPoint(x, y);
+        break;
+    }
+    if (horizontal)
+        sensor.setX(qMax(0, xMax - sensor.x()));
+    else
+        sensor.setY(qMax(0, yMax - sensor.y()));
+    switch (rotation) {
+    case 90:
+        return QPoint(a - sensor.y(), sensor.x());
+    case 180:
+        return QPoint(a - sensor.x(), b - sensor.y());
+    case 270:
+        return QPoint(sensor.y(), b - sensor.x());
+    default:
+        return sensor;
+    }
+}
+
+void CamSettings::mirrorLocalRegions(bool horizontal)
+{
+    const struct
+    {
+        RegionKind kind;
+        void (CamSettings::*status)(CameraControlRegion);
+    } rectangles[] = {
+        {RegionKind::Exposure, &CamSettings::expRegionStatusChanged},
+        {RegionKind::WhiteBalance, &CamSettings::wBRegionStatusChanged},
+        {RegionKind::BlackBalance, &CamSettings::bBRegionStatusChanged},
+    };
+    for (const auto &r : rectangles) {
+        if (!ui->get<QRadioButton>(localRegion(r.kind).local)->isChecked())
+            continue;
+        CameraControlRegion &region = regionRecord(r.kind);
+        const QRect m = mirrorRegion(region.x, region.y, region.width, region.height, m_rotateAngle, horizontal);
+        region.x = m.x();
+        region.y = m.y();
+        region.width = m.width();
+        region.height = m.height();
+        Q_EMIT(this->*r.status)(region);
+    }
+    const bool localFocus = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
+    if (!localFocus)
+        return;
+    if (m_focusRegionVersion == 2 && m_focusRegionV2.enable) {
+        const QRect m = mirrorRegion(m_focusRegionV2.x, m_focusRegionV2.y, m_focusRegionV2.width,
+                                     m_focusRegionV2.height, m_rotateAngle, horizontal);
+        m_focusRegionV2.x = m.x();
+        m_focusRegionV2.y = m.y();
+        m_focusRegionV2.width = m.width();
+        m_focusRegionV2.height = m.height();
+        Q_EMIT focusRegionV2StatusChanged(m_focusRegionV2);
+    } else if (m_focusRegionVersion == 1 && m_focusGrid.enable) {
+        const QPoint cell =
+            mirrorFocusCell(m_focusCellX, m_focusCellY, m_focusGrid.x.max, m_focusGrid.y.max, m_rotateAngle, horizontal);
+        const int mode = m_focusGrid.mode;
+        Q_EMIT setFocusRegionUI(mode, cell.x(), cell.y());
+        onSetFocusRegion(mode, cell.x(), cell.y());
+    }
+}
+
+void CamSettings::on_pLF50Hz_rBtn_toggled(bool checked)
+{
+    if (!checked || !m_captureThread)
+        return;
+    Q_EMIT setCameraFlickStatus(true);
+    handCaptureCapability();
+}
+
+void CamSettings::on_pLF60Hz_rBtn_toggled(bool checked)
+{
+    if (!checked || !m_captureThread)
+        return;
+    Q_EMIT setCameraFlickStatus(false);
+    handCaptureCapability();
+}
+
+void CamSettings::on_scene_comboBox_currentIndexChanged(int)
+{
+    const int mode = ui->get<QComboBox>("scene_comboBox")->currentData().toInt();
+    setGammaControlsEnabled(mode != DisplayModeHighDynamic);
+    Q_EMIT setCameraSceneMode(DisplayMode(mode), m_sendValue);
+}
+
+void CamSettings::on_highPerformance_checkBox_stateChanged(int state)
+{
+    Q_EMIT setCameraHighPerformanceMode(state != 0);
+    m_highPerformanceSwitching = true;
+}
+
+void CamSettings::on_funcReset_btn_clicked()
+{
+    Q_EMIT resetCameraFunc();
+    // The tone-curve view comes with the gamma-curve section.
+}
+
+void CamSettings::onSetDye(bool enable, int red, int green, int blue, int max)
+{
+    m_dyeEnabled = enable;
+    m_dyeValues = {red, green, blue, max};
+    Q_EMIT setDye(enable, red, green, blue, max);
+}
+
+void CamSettings::onRecvVideoRotate(int rotateVal)
+{
+    Q_EMIT signalVideoRotate(rotateVal);
+    const int d = std::abs(m_rotateAngle - rotateVal);
+    if (d == 90 || d == 270) {
+        // Landscape and portrait swap: so do the ranges of what is placed
+        // on the picture.
+        if (w("focusRegionX_horizontalSlider")->isVisible()) {
+            auto *xSlider = ui->get<QAbstractSlider>("focusRegionX_horizontalSlider");
+            auto *ySlider = ui->get<QAbstractSlider>("focusRegionY_horizontalSlider");
+            auto *xSpin = ui->get<QSpinBox>("focusRegionX_spinBox");
+            auto *ySpin = ui->get<QSpinBox>("focusRegionY_spinBox");
+            const int xMin = xSlider->minimum(), xMax = xSlider->maximum();
+            const int yMin = ySlider->minimum(), yMax = ySlider->maximum();
+            xSlider->setRange(yMin, yMax);
+            xSpin->setRange(yMin, yMax);
+            ySlider->setRange(xMin, xMax);
+            ySpin->setRange(xMin, xMax);
+            for (QWidget *widget : std::initializer_list<QWidget *>{xSlider, ySlider, xSpin, ySpin})
+                widget->setEnabled(false);
+        }
+        auto *width = ui->get<QSpinBox>("roiWidth_spinBox");
+        auto *height = ui->get<QSpinBox>("roiHeight_spinBox");
+        const int oldWidthMax = width->maximum();
+        const int oldHeightMax = height->maximum();
+        const int oldWidth = width->value();
+        const int oldHeight = height->value();
+        height->setRange(0, oldWidthMax);
+        ui->get<QSpinBox>("roiY_spinBox")->setRange(0, oldWidthMax);
+        width->setRange(0, oldHeightMax);
+        ui->get<QSpinBox>("roiX_spinBox")->setRange(0, oldHeightMax);
+        if (!ui->get<QCheckBox>("chooseRoi_checkBox")->isChecked()) {
+            width->setValue(oldHeight);
+            height->setValue(oldWidth);
+        }
+    }
+    m_rotateAngle = rotateVal;
+}
+
+void CamSettings::onRecvCameraAllInfo(CameraInfo info)
+{
+    // These models keep the record the panel gave them.
+    static const QList<int> keepOwnRecord = {0xD874, 0xB578, 0xB572, 0x0478};
+    if (m_camera && !keepOwnRecord.contains(info.pid))
+        m_camera->setCameraInfo(info);
+    Q_EMIT sendCameraAllInfo(info);
+}

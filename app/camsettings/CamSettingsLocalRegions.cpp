@@ -1,0 +1,349 @@
+// CamSettings: the local regions of exposure metering, white balance, black
+// balance and focus (the grid cell of older cameras, the rectangle of newer
+// ones). Every change goes at once to the camera and to the camera tab's
+// view, which draws the rectangles and sends back the ones dragged there.
+#include "camsettings/CamSettings.h"
+
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QtDebug>
+
+#include "camsettings/CamSettingsForm.h"
+#include "foundation/SettingIni.h"
+
+namespace {
+
+void storeRectangle(CameraControlRegion &region, bool enable, int x, int y, int width, int height)
+{
+    if (enable) {
+        region.x = x;
+        region.y = y;
+        region.width = width;
+        region.height = height;
+    }
+    region.check = enable;
+}
+
+QString colourStyle(const QColor &colour)
+{
+    return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
+} // namespace
+
+const CamSettings::LocalRegion &CamSettings::localRegion(RegionKind kind)
+{
+    static const LocalRegion regions[] = {
+        {"enableLocalExp_rBtn", "enableGlobalExp_rBtn", "displayExpRegion_checkBox", "displayExpRegion_label",
+         "localExpColor_tBtn", &CamSettings::expRegionStatusChanged},
+        {"enableLocalWB_rBtn", "enableGlobalWB_rBtn", "displaylWBRegion_checkBox", "displaylWBRegion_label",
+         "localWBColor_tBtn", &CamSettings::wBRegionStatusChanged},
+        {"enableLocalBB_rBtn", "enableGlobalBB_rBtn", "displayBBRegion_checkBox", "displayBBRegion_label",
+         "localBBColor_tBtn", &CamSettings::bBRegionStatusChanged},
+    };
+    return regions[int(kind)];
+}
+
+CameraControlRegion &CamSettings::regionRecord(RegionKind kind)
+{
+    switch (kind) {
+    case RegionKind::WhiteBalance:
+        return m_wbRegion;
+    case RegionKind::BlackBalance:
+        return m_bbRegion;
+    default:
+        return m_expRegion;
+    }
+}
+
+void CamSettings::toggleLocalRegion(RegionKind kind, bool checked)
+{
+    const LocalRegion &names = localRegion(kind);
+    CameraControlRegion &region = regionRecord(kind);
+    // The view draws only a region that is both shown and in use; the show
+    // preference itself survives switching to the whole picture.
+    const bool display = region.displayRegion;
+    region.displayRegion = display && checked;
+    w(names.show)->setEnabled(checked);
+    w(names.showLabel)->setEnabled(checked);
+    {
+        auto *show = ui->get<QCheckBox>(names.show);
+        const QSignalBlocker block(show);
+        show->setChecked(display);
+    }
+    w(names.colour)->setVisible(display);
+    region.check = checked;
+    Q_EMIT(this->*names.status)(region);
+    region.displayRegion = display;
+}
+
+void CamSettings::showLocalRegion(RegionKind kind, bool checked)
+{
+    const LocalRegion &names = localRegion(kind);
+    CameraControlRegion &region = regionRecord(kind);
+    region.displayRegion = checked;
+    w(names.colour)->setVisible(checked);
+    Q_EMIT(this->*names.status)(region);
+}
+
+void CamSettings::receiveLocalRegion(RegionKind kind, bool enable, int x, int y, int width, int height)
+{
+    CameraControlRegion &region = regionRecord(kind);
+    storeRectangle(region, enable, x, y, width, height);
+    // The radio slot reports the region to the view.
+    setControlChecked(enable ? localRegion(kind).local : localRegion(kind).global, true);
+}
+
+void CamSettings::on_enableLocalExp_rBtn_toggled(bool checked) { toggleLocalRegion(RegionKind::Exposure, checked); }
+void CamSettings::on_enableLocalWB_rBtn_toggled(bool checked) { toggleLocalRegion(RegionKind::WhiteBalance, checked); }
+void CamSettings::on_enableLocalBB_rBtn_toggled(bool checked) { toggleLocalRegion(RegionKind::BlackBalance, checked); }
+void CamSettings::on_displayExpRegion_checkBox_toggled(bool checked) { showLocalRegion(RegionKind::Exposure, checked); }
+void CamSettings::on_displaylWBRegion_checkBox_toggled(bool checked)
+{
+    showLocalRegion(RegionKind::WhiteBalance, checked);
+}
+void CamSettings::on_displayBBRegion_checkBox_toggled(bool checked)
+{
+    showLocalRegion(RegionKind::BlackBalance, checked);
+}
+
+void CamSettings::onExpRegionUpdate(bool enable, int x, int y, int width, int height)
+{
+    storeRectangle(m_expRegion, enable, x, y, width, height);
+    // The given rectangle goes on even when the region is switched off.
+    Q_EMIT setCameraExpRegion(enable, m_expRegion.displayRegion, x, y, width, height);
+}
+
+void CamSettings::onWBRegionUpdate(bool enable, int x, int y, int width, int height)
+{
+    storeRectangle(m_wbRegion, enable, x, y, width, height);
+    Q_EMIT setCameraWBRegion(enable, m_wbRegion.displayRegion, x, y, width, height);
+}
+
+void CamSettings::onBBRegionUpdate(bool enable, int x, int y, int width, int height)
+{
+    storeRectangle(m_bbRegion, enable, x, y, width, height);
+    Q_EMIT setBlackBalanceRegion(enable, m_bbRegion.displayRegion, x, y, width, height);
+}
+
+void CamSettings::onRecvCameraExpRegion(bool enable, int x, int y, int width, int height)
+{
+    receiveLocalRegion(RegionKind::Exposure, enable, x, y, width, height);
+}
+
+void CamSettings::onRecvCameraWBRegion(bool enable, int x, int y, int width, int height)
+{
+    receiveLocalRegion(RegionKind::WhiteBalance, enable, x, y, width, height);
+}
+
+void CamSettings::onRecvBlackBalanceRegion(bool enable, int x, int y, int width, int height)
+{
+    receiveLocalRegion(RegionKind::BlackBalance, enable, x, y, width, height);
+}
+
+// Focus regions.
+
+bool CamSettings::focusAreaIsLarge() const
+{
+    return ui->get<QComboBox>("focusRegionArea_comboBox")->currentData().toInt() == 1;
+}
+
+void CamSettings::on_enableLocalFocus_rBtn_toggled(bool checked)
+{
+    const bool automatic = focusAutoButton()->isChecked();
+    const bool active = checked && automatic;
+    if (m_focusRegionVersion == 2 && m_focusRegionV2.enable) {
+        m_focusRegionV2.check = checked;
+        for (const char *name : {"displayFocusRegion_checkBox", "displayFocusRegion_label", "localFocusColor_tBtn",
+                                 "regionSizeEditable_label", "regionSizeEditable_checkBox"})
+            w(name)->setEnabled(active);
+        {
+            auto *show = ui->get<QCheckBox>("displayFocusRegion_checkBox");
+            const QSignalBlocker block(show);
+            show->setChecked(m_focusRegionV2.displayRegion);
+        }
+        {
+            auto *editable = ui->get<QCheckBox>("regionSizeEditable_checkBox");
+            const QSignalBlocker block(editable);
+            editable->setChecked(m_focusRegionV2.sizeEditable);
+        }
+        w("localFocusColor_tBtn")->setVisible(m_focusRegionV2.displayRegion);
+        // The camera reports when its focus run over the region ends.
+        m_focusStatePolling = m_focusRegionV2.check;
+        if (m_focusStatePolling)
+            m_focusStateTimer->start();
+        else
+            m_focusStateTimer->stop();
+        CameraControlRegion shown = m_focusRegionV2;
+        shown.displayRegion = m_focusRegionV2.displayRegion && checked && automatic;
+        Q_EMIT focusRegionV2StatusChanged(shown);
+    } else if (m_focusRegionVersion == 1 && m_focusGrid.enable) {
+        m_focusGrid.check = checked;
+        for (const char *name : {"focusRegionArea_comboBox", "displayFocusRegion_checkBox", "displayFocusRegion_label",
+                                 "localFocusColor_tBtn"})
+            w(name)->setEnabled(active);
+        {
+            auto *show = ui->get<QCheckBox>("displayFocusRegion_checkBox");
+            const QSignalBlocker block(show);
+            show->setChecked(m_focusGrid.displayRegion);
+        }
+        w("localFocusColor_tBtn")->setVisible(m_focusGrid.displayRegion);
+        const bool shown = m_focusGrid.displayRegion && active;
+        Q_EMIT setCameraFocusRegionStatus(checked);
+        Q_EMIT focusRegionChanged(shown && !m_focusGrid.legacy, focusAreaIsLarge(), shown);
+    }
+}
+
+void CamSettings::on_displayFocusRegion_checkBox_toggled(bool checked)
+{
+    w("localFocusColor_tBtn")->setVisible(checked);
+    if (m_focusRegionVersion == 2) {
+        m_focusRegionV2.displayRegion = checked;
+        Q_EMIT focusRegionV2StatusChanged(m_focusRegionV2);
+    } else if (m_focusRegionVersion == 1) {
+        m_focusGrid.displayRegion = checked;
+        const bool local = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
+        Q_EMIT setCameraFocusRegion(checked, m_focusGrid.mode, m_focusCellX, m_focusCellY);
+        Q_EMIT focusRegionChanged(local && !m_focusGrid.legacy && checked, focusAreaIsLarge(), checked);
+    }
+}
+
+void CamSettings::on_regionSizeEditable_checkBox_toggled(bool checked)
+{
+    if (m_focusRegionVersion != 2)
+        return;
+    m_focusRegionV2.sizeEditable = checked;
+    Q_EMIT focusRegionV2StatusChanged(m_focusRegionV2);
+}
+
+void CamSettings::onFocusRegionV2Update(bool enable, int x, int y, int width, int height)
+{
+    storeRectangle(m_focusRegionV2, enable, x, y, width, height);
+    Q_EMIT setCameraFocusRegionV2(m_focusRegionV2);
+}
+
+void CamSettings::onRecvCameraFocusRegionV2(bool enable, int x, int y, int width, int height)
+{
+    storeRectangle(m_focusRegionV2, enable, x, y, width, height);
+    {
+        auto *button = ui->get<QRadioButton>(enable ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn");
+        button->setChecked(true);
+    }
+    on_enableLocalFocus_rBtn_toggled(enable);
+}
+
+void CamSettings::on_focusRegionArea_comboBox_currentIndexChanged(int index)
+{
+    const int mode = ui->get<QComboBox>("focusRegionArea_comboBox")->itemData(index).toInt();
+    m_focusGrid.mode = mode;
+    const int xMax = mode == 0 ? 16 : 4;
+    const int yMax = mode == 0 ? 14 : 4;
+    const int xDefault = mode == 0 ? 8 : 2;
+    const int yDefault = mode == 0 ? 7 : 2;
+    for (const auto &[slider, spin, maximum, value] :
+         {std::make_tuple("focusRegionX_horizontalSlider", "focusRegionX_spinBox", xMax, xDefault),
+          std::make_tuple("focusRegionY_horizontalSlider", "focusRegionY_spinBox", yMax, yDefault)}) {
+        ui->get<QAbstractSlider>(slider)->setRange(0, maximum);
+        ui->get<QSpinBox>(spin)->setRange(0, maximum);
+        ui->get<QAbstractSlider>(slider)->setValue(value);
+    }
+    m_focusGrid.x.max = xMax;
+    m_focusGrid.x.defaultValue = m_focusGrid.x.value = xDefault;
+    m_focusGrid.y.max = yMax;
+    m_focusGrid.y.defaultValue = m_focusGrid.y.value = yDefault;
+    m_focusCellX = xDefault;
+    m_focusCellY = yDefault;
+    const bool local = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
+    const bool show = ui->get<QCheckBox>("displayFocusRegion_checkBox")->isChecked();
+    Q_EMIT focusRegionChanged(local && !m_focusGrid.legacy && show, mode == 1, show);
+}
+
+void CamSettings::onSetFocusRegion(int mode, int x, int y)
+{
+    m_focusGrid.mode = mode;
+    m_focusAreaMode = mode;
+    m_focusCellX = x;
+    m_focusCellY = y;
+    ui->get<QAbstractSlider>("focusRegionX_horizontalSlider")->setValue(x);
+    ui->get<QAbstractSlider>("focusRegionY_horizontalSlider")->setValue(y);
+    const QPoint sensor = focusCellToSensor(mode, x, y, m_rotateAngle);
+    Q_EMIT setCameraFocusRegion(m_focusGrid.displayRegion, mode, sensor.x(), sensor.y());
+}
+
+void CamSettings::onRecvCameraFocusRegion(int mode, int x, int y)
+{
+    auto *areas = ui->get<QComboBox>("focusRegionArea_comboBox");
+    areas->setCurrentIndex(areas->findData(mode));
+    ui->get<QAbstractSlider>("focusRegionX_horizontalSlider")->setValue(x);
+    ui->get<QAbstractSlider>("focusRegionY_horizontalSlider")->setValue(y);
+    m_focusGrid.mode = mode;
+    m_focusAreaMode = mode;
+    m_focusCellX = x;
+    m_focusCellY = y;
+    Q_EMIT setFocusRegionUI(mode, x, y);
+    Q_EMIT setCameraFocusRegion(m_focusGrid.displayRegion, mode, x, y);
+}
+
+void CamSettings::onRecvCameraFocusRegionStatus(bool enable)
+{
+    qInfo() << "onRecvCameraFocusRegionStatus:" << enable;
+    setControlChecked("enableLocalFocus_rBtn", enable);
+}
+
+// Colours.
+
+void CamSettings::chooseRegionColour(const char *button, DrawProperty key,
+                                     const std::function<void(CameraInfo &, const QColor &)> &store)
+{
+    if (!m_camera)
+        return;
+    const QColor colour = QColorDialog::getColor(Qt::white, nullptr, QString());
+    if (!colour.isValid())
+        return;
+    ui->get<QToolButton>(button)->setStyleSheet(colourStyle(colour));
+    store(m_camInfo, colour);
+    editCameraRecord([store, colour](CameraInfo &info) { store(info, colour); });
+    SettingIni::instance()->setDrawProperty(key, colour);
+}
+
+void CamSettings::on_localFocusColor_tBtn_clicked()
+{
+    const int version = m_focusRegionVersion;
+    chooseRegionColour("localFocusColor_tBtn", DrawProperty::LocalFocusColor, [version](CameraInfo &info, const QColor &c) {
+        if (version == 1)
+            info.focus.region.color = c;
+        else if (version == 2)
+            info.focus.regionV2.color = c;
+    });
+    if (version == 1)
+        m_focusGrid.color = m_camInfo.focus.region.color;
+    else if (version == 2)
+        m_focusRegionV2.color = m_camInfo.focus.regionV2.color;
+}
+
+void CamSettings::on_localExpColor_tBtn_clicked()
+{
+    chooseRegionColour("localExpColor_tBtn", DrawProperty::LocalExpColor,
+                       [](CameraInfo &info, const QColor &c) { info.exposure.region.color = c; });
+    m_expRegion.color = m_camInfo.exposure.region.color;
+}
+
+void CamSettings::on_localWBColor_tBtn_clicked()
+{
+    chooseRegionColour("localWBColor_tBtn", DrawProperty::LocalWBColor,
+                       [](CameraInfo &info, const QColor &c) { info.whiteBalance.region.color = c; });
+    m_wbRegion.color = m_camInfo.whiteBalance.region.color;
+}
+
+void CamSettings::on_localBBColor_tBtn_clicked()
+{
+    chooseRegionColour("localBBColor_tBtn", DrawProperty::LocalBBColor,
+                       [](CameraInfo &info, const QColor &c) { info.blackBalance.region.color = c; });
+    m_bbRegion.color = m_camInfo.blackBalance.region.color;
+}

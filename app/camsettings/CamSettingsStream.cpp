@@ -1,0 +1,230 @@
+// CamSettings: stream format, live and photo resolution, frame rate and
+// bitrate. These go to the capture thread as the camera record's current
+// capture capability, not through the camera's slots; the photo size goes
+// to the camera.
+#include "camsettings/CamSettings.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cmath>
+
+#include "camsettings/CamSettingsForm.h"
+#include "foundation/SettingIni.h"
+#include "video/CameraPlayThread.h"
+
+namespace {
+
+int roundHalfUp(double v)
+{
+    return int(std::floor(v + 0.5));
+}
+
+CameraResolution scaled(const CameraResolution &r, double factor)
+{
+    return CameraResolution(roundHalfUp(r.width * factor), roundHalfUp(r.height * factor));
+}
+
+} // namespace
+
+CameraResolution CamSettings::scaleResolution(const CameraResolution &r, int scale)
+{
+    if (scale < 1001)
+        return r;
+    return scaled(r, scale / 1000.0);
+}
+
+CameraResolution CamSettings::largestCapabilityResolution(StreamFormat format) const
+{
+    const auto it = m_camInfo.captureCapabilities.find(format);
+    if (it == m_camInfo.captureCapabilities.end() || it->second.empty())
+        return CameraResolution(0, 0);
+    const CaptureCapability *largest = &it->second.front();
+    for (const CaptureCapability &capability : it->second)
+        if (qint64(capability.resolution.width) * capability.resolution.height >
+            qint64(largest->resolution.width) * largest->resolution.height)
+            largest = &capability;
+    return largest->resolution;
+}
+
+StreamFormat CamSettings::currentStreamFormat() const
+{
+    bool ok = false;
+    const int format = ui->get<QComboBox>("format_comboBox")->currentData().toInt(&ok);
+    return StreamFormat(ok ? format : 0);
+}
+
+CameraResolution CamSettings::currentPhotoResolution() const
+{
+    const CameraResolution r = largestCapabilityResolution(currentStreamFormat());
+    if (r.width != 0 && r.height != 0)
+        return r;
+    return parseResolutionText(ui->get<QComboBox>("photoRes_comboBox")->currentText());
+}
+
+CameraResolution CamSettings::captureResolution() const
+{
+    if (ui->get<QPushButton>("superResolution_btn")->isChecked() && m_superResolutionScale != 1000)
+        return scaleResolution(currentPhotoResolution(), m_superResolutionScale);
+    return parseResolutionText(ui->get<QComboBox>("photoRes_comboBox")->currentText());
+}
+
+bool CamSettings::isPhotoResSameAsPreview() const
+{
+    return ui->get<QComboBox>("photoRes_comboBox")->currentText() ==
+           ui->get<QComboBox>("previewRes_comboBox")->currentText();
+}
+
+void CamSettings::fillPhotoResolutions(StreamFormat format, QString wanted)
+{
+    const auto it = m_camInfo.captureCapabilities.find(format);
+    if (it == m_camInfo.captureCapabilities.end() || it->second.empty())
+        return;
+    auto *photos = ui->get<QComboBox>("photoRes_comboBox");
+    if (wanted.isEmpty())
+        wanted = photos->currentText();
+    const CameraResolution largest = largestCapabilityResolution(format);
+    QString chosen = largest.text;
+    const QSignalBlocker block(photos);
+    photos->clear();
+    m_photoResolutionTexts.clear();
+    for (const CaptureCapability &capability : it->second) {
+        photos->addItem(capability.resolution.text);
+        m_photoResolutionTexts << capability.resolution.text;
+    }
+    if (!m_photoResolutionTexts.contains(chosen))
+        chosen = m_photoResolutionTexts.last();
+    if (ui->get<QPushButton>("superResolution_btn")->isChecked()) {
+        const QString larger = scaled(largest, 1.414).text;
+        const QString double_ = scaled(largest, 2.0).text;
+        photos->addItem(larger);
+        photos->addItem(double_);
+        m_photoResolutionTexts << larger << double_;
+        if (wanted == larger)
+            m_superResolutionScale = 1414;
+        else if (wanted == double_)
+            m_superResolutionScale = 2000;
+        if (m_superResolutionScale == 1414)
+            chosen = larger;
+        else if (m_superResolutionScale == 2000)
+            chosen = double_;
+    }
+    if (!wanted.isEmpty() && photos->findText(wanted) >= 0)
+        chosen = wanted;
+    photos->setCurrentIndex(photos->findText(chosen));
+}
+
+void CamSettings::handCaptureCapability()
+{
+    if (m_captureThread)
+        m_captureThread->setCaptureCap(m_camInfo.captureCapability);
+}
+
+void CamSettings::on_format_comboBox_currentIndexChanged(int index)
+{
+    if (!m_captureThread)
+        return;
+    qDebug() << "on_format_comboBox_currentIndexChanged: " << index;
+    const StreamFormat format = currentStreamFormat();
+    const auto it = m_camInfo.captureCapabilities.find(format);
+    auto *previews = ui->get<QComboBox>("previewRes_comboBox");
+    {
+        const QSignalBlocker block(previews);
+        previews->clear();
+        if (it != m_camInfo.captureCapabilities.end())
+            for (const CaptureCapability &capability : it->second)
+                if (!capability.superResolution)
+                    previews->addItem(capability.resolution.text);
+    }
+    if (it != m_camInfo.captureCapabilities.end() && !it->second.empty()) {
+        m_camInfo.captureCapability = it->second.front();
+        previews->setCurrentIndex(previews->findText(m_camInfo.captureCapability.resolution.text));
+        setPreviewResolution(previews->currentText());
+    }
+    fillPhotoResolutions(format, QString());
+    setFpsListforCurRes();
+    setBitrateListforCurRes();
+    handCaptureCapability();
+}
+
+void CamSettings::on_previewRes_comboBox_currentTextChanged(const QString &text)
+{
+    if (text.isEmpty() || !m_captureThread)
+        return;
+    const CameraResolution size = parseResolutionText(text);
+    const auto it = m_camInfo.captureCapabilities.find(currentStreamFormat());
+    if (it == m_camInfo.captureCapabilities.end() || it->second.empty())
+        return;
+    const auto match = std::find_if(it->second.begin(), it->second.end(), [&](const CaptureCapability &c) {
+        return c.resolution.width == size.width && c.resolution.height == size.height && c.resolution.text == text;
+    });
+    m_camInfo.captureCapability = match != it->second.end() ? *match : it->second.front();
+    setPreviewResolution(text);
+    setFpsListforCurRes();
+    setBitrateListforCurRes();
+    handCaptureCapability();
+}
+
+void CamSettings::on_fps_comboBox_currentTextChanged(const QString &text)
+{
+    if (!m_captureThread)
+        return;
+    const int fps = text.toInt();
+    const auto pick = [fps](CaptureCapability &c) {
+        if (c.fpsList.empty())
+            return;
+        const bool listed = std::find(c.fpsList.begin(), c.fpsList.end(), fps) != c.fpsList.end();
+        c.curFps = listed ? fps : c.fpsList.back();
+    };
+    CaptureCapability &current = m_camInfo.captureCapability;
+    const auto it = m_camInfo.captureCapabilities.find(currentStreamFormat());
+    if (it != m_camInfo.captureCapabilities.end())
+        for (CaptureCapability &c : it->second)
+            if (c.resolution.width == current.resolution.width && c.resolution.height == current.resolution.height) {
+                pick(c);
+                break;
+            }
+    pick(current);
+    handCaptureCapability();
+}
+
+void CamSettings::on_bitrate_comboBox_currentTextChanged(const QString &text)
+{
+    if (!m_captureThread)
+        return;
+    const int bitrate = text.toInt();
+    CaptureCapability &current = m_camInfo.captureCapability;
+    const auto it = m_camInfo.captureCapabilities.find(currentStreamFormat());
+    if (it != m_camInfo.captureCapabilities.end())
+        for (CaptureCapability &c : it->second)
+            if (c.resolution.width == current.resolution.width && c.resolution.height == current.resolution.height) {
+                c.selectBitrate(bitrate);
+                break;
+            }
+    current.selectBitrate(bitrate);
+    handCaptureCapability();
+}
+
+void CamSettings::on_photoRes_comboBox_currentTextChanged(const QString &text)
+{
+    const CameraResolution base = currentPhotoResolution();
+    Q_EMIT setPictureResolution(parseResolutionText(text));
+    if (text == scaled(base, 1.414).text)
+        m_superResolutionScale = 1414;
+    else if (text == scaled(base, 2.0).text)
+        m_superResolutionScale = 2000;
+    else
+        m_superResolutionScale = 1000;
+    SettingIni::instance()->setSnapProperty(SnapProperty::SuperResolutionScale, m_superResolutionScale);
+}
+
+void CamSettings::on_superResolution_btn_clicked(bool checked)
+{
+    if (!checked)
+        m_superResolutionScale = 1000;
+    fillPhotoResolutions(currentStreamFormat(), QString());
+    on_photoRes_comboBox_currentTextChanged(ui->get<QComboBox>("photoRes_comboBox")->currentText());
+    SettingIni::instance()->setSnapProperty(SnapProperty::SuperResolutionEnabled, checked);
+}

@@ -1,0 +1,163 @@
+// CamSettings: which camera controls are shown. A control group is shown
+// exactly when the camera has the function and the display options enable
+// it; both the user's profile and a permission map handed in by the main
+// window go through the same table of rules.
+#include "camsettings/CamSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+
+#include <functional>
+
+#include "camsettings/CamSettingsForm.h"
+#include "foundation/SettingIni.h"
+
+namespace {
+
+using Supported = bool (*)(const CameraInfo &);
+
+struct VisibilityRule
+{
+    int option; // display-option key
+    Supported supported;
+    std::vector<const char *> widgets;
+};
+
+// In the order applied; rows sharing widgets later override earlier ones.
+const std::vector<VisibilityRule> &visibilityRules()
+{
+    static const std::vector<VisibilityRule> rules = {
+        {17, [](const CameraInfo &i) { return i.flipMirrorSupported; },
+         {"flip_label", "horizontalFlip_rBtn", "verticalFlip_rBtn"}},
+        {2, [](const CameraInfo &i) { return i.nosepieceSupported; },
+         {"nosepiece_btn", "nosepieceSetting_tBtn", "nosepiece_widget", "nosepiece_line"}},
+        {3, [](const CameraInfo &i) { return i.focus.value.supported; },
+         {"focus_btn", "focusSettings_widget", "focus_line"}},
+        {4, [](const CameraInfo &i) { return i.exposure.supported; }, {"expSettings_widget", "exp_btn", "exp_line"}},
+        {5, [](const CameraInfo &i) { return i.whiteBalance.supported; },
+         {"generalWBSettings_widget", "generalWB_btn"}},
+        {5, [](const CameraInfo &i) { return i.whiteBalance.supported && !i.whiteBalance.settingsHidden; },
+         {"wBSettings_widget", "wB_line", "wB_btn"}},
+        {6, [](const CameraInfo &i) { return i.blackBalance.supported; }, {"bB_btn", "bBSettings_widget", "bB_line"}},
+        {10, [](const CameraInfo &i) { return i.hue.supported; }, {"hue_label", "hue_horizontalSlider", "hue_spinBox"}},
+        {11, [](const CameraInfo &i) { return i.saturation.supported; },
+         {"saturation_label", "saturation_horizontalSlider", "saturation_spinBox"}},
+        {12, [](const CameraInfo &i) { return i.contrast.supported; },
+         {"contrast_label", "contrast_horizontalSlider", "contrast_spinBox"}},
+        {13, [](const CameraInfo &i) { return i.sharpness.supported; },
+         {"sharpness_label", "sharpness_horizontalSlider", "sharpness_spinBox"}},
+        {7, [](const CameraInfo &i) { return i.zoom.supported; }, {"zoomSettings_widget", "zoom_btn"}},
+        {14, [](const CameraInfo &i) { return i.gamma.supported; },
+         {"gamma_label", "gamma_horizontalSlider", "gamma_spinBox"}},
+        {15, [](const CameraInfo &i) { return i.drc.supported; }, {"dRC_label", "dRC_horizontalSlider", "dRC_spinBox"}},
+        {16, [](const CameraInfo &i) { return i.monochromeSupported; },
+         {"colorMode_label", "colorModeRGB_rBtn", "colorModeMono_rBtn"}},
+        {18, [](const CameraInfo &i) { return i.powerlineFrequencySupported; },
+         {"powerLineFrequency_label", "pLF50Hz_rBtn", "pLF60Hz_rBtn"}},
+        {19, [](const CameraInfo &i) { return i.defogSupported; }, {"defog_label", "activeDefog_rBtn"}},
+        {20, [](const CameraInfo &i) { return i.cacSupported; }, {"cAC_label", "activeCAC_rBtn"}},
+        {20, [](const CameraInfo &i) { return i.cacLevel.supported; },
+         {"cacLevel_label", "cacLevel_horizontalSlider", "cacLevel_spinBox"}},
+        {21, [](const CameraInfo &i) { return i.ldciSupported; }, {"lDCI_label", "activeLDCI_rBtn"}},
+        {22, [](const CameraInfo &i) { return i.negativeSupported; }, {"negative_label", "activeNegative_rBtn"}},
+        {36, [](const CameraInfo &i) { return i.sharpnessEnhancementSupported; }, {"shaEnhance_label", "shaEnhance_rBtn"}},
+        {37, [](const CameraInfo &i) { return i.contrastEnhancement.supported; },
+         {"contrastEnhance_label", "contrastEnhance_horizontalSlider", "contrastEnhance_spinBox"}},
+        {8, [](const CameraInfo &i) { return i.led.supported; }, {"ledControls_btn", "led_widget", "led_line"}},
+        {9, [](const CameraInfo &i) { return i.roiRegion.enable; }, {"roi_btn", "roi_widget", "roi_line"}},
+        {23, [](const CameraInfo &i) { return i.ffcSupported; }, {"ffc_btn", "ffc_widget", "ffc_line"}},
+        {33, [](const CameraInfo &i) { return i.histogramSupported; },
+         {"histogram_btn", "histogram_widget", "histogram_line"}},
+        {34, [](const CameraInfo &i) { return i.rotateSupported; }, {"rotate_btn", "rotate_widget", "rotate_line"}},
+        {35, [](const CameraInfo &i) { return i.sceneSupported; }, {"scene_lab", "scene_comboBox"}},
+    };
+    return rules;
+}
+
+// The function-section rule reads the option values themselves (an empty
+// profile does not count as enabling them).
+bool anyFunctionShown(const CameraInfo &i, const QMap<int, QVariant> &options)
+{
+    const auto on = [&options](int key) { return options.value(key, false).toBool(); };
+    return (i.hue.supported && on(10)) || (i.saturation.supported && on(11)) || (i.contrast.supported && on(12)) ||
+           (i.sharpness.supported && on(13)) || (i.gamma.supported && on(14)) || (i.drc.supported && on(15)) ||
+           (i.monochromeSupported && on(16)) || (i.powerlineFrequencySupported && on(18)) ||
+           (i.flipMirrorSupported && on(17)) || (i.defogSupported && on(19)) ||
+           ((i.cacSupported || i.cacLevel.supported) && on(20)) || (i.ldciSupported && on(21)) ||
+           (i.negativeSupported && on(22));
+}
+
+} // namespace
+
+void CamSettings::refreshControlVisibility(const CameraInfo &info)
+{
+    const QMap<int, QVariant> options = SettingIni::instance()->getDisplayOptionProperties();
+    const bool all = options.isEmpty();
+    applyVisibilityRules(
+        info, [&](int key) { return all || options.value(key, false).toBool(); }, options, false);
+}
+
+void CamSettings::applyControlVisibility(const QMap<int, QVariant> &options, const CameraInfo &info)
+{
+    if (!m_camera)
+        return;
+    applyVisibilityRules(
+        info, [&](int key) { return options.value(key, false).toBool(); }, options, true);
+}
+
+void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::function<bool(int)> &enabled,
+                                       const QMap<int, QVariant> &options, bool permissions)
+{
+    m_controlsHidden = false;
+    for (const char *name : {"focus_btn", "exp_btn", "generalWB_btn", "wB_btn", "func_btn", "bB_btn"})
+        w(name)->setEnabled(true);
+    bool focus = false, exposure = false, whiteBalance = false, blackBalance = false, gamma = false;
+    for (const VisibilityRule &rule : visibilityRules()) {
+        const bool shown = rule.supported(info) && enabled(rule.option);
+        for (const char *name : rule.widgets)
+            w(name)->setVisible(shown);
+        switch (rule.option) {
+        case 2: m_nosepieceVisible = shown; break;
+        case 3: focus = shown; break;
+        case 4: exposure = shown; break;
+        case 5: whiteBalance = shown; break; // the second row: manual settings shown
+        case 6: blackBalance = shown; break;
+        case 14: gamma = shown; break;
+        default: break;
+        }
+    }
+    const bool curve = gamma && info.gammaModeSupported && enabled(42);
+    for (const char *name : {"gamma_btn", "gamma_widget", "gammaCurve_line"})
+        w(name)->setVisible(curve);
+    const bool functions = anyFunctionShown(info, options);
+    w("funcReset_btn")->setVisible(functions);
+    w("func_btn")->setVisible(functions);
+
+    // The view draws a local region only while its section is shown.
+    const bool autoFocus = ui->get<QRadioButton>("focusAuto_rBtn")->isChecked();
+    if (m_focusRegionV2.enable) {
+        CameraControlRegion region = m_focusRegionV2;
+        region.displayRegion = focus && ui->get<QCheckBox>("displayFocusRegion_checkBox")->isChecked() && autoFocus &&
+                               ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
+        Q_EMIT focusRegionV2StatusChanged(region);
+    }
+    Q_EMIT cursorModeChanged(focus, autoFocus);
+    if (m_expRegion.enable) {
+        CameraControlRegion region = m_expRegion;
+        region.displayRegion = exposure && ui->get<QCheckBox>("displayExpRegion_checkBox")->isChecked() &&
+                               (!permissions || ui->get<QRadioButton>("expAuto_rBtn")->isChecked());
+        Q_EMIT expRegionStatusChanged(region);
+    }
+    if (m_wbRegion.enable) {
+        CameraControlRegion region = m_wbRegion;
+        region.displayRegion = whiteBalance && ui->get<QCheckBox>("displaylWBRegion_checkBox")->isChecked();
+        Q_EMIT wBRegionStatusChanged(region);
+    }
+    if (m_bbRegion.enable) {
+        CameraControlRegion region = m_bbRegion;
+        region.displayRegion = blackBalance && ui->get<QCheckBox>("displayBBRegion_checkBox")->isChecked();
+        Q_EMIT bBRegionStatusChanged(region);
+    }
+    restoreSectionFolding();
+}
