@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void watermarkColourPickedOrCancelled();
     void miscWritesFilterAndCloseBehaviour();
     void windowAtTheTopIsMovedDown();
+    void languageSwitchKeepsSelections();
 };
 
 void PreferencesDialogTest::initTestCase()
@@ -574,6 +576,45 @@ void PreferencesDialogTest::windowAtTheTopIsMovedDown()
     d.show();
     QCOMPARE(d.pos().y(), 2);
     QCOMPARE(d.pos().x(), 40);
+}
+
+void PreferencesDialogTest::languageSwitchKeepsSelections()
+{
+    BasicSettings d;
+    auto *corner = child<QComboBox>(&d, "watermarkResLoc_comboBox");
+    corner->setCurrentIndex(2);
+    auto *report = child<QCheckBox>(&d, "reportModule_cBox");
+    report->setChecked(!report->isChecked());
+    const bool reportChecked = report->isChecked();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang_xx.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"(<translations lang="xx">
+  <item id="id_preferences" tr="Einstellungen" />
+  <item id="id_watermark" tr="Wasserzeichen" />
+  <item id="id_report_module" tr="Berichte" />
+  <item id="id_tRight" tr="Oben rechts" />
+  <item id="id_command" tr="Befehl" />
+  <item id="id_undo" tr="Rueckgaengig" />
+</translations>)");
+    file.close();
+    QVERIFY(TranslationManager::instance()->loadXml(path));
+    d.retranslateTexts();
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+
+    QCOMPARE(d.windowTitle(), QStringLiteral("Einstellungen"));
+    QCOMPARE(d.pageList()->item(3)->text(), QStringLiteral("Wasserzeichen"));
+    QCOMPARE(report->text(), QStringLiteral("Berichte"));
+    QCOMPARE(corner->itemText(2), QStringLiteral("Oben rechts"));
+    QCOMPARE(child<QTableWidget>(&d, "hotkey_tWid")->horizontalHeaderItem(0)->text(), QStringLiteral("Befehl"));
+    QCOMPARE(child<QTableWidget>(&d, "hotkey_tWid")->item(9, 0)->text(), QStringLiteral("Rueckgaengig"));
+    // An id the language lacks shows as itself.
+    QCOMPARE(child<QComboBox>(&d, "videoAntiAliasing_comboBox")->itemText(1), QStringLiteral("id_MSAA"));
+    QCOMPARE(corner->currentIndex(), 2);
+    QCOMPARE(report->isChecked(), reportChecked);
+    QCOMPARE(d.hotkeysPage()->keyField(9)->text(), QStringLiteral("Ctrl+Z"));
 }
 
 QTEST_MAIN(PreferencesDialogTest)
