@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <QApplication>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,10 +67,16 @@ QString documentFrom(const std::uint8_t *data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    MainScene scene;
-    if (size > 0 && data[0] == '[')
-        scene.importItemsJson(QString::fromUtf8(reinterpret_cast<const char *>(data), int(size)), 1);
-    else
-        scene.importItemsJson(documentFrom(data, size), 1);
+    {
+        MainScene scene;
+        if (size > 0 && data[0] == '[')
+            scene.importItemsJson(QString::fromUtf8(reinterpret_cast<const char *>(data), int(size)), 1);
+        else
+            scene.importItemsJson(documentFrom(data, size), 1);
+    }
+    // No event loop runs here: what the scene handed to deleteLater and its
+    // posted updates would pile up over a million runs.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

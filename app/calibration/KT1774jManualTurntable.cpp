@@ -10,6 +10,12 @@ namespace {
 const QByteArray StateQuery("STATE\r\n");
 const int WatchdogMs = 3000;
 
+const QRegularExpression &positionPattern()
+{
+    static const QRegularExpression Position(QStringLiteral("WJ:(\\d+)"));
+    return Position;
+}
+
 } // namespace
 
 KT1774jManualTurntable::KT1774jManualTurntable(QObject *parent)
@@ -61,10 +67,16 @@ bool KT1774jManualTurntable::processReceivedData(const QByteArray &data)
 
 void KT1774jManualTurntable::onQuietTimeout()
 {
+    // Only a whole answer is judged without its line end: a slow adapter can
+    // pause longer than the quiet time inside one answer, and judging its
+    // first half would lose the position that the second half carries.
+    if (!positionPattern().match(QString::fromUtf8(m_pending)).hasMatch()) {
+        handleAnswer(m_pending); // a "STATE" still shows the device is there
+        return;
+    }
     const QByteArray answer = m_pending;
     m_pending.clear();
-    if (!answer.trimmed().isEmpty())
-        handleAnswer(answer);
+    handleAnswer(answer);
 }
 
 bool KT1774jManualTurntable::handleAnswer(const QByteArray &data)
@@ -79,8 +91,7 @@ bool KT1774jManualTurntable::handleAnswer(const QByteArray &data)
         m_handshakeTimer->stop();
         qDebug() << "ZIZezado handshake passed.";
     }
-    static const QRegularExpression Position(QStringLiteral("WJ:(\\d+)"));
-    const QRegularExpressionMatch match = Position.match(text);
+    const QRegularExpressionMatch match = positionPattern().match(text);
     if (!match.hasMatch())
         return false;
     bool ok = false;

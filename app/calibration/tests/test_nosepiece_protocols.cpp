@@ -533,6 +533,14 @@ private Q_SLOTS:
         QVERIFY(capture.take().filter("without line end").size() == 1);
         QVERIFY(p->processReceivedData("STATE WJ:2\n"));
         QCOMPARE(slotSpy.last().at(0).toInt(), 1);
+        // A pause longer than the quiet time inside one answer: the first
+        // half carries no position and waits for the rest.
+        QVERIFY(!p->processReceivedData("STATE WJ:"));
+        QTest::qWait(3 * KT1774jManualTurntable::QuietMs);
+        QCOMPARE(slotSpy.size(), 2);
+        QVERIFY(p->processReceivedData("6\r\n"));
+        QCOMPARE(slotSpy.size(), 3);
+        QCOMPARE(slotSpy.last().at(0).toInt(), 5);
         p->stopCommunication();
         QVERIFY(!anyTimerActive(p.get()));
     }

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "testsupport/ModalAnswers.h"
+
 #include <memory>
 
 #include "foundation/CalibrateData.h"
@@ -429,16 +431,14 @@ void UnitConverterTest::validateScaleLength()
     view.cal = millimetres(1000, 1, 1.0);
     units->setCurrentView(&view);
     QString shown;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
+    ModalAnswers boxes;
+    boxes.add(QStringLiteral("Scale too long"), [&](QWidget *w) {
+        shown = static_cast<QMessageBox *>(w)->text();
+        static_cast<QMessageBox *>(w)->accept();
     });
-    answer.start(10);
     QCOMPARE(units->validateScaleLength(length, nullptr, unitText), !message.isEmpty());
     QCOMPARE(shown, message);
+    QCOMPARE(boxes.unexpected(), 0);
 }
 
 void UnitConverterTest::currentViewDoesNotOutliveItsView()

@@ -3,6 +3,8 @@
 // the new-layer dialog and clearing.
 #include <QtTest>
 
+#include "testsupport/ModalAnswers.h"
+
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
 
@@ -45,29 +47,29 @@ void fill(ExpandableTableWidget &table)
     addItem(table, 5, 3);
 }
 
-// Answers the next input dialog, then records the text of a notice box
+// Answers the layer-name dialog, then records the text of a notice box
 // that follows (and closes it).
 struct DialogAnswer
 {
+    ModalAnswers modals;
     QString notice;
+    QString suggestion;
     void answer(const QString &text, bool accept)
     {
-        QTimer::singleShot(0, [this, text, accept] {
-            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        modals.add(translated("id_layer_name"), [this, text, accept](QWidget *w) {
+            auto *dialog = qobject_cast<QInputDialog *>(w);
             if (!dialog)
                 return;
             suggestion = dialog->textValue();
             dialog->setTextValue(text);
             accept ? dialog->accept() : dialog->reject();
-            QTimer::singleShot(0, [this] {
-                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                    notice = box->text();
-                    box->buttons().first()->click();
-                }
-            });
+        });
+        modals.add(translated("id_info"), [this](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            notice = box->text();
+            box->buttons().first()->click();
         });
     }
-    QString suggestion;
 };
 
 } // namespace
@@ -258,6 +260,7 @@ void ExpandableTableTest::promptNewLayer()
     QCOMPARE(table.promptNewLayer(), result);
     QCOMPARE(answer.suggestion, suggestion);
     QCOMPARE(answer.notice, notice);
+    QCOMPARE(answer.modals.unexpected(), 0);
 }
 
 void ExpandableTableTest::clearAndScroll()

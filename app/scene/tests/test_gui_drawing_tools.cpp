@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "ToolTestRig.h"
+#include "testsupport/ModalAnswers.h"
 #include "foundation/TranslationManager.h"
 #include "scene/AngleTool.h"
 #include "scene/DrawTool.h"
@@ -39,11 +40,11 @@ bool factoryBuilds(int mode, MainScene *scene)
     return bool(probe);
 }
 
-// Answers the next modal input dialog with a text, or cancels it.
-void answerInputDialog(const QString &text, bool accept)
+// Answers the text tool's input dialog with a text, or cancels it.
+void answerInputDialog(ModalAnswers &modals, const QString &text, bool accept)
 {
-    QTimer::singleShot(0, [text, accept] {
-        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+    modals.add(QStringLiteral("Input Data"), [text, accept](QWidget *w) {
+        auto *dialog = qobject_cast<QInputDialog *>(w);
         if (!dialog)
             return;
         dialog->setTextValue(text);
@@ -350,8 +351,11 @@ void DrawingToolsTest::textDialog()
         return;
     rig.scene->setDrawType(34);
     const int itemsBefore = rig.scene->items().size();
-    answerInputDialog(text, accept);
+    ModalAnswers modals;
+    answerInputDialog(modals, text, accept);
     rig.click(QPointF(120, 120));
+    QCOMPARE(modals.pending(), 0);
+    QCOMPARE(modals.unexpected(), 0);
     const bool kept = accept && !text.isEmpty();
     QCOMPARE(rig.scene->shapeList().size(), kept ? 1 : 0);
     if (kept)

@@ -19,6 +19,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "testsupport/ModalAnswers.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 
@@ -65,28 +67,27 @@ void prepare(VideoWidget &widget, int count)
     widget.scene()->importItemsJson(lineShapes(count), 1);
 }
 
-// Answers the next modal box with the button whose text is given; counts.
-struct BoxAnswerer : QObject
+// Answers every box that shows the given text with the button whose text is
+// given, and counts them: a box asked once per run must be answered once.
+struct BoxAnswerer
 {
+    ModalAnswers modals;
+    QString shows;
     QString button;
     int answered = 0;
-    QTimer timer;
-    explicit BoxAnswerer(const QString &text)
-        : button(text)
+    BoxAnswerer(const QString &text, const QString &buttonText)
+        : shows(text)
+        , button(buttonText)
     {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            for (QAbstractButton *b : box->buttons()) {
-                if (b->text() == button) {
-                    ++answered;
-                    b->click();
-                    return;
-                }
-            }
+        expect();
+    }
+    void expect()
+    {
+        modals.add(shows, [this](QWidget *w) {
+            ++answered;
+            expect();
+            ModalAnswers::press(button)(w);
         });
-        timer.start(20);
     }
 };
 
@@ -225,7 +226,7 @@ void StillFilesTest::formatWithoutTextKeepsShapes()
     VideoWidget::setFormatWarningShown(false);
     VideoWidget widget(nullptr, false);
     prepare(widget, 2);
-    BoxAnswerer answer(QStringLiteral("OK"));
+    BoxAnswerer answer(QStringLiteral("does not support saving graphics elements"), QStringLiteral("OK"));
     QVERIFY(widget.saveImage(m_dir.filePath("a.bmp"), widget.grabImage()));
     QCOMPARE(answer.answered, 1);
     QCOMPARE(widget.scene()->shapeList().size(), 2); // kept in the tab
@@ -439,13 +440,13 @@ void StillFilesTest::layerFileRoundTripAndBadImport()
     target.setImage(picture(), false);
     {
         // The import asks before it clears the tab's layers; "No" loads nothing.
-        BoxAnswerer no(QStringLiteral("No"));
+        BoxAnswerer no(QStringLiteral("Whether to delete all layers?"), QStringLiteral("No"));
         QVERIFY(!target.importLayersFile(path));
         QCOMPARE(no.answered, 1);
         QCOMPARE(target.scene()->shapeList().size(), 0);
     }
     {
-        BoxAnswerer yes(QStringLiteral("Yes"));
+        BoxAnswerer yes(QStringLiteral("Whether to delete all layers?"), QStringLiteral("Yes"));
         QVERIFY(target.importLayersFile(path));
         QCOMPARE(yes.answered, 1);
     }
@@ -473,7 +474,7 @@ void StillFilesTest::layerFileRoundTripAndBadImport()
     badFile.write("{\"LayerVersion\": 3, \"LayerInfo\": [");
     badFile.close();
     const int commands = target.undoStack()->count();
-    BoxAnswerer answer(QStringLiteral("OK"));
+    BoxAnswerer answer(QStringLiteral("Import Failure"), QStringLiteral("OK"));
     QVERIFY(!target.importLayersFile(bad));
     QCOMPARE(answer.answered, 1);
     QCOMPARE(target.scene()->shapeList().size(), 3);
@@ -486,7 +487,7 @@ void StillFilesTest::layerFileRoundTripAndBadImport()
     QCOMPARE(answer.answered, 1);
 
     // Exporting over an existing file asks first; "No" keeps it.
-    BoxAnswerer no(QStringLiteral("No"));
+    BoxAnswerer no(QStringLiteral("already exists"), QStringLiteral("No"));
     VideoWidget other(nullptr, false);
     QVERIFY(!other.exportLayersJson(path));
     QVERIFY(file.open(QIODevice::ReadOnly));
