@@ -1,12 +1,18 @@
-// CloseAppDialog: the close prompt (minimise to the tray or quit, with a
-// remember box) and the owner of the program's tray icon and tray menu.
+// CloseAppDialog: the close prompt (quit or keep running in the tray, with
+// a box that remembers the answer) and the owner of the program's tray icon
+// and tray menu. The main window holds one for its whole life.
 #pragma once
 
 #include <QDialog>
 #include <QSystemTrayIcon>
 
+class QAction;
+class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QMenu;
+class QPushButton;
 class QRadioButton;
 
 enum MenuTriggeredState : int {
@@ -22,27 +28,38 @@ public:
     explicit CloseAppDialog(QWidget *parent = nullptr);
     ~CloseAppDialog() override;
 
-    bool isRememberChecked() const;
-    // Pre-selects "minimise to tray" (true) or "close" (false).
-    void setMinimizeSelected(bool minimize);
-    // 1 minimise to the tray, 0 close.
-    int chosenAction() const;
+    bool isRememberChoiceChecked() const;
+    // Pre-selects the stored answer ("MinimizeTray").
+    void selectStoredChoice();
+    bool isMinimizeToTraySelected() const;
     // Whether the desktop offers a tray to hide the window into.
     bool isTrayAvailable() const;
-    void showTrayMessage(const QString &text);
+    void showTrayMessage(const QString &message);
     void retranslateTexts();
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
+    QMenu *trayMenu() const { return m_trayMenu; }
 
 Q_SIGNALS:
     void signalMenuTriggered(MenuTriggeredState state);
     void signalIconActivated(QSystemTrayIcon::ActivationReason reason);
 
+public Q_SLOTS:
+    void on_ok_btn_clicked();
+    void on_cancel_btn_clicked();
+    void onIconActivated(QSystemTrayIcon::ActivationReason reason);
+    void onMenuTriggered(QAction *act);
+
 private:
-    QRadioButton *m_closeRadio = nullptr;
-    QRadioButton *m_minimizeRadio = nullptr;
-    QCheckBox *m_rememberBox = nullptr;
+    void initTrayIcon();
+
+    QLabel *m_message = nullptr;
+    QGroupBox *m_choices = nullptr;
+    QRadioButton *m_closeApp = nullptr;
+    QRadioButton *m_minimizeTray = nullptr;
+    QButtonGroup *m_buttonGroup = nullptr;
+    QCheckBox *m_remember = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
     QMenu *m_trayMenu = nullptr;
-    QAction *m_showAction = nullptr;
-    QAction *m_quitAction = nullptr;
 };

@@ -1,12 +1,16 @@
 // The list of open-source components and their licences.
 #include "dialogs/LicenseDialog.h"
 
-#include "dialogs/LicenseEntries.h"
 #include "foundation/TranslationManager.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFont>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,24 +25,59 @@ QString tr_(const char *id)
 }
 } // namespace
 
-QString LicenseDialog::entriesHtml()
+QString LicenseDialog::licenseListPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/orvant/open-source-licenses.json");
+}
+
+QList<LicenseEntry> LicenseDialog::loadEntries(const QString &path, QString *error)
+{
+    QList<LicenseEntry> entries;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+        return entries;
+    }
+    QJsonParseError parse;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse);
+    if (!document.isArray()) {
+        if (error)
+            *error = QStringLiteral("%1 is not a licence list: %2").arg(path, parse.errorString());
+        return entries;
+    }
+    for (const QJsonValue &value : document.array()) {
+        const QJsonObject o = value.toObject();
+        LicenseEntry e;
+        e.name = o.value(QStringLiteral("name")).toString();
+        e.address = o.value(QStringLiteral("address")).toString();
+        e.kind = o.value(QStringLiteral("kind")).toString();
+        e.copyright = o.value(QStringLiteral("copyright")).toString();
+        e.text = o.value(QStringLiteral("text")).toString();
+        for (const QJsonValue &library : o.value(QStringLiteral("libraries")).toArray())
+            e.libraries << library.toString();
+        if (!e.name.isEmpty())
+            entries << e;
+    }
+    return entries;
+}
+
+QString LicenseDialog::entriesHtml(const QList<LicenseEntry> &entries)
 {
     QString html;
-    for (const LicenseEntry &e : LicenseEntries) {
-        const QString address = QString::fromUtf8(e.address);
-        const QString kind = QString::fromUtf8(e.kind);
-        const QString copyright = QString::fromUtf8(e.copyright);
-        const QString text = QString::fromUtf8(e.text);
-        html += QStringLiteral("<h3>%1</h3>").arg(QString::fromUtf8(e.name));
-        if (!address.isEmpty())
-            html += QStringLiteral("<p><a href=\"%1\">%1</a></p>").arg(address);
-        if (!kind.isEmpty())
-            html += QStringLiteral("<p>Licensed under %1</p>").arg(kind);
-        if (!copyright.isEmpty())
-            html += QStringLiteral("<p>%1</p>").arg(copyright.toHtmlEscaped().replace(QLatin1Char('\n'),
-                                                                                      QStringLiteral("<br>")));
-        if (!text.isEmpty())
-            html += QStringLiteral("<pre>%1</pre>").arg(text.toHtmlEscaped());
+    for (const LicenseEntry &e : entries) {
+        html += QStringLiteral("<h3>%1</h3>").arg(e.name.toHtmlEscaped());
+        if (!e.address.isEmpty())
+            html += QStringLiteral("<p><a href=\"%1\">%1</a></p>").arg(e.address.toHtmlEscaped());
+        if (!e.kind.isEmpty())
+            html += QStringLiteral("<p>Licensed under %1</p>").arg(e.kind.toHtmlEscaped());
+        if (!e.libraries.isEmpty())
+            html += QStringLiteral("<p>%1</p>").arg(e.libraries.join(QStringLiteral(", ")).toHtmlEscaped());
+        if (!e.copyright.isEmpty())
+            html += QStringLiteral("<p>%1</p>").arg(e.copyright.toHtmlEscaped().replace(QLatin1Char('\n'),
+                                                                                        QStringLiteral("<br>")));
+        if (!e.text.isEmpty())
+            html += QStringLiteral("<pre>%1</pre>").arg(e.text.toHtmlEscaped());
         html += QStringLiteral("<hr>");
     }
     return html;
@@ -79,7 +118,14 @@ LicenseDialog::LicenseDialog(QWidget *parent)
     m_browser->setOpenExternalLinks(true);
     m_browser->document()->setDefaultStyleSheet(
         QStringLiteral("a { color: #007bff; text-decoration: none; }a:hover { text-decoration: underline; }"));
-    m_browser->setHtml(entriesHtml());
+    QString error;
+    const QList<LicenseEntry> entries = loadEntries(licenseListPath(), &error);
+    if (entries.isEmpty()) {
+        qWarning().noquote() << "Open-source licence list unavailable:" << error;
+        m_browser->setPlainText(error);
+    } else {
+        m_browser->setHtml(entriesHtml(entries));
+    }
     layout->addWidget(m_browser);
 
     auto *bottom = new QHBoxLayout;

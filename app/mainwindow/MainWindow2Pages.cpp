@@ -258,7 +258,7 @@ void MainWindow2::onShowBasicSettings()
 void MainWindow2::onShowWatermarkSettings()
 {
     BasicSettings *dialog = basicSettingsDialog();
-    dialog->pageList()->setCurrentRow(3);
+    dialog->showWatermarkPage();
     dialog->exec();
 }
 
@@ -359,16 +359,16 @@ void MainWindow2::onShowRestartDialog()
 
 void MainWindow2::onTitleBarCloseRequested()
 {
-    QVariant stored;
-    SettingIni::instance()->getBaseProperty(BaseProperty::MinimizeTray, stored);
     bool minimize = false;
-    if (m_closeAppDialog.isRememberChecked()) {
+    if (m_closeAppDialog.isRememberChoiceChecked()) {
+        QVariant stored;
+        SettingIni::instance()->getBaseProperty(BaseProperty::MinimizeTray, stored);
         minimize = stored.toBool();
     } else {
-        m_closeAppDialog.setMinimizeSelected(stored.toBool());
+        m_closeAppDialog.selectStoredChoice();
         if (m_closeAppDialog.exec() == 0)
             return;
-        minimize = m_closeAppDialog.chosenAction() == 1;
+        minimize = m_closeAppDialog.isMinimizeToTraySelected();
     }
     if (minimize) {
         // Without a tray there is no way back from a hidden window.
@@ -376,6 +376,7 @@ void MainWindow2::onTitleBarCloseRequested()
             m_closeAppDialog.showTrayMessage(translated("id_minimize_to_tray_dialog"));
             hide();
         } else {
+            qWarning("No system tray: the main window is minimised instead of hidden");
             showMinimized();
         }
         return;

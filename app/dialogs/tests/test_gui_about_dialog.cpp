@@ -1,14 +1,46 @@
-// The about box and its licence list: texts, the missing-logo fallback, and
-// the licence list's entries (among them the icon theme).
+// The about box and its licence list: texts, the missing-logo fallback, the
+// HTML of an entry, and the list written at build time naming exactly the
+// shared libraries the program loads (as ldd resolves them), each with its
+// licence text.
 #include "dialogs/AboutDialog.h"
 #include "dialogs/LicenseDialog.h"
 #include "foundation/TranslationManager.h"
 #include "testsupport/ModalAnswers.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
+
+namespace {
+
+// The libraries ldd resolves for the program outside the build tree (the
+// project's own libraries live there).
+QSet<QString> lddLibraries()
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(ORVANT_BIN)});
+    if (!ldd.waitForFinished(60000) || ldd.exitCode() != 0)
+        return {};
+    const QString buildTree = QFileInfo(QStringLiteral(ORVANT_BIN)).dir().absoluteFilePath(QStringLiteral(".."));
+    const QString own = QDir(buildTree).canonicalPath() + QLatin1Char('/');
+    QSet<QString> names;
+    const QRegularExpression line(QStringLiteral("^\\s*(\\S+) => (/\\S+) \\("));
+    for (const QString &text : QString::fromLocal8Bit(ldd.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (m.hasMatch() && !QFileInfo(m.captured(2)).canonicalFilePath().startsWith(own))
+            names.insert(m.captured(1));
+    }
+    return names;
+}
+
+} // namespace
 
 class AboutDialogTest : public QObject
 {
@@ -21,9 +53,11 @@ private Q_SLOTS:
         QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
     }
     void aboutBoxTexts();
-    void licenceEntries_data();
-    void licenceEntries();
-    void everyEntryEndsWithARule();
+    void entryHtml_data();
+    void entryHtml();
+    void unreadableListsGiveNoEntries_data();
+    void unreadableListsGiveNoEntries();
+    void listNamesTheLibrariesTheProgramLoads();
     void licenceButtonOpensTheList();
 };
 
@@ -36,33 +70,91 @@ void AboutDialogTest::aboutBoxTexts()
     QCOMPARE(dialog.licenseButton()->text(), QStringLiteral("Open Source Licenses"));
 }
 
-void AboutDialogTest::licenceEntries_data()
+void AboutDialogTest::entryHtml_data()
 {
-    QTest::addColumn<QString>("fragment");
-    QTest::newRow("Qt") << "<h3>Qt</h3><p><a href=\"https://www.qt.io/\">https://www.qt.io/</a></p><p>Licensed under LGPLv3</p>";
-    QTest::newRow("QCustomPlot") << "<h3>QCustomPlot</h3>";
-    QTest::newRow("QCustomPlot kind") << "<p>Licensed under GPLv3</p>";
-    QTest::newRow("FreeType kind") << "<p>Licensed under FreeType License (FTL) or GPLv2</p>";
-    QTest::newRow("icon theme") << "<h3>Breeze Icons</h3>";
-    QTest::newRow("icon theme kind") << "<p>Licensed under LGPLv3+</p>";
-    QTest::newRow("tiny-AES-c: no copyright paragraph")
-        << "<p>Licensed under Unlicense (Public Domain)</p><pre>This is free";
-    QTest::newRow("line breaks of a copyright") << "all rights reserved.<br>Copyright (C) 2015";
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("every part")
+        << R"([{"name": "zlib", "address": "https://zlib.net/", "kind": "Zlib", "copyright": "1995 Jean-loup\n1995 Mark",
+               "libraries": ["libz.so.1"], "text": "a < b & c"}])"
+        << "<h3>zlib</h3><p><a href=\"https://zlib.net/\">https://zlib.net/</a></p><p>Licensed under Zlib</p>"
+           "<p>libz.so.1</p><p>1995 Jean-loup<br>1995 Mark</p><pre>a &lt; b &amp; c</pre><hr>";
+    QTest::newRow("name only") << R"([{"name": "stb"}])" << "<h3>stb</h3><hr>";
+    QTest::newRow("two entries, two rules")
+        << R"([{"name": "a", "libraries": ["liba.so.1", "liba2.so.1"]}, {"name": "b", "kind": "MIT"}])"
+        << "<h3>a</h3><p>liba.so.1, liba2.so.1</p><hr><h3>b</h3><p>Licensed under MIT</p><hr>";
+    QTest::newRow("an entry without a name is skipped") << R"([{"kind": "MIT"}, {"name": "c"}])" << "<h3>c</h3><hr>";
 }
 
-void AboutDialogTest::licenceEntries()
+void AboutDialogTest::entryHtml()
 {
-    QFETCH(QString, fragment);
-    QVERIFY2(LicenseDialog::entriesHtml().contains(fragment), qPrintable(fragment));
+    QFETCH(QString, json);
+    QFETCH(QString, html);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(json.toUtf8());
+    file.close();
+    QString error;
+    QCOMPARE(LicenseDialog::entriesHtml(LicenseDialog::loadEntries(path, &error)), html);
+    QVERIFY(error.isEmpty());
 }
 
-void AboutDialogTest::everyEntryEndsWithARule()
+void AboutDialogTest::unreadableListsGiveNoEntries_data()
 {
-    const QString html = LicenseDialog::entriesHtml();
-    QCOMPARE(html.count(QStringLiteral("<h3>")), 14);
-    QCOMPARE(html.count(QStringLiteral("<hr>")), 14);
-    QVERIFY(html.endsWith(QStringLiteral("<hr>")));
-    QVERIFY(html.indexOf(QStringLiteral("<h3>Qt</h3>")) < html.indexOf(QStringLiteral("<h3>QtXlsx</h3>")));
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("an object") << QByteArray(R"({"name": "x"})");
+    QTest::newRow("cut short") << QByteArray(R"([{"name": "x", "text": "abc)");
+}
+
+void AboutDialogTest::unreadableListsGiveNoEntries()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.json"));
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QString error;
+    QVERIFY(LicenseDialog::loadEntries(path, &error).isEmpty());
+    QVERIFY(error.contains(path));
+}
+
+void AboutDialogTest::listNamesTheLibrariesTheProgramLoads()
+{
+    const QSet<QString> loaded = lddLibraries();
+    QVERIFY(loaded.size() > 20);
+    // The toolkit, codecs, image processing, barcodes and logging are among them.
+    for (const char *library : {"libQt5Core.so", "libavcodec.so", "libx264.so", "libopencv_core.so",
+                                "libZXing.so", "libspdlog.so", "libfmt.so", "libyuv.so", "libsqlite3.so", "libusb-1.0.so"}) {
+        const bool found = std::any_of(loaded.begin(), loaded.end(),
+                                       [library](const QString &n) { return n.startsWith(QLatin1String(library)); });
+        QVERIFY2(found, library);
+    }
+
+    QString error;
+    const QList<LicenseEntry> entries = LicenseDialog::loadEntries(LicenseDialog::licenseListPath(), &error);
+    QVERIFY2(!entries.isEmpty(), qPrintable(error));
+    QSet<QString> listed;
+    QStringList withoutText;
+    QStringList withoutLibrary;
+    for (const LicenseEntry &e : entries) {
+        for (const QString &library : e.libraries)
+            listed.insert(library);
+        if (e.text.trimmed().isEmpty())
+            withoutText << e.name;
+        if (e.libraries.isEmpty())
+            withoutLibrary << e.name;
+    }
+    QCOMPARE(listed, loaded);
+    QVERIFY2(withoutText.isEmpty(), qPrintable(withoutText.join(QLatin1String(", "))));
+    // Compiled in without a shared library: the JSON and image-writing headers and the icon theme.
+    withoutLibrary.sort();
+    QCOMPARE(withoutLibrary, (QStringList{"breeze-icons", "nlohmann-json", "stb"}));
 }
 
 void AboutDialogTest::licenceButtonOpensTheList()
@@ -80,7 +172,8 @@ void AboutDialogTest::licenceButtonOpensTheList()
     });
     dialog.licenseButton()->click();
     QCOMPARE(title, QStringLiteral("Open Source Licenses"));
-    QVERIFY(content.contains(QStringLiteral("Breeze Icons")));
+    QVERIFY(content.contains(QStringLiteral("libQt5Widgets.so.5")));
+    QVERIFY(content.contains(QStringLiteral("GNU LESSER GENERAL PUBLIC LICENSE")) || content.contains(QStringLiteral("LGPL")));
 }
 
 QTEST_MAIN(AboutDialogTest)
