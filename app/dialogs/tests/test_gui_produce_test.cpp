@@ -229,6 +229,8 @@ void ProduceTestTest::reachedOnlyThroughTheLock()
     QSignalSpy allInfo(&panel, &CamSettings::sendCameraAllInfo);
     Q_EMIT panel.getCameraAllInfo();
     QTRY_COMPARE_WITH_TIMEOUT(allInfo.count(), 1, 20000);
+    // The main window applies the opened camera's record to the panel.
+    panel.applyCameraInfo(allInfo.first().at(0).value<CameraInfo>());
     QCOMPARE(panel.cameraInfo().pid, pid);
 
     // The factory code typed into the lock of the advanced tab.
