@@ -33,9 +33,9 @@ packages=(
   pulseaudio python3-pil enfuse
   # tests: an outside PDF reader for the audit-log report
   poppler-utils
-  # reports: office files as zip archives, new workbooks; tests read the
+  # reports: office files as zip archives; tests read the
   # results with outside readers
-  libquazip1-qt5-dev libxlsxwriter-dev python3-openpyxl python3-docx
+  libquazip1-qt5-dev python3-openpyxl python3-docx
   # fonts for the interface
   fonts-noto-cjk
   # generic icons of both themes (copied into the resources at build time)

@@ -113,6 +113,62 @@ bool OoxmlWorkbook::load(const QString &path, QString *error)
     m_path = path;
     if (!m_package.load(path, error))
         return false;
+    return readParts(error);
+}
+
+std::unique_ptr<OoxmlWorkbook> OoxmlWorkbook::create(const QString &path)
+{
+    std::unique_ptr<OoxmlWorkbook> book(new OoxmlWorkbook);
+    book->m_path = path;
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+    const QByteArray ml = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray officeType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    OoxmlPackage &p = book->m_package;
+    p.setData("[Content_Types].xml",
+              head + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                     "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                     "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                     "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                     "</Types>");
+    p.setData("_rels/.rels", head + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                    "<Relationship Id=\"rId1\" Type=\"" + officeType + "officeDocument\" Target=\"xl/workbook.xml\"/>"
+                                    "</Relationships>");
+    p.setData("xl/workbook.xml", head + "<workbook xmlns=\"" + ml + "\" xmlns:r=\"" + officeType.chopped(1) +
+                                         "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    p.setData("xl/_rels/workbook.xml.rels",
+              head + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"rId1\" Type=\"" + officeType + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                     "<Relationship Id=\"rId2\" Type=\"" + officeType + "styles\" Target=\"styles.xml\"/>"
+                     "</Relationships>");
+    p.setData("xl/worksheets/sheet1.xml", head + "<worksheet xmlns=\"" + ml + "\" xmlns:r=\"" + officeType.chopped(1) +
+                                                  "\"><sheetData/></worksheet>");
+    p.setData("xl/styles.xml",
+              head + "<styleSheet xmlns=\"" + ml + "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+                     "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
+                     "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+                     "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+                     "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+                     "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>");
+    QString error;
+    if (!book->readParts(&error))
+        return nullptr;
+    return book;
+}
+
+void OoxmlWorkbook::setCellFill(int sheet, int row, int column, const QString &rgb)
+{
+    Sheet *s = sheetAt(sheet);
+    if (!s || row < 1 || column < 1)
+        return;
+    QDomElement c = cellForWrite(*s, row, column);
+    c.setAttribute(QStringLiteral("s"), styleWith(c.attribute(QStringLiteral("s")).toInt(), false, false, rgb));
+}
+
+bool OoxmlWorkbook::readParts(QString *error)
+{
+    const QString path = m_path;
     const QString root = QStringLiteral("");
     const QString bookPart =
         m_package.relationTarget(root, m_package.relationIdOfType(root, QStringLiteral("/officeDocument")));
@@ -320,11 +376,11 @@ void OoxmlWorkbook::setCellValue(int sheet, int row, int column, const QString &
     c.appendChild(is);
 }
 
-int OoxmlWorkbook::styleWith(int baseStyle, bool leftAligned, bool thinBorder)
+int OoxmlWorkbook::styleWith(int baseStyle, bool leftAligned, bool thinBorder, const QString &fillRgb)
 {
     if (m_styles.documentElement().isNull())
         return baseStyle;
-    const QString key = QStringLiteral("%1|%2|%3").arg(baseStyle).arg(leftAligned).arg(thinBorder);
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(baseStyle).arg(leftAligned).arg(thinBorder).arg(fillRgb);
     if (m_derivedStyles.contains(key))
         return m_derivedStyles.value(key);
     QDomElement root = m_styles.documentElement();
@@ -363,12 +419,30 @@ int OoxmlWorkbook::styleWith(int baseStyle, bool leftAligned, bool thinBorder)
         xf.setAttribute(QStringLiteral("borderId"), borderCount - 1);
         xf.setAttribute(QStringLiteral("applyBorder"), 1);
     }
+    if (!fillRgb.isEmpty()) {
+        QDomElement fills = ooxmlChild(root, QStringLiteral("fills"));
+        QDomElement fill = m_styles.createElement(prefix + QStringLiteral("fill"));
+        QDomElement pattern = m_styles.createElement(prefix + QStringLiteral("patternFill"));
+        pattern.setAttribute(QStringLiteral("patternType"), QStringLiteral("solid"));
+        QDomElement fg = m_styles.createElement(prefix + QStringLiteral("fgColor"));
+        fg.setAttribute(QStringLiteral("rgb"), QStringLiteral("FF") + fillRgb);
+        pattern.appendChild(fg);
+        QDomElement bg = m_styles.createElement(prefix + QStringLiteral("bgColor"));
+        bg.setAttribute(QStringLiteral("indexed"), 64);
+        pattern.appendChild(bg);
+        fill.appendChild(pattern);
+        fills.appendChild(fill);
+        const int fillCount = ooxmlChildren(fills, QStringLiteral("fill")).size();
+        fills.setAttribute(QStringLiteral("count"), fillCount);
+        xf.setAttribute(QStringLiteral("fillId"), fillCount - 1);
+        xf.setAttribute(QStringLiteral("applyFill"), 1);
+    }
     xfs.appendChild(xf);
     const int index = list.size();
     xfs.setAttribute(QStringLiteral("count"), index + 1);
     m_derivedStyles.insert(key, index);
     // A derived style asked for again keeps what it already has.
-    m_derivedStyles.insert(QStringLiteral("%1|%2|%3").arg(index).arg(leftAligned).arg(thinBorder), index);
+    m_derivedStyles.insert(QStringLiteral("%1|%2|%3|%4").arg(index).arg(leftAligned).arg(thinBorder).arg(fillRgb), index);
     return index;
 }
 

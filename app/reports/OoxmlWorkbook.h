@@ -37,6 +37,11 @@ public:
     int lastUsedRow(int sheet) const;
     int lastUsedColumn(int sheet) const;
 
+    // A new workbook of one empty sheet, written to path on close(true).
+    static std::unique_ptr<OoxmlWorkbook> create(const QString &path);
+    // A solid background colour ("FFFF00") for a cell.
+    void setCellFill(int sheet, int row, int column, const QString &rgb);
+
     // "A" for 1, "Z" for 26, "AA" for 27.
     static QString columnLetters(int column);
     // "B5" to (5, 2); false for text that is no cell reference.
@@ -53,6 +58,7 @@ private:
 
     OoxmlWorkbook() = default;
     bool load(const QString &path, QString *error);
+    bool readParts(QString *error);
     Sheet *sheetAt(int sheet);
     const Sheet *sheetAt(int sheet) const;
     QDomElement cell(const Sheet &s, int row, int column) const;
@@ -61,7 +67,7 @@ private:
     QList<QDomElement> anchors(const Sheet &s) const;
     double columnWidthPoints(const Sheet &s, int column0) const;
     double rowHeightPoints(const Sheet &s, int row0) const;
-    int styleWith(int baseStyle, bool leftAligned, bool thinBorder);
+    int styleWith(int baseStyle, bool leftAligned, bool thinBorder, const QString &fillRgb = QString());
     void shiftAnchors(Sheet &s, int fromRow0);
 
     QString m_path;

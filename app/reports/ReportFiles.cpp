@@ -75,7 +75,9 @@ QString copyToTemporary(const QString &source, const QString &target, QString *e
     }
     ok = ok && out.flush();
     if (!ok && error)
-        *error = in.error() != QFile::NoError ? in.errorString() : out.errorString();
+        *error = in.error() != QFile::NoError ? source + QStringLiteral(": ") + in.errorString()
+                                              : QStringLiteral("cannot write ") + temp + QStringLiteral(": ") +
+                                                    QString::fromLocal8Bit(std::strerror(errno));
     out.close();
     if (!ok || out.error() != QFile::NoError) {
         QFile::remove(temp);

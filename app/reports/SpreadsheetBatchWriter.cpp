@@ -1,21 +1,21 @@
-// One workbook of several tabs, written with libxlsxwriter.
+// One workbook of several tabs, written as a new office file.
 #include "reports/SpreadsheetBatchWriter.h"
 
 #include "reports/OoxmlWorkbook.h"
 #include "reports/ReportFiles.h"
 
-#include <QBuffer>
+#include <QDir>
 #include <QFile>
-
-#include <xlsxwriter.h>
+#include <QTemporaryFile>
 
 #include <cmath>
 
 namespace {
 
 const QString kImageKey = QStringLiteral("#image_800x600");
-// Row height of a new workbook: 15 points.
+// Row height and column width of a new workbook: 15 and 48 points.
 constexpr double kRowPoints = 15.0;
+constexpr double kColumnPoints = 48.0;
 constexpr int kBlockRows = 40;
 
 QPair<int, int> findTemplateCell(const OoxmlWorkbook &book, const QString &key)
@@ -43,18 +43,10 @@ QString SpreadsheetBatchWriter::write(const QString &target, const QString &temp
     std::unique_ptr<OoxmlWorkbook> layout = OoxmlWorkbook::open(templatePath, &error);
     if (!layout)
         return error;
-    const QString temp = ReportFiles::temporaryPathBeside(target);
-    if (temp.isEmpty())
-        return QStringLiteral("cannot create a file beside ") + target;
-    lxw_workbook *book = workbook_new(QFile::encodeName(temp).constData());
-    if (!book) {
-        QFile::remove(temp);
+    // The new workbook is saved beside the target and renamed over it.
+    std::unique_ptr<OoxmlWorkbook> book = OoxmlWorkbook::create(target);
+    if (!book)
         return QStringLiteral("cannot create the workbook");
-    }
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format *header = workbook_add_format(book);
-    format_set_pattern(header, LXW_PATTERN_SOLID);
-    format_set_bg_color(header, 0xFFFF00);
 
     m_sheetRowOffset = 0;
     const QPair<int, int> imageCell = findTemplateCell(*layout, kImageKey);
@@ -72,43 +64,43 @@ QString SpreadsheetBatchWriter::write(const QString &target, const QString &temp
         if (!fieldCells.contains(it.value()) && m_sheetCells.value(it.key()).first > 0)
             fieldCells.insert(it.value(), m_sheetCells.value(it.key()));
 
-    lxw_error status = LXW_NO_ERROR;
     if (progress)
         progress(0);
-    for (int i = 0; i < blocks.size() && status == LXW_NO_ERROR; ++i) {
+    for (int i = 0; i < blocks.size(); ++i) {
         const Block &block = blocks.at(i);
-        // The picture, then the offset grows by the rows it spans.
+        // The picture at its own size, then the offset grows by the rows it spans.
         if (imageCell.first > 0 && !block.image.isNull()) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            block.image.save(&buffer, "PNG");
-            status = worksheet_insert_image_buffer(sheet, lxw_row_t(m_sheetRowOffset + imageCell.first - 1),
-                                                   lxw_col_t(imageCell.second - 1),
-                                                   reinterpret_cast<const unsigned char *>(png.constData()),
-                                                   size_t(png.size()));
+            QTemporaryFile file(QDir::tempPath() + QStringLiteral("/orvant-batch-XXXXXX.png"));
+            if (!file.open())
+                return QStringLiteral("cannot write a temporary picture");
+            file.close();
+            if (!block.image.save(file.fileName(), "PNG"))
+                return QStringLiteral("cannot write a temporary picture");
+            const int row0 = m_sheetRowOffset + imageCell.first - 1;
+            const int column0 = imageCell.second - 1;
+            book->addPicture(1, file.fileName(), column0 * kColumnPoints, row0 * kRowPoints,
+                             block.image.width() * 0.75, block.image.height() * 0.75);
             const int rowPixels = std::max(1, int(std::ceil(kRowPoints * 96.0 / 72.0)));
             const int spanned = int(std::ceil(double(block.image.height()) / rowPixels));
             const int gap = numberCell.first > imageCell.first ? numberCell.first - imageCell.first : 36;
             m_sheetRowOffset += spanned - gap + 4;
         }
         // The header labels.
-        for (auto it = m_sheetCells.cbegin(); it != m_sheetCells.cend() && status == LXW_NO_ERROR; ++it) {
+        for (auto it = m_sheetCells.cbegin(); it != m_sheetCells.cend(); ++it) {
             if (it.value().first < 1)
                 continue;
-            status = worksheet_write_string(sheet, lxw_row_t(it.value().first + m_sheetRowOffset - 1),
-                                            lxw_col_t(it.value().second - 1),
-                                            m_headerLabels.value(it.key()).toUtf8().constData(), header);
+            const int row = it.value().first + m_sheetRowOffset;
+            book->setCellValue(1, row, it.value().second, m_headerLabels.value(it.key()));
+            book->setCellFill(1, row, it.value().second, QStringLiteral("FFFF00"));
         }
         // The rows: layer names, then one output row per line of an item.
         int n = 0;
         int itemLines = 0;
         auto put = [&](int field, int outputRow, const QString &text) {
-            if (!fieldCells.contains(field) || status != LXW_NO_ERROR)
+            if (!fieldCells.contains(field))
                 return;
             const QPair<int, int> cell = fieldCells.value(field);
-            status = worksheet_write_string(sheet, lxw_row_t(cell.first + m_sheetRowOffset + outputRow - 1),
-                                            lxw_col_t(cell.second - 1), text.toUtf8().constData(), nullptr);
+            book->setCellValue(1, cell.first + m_sheetRowOffset + outputRow, cell.second, text);
         };
         for (const Row &row : block.rows) {
             if (row.layer) {
@@ -130,12 +122,7 @@ QString SpreadsheetBatchWriter::write(const QString &target, const QString &temp
             progress(i + 1);
         m_sheetRowOffset += kBlockRows;
     }
-    const lxw_error closed = workbook_close(book);
-    if (status != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
-        QFile::remove(temp);
-        return QString::fromUtf8(lxw_strerror(status != LXW_NO_ERROR ? status : closed));
-    }
-    if (!ReportFiles::replaceFile(temp, target, &error))
+    if (!book->close(true, &error))
         return error;
     return QString();
 }
