@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 
 #include "foundation/SettingIni.h"
+#include "mainwindow/MainWindow2.h"
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
 #include "reports/ReportHost.h"
@@ -167,6 +168,7 @@ private Q_SLOTS:
     void tabExportFillsTheDocument();
     void failedExportsKeepTheOldFile();
     void batchWritesOneWorkbook();
+    void reachedThroughTheMainWindow();
 
 private:
     QString folder() const { return ReportWidget::templateFolder(); }
@@ -540,6 +542,47 @@ void ReportPageTest::batchWritesOneWorkbook()
     QCOMPARE(cells.value("B48").toString(), second->tableWidget()->item(2, 1)->text());
     QCOMPARE(cells.value("B49").toString(), second->tableWidget()->item(3, 1)->text());
     QVERIFY(!QFileInfo::exists(target + ".bak"));
+}
+
+void ReportPageTest::reachedThroughTheMainWindow()
+{
+    if (runFixtures({"check"}).isNull())
+        QSKIP("python3-openpyxl, python3-docx or python3-pil missing (scripts/setup.sh installs them)");
+    MainWindow2::setMemoryProbe([] { return qint64(4096) << 20; });
+    OpenedFiles opened;
+    MainWindow2 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString photo = m_out.filePath("sample.png");
+    QVERIFY(image.save(photo));
+    window.openImageFile(photo);
+    QVERIFY(window.currentVideoWidget());
+    window.findChild<QToolButton *>("report_tBtn")->click();
+    auto *page = window.findChild<ReportWidget *>("reportPage_widget");
+    QVERIFY(page && page->isVisible());
+    // The open image is offered for the batch export.
+    page->form()->batchExport_checkBox->click();
+    QCOMPARE(page->form()->batchExport_tableWidget->rowCount(), 2);
+    QCOMPARE(page->form()->batchExport_tableWidget->item(1, 1)->text(), window.videoTabWidget()->tabText(1).remove('*'));
+    page->form()->batchExport_checkBox->click();
+    selectTemplate(*page, "templates_2.docx");
+    const QString target = m_out.filePath("from-window.docx");
+    ModalAnswers answers;
+    answers.add("Save", ModalAnswers::chooseFile(target));
+    page->form()->exportReportExcel_tBtn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(opened.paths, QStringList{target}, 20000);
+    const QJsonObject dump = QJsonDocument::fromJson(runFixtures({"dump-docx", target})).object();
+    // Two picture places, the first filled; the second table keeps its
+    // placeholder (one window fills one set).
+    const QJsonArray pictures = dump.value("pictures").toArray();
+    QCOMPARE(pictures.size(), 3);
+    QCOMPARE(pictures.at(0).toObject().value("descr").toString(), QString());
+    QCOMPARE(pictures.at(1).toObject().value("descr").toString(), QStringLiteral("{{IP}}"));
+    const QJsonArray tables = dump.value("tables").toArray();
+    QCOMPARE(tables.size(), 2);
+    QCOMPARE(tables.at(1).toArray().at(0).toArray().at(0).toString(), QStringLiteral("{{MH}}"));
 }
 
 QTEST_MAIN(ReportPageTest)
