@@ -30,6 +30,7 @@
 #include "mainwindow/MainWindow2.h"
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
+#include "reports/ReportEditorTab.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportWidget.h"
 #include "reports/ReportWidgetForm.h"
@@ -65,7 +66,17 @@ public:
     QSharedPointer<CameraPlayThread> cameraPlayThread() const override { return {}; }
     QTabWidget *videoTabWidget() const override { return m_tabs; }
     VideoWidget *currentVideoWidget() const override { return qobject_cast<VideoWidget *>(m_tabs->currentWidget()); }
-    void openReportEditorTab(const QString &path) override { opened << path; }
+    // As the main window: one editor tab per template path.
+    void openReportEditorTab(const QString &path) override
+    {
+        opened << path;
+        for (int i = 0; i < m_tabs->count(); ++i)
+            if (auto *tab = qobject_cast<ReportEditorTab *>(m_tabs->widget(i)); tab && tab->templatePath() == path) {
+                m_tabs->setCurrentIndex(i);
+                return;
+            }
+        m_tabs->setCurrentIndex(m_tabs->addTab(new ReportEditorTab(path, m_tabs), QFileInfo(path).baseName()));
+    }
     void closeReportEditorTab(const QString &path) override { closed << path; }
 
     QTabWidget *m_tabs = new QTabWidget;
@@ -160,6 +171,11 @@ private Q_SLOTS:
     void init();
     void firstStartFillsTheLibrary();
     void onlyTemplateFilesAreListed();
+    void editModeFollowsTheEditorTabs();
+    void textsFollowTheLanguage();
+    void fillListKeepsTicksByTab();
+    void officeBatchOfSeveralWindows();
+    void resultOpensInLibreOffice();
     void copiesAreChecked_data();
     void copiesAreChecked();
     void deleteAsksAndRemoves();
@@ -186,6 +202,7 @@ void ReportPageTest::init()
 {
     // Every case starts without a library.
     QDir(folder()).removeRecursively();
+    QVERIFY(QDir().mkpath(folder()));
     SettingIni::instance()->setReportProperty(ReportProperty::ReportTemplateIndex, 0);
 }
 
@@ -236,6 +253,159 @@ void ReportPageTest::onlyTemplateFilesAreListed()
     selectTemplate(page, "a.rpt");
     QCOMPARE(host.opened, QStringList{folder() + "/a.rpt"});
     QCOMPARE(page.form()->bottomMode_stackedWidget->currentWidget(), page.form()->pageNormal);
+}
+
+void ReportPageTest::editModeFollowsTheEditorTabs()
+{
+    writeFile(folder() + "/a.rpt", "x");
+    writeFile(folder() + "/b.rpt", "x");
+    FakeHost host;
+    ReportWidget page;
+    page.setMainWindow(&host);
+    QStackedWidget *bottom = page.form()->bottomMode_stackedWidget;
+    selectTemplate(page, "a.rpt");
+    QCOMPARE(bottom->currentWidget(), page.form()->pageNormal);
+    page.form()->open_btn->click();
+    QVERIFY(page.templateEditMode());
+    QCOMPARE(bottom->currentWidget(), page.form()->pageEdit);
+    // An office template shows the export page; the edit mode stays while
+    // editor tabs exist and comes back with the next report template.
+    selectTemplate(page, "templates_1.xlsx");
+    QCOMPARE(bottom->currentWidget(), page.form()->pageLegacy);
+    QVERIFY(page.templateEditMode());
+    selectTemplate(page, "b.rpt");
+    QCOMPARE(bottom->currentWidget(), page.form()->pageEdit);
+    QCOMPARE(host.opened, QStringList({folder() + "/a.rpt", folder() + "/b.rpt"}));
+    // Closing the last editor tab ends the edit mode.
+    while (host.m_tabs->count() > 0) {
+        const int last = host.m_tabs->count() - 1;
+        delete host.m_tabs->widget(last);
+        Q_EMIT host.m_tabs->tabCloseRequested(last);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!page.templateEditMode(), 5000);
+    QCOMPARE(bottom->currentWidget(), page.form()->pageNormal);
+    // Output buttons need an editor tab: they say so.
+    ModalAnswers answers;
+    answers.add("Please select template first", ModalAnswers::press("OK"));
+    page.form()->Print_tBtn->click();
+    QCOMPARE(answers.pending(), 0);
+}
+
+void ReportPageTest::textsFollowTheLanguage()
+{
+    ReportWidget page;
+    // Form texts never stay: the translation pass replaces them.
+    QCOMPARE(page.form()->add_btn->text(), QStringLiteral("Add"));
+    QCOMPARE(page.form()->open_btn->text(), QStringLiteral("Edit"));
+    QVERIFY(page.form()->hint_textEdit->toPlainText().startsWith(
+        "1. Templates use placeholders to represent content that can be replaced."));
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_ja.xml")));
+    page.updateTranslations();
+    const QString added = page.form()->add_btn->text();
+    const QString header = page.form()->batchExport_tableWidget->horizontalHeaderItem(1)->text();
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    QVERIFY(added != QStringLiteral("Add") && added != QStringLiteral("Copy"));
+    QVERIFY(header != QStringLiteral("Name"));
+    page.updateTranslations();
+    QCOMPARE(page.form()->batchExport_tableWidget->horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
+    QCOMPARE(page.form()->batchExport_tableWidget->horizontalHeaderItem(0)->text(), QString());
+}
+
+void ReportPageTest::fillListKeepsTicksByTab()
+{
+    FakeHost host;
+    host.m_tabs->addTab(new QWidget, "camera");
+    host.m_tabs->widget(0)->setProperty("OpenVideoWidgetType", 0);
+    imageTab(host, "one*", 80, 60, Qt::gray);
+    imageTab(host, "two", 80, 60, Qt::gray);
+    ReportWidget page;
+    page.setMainWindow(&host);
+    QTableWidget *list = page.form()->rptFillWindow_tableWidget;
+    // No camera open: the camera tab is not listed; the modified mark goes.
+    QCOMPARE(list->rowCount(), 3);
+    QCOMPARE(list->item(1, 1)->text(), QStringLiteral("one"));
+    QCOMPARE(list->item(2, 1)->data(Qt::UserRole).toInt(), 2);
+    auto box = [list](int row) { return list->cellWidget(row, 0)->findChild<QCheckBox *>(); };
+    box(0)->click();
+    QVERIFY(box(1)->isChecked() && box(2)->isChecked());
+    box(1)->click();
+    QVERIFY(!box(0)->isChecked() && !box(1)->isChecked() && box(2)->isChecked());
+    page.form()->rptFillRefresh_btn->click();
+    QVERIFY(!box(1)->isChecked() && box(2)->isChecked());
+}
+
+void ReportPageTest::officeBatchOfSeveralWindows()
+{
+    if (runFixtures({"check"}).isNull())
+        QSKIP("python3-openpyxl, python3-docx or python3-pil missing (scripts/setup.sh installs them)");
+    OpenedFiles opened;
+    FakeHost host;
+    ReportWidget page;
+    page.setMainWindow(&host);
+    host.m_tabs->addTab(new QWidget, "camera");
+    host.m_tabs->widget(0)->setProperty("OpenVideoWidgetType", 0);
+    VideoWidget *first = imageTab(host, "left", 120, 90, Qt::yellow);
+    imageTab(host, "right", 120, 90, Qt::cyan);
+    page.form()->batchExport_checkBox->click();
+    page.form()->batchExport_tableWidget->cellWidget(0, 0)->findChild<QCheckBox *>()->click();
+    selectTemplate(page, "templates_2.docx");
+    const QString target = m_out.filePath("two-windows.docx");
+    {
+        ModalAnswers answers;
+        answers.add("Save", ModalAnswers::chooseFile(target));
+        page.form()->exportReportExcel_tBtn->click();
+        QTRY_COMPARE_WITH_TIMEOUT(opened.paths, QStringList{target}, 20000);
+        QCOMPARE(answers.unexpected(), 0);
+    }
+    // Each window fills the next set of placeholders.
+    const QJsonObject dump = QJsonDocument::fromJson(runFixtures({"dump-docx", target})).object();
+    const QJsonArray tables = dump.value("tables").toArray();
+    QCOMPARE(tables.size(), 2);
+    for (const QJsonValue &t : tables)
+        QCOMPARE(t.toArray().at(0).toArray().at(0).toString(), first->tableWidget()->horizontalHeaderItem(0)->text());
+    for (const QJsonValue &p : dump.value("pictures").toArray())
+        QVERIFY(p.toObject().value("descr").toString() != "{{IP}}");
+
+    // A window closed after the list was made: the workbook export is
+    // refused as a whole and the earlier file stays.
+    selectTemplate(page, "templates_2.xlsx");
+    const QString book = m_out.filePath("closed-window.xlsx");
+    writeFile(book, "earlier");
+    delete host.m_tabs->widget(2);
+    ModalAnswers answers;
+    answers.add("Save", ModalAnswers::chooseFile(book));
+    answers.add("already exists", ModalAnswers::press("&Yes"));
+    answers.add("right window has been closed", ModalAnswers::press("Yes"));
+    answers.add("Export failed", ModalAnswers::press("OK"));
+    page.form()->exportReportExcel_tBtn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(answers.pending(), 0, 10000);
+    QCOMPARE(answers.unexpected(), 0);
+    QCOMPARE(readFile(book), QByteArray("earlier"));
+    QCOMPARE(opened.paths.size(), 1);
+}
+
+void ReportPageTest::resultOpensInLibreOffice()
+{
+    const QString office = QStandardPaths::findExecutable("libreoffice").isEmpty()
+                               ? QStandardPaths::findExecutable("soffice")
+                               : QStandardPaths::findExecutable("libreoffice");
+    if (office.isEmpty())
+        QSKIP("LibreOffice is not installed: the conversion of an export to PDF is not tried");
+    OpenedFiles opened;
+    FakeHost host;
+    ReportWidget page;
+    page.setMainWindow(&host);
+    host.m_tabs->setCurrentWidget(imageTab(host, "photo", 160, 120, Qt::magenta));
+    selectTemplate(page, "templates_4.xlsx");
+    const QString target = m_out.filePath("for-office.xlsx");
+    ModalAnswers answers;
+    answers.add("Save", ModalAnswers::chooseFile(target));
+    page.form()->exportReportExcel_tBtn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(opened.paths, QStringList{target}, 20000);
+    QProcess convert;
+    convert.start(office, {"--headless", "--convert-to", "pdf", "--outdir", m_out.path(), target});
+    QVERIFY(convert.waitForFinished(300000));
+    QVERIFY(QFileInfo(m_out.filePath("for-office.pdf")).size() > 0);
 }
 
 void ReportPageTest::copiesAreChecked_data()
