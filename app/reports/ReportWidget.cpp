@@ -86,7 +86,12 @@ ReportWidget::ReportWidget(QWidget *parent)
     updateTranslations();
 }
 
-ReportWidget::~ReportWidget() { delete m_ui; }
+ReportWidget::~ReportWidget()
+{
+    // The worker signals this page: it ends first.
+    m_batchFuture.waitForFinished();
+    delete m_ui;
+}
 
 void ReportWidget::initPage()
 {

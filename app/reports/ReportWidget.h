@@ -5,6 +5,7 @@
 // and pictures.
 #pragma once
 
+#include <QFuture>
 #include <QMap>
 #include <QPair>
 #include <QPointer>
@@ -70,6 +71,9 @@ public:
     void fillWordPictures(OfficeWordDocument *doc, VideoWidget *view);
     // The view's image with its shapes (the camera frame for the live tab).
     QPixmap tabImage(VideoWidget *view) const;
+    // The layout of image slots to insert: rows 1 to 2, columns 1 to 4;
+    // false (counts unchanged) when the dialog was not accepted.
+    bool selectImageSlotLayout(int *rows, int *columns);
     // Rows (from 1) of a list whose check box is ticked.
     static QList<int> checkedRows(const QTableWidget *table);
 
@@ -136,4 +140,6 @@ private:
     bool m_templateEditMode = false;
     QMap<QString, int> m_columnIndex;
     QProgressDialog m_progressDialog;
+    // The running one-workbook export: the page outlives it.
+    QFuture<void> m_batchFuture;
 };

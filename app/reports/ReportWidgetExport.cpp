@@ -324,7 +324,7 @@ void ReportWidget::exportRowsToOneWorkbook(const QString &target, const QString 
     m_progressDialog.show();
     const QMap<QString, int> columns = m_columnIndex;
     const int count = rows.size();
-    QtConcurrent::run([this, target, templatePath, blocks, columns, labels, count] {
+    m_batchFuture = QtConcurrent::run([this, target, templatePath, blocks, columns, labels, count] {
         SpreadsheetBatchWriter writer(columns, labels);
         const QString error = writer.write(target, templatePath, blocks, [this](int done) {
             Q_EMIT signalSetProgress(done);

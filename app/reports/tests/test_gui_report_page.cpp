@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -174,6 +175,7 @@ private Q_SLOTS:
     void editModeFollowsTheEditorTabs();
     void textsFollowTheLanguage();
     void fillListKeepsTicksByTab();
+    void imageSlotLayoutIsChosen();
     void officeBatchOfSeveralWindows();
     void resultOpensInLibreOffice();
     void copiesAreChecked_data();
@@ -332,6 +334,39 @@ void ReportPageTest::fillListKeepsTicksByTab()
     QVERIFY(!box(0)->isChecked() && !box(1)->isChecked() && box(2)->isChecked());
     page.form()->rptFillRefresh_btn->click();
     QVERIFY(!box(1)->isChecked() && box(2)->isChecked());
+}
+
+void ReportPageTest::imageSlotLayoutIsChosen()
+{
+    ReportWidget page;
+    struct Case
+    {
+        QString click;
+        bool accept;
+        bool result;
+        int rows;
+        int columns;
+        int previewCells;
+    };
+    const QList<Case> cases = {{"", true, true, 1, 1, 1},
+                               {"2x3", true, true, 2, 3, 6},
+                               {"1x4", false, false, 9, 9, 4}};
+    for (const Case &c : cases) {
+        int rows = 9, columns = 9, cells = -1;
+        answerModal("Insert Image Placeholder", [&c, &cells](QWidget *w) {
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                if (!c.click.isEmpty() && b->text() == c.click)
+                    b->click();
+            cells = w->findChildren<QLabel *>().size() - 2; // less the two captions
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                if (b->text() == (c.accept ? "OK" : "Cancel"))
+                    b->click();
+        });
+        QCOMPARE(page.selectImageSlotLayout(&rows, &columns), c.result);
+        QCOMPARE(rows, c.rows);
+        QCOMPARE(columns, c.columns);
+        QCOMPARE(cells, c.previewCells);
+    }
 }
 
 void ReportPageTest::officeBatchOfSeveralWindows()
