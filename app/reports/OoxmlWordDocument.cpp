@@ -253,11 +253,8 @@ bool OoxmlWordDocument::replaceFirst(const QString &text, const QString &value)
             const QString old = pieces.at(i).text();
             const int s = starts.at(i);
             const int e = s + old.size();
-            if (e <= at || s >= end) {
-                if (e == at && s == e && !placed)
-                    continue;
+            if (e <= at || s >= end)
                 continue;
-            }
             const int cutFrom = std::max(at, s) - s;
             const int cutTo = std::min(end, e) - s;
             QString updated = old.left(cutFrom);
