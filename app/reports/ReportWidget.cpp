@@ -141,9 +141,10 @@ void ReportWidget::setMainWindow(ReportHost *window)
 {
     m_mainWindow = window;
     m_mainWindowObject = dynamic_cast<QObject *>(window);
-    if (!window || !window->videoTabWidget())
+    m_tabWidget = window ? window->videoTabWidget() : nullptr;
+    if (!m_tabWidget)
         return;
-    QTabWidget *tabs = window->videoTabWidget();
+    QTabWidget *tabs = m_tabWidget;
     connect(tabs, &QTabWidget::currentChanged, this, [this] { updateBottomMode(); });
     connect(tabs, &QTabWidget::tabCloseRequested, this, [this] {
         QTimer::singleShot(0, this, [this] {
@@ -289,7 +290,7 @@ void ReportWidget::loadTemplateList()
 
 bool ReportWidget::hasReportEditorTab() const
 {
-    QTabWidget *tabs = mainWindow() ? mainWindow()->videoTabWidget() : nullptr;
+    QTabWidget *tabs = tabWidget();
     for (int i = 0; tabs && i < tabs->count(); ++i)
         if (qobject_cast<ReportEditorTab *>(tabs->widget(i)))
             return true;
@@ -502,7 +503,7 @@ void ReportWidget::showEvent(QShowEvent *event)
 // editor; without a report tab the page says what is missing.
 void ReportWidget::on_exportReportPdfDoc_tBtn_clicked()
 {
-    QTabWidget *tabs = mainWindow() ? mainWindow()->videoTabWidget() : nullptr;
+    QTabWidget *tabs = tabWidget();
     if (!tabs || !qobject_cast<ReportEditorTab *>(tabs->currentWidget()))
         warn(QStringLiteral("id_warning"), QStringLiteral("id_please_select_template_first"));
 }

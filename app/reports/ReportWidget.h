@@ -18,6 +18,7 @@
 class OfficeWordDocument;
 class OfficeWorkbook;
 class QCheckBox;
+class QTabWidget;
 class QTableWidget;
 class ReportHost;
 class ReportWidgetForm;
@@ -119,6 +120,9 @@ private:
     void leaveEditMode();
     bool deleteTemplateFile(const QString &path);
     bool hasReportEditorTab() const;
+    // The main window's tab widget, kept from setMainWindow: the window's
+    // own accessors are gone while it is being destroyed.
+    QTabWidget *tabWidget() const { return m_tabWidget; }
     void setCheckBoxCell(QTableWidget *table, int row, int column, const QString &text, Qt::CheckState state);
     void resetListToSelectAll(QTableWidget *table);
     void warn(const QString &titleId, const QString &textId, const QString &extra = QString());
@@ -136,6 +140,7 @@ private:
     ReportHost *m_mainWindow = nullptr;
     // Guards m_mainWindow: empty once that window is gone.
     QPointer<QObject> m_mainWindowObject;
+    QPointer<QTabWidget> m_tabWidget;
     QString m_currentTabName;
     bool m_templateEditMode = false;
     QMap<QString, int> m_columnIndex;

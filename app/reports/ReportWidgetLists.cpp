@@ -99,7 +99,7 @@ void ReportWidget::refreshFillList()
         if (const QTableWidgetItem *item = table->item(r, 1))
             ticked.insert(item->data(Qt::UserRole).toInt());
     resetListToSelectAll(table);
-    QTabWidget *tabs = mainWindow() ? mainWindow()->videoTabWidget() : nullptr;
+    QTabWidget *tabs = tabWidget();
     for (int i = 0; tabs && i < tabs->count(); ++i) {
         auto *view = qobject_cast<VideoWidget *>(tabs->widget(i));
         if (!view)
@@ -124,7 +124,7 @@ void ReportWidget::on_batchExport_checkBox_clicked(bool checked)
     m_ui->batchExport_widget->setVisible(checked);
     QTableWidget *table = m_ui->batchExport_tableWidget;
     resetListToSelectAll(table);
-    QTabWidget *tabs = mainWindow() ? mainWindow()->videoTabWidget() : nullptr;
+    QTabWidget *tabs = tabWidget();
     if (!checked || !tabs)
         return;
     auto addRow = [this, table, tabs](int tab) {
@@ -153,7 +153,7 @@ VideoWidget *ReportWidget::videoWidgetForBatchRow(int row, QString *name)
     const QString text = item ? item->text() : QString();
     if (name)
         *name = text;
-    QTabWidget *tabs = mainWindow() ? mainWindow()->videoTabWidget() : nullptr;
+    QTabWidget *tabs = tabWidget();
     for (int i = 0; tabs && i < tabs->count(); ++i) {
         if (withoutMarks(tabs->tabText(i)) != text)
             continue;
