@@ -186,6 +186,7 @@ private Q_SLOTS:
     void tabExportFillsTheDocument();
     void failedExportsKeepTheOldFile();
     void batchWritesOneWorkbook();
+    void officeExportHandsOffToOneWorkbook();
     void reachedThroughTheMainWindow();
 
 private:
@@ -747,6 +748,39 @@ void ReportPageTest::batchWritesOneWorkbook()
     QCOMPARE(cells.value("B48").toString(), second->tableWidget()->item(2, 1)->text());
     QCOMPARE(cells.value("B49").toString(), second->tableWidget()->item(3, 1)->text());
     QVERIFY(!QFileInfo::exists(target + ".bak"));
+}
+
+void ReportPageTest::officeExportHandsOffToOneWorkbook()
+{
+    if (runFixtures({"check"}).isNull())
+        QSKIP("python3-openpyxl, python3-docx or python3-pil missing (scripts/setup.sh installs them)");
+    OpenedFiles opened;
+    FakeHost host;
+    ReportWidget page;
+    page.setMainWindow(&host);
+    host.m_tabs->addTab(new QWidget, "camera");
+    host.m_tabs->widget(0)->setProperty("OpenVideoWidgetType", 0);
+    imageTab(host, "only", 400, 300, Qt::green);
+    selectTemplate(page, "templates_1.docx");
+    page.form()->exportToAFile_checkBox->setChecked(true);
+    page.form()->batchExport_checkBox->click();
+    page.form()->batchExport_tableWidget->cellWidget(1, 0)->findChild<QCheckBox *>()->click();
+    QString proposed;
+    const QString target = m_out.filePath("handed-off.xlsx");
+    ModalAnswers answers;
+    answers.add("Save", [&proposed, target](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        proposed = dialog->selectedFiles().value(0);
+        typeFileName(dialog, target);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    page.form()->exportReportExcel_tBtn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(opened.paths, QStringList{target}, 30000);
+    // A word-processor template selected, yet a workbook is proposed.
+    QVERIFY(proposed.endsWith(".xlsx"));
+    const QJsonObject sheet = QJsonDocument::fromJson(runFixtures({"dump-xlsx", target})).array().at(0).toObject();
+    QCOMPARE(sheet.value("cells").toObject().value("A20").toString(), QStringLiteral("Nnumber"));
+    QCOMPARE(sheet.value("pictures").toArray().size(), 1);
 }
 
 void ReportPageTest::reachedThroughTheMainWindow()
