@@ -499,17 +499,4 @@ void ReportWidget::showEvent(QShowEvent *event)
     }
 }
 
-// Output of report-editor tabs: the editor itself arrives with the report
-// editor; without a report tab the page says what is missing.
-void ReportWidget::on_exportReportPdfDoc_tBtn_clicked()
-{
-    QTabWidget *tabs = tabWidget();
-    if (!tabs || !qobject_cast<ReportEditorTab *>(tabs->currentWidget()))
-        warn(QStringLiteral("id_warning"), QStringLiteral("id_please_select_template_first"));
-}
-
-void ReportWidget::on_Print_tBtn_clicked() { on_exportReportPdfDoc_tBtn_clicked(); }
-
-void ReportWidget::on_printPreview_tBtn_clicked() { on_exportReportPdfDoc_tBtn_clicked(); }
-
 #include "moc_ReportWidget.cpp"

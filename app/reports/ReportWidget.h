@@ -20,6 +20,7 @@ class OfficeWorkbook;
 class QCheckBox;
 class QTabWidget;
 class QTableWidget;
+class ReportEditorTab;
 class ReportHost;
 class ReportWidgetForm;
 class VideoWidget;
@@ -77,6 +78,11 @@ public:
     bool selectImageSlotLayout(int *rows, int *columns);
     // Rows (from 1) of a list whose check box is ticked.
     static QList<int> checkedRows(const QTableWidget *table);
+    // The report-editor tab current in the main window, or none.
+    ReportEditorTab *currentReportTab() const;
+    // Fields of an inserted measurement table: number and name, then every
+    // switched-on measurement-sheet column in ascending order.
+    static QList<int> measurementTableFields();
 
 Q_SIGNALS:
     void exportFinished(QString path);
@@ -106,6 +112,14 @@ private Q_SLOTS:
     void on_exportReportPdfDoc_tBtn_clicked();
     void on_Print_tBtn_clicked();
     void on_printPreview_tBtn_clicked();
+    void on_reset_tBtn_clicked();
+    void on_editInsertImage_btn_clicked();
+    void on_editInsertDate_btn_clicked();
+    void on_editInsertTable_btn_clicked();
+    void on_editUpdateTable_btn_clicked();
+    void on_editSave_btn_clicked();
+    void on_editSaveAs_btn_clicked();
+    void on_editCancel_btn_clicked();
     void onListCheckBoxStateChanged(QTableWidget *table, QCheckBox *box, int state);
 
 protected:

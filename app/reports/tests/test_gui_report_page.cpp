@@ -31,6 +31,7 @@
 #include "mainwindow/MainWindow2.h"
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
+#include "reports/ReportEditor.h"
 #include "reports/ReportEditorTab.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportWidget.h"
@@ -134,6 +135,14 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// A well-formed report document with one image slot.
+void writeReport(const QString &path)
+{
+    ReportEditor editor;
+    editor.buildSimpleTemplate();
+    QVERIFY(editor.saveReport(path));
 }
 
 QByteArray readFile(const QString &path)
@@ -241,7 +250,7 @@ void ReportPageTest::onlyTemplateFilesAreListed()
     QVERIFY(QDir().mkpath(folder() + "/folder.rpt"));
     writeFile(folder() + "/notes.txt", "x");
     writeFile(folder() + "/UPPER.XLSX", "x");
-    writeFile(folder() + "/a.rpt", "x");
+    writeReport(folder() + "/a.rpt");
     writeFile(folder() + "/.hidden.xlsx", "x");
     SettingIni::instance()->setReportProperty(ReportProperty::ReportTemplateIndex, 9);
     ReportWidget page;
@@ -260,8 +269,8 @@ void ReportPageTest::onlyTemplateFilesAreListed()
 
 void ReportPageTest::editModeFollowsTheEditorTabs()
 {
-    writeFile(folder() + "/a.rpt", "x");
-    writeFile(folder() + "/b.rpt", "x");
+    writeReport(folder() + "/a.rpt");
+    writeReport(folder() + "/b.rpt");
     FakeHost host;
     ReportWidget page;
     page.setMainWindow(&host);
