@@ -132,6 +132,8 @@ private:
     void updateBottomMode();
     void enterEditMode();
     void leaveEditMode();
+    // Switches the editors of all report-editor tabs together.
+    void setEditorsEditMode(bool on);
     bool deleteTemplateFile(const QString &path);
     bool hasReportEditorTab() const;
     // The main window's tab widget, kept from setMainWindow: the window's

@@ -222,10 +222,17 @@ void ReportPageTest::firstStartFillsTheLibrary()
 {
     {
         ReportWidget page;
-        QCOMPARE(listed(page), QStringList({"templates_1.docx", "templates_1.xlsx", "templates_2.docx",
+        QCOMPARE(listed(page), QStringList({"report_template_simple.rpt", "report_template_specialty.rpt",
+                                            "templates_1.docx", "templates_1.xlsx", "templates_2.docx",
                                             "templates_2.xlsx", "templates_4.xlsx"}));
         QCOMPARE(page.form()->templateList_comboBox->currentIndex(), 0);
-        QCOMPARE(page.form()->bottomMode_stackedWidget->currentWidget(), page.form()->pageLegacy);
+        QCOMPARE(page.form()->bottomMode_stackedWidget->currentWidget(), page.form()->pageNormal);
+        // The generated report templates read back as reports.
+        for (const char *name : {"report_template_simple.rpt", "report_template_specialty.rpt"}) {
+            ReportEditor editor;
+            QVERIFY2(editor.loadReport(folder() + "/" + name), name);
+            QVERIFY2(editor.slotCount() >= 1, name);
+        }
         // The batch layout lies in the folder but is not listed.
         QVERIFY(QFile::exists(folder() + "/report_template1.xlsx"));
         // Copies follow the user's umask (022 here), not read-write for all.
@@ -233,14 +240,19 @@ void ReportPageTest::firstStartFillsTheLibrary()
         QCOMPARE(QFile::permissions(folder() + "/templates_1.xlsx"),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
                      QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        page.form()->templateList_comboBox->setCurrentIndex(3);
+        page.form()->templateList_comboBox->setCurrentIndex(5);
     }
     // A changed built-in file stays, a deleted one comes back, the stored
     // position selects the item again.
     writeFile(folder() + "/templates_1.docx", "changed");
+    writeReport(folder() + "/report_template_simple.rpt");
+    const QByteArray editedReport = readFile(folder() + "/report_template_simple.rpt");
+    QVERIFY(QFile::remove(folder() + "/report_template_specialty.rpt"));
     QVERIFY(QFile::remove(folder() + "/templates_2.xlsx"));
     ReportWidget again;
     QCOMPARE(readFile(folder() + "/templates_1.docx"), QByteArray("changed"));
+    QCOMPARE(readFile(folder() + "/report_template_simple.rpt"), editedReport);
+    QVERIFY(QFile::exists(folder() + "/report_template_specialty.rpt"));
     QVERIFY(QFile::exists(folder() + "/templates_2.xlsx"));
     QCOMPARE(again.form()->templateList_comboBox->currentText(), QStringLiteral("templates_2.xlsx"));
 }
@@ -254,7 +266,8 @@ void ReportPageTest::onlyTemplateFilesAreListed()
     writeFile(folder() + "/.hidden.xlsx", "x");
     SettingIni::instance()->setReportProperty(ReportProperty::ReportTemplateIndex, 9);
     ReportWidget page;
-    QCOMPARE(listed(page), QStringList({"a.rpt", "templates_1.docx", "templates_1.xlsx", "templates_2.docx",
+    QCOMPARE(listed(page), QStringList({"a.rpt", "report_template_simple.rpt", "report_template_specialty.rpt",
+                                        "templates_1.docx", "templates_1.xlsx", "templates_2.docx",
                                         "templates_2.xlsx", "templates_4.xlsx"}));
     // A stored position past the end leaves the first item selected.
     QCOMPARE(page.form()->templateList_comboBox->currentIndex(), 0);
@@ -553,7 +566,7 @@ void ReportPageTest::resetRestoresOnlyTheLibrary()
     QCOMPARE(readFile(outside), QByteArray("outside"));
     QCOMPARE(readFile(folder() + "/report_template1.xlsx"), QByteArray("edited layout"));
     QCOMPARE(host.closed, QStringList{outside});
-    QCOMPARE(listed(page).size(), 5);
+    QCOMPARE(listed(page).size(), 7);
     QVERIFY(!page.templateEditMode());
 }
 
@@ -815,7 +828,11 @@ void ReportPageTest::reachedThroughTheMainWindow()
     QCOMPARE(page->form()->batchExport_tableWidget->rowCount(), 2);
     QCOMPARE(page->form()->batchExport_tableWidget->item(1, 1)->text(), window.videoTabWidget()->tabText(1).remove('*'));
     page->form()->batchExport_checkBox->click();
+    // Showing the page brought the selected report template's tab forward;
+    // the office export fills from the image tab.
+    QVERIFY(qobject_cast<ReportEditorTab *>(window.videoTabWidget()->currentWidget()));
     selectTemplate(*page, "templates_2.docx");
+    window.videoTabWidget()->setCurrentIndex(1);
     const QString target = m_out.filePath("from-window.docx");
     ModalAnswers answers;
     answers.add("Save", ModalAnswers::chooseFile(target));
