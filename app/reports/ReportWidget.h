@@ -24,6 +24,7 @@ class ReportEditorTab;
 class ReportHost;
 class ReportWidgetForm;
 class VideoWidget;
+struct MeasurementSource;
 struct ReportTableData;
 
 class ReportWidget : public QWidget
@@ -83,6 +84,12 @@ public:
     // Fields of an inserted measurement table: number and name, then every
     // switched-on measurement-sheet column in ascending order.
     static QList<int> measurementTableFields();
+    // Hands the measurement rows of the ticked fill-list tabs to the editor
+    // of the current report-editor tab.
+    void fillTablesFromTabs();
+    // The item rows of view's results table, numbered from 1, the unit text
+    // removed from the values.
+    static MeasurementSource measurementSourceOf(VideoWidget *view, const QString &unit);
 
 Q_SIGNALS:
     void exportFinished(QString path);
@@ -121,6 +128,8 @@ private Q_SLOTS:
     void on_editSaveAs_btn_clicked();
     void on_editCancel_btn_clicked();
     void onListCheckBoxStateChanged(QTableWidget *table, QCheckBox *box, int state);
+    void on_rptFillToReport_btn_clicked();
+    void onSlotReplacedManually(int slot);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -163,4 +172,7 @@ private:
     QProgressDialog m_progressDialog;
     // The running one-workbook export: the page outlives it.
     QFuture<void> m_batchFuture;
+    // Image slot of the current report -> tab index that filled it.
+    QMap<int, int> m_slotTabs;
+    QList<QMetaObject::Connection> m_slotReplacedConnections;
 };

@@ -39,6 +39,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
+#include "view/ResultTableController.h"
 #include "view/VideoWidget.h"
 #include "testsupport/ModalAnswers.h"
 
@@ -197,6 +198,7 @@ private Q_SLOTS:
     void batchWritesOneWorkbook();
     void officeExportHandsOffToOneWorkbook();
     void reachedThroughTheMainWindow();
+    void fillToReportFollowsTheTickedTabs();
 
 private:
     QString folder() const { return ReportWidget::templateFolder(); }
@@ -848,6 +850,69 @@ void ReportPageTest::reachedThroughTheMainWindow()
     const QJsonArray tables = dump.value("tables").toArray();
     QCOMPARE(tables.size(), 2);
     QCOMPARE(tables.at(1).toArray().at(0).toArray().at(0).toString(), QStringLiteral("{{MH}}"));
+}
+
+// The first length value of a view's results table, as a plain number.
+QString firstLength(VideoWidget *view)
+{
+    const ExpandableTableWidget *table = view->tableWidget();
+    for (int row = 1; row < table->rowCount(); ++row)
+        if (table->isItemRow(row) && table->item(row, 2) && !table->item(row, 2)->text().trimmed().isEmpty())
+            return ResultTableController::numericText(table->item(row, 2)->text());
+    return QString();
+}
+
+void ReportPageTest::fillToReportFollowsTheTickedTabs()
+{
+    FakeHost host;
+    VideoWidget *small = imageTab(host, "small.png", 400, 300, Qt::darkRed);
+    VideoWidget *large = imageTab(host, "large.png", 640, 480, Qt::darkBlue);
+    const QString smallLength = firstLength(small);
+    const QString largeLength = firstLength(large);
+    QVERIFY(!smallLength.isEmpty() && !largeLength.isEmpty() && smallLength != largeLength);
+    ReportWidget page;
+    page.setMainWindow(&host);
+    // Without a report tab current the fill does nothing, silently.
+    page.form()->rptFillToReport_btn->click();
+    selectTemplate(page, "report_template_simple.rpt");
+    page.form()->open_btn->click();
+    auto *tab = qobject_cast<ReportEditorTab *>(host.m_tabs->currentWidget());
+    QVERIFY(tab && tab->editor());
+    QCOMPARE(tab->editor()->slotCount(), 1);
+    page.refreshFillList();
+    QTableWidget *list = page.form()->rptFillWindow_tableWidget;
+    QCOMPARE(list->rowCount(), 3);
+    for (int row : {1, 2})
+        list->cellWidget(row, 0)->findChild<QCheckBox *>()->setChecked(true);
+    page.form()->rptAddImage_checkBox->setChecked(true);
+    page.form()->rptMeasTable_checkBox->setChecked(true);
+
+    // One slot: the first ticked tab fills it and the table; plain numbers.
+    page.form()->rptFillToReport_btn->click();
+    QCOMPARE(tab->editor()->filledSlots(), (QMap<int, int>{{tab->editor()->imageSlotIndices().value(0), 0}}));
+    QString text = tab->editor()->toPlainText();
+    QVERIFY2(text.contains(smallLength), qPrintable(text));
+    QVERIFY(!text.contains(largeLength));
+    QVERIFY(!text.contains("Image1_1"));
+
+    // Replacing the slot by hand unticks its tab; the table follows.
+    Q_EMIT tab->editor()->slotReplacedManually(tab->editor()->imageSlotIndices().value(0));
+    QVERIFY(!list->cellWidget(1, 0)->findChild<QCheckBox *>()->isChecked());
+    QVERIFY(list->cellWidget(2, 0)->findChild<QCheckBox *>()->isChecked());
+    text = tab->editor()->toPlainText();
+    QVERIFY2(text.contains(largeLength), qPrintable(text));
+    QVERIFY(!text.contains(smallLength));
+
+    // Two slots and two ticked tabs: rows are named per image.
+    list->cellWidget(1, 0)->findChild<QCheckBox *>()->setChecked(true);
+    tab->editor()->moveCursor(QTextCursor::End);
+    tab->editor()->insertImageSlots(1, 1);
+    QCOMPARE(tab->editor()->slotCount(), 2);
+    page.form()->rptFillToReport_btn->click();
+    QCOMPARE(tab->editor()->filledSlots().values(), (QList<int>{0, 1}));
+    text = tab->editor()->toPlainText();
+    QVERIFY2(text.contains("Image1_1") && text.contains("Image2_1"), qPrintable(text));
+    QVERIFY(text.contains(smallLength) && text.contains(largeLength));
 }
 
 QTEST_MAIN(ReportPageTest)
