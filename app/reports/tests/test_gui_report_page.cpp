@@ -199,6 +199,9 @@ private Q_SLOTS:
     void officeExportHandsOffToOneWorkbook();
     void reachedThroughTheMainWindow();
     void fillToReportFollowsTheTickedTabs();
+    void measurementTableFields_data();
+    void measurementTableFields();
+    void editButtonsActOnTheCurrentReport();
 
 private:
     QString folder() const { return ReportWidget::templateFolder(); }
@@ -913,6 +916,99 @@ void ReportPageTest::fillToReportFollowsTheTickedTabs()
     text = tab->editor()->toPlainText();
     QVERIFY2(text.contains("Image1_1") && text.contains("Image2_1"), qPrintable(text));
     QVERIFY(text.contains(smallLength) && text.contains(largeLength));
+}
+
+void ReportPageTest::measurementTableFields_data()
+{
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<QList<int>>("fields");
+    QTest::newRow("all off") << QList<int>{} << QList<int>{0, 1};
+    QTest::newRow("some") << QList<int>{7, 3, 15} << QList<int>{0, 1, 3, 7, 15};
+    QTest::newRow("all on") << QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}
+                            << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+}
+
+void ReportPageTest::measurementTableFields()
+{
+    QFETCH(QList<int>, shown);
+    QFETCH(QList<int>, fields);
+    QMap<int, QVariant> properties;
+    for (int column = 2; column <= 15; ++column)
+        properties.insert(column, shown.contains(column));
+    SettingIni::instance()->setMeasurementSheetProperties(properties);
+    QCOMPARE(ReportWidget::measurementTableFields(), fields);
+}
+
+void ReportPageTest::editButtonsActOnTheCurrentReport()
+{
+    FakeHost host;
+    ReportWidget page;
+    page.setMainWindow(&host);
+    // No report tab: the editing buttons do nothing at all.
+    {
+        ModalAnswers none;
+        for (QPushButton *button : {page.form()->editInsertDate_btn, page.form()->editSave_btn,
+                                    page.form()->editSaveAs_btn, page.form()->editCancel_btn})
+            button->click();
+        page.form()->reset_tBtn->click();
+        QCOMPARE(none.unexpected(), 0);
+    }
+    const QString simple = folder() + "/report_template_simple.rpt";
+    const QByteArray original = readFile(simple);
+    page.form()->open_btn->click();
+    auto *tab = qobject_cast<ReportEditorTab *>(host.m_tabs->currentWidget());
+    QVERIFY(tab && page.templateEditMode());
+    QCOMPARE(page.form()->bottomMode_stackedWidget->currentWidget(), page.form()->pageEdit);
+
+    // Back with unsaved changes: Cancel stays, Discard reloads and leaves.
+    page.form()->editInsertDate_btn->click();
+    QVERIFY(tab->isModified());
+    {
+        ModalAnswers answers;
+        answers.add("has been modified but not saved", ModalAnswers::press("Cancel"));
+        page.form()->editCancel_btn->click();
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY(page.templateEditMode());
+        QCOMPARE(page.form()->bottomMode_stackedWidget->currentWidget(), page.form()->pageEdit);
+    }
+    {
+        ModalAnswers answers;
+        answers.add("has been modified but not saved", ModalAnswers::press("Discard"));
+        page.form()->editCancel_btn->click();
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY(!page.templateEditMode());
+        QVERIFY(!tab->isModified());
+        QCOMPARE(readFile(simple), original);
+    }
+
+    // Save As to another file: the tab and the list follow the new file,
+    // the old template stays as it was.
+    page.form()->open_btn->click();
+    page.form()->editInsertDate_btn->click();
+    const QString copy = m_out.filePath("copy.rpt");
+    QFile::remove(copy);
+    {
+        ModalAnswers answers;
+        answers.add("Save As", ModalAnswers::chooseFile(m_out.filePath("copy")));
+        page.form()->editSaveAs_btn->click();
+        QCOMPARE(answers.pending(), 0);
+    }
+    QVERIFY(QFile::exists(copy));
+    QCOMPARE(readFile(simple), original);
+    QCOMPARE(tab->templatePath(), copy);
+    QCOMPARE(tab->property("kt_template_path").toString(), copy);
+    QCOMPARE(host.m_tabs->tabText(host.m_tabs->indexOf(tab)), QStringLiteral("copy"));
+    QCOMPARE(page.form()->templateList_comboBox->currentData().toString(), copy);
+    QVERIFY(!tab->isModified());
+
+    // Save writes the tab's own file.
+    page.form()->editInsertDate_btn->click();
+    const QByteArray before = readFile(copy);
+    page.form()->editSave_btn->click();
+    QVERIFY(!tab->isModified());
+    QVERIFY(readFile(copy) != before);
+    ReportEditor reread;
+    QVERIFY(reread.loadReport(copy));
 }
 
 QTEST_MAIN(ReportPageTest)
