@@ -78,8 +78,10 @@ void ReportWidget::on_editSaveAs_btn_clicked()
     if (!tab || tab->templatePath().isEmpty())
         return;
     const QString current = tab->templatePath();
+    // The page asks its own overwrite question, and only for another file.
     QString chosen = QFileDialog::getSaveFileName(this, translated("id_save_as"), QFileInfo(current).absolutePath(),
-                                                  translated("id_rpt_file_filter"));
+                                                  translated("id_rpt_file_filter"), nullptr,
+                                                  QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
         return;
     if (!chosen.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive))

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -1009,6 +1010,33 @@ void ReportPageTest::editButtonsActOnTheCurrentReport()
     QVERIFY(readFile(copy) != before);
     ReportEditor reread;
     QVERIFY(reread.loadReport(copy));
+
+    // Save As onto the file another editor tab shows: asked, and that tab
+    // goes; the same file again asks nothing.
+    const QString specialty = folder() + "/report_template_specialty.rpt";
+    host.openReportEditorTab(specialty);
+    auto *other = qobject_cast<ReportEditorTab *>(host.m_tabs->currentWidget());
+    QVERIFY(other && other != tab);
+    host.m_tabs->setCurrentWidget(tab);
+    QPointer<ReportEditorTab> watched(other);
+    {
+        ModalAnswers answers;
+        answers.add("Save As", ModalAnswers::chooseFile(specialty));
+        answers.add("already exists", ModalAnswers::press("Yes"));
+        page.form()->editSaveAs_btn->click();
+        QCOMPARE(answers.pending(), 0);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(watched.isNull(), 10000);
+    QCOMPARE(tab->templatePath(), specialty);
+    QCOMPARE(host.m_tabs->indexOf(tab) >= 0, true);
+    {
+        ModalAnswers answers;
+        answers.add("Save As", ModalAnswers::chooseFile(folder() + "/./report_template_specialty"));
+        page.form()->editSaveAs_btn->click();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(answers.unexpected(), 0);
+    }
+    QCOMPARE(tab->templatePath(), specialty);
 }
 
 QTEST_MAIN(ReportPageTest)
