@@ -35,6 +35,9 @@ packages=(
   poppler-utils
   # tests: an outside XML checker for the report files
   libxml2-utils
+  # reports: office files as zip archives; tests read the
+  # results with outside readers
+  libquazip1-qt5-dev python3-openpyxl python3-docx
   # fonts for the interface
   fonts-noto-cjk
   # generic icons of both themes (copied into the resources at build time)

@@ -24,6 +24,8 @@ public:
     ReportEditor *editor() const { return m_editor; }
     QString filePath() const { return m_filePath; }
     QString templatePath() const { return m_filePath; }
+    // After a Save As: the tab now stands for path.
+    void setTemplatePath(const QString &path) { m_filePath = path; }
     double viewScale() const { return m_scale; }
     QGraphicsView *view() const { return m_view; }
 

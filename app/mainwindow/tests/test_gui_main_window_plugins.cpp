@@ -326,7 +326,10 @@ void MainWindowPluginsTest::loginPermissionsAndAudit()
         QCOMPARE(!ui->capture_tBtn->isHidden(), map.value(24) && (map.value(25) || map.value(26) || map.value(27) || map.value(28)));
         QCOMPARE(ui->stackedWidget->currentWidget() == ui->reportPage_widget, account.reportShown);
 
-        // A picture saved now reaches the audit trail under this user.
+        // A picture saved now reaches the audit trail under this user. The
+        // report page brought its template's editor tab forward: the picture
+        // is taken on the camera tab.
+        window->videoTabWidget()->setCurrentIndex(0);
         const QString picture = feedPicture(window.get());
         QVERIFY(!picture.isEmpty());
         QCOMPARE(photoRows().last(),

@@ -13,6 +13,7 @@
 #include "mainwindow/MainWindow2Ui.h"
 #include "reports/ReportEditor.h"
 #include "reports/ReportWidget.h"
+#include "reports/ReportWidgetForm.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
@@ -206,7 +207,9 @@ void ReportEditorTabTest::fromShapesToPdfThroughTheMainWindow()
 
     // The report page opens the built-in template in its tab.
     window->form()->report_tBtn->click();
-    window->form()->reportPage_widget->findChild<QToolButton *>(QStringLiteral("open_btn"))->click();
+    auto *page = qobject_cast<ReportWidget *>(window->form()->reportPage_widget);
+    QVERIFY(page && page->isVisible());
+    page->form()->open_btn->click();
     QTabWidget *tabs = window->videoTabWidget();
     auto *tab = qobject_cast<ReportEditorTab *>(tabs->currentWidget());
     QVERIFY(tab);
@@ -216,7 +219,7 @@ void ReportEditorTabTest::fromShapesToPdfThroughTheMainWindow()
     QVERIFY(QFile::exists(SettingIni::dataFolder() + QStringLiteral("/templates/report_template_specialty.rpt")));
     QCOMPARE(tab->editor()->slotCount(), 1);
     // A second click activates the same tab.
-    window->form()->reportPage_widget->findChild<QToolButton *>(QStringLiteral("open_btn"))->click();
+    page->form()->open_btn->click();
     QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(tab));
     QCOMPARE(tabs->count(), 3);
 
@@ -230,7 +233,7 @@ void ReportEditorTabTest::fromShapesToPdfThroughTheMainWindow()
     {
         ModalAnswers answers;
         answers.add(translated("id_save"), ModalAnswers::chooseFile(pdf));
-        window->form()->reportPage_widget->findChild<QToolButton *>(QStringLiteral("exportReportPdfDoc_tBtn"))->click();
+        page->form()->exportReportPdfDoc_tBtn->click();
         QTRY_COMPARE_WITH_TIMEOUT(answers.pending(), 0, 20000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf + QStringLiteral(".pdf")), 20000);
@@ -251,7 +254,7 @@ void ReportEditorTabTest::fromShapesToPdfThroughTheMainWindow()
                 preview->reject();
             }
         });
-        window->form()->reportPage_widget->findChild<QToolButton *>(QStringLiteral("printPreview_tBtn"))->click();
+        page->form()->printPreview_tBtn->click();
         QTRY_COMPARE_WITH_TIMEOUT(answers.pending(), 0, 20000);
         QCOMPARE(previewPages, 1);
     }

@@ -1,0 +1,196 @@
+#!/usr/bin/python3
+"""Office files for the report tests, made and read with outside readers
+(python3-openpyxl, python3-docx).
+
+  office_fixtures.py check                 exits 0 when the modules load
+  office_fixtures.py fill-xlsx OUT         a workbook with every placeholder case
+  office_fixtures.py fill-docx OUT         a document with every placeholder case
+  office_fixtures.py dump-xlsx FILE        cells, styles and pictures as JSON
+  office_fixtures.py dump-docx FILE        paragraphs, tables and pictures as JSON
+"""
+import io
+import json
+import posixpath
+import re
+import sys
+import zipfile
+import xml.etree.ElementTree as ET
+
+NS = {
+    'xdr': 'http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing',
+    'r': 'http://schemas.openxmlformats.org/officeDocument/2006/relationships',
+    'a': 'http://schemas.openxmlformats.org/drawingml/2006/main',
+    'rel': 'http://schemas.openxmlformats.org/package/2006/relationships',
+    'wp': 'http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing',
+}
+
+
+def png(width, height, colour):
+    from PIL import Image
+    data = io.BytesIO()
+    Image.new('RGB', (width, height), colour).save(data, 'PNG')
+    data.seek(0)
+    return data
+
+
+def mark(path, marks):
+    """marks: drawing part -> list of (descr, title) per picture in order."""
+    with zipfile.ZipFile(path) as zin:
+        items = [(i, zin.read(i.filename)) for i in zin.infolist()]
+    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as zout:
+        for info, data in items:
+            if info.filename in marks:
+                values = list(marks[info.filename])
+
+                def put(match):
+                    if not values:
+                        return match.group(0)
+                    descr, title = values.pop(0)
+                    tag = re.sub(r' (descr|title)="[^"]*"', '', match.group(0)[:-2])
+                    return tag + ' descr="%s" title="%s"/>' % (descr, title)
+                data = re.sub(r'<(?:xdr:)?cNvPr [^>]*/>', put, data.decode('utf-8')).encode('utf-8')
+            zout.writestr(info, data)
+
+
+def fill_xlsx(out):
+    import openpyxl
+    from openpyxl.drawing.image import Image
+    book = openpyxl.Workbook()
+    one = book.active
+    one.title = 'One'
+    one['A1'] = 'title'
+    one['E1'] = ' {{YYYY}}-{{mm}}-{{DD}} {{HH}}:{{MM}}:{{SS}} '
+    one['E2'] = '{{YYYY}}'
+    one['B3'] = '{{UNIT}}'
+    one['B5'] = '  {{MH}}  '
+    one['D6'] = 'beside'
+    one['B9'] = 'below'
+    one['J2'] = '{{MH}} more'
+    picture = Image(png(40, 30, (255, 0, 0)))
+    one.add_image(picture, 'B20')
+    other = Image(png(40, 30, (0, 0, 255)))
+    one.add_image(other, 'F20')
+    two = book.create_sheet('Two')
+    two['C2'] = '{{MH}}'
+    two['A1'] = '{{UNIT}}'
+    marked = Image(png(40, 30, (0, 255, 0)))
+    two.add_image(marked, 'D10')
+    far = book.create_sheet('Three')
+    far['A61'] = '{{UNIT}}'
+    far['BI2'] = '{{MH}}'
+    far['A1'] = 'near'
+    book.save(out)
+    mark(out, {'xl/drawings/drawing1.xml': [('{{IP}}', 'any'), ('{{IP}}', 'second')],
+               'xl/drawings/drawing2.xml': [('', '{{IP}}')]})
+
+
+def fill_docx(out):
+    import docx
+    from docx.shared import Pt
+    doc = docx.Document()
+    doc.add_paragraph('Date {{YYYY}}/{{MM}}/{{mm}} {{DD}} {{HH}}:{{SS}}')
+    doc.add_paragraph('Again {{YYYY}}')
+    p = doc.add_paragraph('Unit ')
+    p.add_run('{{UN')
+    p.add_run('IT}} end')
+    doc.add_table(rows=1, cols=1).cell(0, 0).text = 'no table here'
+    table = doc.add_table(rows=3, cols=2)
+    table.cell(0, 0).text = 'left'
+    table.cell(1, 0).text = 'x {{MH}} y'
+    table.cell(2, 0).text = 'template row'
+    shape = doc.add_picture(png(40, 30, (255, 0, 0)), width=Pt(120), height=Pt(90))
+    shape._inline.docPr.set('title', '{{IP}}')
+    second = doc.add_picture(png(40, 30, (0, 255, 0)), width=Pt(60), height=Pt(45))
+    second._inline.docPr.set('descr', '{{IP}}')
+    doc.save(out)
+
+
+def resolve(folder, target):
+    if target.startswith('/'):
+        return target[1:]
+    return posixpath.normpath(posixpath.join(folder, target))
+
+
+def dump_xlsx(path):
+    import openpyxl
+    book = openpyxl.load_workbook(path)
+    zf = zipfile.ZipFile(path)
+    result = []
+    for index, sheet in enumerate(book.worksheets, start=1):
+        cells, align, border, fill = {}, {}, {}, {}
+        for row in sheet.iter_rows():
+            for cell in row:
+                if cell.value is not None:
+                    cells[cell.coordinate] = str(cell.value)
+                if cell.alignment is not None and cell.alignment.horizontal:
+                    align[cell.coordinate] = cell.alignment.horizontal
+                if cell.border is not None and cell.border.left is not None and cell.border.left.style:
+                    border[cell.coordinate] = cell.border.left.style
+                if cell.fill is not None and cell.fill.fill_type == 'solid':
+                    fill[cell.coordinate] = str(cell.fill.fgColor.rgb)[-6:]
+        pictures = []
+        sheet_part = 'xl/worksheets/sheet%d.xml' % index
+        rels_part = 'xl/worksheets/_rels/sheet%d.xml.rels' % index
+        if rels_part in zf.namelist():
+            for rel in ET.fromstring(zf.read(rels_part)).findall('rel:Relationship', NS):
+                if not rel.get('Type').endswith('/drawing'):
+                    continue
+                drawing = resolve('xl/worksheets', rel.get('Target'))
+                drels_part = posixpath.join(posixpath.dirname(drawing), '_rels', posixpath.basename(drawing) + '.rels')
+                targets = {}
+                if drels_part in zf.namelist():
+                    for d in ET.fromstring(zf.read(drels_part)).findall('rel:Relationship', NS):
+                        targets[d.get('Id')] = resolve(posixpath.dirname(drawing), d.get('Target'))
+                for anchor in ET.fromstring(zf.read(drawing)):
+                    pic = anchor.find('xdr:pic', NS)
+                    if pic is None:
+                        continue
+                    props = pic.find('xdr:nvPicPr/xdr:cNvPr', NS)
+                    blip = pic.find('xdr:blipFill/a:blip', NS)
+                    media = targets.get(blip.get('{%s}embed' % NS['r']), '')
+                    start = anchor.find('xdr:from', NS)
+                    entry = {'row': int(start.find('xdr:row', NS).text) + 1,
+                             'col': int(start.find('xdr:col', NS).text) + 1,
+                             'descr': props.get('descr', ''), 'title': props.get('title', ''),
+                             'media': media in zf.namelist()}
+                    end = anchor.find('xdr:to', NS)
+                    if end is not None:
+                        entry['toRow'] = int(end.find('xdr:row', NS).text) + 1
+                        entry['toCol'] = int(end.find('xdr:col', NS).text) + 1
+                    if media in zf.namelist():
+                        from PIL import Image
+                        image = Image.open(io.BytesIO(zf.read(media))).convert('RGB')
+                        entry['size'] = list(image.size)
+                        entry['pixel'] = '%02x%02x%02x' % image.getpixel((image.size[0] // 2, image.size[1] // 2))
+                    pictures.append(entry)
+        result.append({'name': sheet.title, 'cells': cells, 'align': align, 'border': border, 'fill': fill,
+                       'pictures': pictures})
+    print(json.dumps(result))
+
+
+def dump_docx(path):
+    import docx
+    doc = docx.Document(path)
+    tables = [[[cell.text for cell in row.cells] for row in table.rows] for table in doc.tables]
+    pictures = []
+    for shape in doc.inline_shapes:
+        pr = shape._inline.docPr
+        pictures.append({'descr': pr.get('descr', ''), 'title': pr.get('title', ''),
+                         'width': round(shape.width / 12700, 1), 'height': round(shape.height / 12700, 1)})
+    print(json.dumps({'paragraphs': [p.text for p in doc.paragraphs], 'tables': tables, 'pictures': pictures}))
+
+
+if __name__ == '__main__':
+    command = sys.argv[1]
+    if command == 'check':
+        import openpyxl  # noqa: F401
+        import docx  # noqa: F401
+        import PIL  # noqa: F401
+    elif command == 'fill-xlsx':
+        fill_xlsx(sys.argv[2])
+    elif command == 'fill-docx':
+        fill_docx(sys.argv[2])
+    elif command == 'dump-xlsx':
+        dump_xlsx(sys.argv[2])
+    elif command == 'dump-docx':
+        dump_docx(sys.argv[2])
