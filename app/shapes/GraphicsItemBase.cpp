@@ -230,12 +230,12 @@ void GraphicsItemBase::paintAuxiliaryLines(QPainter *painter)
 {
     // The measurement text counts too: the segmented and multi-line kinds
     // keep their summary there and not in the main label.
-    const QString before = m_label ? m_label->toPlainText() + m_formatter->text() : QString();
+    const QString before = m_label ? m_label->plainText() + m_formatter->text() : QString();
     const QPainterPath outline = buildPath();
     const bool reported = updateAuxiliaryLines(painter);
     if (!reported || !m_scene)
         return;
-    const QString after = m_label ? m_label->toPlainText() + m_formatter->text() : QString();
+    const QString after = m_label ? m_label->plainText() + m_formatter->text() : QString();
     if (after != before || buildPath() != outline)
         m_scene->notifyItemUpdate(this);
 }
