@@ -550,10 +550,18 @@ void GraphicsItemBase::setTextColor(const QVariant &color)
 
 namespace {
 
+// A label lays its text out afresh on every new font, even an equal one:
+// zooming sets the size of every label again and again.
+void setLabelFont(GraphicsText *label, const QFont &font)
+{
+    if (label->font() != font || label->font().resolve() != font.resolve())
+        label->setFont(font);
+}
+
 void copyLabelFont(GraphicsText *label, const QList<GraphicsText *> &extra)
 {
     for (GraphicsText *t : extra)
-        t->setFont(label->font());
+        setLabelFont(t, label->font());
 }
 
 } // namespace
@@ -565,7 +573,7 @@ void GraphicsItemBase::setTextSize(const QVariant &size)
         return;
     QFont f = m_label->font();
     f.setPixelSize(size.toInt());
-    m_label->setFont(f);
+    setLabelFont(m_label, f);
     copyLabelFont(m_label, m_extraLabels);
 }
 

@@ -53,11 +53,11 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
-protected:
-    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
-
     // Off only to compare pictures with and without the kept text layouts.
     static void setLayoutCachingEnabled(bool on);
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
     // A text layout frees its shaped glyphs when laid out unless told to keep
