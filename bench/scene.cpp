@@ -11,6 +11,8 @@
 // picture are timed for pan and zoom. Pan and zoom paint the whole view;
 // the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
+// Arguments: frames per run, then any of "scene", "open", "open:N" (a still
+// file of N shapes), "large" and "whole"; no part named runs them all.
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
 #include <QApplication>
 #include <QElapsedTimer>
@@ -405,6 +407,15 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i)
         parts << QString::fromLocal8Bit(argv[i]);
     AlwaysWhole = parts.removeAll(QStringLiteral("whole")) > 0;
+    // "open:N" opens a still file of N shapes instead of 10,000 (the results
+    // table that the file fills grows slowly with many rows).
+    int openCount = 10000;
+    for (const QString &part : QStringList(parts)) {
+        if (part.startsWith(QLatin1String("open:"))) {
+            openCount = std::max(1, part.mid(5).toInt());
+            parts << QStringLiteral("open");
+        }
+    }
     auto wanted = [&](const char *part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
     std::printf("%d runs of %d frames; per row min / median / max of the run medians in ms; ratio of medians "
                 "shapes / plain items\n",
@@ -439,11 +450,13 @@ int main(int argc, char **argv)
     }
     if (wanted("open")) {
         QTemporaryDir folder;
-        const QString still = writeStill(folder.path(), document, picture);
+        const std::vector<Geometry> stillGeometry = makeGeometry(openCount, picture.width(), picture.height());
+        const QString still = writeStill(folder.path(), layerDocument(stillGeometry), picture);
         for (int run = 0; run < Runs; ++run) {
             for (Content content : {Content::Shapes, Content::PlainItems})
                 open[int(content)].add(openRun(content, still));
         }
+        std::printf("still file of %d shapes\n", openCount);
         printRow("open still file", open[0], open[1], 0);
     }
 

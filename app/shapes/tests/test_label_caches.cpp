@@ -44,15 +44,10 @@ QImage render(MainScene &scene)
     return image;
 }
 
-// Paints with nothing kept, and keeps again afterwards.
-QImage renderUncached(MainScene &scene)
+void setCaching(bool on)
 {
-    MeasureTextFormatter::setCachingEnabled(false);
-    GraphicsText::setLayoutCachingEnabled(false);
-    const QImage image = render(scene);
-    MeasureTextFormatter::setCachingEnabled(true);
-    GraphicsText::setLayoutCachingEnabled(true);
-    return image;
+    MeasureTextFormatter::setCachingEnabled(on);
+    GraphicsText::setLayoutCachingEnabled(on);
 }
 
 enum Change { Value, Calibration, Ratio, Unit, CalibrationUnit, Decimals, ShowFlag, LabelTextSet };
@@ -80,8 +75,7 @@ void LabelCachesTest::init()
 
 void LabelCachesTest::cleanup()
 {
-    MeasureTextFormatter::setCachingEnabled(true);
-    GraphicsText::setLayoutCachingEnabled(true);
+    setCaching(true);
     UnitConverter::instance()->setCalibrationUnit(QStringLiteral("pix"));
 }
 
@@ -100,19 +94,19 @@ void LabelCachesTest::changeShowsAtNextPaint_data()
     QTest::newRow("label text set") << int(LabelTextSet) << "[1] Len = 500.0000" + Mu + "m";
 }
 
-void LabelCachesTest::changeShowsAtNextPaint()
+namespace {
+
+// Draws the line, paints twice (the second paint runs on what the first one
+// kept), makes the change and paints again; answers the last picture and
+// the label text after it.
+QImage paintAfterChange(int change, QString &text, QImage &beforePicture, QString &beforeText)
 {
-    QFETCH(int, change);
-    QFETCH(QString, expected);
     MainScene scene;
     calibratedScene(scene);
     GraphicsItemBase *line = draw(scene, 4, {QPointF(100, 50), QPointF(700, 850)});
-    QVERIFY(line);
-    const QString before = "[1] Len = 500.0000" + Mu + "m";
-    // Two paints: the second one runs on what the first one kept.
     render(scene);
-    const QImage beforePicture = render(scene);
-    QCOMPARE(line->label()->toPlainText(), before);
+    beforePicture = render(scene);
+    beforeText = line->label()->toPlainText();
 
     switch (change) {
     case Value:
@@ -146,15 +140,39 @@ void LabelCachesTest::changeShowsAtNextPaint()
     case LabelTextSet:
         // A text put into the label from outside is measured over again.
         line->setLabelText(QStringLiteral("typed"));
-        QCOMPARE(line->label()->plainText(), QStringLiteral("typed"));
+        if (line->label()->plainText() != QLatin1String("typed"))
+            return QImage();
         break;
     }
-    const QImage afterPicture = render(scene);
-    QCOMPARE(line->label()->toPlainText(), expected);
-    QCOMPARE(line->label()->plainText(), expected);
-    if (expected != before)
-        QVERIFY(afterPicture != beforePicture);
-    QCOMPARE(afterPicture, renderUncached(scene));
+    const QImage picture = render(scene);
+    text = line->label()->plainText();
+    if (text != line->label()->toPlainText())
+        text = QStringLiteral("kept text differs from the document");
+    UnitConverter::instance()->setCalibrationUnit(Mu + QStringLiteral("m"));
+    return picture;
+}
+
+} // namespace
+
+void LabelCachesTest::changeShowsAtNextPaint()
+{
+    QFETCH(int, change);
+    QFETCH(QString, expected);
+    QString text, beforeText;
+    QImage beforePicture;
+    const QImage kept = paintAfterChange(change, text, beforePicture, beforeText);
+    QCOMPARE(beforeText, "[1] Len = 500.0000" + Mu + "m");
+    QCOMPARE(text, expected);
+    if (expected != beforeText)
+        QVERIFY(kept != beforePicture);
+
+    setCaching(false);
+    QString unkeptText, unused;
+    const QImage unkept = paintAfterChange(change, unkeptText, beforePicture, unused);
+    setCaching(true);
+    QCOMPARE(unkeptText, expected);
+    QVERIFY(!kept.isNull());
+    QCOMPARE(kept, unkept);
 }
 
 void LabelCachesTest::keptPictureEqualsUnkept_data()
@@ -165,13 +183,17 @@ void LabelCachesTest::keptPictureEqualsUnkept_data()
     QTest::newRow("zoomed out") << 1.7;
 }
 
-void LabelCachesTest::keptPictureEqualsUnkept()
+namespace {
+
+// One shape of each kind a count and a measuring session leave, as a file
+// brings them, painted twice at the item scale.
+QImage paintMixedScene(double itemScale, int &labelled)
 {
-    QFETCH(double, itemScale);
     MainScene scene;
     calibratedScene(scene);
     scene.setDrawProperty({{DrawProperty::OtherSetFloatNum, 3},
                            {DrawProperty::LineShowLength, true},
+                           {DrawProperty::LineTextColor, QColor(Qt::white)},
                            {DrawProperty::RadiusCircleShowRadius, true},
                            {DrawProperty::RadiusCircleShowArea, true},
                            {DrawProperty::RectShowWidth, true},
@@ -182,8 +204,6 @@ void LabelCachesTest::keptPictureEqualsUnkept()
                            {DrawProperty::PolyShowArea, true},
                            {DrawProperty::PolyShowPerimeter, true},
                            {DrawProperty::ThreeAngleShowAngle, true}});
-    // One of each kind a count and a measuring session leave, as a file
-    // brings them.
     auto shape = [](int kind, const QList<QPointF> &points) {
         QJsonArray array;
         for (const QPointF &p : points)
@@ -196,15 +216,28 @@ void LabelCachesTest::keptPictureEqualsUnkept()
                             shape(16, {{900, 200}, {800, 350}, {1000, 380}}),
                             shape(26, {{700, 700}, {800, 650}, {900, 720}, {850, 850}, {720, 820}})};
     scene.importItemsJson(QString::fromUtf8(QJsonDocument(shapes).toJson()), 1);
-    QCOMPARE(scene.shapeList().size(), 5);
     scene.setItemScale(itemScale);
     render(scene);
-    const QImage kept = render(scene);
-    const QImage unkept = renderUncached(scene);
-    QCOMPARE(kept, unkept);
-    // Every label has a text, so that the comparison covers them.
+    const QImage picture = render(scene);
+    labelled = 0;
     for (GraphicsItemBase *s : scene.shapeList())
-        QVERIFY2(!s->label()->toPlainText().isEmpty(), qPrintable(s->typeName()));
+        labelled += s->label() && !s->label()->toPlainText().isEmpty();
+    return picture;
+}
+
+} // namespace
+
+void LabelCachesTest::keptPictureEqualsUnkept()
+{
+    QFETCH(double, itemScale);
+    int labelled = 0;
+    const QImage kept = paintMixedScene(itemScale, labelled);
+    // Every kind has a label text, so that the comparison covers them all.
+    QCOMPARE(labelled, 5);
+    setCaching(false);
+    const QImage unkept = paintMixedScene(itemScale, labelled);
+    setCaching(true);
+    QCOMPARE(kept, unkept);
 }
 
 QTEST_MAIN(LabelCachesTest)
