@@ -1,120 +1,248 @@
-// Scene benchmark: a 1920x1080 MainScene in a view with 10,000 real shapes
-// (5,000 lines and 5,000 centre-and-radius circles from the factory, drawn
-// as the tools draw them, labelled), beside the same scene with as many plain
-// QGraphicsLineItem / QGraphicsEllipseItem and the empty scene (the
-// reference). For each it prints the median and worst of 100 frames for a
-// 50 px pan, a zoom step (item scale = 1 / zoom, as the video widget sets it)
-// and a click selection, once with the scene's own item index (none) and once
-// with Qt's BSP index, and the ratio of the shapes to the plain items.
+// Scene benchmark: a MainScene in a 1920x1080 view holding 10,000 real
+// labelled shapes of the kinds a count result and a measuring session leave
+// (lines, centre-and-radius circles, rectangles, three-point angles and
+// eight-point outlines), built from one layer document, beside the same
+// geometry as plain Qt items. Each row is timed in three runs and printed as
+// min / median / max of the runs (each run the median of its frames):
+// pan (50 px), zoom step (item scale = 1 / zoom, as the video widget sets
+// it), select one (a click), select all (a rubber band over the picture),
+// add one (a new shape and its repaint) and opening a still file that holds
+// the shapes (read, built and first painted). 100,000 shapes on a 3840x2160
+// picture are timed for pan and zoom. Pan and zoom paint the whole view;
+// the selections and the added shape paint what the scene marks as changed,
+// as the program's view does ("whole" paints the whole view for every row).
+// Arguments: frames per run, then any of "scene", "open", "open:N" (a still
+// file of N shapes), "large" and "whole"; no part named runs them all.
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
-#include <QPainterPathStroker>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "foundation/SettingIni.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
-#include "shapes/GraphicsText.h"
-
-#include <QGraphicsEllipseItem>
-#include <QGraphicsLineItem>
+#include "video/StillImageText.h"
+#include "view/GraphicsView.h"
+#include "view/VideoWidget.h"
 
 namespace {
 
-constexpr int ShapeCount = 10000; // half lines, half circles
-// Frames per figure; the first argument may lower it on a busy machine.
-int Frames = 100;
+constexpr int Runs = 3;
+// Frames per run; the first argument may lower it on a busy machine.
+int Frames = 20;
 
-enum class Content { Reference, Shapes, PlainItems };
+enum class Content { Shapes, PlainItems };
 
-struct Stats
+// Kinds of the layer document, one in five each.
+constexpr int KindLine = 4, KindRadiusCircle = 21, KindRect = 17, KindAngle = 16, KindOutline = 26;
+
+struct Geometry
 {
-    double median;
-    double worst;
+    int kind;
+    QVector<QPointF> points;
 };
 
-Stats summarise(std::vector<double> ms)
+std::vector<Geometry> makeGeometry(int count, int width, int height)
 {
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    QRandomGenerator random(42);
+    std::vector<Geometry> out;
+    out.reserve(count);
+    const int kinds[] = {KindLine, KindRadiusCircle, KindRect, KindAngle, KindOutline};
+    for (int n = 0; n < count; ++n) {
+        const QPointF a(random.bounded(width - 160) + 60, random.bounded(height - 100) + 40);
+        const double dx = random.bounded(60) + 10, dy = random.bounded(40) - 20;
+        Geometry g{kinds[n % 5], {}};
+        switch (g.kind) {
+        case KindLine:
+        case KindRadiusCircle:
+            g.points = {a, a + QPointF(dx, dy)};
+            break;
+        case KindRect:
+            g.points = {a, a + QPointF(dx, std::abs(dy) + 8)};
+            break;
+        case KindAngle:
+            g.points = {a + QPointF(dx, -20), a, a + QPointF(dx, 20)};
+            break;
+        default: {
+            // An outline as a contour of a counted particle: eight points.
+            const double r = 8 + dx / 4;
+            for (int k = 0; k < 8; ++k) {
+                const double t = k * M_PI / 4;
+                const double wobble = 1.0 + 0.15 * ((k * 7 + n) % 3 - 1);
+                g.points << a + QPointF(r * wobble * std::cos(t), r * wobble * std::sin(t));
+            }
+        }
+        }
+        out.push_back(g);
+    }
+    return out;
 }
 
-template <typename Step>
-Stats measure(QGraphicsView &view, Step step)
+QString layerDocument(const std::vector<Geometry> &geometry)
+{
+    QJsonArray array;
+    for (const Geometry &g : geometry) {
+        QJsonArray points;
+        for (const QPointF &p : g.points)
+            points.append(QJsonObject{{"x", p.x()}, {"y", p.y()}});
+        array.append(QJsonObject{{"type", g.kind}, {"point", points}});
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+QGraphicsItem *plainItem(const Geometry &g, QGraphicsItem *parent)
+{
+    QGraphicsItem *item = nullptr;
+    const QPen pen(QColor(255, 0, 0), 1);
+    switch (g.kind) {
+    case KindLine: {
+        auto *line = new QGraphicsLineItem(QLineF(g.points[0], g.points[1]), parent);
+        line->setPen(pen);
+        item = line;
+        break;
+    }
+    case KindRadiusCircle: {
+        const double r = QLineF(g.points[0], g.points[1]).length();
+        auto *circle = new QGraphicsEllipseItem(QRectF(g.points[0] - QPointF(r, r), QSizeF(2 * r, 2 * r)), parent);
+        circle->setPen(pen);
+        item = circle;
+        break;
+    }
+    case KindRect: {
+        auto *rect = new QGraphicsRectItem(QRectF(g.points[0], g.points[1]).normalized(), parent);
+        rect->setPen(pen);
+        item = rect;
+        break;
+    }
+    case KindAngle: {
+        QPainterPath path(g.points[0]);
+        path.lineTo(g.points[1]);
+        path.lineTo(g.points[2]);
+        auto *angle = new QGraphicsPathItem(path, parent);
+        angle->setPen(pen);
+        item = angle;
+        break;
+    }
+    default: {
+        auto *outline = new QGraphicsPolygonItem(QPolygonF(g.points), parent);
+        outline->setPen(pen);
+        item = outline;
+    }
+    }
+    item->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsMovable);
+    return item;
+}
+
+// Every drawing setting at the store's value, as the program hands them over.
+QMap<DrawProperty, QVariant> storedDrawProperties()
+{
+    QMap<DrawProperty, QVariant> all;
+    SettingIni *store = SettingIni::instance();
+#define DRAW_PROPERTY(name, number, ...)                                                                               \
+    {                                                                                                                  \
+        QVariant v;                                                                                                    \
+        if (store->getDrawProperty(DrawProperty::name, v) && v.isValid())                                              \
+            all.insert(DrawProperty::name, v);                                                                         \
+    }
+#include "foundation/DrawPropertyTable.def"
+#undef DRAW_PROPERTY
+    return all;
+}
+
+struct Figures
+{
+    std::vector<double> runs;
+    void add(double ms) { runs.push_back(ms); }
+};
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// How a step reaches the screen: the whole view painted (pan and zoom), or
+// the updates the scene asks for painted as the view does it.
+enum class Paint { Whole, Updates };
+// "whole" on the command line paints the whole view after every step.
+bool AlwaysWhole = false;
+
+// One run: the median of Frames steps, each followed by its paint.
+double frames(QGraphicsView &view, const std::function<void(int)> &step, Paint paint = Paint::Whole)
 {
     std::vector<double> times;
-    times.reserve(Frames);
     QElapsedTimer timer;
     for (int i = 0; i < Frames; ++i) {
         timer.start();
         step(i);
-        view.viewport()->repaint();
         QCoreApplication::processEvents();
+        if (paint == Paint::Whole || AlwaysWhole)
+            view.viewport()->repaint();
+        else
+            QCoreApplication::processEvents();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return summarise(times);
+    return medianOf(times);
 }
 
-Stats run(Content content, QGraphicsScene::ItemIndexMethod index, const char *indexName, Stats out[3])
+void mouseClick(MainScene &scene, const QPointF &at)
 {
-    MainScene scene;
-    scene.setImageRect(0, 0, 1920, 1080);
-    scene.setItemIndexMethod(index);
-    scene.setDrawProperty({{DrawProperty::OtherSetFloatNum, 2},
-                           {DrawProperty::LineShowLength, true},
-                           {DrawProperty::LineColor, QColor(255, 255, 0)},
-                           {DrawProperty::LineWidth, 1},
-                           {DrawProperty::LineTextSize, 13},
-                           {DrawProperty::LineTextColor, QColor(Qt::white)},
-                           {DrawProperty::RadiusCircleShowRadius, true},
-                           {DrawProperty::RadiusCircleColor, QColor(0, 255, 0)},
-                           {DrawProperty::RadiusCircleWidth, 1},
-                           {DrawProperty::RadiusCircleTextSize, 13},
-                           {DrawProperty::RadiusCircleTextColor, QColor(Qt::white)}});
-    QRandomGenerator random(42);
-    std::vector<QPointF> clickAt;
-    if (content == Content::Reference)
-        clickAt.push_back(QPointF(960, 540));
-    for (int n = 0; content != Content::Reference && n < ShapeCount; ++n) {
-        const QPointF a(random.bounded(1800) + 50, random.bounded(1000) + 40);
-        const QPointF b = a + QPointF(random.bounded(100) + 10, random.bounded(60) - 30);
-        const bool line = n % 2 == 0;
-        if (content == Content::Shapes) {
-            GraphicsItemBase *shape = createGraphicsItem(line ? 4 : 21, &scene);
-            shape->addPoint(a, scene.micronsPerPixel());
-            shape->setPointPos(2, b);
-            shape->addPoint(b, scene.micronsPerPixel());
-            shape->setDrawingFinished(true);
-            scene.addShape(shape, false);
-            shape->setSelectedHighlight(false);
-            shape->setItemScale(scene.itemScale());
-        } else {
-            QGraphicsItem *item = nullptr;
-            if (line) {
-                item = new QGraphicsLineItem(QLineF(a, b), scene.backgroundItem());
-                static_cast<QGraphicsLineItem *>(item)->setPen(QPen(QColor(255, 255, 0), 1));
-            } else {
-                const double r = QLineF(a, b).length();
-                item = new QGraphicsEllipseItem(QRectF(a.x() - r, a.y() - r, 2 * r, 2 * r), scene.backgroundItem());
-                static_cast<QGraphicsEllipseItem *>(item)->setPen(QPen(QColor(0, 255, 0), 1));
-            }
-            item->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsMovable);
-        }
-        if (n % 97 == 0)
-            clickAt.push_back(line ? (a + b) / 2 : b);
+    for (QEvent::Type type : {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease}) {
+        QGraphicsSceneMouseEvent event(type);
+        event.setScenePos(at);
+        event.setButtonDownScenePos(Qt::LeftButton, at);
+        event.setButton(Qt::LeftButton);
+        event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::LeftButton : Qt::NoButton);
+        scene.baseMouseEvent(&event);
     }
-    QGraphicsView view(&scene);
-    view.setSceneRect(-2000, -2000, 5920, 5080);
+}
+
+struct Setup
+{
+    std::unique_ptr<MainScene> scene;
+    std::unique_ptr<QGraphicsView> view;
+};
+
+Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QString &document, QSize picture)
+{
+    Setup s;
+    s.scene = std::make_unique<MainScene>();
+    MainScene &scene = *s.scene;
+    scene.setImageRect(0, 0, picture.width(), picture.height());
+    scene.setDrawProperty(storedDrawProperties());
+    if (content == Content::Shapes) {
+        scene.importItemsJson(document, 1);
+    } else {
+        for (const Geometry &g : geometry)
+            plainItem(g, scene.backgroundItem());
+    }
+    s.view = std::make_unique<QGraphicsView>(&scene);
+    QGraphicsView &view = *s.view;
+    view.setSceneRect(-2000, -2000, picture.width() + 4000, picture.height() + 4000);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.resize(1920, 1080);
@@ -122,66 +250,231 @@ Stats run(Content content, QGraphicsScene::ItemIndexMethod index, const char *in
     view.centerOn(960, 540);
     QCoreApplication::processEvents();
     view.viewport()->repaint();
+    return s;
+}
 
-    const Stats pan = measure(view, [&](int i) {
-        QScrollBar *bar = view.horizontalScrollBar();
+double panRun(Setup &s)
+{
+    return frames(*s.view, [&](int i) {
+        QScrollBar *bar = s.view->horizontalScrollBar();
         bar->setValue(bar->value() + (i % 2 ? -50 : 50));
     });
+}
+
+double zoomRun(Setup &s)
+{
     double zoom = 1.0;
-    const Stats zoomStep = measure(view, [&](int i) {
-        const double factor = (i / 10) % 2 ? 1 / 1.1 : 1.1;
-        view.scale(factor, factor);
+    const double ms = frames(*s.view, [&](int i) {
+        const double factor = (i / 5) % 2 ? 1 / 1.1 : 1.1;
+        s.view->scale(factor, factor);
         zoom *= factor;
-        scene.setItemScale(1.0 / zoom);
+        s.scene->setItemScale(1.0 / zoom);
     });
-    view.resetTransform();
-    scene.setItemScale(1.0);
-    view.centerOn(960, 540);
-    scene.setDrawType(DrawSelect);
-    const Stats select = measure(view, [&](int i) {
-        const QPointF at = clickAt[i % clickAt.size()];
-        for (QEvent::Type type : {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease}) {
-            QGraphicsSceneMouseEvent event(type);
-            event.setScenePos(at);
-            event.setButtonDownScenePos(Qt::LeftButton, at);
-            event.setButton(Qt::LeftButton);
-            event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::LeftButton : Qt::NoButton);
-            scene.baseMouseEvent(&event);
+    s.view->resetTransform();
+    s.scene->setItemScale(1.0);
+    s.view->centerOn(960, 540);
+    return ms;
+}
+
+double selectOneRun(Setup &s, const std::vector<QPointF> &clickAt)
+{
+    s.scene->setDrawType(DrawSelect);
+    return frames(*s.view, [&](int i) {
+        mouseClick(*s.scene, clickAt[i % clickAt.size()]);
+        s.scene->refreshSelection();
+    }, Paint::Updates);
+}
+
+double selectAllRun(Setup &s, QSize picture)
+{
+    s.scene->setDrawType(DrawSelect);
+    QPainterPath all;
+    all.addRect(QRectF(QPointF(0, 0), picture));
+    const double ms = frames(*s.view, [&](int i) {
+        if (i % 2)
+            s.scene->clearSelection();
+        else
+            s.scene->setSelectionArea(all, Qt::IntersectsItemShape);
+        s.scene->refreshSelection();
+    }, Paint::Updates);
+    s.scene->clearSelection();
+    return ms;
+}
+
+double addOneRun(Setup &s, Content content, QSize picture)
+{
+    const std::vector<Geometry> extra = makeGeometry(Frames, picture.width(), picture.height());
+    return frames(*s.view, [&](int i) {
+        const Geometry &g = extra[i];
+        if (content == Content::Shapes) {
+            GraphicsItemBase *shape = createGraphicsItem(g.kind, s.scene.get());
+            shape->buildFromScenePoints(QList<QPointF>(g.points.begin(), g.points.end()), s.scene->micronsPerPixel());
+            shape->setDrawingFinished(true);
+            s.scene->addShape(shape, false);
+            shape->updateGeometry();
+        } else {
+            plainItem(g, s.scene->backgroundItem());
         }
-        scene.refreshSelection();
-    });
-    const char *names[] = {"reference", "real shapes", "plain items"};
-    std::printf("%-12s %-4s  pan %7.2f / %7.2f ms   zoom %7.2f / %7.2f ms   select %7.2f / %7.2f ms\n",
-                names[int(content)], indexName, pan.median, pan.worst, zoomStep.median, zoomStep.worst,
-                select.median, select.worst);
+    }, Paint::Updates);
+}
+
+QString writeStill(const QString &folder, const QString &document, QSize picture)
+{
+    VideoWidget widget(nullptr, false);
+    QPixmap pixmap(picture);
+    pixmap.fill(QColor(30, 60, 90));
+    widget.setImage(pixmap, false);
+    widget.scene()->importItemsJson(document, 1);
+    const QString path = folder + QStringLiteral("/still.png");
+    if (!widget.saveImage(path, pixmap)) {
+        std::fprintf(stderr, "still file not written: %s\n", qPrintable(widget.lastSaveError()));
+        std::exit(1);
+    }
+    return path;
+}
+
+double openRun(Content content, const QString &path)
+{
+    QElapsedTimer timer;
+    if (content == Content::Shapes) {
+        VideoWidget widget(nullptr, false);
+        widget.resize(1920, 1080);
+        widget.show();
+        QCoreApplication::processEvents();
+        timer.start();
+        widget.openImage(path);
+        QCoreApplication::processEvents();
+        widget.graphicsView()->viewport()->repaint();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (widget.scene()->shapeList().isEmpty())
+            std::fprintf(stderr, "the still file opened without shapes\n");
+        return ms;
+    }
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    view.resize(1920, 1080);
+    view.show();
+    QCoreApplication::processEvents();
+    timer.start();
+    QImage image;
+    QImageReader(path).read(&image);
+    const QJsonArray array = QJsonDocument::fromJson(stilltext::text(image, QStringLiteral("Exif.Graphics")).toUtf8()).array();
+    scene.addPixmap(QPixmap::fromImage(image));
+    for (const QJsonValue &value : array) {
+        const QJsonObject object = value.toObject();
+        Geometry g{object.value("type").toInt(), {}};
+        for (const QJsonValue &p : object.value("point").toArray())
+            g.points << QPointF(p.toObject().value("x").toDouble(), p.toObject().value("y").toDouble());
+        scene.addItem(plainItem(g, nullptr));
+    }
+    QCoreApplication::processEvents();
+    view.viewport()->repaint();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void printRow(const char *name, const Figures &shapes, const Figures &plain, double target)
+{
+    auto line = [](const Figures &f, double &median) {
+        std::vector<double> v = f.runs;
+        std::sort(v.begin(), v.end());
+        median = v[v.size() / 2];
+        return std::make_tuple(v.front(), median, v.back());
+    };
+    double ms, mp;
+    const auto [s0, s1, s2] = line(shapes, ms);
+    const auto [p0, p1, p2] = line(plain, mp);
+    const double ratio = ms / std::max(mp, 1e-3);
+    const bool timeMet = target <= 0 || ms <= target;
+    std::printf("%-16s shapes %8.2f %8.2f %8.2f   plain %8.2f %8.2f %8.2f   ratio %6.2f %s", name, s0, s1, s2, p0, p1,
+                p2, ratio, ratio <= 1.5 ? "(<= 1.5)" : "(> 1.5!)");
+    if (target > 0)
+        std::printf("   %s %.0f ms", timeMet ? "within" : "OVER", target);
+    std::printf("\n");
     std::fflush(stdout);
-    out[0] = pan;
-    out[1] = zoomStep;
-    out[2] = select;
-    return pan;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The settings store of the test mode: the user's own stays untouched.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     if (argc > 1 && std::atoi(argv[1]) > 0)
         Frames = std::atoi(argv[1]);
-    std::printf("Scene 1920x1080, %d items (half lines, half circles), %d frames each, median / worst "
-                "(targets with shapes: pan and zoom < 50 ms, select < 100 ms)\n",
-                ShapeCount, Frames);
-    for (auto index : {QGraphicsScene::NoIndex, QGraphicsScene::BspTreeIndex}) {
-        const char *name = index == QGraphicsScene::NoIndex ? "none" : "bsp";
-        Stats reference[3], shapes[3], plain[3];
-        run(Content::Reference, index, name, reference);
-        run(Content::Shapes, index, name, shapes);
-        run(Content::PlainItems, index, name, plain);
-        std::printf("ratio shapes / plain items (%s), medians: pan %.1f   zoom %.1f   select %.1f\n", name,
-                    shapes[0].median / std::max(plain[0].median, 1e-3),
-                    shapes[1].median / std::max(plain[1].median, 1e-3),
-                    shapes[2].median / std::max(plain[2].median, 1e-3));
-        std::fflush(stdout);
+    // Further arguments choose the parts: "scene", "open", "large" (all without).
+    QStringList parts;
+    for (int i = 2; i < argc; ++i)
+        parts << QString::fromLocal8Bit(argv[i]);
+    AlwaysWhole = parts.removeAll(QStringLiteral("whole")) > 0;
+    // "open:N" opens a still file of N shapes instead of 10,000 (the results
+    // table that the file fills grows slowly with many rows).
+    int openCount = 10000;
+    for (const QString &part : QStringList(parts)) {
+        if (part.startsWith(QLatin1String("open:"))) {
+            openCount = std::max(1, part.mid(5).toInt());
+            parts << QStringLiteral("open");
+        }
+    }
+    auto wanted = [&](const char *part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
+    std::printf("%d runs of %d frames; per row min / median / max of the run medians in ms; ratio of medians "
+                "shapes / plain items\n",
+                Runs, Frames);
+
+    const QSize picture(1920, 1080);
+    const std::vector<Geometry> geometry = makeGeometry(10000, picture.width(), picture.height());
+    const QString document = layerDocument(geometry);
+    std::vector<QPointF> clickAt;
+    for (size_t n = 0; n < geometry.size(); n += 97)
+        clickAt.push_back(geometry[n].points[1]);
+
+    Figures pan[2], zoom[2], selectOne[2], selectAll[2], addOne[2], open[2];
+    for (int run = 0; run < Runs && wanted("scene"); ++run) {
+        for (Content content : {Content::Shapes, Content::PlainItems}) {
+            const int c = int(content);
+            Setup s = makeScene(content, geometry, document, picture);
+            pan[c].add(panRun(s));
+            zoom[c].add(zoomRun(s));
+            selectOne[c].add(selectOneRun(s, clickAt));
+            selectAll[c].add(selectAllRun(s, picture));
+            addOne[c].add(addOneRun(s, content, picture));
+        }
+    }
+    std::printf("10 000 shapes, 1920x1080 picture, 1920x1080 view\n");
+    if (wanted("scene")) {
+        printRow("pan", pan[0], pan[1], 50);
+        printRow("zoom", zoom[0], zoom[1], 50);
+        printRow("select one", selectOne[0], selectOne[1], 100);
+        printRow("select all", selectAll[0], selectAll[1], 100);
+        printRow("add one", addOne[0], addOne[1], 5);
+    }
+    if (wanted("open")) {
+        QTemporaryDir folder;
+        const std::vector<Geometry> stillGeometry = makeGeometry(openCount, picture.width(), picture.height());
+        const QString still = writeStill(folder.path(), layerDocument(stillGeometry), picture);
+        for (int run = 0; run < Runs; ++run) {
+            for (Content content : {Content::Shapes, Content::PlainItems})
+                open[int(content)].add(openRun(content, still));
+        }
+        std::printf("still file of %d shapes\n", openCount);
+        printRow("open still file", open[0], open[1], 0);
+    }
+
+    if (wanted("large")) {
+        const QSize big(3840, 2160);
+        const std::vector<Geometry> many = makeGeometry(100000, big.width(), big.height());
+        const QString manyDocument = layerDocument(many);
+        Figures bigPan[2], bigZoom[2];
+        for (int run = 0; run < Runs; ++run) {
+            for (Content content : {Content::Shapes, Content::PlainItems}) {
+                Setup s = makeScene(content, many, manyDocument, big);
+                bigPan[int(content)].add(panRun(s));
+                bigZoom[int(content)].add(zoomRun(s));
+            }
+        }
+        std::printf("100 000 shapes, 3840x2160 picture, 1920x1080 view\n");
+        printRow("pan", bigPan[0], bigPan[1], 200);
+        printRow("zoom", bigZoom[0], bigZoom[1], 200);
     }
     return 0;
 }

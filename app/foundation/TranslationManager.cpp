@@ -136,6 +136,7 @@ bool TranslationManager::loadXml(const QString &path)
 
 bool TranslationManager::readXml(const QString &path, bool replaceTable)
 {
+    ++m_generation;
     if (replaceTable)
         m_translations.clear();
 

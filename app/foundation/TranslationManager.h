@@ -35,6 +35,8 @@ public:
     QString resolveLanguageCode(const QString &code) const;
     QMap<QString, QString> languageNames() const { return m_languageNames; }
     QString currentLanguage() const { return m_currentLanguage; }
+    // Counts the loads of the table: texts made from it are stale once it moves.
+    int generation() const { return m_generation; }
 
     // The folder whose "lang" sub-folder is searched; the program's own
     // folder unless set (tests point it at a temporary folder).
@@ -48,6 +50,7 @@ private:
     QHash<QString, QString> m_translations;
     QString m_currentLanguage;
     QString m_programFolder;
+    int m_generation = 0;
 };
 
 // Code of the language-setting index; every index outside 1 to 30 gives "en".

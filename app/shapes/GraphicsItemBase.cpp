@@ -230,12 +230,12 @@ void GraphicsItemBase::paintAuxiliaryLines(QPainter *painter)
 {
     // The measurement text counts too: the segmented and multi-line kinds
     // keep their summary there and not in the main label.
-    const QString before = m_label ? m_label->toPlainText() + m_formatter->text() : QString();
+    const QString before = m_label ? m_label->plainText() + m_formatter->text() : QString();
     const QPainterPath outline = buildPath();
     const bool reported = updateAuxiliaryLines(painter);
     if (!reported || !m_scene)
         return;
-    const QString after = m_label ? m_label->toPlainText() + m_formatter->text() : QString();
+    const QString after = m_label ? m_label->plainText() + m_formatter->text() : QString();
     if (after != before || buildPath() != outline)
         m_scene->notifyItemUpdate(this);
 }
@@ -550,10 +550,18 @@ void GraphicsItemBase::setTextColor(const QVariant &color)
 
 namespace {
 
+// A label lays its text out afresh on every new font, even an equal one:
+// zooming sets the size of every label again and again.
+void setLabelFont(GraphicsText *label, const QFont &font)
+{
+    if (label->font() != font || label->font().resolve() != font.resolve())
+        label->setFont(font);
+}
+
 void copyLabelFont(GraphicsText *label, const QList<GraphicsText *> &extra)
 {
     for (GraphicsText *t : extra)
-        t->setFont(label->font());
+        setLabelFont(t, label->font());
 }
 
 } // namespace
@@ -565,7 +573,7 @@ void GraphicsItemBase::setTextSize(const QVariant &size)
         return;
     QFont f = m_label->font();
     f.setPixelSize(size.toInt());
-    m_label->setFont(f);
+    setLabelFont(m_label, f);
     copyLabelFont(m_label, m_extraLabels);
 }
 

@@ -5,8 +5,13 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
+
+bool LayoutCachingEnabled = true;
 
 QColor inverted(const QColor &c)
 {
@@ -20,11 +25,40 @@ GraphicsText::GraphicsText(QGraphicsItem *parent)
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
     setCursor(Qt::SizeAllCursor);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        m_plainTextKnown = false;
+        m_layoutsKept = false;
+    });
+}
+
+void GraphicsText::setLayoutCachingEnabled(bool on)
+{
+    LayoutCachingEnabled = on;
+}
+
+void GraphicsText::keepShapedText()
+{
+    if (m_layoutsKept == LayoutCachingEnabled)
+        return;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (QTextLayout *layout = block.layout())
+            layout->setCacheEnabled(LayoutCachingEnabled);
+    }
+    m_layoutsKept = LayoutCachingEnabled;
+}
+
+QString GraphicsText::plainText() const
+{
+    if (!m_plainTextKnown) {
+        m_plainText = toPlainText();
+        m_plainTextKnown = true;
+    }
+    return m_plainText;
 }
 
 bool GraphicsText::updateText(const QString &text)
 {
-    if (toPlainText() == text)
+    if (plainText() == text)
         return false;
     setPlainText(text);
     return true;
@@ -107,7 +141,7 @@ void GraphicsText::moveToAnchor(const QPointF &anchor)
 
 void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
-    if (toPlainText().isEmpty())
+    if (plainText().isEmpty())
         return;
     const QRectF box = boundingRect();
     if (m_backgroundVisible)
@@ -117,6 +151,7 @@ void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(box);
     }
+    keepShapedText();
     QStyleOptionGraphicsItem plain(*option);
     if (!hasFocus())
         plain.state &= ~QStyle::State_Selected;

@@ -21,6 +21,9 @@ public:
 
     // Sets the plain text when it differs; answers whether it changed.
     virtual bool updateText(const QString &text);
+    // toPlainText, kept until the document's contents change: shapes compare
+    // their label on every paint.
+    QString plainText() const;
 
     QPointF offset() const { return m_offset; }
     void setOffset(const QPointF &offset) { m_offset = offset; }
@@ -50,10 +53,20 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
+    // Off only to compare pictures with and without the kept text layouts.
+    static void setLayoutCachingEnabled(bool on);
+
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    // A text layout frees its shaped glyphs when laid out unless told to keep
+    // them, and the next paint shapes the text again: the labels keep them.
+    void keepShapedText();
+
+    mutable QString m_plainText;
+    mutable bool m_plainTextKnown = false;
+    bool m_layoutsKept = false;
     QPointF m_lastPos;
     QPointF m_offset;
     bool m_highlighted = false;

@@ -4,6 +4,7 @@
 #include "calibration/UnitConverter.h"
 #include "foundation/DisplayNames.h"
 #include "foundation/DrawProperty.h"
+#include "foundation/TranslationManager.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
 
@@ -60,13 +61,88 @@ const QMap<int, QString> &MeasureTextFormatter::labelWords()
     return words;
 }
 
+namespace {
+
+bool CachingEnabled = true;
+
+} // namespace
+
+void MeasureTextFormatter::setCachingEnabled(bool on)
+{
+    CachingEnabled = on;
+}
+
+bool MeasureTextFormatter::isCachingEnabled()
+{
+    return CachingEnabled;
+}
+
 MeasureTextFormatter::MeasureTextFormatter(GraphicsItemBase *owner)
     : m_owner(owner)
 {
 }
 
+bool MeasureTextFormatter::Inputs::operator==(const Inputs &o) const
+{
+    return list == o.list && shapeMode == o.shapeMode && firstDimension == o.firstDimension
+           && secondDimension == o.secondDimension && number == o.number && unit == o.unit
+           && micronsPerPixel == o.micronsPerPixel && scaleRatio == o.scaleRatio && options[0] == o.options[0]
+           && options[1] == o.options[1] && options[2] == o.options[2] && translations == o.translations
+           && entries == o.entries && calibrationUnit == o.calibrationUnit && showFlags == o.showFlags
+           && properties == o.properties;
+}
+
+MeasureTextFormatter::Inputs MeasureTextFormatter::currentInputs(bool list) const
+{
+    Inputs in;
+    in.list = list;
+    in.shapeMode = m_shapeMode;
+    // A list starts from no dimensions; a single line goes on from the last.
+    in.firstDimension = list ? 0.0 : m_firstDimension;
+    in.secondDimension = list ? 0.0 : m_secondDimension;
+    in.properties = m_owner->properties();
+    in.showFlags = m_owner->showValueFlags();
+    in.number = m_owner->graphicNumber();
+    in.unit = m_owner->unitIndex();
+    in.micronsPerPixel = m_owner->micronsPerPixel();
+    in.scaleRatio = m_owner->scaleRatio();
+    m_owner->labelOptions(in.options[0], in.options[1], in.options[2]);
+    in.calibrationUnit = UnitConverter::instance()->calibrationUnit();
+    in.translations = TranslationManager::instance()->generation();
+    return in;
+}
+
+bool MeasureTextFormatter::reuse(const Inputs &inputs, QString &out)
+{
+    if (!CachingEnabled || !m_cacheValid || !(inputs == m_cachedInputs))
+        return false;
+    out = m_cachedOutputs.out;
+    m_text = m_cachedOutputs.text;
+    m_accumulated = m_cachedOutputs.accumulated;
+    m_shapeMode = m_cachedOutputs.shapeMode;
+    m_firstDimension = m_cachedOutputs.firstDimension;
+    m_secondDimension = m_cachedOutputs.secondDimension;
+    return true;
+}
+
+void MeasureTextFormatter::keep(Inputs &&inputs, const QString &out)
+{
+    m_cachedOutputs.out = out;
+    m_cachedOutputs.text = m_text;
+    m_cachedOutputs.accumulated = m_accumulated;
+    m_cachedOutputs.shapeMode = m_shapeMode;
+    m_cachedOutputs.firstDimension = m_firstDimension;
+    m_cachedOutputs.secondDimension = m_secondDimension;
+    m_cachedInputs = std::move(inputs);
+    m_cacheValid = true;
+}
+
 void MeasureTextFormatter::formatEntries(const QList<MeasureEntry> &entries, QString &out)
 {
+    Inputs inputs = currentInputs(true);
+    inputs.entries = entries;
+    if (reuse(inputs, out))
+        return;
     m_text.clear();
     m_accumulated.clear();
     m_firstDimension = 0.0;
@@ -74,7 +150,7 @@ void MeasureTextFormatter::formatEntries(const QList<MeasureEntry> &entries, QSt
     QString result;
     for (const MeasureEntry &entry : entries) {
         QString line;
-        formatEntry(entry, line);
+        formatEntryUncached(entry, line);
         if (!line.isEmpty())
             result += line;
     }
@@ -82,9 +158,23 @@ void MeasureTextFormatter::formatEntries(const QList<MeasureEntry> &entries, QSt
         result.chop(1);
     m_text = m_accumulated;
     out = result;
+    keep(std::move(inputs), out);
 }
 
 void MeasureTextFormatter::formatEntry(const MeasureEntry &entry, QString &out)
+{
+    Inputs inputs = currentInputs(false);
+    inputs.entries = {entry};
+    if (reuse(inputs, out))
+        return;
+    formatEntryUncached(entry, out);
+    // Only a list reads the joined lines; a single line must not pile them
+    // up paint after paint.
+    m_accumulated.clear();
+    keep(std::move(inputs), out);
+}
+
+void MeasureTextFormatter::formatEntryUncached(const MeasureEntry &entry, QString &out)
 {
     const QMap<int, QVariant> properties = m_owner->properties();
     const int p = m_owner->valuePrecision();

@@ -39,6 +39,12 @@ struct MeasureEntry
     bool isRadian = false;
     QPointF center;
     bool hasCenter = false;
+
+    bool operator==(const MeasureEntry &other) const
+    {
+        return value == other.value && isArea == other.isArea && isRadian == other.isRadian
+               && center == other.center && hasCenter == other.hasCenter && format == other.format;
+    }
 };
 
 class MeasureTextFormatter
@@ -61,7 +67,48 @@ public:
 
     static const QMap<int, QString> &labelWords();
 
+    // The last lines are kept with everything they were made from (entries,
+    // the owner's unit, calibration, decimals, show flags, label options and
+    // settings, the calibration unit and the translations) and handed out
+    // again while all of that is equal: a shape asks for its label on every
+    // paint. Off only to compare pictures with and without the keeping.
+    static void setCachingEnabled(bool on);
+    static bool isCachingEnabled();
+
 private:
+    struct Inputs
+    {
+        QList<MeasureEntry> entries;
+        bool list = false;
+        int shapeMode = 0;
+        double firstDimension = 0.0;
+        double secondDimension = 0.0;
+        QMap<int, QVariant> properties;
+        QMap<int, bool> showFlags;
+        int number = 0;
+        int unit = 0;
+        double micronsPerPixel = 0.0;
+        double scaleRatio = 0.0;
+        bool options[3] = {true, true, true};
+        QString calibrationUnit;
+        int translations = 0;
+
+        bool operator==(const Inputs &other) const;
+    };
+    struct Outputs
+    {
+        QString out;
+        QString text;
+        QString accumulated;
+        int shapeMode = 0;
+        double firstDimension = 0.0;
+        double secondDimension = 0.0;
+    };
+    Inputs currentInputs(bool list) const;
+    bool reuse(const Inputs &inputs, QString &out);
+    void keep(Inputs &&inputs, const QString &out);
+    void formatEntryUncached(const MeasureEntry &entry, QString &out);
+
     void filterByShowFlags(QString &line) const;
     void applyAliases(QString &line) const;
     QString aliasFor(const QString &key) const;
@@ -73,4 +120,7 @@ private:
     QString m_accumulated;
     GraphicsItemBase *m_owner;
     int m_shapeMode = 0;
+    bool m_cacheValid = false;
+    Inputs m_cachedInputs;
+    Outputs m_cachedOutputs;
 };

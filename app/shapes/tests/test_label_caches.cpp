@@ -1,0 +1,244 @@
+// Kept label texts and text layouts: a changed value, calibration, scale
+// ratio, unit, calibration unit or drawing setting shows in the label at the
+// next paint (texts worked out by hand), and a scene painted with everything
+// kept looks exactly as one painted with nothing kept.
+#include "ShapeTestHelpers.h"
+
+#include "shapes/MeasureTextFormatter.h"
+
+#include <QJsonArray>
+#include <QPainter>
+
+using namespace ShapeTest;
+
+namespace {
+
+using Props = QMap<DrawProperty, QVariant>;
+
+const QString Mu = QString(QChar(0x03BC));
+
+// 2 um per pixel, scale ratio 4, four decimals, lengths in um.
+Props lineSettings()
+{
+    return {{DrawProperty::OtherSetFloatNum, 4},
+            {DrawProperty::LineShowLength, true},
+            {DrawProperty::LineTextColor, QColor(Qt::white)},
+            {DrawProperty::LineTextSize, 20}};
+}
+
+void calibratedScene(MainScene &scene)
+{
+    prepareScene(scene, 1200, 1000);
+    scene.setMicronsPerPixel(2.0);
+    scene.setScaleRatio(4.0);
+    scene.setDrawProperty(lineSettings());
+    scene.remeasureAll(5);
+}
+
+QImage render(MainScene &scene)
+{
+    QImage image(600, 500, QImage::Format_ARGB32);
+    image.fill(QColor(60, 60, 60));
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(image.rect()), QRectF(0, 0, 1200, 1000));
+    return image;
+}
+
+void setCaching(bool on)
+{
+    MeasureTextFormatter::setCachingEnabled(on);
+    GraphicsText::setLayoutCachingEnabled(on);
+}
+
+enum Change { Value, Calibration, Ratio, Unit, CalibrationUnit, Decimals, ShowFlag, LabelTextSet };
+
+} // namespace
+
+class LabelCachesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void changeShowsAtNextPaint_data();
+    void changeShowsAtNextPaint();
+    void keptPictureEqualsUnkept_data();
+    void keptPictureEqualsUnkept();
+};
+
+void LabelCachesTest::init()
+{
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    UnitConverter::instance()->setCalibrationUnit(Mu + QStringLiteral("m"));
+}
+
+void LabelCachesTest::cleanup()
+{
+    setCaching(true);
+    UnitConverter::instance()->setCalibrationUnit(QStringLiteral("pix"));
+}
+
+void LabelCachesTest::changeShowsAtNextPaint_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("expected");
+    // The line is 1000 pixels long: 1000 x 2 um / 4 = 500 um before the change.
+    QTest::newRow("value") << int(Value) << "[1] Len = 300.0000" + Mu + "m";
+    QTest::newRow("calibration") << int(Calibration) << "[1] Len = 1500.0000" + Mu + "m";
+    QTest::newRow("scale ratio") << int(Ratio) << "[1] Len = 250.0000" + Mu + "m";
+    QTest::newRow("unit") << int(Unit) << QStringLiteral("[1] Len = 0.5000mm");
+    QTest::newRow("calibration unit pix") << int(CalibrationUnit) << "[1] Len = 1000.0000" + Mu + "m";
+    QTest::newRow("decimals") << int(Decimals) << "[1] Len = 500.00" + Mu + "m";
+    QTest::newRow("length hidden") << int(ShowFlag) << QString();
+    QTest::newRow("label text set") << int(LabelTextSet) << "[1] Len = 500.0000" + Mu + "m";
+}
+
+namespace {
+
+// Draws the line, paints twice (the second paint runs on what the first one
+// kept), makes the change and paints again; answers the last picture and
+// the label text after it.
+QImage paintAfterChange(int change, QString &text, QImage &beforePicture, QString &beforeText)
+{
+    MainScene scene;
+    calibratedScene(scene);
+    GraphicsItemBase *line = draw(scene, 4, {QPointF(100, 50), QPointF(700, 850)});
+    render(scene);
+    beforePicture = render(scene);
+    beforeText = line->label()->toPlainText();
+
+    switch (change) {
+    case Value:
+        line->setPointScenePos(1, QPointF(100, 650));
+        break;
+    case Calibration:
+        scene.setMicronsPerPixel(6.0);
+        break;
+    case Ratio:
+        scene.setScaleRatio(8.0);
+        break;
+    case Unit:
+        scene.remeasureAll(6);
+        break;
+    case CalibrationUnit:
+        // Nothing tells the shapes: the next paint must find it itself.
+        UnitConverter::instance()->setCalibrationUnit(QStringLiteral("pix"));
+        break;
+    case Decimals: {
+        Props settings = lineSettings();
+        settings.insert(DrawProperty::OtherSetFloatNum, 2);
+        scene.setDrawProperty(settings);
+        break;
+    }
+    case ShowFlag: {
+        Props settings = lineSettings();
+        settings.insert(DrawProperty::LineShowLength, false);
+        scene.setDrawProperty(settings);
+        break;
+    }
+    case LabelTextSet:
+        // A text put into the label from outside is measured over again.
+        line->setLabelText(QStringLiteral("typed"));
+        if (line->label()->plainText() != QLatin1String("typed"))
+            return QImage();
+        break;
+    }
+    const QImage picture = render(scene);
+    text = line->label()->plainText();
+    if (text != line->label()->toPlainText())
+        text = QStringLiteral("kept text differs from the document");
+    UnitConverter::instance()->setCalibrationUnit(Mu + QStringLiteral("m"));
+    return picture;
+}
+
+} // namespace
+
+void LabelCachesTest::changeShowsAtNextPaint()
+{
+    QFETCH(int, change);
+    QFETCH(QString, expected);
+    QString text, beforeText;
+    QImage beforePicture;
+    const QImage kept = paintAfterChange(change, text, beforePicture, beforeText);
+    QCOMPARE(beforeText, "[1] Len = 500.0000" + Mu + "m");
+    QCOMPARE(text, expected);
+    if (expected != beforeText)
+        QVERIFY(kept != beforePicture);
+
+    setCaching(false);
+    QString unkeptText, unused;
+    const QImage unkept = paintAfterChange(change, unkeptText, beforePicture, unused);
+    setCaching(true);
+    QCOMPARE(unkeptText, expected);
+    QVERIFY(!kept.isNull());
+    QCOMPARE(kept, unkept);
+}
+
+void LabelCachesTest::keptPictureEqualsUnkept_data()
+{
+    QTest::addColumn<double>("itemScale");
+    QTest::newRow("zoom 1") << 1.0;
+    QTest::newRow("zoomed in") << 0.5;
+    QTest::newRow("zoomed out") << 1.7;
+}
+
+namespace {
+
+// One shape of each kind a count and a measuring session leave, as a file
+// brings them, painted twice at the item scale.
+QImage paintMixedScene(double itemScale, int &labelled)
+{
+    MainScene scene;
+    calibratedScene(scene);
+    scene.setDrawProperty({{DrawProperty::OtherSetFloatNum, 3},
+                           {DrawProperty::LineShowLength, true},
+                           {DrawProperty::LineTextColor, QColor(Qt::white)},
+                           {DrawProperty::RadiusCircleShowRadius, true},
+                           {DrawProperty::RadiusCircleShowArea, true},
+                           {DrawProperty::RectShowWidth, true},
+                           {DrawProperty::RectShowHeight, true},
+                           {DrawProperty::RectTextBorder, true},
+                           {DrawProperty::RectShowTextBackground, true},
+                           {DrawProperty::RectTextBackgroundColor, QColor(0, 0, 160)},
+                           {DrawProperty::PolyShowArea, true},
+                           {DrawProperty::PolyShowPerimeter, true},
+                           {DrawProperty::ThreeAngleShowAngle, true}});
+    auto shape = [](int kind, const QList<QPointF> &points) {
+        QJsonArray array;
+        for (const QPointF &p : points)
+            array.append(QJsonObject{{"x", p.x()}, {"y", p.y()}});
+        return QJsonObject{{"type", kind}, {"point", array}};
+    };
+    const QJsonArray shapes{shape(4, {{80, 80}, {400, 140}}),
+                            shape(21, {{600, 300}, {680, 330}}),
+                            shape(17, {{100, 500}, {350, 700}}),
+                            shape(16, {{900, 200}, {800, 350}, {1000, 380}}),
+                            shape(26, {{700, 700}, {800, 650}, {900, 720}, {850, 850}, {720, 820}})};
+    scene.importItemsJson(QString::fromUtf8(QJsonDocument(shapes).toJson()), 1);
+    scene.setItemScale(itemScale);
+    render(scene);
+    const QImage picture = render(scene);
+    labelled = 0;
+    for (GraphicsItemBase *s : scene.shapeList())
+        labelled += s->label() && !s->label()->toPlainText().isEmpty();
+    return picture;
+}
+
+} // namespace
+
+void LabelCachesTest::keptPictureEqualsUnkept()
+{
+    QFETCH(double, itemScale);
+    int labelled = 0;
+    const QImage kept = paintMixedScene(itemScale, labelled);
+    // Every kind has a label text, so that the comparison covers them all.
+    QCOMPARE(labelled, 5);
+    setCaching(false);
+    const QImage unkept = paintMixedScene(itemScale, labelled);
+    setCaching(true);
+    QCOMPARE(kept, unkept);
+}
+
+QTEST_MAIN(LabelCachesTest)
+#include "test_label_caches.moc"
