@@ -10,6 +10,7 @@
 #include "processing/CapturePage.h"
 #include "processing/CapturePageForm.h"
 #include "testsupport/ModalAnswers.h"
+#include "SceneCameraWindow.h"
 #include "testsupport/SimulatedCameras.h"
 #include "view/VideoWidget.h"
 
@@ -57,21 +58,7 @@ void LivePanoramaTest::initTestCase()
 
 void LivePanoramaTest::cleanup() { qunsetenv("KTCAM_SIMULATED_CAMERAS"); }
 
-std::unique_ptr<MainWindow2> LivePanoramaTest::openWindow(const char *scene)
-{
-    const QByteArray json = QByteArray(R"({"cameras": [
-      {"name": "scene", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
-       "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}],
-       "scene": )") + scene + "}]}";
-    const QString path = m_dir.filePath(QStringLiteral("cameras-%1.json").arg(qHash(json)));
-    if (!useSimulatedCameras(path, json))
-        return nullptr;
-    auto window = std::make_unique<MainWindow2>();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        qWarning("main window not exposed");
-    return window;
-}
+std::unique_ptr<MainWindow2> LivePanoramaTest::openWindow(const char *scene) { return openSceneCameraWindow(m_dir, scene); }
 
 void LivePanoramaTest::tabsInTheRunningProgram()
 {
