@@ -31,6 +31,7 @@
 
 #include "BenchTools.h"
 #include "scene/EdgeDetector.h"
+#include "frame/MatConversions.h"
 #include "frame/VideoFrameConversions.h"
 
 namespace {
