@@ -5,13 +5,14 @@
 // reply off by one byte, no reply), a block taken short, the device search
 // (none attached, no setting with endpoints, the second setting chosen),
 // files that cannot be sent, the device released after each upload, and a
-// second upload searching anew.
+// second upload searching anew; the libusb search finding no loader.
 #include "dialogs/USBUpgrade.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "dialogs/UsbBulkDevice.h"
 #include "dialogs/UsbEndPoint.h"
 #include "dialogs/UsbTransfer.h"
 #include "foundation/TranslationManager.h"
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void filesThatCannotBeSent_data();
     void filesThatCannotBeSent();
     void secondUploadSearchesAgainAndBusyIsRefused();
+    void libusbSearchWithoutLoader();
 
 private:
     QTemporaryDir m_dir;
@@ -265,6 +267,15 @@ void UsbUpgradeTest::secondUploadSearchesAgainAndBusyIsRefused()
     QCOMPARE(loader.state().devicesMade, 2);
     QCOMPARE(loader.released(), 2);
     QCOMPARE(loader.dataBytes(), pattern(3000) + QByteArray(72, '\0') + pattern(3000) + QByteArray(72, '\0'));
+}
+
+void UsbUpgradeTest::libusbSearchWithoutLoader()
+{
+    // The program's own search over libusb: no loader is attached to the
+    // machines the tests run on (nor, in a container, any USB bus at all).
+    QVERIFY(!UsbBulkDevice::find(0x04B4, 0x00F9));
+    USBUpgrade upgrade;
+    QVERIFY(!upgrade.startUpgrade(m_dir.filePath(QStringLiteral("update.bin"))));
 }
 
 QTEST_GUILESS_MAIN(UsbUpgradeTest)
