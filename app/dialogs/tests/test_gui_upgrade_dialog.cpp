@@ -142,14 +142,18 @@ void UpgradeDialogTest::confirmation()
         ModalAnswers::press(QStringLiteral("Cancel"))(w);
     });
     answers.add(QStringLiteral("Are you sure to upgrade?"), ModalAnswers::press(QStringLiteral("OK")));
-    QTimer::singleShot(0, &dialog, [&dialog, &upgrade] {
+    bool openAfterCancel = false;
+    int emittedAfterCancel = -1;
+    QTimer::singleShot(0, &dialog, [&] {
         button(dialog, "upgrade_btn")->click();
-        // Cancelled: still open, nothing emitted; then confirmed.
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(upgrade.count(), 0);
+        openAfterCancel = dialog.isVisible();
+        emittedAfterCancel = upgrade.count();
         button(dialog, "upgrade_btn")->click();
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    // Cancelled: still open, nothing emitted; then confirmed.
+    QVERIFY(openAfterCancel);
+    QCOMPARE(emittedAfterCancel, 0);
     QCOMPARE(answers.pending(), 0);
     QCOMPARE(answers.unexpected(), 0);
     QCOMPARE(upgrade.count(), 1);
