@@ -12,6 +12,8 @@
 class NewNetCamera : public NetCamera
 {
     Q_OBJECT
+    // Its static slot bodies are shared by many network models.
+    friend class B547NetCamera;
 
 public:
     NewNetCamera();

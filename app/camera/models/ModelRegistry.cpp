@@ -1,6 +1,8 @@
 // The camera model classes the factory builds, by class name.
 #include "camera/models/ModelRegistry.h"
 
+#include "camera/models/B547NetFamily.h"
+#include "camera/models/B547UFamily.h"
 #include "camera/models/Qe971NetCamera.h"
 #include "camera/models/Y276Camera.h"
 #include "camera/models/Y471Family.h"
@@ -25,5 +27,8 @@ QMap<QString, CameraConstructor> builtInModelClasses()
         {QStringLiteral("Y579Camera"), make<Y579Camera>()}, {QStringLiteral("Y576Camera"), make<Y576Camera>()},
         {QStringLiteral("Y279Camera"), make<Y279Camera>()}, {QStringLiteral("Y271Camera"), make<Y271Camera>()},
         {QStringLiteral("Y276Camera"), make<Y276Camera>()}, {QStringLiteral("Qe971NetCamera"), make<Qe971NetCamera>()},
+        // The B547 family.
+        {QStringLiteral("B547NetCamera"), make<B547NetCamera>()}, {QStringLiteral("B544NetCamera"), make<B544NetCamera>()},
+        {QStringLiteral("B547UCamera"), make<B547UCamera>()}, {QStringLiteral("B544UCamera"), make<B544UCamera>()},
     };
 }
