@@ -4,6 +4,7 @@
 #include "camera/models/B545NewNetFamily.h"
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/B547UFamily.h"
+#include "camera/models/D874Camera.h"
 #include "camera/models/E544NetFamily.h"
 #include "camera/models/E544UFamily.h"
 #include "camera/models/Qe971NetCamera.h"
@@ -43,6 +44,7 @@ QMap<QString, CameraConstructor> builtInModelClasses()
         {QStringLiteral("E542NetCamera"), make<E542NetCamera>()}, {QStringLiteral("E584NetCamera"), make<E584NetCamera>()},
         {QStringLiteral("E588NetCamera"), make<E588NetCamera>()}, {QStringLiteral("E585NetCamera"), make<E585NetCamera>()},
         {QStringLiteral("E582NetCamera"), make<E582NetCamera>()},
+        {QStringLiteral("D874Camera"), make<D874Camera>()},
         // The E5xx USB family.
         {QStringLiteral("E544UCamera"), make<E544UCamera>()}, {QStringLiteral("E548UCamera"), make<E548UCamera>()},
         {QStringLiteral("E545UCamera"), make<E545UCamera>()}, {QStringLiteral("E542UCamera"), make<E542UCamera>()},
