@@ -72,6 +72,7 @@ private slots:
     void curveBurstIsOneRequest();
     void sceneModeReportsDefaults();
     void exposureRegionOnlyWhenOffered();
+    void gridFocusRegion();
     // USB bodies of the B547 family.
     void usbFocusMode();
     void usbFocusValueAndMotorCentre();
@@ -82,17 +83,20 @@ private slots:
     void e5xxLedsPacked();
     void e5xxZoomSplit();
     void e584ResetLeavesFocus();
+    void e5xxNetZoom();
 
 private:
-    QSharedPointer<BaseCamera> netModel(const QString &key, const std::string &swVer = "1.8.2")
+    // factoryVersion: the version the factory picks the class by, when not
+    // the camera's own.
+    QSharedPointer<BaseCamera> netModel(const QString &key, const std::string &swVer = "1.8.2", int factoryVersion = -1)
     {
         m_sim = nettest::startSecondGenCamera("127.0.0." + std::to_string(60 + m_nextAddress++), m_discoveryPort, true,
                                               [&](netsim::SimCameraConfig &c) {
                                                   c.model = key.toStdString();
                                                   c.swVer = swVer;
                                               });
-        QSharedPointer<BaseCamera> camera =
-            createCamera(key, NetCamera::firmwareVersionNumber(QString::fromStdString(swVer)));
+        QSharedPointer<BaseCamera> camera = createCamera(
+            key, factoryVersion >= 0 ? factoryVersion : NetCamera::firmwareVersionNumber(QString::fromStdString(swVer)));
         if (!camera->connectCamera(nettest::openParams(*m_sim)))
             return {};
         CameraInfo info;
@@ -358,6 +362,52 @@ void TestSharedModelSlots::exposureRegionOnlyWhenOffered()
              sent.dump().c_str());
 }
 
+void TestSharedModelSlots::gridFocusRegion()
+{
+    // Below 1.8.0 the family has the grid region (the factory builds the
+    // class from 1.8.0 on; here it is chosen to see the gate).
+    const QSharedPointer<BaseCamera> camera = netModel(QStringLiteral("B545_IPC"), "1.7.9", 180);
+    QVERIFY(camera);
+    QCOMPARE(QByteArray(camera->metaObject()->className()), QByteArray("B545NewNetCamera"));
+    QCOMPARE(camera->getCameraInfo().focus.regionVersion, 1);
+    editState(*camera, [](CameraInfo &i) {
+        FocusGridRegion &g = i.focus.region;
+        g.check = true;
+        g.mode = 0;
+        g.x.value = 8;
+        g.y.value = 7;
+    });
+    camera->onSetFocusRegion(true, 1, 2, 3);
+    QCOMPARE(QString::fromStdString(lastRequest(*m_sim, "set_roi")["set_roi"].dump()),
+             QStringLiteral(R"({"chnn":0,"roi":true,"roi_mode":1,"roi_x":2,"roi_y":3})"));
+    camera->onSetFocusRegionStatus(false);
+    QCOMPARE(lastRequest(*m_sim, "set_roi")["set_roi"]["roi"], false);
+    // Switched off: nothing is stored, nothing goes out.
+    m_sim->clearRequests();
+    camera->onSetFocusRegion(false, 0, 4, 4);
+    camera->onSetFocusRegionStatus(false);
+    QVERIFY(commands(*m_sim).isEmpty());
+    QVERIFY(camera->getCameraInfo().focus.region.displayRegion);
+    QCOMPARE(camera->getCameraInfo().focus.region.x.value, 2);
+    // The read: "get_roi" into the grid, reported.
+    m_sim->setFault("get_roi", patchFault({{"roi", true}, {"roi_mode", 1}, {"roi_x", 3}, {"roi_y", 4}}));
+    QSignalSpy grid(camera.data(), &BaseCamera::sendFocusRegion);
+    QSignalSpy status(camera.data(), &BaseCamera::sendFocusRegionStatus);
+    camera->onGetFocusRegion();
+    camera->onGetFocusRegionStatus();
+    QCOMPARE(grid.count(), 1);
+    QCOMPARE(grid.first(), (QList<QVariant>{1, 3, 4}));
+    QCOMPARE(status.count(), 1);
+    QCOMPARE(status.first().first().toBool(), true);
+    // A reply without "roi_y": mode and x are kept, nothing is reported.
+    m_sim->setFault("get_roi", patchFault({{"roi_mode", 0}, {"roi_x", 9}, {"roi_y", nullptr}}));
+    nettest::LogCapture log;
+    camera->onGetFocusRegion();
+    QCOMPARE(grid.count(), 1);
+    QCOMPARE(camera->getCameraInfo().focus.region.x.value, 9);
+    QCOMPARE(log.lines().filter(QStringLiteral("onGetFocusRegion failed, ")).size(), 1);
+}
+
 // ---- USB bodies of the B547 family --------------------------------------------------------------
 
 void TestSharedModelSlots::usbFocusMode()
@@ -517,6 +567,35 @@ void TestSharedModelSlots::e584ResetLeavesFocus()
     net->onResetBasicSettings();
     QCOMPARE(focus.count(), 0);
     QCOMPARE(zoom.count(), 1);
+}
+
+void TestSharedModelSlots::e5xxNetZoom()
+{
+    const QSharedPointer<BaseCamera> camera = netModel(QStringLiteral("E544_IPC"));
+    QVERIFY(camera);
+    editState(*camera, [](CameraInfo &i) {
+        i.zoom.value = 10;
+        i.zoom.max = 54;
+        i.dzoom.value = 2;
+        i.zoomSpeed.value = 1;
+    });
+    camera->onSetZoomSpeed(2);
+    camera->onSetZoomSpeed(2);
+    QCOMPARE(commands(*m_sim).filter(QStringLiteral("set_zoom")).size(), 1);
+    QCOMPARE(QString::fromStdString(lastRequest(*m_sim, "set_zoom")["set_zoom"].dump()),
+             QStringLiteral(R"({"chnn":0,"dzoom_value":2,"ezoom_mode":1,"ezoom_speed":2,"ezoom_value":10})"));
+    camera->onSetZoomRelativeValue(-1);
+    QCOMPARE(QString::fromStdString(lastRequest(*m_sim, "set_zoom")["set_zoom"].dump()),
+             QStringLiteral(R"({"chnn":0,"dzoom_value":2,"ezoom_mode":2,"ezoom_speed":2,"ezoom_value":-1})"));
+    camera->onSetZoomValue(30);
+    QCOMPARE(lastRequest(*m_sim, "set_zoom")["set_zoom"]["ezoom_value"], 30);
+    // A position past the optical range counts as digital zoom.
+    m_sim->setFault("get_zoom", patchFault({{"ezoom_value", 60}}));
+    int zoom = 0;
+    camera->onGetZoomRelativeValue(zoom);
+    QCOMPARE(zoom, 60);
+    QCOMPARE(camera->getCameraInfo().zoom.value, 54);
+    QCOMPARE(camera->getCameraInfo().dzoom.value, 6);
 }
 
 QTEST_GUILESS_MAIN(TestSharedModelSlots)
