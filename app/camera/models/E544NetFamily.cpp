@@ -91,7 +91,9 @@ void E544NetCamera::getNetCameraInfo(CameraInfo &info)
     updateFocus(info);
     updateZoom(info);
     if (f.regionVersion == 1) {
+        // The reply's "roi" says whether the grid is in use.
         updateRoi(info);
+        f.region.check = f.region.enable;
     } else {
         updateFocusRegion(info);
         if (!f.regionV2.check)
