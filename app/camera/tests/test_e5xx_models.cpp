@@ -106,6 +106,7 @@ private slots:
     void netFill_data();
     void netFill();
     void tooManyLedPartsAreCut();
+    void netGridRegionFromTheCamera();
 
 private:
     // A network model of key on a simulated camera of its own.
@@ -425,6 +426,27 @@ void TestE5xxModels::tooManyLedPartsAreCut()
     camera->onSetAllLed(1, 2, 3, 4);
     camera->onGetLedInfo();
     QCOMPARE(int(camera->getCameraInfo().led.parts.size()), 4);
+}
+
+void TestE5xxModels::netGridRegionFromTheCamera()
+{
+    // Below the gate the grid region; the camera's "roi" says whether it
+    // is in use, and a grid not in use is shown.
+    for (const bool inUse : {false, true}) {
+        const QSharedPointer<BaseCamera> camera = netModel(QStringLiteral("E544_IPC"), "1.0.1", "");
+        QVERIFY(camera);
+        m_sim->setFault("get_roi", nettest::patchFault({{"roi", inUse}, {"roi_mode", 1}, {"roi_x", 2}, {"roi_y", 3}}));
+        CameraInfo info;
+        info.focus.region.displayRegion = false;
+        QVERIFY(camera->fillCameraInfo(info));
+        const FocusGridRegion &g = info.focus.region;
+        QCOMPARE(info.focus.regionVersion, 1);
+        QVERIFY(g.enable && g.modeSelectable);
+        QCOMPARE(g.check, inUse);
+        QCOMPARE(QStringLiteral("%1 %2,%3").arg(g.mode).arg(g.x.value).arg(g.y.value), QStringLiteral("1 2,3"));
+        if (!inUse)
+            QVERIFY(g.displayRegion);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestE5xxModels)
