@@ -352,8 +352,7 @@ void TestE5xxModels::netFill_data()
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<int>("regionVersion");
     QTest::addColumn<int>("ledMode");
-    QTest::addColumn<int>("segments");
-    QTest::addColumn<double>("offset");
+    QTest::addColumn<QString>("scale"); // with a zoom maximum of 54
     QTest::addColumn<QString>("lengths");
     QTest::addColumn<bool>("focus");
 
@@ -362,19 +361,22 @@ void TestE5xxModels::netFill_data()
     const QString e545 = "27.469513 9.614330 4.005971";
     const QString e542 = "26.253635 9.188772 3.828655";
     const QString lensL = "10.301274 3.605446 1.502269";
-    QTest::newRow("E544 at 101") << "E544_IPC" << "1.0.1" << "" << 1 << 0 << 1 << 3.0 << e544 << true;
-    QTest::newRow("E544 at 102") << "E544_IPC" << "1.0.2" << "" << 2 << 1 << 2 << 3.0 << e544 << true;
-    QTest::newRow("E548 at 110") << "E548_IPC" << "1.1.0" << "" << 1 << 0 << 1 << 3.0 << e548 << true;
-    QTest::newRow("E548 lens L ignored") << "E548_IPC" << "1.1.1" << "L" << 2 << 1 << 2 << 3.0 << e548 << true;
-    QTest::newRow("E545 at 110") << "E545_IPC" << "1.1.0" << "" << 2 << 1 << 2 << 3.0 << e545 << true;
-    QTest::newRow("E545 lens L") << "E545_IPC" << "1.1.0" << "L" << 2 << 1 << 2 << -7.5 << lensL << true;
-    QTest::newRow("E542 lens L ignored") << "E542_IPC" << "1.1.0" << "L" << 2 << 1 << 2 << 3.0 << e542 << true;
-    QTest::newRow("E584") << "E584_IPC" << "1.1.0" << "" << 2 << 1 << 2 << 3.0 << e544 << false;
-    QTest::newRow("E588 lens l") << "E588_IPC" << "1.1.1" << "l" << 2 << 1 << 2 << -7.5 << lensL << false;
-    QTest::newRow("E585 lens L ignored") << "E585_IPC" << "1.1.0" << "L" << 2 << 1 << 2 << 3.0 << e545 << false;
-    QTest::newRow("E582") << "E582_IPC" << "1.1.0" << "" << 2 << 1 << 2 << 3.0 << e542 << false;
-    QTest::newRow("E548U lens L") << "E548U_IPC" << "1.0.0" << "L" << 2 << 1 << 2 << -7.5 << lensL << true;
-    QTest::newRow("E548U suffix H") << "E548U_IPC" << "1.0.0" << "H" << 2 << 1 << 2 << 3.0 << e548 << true;
+    const QString one = "3 {0,open,0.7,open,10}";
+    const QString two = "3 {0,26,0.7,2,20} {26,54,2,4.8,10}";
+    const QString l = "-7.5 {0,26,1.75,5,8} {26,54,5,12,4}";
+    QTest::newRow("E544 at 101") << "E544_IPC" << "1.0.1" << "" << 1 << 0 << one << e544 << true;
+    QTest::newRow("E544 at 102") << "E544_IPC" << "1.0.2" << "" << 2 << 1 << two << e544 << true;
+    QTest::newRow("E548 at 110") << "E548_IPC" << "1.1.0" << "" << 1 << 0 << one << e548 << true;
+    QTest::newRow("E548 lens L ignored") << "E548_IPC" << "1.1.1" << "L" << 2 << 1 << two << e548 << true;
+    QTest::newRow("E545 at 110") << "E545_IPC" << "1.1.0" << "" << 2 << 1 << two << e545 << true;
+    QTest::newRow("E545 lens L") << "E545_IPC" << "1.1.0" << "L" << 2 << 1 << l << lensL << true;
+    QTest::newRow("E542 lens L ignored") << "E542_IPC" << "1.1.0" << "L" << 2 << 1 << two << e542 << true;
+    QTest::newRow("E584") << "E584_IPC" << "1.1.0" << "" << 2 << 1 << two << e544 << false;
+    QTest::newRow("E588 lens l") << "E588_IPC" << "1.1.1" << "l" << 2 << 1 << l << lensL << false;
+    QTest::newRow("E585 lens L ignored") << "E585_IPC" << "1.1.0" << "L" << 2 << 1 << two << e545 << false;
+    QTest::newRow("E582") << "E582_IPC" << "1.1.0" << "" << 2 << 1 << two << e542 << false;
+    QTest::newRow("E548U lens L") << "E548U_IPC" << "1.0.0" << "L" << 2 << 1 << l << lensL << true;
+    QTest::newRow("E548U suffix H") << "E548U_IPC" << "1.0.0" << "H" << 2 << 1 << two << e548 << true;
 }
 
 void TestE5xxModels::netFill()
@@ -384,29 +386,22 @@ void TestE5xxModels::netFill()
     QFETCH(QString, suffix);
     QFETCH(int, regionVersion);
     QFETCH(int, ledMode);
-    QFETCH(int, segments);
-    QFETCH(double, offset);
+    QFETCH(QString, scale);
     QFETCH(QString, lengths);
     QFETCH(bool, focus);
 
     const QSharedPointer<BaseCamera> camera = netModel(key, version.toStdString(), suffix.toStdString());
     QVERIFY(camera);
+    m_sim->setFault("get_motor_ability",
+                    nettest::patchFault({{"ezoom_value", {{"min", 0}, {"max", 54}, {"def", 0}}}}));
     CameraInfo info;
     QVERIFY(camera->fillCameraInfo(info));
+    QCOMPARE(info.zoom.max, 54);
     QCOMPARE(info.focus.regionVersion, regionVersion);
     QCOMPARE(info.led.levelMode, ledMode);
-    QCOMPARE(int(info.zoomSegments.size()), segments);
-    QCOMPARE(info.zoomValueOffset, offset);
+    QCOMPARE(segmentsText(info), scale);
     QCOMPARE(lengthsMismatch(info.zoomScaleTable, lengths), QString());
     QCOMPARE(info.focus.value.supported, focus);
-    if (offset < 0) {
-        // With a zoom maximum of 54 the second "l" segment ends at ratio 12.0.
-        info.zoom.max = 54;
-        const QString expected = QStringLiteral("-7.5 {0,26,1.75,5,8} {26,%1,5,%2,4}")
-                                     .arg(info.zoomSegments.back().upper)
-                                     .arg(5.0 + (info.zoomSegments.back().upper - 26) * 0.25);
-        QCOMPARE(segmentsText(info), expected);
-    }
     QVERIFY(info.cacSupported && info.drc.supported && info.led.supported && info.motorCenterSupported);
     QCOMPARE(info.exposure.timeConvertRatio, 0.25);
 }
