@@ -143,7 +143,11 @@ void TestD874Camera::fillReportsTheModel()
                  info.exposure.time.defaultValue),
              QStringLiteral("-10..0 -5"));
     // The stored bitrate 2 of a YUY2 row reads back as 10000.
-    QCOMPARE(info.captureCapability.curBitrate, 10000);
+    CameraInfo stored;
+    QVERIFY(camera->getCameraInfoFromDb(stored));
+    QCOMPARE(stored.captureCapability.curBitrate, 10000);
+    // This camera offers 320x240 only: the stream keeps what it offers.
+    QCOMPARE(info.captureCapability.resolution, CameraResolution(320, 240));
     // The cached state is unknown, so the panel's first settings go out.
     const CameraInfo state = camera->getCameraInfo();
     QCOMPARE(state.gamma.value, -1);
