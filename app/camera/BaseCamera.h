@@ -106,6 +106,16 @@ public:
         return {m_rangeVersionThreshold, m_longExposureVersion, m_minUpgradeVersion, m_modelSuffixVersion,
                 m_gammaModeVersion,      m_sceneVersion,        m_sharpnessEnhancementVersion, m_highPerformanceVersion};
     }
+    // Further firmware versions of the T, C and V series models.
+    struct SeriesGates
+    {
+        int cacLevel, tof, extendedFocus, exposureTimeUnit, drcCac, contrastEnhance, regionGamma, focusRegionV2;
+    };
+    SeriesGates seriesGates() const
+    {
+        return {m_cacLevelVersion,         m_tofVersion,           m_extendedFocusVersion, m_exposureTimeUnitVersion,
+                m_drcCacVersion,           m_contrastEnhanceVersion, m_regionGammaVersion, m_focusRegionV2Version};
+    }
 
     // Loads the stored JSON settings into info (model defaults for what is
     // missing) and marks the configuration as loaded.
@@ -377,6 +387,18 @@ protected:
     int m_sceneVersion = kNoVersionGate;
     int m_sharpnessEnhancementVersion = kNoVersionGate;
     int m_highPerformanceVersion = kNoVersionGate;
+    // The CAC level replaces the CAC switch (and scene 5 appears); the
+    // distance sensor; the V878 family's extended focus; exposure-time unit
+    // 2; DRC and CAC; contrast enhancement; metering regions with gamma mode
+    // and curve; the focus grid's second protocol.
+    int m_cacLevelVersion = kNoVersionGate;
+    int m_tofVersion = kNoVersionGate;
+    int m_extendedFocusVersion = kNoVersionGate;
+    int m_exposureTimeUnitVersion = kNoVersionGate;
+    int m_drcCacVersion = kNoVersionGate;
+    int m_contrastEnhanceVersion = kNoVersionGate;
+    int m_regionGammaVersion = kNoVersionGate;
+    int m_focusRegionV2Version = kNoVersionGate;
     QString m_defaultRowSql;
     CameraResolution m_minResolution = CameraResolution(1280, 720);
     CaptureCapabilityMap m_resolutionMap;

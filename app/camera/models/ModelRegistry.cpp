@@ -1,7 +1,10 @@
 // The camera model classes the factory builds, by class name.
 #include "camera/models/ModelRegistry.h"
 
+#include "camera/models/C074WFamily.h"
+#include "camera/models/C674WNetCamera.h"
 #include "camera/models/Qe971NetCamera.h"
+#include "camera/models/T481Family.h"
 #include "camera/models/Y276Camera.h"
 #include "camera/models/Y471Family.h"
 #include "camera/models/Y571Family.h"
@@ -25,5 +28,13 @@ QMap<QString, CameraConstructor> builtInModelClasses()
         {QStringLiteral("Y579Camera"), make<Y579Camera>()}, {QStringLiteral("Y576Camera"), make<Y576Camera>()},
         {QStringLiteral("Y279Camera"), make<Y279Camera>()}, {QStringLiteral("Y271Camera"), make<Y271Camera>()},
         {QStringLiteral("Y276Camera"), make<Y276Camera>()}, {QStringLiteral("Qe971NetCamera"), make<Qe971NetCamera>()},
+        // T, C and V series.
+        {QStringLiteral("T481UCamera"), make<T481UCamera>()},
+        {QStringLiteral("C976UCamera"), make<C976UCamera>()},
+        {QStringLiteral("T871UCamera"), make<T871UCamera>()},
+        {QStringLiteral("T544UCamera"), make<T544UCamera>()},
+        {QStringLiteral("C674WNetCamera"), make<C674WNetCamera>()},
+        {QStringLiteral("C074WNetCamera"), make<C074WNetCamera>()},
+        {QStringLiteral("C074WUCamera"), make<C074WUCamera>()},
     };
 }
