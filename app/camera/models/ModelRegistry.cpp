@@ -5,6 +5,7 @@
 #include "camera/models/C674WNetCamera.h"
 #include "camera/models/Qe971NetCamera.h"
 #include "camera/models/T481Family.h"
+#include "camera/models/TNetFamily.h"
 #include "camera/models/Y276Camera.h"
 #include "camera/models/Y471Family.h"
 #include "camera/models/Y571Family.h"
@@ -36,5 +37,10 @@ QMap<QString, CameraConstructor> builtInModelClasses()
         {QStringLiteral("C674WNetCamera"), make<C674WNetCamera>()},
         {QStringLiteral("C074WNetCamera"), make<C074WNetCamera>()},
         {QStringLiteral("C074WUCamera"), make<C074WUCamera>()},
+        {QStringLiteral("T871NetCamera"), make<T871NetCamera>()},
+        {QStringLiteral("T544NetCamera"), make<T544NetCamera>()},
+        {QStringLiteral("T441NewNetCamera"), make<T441NewNetCamera>()},
+        {QStringLiteral("T545NewNetCamera"), make<T545NewNetCamera>()},
+        {QStringLiteral("T542NewNetCamera"), make<T542NewNetCamera>()},
     };
 }

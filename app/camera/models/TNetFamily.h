@@ -1,0 +1,77 @@
+// The T-series network cameras of the second generation: T871NetCamera,
+// T544NetCamera, T441NewNetCamera, T545NewNetCamera and its child
+// T542NewNetCamera. Each decides from the firmware version which features
+// it offers; their data is in SeriesTables.
+#pragma once
+
+#include "camera/models/SeriesNetCamera.h"
+
+class T871NetCamera : public SeriesNetCamera
+{
+    Q_OBJECT
+
+public:
+    T871NetCamera();
+
+    void initModelCapabilities() override;
+    void getNetCameraInfo(CameraInfo &info) override;
+    bool isUpgradeSupported() override;
+
+public slots:
+    void onSetCACStatus(bool enable) override;
+    void onSetDRCValue(int value) override;
+    void onSetWBTemperatureValue(int value) override;
+    void onGetWBTemperatureValue() override;
+};
+
+class T544NetCamera : public SeriesNetCamera
+{
+    Q_OBJECT
+
+public:
+    T544NetCamera();
+
+    void initModelCapabilities() override;
+    void getNetCameraInfo(CameraInfo &info) override;
+};
+
+class T441NewNetCamera : public SeriesNetCamera
+{
+    Q_OBJECT
+
+public:
+    T441NewNetCamera();
+
+    void initModelCapabilities() override;
+    void getNetCameraInfo(CameraInfo &info) override;
+    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
+
+public slots:
+    void onSetCACStatus(bool enable) override;
+    void onSetDRCValue(int value) override;
+    void onSetContrastEnhancementValue(int value) override;
+    void onSetCACLevel(int level) override;
+    void onSetWBTemperatureValue(int value) override;
+    void onGetWBTemperatureValue() override;
+};
+
+class T545NewNetCamera : public SeriesNetCamera
+{
+    Q_OBJECT
+
+public:
+    T545NewNetCamera();
+
+    void initModelCapabilities() override;
+    void getNetCameraInfo(CameraInfo &info) override;
+};
+
+class T542NewNetCamera : public T545NewNetCamera
+{
+    Q_OBJECT
+
+public:
+    T542NewNetCamera();
+
+    void initModelCapabilities() override;
+};
