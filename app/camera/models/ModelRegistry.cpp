@@ -6,6 +6,7 @@
 #include "camera/models/Qe971NetCamera.h"
 #include "camera/models/T481Family.h"
 #include "camera/models/TNetFamily.h"
+#include "camera/models/V848Family.h"
 #include "camera/models/Y276Camera.h"
 #include "camera/models/Y471Family.h"
 #include "camera/models/Y571Family.h"
@@ -42,5 +43,11 @@ QMap<QString, CameraConstructor> builtInModelClasses()
         {QStringLiteral("T441NewNetCamera"), make<T441NewNetCamera>()},
         {QStringLiteral("T545NewNetCamera"), make<T545NewNetCamera>()},
         {QStringLiteral("T542NewNetCamera"), make<T542NewNetCamera>()},
+        {QStringLiteral("V848UCamera"), make<V848UCamera>()},
+        {QStringLiteral("V488UCamera"), make<V488UCamera>()},
+        {QStringLiteral("V482UCamera"), make<V482UCamera>()},
+        {QStringLiteral("V848NetCamera"), make<V848NetCamera>()},
+        {QStringLiteral("V488NetCamera"), make<V488NetCamera>()},
+        {QStringLiteral("V482NetCamera"), make<V482NetCamera>()},
     };
 }

@@ -27,4 +27,13 @@ extern const SeriesModel kC674WNet, kC074WNet;
 extern const SeriesModel kT871Net, kT544Net, kT441NewNet, kT545NewNet, kT542NewNet;
 extern const SeriesModel kV848Net, kV488Net, kV482Net;
 
+// The V848 zoom scale: ten positions per step of ratio up to position 130
+// (ratio 14), one per step above, to the optical maximum.
+void applyV848ZoomScale(CameraInfo &info);
+// One open segment from ratio 1.0, ten positions per step (V488 models).
+void applyOpenZoomSegment(CameraInfo &info);
+// The digital zoom on the panel's 0..20 scale; the scaled values stay as
+// they are while the digital maximum is 0.
+void mapDigitalZoomUi(CameraInfo &info);
+
 } // namespace models

@@ -220,6 +220,187 @@ void SeriesUsbCamera::setWbTemperature(int value)
     onGetWbBlueValue();
 }
 
+// ---- V series ------------------------------------------------------------------------------
+
+void SeriesUsbCamera::setZoom(int value)
+{
+    if (!m_handle || value == m_camInfo.zoom.value)
+        return;
+    qDebug() << "onSetZoomValue:" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoom.value = value;
+    }
+    ktcam_set_zoom(m_handle, value);
+}
+
+void SeriesUsbCamera::setDigitalZoom(int value)
+{
+    if (!m_handle || value == m_camInfo.dzoom.value)
+        return;
+    qDebug() << "onSetDZoomValue:" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = value;
+    }
+    ktcam_set_zoom(m_handle, m_camInfo.zoom.max + value);
+}
+
+void SeriesUsbCamera::setZoomRelative(int step)
+{
+    qDebug() << "onSetZoomRelativeValue:" << step;
+    ktcam_set_zoom_relative(m_handle, step & 0xFF, m_camInfo.dzoom.value & 0xFF, m_camInfo.zoomSpeed.value & 0xFF);
+}
+
+void SeriesUsbCamera::getZoom()
+{
+    if (!m_handle)
+        return;
+    int position = 0;
+    ktcam_get_zoom(m_handle, &position);
+    emit sendZoomValue(std::min(position, m_camInfo.zoom.max));
+}
+
+void SeriesUsbCamera::getDigitalZoom()
+{
+    if (!m_handle)
+        return;
+    int position = 0;
+    ktcam_get_zoom(m_handle, &position);
+    const int digital = std::max(position - m_camInfo.zoom.max, 0);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = digital;
+    }
+    emit sendDZoomValue(digital);
+}
+
+void SeriesUsbCamera::getZoomRelative(int &value)
+{
+    if (!m_handle)
+        return;
+    ktcam_get_zoom(m_handle, &value);
+    const int zoomMax = m_camInfo.zoom.max;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoom.value = std::min(value, zoomMax);
+        m_camInfo.dzoom.value = value > zoomMax ? value - zoomMax : 0;
+    }
+    qDebug().nospace() << "onGetZoomRelativeValue zoom=" << m_camInfo.zoom.value << ", dzoom=" << m_camInfo.dzoom.value
+                       << ", value=" << value;
+}
+
+void SeriesUsbCamera::setDefog(bool enable)
+{
+    if (!m_handle || enable == m_camInfo.defog)
+        return;
+    qDebug() << "onSetDefogStatus:" << enable;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.defog = enable;
+    }
+    ktcam_set_defog(m_handle, enable ? 1 : 0);
+}
+
+void SeriesUsbCamera::getDefog()
+{
+    if (!m_handle)
+        return;
+    int value = 0;
+    ktcam_get_defog(m_handle, &value);
+    emit sendDefogStatus(value == 1);
+}
+
+void SeriesUsbCamera::stepFocus(bool nearer)
+{
+    if (!m_handle || m_camInfo.focus.mode != FocusModeManual)
+        return;
+    qDebug() << (nearer ? "onSetFocusAdd" : "onSetFocusSub");
+    if (nearer)
+        ktcam_increase_focus(m_handle);
+    else
+        ktcam_decrease_focus(m_handle);
+}
+
+void SeriesUsbCamera::setFocusSpeed(int speed)
+{
+    if (!m_handle || speed == m_camInfo.focus.speed.value)
+        return;
+    qDebug() << "onSetFocusSpeed:" << speed;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.speed.value = speed;
+    }
+    ktcam_set_focus_speed(m_handle, speed);
+}
+
+void SeriesUsbCamera::getFocusSpeed()
+{
+    if (!m_handle)
+        return;
+    int value = m_camInfo.focus.speed.value;
+    ktcam_get_focus_speed(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.speed.value = value;
+    }
+    emit sendFocusSpeed(value);
+}
+
+bool sameRegion(const CameraControlRegion &a, const CameraControlRegion &b)
+{
+    return a.enable == b.enable && a.check == b.check && a.prevCheckStatus == b.prevCheckStatus &&
+           a.displayRegion == b.displayRegion && a.sizeEditable == b.sizeEditable && a.x == b.x && a.y == b.y &&
+           a.width == b.width && a.height == b.height && a.color == b.color;
+}
+
+void SeriesUsbCamera::setFocusRegionRect(const CameraControlRegion &region)
+{
+    if (!m_handle || sameRegion(region, m_camInfo.focus.regionV2))
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.regionV2 = region;
+    }
+    regionDebounce(m_focusRegionTimer, 300, [this] {
+        const CameraControlRegion &s = m_camInfo.focus.regionV2;
+        qDebug().nospace() << "onSetFocusRegion, enable=" << s.check << ",display=" << s.displayRegion
+                           << ", x=" << s.x << ", y=" << s.y << ", width=" << s.width << ", height=" << s.height;
+        if (m_handle)
+            ktcam_set_focus_region_v3(m_handle, s.check ? 1 : 0, s.x, s.y, s.width, s.height);
+    })->touch();
+}
+
+void SeriesUsbCamera::getTofDistance()
+{
+    if (!m_handle)
+        return;
+    int value = m_camInfo.tofDistance;
+    ktcam_get_distance(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.tofDistance = value;
+    }
+    emit sendTofDistance(value);
+}
+
+// The camera runs the calibration and the check itself; nothing comes back.
+void SeriesUsbCamera::calibrateCurve()
+{
+    if (!m_handle)
+        return;
+    qDebug() << "onCalibrateCurve";
+    ktcam_focus_cure_test(m_handle);
+}
+
+void SeriesUsbCamera::validateCurve()
+{
+    if (!m_handle)
+        return;
+    qDebug() << "onValidateCurve";
+    ktcam_focus_cure_check(m_handle);
+}
+
 void announceSceneDefaults(BaseCamera &camera, const CameraInfo &info)
 {
     emit camera.sendSaturationValue(info.saturation.defaultValue);

@@ -43,7 +43,31 @@ protected:
     void setContrastEnhancement(int value);
     void getWbTemperature();
     void setWbTemperature(int value);
+
+    // The V series' zoom, defog, focus-step and curve bodies; each needs
+    // an open camera unless said otherwise.
+    void setZoom(int value);
+    // Digital zoom beyond the optical maximum, on the one zoom position.
+    void setDigitalZoom(int value);
+    // Always calls the library: a closed camera answers its failure code.
+    void setZoomRelative(int step);
+    void getZoom();
+    void getDigitalZoom();
+    void getZoomRelative(int &value);
+    void setDefog(bool enable);
+    void getDefog();
+    void stepFocus(bool nearer);
+    void setFocusSpeed(int speed);
+    void getFocusSpeed();
+    // A new rectangle focus region, sent once per 300 ms with the newest.
+    void setFocusRegionRect(const CameraControlRegion &region);
+    void getTofDistance();
+    void calibrateCurve();
+    void validateCurve();
 };
+
+// Equal in every flag, the rectangle and the colour.
+bool sameRegion(const CameraControlRegion &a, const CameraControlRegion &b);
 
 // The reports after a scene change: every value the scene sets, at its
 // default, so the panel follows the camera.
