@@ -109,11 +109,11 @@ public:
     // Further firmware versions of the T, C and V series models.
     struct SeriesGates
     {
-        int cacLevel, tof, extendedFocus, exposureTimeUnit, drcCac, contrastEnhance, regionGamma, focusRegionV2;
+        int cacLevel, tof, exposureTimeUnit, drcCac, contrastEnhance, regionGamma, focusRegionV2;
     };
     SeriesGates seriesGates() const
     {
-        return {m_cacLevelVersion,         m_tofVersion,           m_extendedFocusVersion, m_exposureTimeUnitVersion,
+        return {m_cacLevelVersion,         m_tofVersion,           m_exposureTimeUnitVersion,
                 m_drcCacVersion,           m_contrastEnhanceVersion, m_regionGammaVersion, m_focusRegionV2Version};
     }
 
@@ -388,12 +388,11 @@ protected:
     int m_sharpnessEnhancementVersion = kNoVersionGate;
     int m_highPerformanceVersion = kNoVersionGate;
     // The CAC level replaces the CAC switch (and scene 5 appears); the
-    // distance sensor; the V878 family's extended focus; exposure-time unit
-    // 2; DRC and CAC; contrast enhancement; metering regions with gamma mode
-    // and curve; the focus grid's second protocol.
+    // distance sensor; exposure-time unit 2; DRC and CAC; contrast
+    // enhancement; metering regions with gamma mode and curve; the focus
+    // grid's second protocol (the V878 family's extended focus).
     int m_cacLevelVersion = kNoVersionGate;
     int m_tofVersion = kNoVersionGate;
-    int m_extendedFocusVersion = kNoVersionGate;
     int m_exposureTimeUnitVersion = kNoVersionGate;
     int m_drcCacVersion = kNoVersionGate;
     int m_contrastEnhanceVersion = kNoVersionGate;

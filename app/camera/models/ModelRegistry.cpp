@@ -7,6 +7,7 @@
 #include "camera/models/T481Family.h"
 #include "camera/models/TNetFamily.h"
 #include "camera/models/V848Family.h"
+#include "camera/models/V878Family.h"
 #include "camera/models/Y276Camera.h"
 #include "camera/models/Y471Family.h"
 #include "camera/models/Y571Family.h"
@@ -49,5 +50,8 @@ QMap<QString, CameraConstructor> builtInModelClasses()
         {QStringLiteral("V848NetCamera"), make<V848NetCamera>()},
         {QStringLiteral("V488NetCamera"), make<V488NetCamera>()},
         {QStringLiteral("V482NetCamera"), make<V482NetCamera>()},
+        {QStringLiteral("V878UCamera"), make<V878UCamera>()},
+        {QStringLiteral("V448UCamera"), make<V448UCamera>()},
+        {QStringLiteral("V442UCamera"), make<V442UCamera>()},
     };
 }

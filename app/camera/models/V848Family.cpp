@@ -122,6 +122,7 @@ bool V848UCamera::fillCameraInfo(CameraInfo &info)
         else if (mode == 2)
             f.mode = FocusModeOnce;
         f.manualSupported = false; // focus steps instead of a position slider
+        f.absolute = false;
         f.onceSupported = true;
         f.areaSelectable = true;
         f.speed.supported = ktcam_get_focus_speed(h, &scratch) == KTCAM_OK;
@@ -299,6 +300,7 @@ void V848NetCamera::getNetCameraInfo(CameraInfo &info)
     FocusInfo &f = info.focus;
     f.value.supported = true;
     f.manualSupported = false;
+    f.absolute = false;
     f.onceSupported = true;
     f.areaSelectable = true;
     f.speed.supported = true;
