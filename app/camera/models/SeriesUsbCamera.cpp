@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 void SeriesUsbCamera::applyDrcSceneDefault(CameraInfo &info, int mode)
 {
@@ -47,7 +48,8 @@ void SeriesUsbCamera::takeDeviceCapabilities()
     SdkCaptureCapabilityTable table;
     std::memset(&table, 0, sizeof table);
     ktcam_get_capture_capabilities(m_handle, &table);
-    // The camera's counts never reach past the table's own arrays.
+    // The camera's counts never reach past the table's own arrays, and a
+    // size without a usable rate is not offered.
     const int count = std::clamp<int>(table.count, 0, KTCAM_MAX_CAPABILITIES);
     for (int i = 0; i < count; ++i) {
         const SdkCaptureCapability &entry = table.capabilities[i];
@@ -55,11 +57,12 @@ void SeriesUsbCamera::takeDeviceCapabilities()
         if (format != StreamFormatMjpeg && format != StreamFormatNv12)
             continue;
         const int rates = std::clamp<int>(entry.frameRateCount, 0, KTCAM_MAX_FRAME_RATES);
-        if (rates == 0) {
+        std::vector<int> fps;
+        std::copy_if(entry.frameRates, entry.frameRates + rates, std::back_inserter(fps), [](int r) { return r > 0; });
+        if (fps.empty()) {
             qWarning() << "capture capability without a frame rate skipped:" << entry.width << "x" << entry.height;
             continue;
         }
-        std::vector<int> fps(entry.frameRates, entry.frameRates + rates);
         std::sort(fps.begin(), fps.end());
         const int highest = fps.back();
         m_resolutionMap[static_cast<StreamFormat>(format)].push_back(
