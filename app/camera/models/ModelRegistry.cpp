@@ -1,6 +1,12 @@
 // The camera model classes the factory builds, by class name.
 #include "camera/models/ModelRegistry.h"
 
+#include "camera/models/B545NewNetFamily.h"
+#include "camera/models/B547NetFamily.h"
+#include "camera/models/B547UFamily.h"
+#include "camera/models/D874Camera.h"
+#include "camera/models/E544NetFamily.h"
+#include "camera/models/E544UFamily.h"
 #include "camera/models/C074WFamily.h"
 #include "camera/models/C674WNetCamera.h"
 #include "camera/models/Qe971NetCamera.h"
@@ -31,6 +37,25 @@ QMap<QString, CameraConstructor> builtInModelClasses()
         {QStringLiteral("Y579Camera"), make<Y579Camera>()}, {QStringLiteral("Y576Camera"), make<Y576Camera>()},
         {QStringLiteral("Y279Camera"), make<Y279Camera>()}, {QStringLiteral("Y271Camera"), make<Y271Camera>()},
         {QStringLiteral("Y276Camera"), make<Y276Camera>()}, {QStringLiteral("Qe971NetCamera"), make<Qe971NetCamera>()},
+        // The B547 family.
+        {QStringLiteral("B547NetCamera"), make<B547NetCamera>()}, {QStringLiteral("B544NetCamera"), make<B544NetCamera>()},
+        {QStringLiteral("B547UCamera"), make<B547UCamera>()}, {QStringLiteral("B544UCamera"), make<B544UCamera>()},
+        // The B5xx second-generation network family.
+        {QStringLiteral("B545NewNetCamera"), make<B545NewNetCamera>()},
+        {QStringLiteral("B548NewNetCamera"), make<B548NewNetCamera>()},
+        {QStringLiteral("B542NewNetCamera"), make<B542NewNetCamera>()},
+        // The E5xx network family.
+        {QStringLiteral("E544NetCamera"), make<E544NetCamera>()}, {QStringLiteral("E548UNetCamera"), make<E548UNetCamera>()},
+        {QStringLiteral("E548NetCamera"), make<E548NetCamera>()}, {QStringLiteral("E545NetCamera"), make<E545NetCamera>()},
+        {QStringLiteral("E542NetCamera"), make<E542NetCamera>()}, {QStringLiteral("E584NetCamera"), make<E584NetCamera>()},
+        {QStringLiteral("E588NetCamera"), make<E588NetCamera>()}, {QStringLiteral("E585NetCamera"), make<E585NetCamera>()},
+        {QStringLiteral("E582NetCamera"), make<E582NetCamera>()},
+        {QStringLiteral("D874Camera"), make<D874Camera>()},
+        // The E5xx USB family.
+        {QStringLiteral("E544UCamera"), make<E544UCamera>()}, {QStringLiteral("E548UCamera"), make<E548UCamera>()},
+        {QStringLiteral("E545UCamera"), make<E545UCamera>()}, {QStringLiteral("E542UCamera"), make<E542UCamera>()},
+        {QStringLiteral("E584UCamera"), make<E584UCamera>()}, {QStringLiteral("E588UCamera"), make<E588UCamera>()},
+        {QStringLiteral("E585UCamera"), make<E585UCamera>()}, {QStringLiteral("E582UCamera"), make<E582UCamera>()},
         // T, C and V series.
         {QStringLiteral("T481UCamera"), make<T481UCamera>()},
         {QStringLiteral("C976UCamera"), make<C976UCamera>()},

@@ -1,6 +1,8 @@
 // The shared pieces of the T, C and V series USB models.
 #include "camera/models/SeriesUsbCamera.h"
 
+#include "camera/models/B547UFamily.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -365,13 +367,9 @@ void SeriesUsbCamera::setFocusRegionRect(const CameraControlRegion &region)
         QMutexLocker lock(&m_mutex);
         m_camInfo.focus.regionV2 = region;
     }
-    regionDebounce(m_focusRegionTimer, 300, [this] {
-        const CameraControlRegion &s = m_camInfo.focus.regionV2;
-        qDebug().nospace() << "onSetFocusRegion, enable=" << s.check << ",display=" << s.displayRegion
-                           << ", x=" << s.x << ", y=" << s.y << ", width=" << s.width << ", height=" << s.height;
-        if (m_handle)
-            ktcam_set_focus_region_v3(m_handle, s.check ? 1 : 0, s.x, s.y, s.width, s.height);
-    })->touch();
+    regionDebounce(m_focusRegionTimer, B547UCamera::kRegionDelayMs,
+                   [this] { B547UCamera::applyPendingFocusRegion(*this); })
+        ->touch();
 }
 
 void SeriesUsbCamera::getTofDistance()

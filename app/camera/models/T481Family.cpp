@@ -1,6 +1,8 @@
 // Construction, camera information and slots of the T-series USB cameras.
 #include "camera/models/T481Family.h"
 
+#include "camera/models/B547UFamily.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -338,5 +340,15 @@ bool T544UCamera::fillCameraInfo(CameraInfo &info)
     }
     return true;
 }
+
+void T544UCamera::onSetDRCValue(int value) { B547UCamera::sharedSetDRCValue(*this, value); }
+void T544UCamera::onSetCACStatus(bool enable) { B547UCamera::sharedSetCACStatus(*this, enable); }
+void T544UCamera::onSetSharpnessEnhancementStatus(bool enable)
+{
+    B547UCamera::sharedSetSharpnessEnhancementStatus(*this, enable);
+}
+void T544UCamera::onGetDRCValue() { UvcCamera::onGetDRCValue(); }
+void T544UCamera::onGetCACStatus() { UvcCamera::onGetCACStatus(); }
+void T544UCamera::onGetSharpnessEnhancementStatus() { B547UCamera::sharedGetSharpnessEnhancementStatus(*this); }
 
 #include "moc_T481Family.cpp"

@@ -70,4 +70,12 @@ public:
     bool fillCameraInfo(CameraInfo &info) override;
     void initModelCapabilities() override;
     bool isSystemSupported() override;
+
+public slots:
+    void onSetDRCValue(int value) override;
+    void onSetCACStatus(bool enable) override;
+    void onSetSharpnessEnhancementStatus(bool enable) override;
+    void onGetDRCValue() override;
+    void onGetCACStatus() override;
+    void onGetSharpnessEnhancementStatus() override;
 };

@@ -2,6 +2,8 @@
 // the slots they add.
 #include "camera/models/TNetFamily.h"
 
+#include "camera/models/B547NetFamily.h"
+
 #include <QDebug>
 
 using namespace models;
@@ -74,6 +76,8 @@ void T871NetCamera::onSetCACStatus(bool enable) { setCacStatus(enable); }
 void T871NetCamera::onSetDRCValue(int value) { setDrc(value); }
 void T871NetCamera::onSetWBTemperatureValue(int value) { setWbTemperature(value); }
 void T871NetCamera::onGetWBTemperatureValue() { getWbTemperature(); }
+void T871NetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
+void T871NetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
 
 // ---- T544NetCamera --------------------------------------------------------------------
 
@@ -110,6 +114,16 @@ void T544NetCamera::getNetCameraInfo(CameraInfo &info)
         info.exposure.timeConvertRatio = 0.05;
     }
 }
+
+void T544NetCamera::onSetCACStatus(bool enable) { B547NetCamera::sharedSetCACStatus(*this, enable); }
+void T544NetCamera::onSetDRCValue(int value) { B547NetCamera::sharedSetDRCValue(*this, value); }
+void T544NetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
+void T544NetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
+void T544NetCamera::onSetSharpnessEnhancementStatus(bool enable)
+{
+    B547NetCamera::sharedSetSharpnessEnhancementStatus(*this, enable);
+}
+void T544NetCamera::onGetSharpnessEnhancementStatus() { B547NetCamera::sharedGetSharpnessEnhancementStatus(*this); }
 
 // ---- T441NewNetCamera -----------------------------------------------------------------
 
@@ -183,6 +197,8 @@ void T441NewNetCamera::onSetContrastEnhancementValue(int value) { setContrastEnh
 void T441NewNetCamera::onSetCACLevel(int level) { setCacLevel(level); }
 void T441NewNetCamera::onSetWBTemperatureValue(int value) { setWbTemperature(value); }
 void T441NewNetCamera::onGetWBTemperatureValue() { getWbTemperature(); }
+void T441NewNetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
+void T441NewNetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
 
 // ---- T545NewNetCamera and T542NewNetCamera --------------------------------------------
 
@@ -240,6 +256,11 @@ void T545NewNetCamera::getNetCameraInfo(CameraInfo &info)
     if (v >= m_contrastEnhanceVersion)
         info.contrastEnhancement.supported = true;
 }
+
+void T545NewNetCamera::onSetCACStatus(bool enable) { B547NetCamera::sharedSetCACStatus(*this, enable); }
+void T545NewNetCamera::onSetDRCValue(int value) { B547NetCamera::sharedSetDRCValue(*this, value); }
+void T545NewNetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
+void T545NewNetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
 
 T542NewNetCamera::T542NewNetCamera()
 {

@@ -22,6 +22,8 @@ public slots:
     void onSetDRCValue(int value) override;
     void onSetWBTemperatureValue(int value) override;
     void onGetWBTemperatureValue() override;
+    void onGetCACStatus() override;
+    void onGetDRCValue() override;
 };
 
 class T544NetCamera : public SeriesNetCamera
@@ -33,6 +35,14 @@ public:
 
     void initModelCapabilities() override;
     void getNetCameraInfo(CameraInfo &info) override;
+
+public slots:
+    void onSetCACStatus(bool enable) override;
+    void onSetDRCValue(int value) override;
+    void onGetCACStatus() override;
+    void onGetDRCValue() override;
+    void onSetSharpnessEnhancementStatus(bool enable) override;
+    void onGetSharpnessEnhancementStatus() override;
 };
 
 class T441NewNetCamera : public SeriesNetCamera
@@ -53,6 +63,8 @@ public slots:
     void onSetCACLevel(int level) override;
     void onSetWBTemperatureValue(int value) override;
     void onGetWBTemperatureValue() override;
+    void onGetCACStatus() override;
+    void onGetDRCValue() override;
 };
 
 class T545NewNetCamera : public SeriesNetCamera
@@ -64,6 +76,12 @@ public:
 
     void initModelCapabilities() override;
     void getNetCameraInfo(CameraInfo &info) override;
+
+public slots:
+    void onSetCACStatus(bool enable) override;
+    void onSetDRCValue(int value) override;
+    void onGetCACStatus() override;
+    void onGetDRCValue() override;
 };
 
 class T542NewNetCamera : public T545NewNetCamera

@@ -1,6 +1,9 @@
 // Construction, camera information and slots of the V848 family.
 #include "camera/models/V848Family.h"
 
+#include "camera/models/B547NetFamily.h"
+#include "camera/models/B547UFamily.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -205,6 +208,14 @@ bool V848UCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
+void V848UCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+{
+    B547UCamera::sharedSetFocusMode(*this, mode, sendValue);
+}
+void V848UCamera::onSetFocusOnce() { B547UCamera::sharedSetFocusOnce(*this); }
+void V848UCamera::onGetFocusMode() { B547UCamera::sharedGetFocusMode(*this); }
+void V848UCamera::onGetFocusRegionV2() { B547UCamera::sharedGetFocusRegionV2(*this); }
+void V848UCamera::onGetFocusState() { B547UCamera::sharedGetFocusState(*this); }
 void V848UCamera::onSetFocusAdd() { stepFocus(true); }
 void V848UCamera::onSetFocusSub() { stepFocus(false); }
 void V848UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { setFocusRegionRect(region); }
@@ -402,10 +413,9 @@ void V848NetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
         QMutexLocker lock(&m_mutex);
         m_camInfo.focus.regionV2 = region;
     }
-    regionDebounce(m_focusRegionTimer, 300, [this] {
-        const CameraControlRegion &s = m_camInfo.focus.regionV2;
-        setFocusRegionV2(s.check, s.x, s.y, s.width, s.height);
-    })->touch();
+    regionDebounce(m_focusRegionTimer, B547NetCamera::kRegionDelayMs,
+                   [this] { B547NetCamera::applyPendingFocusRegion(*this); })
+        ->touch();
 }
 
 void V848NetCamera::onSetZoomValue(int value)
@@ -450,6 +460,11 @@ void V848NetCamera::onSetDefogStatus(bool enable)
     setMotorDemist(enable);
 }
 
+void V848NetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
+void V848NetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2(*this); }
+void V848NetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
+void V848NetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
+void V848NetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
 void V848NetCamera::onSetCACStatus(bool enable) { setCacStatus(enable); }
 void V848NetCamera::onSetDRCValue(int value) { setDrc(value); }
 

@@ -20,14 +20,19 @@ public:
     void initModelCapabilities() override;
 
 public slots:
+    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
+    void onSetFocusOnce() override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
     void onSetZoomValue(int value) override;
     void onSetDZoomValue(int value) override;
     void onSetZoomRelativeValue(int value) override;
     void onSetDefogStatus(bool enable) override;
     void onSetFocusSpeed(int speed) override;
+    void onGetFocusMode() override;
+    void onGetFocusRegionV2() override;
+    void onGetFocusState() override;
     void onGetZoomValue() override;
     void onGetZoomRelativeValue(int &value) override;
     void onGetDZoomValue() override;
@@ -81,6 +86,11 @@ public slots:
     void onSetDefogStatus(bool enable) override;
     void onSetCACStatus(bool enable) override;
     void onSetDRCValue(int value) override;
+    void onGetFocusMode() override;
+    void onGetFocusRegionV2() override;
+    void onGetFocusState() override;
+    void onGetCACStatus() override;
+    void onGetDRCValue() override;
     void onGetZoomValue() override;
     void onGetDZoomValue() override;
     void onGetZoomRelativeValue(int &value) override;

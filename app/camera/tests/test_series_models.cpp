@@ -43,7 +43,7 @@ QString gateText(const BaseCamera &camera)
     const BaseCamera::VersionGates g = camera.versionGates();
     const BaseCamera::SeriesGates s = camera.seriesGates();
     return QStringList{gate(g.range), gate(g.upgrade), gate(g.modelSuffix), gate(g.sharpnessEnhancement),
-                       gate(g.scene), gate(s.cacLevel), gate(s.tof), gate(s.focusRegionV2)}
+                       gate(g.scene), gate(s.cacLevel), gate(s.tof), gate(camera.familyGates().focusRegionV2)}
         .join(',');
 }
 
