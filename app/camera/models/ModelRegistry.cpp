@@ -14,6 +14,7 @@
 #include "camera/models/TNetFamily.h"
 #include "camera/models/V848Family.h"
 #include "camera/models/V878Family.h"
+#include "camera/models/V878NetFamily.h"
 #include "camera/models/Y276Camera.h"
 #include "camera/models/Y471Family.h"
 #include "camera/models/Y571Family.h"
@@ -78,5 +79,8 @@ QMap<QString, CameraConstructor> builtInModelClasses()
         {QStringLiteral("V878UCamera"), make<V878UCamera>()},
         {QStringLiteral("V448UCamera"), make<V448UCamera>()},
         {QStringLiteral("V442UCamera"), make<V442UCamera>()},
+        {QStringLiteral("V878NetCamera"), make<V878NetCamera>()},
+        {QStringLiteral("V448NetCamera"), make<V448NetCamera>()},
+        {QStringLiteral("V442NetCamera"), make<V442NetCamera>()},
     };
 }

@@ -180,6 +180,26 @@ const SeriesModel kV482Net = {
      h264Row(1920, 1080, kBasicFps, 30), h264Row(3840, 2160, kBasicFps, 30)},
     netRow(MJPEG, 3840, 2160, kBasicFps, 30), 628, 256, 421};
 
+// ---- V878 family (network) ------------------------------------------------------------
+
+const SeriesModel kV878Net = {
+    "v878Net", 0,
+    "'%1',0,0,1,0,56,150,0,0,560,256,470,50,128,50,8,0,0,2,1,6,0,0,'3840x2160',30,1,'3840x2160'",
+    {netRow(MJPEG, 1920, 1080, kExtendedFps, 60), netRow(MJPEG, 3840, 2160, kBasicFps, 30)},
+    netRow(MJPEG, 3840, 2160, kBasicFps, 30), 560, 256, 470};
+
+const SeriesModel kV448Net = {
+    "v448Net", 0,
+    "'%1',0,0,1,0,56,150,0,0,490,256,369,50,128,50,8,0,0,2,1,1,0,0,'1920x1080',60,1,'1920x1080'",
+    {netRow(MJPEG, 1920, 1080, kExtendedFps, 60)},
+    netRow(MJPEG, 1920, 1080, kExtendedFps, 60), 490, 256, 369};
+
+const SeriesModel kV442Net = {
+    "v442Net", 0,
+    "'%1',0,0,1,0,56,150,0,0,512,256,478,50,128,50,8,0,0,2,1,0,0,0,'3840x2160',30,1,'3840x2160'",
+    {netRow(MJPEG, 1920, 1080, kBasicFps, 30), netRow(MJPEG, 3840, 2160, kBasicFps, 30)},
+    netRow(MJPEG, 3840, 2160, {25}, 25), 512, 256, 478};
+
 // ---- zoom scales ------------------------------------------------------------------------
 
 void applyV848ZoomScale(CameraInfo &info)

@@ -64,6 +64,10 @@ private slots:
     void v848Info();
     void v848FocusSlots();
     void v848ZoomAndDefog();
+    void v878StreamDescription_data();
+    void v878StreamDescription();
+    void v878ZoomSplit();
+    void v878ImageRequest();
 
 private:
     // A simulated camera of the model and a camera object logged into it.
@@ -157,6 +161,17 @@ void TestSeriesNetModels::everyModel_data()
                              "3:1280x720 10..30@30/30000 3:1920x1080 10..30@30/30000 3:3840x2160 10..30@30/30000"
                           << "0:3840x2160 10..30@30/86000"
                           << "0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,3840x2160,30,1,3840x2160";
+    QTest::newRow("V878") << "V878_IPC" << 0 << 1 << "V878NetCamera" << "v878Net"
+                          << "0:1920x1080 10..60@60/86000 0:3840x2160 10..30@30/86000"
+                          << "0:3840x2160 10..30@30/86000"
+                          << "0,0,1,0,56,150,0,0,560,256,470,50,128,50,8,0,0,2,1,6,0,0,3840x2160,30,1,3840x2160";
+    QTest::newRow("V448") << "V448_IPC" << 0 << 1 << "V448NetCamera" << "v448Net"
+                          << "0:1920x1080 10..60@60/86000" << "0:1920x1080 10..60@60/86000"
+                          << "0,0,1,0,56,150,0,0,490,256,369,50,128,50,8,0,0,2,1,1,0,0,1920x1080,60,1,1920x1080";
+    QTest::newRow("V442") << "V442_IPC" << 0 << 1 << "V442NetCamera" << "v442Net"
+                          << "0:1920x1080 10..30@30/86000 0:3840x2160 10..30@30/86000"
+                          << "0:3840x2160 25..25@25/86000"
+                          << "0,0,1,0,56,150,0,0,512,256,478,50,128,50,8,0,0,2,1,0,0,0,3840x2160,30,1,3840x2160";
 }
 
 void TestSeriesNetModels::everyModel()
@@ -526,6 +541,124 @@ void TestSeriesNetModels::v848ZoomAndDefog()
     p.camera->onGetTofDistance();
     QCOMPARE(distance.size(), 1);
     QCOMPARE(distance.at(0).at(0).toInt(), 120);
+}
+
+void TestSeriesNetModels::v878StreamDescription_data()
+{
+    QTest::addColumn<QString>("range"); // the stream description's "range"
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("bitrates");
+
+    const char *sizes = R"("wh": ["1920*1080", "1080*1920", "3840*2160", "640"])";
+    QTest::newRow("h264 only: table kept")
+        << QStringLiteral(R"({"fmt": ["h264"], %1, "frame_rate": {"max": 60}, "bitrate": {"max": 86000}})").arg(sizes)
+        << "0:1920x1080 10..60@60/86000 0:3840x2160 10..30@30/86000" << "86000";
+    QTest::newRow("sizes by pixel count")
+        << QStringLiteral(R"({"fmt": ["mjpeg", "h264"], %1, "frame_rate": {"max": 60}, "bitrate": {"max": 86000}})")
+               .arg(sizes)
+        << "0:1920x1080 10..60@60/86000 0:3840x2160 10..30@30/86000"
+        << "10000,15000,20000,30000,40000,50000,60000,70000,86000";
+    QTest::newRow("rate max 25")
+        << QStringLiteral(R"({"fmt": ["mjpeg"], %1, "frame_rate": {"max": 25}, "bitrate": {"max": 86000}})").arg(sizes)
+        << "0:1920x1080 10..25@25/86000 0:3840x2160 10..25@25/86000"
+        << "10000,15000,20000,30000,40000,50000,60000,70000,86000";
+    QTest::newRow("bitrate max 80000")
+        << QStringLiteral(R"({"fmt": ["mjpeg"], %1, "frame_rate": {"max": 60}, "bitrate": {"max": 80000}})").arg(sizes)
+        << "0:1920x1080 10..60@60/70000 0:3840x2160 10..30@30/70000"
+        << "10000,15000,20000,30000,40000,50000,60000,70000";
+    QTest::newRow("broken description: table kept")
+        << QStringLiteral(R"({"fmt": ["mjpeg", 7], %1, "frame_rate": {"max": 60}, "bitrate": {"max": 86000}})").arg(sizes)
+        << "0:1920x1080 10..60@60/86000 0:3840x2160 10..30@30/86000" << "86000";
+}
+
+void TestSeriesNetModels::v878StreamDescription()
+{
+    QFETCH(QString, range);
+    QFETCH(QString, table);
+    QFETCH(QString, bitrates);
+    // Each row's camera is new to the settings database.
+    QVERIFY(modeltest::freshDatabase());
+    // From 1.3.6 on the ranges and the capture table come from the camera.
+    Pair p = start("V878_IPC", "1.3.6", 1, 0, [&](netsim::SimCameraConfig &c) {
+        c.state["stream"]["range"] = json::parse(range.toStdString());
+    });
+    QVERIFY(p.camera);
+    const CameraInfo info = filled(p);
+    QCOMPARE(tableText(info.captureCapabilities), table);
+    QStringList listed;
+    for (int b : info.captureCapabilities.at(StreamFormatMjpeg).front().bitrateList)
+        listed << QString::number(b);
+    QCOMPARE(listed.join(','), bitrates);
+    if (range.contains(QLatin1String("\"max\": 25"))) {
+        QCOMPARE(info.captureCapabilities.at(StreamFormatMjpeg)[0].fpsList, (std::vector<int>{10, 15, 25}));
+        QCOMPARE(info.captureCapabilities.at(StreamFormatMjpeg)[1].fpsList, (std::vector<int>{10, 15, 20, 25}));
+    }
+}
+
+void TestSeriesNetModels::v878ZoomSplit()
+{
+    for (const auto &[zoom, optical, digital] : {std::make_tuple(170, 144, 26), std::make_tuple(100, 100, 0)}) {
+        Pair p = start("V878_IPC", "1.2.1", 1, 0, [zoom = zoom](netsim::SimCameraConfig &c) {
+            c.state["image"]["ezoom_value"] = zoom;
+        });
+        QVERIFY(p.camera);
+        const CameraInfo info = filled(p);
+        QCOMPARE(info.zoom.value, optical);
+        QCOMPARE(info.dzoom.value, digital);
+        QCOMPARE(info.zoom.max, 144);
+        QCOMPARE(info.dzoom.max, 30); // without the device's ranges
+        QVERIFY(!info.dzoom.uiMapped); // the 0..20 scale is for 56 steps only
+        QCOMPARE(info.dzoom.uiValue, qRound(digital / 30.0 * 20));
+        QVERIFY(info.focus.region.legacy);
+        QCOMPARE(info.whiteBalance.red.defaultValue, 560);
+        QCOMPARE(info.gamma.defaultValue, 6);
+        QCOMPARE(int(info.zoomSegments.size()), 2);
+        QCOMPARE(info.zoomSegments[1].endRatio, 28.0);
+        QSignalSpy zoomReports(p.camera.data(), &BaseCamera::sendZoomValue);
+        QSignalSpy digitalReports(p.camera.data(), &BaseCamera::sendDZoomValue);
+        p.camera->onGetZoomValue();
+        p.camera->onGetDZoomValue();
+        QCOMPARE(zoomReports.size(), 1);
+        QCOMPARE(zoomReports.at(0).at(0).toInt(), optical);
+        QCOMPARE(digitalReports.size(), digital > 0 ? 1 : 0);
+        if (digital > 0)
+            QCOMPARE(digitalReports.at(0).at(0).toInt(), digital);
+    }
+}
+
+void TestSeriesNetModels::v878ImageRequest()
+{
+    Pair p = start("V878_IPC", "1.2.1", 1, 0);
+    QVERIFY(p.camera);
+    filled(p);
+    CameraInfo state = p.camera->getCameraInfo();
+    state.focus.mode = FocusModeOnce;
+    state.focus.value.value = 9;
+    state.zoom.value = 140;
+    state.dzoom.value = 6;
+    state.hue.value = 10;
+    p.camera->setCameraInfo(state);
+    p.camera->onSetHueValue(11);
+    const json image = lastRequest(*p.sim, "set_image").at("set_image");
+    QCOMPARE(image.at("hue").get<int>(), 11);
+    QCOMPARE(image.at("focus_mode").get<int>(), 1);
+    QCOMPARE(image.at("focus_value").get<int>(), 0);
+    QCOMPARE(image.at("ezoom_value").get<int>(), 146);
+    QCOMPARE(p.camera->getCameraInfo().focus.mode, int(FocusModeManual));
+
+    // Brightness only in automatic exposure.
+    state = p.camera->getCameraInfo();
+    state.exposure.mode = ExposureModeManual;
+    p.camera->setCameraInfo(state);
+    p.sim->clearRequests();
+    LogCapture log;
+    p.camera->onSetExpCompValue(state.exposure.brightness.value + 1);
+    QVERIFY(commands(*p.sim).isEmpty());
+    QVERIFY(log.contains(QStringLiteral("Bright can only be modified in auto mode!")));
+
+    // Focus steps in manual mode go out as step 1 or -1.
+    p.camera->onSetFocusSub();
+    QCOMPARE(lastRequest(*p.sim, "set_image").at("set_image").at("focus_value").get<int>(), -1);
 }
 
 QTEST_GUILESS_MAIN(TestSeriesNetModels)
