@@ -11,6 +11,7 @@
 #include "camera/models/C674WNetCamera.h"
 #include "camera/models/Qe971NetCamera.h"
 #include "camera/models/T481Family.h"
+#include "camera/models/T545Family.h"
 #include "camera/models/TNetFamily.h"
 #include "camera/models/V848Family.h"
 #include "camera/models/V878Family.h"
@@ -82,5 +83,8 @@ QMap<QString, CameraConstructor> builtInModelClasses()
         {QStringLiteral("V878NetCamera"), make<V878NetCamera>()},
         {QStringLiteral("V448NetCamera"), make<V448NetCamera>()},
         {QStringLiteral("V442NetCamera"), make<V442NetCamera>()},
+        {QStringLiteral("T545NetCamera"), make<T545NetCamera>()},
+        {QStringLiteral("T542NetCamera"), make<T542NetCamera>()},
+        {QStringLiteral("T441NetCamera"), make<T441NetCamera>()},
     };
 }

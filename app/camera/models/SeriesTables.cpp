@@ -180,6 +180,27 @@ const SeriesModel kV482Net = {
      h264Row(1920, 1080, kBasicFps, 30), h264Row(3840, 2160, kBasicFps, 30)},
     netRow(MJPEG, 3840, 2160, kBasicFps, 30), 628, 256, 421};
 
+// ---- T545 and T441 first-generation network models --------------------------------------
+
+const SeriesModel kT545Net = {
+    "t545Net", 0,
+    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,'3840x2160',30,1,'3840x2160'",
+    {netRow(MJPEG, 1920, 1080, kExtendedFps, 60), netRow(MJPEG, 3840, 2160, kBasicFps, 30)},
+    netRow(MJPEG, 3840, 2160, kBasicFps, 30), 628, 256, 421};
+
+const SeriesModel kT542Net = {
+    "t542Net", 0,
+    "'%1',0,0,1,0,56,150,0,0,661,256,372,50,128,50,8,0,0,2,0,2,0,0,'4000x3000',30,1,'4000x3000'",
+    {netRow(MJPEG, 1920, 1080, kBasicFps, 30), netRow(MJPEG, 3840, 2160, kBasicFps, 30),
+     netRow(MJPEG, 4000, 3000, kBasicFps, 30)},
+    netRow(MJPEG, 4000, 3000, kBasicFps, 30), 661, 256, 372};
+
+const SeriesModel kT441Net = {
+    "t441Net", 0,
+    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,'3840x2160',30,1,'3840x2160'",
+    {netRow(MJPEG, 1920, 1080, kExtendedFps, 60), netRow(MJPEG, 3840, 2160, kBasicFps, 30)},
+    netRow(MJPEG, 3840, 2160, kBasicFps, 30), 628, 256, 421};
+
 // ---- V878 family (network) ------------------------------------------------------------
 
 const SeriesModel kV878Net = {

@@ -27,6 +27,7 @@ extern const SeriesModel kC674WNet, kC074WNet;
 extern const SeriesModel kT871Net, kT544Net, kT441NewNet, kT545NewNet, kT542NewNet;
 extern const SeriesModel kV848Net, kV488Net, kV482Net;
 extern const SeriesModel kV878Net, kV448Net, kV442Net;
+extern const SeriesModel kT545Net, kT542Net, kT441Net;
 
 // The V848 zoom scale: ten positions per step of ratio up to position 130
 // (ratio 14), one per step above, to the optical maximum.

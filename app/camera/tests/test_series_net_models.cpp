@@ -68,6 +68,9 @@ private slots:
     void v878StreamDescription();
     void v878ZoomSplit();
     void v878ImageRequest();
+    void t441FirstGeneration_data();
+    void t441FirstGeneration();
+    void t545FirstGeneration();
 
 private:
     // A simulated camera of the model and a camera object logged into it.
@@ -172,6 +175,19 @@ void TestSeriesNetModels::everyModel_data()
                           << "0:1920x1080 10..30@30/86000 0:3840x2160 10..30@30/86000"
                           << "0:3840x2160 25..25@25/86000"
                           << "0,0,1,0,56,150,0,0,512,256,478,50,128,50,8,0,0,2,1,0,0,0,3840x2160,30,1,3840x2160";
+    QTest::newRow("T545 old") << "T545_IPC" << 179 << 1 << "T545NetCamera" << "t545Net"
+                              << "0:1920x1080 10..60@60/86000 0:3840x2160 10..30@30/86000"
+                              << "0:3840x2160 10..30@30/86000"
+                              << "0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,3840x2160,30,1,3840x2160";
+    QTest::newRow("T542 old") << "T542_IPC" << 179 << 1 << "T542NetCamera" << "t542Net"
+                              << "0:1920x1080 10..30@30/86000 0:3840x2160 10..30@30/86000 "
+                                 "0:4000x3000 10..30@30/86000"
+                              << "0:4000x3000 10..30@30/86000"
+                              << "0,0,1,0,56,150,0,0,661,256,372,50,128,50,8,0,0,2,0,2,0,0,4000x3000,30,1,4000x3000";
+    QTest::newRow("T441 old") << "T441_IPC" << 169 << 1 << "T441NetCamera" << "t441Net"
+                              << "0:1920x1080 10..60@60/86000 0:3840x2160 10..30@30/86000"
+                              << "0:3840x2160 10..30@30/86000"
+                              << "0,0,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,3840x2160,30,1,3840x2160";
 }
 
 void TestSeriesNetModels::everyModel()
@@ -659,6 +675,62 @@ void TestSeriesNetModels::v878ImageRequest()
     // Focus steps in manual mode go out as step 1 or -1.
     p.camera->onSetFocusSub();
     QCOMPARE(lastRequest(*p.sim, "set_image").at("set_image").at("focus_value").get<int>(), -1);
+}
+
+void TestSeriesNetModels::t441FirstGeneration_data()
+{
+    QTest::addColumn<QString>("swVer");
+    QTest::addColumn<bool>("modelDefaults");
+    QTest::newRow("159") << "1.5.9" << true;
+    QTest::newRow("160") << "1.6.0" << false;
+}
+
+void TestSeriesNetModels::t441FirstGeneration()
+{
+    QFETCH(QString, swVer);
+    QFETCH(bool, modelDefaults);
+    QVERIFY(modeltest::freshDatabase());
+    Pair p = start("T441_IPC", swVer.toStdString(), 1, 169, [](netsim::SimCameraConfig &c) {
+        c.state["default_img_awb"] = {{"r", 700}, {"gb", 300}, {"gr", 300}, {"b", 500}};
+    });
+    QVERIFY(p.camera);
+    const CameraInfo info = filled(p);
+    QCOMPARE(info.whiteBalance.red.defaultValue == 628 && info.whiteBalance.blue.defaultValue == 421, modelDefaults);
+    QVERIFY(!info.focus.value.supported && !info.focus.onceSupported);
+    QVERIFY(info.gamma.supported && info.liveStitchingSupported);
+    // The model's own table, whatever the camera's stream description says.
+    QCOMPARE(tableText(info.captureCapabilities), QStringLiteral("0:1920x1080 10..60@60/86000 0:3840x2160 10..30@30/86000"));
+
+    CameraInfo state = p.camera->getCameraInfo();
+    state.sceneMode = DisplayModeBiology;
+    p.camera->setCameraInfo(state);
+    QSignalSpy gamma(p.camera.data(), &BaseCamera::sendGammaValue);
+    QSignalSpy contrast(p.camera.data(), &BaseCamera::sendContrastValue);
+    p.camera->onSetSceneMode(DisplayModeIndustry, false);
+    QCOMPARE(p.camera->getCameraInfo().contrast.defaultValue, 55);
+    QCOMPARE(p.camera->getCameraInfo().gamma.defaultValue, 3);
+    QCOMPARE(QString::fromStdString(lastRequest(*p.sim, "set_img_mode").dump()),
+             QStringLiteral(R"({"cmd":"set_img_mode","set_img_mode":{"chnn":0,"mode":1}})"));
+    QCOMPARE(gamma.size(), 1);
+    QCOMPARE(contrast.size(), 1);
+    p.sim->clearRequests();
+    p.camera->onSetSceneMode(DisplayModeIndustry, true);
+    QVERIFY(commands(*p.sim).isEmpty());
+}
+
+void TestSeriesNetModels::t545FirstGeneration()
+{
+    Pair p = start("T545_IPC", "1.7.9", 1, 179, [](netsim::SimCameraConfig &c) {
+        c.state["cac"] = {{"cac", true}};
+        c.state["drc"] = {{"drc", 77}};
+    });
+    QVERIFY(p.camera);
+    const CameraInfo info = filled(p);
+    QVERIFY(!info.focus.value.supported);
+    QVERIFY(info.cacSupported && info.cac);
+    QVERIFY(info.drc.supported);
+    QCOMPARE(info.drc.value, 77);
+    QVERIFY(info.liveFusionSupported && info.powerlineFrequencySupported && info.gamma.supported);
 }
 
 QTEST_GUILESS_MAIN(TestSeriesNetModels)
