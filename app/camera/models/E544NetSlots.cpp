@@ -13,7 +13,7 @@
 
 namespace {
 
-// Positions 0..255 as the relative zoom command carries them.
+// Modes of the zoom command: to a position, or a relative move.
 constexpr int kZoomModeAbsolute = 1;
 constexpr int kZoomModeRelative = 2;
 

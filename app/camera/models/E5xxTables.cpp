@@ -1,9 +1,13 @@
 // The E5xx family's data and zoom scales.
 #include "camera/models/E5xxTables.h"
 
+#include <QDebug>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "camera/BaseCamera.h"
 #include "constants/StreamConstants.h"
 
 namespace models {
@@ -102,16 +106,6 @@ bool isLensL(const QString &suffix)
 {
     return suffix.compare(QLatin1String("l"), Qt::CaseInsensitive) == 0;
 }
-
-} // namespace models
-
-#include <QDebug>
-
-#include <algorithm>
-
-#include "camera/BaseCamera.h"
-
-namespace models {
 
 void e5xxResetBasic(BaseCamera &camera, bool withFocus)
 {

@@ -10,6 +10,8 @@
 #include "camera/CameraInfo.h"
 #include "camera/models/ModelFrame.h"
 
+class BaseCamera;
+
 namespace models {
 
 // One E5xx model. The three size groups share rows, tables and defaults:
@@ -50,12 +52,6 @@ void applyE5xxZoomScale(CameraInfo &info, bool twoSegments);
 void applyLensLZoomScale(CameraInfo &info);
 // True when the model suffix is "l" in either case.
 bool isLensL(const QString &suffix);
-
-} // namespace models
-
-class BaseCamera;
-
-namespace models {
 
 // The basic reset of the E5xx family: exposure, then (withFocus) focus, then
 // the zoom, digital zoom and zoom speed defaults reported to the panel.
