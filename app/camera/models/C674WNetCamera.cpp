@@ -91,6 +91,12 @@ void C674WNetCamera::buildCaptureContext()
     m_netOpenParams.format = StreamFormatH264;
 }
 
+void C674WNetCamera::setOpenParams(const CameraOpenParams &params)
+{
+    NetCamera::setOpenParams(params);
+    buildCaptureContext();
+}
+
 void C674WNetCamera::initFpsLists()
 {
     m_extendedFpsList = {10, 15, 20, 25};

@@ -13,6 +13,8 @@ public:
     C674WNetCamera();
 
     void buildCaptureContext() override;
+    // Every stored set of parameters names H.264, also the stream opening's.
+    void setOpenParams(const CameraOpenParams &params) override;
     void initFpsLists() override;
     void initModelCapabilities() override;
     void getNetCameraInfo(CameraInfo &info) override;

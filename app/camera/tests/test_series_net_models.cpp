@@ -228,6 +228,9 @@ void TestSeriesNetModels::c674wOpensH264AndFixedRanges()
     camera->setOpenParams(params);
     QVERIFY(camera->connectCamera(params));
     QCOMPARE(camera->getOpenParams().format, int(StreamFormatH264));
+    // Also the parameters a stream opening stores.
+    camera->setOpenParams(params);
+    QCOMPARE(camera->getOpenParams().format, int(StreamFormatH264));
 
     // The camera's own "image" command carries its image values.
     sim->addCommand("image", [](const json &, json &reply) {
