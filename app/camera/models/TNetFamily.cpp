@@ -2,6 +2,7 @@
 // the slots they add.
 #include "camera/models/TNetFamily.h"
 
+#include "camera/models/B545NewNetFamily.h"
 #include "camera/models/B547NetFamily.h"
 
 #include <QDebug>
@@ -199,6 +200,15 @@ void T441NewNetCamera::onSetWBTemperatureValue(int value) { setWbTemperature(val
 void T441NewNetCamera::onGetWBTemperatureValue() { getWbTemperature(); }
 void T441NewNetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
 void T441NewNetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
+void T441NewNetCamera::onGetContrastEnhancementValue()
+{
+    B545NewNetCamera::sharedGetContrastEnhancementValue(*this);
+}
+void T441NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+{
+    B545NewNetCamera::sharedSetSceneMode(*this, mode, sendValue);
+}
+void T441NewNetCamera::onGetSceneMode() { B545NewNetCamera::sharedGetSceneMode(*this); }
 
 // ---- T545NewNetCamera and T542NewNetCamera --------------------------------------------
 
@@ -261,6 +271,39 @@ void T545NewNetCamera::onSetCACStatus(bool enable) { B547NetCamera::sharedSetCAC
 void T545NewNetCamera::onSetDRCValue(int value) { B547NetCamera::sharedSetDRCValue(*this, value); }
 void T545NewNetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
 void T545NewNetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
+void T545NewNetCamera::onSetContrastEnhancementValue(int value)
+{
+    B545NewNetCamera::sharedSetContrastEnhancementValue(*this, value);
+}
+void T545NewNetCamera::onGetContrastEnhancementValue()
+{
+    B545NewNetCamera::sharedGetContrastEnhancementValue(*this);
+}
+void T545NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+{
+    B545NewNetCamera::sharedSetSceneMode(*this, mode, sendValue);
+}
+void T545NewNetCamera::onGetSceneMode() { B545NewNetCamera::sharedGetSceneMode(*this); }
+void T545NewNetCamera::onSetExpRegion(bool enable, bool display, int x, int y, int width, int height)
+{
+    B545NewNetCamera::sharedSetExpRegion(*this, enable, display, x, y, width, height);
+}
+void T545NewNetCamera::onGetExpRegion() { B545NewNetCamera::sharedGetExpRegion(*this); }
+void T545NewNetCamera::onSetWBRegion(bool enable, bool display, int x, int y, int width, int height)
+{
+    B545NewNetCamera::sharedSetWBRegion(*this, enable, display, x, y, width, height);
+}
+void T545NewNetCamera::onGetWBRegion() { B545NewNetCamera::sharedGetWBRegion(*this); }
+void T545NewNetCamera::onSetGammaMode(GammaMode mode, bool sendValue)
+{
+    B545NewNetCamera::sharedSetGammaMode(*this, mode, sendValue);
+}
+void T545NewNetCamera::onGetGammaMode() { B545NewNetCamera::sharedGetGammaMode(*this); }
+void T545NewNetCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
+{
+    B545NewNetCamera::sharedSetGammaBezierCurve(*this, points);
+}
+void T545NewNetCamera::onGetGammaBezierCurve() { B545NewNetCamera::sharedGetGammaBezierCurve(*this); }
 
 T542NewNetCamera::T542NewNetCamera()
 {

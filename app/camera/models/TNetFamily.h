@@ -65,6 +65,9 @@ public slots:
     void onGetWBTemperatureValue() override;
     void onGetCACStatus() override;
     void onGetDRCValue() override;
+    void onGetContrastEnhancementValue() override;
+    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
+    void onGetSceneMode() override;
 };
 
 class T545NewNetCamera : public SeriesNetCamera
@@ -82,6 +85,18 @@ public slots:
     void onSetDRCValue(int value) override;
     void onGetCACStatus() override;
     void onGetDRCValue() override;
+    void onSetContrastEnhancementValue(int value) override;
+    void onGetContrastEnhancementValue() override;
+    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
+    void onGetSceneMode() override;
+    void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;
+    void onGetExpRegion() override;
+    void onSetWBRegion(bool enable, bool display, int x, int y, int width, int height) override;
+    void onGetWBRegion() override;
+    void onSetGammaMode(GammaMode mode, bool sendValue) override;
+    void onGetGammaMode() override;
+    void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
+    void onGetGammaBezierCurve() override;
 };
 
 class T542NewNetCamera : public T545NewNetCamera

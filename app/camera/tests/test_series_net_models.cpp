@@ -60,6 +60,7 @@ private slots:
     void t545FirmwareFeatures_data();
     void t545FirmwareFeatures();
     void t871Slots();
+    void t545SharedSlots();
     void v848Info_data();
     void v848Info();
     void v848FocusSlots();
@@ -457,6 +458,30 @@ void TestSeriesNetModels::t871Slots()
     const QStringList sent = commands(*p.sim);
     QVERIFY2(!sent.isEmpty() && sent.first().startsWith(QLatin1String("set_white_balance")), qPrintable(sent.join(',')));
     QCOMPARE(red.size(), 1);
+}
+
+void TestSeriesNetModels::t545SharedSlots()
+{
+    Pair p = start("T545_IPC", "2.0.0", 2, 200);
+    QVERIFY(p.camera);
+    filled(p);
+    CameraInfo state = p.camera->getCameraInfo();
+    state.sceneMode = DisplayModeIndustry;
+    p.camera->setCameraInfo(state);
+    p.camera->onSetSceneMode(DisplayModeMonocular, false);
+    QCOMPARE(p.camera->getCameraInfo().sceneMode, int(DisplayModeMonocular));
+    QVERIFY(!commands(*p.sim).isEmpty());
+
+    // Two exposure-region changes within the period: one request.
+    qint64 now = 0;
+    p.camera->setRegionClock([&now] { return now; });
+    p.sim->clearRequests();
+    p.camera->onSetExpRegion(true, true, 100, 100, 200, 200);
+    p.camera->onSetExpRegion(true, true, 300, 100, 200, 200);
+    now = 300;
+    p.camera->pollRegions();
+    const QStringList sent = commands(*p.sim).filter(QStringLiteral("exposure_region"));
+    QCOMPARE(sent.size(), 1);
 }
 
 void TestSeriesNetModels::v848Info_data()
