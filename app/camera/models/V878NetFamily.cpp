@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "camera/NetCameraJson.h"
+#include "camera/models/B545NewNetFamily.h"
 
 using namespace models;
 using namespace netjson;
@@ -308,6 +309,16 @@ void V878NetCamera::onSetDefogStatus(bool enable)
         m_camInfo.defog = enable;
     }
     setMotorDemist(enable);
+}
+
+void V878NetCamera::onSetFocusRegionStatus(bool enable)
+{
+    B545NewNetCamera::sharedSetFocusRegionStatus(*this, enable);
+}
+
+void V878NetCamera::onSetFocusRegion(bool display, int mode, int x, int y)
+{
+    B545NewNetCamera::sharedSetFocusRegion(*this, display, mode, x, y);
 }
 
 void V878NetCamera::onGetZoomValue()

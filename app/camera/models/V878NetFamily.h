@@ -32,6 +32,8 @@ public slots:
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetDefogStatus(bool enable) override;
+    void onSetFocusRegionStatus(bool enable) override;
+    void onSetFocusRegion(bool display, int mode, int x, int y) override;
     void onGetZoomValue() override;
     void onGetDZoomValue() override;
     void onGetDefogStatus() override;

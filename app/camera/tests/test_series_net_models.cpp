@@ -703,6 +703,11 @@ void TestSeriesNetModels::v878ImageRequest()
     // Focus steps in manual mode go out as step 1 or -1.
     p.camera->onSetFocusSub();
     QCOMPARE(lastRequest(*p.sim, "set_image").at("set_image").at("focus_value").get<int>(), -1);
+
+    // The focus grid's switch goes out with the stored cell.
+    p.sim->clearRequests();
+    p.camera->onSetFocusRegionStatus(!p.camera->getCameraInfo().focus.region.check);
+    QCOMPARE(commands(*p.sim).filter(QStringLiteral("roi")).size(), 1);
 }
 
 void TestSeriesNetModels::t441FirstGeneration_data()
