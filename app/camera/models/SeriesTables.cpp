@@ -1,5 +1,5 @@
 // Model data of the T, C and V series: default rows, capture tables and
-// default streams, as the cameras were specified.
+// default streams of each camera.
 #include "camera/models/SeriesTables.h"
 
 #include <limits>
