@@ -117,6 +117,12 @@ public:
         return {m_zoomScaleVersion,    m_focusRegionV2Version,    m_segmentedLedVersion,    m_extendedFocusVersion,
                 m_drcCacVersion,       m_exposureTimeUnitVersion, m_contrastEnhanceVersion, m_regionGammaVersion};
     }
+    // The further gates of the T, C and V series.
+    struct SeriesGates
+    {
+        int cacLevel, tof;
+    };
+    SeriesGates seriesGates() const { return {m_cacLevelVersion, m_tofVersion}; }
 
     // Loads the stored JSON settings into info (model defaults for what is
     // missing) and marks the configuration as loaded.
@@ -399,6 +405,10 @@ protected:
     int m_contrastEnhanceVersion = kNoVersionGate;
     // Exposure and white-balance regions and the gamma mode.
     int m_regionGammaVersion = kNoVersionGate;
+    // The CAC level replaces the CAC switch (and scene 5 appears); the
+    // distance sensor.
+    int m_cacLevelVersion = kNoVersionGate;
+    int m_tofVersion = kNoVersionGate;
     QString m_defaultRowSql;
     CameraResolution m_minResolution = CameraResolution(1280, 720);
     CaptureCapabilityMap m_resolutionMap;
