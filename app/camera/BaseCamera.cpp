@@ -582,6 +582,33 @@ void BaseCamera::reportSwitchDefaults()
     emit sendCACLevel(m_camInfo.cacLevel.defaultValue);
 }
 
+void BaseCamera::reportUsbScenePresetDefaults()
+{
+    const CameraInfo &c = m_camInfo;
+    emit sendSaturationValue(c.saturation.defaultValue);
+    emit sendExpMode(ExposureModeAuto);
+    emit sendExpCompValue(c.exposure.brightness.defaultValue);
+    emit sendSharpnessValue(c.sharpness.defaultValue);
+    emit sendHueValue(c.hue.defaultValue);
+    emit sendContrastValue(c.contrast.defaultValue);
+    emit sendDRCValue(c.drc.defaultValue);
+    emit sendGammaMode(GammaModeValue);
+    emit sendGammaValue(c.gamma.defaultValue);
+}
+
+void BaseCamera::reportNetScenePresetDefaults()
+{
+    const CameraInfo &c = m_camInfo;
+    emit sendExpMode(ExposureModeAuto);
+    emit sendExpCompValue(c.exposure.brightness.defaultValue);
+    emit sendSaturationValue(c.saturation.defaultValue);
+    emit sendSharpnessValue(c.sharpness.defaultValue);
+    emit sendHueValue(c.hue.defaultValue);
+    emit sendContrastValue(c.contrast.defaultValue);
+    emit sendGammaValue(c.gamma.defaultValue);
+    emit sendDRCValue(c.drc.defaultValue);
+}
+
 void BaseCamera::reportExposureDefaults()
 {
     onSetExpMode(ExposureModeAuto, false);

@@ -141,6 +141,14 @@ public:
     static void waitMs(int ms);
     static ExposureGainUnit toExposureGainUnit(int deviceValue);
 
+    // A scene preset applied by the camera itself: the panel takes the
+    // preset's defaults (automatic exposure, compensation, saturation,
+    // sharpness, hue, contrast, DRC, gamma), not the current values. The
+    // USB cameras report the gamma mode too, and the two kinds report in
+    // their own orders.
+    void reportUsbScenePresetDefaults();
+    void reportNetScenePresetDefaults();
+
 public slots:
     virtual void onSetFocusMode(FocusMode mode, bool sendValue);
     virtual void onSetFocusValue(int value);

@@ -316,17 +316,8 @@ void GenericNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
         applySceneMode(m_camInfo, mode);
     }
     setImgMode(mode);
-    if (!sendValue)
-        return;
-    const CameraInfo &c = m_camInfo;
-    emit sendExpMode(ExposureModeAuto);
-    emit sendExpCompValue(c.exposure.brightness.defaultValue);
-    emit sendSaturationValue(c.saturation.defaultValue);
-    emit sendSharpnessValue(c.sharpness.defaultValue);
-    emit sendHueValue(c.hue.defaultValue);
-    emit sendContrastValue(c.contrast.defaultValue);
-    emit sendGammaValue(c.gamma.defaultValue);
-    emit sendDRCValue(c.drc.defaultValue);
+    if (sendValue)
+        reportNetScenePresetDefaults();
 }
 
 // ---- image values and switches -----------------------------------------------------------

@@ -104,17 +104,8 @@ void B545NewNetCamera::sharedSetSceneMode(NewNetCamera &camera, DisplayMode mode
         }
         camera.setImgMode(mode);
     }
-    if (!sendValue)
-        return;
-    // The panel takes the scene's defaults, not the current values.
-    emit camera.sendExpMode(ExposureModeAuto);
-    emit camera.sendExpCompValue(info.exposure.brightness.defaultValue);
-    emit camera.sendSaturationValue(info.saturation.defaultValue);
-    emit camera.sendSharpnessValue(info.sharpness.defaultValue);
-    emit camera.sendHueValue(info.hue.defaultValue);
-    emit camera.sendContrastValue(info.contrast.defaultValue);
-    emit camera.sendGammaValue(info.gamma.defaultValue);
-    emit camera.sendDRCValue(info.drc.defaultValue);
+    if (sendValue)
+        camera.reportNetScenePresetDefaults();
 }
 
 void B545NewNetCamera::sharedGetSceneMode(NewNetCamera &camera)

@@ -404,15 +404,7 @@ void SeriesUsbCamera::validateCurve()
 
 void announceSceneDefaults(BaseCamera &camera, const CameraInfo &info)
 {
-    emit camera.sendSaturationValue(info.saturation.defaultValue);
-    emit camera.sendExpMode(ExposureModeAuto);
-    emit camera.sendExpCompValue(info.exposure.brightness.defaultValue);
-    emit camera.sendSharpnessValue(info.sharpness.defaultValue);
-    emit camera.sendHueValue(info.hue.defaultValue);
-    emit camera.sendContrastValue(info.contrast.defaultValue);
-    emit camera.sendDRCValue(info.drc.defaultValue);
-    emit camera.sendGammaMode(GammaModeValue);
-    emit camera.sendGammaValue(info.gamma.defaultValue);
+    camera.reportUsbScenePresetDefaults();
     camera.onResetWB();
     emit camera.sendCACStatus(false);
     emit camera.sendCACLevel(info.cacLevel.defaultValue);

@@ -79,19 +79,9 @@ void Y471Camera::onSetSceneMode(DisplayMode mode, bool sendValue)
         QMutexLocker lock(&m_mutex);
         applySceneMode(m_camInfo, mode);
     }
-    if (!sendValue)
-        return;
     // The camera applies the preset itself; the panel follows it.
-    const CameraInfo &c = m_camInfo;
-    emit sendSaturationValue(c.saturation.defaultValue);
-    emit sendExpMode(ExposureModeAuto);
-    emit sendExpCompValue(c.exposure.brightness.defaultValue);
-    emit sendSharpnessValue(c.sharpness.defaultValue);
-    emit sendHueValue(c.hue.defaultValue);
-    emit sendContrastValue(c.contrast.defaultValue);
-    emit sendDRCValue(c.drc.defaultValue);
-    emit sendGammaMode(GammaModeValue);
-    emit sendGammaValue(c.gamma.defaultValue);
+    if (sendValue)
+        reportUsbScenePresetDefaults();
 }
 
 void Y471Camera::onGetSceneMode()
