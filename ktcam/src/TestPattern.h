@@ -3,6 +3,7 @@
 // counter in binary, so a reader can tell which frame it got.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 extern "C" {
@@ -18,6 +19,13 @@ struct PatternTone
     float brightness = 1.0f;
     int uShift = 0; // blue difference
     int vShift = 0; // red difference
+    // Lens shading: the corners darker by this fraction (0 none, 1 black).
+    float vignetting = 0.0f;
+    // An empty, evenly lit field (mid grey) instead of gradient and bar.
+    bool plainField = false;
+    // The camera's tone curve over the luma, when it is in use.
+    bool useCurve = false;
+    std::array<uint8_t, 256> curve{};
 };
 
 class TestPattern
