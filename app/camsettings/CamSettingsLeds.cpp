@@ -122,14 +122,15 @@ void CamSettings::slotLedPress()
     slider->setEnabled(lit > 0);
     spin->setEnabled(lit > 0);
     ui->get<QCheckBox>("ledSelectAll_checkBox")->setChecked(lit == 4);
+    // The camera first: it sends only what differs from its record.
+    if (m_camInfo.led.allSegments)
+        sendAllLedFromRing();
     const int lastLevel = slider->value();
     editLedRecord([states, lastLevel](LedInfo &led) {
         for (LedPart &part : led.parts)
             part.checked = states.value(part.index, false) ? 1 : 0;
         led.lastLevel = lastLevel;
     });
-    if (m_camInfo.led.allSegments)
-        sendAllLedFromRing();
 }
 
 void CamSettings::on_ledSelectAll_checkBox_clicked(bool checked)
@@ -142,11 +143,11 @@ void CamSettings::on_ledSelectAll_checkBox_clicked(bool checked)
     slider->setEnabled(checked);
     ui->get<QSpinBox>("led_spinBox")->setEnabled(checked);
     ledRoundButton()->setAllSectorsEnabled(checked);
+    sendAllLedFromRing();
     editLedRecord([checked](LedInfo &led) {
         for (LedPart &part : led.parts)
             part.checked = checked ? 1 : 0;
     });
-    sendAllLedFromRing();
 }
 
 void CamSettings::on_led_horizontalSlider_valueChanged(int value)

@@ -37,6 +37,7 @@ SColorCurveChartView::SColorCurveChartView(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
+    viewport()->setMouseTracking(true); // the cross-hair follows the mouse without a button
 
     QPainterPath grid;
     for (int i = 51; i <= 255; i += 51) {
