@@ -10,6 +10,7 @@
 #include "mainwindow/MainWindow2.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -148,6 +149,12 @@ private Q_SLOTS:
     void flatFieldTakesTheShadingOut();
     void gammaCurveReachesCameraAndFile();
     void ledControlsDriveTheCamera();
+    // The panel alone, against records and replies.
+    void ffcProgressFollowsTheWantedCount();
+    void gammaModeReportsSetTheSection_data();
+    void gammaModeReportsSetTheSection();
+    void ledRecordFillsTheRing_data();
+    void ledRecordFillsTheRing();
 
 private:
     std::unique_ptr<MainWindow2> openWindow(const char *json);
@@ -468,6 +475,152 @@ void FlatFieldGammaLedsTest::ledControlsDriveTheCamera()
     slider->setValue(70);
     QCOMPARE(all.last(), (QVariantList{70, -1, -1, 70}));
     QTRY_VERIFY_WITH_TIMEOUT(parts()[3].checked == 1 && parts()[3].level == 70, kWaitMs);
+
+    // The camera's LED report: its levels first as reported (a part without
+    // entry at 0), then every segment linked on at the first entry's level.
+    LedInfo report;
+    report.parts = {{0, 50, 1}, {1, 30, 0}, {3, 80, 1}};
+    all.clear();
+    m_panel->onRecvCameraLedInfo(report);
+    QVERIFY(all.count() >= 2);
+    QCOMPARE(all.first(), (QVariantList{50, -1, 0, 80}));
+    QCOMPARE(all.last(), (QVariantList{50, 50, 50, 50}));
+    QVERIFY(link->isChecked());
+    QCOMPARE(ring->sectorEnabledMap(), (QMap<int, bool>{{0, true}, {1, true}, {2, true}, {3, true}}));
+}
+
+void FlatFieldGammaLedsTest::ffcProgressFollowsTheWantedCount()
+{
+    CamSettings panel;
+    m_panel = &panel;
+    auto *count = get<QSpinBox>("ffcNum_spinbox");
+    auto *progress = get<QLabel>("ffcCurrentNum_lab");
+    count->setValue(5);
+    for (int i = 1; i <= 4; ++i) {
+        panel.onRecvFFCCurrentCaptureNum(i);
+        QCOMPARE(progress->text(), QStringLiteral("%1/5").arg(i));
+        QVERIFY(!progress->isHidden());
+    }
+    panel.onRecvFFCCurrentCaptureNum(5);
+    QCOMPARE(progress->text(), QStringLiteral("5/5"));
+    QVERIFY(progress->isHidden());
+    // The count changed during a capture: the new one counts.
+    count->setValue(3);
+    panel.onRecvFFCCurrentCaptureNum(2);
+    QCOMPARE(progress->text(), QStringLiteral("2/3"));
+    QVERIFY(!progress->isHidden());
+    panel.onRecvFFCCurrentCaptureNum(3);
+    QVERIFY(progress->isHidden());
+    // The capture button asks the camera for that many frames.
+    QSignalSpy start(&panel, &CamSettings::startFFCCapture);
+    panel.on_captureForFFC_btn_clicked();
+    QCOMPARE(start.count(), 1);
+    QCOMPARE(start.at(0).at(0).toInt(), 3);
+}
+
+void FlatFieldGammaLedsTest::gammaModeReportsSetTheSection_data()
+{
+    QTest::addColumn<bool>("highDynamic");
+    QTest::addColumn<int>("curveBefore");
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<bool>("valueEnabled");
+    QTest::addColumn<bool>("curveEnabled");
+    QTest::addColumn<bool>("boxEnabled");
+    QTest::addColumn<bool>("boxChecked");
+    QTest::addColumn<int>("modeSent"); // -1: nothing sent back
+    QTest::newRow("curve reported") << false << 0 << 1 << false << true << true << true << 1;
+    QTest::newRow("value reported") << false << 1 << 0 << true << false << true << false << 0;
+    QTest::newRow("curve reported again") << false << 1 << 1 << false << true << true << true << -1;
+    QTest::newRow("high dynamic, unchanged") << true << 1 << 1 << false << false << false << true << -1;
+    // A changed check state re-enables what belongs to it.
+    QTest::newRow("high dynamic, changed") << true << 0 << 1 << false << true << false << true << 1;
+}
+
+void FlatFieldGammaLedsTest::gammaModeReportsSetTheSection()
+{
+    QFETCH(bool, highDynamic);
+    QFETCH(int, curveBefore);
+    QFETCH(int, reported);
+    QFETCH(bool, valueEnabled);
+    QFETCH(bool, curveEnabled);
+    QFETCH(bool, boxEnabled);
+    QFETCH(bool, boxChecked);
+    QFETCH(int, modeSent);
+    CamSettings panel;
+    m_panel = &panel;
+    CameraInfo info;
+    info.gamma.supported = true;
+    info.gamma.min = 0;
+    info.gamma.max = 500;
+    info.gammaModeSupported = true;
+    info.gammaMode = curveBefore;
+    info.gammaCurve = {{0, 0}, {100, 60}, {255, 255}};
+    info.sceneSupported = true;
+    info.sceneModeAvailable = {true, true, true, true, true, true};
+    info.sceneMode = highDynamic ? DisplayModeHighDynamic : DisplayModeBiology;
+    panel.applyCameraInfo(info);
+    // A record in curve mode puts its curve into the editor.
+    if (curveBefore == 1)
+        QCOMPARE(panel.gammaCurveView()->curvePoints(), info.gammaCurve);
+    if (highDynamic) {
+        // The operator picks the high-dynamic scene.
+        auto *scenes = get<QComboBox>("scene_comboBox");
+        scenes->addItem(QStringLiteral("high dynamic"), int(DisplayModeHighDynamic));
+        scenes->setCurrentIndex(scenes->count() - 1);
+    }
+    QSignalSpy mode(&panel, &CamSettings::setGammaMode);
+    panel.onRecvCameraGammaMode(GammaMode(reported));
+    QCOMPARE(w("gamma_horizontalSlider")->isEnabled(), valueEnabled);
+    QCOMPARE(w("gamma_spinBox")->isEnabled(), valueEnabled);
+    for (const char *name : {"gamma_graphicsView", "gammaReset_btn", "gammaCurveImport_btn", "gammaCurveExport_btn"})
+        QVERIFY2(w(name)->isEnabled() == curveEnabled, name);
+    QCOMPARE(w("gammaCurveEnable_cBox")->isEnabled(), boxEnabled);
+    QCOMPARE(get<QCheckBox>("gammaCurveEnable_cBox")->isChecked(), boxChecked);
+    QCOMPARE(mode.count(), modeSent < 0 ? 0 : 1);
+    if (modeSent >= 0) {
+        QCOMPARE(mode.at(0).at(0).toInt(), modeSent);
+        QCOMPARE(mode.at(0).at(1).toBool(), true);
+    }
+}
+
+void FlatFieldGammaLedsTest::ledRecordFillsTheRing_data()
+{
+    QTest::addColumn<int>("lit");
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("none lit") << 0 << false;
+    QTest::newRow("three lit") << 3 << false;
+    QTest::newRow("four lit") << 4 << true;
+    QTest::newRow("five lit") << 5 << false;
+}
+
+void FlatFieldGammaLedsTest::ledRecordFillsTheRing()
+{
+    QFETCH(int, lit);
+    QFETCH(bool, linked);
+    CamSettings panel;
+    m_panel = &panel;
+    CameraInfo info;
+    info.led.supported = true;
+    info.led.level.min = 0;
+    info.led.level.max = 150;
+    info.led.lastLevel = 40;
+    for (int i = 0; i < 5; ++i)
+        info.led.parts.push_back(LedPart{i, 20 * (i + 1), i < lit ? 1 : 0});
+    panel.applyCameraInfo(info);
+    RoundButton *ring = panel.ledRoundButton();
+    QCOMPARE(get<QCheckBox>("ledSelectAll_checkBox")->isChecked(), linked);
+    QCOMPARE(get<QSlider>("led_horizontalSlider")->maximum(), 150);
+    QCOMPARE(get<QSlider>("led_horizontalSlider")->value(), 40);
+    QCOMPARE(get<QSlider>("led_horizontalSlider")->isEnabled(), lit > 0);
+    QCOMPARE(ring->sectorValues(), (QMap<int, int>{{0, 20}, {1, 40}, {2, 60}, {3, 80}}));
+    QCOMPARE(ring->sectorEnabledMap().value(1), lit > 1);
+    // The lit segment at the last level becomes current.
+    QCOMPARE(ring->currentSector(), lit > 1 ? 1 : 3);
+    // Without a camera the ring's own signals reach no camera.
+    QSignalSpy all(&panel, &CamSettings::setCameraAllLed);
+    panel.slotLedPress();
+    panel.slotLedControls();
+    QCOMPARE(all.count(), 0);
 }
 
 QTEST_MAIN(FlatFieldGammaLedsTest)
