@@ -185,6 +185,7 @@ void CamSettings::retranslateTexts()
     // The network dialog, once built, follows the language too.
     if (m_ipSetting)
         m_ipSetting->retranslateTexts();
+    retranslateUpgradeTexts();
 
     for (const auto &[page, id] : {std::pair{"basicSettings_tab", "id_general_settings"},
                                    std::pair{"advancedSettings_tab", "id_advanced_settings"}}) {
