@@ -9,6 +9,7 @@
 // which the picture of an LED-lit camera shows.
 #include "mainwindow/MainWindow2.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -475,6 +477,18 @@ void FlatFieldGammaLedsTest::ledControlsDriveTheCamera()
     slider->setValue(70);
     QCOMPARE(all.last(), (QVariantList{70, -1, -1, 70}));
     QTRY_VERIFY_WITH_TIMEOUT(parts()[3].checked == 1 && parts()[3].level == 70, kWaitMs);
+
+    // The wheel on the ring raises both lit segments; the slider follows.
+    QTest::qWait(110);
+    const QPointF centre(ring->width() / 2.0, ring->height() / 2.0);
+    QWheelEvent up(centre, ring->mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ring, &up);
+    QCOMPARE(all.last(), (QVariantList{80, -1, -1, 80}));
+    QCOMPARE(slider->value(), 80);
+    QTRY_VERIFY_WITH_TIMEOUT(parts()[0].level == 80 && parts()[3].level == 80
+                                 && m_panel->camera()->getCameraInfo().led.lastLevel == 80,
+                             kWaitMs);
 
     // The camera's LED report: its levels first as reported (a part without
     // entry at 0), then every segment linked on at the first entry's level.
