@@ -479,6 +479,7 @@ void GenericCamera::readLeds(CameraInfo &info)
     led.count = parts;
     setRange(led.level, min, max, def, step);
     led.levelMode = 1;
+    led.allSegments = true; // onSetAllLed switches and dims every segment
     led.parts.resize(static_cast<size_t>(std::max(parts, 0)));
     for (int i = 0; i < static_cast<int>(led.parts.size()); ++i) {
         LedPart &part = led.parts[size_t(i)];

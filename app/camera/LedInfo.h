@@ -20,6 +20,7 @@ struct LedInfo
     int count = 0;
     int lastLevel = 100;
     int levelMode = 0; // 0 switched only; from 1 on driven through the level calls
+    bool allSegments = false; // the camera takes the states and levels of all four segments in one request
     ControlRange level;
     std::vector<LedPart> parts;
 };

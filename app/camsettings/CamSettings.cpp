@@ -53,6 +53,7 @@ CamSettings::CamSettings(QWidget *parent)
     connect(tabBar(), &QTabBar::tabBarClicked, this, &CamSettings::onTabWidgetClicked);
 
     pairSlidersWithSpinBoxes();
+    connectLedAndCurveControls();
 
     connect(m_searchRunner->searcher(), &CameraSearcher::sendSearchResult, this, &CamSettings::onDetectDevices,
             Qt::QueuedConnection);

@@ -65,6 +65,8 @@ class QProgressDialog;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class RoundButton;
+class SColorCurveChartView;
 class SObjectiveButton;
 class IpSetting;
 class ProduceTestDialog;
@@ -862,4 +864,45 @@ private:
     CameraControlRegion m_bbRegion;
     CameraControlRegion m_roiRegion;
     bool m_ffcAvailable = true;
+
+    // ---- Flat field, gamma curve and LEDs (CamSettingsFlatField.cpp,
+    // CamSettingsGamma.cpp, CamSettingsLeds.cpp) ----
+public:
+    // The last average frame captured by the camera or imported.
+    VideoFrame ffcAverageFrame() const { return m_ffcAverageFrame; }
+    RoundButton *ledRoundButton() const;
+    SColorCurveChartView *gammaCurveView() const;
+
+public Q_SLOTS:
+    void on_captureForFFC_btn_clicked();
+    void on_ffcEnable_cBox_stateChanged(int state);
+    void on_exportFFCData_btn_clicked();
+    void on_importFFCData_btn_clicked();
+    void on_gammaCurveEnable_cBox_toggled(bool checked);
+    void onGammaCurvePointsChanged(QVector<QPointF> points);
+    void on_gammaReset_btn_clicked();
+    void on_gammaCurveExport_btn_clicked();
+    void on_gammaCurveImport_btn_clicked();
+    void slotLedControls();
+    void slotLedPress();
+    void on_ledSelectAll_checkBox_clicked(bool checked);
+    void on_led_horizontalSlider_valueChanged(int value);
+    void on_ledReset_btn_clicked();
+
+private:
+    // The ring button's and the curve editor's signals to their slots.
+    void connectLedAndCurveControls();
+    // Steps of applying a record: the LED section and the gamma curve.
+    void applyLedRecord(const CameraInfo &info);
+    void applyGammaCurveRecord(const CameraInfo &info);
+    // Enabled states of the gamma value and curve controls for a curve in
+    // use or not.
+    void setGammaCurveControlsEnabled(bool curve);
+    // Every segment's level when on, -1 when off, to the camera.
+    void sendAllLedFromRing();
+    // Applies one change to the LED part of the panel's record and of the
+    // camera object's own record.
+    void editLedRecord(const std::function<void(LedInfo &)> &edit);
+
+    VideoFrame m_ffcAverageFrame;
 };

@@ -412,6 +412,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     if (info.pid > 0)
         hideControls({"changeIP_btn"});
 
+    applyLedRecord(info);
     applyHistogramRecord(info);
     if (!info.ffcSupported)
         hideControls({"ffc_btn", "ffc_widget", "ffc_line"});
@@ -419,6 +420,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     ffcCount->setRange(1, 99);
     const QVariant storedCount = SettingIni::instance()->getFFCProperties().value(int(FFCProperty::FFCNum));
     ffcCount->setValue(storedCount.isValid() ? storedCount.toInt() : 5);
+    applyGammaCurveRecord(info);
 
     for (QSlider *slider : findChildren<QSlider *>())
         slider->setPageStep(qMax(1, (slider->maximum() - slider->minimum()) / 20));

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "calibration/SObjectiveButton.h"
+#include "dialogs/RoundButton.h"
+#include "dialogs/SColorCurveChartView.h"
 #include "foundation/DoubleSpinBoxIgnoreScroll.h"
 #include "foundation/ECustomPlot.h"
 #include "foundation/SliderIgnoreScroll.h"
@@ -70,9 +72,13 @@ QWidget *CamSettingsForm::create(const Item &item, QWidget *parent)
     switch (item.kind) {
     case Tab:
     case Widget:
-    case RoundButton:
-    case CurveView:
         w = new QWidget(parent);
+        break;
+    case RoundButton:
+        w = new ::RoundButton(parent);
+        break;
+    case CurveView:
+        w = new SColorCurveChartView(parent);
         break;
     case ScrollArea: {
         auto *area = new QScrollArea(parent);

@@ -35,8 +35,8 @@ public:
         PlainSpinBox,  // QSpinBox
         DoubleSpinBox, // DoubleSpinBoxIgnoreScroll
         Plot,          // ECustomPlot
-        RoundButton,   // LED sector button (placeholder container until it exists)
-        CurveView,     // tone-curve editor (placeholder container until it exists)
+        RoundButton,   // LED sector ring (RoundButton)
+        CurveView,     // tone-curve editor (SColorCurveChartView)
         Objective,     // SObjectiveButton
     };
 

@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "camsettings/CamSettingsForm.h"
+#include "dialogs/SColorCurveChartView.h"
 
 void CamSettings::on_hue_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraHueValue(value); }
 void CamSettings::on_contrast_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraContrastValue(value); }
@@ -178,7 +179,7 @@ void CamSettings::on_highPerformance_checkBox_stateChanged(int state)
 void CamSettings::on_funcReset_btn_clicked()
 {
     Q_EMIT resetCameraFunc();
-    // The tone-curve view comes with the gamma-curve section.
+    gammaCurveView()->resetCurve(false);
 }
 
 void CamSettings::onSetDye(bool enable, int red, int green, int blue, int max)

@@ -64,15 +64,6 @@ CameraControlRegion CamSettings::cropRegionToSensor(const CameraControlRegion &r
     return sensor;
 }
 
-void CamSettings::onChangeFFCStatus(bool enable)
-{
-    // The view reports whether flat-field correction can run; when it can
-    // not, the correction is switched off everywhere.
-    m_ffcAvailable = enable;
-    if (!enable)
-        Q_EMIT setFFCStatus(false);
-}
-
 void CamSettings::onIncreaseOrDecreaseZoomSingleStep(ZoomState state)
 {
     if (state == ZoomIn)

@@ -117,24 +117,6 @@ void CamSettings::onRecvCameraSceneMode(DisplayMode mode)
 }
 
 void CamSettings::onRecvNegativeStatus(bool enable) { setControlChecked("activeNegative_rBtn", enable); }
-void CamSettings::onRecvCameraGammaMode(GammaMode mode) { setControlChecked("gammaCurveEnable_cBox", mode == GammaModeCurve); }
-
-void CamSettings::onRecvCameraGammaBezierCurve(QVector<QPointF> points)
-{
-    CameraInfo info = m_camInfo;
-    info.gammaCurve = points;
-    m_camInfo = info;
-}
-
-void CamSettings::onRecvCameraLedInfo(LedInfo) {}
-
-void CamSettings::onRecvFFCCurrentCaptureNum(int ffcNum)
-{
-    ui->get<QLabel>("ffcCurrentNum_lab")
-        ->setText(QStringLiteral("%1/%2").arg(ffcNum).arg(ui->get<QAbstractSpinBox>("ffcNum_spinbox")->text()));
-}
-
-void CamSettings::onRecvFFCAverageFrame(VideoFrame frame) { Q_EMIT setFFCAverageFrame(frame); }
 void CamSettings::onRecvHistogramStatus(bool enable) { setControlChecked("histogramEnable_checkBox", enable); }
 
 void CamSettings::onRecvPreviewResChanged(QString res)

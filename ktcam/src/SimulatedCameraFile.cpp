@@ -190,6 +190,11 @@ std::vector<SimulatedCamera> SimulatedCameraFile::parse(const std::string &text,
                 }
                 cam.device.modes.push_back(std::move(mode));
             }
+            cam.vignetting = static_cast<float>(c.value("vignetting", 0.0));
+            if (cam.vignetting < 0.0f || cam.vignetting > 1.0f)
+                throw std::runtime_error("vignetting must lie in 0..1");
+            cam.plainField = c.value("plainField", false);
+            cam.ledLighting = c.value("ledLighting", false);
             if (c.contains("faults")) {
                 const json &f = c.at("faults");
                 cam.failOpen = f.value("failOpen", false);

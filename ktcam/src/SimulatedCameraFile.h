@@ -12,6 +12,7 @@
 //     "scene": {"width": 2400, "height": 1200, "seed": 7, "panX": 4, "panY": 0,
 //               "moveFrames": 20, "restFrames": 10, "blurLevels": 0,
 //               "sweepFrames": 0},
+//     "vignetting": 0.5, "plainField": true, "ledLighting": true,
 //     "firmwareVersion": 161, "modelSuffix": "m", "support": [255, 15, 3],
 //     "extensionUnit": {"plain": {"13": 1}, "words": [{"type": 14, "sub": 0,
 //                        "value": 77}], "blocks": {"4": [1]}}}]}
@@ -20,6 +21,10 @@
 // version selector's value, "modelSuffix" the one suffix character,
 // "support" the feature-support list (ktcam_get_support); "extensionUnit"
 // sets any plain selector, selector-16 word or selector-7 block.
+//
+// "vignetting" darkens the corners by that fraction (lens shading),
+// "plainField" shows an evenly lit empty field, "ledLighting" makes the
+// brightness follow the LED ring's lit segments.
 //
 // With "scene" the camera shows a moving view of a generated specimen
 // (SimulatedScene.h) instead of the test pattern. Either picture follows the
@@ -55,6 +60,12 @@ struct SimulatedCamera
     int disappearAfterFrames = 0;
     std::string recordPackets; // file that receives the first period's packets (4-byte size, data)
     SceneSettings scene;
+    // Picture options: lens shading (corner darkening 0..1), an empty evenly
+    // lit field, and a specimen lit by the camera's LED ring (brightness
+    // follows the lit segments' levels).
+    float vignetting = 0.0f;
+    bool plainField = false;
+    bool ledLighting = false;
     // Extension-unit answers that differ from the simulated camera's own.
     std::map<int, int32_t> xuPlain;
     std::map<std::pair<int, int>, uint32_t> xuWords; // (custom type, sub-function)

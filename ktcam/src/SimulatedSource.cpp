@@ -1,7 +1,10 @@
 // Packets of a simulated camera.
 #include "SimulatedSource.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include "Logger.h"
@@ -76,6 +79,7 @@ int SimulatedSource::open(const StreamRequest &request, std::function<bool()> in
         return AVERROR(EINVAL);
     }
     m_model = m_backend->deviceModel(m_camera.device.path);
+    m_encoder.setTone(currentTone());
     m_interval100ns = 10000000 / request.fps;
     m_opened = true;
     return 0;
@@ -92,6 +96,60 @@ int SimulatedSource::findStreamInfo()
     m_infoKnown = true;
     m_start = Clock::now();
     return 0;
+}
+
+TestPattern::Tone SimulatedSource::currentTone() const
+{
+    TestPattern::Tone tone;
+    tone.vignetting = m_camera.vignetting;
+    tone.plainField = m_camera.plainField;
+    if (!m_model)
+        return tone;
+    const SimulatedDeviceModel::PictureTone controls = m_model->pictureTone();
+    tone.brightness = static_cast<float>(controls.brightness);
+    tone.uShift = controls.blueShift;
+    tone.vShift = controls.redShift;
+    tone.flip = controls.flip;
+    tone.mirror = controls.mirror;
+    if (m_camera.ledLighting) {
+        // Ring selector: a mask of lit segments, then one level per segment.
+        const std::vector<uint8_t> ring = m_model->raw(19);
+        int lit = 0;
+        for (int i = 0; i < 4 && i + 1 < static_cast<int>(ring.size()); ++i)
+            if (ring[0] & (1u << i))
+                lit += ring[static_cast<size_t>(i) + 1];
+        tone.brightness *= 0.1f + static_cast<float>(lit) / 400.0f;
+    }
+    // Gamma block 1 holds the mode (1: curve), block 2 the curve's points
+    // as (x, y) byte pairs; the camera interpolates linearly between them.
+    const std::vector<uint8_t> mode = m_model->block(1);
+    const std::vector<uint8_t> bytes = m_model->block(2);
+    if (!mode.empty() && mode[0] == 1 && bytes.size() >= 4) {
+        std::vector<std::pair<int, int>> points;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            points.emplace_back(bytes[i], bytes[i + 1]);
+        std::stable_sort(points.begin(), points.end(),
+                         [](const std::pair<int, int> &a, const std::pair<int, int> &b) { return a.first < b.first; });
+        for (int v = 0; v < 256; ++v) {
+            int out = points.front().second;
+            if (v >= points.back().first) {
+                out = points.back().second;
+            } else {
+                for (size_t k = 0; k + 1 < points.size(); ++k) {
+                    const auto &a = points[k];
+                    const auto &b = points[k + 1];
+                    if (v >= a.first && v <= b.first) {
+                        out = b.first == a.first ? b.second
+                                                 : a.second + (b.second - a.second) * (v - a.first) / (b.first - a.first);
+                        break;
+                    }
+                }
+            }
+            tone.curve[static_cast<size_t>(v)] = static_cast<uint8_t>(std::max(0, std::min(255, out)));
+        }
+        tone.useCurve = true;
+    }
+    return tone;
 }
 
 const AVCodecParameters *SimulatedSource::codecParameters(int stream) const
@@ -121,10 +179,8 @@ int SimulatedSource::read(AVPacket *packet)
         if (!cycledH264 && sinceStart - due > 2 * m_interval100ns * 100)
             m_next = static_cast<uint64_t>(sinceStart / (m_interval100ns * 100));
     }
-    if (m_model) {
-        const SimulatedDeviceModel::PictureTone tone = m_model->pictureTone();
-        m_encoder.setTone({static_cast<float>(tone.brightness), tone.blueShift, tone.redShift, tone.flip, tone.mirror});
-    }
+    if (m_model)
+        m_encoder.setTone(currentTone());
     const int r = m_encoder.packet(m_next, packet);
     if (r < 0)
         return r;

@@ -30,6 +30,9 @@ public:
     int read(AVPacket *packet) override;
 
 private:
+    // The picture's tone now: the controls' brightness and tint, the LED
+    // ring's light, the tone curve, and the camera's own optics.
+    TestPattern::Tone currentTone() const;
     using Clock = std::chrono::steady_clock;
 
     std::shared_ptr<SimulatedBackend> m_backend;

@@ -40,12 +40,27 @@ void TestPattern::render(AVFrame *frame, uint32_t counter, const Tone &tone)
     const int barX = static_cast<int>((counter * 8u) % static_cast<uint32_t>(std::max(w, 1)));
     const int barW = std::max(w / 16, 2);
 
+    // Squared distance from the centre, as a fraction of the corner's.
+    const float cx = 0.5f * static_cast<float>(w), cy = 0.5f * static_cast<float>(h);
+    const float corner2 = std::max(1.0f, cx * cx + cy * cy);
     for (int y = 0; y < h; ++y) {
         uint8_t *row = frame->data[0] + static_cast<size_t>(y) * frame->linesize[0];
-        for (int x = 0; x < w; ++x)
-            row[x] = toned(32 + ((x + y + static_cast<int>(counter) * 4) & 0x7f), tone.brightness);
-        for (int x = barX; x < std::min(barX + barW, w); ++x)
-            row[x] = toned(200, tone.brightness);
+        const float dy2 = (static_cast<float>(y) + 0.5f - cy) * (static_cast<float>(y) + 0.5f - cy);
+        for (int x = 0; x < w; ++x) {
+            const int level = tone.plainField ? 128 : 32 + ((x + y + static_cast<int>(counter) * 4) & 0x7f);
+            float gain = tone.brightness;
+            if (tone.vignetting > 0.0f) {
+                const float dx = static_cast<float>(x) + 0.5f - cx;
+                gain *= 1.0f - tone.vignetting * (dx * dx + dy2) / corner2;
+            }
+            row[x] = toned(level, gain);
+        }
+        if (!tone.plainField)
+            for (int x = barX; x < std::min(barX + barW, w); ++x)
+                row[x] = toned(200, tone.brightness);
+        if (tone.useCurve)
+            for (int x = 0; x < w; ++x)
+                row[x] = tone.curve[row[x]];
         if (y < band) {
             for (int bit = 0; bit < kCounterBits && (bit + 1) * cell <= w; ++bit) {
                 const uint8_t v = (counter >> (kCounterBits - 1 - bit)) & 1u ? 235 : 16;
@@ -60,9 +75,10 @@ void TestPattern::render(AVFrame *frame, uint32_t counter, const Tone &tone)
         for (int y = 0; y < chh; ++y) {
             uint8_t *row = frame->data[p] + static_cast<size_t>(y) * frame->linesize[p];
             for (int x = 0; x < cw; ++x)
-                row[x] = y < chromaBand ? 128
-                                        : clampByte(p == 1 ? 64 + (x * 128) / std::max(cw, 1) + tone.uShift
-                                                           : 64 + (y * 128) / std::max(chh, 1) + tone.vShift);
+                row[x] = y < chromaBand      ? 128
+                         : tone.plainField ? clampByte(128 + (p == 1 ? tone.uShift : tone.vShift))
+                                           : clampByte(p == 1 ? 64 + (x * 128) / std::max(cw, 1) + tone.uShift
+                                                              : 64 + (y * 128) / std::max(chh, 1) + tone.vShift);
         }
     }
 }

@@ -3,6 +3,7 @@
 // counter in binary, so a reader can tell which frame it got.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 extern "C" {
@@ -20,6 +21,13 @@ struct PatternTone
     int vShift = 0; // red difference
     bool flip = false;   // upside down
     bool mirror = false; // left and right swapped
+    // Lens shading: the corners darker by this fraction (0 none, 1 black).
+    float vignetting = 0.0f;
+    // An empty, evenly lit field (mid grey) instead of gradient and bar.
+    bool plainField = false;
+    // The camera's tone curve over the luma, when it is in use.
+    bool useCurve = false;
+    std::array<uint8_t, 256> curve{};
 };
 
 class TestPattern

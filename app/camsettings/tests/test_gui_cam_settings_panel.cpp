@@ -240,8 +240,6 @@ void CamSettingsPanelTest::everyControlUnderItsNameAndClass()
     for (const auto &row : kControls) {
         QWidget *w = child(panel, row[0]);
         QVERIFY2(w, row[0]);
-        if (qstrcmp(row[1], "RoundButton") == 0 || qstrcmp(row[1], "SColorCurveChartView") == 0)
-            QEXPECT_FAIL("", "a placeholder until the dialogs' widgets exist", Continue);
         QVERIFY2(w->inherits(row[1]), qPrintable(QStringLiteral("%1 is a %2").arg(row[0], w->metaObject()->className())));
     }
     QCOMPARE(panel.count(), 2);
