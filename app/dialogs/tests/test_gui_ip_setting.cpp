@@ -476,7 +476,8 @@ void IpSettingTest::changeIpButtonOfThePanel()
     // the dialog shows its answer, OK sends the edited record to it.
     CamSettings panel;
     CameraOpenParams params = openParams(*m_wifi2);
-    params.model = QStringLiteral("C674W_IPC");
+    // A model no class is written for: the generic second-generation class.
+    params.model = QStringLiteral("Z674W_IPC");
     QVERIFY(panel.openCamera(params));
     CameraInfo info;
     QVERIFY(panel.camera()->fillCameraInfo(info));
