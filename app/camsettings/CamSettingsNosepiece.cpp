@@ -59,8 +59,11 @@ void CamSettings::applyNosepieceRecord(const CameraInfo &info)
         m_nosepieceCount = count.toInt() > 0 ? count.toInt() : 4;
         m_nosepieceData = data.value<QMap<int, qreal>>();
         rebuildObjectiveButtons(m_nosepieceCount, m_nosepieceData);
+        // An exclusive group keeps one button checked: lifted for the reset.
+        m_objectiveGroup->setExclusive(false);
         if (!m_objectiveButtons.isEmpty())
             m_objectiveButtons.first()->setChecked(false);
+        m_objectiveGroup->setExclusive(true);
     }
     emitNosepieceUiState();
     const QVariant option = SettingIni::instance()->getDisplayOptionProperties().value(

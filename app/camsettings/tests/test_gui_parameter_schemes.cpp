@@ -148,6 +148,7 @@ private Q_SLOTS:
     void renameRemoveAndAdd();
     void factoryItemResetsTheCamera();
     void applyEdgeCases();
+    void configurationRowIsWired();
 
 private:
     CameraInfo record() const { return m_panel->camera()->getCameraInfo(); }
@@ -267,17 +268,24 @@ void ParameterSchemesTest::saveExportImportApplyRoundTrip()
     for (const QString &key : kCameraValueKeys)
         if (before.contains(key))
             held << key;
-    QVERIFY2(held.size() >= 8, qPrintable(held.join(',')));
-    const auto moveAll = [this, &held](bool up) {
-        for (const QString &name : {"hue_horizontalSlider", "saturation_horizontalSlider", "contrast_horizontalSlider",
-                                    "sharpness_horizontalSlider", "gamma_horizontalSlider", "gain_horizontalSlider",
-                                    "wBRed_horizontalSlider", "brightness_horizontalSlider"}) {
-            auto *slider = m_panel->form()->get<QSlider>(qPrintable(name));
-            if (slider->isVisibleTo(m_panel.get()) || slider->maximum() > slider->minimum())
-                slider->setValue(up ? slider->minimum() + (slider->maximum() - slider->minimum()) / 3
-                                    : slider->maximum());
+    QVERIFY2(held.size() >= 8, qPrintable(held.join(QLatin1Char(','))));
+    // Two states of every adjustable control the camera reports back.
+    const auto moveAll = [this](bool up) {
+        for (const char *name : {"hue_horizontalSlider", "saturation_horizontalSlider", "contrast_horizontalSlider",
+                                 "sharpness_horizontalSlider", "gamma_horizontalSlider", "dRC_horizontalSlider",
+                                 "gain_horizontalSlider", "brightness_horizontalSlider", "wBRed_horizontalSlider",
+                                 "wBGreen_horizontalSlider", "wBBlue_horizontalSlider", "bBRed_horizontalSlider",
+                                 "bBGreen_horizontalSlider", "bBBlue_horizontalSlider"}) {
+            auto *slider = m_panel->form()->get<QSlider>(name);
+            slider->setValue(up ? slider->minimum() + (slider->maximum() - slider->minimum()) / 3 : slider->maximum());
         }
-        Q_UNUSED(held);
+        for (const char *name : {"horizontalFlip_rBtn", "activeCAC_rBtn", "activeNegative_rBtn"})
+            m_panel->form()->get<QAbstractButton>(name)->setChecked(up);
+        for (const char *name : {"verticalFlip_rBtn", "activeLDCI_rBtn"})
+            m_panel->form()->get<QAbstractButton>(name)->setChecked(!up);
+        m_panel->form()->get<QAbstractButton>(up ? "pLF50Hz_rBtn" : "pLF60Hz_rBtn")->setChecked(true);
+        m_panel->form()->get<QAbstractButton>(up ? "expManual_rBtn" : "expAuto_rBtn")->setChecked(true);
+        m_panel->form()->get<QAbstractButton>(up ? "wBManual_rBtn" : "wBAuto_rBtn")->setChecked(true);
     };
     moveAll(true);
     const QJsonObject saved = schemeFromCameraInfo(record());
@@ -308,14 +316,20 @@ void ParameterSchemesTest::saveExportImportApplyRoundTrip()
 
     // Elsewhere, then the scheme again.
     moveAll(false);
-    QVERIFY(schemeFromCameraInfo(record()) != saved);
+    const QJsonObject moved = schemeFromCameraInfo(record());
     activate(QStringLiteral("Lab"));
     const QJsonObject after = schemeFromCameraInfo(record());
-    for (const QString &key : qAsConst(held))
+    QStringList brought;
+    for (const QString &key : qAsConst(held)) {
         QVERIFY2(after.value(key) == saved.value(key),
                  qPrintable(QStringLiteral("%1: %2 instead of %3")
                                 .arg(key, after.value(key).toVariant().toString(),
                                      saved.value(key).toVariant().toString())));
+        if (moved.value(key) != saved.value(key))
+            brought << key;
+    }
+    // Most of them really were elsewhere before the scheme came back.
+    QVERIFY2(brought.size() >= 15, qPrintable(brought.join(QLatin1Char(','))));
     QString current;
     SettingIni::instance()->getCurrentConfigurationName(current);
     QCOMPARE(current, QStringLiteral("Lab"));
@@ -551,6 +565,45 @@ void ParameterSchemesTest::applyEdgeCases()
     QString current;
     store->getCurrentConfigurationName(current);
     QCOMPARE(current, QStringLiteral("Ghost"));
+}
+
+void ParameterSchemesTest::configurationRowIsWired()
+{
+    const QString key = m_panel->schemeCameraKey();
+    SettingIni *store = SettingIni::instance();
+    store->saveConfigurationScheme(key, "Kept", QJsonObject{{"Hue", record().hue.min}});
+    m_panel->refreshSchemeList();
+
+    // Choosing an item in the list applies it.
+    schemes()->setCurrentIndex(schemes()->findText("Kept"));
+    QVERIFY(QMetaObject::invokeMethod(schemes(), "activated", Q_ARG(QString, QStringLiteral("Kept"))));
+    QCOMPARE(record().hue.value, record().hue.min);
+
+    // Save overwrites the selected scheme with the camera's state.
+    m_panel->form()->get<QSlider>("hue_horizontalSlider")->setValue(record().hue.max);
+    {
+        ModalAnswers answers;
+        answers.add(tr_("id_save_success"), ModalAnswers::press(QStringLiteral("OK")));
+        m_panel->form()->get<QAbstractButton>("basicSettingsSave_btn")->click();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(answers.unexpected(), 0);
+    }
+    QCOMPARE(store->getConfigurationScheme(key, "Kept").value("Hue").toInt(), record().hue.max);
+
+    // The manager lists the camera's schemes.
+    QStringList listed;
+    {
+        ModalAnswers answers;
+        answers.add(QStringLiteral("Configuration Scheme Settings"), [&listed](QWidget *w) {
+            auto *dialog = qobject_cast<ConfigurationSchemeDialog *>(w);
+            QVERIFY(dialog);
+            listed = dialog->schemeNames();
+            dialog->reject();
+        });
+        m_panel->form()->get<QAbstractButton>("presetSettings_btn")->click();
+        QCOMPARE(answers.pending(), 0);
+    }
+    QCOMPARE(listed, QStringList{"Kept"});
 }
 
 QTEST_MAIN(ParameterSchemesTest)
