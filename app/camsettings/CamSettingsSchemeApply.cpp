@@ -351,8 +351,11 @@ void CamSettings::applySchemeCurves(const QJsonObject &s)
             const QJsonObject b = v.toObject();
             HistogramBoundaryInfo info;
             info.channel = b.value(QStringLiteral("Channel")).toInt();
-            info.lower = b.value(QStringLiteral("Lower")).toInt();
-            info.upper = b.value(QStringLiteral("Upper")).toInt();
+            // Boundaries are grey levels of one channel.
+            if (info.channel < 0 || info.channel > 2)
+                continue;
+            info.lower = qBound(0, b.value(QStringLiteral("Lower")).toInt(), 255);
+            info.upper = qBound(info.lower, b.value(QStringLiteral("Upper")).toInt(), 255);
             list.push_back(info);
         }
         ui->get<QCheckBox>("histogramEnable_checkBox")->setChecked(h.value(QStringLiteral("Enable")).toBool());
