@@ -7,7 +7,9 @@
 // whether the objective buttons take clicks.
 #include "camsettings/CamSettings.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -310,6 +312,25 @@ void NosepieceSectionTest::deviceTypeDecidesWhetherObjectivesTakeClicks()
     m_panel->selectNosepieceSlot(4);
     QCOMPARE(requests.count(), 2);
     QCOMPARE(requests.at(1).at(0).toInt(), 4);
+
+    // The section's settings button and the measurement page's open the
+    // panel's own dialog; the state is reported again afterwards.
+    for (int i = 0; i < 2; ++i) {
+        ModalAnswers answers;
+        QPointer<QWidget> shown;
+        answers.add(&objectiveTurretSettingsDialog::staticMetaObject, [&shown](QWidget *w) {
+            shown = w;
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        const int before = states.count();
+        if (i == 0)
+            m_panel->form()->get<QAbstractButton>("nosepieceSetting_tBtn")->click();
+        else
+            m_panel->openNosepieceSettings();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(shown.data(), static_cast<QWidget *>(m_panel->nosepieceSettingsDialog()));
+        QCOMPARE(states.count(), before + 1);
+    }
 }
 
 QTEST_MAIN(NosepieceSectionTest)
