@@ -11,7 +11,10 @@
 // fitEllipse, for rectangles Canny and HoughLinesP with the lines' crossings
 // as corners. Both
 // print the median and worst time per snap and the mean and worst distance
-// of the result points from the true edge. Target: under 33 ms per snap at
+// of the result points from the true edge. The truths are in the view's
+// coordinates, in which pixel i covers [i, i + 1) (each pixel is rendered
+// at its centre i + 0.5); the baseline works on pixel indices and gets the
+// same half-pixel conversion as the detector. Target: under 33 ms per snap at
 // 3840x2160, error no worse than the baseline's.
 // Usage: bench_edge_snap [snaps per case, default 40] [--all-cores]
 #include <QCoreApplication>
@@ -31,6 +34,8 @@
 
 #include "BenchTools.h"
 #include "scene/EdgeDetector.h"
+#include "frame/MatConversions.h"
+#include "frame/PixelGrid.h"
 #include "frame/VideoFrameConversions.h"
 
 namespace {
@@ -108,7 +113,7 @@ Scene makeScene(int width, int height, std::mt19937 &rng)
             for (int y = cy; y < cy + cellH; ++y) {
                 float *row = grey.ptr<float>(y);
                 for (int x = cx; x < cx + cellW; ++x) {
-                    const QPointF v = QPointF(x, y) - bar.centre;
+                    const QPointF v = QPointF(x + 0.5, y + 0.5) - bar.centre;
                     const double across = std::fabs(QPointF::dotProduct(v, n));
                     const double along = std::fabs(QPointF::dotProduct(v, bar.d));
                     const double inside = std::clamp(0.5 + (bar.halfWidth - across), 0.0, 1.0)
@@ -507,7 +512,7 @@ ShapeScene makeShapeScene(int width, int height, std::mt19937 &rng)
             for (int y = cy; y < cy + cellH; ++y) {
                 float *row = grey.ptr<float>(y);
                 for (int x = cx; x < cx + cellW; ++x) {
-                    const double inside = std::clamp(0.5 - s.signedDistance(QPointF(x, y)), 0.0, 1.0);
+                    const double inside = std::clamp(0.5 - s.signedDistance(QPointF(x + 0.5, y + 0.5)), 0.0, 1.0);
                     row[x] = float(60 + 130 * inside);
                 }
             }
@@ -1109,6 +1114,15 @@ void runCase(const char *name, const QImage &image, int snaps, const Baseline &b
              const std::function<Snap(std::mt19937 &)> &next)
 {
     Stats ours, base;
+    // The baseline in the view's coordinates, as the detector answers.
+    const auto inView = [&baseline](const cv::Mat &bgr, const EdgeDetectInfo &request, QVector<QPointF> &out) {
+        EdgeDetectInfo indexed = request;
+        indexed.points = PixelGrid::toIndex(request.points);
+        indexed.lastPoint = PixelGrid::toIndex(request.lastPoint);
+        const bool found = baseline(bgr, indexed, out);
+        out = PixelGrid::toView(out);
+        return found;
+    };
     EdgeDetector detector;
     detector.setBorder(kBorder, kBorder);
     {
@@ -1117,7 +1131,7 @@ void runCase(const char *name, const QImage &image, int snaps, const Baseline &b
         EdgeDetectInfo result;
         QVector<QPointF> out;
         detector.detect(result, image, snap.request, 1.0);
-        baseline(QImageToMat(image), snap.request, out);
+        inView(QImageToMat(image), snap.request, out);
     }
     std::mt19937 pick(99);
     for (int i = 0; i < snaps; ++i) {
@@ -1133,7 +1147,7 @@ void runCase(const char *name, const QImage &image, int snaps, const Baseline &b
         bool found = false;
         base.ms.push_back(elapsedMs([&] {
             const cv::Mat bgr = QImageToMat(image);
-            found = baseline(bgr, snap.request, out);
+            found = inView(bgr, snap.request, out);
         }));
         if (found)
             base.error.push_back(snap.error(out));

@@ -7,6 +7,7 @@
 #include "Smart/PicAnalyse.h"
 #include "Smart/tests/FocusSeries.h"
 #include "frame/RGB24Buffer.h"
+#include "frame/MatConversions.h"
 #include "frame/VideoFrameConversions.h"
 
 #include <QCoreApplication>

@@ -9,6 +9,7 @@
 #include "Smart/PictureStitch.h"
 #include "Smart/tests/StitchPictures.h"
 
+#include "frame/MatConversions.h"
 #include "frame/VideoFrameConversions.h"
 
 #include <QCoreApplication>

@@ -44,6 +44,8 @@ packages=(
   breeze-icon-theme
   # reachability test of network cameras
   iputils-ping
+  # firmware upload to cameras in their USB loader mode
+  libusb-1.0-0-dev
 )
 # npm fetches the ONNX Runtime library; a machine may already have it from
 # another Node.js package, which Debian's npm would conflict with.

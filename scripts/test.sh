@@ -94,5 +94,7 @@ if [ "${1:-}" = "--tsan" ]; then
 fi
 
 "$here/scripts/setup.sh"
+# The benchmarks are not run here, but they must keep building.
+cmake --build "$here/build" -j"$(nproc)" --target benchmarks
 cd "$here/build"
 ctest --output-on-failure -j"$(nproc)"

@@ -50,6 +50,7 @@ CamSettings::CamSettings(QWidget *parent)
 
     m_upgradeStatusTimer = new QTimer(this);
     connect(m_upgradeStatusTimer, &QTimer::timeout, this, &CamSettings::getCameraUpgradeStatus);
+    initUpgrade();
     connect(tabBar(), &QTabBar::tabBarClicked, this, &CamSettings::onTabWidgetClicked);
 
     pairSlidersWithSpinBoxes();

@@ -69,6 +69,8 @@ class SObjectiveButton;
 class IpSetting;
 class ProduceTestDialog;
 class UnlockAdvancedSettings;
+class UpgradeDialog;
+class USBUpgrade;
 class objectiveTurretSettingsDialog;
 class ConfigurationSchemeDialog;
 
@@ -225,6 +227,29 @@ public:
     // The production-test layout for a product id: 1 single group, 2 two
     // groups, 0 none.
     static int produceTestLayout(int productId);
+
+    // Firmware upgrade from the advanced tab (CamSettingsUpgrade.cpp).
+    UpgradeDialog *upgradeDialog() const { return m_upgradeDialog; }
+    QProgressDialog *upgradeProgressDialog() const { return m_upgradeProgress; }
+    USBUpgrade *usbUpgrade() const { return m_usbUpgrade; }
+    // Whether the camera list offers a camera in its USB loader mode.
+    bool hasUpgradeModeDevice() const;
+    // The loader's own test of a file name ("update" and ".bin", any case);
+    // warns when it fails.
+    bool isValidUpgradeFileName(const QString &fileName);
+public Q_SLOTS:
+    void on_cameraUpgrade_btn_clicked();
+    // Starts an upgrade of the open camera, or of a camera in loader mode.
+    void doUpgrade(QString filePath);
+private Q_SLOTS:
+    void onUsbTransferStatus(bool ok);
+private:
+    void initUpgrade();
+    void retranslateUpgradeTexts();
+    UpgradeDialog *m_upgradeDialog = nullptr;
+    QProgressDialog *m_upgradeProgress = nullptr;
+    USBUpgrade *m_usbUpgrade = nullptr;
+public:
 
     // The zoom workers' periods; tests shorten them.
     void setParameterPeriods(int readMs, int stepMs);

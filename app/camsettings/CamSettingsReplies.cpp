@@ -143,5 +143,3 @@ void CamSettings::onRecvPreviewResChanged(QString res)
     resetRoiRegion();
     Q_EMIT previewResChanged(res);
 }
-void CamSettings::onRecvCameraUpgradeStatus(UpgradeStatus, int) {}
-

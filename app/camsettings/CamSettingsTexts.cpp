@@ -186,6 +186,7 @@ void CamSettings::retranslateTexts()
     // The network dialog, once built, follows the language too.
     if (m_ipSetting)
         m_ipSetting->retranslateTexts();
+    retranslateUpgradeTexts();
     if (m_schemeDialog)
         m_schemeDialog->retranslateTexts();
 

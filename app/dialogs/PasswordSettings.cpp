@@ -4,9 +4,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
+#include "dialogs/DialogText.h"
 #include "foundation/AccessCodes.h"
 #include "foundation/FormHelpers.h"
 #include "foundation/SettingIni.h"
@@ -15,21 +15,8 @@
 
 using FormHelpers::named;
 
-namespace {
-
-QString tr_(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
-
-void warn(const char *id)
-{
-    QMessageBox box(QMessageBox::Warning, tr_("id_warning"), tr_(id), QMessageBox::NoButton);
-    box.addButton(tr_("id_ok"), QMessageBox::AcceptRole);
-    box.exec();
-}
-
-} // namespace
+using DialogText::tr_;
+using DialogText::warn;
 
 PasswordSettings::PasswordSettings(QWidget *parent)
     : QDialog(parent)
@@ -84,7 +71,7 @@ void PasswordSettings::on_ok_btn_clicked()
         return;
     }
     const AccessCodes codes(SettingIni::instance());
-    if (!codes.isAdminPassword(original) && !codes.isMasterAdminPassword(original)) {
+    if (!codes.acceptsAdministrator(original)) {
         warn("id_wrong_original_password");
         return;
     }

@@ -6,10 +6,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include "dialogs/PasswordSettings.h"
+#include "dialogs/DialogText.h"
 #include "foundation/AccessCodes.h"
 #include "foundation/FormHelpers.h"
 #include "foundation/SettingIni.h"
@@ -18,21 +18,8 @@
 
 using FormHelpers::named;
 
-namespace {
-
-QString tr_(const char *id)
-{
-    return TranslationManager::instance()->translate(QLatin1String(id));
-}
-
-void warn(const char *id)
-{
-    QMessageBox box(QMessageBox::Warning, tr_("id_warning"), tr_(id), QMessageBox::NoButton);
-    box.addButton(tr_("id_ok"), QMessageBox::AcceptRole);
-    box.exec();
-}
-
-} // namespace
+using DialogText::tr_;
+using DialogText::warn;
 
 UnlockAdvancedSettings::UnlockAdvancedSettings(QWidget *parent)
     : QDialog(parent)
@@ -107,7 +94,7 @@ void UnlockAdvancedSettings::unlock(const QString &typed)
         reject();
         return;
     }
-    if (codes.isAdminPassword(typed) || codes.isMasterAdminPassword(typed)) {
+    if (codes.acceptsAdministrator(typed)) {
         m_password->clear();
         if (m_stayUnlockedBox->isChecked()) {
             m_stayUnlocked = true;
@@ -127,7 +114,7 @@ void UnlockAdvancedSettings::lock(const QString &typed)
         return;
     }
     const AccessCodes codes(SettingIni::instance());
-    if (codes.isAdminPassword(typed) || codes.isMasterAdminPassword(typed)) {
+    if (codes.acceptsAdministrator(typed)) {
         m_password->clear();
         m_unlocked = m_stayUnlocked = false;
         SettingIni::instance()->setBaseProperty(BaseProperty::StayUnlocked, false);

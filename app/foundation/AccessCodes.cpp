@@ -95,6 +95,11 @@ bool AccessCodes::hasStoredAdminPassword() const
     return m_store->getBaseProperty(BaseProperty::UnlockPassword, stored) && !stored.toString().isEmpty();
 }
 
+bool AccessCodes::acceptsAdministrator(const QString &typed) const
+{
+    return isAdminPassword(typed) || isMasterAdminPassword(typed);
+}
+
 bool AccessCodes::isAdminPassword(const QString &typed) const
 {
     QVariant stored;

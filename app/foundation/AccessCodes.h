@@ -22,6 +22,8 @@ public:
     // once and replaced by its hash.
     bool isAdminPassword(const QString &typed) const;
     bool hasStoredAdminPassword() const;
+    // Either of the two above: what every administrator check accepts.
+    bool acceptsAdministrator(const QString &typed) const;
     // Stores a new administrator password (as a hash); empty restores the default.
     void setAdminPassword(const QString &password);
 

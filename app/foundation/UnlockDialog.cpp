@@ -52,7 +52,7 @@ void UnlockDialog::on_ok_btn_clicked()
     const QString typed = m_password->text();
     m_password->clear();
     const AccessCodes codes(SettingIni::instance());
-    if (!typed.isEmpty() && (codes.isAdminPassword(typed) || codes.isMasterAdminPassword(typed))) {
+    if (!typed.isEmpty() && codes.acceptsAdministrator(typed)) {
         accept();
         return;
     }

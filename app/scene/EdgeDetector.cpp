@@ -12,6 +12,7 @@
 
 #include "foundation/Logger.h"
 #include "frame/MatConversions.h"
+#include "frame/PixelGrid.h"
 
 EdgeDetectParams::EdgeDetectParams()
     : m_border(10.0),
@@ -321,7 +322,12 @@ EdgeDetectInfo EdgeDetector::detect(EdgeDetectInfo &result, const QImage &image,
     m_params.m_border = m_params.m_border / scale;
     m_params.m_disThr = m_params.m_disThr / scale;
 
-    EdgeDetectInfo a = request;
+    // The detectors work on pixel indices; the request and the result are
+    // in the view's coordinates.
+    EdgeDetectInfo indexed = request;
+    indexed.points = PixelGrid::toIndex(request.points);
+    indexed.lastPoint = PixelGrid::toIndex(request.lastPoint);
+    EdgeDetectInfo a = indexed;
     EdgeDetectInfo b;
     int ret = 0;
     try {
@@ -341,7 +347,7 @@ EdgeDetectInfo EdgeDetector::detect(EdgeDetectInfo &result, const QImage &image,
                 a.points.append(b.lastPoint);
                 a.mode = SnapShape;
             } else {
-                a = request;
+                a = indexed;
             }
         }
         // Only the last pass decides whether an edge was found.
@@ -350,12 +356,14 @@ EdgeDetectInfo EdgeDetector::detect(EdgeDetectInfo &result, const QImage &image,
     } catch (const cv::Exception &e) {
         // A library failure on odd input fails this request, never the view.
         qWarning() << "edge detection error:" << e.what();
-        b = request;
+        b = indexed;
         ret = -1;
     }
     if (ret != 0)
         qWarning() << "detect edge failed, ret:" << ret << ", mode:" << mode << ", shapeType:" << request.shapeType;
     m_lastDetectionFailed = ret != 0 || m_nothingFound;
+    b.points = PixelGrid::toView(b.points);
+    b.lastPoint = PixelGrid::toView(b.lastPoint);
     result = b;
     return result;
 }

@@ -120,7 +120,9 @@ public:
 
     // Runs one request on the shown image. scale is the view's display scale
     // (screen pixels per image pixel); the border settings are in screen
-    // pixels and are divided by it for this call only. A failed detection
+    // pixels and are divided by it for this call only. Points are in the
+    // view's coordinates (frame/PixelGrid.h); every other member works on
+    // pixel indices. A failed detection
     // gives the request back unchanged. The result is written to result and
     // also returned.
     EdgeDetectInfo detect(EdgeDetectInfo &result, const QImage &image, const EdgeDetectInfo &request,

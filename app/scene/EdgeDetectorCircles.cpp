@@ -90,9 +90,9 @@ void sortContours(const std::vector<Contour> &contours, double minSide, double e
     }
 }
 
-// Least-squares circles of the pieces in order; a piece of fewer than three
-// points ends the fitting.
-void fitPieces(const ContourList &pieces, const char *failure, double shift, std::vector<Circle> &circles)
+// Least-squares circles of the pieces in order, in pixel indices as every
+// search reports; a piece of fewer than three points ends the fitting.
+void fitPieces(const ContourList &pieces, const char *failure, std::vector<Circle> &circles)
 {
     for (const Contour &piece : pieces) {
         if (piece.size() < 3)
@@ -102,7 +102,7 @@ void fitPieces(const ContourList &pieces, const char *failure, double shift, std
             qWarning("%s", failure);
             continue;
         }
-        circles.push_back(Circle{cx + shift, cy + shift, r + shift});
+        circles.push_back(Circle{cx, cy, r});
     }
 }
 
@@ -333,7 +333,7 @@ void EdgeDetector::findArcs(const cv::Mat &grey, const Circle &reference, const 
         longOnes, pool, expected,
         [&](Contour &k, ContourList &out) { return ransacArc(k, working, out, expected, w); },
         "contour confidence:", "confidence:", 5, 0.2, false);
-    fitPieces(pieces, "findArcs():circle fit failed.", 0.0, circles);
+    fitPieces(pieces, "findArcs():circle fit failed.", circles);
 }
 
 void EdgeDetector::findCircle(const cv::Mat &grey, const Circle &reference, std::vector<Circle> &circles, int w)
@@ -382,7 +382,7 @@ void EdgeDetector::findCircle(const cv::Mat &grey, const Circle &reference, std:
         longOnes, pool, perimeter,
         [&](Contour &k, ContourList &out) { return ransacCircle(k, working, out, w, tolerance); },
         "circle confidence:", nullptr, 4, 0.3, true);
-    fitPieces(pieces, "findCircle():circle fit failed.", 0.5, circles);
+    fitPieces(pieces, "findCircle():circle fit failed.", circles);
 }
 
 // ---- Circle fits: a drawn circle or arc moved onto the round edge found

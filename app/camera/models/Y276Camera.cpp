@@ -88,8 +88,23 @@ void Y276Camera::onUpgrade(const QString &filePath)
     // The capture context goes to the camera once more before the upgrade.
     ktcam_set_capture_context(m_handle, &m_captureContext);
     const QByteArray path = filePath.toLocal8Bit();
-    if (ktcam_upgrade(m_handle, path.constData(), &UvcCamera::upgradeProgressCallback, this) != KTCAM_OK)
+    // A progress of 100 is the camera's progress byte, not its verdict (it
+    // may still report a checksum error): success is the library's return
+    // after the camera's final state without a failure report.
+    struct Run
+    {
+        Y276Camera *camera;
+        bool failed;
+    } run{this, false};
+    const auto progress = [](int value, void *user) {
+        auto *r = static_cast<Run *>(user);
+        r->failed = r->failed || value < 0;
+        emit r->camera->sendUpgradeStatus(value < 0 ? UpgradeFailed : UpgradeInProgress, value);
+    };
+    if (ktcam_upgrade(m_handle, path.constData(), progress, &run) != KTCAM_OK)
         emit sendUpgradeStatus(UpgradeFailed, -1);
+    else if (!run.failed)
+        emit sendUpgradeStatus(UpgradeFinished, 100);
     m_isUpgrading.store(false);
 }
 

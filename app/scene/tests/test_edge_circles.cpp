@@ -158,14 +158,12 @@ void EdgeCirclesTest::findCircleMatchesTruth()
     EdgeDetector::findCircle(grey, drawn, circles, 10);
     QVERIFY(!circles.empty());
     const Circle got = nearest(circles, truth);
-    // Canny marks one of the two pixels that straddle the outline, so the
-    // edge pixels lie up to a pixel to one side of it. Over a whole turn
-    // that bias is symmetric and leaves the centre in place (measured under
-    // 0.05 px; bound 0.2); the radius carries it together with the half
-    // pixel the search adds (measured 0.44 to 0.52 px; bound 0.75).
+    // In pixel indices, as the picture is drawn: centre and radius measured
+    // within 0.1 px (bounds 0.2). A half pixel added anywhere (to change
+    // conventions, or to the radius) fails.
     const double centreError = std::hypot(got.cx - truth.cx, got.cy - truth.cy);
     const double radiusError = std::fabs(got.r - truth.r);
-    QVERIFY2(centreError <= 0.2 && radiusError <= 0.75,
+    QVERIFY2(centreError <= 0.2 && radiusError <= 0.2,
              qPrintable(QString("centre error %1, radius error %2").arg(centreError).arg(radiusError)));
 }
 
@@ -199,15 +197,12 @@ void EdgeCirclesTest::findArcsMatchesTruth()
     EdgeDetector::findArcs(grey, drawn, p0, p1, p2, circles, 10);
     QVERIFY(!circles.empty());
     const Circle got = nearest(circles, truth);
-    // The arc fit is reported in pixel indices, without the half-pixel
-    // shift of the full-circle search, so its centre sits (0.5, 0.5) from
-    // the outline's centre in pixel-area coordinates (0.71 px), plus the
-    // one-sided edge bias, which no longer cancels on a part of a circle
-    // (measured 0.53 to 0.76 px; bound 1.0). Radius: measured up to 0.15 px
-    // (bound 0.5).
+    // In pixel indices like the full-circle search. On part of a circle the
+    // one-sided edge bias no longer cancels: centre and radius measured up
+    // to 0.15 px (bounds 0.35).
     const double centreError = std::hypot(got.cx - truth.cx, got.cy - truth.cy);
     const double radiusError = std::fabs(got.r - truth.r);
-    QVERIFY2(centreError <= 1.0 && radiusError <= 0.5,
+    QVERIFY2(centreError <= 0.35 && radiusError <= 0.35,
              qPrintable(QString("centre error %1, radius error %2").arg(centreError).arg(radiusError)));
 }
 

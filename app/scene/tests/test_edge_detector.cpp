@@ -1,8 +1,9 @@
 // Edge detector parameters and dispatch: the setters (values and log lines),
 // the requests detect() gives back untouched, the display scale applied for
 // one call only, the snapping rules of mode 1, the line refit of mode 2, the
-// region search of mode 3, and the kinds refused until their procedures
-// exist. Images are synthetic edges handed over as QImages.
+// region search of mode 3, the kinds refused until their procedures
+// exist, and the half pixel between the view's coordinates and the pixel
+// indices. Images are synthetic edges handed over as QImages.
 #include <QtTest>
 
 #include "foundation/Logger.h"
@@ -41,8 +42,11 @@ bool same(const EdgeDetectInfo &a, const EdgeDetectInfo &b)
 constexpr double kSnapBound = 0.5;
 constexpr double kFitBound = 0.75;
 
-// Shapes for the circle, ellipse and rectangle kinds (the circle in the
-// circle search's pixel convention).
+// detect() takes and gives points in the view's coordinates: its pictures
+// are drawn so, pixel (x, y) covering [x, x + 1) × [y, y + 1).
+const Look kView{60, 190, 0, 0, true};
+
+// Shapes for the circle, ellipse and rectangle kinds.
 const QPointF kDiscCentre(100.3, 80.6);
 constexpr double kDiscRadius = 45.2;
 const TrueEllipse kEllipse{QPointF(100.4, 80.3), 60, 38, 25};
@@ -112,6 +116,8 @@ private slots:
     void refusedKinds();
     void shapeKinds_data();
     void shapeKinds();
+    void pixelConvention_data();
+    void pixelConvention();
 };
 
 void EdgeDetectorTest::defaults()
@@ -223,7 +229,7 @@ void EdgeDetectorTest::requestsGivenBack()
 {
     QFETCH(EdgeDetectInfo, info);
     QFETCH(bool, nullImage);
-    const QImage image = nullImage ? QImage() : toQImage(edgeImage(200, 160, kVertical));
+    const QImage image = nullImage ? QImage() : toQImage(edgeImage(200, 160, kVertical, kView));
     EdgeDetector detector;
     EdgeDetectInfo result;
     const EdgeDetectInfo returned = detector.detect(result, image, info, 1.0);
@@ -235,7 +241,7 @@ void EdgeDetectorTest::scaleAppliesToOneCall()
 {
     // 8 image pixels from the edge: within a border of 10 at scale 1, out of
     // reach at scale 2 (border 5 image pixels).
-    const QImage image = toQImage(edgeImage(200, 160, kSlanted));
+    const QImage image = toQImage(edgeImage(200, 160, kSlanted, kView));
     const QPointF normal(-std::sin(25 * kPi / 180), std::cos(25 * kPi / 180));
     const QPointF cursor = kSlanted.at(3) + normal * 8;
     const EdgeDetectInfo info = request(1, 4, {}, cursor);
@@ -294,7 +300,7 @@ void EdgeDetectorTest::snapRules()
     QFETCH(EdgeDetectInfo, info);
     QFETCH(QString, expect);
     QFETCH(double, fixedY);
-    const QImage image = toQImage(edgeImage(200, 160, kVertical));
+    const QImage image = toQImage(edgeImage(200, 160, kVertical, kView));
     EdgeDetector detector;
     EdgeDetectInfo result;
     detector.detect(result, image, info, 1.0);
@@ -315,7 +321,7 @@ void EdgeDetectorTest::refitLine()
 {
     // A finished line drawn 3 pixels beside an edge: its end is snapped
     // first, then the whole line is refitted onto the edge.
-    const QImage image = toQImage(edgeImage(200, 160, kSlanted, Look{60, 190, 0.8, 3}));
+    const QImage image = toQImage(edgeImage(200, 160, kSlanted, Look{60, 190, 0.8, 3, true}));
     const QPointF normal(-std::sin(25 * kPi / 180), std::cos(25 * kPi / 180));
     const EdgeDetectInfo info = request(2, 4, {kSlanted.at(-40) + normal * 3, kSlanted.at(35) - normal * 2}, {}, true);
     EdgeDetector detector;
@@ -335,7 +341,7 @@ void EdgeDetectorTest::refitLine()
 
 void EdgeDetectorTest::regionLine()
 {
-    const QImage image = toQImage(edgeImage(200, 160, kSlanted, Look{60, 190, 1.0, 0}));
+    const QImage image = toQImage(edgeImage(200, 160, kSlanted, Look{60, 190, 1.0, 0, true}));
     const EdgeDetectInfo info = request(3, 4, {QPointF(75, 55), QPointF(130, 100)});
     EdgeDetector detector;
     EdgeDetectInfo result;
@@ -349,7 +355,7 @@ void EdgeDetectorTest::regionLine()
 void EdgeDetectorTest::regionTooSmall()
 {
     // A rectangle beyond the image's corner: clamped to under 5 pixels.
-    const QImage image = toQImage(edgeImage(200, 160, kSlanted));
+    const QImage image = toQImage(edgeImage(200, 160, kSlanted, kView));
     const EdgeDetectInfo info = request(3, 4, {QPointF(-40, -40), QPointF(-12, -30)});
     EdgeDetector detector;
     EdgeDetectInfo result;
@@ -458,11 +464,11 @@ void EdgeDetectorTest::shapeKinds()
     QFETCH(int, count);
     cv::Mat bgr;
     if (shape == "disc")
-        bgr = discImage(cv::Size(200, 160), kDiscCentre.x(), kDiscCentre.y(), kDiscRadius, 190, 60, 0.8, 2);
+        bgr = discImage(cv::Size(200, 160), kDiscCentre.x(), kDiscCentre.y(), kDiscRadius, 190, 60, 0.8, 2, true);
     else if (shape == "ellipse")
-        bgr = ellipseImage(200, 160, {kEllipse}, Look{60, 190, 0.8, 2});
+        bgr = ellipseImage(200, 160, {kEllipse}, Look{60, 190, 0.8, 2, true});
     else
-        bgr = quadImage(200, 160, kRect, Look{60, 190, 0.8, 2});
+        bgr = quadImage(200, 160, kRect, Look{60, 190, 0.8, 2, true});
     EdgeDetector detector;
     EdgeDetectInfo result;
     detector.detect(result, toQImage(bgr), info, 1.0);
@@ -486,6 +492,52 @@ void EdgeDetectorTest::shapeKinds()
         else
             error = nearest(shapeCorners(shape, info.shapeType), p);
         QVERIFY2(error <= 2.5, qPrintable(QString("point %1 (%2, %3) off by %4").arg(i).arg(p.x()).arg(p.y()).arg(error)));
+    }
+}
+
+
+void EdgeDetectorTest::pixelConvention_data()
+{
+    QTest::addColumn<bool>("viewPixels");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<double>("offset"); // where the result lies from the truth, along +x and +y
+
+    // An edge and a disc drawn in the view's coordinates are found on them;
+    // the disc drawn in pixel indices, half a pixel towards +x and +y. The
+    // bounds (0.2 and 0.15 px) leave no room for a half pixel. (A straight
+    // edge's sub-pixel error depends on its phase to the pixel grid, up to
+    // a quarter pixel: no row compares two phases.)
+    QTest::newRow("edge, view") << true << "edge" << 0.0;
+    QTest::newRow("disc, view") << true << "disc" << 0.0;
+    QTest::newRow("disc, indices") << false << "disc" << 0.5;
+}
+
+void EdgeDetectorTest::pixelConvention()
+{
+    QFETCH(bool, viewPixels);
+    QFETCH(QString, shape);
+    QFETCH(double, offset);
+    EdgeDetector detector;
+    EdgeDetectInfo result;
+    if (shape == "edge") {
+        // Dark left of x = 100.3.
+        const TrueLine edge{QPointF(100.3, 80.0), 90};
+        const Look look{60, 190, 0, 0, viewPixels};
+        detector.detect(result, toQImage(edgeImage(200, 160, edge, look)), request(1, 4, {QPointF(100, 20)}, QPointF(103.5, 83.3)), 1.0);
+        QVERIFY2(std::fabs(result.lastPoint.x() - (100.3 + offset)) < 0.2, qPrintable(QString::number(result.lastPoint.x())));
+    } else {
+        const QPointF centre(100.0, 80.0);
+        const double radius = 45.0;
+        const auto at = [&](double deg, double extra) {
+            const double t = deg * kPi / 180.0;
+            return centre + QPointF(std::cos(t), std::sin(t)) * (radius + extra);
+        };
+        detector.detect(result, toQImage(discImage(cv::Size(200, 160), centre.x(), centre.y(), radius, 190, 60, 0.8, 2, viewPixels)),
+                        request(2, 20, {at(10, 2), at(130, -1.5), at(250, 1)}, {}, true), 1.0);
+        QCOMPARE(result.points.size(), 3);
+        const QPointF shifted = centre + QPointF(offset, offset);
+        for (const QPointF &p : result.points)
+            QVERIFY2(std::fabs(distance(p, shifted) - radius) < 0.15, qPrintable(QString::number(distance(p, shifted) - radius)));
     }
 }
 

@@ -3,8 +3,10 @@
 // contrast, with optional blur and noise, so that a found edge can be
 // measured against its true position; and the message collector the tests
 // share. Pixel (x, y) covers the square [x - 0.5, x + 0.5] × [y - 0.5, y + 0.5]:
-// its centre has integer coordinates, as the detector's coordinates do
-// (Look::cornerOrigin selects [x, x + 1) × [y, y + 1), the circle search's).
+// its centre has integer coordinates, the pixel indices in which the
+// detector's searches work (Look::viewPixels selects [x, x + 1) × [y, y + 1),
+// the view's coordinates, in which EdgeDetector::detect takes and gives
+// points).
 #pragma once
 
 #include <QImage>
@@ -61,7 +63,7 @@ struct Look
     int high = 190;        // grey level on the positive side
     double blurSigma = 0;  // Gaussian blur applied after rendering
     double noiseSigma = 0; // Gaussian noise (grey levels), fixed seed
-    bool cornerOrigin = false; // pixel (x, y) covers [x, x + 1) × [y, y + 1)
+    bool viewPixels = false; // pixel (x, y) covers [x, x + 1) × [y, y + 1)
 };
 
 // Renders inside(p) ∈ [0, 1] coverage with 8 × 8 samples a pixel.
@@ -69,7 +71,7 @@ inline cv::Mat render(int width, int height, const std::function<bool(const QPoi
 {
     cv::Mat grey(height, width, CV_64F);
     constexpr int kSub = 8;
-    const double start = look.cornerOrigin ? 0.0 : -0.5;
+    const double start = look.viewPixels ? 0.0 : -0.5;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             int hits = 0;
@@ -198,9 +200,9 @@ inline double angleDiff(double x, double y)
 // A disc of grey `inside` on `outside`, in the circle search's pixel
 // convention (pixel (i, j) covers [i, i + 1) × [j, j + 1)).
 inline cv::Mat discImage(cv::Size size, double cx, double cy, double r, int inside, int outside,
-                         double blurSigma = 0.0, double noiseSigma = 0.0)
+                         double blurSigma = 0.0, double noiseSigma = 0.0, bool viewPixels = false)
 {
-    Look look{outside, inside, blurSigma, noiseSigma, true};
+    Look look{outside, inside, blurSigma, noiseSigma, viewPixels};
     return render(size.width, size.height,
                   [&](const QPointF &p) { return std::hypot(p.x() - cx, p.y() - cy) < r; }, look);
 }
@@ -235,16 +237,17 @@ struct Stripes
 
 // Stripe sets over a background, 8 × 8 samples a pixel, then blur and noise.
 inline cv::Mat stripeImage(int width, int height, const cv::Scalar &background, const QVector<Stripes> &sets,
-                    double blurSigma = 0.0, double noiseSigma = 0.0)
+                    double blurSigma = 0.0, double noiseSigma = 0.0, bool viewPixels = false)
 {
     cv::Mat image(height, width, CV_64FC3);
+    const double start = viewPixels ? 0.0 : -0.5;
     constexpr int kSub = 8;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             cv::Scalar sum;
             for (int sy = 0; sy < kSub; ++sy) {
                 for (int sx = 0; sx < kSub; ++sx) {
-                    const QPointF p(x - 0.5 + (sx + 0.5) / kSub, y - 0.5 + (sy + 0.5) / kSub);
+                    const QPointF p(x + start + (sx + 0.5) / kSub, y + start + (sy + 0.5) / kSub);
                     cv::Scalar c = background;
                     for (const Stripes &s : sets)
                         if (s.inside(p)) {

@@ -35,13 +35,13 @@ double dist(const QPointF &a, const QPointF &b)
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
-// The circle search finds centres within 0.2 px and radii within 0.75 px of
-// the truth (its own test); a point moved radially onto the found circle is
-// then at most their sum from the true outline: 1.0 px.
-constexpr double kCirclePointBound = 1.0;
-constexpr double kCircleCentreBound = 0.3;
-// Arcs: centre within 1.0 px, radius within 0.5 px.
-constexpr double kArcPointBound = 1.5;
+// The circle search finds centres and radii within 0.2 px of the truth (its
+// own test); a point moved radially onto the found circle is then at most
+// their sum from the true outline: 0.4 px.
+constexpr double kCirclePointBound = 0.4;
+constexpr double kCircleCentreBound = 0.2;
+// Arcs: centre and radius within 0.35 px.
+constexpr double kArcPointBound = 0.7;
 // Corners are crossings of two Canny-pixel lines: √2 · 0.75 (the right-angle
 // search's own bound); the three-point rectangle rounds them to whole pixels
 // first and takes the smallest rectangle around them: + √2 · 0.5.
@@ -267,7 +267,7 @@ void EdgeShapesTest::concentricCircles()
                                      return std::hypot(p.x() - inner.cx, p.y() - inner.cy) < inner.r
                                             || std::hypot(p.x() - outer.cx, p.y() - outer.cy) > outer.r;
                                  },
-                                 Look{50, 200, 0.8, 2, true});
+                                 Look{50, 200, 0.8, 2});
     EdgeDetector detector;
     detector.setBorder(10, 10);
     // No setter: the view never changes it; the test reaches the field.
@@ -308,7 +308,7 @@ void EdgeShapesTest::compoundCirclesKeepFailedParts()
                                      return std::hypot(p.x() - left.cx, p.y() - left.cy) < left.r
                                             || std::hypot(p.x() - right.cx, p.y() - right.cy) < right.r;
                                  },
-                                 Look{60, 190, 0, 0, true});
+                                 Look{60, 190, 0, 0});
     const QVector<QPointF> good{left.at(0) + QPointF(2, 0), left.at(120) + QPointF(-1, 2), left.at(240)};
     const QVector<QPointF> collinear{QPointF(130, 40), QPointF(150, 60), QPointF(170, 80)};
     const QVector<QPointF> radiusGood{right.centre() + QPointF(1, 1), right.at(90) + QPointF(0, 2)};

@@ -38,6 +38,8 @@ QVector<QPointF> rectCorners(const QPointF &centre, double w, double h, double d
     return {centre - u - v, centre + u - v, centre + u + v, centre - u + v};
 }
 
+// The pictures are drawn in the view's coordinates (pixel i covers
+// [i, i + 1)), in which the snapped points come back.
 // The shapes picture: bright shapes on a dark ground, blur 0.8, noise 2.
 const QVector<QPointF> kQuad{{40.3, 40.6}, {180.4, 55.2}, {165.7, 190.3}, {50.2, 170.8}};
 const QVector<QPointF> kUpright = rectCorners(QPointF(310.5, 90.5), 140.2, 99.6, 0);
@@ -54,7 +56,7 @@ const QImage &shapesPicture()
                    || (dist(p, kCircle.centre) < kCircle.a + 1 && kCircle.inside(p))
                    || (dist(p, kEllipse.centre) < kEllipse.a + 1 && kEllipse.inside(p));
         },
-        Look{60, 190, 0.8, 2}));
+        Look{60, 190, 0.8, 2, true}));
     return picture;
 }
 
@@ -67,7 +69,7 @@ const QColor kEdgeColour(220, 40, 40);
 const QImage &stripesPicture()
 {
     static const QImage picture =
-        toQImage(stripeImage(PictureWidth, PictureHeight, cv::Scalar(190, 190, 190), {kDarkStripes, kRedStripes}));
+        toQImage(stripeImage(PictureWidth, PictureHeight, cv::Scalar(190, 190, 190), {kDarkStripes, kRedStripes}, 0.0, 0.0, true));
     return picture;
 }
 
@@ -77,11 +79,8 @@ const QImage &stripesPicture()
 //   / sin(opening);
 // - two-point rectangle corners: 1.1 px; three-point rectangle corners found
 //   in a region are rounded to whole pixels first: 1.8 px;
-// - the circle search finds centres within 0.2 px and radii within 0.75 px
-//   in its own pixel convention, in which pixel i covers [i, i + 1): in this
-//   picture's convention its centre is half a pixel further in x and y,
-//   so a point moved onto its circle lies within 0.2 + 0.75 + 0.71 px of
-//   the true outline;
+// - the circle search finds centres and radii within 0.2 px, so a point
+//   moved onto its circle lies within 0.4 px of the true outline;
 // - five-point ellipse: 1.5 px; the region circle (edge drawing's ellipse):
 //   2.0 px at each of its three points;
 // - line spot crossings: 0.75 px (segments), 2.5 px (colour outlines).
@@ -94,7 +93,7 @@ double crossingBound(const QVector<QPointF> &corners, int k)
 }
 constexpr double kCornerBound = 1.1;
 constexpr double kRoundedCornerBound = 1.8;
-constexpr double kFitCircleBound = 0.2 + 0.75 + 0.71;
+constexpr double kFitCircleBound = 0.2 + 0.2;
 constexpr double kEllipseBound = 1.5;
 constexpr double kRegionCircleBound = 2.0;
 constexpr double kSegmentBound = 0.75;
