@@ -106,6 +106,23 @@ public:
         return {m_rangeVersionThreshold, m_longExposureVersion, m_minUpgradeVersion, m_modelSuffixVersion,
                 m_gammaModeVersion,      m_sceneVersion,        m_sharpnessEnhancementVersion, m_highPerformanceVersion};
     }
+    // The further gates of the E5xx and B5xx families.
+    struct FamilyGates
+    {
+        int zoomScale, focusRegionV2, segmentedLed, extendedFocus, drcCac, exposureTimeUnit, contrastEnhance,
+            regionGamma;
+    };
+    FamilyGates familyGates() const
+    {
+        return {m_zoomScaleVersion,    m_focusRegionV2Version,    m_segmentedLedVersion,    m_extendedFocusVersion,
+                m_drcCacVersion,       m_exposureTimeUnitVersion, m_contrastEnhanceVersion, m_regionGammaVersion};
+    }
+    // The further gates of the T, C and V series.
+    struct SeriesGates
+    {
+        int cacLevel, tof;
+    };
+    SeriesGates seriesGates() const { return {m_cacLevelVersion, m_tofVersion}; }
 
     // Loads the stored JSON settings into info (model defaults for what is
     // missing) and marks the configuration as loaded.
@@ -377,6 +394,21 @@ protected:
     int m_sceneVersion = kNoVersionGate;
     int m_sharpnessEnhancementVersion = kNoVersionGate;
     int m_highPerformanceVersion = kNoVersionGate;
+    // Two-segment zoom scale, rectangle focus region, ring light per segment.
+    int m_zoomScaleVersion = kNoVersionGate;
+    int m_focusRegionV2Version = kNoVersionGate;
+    int m_segmentedLedVersion = kNoVersionGate;
+    // Grid focus region that can be switched off, with a choice of area.
+    int m_extendedFocusVersion = kNoVersionGate;
+    int m_drcCacVersion = kNoVersionGate;
+    int m_exposureTimeUnitVersion = kNoVersionGate;
+    int m_contrastEnhanceVersion = kNoVersionGate;
+    // Exposure and white-balance regions and the gamma mode.
+    int m_regionGammaVersion = kNoVersionGate;
+    // The CAC level replaces the CAC switch (and scene 5 appears); the
+    // distance sensor.
+    int m_cacLevelVersion = kNoVersionGate;
+    int m_tofVersion = kNoVersionGate;
     QString m_defaultRowSql;
     CameraResolution m_minResolution = CameraResolution(1280, 720);
     CaptureCapabilityMap m_resolutionMap;

@@ -29,6 +29,8 @@ struct DiscoveredCamera
 class NetCamera : public BaseCamera
 {
     Q_OBJECT
+    // Its static grid focus-region bodies serve both generations.
+    friend class B545NewNetCamera;
 
 public:
     using Json = nlohmann::json;

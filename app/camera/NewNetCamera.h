@@ -12,6 +12,9 @@
 class NewNetCamera : public NetCamera
 {
     Q_OBJECT
+    // Its static slot bodies are shared by many network models.
+    friend class B547NetCamera;
+    friend class B545NewNetCamera;
 
 public:
     NewNetCamera();

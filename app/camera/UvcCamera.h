@@ -13,6 +13,9 @@ class SerialPortUpgrader;
 
 class UvcCamera : public BaseCamera
 {
+    // Its static slot bodies are shared by many USB models.
+    friend class B547UCamera;
+
 public:
     UvcCamera();
     ~UvcCamera() override;

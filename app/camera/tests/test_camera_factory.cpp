@@ -174,9 +174,10 @@ void TestCameraFactory::fallbacks_data()
     QTest::newRow("first-generation row") << "B545_IPC" << 179 << "GenericNetCamera" << "b545"
                                           << "Camera class B545NetCamera is not available, using GenericNetCamera "
                                              "for key: B545_IPC";
-    QTest::newRow("second-generation row") << "X-T441_IPC" << 170 << "GenericNetCamera" << "x-t441"
-                                           << "Camera class T441NewNetCamera is not available, using "
-                                              "GenericNetCamera for key: X-T441_IPC";
+    // A split row's second-generation class, present now, is built as such.
+    QTest::newRow("second-generation row") << "X-T441_IPC" << 170 << "T441NewNetCamera" << QString() << QString();
+    QTest::newRow("first-generation class of a split row") << "X-T441_IPC" << 169 << "T441NetCamera" << QString()
+                                                           << QString();
     QTest::newRow("USB row") << usbPath("b545") << 0 << "GenericCamera" << "b545"
                              << "Camera class B545UCamera is not available, using GenericCamera for key: " +
                                     usbPath("b545");

@@ -26,6 +26,7 @@
 #include "frame/I420BufferInterface.h"
 #include "frame/VideoFrame.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/PictureMeter.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 #include "video/VideoRecorder.h"
@@ -35,83 +36,6 @@ namespace {
 
 constexpr int kOpenTimeoutMs = 30000;
 constexpr int kChangeTimeoutMs = 15000;
-
-// What the latest live picture looks like: its size, and the mean colour
-// difference signals of its halves (the simulated picture's blue difference
-// rises from left to right, its red difference from top to bottom).
-struct Picture
-{
-    int width = 0, height = 0;
-    double u = 0, v = 0;           // whole picture
-    double uLeft = 0, uRight = 0;  // left and right halves
-    double vTop = 0, vBottom = 0;  // top and bottom halves
-};
-
-class PictureMeter : public QObject
-{
-public:
-    void measure(const VideoFrame &frame)
-    {
-        auto buffer = frame.videoFrameBuffer();
-        std::shared_ptr<I420BufferInterface> i420 = buffer ? buffer->ToI420() : nullptr;
-        if (!i420)
-            return;
-        const int cw = (i420->width() + 1) / 2, ch = (i420->height() + 1) / 2;
-        double sum[2][2][2] = {}; // plane, half along x, half along y
-        int count[2][2] = {};
-        for (int y = 0; y < ch; y += 2)
-            for (int x = 0; x < cw; x += 2) {
-                const int hx = x < cw / 2 ? 0 : 1, hy = y < ch / 2 ? 0 : 1;
-                sum[0][hx][hy] += i420->DataU()[y * i420->StrideU() + x];
-                sum[1][hx][hy] += i420->DataV()[y * i420->StrideV() + x];
-                ++count[hx][hy];
-            }
-        const auto mean = [&](int plane, int hx0, int hx1, int hy0, int hy1) {
-            double s = 0;
-            int n = 0;
-            for (int hx = hx0; hx <= hx1; ++hx)
-                for (int hy = hy0; hy <= hy1; ++hy) {
-                    s += sum[plane][hx][hy];
-                    n += count[hx][hy];
-                }
-            return s / std::max(1, n);
-        };
-        Picture p;
-        p.width = i420->width();
-        p.height = i420->height();
-        p.u = mean(0, 0, 1, 0, 1);
-        p.v = mean(1, 0, 1, 0, 1);
-        p.uLeft = mean(0, 0, 0, 0, 1);
-        p.uRight = mean(0, 1, 1, 0, 1);
-        p.vTop = mean(1, 0, 1, 0, 0);
-        p.vBottom = mean(1, 0, 1, 1, 1);
-        QMutexLocker lock(&m_mutex);
-        m_last = p;
-        ++m_frames;
-    }
-
-    Picture last() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_last;
-    }
-    int frames() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_frames;
-    }
-    // Whether the latest picture passes pred.
-    template <typename Pred>
-    bool now(Pred pred) const
-    {
-        return frames() > 0 && pred(last());
-    }
-
-private:
-    mutable QMutex m_mutex;
-    Picture m_last;
-    int m_frames = 0;
-};
 
 } // namespace
 
@@ -244,15 +168,15 @@ void PanelLivePictureTest::whiteBalanceTintsThePicture()
 
     // More red, then less blue: each difference signal follows its gain.
     red->setValue(red->maximum());
-    QTRY_VERIFY_WITH_TIMEOUT(m_meter.now([&](const Picture &p) { return p.v > neutral.v + 40; }), kChangeTimeoutMs);
-    QVERIFY(std::abs(m_meter.last().u - neutral.u) < 10);
+    QTRY_VERIFY_WITH_TIMEOUT(m_meter.now([&](const Picture &p) { return p.v() > neutral.v() + 40; }), kChangeTimeoutMs);
+    QVERIFY(std::abs(m_meter.last().u() - neutral.u()) < 10);
     blue->setValue(blue->minimum());
-    QTRY_VERIFY_WITH_TIMEOUT(m_meter.now([&](const Picture &p) { return p.u < neutral.u - 40; }), kChangeTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_meter.now([&](const Picture &p) { return p.u() < neutral.u() - 40; }), kChangeTimeoutMs);
 
     // Automatic balance takes the tint away.
     automatic->setChecked(true);
     QTRY_VERIFY_WITH_TIMEOUT(m_meter.now([&](const Picture &p) {
-                                 return std::abs(p.v - neutral.v) < 10 && std::abs(p.u - neutral.u) < 10;
+                                 return std::abs(p.v() - neutral.v()) < 10 && std::abs(p.u() - neutral.u()) < 10;
                              }),
                              kChangeTimeoutMs);
 
@@ -261,10 +185,10 @@ void PanelLivePictureTest::whiteBalanceTintsThePicture()
     manual->setChecked(true);
     QTRY_VERIFY_WITH_TIMEOUT(gainsAnswered == 2, kChangeTimeoutMs);
     red->setValue(red->maximum());
-    QTRY_VERIFY_WITH_TIMEOUT(m_meter.now([&](const Picture &p) { return p.v > neutral.v + 40; }), kChangeTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_meter.now([&](const Picture &p) { return p.v() > neutral.v() + 40; }), kChangeTimeoutMs);
     qobject_cast<QAbstractButton *>(control("wBOnce_btn"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(red->value() == balanced && manual->isChecked(), kChangeTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(m_meter.now([&](const Picture &p) { return std::abs(p.v - neutral.v) < 10; }),
+    QTRY_VERIFY_WITH_TIMEOUT(m_meter.now([&](const Picture &p) { return std::abs(p.v() - neutral.v()) < 10; }),
                              kChangeTimeoutMs);
     QVERIFY(manual->isChecked() && red->isEnabled());
 }

@@ -1,0 +1,264 @@
+// The B5xx second-generation network family: model data, defaults, the
+// camera information by firmware version, and the family's slots. The
+// bodies shared with other models are in B545NewNetShared.cpp.
+#include "camera/models/B545NewNetFamily.h"
+
+#include <QMutexLocker>
+
+#include "camera/models/B547NetFamily.h"
+#include "camera/models/ModelFrame.h"
+#include "constants/StreamConstants.h"
+
+namespace {
+
+const char *const kB545Row =
+    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,'3840x2160',30,1,'3840x2160'";
+const char *const kB548Row =
+    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,'2592x1944',30,1,'2592x1944'";
+const char *const kB542Row =
+    "'%1',0,0,1,0,56,150,0,0,661,256,372,50,128,50,8,0,0,2,0,2,0,0,'4000x3000',30,1,'4000x3000'";
+
+models::CapabilityRow mjpeg(int width, int height, const std::vector<int> &fps, int wanted)
+{
+    return {StreamFormatMjpeg, width, height, fps, wanted, {86000}, 86000};
+}
+
+// The suffix of the cameras whose first scene firmware lacks some modes.
+const QString kSuffixS = QStringLiteral("s");
+
+} // namespace
+
+B545NewNetCamera::B545NewNetCamera()
+{
+    m_rangeVersionThreshold = 141;
+    m_extendedFocusVersion = 140;
+    m_drcCacVersion = 160;
+    m_focusRegionV2Version = 180;
+    m_exposureTimeUnitVersion = 180;
+    m_sceneVersion = 181;
+    m_contrastEnhanceVersion = 181;
+    m_regionGammaVersion = 200;
+    applyModelData(kB545Row, "b545Net");
+    m_resolutionMap = models::buildCapabilityTable(
+        {mjpeg(1920, 1080, ExtendedFpsList, 60), mjpeg(3840, 2160, BasicFpsList, 30)});
+    B545NewNetCamera::initModelCapabilities();
+}
+
+void B545NewNetCamera::applyModelData(const char *row, const char *modelKey)
+{
+    m_defaultRowSql = models::defaultRowStatement(row);
+    m_jsonConfig.setName(QLatin1String(modelKey));
+}
+
+void B545NewNetCamera::applyDefaultStream(int width, int height)
+{
+    m_modelDefaults.captureCapability = models::makeCapability(mjpeg(width, height, BasicFpsList, 30));
+    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+}
+
+void B545NewNetCamera::initModelCapabilities()
+{
+    CameraInfo &d = m_modelDefaults;
+    applyDefaultStream(3840, 2160);
+    d.focus.value.supported = true;
+    d.focus.mode = FocusModeAuto;
+    d.focus.value.defaultValue = 1;
+    FocusGridRegion &g = d.focus.region;
+    g.enable = g.check = g.displayRegion = g.modeSelectable = true;
+    g.mode = 0;
+    g.x.value = 8;
+    g.y.value = 7;
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = 40;
+    d.exposure.time.defaultValue = 150;
+    d.exposure.gain.defaultValue = 0;
+    d.exposure.region.enable = d.exposure.region.displayRegion = true;
+    defaultExposureRegion(d.exposure.region);
+    d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
+    defaultWhiteBalanceRegion(d.whiteBalance.region);
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.red.defaultValue = 628;
+    d.whiteBalance.green.defaultValue = 256;
+    d.whiteBalance.blue.defaultValue = 421;
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+}
+
+void B545NewNetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    const int v = info.firmwareVersion;
+    FocusInfo &f = info.focus;
+    f.regionVersion = v >= m_focusRegionV2Version ? 2 : 1;
+
+    readImageAbility(info);
+    readMotorAbility(info);
+    updateImageValues(info);
+    updateImageBools(info);
+    updateExposure(info);
+    updateWhiteBalance(info);
+
+    f.value.supported = f.manualSupported = f.onceSupported = true;
+    updateFocus(info);
+
+    if (f.regionVersion == 1) {
+        updateRoi(info);
+        FocusGridRegion &g = f.region;
+        const bool switchable = v >= m_extendedFocusVersion;
+        f.areaSelectable = g.modeSelectable = switchable;
+        // The reply's "roi" says whether the grid is in use; a grid that
+        // cannot be switched off always is.
+        const bool inUse = g.enable || !switchable;
+        g.enable = true;
+        g.check = inUse;
+        g.displayRegion = g.displayRegion || !inUse;
+    } else {
+        f.areaSelectable = true;
+        updateFocusRegion(info);
+        f.regionV2.enable = true;
+        B547NetCamera::applyRegionDisplayRule(f.regionV2, info.captureCapability.resolution);
+    }
+
+    info.motorCenterSupported = true;
+    info.cacSupported = info.drc.supported = v >= m_drcCacVersion;
+    if (v >= m_exposureTimeUnitVersion) {
+        info.exposure.timeUnit = 2;
+        info.exposure.timeConvertRatio = 0.25;
+    }
+    const bool firstSceneFirmwareS = info.modelSuffix == kSuffixS && v <= m_sceneVersion;
+    if (v >= m_sceneVersion) {
+        info.sceneMode = getSceneMode();
+        info.sceneSupported = true;
+        for (int mode = DisplayModeIndustry; mode <= DisplayModePreviousDefault; ++mode)
+            info.sceneModeAvailable[std::size_t(mode)] = true;
+        if (firstSceneFirmwareS)
+            info.sceneModeAvailable[DisplayModePreviousDefault] = false;
+        applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
+    }
+    if (v >= m_contrastEnhanceVersion)
+        info.contrastEnhancement.supported = !(info.modelSuffix == kSuffixS && v <= m_contrastEnhanceVersion);
+    if (v >= m_regionGammaVersion) {
+        info.exposure.region.enable = info.whiteBalance.region.enable = true;
+        updateExposureRegion(info);
+        updateWhiteBalanceRegion(info);
+        if (!info.exposure.region.check)
+            defaultExposureRegion(info.exposure.region);
+        if (!info.whiteBalance.region.check)
+            defaultWhiteBalanceRegion(info.whiteBalance.region);
+        info.gammaModeSupported = true;
+        updateGamma(info);
+    }
+    info.liveFusionSupported = info.liveStitchingSupported = true;
+    info.powerlineFrequencySupported = info.gamma.supported = true;
+}
+
+// Bodies shared with the B547 network family.
+void B545NewNetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+{
+    B547NetCamera::sharedSetFocusMode(*this, mode, sendValue);
+}
+void B545NewNetCamera::onSetFocusValue(int value) { B547NetCamera::sharedSetFocusValue(*this, value); }
+void B545NewNetCamera::onSetFocusOnce() { B547NetCamera::sharedSetFocusOnce(*this); }
+void B545NewNetCamera::onSetMotorCenter() { B547NetCamera::sharedSetMotorCenter(*this); }
+void B545NewNetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
+{
+    B547NetCamera::sharedSetFocusRegionV2(*this, region);
+}
+void B545NewNetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
+void B545NewNetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2(*this); }
+void B545NewNetCamera::onSetCACStatus(bool enable) { B547NetCamera::sharedSetCACStatus(*this, enable); }
+void B545NewNetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
+void B545NewNetCamera::onSetDRCValue(int value) { B547NetCamera::sharedSetDRCValue(*this, value); }
+void B545NewNetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
+void B545NewNetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
+
+// The family's own bodies and those it shares with other models.
+void B545NewNetCamera::onSetFocusRegionStatus(bool enable) { sharedSetFocusRegionStatus(*this, enable); }
+void B545NewNetCamera::onSetFocusRegion(bool display, int mode, int x, int y)
+{
+    sharedSetFocusRegion(*this, display, mode, x, y);
+}
+void B545NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue) { sharedSetSceneMode(*this, mode, sendValue); }
+void B545NewNetCamera::onGetSceneMode() { sharedGetSceneMode(*this); }
+void B545NewNetCamera::onSetExpRegion(bool enable, bool display, int x, int y, int width, int height)
+{
+    sharedSetExpRegion(*this, enable, display, x, y, width, height);
+}
+void B545NewNetCamera::onSetWBRegion(bool enable, bool display, int x, int y, int width, int height)
+{
+    sharedSetWBRegion(*this, enable, display, x, y, width, height);
+}
+void B545NewNetCamera::onGetExpRegion() { sharedGetExpRegion(*this); }
+void B545NewNetCamera::onGetWBRegion() { sharedGetWBRegion(*this); }
+void B545NewNetCamera::onSetGammaMode(GammaMode mode, bool sendValue) { sharedSetGammaMode(*this, mode, sendValue); }
+void B545NewNetCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
+{
+    sharedSetGammaBezierCurve(*this, points);
+}
+void B545NewNetCamera::onGetGammaMode() { sharedGetGammaMode(*this); }
+void B545NewNetCamera::onGetGammaBezierCurve() { sharedGetGammaBezierCurve(*this); }
+void B545NewNetCamera::onSetContrastEnhancementValue(int value) { sharedSetContrastEnhancementValue(*this, value); }
+void B545NewNetCamera::onGetContrastEnhancementValue() { sharedGetContrastEnhancementValue(*this); }
+
+// ---- B548 and B542 ---------------------------------------------------------------------
+
+B548NewNetCamera::B548NewNetCamera()
+{
+    m_focusRegionV2Version = 180;
+    m_sceneVersion = 181;
+    applyModelData(kB548Row, "b548Net");
+    m_resolutionMap = models::buildCapabilityTable(
+        {mjpeg(1920, 1080, ExtendedFpsList, 60), mjpeg(2592, 1944, BasicFpsList, 30)});
+    B548NewNetCamera::initModelCapabilities();
+}
+
+void B548NewNetCamera::initModelCapabilities()
+{
+    B545NewNetCamera::initModelCapabilities();
+    applyDefaultStream(2592, 1944);
+}
+
+B542NewNetCamera::B542NewNetCamera()
+{
+    m_focusRegionV2Version = 180;
+    m_sceneVersion = 181;
+    applyModelData(kB542Row, "b542Net");
+    m_resolutionMap = models::buildCapabilityTable({mjpeg(1920, 1080, BasicFpsList, 30),
+                                                    mjpeg(3840, 2160, BasicFpsList, 30),
+                                                    mjpeg(4000, 3000, BasicFpsList, 30)});
+    B542NewNetCamera::initModelCapabilities();
+}
+
+void B542NewNetCamera::initModelCapabilities()
+{
+    B545NewNetCamera::initModelCapabilities();
+    applyDefaultStream(4000, 3000);
+    m_modelDefaults.whiteBalance.red.defaultValue = 661;
+    m_modelDefaults.whiteBalance.green.defaultValue = 256;
+    m_modelDefaults.whiteBalance.blue.defaultValue = 372;
+}
+
+void B542NewNetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    B545NewNetCamera::getNetCameraInfo(info);
+}
+
+void B542NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
+{
+    if (mode == DisplayModeIndustry)
+        info.drc.defaultValue = 150;
+    else if (mode == DisplayModeMetallography || mode == DisplayModeMonocular)
+        info.drc.defaultValue = 100;
+}
+
+#include "moc_B545NewNetFamily.cpp"

@@ -1,0 +1,151 @@
+// B547NetCamera and B544NetCamera: model data and the camera information
+// they report. The shared slot bodies are in B547NetShared.cpp.
+#include "camera/models/B547NetFamily.h"
+
+#include <QMutexLocker>
+
+#include "camera/models/ModelFrame.h"
+#include "constants/StreamConstants.h"
+
+namespace {
+
+const char *const kB547NetRow =
+    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,'1920x1080',60,1,'1920x1080'";
+
+const models::CapabilityRow kMjpeg1080 = {StreamFormatMjpeg, 1920, 1080, ExtendedFpsList, 60, {86000}, 86000};
+
+constexpr int kSharpnessEnhancementVersion = 110;
+
+} // namespace
+
+B547NetCamera::B547NetCamera()
+{
+    m_defaultRowSql = models::defaultRowStatement(kB547NetRow);
+    m_rangeVersionThreshold = 0;
+    m_sharpnessEnhancementVersion = kSharpnessEnhancementVersion;
+    m_resolutionMap = models::buildCapabilityTable({kMjpeg1080});
+    m_jsonConfig.setName(QStringLiteral("b547Net"));
+    B547NetCamera::initModelCapabilities();
+}
+
+void B547NetCamera::initModelCapabilities()
+{
+    m_modelDefaults.captureCapability = models::makeCapability(kMjpeg1080);
+    applyB547Defaults(m_modelDefaults);
+}
+
+void B547NetCamera::applyB547Defaults(CameraInfo &d)
+{
+    d.snapResolution = d.captureCapability.resolution;
+    d.focus.value.supported = true;
+    d.focus.mode = FocusModeAuto;
+    d.focus.value.defaultValue = 1;
+    d.focus.onceSupported = true;
+    d.focus.regionVersion = 2;
+    d.focus.regionV2.enable = d.focus.regionV2.check = d.focus.regionV2.displayRegion = true;
+    defaultFocusRegion(d.captureCapability.resolution, d.focus.regionV2);
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = 40;
+    d.exposure.time.defaultValue = 150;
+    d.exposure.gain.defaultValue = 0;
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.red.defaultValue = 628;
+    d.whiteBalance.green.defaultValue = 256;
+    d.whiteBalance.blue.defaultValue = 421;
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+    d.cacSupported = true;
+    d.drc.supported = true;
+}
+
+void B547NetCamera::applyRegionDisplayRule(CameraControlRegion &region, const CameraResolution &frame)
+{
+    if (region.check && !region.displayRegion)
+        return;
+    region.displayRegion = true;
+    if (!region.check)
+        defaultFocusRegion(frame, region);
+}
+
+void B547NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    readImageAbility(info);
+    readMotorAbility(info);
+    updateImageValues(info);
+    updateImageBools(info);
+    updateFocus(info);
+
+    FocusInfo &f = info.focus;
+    f.regionVersion = 2;
+    updateFocusRegion(info);
+    updateExposure(info);
+    updateWhiteBalance(info);
+
+    f.value.supported = f.manualSupported = f.onceSupported = f.areaSelectable = true;
+    f.regionV2.enable = true;
+    f.regionV2.check = f.regionV2.check ? true : false;
+    applyRegionDisplayRule(f.regionV2, info.captureCapability.resolution);
+
+    info.exposure.supported = info.whiteBalance.supported = true;
+    for (ControlRange *range : {&info.hue, &info.saturation, &info.contrast, &info.sharpness, &info.gamma})
+        range->supported = true;
+    info.flipMirrorSupported = info.monochromeSupported = info.powerlineFrequencySupported = true;
+    info.cacSupported = info.drc.supported = info.rotateSupported = true;
+    info.liveFusionSupported = info.liveStitchingSupported = true;
+    info.resolutionSelectable = info.fpsSelectable = info.motorCenterSupported = true;
+    info.defogSupported = false;
+    info.formatSelectable = false;
+
+    info.exposure.timeUnit = 2;
+    info.exposure.timeConvertRatio = 0.25;
+    if (info.firmwareVersion >= m_sharpnessEnhancementVersion) {
+        info.sharpnessEnhancementSupported = true;
+        info.exposure.timeConvertRatio = 0.05;
+    }
+}
+
+// Each slot is the shared body for this camera.
+void B547NetCamera::onSetFocusMode(FocusMode mode, bool sendValue) { sharedSetFocusMode(*this, mode, sendValue); }
+void B547NetCamera::onSetFocusValue(int value) { sharedSetFocusValue(*this, value); }
+void B547NetCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }
+void B547NetCamera::onSetMotorCenter() { sharedSetMotorCenter(*this); }
+void B547NetCamera::onSetFocusRegionV2(const CameraControlRegion &region) { sharedSetFocusRegionV2(*this, region); }
+void B547NetCamera::onGetFocusMode() { sharedGetFocusMode(*this); }
+void B547NetCamera::onGetFocusValue() { sharedGetFocusValue(*this); }
+void B547NetCamera::onGetFocusRegionV2() { sharedGetFocusRegionV2(*this); }
+void B547NetCamera::onGetFocusState() { sharedGetFocusState(*this); }
+void B547NetCamera::onSetCACStatus(bool on) { sharedSetCACStatus(*this, on); }
+void B547NetCamera::onGetCACStatus() { sharedGetCACStatus(*this); }
+void B547NetCamera::onSetDRCValue(int value) { sharedSetDRCValue(*this, value); }
+void B547NetCamera::onGetDRCValue() { sharedGetDRCValue(*this); }
+void B547NetCamera::onSetSharpnessEnhancementStatus(bool on) { sharedSetSharpnessEnhancementStatus(*this, on); }
+void B547NetCamera::onGetSharpnessEnhancementStatus() { sharedGetSharpnessEnhancementStatus(*this); }
+
+B544NetCamera::B544NetCamera()
+{
+    m_defaultRowSql = models::defaultRowStatement(kB547NetRow);
+    m_rangeVersionThreshold = 0;
+    m_sharpnessEnhancementVersion = kSharpnessEnhancementVersion;
+    m_resolutionMap = models::buildCapabilityTable({kMjpeg1080});
+    m_jsonConfig.setName(QStringLiteral("b544Net"));
+    B544NetCamera::initModelCapabilities();
+}
+
+void B544NetCamera::initModelCapabilities()
+{
+    B547NetCamera::initModelCapabilities();
+    m_modelDefaults.captureCapability = models::makeCapability(kMjpeg1080);
+}
+
+#include "moc_B547NetFamily.cpp"

@@ -1,0 +1,78 @@
+// The B547 network family: B547NetCamera (second protocol generation) and
+// B544NetCamera, which differs only in its data. B547NetCamera also holds
+// the focus, motor-centre, CAC, DRC and sharpness-enhancement slot bodies
+// that many second-generation network models share: each is a static
+// function on the camera it works for, which those models call from their
+// own slots.
+#pragma once
+
+#include "camera/NewNetCamera.h"
+
+class B547NetCamera : public NewNetCamera
+{
+    Q_OBJECT
+
+public:
+    B547NetCamera();
+
+    void initModelCapabilities() override;
+    void getNetCameraInfo(CameraInfo &info) override;
+
+    // Quick region changes go out once, this long after the first.
+    static constexpr int kRegionDelayMs = 300;
+
+    // The shared bodies.
+    static void sharedSetFocusMode(NewNetCamera &camera, FocusMode mode, bool sendValue);
+    static void sharedSetFocusValue(NewNetCamera &camera, int value);
+    static void sharedSetFocusOnce(NewNetCamera &camera);
+    static void sharedSetMotorCenter(NewNetCamera &camera);
+    static void sharedSetFocusRegionV2(NewNetCamera &camera, const CameraControlRegion &region);
+    // The debounce's send: the region stored at that moment.
+    static void applyPendingFocusRegion(NewNetCamera &camera);
+    static void sharedGetFocusMode(NewNetCamera &camera);
+    static void sharedGetFocusValue(NewNetCamera &camera);
+    static void sharedGetFocusRegionV2(NewNetCamera &camera);
+    static void sharedGetFocusState(NewNetCamera &camera);
+    static void sharedSetCACStatus(NewNetCamera &camera, bool on);
+    static void sharedGetCACStatus(NewNetCamera &camera);
+    static void sharedSetDRCValue(NewNetCamera &camera, int value);
+    static void sharedGetDRCValue(NewNetCamera &camera);
+    static void sharedSetSharpnessEnhancementStatus(NewNetCamera &camera, bool on);
+    static void sharedGetSharpnessEnhancementStatus(NewNetCamera &camera);
+
+    // The B547 default information (USB and network) for the stream that
+    // d already holds.
+    static void applyB547Defaults(CameraInfo &d);
+
+    // Display rule of a rectangle focus region read from the camera: an
+    // enabled hidden region stays hidden; otherwise it is shown, and a
+    // disabled one becomes the centred default region of frame.
+    static void applyRegionDisplayRule(CameraControlRegion &region, const CameraResolution &frame);
+
+public slots:
+    void onSetFocusMode(FocusMode mode, bool sendValue) override;
+    void onSetFocusValue(int value) override;
+    void onSetFocusOnce() override;
+    void onSetMotorCenter() override;
+    void onSetFocusRegionV2(const CameraControlRegion &region) override;
+    void onGetFocusMode() override;
+    void onGetFocusValue() override;
+    void onGetFocusRegionV2() override;
+    void onGetFocusState() override;
+    void onSetCACStatus(bool on) override;
+    void onGetCACStatus() override;
+    void onSetDRCValue(int value) override;
+    void onGetDRCValue() override;
+    void onSetSharpnessEnhancementStatus(bool on) override;
+    void onGetSharpnessEnhancementStatus() override;
+};
+
+class B544NetCamera : public B547NetCamera
+{
+    Q_OBJECT
+
+public:
+    B544NetCamera();
+
+    void initModelCapabilities() override;
+};

@@ -1,0 +1,205 @@
+// B547UCamera and B544UCamera: model data and the fill of the camera
+// information. The shared slot bodies are in B547UShared.cpp.
+#include "camera/models/B547UFamily.h"
+
+#include <QDebug>
+
+#include "camera/models/B547NetFamily.h"
+#include "camera/models/ModelFrame.h"
+
+namespace {
+
+const char *const kB547URow =
+    "'%1',1,1,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'1920x1080',60,1,'1920x1080'";
+
+const std::vector<models::CapabilityRow> &capabilityRows()
+{
+    static const std::vector<models::CapabilityRow> rows = {
+        models::usbRow(StreamFormatNv12, 1920, 1080, 60),
+        models::usbRow(StreamFormatMjpeg, 1920, 1080, 60),
+    };
+    return rows;
+}
+
+constexpr int kSharpnessEnhancementVersion = 110;
+
+using Getter = int (*)(CameraHandle *, int *);
+
+// A control read: its supported flag from the call, its value only when
+// the call succeeded (a failed read keeps the previous value).
+bool readControl(CameraHandle *handle, Getter getter, ControlRange &range)
+{
+    int value = 0;
+    range.supported = getter(handle, &value) == KTCAM_OK;
+    if (range.supported)
+        range.value = value;
+    return range.supported;
+}
+
+// A switch read as on only when the camera says exactly 1.
+bool readSwitch(CameraHandle *handle, Getter getter, bool &on)
+{
+    int value = 0;
+    const bool ok = getter(handle, &value) == KTCAM_OK;
+    if (ok)
+        on = value == 1;
+    return ok;
+}
+
+} // namespace
+
+B547UCamera::B547UCamera()
+{
+    applyModelData("b547");
+    B547UCamera::initModelCapabilities();
+}
+
+void B547UCamera::applyModelData(const char *modelKey)
+{
+    m_defaultRowSql = models::defaultRowStatement(kB547URow);
+    m_rangeVersionThreshold = 0;
+    m_minUpgradeVersion = 0;
+    m_modelSuffixVersion = 0;
+    m_sharpnessEnhancementVersion = kSharpnessEnhancementVersion;
+    m_resolutionMap = models::buildCapabilityTable(capabilityRows());
+    m_jsonConfig.setName(QLatin1String(modelKey));
+}
+
+bool B547UCamera::isSystemSupported()
+{
+    return true;
+}
+
+void B547UCamera::initModelCapabilities()
+{
+    // Everything but the stream is the network model's default.
+    m_modelDefaults.captureCapability = models::makeCapability(capabilityRows().back());
+    B547NetCamera::applyB547Defaults(m_modelDefaults);
+}
+
+bool B547UCamera::fillCameraInfo(CameraInfo &info)
+{
+    getCameraConfig(info);
+    getCameraInfoFromDb(info);
+    UvcCamera::fillCameraInfo(info);
+
+    info.pid = 0xB547;
+    info.liveFusionSupported = info.liveStitchingSupported = info.motorCenterSupported = true;
+    if (!m_handle)
+        return true;
+
+    info.modelSuffix.clear();
+    if (info.firmwareVersion >= m_modelSuffixVersion) {
+        char suffix[8] = {};
+        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
+            info.modelSuffix = QString(QChar::fromLatin1(suffix[0]));
+    }
+    qDebug().noquote() << "B547U suffix=" << info.modelSuffix;
+    m_versionText = models::firmwareVersionText(info.firmwareVersion, info.modelSuffix);
+    info.versionText = m_versionText;
+
+    FocusInfo &f = info.focus;
+    int position = 0;
+    f.value.supported = ktcam_get_focus(m_handle, &position) == KTCAM_OK;
+    if (f.value.supported) {
+        f.value.value = position;
+        // A mode that cannot be read counts as 0, manual.
+        int mode = 0;
+        ktcam_get_focus_mode_ex(m_handle, &mode);
+        f.mode = fromLibraryFocusMode(mode, f.mode);
+        f.manualSupported = f.onceSupported = f.areaSelectable = true;
+        f.regionVersion = 2;
+        CameraControlRegion &r = f.regionV2;
+        r.enable = true;
+        int enable = 0;
+        ktcam_get_focus_region_v3(m_handle, &enable, &r.x, &r.y, &r.width, &r.height);
+        qDebug().nospace() << "B547U get focus region v3, enable=" << enable << ", x=" << r.x << ", y=" << r.y
+                           << ", width=" << r.width << ", height=" << r.height;
+        r.check = enable == 1 || !f.areaSelectable;
+        B547NetCamera::applyRegionDisplayRule(r, info.captureCapability.resolution);
+    }
+
+    ExposureInfo &e = info.exposure;
+    int mode = 0;
+    e.supported = ktcam_get_exposure_mode(m_handle, &mode) == KTCAM_OK;
+    if (e.supported) {
+        e.mode = mode == 1 ? ExposureModeAuto : ExposureModeManual;
+        readControl(m_handle, ktcam_get_exposure_compensation, e.brightness);
+        readControl(m_handle, ktcam_get_exposure_time, e.time);
+        readControl(m_handle, ktcam_get_exposure_gain, e.gain);
+        e.timeUnit = 2;
+        e.timeConvertRatio = 0.25;
+    }
+
+    WhiteBalanceInfo &wb = info.whiteBalance;
+    wb.supported = ktcam_get_white_balance_mode(m_handle, &mode) == KTCAM_OK;
+    if (wb.supported) {
+        wb.mode = mode == 1 ? WbModeAuto : WbModeManual;
+        ktcam_get_white_balance_temperature(m_handle, &wb.temperature.value);
+        ktcam_get_white_balance_component_red(m_handle, &wb.red.value);
+        ktcam_get_white_balance_component_green(m_handle, &wb.green.value);
+        ktcam_get_white_balance_component_blue(m_handle, &wb.blue.value);
+    }
+
+    readControl(m_handle, ktcam_get_hue, info.hue);
+    info.monochromeSupported = readControl(m_handle, ktcam_get_saturation, info.saturation);
+    if (info.monochromeSupported)
+        info.monochrome = info.saturation.value == 0;
+    readControl(m_handle, ktcam_get_contrast, info.contrast);
+    readControl(m_handle, ktcam_get_sharpness, info.sharpness);
+    readControl(m_handle, ktcam_get_gamma, info.gamma);
+    readControl(m_handle, ktcam_get_drc, info.drc);
+    info.drc.min = 0;
+    info.drc.max = 255;
+    info.drc.defaultValue = 100;
+    info.drc.step = 1;
+
+    info.flipMirrorSupported = readSwitch(m_handle, ktcam_get_flip, info.flip);
+    readSwitch(m_handle, ktcam_get_mirror, info.mirror);
+    info.powerlineFrequencySupported = readSwitch(m_handle, ktcam_get_power_line_frequency, info.powerlineFrequency);
+    info.cacSupported = readSwitch(m_handle, ktcam_get_cac, info.cac);
+
+    if (info.firmwareVersion >= m_sharpnessEnhancementVersion) {
+        info.sharpnessEnhancementSupported = true;
+        readSwitch(m_handle, ktcam_get_sharpness_enhancement, info.sharpnessEnhancement);
+        e.timeConvertRatio = 0.05;
+    }
+    return true;
+}
+
+// Each slot is the shared body for this camera.
+void B547UCamera::onSetFocusMode(FocusMode mode, bool sendValue) { sharedSetFocusMode(*this, mode, sendValue); }
+void B547UCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }
+void B547UCamera::onSetFocusValue(int value) { sharedSetFocusValue(*this, value); }
+void B547UCamera::onSetMotorCenter() { sharedSetMotorCenter(*this); }
+void B547UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { sharedSetFocusRegionV2(*this, region); }
+void B547UCamera::onGetFocusMode() { sharedGetFocusMode(*this); }
+void B547UCamera::onGetFocusValue() { sharedGetFocusValue(*this); }
+void B547UCamera::onGetFocusRegionV2() { sharedGetFocusRegionV2(*this); }
+void B547UCamera::onGetFocusState() { sharedGetFocusState(*this); }
+void B547UCamera::onSetCACStatus(bool on) { sharedSetCACStatus(*this, on); }
+void B547UCamera::onSetDRCValue(int value) { sharedSetDRCValue(*this, value); }
+void B547UCamera::onSetSharpnessEnhancementStatus(bool on) { sharedSetSharpnessEnhancementStatus(*this, on); }
+void B547UCamera::onGetSharpnessEnhancementStatus() { sharedGetSharpnessEnhancementStatus(*this); }
+
+B544UCamera::B544UCamera()
+{
+    applyModelData("b544");
+    B544UCamera::initModelCapabilities();
+}
+
+void B544UCamera::initModelCapabilities()
+{
+    B547UCamera::initModelCapabilities();
+    m_modelDefaults.captureCapability = models::makeCapability(capabilityRows().back());
+    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+}
+
+bool B544UCamera::fillCameraInfo(CameraInfo &info)
+{
+    B547UCamera::fillCameraInfo(info);
+    info.pid = 0xB544;
+    return true;
+}
+
+#include "moc_B547UFamily.cpp"

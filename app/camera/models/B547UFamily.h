@@ -1,0 +1,74 @@
+// The B547 USB family: B547UCamera and B544UCamera, which differs only in
+// its product id, model key and default stream. B547UCamera also holds the
+// focus, motor-centre, debounced focus-region, CAC, DRC and
+// sharpness-enhancement slot bodies that many USB models share: each is a
+// static function on the camera it works for, which those models call from
+// their own slots. Every body does nothing while the camera is not open.
+#pragma once
+
+#include "camera/UvcCamera.h"
+
+class B547UCamera : public UvcCamera
+{
+    Q_OBJECT
+
+public:
+    B547UCamera();
+
+    bool isSystemSupported() override;
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+
+    static constexpr int kRegionDelayMs = 300;
+
+    // The shared bodies.
+    static void sharedSetFocusMode(UvcCamera &camera, FocusMode mode, bool sendValue);
+    static void sharedSetFocusOnce(UvcCamera &camera);
+    static void sharedSetFocusValue(UvcCamera &camera, int value);
+    static void sharedSetMotorCenter(UvcCamera &camera);
+    static void sharedSetFocusRegionV2(UvcCamera &camera, const CameraControlRegion &region);
+    // The debounce's send: the region stored at that moment.
+    static void applyPendingFocusRegion(UvcCamera &camera);
+    static void sharedGetFocusMode(UvcCamera &camera);
+    static void sharedGetFocusValue(UvcCamera &camera);
+    static void sharedGetFocusRegionV2(UvcCamera &camera);
+    static void sharedGetFocusState(UvcCamera &camera);
+    static void sharedSetCACStatus(UvcCamera &camera, bool on);
+    static void sharedSetDRCValue(UvcCamera &camera, int value);
+    static void sharedSetSharpnessEnhancementStatus(UvcCamera &camera, bool on);
+    static void sharedGetSharpnessEnhancementStatus(UvcCamera &camera);
+
+    // The library's focus mode (0 manual, 1 automatic, 2 one-shot) as the
+    // program's; another value keeps current.
+    static int fromLibraryFocusMode(int mode, int current);
+
+public slots:
+    void onSetFocusMode(FocusMode mode, bool sendValue) override;
+    void onSetFocusOnce() override;
+    void onSetFocusValue(int value) override;
+    void onSetMotorCenter() override;
+    void onSetFocusRegionV2(const CameraControlRegion &region) override;
+    void onGetFocusMode() override;
+    void onGetFocusValue() override;
+    void onGetFocusRegionV2() override;
+    void onGetFocusState() override;
+    void onSetCACStatus(bool on) override;
+    void onSetDRCValue(int value) override;
+    void onSetSharpnessEnhancementStatus(bool on) override;
+    void onGetSharpnessEnhancementStatus() override;
+
+protected:
+    // Constructor steps after the base: row, gates, table, key.
+    void applyModelData(const char *modelKey);
+};
+
+class B544UCamera : public B547UCamera
+{
+    Q_OBJECT
+
+public:
+    B544UCamera();
+
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+};

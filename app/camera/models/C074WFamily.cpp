@@ -1,0 +1,247 @@
+// Construction, camera information and slots of the C074W cameras.
+#include "camera/models/C074WFamily.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+using namespace models;
+
+namespace {
+
+// The defaults both forms share.
+void applyC074wDefaults(CameraInfo &d)
+{
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = 56;
+    d.exposure.time.defaultValue = 150;
+    d.exposure.gain.defaultValue = 0;
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.red.defaultValue = 512;
+    d.whiteBalance.green.defaultValue = 256;
+    d.whiteBalance.blue.defaultValue = 478;
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+}
+
+void offerC074wScenes(CameraInfo &info)
+{
+    for (int mode : {DisplayModeIndustry, DisplayModeMetallography, DisplayModeMonocular, DisplayModeHighDynamic})
+        info.sceneModeAvailable[size_t(mode)] = true;
+}
+
+bool readControl(CameraHandle *h, int (*getter)(CameraHandle *, int *), ControlRange &range)
+{
+    range.supported = getter(h, &range.value) == KTCAM_OK;
+    return range.supported;
+}
+
+} // namespace
+
+// ---- C074WNetCamera -------------------------------------------------------------------
+
+C074WNetCamera::C074WNetCamera()
+{
+    // This model's statement has one blank after "into".
+    m_defaultRowSql = defaultRowStatement(kC074WNet.rowValues)
+                          .replace(QLatin1String("into  camera"), QLatin1String("into camera"));
+    m_rangeVersionThreshold = 0;
+    m_cacLevelVersion = 102;
+    m_sceneVersion = 102;
+    m_resolutionMap = models::buildCapabilityTable(kC074WNet.capabilities);
+    m_jsonConfig.setName(QLatin1String(kC074WNet.modelKey));
+    C074WNetCamera::initModelCapabilities();
+}
+
+void C074WNetCamera::initModelCapabilities()
+{
+    CameraInfo &d = m_modelDefaults;
+    d.captureCapability = makeCapability(kC074WNet.defaultStream);
+    d.snapResolution = d.captureCapability.resolution;
+    applyC074wDefaults(d);
+    d.drc.supported = true;
+    d.drc.defaultValue = 150;
+    d.defogSupported = true;
+}
+
+void C074WNetCamera::getCameraVideoCapabilities()
+{
+    NetCamera::getCameraVideoCapabilities();
+    m_resolutionMap.erase(StreamFormatH264);
+}
+
+void C074WNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
+{
+    SeriesUsbCamera::applyDrcSceneDefault(info, mode);
+}
+
+void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    NetCamera::getNetCameraInfo(info);
+    const int v = info.firmwareVersion;
+    info.drc.value = getDRCValue();
+    info.liveFusionSupported = true;
+    info.liveStitchingSupported = true;
+    info.focus.value.supported = false;
+    info.zoom.supported = false;
+    info.drc.supported = true;
+    if (v >= m_cacLevelVersion) {
+        getCACLevelRangeInfo(info);
+        info.cacLevel.value = getCACLevel();
+        info.cacLevel.supported = true;
+        info.cacSupported = false;
+    } else {
+        info.cacLevel.supported = false;
+    }
+    info.gamma.supported = true;
+    info.powerlineFrequencySupported = true;
+    if (v < m_sceneVersion) {
+        info.sceneSupported = false;
+        return;
+    }
+    info.sceneSupported = true;
+    offerC074wScenes(info);
+    applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
+}
+
+void C074WNetCamera::onGetSceneMode()
+{
+    const int mode = getSceneMode();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+    }
+    emit sendSceneModeValue(static_cast<DisplayMode>(mode));
+}
+
+void C074WNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+{
+    if (mode == m_camInfo.sceneMode)
+        return;
+    qDebug() << "onSetSceneMode:" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+        applySceneMode(m_camInfo, mode);
+    }
+    setImgMode(mode);
+    if (sendValue)
+        announceSceneDefaults(*this, m_camInfo);
+}
+
+// ---- C074WUCamera ---------------------------------------------------------------------
+
+C074WUCamera::C074WUCamera()
+{
+    applyModelData(kC074WU);
+    m_rangeVersionThreshold = 0;
+    m_cacLevelVersion = 102;
+    m_sceneVersion = 102;
+    C074WUCamera::initModelCapabilities();
+}
+
+void C074WUCamera::initModelCapabilities()
+{
+    applyDefaultStream(kC074WU);
+    applyC074wDefaults(m_modelDefaults);
+}
+
+void C074WUCamera::getCameraVideoCapabilities()
+{
+    takeDeviceCapabilities();
+}
+
+void C074WUCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
+{
+    applyDrcSceneDefault(info, mode);
+}
+
+bool C074WUCamera::fillCameraInfo(CameraInfo &info)
+{
+    getCameraConfig(info);
+    getCameraInfoFromDb(info);
+    UvcCamera::fillCameraInfo(info);
+    CameraHandle *h = m_handle;
+
+    info.pid = kC074WU.productId;
+    info.liveFusionSupported = true;
+    info.liveStitchingSupported = true;
+    info.focus.value.supported = false;
+    info.zoom.supported = false;
+    readVersionText(info, nullptr, false);
+
+    int mode = 0;
+    info.exposure.supported = ktcam_get_exposure_mode(h, &mode) == KTCAM_OK;
+    if (info.exposure.supported) {
+        info.exposure.mode = mode == 1 ? ExposureModeAuto : ExposureModeManual;
+        readControl(h, ktcam_get_exposure_compensation, info.exposure.brightness);
+        readControl(h, ktcam_get_exposure_time, info.exposure.time);
+        readControl(h, ktcam_get_exposure_gain, info.exposure.gain);
+    }
+    mode = 0;
+    info.whiteBalance.supported = ktcam_get_white_balance_mode(h, &mode) == KTCAM_OK;
+    if (info.whiteBalance.supported) {
+        info.whiteBalance.mode = mode == 1 ? WbModeAuto : WbModeManual;
+        ktcam_get_white_balance_component_red(h, &info.whiteBalance.red.value);
+        ktcam_get_white_balance_component_green(h, &info.whiteBalance.green.value);
+        ktcam_get_white_balance_component_blue(h, &info.whiteBalance.blue.value);
+    }
+    readControl(h, ktcam_get_hue, info.hue);
+    info.monochromeSupported = readControl(h, ktcam_get_saturation, info.saturation);
+    info.monochrome = info.saturation.value == 0;
+    readControl(h, ktcam_get_contrast, info.contrast);
+    readControl(h, ktcam_get_sharpness, info.sharpness);
+    readControl(h, ktcam_get_gamma, info.gamma);
+    int value = info.flip ? 1 : 0;
+    info.flipMirrorSupported = ktcam_get_flip(h, &value) == KTCAM_OK;
+    info.flip = value == 1;
+    value = info.mirror ? 1 : 0;
+    ktcam_get_mirror(h, &value);
+    info.mirror = value == 1;
+    value = info.powerlineFrequency ? 1 : 0;
+    info.powerlineFrequencySupported = ktcam_get_power_line_frequency(h, &value) == KTCAM_OK;
+    info.powerlineFrequency = value == 1;
+
+    if (info.firmwareVersion >= m_cacLevelVersion) {
+        readControl(h, ktcam_get_drc, info.drc);
+        info.drc.min = 0;
+        info.drc.max = 255;
+        info.drc.defaultValue = 150;
+        info.drc.step = 1;
+        if (readControl(h, ktcam_get_cac_level, info.cacLevel))
+            info.cacSupported = false;
+    } else {
+        info.drc.supported = false;
+        info.cacLevel.supported = false;
+    }
+
+    if (info.firmwareVersion < m_sceneVersion) {
+        info.sceneSupported = false;
+        return true;
+    }
+    int scene = info.sceneMode;
+    info.sceneSupported = ktcam_get_scene(h, &scene) == KTCAM_OK;
+    info.sceneMode = scene;
+    offerC074wScenes(info);
+    applySceneMode(info, static_cast<DisplayMode>(scene));
+    return true;
+}
+
+void C074WUCamera::onSetSceneMode(DisplayMode mode, bool sendValue) { setScene(mode, sendValue); }
+void C074WUCamera::onGetSceneMode() { getScene(); }
+void C074WUCamera::onSetDRCValue(int value) { setDrc(value); }
+void C074WUCamera::onGetDRCValue() { getDrc(); }
+void C074WUCamera::onSetCACLevel(int level) { setCacLevel(level); }
+void C074WUCamera::onGetCACLevel() { getCacLevel(); }
+
+#include "moc_C074WFamily.cpp"

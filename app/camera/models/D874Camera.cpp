@@ -1,0 +1,205 @@
+// D874Camera: model data, camera information, frame suppression after a
+// mirror or flip change, and the model's own slots.
+#include "camera/models/D874Camera.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QMutexLocker>
+
+#include "camera/models/ModelFrame.h"
+
+namespace {
+
+const char *const kD874Row = "'%1',0,2,1,0,50,-5,0,0,1,1,1,50,128,50,128,0,0,1,0,31,0,0,'3072x2048',10,2,'3072x2048'";
+
+const std::vector<models::CapabilityRow> &capabilityRows()
+{
+    static const std::vector<models::CapabilityRow> rows = {
+        models::usbRow(StreamFormatYuy2, 1536, 1024, 90),
+        models::usbRow(StreamFormatYuy2, 1920, 1080, 90),
+        models::usbRow(StreamFormatYuy2, 3072, 2048, 30),
+    };
+    return rows;
+}
+
+// The camera settles this long after a setting before the next one.
+constexpr int kSettleMs = 200;
+constexpr int kMirrorWaitMs = 100;
+
+} // namespace
+
+D874Camera::D874Camera()
+{
+    m_defaultRowSql = models::defaultRowStatement(kD874Row);
+    m_rangeVersionThreshold = 0;
+    m_resolutionMap = models::buildCapabilityTable(capabilityRows());
+    m_jsonConfig.setName(QStringLiteral("d874"));
+    D874Camera::initModelCapabilities();
+}
+
+void D874Camera::initModelCapabilities()
+{
+    CameraInfo &d = m_modelDefaults;
+    d.captureCapability = models::makeCapability(capabilityRows().back());
+    d.snapResolution = d.captureCapability.resolution;
+    d.focus.value.supported = false;
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = 50;
+    d.exposure.time.defaultValue = -5;
+    d.exposure.gain.defaultValue = 0;
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 128}, {&d.gamma, 31}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+}
+
+bool D874Camera::fillCameraInfo(CameraInfo &info)
+{
+    getCameraConfig(info);
+    getCameraInfoFromDb(info);
+    UvcCamera::fillCameraInfo(info);
+
+    info.pid = 0xD874;
+    info.liveFusionSupported = info.liveStitchingSupported = false;
+    FocusInfo &f = info.focus;
+    f.value.supported = f.manualSupported = f.onceSupported = false;
+    f.region.enable = false;
+    info.whiteBalance.supported = true;
+    info.whiteBalance.settingsHidden = true;
+    info.gamma.supported = true;
+    info.powerlineFrequencySupported = true;
+
+    // Only the low 16 bits of this camera's version count.
+    info.firmwareVersion &= 0xFFFF;
+    m_versionText = models::firmwareVersionText(info.firmwareVersion, QString());
+    info.versionText = m_versionText;
+
+    // The capture filter's exposure exponent.
+    ControlRange &time = info.exposure.time;
+    time.min = -10;
+    time.max = 0;
+    time.defaultValue = -5;
+    time.step = 1;
+
+    initBasicCameraInfo(info);
+    return true;
+}
+
+// ---- frame suppression --------------------------------------------------------------------
+
+void D874Camera::setFrameClock(Clock now)
+{
+    m_clock = std::move(now);
+}
+
+qint64 D874Camera::now() const
+{
+    if (m_clock)
+        return m_clock();
+    static QElapsedTimer steady;
+    static const bool started = (steady.start(), true);
+    Q_UNUSED(started);
+    return steady.elapsed();
+}
+
+void D874Camera::startSuppression()
+{
+    m_suppressedFrameCount.exchange(0);
+    m_suppressStartMs.exchange(now());
+    m_suppressFrames.exchange(true);
+    // A snap waiting now must get a frame of after the change, not the last
+    // one of before it.
+    QMutexLocker lock(&m_mutex);
+    m_lastFrame = VideoFrame();
+}
+
+VideoFrame D874Camera::readFrame()
+{
+    if (!m_suppressFrames.load())
+        return UvcCamera::readFrame();
+    if (now() - m_suppressStartMs.load() >= kSuppressMaxMs) {
+        // The limit is reached: the camera's frame is passed on at once.
+        m_suppressFrames.exchange(false);
+        m_suppressedFrameCount.exchange(0);
+        return UvcCamera::readFrame();
+    }
+    if (++m_suppressedFrameCount >= kSuppressedReads) {
+        m_suppressFrames.exchange(false);
+        m_suppressedFrameCount.exchange(0);
+    }
+    return VideoFrame();
+}
+
+// ---- slots ----------------------------------------------------------------------------------
+
+void D874Camera::onSetExpMode(ExposureMode mode, bool)
+{
+    if (!m_handle || mode == m_camInfo.exposure.mode)
+        return;
+    qDebug() << "onSetExpMode:" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.exposure.mode = mode;
+    }
+    if (mode == ExposureModeAuto) {
+        ktcam_set_exposure_mode(m_handle, 1);
+        waitMs(kSettleMs);
+        if (m_handle)
+            ktcam_set_exposure_compensation(m_handle, m_camInfo.exposure.brightness.value);
+    } else if (mode == ExposureModeManual) {
+        ktcam_set_exposure_mode(m_handle, 0);
+        waitMs(kSettleMs);
+        if (m_handle)
+            ktcam_set_exposure_gain(m_handle, m_camInfo.exposure.gain.value);
+        waitMs(kSettleMs);
+        if (m_handle)
+            ktcam_set_exposure_time(m_handle, m_camInfo.exposure.time.value);
+    }
+}
+
+void D874Camera::onSetMirrorStatus(bool on)
+{
+    waitMs(kMirrorWaitMs);
+    startSuppression();
+    UvcCamera::onSetMirrorStatus(on);
+}
+
+void D874Camera::onSetFlipStatus(bool on)
+{
+    waitMs(kMirrorWaitMs);
+    startSuppression();
+    UvcCamera::onSetFlipStatus(on);
+}
+
+void D874Camera::onSetGammaValue(int value)
+{
+    if (!m_handle || value == m_camInfo.gamma.value)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gamma.value = value;
+    }
+    ktcam_set_gamma(m_handle, value);
+}
+
+void D874Camera::onSetWhiteBalanceOnce()
+{
+    // The camera balances once when switched to automatic and back.
+    emit sendWbMode(WbModeAuto);
+    emit sendWbMode(WbModeManual);
+}
+
+void D874Camera::onResetWB()
+{
+    // The white balance has no settings of its own to reset on this camera.
+}
+
+#include "moc_D874Camera.cpp"

@@ -1,0 +1,306 @@
+// The E5xx network family: model data, defaults and the camera information
+// each model reports. The family's slots are in E544NetSlots.cpp.
+#include "camera/models/E544NetFamily.h"
+
+#include <QDebug>
+
+using namespace models;
+
+namespace {
+
+// From this firmware version on: two-segment zoom scale, rectangle focus
+// region, ring light per segment.
+constexpr int kE544NetGate = 102;
+constexpr int kE548NetGate = 111;
+
+} // namespace
+
+// ---- E544NetCamera -----------------------------------------------------------------
+
+E544NetCamera::E544NetCamera()
+{
+    applyModelData(e5xx1080(), kE544NetGate, "e544Net");
+    E544NetCamera::initModelCapabilities();
+}
+
+void E544NetCamera::applyModelData(const E5xxModel &model, int familyGate, const char *modelKey)
+{
+    m_defaultRowSql = defaultRowStatement(model.row);
+    if (familyGate >= 0)
+        m_zoomScaleVersion = m_focusRegionV2Version = m_segmentedLedVersion = familyGate;
+    m_resolutionMap = models::buildCapabilityTable(model.netRows);
+    m_jsonConfig.setName(QLatin1String(modelKey));
+}
+
+void E544NetCamera::applyDefaultStream(const CapabilityRow &row)
+{
+    m_modelDefaults.captureCapability = makeCapability(row);
+    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+}
+
+void E544NetCamera::initModelCapabilities()
+{
+    CameraInfo &d = m_modelDefaults;
+    applyDefaultStream(e5xx1080().netDefault);
+    d.focus.value.supported = true;
+    d.focus.mode = FocusModeAuto;
+    d.focus.value.defaultValue = 1;
+    d.focus.onceSupported = true;
+    FocusGridRegion &g = d.focus.region;
+    g.enable = g.check = g.displayRegion = true;
+    g.mode = 0;
+    g.x.value = 8;
+    g.y.value = 7;
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = 40;
+    d.exposure.time.defaultValue = 150;
+    d.exposure.gain.defaultValue = 0;
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.red.defaultValue = 628;
+    d.whiteBalance.green.defaultValue = 256;
+    d.whiteBalance.blue.defaultValue = 421;
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+    d.cacSupported = true;
+    d.drc.supported = true;
+}
+
+void E544NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    FocusInfo &f = info.focus;
+    f.regionVersion = info.firmwareVersion < m_focusRegionV2Version ? 1 : 2;
+    info.led.levelMode = info.firmwareVersion >= m_segmentedLedVersion ? 1 : 0;
+
+    readImageAbility(info);
+    readMotorAbility(info);
+    readLedAbility(info);
+    sizeE5xxLedParts(info.led);
+    updateImageValues(info);
+    updateImageBools(info);
+    updateFocus(info);
+    updateZoom(info);
+    if (f.regionVersion == 1) {
+        // The reply's "roi" says whether the grid is in use.
+        updateRoi(info);
+        f.region.check = f.region.enable;
+    } else {
+        updateFocusRegion(info);
+        if (!f.regionV2.check)
+            defaultFocusRegion(info.captureCapability.resolution, f.regionV2);
+        qDebug().nospace() << "E5xx net focus regionV2, " << f.regionV2;
+    }
+    updateExposure(info);
+    updateWhiteBalance(info);
+    updateLedInfo(info);
+    applyFamilyFlags(info);
+}
+
+void E544NetCamera::applyFamilyFlags(CameraInfo &info) const
+{
+    keepLastLedLevel(info.led);
+    applyE5xxZoomScale(info, info.firmwareVersion >= m_zoomScaleVersion);
+
+    FocusInfo &f = info.focus;
+    f.value.supported = f.autoSupported = f.manualSupported = f.onceSupported = f.areaSelectable = true;
+    if (f.regionVersion == 1) {
+        f.region.enable = true;
+        f.region.modeSelectable = true;
+        f.region.displayRegion = f.region.displayRegion || !f.region.check;
+    } else {
+        f.regionV2.enable = true;
+        f.regionV2.displayRegion = f.regionV2.displayRegion || !f.regionV2.check;
+    }
+    info.exposure.supported = info.whiteBalance.supported = true;
+    for (ControlRange *range : {&info.hue, &info.saturation, &info.contrast, &info.sharpness, &info.gamma, &info.drc,
+                                &info.zoom, &info.dzoom, &info.zoomSpeed})
+        range->supported = true;
+    info.led.supported = true;
+    info.flipMirrorSupported = info.zoomRelativeSupported = true;
+    info.monochromeSupported = true;
+    info.monochrome = info.saturation.value == 0;
+    info.powerlineFrequencySupported = info.cacSupported = true;
+    info.liveFusionSupported = info.liveStitchingSupported = true;
+    info.resolutionSelectable = info.fpsSelectable = info.motorCenterSupported = true;
+    info.exposure.timeUnit = 2;
+    info.exposure.timeConvertRatio = 0.25;
+    info.zoomScaleTable = e5xxCalibrationLengths(kE544BaseLength);
+}
+
+void E544NetCamera::applyLengths(CameraInfo &info, double baseLength, bool lensVariant)
+{
+    if (lensVariant && isLensL(info.modelSuffix))
+        applyLensLZoomScale(info);
+    else
+        info.zoomScaleTable = e5xxCalibrationLengths(baseLength);
+}
+
+// ---- E548UNetCamera ----------------------------------------------------------------
+
+E548UNetCamera::E548UNetCamera()
+{
+    applyModelData(e5xx1080(), 0, "e548UNet");
+    E548UNetCamera::initModelCapabilities();
+}
+
+void E548UNetCamera::initModelCapabilities()
+{
+    E544NetCamera::initModelCapabilities();
+    applyDefaultStream(e5xx1080().netDefault);
+}
+
+void E548UNetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    E544NetCamera::getNetCameraInfo(info);
+    applyLengths(info, kE548BaseLength, true);
+}
+
+// ---- models on E544NetCamera ---------------------------------------------------------
+
+E548NetCamera::E548NetCamera()
+{
+    applyModelData(e5xx1080(), kE548NetGate, "e548Net");
+    E548NetCamera::initModelCapabilities();
+}
+
+void E548NetCamera::initModelCapabilities()
+{
+    E544NetCamera::initModelCapabilities();
+    applyDefaultStream(e5xx1080().netDefault);
+}
+
+void E548NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    E544NetCamera::getNetCameraInfo(info);
+    applyLengths(info, kE548BaseLength, false);
+}
+
+E545NetCamera::E545NetCamera()
+{
+    applyModelData(e5xx2160(), -1, "e545Net");
+    E545NetCamera::initModelCapabilities();
+}
+
+void E545NetCamera::initModelCapabilities()
+{
+    E544NetCamera::initModelCapabilities();
+    applyDefaultStream(e5xx2160().netDefault);
+}
+
+void E545NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    E544NetCamera::getNetCameraInfo(info);
+    applyLengths(info, kE545BaseLength, true);
+}
+
+E542NetCamera::E542NetCamera()
+{
+    applyModelData(e5xx3000(), -1, "e542Net");
+    E542NetCamera::initModelCapabilities();
+}
+
+void E542NetCamera::initModelCapabilities()
+{
+    E544NetCamera::initModelCapabilities();
+    applyDefaultStream(e5xx3000().netDefault);
+}
+
+void E542NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    E544NetCamera::getNetCameraInfo(info);
+    applyLengths(info, kE542BaseLength, false);
+}
+
+// ---- the E584 line ---------------------------------------------------------------------
+
+E584NetCamera::E584NetCamera()
+{
+    applyModelData(e5xx1080(), kE544NetGate, "e584Net");
+    E584NetCamera::initModelCapabilities();
+}
+
+void E584NetCamera::initModelCapabilities()
+{
+    E544NetCamera::initModelCapabilities();
+    applyDefaultStream(e5xx1080().netDefault);
+}
+
+void E584NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    E544NetCamera::getNetCameraInfo(info);
+    info.focus.value.supported = false;
+    applyLengths(info, kE544BaseLength, false);
+}
+
+void E584NetCamera::onResetBasicSettings()
+{
+    e5xxResetBasic(*this, false);
+}
+
+E588NetCamera::E588NetCamera()
+{
+    applyModelData(e5xx1080(), kE548NetGate, "e588Net");
+    E588NetCamera::initModelCapabilities();
+}
+
+void E588NetCamera::initModelCapabilities()
+{
+    E584NetCamera::initModelCapabilities();
+    applyDefaultStream(e5xx1080().netDefault);
+    m_modelDefaults.focus.value.supported = false;
+}
+
+void E588NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    E584NetCamera::getNetCameraInfo(info);
+    info.focus.value.supported = false;
+    applyLengths(info, kE548BaseLength, true);
+}
+
+E585NetCamera::E585NetCamera()
+{
+    applyModelData(e5xx2160(), -1, "e585Net");
+    E585NetCamera::initModelCapabilities();
+}
+
+void E585NetCamera::initModelCapabilities()
+{
+    E584NetCamera::initModelCapabilities();
+    applyDefaultStream(e5xx2160().netDefault);
+}
+
+void E585NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    E584NetCamera::getNetCameraInfo(info);
+    applyLengths(info, kE545BaseLength, false);
+}
+
+E582NetCamera::E582NetCamera()
+{
+    applyModelData(e5xx3000(), -1, "e582Net");
+    E582NetCamera::initModelCapabilities();
+}
+
+void E582NetCamera::initModelCapabilities()
+{
+    E584NetCamera::initModelCapabilities();
+    applyDefaultStream(e5xx3000().netDefault);
+}
+
+void E582NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    E584NetCamera::getNetCameraInfo(info);
+    applyLengths(info, kE542BaseLength, false);
+}
+
+#include "moc_E544NetFamily.cpp"

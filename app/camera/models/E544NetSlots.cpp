@@ -1,0 +1,206 @@
+// E544NetCamera's slots: most are the bodies shared with the B5xx network
+// models; zoom, zoom speed, LEDs and the grid focus region reads are the
+// family's own.
+#include "camera/models/E544NetFamily.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+#include "camera/models/B545NewNetFamily.h"
+#include "camera/models/B547NetFamily.h"
+
+namespace {
+
+// Modes of the zoom command: to a position, or a relative move.
+constexpr int kZoomModeAbsolute = 1;
+constexpr int kZoomModeRelative = 2;
+
+} // namespace
+
+void E544NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+{
+    B547NetCamera::sharedSetFocusMode(*this, mode, sendValue);
+}
+void E544NetCamera::onSetFocusValue(int value) { B547NetCamera::sharedSetFocusValue(*this, value); }
+void E544NetCamera::onSetFocusOnce() { B547NetCamera::sharedSetFocusOnce(*this); }
+void E544NetCamera::onSetMotorCenter() { B547NetCamera::sharedSetMotorCenter(*this); }
+void E544NetCamera::onSetFocusRegionStatus(bool enable)
+{
+    B545NewNetCamera::sharedSetFocusRegionStatus(*this, enable);
+}
+void E544NetCamera::onSetFocusRegion(bool display, int mode, int x, int y)
+{
+    B545NewNetCamera::sharedSetFocusRegion(*this, display, mode, x, y);
+}
+void E544NetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
+{
+    B547NetCamera::sharedSetFocusRegionV2(*this, region);
+}
+void E544NetCamera::onSetDRCValue(int value) { B547NetCamera::sharedSetDRCValue(*this, value); }
+void E544NetCamera::onSetCACStatus(bool enable) { B547NetCamera::sharedSetCACStatus(*this, enable); }
+void E544NetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
+void E544NetCamera::onGetFocusValue() { B547NetCamera::sharedGetFocusValue(*this); }
+void E544NetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2(*this); }
+void E544NetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
+void E544NetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
+void E544NetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
+
+void E544NetCamera::onResetBasicSettings()
+{
+    models::e5xxResetBasic(*this, true);
+}
+
+// ---- grid focus region reads -------------------------------------------------------------
+
+void E544NetCamera::onGetFocusRegionStatus()
+{
+    CameraInfo fresh = getCameraInfo();
+    updateRoi(fresh);
+    // "roi" of the reply says whether the grid is in use.
+    const bool inUse = fresh.focus.region.enable;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.region.check = inUse;
+    }
+    emit sendFocusRegionStatus(inUse);
+}
+
+void E544NetCamera::onGetFocusRegion()
+{
+    CameraInfo fresh = getCameraInfo();
+    updateRoi(fresh);
+    const FocusGridRegion &g = fresh.focus.region;
+    {
+        QMutexLocker lock(&m_mutex);
+        FocusGridRegion &stored = m_camInfo.focus.region;
+        stored.mode = g.mode;
+        stored.x.value = g.x.value;
+        stored.y.value = g.y.value;
+        stored.check = g.enable;
+    }
+    emit sendFocusRegion(g.mode, g.x.value, g.y.value);
+}
+
+// ---- zoom ---------------------------------------------------------------------------------
+
+void E544NetCamera::onSetZoomValue(int value)
+{
+    if (value == m_camInfo.zoom.value)
+        return;
+    qDebug() << "onSetZoomValue" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoom.value = value;
+    }
+    setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, kZoomModeAbsolute);
+}
+
+void E544NetCamera::onSetDZoomValue(int value)
+{
+    if (value == m_camInfo.dzoom.value)
+        return;
+    qDebug() << "onSetDZoomValue" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = value;
+    }
+    setZoom(value, m_camInfo.zoom.value, m_camInfo.zoomSpeed.value, kZoomModeAbsolute);
+}
+
+void E544NetCamera::onSetZoomRelativeValue(int value)
+{
+    qDebug() << "onSetZoomRelativeValue" << value;
+    setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, kZoomModeRelative);
+}
+
+void E544NetCamera::onSetZoomSpeed(int speed)
+{
+    if (speed == m_camInfo.zoomSpeed.value)
+        return;
+    qDebug() << "onSetZoomSpeed" << speed;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoomSpeed.value = speed;
+    }
+    setZoom(m_camInfo.dzoom.value, m_camInfo.zoom.value, speed, kZoomModeAbsolute);
+}
+
+void E544NetCamera::onGetZoomValue()
+{
+    const int value = getZoomValue();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoom.value = value;
+    }
+    emit sendZoomValue(value);
+}
+
+void E544NetCamera::onGetDZoomValue()
+{
+    const int value = getDZoomValue();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = value;
+    }
+    emit sendDZoomValue(value);
+}
+
+void E544NetCamera::onGetZoomRelativeValue(int &value)
+{
+    value = getZoomValue();
+    QMutexLocker lock(&m_mutex);
+    const int top = m_camInfo.zoom.max;
+    m_camInfo.zoom.value = std::min(top, value);
+    m_camInfo.dzoom.value = value > top ? value - top : 0;
+}
+
+void E544NetCamera::onGetZoomSpeed()
+{
+    const int value = getZoomSpeed();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoomSpeed.value = value;
+    }
+    emit sendZoomSpeed(value);
+}
+
+// ---- LEDs -----------------------------------------------------------------------------------
+
+void E544NetCamera::onSetLed(int partIndex, int level)
+{
+    std::vector<LedPart> &parts = m_camInfo.led.parts;
+    const auto part = std::find_if(parts.begin(), parts.end(), [&](const LedPart &p) { return p.index == partIndex; });
+    if (part == parts.end() || part->level == level)
+        return;
+    qDebug().nospace() << "onSetLed, part=" << partIndex << ", level=" << level;
+    {
+        QMutexLocker lock(&m_mutex);
+        part->level = level;
+    }
+    setLed(partIndex, level);
+}
+
+void E544NetCamera::onSetAllLed(int up, int left, int right, int down)
+{
+    if (m_camInfo.led.levelMode >= 1) {
+        setLeds(up, left, right, down);
+        return;
+    }
+    onSetLed(0, up);
+    onSetLed(1, left);
+    onSetLed(2, right);
+    onSetLed(3, down);
+}
+
+void E544NetCamera::onGetLedInfo()
+{
+    CameraInfo fresh = getCameraInfo();
+    updateLedInfo(fresh);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.led = fresh.led;
+    }
+    emit sendLedInfo(fresh.led);
+}

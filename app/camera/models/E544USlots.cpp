@@ -1,0 +1,246 @@
+// E544UCamera's slots: focus, focus region V2, motor centre, DRC and CAC are
+// the bodies shared with the B547 USB family; the grid focus region, zoom,
+// zoom speed and ring light are the family's own. Every slot does nothing
+// while the camera is not open.
+#include "camera/models/E544UFamily.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+#include "camera/models/B547UFamily.h"
+
+void E544UCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+{
+    B547UCamera::sharedSetFocusMode(*this, mode, sendValue);
+}
+void E544UCamera::onSetFocusValue(int value) { B547UCamera::sharedSetFocusValue(*this, value); }
+void E544UCamera::onSetFocusOnce() { B547UCamera::sharedSetFocusOnce(*this); }
+void E544UCamera::onSetMotorCenter() { B547UCamera::sharedSetMotorCenter(*this); }
+void E544UCamera::onSetFocusRegionV2(const CameraControlRegion &region)
+{
+    B547UCamera::sharedSetFocusRegionV2(*this, region);
+}
+void E544UCamera::onSetDRCValue(int value) { B547UCamera::sharedSetDRCValue(*this, value); }
+void E544UCamera::onSetCACStatus(bool enable) { B547UCamera::sharedSetCACStatus(*this, enable); }
+void E544UCamera::onGetFocusMode() { B547UCamera::sharedGetFocusMode(*this); }
+void E544UCamera::onGetFocusValue() { B547UCamera::sharedGetFocusValue(*this); }
+void E544UCamera::onGetFocusRegionV2() { B547UCamera::sharedGetFocusRegionV2(*this); }
+void E544UCamera::onGetFocusState() { B547UCamera::sharedGetFocusState(*this); }
+
+void E544UCamera::onResetBasicSettings()
+{
+    models::e5xxResetBasic(*this, true);
+}
+
+// ---- grid focus region ----------------------------------------------------------------------
+
+void E544UCamera::onSetFocusRegionStatus(bool enable)
+{
+    FocusGridRegion &g = m_camInfo.focus.region;
+    if (!m_handle || enable == g.check)
+        return;
+    qDebug() << "onSetFocusRegionStatus" << enable;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.check = enable;
+    }
+    ktcam_set_focus_region_v2(m_handle, enable, g.mode, g.x.value, g.y.value);
+}
+
+void E544UCamera::onSetFocusRegion(bool display, int mode, int x, int y)
+{
+    if (!m_handle)
+        return;
+    FocusGridRegion &g = m_camInfo.focus.region;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.displayRegion = display;
+    }
+    if (!g.check || (g.mode == mode && g.x.value == x && g.y.value == y))
+        return;
+    qDebug().nospace() << "onSetFocusRegion, display=" << display << ", mode =" << mode << ", x=" << x << ", y=" << y;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.mode = mode;
+        g.x.value = x;
+        g.y.value = y;
+    }
+    ktcam_set_focus_region_v2(m_handle, g.check, mode, x, y);
+}
+
+void E544UCamera::onGetFocusRegion()
+{
+    if (!m_handle)
+        return;
+    FocusGridRegion &g = m_camInfo.focus.region;
+    int enable = 0, mode = g.mode, x = g.x.value, y = g.y.value;
+    ktcam_get_focus_region_v2(m_handle, &enable, &mode, &x, &y);
+    {
+        QMutexLocker lock(&m_mutex);
+        g.mode = mode;
+        g.x.value = x;
+        g.y.value = y;
+        g.check = enable == 1;
+    }
+    emit sendFocusRegion(mode, x, y);
+}
+
+// ---- zoom ---------------------------------------------------------------------------------------
+
+void E544UCamera::onSetZoomValue(int value)
+{
+    if (!m_handle || value == m_camInfo.zoom.value)
+        return;
+    qDebug() << "onSetZoomValue:" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoom.value = value;
+    }
+    ktcam_set_zoom(m_handle, value);
+}
+
+void E544UCamera::onSetDZoomValue(int value)
+{
+    if (!m_handle || value == m_camInfo.dzoom.value)
+        return;
+    qDebug() << "onSetDZoomValue:" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = value;
+    }
+    // Digital zoom continues the optical positions.
+    ktcam_set_zoom(m_handle, m_camInfo.zoom.max + value);
+}
+
+void E544UCamera::onGetZoomValue()
+{
+    if (!m_handle)
+        return;
+    int position = 0;
+    ktcam_get_zoom(m_handle, &position);
+    emit sendZoomValue(std::min(position, m_camInfo.zoom.max));
+}
+
+void E544UCamera::onGetDZoomValue()
+{
+    if (!m_handle)
+        return;
+    int position = 0;
+    ktcam_get_zoom(m_handle, &position);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = std::max(position - m_camInfo.zoom.max, 0);
+    }
+    emit sendDZoomValue(m_camInfo.dzoom.value);
+}
+
+void E544UCamera::onSetZoomRelativeValue(int value)
+{
+    if (!m_handle)
+        return;
+    qDebug() << "onSetZoomRelativeValue" << value;
+    // The command carries each of the three as one byte.
+    ktcam_set_zoom_relative(m_handle, value & 0xFF, m_camInfo.dzoom.value & 0xFF, m_camInfo.zoomSpeed.value & 0xFF);
+}
+
+void E544UCamera::onGetZoomRelativeValue(int &value)
+{
+    if (!m_handle)
+        return;
+    ktcam_get_zoom(m_handle, &value);
+    QMutexLocker lock(&m_mutex);
+    const int top = m_camInfo.zoom.max;
+    m_camInfo.zoom.value = std::min(top, value);
+    m_camInfo.dzoom.value = value > top ? value - top : 0;
+}
+
+void E544UCamera::onSetZoomSpeed(int speed)
+{
+    if (!m_handle || speed == m_camInfo.zoomSpeed.value)
+        return;
+    qDebug() << "onSetZoomSpeed" << speed;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoomSpeed.value = speed;
+    }
+    ktcam_set_zoom_speed(m_handle, speed);
+}
+
+void E544UCamera::onGetZoomSpeed()
+{
+    if (!m_handle)
+        return;
+    int speed = m_camInfo.zoomSpeed.value;
+    ktcam_get_zoom_speed(m_handle, &speed);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoomSpeed.value = speed;
+    }
+    emit sendZoomSpeed(speed);
+}
+
+// ---- ring light ----------------------------------------------------------------------------------
+
+void E544UCamera::onGetLedInfo()
+{
+    if (!m_handle)
+        return;
+    LedInfo led = getCameraInfo().led;
+    // Only the parts the list holds are read, however many the camera counts.
+    if (led.count >= 1)
+        readLeds(led);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.led = led;
+    }
+    emit sendLedInfo(led);
+}
+
+void E544UCamera::onSetLed(int partIndex, int level)
+{
+    if (!m_handle)
+        return;
+    std::vector<LedPart> &parts = m_camInfo.led.parts;
+    const auto part = std::find_if(parts.begin(), parts.end(), [&](const LedPart &p) { return p.index == partIndex; });
+    if (part == parts.end() || part->level == level)
+        return;
+    qDebug().nospace() << "onSetLed, part=" << partIndex << ", level=" << level;
+    {
+        QMutexLocker lock(&m_mutex);
+        part->level = level;
+    }
+    ktcam_set_led(m_handle, 0, partIndex, level);
+}
+
+void E544UCamera::onSetAllLed(int up, int left, int right, int down)
+{
+    if (!m_handle)
+        return;
+    const int values[models::kE5xxMaxLedParts] = {up, left, right, down};
+    if (m_camInfo.led.levelMode < 1) {
+        // The library packs the four into one word; 255 leaves a part out.
+        const auto packed = [](int v) { return v < 0 ? 255 : v; };
+        ktcam_set_e5xx_all_led(m_handle, packed(up), packed(left), packed(right), packed(down));
+        return;
+    }
+    // Entries past the four values of the slot are left as they are.
+    const std::vector<LedPart> &parts = m_camInfo.led.parts;
+    const std::size_t n = std::min(parts.size(), std::size_t(models::kE5xxMaxLedParts));
+    for (std::size_t i = 0; i < n; ++i) {
+        const LedPart &part = parts[i];
+        int v = values[i];
+        const bool on = v != -1;
+        if ((part.checked != 0) != on) {
+            if (v == -1)
+                v = 0;
+            ktcam_set_e5xx_led(m_handle, int(i), on, v);
+            qDebug().nospace() << "Led index = " << i << " checke" << on << "value" << v;
+        }
+        if (on && part.level != v) {
+            ktcam_set_e5xx_led(m_handle, int(i), on, v);
+            qDebug().nospace() << "modification Value" << "Led index = " << i << " checke" << on << "value" << v;
+        }
+    }
+}

@@ -1,0 +1,74 @@
+// SeriesUsbCamera: what the USB models of the T, C and V series share: their
+// model data from SeriesTables, the suffix and version text, the device's
+// capture table taken over as it is, and the slot bodies several of them
+// use (scene, DRC, CAC level, CAC switch, contrast enhancement, colour
+// temperature). A model overrides the slots it has and calls these bodies.
+#pragma once
+
+#include "camera/UvcCamera.h"
+#include "camera/models/SeriesTables.h"
+
+class SeriesUsbCamera : public UvcCamera
+{
+    Q_OBJECT
+
+public:
+    // The scene defaults of the 4K models: scenes 2 and 3 lower the DRC
+    // default to 40, every other scene gives 150.
+    static void applyDrcSceneDefault(CameraInfo &info, int mode);
+
+protected:
+    // Constructor steps: default row, capture table and model key.
+    void applyModelData(const models::SeriesModel &model);
+    // The default stream of the model and its picture size.
+    void applyDefaultStream(const models::SeriesModel &model);
+    // Reads the suffix (from the suffix gate on) and builds the version
+    // text; logs logText with the suffix when it is given.
+    void readVersionText(CameraInfo &info, const char *logText, bool withSuffix = true);
+    // The device's capture table: MJPEG and NV12 entries with their rates
+    // sorted, the highest current; other formats and entries without a rate
+    // are left out.
+    void takeDeviceCapabilities();
+
+    // Shared slot bodies.
+    void getCacLevel();
+    void setCacLevel(int level);
+    void getDrc();
+    void setDrc(int value);
+    void getScene();
+    void setScene(DisplayMode mode, bool sendValue);
+    void getCacStatus();
+    void setCacStatus(bool enable);
+    void getContrastEnhancement();
+    void setContrastEnhancement(int value);
+    void getWbTemperature();
+    void setWbTemperature(int value);
+
+    // The V series' zoom, defog, focus-step and curve bodies; each needs
+    // an open camera unless said otherwise.
+    void setZoom(int value);
+    // Digital zoom beyond the optical maximum, on the one zoom position.
+    void setDigitalZoom(int value);
+    // Always calls the library: a closed camera answers its failure code.
+    void setZoomRelative(int step);
+    void getZoom();
+    void getDigitalZoom();
+    void getZoomRelative(int &value);
+    void setDefog(bool enable);
+    void getDefog();
+    void stepFocus(bool nearer);
+    void setFocusSpeed(int speed);
+    void getFocusSpeed();
+    // A new rectangle focus region, sent once per 300 ms with the newest.
+    void setFocusRegionRect(const CameraControlRegion &region);
+    void getTofDistance();
+    void calibrateCurve();
+    void validateCurve();
+};
+
+// Equal in every flag, the rectangle and the colour.
+bool sameRegion(const CameraControlRegion &a, const CameraControlRegion &b);
+
+// The reports after a scene change: every value the scene sets, at its
+// default, so the panel follows the camera.
+void announceSceneDefaults(BaseCamera &camera, const CameraInfo &info);

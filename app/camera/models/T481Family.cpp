@@ -1,0 +1,354 @@
+// Construction, camera information and slots of the T-series USB cameras.
+#include "camera/models/T481Family.h"
+
+#include "camera/models/B547UFamily.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+using namespace models;
+
+namespace {
+
+void setRange(ControlRange &range, int min, int max, int defaultValue)
+{
+    range.min = min;
+    range.max = max;
+    range.defaultValue = defaultValue;
+    range.step = 1;
+}
+
+// The defaults the three models share, with the brightness default given.
+void applyCommonDefaults(CameraInfo &d, const SeriesModel &model, int brightness)
+{
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = brightness;
+    d.exposure.time.defaultValue = 150;
+    d.exposure.gain.defaultValue = 0;
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.red.defaultValue = model.wbRed;
+    d.whiteBalance.green.defaultValue = model.wbGreen;
+    d.whiteBalance.blue.defaultValue = model.wbBlue;
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+}
+
+// One read into the value when it succeeds; the result says whether it did.
+bool readInto(CameraHandle *handle, int (*getter)(CameraHandle *, int *), int &value)
+{
+    return getter(handle, &value) == KTCAM_OK;
+}
+
+void readControl(CameraHandle *handle, int (*getter)(CameraHandle *, int *), ControlRange &range)
+{
+    range.supported = readInto(handle, getter, range.value);
+}
+
+// Exposure and white balance as the T481 and T871 read them.
+void readExposureAndWhiteBalance(CameraHandle *h, CameraInfo &info)
+{
+    int mode = 0;
+    info.exposure.supported = readInto(h, ktcam_get_exposure_mode, mode);
+    if (info.exposure.supported) {
+        info.exposure.mode = mode == 1 ? ExposureModeAuto : ExposureModeManual;
+        readControl(h, ktcam_get_exposure_compensation, info.exposure.brightness);
+        readControl(h, ktcam_get_exposure_time, info.exposure.time);
+        readControl(h, ktcam_get_exposure_gain, info.exposure.gain);
+        info.exposure.timeUnit = 2;
+        info.exposure.timeConvertRatio = 0.25;
+    }
+    mode = 0;
+    info.whiteBalance.supported = readInto(h, ktcam_get_white_balance_mode, mode);
+    if (info.whiteBalance.supported) {
+        info.whiteBalance.mode = mode == 1 ? WbModeAuto : WbModeManual;
+        readControl(h, ktcam_get_white_balance_temperature, info.whiteBalance.temperature);
+        readControl(h, ktcam_get_white_balance_component_red, info.whiteBalance.red);
+        readControl(h, ktcam_get_white_balance_component_green, info.whiteBalance.green);
+        readControl(h, ktcam_get_white_balance_component_blue, info.whiteBalance.blue);
+    }
+}
+
+void readImageValues(CameraHandle *h, CameraInfo &info)
+{
+    readControl(h, ktcam_get_hue, info.hue);
+    readControl(h, ktcam_get_saturation, info.saturation);
+    readControl(h, ktcam_get_contrast, info.contrast);
+    readControl(h, ktcam_get_sharpness, info.sharpness);
+    readControl(h, ktcam_get_gamma, info.gamma);
+    info.monochromeSupported = info.saturation.supported;
+    info.monochrome = info.saturation.value == 0;
+}
+
+// Flip, mirror, power-line frequency and CAC through one scratch value: a
+// failed read repeats the read before it.
+void readSwitches(CameraHandle *h, CameraInfo &info, int &scratch, bool cacBeforeDrc)
+{
+    info.flipMirrorSupported = true;
+    ktcam_get_flip(h, &scratch);
+    info.flip = scratch == 1;
+    ktcam_get_mirror(h, &scratch);
+    info.mirror = scratch == 1;
+    info.powerlineFrequencySupported = ktcam_get_power_line_frequency(h, &scratch) == KTCAM_OK;
+    info.powerlineFrequency = scratch == 1;
+    const auto readCac = [&] {
+        info.cacSupported = ktcam_get_cac(h, &scratch) == KTCAM_OK;
+        info.cac = scratch == 1;
+    };
+    if (cacBeforeDrc)
+        readCac();
+    readControl(h, ktcam_get_drc, info.drc);
+    if (!cacBeforeDrc)
+        readCac();
+}
+
+} // namespace
+
+// ---- T481UCamera ----------------------------------------------------------------------
+
+T481UCamera::T481UCamera()
+{
+    applyModelData(kT481U);
+    m_rangeVersionThreshold = 0;
+    m_minUpgradeVersion = 0;
+    m_modelSuffixVersion = 0;
+    m_cacLevelVersion = 101;
+    T481UCamera::initModelCapabilities();
+}
+
+void T481UCamera::initModelCapabilities()
+{
+    applyDefaultStream(kT481U);
+    m_modelDefaults.focus.value.supported = false;
+    applyCommonDefaults(m_modelDefaults, kT481U, 56);
+}
+
+bool T481UCamera::fillCameraInfo(CameraInfo &info)
+{
+    getCameraConfig(info);
+    getCameraInfoFromDb(info);
+    UvcCamera::fillCameraInfo(info);
+    CameraHandle *h = m_handle;
+
+    info.pid = kT481U.productId;
+    info.focus.value.supported = false;
+    info.liveFusionSupported = true;
+    info.liveStitchingSupported = true;
+    readVersionText(info, "t481 suffix=");
+
+    int scratch = 0;
+    readExposureAndWhiteBalance(h, info);
+    readImageValues(h, info);
+    readSwitches(h, info, scratch, false);
+    if (info.firmwareVersion >= m_cacLevelVersion) {
+        readControl(h, ktcam_get_cac_level, info.cacLevel);
+        info.cacSupported = false;
+    }
+    setRange(info.drc, 0, 255, 150);
+    readControl(h, ktcam_get_contrast_enhancement, info.contrastEnhancement);
+    info.sceneSupported = ktcam_get_scene(h, &scratch) == KTCAM_OK;
+    info.sceneMode = scratch;
+    for (int mode : {DisplayModeIndustry, DisplayModeMetallography, DisplayModeMonocular})
+        info.sceneModeAvailable[size_t(mode)] = true;
+    info.sceneModeAvailable[DisplayModeHighDynamic] = info.firmwareVersion >= m_cacLevelVersion;
+    applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
+    return true;
+}
+
+void T481UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
+{
+    applyDrcSceneDefault(info, mode);
+}
+
+void T481UCamera::onSetSceneMode(DisplayMode mode, bool sendValue) { setScene(mode, sendValue); }
+void T481UCamera::onGetSceneMode() { getScene(); }
+void T481UCamera::onSetDRCValue(int value) { setDrc(value); }
+void T481UCamera::onGetDRCValue() { getDrc(); }
+void T481UCamera::onSetCACLevel(int level) { setCacLevel(level); }
+void T481UCamera::onGetCACLevel() { getCacLevel(); }
+void T481UCamera::onSetCACStatus(bool enable) { setCacStatus(enable); }
+void T481UCamera::onGetCACStatus() { getCacStatus(); }
+void T481UCamera::onSetContrastEnhancementValue(int value) { setContrastEnhancement(value); }
+void T481UCamera::onGetContrastEnhancementValue() { getContrastEnhancement(); }
+void T481UCamera::onSetWBTemperatureValue(int value) { setWbTemperature(value); }
+void T481UCamera::onGetWBTemperatureValue() { getWbTemperature(); }
+
+// ---- C976UCamera ----------------------------------------------------------------------
+
+C976UCamera::C976UCamera()
+{
+    applyModelData(kC976U);
+    m_rangeVersionThreshold = 0;
+    m_minUpgradeVersion = 0;
+    m_modelSuffixVersion = 0;
+    T481UCamera::initModelCapabilities();
+}
+
+bool C976UCamera::fillCameraInfo(CameraInfo &info)
+{
+    T481UCamera::fillCameraInfo(info);
+    info.pid = kC976U.productId;
+    return true;
+}
+
+// ---- T871UCamera ----------------------------------------------------------------------
+
+T871UCamera::T871UCamera()
+{
+    applyModelData(kT871U);
+    m_rangeVersionThreshold = 0;
+    m_modelSuffixVersion = 0;
+    T871UCamera::initModelCapabilities();
+}
+
+void T871UCamera::initModelCapabilities()
+{
+    applyDefaultStream(kT871U);
+    m_modelDefaults.focus.value.supported = false;
+    applyCommonDefaults(m_modelDefaults, kT871U, 56);
+}
+
+bool T871UCamera::fillCameraInfo(CameraInfo &info)
+{
+    getCameraConfig(info);
+    getCameraInfoFromDb(info);
+    UvcCamera::fillCameraInfo(info);
+
+    info.pid = kT871U.productId;
+    info.focus.value.supported = false;
+    info.liveFusionSupported = true;
+    info.liveStitchingSupported = true;
+    readVersionText(info, "t871 suffix=");
+    int scratch = 0;
+    readExposureAndWhiteBalance(m_handle, info);
+    readImageValues(m_handle, info);
+    readSwitches(m_handle, info, scratch, true);
+    setRange(info.drc, 0, 255, 150);
+    // No scene, contrast enhancement or CAC level on this model.
+    info.sceneSupported = false;
+    info.contrastEnhancement.supported = false;
+    info.cacLevel.supported = false;
+    return true;
+}
+
+void T871UCamera::onSetDRCValue(int value) { setDrc(value); }
+void T871UCamera::onGetDRCValue() { getDrc(); }
+void T871UCamera::onSetCACStatus(bool enable) { setCacStatus(enable); }
+void T871UCamera::onGetCACStatus() { getCacStatus(); }
+void T871UCamera::onSetWBTemperatureValue(int value) { setWbTemperature(value); }
+void T871UCamera::onGetWBTemperatureValue() { getWbTemperature(); }
+
+// ---- T544UCamera ----------------------------------------------------------------------
+
+T544UCamera::T544UCamera()
+{
+    applyModelData(kT544U);
+    m_rangeVersionThreshold = 0;
+    m_minUpgradeVersion = 0;
+    m_modelSuffixVersion = 0;
+    m_sharpnessEnhancementVersion = 110;
+    T544UCamera::initModelCapabilities();
+}
+
+void T544UCamera::initModelCapabilities()
+{
+    applyDefaultStream(kT544U);
+    applyCommonDefaults(m_modelDefaults, kT544U, 40);
+}
+
+bool T544UCamera::isSystemSupported()
+{
+    return true;
+}
+
+bool T544UCamera::fillCameraInfo(CameraInfo &info)
+{
+    getCameraConfig(info);
+    getCameraInfoFromDb(info);
+    UvcCamera::fillCameraInfo(info);
+    CameraHandle *h = m_handle;
+
+    info.pid = kT544U.productId;
+    info.liveFusionSupported = true;
+    info.liveStitchingSupported = true;
+    readVersionText(info, "T544U suffix=");
+    info.focus.value.supported = false;
+
+    int scratch = 0;
+    int mode = 0;
+    ExposureInfo &e = info.exposure;
+    e.supported = readInto(h, ktcam_get_exposure_mode, mode);
+    if (e.supported) {
+        e.mode = mode == 1 ? ExposureModeAuto : ExposureModeManual;
+        readControl(h, ktcam_get_exposure_compensation, e.brightness);
+        readControl(h, ktcam_get_exposure_time, e.time);
+        readControl(h, ktcam_get_exposure_gain, e.gain);
+        e.timeUnit = 2;
+        e.timeConvertRatio = 0.25;
+    }
+    WhiteBalanceInfo &w = info.whiteBalance;
+    mode = 0;
+    w.supported = readInto(h, ktcam_get_white_balance_mode, mode);
+    if (w.supported) {
+        w.mode = mode == 1 ? WbModeAuto : WbModeManual;
+        readInto(h, ktcam_get_white_balance_temperature, w.temperature.value);
+        readInto(h, ktcam_get_white_balance_component_red, w.red.value);
+        readInto(h, ktcam_get_white_balance_component_green, w.green.value);
+        readInto(h, ktcam_get_white_balance_component_blue, w.blue.value);
+    }
+    // One scratch value: a failed read repeats the value of the one before.
+    const struct
+    {
+        int (*getter)(CameraHandle *, int *);
+        ControlRange *range;
+    } image[] = {{ktcam_get_hue, &info.hue},           {ktcam_get_saturation, &info.saturation},
+                 {ktcam_get_contrast, &info.contrast}, {ktcam_get_sharpness, &info.sharpness},
+                 {ktcam_get_gamma, &info.gamma},       {ktcam_get_drc, &info.drc}};
+    for (const auto &v : image) {
+        v.range->supported = v.getter(h, &scratch) == KTCAM_OK;
+        v.range->value = scratch;
+    }
+    info.monochromeSupported = info.saturation.supported;
+    info.monochrome = info.saturation.value == 0;
+    setRange(info.drc, 0, 255, 100);
+
+    info.flipMirrorSupported = ktcam_get_flip(h, &scratch) == KTCAM_OK;
+    info.flip = scratch == 1;
+    ktcam_get_mirror(h, &scratch);
+    info.mirror = scratch == 1;
+    info.powerlineFrequencySupported = ktcam_get_power_line_frequency(h, &scratch) == KTCAM_OK;
+    info.powerlineFrequency = scratch == 1;
+    info.cacSupported = ktcam_get_cac(h, &scratch) == KTCAM_OK;
+    info.cac = scratch == 1;
+
+    if (info.firmwareVersion >= m_sharpnessEnhancementVersion) {
+        int value = 0;
+        ktcam_get_sharpness_enhancement(h, &value);
+        info.sharpnessEnhancementSupported = true;
+        info.sharpnessEnhancement = value == 1;
+        e.timeConvertRatio = 0.05;
+    }
+    return true;
+}
+
+void T544UCamera::onSetDRCValue(int value) { B547UCamera::sharedSetDRCValue(*this, value); }
+void T544UCamera::onSetCACStatus(bool enable) { B547UCamera::sharedSetCACStatus(*this, enable); }
+void T544UCamera::onSetSharpnessEnhancementStatus(bool enable)
+{
+    B547UCamera::sharedSetSharpnessEnhancementStatus(*this, enable);
+}
+void T544UCamera::onGetDRCValue() { UvcCamera::onGetDRCValue(); }
+void T544UCamera::onGetCACStatus() { UvcCamera::onGetCACStatus(); }
+void T544UCamera::onGetSharpnessEnhancementStatus() { B547UCamera::sharedGetSharpnessEnhancementStatus(*this); }
+
+#include "moc_T481Family.cpp"

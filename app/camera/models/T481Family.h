@@ -1,0 +1,81 @@
+// The T-series USB cameras: T481UCamera (4K, scene modes, CAC level,
+// contrast enhancement) with its repeat C976UCamera under another product
+// id, T871UCamera (4K, fewer features) and T544UCamera (Full HD with
+// sharpness enhancement). Their data is in SeriesTables.
+#pragma once
+
+#include "camera/models/SeriesUsbCamera.h"
+
+class T481UCamera : public SeriesUsbCamera
+{
+    Q_OBJECT
+
+public:
+    T481UCamera();
+
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
+
+public slots:
+    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
+    void onGetSceneMode() override;
+    void onSetDRCValue(int value) override;
+    void onGetDRCValue() override;
+    void onSetCACLevel(int level) override;
+    void onGetCACLevel() override;
+    void onSetCACStatus(bool enable) override;
+    void onGetCACStatus() override;
+    void onSetContrastEnhancementValue(int value) override;
+    void onGetContrastEnhancementValue() override;
+    void onSetWBTemperatureValue(int value) override;
+    void onGetWBTemperatureValue() override;
+};
+
+class C976UCamera : public T481UCamera
+{
+    Q_OBJECT
+
+public:
+    C976UCamera();
+    bool fillCameraInfo(CameraInfo &info) override;
+};
+
+class T871UCamera : public SeriesUsbCamera
+{
+    Q_OBJECT
+
+public:
+    T871UCamera();
+
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+
+public slots:
+    void onSetDRCValue(int value) override;
+    void onGetDRCValue() override;
+    void onSetCACStatus(bool enable) override;
+    void onGetCACStatus() override;
+    void onSetWBTemperatureValue(int value) override;
+    void onGetWBTemperatureValue() override;
+};
+
+class T544UCamera : public SeriesUsbCamera
+{
+    Q_OBJECT
+
+public:
+    T544UCamera();
+
+    bool fillCameraInfo(CameraInfo &info) override;
+    void initModelCapabilities() override;
+    bool isSystemSupported() override;
+
+public slots:
+    void onSetDRCValue(int value) override;
+    void onSetCACStatus(bool enable) override;
+    void onSetSharpnessEnhancementStatus(bool enable) override;
+    void onGetDRCValue() override;
+    void onGetCACStatus() override;
+    void onGetSharpnessEnhancementStatus() override;
+};

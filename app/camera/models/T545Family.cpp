@@ -1,0 +1,208 @@
+// Construction, camera information and scene slots of the T545 and T441
+// first-generation network cameras.
+#include "camera/models/T545Family.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+using namespace models;
+
+namespace {
+
+// The model's default row, capture table and key.
+void applyModelData(const SeriesModel &model, QString &rowSql, CaptureCapabilityMap &table, CameraJsonConfig &config)
+{
+    rowSql = defaultRowStatement(model.rowValues);
+    table = models::buildCapabilityTable(model.capabilities);
+    config.setName(QLatin1String(model.modelKey));
+}
+
+void applyNetDefaults(CameraInfo &d, const SeriesModel &model, int brightness)
+{
+    d.captureCapability = makeCapability(model.defaultStream);
+    d.snapResolution = d.captureCapability.resolution;
+    d.focus.value.supported = false;
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = brightness;
+    d.exposure.time.defaultValue = 150;
+    d.exposure.gain.defaultValue = 0;
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.red.defaultValue = model.wbRed;
+    d.whiteBalance.green.defaultValue = model.wbGreen;
+    d.whiteBalance.blue.defaultValue = model.wbBlue;
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+}
+
+} // namespace
+
+// ---- T545NetCamera ----------------------------------------------------------------------
+
+T545NetCamera::T545NetCamera()
+{
+    applyModelData(kT545Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
+    m_rangeVersionThreshold = 0;
+    T545NetCamera::initModelCapabilities();
+}
+
+void T545NetCamera::initModelCapabilities()
+{
+    applyNetDefaults(m_modelDefaults, kT545Net, 40);
+}
+
+void T545NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    NetCamera::getNetCameraInfo(info);
+    info.focus.value.supported = false;
+    info.cacSupported = true;
+    info.drc.supported = true;
+    info.cac = getCACStatus();
+    info.drc.value = getDRCValue();
+    info.liveFusionSupported = true;
+    info.liveStitchingSupported = true;
+    info.powerlineFrequencySupported = true;
+    info.gamma.supported = true;
+}
+
+T542NetCamera::T542NetCamera()
+{
+    applyModelData(kT542Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
+    T542NetCamera::initModelCapabilities();
+}
+
+void T542NetCamera::initModelCapabilities()
+{
+    T545NetCamera::initModelCapabilities();
+    applyNetDefaults(m_modelDefaults, kT542Net, 40);
+}
+
+// ---- T441NetCamera ----------------------------------------------------------------------
+
+T441NetCamera::T441NetCamera()
+{
+    applyModelData(kT441Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
+    m_rangeVersionThreshold = 159;
+    T441NetCamera::initModelCapabilities();
+}
+
+void T441NetCamera::initModelCapabilities()
+{
+    applyNetDefaults(m_modelDefaults, kT441Net, 56);
+}
+
+void T441NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    NetCamera::getNetCameraInfo(info);
+    info.focus.value.supported = false;
+    info.focus.absolute = false;
+    info.focus.onceSupported = false;
+    info.gamma.supported = true;
+    info.powerlineFrequencySupported = true;
+    info.liveFusionSupported = true;
+    info.liveStitchingSupported = true;
+    if (!m_rangesFromDevice) {
+        info.whiteBalance.red.defaultValue = kT441Net.wbRed;
+        info.whiteBalance.green.defaultValue = kT441Net.wbGreen;
+        info.whiteBalance.blue.defaultValue = kT441Net.wbBlue;
+    }
+    applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
+}
+
+void T441NetCamera::initNetCaptureCapabilities(CameraInfo &info)
+{
+    // The camera's own stream abilities are not asked for: the model's
+    // table stands, cut to a Wi-Fi link's rates when the camera has one.
+    if (m_ipInfo.hasWireless)
+        getMaxFrameRate(info);
+    removeResolutionsBelow(m_minResolution);
+    const auto pixels = [](const CaptureCapability &c) {
+        return qint64(c.resolution.width) * qint64(c.resolution.height);
+    };
+    for (auto &entry : m_resolutionMap)
+        std::stable_sort(entry.second.begin(), entry.second.end(),
+                         [&](const CaptureCapability &a, const CaptureCapability &b) { return pixels(a) < pixels(b); });
+    info.captureCapabilities = m_resolutionMap;
+    if (m_resolutionMap.empty()) {
+        qWarning() << "t441 captureCapabilities is empty!";
+        return;
+    }
+    const auto format = m_resolutionMap.find(static_cast<StreamFormat>(info.captureCapability.format));
+    if (format == m_resolutionMap.end() || format->second.empty()) {
+        info.captureCapability = m_resolutionMap.begin()->second.front();
+        info.snapResolution = info.captureCapability.resolution;
+        return;
+    }
+    const std::vector<CaptureCapability> &list = format->second;
+    const auto found = std::find_if(list.begin(), list.end(), [&](const CaptureCapability &c) {
+        return c.resolution == info.captureCapability.resolution;
+    });
+    if (found != list.end()) {
+        CaptureCapability current = *found;
+        const auto &rates = current.fpsList;
+        if (std::find(rates.begin(), rates.end(), info.captureCapability.curFps) != rates.end())
+            current.curFps = info.captureCapability.curFps;
+        else if (!rates.empty())
+            current.curFps = rates.back();
+        current.selectBitrate(info.captureCapability.curBitrate);
+        info.captureCapability = current;
+    } else {
+        info.captureCapability = list.front();
+    }
+    const bool listed = std::any_of(list.begin(), list.end(),
+                                    [&](const CaptureCapability &c) { return c.resolution == info.snapResolution; });
+    if (!listed)
+        info.snapResolution = info.captureCapability.resolution;
+}
+
+void T441NetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
+{
+    if (mode == DisplayModeBiology) {
+        info.contrast.defaultValue = 60;
+        info.gamma.defaultValue = 1;
+    } else if (mode == DisplayModeIndustry) {
+        info.contrast.defaultValue = 55;
+        info.gamma.defaultValue = 3;
+    }
+}
+
+void T441NetCamera::onSetSceneMode(DisplayMode mode, bool)
+{
+    if (mode == m_camInfo.sceneMode)
+        return;
+    qDebug() << "onSetSceneMode:" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+        applySceneMode(m_camInfo, mode);
+    }
+    setImgMode(mode);
+    // The camera now uses the scene's gamma and contrast.
+    onGetGammaValue();
+    onGetContrastValue();
+}
+
+void T441NetCamera::onGetSceneMode()
+{
+    const int mode = getSceneMode();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+        applySceneMode(m_camInfo, static_cast<DisplayMode>(mode));
+    }
+    emit sendSceneModeValue(static_cast<DisplayMode>(mode));
+}
+
+#include "moc_T545Family.cpp"

@@ -1,0 +1,320 @@
+// Construction and camera information of the T-series network cameras, and
+// the slots they add.
+#include "camera/models/TNetFamily.h"
+
+#include "camera/models/B545NewNetFamily.h"
+#include "camera/models/B547NetFamily.h"
+
+#include <QDebug>
+
+using namespace models;
+
+namespace {
+
+// What every T-series network camera offers whatever its firmware.
+void applyCommonFlags(CameraInfo &info)
+{
+    info.focus.value.supported = false;
+    info.exposure.supported = true;
+    info.whiteBalance.supported = true;
+    for (ControlRange *r : {&info.hue, &info.saturation, &info.contrast, &info.sharpness, &info.gamma})
+        r->supported = true;
+    info.flipMirrorSupported = true;
+    info.monochromeSupported = true;
+    info.powerlineFrequencySupported = true;
+    info.liveFusionSupported = true;
+    info.liveStitchingSupported = true;
+    info.resolutionSelectable = true;
+    info.fpsSelectable = true;
+    info.defogSupported = false;
+}
+
+void setTimeUnit(CameraInfo &info)
+{
+    info.exposure.timeUnit = 2;
+    info.exposure.timeConvertRatio = 0.25;
+}
+
+} // namespace
+
+// ---- T871NetCamera --------------------------------------------------------------------
+
+T871NetCamera::T871NetCamera()
+{
+    applyModelData(kT871Net);
+    m_rangeVersionThreshold = 0;
+    T871NetCamera::initModelCapabilities();
+}
+
+void T871NetCamera::initModelCapabilities()
+{
+    applyTSeriesDefaults(kT871Net, 56);
+    m_modelDefaults.focus.value.supported = false;
+}
+
+bool T871NetCamera::isUpgradeSupported()
+{
+    return false;
+}
+
+void T871NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    readImageAbility(info);
+    updateImageValues(info);
+    updateImageBools(info);
+    updateExposure(info);
+    updateWhiteBalance(info);
+    applyCommonFlags(info);
+    info.whiteBalance.temperature.supported = true;
+    info.formatSelectable = false;
+    info.motorCenterSupported = false;
+    info.drc.supported = true;
+    info.cacSupported = true;
+    setTimeUnit(info);
+}
+
+void T871NetCamera::onSetCACStatus(bool enable) { setCacStatus(enable); }
+void T871NetCamera::onSetDRCValue(int value) { setDrc(value); }
+void T871NetCamera::onSetWBTemperatureValue(int value) { setWbTemperature(value); }
+void T871NetCamera::onGetWBTemperatureValue() { getWbTemperature(); }
+void T871NetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
+void T871NetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
+
+// ---- T544NetCamera --------------------------------------------------------------------
+
+T544NetCamera::T544NetCamera()
+{
+    applyModelData(kT544Net);
+    m_rangeVersionThreshold = 0;
+    m_sharpnessEnhancementVersion = 110;
+    T544NetCamera::initModelCapabilities();
+}
+
+void T544NetCamera::initModelCapabilities()
+{
+    applyTSeriesDefaults(kT544Net, 40);
+}
+
+void T544NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    readImageAbility(info);
+    readMotorAbility(info);
+    updateImageValues(info);
+    updateImageBools(info);
+    updateExposure(info);
+    updateWhiteBalance(info);
+    applyCommonFlags(info);
+    info.formatSelectable = false;
+    info.motorCenterSupported = true;
+    info.rotateSupported = true;
+    info.drc.supported = true;
+    info.cacSupported = true;
+    setTimeUnit(info);
+    if (info.firmwareVersion >= m_sharpnessEnhancementVersion) {
+        info.sharpnessEnhancementSupported = true;
+        info.exposure.timeConvertRatio = 0.05;
+    }
+}
+
+void T544NetCamera::onSetCACStatus(bool enable) { B547NetCamera::sharedSetCACStatus(*this, enable); }
+void T544NetCamera::onSetDRCValue(int value) { B547NetCamera::sharedSetDRCValue(*this, value); }
+void T544NetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
+void T544NetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
+void T544NetCamera::onSetSharpnessEnhancementStatus(bool enable)
+{
+    B547NetCamera::sharedSetSharpnessEnhancementStatus(*this, enable);
+}
+void T544NetCamera::onGetSharpnessEnhancementStatus() { B547NetCamera::sharedGetSharpnessEnhancementStatus(*this); }
+
+// ---- T441NewNetCamera -----------------------------------------------------------------
+
+T441NewNetCamera::T441NewNetCamera()
+{
+    applyModelData(kT441NewNet);
+    m_rangeVersionThreshold = 159;
+    m_exposureTimeUnitVersion = 170;
+    m_sceneVersion = 170;
+    m_drcCacVersion = 170;
+    m_contrastEnhanceVersion = 170;
+    m_cacLevelVersion = 174;
+    T441NewNetCamera::initModelCapabilities();
+}
+
+void T441NewNetCamera::initModelCapabilities()
+{
+    applyTSeriesDefaults(kT441NewNet, 56);
+    m_modelDefaults.focus.value.supported = false;
+}
+
+void T441NewNetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    readImageAbility(info);
+    updateImageValues(info);
+    updateImageBools(info);
+    updateExposure(info);
+    updateWhiteBalance(info);
+    applyCommonFlags(info);
+    const int v = info.firmwareVersion;
+    info.whiteBalance.temperature.supported = true;
+    info.formatSelectable = false;
+    info.motorCenterSupported = false;
+    info.drc.supported = v >= m_drcCacVersion;
+    info.cacSupported = v >= m_drcCacVersion;
+    if (v >= m_cacLevelVersion) {
+        info.cacLevel.supported = true;
+        info.cacSupported = false;
+    }
+    if (v >= m_sceneVersion) {
+        info.sceneMode = getSceneMode();
+        info.sceneSupported = true;
+        for (int mode : {DisplayModeIndustry, DisplayModeMetallography, DisplayModeMonocular})
+            info.sceneModeAvailable[size_t(mode)] = true;
+        if (v >= m_cacLevelVersion)
+            info.sceneModeAvailable[DisplayModeHighDynamic] = true;
+        applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
+    }
+    if (v >= m_exposureTimeUnitVersion)
+        setTimeUnit(info);
+    if (v >= m_contrastEnhanceVersion)
+        info.contrastEnhancement.supported = true;
+}
+
+void T441NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
+{
+    if (mode < DisplayModeBiology || mode > DisplayModeMonocular)
+        return;
+    info.exposure.brightness.defaultValue = 56;
+    info.hue.defaultValue = 50;
+    info.contrast.defaultValue = 50;
+    info.saturation.defaultValue = 128;
+    info.sharpness.defaultValue = 8;
+    info.gamma.defaultValue = 1;
+    info.drc.defaultValue = 150;
+}
+
+void T441NewNetCamera::onSetCACStatus(bool enable) { setCacStatus(enable); }
+void T441NewNetCamera::onSetDRCValue(int value) { setDrc(value); }
+void T441NewNetCamera::onSetContrastEnhancementValue(int value) { setContrastEnhancement(value); }
+void T441NewNetCamera::onSetCACLevel(int level) { setCacLevel(level); }
+void T441NewNetCamera::onSetWBTemperatureValue(int value) { setWbTemperature(value); }
+void T441NewNetCamera::onGetWBTemperatureValue() { getWbTemperature(); }
+void T441NewNetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
+void T441NewNetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
+void T441NewNetCamera::onGetContrastEnhancementValue()
+{
+    B545NewNetCamera::sharedGetContrastEnhancementValue(*this);
+}
+void T441NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+{
+    B545NewNetCamera::sharedSetSceneMode(*this, mode, sendValue);
+}
+void T441NewNetCamera::onGetSceneMode() { B545NewNetCamera::sharedGetSceneMode(*this); }
+
+// ---- T545NewNetCamera and T542NewNetCamera --------------------------------------------
+
+T545NewNetCamera::T545NewNetCamera()
+{
+    applyModelData(kT545NewNet);
+    m_rangeVersionThreshold = 0;
+    m_exposureTimeUnitVersion = 180;
+    m_sceneVersion = 181;
+    m_contrastEnhanceVersion = 200;
+    m_regionGammaVersion = 200;
+    T545NewNetCamera::initModelCapabilities();
+}
+
+void T545NewNetCamera::initModelCapabilities()
+{
+    applyTSeriesDefaults(kT545NewNet, 40);
+    m_modelDefaults.focus.value.supported = false;
+}
+
+void T545NewNetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    readImageAbility(info);
+    updateImageValues(info);
+    updateImageBools(info);
+    updateExposure(info);
+    updateWhiteBalance(info);
+    applyCommonFlags(info);
+    const int v = info.firmwareVersion;
+    info.motorCenterSupported = false;
+    info.drc.supported = true;
+    info.cacSupported = true;
+    if (v >= m_exposureTimeUnitVersion)
+        setTimeUnit(info);
+    if (v >= m_sceneVersion) {
+        info.sceneMode = getSceneMode();
+        info.sceneSupported = true;
+        for (int mode : {DisplayModeIndustry, DisplayModeMetallography, DisplayModeMonocular,
+                         DisplayModePreviousDefault})
+            info.sceneModeAvailable[size_t(mode)] = true;
+        applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
+    }
+    if (v >= m_regionGammaVersion) {
+        info.exposure.region.enable = true;
+        info.whiteBalance.region.enable = true;
+        updateExposureRegion(info);
+        updateWhiteBalanceRegion(info);
+        if (!info.exposure.region.check)
+            defaultExposureRegion(info.exposure.region);
+        if (!info.whiteBalance.region.check)
+            defaultWhiteBalanceRegion(info.whiteBalance.region);
+        info.gammaModeSupported = true;
+        updateGamma(info);
+    }
+    if (v >= m_contrastEnhanceVersion)
+        info.contrastEnhancement.supported = true;
+}
+
+void T545NewNetCamera::onSetCACStatus(bool enable) { B547NetCamera::sharedSetCACStatus(*this, enable); }
+void T545NewNetCamera::onSetDRCValue(int value) { B547NetCamera::sharedSetDRCValue(*this, value); }
+void T545NewNetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
+void T545NewNetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
+void T545NewNetCamera::onSetContrastEnhancementValue(int value)
+{
+    B545NewNetCamera::sharedSetContrastEnhancementValue(*this, value);
+}
+void T545NewNetCamera::onGetContrastEnhancementValue()
+{
+    B545NewNetCamera::sharedGetContrastEnhancementValue(*this);
+}
+void T545NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+{
+    B545NewNetCamera::sharedSetSceneMode(*this, mode, sendValue);
+}
+void T545NewNetCamera::onGetSceneMode() { B545NewNetCamera::sharedGetSceneMode(*this); }
+void T545NewNetCamera::onSetExpRegion(bool enable, bool display, int x, int y, int width, int height)
+{
+    B545NewNetCamera::sharedSetExpRegion(*this, enable, display, x, y, width, height);
+}
+void T545NewNetCamera::onGetExpRegion() { B545NewNetCamera::sharedGetExpRegion(*this); }
+void T545NewNetCamera::onSetWBRegion(bool enable, bool display, int x, int y, int width, int height)
+{
+    B545NewNetCamera::sharedSetWBRegion(*this, enable, display, x, y, width, height);
+}
+void T545NewNetCamera::onGetWBRegion() { B545NewNetCamera::sharedGetWBRegion(*this); }
+void T545NewNetCamera::onSetGammaMode(GammaMode mode, bool sendValue)
+{
+    B545NewNetCamera::sharedSetGammaMode(*this, mode, sendValue);
+}
+void T545NewNetCamera::onGetGammaMode() { B545NewNetCamera::sharedGetGammaMode(*this); }
+void T545NewNetCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
+{
+    B545NewNetCamera::sharedSetGammaBezierCurve(*this, points);
+}
+void T545NewNetCamera::onGetGammaBezierCurve() { B545NewNetCamera::sharedGetGammaBezierCurve(*this); }
+
+T542NewNetCamera::T542NewNetCamera()
+{
+    applyModelData(kT542NewNet);
+    T542NewNetCamera::initModelCapabilities();
+}
+
+void T542NewNetCamera::initModelCapabilities()
+{
+    T545NewNetCamera::initModelCapabilities();
+    applyTSeriesDefaults(kT542NewNet, 40);
+}
+
+#include "moc_TNetFamily.cpp"

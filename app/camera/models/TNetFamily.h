@@ -1,0 +1,110 @@
+// The T-series network cameras of the second generation: T871NetCamera,
+// T544NetCamera, T441NewNetCamera, T545NewNetCamera and its child
+// T542NewNetCamera. Each decides from the firmware version which features
+// it offers; their data is in SeriesTables.
+#pragma once
+
+#include "camera/models/SeriesNetCamera.h"
+
+class T871NetCamera : public SeriesNetCamera
+{
+    Q_OBJECT
+
+public:
+    T871NetCamera();
+
+    void initModelCapabilities() override;
+    void getNetCameraInfo(CameraInfo &info) override;
+    bool isUpgradeSupported() override;
+
+public slots:
+    void onSetCACStatus(bool enable) override;
+    void onSetDRCValue(int value) override;
+    void onSetWBTemperatureValue(int value) override;
+    void onGetWBTemperatureValue() override;
+    void onGetCACStatus() override;
+    void onGetDRCValue() override;
+};
+
+class T544NetCamera : public SeriesNetCamera
+{
+    Q_OBJECT
+
+public:
+    T544NetCamera();
+
+    void initModelCapabilities() override;
+    void getNetCameraInfo(CameraInfo &info) override;
+
+public slots:
+    void onSetCACStatus(bool enable) override;
+    void onSetDRCValue(int value) override;
+    void onGetCACStatus() override;
+    void onGetDRCValue() override;
+    void onSetSharpnessEnhancementStatus(bool enable) override;
+    void onGetSharpnessEnhancementStatus() override;
+};
+
+class T441NewNetCamera : public SeriesNetCamera
+{
+    Q_OBJECT
+
+public:
+    T441NewNetCamera();
+
+    void initModelCapabilities() override;
+    void getNetCameraInfo(CameraInfo &info) override;
+    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
+
+public slots:
+    void onSetCACStatus(bool enable) override;
+    void onSetDRCValue(int value) override;
+    void onSetContrastEnhancementValue(int value) override;
+    void onSetCACLevel(int level) override;
+    void onSetWBTemperatureValue(int value) override;
+    void onGetWBTemperatureValue() override;
+    void onGetCACStatus() override;
+    void onGetDRCValue() override;
+    void onGetContrastEnhancementValue() override;
+    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
+    void onGetSceneMode() override;
+};
+
+class T545NewNetCamera : public SeriesNetCamera
+{
+    Q_OBJECT
+
+public:
+    T545NewNetCamera();
+
+    void initModelCapabilities() override;
+    void getNetCameraInfo(CameraInfo &info) override;
+
+public slots:
+    void onSetCACStatus(bool enable) override;
+    void onSetDRCValue(int value) override;
+    void onGetCACStatus() override;
+    void onGetDRCValue() override;
+    void onSetContrastEnhancementValue(int value) override;
+    void onGetContrastEnhancementValue() override;
+    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
+    void onGetSceneMode() override;
+    void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;
+    void onGetExpRegion() override;
+    void onSetWBRegion(bool enable, bool display, int x, int y, int width, int height) override;
+    void onGetWBRegion() override;
+    void onSetGammaMode(GammaMode mode, bool sendValue) override;
+    void onGetGammaMode() override;
+    void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
+    void onGetGammaBezierCurve() override;
+};
+
+class T542NewNetCamera : public T545NewNetCamera
+{
+    Q_OBJECT
+
+public:
+    T542NewNetCamera();
+
+    void initModelCapabilities() override;
+};

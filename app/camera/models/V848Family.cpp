@@ -1,0 +1,567 @@
+// Construction, camera information and slots of the V848 family.
+#include "camera/models/V848Family.h"
+
+#include "camera/models/B547NetFamily.h"
+#include "camera/models/B547UFamily.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+using namespace models;
+
+namespace {
+
+// The defaults of both V848 bases (the USB one also has a gain default).
+void applyV848Defaults(CameraInfo &d, bool usb)
+{
+    d.focus.value.supported = true;
+    d.focus.mode = FocusModeAuto;
+    d.focus.value.defaultValue = 1;
+    d.focus.onceSupported = true;
+    d.focus.regionV2.enable = true;
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = 56;
+    d.exposure.time.defaultValue = 150;
+    if (usb)
+        d.exposure.gain.defaultValue = 0;
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.red.defaultValue = 628;
+    d.whiteBalance.green.defaultValue = 256;
+    d.whiteBalance.blue.defaultValue = 421;
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+    d.zoom.supported = true;
+    d.cacSupported = true;
+    d.defogSupported = true;
+    d.drc.supported = true;
+}
+
+// The distance sensor's scales: shown 0..1000, in focus 100..1000, with the
+// auxiliary objective 100..240.
+void applyTofRanges(CameraInfo &info)
+{
+    info.tofSupported = true;
+    info.tofMinDistance = 0;
+    info.tofMaxDistance = 1000;
+    info.tofInFocusLow = 100;
+    info.tofInFocusHigh = 1000;
+    info.tofAuxiliaryLow = 100;
+    info.tofAuxiliaryHigh = 240;
+}
+
+// A region in use stays as the camera has it; otherwise it is drawn at the
+// default place.
+void applyFocusRegionDisplay(CameraInfo &info, bool enabled)
+{
+    CameraControlRegion &r = info.focus.regionV2;
+    r.check = enabled || !info.focus.areaSelectable;
+    if (r.check && !r.displayRegion)
+        return;
+    r.displayRegion = true;
+    if (!r.check)
+        BaseCamera::defaultFocusRegion(info.captureCapability.resolution, r);
+}
+
+} // namespace
+
+// ---- V848UCamera ----------------------------------------------------------------------
+
+V848UCamera::V848UCamera()
+{
+    applyModelData(kV848U);
+    m_rangeVersionThreshold = 0;
+    m_minUpgradeVersion = 0;
+    m_modelSuffixVersion = 112;
+    m_tofVersion = 110;
+    V848UCamera::initModelCapabilities();
+}
+
+void V848UCamera::initModelCapabilities()
+{
+    applyDefaultStream(kV848U);
+    applyV848Defaults(m_modelDefaults, true);
+}
+
+bool V848UCamera::fillCameraInfo(CameraInfo &info)
+{
+    getCameraConfig(info);
+    getCameraInfoFromDb(info);
+    UvcCamera::fillCameraInfo(info);
+    CameraHandle *h = m_handle;
+
+    info.pid = kV848U.productId;
+    info.liveFusionSupported = false;
+    info.liveStitchingSupported = false;
+    info.motorCenterSupported = false;
+    readVersionText(info, "V848 suffix=");
+    FocusInfo &f = info.focus;
+    f.regionVersion = 2;
+
+    // One scratch value for the reads below that take it: a failed read
+    // gives the value of the read before.
+    int scratch = 0;
+    f.value.supported = ktcam_get_focus(h, &scratch) == KTCAM_OK;
+    if (f.value.supported) {
+        f.value.value = scratch;
+        int mode = 0;
+        ktcam_get_focus_mode_ex(h, &mode);
+        if (mode == 0)
+            f.mode = FocusModeManual;
+        else if (mode == 1)
+            f.mode = FocusModeAuto;
+        else if (mode == 2)
+            f.mode = FocusModeOnce;
+        f.manualSupported = false; // focus steps instead of a position slider
+        f.absolute = false;
+        f.onceSupported = true;
+        f.areaSelectable = true;
+        f.speed.supported = ktcam_get_focus_speed(h, &scratch) == KTCAM_OK;
+        f.speed.value = scratch;
+        qDebug() << "V848U get focus speed=" << f.speed.value;
+        int enable = 0;
+        CameraControlRegion &r = f.regionV2;
+        r.enable = ktcam_get_focus_region_v3(h, &enable, &r.x, &r.y, &r.width, &r.height) == KTCAM_OK;
+        qDebug().nospace() << "V848U get focus region v3, enable=" << enable << ", x=" << r.x << ", y=" << r.y
+                           << ", width=" << r.width << ", height=" << r.height;
+        applyFocusRegionDisplay(info, enable == 1);
+    }
+
+    const bool zoomRead = ktcam_get_zoom(h, &scratch) == KTCAM_OK;
+    info.zoom.supported = zoomRead;
+    info.dzoom.supported = zoomRead;
+    info.zoom.value = std::min(scratch, info.zoom.max);
+    info.dzoom.value = scratch - info.zoom.value;
+    info.zoomSpeed.supported = false;
+    applyV848ZoomScale(info);
+    mapDigitalZoomUi(info);
+    qDebug().nospace() << "V848U zoom=" << info.zoom.value << ", dzoom=" << info.dzoom.value
+                       << ", dzoom uiCur=" << info.dzoom.uiValue;
+
+    ExposureInfo &e = info.exposure;
+    e.supported = ktcam_get_exposure_mode(h, &scratch) == KTCAM_OK;
+    if (e.supported) {
+        e.mode = scratch == 1 ? ExposureModeAuto : ExposureModeManual;
+        e.brightness.supported = ktcam_get_exposure_compensation(h, &e.brightness.value) == KTCAM_OK;
+        e.time.supported = ktcam_get_exposure_time(h, &e.time.value) == KTCAM_OK;
+        e.gain.supported = ktcam_get_exposure_gain(h, &e.gain.value) == KTCAM_OK;
+        e.timeUnit = 2;
+        e.timeConvertRatio = 0.25;
+    }
+    WhiteBalanceInfo &w = info.whiteBalance;
+    w.supported = ktcam_get_white_balance_mode(h, &scratch) == KTCAM_OK;
+    if (w.supported) {
+        w.mode = scratch == 1 ? WbModeAuto : WbModeManual;
+        w.red.supported = ktcam_get_white_balance_component_red(h, &w.red.value) == KTCAM_OK;
+        w.green.supported = ktcam_get_white_balance_component_green(h, &w.green.value) == KTCAM_OK;
+        w.blue.supported = ktcam_get_white_balance_component_blue(h, &w.blue.value) == KTCAM_OK;
+    }
+    const struct
+    {
+        int (*getter)(CameraHandle *, int *);
+        ControlRange *range;
+    } image[] = {{ktcam_get_hue, &info.hue},
+                 {ktcam_get_saturation, &info.saturation},
+                 {ktcam_get_contrast, &info.contrast},
+                 {ktcam_get_sharpness, &info.sharpness},
+                 {ktcam_get_gamma, &info.gamma}};
+    for (const auto &v : image)
+        v.range->supported = v.getter(h, &v.range->value) == KTCAM_OK;
+    info.monochromeSupported = info.saturation.supported;
+    info.monochrome = info.saturation.value == 0;
+
+    info.flipMirrorSupported = true;
+    ktcam_get_flip(h, &scratch);
+    info.flip = scratch == 1;
+    ktcam_get_mirror(h, &scratch);
+    info.mirror = scratch == 1;
+    info.powerlineFrequencySupported = ktcam_get_power_line_frequency(h, &scratch) == KTCAM_OK;
+    info.powerlineFrequency = scratch == 1;
+    info.drc.min = 0;
+    info.drc.max = 255;
+    info.drc.defaultValue = 100;
+    info.drc.step = 1;
+    info.drc.supported = ktcam_get_drc(h, &info.drc.value) == KTCAM_OK;
+    info.cacSupported = ktcam_get_cac(h, &scratch) == KTCAM_OK;
+    info.cac = scratch == 1;
+    info.defogSupported = ktcam_get_defog(h, &scratch) == KTCAM_OK;
+    info.defog = scratch == 1;
+
+    if (info.firmwareVersion >= m_tofVersion) {
+        const bool read = ktcam_get_distance(h, &scratch) == KTCAM_OK;
+        applyTofRanges(info);
+        info.tofSupported = read;
+        info.tofDistance = scratch;
+    }
+    return true;
+}
+
+void V848UCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+{
+    B547UCamera::sharedSetFocusMode(*this, mode, sendValue);
+}
+void V848UCamera::onSetFocusOnce() { B547UCamera::sharedSetFocusOnce(*this); }
+void V848UCamera::onGetFocusMode() { B547UCamera::sharedGetFocusMode(*this); }
+void V848UCamera::onGetFocusRegionV2() { B547UCamera::sharedGetFocusRegionV2(*this); }
+void V848UCamera::onGetFocusState() { B547UCamera::sharedGetFocusState(*this); }
+void V848UCamera::onSetFocusAdd() { stepFocus(true); }
+void V848UCamera::onSetFocusSub() { stepFocus(false); }
+void V848UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { setFocusRegionRect(region); }
+void V848UCamera::onSetZoomValue(int value) { setZoom(value); }
+void V848UCamera::onSetDZoomValue(int value) { setDigitalZoom(value); }
+void V848UCamera::onSetZoomRelativeValue(int value) { setZoomRelative(value); }
+void V848UCamera::onSetDefogStatus(bool enable) { setDefog(enable); }
+void V848UCamera::onSetFocusSpeed(int speed) { setFocusSpeed(speed); }
+void V848UCamera::onGetZoomValue() { getZoom(); }
+void V848UCamera::onGetZoomRelativeValue(int &value) { getZoomRelative(value); }
+void V848UCamera::onGetDZoomValue() { getDigitalZoom(); }
+void V848UCamera::onGetDefogStatus() { getDefog(); }
+void V848UCamera::onCalibrateCurve() { calibrateCurve(); }
+void V848UCamera::onValidateCurve() { validateCurve(); }
+void V848UCamera::onGetTofDistance() { getTofDistance(); }
+void V848UCamera::onGetFocusSpeed() { getFocusSpeed(); }
+
+V488UCamera::V488UCamera()
+{
+    applyModelData(kV488U);
+    V488UCamera::initModelCapabilities();
+}
+
+void V488UCamera::initModelCapabilities()
+{
+    V848UCamera::initModelCapabilities();
+    applyDefaultStream(kV488U);
+}
+
+bool V488UCamera::fillCameraInfo(CameraInfo &info)
+{
+    V848UCamera::fillCameraInfo(info);
+    applyOpenZoomSegment(info);
+    info.dzoom.uiMapped = false;
+    info.pid = kV488U.productId;
+    return true;
+}
+
+V482UCamera::V482UCamera()
+{
+    applyModelData(kV482U);
+    V482UCamera::initModelCapabilities();
+}
+
+void V482UCamera::initModelCapabilities()
+{
+    V848UCamera::initModelCapabilities();
+    applyDefaultStream(kV482U);
+}
+
+bool V482UCamera::fillCameraInfo(CameraInfo &info)
+{
+    V848UCamera::fillCameraInfo(info);
+    info.pid = kV482U.productId;
+    return true;
+}
+
+// ---- V848NetCamera --------------------------------------------------------------------
+
+V848NetCamera::V848NetCamera()
+{
+    applyModelData(kV848Net);
+    m_tofVersion = 110;
+    V848NetCamera::initModelCapabilities();
+}
+
+void V848NetCamera::initModelCapabilities()
+{
+    m_modelDefaults.captureCapability = makeCapability(kV848Net.defaultStream);
+    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+    applyV848Defaults(m_modelDefaults, false);
+}
+
+void V848NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    readImageAbility(info);
+    readMotorAbility(info);
+    updateImageValues(info);
+    updateImageBools(info);
+    updateFocus(info);
+    updateZoom(info);
+    info.focus.regionVersion = 2;
+    updateFocusRegion(info);
+    updateExposure(info);
+    updateWhiteBalance(info);
+    info.defog = getDefogStatus();
+
+    applyV848ZoomScale(info);
+    mapDigitalZoomUi(info);
+    qDebug().nospace() << "V848Net zoom=" << info.zoom.value << ", dzoom=" << info.dzoom.value
+                       << ", dzoom uiCur=" << info.dzoom.uiValue;
+
+    FocusInfo &f = info.focus;
+    f.value.supported = true;
+    f.manualSupported = false;
+    f.absolute = false;
+    f.onceSupported = true;
+    f.areaSelectable = true;
+    f.speed.supported = true;
+    qDebug().nospace() << "V848Net get focus speed=" << f.speed.value << ", min=" << f.speed.min
+                       << ", max=" << f.speed.max << ", def=" << f.speed.defaultValue;
+    f.regionV2.enable = true;
+    applyFocusRegionDisplay(info, f.regionV2.check);
+
+    info.exposure.supported = true;
+    info.whiteBalance.supported = true;
+    for (ControlRange *r : {&info.hue, &info.saturation, &info.contrast, &info.sharpness, &info.gamma, &info.zoom,
+                            &info.dzoom, &info.drc})
+        r->supported = true;
+    info.cacSupported = true;
+    info.zoomValueOffset = 0.0;
+    info.flipMirrorSupported = true;
+    info.monochromeSupported = true;
+    info.monochrome = info.saturation.value == 0;
+    info.liveStitchingSupported = false;
+    info.defogSupported = true;
+    info.powerlineFrequencySupported = true;
+    info.resolutionSelectable = true;
+    info.fpsSelectable = true;
+    info.formatSelectable = info.captureCapabilities.size() > 1;
+    info.motorCenterSupported = false;
+    info.liveFusionSupported = false;
+    info.exposure.timeUnit = 2;
+    info.exposure.timeConvertRatio = 0.25;
+
+    if (info.firmwareVersion >= m_tofVersion) {
+        applyTofRanges(info);
+        info.tofDistance = NewNetCamera::getTofDistance();
+    }
+}
+
+void V848NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+{
+    const int netMode = toNetFocusMode(mode);
+    if (mode == m_camInfo.focus.mode || netMode == -1)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.mode = mode;
+    }
+    int value = 0;
+    if (mode == FocusModeManual) {
+        value = getFocusValue();
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.focus.value.value = value;
+        }
+        qDebug() << "focusValue: " << value;
+        if (sendValue)
+            emit sendFocusValue(value);
+    }
+    setFocus(netMode, value, m_camInfo.focus.speed.value);
+}
+
+void V848NetCamera::stepFocus(int direction)
+{
+    if (m_camInfo.focus.mode != FocusModeManual) {
+        qDebug() << "New net camera, current mode can not change focus value.";
+        return;
+    }
+    qDebug() << (direction > 0 ? "onSetFocusAdd" : "onSetFocusSub");
+    setFocusRelative(direction);
+}
+
+void V848NetCamera::onSetFocusAdd() { stepFocus(1); }
+void V848NetCamera::onSetFocusSub() { stepFocus(-1); }
+
+void V848NetCamera::onSetFocusOnce()
+{
+    if (m_camInfo.focus.mode != FocusModeOnce) {
+        qDebug() << "Net camera, current mode can not trigger once focus.";
+        return;
+    }
+    qDebug() << "onSetFocusOnce";
+    setFocus(toNetFocusMode(FocusModeOnce), m_camInfo.focus.value.value, m_camInfo.focus.speed.value);
+}
+
+void V848NetCamera::onSetFocusSpeed(int speed)
+{
+    if (speed == m_camInfo.focus.speed.value)
+        return;
+    qDebug() << "onSetFocusSpeed:" << speed;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.speed.value = speed;
+    }
+    setFocus(toNetFocusMode(m_camInfo.focus.mode), m_camInfo.focus.value.value, speed);
+}
+
+void V848NetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
+{
+    if (sameRegion(region, m_camInfo.focus.regionV2))
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.regionV2 = region;
+    }
+    regionDebounce(m_focusRegionTimer, B547NetCamera::kRegionDelayMs,
+                   [this] { B547NetCamera::applyPendingFocusRegion(*this); })
+        ->touch();
+}
+
+void V848NetCamera::onSetZoomValue(int value)
+{
+    if (value == m_camInfo.zoom.value)
+        return;
+    qDebug() << "onSetZoomValue" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoom.value = value;
+    }
+    setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, 1);
+}
+
+void V848NetCamera::onSetDZoomValue(int value)
+{
+    if (value == m_camInfo.dzoom.value)
+        return;
+    qDebug() << "onSetDZoomValue" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = value;
+    }
+    setZoom(value, m_camInfo.zoom.value, m_camInfo.zoomSpeed.value, 1);
+}
+
+void V848NetCamera::onSetZoomRelativeValue(int value)
+{
+    qDebug() << "onSetZoomRelativeValue:" << value;
+    setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, 2);
+}
+
+void V848NetCamera::onSetDefogStatus(bool enable)
+{
+    if (enable == m_camInfo.defog)
+        return;
+    qDebug() << "onSetDefogStatus:" << enable;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.defog = enable;
+    }
+    setMotorDemist(enable);
+}
+
+void V848NetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
+void V848NetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2(*this); }
+void V848NetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
+void V848NetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
+void V848NetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
+void V848NetCamera::onSetCACStatus(bool enable) { setCacStatus(enable); }
+void V848NetCamera::onSetDRCValue(int value) { setDrc(value); }
+
+void V848NetCamera::onGetZoomValue()
+{
+    const int value = getZoomValue();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoom.value = value;
+    }
+    emit sendZoomValue(value);
+}
+
+void V848NetCamera::onGetDZoomValue()
+{
+    const int value = getDZoomValue();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = value;
+    }
+    emit sendDZoomValue(value);
+}
+
+void V848NetCamera::onGetZoomRelativeValue(int &value)
+{
+    const int zoom = std::min(getZoomValue(), m_camInfo.zoom.max);
+    const int dzoom = std::min(getDZoomValue(), m_camInfo.dzoom.max);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoom.value = zoom;
+        m_camInfo.dzoom.value = dzoom;
+    }
+    value = zoom + dzoom;
+    qDebug().nospace() << "onGetZoomRelativeValue zoom=" << zoom << ", dzoom=" << dzoom << ", value=" << value;
+}
+
+void V848NetCamera::onGetDefogStatus()
+{
+    const bool on = getDefogStatus();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.defog = on;
+    }
+    emit sendDefogStatus(on);
+}
+
+void V848NetCamera::onGetFocusSpeed()
+{
+    const int value = getFocusSpeed();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.speed.value = value;
+    }
+    emit sendFocusSpeed(value);
+}
+
+void V848NetCamera::onGetTofDistance()
+{
+    const int value = NewNetCamera::getTofDistance();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.tofDistance = value;
+    }
+    emit sendTofDistance(value);
+}
+
+V488NetCamera::V488NetCamera()
+{
+    applyModelData(kV488Net);
+    V488NetCamera::initModelCapabilities();
+}
+
+void V488NetCamera::initModelCapabilities()
+{
+    V848NetCamera::initModelCapabilities();
+    m_modelDefaults.captureCapability = makeCapability(kV488Net.defaultStream);
+    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+}
+
+void V488NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    V848NetCamera::getNetCameraInfo(info);
+    applyOpenZoomSegment(info);
+    info.dzoom.uiMapped = false;
+}
+
+V482NetCamera::V482NetCamera()
+{
+    applyModelData(kV482Net);
+    V482NetCamera::initModelCapabilities();
+}
+
+void V482NetCamera::initModelCapabilities()
+{
+    V848NetCamera::initModelCapabilities();
+    m_modelDefaults.captureCapability = makeCapability(kV482Net.defaultStream);
+    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+}
+
+#include "moc_V848Family.cpp"

@@ -1,0 +1,389 @@
+// Construction, camera information and slots of the V878 USB family.
+#include "camera/models/V878Family.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+using namespace models;
+
+namespace {
+
+void setRange(ControlRange &range, int min, int max, int defaultValue, int step = 1)
+{
+    range.min = min;
+    range.max = max;
+    range.defaultValue = defaultValue;
+    range.step = step;
+}
+
+// A read whose -1 answer (or failure) means the camera lacks the control.
+void readControl(CameraHandle *h, int (*getter)(CameraHandle *, int *), ControlRange &range)
+{
+    int value = -1;
+    if (getter(h, &value) != KTCAM_OK)
+        value = -1;
+    range.supported = value != -1;
+    if (range.supported)
+        range.value = value;
+}
+
+// The fine grid (mode 0) and the coarse grid (mode 1) with their centres.
+void applyGridMode(FocusGridRegion &grid)
+{
+    if (grid.mode == 0) {
+        setRange(grid.x, 0, 16, 8);
+        setRange(grid.y, 0, 14, 7);
+        grid.x.value = 8;
+        grid.y.value = 7;
+    } else if (grid.mode == 1) {
+        setRange(grid.x, 0, 4, 2);
+        setRange(grid.y, 0, 4, 2);
+        grid.x.value = 2;
+        grid.y.value = 2;
+    }
+}
+
+} // namespace
+
+// ---- V878UCamera ----------------------------------------------------------------------
+
+V878UCamera::V878UCamera()
+{
+    applyModelData(kV878U);
+    m_minResolution = CameraResolution(1536, 1024);
+    m_rangeVersionThreshold = 112;
+    m_focusRegionV2Version = 122;
+    V878UCamera::initModelCapabilities();
+}
+
+void V878UCamera::initModelCapabilities()
+{
+    CameraInfo &d = m_modelDefaults;
+    applyDefaultStream(kV878U);
+    d.focus.value.supported = true;
+    d.focus.mode = FocusModeAuto;
+    d.focus.value.defaultValue = 1;
+    d.focus.region.enable = true;
+    d.focus.region.check = true;
+    d.focus.region.displayRegion = true;
+    d.focus.region.x.value = 8;
+    d.focus.region.y.value = 7;
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = 56;
+    d.exposure.time.defaultValue = 150;
+    d.exposure.gain.defaultValue = 0;
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.red.defaultValue = kV878U.wbRed;
+    d.whiteBalance.green.defaultValue = kV878U.wbGreen;
+    d.whiteBalance.blue.defaultValue = kV878U.wbBlue;
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 6}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+    d.defogSupported = true;
+    d.zoom.supported = true;
+    d.zoom.defaultValue = 0;
+    d.dzoom.supported = true;
+    d.dzoom.defaultValue = 0;
+}
+
+void V878UCamera::getCameraVideoCapabilities()
+{
+    takeDeviceCapabilities();
+}
+
+bool V878UCamera::checkUsbConnection()
+{
+    // Speed codes 0, 1 and 2 are USB 1.0, 1.1 and 2.0.
+    return m_openParams.usbSpeed > 2;
+}
+
+bool V878UCamera::fillCameraInfo(CameraInfo &info)
+{
+    getCameraConfig(info);
+    getCameraInfoFromDb(info);
+    // Version, the device's capture table and, above the range version,
+    // the device's control ranges.
+    UvcCamera::fillCameraInfo(info);
+    CameraHandle *h = m_handle;
+    info.pid = kV878U.productId;
+    info.liveFusionSupported = false;
+
+    if (!m_rangesFromDevice) {
+        setRange(info.focus.value, 0, 28672, 4096);
+        setRange(info.exposure.brightness, 0, 255, 56);
+        setRange(info.exposure.time, 1, 333, 150);
+        setRange(info.exposure.gain, 0, 33, info.exposure.gain.defaultValue);
+        setRange(info.whiteBalance.red, 1, 4095, 560);
+        setRange(info.whiteBalance.green, 1, 4095, 256);
+        setRange(info.whiteBalance.blue, 1, 4095, 470);
+        setRange(info.hue, 0, 100, 50);
+        setRange(info.saturation, 0, 255, 128);
+        setRange(info.contrast, 0, 100, 50);
+        setRange(info.sharpness, 0, 15, 8);
+        setRange(info.gamma, 0, 10, 6);
+    }
+    info.rotateSupported = true;
+    if (info.firmwareVersion < m_focusRegionV2Version) {
+        setRange(info.zoom, 0, 144, info.zoom.defaultValue);
+        setRange(info.dzoom, 0, 56, info.dzoom.defaultValue);
+    }
+    readVersionText(info, nullptr, false);
+
+    int mode = 0;
+    info.exposure.supported = ktcam_get_exposure_mode(h, &mode) == KTCAM_OK;
+    if (info.exposure.supported) {
+        info.exposure.mode = mode == 1 ? ExposureModeAuto : ExposureModeManual;
+        readControl(h, ktcam_get_exposure_compensation, info.exposure.brightness);
+        readControl(h, ktcam_get_exposure_time, info.exposure.time);
+        readControl(h, ktcam_get_exposure_gain, info.exposure.gain);
+    }
+    mode = 0;
+    info.whiteBalance.supported = ktcam_get_white_balance_mode(h, &mode) == KTCAM_OK;
+    if (info.whiteBalance.supported) {
+        info.whiteBalance.mode = mode == 1 ? WbModeAuto : WbModeManual;
+        readControl(h, ktcam_get_white_balance_component_red, info.whiteBalance.red);
+        readControl(h, ktcam_get_white_balance_component_green, info.whiteBalance.green);
+        readControl(h, ktcam_get_white_balance_component_blue, info.whiteBalance.blue);
+    }
+    readControl(h, ktcam_get_hue, info.hue);
+    readControl(h, ktcam_get_saturation, info.saturation);
+    info.monochromeSupported = info.saturation.supported;
+    info.monochrome = info.saturation.value == 0;
+    readControl(h, ktcam_get_contrast, info.contrast);
+    readControl(h, ktcam_get_sharpness, info.sharpness);
+
+    FocusInfo &f = info.focus;
+    readControl(h, ktcam_get_focus, f.value);
+    if (f.value.supported) {
+        f.autoSupported = true;
+        f.areaSelectable = true;
+        f.absolute = false;
+        f.onceSupported = false;
+        f.region.enable = true;
+        int focusMode = 0;
+        ktcam_get_focus_mode(h, &focusMode);
+        f.mode = focusMode == 1 ? FocusModeAuto : FocusModeManual;
+        f.region.displayRegion = f.region.displayRegion || f.mode != FocusModeAuto;
+        int enable = 0;
+        ktcam_get_focus_region_v2(h, &enable, &f.region.mode, &f.region.x.value, &f.region.y.value);
+        f.region.check = enable == 1;
+        applyGridMode(f.region);
+        f.region.legacy = info.firmwareVersion < m_focusRegionV2Version;
+    }
+
+    int position = -1;
+    if (ktcam_get_zoom(h, &position) != KTCAM_OK)
+        position = -1;
+    info.zoom.supported = position != -1;
+    info.dzoom.supported = position != -1;
+    if (position != -1) {
+        info.zoom.value = std::min(position, 144);
+        info.dzoom.value = position > 144 ? position - 144 : 0;
+    }
+    if (info.dzoom.max > 0)
+        info.dzoom.mapToUiScale(20);
+    // The panel shows the 0..20 scale only for the 56-step digital zoom.
+    info.dzoom.uiMapped = info.dzoom.max == 56;
+    qDebug().nospace() << "V878U zoom=" << info.zoom.value << ", dzoom=" << info.dzoom.value
+                       << ", dzoom uiCur=" << info.dzoom.uiValue;
+    applyV848ZoomScale(info);
+
+    readControl(h, ktcam_get_gamma, info.gamma);
+    int value = 0;
+    info.flipMirrorSupported = true;
+    ktcam_get_flip(h, &value);
+    info.flip = value == 1;
+    value = 0;
+    ktcam_get_mirror(h, &value);
+    info.mirror = value == 1;
+    value = 0;
+    info.powerlineFrequencySupported = true;
+    ktcam_get_power_line_frequency(h, &value);
+    info.powerlineFrequency = value == 1;
+    value = 0;
+    info.defogSupported = true;
+    ktcam_get_defog(h, &value);
+    info.defog = value == 1;
+    return true;
+}
+
+void V878UCamera::onSetFocusMode(FocusMode mode, bool)
+{
+    if (!m_handle || mode == m_camInfo.focus.mode)
+        return;
+    qDebug() << "onSetFocusMode:" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.mode = mode;
+    }
+    if (mode == FocusModeAuto)
+        ktcam_set_focus_mode(m_handle, 1);
+    else if (mode == FocusModeManual)
+        ktcam_set_focus_mode(m_handle, 0);
+    else if (mode == FocusModeOnce)
+        ktcam_set_focus_mode(m_handle, 2);
+}
+
+void V878UCamera::onSetFocusRegionStatus(bool enable)
+{
+    FocusGridRegion &g = m_camInfo.focus.region;
+    if (!m_handle || enable == g.check)
+        return;
+    qDebug() << "onSetFocusRegionStatus" << enable;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.check = enable;
+    }
+    ktcam_set_focus_region_v2(m_handle, g.check ? 1 : 0, g.mode, g.x.value, g.y.value);
+}
+
+void V878UCamera::onSetFocusRegion(bool display, int mode, int x, int y)
+{
+    if (!m_handle)
+        return;
+    FocusGridRegion &g = m_camInfo.focus.region;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.displayRegion = display;
+    }
+    if (!g.check || (mode == g.mode && x == g.x.value && y == g.y.value))
+        return;
+    qDebug().nospace() << "onSetFocusRegion, display=" << display << ", mode =" << mode << ", x=" << x << ", y=" << y;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.mode = mode;
+        g.x.value = x;
+        g.y.value = y;
+    }
+    ktcam_set_focus_region_v2(m_handle, 1, mode, x, y);
+}
+
+void V878UCamera::onSetFocusAdd() { stepFocus(true); }
+void V878UCamera::onSetFocusSub() { stepFocus(false); }
+void V878UCamera::onSetZoomValue(int value) { setZoom(value); }
+void V878UCamera::onSetDZoomValue(int value) { setDigitalZoom(value); }
+void V878UCamera::onSetDefogStatus(bool enable) { setDefog(enable); }
+void V878UCamera::onCalibrateCurve() { calibrateCurve(); }
+void V878UCamera::onValidateCurve() { validateCurve(); }
+void V878UCamera::onGetZoomValue() { getZoom(); }
+void V878UCamera::onGetDefogStatus() { getDefog(); }
+
+void V878UCamera::onGetDZoomValue()
+{
+    if (!m_handle)
+        return;
+    int position = 0;
+    ktcam_get_zoom(m_handle, &position);
+    const int zoomMax = m_camInfo.zoom.max;
+    emit sendDZoomValue(position > zoomMax ? position - zoomMax : m_camInfo.dzoom.min);
+}
+
+// ---- V448UCamera ----------------------------------------------------------------------
+
+V448UCamera::V448UCamera()
+{
+    applyModelData(kV448U);
+    m_minResolution = CameraResolution(1280, 720);
+    m_rangeVersionThreshold = 111;
+    m_focusRegionV2Version = 112;
+    V448UCamera::initModelCapabilities();
+}
+
+void V448UCamera::initModelCapabilities()
+{
+    V878UCamera::initModelCapabilities();
+    applyDefaultStream(kV448U);
+    m_modelDefaults.whiteBalance.red.defaultValue = kV448U.wbRed;
+    m_modelDefaults.whiteBalance.green.defaultValue = kV448U.wbGreen;
+    m_modelDefaults.whiteBalance.blue.defaultValue = kV448U.wbBlue;
+    m_modelDefaults.gamma.defaultValue = 1;
+}
+
+bool V448UCamera::checkUsbConnection()
+{
+    return true;
+}
+
+bool V448UCamera::fillCameraInfo(CameraInfo &info)
+{
+    V878UCamera::fillCameraInfo(info);
+    info.pid = kV448U.productId;
+    info.focus.absolute = false;
+    info.defogSupported = true;
+    info.powerlineFrequencySupported = true;
+    if (!m_rangesFromDevice) {
+        info.exposure.brightness.max = 100;
+        info.whiteBalance.red.defaultValue = kV448U.wbRed;
+        info.whiteBalance.green.defaultValue = kV448U.wbGreen;
+        info.whiteBalance.blue.defaultValue = kV448U.wbBlue;
+        setRange(info.gamma, 0, 3, 1);
+        setRange(info.zoom, 0, 130, info.zoom.defaultValue);
+        setRange(info.dzoom, 0, 50, info.dzoom.defaultValue);
+    }
+    if (info.firmwareVersion < m_focusRegionV2Version) {
+        setRange(info.zoom, 0, 130, info.zoom.defaultValue);
+        setRange(info.dzoom, 0, 50, info.dzoom.defaultValue);
+    }
+    int position = 0;
+    const bool read = m_handle && ktcam_get_zoom(m_handle, &position) == KTCAM_OK;
+    info.zoom.supported = read;
+    info.dzoom.supported = read;
+    if (read) {
+        info.zoom.value = std::min(position, 130);
+        info.dzoom.value = position > 130 ? position - 130 : 0;
+    }
+    applyOpenZoomSegment(info);
+    return true;
+}
+
+// ---- V442UCamera ----------------------------------------------------------------------
+
+V442UCamera::V442UCamera()
+{
+    applyModelData(kV442U);
+    m_minResolution = CameraResolution(1280, 720);
+    m_rangeVersionThreshold = 121;
+    m_focusRegionV2Version = 122;
+    V442UCamera::initModelCapabilities();
+}
+
+void V442UCamera::initModelCapabilities()
+{
+    V878UCamera::initModelCapabilities();
+    applyDefaultStream(kV442U);
+    m_modelDefaults.whiteBalance.red.defaultValue = kV442U.wbRed;
+    m_modelDefaults.whiteBalance.green.defaultValue = kV442U.wbGreen;
+    m_modelDefaults.whiteBalance.blue.defaultValue = kV442U.wbBlue;
+    m_modelDefaults.gamma.defaultValue = 1;
+}
+
+bool V442UCamera::checkUsbConnection()
+{
+    return true;
+}
+
+bool V442UCamera::fillCameraInfo(CameraInfo &info)
+{
+    V878UCamera::fillCameraInfo(info);
+    info.pid = kV442U.productId;
+    if (info.firmwareVersion <= m_rangeVersionThreshold) {
+        info.whiteBalance.red.defaultValue = kV442U.wbRed;
+        info.whiteBalance.green.defaultValue = kV442U.wbGreen;
+        info.whiteBalance.blue.defaultValue = kV442U.wbBlue;
+    }
+    return true;
+}
+
+#include "moc_V878Family.cpp"

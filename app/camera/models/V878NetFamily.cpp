@@ -1,0 +1,389 @@
+// Construction, camera information, capture table and slots of the V878
+// family's network cameras.
+#include "camera/models/V878NetFamily.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+#include "camera/NetCameraJson.h"
+#include "camera/models/B545NewNetFamily.h"
+
+using namespace models;
+using namespace netjson;
+
+namespace {
+
+void setRange(ControlRange &range, int min, int max, int step = 1)
+{
+    range.min = min;
+    range.max = max;
+    range.step = step;
+}
+
+void applyGridMode(FocusGridRegion &grid)
+{
+    if (grid.mode == 0) {
+        setRange(grid.x, 0, 16);
+        setRange(grid.y, 0, 14);
+        grid.x.defaultValue = grid.x.value = 8;
+        grid.y.defaultValue = grid.y.value = 7;
+    } else if (grid.mode == 1) {
+        setRange(grid.x, 0, 4);
+        setRange(grid.y, 0, 4);
+        grid.x.defaultValue = grid.x.value = 2;
+        grid.y.defaultValue = grid.y.value = 2;
+    }
+}
+
+} // namespace
+
+// ---- V878NetCamera ----------------------------------------------------------------------
+
+V878NetCamera::V878NetCamera()
+{
+    applyModelData(kV878Net);
+    m_rangeVersionThreshold = 135;
+    m_focusRegionV2Version = 135;
+    V878NetCamera::initModelCapabilities();
+}
+
+void V878NetCamera::applyModelData(const SeriesModel &model)
+{
+    m_defaultRowSql = defaultRowStatement(model.rowValues);
+    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
+    m_jsonConfig.setName(QLatin1String(model.modelKey));
+}
+
+void V878NetCamera::applyNetDefaults(const SeriesModel &model, int gammaDefault)
+{
+    CameraInfo &d = m_modelDefaults;
+    d.captureCapability = makeCapability(model.defaultStream);
+    d.snapResolution = d.captureCapability.resolution;
+    d.focus.value.supported = true;
+    d.focus.mode = FocusModeAuto;
+    d.focus.value.defaultValue = 1;
+    d.focus.region.enable = true;
+    d.focus.region.check = true;
+    d.focus.region.displayRegion = true;
+    d.focus.region.x.value = 8;
+    d.focus.region.y.value = 7;
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = 56;
+    d.exposure.time.defaultValue = 150;
+    d.exposure.gain.defaultValue = 0;
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.red.defaultValue = model.wbRed;
+    d.whiteBalance.green.defaultValue = model.wbGreen;
+    d.whiteBalance.blue.defaultValue = model.wbBlue;
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, gammaDefault}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+    d.defogSupported = true;
+    d.zoom.supported = true;
+    d.zoom.defaultValue = 0;
+    d.dzoom.supported = true;
+    d.dzoom.defaultValue = 0;
+}
+
+void V878NetCamera::initModelCapabilities()
+{
+    applyNetDefaults(kV878Net, 6);
+}
+
+void V878NetCamera::getCameraVideoCapabilities()
+{
+    try {
+        const Json reply = getStreamJson();
+        qDebug().noquote() << "getCameraVideoCapabilities, stream json=" << maskedText(reply);
+        const Json &range = body(reply, "stream").at("range");
+        StreamAbility ability = readStreamAbility(range);
+        // Only MJPEG is offered, whatever else the camera lists.
+        const bool mjpeg = std::find(ability.formats.begin(), ability.formats.end(), int(StreamFormatMjpeg)) !=
+                           ability.formats.end();
+        ability.formats = mjpeg ? std::vector<int>{StreamFormatMjpeg} : std::vector<int>{};
+        if (ability.formats.empty() || ability.sizes.empty()) {
+            qWarning() << "getCameraVideoCapabilities no fmt or resolution";
+            return;
+        }
+        const int maxFps = toInt(range.at("frame_rate").at("max"));
+        const int maxBitrate = toInt(range.at("bitrate").at("max"));
+        qDebug().noquote() << "VXXX framerate max=" << maxFps << ", bitrate max=" << maxBitrate;
+        buildCapabilityTable(ability, maxFps, maxBitrate, [maxBitrate](int) { return maxBitrate; }, false);
+    } catch (const Json::exception &e) {
+        qDebug().noquote() << "getCameraVideoCapabilities failed, " << e.what();
+    }
+}
+
+void V878NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    fillFamilyInfo(info, kV878Net, 6, {144, 30, false, false, "V878Net zoom="});
+}
+
+void V878NetCamera::fillFamilyInfo(CameraInfo &info, const SeriesModel &model, int gammaDefault,
+                                   const NetSplit &split)
+{
+    // Leaves the camera's one zoom value in the optical record.
+    NetCamera::getNetCameraInfo(info);
+    const int position = info.zoom.value;
+    int digitalMax = split.digitalMax;
+    if (m_rangesFromDevice) {
+        digitalMax = info.zoom.max - split.opticalMax;
+    } else {
+        info.whiteBalance.red.defaultValue = model.wbRed;
+        info.whiteBalance.green.defaultValue = model.wbGreen;
+        info.whiteBalance.blue.defaultValue = model.wbBlue;
+        info.gamma.defaultValue = gammaDefault;
+        if (split.brightnessMax100)
+            info.exposure.brightness.max = 100;
+    }
+    setRange(info.zoom, 0, split.opticalMax);
+    setRange(info.dzoom, 0, digitalMax);
+
+    info.focus.value.value = 0;
+    info.gamma.supported = true;
+    info.defogSupported = true;
+    info.powerlineFrequencySupported = true;
+    info.zoom.supported = true;
+    info.dzoom.supported = true;
+    info.focus.absolute = false;
+    info.focus.areaSelectable = true;
+    info.focus.region.enable = true;
+    applyGridMode(info.focus.region);
+    info.focus.region.legacy = info.firmwareVersion < m_focusRegionV2Version;
+
+    info.zoom.value = std::min(position, split.opticalMax);
+    info.dzoom.value = position > split.opticalMax ? position - split.opticalMax : 0;
+
+    if (split.openSegment) {
+        info.dzoom.uiMapped = false;
+        applyOpenZoomSegment(info);
+        return;
+    }
+    if (digitalMax > 0)
+        info.dzoom.mapToUiScale(20);
+    info.dzoom.uiMapped = digitalMax == 56;
+    qDebug().nospace() << split.logText << info.zoom.value << ", dzoom=" << info.dzoom.value
+                       << ", dzoom uiCur=" << info.dzoom.uiValue;
+    info.zoomSegments = {{0, 130, 1.0, 14.0, 10}, {130, 144, 14.0, 28.0, 1}};
+}
+
+void V878NetCamera::setImageWithFocus(int netMode, int step)
+{
+    const CameraInfo &c = m_camInfo;
+    setImage(c.exposure.brightness.value, c.contrast.value, c.saturation.value, c.hue.value, netMode, step,
+             c.zoom.value + c.dzoom.value, c.sharpness.value);
+}
+
+void V878NetCamera::sendImage()
+{
+    int netMode = toNetFocusMode(m_camInfo.focus.mode);
+    int step = m_camInfo.focus.value.value;
+    if (netMode == 2) {
+        // A once focus is not repeated by every image change.
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.mode = FocusModeManual;
+        m_camInfo.focus.value.value = 0;
+        netMode = 1;
+        step = 0;
+    }
+    setImageWithFocus(netMode, step);
+}
+
+#define V878_IMAGE_SETTER(slot, member)                                                                                \
+    void V878NetCamera::slot(int value)                                                                                \
+    {                                                                                                                  \
+        if (value == m_camInfo.member)                                                                                 \
+            return;                                                                                                    \
+        {                                                                                                              \
+            QMutexLocker lock(&m_mutex);                                                                               \
+            m_camInfo.member = value;                                                                                  \
+        }                                                                                                              \
+        sendImage();                                                                                                   \
+    }
+
+V878_IMAGE_SETTER(onSetHueValue, hue.value)
+V878_IMAGE_SETTER(onSetSaturationValue, saturation.value)
+V878_IMAGE_SETTER(onSetContrastValue, contrast.value)
+V878_IMAGE_SETTER(onSetSharpnessValue, sharpness.value)
+
+#undef V878_IMAGE_SETTER
+
+void V878NetCamera::onSetExpCompValue(int value)
+{
+    if (m_camInfo.exposure.mode != ExposureModeAuto) {
+        qDebug() << "Bright can only be modified in auto mode!";
+        return;
+    }
+    if (value == m_camInfo.exposure.brightness.value)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.exposure.brightness.value = value;
+    }
+    sendImage();
+}
+
+void V878NetCamera::onSetZoomValue(int value)
+{
+    if (value == m_camInfo.zoom.value)
+        return;
+    qDebug() << "onSetZoomValue" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoom.value = value;
+    }
+    sendImage();
+}
+
+void V878NetCamera::onSetDZoomValue(int value)
+{
+    if (value == m_camInfo.dzoom.value)
+        return;
+    qDebug() << "onSetDZoomValue" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = value;
+    }
+    sendImage();
+}
+
+void V878NetCamera::onSetFocusMode(FocusMode mode, bool)
+{
+    const int netMode = toNetFocusMode(mode);
+    if (mode == m_camInfo.focus.mode || netMode == -1)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.mode = mode;
+    }
+    setImageWithFocus(netMode, m_camInfo.focus.value.value);
+}
+
+void V878NetCamera::onSetFocusOnce()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.mode = FocusModeOnce;
+    }
+    setImageWithFocus(toNetFocusMode(FocusModeOnce), m_camInfo.focus.value.value);
+}
+
+void V878NetCamera::onSetFocusAdd()
+{
+    if (m_camInfo.focus.mode != FocusModeManual) {
+        qDebug() << "Net camera, current mode can not change focus value.";
+        return;
+    }
+    qDebug() << "onSetFocusAdd";
+    setImageWithFocus(1, 1);
+}
+
+void V878NetCamera::onSetFocusSub()
+{
+    if (m_camInfo.focus.mode != FocusModeManual) {
+        qDebug() << "Net camera, current mode can not change focus value.";
+        return;
+    }
+    qDebug() << "onSetFocusSub";
+    setImageWithFocus(1, -1);
+}
+
+void V878NetCamera::onSetDefogStatus(bool enable)
+{
+    if (enable == m_camInfo.defog)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.defog = enable;
+    }
+    setMotorDemist(enable);
+}
+
+void V878NetCamera::onSetFocusRegionStatus(bool enable)
+{
+    B545NewNetCamera::sharedSetFocusRegionStatus(*this, enable);
+}
+
+void V878NetCamera::onSetFocusRegion(bool display, int mode, int x, int y)
+{
+    B545NewNetCamera::sharedSetFocusRegion(*this, display, mode, x, y);
+}
+
+void V878NetCamera::onGetZoomValue()
+{
+    emit sendZoomValue(std::min(getZoomValue(), m_camInfo.zoom.max));
+}
+
+void V878NetCamera::onGetDZoomValue()
+{
+    const int digital = getDZoomValue() - m_camInfo.zoom.max;
+    if (digital >= 1)
+        emit sendDZoomValue(digital);
+}
+
+void V878NetCamera::onGetDefogStatus()
+{
+    emit sendDefogStatus(getDefogStatus());
+}
+
+// ---- V448NetCamera and V442NetCamera ----------------------------------------------------
+
+V448NetCamera::V448NetCamera()
+{
+    applyModelData(kV448Net);
+    m_rangeVersionThreshold = 125;
+    m_focusRegionV2Version = 125;
+    V448NetCamera::initModelCapabilities();
+}
+
+void V448NetCamera::initModelCapabilities()
+{
+    V878NetCamera::initModelCapabilities();
+    applyNetDefaults(kV448Net, 1);
+}
+
+void V448NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    fillFamilyInfo(info, kV448Net, 1, {130, 50, true, true, nullptr});
+}
+
+V442NetCamera::V442NetCamera()
+{
+    applyModelData(kV442Net);
+    m_rangeVersionThreshold = 124;
+    m_focusRegionV2Version = 126;
+    V442NetCamera::initModelCapabilities();
+}
+
+void V442NetCamera::initModelCapabilities()
+{
+    V878NetCamera::initModelCapabilities();
+    applyNetDefaults(kV442Net, 6);
+}
+
+void V442NetCamera::initFpsLists()
+{
+    // This camera streams at most 30 (Full HD) and 25 (larger) frames per second.
+    m_extendedFpsList = {10, 15, 25, 30};
+    m_basicFpsList = {10, 15, 20, 25};
+}
+
+void V442NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    fillFamilyInfo(info, kV442Net, 1, {144, 30, true, false, "V442Net zoom="});
+    info.formatSelectable = false;
+}
+
+#include "moc_V878NetFamily.cpp"

@@ -1,0 +1,81 @@
+// The V878 family's network cameras (first protocol generation):
+// V878NetCamera and its children V448NetCamera and V442NetCamera. One
+// "set_image" request carries the image values, focus mode and step and the
+// one zoom value covering optical and digital zoom; the capture table comes
+// from the camera's stream description.
+#pragma once
+
+#include "camera/NetCamera.h"
+#include "camera/models/SeriesTables.h"
+
+class V878NetCamera : public NetCamera
+{
+    Q_OBJECT
+
+public:
+    V878NetCamera();
+
+    void initModelCapabilities() override;
+    void getCameraVideoCapabilities() override;
+    void getNetCameraInfo(CameraInfo &info) override;
+
+public slots:
+    void onSetHueValue(int value) override;
+    void onSetSaturationValue(int value) override;
+    void onSetContrastValue(int value) override;
+    void onSetSharpnessValue(int value) override;
+    void onSetExpCompValue(int value) override;
+    void onSetZoomValue(int value) override;
+    void onSetDZoomValue(int value) override;
+    void onSetFocusMode(FocusMode mode, bool sendValue) override;
+    void onSetFocusOnce() override;
+    void onSetFocusAdd() override;
+    void onSetFocusSub() override;
+    void onSetDefogStatus(bool enable) override;
+    void onSetFocusRegionStatus(bool enable) override;
+    void onSetFocusRegion(bool display, int mode, int x, int y) override;
+    void onGetZoomValue() override;
+    void onGetDZoomValue() override;
+    void onGetDefogStatus() override;
+
+protected:
+    // What differs between the family's members after log-in.
+    struct NetSplit
+    {
+        int opticalMax;       // the split point of the one zoom value
+        int digitalMax;       // without the device's ranges
+        bool brightnessMax100; // without the device's ranges
+        bool openSegment;     // one open zoom segment, no digital scale
+        const char *logText;
+    };
+    void applyModelData(const models::SeriesModel &model);
+    void applyNetDefaults(const models::SeriesModel &model, int gammaDefault);
+    void fillFamilyInfo(CameraInfo &info, const models::SeriesModel &model, int gammaDefault, const NetSplit &split);
+
+private:
+    // The one image request with the stored values; a once-focus mode is
+    // sent as manual at step 0 and stored as manual.
+    void sendImage();
+    void setImageWithFocus(int netMode, int step);
+};
+
+class V448NetCamera : public V878NetCamera
+{
+    Q_OBJECT
+
+public:
+    V448NetCamera();
+    void initModelCapabilities() override;
+    void getNetCameraInfo(CameraInfo &info) override;
+};
+
+class V442NetCamera : public V878NetCamera
+{
+    Q_OBJECT
+
+public:
+    V442NetCamera();
+    void initModelCapabilities() override;
+    void initFpsLists() override;
+    void getNetCameraInfo(CameraInfo &info) override;
+};
