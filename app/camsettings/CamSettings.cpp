@@ -43,6 +43,7 @@ CamSettings::CamSettings(QWidget *parent)
 
     ui->setupUi(this);
     setupObjectiveButtons();
+    connect(m_objectiveGroup, &QButtonGroup::idClicked, this, &CamSettings::onObjectiveButtonClicked);
     initPanelUi();
 
     m_upgradeDeviceIds = QStringList{QStringLiteral("pid_00f9")};
@@ -150,10 +151,6 @@ QRadioButton *CamSettings::focusOnceButton() const { return ui->get<QRadioButton
 QCheckBox *CamSettings::highPerformanceCheckBox() const { return ui->get<QCheckBox>("highPerformance_checkBox"); }
 QPushButton *CamSettings::pauseButton() const { return ui->get<QPushButton>("pause_btn"); }
 QPushButton *CamSettings::focusOnceTriggerButton() const { return ui->get<QPushButton>("focusOnce_btn"); }
-
-void CamSettings::slotaddNosepieceCalibration(double, int) {}
-void CamSettings::openNosepieceSettings() {}
-void CamSettings::selectNosepieceSlot(int) {}
 
 void CamSettings::selectFocusMode(int mode)
 {

@@ -74,6 +74,7 @@ class UnlockAdvancedSettings;
 class UpgradeDialog;
 class USBUpgrade;
 class objectiveTurretSettingsDialog;
+class ConfigurationSchemeDialog;
 
 class CamSettings : public QTabWidget
 {
@@ -905,4 +906,59 @@ private:
     void editLedRecord(const std::function<void(LedInfo &)> &edit);
 
     VideoFrame m_ffcAverageFrame;
+
+    // ---- Parameter schemes and the nosepiece section
+    // (CamSettingsSchemes.cpp, CamSettingsSchemeApply.cpp,
+    // CamSettingsNosepiece.cpp) ----
+public:
+    // Stores the open camera's present state as scheme name.
+    void saveCurrentScheme(const QString &name);
+    // Refills the scheme list, keeping the selected name when it still exists.
+    void refreshSchemeList();
+    // The scheme manager, created and connected on first use.
+    ConfigurationSchemeDialog *schemeDialog();
+    void renameScheme(const QString &oldName, const QString &newName);
+    void removeSchemes(const QStringList &names);
+    // Writes the named schemes of the open camera to filePath; false (after
+    // telling the user) when the file could not be written whole.
+    bool exportConfigurations(const QStringList &configurationNames, const QString &filePath);
+    QJsonObject currentScheme() const { return m_currentScheme; }
+    QString schemeCameraKey() const { return currentCameraKey(); }
+    // The nosepiece state to the measurement page.
+    void emitNosepieceUiState();
+    objectiveTurretSettingsDialog *nosepieceSettingsDialog() const { return m_nosepieceSettingsDialog.get(); }
+    int nosepieceSlot() const { return m_nosepieceSlot; }
+    int nosepieceFocusDelta() const { return m_nosepieceFocusDelta; }
+    bool curIsNosepiece() const { return m_curIsNosepiece; }
+    bool nosepieceSelectable() const { return m_nosepieceSelectable; }
+
+Q_SIGNALS:
+    void signalSendCurNosepieceIndex(int buttonIndex);
+    void signalCurCalibra(int curNosepieceSlot, bool success);
+
+public Q_SLOTS:
+    void handleImportConfigurations(const QString &filePath);
+    void on_presetConfig_comboBox_activated(const QString &schemeName);
+    void on_basicSettingsAdd_btn_clicked();
+    void on_basicSettingsSave_btn_clicked();
+    void on_advancedSettingsSave_btn_clicked();
+    void on_presetSettings_btn_clicked();
+    void on_nosepieceSetting_tBtn_clicked();
+    void onObjectiveButtonClicked(int index);
+    void onNosepieceSlotChange(int index);
+    void onNosepieceDeviceType(int type);
+    void onCurIsNosepiece(bool isNosepiece);
+
+private:
+    void applyFactorySettings(const QString &schemeName);
+    void applySchemeFocusRegion(const QJsonObject &scheme, int rotation);
+    // One exposure, white- or black-balance region group of a scheme.
+    void applySchemeRegion(RegionKind kind, const QJsonObject &scheme, const char *prefix, const char *enableKey,
+                           const char *displayKey, int rotation);
+    void applySchemeLeds(const QJsonObject &scheme);
+    void applySchemeCurves(const QJsonObject &scheme);
+    // The nosepiece part of a camera record and the automatic connection.
+    void applyNosepieceRecord(const CameraInfo &info);
+    void connectNosepieceDialog(QList<QMetaObject::Connection> &c);
+    ConfigurationSchemeDialog *m_schemeDialog = nullptr;
 };

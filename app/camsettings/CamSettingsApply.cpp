@@ -72,6 +72,7 @@ void CamSettings::applyCameraInfo(const CameraInfo &info)
     showAllControls();
     initCameraInfo(info);
     refreshControlVisibility(info);
+    applyNosepieceRecord(info);
 }
 
 void CamSettings::showAllControls()

@@ -298,12 +298,14 @@ void CamSettings::fillSchemeList()
 
 QString CamSettings::currentCameraKey() const
 {
+    // A USB device path files its schemes under the product id between
+    // "&pid_" and "&mi" (to the end without "&mi"); other names whole.
     const QString name = m_openParams.isNetwork ? m_openParams.ip : m_openParams.usb.uniqueName;
-    const int start = name.indexOf(QLatin1String("&pid_"), 0, Qt::CaseInsensitive);
-    const int end = start < 0 ? -1 : name.indexOf(QLatin1String("&mi"), start + 5, Qt::CaseInsensitive);
-    if (start >= 0 && end > start)
-        return name.mid(start + 5, end - start - 5);
-    return name;
+    const int start = name.indexOf(QLatin1String("&pid_"));
+    if (start < 0)
+        return name;
+    const int end = name.indexOf(QLatin1String("&mi"), start + 5);
+    return end < 0 ? name.mid(start + 5) : name.mid(start + 5, end - start - 5);
 }
 
 void CamSettings::on_changeIP_btn_clicked()

@@ -240,6 +240,7 @@ void CamSettings::connectCameraSignals()
     c << connect(turret, &objectiveTurretSettingsDialog::signalSetDrawMode, this, &CamSettings::signalSetDrawMode);
     c << connect(turret, &objectiveTurretSettingsDialog::signalCalibrateData, this,
                  &CamSettings::signalCalibrateData);
+    connectNosepieceDialog(c);
 
     // The production-test window's requests to the camera.
     ProduceTestDialog *produceTest = m_produceTestDialog.get();

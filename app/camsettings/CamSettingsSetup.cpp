@@ -395,8 +395,7 @@ void CamSettings::onNosepieceCountChanged(int count, QMap<int, qreal> nosepieceD
     m_nosepieceCount = count;
     m_nosepieceData = nosepieceData;
     rebuildObjectiveButtons(count, nosepieceData);
-    // Reporting the nosepiece state to the measure page comes with the
-    // panel's nosepiece section.
+    emitNosepieceUiState();
 }
 
 void CamSettings::hideCameraControls()

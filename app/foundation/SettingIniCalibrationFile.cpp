@@ -108,9 +108,10 @@ bool SettingIni::exportCalibrations(const QString &path, const QList<CalibrateDa
         appendRecord(bytes, data);
 
     // Written to a temporary file and renamed into place, so a failed export
-    // never leaves a half-written file over an earlier one.
+    // never leaves a half-written file over an earlier one. Unbuffered: a
+    // buffered flush can take a short write for a whole one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qWarning() << "Unable to open file for writing";
         return false;
     }

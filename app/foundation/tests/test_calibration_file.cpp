@@ -9,6 +9,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "foundation/CalibrateData.h"
 
 namespace {
@@ -193,6 +196,31 @@ private Q_SLOTS:
         QVERIFY(!store.exportCalibrations(filePath(), {sample()}));
         QVERIFY(QFileInfo(filePath()).isDir());
         QDir(filePath()).removeRecursively();
+    }
+
+    // The file system takes only part of the file (size limit): the export
+    // fails and the earlier file stays as it was, with no temporary left.
+    void shortWriteFailsAndKeepsTheEarlierFile()
+    {
+        SettingIni store(dataFolder(), m_dir.path());
+        writeBytes(filePath(), QByteArray("earlier"));
+        QList<CalibrateData> many;
+        for (int i = 0; i < 20; ++i)
+            many << sample();
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 64;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Unable to write the calibration file"));
+        const bool written = store.exportCalibrations(filePath(), many);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        QVERIFY(!written);
+        QCOMPARE(fileBytes(filePath()), QByteArray("earlier"));
+        QCOMPARE(QDir(QFileInfo(filePath()).path()).entryList({QFileInfo(filePath()).fileName() + "*"}, QDir::Files),
+                 QStringList{QFileInfo(filePath()).fileName()});
     }
 
     void headerChecks_data()

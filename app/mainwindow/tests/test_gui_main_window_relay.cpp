@@ -4,7 +4,10 @@
 // state flows back to the page and to the window's drawing-settings copy.
 #include "mainwindow/MainWindow2.h"
 
+#include "calibration/CalibrationWidget.h"
+#include "calibration/TurntableProtocol.h"
 #include "calibration/UnitConverter.h"
+#include "calibration/objectiveTurretSettingsDialog.h"
 #include "camsettings/CamSettings.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
@@ -427,10 +430,20 @@ void MainWindowRelayTest::finishedCalibrationLine()
     MeasureWidget *page = ui->mesurePage_widget;
     QSignalSpy toPanel(page, &MeasureWidget::signaladdNosepieceCalibration);
 
-    // Chosen on the camera panel: the line goes to the panel, no dialog.
+    // Chosen on the camera panel: the line goes to the panel, not to the
+    // page's dialog; the panel asks for the objective's calibration itself
+    // and shows its nosepiece dialog again (both closed here).
     emit ui->devicePage_widget->signalSetDrawMode(static_cast<DrawType>(5));
     const double expected = 800 * 120.0 / view->sceneWidth();
-    emit view->caliOver(120.0);
+    {
+        ModalAnswers panelDialogs;
+        const auto close = [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); };
+        panelDialogs.add(&CalibrationWidget::staticMetaObject, close);
+        panelDialogs.add(&objectiveTurretSettingsDialog::staticMetaObject, close);
+        emit view->caliOver(120.0);
+        QCOMPARE(panelDialogs.pending(), 0);
+        QCOMPARE(panelDialogs.unexpected(), 0);
+    }
     QCOMPARE(toPanel.count(), 1);
     QCOMPARE(toPanel.at(0).at(0).toDouble(), expected);
     QCOMPARE(toPanel.at(0).at(1).toInt(), 5);

@@ -1,0 +1,405 @@
+// CamSettings: applying a parameter scheme. The scheme sets the panel's
+// controls and region records and their handlers send the values to the
+// camera; the factory item asks the camera to restore its defaults. Every
+// value is first brought into the open camera's ranges: a scheme can come
+// from a file of another computer.
+#include "camsettings/CamSettings.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QJsonArray>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtDebug>
+
+#include "camsettings/CamSettingsForm.h"
+#include "camsettings/CameraScheme.h"
+#include "foundation/GeometryHelpers.h"
+#include "foundation/SettingIni.h"
+
+namespace {
+
+QString colourStyle(int r, int g, int b)
+{
+    return QStringLiteral("background-color: rgb(%1, %2, %3)").arg(r).arg(g).arg(b);
+}
+
+void selectData(QComboBox *box, int data, bool keepWhenMissing)
+{
+    const int index = box->findData(data);
+    if (index >= 0 || !keepWhenMissing)
+        box->setCurrentIndex(index);
+}
+
+} // namespace
+
+void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
+{
+    if (!m_camera)
+        return;
+    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
+    const bool factory = schemes->currentData().isValid() && schemes->currentData().toInt() == -1;
+    w("basicSettingsSave_btn")->setEnabled(!factory);
+    w("advancedSettingsSave_btn")->setEnabled(!factory);
+    if (factory) {
+        applyFactorySettings(schemeName);
+        return;
+    }
+
+    m_sendValue = false;
+    schemes->setEnabled(false);
+    SettingIni *store = SettingIni::instance();
+    store->setCurrentConfigurationName(schemeName);
+    const QJsonObject s = clampSchemeToCamera(store->getConfigurationScheme(currentCameraKey(), schemeName), m_camInfo);
+    const auto has = [&s](const char *key) { return s.contains(QLatin1String(key)); };
+    const auto integer = [&s](const char *key) { return s.value(QLatin1String(key)).toInt(); };
+    const auto flag = [&s](const char *key) { return s.value(QLatin1String(key)).toBool(); };
+    const auto slider = [this](const char *name) { return ui->get<QSlider>(name); };
+
+    if (has("FlipHor"))
+        ui->get<QAbstractButton>("horizontalFlip_rBtn")->setChecked(flag("FlipHor"));
+    if (has("FlipVer"))
+        ui->get<QAbstractButton>("verticalFlip_rBtn")->setChecked(flag("FlipVer"));
+
+    int rotation = 0;
+    if (has("RotateAngle")) {
+        rotation = integer("RotateAngle");
+        onRecvVideoRotate(rotation);
+        Q_EMIT signalResetRotateState(rotation);
+        if (rotation != 0) {
+            QAbstractButton *button = m_rotateButtons.value(rotation, m_rotateButtons.value(0));
+            const QSignalBlocker block(button);
+            button->setChecked(true);
+        }
+    }
+
+    if (has("FocusMode")) {
+        const int mode = integer("FocusMode");
+        if (mode >= FocusModeAuto && mode <= FocusModeOnce) {
+            focusAutoButton()->setChecked(mode == FocusModeAuto);
+            focusManualButton()->setChecked(mode == FocusModeManual);
+            focusOnceButton()->setChecked(mode == FocusModeOnce);
+        }
+    }
+    // With a nosepiece the focus follows the objective, not the scheme.
+    if (has("FocusValue") && !m_curIsNosepiece) {
+        slider("focusValue_horizontalSlider")->setValue(integer("FocusValue"));
+        Q_EMIT setCameraFocusValue(integer("FocusValue"));
+    }
+    if (has("FocusSpeed"))
+        selectData(ui->get<QComboBox>("focusSpeed_comboBox"), integer("FocusSpeed"), false);
+    applySchemeFocusRegion(s, rotation);
+
+    if (has("OZoom"))
+        slider("zoom_horizontalSlider")->setValue(integer("OZoom"));
+    if (has("DZoom"))
+        slider("digitalZoom_horizontalSlider")->setValue(integer("DZoom"));
+    if (has("ZoomSpeed"))
+        selectData(ui->get<QComboBox>("zoomSpeed_comboBox"), integer("ZoomSpeed"), true);
+
+    if (has("ExposureMode")) {
+        const int mode = integer("ExposureMode");
+        if (mode == ExposureModeAuto || mode == ExposureModeManual) {
+            ui->get<QAbstractButton>("expAuto_rBtn")->setChecked(mode == ExposureModeAuto);
+            ui->get<QAbstractButton>("expManual_rBtn")->setChecked(mode == ExposureModeManual);
+        }
+    }
+    // The notification first, so the value goes to the camera even when the
+    // control shows it already.
+    const auto notifySlider = [this, &slider](const char *name, int value) {
+        Q_EMIT slider(name)->valueChanged(value);
+        slider(name)->setValue(value);
+    };
+    const double factor = m_expInfo.timeConvertRatio;
+    auto *shutter = ui->get<QDoubleSpinBox>("shutter_doubleSpinBox");
+    if (has("ExposureCompensation"))
+        notifySlider("brightness_horizontalSlider", integer("ExposureCompensation"));
+    if (has("ExposureTime")) {
+        const double shown = integer("ExposureTime") * factor;
+        Q_EMIT shutter->valueChanged(shown);
+        shutter->setValue(shown);
+    }
+    if (has("LongExposureTime")) {
+        const int total = integer("ExposureTime") + integer("LongExposureTime");
+        if (total != 0) {
+            Q_EMIT shutter->valueChanged(total * factor);
+            shutter->setValue(total * factor);
+        }
+    }
+    if (has("GainUnit"))
+        selectData(ui->get<QComboBox>("gainUnit_comboBox"), integer("GainUnit"), false);
+    if (has("ExposureGain"))
+        notifySlider("gain_horizontalSlider", integer("ExposureGain"));
+    applySchemeRegion(RegionKind::Exposure, s, "ExposureRegion", "ExposureRegionEnable", "ExposureDisplayRegion",
+                      rotation);
+
+    if (has("WhiteBalanceMode")) {
+        const int mode = integer("WhiteBalanceMode");
+        if (mode == WbModeAuto || mode == WbModeManual) {
+            ui->get<QAbstractButton>("wBAuto_rBtn")->setChecked(mode == WbModeAuto);
+            ui->get<QAbstractButton>("wBManual_rBtn")->setChecked(mode == WbModeManual);
+        }
+    }
+    applySchemeRegion(RegionKind::WhiteBalance, s, "WhiteBalanceRegion", "WhiteBalanceRegionEnable",
+                      "WhiteBalanceDisplayRegion", rotation);
+    const struct
+    {
+        const char *key, *slider;
+        void (CamSettings::*send)(int);
+    } gains[] = {{"WhiteBalanceRed", "wBRed_horizontalSlider", &CamSettings::setCameraWbRedValue},
+                 {"WhiteBalanceGreen", "wBGreen_horizontalSlider", &CamSettings::setCameraWbGreenValue},
+                 {"WhiteBalanceBlue", "wBBlue_horizontalSlider", &CamSettings::setCameraWbBlueValue}};
+    for (const auto &g : gains) {
+        if (has(g.key)) {
+            slider(g.slider)->setValue(integer(g.key));
+            Q_EMIT(this->*g.send)(integer(g.key));
+        }
+    }
+    const std::pair<const char *, const char *> values[] = {
+        {"BlackBalanceRed", "bBRed_horizontalSlider"}, {"BlackBalanceGreen", "bBGreen_horizontalSlider"},
+        {"BlackBalanceBlue", "bBBlue_horizontalSlider"}, {"Hue", "hue_horizontalSlider"},
+        {"Saturation", "saturation_horizontalSlider"}, {"Contrast", "contrast_horizontalSlider"},
+        {"Sharpness", "sharpness_horizontalSlider"},   {"HdrValue", "gamma_horizontalSlider"},
+        {"DRC", "dRC_horizontalSlider"}};
+    for (int i = 0; i < 3; ++i)
+        if (has(values[i].first))
+            slider(values[i].second)->setValue(integer(values[i].first));
+    // The black-balance region keeps the sensor's orientation.
+    applySchemeRegion(RegionKind::BlackBalance, s, "BlackBalanceRegion", "BlackBalanceRegionEnable",
+                      "BlackBalanceDisplayRegion", 0);
+    for (int i = 3; i < int(std::size(values)); ++i)
+        if (has(values[i].first))
+            slider(values[i].second)->setValue(integer(values[i].first));
+    const std::pair<const char *, const char *> switches[] = {{"Defog", "activeDefog_rBtn"},
+                                                              {"CAC", "activeCAC_rBtn"},
+                                                              {"LDCI", "activeLDCI_rBtn"},
+                                                              {"Negative", "activeNegative_rBtn"},
+                                                              {"SharpnessEnhancement", "shaEnhance_rBtn"}};
+    if (has("PowerlineFrequency")) {
+        ui->get<QAbstractButton>("pLF50Hz_rBtn")->setChecked(flag("PowerlineFrequency"));
+        ui->get<QAbstractButton>("pLF60Hz_rBtn")->setChecked(!flag("PowerlineFrequency"));
+    }
+    for (const auto &[key, button] : switches)
+        if (has(key))
+            ui->get<QAbstractButton>(button)->setChecked(flag(key));
+    if (has("CACLevel"))
+        slider("cacLevel_horizontalSlider")->setValue(integer("CACLevel"));
+    if (has("SceneMode"))
+        selectData(ui->get<QComboBox>("scene_comboBox"), integer("SceneMode"), true);
+    if (has("ContrastEnhancement"))
+        slider("contrastEnhance_horizontalSlider")->setValue(integer("ContrastEnhancement"));
+
+    applySchemeLeds(s);
+    applySchemeCurves(s);
+
+    schemes->setEnabled(!m_curIsNosepiece);
+    if (has("tofAuxiliaryObjectiveLensChecked"))
+        ui->get<QCheckBox>("auxiliaryObjectiveLens_checkBox")->setChecked(flag("tofAuxiliaryObjectiveLensChecked"));
+    m_sendValue = true;
+}
+
+void CamSettings::applySchemeFocusRegion(const QJsonObject &s, int rotation)
+{
+    const auto integer = [&s](const char *key) { return s.value(QLatin1String(key)).toInt(); };
+    const auto flag = [&s](const char *key) { return s.value(QLatin1String(key)).toBool(); };
+    const auto colour = [this, &s, integer](const char *prefix, QColor &target) {
+        const QString p = QLatin1String(prefix);
+        if (!s.contains(p + QLatin1String("R")))
+            return;
+        const int r = integer(qPrintable(p + QLatin1String("R"))), g = integer(qPrintable(p + QLatin1String("G"))),
+                  b = integer(qPrintable(p + QLatin1String("B")));
+        target = QColor(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
+        w("localFocusColor_tBtn")->setStyleSheet(colourStyle(target.red(), target.green(), target.blue()));
+        SettingIni::instance()->setDrawProperty(DrawProperty::LocalFocusColor, target);
+    };
+    const auto checkRadio = [this](bool check) {
+        ui->get<QAbstractButton>(check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn")->setChecked(true);
+    };
+    if (m_focusRegionVersion == 1 && s.contains(QStringLiteral("FocusRegionEnable"))) {
+        const bool check = flag("FocusRegionEnable");
+        m_focusGrid.check = check;
+        m_focusGrid.displayRegion = flag("FocusRegionDisplay");
+        const int mode = integer("FocusRegionMode");
+        int x = integer("FocusRegionX"), y = integer("FocusRegionY");
+        colour("FocusRegionColor", m_focusGrid.color);
+        if (rotation < 1) {
+            on_enableLocalFocus_rBtn_toggled(check);
+            checkRadio(check);
+            onRecvCameraFocusRegion(mode, x, y);
+        } else {
+            const QRect turned = rotateRect(x, y, 0, 0, -rotation, m_focusGrid.x.max, m_focusGrid.y.max);
+            x = turned.x();
+            y = turned.y();
+            on_enableLocalFocus_rBtn_toggled(check);
+            checkRadio(check);
+            Q_EMIT setFocusRegionUI(mode, x, y);
+            onSetFocusRegion(mode, x, y);
+        }
+    } else if (m_focusRegionVersion == 2 && s.contains(QStringLiteral("FocusRegionV2Enable"))) {
+        CameraControlRegion &r = m_focusRegionV2;
+        r.check = flag("FocusRegionV2Enable");
+        r.displayRegion = flag("FocusRegionV2DisplayRegion");
+        r.sizeEditable = flag("FocusRegionV2SizeEditable");
+        r.x = integer("FocusRegionV2X");
+        r.y = integer("FocusRegionV2Y");
+        r.width = integer("FocusRegionV2Width");
+        r.height = integer("FocusRegionV2Height");
+        colour("FocusRegionV2Color", r.color);
+        if (!r.check) {
+            BaseCamera::defaultFocusRegion(m_previewResolution, r);
+            r.displayRegion = true;
+        }
+        if (rotation > 0) {
+            const QRect turned = rotateRect(r.x, r.y, r.width, r.height, -rotation, m_previewResolution.width,
+                                            m_previewResolution.height);
+            r.x = turned.x();
+            r.y = turned.y();
+            r.width = turned.width();
+            r.height = turned.height();
+        }
+        on_enableLocalFocus_rBtn_toggled(r.check);
+        checkRadio(r.check);
+    }
+}
+
+void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const char *prefix, const char *enableKey,
+                                    const char *displayKey, int rotation)
+{
+    if (!s.contains(QLatin1String(enableKey)))
+        return;
+    const QString p = QLatin1String(prefix);
+    const auto integer = [&s, &p](const char *suffix) { return s.value(p + QLatin1String(suffix)).toInt(); };
+    CameraControlRegion &r = regionRecord(kind);
+    r.check = s.value(QLatin1String(enableKey)).toBool();
+    r.displayRegion = s.value(QLatin1String(displayKey)).toBool();
+    r.x = integer("X");
+    r.y = integer("Y");
+    r.width = integer("Width");
+    r.height = integer("Height");
+    if (!r.check) {
+        if (kind == RegionKind::Exposure)
+            BaseCamera::defaultExposureRegion(r);
+        else if (kind == RegionKind::WhiteBalance)
+            BaseCamera::defaultWhiteBalanceRegion(r);
+        else
+            BaseCamera::defaultBlackBalanceRegion(r);
+        r.displayRegion = true;
+    }
+    if (rotation > 0) {
+        const QRect turned =
+            rotateRect(r.x, r.y, r.width, r.height, -rotation, m_previewResolution.width, m_previewResolution.height);
+        r.x = turned.x();
+        r.y = turned.y();
+        r.width = turned.width();
+        r.height = turned.height();
+    }
+    const LocalRegion &names = localRegion(kind);
+    if (s.contains(p + QLatin1String("ColorR"))) {
+        r.color = QColor(qBound(0, integer("ColorR"), 255), qBound(0, integer("ColorG"), 255),
+                         qBound(0, integer("ColorB"), 255));
+        w(names.colour)->setStyleSheet(colourStyle(r.color.red(), r.color.green(), r.color.blue()));
+        const DrawProperty key = kind == RegionKind::Exposure       ? DrawProperty::LocalExpColor
+                                 : kind == RegionKind::WhiteBalance ? DrawProperty::LocalWBColor
+                                                                    : DrawProperty::LocalBBColor;
+        SettingIni::instance()->setDrawProperty(key, r.color);
+    }
+    const bool check = r.check;
+    if (kind == RegionKind::Exposure)
+        on_enableLocalExp_rBtn_toggled(check);
+    else if (kind == RegionKind::WhiteBalance)
+        on_enableLocalWB_rBtn_toggled(check);
+    else
+        on_enableLocalBB_rBtn_toggled(check);
+    ui->get<QAbstractButton>(check ? names.local : names.global)->setChecked(true);
+    Q_EMIT(this->*names.status)(regionRecord(kind));
+}
+
+void CamSettings::applySchemeLeds(const QJsonObject &s)
+{
+    // The sector states go into the camera's record, as pressing a sector
+    // does; the level to the LED slider and its spin box.
+    QList<std::pair<int, std::pair<int, int>>> parts;
+    for (int n = 0; n < 4; ++n) {
+        const QString level = QStringLiteral("LEDPart%1").arg(n + 1), checked = QStringLiteral("LED%1Checked").arg(n + 1);
+        if (s.contains(level) || s.contains(checked))
+            parts.append({n, {s.value(level).toInt(), s.value(checked).toInt() != 0 ? 1 : 0}});
+    }
+    if (!parts.isEmpty())
+        editCameraRecord([parts](CameraInfo &info) {
+            for (const auto &[index, state] : parts)
+                for (LedPart &part : info.led.parts)
+                    if (part.index == index) {
+                        part.level = state.first;
+                        part.checked = state.second;
+                    }
+        });
+    const int last = s.value(QStringLiteral("LastLedLevel")).toInt();
+    ui->get<QSlider>("led_horizontalSlider")->setValue(last);
+    ui->get<QSpinBox>("led_spinBox")->setValue(last);
+}
+
+void CamSettings::applySchemeCurves(const QJsonObject &s)
+{
+    if (s.contains(QStringLiteral("Histogram"))) {
+        const QJsonObject h = s.value(QStringLiteral("Histogram")).toObject();
+        std::vector<HistogramBoundaryInfo> list;
+        for (const QJsonValue &v : h.value(QStringLiteral("Boundaries")).toArray()) {
+            const QJsonObject b = v.toObject();
+            HistogramBoundaryInfo info;
+            info.channel = b.value(QStringLiteral("Channel")).toInt();
+            // Boundaries are grey levels of one channel.
+            if (info.channel < 0 || info.channel > 2)
+                continue;
+            info.lower = qBound(0, b.value(QStringLiteral("Lower")).toInt(), 255);
+            info.upper = qBound(info.lower, b.value(QStringLiteral("Upper")).toInt(), 255);
+            list.push_back(info);
+        }
+        ui->get<QCheckBox>("histogramEnable_checkBox")->setChecked(h.value(QStringLiteral("Enable")).toBool());
+        onRecvHistogramBoundaries(list);
+    }
+    if (s.contains(QStringLiteral("Gamma"))) {
+        const QJsonObject g = s.value(QStringLiteral("Gamma")).toObject();
+        const int mode = g.value(QStringLiteral("Mode")).toInt();
+        QVector<QPointF> points;
+        for (const QJsonValue &v : g.value(QStringLiteral("Points")).toArray()) {
+            const QJsonObject p = v.toObject();
+            points.append(QPointF(qBound(0.0, p.value(QStringLiteral("X")).toDouble(), 255.0),
+                                  qBound(0.0, p.value(QStringLiteral("Y")).toDouble(), 255.0)));
+        }
+        {
+            auto *enable = ui->get<QCheckBox>("gammaCurveEnable_cBox");
+            const QSignalBlocker block(enable);
+            enable->setChecked(mode == GammaModeCurve);
+        }
+        Q_EMIT setGammaMode(GammaMode(mode == GammaModeCurve ? GammaModeCurve : GammaModeValue), false);
+        if (!points.isEmpty())
+            Q_EMIT setCameraGammaBezierCurve(points);
+    }
+}
+
+void CamSettings::applyFactorySettings(const QString &schemeName)
+{
+    Q_EMIT resetCameraAdvancedSettings();
+    Q_EMIT resetCameraBasicSettings();
+    if (QAbstractButton *upright = m_rotateButtons.value(0))
+        upright->click();
+    {
+        auto *presets = ui->get<QComboBox>("roiRegion_ComboBox");
+        const QSignalBlocker block(presets);
+        presets->setCurrentIndex(0);
+    }
+    resetRoiRegion();
+    SettingIni::instance()->setCurrentConfigurationName(schemeName);
+    const CameraInfo record = m_camera->getCameraInfo();
+    if (record.focus.value.supported) {
+        ui->get<QCheckBox>("regionSizeEditable_checkBox")->setChecked(record.focus.regionV2.enable);
+        ui->get<QCheckBox>("displayFocusRegion_checkBox")
+            ->setChecked(record.focus.regionV2.enable || record.focus.region.enable);
+    }
+    if (record.tofSupported)
+        ui->get<QCheckBox>("auxiliaryObjectiveLens_checkBox")->setChecked(false);
+}

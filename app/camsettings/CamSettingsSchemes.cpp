@@ -1,0 +1,257 @@
+// CamSettings: parameter schemes. The configuration row of the basic tab
+// lists the open camera's schemes; a scheme is always built from the
+// camera object's own record. The scheme manager only asks; storing,
+// renaming, removing and the export and import files are done here.
+#include "camsettings/CamSettings.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QInputDialog>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QtDebug>
+
+#include "camsettings/CamSettingsForm.h"
+#include "camsettings/CameraScheme.h"
+#include "dialogs/ConfigurationSchemeDialog.h"
+#include "foundation/SettingIni.h"
+#include "foundation/ShellText.h"
+
+using ShellText::translated;
+
+namespace {
+
+void tell(QMessageBox::Icon icon, const char *title, const QString &text)
+{
+    QMessageBox box(icon, translated(title), text, QMessageBox::NoButton);
+    box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+bool hasItemText(const QComboBox *box, const QString &text)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i) == text)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CamSettings::saveCurrentScheme(const QString &name)
+{
+    if (!m_camera)
+        return;
+    const CameraInfo record = m_camera->getCameraInfo();
+    const QJsonObject previous = m_currentScheme;
+    m_currentScheme = schemeFromCameraInfo(record);
+    // Once a nosepiece objective's scheme was stored, every later save
+    // keeps belonging to the objective in place.
+    if (previous.value(QStringLiteral("isNosepiece")).toBool())
+        setNosepieceSchemeKeys(m_currentScheme, true, m_nosepieceSlot);
+    SettingIni::instance()->saveConfigurationScheme(currentCameraKey(), name, m_currentScheme);
+}
+
+void CamSettings::refreshSchemeList()
+{
+    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
+    const QString previous = schemes->currentText();
+    qDebug().noquote() << "currentSelectedConfig = " << previous;
+    QStringList names;
+    SettingIni::instance()->getConfigurationSchemeNames(currentCameraKey(), names);
+    {
+        const QSignalBlocker block(schemes);
+        schemes->clear();
+        schemes->addItem(translated("id_factory_settings"), -1);
+        for (const QString &name : qAsConst(names)) {
+            schemes->addItem(name);
+            schemes->setItemData(schemes->count() - 1, name, Qt::ToolTipRole);
+        }
+        int index = 0;
+        for (int i = 0; i < schemes->count(); ++i)
+            if (schemes->itemText(i) == previous)
+                index = i;
+        schemes->setCurrentIndex(index);
+    }
+    if (m_schemeDialog)
+        m_schemeDialog->setSchemes(names);
+}
+
+void CamSettings::on_basicSettingsAdd_btn_clicked()
+{
+    if (!m_camera)
+        return;
+    bool ok = false;
+    const QString name = QInputDialog::getText(nullptr, translated("id_info"), translated("id_enter_config_name"),
+                                               QLineEdit::Normal, QString(), &ok,
+                                               Qt::Dialog | Qt::WindowCloseButtonHint);
+    if (!ok)
+        return;
+    if (name.isEmpty()) {
+        tell(QMessageBox::Warning, "id_warning", translated("id_enter_scheme_name"));
+        return;
+    }
+    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
+    if (!hasItemText(schemes, name)) {
+        tell(QMessageBox::Information, "id_info", translated("id_add_success"));
+        const QSignalBlocker block(schemes);
+        schemes->addItem(name);
+        schemes->setItemData(schemes->count() - 1, name, Qt::ToolTipRole);
+        saveCurrentScheme(name);
+        return;
+    }
+    QMessageBox question(QMessageBox::Question, translated("id_question"), translated("id_scheme_overwrite_prompt"),
+                         QMessageBox::Yes | QMessageBox::No);
+    question.setDefaultButton(QMessageBox::Yes);
+    if (question.exec() == QMessageBox::Yes)
+        saveCurrentScheme(name);
+}
+
+void CamSettings::on_basicSettingsSave_btn_clicked()
+{
+    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
+    if (!m_camera || schemes->currentIndex() < 0 || schemes->currentData().toInt() == -1
+        || schemes->currentText().isEmpty())
+        return;
+    saveCurrentScheme(schemes->currentText());
+    tell(QMessageBox::Information, "id_info", translated("id_save_success"));
+}
+
+void CamSettings::on_advancedSettingsSave_btn_clicked() { on_basicSettingsSave_btn_clicked(); }
+
+void CamSettings::on_presetSettings_btn_clicked()
+{
+    if (!m_camera)
+        return;
+    QStringList names;
+    SettingIni::instance()->getConfigurationSchemeNames(currentCameraKey(), names);
+    ConfigurationSchemeDialog *dialog = schemeDialog();
+    dialog->setSchemes(names);
+    dialog->exec();
+}
+
+ConfigurationSchemeDialog *CamSettings::schemeDialog()
+{
+    if (!m_schemeDialog) {
+        m_schemeDialog = new ConfigurationSchemeDialog(this);
+        connect(m_schemeDialog, &ConfigurationSchemeDialog::signalRenameConfigurationScheme, this,
+                &CamSettings::renameScheme);
+        connect(m_schemeDialog, &ConfigurationSchemeDialog::signalExportConfigurationSchemes, this,
+                &CamSettings::exportConfigurations);
+        connect(m_schemeDialog, &ConfigurationSchemeDialog::signalImportConfigurations, this,
+                &CamSettings::handleImportConfigurations);
+        connect(m_schemeDialog, &ConfigurationSchemeDialog::signalRemoveConfigurationScheme, this,
+                &CamSettings::removeSchemes);
+    }
+    return m_schemeDialog;
+}
+
+void CamSettings::renameScheme(const QString &oldName, const QString &newName)
+{
+    if (!m_camera)
+        return;
+    const QString key = currentCameraKey();
+    if (!oldName.isEmpty() && !newName.isEmpty() && !key.isEmpty() && newName != oldName) {
+        SettingIni *store = SettingIni::instance();
+        const QJsonObject scheme = store->getConfigurationScheme(key, oldName);
+        store->removeConfigurationScheme(key, {oldName});
+        store->saveConfigurationScheme(key, newName, scheme);
+    }
+    refreshSchemeList();
+}
+
+void CamSettings::removeSchemes(const QStringList &names)
+{
+    // The camera may have gone while the manager was open: no key, no removal.
+    const QString key = m_camera ? currentCameraKey() : QString();
+    if (key.isEmpty()) {
+        qWarning() << "Schemes not removed: no camera is open";
+        return;
+    }
+    SettingIni::instance()->removeConfigurationScheme(key, names);
+    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
+    for (int i = schemes->count() - 1; i >= 0; --i)
+        if (names.contains(schemes->itemText(i)))
+            schemes->removeItem(i);
+    const bool scheme = schemes->currentData().toInt() != -1 || !schemes->currentData().isValid();
+    w("basicSettingsSave_btn")->setEnabled(schemes->currentIndex() >= 0 && scheme);
+    w("advancedSettingsSave_btn")->setEnabled(schemes->currentIndex() >= 0 && scheme);
+}
+
+bool CamSettings::exportConfigurations(const QStringList &configurationNames, const QString &filePath)
+{
+    const QString key = m_camera ? currentCameraKey() : QString();
+    if (key.isEmpty()) {
+        qWarning() << "Schemes not exported: no camera is open";
+        return false;
+    }
+    QJsonObject camera;
+    for (const QString &name : configurationNames)
+        camera.insert(name, SettingIni::instance()->getConfigurationScheme(key, name));
+    const QByteArray text =
+        QJsonDocument(QJsonObject{{QStringLiteral("AllCamera"), QJsonObject{{key, camera}}}}).toJson(QJsonDocument::Indented);
+    // Written beside the target and renamed over it only when every byte
+    // arrived, so a failed export never leaves half a file behind. Unbuffered:
+    // a buffered flush can take a short write for a whole one.
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        qWarning().noquote() << "Scheme export: cannot open" << filePath << file.errorString();
+        tell(QMessageBox::Warning, "id_error", translated("id_file_write_error"));
+        return false;
+    }
+    if (file.write(text) != text.size() || !file.commit()) {
+        qWarning().noquote() << "Scheme export: writing" << filePath << "failed:" << file.errorString();
+        file.cancelWriting();
+        tell(QMessageBox::Warning, "id_error", translated("id_file_write_error"));
+        return false;
+    }
+    tell(QMessageBox::Information, "id_success", translated("id_config_export_success"));
+    return true;
+}
+
+void CamSettings::handleImportConfigurations(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "Scheme import: cannot open" << filePath << file.errorString();
+        tell(QMessageBox::Warning, "id_error", translated("id_file_open_error"));
+        return;
+    }
+    const QByteArray text = file.readAll();
+    file.close();
+    const QJsonObject root = QJsonDocument::fromJson(text).object();
+    const QJsonObject all = root.value(QStringLiteral("AllCamera")).toObject();
+    const QString key = m_camera ? currentCameraKey() : QString();
+    if (key.isEmpty() || !all.contains(key)) {
+        qWarning().noquote() << "Scheme import: no schemes for camera" << key << "in" << filePath;
+        QMessageBox box(QMessageBox::Information, translated("id_camera_name_mismatch"),
+                        translated("id_import_camera_mismatch_error").arg(key), QMessageBox::NoButton);
+        box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
+        box.exec();
+        return;
+    }
+    const QJsonObject camera = all.value(key).toObject();
+    SettingIni *store = SettingIni::instance();
+    QStringList existing;
+    store->getConfigurationSchemeNames(key, existing);
+    for (auto it = camera.constBegin(); it != camera.constEnd(); ++it) {
+        const QString name = it.key();
+        QString target = name;
+        if (existing.contains(name)) {
+            QMessageBox question(QMessageBox::Question, translated("id_configuration_exists"),
+                                 translated("id_configuration_overwrite_prompt").arg(name),
+                                 QMessageBox::Yes | QMessageBox::No);
+            question.setDefaultButton(QMessageBox::NoButton);
+            if (question.exec() != QMessageBox::Yes) {
+                for (int n = 1; existing.contains(target); ++n)
+                    target = QStringLiteral("%1_%2").arg(name).arg(n);
+            }
+        }
+        store->saveConfigurationScheme(key, target, it.value().toObject());
+        if (target != name)
+            existing << target;
+    }
+    refreshSchemeList();
+}

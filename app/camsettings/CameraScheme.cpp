@@ -1,0 +1,214 @@
+// The scheme keys of a camera record, group by group in the stored order.
+#include "camsettings/CameraScheme.h"
+
+#include <QJsonArray>
+
+#include <utility>
+
+namespace {
+
+void insertColour(QJsonObject &s, const QString &prefix, const QColor &c)
+{
+    s.insert(prefix + QLatin1String("R"), c.red());
+    s.insert(prefix + QLatin1String("G"), c.green());
+    s.insert(prefix + QLatin1String("B"), c.blue());
+}
+
+// "<prefix>Enable", "<prefix>Display...", X, Y, Width, Height, colour.
+void insertRegion(QJsonObject &s, const char *enable, const char *display, const QString &prefix,
+                  const CameraControlRegion &r)
+{
+    s.insert(QLatin1String(enable), r.check);
+    s.insert(QLatin1String(display), r.displayRegion);
+    s.insert(prefix + QLatin1String("X"), r.x);
+    s.insert(prefix + QLatin1String("Y"), r.y);
+    s.insert(prefix + QLatin1String("Width"), r.width);
+    s.insert(prefix + QLatin1String("Height"), r.height);
+    insertColour(s, prefix + QLatin1String("Color"), r.color);
+}
+
+
+} // namespace
+
+QJsonObject schemeFromCameraInfo(const CameraInfo &info)
+{
+    QJsonObject s;
+    const FocusInfo &focus = info.focus;
+    if (focus.value.supported) {
+        if (focus.autoSupported || focus.manualSupported || focus.onceSupported)
+            s.insert(QStringLiteral("FocusMode"), focus.mode);
+        if (focus.regionVersion == 1 && focus.region.enable) {
+            s.insert(QStringLiteral("FocusRegionVersion"), 1);
+            s.insert(QStringLiteral("FocusRegionEnable"), focus.region.check);
+            s.insert(QStringLiteral("FocusRegionDisplay"), focus.region.displayRegion);
+            s.insert(QStringLiteral("FocusRegionMode"), focus.region.mode);
+            s.insert(QStringLiteral("FocusRegionX"), focus.region.x.value);
+            s.insert(QStringLiteral("FocusRegionY"), focus.region.y.value);
+            insertColour(s, QStringLiteral("FocusRegionColor"), focus.region.color);
+        } else if (focus.regionVersion == 2 && focus.regionV2.enable) {
+            const CameraControlRegion &r = focus.regionV2;
+            s.insert(QStringLiteral("FocusRegionVersion"), 2);
+            s.insert(QStringLiteral("FocusRegionV2Enable"), r.check);
+            s.insert(QStringLiteral("FocusRegionV2DisplayRegion"), r.displayRegion);
+            s.insert(QStringLiteral("FocusRegionV2SizeEditable"), r.sizeEditable);
+            s.insert(QStringLiteral("FocusRegionV2X"), r.x);
+            s.insert(QStringLiteral("FocusRegionV2Y"), r.y);
+            s.insert(QStringLiteral("FocusRegionV2Width"), r.width);
+            s.insert(QStringLiteral("FocusRegionV2Height"), r.height);
+            insertColour(s, QStringLiteral("FocusRegionV2Color"), r.color);
+        }
+        s.insert(QStringLiteral("FocusValue"), focus.value.value);
+        if (focus.speed.supported)
+            s.insert(QStringLiteral("FocusSpeed"), focus.speed.value);
+    }
+    const ExposureInfo &exp = info.exposure;
+    if (exp.supported) {
+        s.insert(QStringLiteral("ExposureMode"), exp.mode);
+        if (exp.brightness.supported)
+            s.insert(QStringLiteral("ExposureCompensation"), exp.brightness.value);
+        if (exp.gain.supported)
+            s.insert(QStringLiteral("ExposureGain"), exp.gain.value);
+        if (exp.time.supported)
+            s.insert(QStringLiteral("ExposureTime"), exp.time.value);
+        if (exp.longTime.supported)
+            s.insert(QStringLiteral("LongExposureTime"), exp.longTime.value);
+        if (exp.gainUnitSupported)
+            s.insert(QStringLiteral("GainUnit"), exp.gainUnit);
+        if (exp.region.enable)
+            insertRegion(s, "ExposureRegionEnable", "ExposureDisplayRegion", QStringLiteral("ExposureRegion"),
+                         exp.region);
+    }
+    const WhiteBalanceInfo &wb = info.whiteBalance;
+    if (wb.supported) {
+        s.insert(QStringLiteral("WhiteBalanceMode"), wb.mode);
+        s.insert(QStringLiteral("WhiteBalanceRed"), wb.red.value);
+        s.insert(QStringLiteral("WhiteBalanceGreen"), wb.green.value);
+        s.insert(QStringLiteral("WhiteBalanceBlue"), wb.blue.value);
+        if (wb.region.enable)
+            insertRegion(s, "WhiteBalanceRegionEnable", "WhiteBalanceDisplayRegion",
+                         QStringLiteral("WhiteBalanceRegion"), wb.region);
+    }
+    if (info.zoom.supported)
+        s.insert(QStringLiteral("OZoom"), info.zoom.value);
+    if (info.dzoom.supported)
+        s.insert(QStringLiteral("DZoom"), info.dzoom.value);
+    if (info.zoomSpeed.supported)
+        s.insert(QStringLiteral("ZoomSpeed"), info.zoomSpeed.value);
+    const BlackBalanceInfo &bb = info.blackBalance;
+    if (bb.supported) {
+        s.insert(QStringLiteral("BlackBalanceRed"), bb.red.value);
+        s.insert(QStringLiteral("BlackBalanceGreen"), bb.green.value);
+        s.insert(QStringLiteral("BlackBalanceBlue"), bb.blue.value);
+        if (bb.region.enable)
+            insertRegion(s, "BlackBalanceRegionEnable", "BlackBalanceDisplayRegion",
+                         QStringLiteral("BlackBalanceRegion"), bb.region);
+    }
+    const std::pair<const char *, const ControlRange *> values[] = {
+        {"Hue", &info.hue},           {"Saturation", &info.saturation}, {"Contrast", &info.contrast},
+        {"Sharpness", &info.sharpness}, {"HdrValue", &info.gamma},       {"DRC", &info.drc}};
+    for (const auto &[key, range] : values)
+        if (range->supported)
+            s.insert(QLatin1String(key), range->value);
+    if (info.defogSupported)
+        s.insert(QStringLiteral("Defog"), info.defog);
+    if (info.powerlineFrequencySupported)
+        s.insert(QStringLiteral("PowerlineFrequency"), info.powerlineFrequency);
+    if (info.monochromeSupported)
+        s.insert(QStringLiteral("Monochrome"), info.monochrome);
+    if (info.cacSupported)
+        s.insert(QStringLiteral("CAC"), info.cac);
+    if (info.cacLevel.supported)
+        s.insert(QStringLiteral("CACLevel"), info.cacLevel.value);
+    if (info.ldciSupported)
+        s.insert(QStringLiteral("LDCI"), info.ldci);
+    if (info.negativeSupported)
+        s.insert(QStringLiteral("Negative"), info.negative);
+    if (info.flipMirrorSupported) {
+        s.insert(QStringLiteral("FlipHor"), info.mirror);
+        s.insert(QStringLiteral("FlipVer"), info.flip);
+    }
+    if (info.led.supported) {
+        for (const LedPart &part : info.led.parts) {
+            if (part.index < 0 || part.index > 3)
+                continue;
+            s.insert(QStringLiteral("LEDPart%1").arg(part.index + 1), part.level);
+            s.insert(QStringLiteral("LED%1Checked").arg(part.index + 1), part.checked);
+        }
+        s.insert(QStringLiteral("LastLedLevel"), info.led.lastLevel);
+    }
+    if (info.rotateSupported)
+        s.insert(QStringLiteral("RotateAngle"), info.rotate);
+    if (info.sharpnessEnhancementSupported)
+        s.insert(QStringLiteral("SharpnessEnhancement"), info.sharpnessEnhancement);
+    if (info.sceneSupported)
+        s.insert(QStringLiteral("SceneMode"), info.sceneMode);
+    if (info.contrastEnhancement.supported)
+        s.insert(QStringLiteral("ContrastEnhancement"), info.contrastEnhancement.value);
+    if (info.tofSupported)
+        s.insert(QStringLiteral("tofAuxiliaryObjectiveLensChecked"), info.tofAuxiliaryObjectiveLensChecked);
+    if (info.histogramSupported) {
+        QJsonArray boundaries;
+        for (const HistogramBoundaryInfo &b : info.histogramBoundaries)
+            boundaries.append(QJsonObject{{QStringLiteral("Channel"), b.channel},
+                                          {QStringLiteral("Lower"), b.lower},
+                                          {QStringLiteral("Upper"), b.upper}});
+        s.insert(QStringLiteral("Histogram"),
+                 QJsonObject{{QStringLiteral("Enable"), info.histogramEnabled}, {QStringLiteral("Boundaries"), boundaries}});
+    }
+    if (info.gammaModeSupported) {
+        QJsonArray points;
+        for (const QPointF &p : info.gammaCurve)
+            points.append(QJsonObject{{QStringLiteral("X"), p.x()}, {QStringLiteral("Y"), p.y()}});
+        s.insert(QStringLiteral("Gamma"),
+                 QJsonObject{{QStringLiteral("Mode"), info.gammaMode}, {QStringLiteral("Points"), points}});
+    }
+    return s;
+}
+
+QJsonObject clampSchemeToCamera(const QJsonObject &scheme, const CameraInfo &info)
+{
+    QJsonObject s = scheme;
+    const auto clamp = [&s](const char *key, const ControlRange &range) {
+        const QString name = QLatin1String(key);
+        if (!s.contains(name) || !range.supported)
+            return;
+        const int low = range.min, high = qMax(range.min, range.max);
+        const int value = s.value(name).toInt();
+        if (value < low || value > high)
+            s.insert(name, qBound(low, value, high));
+    };
+    const std::pair<const char *, const ControlRange *> ranged[] = {
+        {"FocusValue", &info.focus.value},
+        {"FocusSpeed", &info.focus.speed},
+        {"ExposureCompensation", &info.exposure.brightness},
+        {"ExposureGain", &info.exposure.gain},
+        {"ExposureTime", &info.exposure.time},
+        {"LongExposureTime", &info.exposure.longTime},
+        {"WhiteBalanceRed", &info.whiteBalance.red},
+        {"WhiteBalanceGreen", &info.whiteBalance.green},
+        {"WhiteBalanceBlue", &info.whiteBalance.blue},
+        {"OZoom", &info.zoom},
+        {"DZoom", &info.dzoom},
+        {"ZoomSpeed", &info.zoomSpeed},
+        {"BlackBalanceRed", &info.blackBalance.red},
+        {"BlackBalanceGreen", &info.blackBalance.green},
+        {"BlackBalanceBlue", &info.blackBalance.blue},
+        {"Hue", &info.hue},
+        {"Saturation", &info.saturation},
+        {"Contrast", &info.contrast},
+        {"Sharpness", &info.sharpness},
+        {"HdrValue", &info.gamma},
+        {"DRC", &info.drc},
+        {"CACLevel", &info.cacLevel},
+        {"ContrastEnhancement", &info.contrastEnhancement},
+        {"FocusRegionX", &info.focus.region.x},
+        {"FocusRegionY", &info.focus.region.y},
+        {"LastLedLevel", &info.led.level},
+    };
+    for (const auto &[key, range] : ranged)
+        clamp(key, *range);
+    if (info.led.level.supported)
+        for (int n = 1; n <= 4; ++n)
+            clamp(qPrintable(QStringLiteral("LEDPart%1").arg(n)), info.led.level);
+    return s;
+}
