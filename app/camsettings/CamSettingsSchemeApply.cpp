@@ -4,6 +4,8 @@
 // value is first brought into the open camera's ranges: a scheme can come
 // from a file of another computer.
 #include "camsettings/CamSettings.h"
+#include "dialogs/RoundButton.h"
+#include "dialogs/SColorCurveChartView.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -320,23 +322,17 @@ void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const
 
 void CamSettings::applySchemeLeds(const QJsonObject &s)
 {
-    // The sector states go into the camera's record, as pressing a sector
-    // does; the level to the LED slider and its spin box.
-    QList<std::pair<int, std::pair<int, int>>> parts;
+    // The sectors as stored, then the press handler sends them as a press
+    // would; the level to the LED slider and its spin box.
+    RoundButton *ring = ledRoundButton();
     for (int n = 0; n < 4; ++n) {
         const QString level = QStringLiteral("LEDPart%1").arg(n + 1), checked = QStringLiteral("LED%1Checked").arg(n + 1);
-        if (s.contains(level) || s.contains(checked))
-            parts.append({n, {s.value(level).toInt(), s.value(checked).toInt() != 0 ? 1 : 0}});
+        if (s.contains(level))
+            ring->setSectorValue(n, s.value(level).toInt());
+        if (s.contains(checked))
+            ring->setSectorEnabled(n, s.value(checked).toInt() != 0);
     }
-    if (!parts.isEmpty())
-        editCameraRecord([parts](CameraInfo &info) {
-            for (const auto &[index, state] : parts)
-                for (LedPart &part : info.led.parts)
-                    if (part.index == index) {
-                        part.level = state.first;
-                        part.checked = state.second;
-                    }
-        });
+    slotLedPress();
     const int last = s.value(QStringLiteral("LastLedLevel")).toInt();
     ui->get<QSlider>("led_horizontalSlider")->setValue(last);
     ui->get<QSpinBox>("led_spinBox")->setValue(last);
@@ -370,14 +366,10 @@ void CamSettings::applySchemeCurves(const QJsonObject &s)
             points.append(QPointF(qBound(0.0, p.value(QStringLiteral("X")).toDouble(), 255.0),
                                   qBound(0.0, p.value(QStringLiteral("Y")).toDouble(), 255.0)));
         }
-        {
-            auto *enable = ui->get<QCheckBox>("gammaCurveEnable_cBox");
-            const QSignalBlocker block(enable);
-            enable->setChecked(mode == GammaModeCurve);
-        }
-        Q_EMIT setGammaMode(GammaMode(mode == GammaModeCurve ? GammaModeCurve : GammaModeValue), false);
-        if (!points.isEmpty())
-            Q_EMIT setCameraGammaBezierCurve(points);
+        // The check box sends the mode, the curve view's change signal the
+        // points (when the curve is in use).
+        ui->get<QCheckBox>("gammaCurveEnable_cBox")->setChecked(mode == GammaModeCurve);
+        gammaCurveView()->setCurvePoints(points);
     }
 }
 
@@ -387,6 +379,7 @@ void CamSettings::applyFactorySettings(const QString &schemeName)
     Q_EMIT resetCameraBasicSettings();
     if (QAbstractButton *upright = m_rotateButtons.value(0))
         upright->click();
+    gammaCurveView()->resetCurve(false);
     {
         auto *presets = ui->get<QComboBox>("roiRegion_ComboBox");
         const QSignalBlocker block(presets);
