@@ -4,7 +4,7 @@
 # orvant_add_qtest(name SOURCES... LIBS... [GUI])
 #   Qt Test executable; GUI ones run under xvfb-run, others on the offscreen
 #   platform.  Every test gets a private XDG home so that no test touches the
-#   developer's settings.
+#   developer's settings; the home is emptied before each run.
 find_program(XVFB_RUN xvfb-run)
 # Set by scripts/test.sh --sanitize for its own build folder.
 option(ORVANT_SANITIZER_RUN "Build for the AddressSanitizer run of scripts/test.sh" OFF)
@@ -17,6 +17,7 @@ set(ORVANT_TEST_TIMEOUT 300 CACHE STRING "Time limit of one test in seconds")
 # The tests' own code is glue around the code under test (which keeps -O2):
 # -O1 compiles their large files markedly faster.
 set(ORVANT_TEST_OPT $<$<CONFIG:RelWithDebInfo>:-O1>)
+set(ORVANT_FRESH_HOME ${CMAKE_CURRENT_LIST_DIR}/FreshHome.sh)
 
 function(_orvant_test_env name)
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
@@ -34,7 +35,7 @@ function(orvant_add_gtest name)
   target_compile_options(${name} PRIVATE ${ORVANT_TEST_OPT})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${ORVANT_FRESH_HOME} ${CMAKE_BINARY_DIR}/test-home/${name} $<TARGET_FILE:${name}>)
   _orvant_test_env(${name})
 endfunction()
 
@@ -45,9 +46,10 @@ function(orvant_add_qtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt5::Test)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
   if(T_GUI AND XVFB_RUN)
-    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${ORVANT_FRESH_HOME} ${CMAKE_BINARY_DIR}/test-home/${name} ${XVFB_RUN} -a -s
+                                   "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${ORVANT_FRESH_HOME} ${CMAKE_BINARY_DIR}/test-home/${name} $<TARGET_FILE:${name}>)
   endif()
   _orvant_test_env(${name})
   if(T_GUI AND ORVANT_SANITIZER_RUN)

@@ -299,6 +299,33 @@ void UvcCamera::getCameraVideoCapabilities()
     }
 }
 
+CaptureCapability UvcCamera::offeredCapability(const CaptureCapabilityMap &offered, const CaptureCapability &wanted)
+{
+    if (offered.empty())
+        return wanted;
+    const auto sameFormat = offered.find(static_cast<StreamFormat>(wanted.format));
+    if (sameFormat != offered.end()) {
+        for (const CaptureCapability &c : sameFormat->second) {
+            if (c.resolution == wanted.resolution) {
+                CaptureCapability found = c;
+                const auto &rates = c.fpsList;
+                if (std::find(rates.begin(), rates.end(), wanted.curFps) != rates.end())
+                    found.curFps = wanted.curFps;
+                return found;
+            }
+        }
+    }
+    // The device's preferred one: the record's format if offered, else the
+    // first format; its largest picture at its top rate.
+    const std::vector<CaptureCapability> &list =
+        sameFormat != offered.end() ? sameFormat->second : offered.begin()->second;
+    const auto largest = std::max_element(list.begin(), list.end(), [](const CaptureCapability &a, const CaptureCapability &b) {
+        return static_cast<unsigned>(a.resolution.width) * static_cast<unsigned>(a.resolution.height) <
+               static_cast<unsigned>(b.resolution.width) * static_cast<unsigned>(b.resolution.height);
+    });
+    return *largest;
+}
+
 bool UvcCamera::fillCameraInfo(CameraInfo &info)
 {
     if (!m_handle)
@@ -307,6 +334,9 @@ bool UvcCamera::fillCameraInfo(CameraInfo &info)
     ktcam_get_version(m_handle, &info.firmwareVersion);
     m_rangesFromDevice = info.firmwareVersion > m_rangeVersionThreshold;
     getCameraVideoCapabilities();
+    // What the device offers before the size filter: the stream must open
+    // with one of these even when the filter leaves nothing.
+    const CaptureCapabilityMap offered = m_resolutionMap;
     removeResolutionsBelow(m_minResolution);
     const auto pixels = [](const CaptureCapability &c) {
         return static_cast<unsigned>(c.resolution.width) * static_cast<unsigned>(c.resolution.height);
@@ -342,6 +372,16 @@ bool UvcCamera::fillCameraInfo(CameraInfo &info)
         info.captureCapability = m_resolutionMap.begin()->second.front();
         info.snapResolution = info.captureCapability.resolution;
     } else {
+        // A record the device does not offer (a fresh home's default row on a
+        // camera with small pictures only) would fail to open the stream.
+        const CaptureCapability kept = offeredCapability(offered, info.captureCapability);
+        if (!(kept.format == info.captureCapability.format && kept.resolution == info.captureCapability.resolution)) {
+            qInfo().noquote() << "uvc capture capability" << info.captureCapability.resolution.text << "format"
+                              << info.captureCapability.format << "is not offered by the device, using"
+                              << kept.resolution.text << "format" << kept.format;
+            info.captureCapability = kept;
+            info.snapResolution = kept.resolution;
+        }
         m_resolutionMap[static_cast<StreamFormat>(info.captureCapability.format)].push_back(info.captureCapability);
         info.captureCapabilities = m_resolutionMap;
         qWarning() << "uvc captureCapabilities is empty!";

@@ -28,6 +28,9 @@ public:
     static int toStreamFormat(int captureFormat);
     // StreamFormat to the library's capture-format code; -1 for any other.
     static int toCaptureFormat(int streamFormat);
+    // Of what the device offers: wanted itself when offered, else the
+    // device's preferred capability; wanted when the device offers nothing.
+    static CaptureCapability offeredCapability(const CaptureCapabilityMap &offered, const CaptureCapability &wanted);
 
     CameraOpenParams getOpenParams() override;
     void setOpenParams(const CameraOpenParams &params) override;

@@ -22,7 +22,10 @@
 // sets any plain selector, selector-16 word or selector-7 block.
 //
 // With "scene" the camera shows a moving view of a generated specimen
-// (SimulatedScene.h) instead of the test pattern.
+// (SimulatedScene.h) instead of the test pattern. Either picture follows the
+// camera's controls: exposure time and gain, the white-balance gains while
+// the white balance is manual, flip and mirror (SimulatedDeviceModel.h);
+// white balance is offered when "support" sets bit 0 of its fourth byte.
 //
 // Formats: "mjpeg", "yuy2", "nv12", "h264". Ids are hexadecimal strings or
 // numbers.

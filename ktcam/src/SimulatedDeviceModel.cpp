@@ -54,6 +54,8 @@ bool isE5xx(uint16_t pid)
     return (pid & 0xFF00) == 0xE500;
 }
 
+constexpr int kWbModeSelector = 14; // 1 automatic
+constexpr int kBalancedGain = 256;
 constexpr int kBlockSize = 60;
 constexpr int kPayload = 55;
 // Block types the camera only answers.
@@ -270,6 +272,11 @@ bool SimulatedDeviceModel::setLocked(int selector, const uint8_t *data, int leng
     int32_t v = 0;
     DeviceControls::decodeValue(data, length, &v);
     m_plain[selector] = v;
+    // Automatic white balance settles on balanced gains, which a switch to
+    // manual (or a one-shot balance) then reads back.
+    if (selector == kWbModeSelector && v == 1)
+        for (int gain : {10, 11, 12})
+            m_plain[gain] = kBalancedGain;
     return true;
 }
 
@@ -537,9 +544,15 @@ SimulatedDeviceModel::PictureTone SimulatedDeviceModel::pictureTone() const
     const double time = std::max(1, plainOr(8, 300));
     const double gain = m_properties[static_cast<size_t>(Property::Gain)].value;
     tone.brightness = std::min(4.0, std::max(0.05, time / 300.0 * (1.0 + gain / 50.0)));
-    // Gains around 256 (neutral) move the colour by up to about 64 levels.
-    tone.redShift = std::max(-100, std::min(100, (plainOr(10, 256) - 256) / 4));
-    tone.blueShift = std::max(-100, std::min(100, (plainOr(12, 256) - 256) / 4));
+    // Red and blue gains away from green's move the colour, by a level per
+    // four gain steps, bounded.
+    if (plainOr(kWbModeSelector, 1) != 1) {
+        const int green = plainOr(11, kBalancedGain);
+        tone.redShift = std::max(-100, std::min(100, (plainOr(10, kBalancedGain) - green) / 4));
+        tone.blueShift = std::max(-100, std::min(100, (plainOr(12, kBalancedGain) - green) / 4));
+    }
+    tone.flip = plainOr(2, 0) != 0;
+    tone.mirror = plainOr(3, 0) != 0;
     return tone;
 }
 

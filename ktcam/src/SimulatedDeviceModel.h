@@ -61,12 +61,16 @@ public:
     explicit SimulatedDeviceModel(uint16_t pid);
 
     // How the controls change the generated picture: exposure time and
-    // gain scale its brightness, the white-balance gains tint it.
+    // gain scale its brightness, the white-balance gains tint it while the
+    // white balance is manual (automatic white balance keeps it neutral),
+    // flip and mirror turn it.
     struct PictureTone
     {
         double brightness = 1.0; // 1 at the power-on exposure and gain
         int redShift = 0;        // added to the red and blue colour
         int blueShift = 0;       // difference signals
+        bool flip = false;       // upside down
+        bool mirror = false;     // left and right swapped
     };
     PictureTone pictureTone() const;
 

@@ -123,7 +123,7 @@ int SimulatedSource::read(AVPacket *packet)
     }
     if (m_model) {
         const SimulatedDeviceModel::PictureTone tone = m_model->pictureTone();
-        m_encoder.setTone({static_cast<float>(tone.brightness), tone.blueShift, tone.redShift});
+        m_encoder.setTone({static_cast<float>(tone.brightness), tone.blueShift, tone.redShift, tone.flip, tone.mirror});
     }
     const int r = m_encoder.packet(m_next, packet);
     if (r < 0)

@@ -90,6 +90,26 @@ void TestPattern::applyTone(AVFrame *frame, const Tone &tone)
     }
 }
 
+void TestPattern::orient(AVFrame *frame, bool flip, bool mirror)
+{
+    if (!flip && !mirror)
+        return;
+    const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+    for (int p = 0; p < 3; ++p) {
+        const int w = p == 0 ? frame->width : AV_CEIL_RSHIFT(frame->width, desc->log2_chroma_w);
+        const int h = p == 0 ? frame->height : AV_CEIL_RSHIFT(frame->height, desc->log2_chroma_h);
+        uint8_t *data = frame->data[p];
+        const int stride = frame->linesize[p];
+        if (mirror)
+            for (int y = 0; y < h; ++y)
+                std::reverse(data + static_cast<size_t>(y) * stride, data + static_cast<size_t>(y) * stride + w);
+        if (flip)
+            for (int y = 0; y < h / 2; ++y)
+                std::swap_ranges(data + static_cast<size_t>(y) * stride, data + static_cast<size_t>(y) * stride + w,
+                                 data + static_cast<size_t>(h - 1 - y) * stride);
+    }
+}
+
 int64_t TestPattern::readCounter(const uint8_t *luma, int stride, int width, int height)
 {
     const int cell = cellSize(width);

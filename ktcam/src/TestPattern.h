@@ -18,6 +18,8 @@ struct PatternTone
     float brightness = 1.0f;
     int uShift = 0; // blue difference
     int vShift = 0; // red difference
+    bool flip = false;   // upside down
+    bool mirror = false; // left and right swapped
 };
 
 class TestPattern
@@ -33,6 +35,10 @@ public:
     // Scales the luma and shifts the chroma of a picture drawn elsewhere
     // (the simulated specimen), as render() does for its own picture.
     static void applyTone(AVFrame *frame, const Tone &tone);
+
+    // Turns a drawn picture upside down and/or left to right, as a sensor
+    // read out in the other direction delivers it.
+    static void orient(AVFrame *frame, bool flip, bool mirror);
 
     // Reads the counter back from a luma plane; -1 when the band is missing
     // (picture too small or unreadable cells).

@@ -125,6 +125,7 @@ int TestPatternEncoder::encode(uint32_t counter, AVPacket *out)
     } else {
         TestPattern::render(m_picture, counter, m_tone);
     }
+    TestPattern::orient(m_picture, m_tone.flip, m_tone.mirror);
     if (!m_encoder) {
         av_frame_make_writable(m_raw);
         sws_scale(m_packer, m_picture->data, m_picture->linesize, 0, m_settings.height, m_raw->data,

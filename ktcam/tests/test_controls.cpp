@@ -362,10 +362,32 @@ TEST_F(KtcamControls, PictureToneFollowsExposureGainAndWhiteBalance)
         EXPECT_NEAR(tone().brightness, c.brightness, 1e-9) << c.time << " " << c.gain;
     }
 
+    // Automatic white balance keeps the picture neutral whatever the gains.
+    ASSERT_EQ(ktcam_set_white_balance_component_red(h, 512), KTCAM_OK);
+    EXPECT_EQ(tone().redShift, 0) << "automatic";
+    ASSERT_EQ(ktcam_set_white_balance_mode(h, 0), KTCAM_OK);
     ASSERT_EQ(ktcam_set_white_balance_component_red(h, 512), KTCAM_OK);
     ASSERT_EQ(ktcam_set_white_balance_component_blue(h, 0), KTCAM_OK);
     EXPECT_EQ(tone().redShift, 64);
     EXPECT_EQ(tone().blueShift, -64);
     ASSERT_EQ(ktcam_set_white_balance_component_red(h, 1023), KTCAM_OK);
     EXPECT_EQ(tone().redShift, 100) << "bounded";
+    // Red against green, not against a fixed level.
+    ASSERT_EQ(ktcam_set_white_balance_component_green(h, 1023), KTCAM_OK);
+    EXPECT_EQ(tone().redShift, 0);
+    // Back to automatic: balanced gains, read back as such, and no tint.
+    ASSERT_EQ(ktcam_set_white_balance_mode(h, 1), KTCAM_OK);
+    int red = 0;
+    ASSERT_EQ(ktcam_get_white_balance_component_red(h, &red), KTCAM_OK);
+    EXPECT_EQ(red, 256);
+    EXPECT_EQ(tone().blueShift, 0);
+
+    // Flip and mirror turn the picture.
+    EXPECT_FALSE(tone().flip || tone().mirror);
+    ASSERT_EQ(ktcam_set_flip(h, 1), KTCAM_OK);
+    EXPECT_TRUE(tone().flip && !tone().mirror);
+    ASSERT_EQ(ktcam_set_mirror(h, 1), KTCAM_OK);
+    EXPECT_TRUE(tone().mirror);
+    ASSERT_EQ(ktcam_set_flip(h, 0), KTCAM_OK);
+    EXPECT_FALSE(tone().flip);
 }

@@ -13,6 +13,7 @@ extern "C" {
 
 #include "SimulatedCameraFile.h"
 #include "SimulatedScene.h"
+#include "TestPattern.h"
 
 namespace {
 
@@ -118,4 +119,37 @@ TEST(SimulatedScene, DeclarationIsChecked)
     small.height = 100;
     kt::SimulatedScene scene;
     EXPECT_FALSE(scene.init(small, 160, 100));
+}
+
+// Flip and mirror of a drawn picture: every plane is turned, chroma at its
+// own size, whatever the row padding.
+TEST(TestPatternOrient, TurnsEveryPlane)
+{
+    struct Case
+    {
+        bool flip, mirror;
+    } cases[] = {{true, false}, {false, true}, {true, true}};
+    for (const Case &c : cases) {
+        AVFrame *f = yuvFrame(6, 4);
+        AVFrame *g = yuvFrame(6, 4);
+        for (int p = 0; p < 3; ++p) {
+            const int w = p ? 3 : 6, h = p ? 2 : 4;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    f->data[p][y * f->linesize[p] + x] = g->data[p][y * g->linesize[p] + x] =
+                        uint8_t(p * 64 + y * 8 + x);
+        }
+        kt::TestPattern::orient(g, c.flip, c.mirror);
+        for (int p = 0; p < 3; ++p) {
+            const int w = p ? 3 : 6, h = p ? 2 : 4;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int sx = c.mirror ? w - 1 - x : x, sy = c.flip ? h - 1 - y : y;
+                    ASSERT_EQ(g->data[p][y * g->linesize[p] + x], f->data[p][sy * f->linesize[p] + sx])
+                        << c.flip << c.mirror << " plane " << p << " at " << x << "," << y;
+                }
+        }
+        av_frame_free(&f);
+        av_frame_free(&g);
+    }
 }

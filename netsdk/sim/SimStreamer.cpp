@@ -1,5 +1,6 @@
-// The simulated camera's live stream: a moving test pattern with the frame
-// counter drawn as 32 black or white 16x16 blocks in the top-left corner,
+// The simulated camera's live stream: a moving test pattern with colour
+// ramps and the frame counter drawn as 32 black or white 16x16 blocks in the
+// top-left corner, changed by the image controls (SimPicture.h),
 // encoded as MJPEG or H.264 (libx264) with the current "set_stream"
 // settings, paced at the stream's frame rate while the stream is open.
 #include <algorithm>
@@ -14,6 +15,7 @@ extern "C" {
 }
 
 #include "SimNetCamera.h"
+#include "SimPicture.h"
 #include "Wire.h"
 
 using nlohmann::json;
@@ -106,12 +108,13 @@ public:
     bool ok() const { return m_ctx != nullptr; }
 
     // Encoded packets of one pattern frame.
-    std::vector<std::string> encode(std::uint32_t number, std::int64_t ptsUs)
+    std::vector<std::string> encode(std::uint32_t number, std::int64_t ptsUs, const PictureLook &look)
     {
         std::vector<std::string> out;
         if (av_frame_make_writable(m_frame) < 0)
             return out;
         drawPattern(number);
+        applyLook(m_frame, look);
         m_frame->pts = ptsUs;
         if (avcodec_send_frame(m_ctx, m_frame) < 0)
             return out;
@@ -129,9 +132,15 @@ private:
         const int shift = static_cast<int>((number * 4) % 256);
         for (int y = 0; y < h; ++y)
             std::memcpy(m_frame->data[0] + y * m_frame->linesize[0], m_row.data() + shift, static_cast<std::size_t>(w));
-        for (int y = 0; y < h / 2; ++y) {
-            std::memset(m_frame->data[1] + y * m_frame->linesize[1], 128 + (y * 64) / h, static_cast<std::size_t>(w / 2));
-            std::memset(m_frame->data[2] + y * m_frame->linesize[2], 96, static_cast<std::size_t>(w / 2));
+        // Colour ramps: the blue difference rises from left to right, the red
+        // difference from top to bottom, so that a turned picture shows.
+        const int cw = w / 2, ch = h / 2;
+        for (int y = 0; y < ch; ++y) {
+            std::uint8_t *u = m_frame->data[1] + y * m_frame->linesize[1];
+            for (int x = 0; x < cw; ++x)
+                u[x] = static_cast<std::uint8_t>(64 + (x * 128) / std::max(cw, 1));
+            std::memset(m_frame->data[2] + y * m_frame->linesize[2], 64 + (y * 128) / std::max(ch, 1),
+                        static_cast<std::size_t>(cw));
         }
         for (int bit = 0; bit < 32 && (bit + 1) * kBlock <= w && kBlock <= h; ++bit) {
             const std::uint8_t v = ((number >> (31 - bit)) & 1) ? 235 : 16;
@@ -166,6 +175,7 @@ void SimNetCamera::streamTo(int fd, int chnn, int idx)
     std::unique_ptr<Encoder> encoder;
     std::uint64_t version = ~0ull;
     StreamSettings settings;
+    PictureLook look;
     auto next = netsdk::Clock::now();
     std::uint32_t number = 0;
     while (!m_stop) {
@@ -173,6 +183,7 @@ void SimNetCamera::streamTo(int fd, int chnn, int idx)
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             fault = m_streamFault;
+            look = pictureLookOf(m_state, m_config.generation);
             if (version != m_streamVersion) {
                 version = m_streamVersion;
                 settings = settingsOf(m_state["stream"]);
@@ -203,7 +214,7 @@ void SimNetCamera::streamTo(int fd, int chnn, int idx)
                 return;
         }
         const std::int64_t pts = netsdk::steadyMicros();
-        for (std::string &data : encoder->encode(number, pts)) {
+        for (std::string &data : encoder->encode(number, pts, look)) {
             if (fault == StreamFault::Corrupt) {
                 for (std::size_t i = data.size() / 8; i < data.size(); i += 97)
                     data[i] = static_cast<char>(data[i] ^ 0x5a);

@@ -195,6 +195,8 @@ private slots:
     void handleIsReleasedOnce_data();
     void handleIsReleasedOnce();
     void capabilityImport();
+    void offeredCapability_data();
+    void offeredCapability();
     void streamChanges_data();
     void streamChanges();
     void roiAndRotation_data();
@@ -426,7 +428,9 @@ void UvcCameraTest::capabilityImport()
     QVERIFY(info.resolutionSelectable && info.formatSelectable && info.fpsSelectable);
     QVERIFY(info.rotateSupported && info.nosepieceSupported);
 
-    // Nothing left after the size filter: the current setting stays as the only one.
+    // Nothing left after the size filter: the only capability kept is one
+    // the device offers (its YUY2 640x480), not the record's MJPEG 1920x1080,
+    // so that the stream can open.
     Rig small;
     QVERIFY(small.cam->connectCamera(usbParams(pathOf("small"), 2, 640, 480, 30)));
     QSignalSpy smallInfo(small.cam, &BaseCamera::sendAllInfo);
@@ -435,9 +439,57 @@ void UvcCameraTest::capabilityImport()
     small.sync();
     const CameraInfo only = smallInfo.first().first().value<CameraInfo>();
     QCOMPARE(int(only.captureCapabilities.size()), 1);
-    QCOMPARE(only.captureCapabilities.at(StreamFormatMjpeg).front().resolution, CameraResolution(1920, 1080));
+    QCOMPARE(only.captureCapabilities.at(StreamFormatYuy2).front().resolution, CameraResolution(640, 480));
+    QCOMPARE(only.captureCapability.format, int(StreamFormatYuy2));
+    QCOMPARE(only.captureCapability.resolution, CameraResolution(640, 480));
+    QCOMPARE(only.captureCapability.curFps, 30);
+    QCOMPARE(only.snapResolution, CameraResolution(640, 480));
     // pid 0x1471 is not the camera's: the fill reports 0xFFFF, so no Y-family presets.
     QVERIFY(!only.sceneSupported);
+}
+
+namespace {
+CaptureCapability capability(int format, int width, int height, std::vector<int> rates, int current)
+{
+    CaptureCapability c;
+    c.format = format;
+    c.resolution = CameraResolution(width, height);
+    c.fpsList = std::move(rates);
+    c.curFps = current;
+    return c;
+}
+} // namespace
+
+void UvcCameraTest::offeredCapability_data()
+{
+    QTest::addColumn<CaptureCapability>("wanted");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("fps");
+    // The device: MJPEG 640x480 (30, 15) and 800x600 (20), YUY2 320x240 (10).
+    QTest::newRow("offered, its rate kept") << capability(0, 640, 480, {15}, 15) << 0 << 640 << 15;
+    QTest::newRow("offered, rate not offered") << capability(0, 640, 480, {60}, 60) << 0 << 640 << 30;
+    QTest::newRow("size not offered: largest of the format") << capability(0, 1920, 1080, {30}, 30) << 0 << 800 << 20;
+    QTest::newRow("format not offered: first format's largest") << capability(3, 1920, 1080, {30}, 30) << 0 << 800
+                                                                << 20;
+    QTest::newRow("other format offered") << capability(2, 1920, 1080, {30}, 30) << 2 << 320 << 10;
+}
+
+void UvcCameraTest::offeredCapability()
+{
+    QFETCH(CaptureCapability, wanted);
+    QFETCH(int, format);
+    QFETCH(int, width);
+    QFETCH(int, fps);
+    CaptureCapabilityMap device;
+    device[StreamFormatMjpeg] = {capability(0, 640, 480, {15, 30}, 30), capability(0, 800, 600, {20}, 20)};
+    device[StreamFormatYuy2] = {capability(2, 320, 240, {10}, 10)};
+    const CaptureCapability kept = UvcCamera::offeredCapability(device, wanted);
+    QCOMPARE(kept.format, format);
+    QCOMPARE(kept.resolution.width, width);
+    QCOMPARE(kept.curFps, fps);
+    // A device that offers nothing leaves the wish as it is.
+    QCOMPARE(UvcCamera::offeredCapability({}, wanted).resolution, wanted.resolution);
 }
 
 void UvcCameraTest::streamChanges_data()

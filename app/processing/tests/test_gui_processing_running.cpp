@@ -1,6 +1,8 @@
 // The processing page in the running program: the real main window opens
 // a simulated camera that looks at a generated specimen, and the page
-// reaches each tab with its live panels enabled by the camera.
+// reaches each tab with its live panels enabled by the camera, and stitches
+// a live panorama while the view pans across the specimen, the panorama
+// coming up as an image tab.
 #include "mainwindow/MainWindow2.h"
 #include "mainwindow/MainWindow2Ui.h"
 
@@ -31,7 +33,21 @@ namespace {
 
 constexpr int kTimeoutMs = 60000;
 
-
+// Mean absolute grey difference of a frame and the panorama at its place,
+// after a blur that forgives the pixel or so a live placement may be off.
+double placedDifference(const cv::Mat &panorama, const cv::Mat &frame, cv::Point at)
+{
+    const cv::Rect r(at, frame.size());
+    if ((r & cv::Rect(0, 0, panorama.cols, panorama.rows)) != r)
+        return 255;
+    cv::Mat a, b, d;
+    cv::cvtColor(panorama(r), a, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(frame, b, cv::COLOR_BGR2GRAY);
+    cv::GaussianBlur(a, a, cv::Size(9, 9), 2.0);
+    cv::GaussianBlur(b, b, cv::Size(9, 9), 2.0);
+    cv::absdiff(a, b, d);
+    return cv::mean(d)[0];
+}
 
 } // namespace
 
@@ -43,9 +59,10 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
     void tabsInTheRunningProgram();
+    void livePanoramaOfAPannedView();
 
 private:
-    std::unique_ptr<MainWindow2> openWindow(const char *scene);
+    std::unique_ptr<MainWindow2> openWindow(const char *scene, int width = 1280, int height = 720);
     QTemporaryDir m_dir;
 };
 
@@ -58,7 +75,10 @@ void LivePanoramaTest::initTestCase()
 
 void LivePanoramaTest::cleanup() { qunsetenv("KTCAM_SIMULATED_CAMERAS"); }
 
-std::unique_ptr<MainWindow2> LivePanoramaTest::openWindow(const char *scene) { return openSceneCameraWindow(m_dir, scene); }
+std::unique_ptr<MainWindow2> LivePanoramaTest::openWindow(const char *scene, int width, int height)
+{
+    return openSceneCameraWindow(m_dir, scene, width, height);
+}
 
 void LivePanoramaTest::tabsInTheRunningProgram()
 {
@@ -81,6 +101,86 @@ void LivePanoramaTest::tabsInTheRunningProgram()
     // The counting engine ends up on the work thread, the model missing here.
     QTRY_VERIFY_WITH_TIMEOUT(page->automaticCounter()->thread() == page->workThread().data(), kTimeoutMs);
     QCOMPARE(f->countSpeed_comboBox->count(), 1);
+}
+
+void LivePanoramaTest::livePanoramaOfAPannedView()
+{
+    // 640 x 360 views of a 1280 x 360 specimen, 20 pixels a frame for 8
+    // frames, then 60 frames of rest: the stage rests long enough to be
+    // seen resting however slowly the view is drawn, and reaches the far
+    // edge after 640 pixels. Small views keep the run short on a loaded
+    // machine's software renderer.
+    auto window = openWindow(R"({"width": 1280, "height": 360, "seed": 11, "panX": 20, "moveFrames": 8,
+                                 "restFrames": 60})",
+                             640, 360);
+    QVERIFY(window);
+    Ui::MainWindow2 *ui = window->form();
+    ui->capture_tBtn->click();
+    CapturePage *page = ui->capturePage_widget;
+    const CapturePageForm *f = page->form();
+    QTRY_VERIFY_WITH_TIMEOUT(f->startStitching_btn->isEnabled() && !f->stitchDynamic_widget->isHidden(),
+                             kTimeoutMs);
+    page->setCurrentWidget(const_cast<QWidget *>(f->stitch_tab));
+    QSignalSpy frames(page, &CapturePage::recvedVideoFrame);
+    QSignalSpy results(page, &CapturePage::showStitchDstImg);
+    QSignalSpy ends(page, &CapturePage::stitchEnd);
+    ModalAnswers answers;
+    answers.add(QStringLiteral("exposure mode has been switched to manual"), ModalAnswers::press(QStringLiteral("OK")));
+    const int tabsBefore = ui->video_tabWidget->count();
+    f->startStitching_btn->click();
+    QTRY_VERIFY2_WITH_TIMEOUT(page->isStitching() && frames.count() > 0,
+                              qPrintable(QStringLiteral("stitching %1, frames %2, boxes %3")
+                                             .arg(page->isStitching())
+                                             .arg(frames.count())
+                                             .arg(answers.texts().join(QLatin1Char('|')))),
+                              kTimeoutMs);
+    const cv::Mat first = videoFrameToMat(frames.first().at(0).value<VideoFrame>());
+    // Until the view has reached the far edge of the specimen: the engine's
+    // placement of the current view stands still while the page receives
+    // more frames than a whole move-and-rest cycle (68 frames). Counted in
+    // frames, not time: the simulated view moves by frames, and a loaded
+    // machine makes fewer of them a second.
+    QSignalSpy placed(page, &CapturePage::showStitchCurRect);
+    int placedX = INT_MIN;
+    int placedAtFrame = 0;
+    const auto stoppedForGood = [&] {
+        if (placed.isEmpty() || frames.isEmpty())
+            return false;
+        const int x = placed.last().at(0).toRect().x();
+        if (x != placedX) {
+            placedX = x;
+            placedAtFrame = int(frames.count());
+        }
+        return frames.count() - placedAtFrame > 100;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(stoppedForGood(), 3 * kTimeoutMs);
+    const int firstX = placed.first().at(0).toRect().x();
+    const cv::Mat last = videoFrameToMat(frames.last().at(0).value<VideoFrame>());
+    f->stopStitching_btn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, kTimeoutMs);
+    QCOMPARE(answers.unexpected(), 0);
+    QVERIFY(!results.isEmpty());
+    QVERIFY(results.first().at(3).toBool());
+    QCOMPARE(ui->video_tabWidget->count(), tabsBefore + 1);
+    // The result tab shows the panorama: the first view at the left, the
+    // last one at the far edge, both within the engine's tolerance.
+    VideoWidget *view = window->stitchResultView();
+    QVERIFY(view);
+    const cv::Mat panorama = QImageToMat(view->grabImage().toImage().convertToFormat(QImage::Format_RGB888));
+    // The view started to pan when the camera opened, so the panorama holds
+    // the specimen from the first view on: the travel the engine registered
+    // and the travel found in its picture agree.
+    const cv::Point firstAt = StitchPictures::locate(panorama, first);
+    const cv::Point lastAt = StitchPictures::locate(panorama, last);
+    const int travel = lastAt.x - firstAt.x;
+    QVERIFY2(travel >= 320 && std::abs(travel - (placedX - firstX)) <= 6 && std::abs(lastAt.y - firstAt.y) <= 6,
+             qPrintable(QStringLiteral("%1,%2 -> %3,%4, registered %5")
+                            .arg(firstAt.x).arg(firstAt.y).arg(lastAt.x).arg(lastAt.y).arg(placedX - firstX)));
+    QVERIFY(panorama.cols >= first.cols + travel && panorama.rows >= first.rows);
+    const double firstDiff = placedDifference(panorama, first, firstAt);
+    // The last view's left half: painted by then whatever the seam.
+    const double lastDiff = placedDifference(panorama, last(cv::Rect(0, 0, last.cols / 2, last.rows)).clone(), lastAt);
+    QVERIFY2(firstDiff < 8 && lastDiff < 8, qPrintable(QStringLiteral("%1 %2").arg(firstDiff).arg(lastDiff)));
 }
 
 QTEST_MAIN(LivePanoramaTest)

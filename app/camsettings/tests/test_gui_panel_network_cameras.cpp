@@ -1,0 +1,360 @@
+// The camera settings panel on simulated network cameras of both command
+// generations, in the running program: exposure and gain, white balance,
+// saturation, hue, contrast, mirror, flip and rotation change the live
+// picture, and the resolution and frame rate chosen reach the camera's
+// stream. The simulated cameras run in this process, so the test reads the
+// state each one was left in.
+#include "mainwindow/MainWindow2.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "SimCameraSet.h"
+#include "SimNetCamera.h"
+#include "camera/NetCamera.h"
+#include "camera/NewNetCamera.h"
+#include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "frame/I420BufferInterface.h"
+#include "frame/VideoFrame.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/SimulatedCameras.h"
+#include "video/CameraPlayThread.h"
+
+namespace {
+
+constexpr int kOpenTimeoutMs = 30000;
+constexpr int kChangeTimeoutMs = 15000;
+// The password the program logs in with as it comes.
+constexpr const char *kFactoryPassword = "870259";
+
+// The latest live picture: size, mean luma and its spread, and the mean
+// colour difference signals of its halves.
+struct Picture
+{
+    int width = 0, height = 0;
+    double luma = 0, spread = 0;
+    double uLeft = 0, uRight = 0, vLeft = 0, vRight = 0;
+    double vTop = 0, vBottom = 0;
+    double u() const { return (uLeft + uRight) / 2; }
+    double v() const { return (vTop + vBottom) / 2; }
+};
+
+class PictureMeter : public QObject
+{
+public:
+    void measure(const VideoFrame &frame)
+    {
+        auto buffer = frame.videoFrameBuffer();
+        std::shared_ptr<I420BufferInterface> i420 = buffer ? buffer->ToI420() : nullptr;
+        if (!i420)
+            return;
+        Picture p;
+        p.width = i420->width();
+        p.height = i420->height();
+        // Luma below the counter band at the top.
+        double sum = 0, sum2 = 0;
+        int n = 0;
+        for (int y = std::min(48, p.height / 2); y < p.height; y += 4)
+            for (int x = 0; x < p.width; x += 4, ++n) {
+                const double l = i420->DataY()[y * i420->StrideY() + x];
+                sum += l;
+                sum2 += l * l;
+            }
+        p.luma = sum / std::max(n, 1);
+        p.spread = std::sqrt(std::max(0.0, sum2 / std::max(n, 1) - p.luma * p.luma));
+        const int cw = (p.width + 1) / 2, ch = (p.height + 1) / 2;
+        double s[4] = {}, sv[2] = {}; // u and v by side; v by half
+        int c[2] = {}, cv[2] = {};
+        for (int y = 0; y < ch; y += 2)
+            for (int x = 0; x < cw; x += 2) {
+                const double u = i420->DataU()[y * i420->StrideU() + x];
+                const double v = i420->DataV()[y * i420->StrideV() + x];
+                const int side = x < cw / 2 ? 0 : 1, half = y < ch / 2 ? 0 : 1;
+                s[side] += u;
+                s[2 + side] += v;
+                sv[half] += v;
+                ++c[side];
+                ++cv[half];
+            }
+        p.uLeft = s[0] / std::max(c[0], 1);
+        p.uRight = s[1] / std::max(c[1], 1);
+        p.vLeft = s[2] / std::max(c[0], 1);
+        p.vRight = s[3] / std::max(c[1], 1);
+        p.vTop = sv[0] / std::max(cv[0], 1);
+        p.vBottom = sv[1] / std::max(cv[1], 1);
+        QMutexLocker lock(&m_mutex);
+        m_last = p;
+        ++m_frames;
+    }
+    Picture last() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_last;
+    }
+    int frames() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_frames;
+    }
+    template <typename Pred>
+    bool now(Pred pred) const
+    {
+        return frames() > 0 && pred(last());
+    }
+
+private:
+    mutable QMutex m_mutex;
+    Picture m_last;
+    int m_frames = 0;
+};
+
+} // namespace
+
+class PanelNetworkCamerasTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void controlsChangeThePicture_data();
+    void controlsChangeThePicture();
+
+private:
+    QWidget *control(const char *name) const
+    {
+        return m_window->form()->devicePage_widget->form()->widget(QLatin1String(name));
+    }
+    template <typename T>
+    T *get(const char *name) const
+    {
+        T *widget = qobject_cast<T *>(control(name));
+        if (!widget)
+            qWarning("no control %s", name);
+        return widget;
+    }
+    bool unfold(const char *button, const char *section) const
+    {
+        if (control(button)->isHidden())
+            return false;
+        if (control(section)->isHidden())
+            get<QAbstractButton>(button)->click();
+        return !control(section)->isHidden();
+    }
+
+    QTemporaryDir m_dir;
+    std::vector<std::unique_ptr<netsim::SimNetCamera>> m_cameras;
+    std::unique_ptr<MainWindow2> m_window;
+};
+
+void PanelNetworkCamerasTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    for (int key = 2; key <= 42; ++key)
+        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    // No USB camera; discovery on a port of this test's own, quickly.
+    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("usb.json")), R"({"cameras": []})"));
+    const int port = netsim::freeLoopbackUdpPort();
+    QVERIFY(port > 0);
+    qputenv("ORVANT_NETSDK_DISCOVERY_PORT", QByteArray::number(port));
+    qputenv("ORVANT_NETSDK_DISCOVERY_HOSTS", "12");
+    qputenv("ORVANT_NETSDK_DISCOVERY_INTERVAL_MS", "50");
+    struct Spec
+    {
+        const char *ip, *model;
+        int generation;
+    };
+    for (const Spec &spec : {Spec{"127.0.0.2", "QE971_IPC", 1}, Spec{"127.0.0.6", "E548_IPC", 2}}) {
+        netsim::SimCameraConfig config;
+        config.ip = spec.ip;
+        config.model = spec.model;
+        config.generation = spec.generation;
+        config.password = kFactoryPassword;
+        config.swVer = spec.generation == 2 ? "1.0.3" : "1.7.2";
+        auto camera = std::make_unique<netsim::SimNetCamera>(config, port);
+        std::string error;
+        QVERIFY2(camera->start(&error), error.c_str());
+        m_cameras.push_back(std::move(camera));
+    }
+    m_window = std::make_unique<MainWindow2>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void PanelNetworkCamerasTest::cleanupTestCase()
+{
+    m_window.reset();
+    for (auto &camera : m_cameras)
+        camera->stop();
+    qunsetenv("KTCAM_SIMULATED_CAMERAS");
+}
+
+void PanelNetworkCamerasTest::controlsChangeThePicture_data()
+{
+    QTest::addColumn<int>("camera");
+    QTest::newRow("first generation") << 0;
+    QTest::newRow("second generation") << 1;
+}
+
+void PanelNetworkCamerasTest::controlsChangeThePicture()
+{
+    QFETCH(int, camera);
+    netsim::SimNetCamera *sim = m_cameras[size_t(camera)].get();
+    const QString address = QString::fromStdString(sim->ip());
+    CamSettings *panel = m_window->form()->devicePage_widget;
+    QComboBox *list = panel->cameraComboBox();
+    int row = -1;
+    QTRY_VERIFY_WITH_TIMEOUT((row = [&] {
+                                 for (int i = 0; i < list->count(); ++i)
+                                     if (list->itemData(i).value<CameraSearcher::SearchInfo>().uniqueName == address)
+                                         return i;
+                                 return -1;
+                             }()) >= 0,
+                             kOpenTimeoutMs);
+    list->setCurrentIndex(row);
+    if (!panel->openedCameras().contains(address))
+        panel->cameraOpenButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->openedCameras().contains(address) && m_window->cameraPlayThread() &&
+                                 m_window->cameraPlayThread()->isRunning(),
+                             kOpenTimeoutMs);
+    QCOMPARE(bool(qobject_cast<NewNetCamera *>(panel->camera().data())), camera == 1);
+    QVERIFY(qobject_cast<NetCamera *>(panel->camera().data()));
+    PictureMeter meter;
+    connect(m_window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
+            [&meter](VideoFrame frame, int) { meter.measure(frame); });
+    QTRY_VERIFY_WITH_TIMEOUT(meter.frames() > 3, kOpenTimeoutMs);
+    const auto settle = [&meter] {
+        const int mark = meter.frames();
+        // A stalled stream shows in the checks that follow.
+        QTest::qWaitFor([&meter, mark] { return meter.frames() > mark + 5; }, kChangeTimeoutMs);
+        return meter.last();
+    };
+    const bool secondGeneration = camera == 1;
+
+    // Exposure: manual, more gain brightens, a short time darkens.
+    QVERIFY(unfold("exp_btn", "expSettings_widget"));
+    get<QRadioButton>("expManual_rBtn")->setChecked(true);
+    auto *gain = get<QSlider>("gain_horizontalSlider");
+    auto *shutter = get<QDoubleSpinBox>("shutter_doubleSpinBox");
+    QVERIFY(gain && shutter && gain->isEnabled());
+    gain->setValue(gain->minimum());
+    const Picture start = settle();
+    gain->setValue(gain->maximum());
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.luma > start.luma * 1.3; }), kChangeTimeoutMs);
+    gain->setValue(gain->minimum());
+    shutter->setValue(shutter->minimum());
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.luma < start.luma * 0.5; }), kChangeTimeoutMs);
+    QCOMPARE(sim->state(secondGeneration ? "exposure" : "meexposure").value("expo_type", -1), 1);
+    get<QRadioButton>("expAuto_rBtn")->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return std::abs(p.luma - start.luma) < 15; }),
+                             kChangeTimeoutMs);
+
+    // White balance by hand: more red.
+    QVERIFY(unfold("wB_btn", "wBSettings_widget"));
+    const Picture neutral = settle();
+    get<QRadioButton>("wBManual_rBtn")->setChecked(true);
+    auto *red = get<QSlider>("wBRed_horizontalSlider");
+    QTRY_VERIFY_WITH_TIMEOUT(red->isEnabled(), kChangeTimeoutMs);
+    settle(); // the camera's gains answered
+    red->setValue(red->maximum());
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.v() > neutral.v() + 30; }), kChangeTimeoutMs);
+    get<QRadioButton>("wBAuto_rBtn")->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return std::abs(p.v() - neutral.v()) < 8; }),
+                             kChangeTimeoutMs);
+
+    // Image adjustment: no saturation takes the colour away; a quarter turn
+    // of hue moves the left-to-right blue ramp into the red signal; more
+    // contrast spreads the luma.
+    QVERIFY(unfold("func_btn", "func_widget"));
+    auto *saturation = get<QSlider>("saturation_horizontalSlider");
+    auto *hue = get<QSlider>("hue_horizontalSlider");
+    auto *contrast = get<QSlider>("contrast_horizontalSlider");
+    QVERIFY(saturation && hue && contrast && !saturation->isHidden() && !hue->isHidden() && !contrast->isHidden());
+    QVERIFY(neutral.uRight - neutral.uLeft > 30 && std::abs(neutral.vRight - neutral.vLeft) < 8);
+    const int saturationBefore = saturation->value();
+    saturation->setValue(saturation->minimum());
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([](const Picture &p) { return std::abs(p.uRight - p.uLeft) < 8; }),
+                             kChangeTimeoutMs);
+    saturation->setValue(saturationBefore);
+    const int hueBefore = hue->value();
+    hue->setValue(hueBefore + (hue->maximum() - hue->minimum()) / 4);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([](const Picture &p) {
+                                 return std::abs(p.vRight - p.vLeft) > 30 && std::abs(p.uRight - p.uLeft) < 12;
+                             }),
+                             kChangeTimeoutMs);
+    hue->setValue(hueBefore);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([](const Picture &p) { return p.uRight - p.uLeft > 30; }), kChangeTimeoutMs);
+    const Picture flat = settle();
+    const int contrastBefore = contrast->value();
+    contrast->setValue(contrast->maximum());
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.spread > flat.spread * 1.4; }),
+                             kChangeTimeoutMs);
+    contrast->setValue(contrastBefore);
+
+    // Mirror and flip turn the picture; rotation turns it in the program.
+    auto *mirror = get<QAbstractButton>("horizontalFlip_rBtn");
+    auto *flip = get<QAbstractButton>("verticalFlip_rBtn");
+    QVERIFY(!mirror->isHidden() && !flip->isHidden());
+    mirror->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([](const Picture &p) { return p.uLeft > p.uRight + 30 && p.vTop < p.vBottom; }),
+                             kChangeTimeoutMs);
+    flip->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([](const Picture &p) { return p.uLeft > p.uRight + 30 && p.vTop > p.vBottom + 30; }),
+                             kChangeTimeoutMs);
+    mirror->setChecked(false);
+    flip->setChecked(false);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([](const Picture &p) { return p.uRight > p.uLeft + 30 && p.vBottom > p.vTop + 30; }),
+                             kChangeTimeoutMs);
+    QVERIFY(unfold("rotate_btn", "rotate_widget"));
+    const Picture upright = meter.last();
+    get<QAbstractButton>("rotate2_rbtn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.width < p.height && upright.width > upright.height; }),
+                             kChangeTimeoutMs);
+    get<QAbstractButton>("rotate1_rbtn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.width == upright.width; }), kChangeTimeoutMs);
+
+    // Another live resolution and frame rate reach the camera's stream.
+    auto *sizes = get<QComboBox>("previewRes_comboBox");
+    const QString target = sizes->currentText() == QStringLiteral("1280x720") ? QStringLiteral("1920x1080")
+                                                                             : QStringLiteral("1280x720");
+    const int index = sizes->findText(target);
+    QVERIFY2(index >= 0, qPrintable(sizes->currentText()));
+    const QStringList wh = target.split(QLatin1Char('x'));
+    sizes->setCurrentIndex(index);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) {
+                                 return p.width == wh[0].toInt() && p.height == wh[1].toInt();
+                             }),
+                             kOpenTimeoutMs);
+    QCOMPARE(QString::fromStdString(sim->state("stream").value("wh", std::string())), wh.join(QLatin1Char('*')));
+    auto *rates = get<QComboBox>("fps_comboBox");
+    QVERIFY(rates->count() > 1);
+    const int otherRate = rates->currentIndex() == 0 ? 1 : 0;
+    const int rate = rates->itemText(otherRate).toInt();
+    QVERIFY(rate > 0);
+    rates->setCurrentIndex(otherRate);
+    QTRY_COMPARE_WITH_TIMEOUT(sim->state("stream").value("frame_rate", 0), rate, kOpenTimeoutMs);
+    const int before = meter.frames();
+    QTRY_VERIFY_WITH_TIMEOUT(meter.frames() > before + 3, kOpenTimeoutMs);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            QFAIL(qPrintable(box->text()));
+}
+
+QTEST_MAIN(PanelNetworkCamerasTest)
+#include "test_gui_panel_network_cameras.moc"
