@@ -28,6 +28,10 @@ public slots:
     void onGetSceneMode() override;
     void onSetContrastEnhancementValue(int value) override;
     void onGetContrastEnhancementValue() override;
+    void onSetGammaMode(GammaMode mode, bool sendValue) override;
+    void onGetGammaMode() override;
+    void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
+    void onGetGammaBezierCurve() override;
 
 protected:
     // The rectangles travel with their switch from this family on.
@@ -35,6 +39,12 @@ protected:
     bool readRegion(RegionKind kind, int &x, int &y, int &width, int &height) override;
     // Log text of the contrast-enhancement slot.
     virtual const char *contrastEnhancementLog() const { return "onSetContrastEnhancementValue"; }
+
+private:
+    // The curve stored at the moment the deferred write runs.
+    void writeGammaCurve();
+
+    QTimer *m_gammaCurveTimer = nullptr;
 };
 
 class B545UCamera : public B54xUCamera

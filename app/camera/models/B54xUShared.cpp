@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QMutexLocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -31,6 +32,7 @@ bool readSwitch(CameraHandle *handle, Getter getter, bool &on)
 }
 
 constexpr int kMaxCurvePoints = 25;
+constexpr int kCurveDelayMs = 200;
 
 } // namespace
 
@@ -196,4 +198,94 @@ void B54xUCamera::onGetContrastEnhancementValue()
         m_camInfo.contrastEnhancement.value = value;
     }
     emit sendContrastEnhancementValue(value);
+}
+
+// ---- gamma mode and curve ------------------------------------------------------------------
+
+void B54xUCamera::onSetGammaMode(GammaMode mode, bool sendValue)
+{
+    if (!m_handle || mode == m_camInfo.gammaMode)
+        return;
+    qDebug() << "onSetGammaMode" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaMode = mode;
+    }
+    ktcam_set_gamma_mode(m_handle, mode);
+    if (mode != GammaModeValue) {
+        CameraInfo read = m_camInfo;
+        readGammaMode(m_handle, read);
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = read.gammaCurve;
+    } else {
+        int value = m_camInfo.gamma.value;
+        ktcam_get_gamma(m_handle, &value);
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gamma.value = value;
+    }
+    if (!sendValue)
+        return;
+    if (mode != GammaModeValue)
+        emit sendGammaBezierCurve(m_camInfo.gammaCurve);
+    else
+        emit sendGammaValue(m_camInfo.gamma.value);
+}
+
+void B54xUCamera::onGetGammaMode()
+{
+    int value = 0;
+    if (m_handle)
+        ktcam_get_gamma_mode(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaMode = value;
+    }
+    emit sendGammaMode(static_cast<GammaMode>(value));
+}
+
+void B54xUCamera::onGetGammaBezierCurve()
+{
+    if (!m_handle)
+        return;
+    CameraInfo read = m_camInfo;
+    read.gammaMode = 1;
+    readGammaMode(m_handle, read);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = read.gammaCurve;
+    }
+    emit sendGammaBezierCurve(read.gammaCurve);
+}
+
+void B54xUCamera::writeGammaCurve()
+{
+    if (!m_handle)
+        return;
+    const QVector<QPointF> &curve = m_camInfo.gammaCurve;
+    const int n = std::min<int>(curve.size(), kMaxCurvePoints);
+    unsigned char bytes[2 * kMaxCurvePoints] = {};
+    for (int i = 0; i < n; ++i) {
+        bytes[2 * i] = static_cast<unsigned char>(static_cast<int>(curve[i].x()));
+        bytes[2 * i + 1] = static_cast<unsigned char>(static_cast<int>(curve[i].y()));
+    }
+    ktcam_set_gamma_bezier_curve(m_handle, bytes, n);
+}
+
+void B54xUCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
+{
+    if (!m_handle)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = points;
+    }
+    if (!m_gammaCurveTimer) {
+        m_gammaCurveTimer = new QTimer(this);
+        m_gammaCurveTimer->setSingleShot(true);
+        m_gammaCurveTimer->setInterval(kCurveDelayMs);
+        connect(m_gammaCurveTimer, &QTimer::timeout, this, &B54xUCamera::writeGammaCurve);
+    }
+    // A drag ends in one write carrying the last curve.
+    if (!m_gammaCurveTimer->isActive())
+        m_gammaCurveTimer->start();
 }

@@ -4,9 +4,6 @@
 
 #include <QDebug>
 #include <QMutexLocker>
-#include <QTimer>
-
-#include <algorithm>
 
 #include "camera/models/B545Tables.h"
 #include "camera/models/ModelFrame.h"
@@ -14,9 +11,6 @@
 namespace {
 
 using Getter = int (*)(CameraHandle *, int *);
-
-constexpr int kCurveDelayMs = 200;
-constexpr int kMaxCurvePoints = 25;
 
 bool readControl(CameraHandle *handle, Getter getter, ControlRange &range)
 {
@@ -138,38 +132,12 @@ bool T545UCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void T545UCamera::writeGammaCurve()
-{
-    if (!m_handle)
-        return;
-    const QVector<QPointF> &curve = m_camInfo.gammaCurve;
-    const int n = std::min<int>(curve.size(), kMaxCurvePoints);
-    unsigned char bytes[2 * kMaxCurvePoints] = {};
-    for (int i = 0; i < n; ++i) {
-        bytes[2 * i] = static_cast<unsigned char>(static_cast<int>(curve[i].x()));
-        bytes[2 * i + 1] = static_cast<unsigned char>(static_cast<int>(curve[i].y()));
-    }
-    ktcam_set_gamma_bezier_curve(m_handle, bytes, n);
-}
-
 void T545UCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 {
     if (!m_handle)
         return;
     qDebug() << "onSetGammaBezierCurve";
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaCurve = points;
-    }
-    if (!m_gammaCurveTimer) {
-        m_gammaCurveTimer = new QTimer(this);
-        m_gammaCurveTimer->setSingleShot(true);
-        m_gammaCurveTimer->setInterval(kCurveDelayMs);
-        connect(m_gammaCurveTimer, &QTimer::timeout, this, &T545UCamera::writeGammaCurve);
-    }
-    // A drag ends in one write carrying the last curve.
-    if (!m_gammaCurveTimer->isActive())
-        m_gammaCurveTimer->start();
+    B54xUCamera::onSetGammaBezierCurve(points);
 }
 
 T542UCamera::T542UCamera()

@@ -6,8 +6,6 @@
 
 #include "camera/models/B545UFamily.h"
 
-class QTimer;
-
 class T545UCamera : public B54xUCamera
 {
     Q_OBJECT
@@ -24,11 +22,6 @@ public slots:
 protected:
     void applyModelData(const models::SeriesModel &model, const char *modelKey);
     const char *contrastEnhancementLog() const override { return "onSetContrastEnhancementValue:"; }
-
-private:
-    void writeGammaCurve();
-
-    QTimer *m_gammaCurveTimer = nullptr;
 };
 
 class T542UCamera : public T545UCamera

@@ -448,6 +448,16 @@ void TestB545Models::t545ContrastEnhancementAndCurve()
     QTRY_VERIFY_WITH_TIMEOUT(!(writes += takeTrace(QStringLiteral("gamma_bezier"))).filter("set").isEmpty(), 30000);
     QCOMPARE(writes.filter("set").size(), 1);
     QCOMPARE(camera->getCameraInfo().gammaCurve.at(1), QPointF(120, 80));
+
+    // The B545 models defer the curve the same way.
+    CameraInfo b545;
+    const QSharedPointer<BaseCamera> other545 = filled(QStringLiteral("b545"), 200, QString(), b545);
+    QVERIFY(other545);
+    other545->onSetGammaBezierCurve({QPointF(0, 0), QPointF(90, 110), QPointF(255, 255)});
+    other545->onSetGammaBezierCurve({QPointF(0, 0), QPointF(60, 70), QPointF(255, 255)});
+    writes.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(!(writes += takeTrace(QStringLiteral("gamma_bezier"))).filter("set").isEmpty(), 30000);
+    QCOMPARE(writes.filter("set").size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestB545Models)
