@@ -1,7 +1,9 @@
 // The camera model classes the factory builds, by class name.
 #include "camera/models/ModelRegistry.h"
 
+#include "camera/models/B545NetFamily.h"
 #include "camera/models/B545NewNetFamily.h"
+#include "camera/models/B545UFamily.h"
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/B547UFamily.h"
 #include "camera/models/D874Camera.h"
@@ -12,6 +14,7 @@
 #include "camera/models/Qe971NetCamera.h"
 #include "camera/models/T481Family.h"
 #include "camera/models/T545Family.h"
+#include "camera/models/T545UFamily.h"
 #include "camera/models/TNetFamily.h"
 #include "camera/models/V848Family.h"
 #include "camera/models/V878Family.h"
@@ -86,5 +89,14 @@ QMap<QString, CameraConstructor> builtInModelClasses()
         {QStringLiteral("T545NetCamera"), make<T545NetCamera>()},
         {QStringLiteral("T542NetCamera"), make<T542NetCamera>()},
         {QStringLiteral("T441NetCamera"), make<T441NetCamera>()},
+        // The B545 family (USB and first-generation network) and the T545 USB models.
+        {QStringLiteral("B545UCamera"), make<B545UCamera>()},
+        {QStringLiteral("B548UCamera"), make<B548UCamera>()},
+        {QStringLiteral("B542UCamera"), make<B542UCamera>()},
+        {QStringLiteral("B545NetCamera"), make<B545NetCamera>()},
+        {QStringLiteral("B548NetCamera"), make<B548NetCamera>()},
+        {QStringLiteral("B542NetCamera"), make<B542NetCamera>()},
+        {QStringLiteral("T545UCamera"), make<T545UCamera>()},
+        {QStringLiteral("T542UCamera"), make<T542UCamera>()},
     };
 }

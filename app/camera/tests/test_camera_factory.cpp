@@ -1,8 +1,9 @@
 // The camera factory: every row of the model table (version splits,
-// negative versions, case, the first matching row winning), the fallbacks
-// with their log lines for unknown keys and for model classes not yet
-// present, a class registered here being built for its row, and the
-// returned pointer tracking the object.
+// negative versions, case, the first matching row winning) and the class
+// each row builds, the fallbacks with their log lines for unknown keys and
+// for a listed row whose class is taken out of the registry, a class
+// registered here being built for its row, and the returned pointer
+// tracking the object.
 #include <QtTest>
 
 #include <QMutex>
@@ -16,6 +17,7 @@
 #include "camera/GenericNetCamera.h"
 #include "camera/NewNetCamera.h"
 #include "camera/UvcCamera.h"
+#include "camera/models/ModelRegistry.h"
 
 namespace {
 
@@ -66,6 +68,8 @@ private slots:
 
     void modelTable_data();
     void modelTable();
+    void everyRowBuildsItsClass_data() { modelTable_data(); }
+    void everyRowBuildsItsClass();
     void fallbacks_data();
     void fallbacks();
     void registeredClassIsBuilt();
@@ -154,6 +158,23 @@ void TestCameraFactory::modelTable()
     QCOMPARE(cameraClassForKey(key, version), className);
 }
 
+void TestCameraFactory::everyRowBuildsItsClass()
+{
+    QFETCH(QString, key);
+    QFETCH(int, version);
+    QFETCH(QString, className);
+    if (className.isEmpty())
+        QSKIP("no row: the fallbacks test covers it");
+
+    takeLog();
+    const QSharedPointer<BaseCamera> camera = createCamera(key, version);
+    QVERIFY(camera);
+    QCOMPARE(builtClassOf(camera.data()), className);
+    const QStringList fallbackLines =
+        takeLog().filter(QRegularExpression(QStringLiteral("^(Unknown IPC model|Camera class .* is not available)")));
+    QVERIFY2(fallbackLines.isEmpty(), qPrintable(fallbackLines.join('\n')));
+}
+
 void TestCameraFactory::fallbacks_data()
 {
     QTest::addColumn<QString>("key");
@@ -161,32 +182,46 @@ void TestCameraFactory::fallbacks_data()
     QTest::addColumn<QString>("builtClass");
     QTest::addColumn<QString>("modelKey"); // cameraName of the generic classes
     QTest::addColumn<QString>("logLine");  // empty: no fallback line at all
+    QTest::addColumn<QString>("absentClass"); // taken out of the registry for the row
 
     QTest::newRow("unknown IPC model") << "Z999_IPC" << 0 << "GenericNetCamera" << "z999"
-                                       << "Unknown IPC model, using GenericNetCamera: Z999_IPC";
-    QTest::newRow("unknown model in lower case") << "z999_ipc" << 0 << "UvcCamera" << QString() << QString();
-    QTest::newRow("unknown product id") << usbPath("2222") << 0 << "GenericCamera" << "t222" << QString();
+                                       << "Unknown IPC model, using GenericNetCamera: Z999_IPC" << QString();
+    QTest::newRow("unknown model in lower case") << "z999_ipc" << 0 << "UvcCamera" << QString() << QString()
+                                                 << QString();
+    QTest::newRow("unknown product id") << usbPath("2222") << 0 << "GenericCamera" << "t222" << QString() << QString();
+    QTest::newRow("unknown product id of a known family") << usbPath("b549") << 0 << "GenericCamera"
+                                                          << GenericCamera::modelKey(0xB549)
+                                                          << QString() << QString();
+    QTest::newRow("unknown IPC model of a known family") << "B549_IPC" << 179 << "GenericNetCamera" << "b549"
+                                                         << "Unknown IPC model, using GenericNetCamera: B549_IPC"
+                                                         << QString();
     QTest::newRow("product id in capitals") << QStringLiteral("usb#VID_3E51&PID_ABCD") << 0 << "GenericCamera"
-                                            << GenericCamera::modelKey(0xABCD) << QString();
-    QTest::newRow("no product id") << "/dev/video0" << 0 << "UvcCamera" << QString() << QString();
-    QTest::newRow("short product id") << "usb#pid_12g4" << 0 << "UvcCamera" << QString() << QString();
-    // Listed rows whose class is not present take the fallback of the key.
+                                            << GenericCamera::modelKey(0xABCD) << QString() << QString();
+    QTest::newRow("no product id") << "/dev/video0" << 0 << "UvcCamera" << QString() << QString() << QString();
+    QTest::newRow("short product id") << "usb#pid_12g4" << 0 << "UvcCamera" << QString() << QString() << QString();
+    // Listed rows whose class is not registered take the fallback of the key.
     QTest::newRow("first-generation row") << "B545_IPC" << 179 << "GenericNetCamera" << "b545"
                                           << "Camera class B545NetCamera is not available, using GenericNetCamera "
-                                             "for key: B545_IPC";
-    // A split row's second-generation class, present now, is built as such.
-    QTest::newRow("second-generation row") << "X-T441_IPC" << 170 << "T441NewNetCamera" << QString() << QString();
+                                             "for key: B545_IPC"
+                                          << "B545NetCamera";
+    // The other class of a split row is still built.
+    QTest::newRow("second-generation row") << "B545_IPC" << 180 << "B545NewNetCamera" << QString() << QString()
+                                           << "B545NetCamera";
     QTest::newRow("first-generation class of a split row") << "X-T441_IPC" << 169 << "T441NetCamera" << QString()
-                                                           << QString();
+                                                           << QString() << QString();
     QTest::newRow("USB row") << usbPath("b545") << 0 << "GenericCamera" << "b545"
                              << "Camera class B545UCamera is not available, using GenericCamera for key: " +
-                                    usbPath("b545");
+                                    usbPath("b545")
+                             << "B545UCamera";
     QTest::newRow("USB row without product id") << "/dev/cam-b545" << 0 << "UvcCamera" << QString()
                                                 << "Camera class B545UCamera is not available, using UvcCamera for "
-                                                   "key: /dev/cam-b545";
+                                                   "key: /dev/cam-b545"
+                                                << "B545UCamera";
     // Model classes of the program are built without a fallback line.
-    QTest::newRow("model class") << usbPath("1471") << 0 << "Y471Camera" << QString() << QString();
-    QTest::newRow("network model class") << "QE971_IPC" << 0 << "Qe971NetCamera" << QString() << QString();
+    QTest::newRow("model class") << usbPath("1471") << 0 << "Y471Camera" << QString() << QString() << QString();
+    QTest::newRow("network model class") << "QE971_IPC" << 0 << "Qe971NetCamera" << QString() << QString()
+                                         << QString();
+    QTest::newRow("B545 USB class") << "/dev/cam-b545" << 0 << "B545UCamera" << QString() << QString() << QString();
 }
 
 void TestCameraFactory::fallbacks()
@@ -196,9 +231,14 @@ void TestCameraFactory::fallbacks()
     QFETCH(QString, builtClass);
     QFETCH(QString, modelKey);
     QFETCH(QString, logLine);
+    QFETCH(QString, absentClass);
 
+    if (!absentClass.isEmpty())
+        unregisterCameraClass(absentClass);
     takeLog();
     const QSharedPointer<BaseCamera> camera = createCamera(key, version);
+    if (!absentClass.isEmpty())
+        registerCameraClass(absentClass, builtInModelClasses().value(absentClass));
     QVERIFY(camera);
     QCOMPARE(builtClassOf(camera.data()), builtClass);
     QCOMPARE(camera->parent(), nullptr);
@@ -233,10 +273,10 @@ void TestCameraFactory::registeredClassIsBuilt()
     QCOMPARE(newer->objectName(), QStringLiteral("registered B545"));
     QVERIFY(takeLog().filter(QStringLiteral("is not available")).isEmpty());
 
-    // Its first-generation sibling is still missing.
+    // Its first-generation sibling is the program's own.
     const QSharedPointer<BaseCamera> older = createCamera(QStringLiteral("B545_IPC"), 179);
     QCOMPARE(built, 1);
-    QVERIFY(qobject_cast<GenericNetCamera *>(older.data()));
+    QCOMPARE(builtClassOf(older.data()), QStringLiteral("B545NetCamera"));
 
     // A constructor that gives nothing falls back like a missing class.
     registerCameraClass(QStringLiteral("B545NewNetCamera"), []() -> BaseCamera * { return nullptr; });
@@ -244,6 +284,8 @@ void TestCameraFactory::registeredClassIsBuilt()
 
     unregisterCameraClass(QStringLiteral("B545NewNetCamera"));
     QVERIFY(qobject_cast<GenericNetCamera *>(createCamera(QStringLiteral("B545_IPC"), 180).data()));
+    registerCameraClass(QStringLiteral("B545NewNetCamera"),
+                        builtInModelClasses().value(QStringLiteral("B545NewNetCamera")));
 }
 
 void TestCameraFactory::pointerTracksTheObject()

@@ -107,6 +107,9 @@ private slots:
     void netFill();
     void tooManyLedPartsAreCut();
     void netGridRegionFromTheCamera();
+    void usbLedRefreshKeepsToTheList();
+    void zoomScaleListsFollowTheMagnification_data();
+    void zoomScaleListsFollowTheMagnification();
 
 private:
     // A network model of key on a simulated camera of its own.
@@ -442,6 +445,75 @@ void TestE5xxModels::netGridRegionFromTheCamera()
         if (!inUse)
             QVERIFY(g.displayRegion);
     }
+}
+
+void TestE5xxModels::usbLedRefreshKeepsToTheList()
+{
+    // The USB refresh walks only the parts the list holds, whatever the
+    // camera counts.
+    const QSharedPointer<BaseCamera> camera =
+        modeltest::openModel(QStringLiteral("e544"), QStringLiteral(R"("firmwareVersion": 101)"));
+    QVERIFY(camera);
+    CameraInfo info;
+    QVERIFY(camera->fillCameraInfo(info));
+    info.led.count = 9;
+    info.led.parts.resize(2);
+    camera->setCameraInfo(info);
+    modeltest::takeTrace(QString());
+    QSignalSpy sent(camera.data(), &BaseCamera::sendLedInfo);
+    camera->onGetLedInfo();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(int(sent.at(0).at(0).value<LedInfo>().parts.size()), 2);
+    QCOMPARE(modeltest::takeTrace(QStringLiteral("ktcam_get_e5xx_led")).size(), 2);
+}
+
+void TestE5xxModels::zoomScaleListsFollowTheMagnification_data()
+{
+    QTest::addColumn<QString>("key"); // a USB product id, or a network model key
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<double>("constant");
+    // Magnification: start + p / lowStep up to position 26, then
+    // knee + (p - 26) / highStep.
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("lowStep");
+    QTest::addColumn<double>("knee");
+    QTest::addColumn<double>("highStep");
+    QTest::addColumn<double>("sample"); // entry 1 as the list prints it
+
+    QTest::newRow("E544 USB") << "e544" << "" << 13.940103 << 0.7 << 20.0 << 2.0 << 10.0 << 18.586804;
+    QTest::newRow("E544 network") << "E544_IPC" << "" << 13.940103 << 0.7 << 20.0 << 2.0 << 10.0 << 18.586804;
+    QTest::newRow("E548U standard") << "E548U_IPC" << "H" << 18.02723 << 0.7 << 20.0 << 2.0 << 10.0 << 24.036307;
+    QTest::newRow("E548U suffix l") << "E548U_IPC" << "l" << 18.02723 << 1.75 << 8.0 << 5.0 << 4.0 << 9.614523;
+    QTest::newRow("E548U suffix L") << "E548U_IPC" << "L" << 18.02723 << 1.75 << 8.0 << 5.0 << 4.0 << 9.614523;
+}
+
+void TestE5xxModels::zoomScaleListsFollowTheMagnification()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, suffix);
+    QFETCH(double, constant);
+    QFETCH(double, start);
+    QFETCH(double, lowStep);
+    QFETCH(double, knee);
+    QFETCH(double, highStep);
+    QFETCH(double, sample);
+
+    const QSharedPointer<BaseCamera> camera =
+        key.endsWith(QLatin1String("_IPC"))
+            ? netModel(key, "1.1.0", suffix.toStdString())
+            : modeltest::openModel(key, QStringLiteral(R"("firmwareVersion": 101, "modelSuffix": "%1")").arg(suffix));
+    QVERIFY(camera);
+    CameraInfo info;
+    QVERIFY(camera->fillCameraInfo(info));
+    const QList<double> &list = info.zoomScaleTable;
+    QCOMPARE(list.size(), 55);
+    for (int p = 0; p < 55; ++p) {
+        const double magnification = p <= 26 ? start + p / lowStep : knee + (p - 26) / highStep;
+        const double expected = constant / magnification;
+        QVERIFY2(std::abs(list[p] - expected) <= 1e-6,
+                 qPrintable(QStringLiteral("entry %1 is %2, not %3").arg(p).arg(list[p], 0, 'f', 7).arg(expected, 0, 'f', 7)));
+    }
+    QVERIFY(std::abs(list[1] - sample) <= 1e-6);
 }
 
 QTEST_GUILESS_MAIN(TestE5xxModels)

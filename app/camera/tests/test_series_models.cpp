@@ -129,6 +129,8 @@ private slots:
     void v488OpenZoomSegment();
     void v878ZoomRangesAndGrid();
     void v878NeedsAFastLink();
+    void v878DeviceTable_data();
+    void v878DeviceTable();
     void v442WhiteBalanceDefaults_data();
     void v442WhiteBalanceDefaults();
 };
@@ -730,6 +732,62 @@ void TestSeriesModels::v442WhiteBalanceDefaults()
     QVERIFY(camera);
     QCOMPARE(info.pid, 0x0442);
     QCOMPARE(wbText(info) == QLatin1String("512,256,478"), model);
+}
+
+void TestSeriesModels::v878DeviceTable_data()
+{
+    QTest::addColumn<QString>("pid");
+    QTest::addColumn<QString>("capabilities");
+    QTest::addColumn<QString>("table"); // "format:size@rates/current" per record
+    QTest::addColumn<bool>("deviceEmpty");
+    QTest::newRow("V878 drops below 1536x1024")
+        << "0878"
+        << R"([{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]},
+              {"format": "mjpeg", "width": 3264, "height": 2448, "fps": [15, 5]}])"
+        << "0:3264x2448@5,15/15" << false;
+    QTest::newRow("V448 keeps 1280x720")
+        << "0448"
+        << R"([{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]},
+              {"format": "mjpeg", "width": 3264, "height": 2448, "fps": [15, 5]}])"
+        << "0:1280x720@30/30 0:3264x2448@5,15/15" << false;
+    // No record: only the current capability stays, under its format.
+    QTest::newRow("only YUY2") << "0878" << R"([{"format": "yuy2", "width": 2592, "height": 1944, "fps": [30]}])"
+                               << "0:3840x2160@30/30" << true;
+}
+
+namespace {
+QStringList g_messages;
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_messages << text;
+}
+} // namespace
+
+void TestSeriesModels::v878DeviceTable()
+{
+    QFETCH(QString, pid);
+    QFETCH(QString, capabilities);
+    QFETCH(QString, table);
+    QFETCH(bool, deviceEmpty);
+    const QSharedPointer<BaseCamera> camera =
+        openPath(declareWithCapabilities(pid, capabilities, QStringLiteral(R"("firmwareVersion": 130)")));
+    QVERIFY(camera);
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    CameraInfo info;
+    const bool filledOk = camera->fillCameraInfo(info);
+    qInstallMessageHandler(previous);
+    QVERIFY(filledOk);
+    QStringList records;
+    for (const auto &entry : info.captureCapabilities)
+        for (const CaptureCapability &c : entry.second) {
+            QStringList rates;
+            for (int r : c.fpsList)
+                rates << QString::number(r);
+            records << QStringLiteral("%1:%2@%3/%4").arg(c.format).arg(c.resolution.text, rates.join(',')).arg(c.curFps);
+        }
+    QCOMPARE(records.join(' '), table);
+    QCOMPARE(!g_messages.filter(QStringLiteral("uvc captureCapabilities is empty!")).isEmpty(), deviceEmpty);
 }
 
 QTEST_GUILESS_MAIN(TestSeriesModels)

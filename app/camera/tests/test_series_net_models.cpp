@@ -23,8 +23,8 @@ QString tableText(const CaptureCapabilityMap &table)
             parts << QStringLiteral("%1:%2 %3..%4@%5/%6")
                          .arg(c.format)
                          .arg(c.resolution.text)
-                         .arg(c.fpsList.front())
-                         .arg(c.fpsList.back())
+                         .arg(c.fpsList.empty() ? QStringLiteral("none") : QString::number(c.fpsList.front()))
+                         .arg(c.fpsList.empty() ? QStringLiteral("none") : QString::number(c.fpsList.back()))
                          .arg(c.curFps)
                          .arg(c.curBitrate);
     return parts.join(' ');
@@ -610,6 +610,11 @@ void TestSeriesNetModels::v878StreamDescription_data()
         << QStringLiteral(R"({"fmt": ["mjpeg"], %1, "frame_rate": {"max": 60}, "bitrate": {"max": 80000}})").arg(sizes)
         << "0:1920x1080 10..60@60/70000 0:3840x2160 10..30@30/70000"
         << "10000,15000,20000,30000,40000,50000,60000,70000";
+    // A rate maximum below every listed rate: no rate listed, the camera's
+    // maximum is the current one.
+    QTest::newRow("rate max below every rate")
+        << QStringLiteral(R"({"fmt": ["mjpeg"], %1, "frame_rate": {"max": 5}, "bitrate": {"max": 86000}})").arg(sizes)
+        << "0:1920x1080 none..none@5/86000 0:3840x2160 none..none@5/86000" << "10000,15000,20000,30000,40000,50000,60000,70000,86000";
     QTest::newRow("broken description: table kept")
         << QStringLiteral(R"({"fmt": ["mjpeg", 7], %1, "frame_rate": {"max": 60}, "bitrate": {"max": 86000}})").arg(sizes)
         << "0:1920x1080 10..60@60/86000 0:3840x2160 10..30@30/86000" << "86000";

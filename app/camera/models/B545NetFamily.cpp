@@ -1,0 +1,270 @@
+// The B545 first-generation network cameras: construction, camera
+// information and the focus slots over the image and region commands.
+#include "camera/models/B545NetFamily.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <nlohmann/json.hpp>
+
+#include "camera/models/B545NewNetFamily.h"
+#include "camera/models/B545Tables.h"
+#include "camera/models/ModelFrame.h"
+
+namespace {
+#define LOCKED(statement)                                                                                              \
+    do {                                                                                                               \
+        QMutexLocker lock_(&m_mutex);                                                                                  \
+        statement;                                                                                                     \
+    } while (0)
+} // namespace
+
+// ---- construction --------------------------------------------------------------------------
+
+B545NetCamera::B545NetCamera()
+{
+    applyModelData(models::kB545Net);
+    m_rangeVersionThreshold = 141;
+    m_extendedFocusVersion = 140;
+    m_drcCacVersion = 160;
+    B545NetCamera::initModelCapabilities();
+}
+
+void B545NetCamera::applyModelData(const models::SeriesModel &model)
+{
+    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
+    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
+    m_jsonConfig.setName(QLatin1String(model.modelKey));
+}
+
+void B545NetCamera::applyModelDefaults(const models::SeriesModel &model)
+{
+    CameraInfo &d = m_modelDefaults;
+    d.captureCapability = models::makeCapability(model.defaultStream);
+    d.snapResolution = d.captureCapability.resolution;
+    d.whiteBalance.red.defaultValue = model.wbRed;
+    d.whiteBalance.green.defaultValue = model.wbGreen;
+    d.whiteBalance.blue.defaultValue = model.wbBlue;
+}
+
+void B545NetCamera::initModelCapabilities()
+{
+    CameraInfo &d = m_modelDefaults;
+    applyModelDefaults(models::kB545Net);
+    d.focus.value.supported = true;
+    d.focus.mode = FocusModeAuto;
+    d.focus.value.defaultValue = 1;
+    FocusGridRegion &g = d.focus.region;
+    g.enable = g.check = g.displayRegion = g.modeSelectable = true;
+    g.mode = 0;
+    g.x.defaultValue = g.x.value = 8;
+    g.y.defaultValue = g.y.value = 7;
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = 40;
+    d.exposure.time.defaultValue = 150;
+    d.exposure.gain.defaultValue = 0;
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+}
+
+void B545NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    NetCamera::getNetCameraInfo(info);
+    const bool extended = info.firmwareVersion >= m_extendedFocusVersion;
+    info.focus.region.modeSelectable = extended;
+    info.focus.areaSelectable = extended;
+    const bool drcCac = info.firmwareVersion >= m_drcCacVersion;
+    info.cacSupported = drcCac;
+    info.drc.supported = drcCac;
+    if (drcCac) {
+        info.cac = getCACStatus();
+        info.drc.value = getDRCValue();
+    }
+    info.focus.region.enable = true;
+    // Without the area choice the region is always on.
+    if (!info.focus.areaSelectable)
+        info.focus.region.check = true;
+    info.liveFusionSupported = info.liveStitchingSupported = true;
+    info.powerlineFrequencySupported = info.motorCenterSupported = true;
+    info.gamma.supported = true;
+    applyFixedRanges(info, models::kB545Net, 33);
+}
+
+void B545NetCamera::applyFixedRanges(CameraInfo &info, const models::SeriesModel &model, int gainMax) const
+{
+    if (m_rangesFromDevice)
+        return;
+    info.gamma.defaultValue = 1;
+    info.exposure.brightness.max = 250;
+    info.exposure.brightness.defaultValue = 40;
+    info.whiteBalance.red.defaultValue = model.wbRed;
+    info.whiteBalance.green.defaultValue = model.wbGreen;
+    info.whiteBalance.blue.defaultValue = model.wbBlue;
+    info.exposure.gain.max = gainMax;
+}
+
+// ---- focus -----------------------------------------------------------------------------------
+
+bool B545NetCamera::sendFocus(int netMode, int netPosition)
+{
+    const CameraInfo &i = m_camInfo;
+    return setImage(i.exposure.brightness.value, i.contrast.value, i.saturation.value, i.hue.value, netMode,
+                    netPosition, i.zoom.value + i.dzoom.value, i.sharpness.value);
+}
+
+void B545NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+{
+    const int netMode = toNetFocusMode(mode);
+    if (mode == m_camInfo.focus.mode || netMode < 0)
+        return;
+    LOCKED(m_camInfo.focus.mode = mode);
+    int netPosition = 0;
+    if (mode == FocusModeManual) {
+        netPosition = getFocusValue();
+        const int shown = netPosition + kFocusOffset;
+        LOCKED(m_camInfo.focus.value.value = shown);
+        qDebug() << "focusValue: " << shown;
+        if (sendValue)
+            emit sendFocusValue(shown);
+    }
+    sendFocus(netMode, netPosition);
+}
+
+void B545NetCamera::onSetFocusValue(int value)
+{
+    if (m_camInfo.focus.mode != FocusModeManual) {
+        qDebug() << "Net camera, current mode can not change focus value.";
+        return;
+    }
+    // The state holds shown positions; the camera takes its own.
+    if (value == m_camInfo.focus.value.value)
+        return;
+    LOCKED(m_camInfo.focus.value.value = value);
+    sendFocus(toNetFocusMode(FocusModeManual), value - kFocusOffset);
+}
+
+void B545NetCamera::onSetFocusOnce()
+{
+    if (m_camInfo.focus.mode != FocusModeOnce) {
+        qDebug() << "Net camera, current mode can not trigger once focus.";
+        return;
+    }
+    sendFocus(toNetFocusMode(FocusModeOnce), 0);
+}
+
+void B545NetCamera::onSetMotorCenter()
+{
+    const int shown = m_camInfo.focus.value.max / 2;
+    LOCKED(m_camInfo.focus.mode = FocusModeManual; m_camInfo.focus.value.value = shown);
+    sendFocus(toNetFocusMode(FocusModeManual), shown - kFocusOffset);
+    emit sendFocusValue(shown);
+}
+
+void B545NetCamera::onGetFocusMode()
+{
+    const auto mode = static_cast<FocusMode>(fromNetFocusMode(getFocusMode()));
+    LOCKED(m_camInfo.focus.mode = mode);
+    emit sendFocusMode(mode);
+}
+
+void B545NetCamera::onGetFocusValue()
+{
+    const int shown = getFocusValue() + kFocusOffset;
+    LOCKED(m_camInfo.focus.value.value = shown);
+    emit sendFocusValue(shown);
+}
+
+void B545NetCamera::onSetFocusRegionStatus(bool enable)
+{
+    B545NewNetCamera::sharedSetFocusRegionStatus(*this, enable);
+}
+
+void B545NetCamera::onSetFocusRegion(bool display, int mode, int x, int y)
+{
+    B545NewNetCamera::sharedSetFocusRegion(*this, display, mode, x, y);
+}
+
+void B545NetCamera::onGetFocusRegion()
+{
+    const Json reply = getImgRoiJson();
+    int mode = 0, x = 0, y = 0;
+    try {
+        const Json &roi = reply.at("img_roi");
+        mode = roi.at("roi_mode").get<int>();
+        x = roi.at("roi_x").get<int>();
+        y = roi.at("roi_y").get<int>();
+    } catch (const nlohmann::json::exception &e) {
+        qWarning().noquote() << "onGetFocusRegion failed, " + QString::fromUtf8(e.what());
+        return;
+    }
+    LOCKED(m_camInfo.focus.region.mode = mode; m_camInfo.focus.region.x.value = x; m_camInfo.focus.region.y.value = y);
+    qDebug().nospace() << "onGetFocusRegion. mode=" << mode << ", x=" << x << ", y=" << y;
+    emit sendFocusRegion(mode, x, y);
+}
+
+void B545NetCamera::onGetFocusRegionStatus()
+{
+    const Json reply = getImgRoiJson();
+    bool enable = false;
+    try {
+        enable = reply.at("img_roi").at("roi").get<bool>();
+    } catch (const nlohmann::json::exception &e) {
+        qWarning().noquote() << "onGetFocusRegionStatus failed, " + QString::fromUtf8(e.what());
+        return;
+    }
+    LOCKED(m_camInfo.focus.region.check = enable);
+    qDebug() << "onGetFocusRegionStatus. enable=" << enable;
+    emit sendFocusRegionStatus(enable);
+}
+
+// ---- B548 and B542 -------------------------------------------------------------------------
+
+B548NetCamera::B548NetCamera()
+{
+    applyModelData(models::kB548Net);
+    B548NetCamera::initModelCapabilities();
+}
+
+void B548NetCamera::initModelCapabilities()
+{
+    B545NetCamera::initModelCapabilities();
+    applyModelDefaults(models::kB548Net);
+}
+
+void B548NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    B545NetCamera::getNetCameraInfo(info);
+    applyFixedRanges(info, models::kB548Net, 24);
+}
+
+B542NetCamera::B542NetCamera()
+{
+    applyModelData(models::kB542Net);
+    B542NetCamera::initModelCapabilities();
+}
+
+void B542NetCamera::initModelCapabilities()
+{
+    B545NetCamera::initModelCapabilities();
+    applyModelDefaults(models::kB542Net);
+}
+
+void B542NetCamera::getNetCameraInfo(CameraInfo &info)
+{
+    B545NetCamera::getNetCameraInfo(info);
+    applyFixedRanges(info, models::kB542Net, 27);
+}
+
+#include "moc_B545NetFamily.cpp"

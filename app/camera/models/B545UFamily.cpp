@@ -1,0 +1,404 @@
+// The B545 USB family: construction, the fill of the camera information
+// and the focus slots. The region, scene and contrast-enhancement slots
+// shared with the T545 USB models are in B54xUShared.cpp.
+#include "camera/models/B545UFamily.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include "camera/models/B545Tables.h"
+#include "camera/models/B547UFamily.h"
+#include "camera/models/ModelFrame.h"
+
+namespace {
+
+using Getter = int (*)(CameraHandle *, int *);
+
+bool readControl(CameraHandle *handle, Getter getter, ControlRange &range)
+{
+    int value = 0;
+    range.supported = getter(handle, &value) == KTCAM_OK;
+    if (range.supported)
+        range.value = value;
+    return range.supported;
+}
+
+void setRange(ControlRange &r, int min, int max, int defaultValue)
+{
+    r.min = min;
+    r.max = max;
+    r.defaultValue = defaultValue;
+    r.step = 1;
+}
+
+// The grid's ranges by its mode: the fine grid is 17 by 15 cells, the
+// coarse one 5 by 5.
+void applyGridRanges(FocusGridRegion &g)
+{
+    if (g.mode == 0) {
+        setRange(g.x, 0, 16, 8);
+        setRange(g.y, 0, 14, 7);
+    } else if (g.mode == 1) {
+        setRange(g.x, 0, 4, 2);
+        setRange(g.y, 0, 4, 2);
+    }
+}
+
+} // namespace
+
+// ---- construction ------------------------------------------------------------------------------
+
+B545UCamera::B545UCamera()
+{
+    applyModelData(models::kB545U);
+    m_minResolution = CameraResolution(1536, 1024);
+    m_rangeVersionThreshold = 120;
+    m_longExposureVersion = 180;
+    m_extendedFocusVersion = 140;
+    m_modelSuffixVersion = 151;
+    m_minUpgradeVersion = 180;
+    m_sceneVersion = 181;
+    m_focusRegionV2Version = 180;
+    m_drcCacVersion = 160;
+    m_contrastEnhanceVersion = 200;
+    m_regionGammaVersion = 200;
+    B545UCamera::initModelCapabilities();
+}
+
+void B545UCamera::applyModelData(const models::SeriesModel &model)
+{
+    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
+    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
+    m_jsonConfig.setName(QLatin1String(model.modelKey));
+}
+
+void B545UCamera::applyModelDefaults(const models::SeriesModel &model)
+{
+    CameraInfo &d = m_modelDefaults;
+    d.captureCapability = models::makeCapability(model.defaultStream);
+    d.snapResolution = d.captureCapability.resolution;
+    d.whiteBalance.red.defaultValue = model.wbRed;
+    d.whiteBalance.green.defaultValue = model.wbGreen;
+    d.whiteBalance.blue.defaultValue = model.wbBlue;
+}
+
+void B545UCamera::initModelCapabilities()
+{
+    CameraInfo &d = m_modelDefaults;
+    applyModelDefaults(models::kB545U);
+    d.focus.value.supported = true;
+    d.focus.mode = FocusModeAuto;
+    d.focus.value.defaultValue = 1;
+    FocusGridRegion &g = d.focus.region;
+    g.enable = g.check = g.displayRegion = true;
+    g.modeSelectable = true;
+    g.mode = 0;
+    g.x.defaultValue = g.x.value = 8;
+    g.y.defaultValue = g.y.value = 7;
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = 56;
+    d.exposure.time.defaultValue = 150;
+    d.exposure.gain.defaultValue = 0;
+    d.exposure.region.enable = d.exposure.region.displayRegion = true;
+    defaultExposureRegion(d.exposure.region);
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
+    defaultWhiteBalanceRegion(d.whiteBalance.region);
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+}
+
+// ---- camera information ----------------------------------------------------------------------------
+
+bool B545UCamera::fillCameraInfo(CameraInfo &info)
+{
+    getCameraConfig(info);
+    getCameraInfoFromDb(info);
+    UvcCamera::fillCameraInfo(info);
+
+    info.pid = 0xB545;
+    info.liveFusionSupported = info.liveStitchingSupported = info.motorCenterSupported = true;
+    if (!m_handle)
+        return true;
+    const int firmware = info.firmwareVersion;
+
+    info.modelSuffix.clear();
+    if (firmware >= m_modelSuffixVersion) {
+        char suffix[8] = {};
+        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
+            info.modelSuffix = QString::fromLatin1(suffix);
+    }
+    qDebug().noquote() << "B54x suffix=" << info.modelSuffix;
+    m_versionText = models::firmwareVersionText(firmware, info.modelSuffix);
+    info.versionText = m_versionText;
+
+    info.focus.regionVersion = firmware < m_focusRegionV2Version ? 1 : 2;
+    readFocus(info);
+    readCommonControls(info);
+
+    if (firmware >= m_drcCacVersion) {
+        readControl(m_handle, ktcam_get_drc, info.drc);
+        setRange(info.drc, 0, 255, 150);
+        int cac = 0;
+        info.cacSupported = ktcam_get_cac(m_handle, &cac) == KTCAM_OK;
+        if (info.cacSupported)
+            info.cac = cac == 1;
+    }
+    if (firmware >= m_sceneVersion) {
+        int scene = info.sceneMode;
+        info.sceneSupported = ktcam_get_scene(m_handle, &scene) == KTCAM_OK;
+        if (info.sceneSupported)
+            info.sceneMode = scene;
+        for (int preset = DisplayModeIndustry; preset <= DisplayModePreviousDefault; ++preset)
+            info.sceneModeAvailable[preset] = true;
+        // The first "s" firmware with presets lacks the previous defaults.
+        if (info.modelSuffix == QLatin1String("s") && firmware <= m_sceneVersion)
+            info.sceneModeAvailable[DisplayModePreviousDefault] = false;
+        applySceneMode(info, DisplayMode(info.sceneMode));
+    }
+    if (firmware >= m_regionGammaVersion) {
+        readMeteringRegions(m_handle, info);
+        readGammaMode(m_handle, info);
+    }
+    if (firmware >= m_contrastEnhanceVersion)
+        readControl(m_handle, ktcam_get_contrast_enhancement, info.contrastEnhancement);
+
+    if (!m_rangesFromDevice) {
+        // Old firmware cannot report its ranges: the model's own.
+        setRange(info.focus.value, 1, 400, 200);
+        setRange(info.exposure.brightness, 0, 250, 40);
+        setRange(info.exposure.time, 1, 333, 150);
+        info.exposure.gain.min = 0;
+        info.exposure.gain.max = 33;
+        info.exposure.gain.step = 1;
+        setRange(info.whiteBalance.red, 1, 4095, 628);
+        setRange(info.whiteBalance.green, 1, 4095, 256);
+        setRange(info.whiteBalance.blue, 1, 4095, 421);
+        setRange(info.hue, 0, 100, 50);
+        setRange(info.saturation, 0, 255, 128);
+        setRange(info.contrast, 0, 100, 50);
+        setRange(info.sharpness, 0, 15, 8);
+        setRange(info.gamma, 0, 3, 1);
+    }
+    return true;
+}
+
+void B545UCamera::readFocus(CameraInfo &info)
+{
+    FocusInfo &f = info.focus;
+    int position = 0;
+    f.value.supported = ktcam_get_focus(m_handle, &position) == KTCAM_OK;
+    if (!f.value.supported)
+        return;
+    f.value.value = position;
+    f.absolute = true;
+    const bool extended = info.firmwareVersion >= m_extendedFocusVersion;
+    int deviceMode = -1;
+    (extended ? ktcam_get_focus_mode_ex : ktcam_get_focus_mode)(m_handle, &deviceMode);
+    f.mode = B547UCamera::fromLibraryFocusMode(deviceMode, f.mode);
+
+    if (f.regionVersion == 1) {
+        FocusGridRegion &g = f.region;
+        int enable = 0;
+        f.onceSupported = f.areaSelectable = g.modeSelectable = extended;
+        if (!extended) {
+            ktcam_get_focus_region_v1(m_handle, &g.x.value, &g.y.value);
+        } else {
+            ktcam_get_focus_region_v2(m_handle, &enable, &g.mode, &g.x.value, &g.y.value);
+            qDebug() << "B54XU get focus mode ex=" << deviceMode;
+            qDebug().nospace() << "B54XU get focus region v2, enable=" << enable << ", mode=" << g.mode
+                               << ", x=" << g.x.value << ", y=" << g.y.value;
+        }
+        g.enable = true;
+        g.check = enable == 1 || !f.areaSelectable;
+        if (!g.check)
+            g.displayRegion = true;
+        applyGridRanges(g);
+    } else {
+        f.onceSupported = f.areaSelectable = true;
+        CameraControlRegion &r = f.regionV2;
+        int enable = 0;
+        ktcam_get_focus_region_v3(m_handle, &enable, &r.x, &r.y, &r.width, &r.height);
+        qDebug().nospace() << "B54XU get focus region v3, enable=" << enable << ", x=" << r.x << ", y=" << r.y
+                           << ", width=" << r.width << ", height=" << r.height;
+        r.enable = true;
+        r.check = enable == 1 || !f.areaSelectable;
+        if (r.displayRegion || !r.check) {
+            r.displayRegion = true;
+            if (!r.check)
+                defaultFocusRegion(info.captureCapability.resolution, r);
+        }
+    }
+}
+
+// ---- focus slots -----------------------------------------------------------------------------------
+
+void B545UCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+{
+    B547UCamera::sharedSetFocusMode(*this, mode, sendValue);
+}
+void B545UCamera::onSetFocusValue(int value) { B547UCamera::sharedSetFocusValue(*this, value); }
+void B545UCamera::onSetFocusOnce() { B547UCamera::sharedSetFocusOnce(*this); }
+void B545UCamera::onSetMotorCenter() { B547UCamera::sharedSetMotorCenter(*this); }
+void B545UCamera::onSetFocusRegionV2(const CameraControlRegion &region)
+{
+    B547UCamera::sharedSetFocusRegionV2(*this, region);
+}
+void B545UCamera::onGetFocusValue() { B547UCamera::sharedGetFocusValue(*this); }
+void B545UCamera::onGetFocusRegionV2() { B547UCamera::sharedGetFocusRegionV2(*this); }
+
+void B545UCamera::onGetFocusMode()
+{
+    if (!m_handle)
+        return;
+    int deviceMode = -1;
+    const bool extended = m_camInfo.firmwareVersion >= m_extendedFocusVersion;
+    (extended ? ktcam_get_focus_mode_ex : ktcam_get_focus_mode)(m_handle, &deviceMode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.mode = B547UCamera::fromLibraryFocusMode(deviceMode, m_camInfo.focus.mode);
+    }
+    emit sendFocusMode(FocusMode(m_camInfo.focus.mode));
+}
+
+void B545UCamera::writeGridRegion()
+{
+    const FocusGridRegion &g = m_camInfo.focus.region;
+    if (m_camInfo.firmwareVersion >= m_extendedFocusVersion)
+        ktcam_set_focus_region_v2(m_handle, g.check ? 1 : 0, g.mode, g.x.value, g.y.value);
+    else
+        // The first protocol has no switch: only the cell goes out.
+        ktcam_set_focus_region_v1(m_handle, g.x.value, g.y.value);
+}
+
+void B545UCamera::onSetFocusRegionStatus(bool enable)
+{
+    if (!m_handle || enable == m_camInfo.focus.region.check)
+        return;
+    qDebug() << "onSetFocusRegionStatus" << enable;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.region.check = enable;
+    }
+    writeGridRegion();
+}
+
+void B545UCamera::onSetFocusRegion(bool display, int mode, int x, int y)
+{
+    if (!m_handle)
+        return;
+    FocusGridRegion &g = m_camInfo.focus.region;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.displayRegion = display;
+    }
+    if (!g.check || (g.mode == mode && g.x.value == x && g.y.value == y))
+        return;
+    qDebug().nospace() << "onSetFocusRegion, display=" << display << ", mode =" << mode << ", x=" << x << ", y=" << y;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.mode = mode;
+        g.x.value = x;
+        g.y.value = y;
+    }
+    writeGridRegion();
+}
+
+void B545UCamera::onGetFocusRegion()
+{
+    if (!m_handle)
+        return;
+    FocusGridRegion &g = m_camInfo.focus.region;
+    // The first protocol reads no switch: the region counts as on.
+    int enable = 1, mode = g.mode, x = g.x.value, y = g.y.value;
+    if (m_camInfo.firmwareVersion >= m_extendedFocusVersion)
+        ktcam_get_focus_region_v2(m_handle, &enable, &mode, &x, &y);
+    else
+        ktcam_get_focus_region_v1(m_handle, &x, &y);
+    {
+        QMutexLocker lock(&m_mutex);
+        g.mode = mode;
+        g.x.value = x;
+        g.y.value = y;
+        g.check = enable == 1;
+    }
+    emit sendFocusRegion(mode, x, y);
+}
+
+void B545UCamera::onGetFocusState()
+{
+    if (!m_handle)
+        return;
+    int state = -1;
+    ktcam_get_focus_state(m_handle, &state);
+    emit sendFocusState(state == 0);
+}
+
+// ---- B548 and B542 -------------------------------------------------------------------------
+
+B548UCamera::B548UCamera()
+{
+    applyModelData(models::kB548U);
+    m_modelSuffixVersion = 180;
+    B548UCamera::initModelCapabilities();
+}
+
+void B548UCamera::initModelCapabilities()
+{
+    B545UCamera::initModelCapabilities();
+    applyModelDefaults(models::kB548U);
+}
+
+bool B548UCamera::fillCameraInfo(CameraInfo &info)
+{
+    B545UCamera::fillCameraInfo(info);
+    info.pid = 0xB548;
+    return true;
+}
+
+B542UCamera::B542UCamera()
+{
+    applyModelData(models::kB542U);
+    m_modelSuffixVersion = 180;
+    B542UCamera::initModelCapabilities();
+}
+
+void B542UCamera::initModelCapabilities()
+{
+    B545UCamera::initModelCapabilities();
+    applyModelDefaults(models::kB542U);
+}
+
+bool B542UCamera::fillCameraInfo(CameraInfo &info)
+{
+    B545UCamera::fillCameraInfo(info);
+    info.pid = 0xB542;
+    if (!m_rangesFromDevice) {
+        info.whiteBalance.red.defaultValue = 661;
+        info.whiteBalance.green.defaultValue = 256;
+        info.whiteBalance.blue.defaultValue = 372;
+    }
+    return true;
+}
+
+void B542UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
+{
+    // The industry preset compresses the dynamic range harder.
+    if (mode == DisplayModeIndustry)
+        info.drc.defaultValue = 150;
+    else if (mode == DisplayModeMetallography || mode == DisplayModeMonocular)
+        info.drc.defaultValue = 100;
+}
+
+#include "moc_B545UFamily.cpp"

@@ -1,0 +1,291 @@
+// The slots and readings the B545 and T545 USB models share: metering
+// rectangles with their switch, scene presets, contrast enhancement, and the
+// exposure, white-balance and image readings of the camera information.
+#include "camera/models/B545UFamily.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+using Getter = int (*)(CameraHandle *, int *);
+
+bool readControl(CameraHandle *handle, Getter getter, ControlRange &range)
+{
+    int value = 0;
+    range.supported = getter(handle, &value) == KTCAM_OK;
+    if (range.supported)
+        range.value = value;
+    return range.supported;
+}
+
+bool readSwitch(CameraHandle *handle, Getter getter, bool &on)
+{
+    int value = 0;
+    const bool ok = getter(handle, &value) == KTCAM_OK;
+    if (ok)
+        on = value == 1;
+    return ok;
+}
+
+constexpr int kMaxCurvePoints = 25;
+constexpr int kCurveDelayMs = 200;
+
+} // namespace
+
+void B54xUCamera::readCommonControls(CameraInfo &info) const
+{
+    ExposureInfo &e = info.exposure;
+    int mode = 0;
+    e.supported = ktcam_get_exposure_mode(m_handle, &mode) == KTCAM_OK;
+    if (e.supported) {
+        e.mode = mode == 1 ? ExposureModeAuto : ExposureModeManual;
+        readControl(m_handle, ktcam_get_exposure_compensation, e.brightness);
+        readControl(m_handle, ktcam_get_exposure_time, e.time);
+        readControl(m_handle, ktcam_get_exposure_gain, e.gain);
+        if (info.firmwareVersion >= m_longExposureVersion) {
+            e.timeUnit = 2;
+            e.timeConvertRatio = 0.25;
+        }
+    }
+    WhiteBalanceInfo &wb = info.whiteBalance;
+    wb.supported = ktcam_get_white_balance_mode(m_handle, &mode) == KTCAM_OK;
+    if (wb.supported) {
+        wb.mode = mode == 1 ? WbModeAuto : WbModeManual;
+        readControl(m_handle, ktcam_get_white_balance_component_red, wb.red);
+        readControl(m_handle, ktcam_get_white_balance_component_green, wb.green);
+        readControl(m_handle, ktcam_get_white_balance_component_blue, wb.blue);
+    }
+    readControl(m_handle, ktcam_get_hue, info.hue);
+    info.monochromeSupported = readControl(m_handle, ktcam_get_saturation, info.saturation);
+    if (info.monochromeSupported)
+        info.monochrome = info.saturation.value == 0;
+    readControl(m_handle, ktcam_get_contrast, info.contrast);
+    readControl(m_handle, ktcam_get_sharpness, info.sharpness);
+    readControl(m_handle, ktcam_get_gamma, info.gamma);
+    info.flipMirrorSupported = readSwitch(m_handle, ktcam_get_flip, info.flip);
+    readSwitch(m_handle, ktcam_get_mirror, info.mirror);
+    info.powerlineFrequencySupported = readSwitch(m_handle, ktcam_get_power_line_frequency, info.powerlineFrequency);
+}
+
+void B54xUCamera::readMeteringRegions(CameraHandle *handle, CameraInfo &info)
+{
+    int enable = 0;
+    CameraControlRegion &e = info.exposure.region;
+    e.enable = ktcam_get_auto_exposure_region_v2(handle, &enable, &e.x, &e.y, &e.width, &e.height) == KTCAM_OK;
+    e.check = e.prevCheckStatus = enable == 1;
+    qDebug().nospace() << "exposure region, enable=" << e.check << ",x=" << e.x << ", y=" << e.y
+                       << ", width=" << e.width << ", height=" << e.height;
+    if (!e.check)
+        defaultExposureRegion(e);
+    enable = 0;
+    CameraControlRegion &w = info.whiteBalance.region;
+    w.enable = ktcam_get_auto_whitebalance_region_v2(handle, &enable, &w.x, &w.y, &w.width, &w.height) == KTCAM_OK;
+    w.check = w.prevCheckStatus = enable == 1;
+    qDebug().nospace() << "white balance_region, enable=" << w.check << ", x=" << w.x << ", y=" << w.y
+                       << ", width=" << w.width << ", height=" << w.height;
+    if (!w.check)
+        defaultWhiteBalanceRegion(w);
+}
+
+void B54xUCamera::readGammaMode(CameraHandle *handle, CameraInfo &info)
+{
+    int mode = info.gammaMode;
+    info.gammaModeSupported = ktcam_get_gamma_mode(handle, &mode) == KTCAM_OK;
+    if (info.gammaModeSupported)
+        info.gammaMode = mode;
+    info.gammaCurve.clear();
+    if (info.gammaMode == 1) {
+        unsigned char points[2 * kMaxCurvePoints] = {};
+        int count = 0;
+        if (ktcam_get_gamma_bezier_curve(handle, points, kMaxCurvePoints, &count) == KTCAM_OK && count >= 2) {
+            count = std::min(count, kMaxCurvePoints);
+            for (int i = 0; i < count; ++i)
+                info.gammaCurve << QPointF(points[2 * i], points[2 * i + 1]);
+        }
+    }
+    if (info.gammaCurve.isEmpty())
+        info.gammaCurve << QPointF(0, 0) << QPointF(255, 255);
+}
+
+// ---- metering rectangles -------------------------------------------------------------------
+
+void B54xUCamera::writeRegion(RegionKind kind, const CameraControlRegion &region)
+{
+    const auto setter =
+        kind == RegionKind::Exposure ? ktcam_set_auto_exposure_region_v2 : ktcam_set_auto_whitebalance_region_v2;
+    setter(m_handle, region.check ? 1 : 0, region.x, region.y, region.width, region.height);
+}
+
+bool B54xUCamera::readRegion(RegionKind kind, int &x, int &y, int &width, int &height)
+{
+    const auto getter =
+        kind == RegionKind::Exposure ? ktcam_get_auto_exposure_region_v2 : ktcam_get_auto_whitebalance_region_v2;
+    int enable = 0;
+    getter(m_handle, &enable, &x, &y, &width, &height);
+    return enable == 1;
+}
+
+// ---- scene presets -------------------------------------------------------------------------
+
+void B54xUCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+{
+    if (!m_handle || mode == m_camInfo.sceneMode)
+        return;
+    qDebug() << "onSetSceneMode" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+    }
+    ktcam_set_scene(m_handle, mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        applySceneMode(m_camInfo, mode);
+    }
+    if (!sendValue)
+        return;
+    // The panel shows the preset's defaults.
+    const CameraInfo &c = m_camInfo;
+    emit sendExpMode(ExposureModeAuto);
+    emit sendExpCompValue(c.exposure.brightness.defaultValue);
+    emit sendSaturationValue(c.saturation.defaultValue);
+    emit sendSharpnessValue(c.sharpness.defaultValue);
+    emit sendHueValue(c.hue.defaultValue);
+    emit sendContrastValue(c.contrast.defaultValue);
+    emit sendGammaMode(GammaModeValue);
+    emit sendGammaValue(c.gamma.defaultValue);
+    emit sendDRCValue(c.drc.defaultValue);
+}
+
+void B54xUCamera::onGetSceneMode()
+{
+    if (!m_handle)
+        return;
+    int mode = m_camInfo.sceneMode;
+    ktcam_get_scene(m_handle, &mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+    }
+    emit sendSceneModeValue(DisplayMode(mode));
+}
+
+// ---- contrast enhancement ------------------------------------------------------------------
+
+void B54xUCamera::onSetContrastEnhancementValue(int value)
+{
+    if (!m_handle || value == m_camInfo.contrastEnhancement.value)
+        return;
+    qDebug() << contrastEnhancementLog() << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.contrastEnhancement.value = value;
+    }
+    ktcam_set_contrast_enhancement(m_handle, value);
+}
+
+void B54xUCamera::onGetContrastEnhancementValue()
+{
+    if (!m_handle)
+        return;
+    int value = m_camInfo.contrastEnhancement.value;
+    ktcam_get_contrast_enhancement(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.contrastEnhancement.value = value;
+    }
+    emit sendContrastEnhancementValue(value);
+}
+
+// ---- gamma mode and curve ------------------------------------------------------------------
+
+void B54xUCamera::onSetGammaMode(GammaMode mode, bool sendValue)
+{
+    if (!m_handle || mode == m_camInfo.gammaMode)
+        return;
+    qDebug() << "onSetGammaMode" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaMode = mode;
+    }
+    ktcam_set_gamma_mode(m_handle, mode);
+    if (mode != GammaModeValue) {
+        CameraInfo read = m_camInfo;
+        readGammaMode(m_handle, read);
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = read.gammaCurve;
+    } else {
+        int value = m_camInfo.gamma.value;
+        ktcam_get_gamma(m_handle, &value);
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gamma.value = value;
+    }
+    if (!sendValue)
+        return;
+    if (mode != GammaModeValue)
+        emit sendGammaBezierCurve(m_camInfo.gammaCurve);
+    else
+        emit sendGammaValue(m_camInfo.gamma.value);
+}
+
+void B54xUCamera::onGetGammaMode()
+{
+    int value = 0;
+    if (m_handle)
+        ktcam_get_gamma_mode(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaMode = value;
+    }
+    emit sendGammaMode(static_cast<GammaMode>(value));
+}
+
+void B54xUCamera::onGetGammaBezierCurve()
+{
+    if (!m_handle)
+        return;
+    CameraInfo read = m_camInfo;
+    read.gammaMode = 1;
+    readGammaMode(m_handle, read);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = read.gammaCurve;
+    }
+    emit sendGammaBezierCurve(read.gammaCurve);
+}
+
+void B54xUCamera::writeGammaCurve()
+{
+    if (!m_handle)
+        return;
+    const QVector<QPointF> &curve = m_camInfo.gammaCurve;
+    const int n = std::min<int>(curve.size(), kMaxCurvePoints);
+    unsigned char bytes[2 * kMaxCurvePoints] = {};
+    for (int i = 0; i < n; ++i) {
+        bytes[2 * i] = static_cast<unsigned char>(static_cast<int>(curve[i].x()));
+        bytes[2 * i + 1] = static_cast<unsigned char>(static_cast<int>(curve[i].y()));
+    }
+    ktcam_set_gamma_bezier_curve(m_handle, bytes, n);
+}
+
+void B54xUCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
+{
+    if (!m_handle)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = points;
+    }
+    if (!m_gammaCurveTimer) {
+        m_gammaCurveTimer = new QTimer(this);
+        m_gammaCurveTimer->setSingleShot(true);
+        m_gammaCurveTimer->setInterval(kCurveDelayMs);
+        connect(m_gammaCurveTimer, &QTimer::timeout, this, &B54xUCamera::writeGammaCurve);
+    }
+    // A drag ends in one write carrying the last curve.
+    if (!m_gammaCurveTimer->isActive())
+        m_gammaCurveTimer->start();
+}

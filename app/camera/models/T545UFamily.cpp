@@ -1,0 +1,167 @@
+// The T545 USB cameras: construction, camera information and the deferred
+// gamma curve.
+#include "camera/models/T545UFamily.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include "camera/models/B545Tables.h"
+#include "camera/models/ModelFrame.h"
+
+namespace {
+
+using Getter = int (*)(CameraHandle *, int *);
+
+bool readControl(CameraHandle *handle, Getter getter, ControlRange &range)
+{
+    int value = 0;
+    range.supported = getter(handle, &value) == KTCAM_OK;
+    if (range.supported)
+        range.value = value;
+    return range.supported;
+}
+
+} // namespace
+
+T545UCamera::T545UCamera()
+{
+    applyModelData(models::kB545U, "t545");
+    m_minResolution = CameraResolution(1536, 1024);
+    m_rangeVersionThreshold = 0;
+    m_modelSuffixVersion = 0;
+    m_longExposureVersion = 180;
+    m_minUpgradeVersion = 180;
+    m_sceneVersion = 181;
+    m_contrastEnhanceVersion = 200;
+    m_regionGammaVersion = 200;
+    T545UCamera::initModelCapabilities();
+}
+
+void T545UCamera::applyModelData(const models::SeriesModel &model, const char *modelKey)
+{
+    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
+    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
+    m_jsonConfig.setName(QLatin1String(modelKey));
+}
+
+void T545UCamera::initModelCapabilities()
+{
+    CameraInfo &d = m_modelDefaults;
+    d.captureCapability = models::makeCapability(models::kB545U.defaultStream);
+    d.snapResolution = d.captureCapability.resolution;
+    d.focus.value.supported = false;
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = 40;
+    d.exposure.time.defaultValue = 150;
+    d.exposure.gain.defaultValue = 0;
+    d.exposure.region.enable = d.exposure.region.displayRegion = true;
+    defaultExposureRegion(d.exposure.region);
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.red.defaultValue = 628;
+    d.whiteBalance.green.defaultValue = 256;
+    d.whiteBalance.blue.defaultValue = 421;
+    d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
+    defaultWhiteBalanceRegion(d.whiteBalance.region);
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+}
+
+bool T545UCamera::fillCameraInfo(CameraInfo &info)
+{
+    getCameraConfig(info);
+    getCameraInfoFromDb(info);
+    UvcCamera::fillCameraInfo(info);
+
+    info.pid = 0x2545;
+    info.liveFusionSupported = info.liveStitchingSupported = true;
+    // No focus drive, whatever the camera answers.
+    info.focus.value.supported = false;
+    if (!m_handle)
+        return true;
+    const int firmware = info.firmwareVersion;
+
+    info.modelSuffix.clear();
+    if (firmware >= m_modelSuffixVersion) {
+        char suffix[8] = {};
+        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
+            info.modelSuffix = QString::fromLatin1(suffix);
+    }
+    qDebug().noquote() << "t54x suffix=" << info.modelSuffix;
+    m_versionText = models::firmwareVersionText(firmware, info.modelSuffix);
+    info.versionText = m_versionText;
+
+    readCommonControls(info);
+    info.flipMirrorSupported = true;
+
+    readControl(m_handle, ktcam_get_drc, info.drc);
+    info.drc.min = 0;
+    info.drc.max = 255;
+    info.drc.defaultValue = 150;
+    info.drc.step = 1;
+    int cac = 0;
+    info.cacSupported = ktcam_get_cac(m_handle, &cac) == KTCAM_OK;
+    if (info.cacSupported)
+        info.cac = cac == 1;
+
+    if (firmware >= m_sceneVersion) {
+        int scene = info.sceneMode;
+        info.sceneSupported = ktcam_get_scene(m_handle, &scene) == KTCAM_OK;
+        if (info.sceneSupported)
+            info.sceneMode = scene;
+        for (int preset = DisplayModeIndustry; preset <= DisplayModePreviousDefault; ++preset)
+            info.sceneModeAvailable[preset] = true;
+        applySceneMode(info, DisplayMode(info.sceneMode));
+    }
+    if (firmware >= m_regionGammaVersion) {
+        readMeteringRegions(m_handle, info);
+        readGammaMode(m_handle, info);
+    }
+    if (firmware >= m_contrastEnhanceVersion)
+        readControl(m_handle, ktcam_get_contrast_enhancement, info.contrastEnhancement);
+    return true;
+}
+
+void T545UCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
+{
+    if (!m_handle)
+        return;
+    qDebug() << "onSetGammaBezierCurve";
+    B54xUCamera::onSetGammaBezierCurve(points);
+}
+
+T542UCamera::T542UCamera()
+{
+    applyModelData(models::kB542U, "t542");
+    T542UCamera::initModelCapabilities();
+}
+
+void T542UCamera::initModelCapabilities()
+{
+    T545UCamera::initModelCapabilities();
+    CameraInfo &d = m_modelDefaults;
+    d.captureCapability = models::makeCapability(models::kB542U.defaultStream);
+    d.snapResolution = d.captureCapability.resolution;
+    d.whiteBalance.red.defaultValue = 661;
+    d.whiteBalance.green.defaultValue = 256;
+    d.whiteBalance.blue.defaultValue = 372;
+}
+
+bool T542UCamera::fillCameraInfo(CameraInfo &info)
+{
+    T545UCamera::fillCameraInfo(info);
+    info.pid = 0x2542;
+    return true;
+}
+
+#include "moc_T545UFamily.cpp"
