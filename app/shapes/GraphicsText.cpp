@@ -184,9 +184,12 @@ void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         painter->drawRect(box);
     }
     keepShapedText();
-    // Plain labels draw their kept glyphs in the text colour; a label being
-    // edited draws through the document with its cursor and selection.
-    if (LayoutCachingEnabled && !hasFocus() && textInteractionFlags() == Qt::NoTextInteraction) {
+    // Plain labels draw their kept glyphs in the text colour. A label being
+    // edited (cursor, selection) and underlined or struck-out text (the
+    // document places those lines its own way) draw through the document.
+    const QFont f = font();
+    const bool decorated = f.underline() || f.overline() || f.strikeOut();
+    if (LayoutCachingEnabled && !decorated && !hasFocus() && textInteractionFlags() == Qt::NoTextInteraction) {
         if (!placedRunsValid())
             takePlacedRuns();
         painter->setPen(defaultTextColor());

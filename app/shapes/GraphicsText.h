@@ -78,7 +78,6 @@ private:
     };
     bool placedRunsValid() const;
     void takePlacedRuns();
-    void dropPlacedRuns() { m_runsValid = false; }
 
     QVector<PlacedRun> m_runs;
     bool m_runsValid = false;

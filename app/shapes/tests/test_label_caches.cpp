@@ -54,7 +54,7 @@ void setCaching(bool on)
     GraphicsText::setLayoutCachingEnabled(on);
 }
 
-enum Change { Value, Calibration, Ratio, Unit, CalibrationUnit, Decimals, ShowFlag, LabelTextSet, TextSize, Zoom, Bold };
+enum Change { Value, Calibration, Ratio, Unit, CalibrationUnit, Decimals, ShowFlag, LabelTextSet, TextSize, Zoom, Bold, Underline };
 
 } // namespace
 
@@ -100,6 +100,7 @@ void LabelCachesTest::changeShowsAtNextPaint_data()
     QTest::newRow("text size") << int(TextSize) << "[1] Len = 500.0000" + Mu + "m";
     QTest::newRow("zoom") << int(Zoom) << "[1] Len = 500.0000" + Mu + "m";
     QTest::newRow("bold") << int(Bold) << "[1] Len = 500.0000" + Mu + "m";
+    QTest::newRow("underline") << int(Underline) << "[1] Len = 500.0000" + Mu + "m";
 }
 
 namespace {
@@ -156,6 +157,9 @@ QImage paintAfterChange(int change, QString &text, QImage &beforePicture, QStrin
         break;
     case Bold:
         line->setTextBold(true);
+        break;
+    case Underline:
+        line->setTextUnderline(true);
         break;
     case LabelTextSet:
         // A text put into the label from outside is measured over again.
