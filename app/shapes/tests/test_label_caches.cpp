@@ -69,6 +69,7 @@ private slots:
     void changeShowsAtNextPaint();
     void keptPictureEqualsUnkept_data();
     void keptPictureEqualsUnkept();
+    void circleOutlineFollowsRadius();
 };
 
 void LabelCachesTest::init()
@@ -270,6 +271,37 @@ void LabelCachesTest::keptPictureEqualsUnkept()
     const QImage unkept = paintMixedScene(itemScale, fullSize, labelled);
     setCaching(true);
     QCOMPARE(kept, unkept);
+}
+
+// A circle keeps its outline and perimeter while centre and radius stay: a
+// moved radius point shows the new values at the next paint, as a circle
+// drawn there at once does.
+void LabelCachesTest::circleOutlineFollowsRadius()
+{
+    const Props circleSettings{{DrawProperty::OtherSetFloatNum, 4},
+                               {DrawProperty::RadiusCircleShowRadius, true},
+                               {DrawProperty::RadiusCircleShowPerimeter, true},
+                               {DrawProperty::RadiusCircleShowArea, true}};
+    MainScene scene;
+    calibratedScene(scene);
+    scene.setDrawProperty(circleSettings);
+    GraphicsItemBase *circle = draw(scene, 21, {QPointF(300, 300), QPointF(400, 300)});
+    render(scene);
+    // 100 pixels x 2 um / 4.
+    QVERIFY2(circle->label()->plainText().contains("R = 50.0000"), qPrintable(circle->label()->plainText()));
+    circle->setPointScenePos(1, QPointF(360, 300));
+    const QImage moved = render(scene);
+    const QString text = circle->label()->plainText();
+    QVERIFY2(text.contains("R = 30.0000"), qPrintable(text));
+
+    MainScene fresh;
+    calibratedScene(fresh);
+    fresh.setDrawProperty(circleSettings);
+    GraphicsItemBase *drawnThere = draw(fresh, 21, {QPointF(300, 300), QPointF(360, 300)});
+    const QImage freshPicture = render(fresh);
+    QCOMPARE(text, drawnThere->label()->plainText());
+    QCOMPARE(circle->shape(), drawnThere->shape());
+    QCOMPARE(moved, freshPicture);
 }
 
 QTEST_MAIN(LabelCachesTest)
