@@ -24,7 +24,12 @@ QVariant GraphicsCirItem::updateMeasure()
     double r = 0;
     if (!circle(c, r))
         return noValues();
-    m_path = circlePath(c, r);
+    if (r != m_keptRadius || c.x() != m_keptCentre.x() || c.y() != m_keptCentre.y() || m_path.isEmpty()) {
+        m_path = circlePath(c, r);
+        m_keptCentre = c;
+        m_keptRadius = r;
+        m_keptLength = m_path.length();
+    }
     if (!m_label)
         return true;
     QList<MeasureEntry> entries;
@@ -38,7 +43,7 @@ QVariant GraphicsCirItem::updateMeasure()
     e.value = 2 * r;
     entries << e;
     e.format = QStringLiteral("CLen = %1%2\n");
-    e.value = m_path.length();
+    e.value = m_keptLength;
     entries << e;
     e.format = QStringLiteral("Area = %1%2\n");
     e.value = 3.141592653589793 * r * r;

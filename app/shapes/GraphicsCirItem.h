@@ -21,4 +21,11 @@ protected:
     virtual bool circle(QPointF &centre, double &radius) const;
     // The points the kind needs before it measures.
     virtual int minimumPoints() const { return 3; }
+
+private:
+    // The outline and its length while centre and radius stay: the paint
+    // measures again each time, and the length of a curved path is long work.
+    QPointF m_keptCentre;
+    double m_keptRadius = -1;
+    double m_keptLength = 0;
 };

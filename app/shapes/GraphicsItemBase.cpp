@@ -452,7 +452,7 @@ void GraphicsItemBase::setItemScale(double s)
     setTextSize(QVariant(s * m_textSize).toInt());
     const int kind = typeId();
     setPointSize(s * ((kind == 8 || kind == 44) ? 5.0 : 7.0));
-    if (m_label && !m_label->toPlainText().isEmpty()) {
+    if (m_label && !m_label->plainText().isEmpty()) {
         m_label->setBorderWidth(s);
         m_label->update();
     }

@@ -1,6 +1,7 @@
 // GraphicsText: the shapes' text label item.
 #include "shapes/GraphicsText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QPainter>
@@ -28,7 +29,38 @@ GraphicsText::GraphicsText(QGraphicsItem *parent)
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         m_plainTextKnown = false;
         m_layoutsKept = false;
+        m_runsValid = false;
     });
+    // A relayout (new font, width or default format) moves the glyphs.
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this] { m_runsValid = false; });
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { m_runsValid = false; });
+}
+
+bool GraphicsText::placedRunsValid() const
+{
+    return m_runsValid && m_runsFont == font() && m_runsFont.resolve() == font().resolve()
+           && m_runsWidth == textWidth();
+}
+
+void GraphicsText::takePlacedRuns()
+{
+    m_runs.clear();
+    // Lays the document out if it is not yet.
+    document()->documentLayout()->documentSize();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout || !block.isVisible())
+            continue;
+        const QPointF origin = layout->position();
+        // A block's layout does not hold the text itself: the range is given.
+        const QList<QGlyphRun> runs = layout->glyphRuns(0, block.length());
+        for (const QGlyphRun &run : runs)
+            m_runs.append({origin, run});
+    }
+    m_runsFont = font();
+    m_runsWidth = textWidth();
+    m_runsValid = true;
 }
 
 void GraphicsText::setLayoutCachingEnabled(bool on)
@@ -152,6 +184,19 @@ void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         painter->drawRect(box);
     }
     keepShapedText();
+    // Plain labels draw their kept glyphs in the text colour. A label being
+    // edited (cursor, selection) and underlined or struck-out text (the
+    // document places those lines its own way) draw through the document.
+    const QFont f = font();
+    const bool decorated = f.underline() || f.overline() || f.strikeOut();
+    if (LayoutCachingEnabled && !decorated && !hasFocus() && textInteractionFlags() == Qt::NoTextInteraction) {
+        if (!placedRunsValid())
+            takePlacedRuns();
+        painter->setPen(defaultTextColor());
+        for (const PlacedRun &placed : qAsConst(m_runs))
+            painter->drawGlyphRun(placed.origin, placed.run);
+        return;
+    }
     QStyleOptionGraphicsItem plain(*option);
     if (!hasFocus())
         plain.state &= ~QStyle::State_Selected;

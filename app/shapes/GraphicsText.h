@@ -5,8 +5,11 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QGlyphRun>
 #include <QGraphicsTextItem>
 #include <QPen>
+#include <QVector>
 
 class GraphicsText : public QGraphicsTextItem
 {
@@ -53,7 +56,8 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
-    // Off only to compare pictures with and without the kept text layouts.
+    // Off only to compare pictures with and without the kept text layouts
+    // and glyph runs.
     static void setLayoutCachingEnabled(bool on);
 
 protected:
@@ -63,6 +67,22 @@ private:
     // A text layout frees its shaped glyphs when laid out unless told to keep
     // them, and the next paint shapes the text again: the labels keep them.
     void keepShapedText();
+    // The positioned glyphs of the laid-out text, taken from the document
+    // once and drawn straight on every paint: the document's own drawing
+    // walks frames, blocks and formats for each label again. Dropped when
+    // the text, the font, the width or the layout changes.
+    struct PlacedRun
+    {
+        QPointF origin;
+        QGlyphRun run;
+    };
+    bool placedRunsValid() const;
+    void takePlacedRuns();
+
+    QVector<PlacedRun> m_runs;
+    bool m_runsValid = false;
+    QFont m_runsFont;
+    double m_runsWidth = -1;
 
     mutable QString m_plainText;
     mutable bool m_plainTextKnown = false;

@@ -152,7 +152,25 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
     if (!m_view->isLoading())
         m_view->setModified(true);
     m_table->refreshStatistics(m_unitText, decimals(), QString(), true);
+    if (m_view->isLoading()) {
+        m_pendingScroll = m_table->model()->index(row, 1);
+        m_scrollPending = true;
+        return;
+    }
     if (QTableWidgetItem *nameItem = m_table->item(row, 1))
+        m_table->scrollToItem(nameItem, QAbstractItemView::PositionAtBottom);
+    else
+        m_table->verticalScrollBar()->setValue(m_table->verticalScrollBar()->maximum());
+}
+
+void ResultTableController::finishLoading()
+{
+    if (!m_scrollPending)
+        return;
+    m_scrollPending = false;
+    const int row = m_pendingScroll.isValid() ? m_pendingScroll.row() : -1;
+    m_pendingScroll = QPersistentModelIndex();
+    if (QTableWidgetItem *nameItem = row >= 0 ? m_table->item(row, 1) : nullptr)
         m_table->scrollToItem(nameItem, QAbstractItemView::PositionAtBottom);
     else
         m_table->verticalScrollBar()->setValue(m_table->verticalScrollBar()->maximum());

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointF>
 #include <QSet>
@@ -68,6 +69,10 @@ public:
     void restoreShowLastOnly(bool value);
     // The tab's modified flag (its layer document changed).
     void setModified(bool modified);
+    // After a still file's shapes are in: the table scrolls once to the last
+    // row inserted. While a file loads, each row's own scroll would lay the
+    // whole table out again.
+    void finishLoading();
 
     // Columns, header row and background row; connects the scene's updates.
     void initResultTable();
@@ -148,6 +153,9 @@ private:
 
     VideoWidget *m_view;
     ExpandableTableWidget *m_table = nullptr;
+    // The name cell of the last row inserted while a file loads.
+    QPersistentModelIndex m_pendingScroll;
+    bool m_scrollPending = false;
     QMenu *m_menu = nullptr;
     std::unique_ptr<DataDisplayDialog> m_dataDisplayDialog;
     QMap<QString, int> m_columnKeys;

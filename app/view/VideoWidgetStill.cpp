@@ -12,6 +12,7 @@
 #include <QImageReader>
 
 #include "foundation/InputLimits.h"
+#include "view/ResultTableController.h"
 #include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -217,6 +218,7 @@ void VideoWidget::openImage(const QString &path)
         m_loading = true;
         loadGraphics(document);
         m_loading = false;
+        m_resultTable->finishLoading();
     }
 }
 

@@ -35,11 +35,15 @@ void calibratedScene(MainScene &scene)
     scene.remeasureAll(5);
 }
 
-QImage render(MainScene &scene)
+// The scene at half size, or at full size moved by a part of a pixel as a
+// scrolled view shows it.
+QImage render(MainScene &scene, bool fullSize = false)
 {
-    QImage image(600, 500, QImage::Format_ARGB32);
+    QImage image(fullSize ? QSize(1200, 1000) : QSize(600, 500), QImage::Format_ARGB32);
     image.fill(QColor(60, 60, 60));
     QPainter painter(&image);
+    if (fullSize)
+        painter.translate(0.37, -0.61);
     scene.render(&painter, QRectF(image.rect()), QRectF(0, 0, 1200, 1000));
     return image;
 }
@@ -50,7 +54,7 @@ void setCaching(bool on)
     GraphicsText::setLayoutCachingEnabled(on);
 }
 
-enum Change { Value, Calibration, Ratio, Unit, CalibrationUnit, Decimals, ShowFlag, LabelTextSet };
+enum Change { Value, Calibration, Ratio, Unit, CalibrationUnit, Decimals, ShowFlag, LabelTextSet, TextSize, Zoom, Bold, Underline };
 
 } // namespace
 
@@ -65,6 +69,7 @@ private slots:
     void changeShowsAtNextPaint();
     void keptPictureEqualsUnkept_data();
     void keptPictureEqualsUnkept();
+    void circleOutlineFollowsRadius();
 };
 
 void LabelCachesTest::init()
@@ -92,6 +97,11 @@ void LabelCachesTest::changeShowsAtNextPaint_data()
     QTest::newRow("decimals") << int(Decimals) << "[1] Len = 500.00" + Mu + "m";
     QTest::newRow("length hidden") << int(ShowFlag) << QString();
     QTest::newRow("label text set") << int(LabelTextSet) << "[1] Len = 500.0000" + Mu + "m";
+    // The same text in another size or weight: kept glyphs must follow.
+    QTest::newRow("text size") << int(TextSize) << "[1] Len = 500.0000" + Mu + "m";
+    QTest::newRow("zoom") << int(Zoom) << "[1] Len = 500.0000" + Mu + "m";
+    QTest::newRow("bold") << int(Bold) << "[1] Len = 500.0000" + Mu + "m";
+    QTest::newRow("underline") << int(Underline) << "[1] Len = 500.0000" + Mu + "m";
 }
 
 namespace {
@@ -137,6 +147,21 @@ QImage paintAfterChange(int change, QString &text, QImage &beforePicture, QStrin
         scene.setDrawProperty(settings);
         break;
     }
+    case TextSize: {
+        Props settings = lineSettings();
+        settings.insert(DrawProperty::LineTextSize, 34);
+        scene.setDrawProperty(settings);
+        break;
+    }
+    case Zoom:
+        scene.setItemScale(0.5);
+        break;
+    case Bold:
+        line->setTextBold(true);
+        break;
+    case Underline:
+        line->setTextUnderline(true);
+        break;
     case LabelTextSet:
         // A text put into the label from outside is measured over again.
         line->setLabelText(QStringLiteral("typed"));
@@ -163,7 +188,8 @@ void LabelCachesTest::changeShowsAtNextPaint()
     const QImage kept = paintAfterChange(change, text, beforePicture, beforeText);
     QCOMPARE(beforeText, "[1] Len = 500.0000" + Mu + "m");
     QCOMPARE(text, expected);
-    if (expected != beforeText)
+    // A new text, size or weight shows in the picture.
+    if (expected != beforeText || change >= TextSize)
         QVERIFY(kept != beforePicture);
 
     setCaching(false);
@@ -178,16 +204,19 @@ void LabelCachesTest::changeShowsAtNextPaint()
 void LabelCachesTest::keptPictureEqualsUnkept_data()
 {
     QTest::addColumn<double>("itemScale");
-    QTest::newRow("zoom 1") << 1.0;
-    QTest::newRow("zoomed in") << 0.5;
-    QTest::newRow("zoomed out") << 1.7;
+    QTest::addColumn<bool>("fullSize");
+    QTest::newRow("zoom 1") << 1.0 << false;
+    QTest::newRow("zoomed in") << 0.5 << false;
+    QTest::newRow("zoomed out") << 1.7 << false;
+    QTest::newRow("full size") << 1.0 << true;
+    QTest::newRow("full size zoomed out") << 1.7 << true;
 }
 
 namespace {
 
 // One shape of each kind a count and a measuring session leave, as a file
-// brings them, painted twice at the item scale.
-QImage paintMixedScene(double itemScale, int &labelled)
+// brings them, painted at item scale 1, then twice at the item scale.
+QImage paintMixedScene(double itemScale, bool fullSize, int &labelled)
 {
     MainScene scene;
     calibratedScene(scene);
@@ -216,9 +245,12 @@ QImage paintMixedScene(double itemScale, int &labelled)
                             shape(16, {{900, 200}, {800, 350}, {1000, 380}}),
                             shape(26, {{700, 700}, {800, 650}, {900, 720}, {850, 850}, {720, 820}})};
     scene.importItemsJson(QString::fromUtf8(QJsonDocument(shapes).toJson()), 1);
+    // Painted once before the zoom, so that what the first paint kept must
+    // follow the new label size.
+    render(scene, fullSize);
     scene.setItemScale(itemScale);
-    render(scene);
-    const QImage picture = render(scene);
+    render(scene, fullSize);
+    const QImage picture = render(scene, fullSize);
     labelled = 0;
     for (GraphicsItemBase *s : scene.shapeList())
         labelled += s->label() && !s->label()->toPlainText().isEmpty();
@@ -230,14 +262,46 @@ QImage paintMixedScene(double itemScale, int &labelled)
 void LabelCachesTest::keptPictureEqualsUnkept()
 {
     QFETCH(double, itemScale);
+    QFETCH(bool, fullSize);
     int labelled = 0;
-    const QImage kept = paintMixedScene(itemScale, labelled);
+    const QImage kept = paintMixedScene(itemScale, fullSize, labelled);
     // Every kind has a label text, so that the comparison covers them all.
     QCOMPARE(labelled, 5);
     setCaching(false);
-    const QImage unkept = paintMixedScene(itemScale, labelled);
+    const QImage unkept = paintMixedScene(itemScale, fullSize, labelled);
     setCaching(true);
     QCOMPARE(kept, unkept);
+}
+
+// A circle keeps its outline and perimeter while centre and radius stay: a
+// moved radius point shows the new values at the next paint, as a circle
+// drawn there at once does.
+void LabelCachesTest::circleOutlineFollowsRadius()
+{
+    const Props circleSettings{{DrawProperty::OtherSetFloatNum, 4},
+                               {DrawProperty::RadiusCircleShowRadius, true},
+                               {DrawProperty::RadiusCircleShowPerimeter, true},
+                               {DrawProperty::RadiusCircleShowArea, true}};
+    MainScene scene;
+    calibratedScene(scene);
+    scene.setDrawProperty(circleSettings);
+    GraphicsItemBase *circle = draw(scene, 21, {QPointF(300, 300), QPointF(400, 300)});
+    render(scene);
+    // 100 pixels x 2 um / 4.
+    QVERIFY2(circle->label()->plainText().contains("R = 50.0000"), qPrintable(circle->label()->plainText()));
+    circle->setPointScenePos(1, QPointF(360, 300));
+    const QImage moved = render(scene);
+    const QString text = circle->label()->plainText();
+    QVERIFY2(text.contains("R = 30.0000"), qPrintable(text));
+
+    MainScene fresh;
+    calibratedScene(fresh);
+    fresh.setDrawProperty(circleSettings);
+    GraphicsItemBase *drawnThere = draw(fresh, 21, {QPointF(300, 300), QPointF(360, 300)});
+    const QImage freshPicture = render(fresh);
+    QCOMPARE(text, drawnThere->label()->plainText());
+    QCOMPARE(circle->shape(), drawnThere->shape());
+    QCOMPARE(moved, freshPicture);
 }
 
 QTEST_MAIN(LabelCachesTest)

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTableWidgetItem>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -32,6 +33,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "view/GraphicsView.h"
+#include "view/ResultTableController.h"
 #include "view/VideoWidget.h"
 
 namespace {
@@ -113,6 +115,7 @@ private Q_SLOTS:
     void saveAndReopen();
     void formatWithoutTextKeepsShapes();
     void longJpegDocumentKeepsEveryShape();
+    void reopenedTableEndsAtLastShape();
     void dpiAndNameStamp();
     void qualityWithoutSetting();
     void malformedEntriesChangeNothing();
@@ -258,6 +261,38 @@ void StillFilesTest::longJpegDocumentKeepsEveryShape()
         "print(sum(1 for m, b in im.applist if m == 'COM' and b.startswith(b'Exif.Graphics')))"),
         {path});
     QVERIFY2(count.toInt() >= 4, qPrintable(count));
+}
+
+// The rows of an opened file scroll once, at the end, to the last shape's row.
+void StillFilesTest::reopenedTableEndsAtLastShape()
+{
+    const QString path = m_dir.filePath("rows.png");
+    {
+        VideoWidget widget(nullptr, false);
+        prepare(widget, 150);
+        QVERIFY(widget.saveImage(path, widget.grabImage()));
+    }
+    VideoWidget reopened(nullptr, false);
+    reopened.resize(1200, 800);
+    reopened.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reopened));
+    reopened.openImage(path);
+    QCOMPARE(reopened.scene()->shapeList().size(), 150);
+    ExpandableTableWidget *table = reopened.resultTable()->table();
+    int lastShapeRow = -1;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->isItemRow(row))
+            lastShapeRow = row;
+    }
+    QVERIFY(lastShapeRow > 100);
+    QTableWidgetItem *last = table->item(lastShapeRow, 1);
+    QVERIFY(last);
+    QTRY_VERIFY_WITH_TIMEOUT(table->verticalScrollBar()->value() > 0, 10000);
+    const QRect shown = table->visualItemRect(last);
+    QVERIFY2(table->viewport()->rect().contains(shown.center()),
+             qPrintable(QStringLiteral("last row at %1, viewport height %2")
+                            .arg(shown.center().y())
+                            .arg(table->viewport()->height())));
 }
 
 void StillFilesTest::dpiAndNameStamp()
