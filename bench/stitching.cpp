@@ -20,6 +20,7 @@
 
 #include <opencv2/stitching.hpp>
 
+#include <cmath>
 #include <cstdio>
 
 using namespace StitchPictures;
@@ -84,28 +85,44 @@ Figure opencv(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &t
 }
 
 // Feeds frames straight into the engine (no thread hop); returns the final
-// panorama, the time taken and the number of frames placed.
-cv::Mat feedLive(int mode, const std::vector<VideoFrame> &frames, double *seconds, int *placed = nullptr)
+// panorama and the time taken. With truth (each frame's specimen position),
+// the placements are checked against it: where each placed frame went on the
+// canvas, relative to the first, against where it lies on the specimen.
+cv::Mat feedLive(int mode, const std::vector<VideoFrame> &frames, double *seconds,
+                 const std::vector<cv::Point> *truth = nullptr, Figure *placement = nullptr, int *placed = nullptr)
 {
     PictureStitch s(0);
     s.setStitchMode(mode);
     cv::Mat pano;
-    int placements = 0;
+    std::size_t current = 0;
+    std::vector<std::pair<QPoint, cv::Point>> placements; // canvas, specimen
     QObject::connect(&s, &PictureStitch::showDstImg, [&](QImage img, QRect rect, bool) {
         if (rect.isNull())
             pano = QImageToMat(img);
-        else
-            ++placements;
+        else if (truth)
+            placements.emplace_back(rect.topLeft(), (*truth)[current]);
     });
     s.onStart();
     QElapsedTimer t;
     t.start();
-    for (const auto &f : frames)
-        s.onRecvVideoFrame(f);
+    for (current = 0; current < frames.size(); ++current)
+        s.onRecvVideoFrame(frames[current]);
     *seconds = t.nsecsElapsed() / 1e9;
     s.onStop();
     if (placed)
-        *placed = placements;
+        *placed = int(placements.size());
+    if (placement && !placements.empty()) {
+        placement->meanError = placement->worstError = 0;
+        const QPoint canvas0 = placements[0].first;
+        const cv::Point specimen0 = placements[0].second;
+        for (const auto &p : placements) {
+            const QPoint d = p.first - canvas0;
+            const cv::Point e = p.second - specimen0;
+            const double error = std::hypot(d.x() - e.x, d.y() - e.y);
+            placement->meanError += error / placements.size();
+            placement->worstError = std::max(placement->worstError, error);
+        }
+    }
     return pano;
 }
 
@@ -185,30 +202,35 @@ int main(int argc, char **argv)
         }
     }
 
-    // Live frames per second at 1920x1080: a pan of rests 0.4 frame apart,
-    // each reached through a moving frame and held for two still frames.
+    // Live frames per second at 1920x1080: a pan that starts at rest, then
+    // goes through rests 0.4 frame apart, each reached through a moving
+    // (smeared) frame and held for two still frames. The error is that of the
+    // placements against the specimen (px).
     const int w = 1920, h = 1080;
     const cv::Mat wide = specimen(w * 5, h * 2);
     std::vector<VideoFrame> pan;
-    std::vector<cv::Mat> rests;
-    std::vector<cv::Point> restTruth;
+    std::vector<cv::Point> panTruth;
     for (int i = 0; i < 8; ++i) {
         const int x = 300 + i * (w * 2 / 5);
-        pan.push_back(toVideoFrame(tile(wide, x - w / 10, 300, w, h, {0, 2, 0, 15, unsigned(3 * i)}), BufferKind::I420));
-        pan.push_back(toVideoFrame(tile(wide, x, 300, w, h, {0, 2, 0, 0, unsigned(3 * i + 1)}), BufferKind::I420));
-        pan.push_back(toVideoFrame(tile(wide, x, 300, w, h, {0, 2, 0, 0, unsigned(3 * i + 2)}), BufferKind::I420));
-        rests.push_back(tile(wide, x, 300, w, h));
-        restTruth.emplace_back(x, 300);
+        if (i > 0) {
+            pan.push_back(toVideoFrame(tile(wide, x - w / 10, 300, w, h, {0, 2, 0, 15, unsigned(3 * i)}),
+                                       BufferKind::I420));
+            panTruth.emplace_back(x - w / 10, 300);
+        }
+        for (unsigned k = 1; k <= 2; ++k) {
+            pan.push_back(toVideoFrame(tile(wide, x, 300, w, h, {0, 2, 0, 0, 3 * i + k}), BufferKind::I420));
+            panTruth.emplace_back(x, 300);
+        }
     }
     for (int mode : {int(PictureStitch::FAST), int(PictureStitch::HIGH_QUALITY)}) {
         double seconds = 0;
+        Figure f;
         int placed = 0;
-        const cv::Mat pano = feedLive(mode, pan, &seconds, &placed);
-        const Figure f = placementError(pano, rests, restTruth);
-        std::printf("live %-13s 1920x1080 %6.1f frames/s (camera: 30)   %d of %d rests placed, error mean %6.2f px"
-                    "  worst %6.2f px\n",
-                    mode == PictureStitch::FAST ? "FAST" : "HIGH_QUALITY", pan.size() / seconds, placed,
-                    int(rests.size()), f.meanError, f.worstError);
+        feedLive(mode, pan, &seconds, &panTruth, &f, &placed);
+        std::printf("live %-13s 1920x1080 %6.1f frames/s (camera: 30)   %d frames placed, error mean %5.2f px"
+                    "  worst %5.2f px\n",
+                    mode == PictureStitch::FAST ? "FAST" : "HIGH_QUALITY", pan.size() / seconds, placed, f.meanError,
+                    f.worstError);
     }
     return 0;
 }

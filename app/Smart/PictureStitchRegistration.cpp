@@ -182,8 +182,10 @@ int PictureStitch::fineMatch(const cv::Mat &gray, const cv::Mat &refGray)
     const cv::Point2d shift = cv::phaseCorrelate(frameWin, refWin, hann);
     const float sx = static_cast<float>(shift.x), sy = static_cast<float>(shift.y);
     if (std::abs(sx) < m_fineMatchThreshold && std::abs(sy) < m_fineMatchThreshold) {
-        m_offset.x = static_cast<int>(static_cast<float>(m_offset.x) + sx);
-        m_offset.y = static_cast<int>(static_cast<float>(m_offset.y) + sy);
+        // Rounded, not truncated: truncation pulls every placement up to a
+        // pixel towards the reference, and along a pan that adds up.
+        m_offset.x = static_cast<int>(std::lround(static_cast<float>(m_offset.x) + sx));
+        m_offset.y = static_cast<int>(std::lround(static_cast<float>(m_offset.y) + sy));
         return 0;
     }
     return -1;

@@ -319,11 +319,11 @@ void TestPictureStitch::livePanoramaBothModes_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("bound");
     // Bounds per placement, relative to the previous one: the fine step is
-    // sub-pixel but truncated (1 px); the coarse step averages key points
+    // sub-pixel and rounded (0 px); the coarse step averages key points
     // rounded to whole pixels at full resolution (640 x 480 is below the
     // matching area) and tiles turned by 0.1 degree shift their corners by
     // up to 0.6 px, so 2 px.
-    QTest::newRow("high quality") << int(PictureStitch::HIGH_QUALITY) << 1;
+    QTest::newRow("high quality") << int(PictureStitch::HIGH_QUALITY) << 0;
     QTest::newRow("fast") << int(PictureStitch::FAST) << 2;
 }
 
@@ -738,15 +738,15 @@ void TestPictureStitch::fineMatchCorrects()
         float threshold;
         int code;
     };
-    // A coarse error under the threshold is corrected (truncation: 1 px);
-    // one at or over it leaves the offset as it was.
+    // A coarse error under the threshold is corrected to the whole pixel
+    // (rounded); one at or over it leaves the offset as it was.
     const Case cases[] = {{{251, 29}, 2.0f, 0}, {{249, 31}, 3.0f, 0}, {{254, 30}, 2.0f, -1}};
     for (const auto &c : cases) {
         PictureStitch s;
         s.setRegistrationState(1.0, 1.0, c.start, {0, 0}, kW, kH, 0.2, c.threshold);
         QCOMPARE(s.fineMatch(gray, ref), c.code);
         if (c.code == 0)
-            QVERIFY(std::abs(s.offset().x - 250) <= 1 && std::abs(s.offset().y - 30) <= 1);
+            QCOMPARE(s.offset(), cv::Point(250, 30));
         else
             QCOMPARE(s.offset(), c.start);
     }
