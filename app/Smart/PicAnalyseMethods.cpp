@@ -30,11 +30,21 @@ void PicAnalyse::gradientSaliency(const cv::Mat &picture, double scale, int kern
 
 void PicAnalyse::logGradientSaliency(const cv::Mat &picture, int radius, cv::Mat &logGrey, cv::Mat &saliency)
 {
+    // The log of a grey level has 256 values: looked up, computed once with
+    // the same operations a whole picture would go through.
+    static const cv::Mat table = [] {
+        cv::Mat levels(1, 256, CV_8U);
+        for (int i = 0; i < 256; ++i)
+            levels.at<uchar>(i) = uchar(i);
+        cv::Mat t;
+        levels.convertTo(t, CV_32F, 1.0, 1.0);
+        cv::log(t, t);
+        t *= 150.0 / std::log(256.0);
+        return t;
+    }();
     cv::Mat grey;
     cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
-    grey.convertTo(logGrey, CV_32F, 1.0, 1.0);
-    cv::log(logGrey, logGrey);
-    logGrey *= 150.0 / std::log(256.0);
+    cv::LUT(grey, table, logGrey);
     cv::Mat dx, dy;
     cv::Sobel(logGrey, dx, CV_32F, 1, 0, 1);
     cv::Sobel(logGrey, dy, CV_32F, 0, 1, 1);

@@ -176,6 +176,18 @@ void TestFocusFusionMethods::guideFilterFusionReducedMaps()
     QCOMPARE(engine.guideFilterFusion(pictures, f, 3, out), 0);
     QCOMPARE(out.size(), sharp.size());
 
+    // The log grey of the saliency step, written out.
+    {
+        cv::Mat grey, plain, logGrey, saliency;
+        cv::cvtColor(pictures[1], grey, cv::COLOR_BGR2GRAY);
+        grey.convertTo(plain, CV_32F, 1.0, 1.0);
+        cv::log(plain, plain);
+        plain *= 150.0 / std::log(256.0);
+        PicAnalyse::logGradientSaliency(pictures[1], 3, logGrey, saliency);
+        QVERIFY(cv::norm(logGrey, plain, cv::NORM_INF) < 1e-4);
+        QCOMPARE(saliency.size(), sharp.size());
+    }
+
     const int n = int(pictures.size());
     std::vector<cv::Mat> logGrey(n), saliency(n);
     for (int i = 0; i < n; ++i) {
