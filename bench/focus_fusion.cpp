@@ -3,7 +3,9 @@
 // files, by enfuse with its focus-stacking options. Prints time, time ratio,
 // and PSNR, SSIM and variance of the Laplacian against the all-in-focus
 // picture; then live frames per second of each live method at 1920x1080.
-// Arguments: --quick (1920x1080 with 8 pictures only).
+// Arguments: --quick (1920x1080 with 8 pictures only), --all-cores (else bound
+// to two cores, enfuse too).
+#include "BenchTools.h"
 #include "Smart/PicAnalyse.h"
 #include "Smart/tests/FocusSeries.h"
 #include "frame/RGB24Buffer.h"
@@ -194,6 +196,7 @@ int main(int argc, char **argv)
         if (type != QtDebugMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
+    bench::bindToTwoCores(app.arguments());
     const bool quick = app.arguments().contains("--quick");
     QTemporaryDir dir;
     const cv::Size sizes[] = {{1920, 1080}, {2592, 1944}};

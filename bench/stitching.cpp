@@ -4,8 +4,10 @@
 // the live engine fed the tiles as frames. Prints each one's time and
 // placement error (every tile located in the result against the truth, the
 // mean offset removed: mean and worst, px) and our time over OpenCV's; then
-// live frames per second at 1920x1080 per mode beside the camera's 30.
-//   bench_stitching [--cols N] [--rows N]
+// live frames per second at 1920x1080 per mode beside the camera's 30, with
+// the placement error of the pan's rests in the live panorama.
+//   bench_stitching [--cols N] [--rows N] [--tile WxH] [--live-only] [--all-cores]
+#include "BenchTools.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/tests/StitchPictures.h"
 
@@ -18,13 +20,13 @@
 
 #include <opencv2/stitching.hpp>
 
+#include <cmath>
 #include <cstdio>
 
 using namespace StitchPictures;
 
 namespace {
 
-constexpr int kTileW = 1280, kTileH = 960, kStepX = 832, kStepY = 624; // 35 % overlap
 
 struct Figure
 {
@@ -69,9 +71,9 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     return f;
 }
 
-Figure opencv(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth)
+Figure opencv(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth, cv::Stitcher::Mode mode)
 {
-    cv::Ptr<cv::Stitcher> stitcher = cv::Stitcher::create(cv::Stitcher::SCANS);
+    cv::Ptr<cv::Stitcher> stitcher = cv::Stitcher::create(mode);
     cv::Mat pano;
     QElapsedTimer t;
     t.start();
@@ -83,23 +85,44 @@ Figure opencv(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &t
 }
 
 // Feeds frames straight into the engine (no thread hop); returns the final
-// panorama and the number of frames handled.
-cv::Mat feedLive(int mode, const std::vector<VideoFrame> &frames, double *seconds)
+// panorama and the time taken. With truth (each frame's specimen position),
+// the placements are checked against it: where each placed frame went on the
+// canvas, relative to the first, against where it lies on the specimen.
+cv::Mat feedLive(int mode, const std::vector<VideoFrame> &frames, double *seconds,
+                 const std::vector<cv::Point> *truth = nullptr, Figure *placement = nullptr, int *placed = nullptr)
 {
     PictureStitch s(0);
     s.setStitchMode(mode);
     cv::Mat pano;
+    std::size_t current = 0;
+    std::vector<std::pair<QPoint, cv::Point>> placements; // canvas, specimen
     QObject::connect(&s, &PictureStitch::showDstImg, [&](QImage img, QRect rect, bool) {
         if (rect.isNull())
             pano = QImageToMat(img);
+        else if (truth)
+            placements.emplace_back(rect.topLeft(), (*truth)[current]);
     });
     s.onStart();
     QElapsedTimer t;
     t.start();
-    for (const auto &f : frames)
-        s.onRecvVideoFrame(f);
+    for (current = 0; current < frames.size(); ++current)
+        s.onRecvVideoFrame(frames[current]);
     *seconds = t.nsecsElapsed() / 1e9;
     s.onStop();
+    if (placed)
+        *placed = int(placements.size());
+    if (placement && !placements.empty()) {
+        placement->meanError = placement->worstError = 0;
+        const QPoint canvas0 = placements[0].first;
+        const cv::Point specimen0 = placements[0].second;
+        for (const auto &p : placements) {
+            const QPoint d = p.first - canvas0;
+            const cv::Point e = p.second - specimen0;
+            const double error = std::hypot(d.x() - e.x, d.y() - e.y);
+            placement->meanError += error / placements.size();
+            placement->worstError = std::max(placement->worstError, error);
+        }
+    }
     return pano;
 }
 
@@ -122,64 +145,92 @@ int main(int argc, char **argv)
         const int i = args.indexOf(name);
         return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
     };
+    bench::bindToTwoCores(args);
     const int cols = option("--cols", 3), rows = option("--rows", 3);
+    int tileW = 1280, tileH = 960;
+    const int t = args.indexOf("--tile");
+    if (t >= 0 && t + 1 < args.size()) {
+        const QStringList wh = args[t + 1].split('x');
+        if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0) {
+            tileW = wh[0].toInt();
+            tileH = wh[1].toInt();
+        }
+    }
+    const int stepX = tileW * 13 / 20, stepY = tileH * 13 / 20; // 35 % overlap
+    const bool liveOnly = args.contains("--live-only");
 
-    const cv::Mat source = specimen(kTileW + kStepX * (cols - 1) + 400, kTileH + kStepY * (rows - 1) + 400);
+    const cv::Mat source = specimen(tileW + stepX * (cols - 1) + 400, tileH + stepY * (rows - 1) + 400);
     std::vector<cv::Mat> tiles;
     std::vector<cv::Point> truth;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            truth.emplace_back(200 + c * kStepX, 200 + r * kStepY);
-            tiles.push_back(tile(source, truth.back().x, truth.back().y, kTileW, kTileH,
+            truth.emplace_back(200 + c * stepX, 200 + r * stepY);
+            tiles.push_back(tile(source, truth.back().x, truth.back().y, tileW, tileH,
                                  {0, 1.5, 0, 0, unsigned(r * cols + c)}));
         }
-    std::printf("static: %d tiles of %dx%d, 35 %% overlap\n", cols * rows, kTileW, kTileH);
+    std::printf("static: %d tiles of %dx%d, 35 %% overlap\n", cols * rows, tileW, tileH);
+    if (!liveOnly) {
+        const Figure reference = opencv(tiles, truth, cv::Stitcher::SCANS);
+        print("cv::Stitcher SCANS", reference, 0);
+        print("ours SCAN", ours(tiles, truth, true), reference.seconds);
+        const Figure panorama = opencv(tiles, truth, cv::Stitcher::PANORAMA);
+        print("cv::Stitcher PANORAMA", panorama, 0);
+        print("ours PANORAMA (defaults)", ours(tiles, truth, false), panorama.seconds);
 
-    const Figure reference = opencv(tiles, truth);
-    print("cv::Stitcher SCANS", reference, 0);
-    print("ours SCAN", ours(tiles, truth, true), reference.seconds);
-    print("ours PANORAMA (defaults)", ours(tiles, truth, false), reference.seconds);
-
-    // The live engine on the same tiles, in serpentine order, each tile sent
-    // twice so that it counts as still.
-    std::vector<VideoFrame> frames;
-    std::vector<cv::Mat> order;
-    std::vector<cv::Point> orderTruth;
-    for (int r = 0; r < rows; ++r)
-        for (int k = 0; k < cols; ++k) {
-            const int c = r % 2 ? cols - 1 - k : k;
-            const int i = r * cols + c;
-            order.push_back(tiles[i]);
-            orderTruth.push_back(truth[i]);
-            frames.push_back(toVideoFrame(tiles[i], BufferKind::I420));
-            frames.push_back(toVideoFrame(tile(source, truth[i].x, truth[i].y, kTileW, kTileH, {0, 1.5, 0, 0, 999u + i}),
-                                          BufferKind::I420));
+        // The live engine on the same tiles, in serpentine order, each tile sent
+        // twice so that it counts as still.
+        std::vector<VideoFrame> frames;
+        std::vector<cv::Mat> order;
+        std::vector<cv::Point> orderTruth;
+        for (int r = 0; r < rows; ++r)
+            for (int k = 0; k < cols; ++k) {
+                const int c = r % 2 ? cols - 1 - k : k;
+                const int i = r * cols + c;
+                order.push_back(tiles[i]);
+                orderTruth.push_back(truth[i]);
+                frames.push_back(toVideoFrame(tiles[i], BufferKind::I420));
+                const cv::Mat again = tile(source, truth[i].x, truth[i].y, tileW, tileH, {0, 1.5, 0, 0, 999u + i});
+                frames.push_back(toVideoFrame(again, BufferKind::I420));
+            }
+        for (int mode : {int(PictureStitch::HIGH_QUALITY), int(PictureStitch::FAST)}) {
+            double seconds = 0;
+            const cv::Mat pano = feedLive(mode, frames, &seconds);
+            Figure f = placementError(pano, order, orderTruth);
+            f.seconds = seconds;
+            print(mode == PictureStitch::FAST ? "live FAST on the tiles" : "live HIGH_QUALITY on the tiles", f,
+                  reference.seconds);
         }
-    for (int mode : {int(PictureStitch::HIGH_QUALITY), int(PictureStitch::FAST)}) {
-        double seconds = 0;
-        const cv::Mat pano = feedLive(mode, frames, &seconds);
-        Figure f = placementError(pano, order, orderTruth);
-        f.seconds = seconds;
-        print(mode == PictureStitch::FAST ? "live FAST on the tiles" : "live HIGH_QUALITY on the tiles", f,
-              reference.seconds);
     }
 
-    // Live frames per second at 1920x1080: a pan of rests 0.4 frame apart,
-    // each reached through a moving frame and held for two still frames.
+    // Live frames per second at 1920x1080: a pan that starts at rest, then
+    // goes through rests 0.4 frame apart, each reached through a moving
+    // (smeared) frame and held for two still frames. The error is that of the
+    // placements against the specimen (px).
     const int w = 1920, h = 1080;
     const cv::Mat wide = specimen(w * 5, h * 2);
     std::vector<VideoFrame> pan;
+    std::vector<cv::Point> panTruth;
     for (int i = 0; i < 8; ++i) {
         const int x = 300 + i * (w * 2 / 5);
-        pan.push_back(toVideoFrame(tile(wide, x - w / 10, 300, w, h, {0, 2, 0, 15, unsigned(3 * i)}), BufferKind::I420));
-        pan.push_back(toVideoFrame(tile(wide, x, 300, w, h, {0, 2, 0, 0, unsigned(3 * i + 1)}), BufferKind::I420));
-        pan.push_back(toVideoFrame(tile(wide, x, 300, w, h, {0, 2, 0, 0, unsigned(3 * i + 2)}), BufferKind::I420));
+        if (i > 0) {
+            pan.push_back(toVideoFrame(tile(wide, x - w / 10, 300, w, h, {0, 2, 0, 15, unsigned(3 * i)}),
+                                       BufferKind::I420));
+            panTruth.emplace_back(x - w / 10, 300);
+        }
+        for (unsigned k = 1; k <= 2; ++k) {
+            pan.push_back(toVideoFrame(tile(wide, x, 300, w, h, {0, 2, 0, 0, 3 * i + k}), BufferKind::I420));
+            panTruth.emplace_back(x, 300);
+        }
     }
     for (int mode : {int(PictureStitch::FAST), int(PictureStitch::HIGH_QUALITY)}) {
         double seconds = 0;
-        feedLive(mode, pan, &seconds);
-        std::printf("live %-13s 1920x1080 %6.1f frames/s (camera: 30)\n",
-                    mode == PictureStitch::FAST ? "FAST" : "HIGH_QUALITY", pan.size() / seconds);
+        Figure f;
+        int placed = 0;
+        feedLive(mode, pan, &seconds, &panTruth, &f, &placed);
+        std::printf("live %-13s 1920x1080 %6.1f frames/s (camera: 30)   %d frames placed, error mean %5.2f px"
+                    "  worst %5.2f px\n",
+                    mode == PictureStitch::FAST ? "FAST" : "HIGH_QUALITY", pan.size() / seconds, placed, f.meanError,
+                    f.worstError);
     }
     return 0;
 }

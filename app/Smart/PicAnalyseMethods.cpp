@@ -30,11 +30,21 @@ void PicAnalyse::gradientSaliency(const cv::Mat &picture, double scale, int kern
 
 void PicAnalyse::logGradientSaliency(const cv::Mat &picture, int radius, cv::Mat &logGrey, cv::Mat &saliency)
 {
+    // The log of a grey level has 256 values: looked up, computed once with
+    // the same operations a whole picture would go through.
+    static const cv::Mat table = [] {
+        cv::Mat levels(1, 256, CV_8U);
+        for (int i = 0; i < 256; ++i)
+            levels.at<uchar>(i) = uchar(i);
+        cv::Mat t;
+        levels.convertTo(t, CV_32F, 1.0, 1.0);
+        cv::log(t, t);
+        t *= 150.0 / std::log(256.0);
+        return t;
+    }();
     cv::Mat grey;
     cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
-    grey.convertTo(logGrey, CV_32F, 1.0, 1.0);
-    cv::log(logGrey, logGrey);
-    logGrey *= 150.0 / std::log(256.0);
+    cv::LUT(grey, table, logGrey);
     cv::Mat dx, dy;
     cv::Sobel(logGrey, dx, CV_32F, 1, 0, 1);
     cv::Sobel(logGrey, dy, CV_32F, 0, 1, 1);
@@ -90,6 +100,44 @@ cv::Mat PicAnalyse::fastFusion(const cv::Mat &frame, const cv::Mat &fused, cv::M
     return out;
 }
 
+namespace {
+
+// Source taps of a bilinear enlargement from `from` to `to` samples, with
+// cv::resize's centre alignment and edge clamping.
+struct BilinearTaps
+{
+    std::vector<int> first, second;
+    std::vector<float> weight; // of the second tap
+};
+
+BilinearTaps bilinearTaps(int from, int to)
+{
+    BilinearTaps t;
+    t.first.resize(to);
+    t.second.resize(to);
+    t.weight.resize(to);
+    const double step = double(from) / to;
+    for (int d = 0; d < to; ++d) {
+        float f = float((d + 0.5) * step - 0.5);
+        int s = cvFloor(f);
+        f -= float(s);
+        if (s < 0) {
+            s = 0;
+            f = 0.f;
+        }
+        if (s >= from - 1) {
+            s = from - 1;
+            f = 0.f;
+        }
+        t.first[d] = s;
+        t.second[d] = std::min(s + 1, from - 1);
+        t.weight[d] = f;
+    }
+    return t;
+}
+
+} // namespace
+
 int PicAnalyse::guideFilterFusion(const std::vector<cv::Mat> &pictures, double factor, int detail, cv::Mat &out)
 {
     const int n = int(pictures.size());
@@ -136,36 +184,62 @@ int PicAnalyse::guideFilterFusion(const std::vector<cv::Mat> &pictures, double f
 #pragma omp parallel for num_threads(2)
     for (int i = 0; i < n; ++i) {
         cv::ximgproc::guidedFilter(logGrey[i], weights[i], guided[i], 5, 0.065025, CV_32F);
-        cv::resize(guided[i], guided[i], pictures[0].size(), 0, 0, cv::INTER_LINEAR);
     }
     progressPoint(0.3);
 
-    out = cv::Mat::zeros(pictures[0].size(), CV_8UC3);
-    std::vector<const float *> g(n);
-    std::vector<const uchar *> p(n);
-#pragma omp parallel for num_threads(4) firstprivate(g, p)
+    // The guided maps are enlarged to the pictures' size row by row as the
+    // blend needs them (bilinear, pixel centres aligned as cv::resize does),
+    // never as whole full-size maps. Each picture's share of a pixel is
+    // worked out once for its three channels; pictures without a share add
+    // nothing and are skipped.
+    const cv::Size full = pictures[0].size();
+    const BilinearTaps columns = bilinearTaps(mapSize.width, full.width);
+    const BilinearTaps rows = bilinearTaps(mapSize.height, full.height);
+    out = cv::Mat::zeros(full, CV_8UC3);
+#pragma omp parallel for num_threads(4)
     for (int r = 0; r < out.rows; ++r) {
+        std::vector<float> between(std::size_t(n) * mapSize.width);
+        std::vector<const uchar *> p(n);
+        std::vector<float> share(n), value(n);
+        std::vector<int> used(n);
+        const int r0 = rows.first[r], r1 = rows.second[r];
+        const float b1 = rows.weight[r], b0 = 1.f - b1;
         for (int i = 0; i < n; ++i) {
-            g[i] = guided[i].ptr<float>(r);
             p[i] = pictures[i].ptr<uchar>(r);
+            const float *top = guided[i].ptr<float>(r0);
+            const float *bottom = guided[i].ptr<float>(r1);
+            float *line = between.data() + std::size_t(i) * mapSize.width;
+            for (int x = 0; x < mapSize.width; ++x)
+                line[x] = b0 * top[x] + b1 * bottom[x];
         }
         uchar *o = out.ptr<uchar>(r);
         for (int c = 0; c < out.cols; ++c) {
+            const int x0 = columns.first[c], x1 = columns.second[c];
+            const float a1 = columns.weight[c], a0 = 1.f - a1;
             float total = 0.f;
-            for (int i = 0; i < n; ++i)
-                total += std::max(0.f, g[i][c]);
+            int count = 0;
+            for (int i = 0; i < n; ++i) {
+                const float *line = between.data() + std::size_t(i) * mapSize.width;
+                const float v = a0 * line[x0] + a1 * line[x1];
+                if (v > 0.f) {
+                    total += v;
+                    value[count] = v;
+                    used[count++] = i;
+                }
+            }
             if (!(total > 0.f)) {
                 // No picture claims the pixel: picture 0, as ties do.
                 for (int ch = 0; ch < 3; ++ch)
                     o[3 * c + ch] = p[0][3 * c + ch];
                 continue;
             }
+            const float inverse = 1.f / total;
+            for (int k = 0; k < count; ++k)
+                share[k] = value[k] * inverse;
             for (int ch = 0; ch < 3; ++ch) {
                 int sum = 0;
-                for (int i = 0; i < n; ++i) {
-                    const int term = cv::saturate_cast<uchar>(p[i][3 * c + ch] * g[i][c] / total);
-                    sum = std::min(255, sum + term);
-                }
+                for (int k = 0; k < count; ++k)
+                    sum = std::min(255, sum + cv::saturate_cast<uchar>(p[used[k]][3 * c + ch] * share[k]));
                 o[3 * c + ch] = uchar(sum);
             }
         }

@@ -6,6 +6,8 @@
 #include <QDebug>
 
 #include <opencv2/calib3d.hpp>
+#include <opencv2/core/hal/hal.hpp>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -13,6 +15,7 @@
 #include <omp.h>
 #endif
 
+#include <climits>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -42,6 +45,48 @@ void describe(const cv::Mat &gray, double scale, const cv::Rect &overlap, std::v
     auto extractor = cv::ORB::create(500, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 20);
     detector->detect(small, keyPoints, mask);
     extractor->compute(small, keyPoints, descriptors);
+}
+
+// Hamming distance of every row of a to every row of b (binary descriptors).
+cv::Mat hammingDistances(const cv::Mat &a, const cv::Mat &b)
+{
+    cv::Mat d(a.rows, b.rows, CV_32S);
+    if (a.empty() || b.empty())
+        return d;
+    CV_Assert(a.type() == CV_8U && b.type() == CV_8U && a.cols == b.cols);
+    cv::parallel_for_(cv::Range(0, a.rows), [&](const cv::Range &rows) {
+        for (int i = rows.start; i < rows.end; ++i) {
+            int *out = d.ptr<int>(i);
+            for (int j = 0; j < b.rows; ++j)
+                out[j] = cv::hal::normHamming(a.ptr<uchar>(i), b.ptr<uchar>(j), a.cols);
+        }
+    });
+    return d;
+}
+
+struct TwoNearest
+{
+    int first = -1, second = -1;
+    int firstDistance = INT_MAX, secondDistance = INT_MAX;
+};
+
+// The two smallest of count distances step apart, scanned in order.
+TwoNearest twoNearest(const int *distances, int step, int count)
+{
+    TwoNearest m;
+    for (int j = 0; j < count; ++j) {
+        const int d = distances[std::size_t(j) * step];
+        if (d < m.firstDistance) {
+            m.second = m.first;
+            m.secondDistance = m.firstDistance;
+            m.first = j;
+            m.firstDistance = d;
+        } else if (d < m.secondDistance) {
+            m.second = j;
+            m.secondDistance = d;
+        }
+    }
+    return m;
 }
 
 } // namespace
@@ -75,28 +120,29 @@ int PictureStitch::coarseMatch(const cv::Mat &gray, const cv::Mat &refGray)
         return reject(2);
     }
 
-    // Ratio-tested matches in both directions, without repeats.
-    cv::BFMatcher matcher(cv::NORM_HAMMING, false);
+    // Ratio-tested matches in both directions, without repeats. The Hamming
+    // distances are computed once for both directions; the two nearest are
+    // chosen as the brute-force matcher does (in index order, a tie keeps
+    // the earlier one).
+    const cv::Mat distances = hammingDistances(frameDesc, refDesc);
     std::vector<cv::Point2f> framePts, refPts;
     std::set<std::pair<int, int>> seen;
-    std::vector<std::vector<cv::DMatch>> knn;
-    matcher.knnMatch(frameDesc, refDesc, knn, 2);
-    for (const auto &m : knn) {
-        if (m.size() < 2 || !(m[0].distance < 0.7f * m[1].distance))
+    for (int q = 0; q < distances.rows; ++q) {
+        const TwoNearest m = twoNearest(distances.ptr<int>(q), 1, distances.cols);
+        if (m.second < 0 || !(float(m.firstDistance) < 0.7f * float(m.secondDistance)))
             continue;
-        const cv::Point2f f = frameKeys[m[0].queryIdx].pt, r = refKeys[m[0].trainIdx].pt;
+        const cv::Point2f f = frameKeys[q].pt, r = refKeys[m.first].pt;
         framePts.emplace_back(std::round(f.x), std::round(f.y));
         refPts.emplace_back(std::round(r.x), std::round(r.y));
-        seen.emplace(m[0].queryIdx, m[0].trainIdx);
+        seen.emplace(q, m.first);
     }
-    knn.clear();
-    matcher.knnMatch(refDesc, frameDesc, knn, 2);
-    for (const auto &m : knn) {
-        if (m.size() < 2 || !(m[0].distance < 0.7f * m[1].distance))
+    for (int t = 0; t < distances.cols; ++t) {
+        const TwoNearest m = twoNearest(distances.ptr<int>(0) + t, distances.cols, distances.rows);
+        if (m.second < 0 || !(float(m.firstDistance) < 0.7f * float(m.secondDistance)))
             continue;
-        if (seen.count({m[0].trainIdx, m[0].queryIdx}))
+        if (seen.count({m.first, t}))
             continue;
-        const cv::Point2f f = frameKeys[m[0].trainIdx].pt, r = refKeys[m[0].queryIdx].pt;
+        const cv::Point2f f = frameKeys[m.first].pt, r = refKeys[t].pt;
         framePts.emplace_back(std::round(f.x), std::round(f.y));
         refPts.emplace_back(std::round(r.x), std::round(r.y));
     }
@@ -182,8 +228,10 @@ int PictureStitch::fineMatch(const cv::Mat &gray, const cv::Mat &refGray)
     const cv::Point2d shift = cv::phaseCorrelate(frameWin, refWin, hann);
     const float sx = static_cast<float>(shift.x), sy = static_cast<float>(shift.y);
     if (std::abs(sx) < m_fineMatchThreshold && std::abs(sy) < m_fineMatchThreshold) {
-        m_offset.x = static_cast<int>(static_cast<float>(m_offset.x) + sx);
-        m_offset.y = static_cast<int>(static_cast<float>(m_offset.y) + sy);
+        // Rounded, not truncated: truncation pulls every placement up to a
+        // pixel towards the reference, and along a pan that adds up.
+        m_offset.x = static_cast<int>(std::lround(static_cast<float>(m_offset.x) + sx));
+        m_offset.y = static_cast<int>(std::lround(static_cast<float>(m_offset.y) + sy));
         return 0;
     }
     return -1;

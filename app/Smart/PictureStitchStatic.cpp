@@ -4,6 +4,7 @@
 // blending), reporting progress and failures as it goes.
 #include "Smart/PictureStitch.h"
 
+#include "Smart/RayBundleAdjuster.h"
 #include "frame/MatConversions.h"
 
 #include <QDebug>
@@ -101,26 +102,34 @@ void PictureStitch::staticStitchProcess()
                        << ", Panorama Confidence=" << p.panoramaConfidence << ", Blend Strength=" << p.blendStrength;
     setRNGSeed(0);
 
-    const Ptr<Feature2D> finder = makeFinder(p.featureType);
+    // One finder per image (a finder is not shared between threads); the
+    // images are independent, so they are described in parallel.
     const int count = static_cast<int>(images.size());
+    std::vector<Ptr<Feature2D>> finders(count);
+    const int knownType = p.featureType >= 0 && p.featureType <= 2 ? p.featureType : 2;
+    for (int i = 0; i < count; ++i)
+        finders[i] = i == 0 ? makeFinder(p.featureType) : makeFinder(knownType);
     std::vector<ImageFeatures> features(count);
     std::vector<Mat> seamImages(count);
     std::vector<Size> fullSizes(count);
     double workScale = 1, seamScale = 1;
-    for (int i = 0; i < count; ++i) {
-        const Mat &full = images[i];
-        fullSizes[i] = full.size();
-        const double area = static_cast<double>(full.size().area());
-        if (i == 0) {
-            workScale = p.workMegapix < 0 ? 1.0 : std::min(1.0, std::sqrt(p.workMegapix * 1e6 / area));
-            seamScale = std::min(1.0, std::sqrt(p.seamMegapix * 1e6 / area));
-        }
-        Mat work;
-        resize(full, work, Size(), workScale, workScale, INTER_LINEAR_EXACT);
-        computeImageFeatures(finder, work, features[i]);
-        features[i].img_idx = i;
-        resize(full, seamImages[i], Size(), seamScale, seamScale, INTER_LINEAR_EXACT);
+    if (count > 0) {
+        const double area = static_cast<double>(images[0].size().area());
+        workScale = p.workMegapix < 0 ? 1.0 : std::min(1.0, std::sqrt(p.workMegapix * 1e6 / area));
+        seamScale = std::min(1.0, std::sqrt(p.seamMegapix * 1e6 / area));
     }
+    parallel_for_(Range(0, count), [&](const Range &range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const Mat &full = images[i];
+            fullSizes[i] = full.size();
+            Mat work;
+            resize(full, work, Size(), workScale, workScale, INTER_LINEAR_EXACT);
+            computeImageFeatures(finders[i], work, features[i]);
+            features[i].img_idx = i;
+            resize(full, seamImages[i], Size(), seamScale, seamScale, INTER_LINEAR_EXACT);
+        }
+    });
+    finders.clear();
     const double seamWorkAspect = seamScale / workScale;
     emit sendStaticStitchStatus(STITCHING, 20);
 
@@ -178,7 +187,7 @@ void PictureStitch::staticStitchProcess()
         adjuster = makePtr<NoBundleAdjuster>();
         break;
     case 1:
-        adjuster = makePtr<BundleAdjusterRay>();
+        adjuster = makePtr<RayBundleAdjuster>();
         break;
     case 2:
         adjuster = makePtr<BundleAdjusterReproj>();

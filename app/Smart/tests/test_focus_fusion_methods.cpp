@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <opencv2/imgproc.hpp>
+#include <opencv2/ximgproc/edge_filter.hpp>
+
 using namespace focusseries;
 
 Q_DECLARE_METATYPE(cv::Vec3s)
@@ -22,6 +25,7 @@ private slots:
     void fastFusionKeepsFusedForUniformFrame();
     void guideFilterFusionTiesAndSaturation();
     void guideFilterFusionPicksSharpest();
+    void guideFilterFusionReducedMaps();
     void pyramidRoundTripAndGains();
     void mergeLaplacianLevel_data();
     void mergeLaplacianLevel();
@@ -157,6 +161,82 @@ void TestFocusFusionMethods::guideFilterFusionPicksSharpest()
     for (const cv::Mat &p : pictures)
         best = std::max(best, psnr(p, sharp));
     QVERIFY2(psnr(out, sharp) > best + 3, qPrintable(QString("%1 vs %2").arg(psnr(out, sharp)).arg(best)));
+}
+
+// At a reduced factor the maps are enlarged back to the pictures' size:
+// the result against the steps written out plainly (whole maps enlarged
+// with cv::resize, every term divided by the total).
+void TestFocusFusionMethods::guideFilterFusionReducedMaps()
+{
+    const cv::Mat sharp = sharpPicture(cv::Size(403, 297)); // odd sizes: edge taps
+    const std::vector<cv::Mat> pictures = series(sharp, depthMap(sharp.size()), 4);
+    const double f = 0.37;
+    PicAnalyse engine;
+    cv::Mat out;
+    QCOMPARE(engine.guideFilterFusion(pictures, f, 3, out), 0);
+    QCOMPARE(out.size(), sharp.size());
+
+    // The log grey of the saliency step, written out.
+    {
+        cv::Mat grey, plain, logGrey, saliency;
+        cv::cvtColor(pictures[1], grey, cv::COLOR_BGR2GRAY);
+        grey.convertTo(plain, CV_32F, 1.0, 1.0);
+        cv::log(plain, plain);
+        plain *= 150.0 / std::log(256.0);
+        PicAnalyse::logGradientSaliency(pictures[1], 3, logGrey, saliency);
+        QVERIFY(cv::norm(logGrey, plain, cv::NORM_INF) < 1e-4);
+        QCOMPARE(saliency.size(), sharp.size());
+    }
+
+    const int n = int(pictures.size());
+    std::vector<cv::Mat> logGrey(n), saliency(n);
+    for (int i = 0; i < n; ++i) {
+        cv::Mat small;
+        cv::resize(pictures[i], small, cv::Size(), f, f, cv::INTER_LINEAR);
+        PicAnalyse::logGradientSaliency(small, 3, logGrey[i], saliency[i]);
+    }
+    std::vector<cv::Mat> guided(n);
+    for (int i = 0; i < n; ++i) {
+        cv::Mat w = cv::Mat::zeros(saliency[0].size(), CV_32F);
+        for (int r = 0; r < w.rows; ++r)
+            for (int c = 0; c < w.cols; ++c) {
+                float best = 0.f;
+                int k = 0;
+                for (int j = 0; j < n; ++j)
+                    if (saliency[j].at<float>(r, c) > best) {
+                        best = saliency[j].at<float>(r, c);
+                        k = j;
+                    }
+                w.at<float>(r, c) = k == i ? 1.f : 0.f;
+            }
+        cv::ximgproc::guidedFilter(logGrey[i], w, guided[i], 5, 0.065025, CV_32F);
+        cv::resize(guided[i], guided[i], sharp.size(), 0, 0, cv::INTER_LINEAR);
+    }
+    cv::Mat expected(sharp.size(), CV_8UC3);
+    for (int r = 0; r < expected.rows; ++r)
+        for (int c = 0; c < expected.cols; ++c) {
+            float total = 0.f;
+            for (int i = 0; i < n; ++i)
+                total += std::max(0.f, guided[i].at<float>(r, c));
+            for (int ch = 0; ch < 3; ++ch) {
+                int sum = 0;
+                for (int i = 0; i < n; ++i)
+                    if (total > 0.f)
+                        sum = std::min(255, sum + cv::saturate_cast<uchar>(pictures[i].at<cv::Vec3b>(r, c)[ch]
+                                                                            * std::max(0.f, guided[i].at<float>(r, c))
+                                                                            / total));
+                expected.at<cv::Vec3b>(r, c)[ch] = total > 0.f ? uchar(sum) : pictures[0].at<cv::Vec3b>(r, c)[ch];
+            }
+        }
+    // Rounding may move a term by one level, seldom.
+    cv::Mat diff;
+    cv::absdiff(out, expected, diff);
+    QVERIFY(cv::norm(diff, cv::NORM_INF) <= 2);
+    QVERIFY(cv::countNonZero(diff.reshape(1)) < int(diff.total()) / 100);
+    double best = 0;
+    for (const cv::Mat &p : pictures)
+        best = std::max(best, psnr(p, sharp));
+    QVERIFY(psnr(out, sharp) > best + 3);
 }
 
 void TestFocusFusionMethods::pyramidRoundTripAndGains()

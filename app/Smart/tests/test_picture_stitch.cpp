@@ -4,6 +4,7 @@
 // faults), the registration steps alone, and the static pipeline (both page
 // settings, failures, progress, fall-back, list handling, exceptions).
 #include "Smart/PictureStitch.h"
+#include "Smart/RayBundleAdjuster.h"
 #include "Smart/tests/StitchPictures.h"
 
 #include "frame/AlignedMalloc.h"
@@ -13,7 +14,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/stitching/detail/matchers.hpp>
 
 #include <atomic>
 #include <functional>
@@ -300,6 +303,7 @@ private slots:
     void staticUnknownFeatureFallsBack();
     void composeBadAllocReported();
     void settersDuringRuns();
+    void rayAdjusterMatchesLibrary();
 };
 
 void TestPictureStitch::initTestCase()
@@ -315,11 +319,11 @@ void TestPictureStitch::livePanoramaBothModes_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("bound");
     // Bounds per placement, relative to the previous one: the fine step is
-    // sub-pixel but truncated (1 px); the coarse step averages key points
+    // sub-pixel and rounded (0 px); the coarse step averages key points
     // rounded to whole pixels at full resolution (640 x 480 is below the
     // matching area) and tiles turned by 0.1 degree shift their corners by
     // up to 0.6 px, so 2 px.
-    QTest::newRow("high quality") << int(PictureStitch::HIGH_QUALITY) << 1;
+    QTest::newRow("high quality") << int(PictureStitch::HIGH_QUALITY) << 0;
     QTest::newRow("fast") << int(PictureStitch::FAST) << 2;
 }
 
@@ -734,15 +738,15 @@ void TestPictureStitch::fineMatchCorrects()
         float threshold;
         int code;
     };
-    // A coarse error under the threshold is corrected (truncation: 1 px);
-    // one at or over it leaves the offset as it was.
+    // A coarse error under the threshold is corrected to the whole pixel
+    // (rounded); one at or over it leaves the offset as it was.
     const Case cases[] = {{{251, 29}, 2.0f, 0}, {{249, 31}, 3.0f, 0}, {{254, 30}, 2.0f, -1}};
     for (const auto &c : cases) {
         PictureStitch s;
         s.setRegistrationState(1.0, 1.0, c.start, {0, 0}, kW, kH, 0.2, c.threshold);
         QCOMPARE(s.fineMatch(gray, ref), c.code);
         if (c.code == 0)
-            QVERIFY(std::abs(s.offset().x - 250) <= 1 && std::abs(s.offset().y - 30) <= 1);
+            QCOMPARE(s.offset(), cv::Point(250, 30));
         else
             QCOMPARE(s.offset(), c.start);
     }
@@ -944,6 +948,79 @@ void TestPictureStitch::settersDuringRuns()
     delete hammer;
     QVERIFY(!statuses.empty());
     QCOMPARE(statuses.back(), std::make_pair(0, 100));
+}
+
+void TestPictureStitch::rayAdjusterMatchesLibrary()
+{
+    using namespace cv::detail;
+    const auto tiles = gridTiles(3, 2, 640, 480, 420, nullptr);
+    std::vector<ImageFeatures> features(tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        computeImageFeatures(cv::AKAZE::create(), tiles[i], features[i]);
+        features[i].img_idx = int(i);
+    }
+    std::vector<MatchesInfo> pairwise;
+    BestOf2NearestMatcher(false, 0.65f, 6, 6)(features, pairwise);
+    std::vector<CameraParams> start;
+    QVERIFY(HomographyBasedEstimator()(features, pairwise, start));
+    for (auto &c : start) {
+        cv::Mat r;
+        c.R.convertTo(r, CV_32F);
+        c.R = r;
+    }
+    start[1].focal *= 1.08; // something to refine
+
+    std::vector<CameraParams> library = start, ours = start;
+    BundleAdjusterRay reference;
+    RayBundleAdjuster fast;
+    for (BundleAdjusterBase *a : {static_cast<BundleAdjusterBase *>(&reference), static_cast<BundleAdjusterBase *>(&fast)}) {
+        a->setConfThresh(1.0);
+        a->setRefinementMask(cv::Mat::ones(3, 3, CV_8U));
+    }
+    QVERIFY(reference(features, pairwise, library));
+    QVERIFY(fast(features, pairwise, ours));
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        // Bit-equal: a flat scan leaves the focal length loose, so any
+        // difference in the residuals would show here.
+        QCOMPARE(ours[i].focal, library[i].focal);
+        QCOMPARE(cv::norm(ours[i].R, library[i].R, cv::NORM_INF), 0.0);
+    }
+    QVERIFY(std::abs(library[1].focal - start[1].focal) > 1e-3 * start[1].focal); // it did refine
+
+    // The pair-wise Jacobian against plain central differences of every
+    // residual (all pairs recomputed for every parameter).
+    cv::Mat jac;
+    fast.jacobian(jac);
+    const cv::Mat params = fast.parameters();
+    const auto &pairs = fast.pairs();
+    std::vector<int> rows;
+    int total = 0;
+    for (const auto &e : pairs) {
+        rows.push_back(total);
+        total += 3 * pairwise[e.first * int(tiles.size()) + e.second].num_inliers;
+    }
+    QCOMPARE(jac.rows, total);
+    QCOMPARE(jac.cols, params.rows);
+    auto allResiduals = [&](const cv::Mat &p) {
+        std::vector<double> out(total);
+        for (std::size_t e = 0; e < pairs.size(); ++e)
+            fast.pairResiduals(p.ptr<double>(), int(e), out.data() + rows[e]);
+        return out;
+    };
+    int nonZero = 0;
+    for (int c = 0; c < params.rows; ++c) {
+        cv::Mat lo = params.clone(), hi = params.clone();
+        lo.at<double>(c) -= 1e-3;
+        hi.at<double>(c) += 1e-3;
+        const std::vector<double> a = allResiduals(lo), b = allResiduals(hi);
+        for (int r = 0; r < total; ++r) {
+            const double expected = (b[r] - a[r]) / 2e-3;
+            QVERIFY2(std::abs(jac.at<double>(r, c) - expected) <= 1e-9 * (1 + std::abs(expected)),
+                     qPrintable(QString("row %1 column %2").arg(r).arg(c)));
+            nonZero += expected != 0;
+        }
+    }
+    QVERIFY(nonZero > total); // every row depends on two cameras
 }
 
 QTEST_MAIN(TestPictureStitch)
