@@ -319,15 +319,18 @@ void ParameterSchemesTest::saveExportImportApplyRoundTrip()
     const QJsonObject moved = schemeFromCameraInfo(record());
     activate(QStringLiteral("Lab"));
     const QJsonObject after = schemeFromCameraInfo(record());
-    QStringList brought;
-    for (const QString &key : qAsConst(held)) {
+    // Every value the scheme holds is back (regions, colours, LEDs, curves
+    // and switches included), not only those the camera reports.
+    QVERIFY(saved.size() >= 50);
+    for (const QString &key : saved.keys())
         QVERIFY2(after.value(key) == saved.value(key),
                  qPrintable(QStringLiteral("%1: %2 instead of %3")
-                                .arg(key, after.value(key).toVariant().toString(),
-                                     saved.value(key).toVariant().toString())));
+                                .arg(key, QJsonDocument(QJsonObject{{key, after.value(key)}}).toJson(QJsonDocument::Compact),
+                                     QJsonDocument(QJsonObject{{key, saved.value(key)}}).toJson(QJsonDocument::Compact))));
+    QStringList brought;
+    for (const QString &key : qAsConst(held))
         if (moved.value(key) != saved.value(key))
             brought << key;
-    }
     // Most of them really were elsewhere before the scheme came back.
     QVERIFY2(brought.size() >= 15, qPrintable(brought.join(QLatin1Char(','))));
     QString current;
