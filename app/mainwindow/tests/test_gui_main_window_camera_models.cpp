@@ -19,11 +19,11 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QtTest>
 
 #include <memory>
 
+#include "testsupport/NetCamSimulatorProcess.h"
 #include "testsupport/SimulatedCameras.h"
 
 namespace {
@@ -36,14 +36,6 @@ const char *const kY471Camera = R"({"cameras": [
    "capabilities": [{"format": "mjpeg", "width": 1920, "height": 1080, "fps": [30]},
                     {"format": "mjpeg", "width": 1280, "height": 972, "fps": [30]},
                     {"format": "mjpeg", "width": 640, "height": 480, "fps": [30]}]}]})";
-
-int rowOf(QComboBox *list, const QString &text)
-{
-    for (int row = 0; row < list->count(); ++row)
-        if (list->itemText(row).contains(text))
-            return row;
-    return -1;
-}
 
 QStringList resolutionsOf(const CameraInfo &info, StreamFormat format)
 {
@@ -68,7 +60,7 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_simulator;
+    NetCamSimulatorProcess m_simulator;
 };
 
 void MainWindowCameraModelsTest::initTestCase()
@@ -77,38 +69,15 @@ void MainWindowCameraModelsTest::initTestCase()
     QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // A discovery port of this test's own, for the simulator and the program.
-    int port = 0;
-    {
-        QUdpSocket probe;
-        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), quint16(0)));
-        port = probe.localPort();
-    }
-    qputenv("ORVANT_NETSDK_DISCOVERY_PORT", QByteArray::number(port));
-    const QString set = m_dir.filePath(QStringLiteral("netcams.json"));
-    QFile file(set);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral(R"({"discovery_port": %1, "cameras": [
-        {"ip": "127.0.0.2", "model": "QE971_IPC", "sw_ver": "1.0.1", "hw_ver": "H1.0"}]})")
-                   .arg(port)
-                   .toUtf8());
-    file.close();
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("ORVANT_SIMULATED_NETCAMS_PASSWORD");
-    env.insert("ORVANT_NETSDK_DISCOVERY_PORT", QString::number(port));
-    m_simulator.setProcessEnvironment(env);
-    m_simulator.start(QStringLiteral(ORVANT_NETCAM_SIM), {set});
-    QVERIFY2(m_simulator.waitForStarted(), qPrintable(m_simulator.errorString()));
-    QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += m_simulator.readAllStandardOutput()).contains('\n'), 20000);
-    QVERIFY2(out.contains("QE971_IPC") && !out.contains("log-ins refused"), out.constData());
+    const QString error = m_simulator.start(m_dir.filePath(QStringLiteral("netcams.json")), QStringLiteral(R"(
+        {"ip": "127.0.0.2", "model": "QE971_IPC", "sw_ver": "1.0.1", "hw_ver": "H1.0"})"),
+                                            QStringLiteral("QE971_IPC"));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void MainWindowCameraModelsTest::cleanupTestCase()
 {
-    m_simulator.terminate();
-    if (!m_simulator.waitForFinished(5000))
-        m_simulator.kill();
+    m_simulator.stop();
     qunsetenv("KTCAM_SIMULATED_CAMERAS");
 }
 
@@ -122,8 +91,8 @@ void MainWindowCameraModelsTest::modelsOpenAndReachThePanel()
     CamSettings *device = ui->devicePage_widget;
     auto *list = device->findChild<QComboBox *>(QStringLiteral("camera_comboBox"));
     QVERIFY(list);
-    QTRY_VERIFY_WITH_TIMEOUT(rowOf(list, QStringLiteral("QE971_IPC")) >= 0 && list->count() == 2, kOpenTimeoutMs);
-    const int usbRow = rowOf(list, QStringLiteral("QE971_IPC")) == 0 ? 1 : 0;
+    QTRY_VERIFY_WITH_TIMEOUT(rowContaining(list, QStringLiteral("QE971_IPC")) >= 0 && list->count() == 2, kOpenTimeoutMs);
+    const int usbRow = rowContaining(list, QStringLiteral("QE971_IPC")) == 0 ? 1 : 0;
     QVERIFY2(list->itemText(usbRow).contains(QLatin1String("USB")), qPrintable(list->itemText(usbRow)));
 
     // The Y471: its class, its stream, and what the panel is told.
@@ -148,7 +117,7 @@ void MainWindowCameraModelsTest::modelsOpenAndReachThePanel()
 
     // The Qe971: chosen in the list, opened with the default log-in.
     QSignalSpy rendered(window->liveView(), &VideoWidget::renderDone);
-    list->setCurrentIndex(rowOf(list, QStringLiteral("QE971_IPC")));
+    list->setCurrentIndex(rowContaining(list, QStringLiteral("QE971_IPC")));
     QTRY_COMPARE_WITH_TIMEOUT(ui->video_tabWidget->tabText(0), QStringLiteral("127.0.0.2"), kOpenTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(device->camera() &&
                                  QByteArray(device->camera()->metaObject()->className()) == "Qe971NetCamera",

@@ -18,12 +18,12 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QtTest>
 
 #include <cmath>
 #include <memory>
 
+#include "testsupport/NetCamSimulatorProcess.h"
 #include "testsupport/SimulatedCameras.h"
 
 namespace {
@@ -35,14 +35,6 @@ const char *const kE548Camera = R"({"cameras": [
    "firmwareVersion": 111, "modelSuffix": "L",
    "capabilities": [{"format": "mjpeg", "width": 1920, "height": 1080, "fps": [30]},
                     {"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
-
-int rowOf(QComboBox *list, const QString &text)
-{
-    for (int row = 0; row < list->count(); ++row)
-        if (list->itemText(row).contains(text))
-            return row;
-    return -1;
-}
 
 } // namespace
 
@@ -57,7 +49,7 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_simulator;
+    NetCamSimulatorProcess m_simulator;
 };
 
 void MainWindowE5xxB5xxModelsTest::initTestCase()
@@ -65,39 +57,16 @@ void MainWindowE5xxB5xxModelsTest::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    int port = 0;
-    {
-        QUdpSocket probe;
-        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), quint16(0)));
-        port = probe.localPort();
-    }
-    qputenv("ORVANT_NETSDK_DISCOVERY_PORT", QByteArray::number(port));
-    const QString set = m_dir.filePath(QStringLiteral("netcams.json"));
-    QFile file(set);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral(R"({"discovery_port": %1, "cameras": [
+    const QString error = m_simulator.start(m_dir.filePath(QStringLiteral("netcams.json")), QStringLiteral(R"(
         {"ip": "127.0.0.2", "model": "B545_IPC", "sw_ver": "1.8.2", "hw_ver": "H1.0", "generation": 2,
-         "led_motor": true}]})")
-                   .arg(port)
-                   .toUtf8());
-    file.close();
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("ORVANT_SIMULATED_NETCAMS_PASSWORD");
-    env.insert("ORVANT_NETSDK_DISCOVERY_PORT", QString::number(port));
-    m_simulator.setProcessEnvironment(env);
-    m_simulator.start(QStringLiteral(ORVANT_NETCAM_SIM), {set});
-    QVERIFY2(m_simulator.waitForStarted(), qPrintable(m_simulator.errorString()));
-    QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += m_simulator.readAllStandardOutput()).contains('\n'), 20000);
-    QVERIFY2(out.contains("B545_IPC") && !out.contains("log-ins refused"), out.constData());
+         "led_motor": true})"),
+                                            QStringLiteral("B545_IPC"));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void MainWindowE5xxB5xxModelsTest::cleanupTestCase()
 {
-    m_simulator.terminate();
-    if (!m_simulator.waitForFinished(5000))
-        m_simulator.kill();
+    m_simulator.stop();
     qunsetenv("KTCAM_SIMULATED_CAMERAS");
 }
 
@@ -111,8 +80,8 @@ void MainWindowE5xxB5xxModelsTest::modelsOpenAndReachThePanel()
     CamSettings *device = ui->devicePage_widget;
     auto *list = device->findChild<QComboBox *>(QStringLiteral("camera_comboBox"));
     QVERIFY(list);
-    QTRY_VERIFY_WITH_TIMEOUT(rowOf(list, QStringLiteral("B545_IPC")) >= 0 && list->count() == 2, kOpenTimeoutMs);
-    const int usbRow = rowOf(list, QStringLiteral("B545_IPC")) == 0 ? 1 : 0;
+    QTRY_VERIFY_WITH_TIMEOUT(rowContaining(list, QStringLiteral("B545_IPC")) >= 0 && list->count() == 2, kOpenTimeoutMs);
+    const int usbRow = rowContaining(list, QStringLiteral("B545_IPC")) == 0 ? 1 : 0;
 
     // The E548 with the "l" lens.
     if (!device->camera() || device->camera()->metaObject()->className() != QByteArray("E548UCamera")) {
@@ -133,7 +102,7 @@ void MainWindowE5xxB5xxModelsTest::modelsOpenAndReachThePanel()
 
     // The B545 of the second generation.
     QSignalSpy rendered(window->liveView(), &VideoWidget::renderDone);
-    list->setCurrentIndex(rowOf(list, QStringLiteral("B545_IPC")));
+    list->setCurrentIndex(rowContaining(list, QStringLiteral("B545_IPC")));
     QTRY_VERIFY_WITH_TIMEOUT(device->camera() &&
                                  QByteArray(device->camera()->metaObject()->className()) == "B545NewNetCamera",
                              kOpenTimeoutMs);
