@@ -173,4 +173,61 @@ inline QSharedPointer<BaseCamera> openModel(const QString &pid, const QString &e
     return camera;
 }
 
+// Capture tables as text, format by format.
+// USB records with one rate and the bitrate list {86000}:
+// "0:1920x1080@60 ..."; "bad record" for any other record.
+inline QString usbTableText(const CaptureCapabilityMap &table)
+{
+    QStringList parts;
+    for (const auto &entry : table)
+        for (const CaptureCapability &c : entry.second) {
+            const bool plain = c.fpsList.size() == 1 && c.fpsList.front() == c.curFps &&
+                               c.bitrateList == std::vector<int>{86000} && c.curBitrate == 86000 &&
+                               !c.superResolution && c.format == entry.first;
+            parts << (plain ? QStringLiteral("%1:%2@%3").arg(c.format).arg(c.resolution.text).arg(c.curFps)
+                            : QStringLiteral("bad record"));
+        }
+    return parts.join(' ');
+}
+
+// Records with the bitrate list {86000} and any rates: "0:1920x1080@30[3]"
+// (current rate, number of rates); "bad bitrate" for any other record.
+inline QString ratesTableText(const CaptureCapabilityMap &table)
+{
+    QStringList parts;
+    for (const auto &entry : table)
+        for (const CaptureCapability &c : entry.second)
+            parts << (c.bitrateList == std::vector<int>{86000} && c.curBitrate == 86000 && c.format == entry.first
+                          ? QStringLiteral("%1:%2@%3[%4]")
+                                .arg(c.format)
+                                .arg(c.resolution.text)
+                                .arg(c.curFps)
+                                .arg(c.fpsList.size())
+                          : QStringLiteral("bad bitrate"));
+    return parts.join(' ');
+}
+
+// Network records: "1:1920x1080 5..30@30/30000" (first and last rate,
+// current rate and bitrate; "none" for an empty rate list).
+inline QString netTableText(const CaptureCapabilityMap &table)
+{
+    QStringList parts;
+    for (const auto &entry : table)
+        for (const CaptureCapability &c : entry.second)
+            parts << QStringLiteral("%1:%2 %3..%4@%5/%6")
+                         .arg(c.format)
+                         .arg(c.resolution.text)
+                         .arg(c.fpsList.empty() ? QStringLiteral("none") : QString::number(c.fpsList.front()))
+                         .arg(c.fpsList.empty() ? QStringLiteral("none") : QString::number(c.fpsList.back()))
+                         .arg(c.curFps)
+                         .arg(c.curBitrate);
+    return parts.join(' ');
+}
+
+// A firmware gate as text: "N" for a feature never offered.
+inline QString gate(int version)
+{
+    return version == BaseCamera::kNoVersionGate ? QStringLiteral("N") : QString::number(version);
+}
+
 } // namespace modeltest

@@ -14,25 +14,6 @@ using namespace modeltest;
 
 namespace {
 
-QString tableText(const CaptureCapabilityMap &table)
-{
-    QStringList parts;
-    for (const auto &entry : table)
-        for (const CaptureCapability &c : entry.second) {
-            const bool plain = c.fpsList.size() == 1 && c.fpsList.front() == c.curFps &&
-                               c.bitrateList == std::vector<int>{86000} && c.curBitrate == 86000 &&
-                               c.format == entry.first;
-            parts << (plain ? QStringLiteral("%1:%2@%3").arg(c.format).arg(c.resolution.text).arg(c.curFps)
-                            : QStringLiteral("bad record"));
-        }
-    return parts.join(' ');
-}
-
-QString gate(int v)
-{
-    return v == BaseCamera::kNoVersionGate ? QStringLiteral("N") : QString::number(v);
-}
-
 // range, long exposure, upgrade, suffix, scene, switchable grid region,
 // rectangle focus region, DRC and CAC, contrast enhancement, metering
 // rectangles and gamma mode.
@@ -158,10 +139,10 @@ void TestB545Models::everyModel()
     const QSharedPointer<BaseCamera> bare = createCamera(QStringLiteral("usb#vid_3e51&pid_") + pid, 0);
     QCOMPARE(QString::fromLatin1(bare->metaObject()->className()), className);
     QCOMPARE(bare->modelKey(), modelKey);
-    QCOMPARE(tableText(bare->modelCapabilities()), table);
+    QCOMPARE(usbTableText(bare->modelCapabilities()), table);
     QCOMPARE(gateText(*bare), gates);
     const CameraInfo d = bare->modelDefaults();
-    QCOMPARE(tableText({{StreamFormat(d.captureCapability.format), {d.captureCapability}}}), defaultStream);
+    QCOMPARE(usbTableText({{StreamFormat(d.captureCapability.format), {d.captureCapability}}}), defaultStream);
     QCOMPARE(d.snapResolution, d.captureCapability.resolution);
     QCOMPARE(wbText(d), defaultWb);
     QCOMPARE(d.exposure.brightness.defaultValue, brightness);

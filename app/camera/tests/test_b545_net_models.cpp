@@ -14,22 +14,6 @@ using namespace nettest;
 
 namespace {
 
-// "0:1920x1080 10..60@60/86000" per record, format by format.
-QString tableText(const CaptureCapabilityMap &table)
-{
-    QStringList parts;
-    for (const auto &entry : table)
-        for (const CaptureCapability &c : entry.second)
-            parts << QStringLiteral("%1:%2 %3..%4@%5/%6")
-                         .arg(c.format)
-                         .arg(c.resolution.text)
-                         .arg(c.fpsList.front())
-                         .arg(c.fpsList.back())
-                         .arg(c.curFps)
-                         .arg(c.curBitrate);
-    return parts.join(' ');
-}
-
 } // namespace
 
 class TestB545NetModels : public QObject
@@ -138,7 +122,7 @@ void TestB545NetModels::everyModel()
     const QSharedPointer<BaseCamera> bare = createCamera(key, 179);
     QCOMPARE(QString::fromLatin1(bare->metaObject()->className()), className);
     QCOMPARE(bare->modelKey(), modelKey);
-    QCOMPARE(tableText(bare->modelCapabilities()), table);
+    QCOMPARE(modeltest::netTableText(bare->modelCapabilities()), table);
     const BaseCamera::VersionGates g = bare->versionGates();
     const BaseCamera::FamilyGates f = bare->familyGates();
     QCOMPARE(g.range, 141);
@@ -148,7 +132,7 @@ void TestB545NetModels::everyModel()
     QCOMPARE(g.scene, BaseCamera::kNoVersionGate);
     QCOMPARE(f.focusRegionV2, BaseCamera::kNoVersionGate);
     const CameraInfo d = bare->modelDefaults();
-    QCOMPARE(tableText({{StreamFormat(d.captureCapability.format), {d.captureCapability}}}), defaultStream);
+    QCOMPARE(modeltest::netTableText({{StreamFormat(d.captureCapability.format), {d.captureCapability}}}), defaultStream);
     QCOMPARE(d.snapResolution, d.captureCapability.resolution);
     QCOMPARE(QStringLiteral("%1,%2,%3")
                  .arg(d.whiteBalance.red.defaultValue)

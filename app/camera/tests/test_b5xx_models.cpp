@@ -11,21 +11,6 @@
 
 namespace {
 
-QString tableText(const CaptureCapabilityMap &table)
-{
-    QStringList parts;
-    for (const auto &entry : table)
-        for (const CaptureCapability &c : entry.second)
-            parts << (c.bitrateList == std::vector<int>{86000} && c.curBitrate == 86000 && c.format == entry.first
-                          ? QStringLiteral("%1:%2@%3[%4]")
-                                .arg(c.format)
-                                .arg(c.resolution.text)
-                                .arg(c.curFps)
-                                .arg(c.fpsList.size())
-                          : QStringLiteral("bad bitrate"));
-    return parts.join(' ');
-}
-
 QString rectText(const CameraControlRegion &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x).arg(r.y).arg(r.width).arg(r.height);
@@ -139,7 +124,7 @@ void TestB5xxModels::everyModel()
     const QSharedPointer<BaseCamera> bare = createCamera(key, version);
     QCOMPARE(QString::fromLatin1(bare->metaObject()->className()), className);
     QCOMPARE(bare->modelKey(), modelKey);
-    QCOMPARE(tableText(bare->modelCapabilities()), table);
+    QCOMPARE(modeltest::ratesTableText(bare->modelCapabilities()), table);
     const CameraInfo d = bare->modelDefaults();
     const CaptureCapability &c = d.captureCapability;
     QCOMPARE(QStringLiteral("%1:%2@%3[%4]").arg(c.format).arg(c.resolution.text).arg(c.curFps).arg(c.fpsList.size()),

@@ -13,22 +13,6 @@ using namespace modeltest;
 
 namespace {
 
-// "1:1280x972@60 ..." over the table, format by format; every record must
-// carry one rate and the USB bitrate list {86000}, else "bad record".
-QString tableText(const CaptureCapabilityMap &table)
-{
-    QStringList parts;
-    for (const auto &entry : table)
-        for (const CaptureCapability &c : entry.second) {
-            const bool plain = c.fpsList.size() == 1 && c.fpsList.front() == c.curFps &&
-                               c.bitrateList == std::vector<int>{86000} && c.curBitrate == 86000 &&
-                               !c.superResolution && c.format == entry.first;
-            parts << (plain ? QStringLiteral("%1:%2@%3").arg(c.format).arg(c.resolution.text).arg(c.curFps)
-                            : QStringLiteral("bad record"));
-        }
-    return parts.join(' ');
-}
-
 QString gateText(const BaseCamera::VersionGates &g)
 {
     QStringList parts;
@@ -180,7 +164,7 @@ void TestCameraModels::everyModel()
     const QSharedPointer<BaseCamera> bare = createCamera(QStringLiteral("usb#vid_3e51&pid_") + pid, 0);
     QCOMPARE(QString::fromLatin1(bare->metaObject()->className()), className);
     QCOMPARE(bare->modelKey(), modelKey);
-    QCOMPARE(tableText(bare->modelCapabilities()), table);
+    QCOMPARE(usbTableText(bare->modelCapabilities()), table);
     QCOMPARE(gateText(bare->versionGates()), gates);
     const CameraInfo defaults = bare->modelDefaults();
     QCOMPARE(streamText(defaults.captureCapability), defaultStream);
@@ -215,7 +199,7 @@ void TestCameraModels::everyModel()
     const QString key = SettingDB::cameraKey(camera->getUniqueName());
     QVERIFY(key.startsWith(QLatin1String("usb#")));
     QCOMPARE(newestRowBySqlite3(), key + ',' + row);
-    QCOMPARE(tableText(info.captureCapabilities), table);
+    QCOMPARE(usbTableText(info.captureCapabilities), table);
 }
 
 void TestCameraModels::statementTextIsKeptExactly()

@@ -12,23 +12,6 @@
 
 namespace {
 
-// "0:1280x720@60[7]" per record, formats in ascending order; a record whose
-// bitrates are not {86000} reads "bad bitrate".
-QString tableText(const CaptureCapabilityMap &table)
-{
-    QStringList parts;
-    for (const auto &entry : table)
-        for (const CaptureCapability &c : entry.second)
-            parts << (c.bitrateList == std::vector<int>{86000} && c.curBitrate == 86000 && c.format == entry.first
-                          ? QStringLiteral("%1:%2@%3[%4]")
-                                .arg(c.format)
-                                .arg(c.resolution.text)
-                                .arg(c.curFps)
-                                .arg(c.fpsList.size())
-                          : QStringLiteral("bad bitrate"));
-    return parts.join(' ');
-}
-
 QString streamText(const CaptureCapability &c)
 {
     return QStringLiteral("%1:%2@%3[%4]").arg(c.format).arg(c.resolution.text).arg(c.curFps).arg(c.fpsList.size());
@@ -182,7 +165,7 @@ void TestE5xxModels::usbModels()
     const QSharedPointer<BaseCamera> bare = createCamera(QStringLiteral("usb#vid_3e51&pid_") + pid, 0);
     QCOMPARE(QString::fromLatin1(bare->metaObject()->className()), className);
     QCOMPARE(bare->modelKey(), modelKey);
-    QCOMPARE(tableText(bare->modelCapabilities()), table);
+    QCOMPARE(modeltest::ratesTableText(bare->modelCapabilities()), table);
     QCOMPARE(gateText(*bare), gates);
     const CameraInfo d = bare->modelDefaults();
     QCOMPARE(streamText(d.captureCapability), defaultStream);
@@ -328,7 +311,7 @@ void TestE5xxModels::netModels()
     const QSharedPointer<BaseCamera> bare = createCamera(key, 0);
     QCOMPARE(QString::fromLatin1(bare->metaObject()->className()), className);
     QCOMPARE(bare->modelKey(), modelKey);
-    QCOMPARE(tableText(bare->modelCapabilities()), table);
+    QCOMPARE(modeltest::ratesTableText(bare->modelCapabilities()), table);
     QCOMPARE(gateText(*bare), gates);
     const CameraInfo d = bare->modelDefaults();
     QCOMPARE(streamText(d.captureCapability), defaultStream);

@@ -14,22 +14,6 @@ using namespace nettest;
 
 namespace {
 
-// "0:1920x1080 10..60@60/86000" per record, format by format.
-QString tableText(const CaptureCapabilityMap &table)
-{
-    QStringList parts;
-    for (const auto &entry : table)
-        for (const CaptureCapability &c : entry.second)
-            parts << QStringLiteral("%1:%2 %3..%4@%5/%6")
-                         .arg(c.format)
-                         .arg(c.resolution.text)
-                         .arg(c.fpsList.empty() ? QStringLiteral("none") : QString::number(c.fpsList.front()))
-                         .arg(c.fpsList.empty() ? QStringLiteral("none") : QString::number(c.fpsList.back()))
-                         .arg(c.curFps)
-                         .arg(c.curBitrate);
-    return parts.join(' ');
-}
-
 } // namespace
 
 class TestSeriesNetModels : public QObject
@@ -205,9 +189,9 @@ void TestSeriesNetModels::everyModel()
     const QSharedPointer<BaseCamera> bare = createCamera(key, version);
     QCOMPARE(QString::fromLatin1(bare->metaObject()->className()), className);
     QCOMPARE(bare->modelKey(), modelKey);
-    QCOMPARE(tableText(bare->modelCapabilities()), table);
+    QCOMPARE(modeltest::netTableText(bare->modelCapabilities()), table);
     const CameraInfo d = bare->modelDefaults();
-    QCOMPARE(tableText({{StreamFormat(d.captureCapability.format), {d.captureCapability}}}), defaultStream);
+    QCOMPARE(modeltest::netTableText({{StreamFormat(d.captureCapability.format), {d.captureCapability}}}), defaultStream);
     QCOMPARE(d.snapResolution, d.captureCapability.resolution);
     QVERIFY(d.exposure.supported && d.whiteBalance.supported && d.flipMirrorSupported);
     QCOMPARE(d.exposure.time.defaultValue, 150);
@@ -633,7 +617,7 @@ void TestSeriesNetModels::v878StreamDescription()
     });
     QVERIFY(p.camera);
     const CameraInfo info = filled(p);
-    QCOMPARE(tableText(info.captureCapabilities), table);
+    QCOMPARE(modeltest::netTableText(info.captureCapabilities), table);
     QStringList listed;
     for (int b : info.captureCapabilities.at(StreamFormatMjpeg).front().bitrateList)
         listed << QString::number(b);
@@ -737,7 +721,7 @@ void TestSeriesNetModels::t441FirstGeneration()
     QVERIFY(!info.focus.value.supported && !info.focus.onceSupported);
     QVERIFY(info.gamma.supported && info.liveStitchingSupported);
     // The model's own table, whatever the camera's stream description says.
-    QCOMPARE(tableText(info.captureCapabilities), QStringLiteral("0:1920x1080 10..60@60/86000 0:3840x2160 10..30@30/86000"));
+    QCOMPARE(modeltest::netTableText(info.captureCapabilities), QStringLiteral("0:1920x1080 10..60@60/86000 0:3840x2160 10..30@30/86000"));
 
     CameraInfo state = p.camera->getCameraInfo();
     state.sceneMode = DisplayModeBiology;
