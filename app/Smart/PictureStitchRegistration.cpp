@@ -54,13 +54,13 @@ cv::Mat hammingDistances(const cv::Mat &a, const cv::Mat &b)
     if (a.empty() || b.empty())
         return d;
     CV_Assert(a.type() == CV_8U && b.type() == CV_8U && a.cols == b.cols);
-    cv::parallel_for_(cv::Range(0, a.rows), [&](const cv::Range &rows) {
-        for (int i = rows.start; i < rows.end; ++i) {
-            int *out = d.ptr<int>(i);
-            for (int j = 0; j < b.rows; ++j)
-                out[j] = cv::hal::normHamming(a.ptr<uchar>(i), b.ptr<uchar>(j), a.cols);
-        }
-    });
+    // OpenMP like the engines' other loops (none of these calls throws).
+#pragma omp parallel for
+    for (int i = 0; i < a.rows; ++i) {
+        int *out = d.ptr<int>(i);
+        for (int j = 0; j < b.rows; ++j)
+            out[j] = cv::hal::normHamming(a.ptr<uchar>(i), b.ptr<uchar>(j), a.cols);
+    }
     return d;
 }
 

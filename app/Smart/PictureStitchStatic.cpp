@@ -7,6 +7,7 @@
 #include "Smart/RayBundleAdjuster.h"
 #include "frame/MatConversions.h"
 
+#include <exception>
 #include <QDebug>
 
 #include <opencv2/features2d.hpp>
@@ -118,8 +119,12 @@ void PictureStitch::staticStitchProcess()
         workScale = p.workMegapix < 0 ? 1.0 : std::min(1.0, std::sqrt(p.workMegapix * 1e6 / area));
         seamScale = std::min(1.0, std::sqrt(p.seamMegapix * 1e6 / area));
     }
-    parallel_for_(Range(0, count), [&](const Range &range) {
-        for (int i = range.start; i < range.end; ++i) {
+    // OpenMP like the engines' other loops. A library error may not leave
+    // a parallel region: the first is kept and thrown after it.
+    std::exception_ptr failure;
+#pragma omp parallel for
+    for (int i = 0; i < count; ++i) {
+        try {
             const Mat &full = images[i];
             fullSizes[i] = full.size();
             Mat work;
@@ -127,8 +132,14 @@ void PictureStitch::staticStitchProcess()
             computeImageFeatures(finders[i], work, features[i]);
             features[i].img_idx = i;
             resize(full, seamImages[i], Size(), seamScale, seamScale, INTER_LINEAR_EXACT);
+        } catch (...) {
+#pragma omp critical(stitchFeatureFailure)
+            if (!failure)
+                failure = std::current_exception();
         }
-    });
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     finders.clear();
     const double seamWorkAspect = seamScale / workScale;
     emit sendStaticStitchStatus(STITCHING, 20);

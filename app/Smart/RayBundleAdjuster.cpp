@@ -85,9 +85,13 @@ void RayBundleAdjuster::calcJacobian(cv::Mat &jac)
     CV_Assert(row == jac.rows);
 
     const std::vector<double> start(cam_params_.begin<double>(), cam_params_.end<double>());
-    cv::parallel_for_(cv::Range(0, jac.cols), [&](const cv::Range &columns) {
+    // OpenMP like the engines' other loops; each thread moves its own copy
+    // of the parameters.
+#pragma omp parallel
+    {
         std::vector<double> params = start, below, above;
-        for (int c = columns.start; c < columns.end; ++c) {
+#pragma omp for
+        for (int c = 0; c < jac.cols; ++c) {
             const double value = start[c];
             for (int e : edgesOf[c / kParams]) {
                 below.resize(rowCount[e]);
@@ -101,5 +105,5 @@ void RayBundleAdjuster::calcJacobian(cv::Mat &jac)
             }
             params[c] = value;
         }
-    });
+    }
 }

@@ -67,6 +67,7 @@ QByteArray runFixtures(const QStringList &args)
 class FakeHost : public QObject, public ReportHost
 {
 public:
+    ~FakeHost() override { delete m_tabs; }
     QSharedPointer<CameraPlayThread> cameraPlayThread() const override { return {}; }
     QTabWidget *videoTabWidget() const override { return m_tabs; }
     VideoWidget *currentVideoWidget() const override { return qobject_cast<VideoWidget *>(m_tabs->currentWidget()); }
