@@ -122,6 +122,8 @@ public:
     void initBasicCameraInfo(const CameraInfo &info);
 
 protected:
+    // The camera's gamma mode into the record (0 without a handle), reported.
+    void reportDeviceGammaMode();
     // Region rectangle stored under the lock, for the timer that sends it.
     enum class RegionKind { Exposure, WhiteBalance };
     void setRegion(RegionKind kind, bool enable, bool display, int x, int y, int width, int height);

@@ -492,3 +492,15 @@ void UvcCamera::onGetAllInfo()
     }
     emit sendAllInfo(info);
 }
+
+void UvcCamera::reportDeviceGammaMode()
+{
+    int value = 0;
+    if (m_handle)
+        ktcam_get_gamma_mode(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaMode = value;
+    }
+    emit sendGammaMode(static_cast<GammaMode>(value));
+}

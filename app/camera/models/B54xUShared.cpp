@@ -233,14 +233,7 @@ void B54xUCamera::onSetGammaMode(GammaMode mode, bool sendValue)
 
 void B54xUCamera::onGetGammaMode()
 {
-    int value = 0;
-    if (m_handle)
-        ktcam_get_gamma_mode(m_handle, &value);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaMode = value;
-    }
-    emit sendGammaMode(static_cast<GammaMode>(value));
+    reportDeviceGammaMode();
 }
 
 void B54xUCamera::onGetGammaBezierCurve()

@@ -42,36 +42,7 @@ void E544NetCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(e5xx1080().netDefault);
-    d.focus.value.supported = true;
-    d.focus.mode = FocusModeAuto;
-    d.focus.value.defaultValue = 1;
-    d.focus.onceSupported = true;
-    FocusGridRegion &g = d.focus.region;
-    g.enable = g.check = g.displayRegion = true;
-    g.mode = 0;
-    g.x.value = 8;
-    g.y.value = 7;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 40;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 628;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 421;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    e544Defaults(d, 40);
     d.cacSupported = true;
     d.drc.supported = true;
 }

@@ -57,6 +57,11 @@ bool isLensL(const QString &suffix);
 // the zoom, digital zoom and zoom speed defaults reported to the panel.
 void e5xxResetBasic(BaseCamera &camera, bool withFocus);
 
+// The defaults the E544 network and USB bases share: focus with its grid
+// region, exposure (compensation by kind), manual white balance, the image
+// values, flip, mirror and power-line frequency.
+void e544Defaults(CameraInfo &d, int brightnessDefault);
+
 // The ring-light list sized to what the camera reports, never past the
 // family's parts; entry i gets index i.
 void sizeE5xxLedParts(LedInfo &led);

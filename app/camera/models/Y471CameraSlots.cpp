@@ -143,14 +143,7 @@ void Y471Camera::onSetGammaMode(GammaMode mode, bool sendValue)
 
 void Y471Camera::onGetGammaMode()
 {
-    int value = 0;
-    if (m_handle)
-        ktcam_get_gamma_mode(m_handle, &value);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaMode = value;
-    }
-    emit sendGammaMode(static_cast<GammaMode>(value));
+    reportDeviceGammaMode();
 }
 
 void Y471Camera::onGetGammaBezierCurve()
