@@ -143,6 +143,8 @@ public:
     void allow(QWidget *w) { m_handled.append(w); }
     int pending() const { return m_handlers.size(); }
     int unexpected() const { return m_unexpected; }
+    // The refused modals, as class and title, for a failure message.
+    QString refused() const { return m_refused.join(QLatin1String(", ")); }
     QStringList texts() const { return m_texts; }
 
     // Message box answers: the button whose text is given, or the default.
@@ -214,6 +216,8 @@ private:
                 m_handled.append(w);
                 if (auto *box = qobject_cast<QMessageBox *>(w))
                     m_texts << box->text();
+                m_refused << QString::fromLatin1(w->metaObject()->className()) + QLatin1String(" \"")
+                                 + w->windowTitle() + QLatin1String("\"");
                 ++m_unexpected;
                 dialog->reject();
                 return;
@@ -225,5 +229,6 @@ private:
     QList<Pending> m_handlers;
     QList<QPointer<QWidget>> m_handled;
     QStringList m_texts;
+    QStringList m_refused;
     int m_unexpected = 0;
 };

@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -551,7 +552,9 @@ void MainWindowCamerasTest::shapesOfTheLastCameraAreClearedOrKeepTheirValues()
     QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, kOpenTimeoutMs);
     device->autoOpenCam(0);
     QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(ui->resolution_label->text() != QStringLiteral("0x0"), kOpenTimeoutMs);
+    // The label is empty, then "0x0", until the stream reports its size.
+    const QRegularExpression size(QStringLiteral("^[1-9][0-9]*x[1-9][0-9]*$"));
+    QTRY_VERIFY_WITH_TIMEOUT(size.match(ui->resolution_label->text()).hasMatch(), kOpenTimeoutMs);
     const QString first = ui->resolution_label->text();
 
     VideoWidget *live = window->liveView();
@@ -587,8 +590,7 @@ void MainWindowCamerasTest::shapesOfTheLastCameraAreClearedOrKeepTheirValues()
     QTRY_VERIFY_WITH_TIMEOUT(!question.isEmpty(), kOpenTimeoutMs);
     QCOMPARE(question, translated("id_delete_all_layers_confirm"));
     QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(ui->resolution_label->text() != first
-                                 && ui->resolution_label->text() != QStringLiteral("0x0"),
+    QTRY_VERIFY_WITH_TIMEOUT(ui->resolution_label->text() != first && size.match(ui->resolution_label->text()).hasMatch(),
                              kOpenTimeoutMs);
     if (clear) {
         QVERIFY(live->scene()->shapeList().isEmpty());

@@ -121,7 +121,7 @@ void CountHighQualityTest::cellsCountedThroughThePage()
     std::sort(areas.begin(), areas.end());
     QCOMPARE(areas, QList<double>({24, 25, 64}));
     page.onStopCount();
-    QCOMPARE(answers.unexpected(), 0);
+    QVERIFY2(answers.unexpected() == 0, qPrintable(answers.refused()));
     SettingIni::instance()->setImageProcessProperty(ImageProcessProperty::CounterImgSpeed, 0);
 }
 
