@@ -116,7 +116,9 @@ typedef struct CaptureContext {
 } CaptureContext;
 
 /* A delivered frame. data[0] starts the one block holding all planes; give
- * it back with ktcam_free_frame. pts is in 100-nanosecond units. */
+ * it back with ktcam_free_frame, on any thread, also after the camera was
+ * closed. The block may be the decoder's own picture, shared rather than
+ * copied, so the planes are only to be read. pts is in 100-nanosecond units. */
 typedef struct SdkFrame {
     uint8_t *data[4];
     SdkPixelFormat format;

@@ -156,7 +156,9 @@ int ktcam_read_frame(CameraHandle *h, SdkFrame *frame)
 }
 
 // The block goes back to the frame pool for a later frame (not to free());
-// this is safe at any time, also after the frame's camera has been closed.
+// a decoder's picture goes back once the decoder has let go of it too. This
+// is safe at any time and on any thread, also after the frame's camera has
+// been closed.
 int ktcam_free_frame(SdkFrame *frame)
 {
     if (!frame)

@@ -1,15 +1,20 @@
-// Reuse of frame blocks between readFrame and ktcam_free_frame.
+// Reuse of frame blocks between readFrame, the decoder and ktcam_free_frame.
 #include "FramePool.h"
 
 #include <cstdlib>
+
+extern "C" {
+#include <libavutil/buffer.h>
+}
 
 #include "Logger.h"
 
 namespace kt {
 
 namespace {
-constexpr uint64_t kInUse = 0x6b7466726d757365ull; // "ktfrmuse"
-constexpr uint64_t kIdle = 0x6b7466726d69646cull;  // "ktfrmidl"
+constexpr uint64_t kInUse = 0x6b7466726d757365ull;  // "ktfrmuse"
+constexpr uint64_t kShared = 0x6b7466726d736872ull; // "ktfrmshr"
+constexpr uint64_t kIdle = 0x6b7466726d69646cull;   // "ktfrmidl"
 } // namespace
 
 FramePool &FramePool::instance()
@@ -25,7 +30,12 @@ FramePool::Header *FramePool::headerOf(uint8_t *block)
     return reinterpret_cast<Header *>(block - kAlignment);
 }
 
-uint8_t *FramePool::acquire(size_t size)
+const FramePool::Header *FramePool::headerOf(const uint8_t *block)
+{
+    return reinterpret_cast<const Header *>(block - kAlignment);
+}
+
+uint8_t *FramePool::take(size_t size, uint64_t tag)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -39,7 +49,8 @@ uint8_t *FramePool::acquire(size_t size)
         if (best != m_idle.end()) {
             uint8_t *block = *best;
             m_idle.erase(best);
-            headerOf(block)->tag = kInUse;
+            headerOf(block)->tag = tag;
+            headerOf(block)->handedOut = nullptr;
             return block;
         }
     }
@@ -48,11 +59,85 @@ uint8_t *FramePool::acquire(size_t size)
     if (!base)
         return nullptr;
     auto *header = reinterpret_cast<Header *>(base);
-    header->tag = kInUse;
+    header->tag = tag;
     header->capacity = total - kAlignment;
+    header->handedOut = nullptr;
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_allocated;
     return base + kAlignment;
+}
+
+uint8_t *FramePool::acquire(size_t size)
+{
+    return take(size, kInUse);
+}
+
+AVBufferRef *FramePool::acquireShared(size_t size)
+{
+    uint8_t *block = take(size, kShared);
+    if (!block)
+        return nullptr;
+    AVBufferRef *buffer = av_buffer_create(block, size, &FramePool::sharedFreed, this, 0);
+    if (!buffer) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        freeBlock(makeIdle(block));
+    }
+    return buffer;
+}
+
+bool FramePool::isShared(const AVBufferRef *buffer) const
+{
+    return buffer && av_buffer_get_opaque(buffer) == this;
+}
+
+bool FramePool::handOut(const AVBufferRef *buffer)
+{
+    if (!isShared(buffer))
+        return false;
+    AVBufferRef *ref = av_buffer_ref(buffer);
+    if (!ref)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Header *header = headerOf(buffer->data);
+        if (header->tag == kShared && !header->handedOut) {
+            header->handedOut = ref;
+            return true;
+        }
+    }
+    av_buffer_unref(&ref);
+    return false;
+}
+
+void FramePool::sharedFreed(void *opaque, uint8_t *block)
+{
+    auto *pool = static_cast<FramePool *>(opaque);
+    uint8_t *evicted = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(pool->m_mutex);
+        evicted = pool->makeIdle(block);
+    }
+    freeBlock(evicted);
+}
+
+uint8_t *FramePool::makeIdle(uint8_t *block)
+{
+    headerOf(block)->tag = kIdle;
+    headerOf(block)->handedOut = nullptr;
+    m_idle.push_back(block);
+    if (m_idle.size() <= kMaxIdle)
+        return nullptr;
+    uint8_t *evicted = m_idle.front();
+    m_idle.pop_front();
+    return evicted;
+}
+
+void FramePool::freeBlock(uint8_t *block)
+{
+    if (!block)
+        return;
+    headerOf(block)->tag = 0;
+    std::free(headerOf(block));
 }
 
 void FramePool::release(uint8_t *block)
@@ -61,23 +146,23 @@ void FramePool::release(uint8_t *block)
         return;
     Header *header = headerOf(block);
     uint8_t *evicted = nullptr;
+    AVBufferRef *shared = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (header->tag != kInUse) {
+        if (header->tag == kShared && header->handedOut) {
+            // The decoder may still hold the picture (a reference frame):
+            // the block comes back when its last reference goes.
+            shared = header->handedOut;
+            header->handedOut = nullptr;
+        } else if (header->tag == kInUse) {
+            evicted = makeIdle(block);
+        } else {
             KT_ERROR("ktcam_free_frame: block {} is not a frame in use", static_cast<const void *>(block));
             return;
         }
-        header->tag = kIdle;
-        m_idle.push_back(block);
-        if (m_idle.size() > kMaxIdle) {
-            evicted = m_idle.front();
-            m_idle.pop_front();
-        }
     }
-    if (evicted) {
-        headerOf(evicted)->tag = 0;
-        std::free(headerOf(evicted));
-    }
+    av_buffer_unref(&shared);
+    freeBlock(evicted);
 }
 
 size_t FramePool::idleCount() const
@@ -90,6 +175,18 @@ size_t FramePool::allocatedCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_allocated;
+}
+
+bool FramePool::isIdle(const uint8_t *block) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return block && headerOf(block)->tag == kIdle;
+}
+
+bool FramePool::isHandedOutShared(const uint8_t *block) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return block && headerOf(block)->tag == kShared && headerOf(block)->handedOut;
 }
 
 } // namespace kt

@@ -11,7 +11,9 @@ extern "C" {
 
 #include "CameraConfigurator.h"
 #include "CapabilityTable.h"
+#include "DecoderBuffers.h"
 #include "DeviceName.h"
+#include "FrameLayout.h"
 #include "FramePool.h"
 #include "Logger.h"
 #include "PacketSource.h"
@@ -21,11 +23,6 @@ namespace kt {
 namespace {
 std::atomic<int64_t> g_openTimeoutMs{3001};
 constexpr AVRational kLibraryTimeBase{1, 10000000}; // 100 ns
-
-int align4(int n)
-{
-    return (n + 3) & ~3;
-}
 
 void copyRows(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int rowBytes, int rows)
 {
@@ -231,6 +228,8 @@ int VideoCaptureDS::decoderInit()
         avcodec_free_context(&ctx);
         return -1;
     }
+    // Pictures are decoded into frame blocks and handed out from there.
+    ctx->get_buffer2 = &DecoderBuffers::getBuffer;
     if (avcodec_open2(ctx, codec, nullptr) < 0) {
         KT_ERROR("avcodec_open2 failed!");
         avcodec_free_context(&ctx);
@@ -337,6 +336,87 @@ int VideoCaptureDS::decodePacket(AVPacket *packet)
     }
 }
 
+int VideoCaptureDS::readFrame(SdkFrame *frame)
+{
+    if (!frame)
+        return KTCAM_FAILED;
+    std::lock_guard<std::mutex> regionLock(m_regionMutex);
+    const auto now = Clock::now();
+    if (m_frameIntervalMs > 0 &&
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastDelivery).count() < m_frameIntervalMs)
+        return KTCAM_FAILED;
+    AVFrame *decoded = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        if (m_queue.empty())
+            return KTCAM_FAILED;
+        decoded = m_queue.front();
+        m_queue.pop_front();
+    }
+    m_lastDelivery = now;
+
+    int64_t pts = decoded->pts != AV_NOPTS_VALUE ? decoded->pts : decoded->best_effort_timestamp;
+    if (pts != AV_NOPTS_VALUE)
+        pts = av_rescale_q(pts, m_timeBase, kLibraryTimeBase);
+    const int result = handOut(decoded, pts, frame);
+    av_frame_free(&decoded);
+    return result;
+}
+
+int VideoCaptureDS::handOut(const AVFrame *decoded, int64_t pts, SdkFrame *frame)
+{
+    const auto format = static_cast<AVPixelFormat>(decoded->format);
+    const bool asIs = format == m_outputPixFmt ||
+                      (m_outputPixFmt == AV_PIX_FMT_YUV420P && format == AV_PIX_FMT_YUVJ420P);
+    const int code = sdkPixelFormat(asIs ? format : m_outputPixFmt);
+    if (code < 0) {
+        KT_WARN("Read format unsupport!");
+        return KTCAM_FAILED;
+    }
+    CaptureRegion crop{false, 0, 0, decoded->width, decoded->height};
+    if (m_outputRegion.enable) {
+        crop.width = m_outputRegion.width;
+        crop.height = m_outputRegion.height;
+        crop.x = m_outputRegion.x;
+        crop.y = m_outputRegion.y;
+    }
+    if (m_config.roiRegion.enable) {
+        crop.width = m_config.roiRegion.width;
+        crop.height = m_config.roiRegion.height;
+        crop.x += m_config.roiRegion.x;
+        crop.y += m_config.roiRegion.y;
+    }
+    // The regions are checked against the requested size; a camera that
+    // sends smaller frames must not make the crop leave the picture.
+    if (crop.width <= 0 || crop.height <= 0 || crop.x < 0 || crop.y < 0 || crop.x + crop.width > decoded->width ||
+        crop.y + crop.height > decoded->height) {
+        KT_WARN("Frame {}x{} does not hold the region {}x{} at ({}, {})", decoded->width, decoded->height, crop.width,
+                crop.height, crop.x, crop.y);
+        return KTCAM_FAILED;
+    }
+    const bool whole = crop.x == 0 && crop.y == 0 && crop.width == decoded->width && crop.height == decoded->height;
+
+    if (asIs && whole && DecoderBuffers::handsOutAsIs(decoded, code) && FramePool::instance().handOut(decoded->buf[0])) {
+        // The decoder's own picture: its block goes out by reference.
+        std::memset(frame->data, 0, sizeof frame->data);
+        std::memset(frame->stride, 0, sizeof frame->stride);
+        const int planes = FrameLayout::of(code, decoded->width, decoded->height).planes;
+        for (int i = 0; i < planes; ++i) {
+            frame->data[i] = decoded->data[i];
+            frame->stride[i] = decoded->linesize[i];
+        }
+        frame->format = code;
+        frame->width = decoded->width;
+        frame->height = decoded->height;
+        frame->pts = pts;
+        return KTCAM_OK;
+    }
+    if (!asIs && whole)
+        return convertInto(decoded, code, pts, frame);
+    const AVFrame *source = asIs ? decoded : convert(decoded);
+    return source ? copyOut(source, crop, pts, frame) : KTCAM_FAILED;
+}
+
 const AVFrame *VideoCaptureDS::convert(const AVFrame *frame)
 {
     const auto format = static_cast<AVPixelFormat>(frame->format);
@@ -362,113 +442,79 @@ const AVFrame *VideoCaptureDS::convert(const AVFrame *frame)
     return m_converted;
 }
 
-int VideoCaptureDS::readFrame(SdkFrame *frame)
+namespace {
+// Points the record at a fresh block of the layout.
+void fillRecord(uint8_t *block, const FrameLayout &layout, int code, int w, int h, int64_t pts, SdkFrame *frame)
 {
-    if (!frame)
-        return KTCAM_FAILED;
-    std::lock_guard<std::mutex> regionLock(m_regionMutex);
-    const auto now = Clock::now();
-    if (m_frameIntervalMs > 0 &&
-        std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastDelivery).count() < m_frameIntervalMs)
-        return KTCAM_FAILED;
-    AVFrame *decoded = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        if (m_queue.empty())
-            return KTCAM_FAILED;
-        decoded = m_queue.front();
-        m_queue.pop_front();
-    }
-    m_lastDelivery = now;
-
-    const auto format = static_cast<AVPixelFormat>(decoded->format);
-    const AVFrame *source = decoded;
-    const bool asIs = format == m_outputPixFmt ||
-                      (m_outputPixFmt == AV_PIX_FMT_YUV420P && format == AV_PIX_FMT_YUVJ420P);
-    if (!asIs)
-        source = convert(decoded);
-    int64_t pts = decoded->pts != AV_NOPTS_VALUE ? decoded->pts : decoded->best_effort_timestamp;
-    if (pts != AV_NOPTS_VALUE)
-        pts = av_rescale_q(pts, m_timeBase, kLibraryTimeBase);
-    const int result = source ? copyOut(source, pts, frame) : KTCAM_FAILED;
-    av_frame_free(&decoded);
-    return result;
-}
-
-int VideoCaptureDS::copyOut(const AVFrame *src, int64_t pts, SdkFrame *frame)
-{
-    const int code = sdkPixelFormat(src->format);
-    if (code < 0) {
-        KT_WARN("Read format unsupport!");
-        return KTCAM_FAILED;
-    }
-    int w = src->width, h = src->height, x0 = 0, y0 = 0;
-    if (m_outputRegion.enable) {
-        w = m_outputRegion.width;
-        h = m_outputRegion.height;
-        x0 = m_outputRegion.x;
-        y0 = m_outputRegion.y;
-    }
-    if (m_config.roiRegion.enable) {
-        w = m_config.roiRegion.width;
-        h = m_config.roiRegion.height;
-        x0 += m_config.roiRegion.x;
-        y0 += m_config.roiRegion.y;
-    }
-    // The regions are checked against the requested size; a camera that
-    // sends smaller frames must not make the crop leave the picture.
-    if (w <= 0 || h <= 0 || x0 < 0 || y0 < 0 || x0 + w > src->width || y0 + h > src->height) {
-        KT_WARN("Frame {}x{} does not hold the region {}x{} at ({}, {})", src->width, src->height, w, h, x0, y0);
-        return KTCAM_FAILED;
-    }
-
-    int stride[4] = {0, 0, 0, 0};
-    size_t size = 0;
-    const int ch = (h + 1) / 2;
-    switch (code) {
-    case 0: case 1:
-        stride[0] = align4(w);
-        stride[1] = stride[2] = align4((w + 1) / 2);
-        size = static_cast<size_t>(h) * stride[0] + 2 * static_cast<size_t>(stride[1]) * ch;
-        break;
-    case 3: case 4: stride[0] = align4(3 * w); break;
-    case 9: case 10: case 11: stride[0] = align4(2 * w); break;
-    case 12:
-        stride[0] = stride[1] = align4(w);
-        size = static_cast<size_t>(h) * stride[0] + static_cast<size_t>(ch) * stride[0];
-        break;
-    case 13: stride[0] = align4(w); break;
-    default: stride[0] = 4 * w; break; // 5..8: no rounding
-    }
-    if (size == 0)
-        size = static_cast<size_t>(h) * stride[0];
-    // Blocks come back through ktcam_free_frame and are reused.
-    uint8_t *block = FramePool::instance().acquire(size);
-    if (!block) {
-        KT_ERROR("Out of memory for a {}-byte frame", size);
-        return KTCAM_FAILED;
-    }
-
     std::memset(frame->data, 0, sizeof frame->data);
+    for (int i = 0; i < layout.planes; ++i)
+        frame->data[i] = block + layout.offset[i];
+    std::memcpy(frame->stride, layout.stride, sizeof layout.stride);
     frame->format = code;
     frame->width = w;
     frame->height = h;
     frame->pts = pts;
-    frame->data[0] = block;
+}
+
+uint8_t *acquireBlock(size_t size)
+{
+    // Blocks come back through ktcam_free_frame and are reused.
+    uint8_t *block = FramePool::instance().acquire(size);
+    if (!block)
+        KT_ERROR("Out of memory for a {}-byte frame", size);
+    return block;
+}
+} // namespace
+
+int VideoCaptureDS::convertInto(const AVFrame *decoded, int code, int64_t pts, SdkFrame *frame)
+{
+    const int w = decoded->width, h = decoded->height;
+    const FrameLayout layout = FrameLayout::of(code, w, h);
+    m_converter = sws_getCachedContext(m_converter, w, h, static_cast<AVPixelFormat>(decoded->format), w, h,
+                                       m_outputPixFmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!m_converter || layout.planes == 0)
+        return KTCAM_FAILED;
+    uint8_t *block = acquireBlock(layout.size);
+    if (!block)
+        return KTCAM_FAILED;
+    uint8_t *dst[4] = {nullptr, nullptr, nullptr, nullptr};
+    for (int i = 0; i < layout.planes; ++i)
+        dst[i] = block + layout.offset[i];
+    if (sws_scale(m_converter, decoded->data, decoded->linesize, 0, h, dst, layout.stride) <= 0) {
+        KT_WARN("Conversion of a {}x{} frame failed", w, h);
+        FramePool::instance().release(block);
+        return KTCAM_FAILED;
+    }
+    fillRecord(block, layout, code, w, h, pts, frame);
+    return KTCAM_OK;
+}
+
+int VideoCaptureDS::copyOut(const AVFrame *src, const CaptureRegion &crop, int64_t pts, SdkFrame *frame)
+{
+    const int code = sdkPixelFormat(src->format);
+    const int w = crop.width, h = crop.height, x0 = crop.x, y0 = crop.y;
+    const FrameLayout layout = FrameLayout::of(code, w, h);
+    if (layout.planes == 0) {
+        KT_WARN("Read format unsupport!");
+        return KTCAM_FAILED;
+    }
+    uint8_t *block = acquireBlock(layout.size);
+    if (!block)
+        return KTCAM_FAILED;
+    fillRecord(block, layout, code, w, h, pts, frame);
+    const int *stride = layout.stride;
+    const int ch = (h + 1) / 2;
     const uint8_t *const *d = src->data;
     const int *ls = src->linesize;
     switch (code) {
     case 0: case 1: {
         const int cw = (w + 1) / 2;
-        frame->data[1] = block + static_cast<size_t>(h) * stride[0];
-        frame->data[2] = frame->data[1] + static_cast<size_t>(ch) * stride[1];
         copyRows(frame->data[0], stride[0], d[0] + static_cast<size_t>(y0) * ls[0] + x0, ls[0], w, h);
         copyRows(frame->data[1], stride[1], d[1] + static_cast<size_t>(y0 / 2) * ls[1] + x0 / 2, ls[1], cw, ch);
         copyRows(frame->data[2], stride[2], d[2] + static_cast<size_t>(y0 / 2) * ls[2] + x0 / 2, ls[2], cw, ch);
         break;
     }
     case 12:
-        frame->data[1] = block + static_cast<size_t>(h) * stride[0];
         copyRows(frame->data[0], stride[0], d[0] + static_cast<size_t>(y0) * ls[0] + x0, ls[0], w, h);
         copyRows(frame->data[1], stride[1], d[1] + static_cast<size_t>(y0 / 2) * ls[1] + (x0 & ~1), ls[1],
                  std::min(2 * ((w + 1) / 2), stride[1]), ch);
@@ -480,7 +526,6 @@ int VideoCaptureDS::copyOut(const AVFrame *src, int64_t pts, SdkFrame *frame)
         break;
     }
     }
-    std::memcpy(frame->stride, stride, sizeof stride);
     return KTCAM_OK;
 }
 

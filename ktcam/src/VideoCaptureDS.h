@@ -1,7 +1,10 @@
 // The capture object of one open camera: opens the stream through the
 // device backend, decodes it on a thread of its own into a queue of at most
-// three frames, and hands out the oldest one converted, cropped to the output
-// region and region of interest, and copied into one block the caller owns.
+// three frames, and hands out the oldest one converted and cropped to the
+// output region and region of interest. A decoded picture that needs
+// neither goes out as the decoder left it, by reference (no copy); a
+// converted one is converted straight into the block handed out; only a
+// crop copies, and only the cropped part.
 #pragma once
 
 #include <atomic>
@@ -74,7 +77,9 @@ private:
     bool interruptTimedOut() const;
     void clearQueue();
     const AVFrame *convert(const AVFrame *frame);
-    int copyOut(const AVFrame *source, int64_t pts, SdkFrame *frame);
+    int handOut(const AVFrame *decoded, int64_t pts, SdkFrame *frame);
+    int convertInto(const AVFrame *decoded, int code, int64_t pts, SdkFrame *frame);
+    int copyOut(const AVFrame *source, const CaptureRegion &crop, int64_t pts, SdkFrame *frame);
 
     std::atomic<bool> m_stop{true};
     const int m_maxQueued = 3;

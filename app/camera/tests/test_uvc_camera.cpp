@@ -191,6 +191,7 @@ private slots:
     void openStreamReasons_data();
     void openStreamReasons();
     void closeStream();
+    void frameOutlivesCamera_data();
     void frameOutlivesCamera();
     void handleIsReleasedOnce_data();
     void handleIsReleasedOnce();
@@ -332,26 +333,79 @@ void UvcCameraTest::closeStream()
     QVERIFY(rig.cam->closeStream());
 }
 
+void UvcCameraTest::frameOutlivesCamera_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("fps");
+    // Raw pictures are converted into a block of their own; H.264 pictures
+    // are the decoder's own, shared with it while it keeps them as references.
+    QTest::newRow("nv12 converted") << int(StreamFormatNv12) << 640 << 480 << 30;
+    QTest::newRow("h264 decoder's picture") << int(StreamFormatH264) << 1920 << 1080 << 25;
+}
+
 void UvcCameraTest::frameOutlivesCamera()
 {
-    VideoFrame kept;
+    QFETCH(int, format);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, fps);
+    // Every visible byte of a frame's three planes.
+    const auto pixels = [](const VideoFrame &frame) {
+        QByteArray out;
+        const I420BufferInterface *yuv = frame.videoFrameBuffer()->GetI420();
+        for (int y = 0; y < yuv->height(); ++y)
+            out.append(reinterpret_cast<const char *>(yuv->DataY() + y * yuv->StrideY()), yuv->width());
+        for (int y = 0; y < yuv->ChromaHeight(); ++y) {
+            out.append(reinterpret_cast<const char *>(yuv->DataU() + y * yuv->StrideU()), yuv->ChromaWidth());
+            out.append(reinterpret_cast<const char *>(yuv->DataV() + y * yuv->StrideV()), yuv->ChromaWidth());
+        }
+        return out;
+    };
+    const CameraOpenParams p = usbParams(pathOf("stream"), format, width, height, fps);
+    QList<VideoFrame> kept;
+    QList<QByteArray> seen;
     {
         Rig rig;
-        const CameraOpenParams p = usbParams(pathOf("stream"), 1, 640, 480, 30);
         QVERIFY(rig.cam->connectCamera(p));
         int error = -1;
         QVERIFY(rig.cam->openStream(p, error));
-        kept = nextFrame(rig.cam);
-        // The library's picture is shared, not copied.
-        QVERIFY(dynamic_cast<const LibraryI420Buffer *>(kept.videoFrameBuffer().get()));
-        QCOMPARE(checkPattern(kept, 0, 640, 0, 0, 640, 480), QString());
+        for (int i = 0; i < 4; ++i) {
+            const VideoFrame frame = nextFrame(rig.cam);
+            QVERIFY(!frame.isEmpty());
+            // The library's picture is shared, not copied.
+            QVERIFY(dynamic_cast<const LibraryI420Buffer *>(frame.videoFrameBuffer().get()));
+            QCOMPARE(frame.width(), width);
+            if (format == StreamFormatNv12)
+                QCOMPARE(checkPattern(frame, 0, width, 0, 0, width, height), QString());
+            kept.append(frame);
+            seen.append(pixels(frame));
+        }
         QVERIFY(rig.cam->closeStream());
         QVERIFY(rig.cam->disconnectCamera());
     } // the camera is deleted on its thread here
-    // The frame is still whole after its camera is gone, and gives its block
-    // back to the library when dropped.
-    QCOMPARE(checkPattern(kept, 0, 640, 0, 0, 640, 480), QString());
-    kept = VideoFrame();
+    // The library shuts down and starts again, and another camera decodes
+    // into the library's blocks meanwhile.
+    UvcCamera::destroySdk();
+    QCOMPARE(UvcCamera::initSdk(), 0);
+    {
+        Rig rig;
+        QVERIFY(rig.cam->connectCamera(p));
+        int error = -1;
+        QVERIFY(rig.cam->openStream(p, error));
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(!nextFrame(rig.cam).isEmpty());
+        // The kept frames are still whole; they give their blocks back to
+        // the library when dropped, here on this thread while it streams.
+        for (int i = 0; i < kept.size(); ++i)
+            QVERIFY2(pixels(kept[i]) == seen[i], qPrintable(QString("frame %1 changed").arg(i)));
+        if (format == StreamFormatNv12)
+            QCOMPARE(checkPattern(kept.first(), 0, width, 0, 0, width, height), QString());
+        kept.clear();
+        QVERIFY(!nextFrame(rig.cam).isEmpty());
+        QVERIFY(rig.cam->closeStream());
+    }
 }
 
 void UvcCameraTest::handleIsReleasedOnce_data()
