@@ -2,6 +2,7 @@
 // frame queue and the encode thread.
 #include "H264Encoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -16,7 +17,12 @@ namespace kt {
 
 namespace {
 
-constexpr size_t kMaxQueued = 4;
+// The queue holds half a second of frames, at least four, and no more than
+// 256 MiB of them: enough to ride out a stall of the encode thread on a busy
+// machine (two cores shared with the live view) without losing frames, while
+// a recording that cannot keep up still drops instead of growing.
+constexpr size_t kMinQueued = 4;
+constexpr size_t kMaxQueuedBytes = size_t{256} << 20;
 constexpr AVRational kLibraryTimeBase{1, 10000000}; // the 100 ns of frame pts
 std::atomic<long long> g_droppedFrames{0};
 std::atomic<long long> g_takenFrames{0};
@@ -59,6 +65,13 @@ void logFailure(const std::string &text)
 }
 
 } // namespace
+
+size_t H264Encoder::queueLimit(int fps, size_t frameBytes)
+{
+    const size_t byTime = static_cast<size_t>(std::max(fps, 0) / 2);
+    const size_t byBytes = frameBytes > 0 ? kMaxQueuedBytes / frameBytes : byTime;
+    return std::max(kMinQueued, std::min(byTime, byBytes));
+}
 
 bool isEncoderUsable(const char *name)
 {
@@ -196,7 +209,7 @@ void H264Encoder::pushFrame(const SdkFrame *frame)
     if (!m_running.load() || !frame || !frame->data[0])
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_queue.size() >= kMaxQueued) {
+    if (m_queue.size() >= m_queueLimit) {
         av_buffer_unref(&m_queue.front().block);
         m_queue.pop_front();
         const long long dropped = ++g_droppedFrames;
@@ -227,6 +240,7 @@ void H264Encoder::pushFrame(const SdkFrame *frame)
         av_buffer_pool_uninit(&m_blockPool);
         m_blockPool = av_buffer_pool_init(total, av_buffer_alloc);
         m_blockSize = total;
+        m_queueLimit = queueLimit(m_info.fps, total);
     }
     AVBufferRef *block = m_blockPool ? av_buffer_pool_get(m_blockPool) : nullptr;
     if (!block)
@@ -379,6 +393,7 @@ void H264Encoder::release()
     m_setup.release();
     av_buffer_pool_uninit(&m_blockPool);
     m_blockSize = 0;
+    m_queueLimit = kMinQueued;
     m_sourcePixFmt = AV_PIX_FMT_NONE;
 }
 

@@ -1,7 +1,8 @@
 // H.264 encoding of a recording through libavcodec: NVENC, Quick Sync or
 // libx264, whichever this machine can open, in that order. Frames are copied
-// into a queue of at most four (the oldest dropped, so the camera side never
-// waits) and converted and encoded on a thread of the encoder's own.
+// into a bounded queue (the oldest dropped when it is full, so the camera
+// side never waits) and converted and encoded on a thread of the encoder's
+// own.
 #pragma once
 
 #include <atomic>
@@ -58,6 +59,9 @@ public:
     // The FFmpeg layout a frame of this SdkPixelFormat is encoded from, or
     // AV_PIX_FMT_NONE when the encoder does not take it.
     static AVPixelFormat sourcePixelFormat(int code);
+    // Frames the queue holds before it drops its oldest: half a second at
+    // fps, at least four, and no more than 256 MiB of frames of frameBytes.
+    static size_t queueLimit(int fps, size_t frameBytes);
 
 private:
     struct QueuedFrame
@@ -86,6 +90,7 @@ private:
     AVPacket *m_packet = nullptr;
     AVBufferPool *m_blockPool = nullptr;
     size_t m_blockSize = 0;
+    size_t m_queueLimit = 4; // set from the first frame's size
     AVRational m_timeBase{1, 10000000};
 
     // Encode-thread state of one run.
