@@ -2,7 +2,6 @@
 // frame queue and the encode thread.
 #include "H264Encoder.h"
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -17,12 +16,8 @@ namespace kt {
 
 namespace {
 
-// The queue holds half a second of frames, at least four, and no more than
-// 256 MiB of them: enough to ride out a stall of the encode thread on a busy
-// machine (two cores shared with the live view) without losing frames, while
-// a recording that cannot keep up still drops instead of growing.
+// The queue holds at least this many frames (H264EncoderSetup::queueLimit).
 constexpr size_t kMinQueued = 4;
-constexpr size_t kMaxQueuedBytes = size_t{256} << 20;
 constexpr AVRational kLibraryTimeBase{1, 10000000}; // the 100 ns of frame pts
 std::atomic<long long> g_droppedFrames{0};
 std::atomic<long long> g_takenFrames{0};
@@ -65,13 +60,6 @@ void logFailure(const std::string &text)
 }
 
 } // namespace
-
-size_t H264Encoder::queueLimit(int fps, size_t frameBytes)
-{
-    const size_t byTime = static_cast<size_t>(std::max(fps, 0) / 2);
-    const size_t byBytes = frameBytes > 0 ? kMaxQueuedBytes / frameBytes : byTime;
-    return std::max(kMinQueued, std::min(byTime, byBytes));
-}
 
 bool isEncoderUsable(const char *name)
 {
@@ -240,7 +228,7 @@ void H264Encoder::pushFrame(const SdkFrame *frame)
         av_buffer_pool_uninit(&m_blockPool);
         m_blockPool = av_buffer_pool_init(total, av_buffer_alloc);
         m_blockSize = total;
-        m_queueLimit = queueLimit(m_info.fps, total);
+        m_queueLimit = H264EncoderSetup::queueLimit(m_info.fps, total, kMinQueued);
     }
     AVBufferRef *block = m_blockPool ? av_buffer_pool_get(m_blockPool) : nullptr;
     if (!block)

@@ -59,9 +59,6 @@ public:
     // The FFmpeg layout a frame of this SdkPixelFormat is encoded from, or
     // AV_PIX_FMT_NONE when the encoder does not take it.
     static AVPixelFormat sourcePixelFormat(int code);
-    // Frames the queue holds before it drops its oldest: half a second at
-    // fps, at least four, and no more than 256 MiB of frames of frameBytes.
-    static size_t queueLimit(int fps, size_t frameBytes);
 
 private:
     struct QueuedFrame

@@ -357,7 +357,7 @@ TEST(H264EncoderQueue, TimeStampRulesDropsAndDrainOnStop)
     ktcam_log_set_level(2);
 }
 
-// Half a second of frames, at least four, no more than 256 MiB of them.
+// Half a second of frames, at least the minimum, no more than 256 MiB of them.
 TEST(H264EncoderQueue, LimitFollowsFrameRateAndFrameSize)
 {
     struct Case
@@ -376,7 +376,8 @@ TEST(H264EncoderQueue, LimitFollowsFrameRateAndFrameSize)
         {60, size_t{300} << 20, 4},        // a huge picture still gets four
     };
     for (const Case &c : cases)
-        EXPECT_EQ(kt::H264Encoder::queueLimit(c.fps, c.frameBytes), c.places) << c.fps << " fps, " << c.frameBytes;
+        EXPECT_EQ(kt::H264EncoderSetup::queueLimit(c.fps, c.frameBytes, 4), c.places) << c.fps << " fps, " << c.frameBytes;
+    EXPECT_EQ(kt::H264EncoderSetup::queueLimit(7, 1000, 6), 6u) << "the program's encoder keeps six at least";
 }
 
 struct ContainerCase
