@@ -67,6 +67,9 @@ private:
         AVBufferRef *block;  // one pooled block holding every plane
     };
 
+    // Copies an accepted frame into a pooled block; false when the frame is
+    // not taken (layout, size, planes, memory).
+    bool copyFrame(const SdkFrame &frame, QueuedFrame *queued);
     void encodeLoop();
     void encodeQueued(QueuedFrame &queued);
     void encodeFrame(AVFrame *frame);
@@ -87,7 +90,7 @@ private:
     AVPacket *m_packet = nullptr;
     AVBufferPool *m_blockPool = nullptr;
     size_t m_blockSize = 0;
-    size_t m_queueLimit = 4; // set from the first frame's size
+    size_t m_queueLimit = 4; // set from the first frame's size; caller's thread only
     AVRational m_timeBase{1, 10000000};
 
     // Encode-thread state of one run.
