@@ -70,6 +70,13 @@ Window viewableWindow(Display *display, Window root, pid_t pid, Atom pidAtom)
     return found;
 }
 
+// A window may change size or vanish between two requests (the program
+// resizes its window while it starts): such an error only means "not yet".
+int ignoreXError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
 // Distinct colours (5 bits a channel) along the middle row of the window:
 // the simulated camera's picture, diagonal ramps coloured by position, shows
 // hundreds, the window without a picture a few.
@@ -272,6 +279,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no X display: run under xvfb-run\n");
         return 1;
     }
+    XSetErrorHandler(ignoreXError);
     setenv("KTCAM_SIMULATED_CAMERAS", ONE_CAMERA_SET, 1);
     char pattern[] = "/tmp/orvant_startup_XXXXXX";
     const std::string home = mkdtemp(pattern) ? pattern : "/tmp";

@@ -124,6 +124,15 @@ public:
 protected:
     // The camera's gamma mode into the record (0 without a handle), reported.
     void reportDeviceGammaMode();
+    // The motorised zoom's one position: optical steps up to zoom.max, digital
+    // steps beyond it. Each needs an open camera, except setZoomRelative,
+    // which always calls the library (a closed camera answers its failure).
+    void setZoom(int value);
+    void setDigitalZoom(int value);
+    void setZoomRelative(int step);
+    void getZoom();
+    void getDigitalZoom();
+    void getZoomRelative(int &value);
     // Region rectangle stored under the lock, for the timer that sends it.
     enum class RegionKind { Exposure, WhiteBalance };
     void setRegion(RegionKind kind, bool enable, bool display, int x, int y, int width, int height);

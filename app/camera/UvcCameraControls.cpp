@@ -7,6 +7,8 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "camera/ScenePresets.h"
 #include "foundation/GeometryHelpers.h"
 
@@ -504,3 +506,74 @@ void UvcCamera::reportDeviceGammaMode()
     }
     emit sendGammaMode(static_cast<GammaMode>(value));
 }
+
+// ---- motorised zoom ----------------------------------------------------------------------------
+
+void UvcCamera::setZoom(int value)
+{
+    if (!m_handle || value == m_camInfo.zoom.value)
+        return;
+    qDebug() << "onSetZoomValue:" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoom.value = value;
+    }
+    ktcam_set_zoom(m_handle, value);
+}
+
+void UvcCamera::setDigitalZoom(int value)
+{
+    if (!m_handle || value == m_camInfo.dzoom.value)
+        return;
+    qDebug() << "onSetDZoomValue:" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = value;
+    }
+    ktcam_set_zoom(m_handle, m_camInfo.zoom.max + value);
+}
+
+void UvcCamera::setZoomRelative(int step)
+{
+    qDebug() << "onSetZoomRelativeValue:" << step;
+    ktcam_set_zoom_relative(m_handle, step & 0xFF, m_camInfo.dzoom.value & 0xFF, m_camInfo.zoomSpeed.value & 0xFF);
+}
+
+void UvcCamera::getZoom()
+{
+    if (!m_handle)
+        return;
+    int position = 0;
+    ktcam_get_zoom(m_handle, &position);
+    emit sendZoomValue(std::min(position, m_camInfo.zoom.max));
+}
+
+void UvcCamera::getDigitalZoom()
+{
+    if (!m_handle)
+        return;
+    int position = 0;
+    ktcam_get_zoom(m_handle, &position);
+    const int digital = std::max(position - m_camInfo.zoom.max, 0);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.dzoom.value = digital;
+    }
+    emit sendDZoomValue(digital);
+}
+
+void UvcCamera::getZoomRelative(int &value)
+{
+    if (!m_handle)
+        return;
+    ktcam_get_zoom(m_handle, &value);
+    const int zoomMax = m_camInfo.zoom.max;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.zoom.value = std::min(value, zoomMax);
+        m_camInfo.dzoom.value = value > zoomMax ? value - zoomMax : 0;
+    }
+    qDebug().nospace() << "onGetZoomRelativeValue zoom=" << m_camInfo.zoom.value << ", dzoom=" << m_camInfo.dzoom.value
+                       << ", value=" << value;
+}
+

@@ -137,6 +137,10 @@ public:
     void add(const QString &text, const Handler &handler) { m_handlers.append({text, nullptr, handler}); }
     // For a form with neither title nor object name: the modal of that class.
     void add(const QMetaObject *kind, const Handler &handler) { m_handlers.append({QString(), kind, handler}); }
+    // A modal the test runs itself (the dialog under test, in exec()): never
+    // answered. Without it a poll that comes before the dialog's own message
+    // box refuses the dialog as unexpected (seen under load).
+    void allow(QWidget *w) { m_handled.append(w); }
     int pending() const { return m_handlers.size(); }
     int unexpected() const { return m_unexpected; }
     QStringList texts() const { return m_texts; }

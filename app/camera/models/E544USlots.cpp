@@ -89,72 +89,19 @@ void E544UCamera::onGetFocusRegion()
 
 // ---- zoom ---------------------------------------------------------------------------------------
 
-void E544UCamera::onSetZoomValue(int value)
-{
-    if (!m_handle || value == m_camInfo.zoom.value)
-        return;
-    qDebug() << "onSetZoomValue:" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoom.value = value;
-    }
-    ktcam_set_zoom(m_handle, value);
-}
-
-void E544UCamera::onSetDZoomValue(int value)
-{
-    if (!m_handle || value == m_camInfo.dzoom.value)
-        return;
-    qDebug() << "onSetDZoomValue:" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.dzoom.value = value;
-    }
-    // Digital zoom continues the optical positions.
-    ktcam_set_zoom(m_handle, m_camInfo.zoom.max + value);
-}
-
-void E544UCamera::onGetZoomValue()
-{
-    if (!m_handle)
-        return;
-    int position = 0;
-    ktcam_get_zoom(m_handle, &position);
-    emit sendZoomValue(std::min(position, m_camInfo.zoom.max));
-}
-
-void E544UCamera::onGetDZoomValue()
-{
-    if (!m_handle)
-        return;
-    int position = 0;
-    ktcam_get_zoom(m_handle, &position);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.dzoom.value = std::max(position - m_camInfo.zoom.max, 0);
-    }
-    emit sendDZoomValue(m_camInfo.dzoom.value);
-}
+void E544UCamera::onSetZoomValue(int value) { setZoom(value); }
+// Digital zoom continues the optical positions.
+void E544UCamera::onSetDZoomValue(int value) { setDigitalZoom(value); }
+void E544UCamera::onGetZoomValue() { getZoom(); }
+void E544UCamera::onGetDZoomValue() { getDigitalZoom(); }
 
 void E544UCamera::onSetZoomRelativeValue(int value)
 {
-    if (!m_handle)
-        return;
-    qDebug() << "onSetZoomRelativeValue" << value;
-    // The command carries each of the three as one byte.
-    ktcam_set_zoom_relative(m_handle, value & 0xFF, m_camInfo.dzoom.value & 0xFF, m_camInfo.zoomSpeed.value & 0xFF);
+    if (m_handle)
+        setZoomRelative(value);
 }
 
-void E544UCamera::onGetZoomRelativeValue(int &value)
-{
-    if (!m_handle)
-        return;
-    ktcam_get_zoom(m_handle, &value);
-    QMutexLocker lock(&m_mutex);
-    const int top = m_camInfo.zoom.max;
-    m_camInfo.zoom.value = std::min(top, value);
-    m_camInfo.dzoom.value = value > top ? value - top : 0;
-}
+void E544UCamera::onGetZoomRelativeValue(int &value) { getZoomRelative(value); }
 
 void E544UCamera::onSetZoomSpeed(int speed)
 {

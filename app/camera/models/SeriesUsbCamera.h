@@ -44,16 +44,8 @@ protected:
     void getWbTemperature();
     void setWbTemperature(int value);
 
-    // The V series' zoom, defog, focus-step and curve bodies; each needs
-    // an open camera unless said otherwise.
-    void setZoom(int value);
-    // Digital zoom beyond the optical maximum, on the one zoom position.
-    void setDigitalZoom(int value);
-    // Always calls the library: a closed camera answers its failure code.
-    void setZoomRelative(int step);
-    void getZoom();
-    void getDigitalZoom();
-    void getZoomRelative(int &value);
+    // The V series' defog, focus-step and curve bodies; each needs an open
+    // camera. The zoom bodies are UvcCamera's (the E5xx share them).
     void setDefog(bool enable);
     void getDefog();
     void stepFocus(bool nearer);

@@ -91,6 +91,7 @@ void UpgradeDialogTest::upgradeWithoutPath()
     UpgradeDialog dialog;
     QSignalSpy upgrade(&dialog, &UpgradeDialog::upgrade);
     ModalAnswers answers;
+    answers.allow(&dialog);
     answers.add(QStringLiteral("Please select upgrade file first!"), [](QWidget *w) {
         QCOMPARE(w->windowTitle(), QStringLiteral("Info"));
         ModalAnswers::press(QStringLiteral("OK"))(w);
@@ -137,6 +138,7 @@ void UpgradeDialogTest::confirmation()
     UpgradeDialog dialog;
     QSignalSpy upgrade(&dialog, &UpgradeDialog::upgrade);
     ModalAnswers answers;
+    answers.allow(&dialog);
     answers.add(QStringLiteral("Are you sure to upgrade?"), [](QWidget *w) {
         QCOMPARE(w->windowTitle(), QStringLiteral("Notice"));
         ModalAnswers::press(QStringLiteral("Cancel"))(w);
