@@ -3,7 +3,10 @@
 // through the SDK layer (l_sdk decoder, pictures handed out as by readFrame)
 // and once decoded directly with libavcodec from the camera's packets. For
 // each it prints frames per second and latency (camera time stamp to the
-// picture being handed out), and the ratio of the two rates.
+// picture being handed out), and the ratio of the two rates. The SDK side
+// keeps each picture until the next one comes, as the program's latest
+// frame shares it; FFmpeg decodes with its own defaults (threads on every
+// core), as its own loop does.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -90,16 +93,21 @@ Result throughSdk(const netsim::SimNetCamera &cam, const std::string &fmt, int w
     std::vector<double> latencies;
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::duration<double>(kSeconds);
+    l_sdk_md_data *latest = nullptr; // the picture the latest frame shares
     while (std::chrono::steady_clock::now() < end) {
         l_sdk_md_data *p = nullptr;
         if (l_sdk_dec_get_md_data(dec, &p) == 0) {
             if (p->w == w && p->h == h)
                 latencies.push_back((netsdk::steadyMicros() - p->pts) / 1000.0);
-            l_sdk_dec_free_md_data(p);
+            if (latest)
+                l_sdk_dec_free_md_data(latest);
+            latest = p;
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(500)); // the capture thread's poll
         }
     }
+    if (latest)
+        l_sdk_dec_free_md_data(latest);
     l_sdk_dec_unbind(dec);
     l_sdk_dec_close(dec);
     l_sdk_logout(session);
@@ -130,8 +138,7 @@ Result directFfmpeg(const netsim::SimNetCamera &cam, const std::string &fmt, int
 
     const AVCodec *codec = avcodec_find_decoder(fmt == "h264" ? AV_CODEC_ID_H264 : AV_CODEC_ID_MJPEG);
     AVCodecContext *ctx = avcodec_alloc_context3(codec);
-    ctx->thread_count = 1; // the decoder settings of the SDK layer
-    ctx->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    ctx->thread_count = 0; // FFmpeg's own choice: threads on every core
     avcodec_open2(ctx, codec, nullptr);
     AVPacket *pkt = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();

@@ -2,16 +2,26 @@
 // 3840x2160 recorded through the library (copy into the encoder queue,
 // libx264, MP4 muxing) beside FFmpeg's own libx264 encode and MP4 mux of the
 // very same frames with the same settings, in the same run; prints frames
-// per second and the ratio, then checks that 1920x1080 at 60 fps is recorded
-// in real time without a dropped frame. Run it under `taskset -c 0,1` to see
-// the two-core figures.
+// per second and the ratio. Then 1920x1080 at 60 fps, paced like a camera,
+// is recorded for a minute (third argument: seconds) with the live view
+// running beside it, and every frame must land in the file. Run it under
+// `taskset -c 0,1` to see the two-core figures.
+//
+// The live view is modelled by what it costs the CPU per shown frame: the
+// view takes the newest frame whenever it is free (one frame in flight), the
+// three planes are copied (the texture upload), converted to 32-bit RGB at
+// full size (the renderer's first pass) and scaled bilinearly to a 1280x720
+// window (its second pass), here with libyuv on a thread of its own.
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +31,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
 }
+
+#include <libyuv.h>
 
 #include "ktcam.h"
 
@@ -206,17 +218,89 @@ double ffmpegRate(const Clip &clip, int frames, int fps, const std::string &file
     return rate;
 }
 
+
+// The live view beside a recording (see the top of this file).
+class Preview
+{
+public:
+    Preview(int width, int height)
+        : m_width(width)
+        , m_height(height)
+        , m_upload(static_cast<size_t>(width) * height * 3 / 2 + 4096)
+        , m_rgb(static_cast<size_t>(width) * height * 4)
+        , m_window(static_cast<size_t>(kWindowWidth) * kWindowHeight * 4)
+        , m_thread([this] { loop(); })
+    {
+    }
+    ~Preview()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    // The newest frame; one not yet taken is replaced.
+    void offer(const SdkFrame *frame)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_pending = frame;
+        }
+        m_wake.notify_one();
+    }
+    int shown() const { return m_shown.load(); }
+
+private:
+    static constexpr int kWindowWidth = 1280, kWindowHeight = 720;
+
+    void loop()
+    {
+        for (;;) {
+            const SdkFrame *f = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || m_pending; });
+                if (m_stop)
+                    return;
+                f = m_pending;
+                m_pending = nullptr;
+            }
+            const int cw = (m_width + 1) / 2, ch = (m_height + 1) / 2;
+            uint8_t *y = m_upload.data(), *u = y + static_cast<size_t>(m_width) * m_height, *v = u + cw * ch;
+            libyuv::CopyPlane(f->data[0], f->stride[0], y, m_width, m_width, m_height);
+            libyuv::CopyPlane(f->data[1], f->stride[1], u, cw, cw, ch);
+            libyuv::CopyPlane(f->data[2], f->stride[2], v, cw, cw, ch);
+            libyuv::I420ToARGB(y, m_width, u, cw, v, cw, m_rgb.data(), m_width * 4, m_width, m_height);
+            libyuv::ARGBScale(m_rgb.data(), m_width * 4, m_width, m_height, m_window.data(), kWindowWidth * 4,
+                              kWindowWidth, kWindowHeight, libyuv::kFilterBilinear);
+            ++m_shown;
+        }
+    }
+
+    const int m_width, m_height;
+    std::vector<uint8_t> m_upload, m_rgb, m_window;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    const SdkFrame *m_pending = nullptr;
+    bool m_stop = false;
+    std::atomic<int> m_shown{0};
+    std::thread m_thread;
+};
+
 struct LibraryRun
 {
     double fps = 0;
     int fed = 0, written = 0;
+    double feedSeconds = 0, stopSeconds = 0; // appending, and the stop's drain and flush
     double bitRate = 0; // of the file, over the frames' own time
 };
 
 // The library fed at feedRate frames per second (wall clock); the figure is
 // frames written per second from the first frame until the file is closed.
 LibraryRun libraryRate(CameraHandle *h, const Clip &clip, int frames, int fps, double feedRate,
-                       const std::string &file)
+                       const std::string &file, Preview *preview = nullptr)
 {
     LibraryRun run;
     const RecordParams params{file.c_str(), clip.width, clip.height, fps};
@@ -226,13 +310,18 @@ LibraryRun libraryRate(CameraHandle *h, const Clip &clip, int frames, int fps, d
     for (int i = 0; i < frames; ++i) {
         std::this_thread::sleep_until(t0 + std::chrono::duration_cast<Clock::duration>(
                                                std::chrono::duration<double>(i / feedRate)));
-        SdkFrame f = clip.frames[static_cast<size_t>(i) % clip.frames.size()];
+        const SdkFrame &source = clip.frames[static_cast<size_t>(i) % clip.frames.size()];
+        if (preview)
+            preview->offer(&source);
+        SdkFrame f = source;
         f.pts = i * kSecond / fps;
         ktcam_record_append_frame(h, &f);
         ++run.fed;
     }
+    run.feedSeconds = secondsSince(t0);
     ktcam_record_stop(h);
     const double elapsed = secondsSince(t0);
+    run.stopSeconds = elapsed - run.feedSeconds;
     run.written = countPackets(file);
     run.fps = run.written / elapsed;
     if (FILE *f = std::fopen(file.c_str(), "rb")) {
@@ -255,6 +344,7 @@ int main(int argc, char **argv)
 {
     const int frames1080 = argc > 1 ? std::atoi(argv[1]) : 240;
     const double feedFactor = argc > 2 ? std::atof(argv[2]) : 1.1;
+    const int liveSeconds = argc > 3 ? std::max(std::atoi(argv[3]), 1) : 60;
     const std::string tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
     ktcam_api_init();
     std::printf("recording benchmark, %d CPUs, libx264 ultrafast baseline, MP4\n", cpus());
@@ -286,21 +376,34 @@ int main(int argc, char **argv)
         // Fed a little faster than FFmpeg manages, the encoder never waits
         // for input; the surplus is dropped from its queue by design (and
         // its copies cost the library some CPU that FFmpeg does not spend).
+        // Nothing is lost at the stop: the real-time run below, fed at a
+        // pace the encoder holds, must write every frame.
         const double ratio = base > 0 ? lib.fps / base : 0;
-        std::printf("%dx%d: FFmpeg %.1f fps, ktcam %.1f fps (%d of %d frames written), ratio %.3f %s\n", s.w, s.h,
-                    base, lib.fps, lib.written, lib.fed, ratio, ratio >= 0.95 ? "ok" : "BELOW 0.95");
+        std::printf("%dx%d: FFmpeg %.1f fps, ktcam %.1f fps (%d of %d frames written, the surplus of a feed %.2fx "
+                    "FFmpeg's rate dropped by the queue; feed %.2f s, stop %.2f s), ratio %.3f %s\n",
+                    s.w, s.h, base, lib.fps, lib.written, lib.fed, feedFactor, lib.feedSeconds, lib.stopSeconds, ratio,
+                    ratio >= 0.95 ? "ok" : "BELOW 0.95");
+        std::fflush(stdout);
         ok = ok && ratio >= 0.95;
         if (s.w == 1920)
             first = std::move(clip); // the blocks move along, the frames stay valid
     }
 
-    // Real time: 1920x1080 at 60 fps for at least ten seconds, paced like a
-    // camera; every frame must land in the file, at about 1 s per second.
-    const int liveFrames = std::max(frames1080, 600);
-    const LibraryRun live = libraryRate(h, first, liveFrames, 60, 60.0, tmp + "/bench_live.mp4");
+    // Real time: 1920x1080 at 60 fps, paced like a camera, with the live
+    // view running; every frame must land in the file.
+    const int liveFrames = liveSeconds * 60;
+    LibraryRun live;
+    int shown = 0;
+    {
+        Preview preview(first.width, first.height);
+        live = libraryRate(h, first, liveFrames, 60, 60.0, tmp + "/bench_live.mp4", &preview);
+        shown = preview.shown();
+    }
     const bool realTime = live.written == live.fed;
-    std::printf("1920x1080 at 60 fps in real time for %.1f s: %d of %d frames written, file %.1f Mbit/s %s\n",
-                liveFrames / 60.0, live.written, live.fed, live.bitRate / 1e6, realTime ? "ok" : "FRAMES DROPPED");
+    std::printf("1920x1080 at 60 fps in real time for %d s with the live view (%.1f frames/s shown): %d of %d "
+                "frames written, file %.1f Mbit/s %s\n",
+                liveSeconds, shown / (liveFrames / 60.0), live.written, live.fed, live.bitRate / 1e6,
+                realTime ? "ok" : "FRAMES DROPPED");
     ktcam_close(h);
     return ok && realTime ? 0 : 1;
 }

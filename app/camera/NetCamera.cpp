@@ -15,6 +15,7 @@
 #include "foundation/SettingIni.h"
 #include "frame/NetDecoderPicture.h"
 #include "camera/NetCameraJson.h"
+#include "camera/NetCameraPictureBuffer.h"
 #include "l_sdk.h"
 #include "frame/ImageProcess.h"
 #include "frame/VideoFrameConversions.h"
@@ -524,6 +525,23 @@ VideoFrame cutAndRotate(VideoFrame frame, int angle)
     return rotateVideoFrame(frame, angle);
 }
 
+// The rectangle of a decoded picture as a frame that shares the picture's
+// planes and gives the picture back with its last copy; a picture it cannot
+// share is copied and given back at once. A rectangle that does not fit
+// gives the whole picture.
+VideoFrame frameOfPicture(l_sdk_md_data *picture, int x, int y, int width, int height)
+{
+    std::shared_ptr<NetCameraPictureBuffer> shared = NetCameraPictureBuffer::Wrap(picture, x, y, width, height);
+    if (!shared)
+        shared = NetCameraPictureBuffer::Wrap(picture, 0, 0, picture->w, picture->h);
+    if (shared)
+        return VideoFrame(std::move(shared), picture->pts);
+    const VideoFrame copied =
+        makeVideoFrameFromDecoderData(reinterpret_cast<const NetDecoderPicture *>(picture), x, y, width, height);
+    l_sdk_dec_free_md_data(picture);
+    return copied;
+}
+
 } // namespace
 
 VideoFrame NetCamera::readFrame()
@@ -543,18 +561,12 @@ VideoFrame NetCamera::readFrame()
         l_sdk_dec_free_md_data(picture);
         return VideoFrame();
     }
-    const auto *decoded = reinterpret_cast<const NetDecoderPicture *>(picture);
-    VideoFrame out;
-    {
-        QMutexLocker lock(&m_mutex);
-        const CameraControlRegion &roi = m_camInfo.roiRegion;
-        VideoFrame frame = roi.check ? makeVideoFrameFromDecoderData(decoded, roi.x, roi.y, roi.width, roi.height)
-                                     : makeVideoFrame(decoded);
-        m_lastFrame = cutAndRotate(frame, m_camInfo.rotate);
-        out = m_lastFrame;
-    }
-    l_sdk_dec_free_md_data(picture);
-    return out;
+    QMutexLocker lock(&m_mutex);
+    const CameraControlRegion &roi = m_camInfo.roiRegion;
+    const VideoFrame frame = roi.check ? frameOfPicture(picture, roi.x, roi.y, roi.width, roi.height)
+                                       : frameOfPicture(picture, 0, 0, picture->w, picture->h);
+    m_lastFrame = cutAndRotate(frame, m_camInfo.rotate);
+    return m_lastFrame;
 }
 
 void NetCamera::takePhoto()
@@ -580,10 +592,8 @@ void NetCamera::takePhoto()
                 QThread::msleep(10); // the decoder is polled, as the capture thread does
         }
         VideoFrame frame;
-        if (match) {
-            frame = m_imageProcess->processVideoFrame(makeVideoFrame(reinterpret_cast<const NetDecoderPicture *>(match)));
-            l_sdk_dec_free_md_data(match);
-        }
+        if (match)
+            frame = m_imageProcess->processVideoFrame(frameOfPicture(match, 0, 0, match->w, match->h));
         int angle;
         {
             QMutexLocker lock(&m_mutex);

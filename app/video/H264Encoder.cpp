@@ -20,8 +20,9 @@ extern "C" {
 
 namespace {
 
-// More than this many waiting frames and the oldest is dropped.
-constexpr std::size_t kMaxQueuedFrames = 5;
+// The queue holds at least six frames, and half a second of them at the
+// recording's rate (kt::H264EncoderSetup::queueLimit).
+constexpr std::size_t kMinQueuedFrames = 6;
 
 std::atomic<std::int64_t> g_droppedFrames{0};
 
@@ -112,6 +113,13 @@ bool H264Encoder::InitEncoder(const VideoCodecInfo &info)
                                     .arg(info.width)
                                     .arg(info.height);
         return false;
+    }
+    // Frames are I420 or RGB24: the larger of the two bounds the memory.
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queueLimit = kt::H264EncoderSetup::queueLimit(
+            info.fps, static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.height) * 3,
+            kMinQueuedFrames);
     }
     const auto kind = kt::H264EncoderSetup::Kind(m_encoderType);
     m_encoderPixelFormat = kt::H264EncoderSetup::softwarePixelFormat(kind);
@@ -208,7 +216,7 @@ void H264Encoder::Encode(const VideoFrame &frame)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_running.load())
         return;
-    if (m_queue.size() > kMaxQueuedFrames) {
+    if (m_queue.size() >= m_queueLimit) {
         m_queue.pop_front();
         const std::int64_t dropped = ++g_droppedFrames;
         if (dropped % 30 == 0)

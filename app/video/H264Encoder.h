@@ -1,12 +1,13 @@
 // H264Encoder: turns VideoFrames into H.264 packets with libavcodec (NVENC,
 // Quick Sync or libx264, chosen once per encoder), on a thread of its own
-// fed by a short queue that drops the oldest frame when encoding falls
-// behind. Packets go to the registered callback in the output stream's time
-// base.
+// fed by a bounded queue (half a second of frames) that drops the oldest
+// frame when encoding falls behind. Packets go to the registered callback in
+// the output stream's time base.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -63,6 +64,7 @@ private:
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::deque<VideoFrame> m_queue;
+    std::size_t m_queueLimit = 6; // frames held before the oldest is dropped
     std::atomic<bool> m_running{false};
     VideoCodecInfo m_info;
     EncodedImageCallback *m_callback = nullptr;

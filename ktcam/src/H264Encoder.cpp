@@ -16,7 +16,8 @@ namespace kt {
 
 namespace {
 
-constexpr size_t kMaxQueued = 4;
+// The queue holds at least this many frames (H264EncoderSetup::queueLimit).
+constexpr size_t kMinQueued = 4;
 constexpr AVRational kLibraryTimeBase{1, 10000000}; // the 100 ns of frame pts
 std::atomic<long long> g_droppedFrames{0};
 std::atomic<long long> g_takenFrames{0};
@@ -195,54 +196,21 @@ void H264Encoder::pushFrame(const SdkFrame *frame)
 {
     if (!m_running.load() || !frame || !frame->data[0])
         return;
+    // The copy is made before the lock, so that the encode thread never waits
+    // for it; a refused frame still pushes the oldest out of a full queue.
+    QueuedFrame queued{};
+    const bool accepted = copyFrame(*frame, &queued);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_queue.size() >= kMaxQueued) {
+    if (m_queue.size() >= m_queueLimit) {
         av_buffer_unref(&m_queue.front().block);
         m_queue.pop_front();
         const long long dropped = ++g_droppedFrames;
         if (dropped % 30 == 0)
             KT_TRACE("Encode: drop frame count= {}", dropped);
     }
+    if (!accepted)
+        return;
     const AVPixelFormat format = sourcePixelFormat(frame->format);
-    if (format == AV_PIX_FMT_NONE)
-        return;
-    // The encoder's pictures all have one size and one layout; anything else
-    // would be read past its end.
-    if (frame->width != m_info.width || frame->height != m_info.height ||
-        (m_sourcePixFmt != AV_PIX_FMT_NONE && format != m_sourcePixFmt))
-        return;
-
-    size_t sizes[4] = {};
-    size_t total = 0;
-    const int planes = av_pix_fmt_count_planes(format);
-    for (int p = 0; p < planes; ++p) {
-        if (frame->stride[p] <= 0 || !frame->data[p])
-            return;
-        sizes[p] = static_cast<size_t>(frame->stride[p]) * static_cast<size_t>(planeRows(format, p, frame->height));
-        total += sizes[p];
-    }
-    // Blocks come from a pool and go back to it when the encoder is done
-    // with them, so a steady recording allocates no frame memory.
-    if (!m_blockPool || total > m_blockSize) {
-        av_buffer_pool_uninit(&m_blockPool);
-        m_blockPool = av_buffer_pool_init(total, av_buffer_alloc);
-        m_blockSize = total;
-    }
-    AVBufferRef *block = m_blockPool ? av_buffer_pool_get(m_blockPool) : nullptr;
-    if (!block)
-        return;
-    QueuedFrame queued{*frame, block};
-    uint8_t *dst = block->data;
-    for (int p = 0; p < 4; ++p) {
-        if (p < planes) {
-            std::memcpy(dst, frame->data[p], sizes[p]);
-            queued.frame.data[p] = dst;
-            dst += sizes[p];
-        } else {
-            queued.frame.data[p] = nullptr;
-        }
-    }
-
     if (m_sourcePixFmt == AV_PIX_FMT_NONE) {
         m_sourcePixFmt = format;
         if (format != m_encoderPixFmt) {
@@ -266,6 +234,53 @@ void H264Encoder::pushFrame(const SdkFrame *frame)
     }
     m_queue.push_back(queued);
     m_wake.notify_one();
+}
+
+// Runs on the caller's thread, the only one that writes the pool, the queue
+// limit and the source format.
+bool H264Encoder::copyFrame(const SdkFrame &frame, QueuedFrame *queued)
+{
+    const AVPixelFormat format = sourcePixelFormat(frame.format);
+    if (format == AV_PIX_FMT_NONE)
+        return false;
+    // The encoder's pictures all have one size and one layout; anything else
+    // would be read past its end.
+    if (frame.width != m_info.width || frame.height != m_info.height ||
+        (m_sourcePixFmt != AV_PIX_FMT_NONE && format != m_sourcePixFmt))
+        return false;
+
+    size_t sizes[4] = {};
+    size_t total = 0;
+    const int planes = av_pix_fmt_count_planes(format);
+    for (int p = 0; p < planes; ++p) {
+        if (frame.stride[p] <= 0 || !frame.data[p])
+            return false;
+        sizes[p] = static_cast<size_t>(frame.stride[p]) * static_cast<size_t>(planeRows(format, p, frame.height));
+        total += sizes[p];
+    }
+    // Blocks come from a pool and go back to it when the encoder is done
+    // with them, so a steady recording allocates no frame memory.
+    if (!m_blockPool || total > m_blockSize) {
+        av_buffer_pool_uninit(&m_blockPool);
+        m_blockPool = av_buffer_pool_init(total, av_buffer_alloc);
+        m_blockSize = total;
+        m_queueLimit = H264EncoderSetup::queueLimit(m_info.fps, total, kMinQueued);
+    }
+    AVBufferRef *block = m_blockPool ? av_buffer_pool_get(m_blockPool) : nullptr;
+    if (!block)
+        return false;
+    *queued = QueuedFrame{frame, block};
+    uint8_t *dst = block->data;
+    for (int p = 0; p < 4; ++p) {
+        if (p < planes) {
+            std::memcpy(dst, frame.data[p], sizes[p]);
+            queued->frame.data[p] = dst;
+            dst += sizes[p];
+        } else {
+            queued->frame.data[p] = nullptr;
+        }
+    }
+    return true;
 }
 
 void H264Encoder::encodeLoop()
@@ -379,6 +394,7 @@ void H264Encoder::release()
     m_setup.release();
     av_buffer_pool_uninit(&m_blockPool);
     m_blockSize = 0;
+    m_queueLimit = kMinQueued;
     m_sourcePixFmt = AV_PIX_FMT_NONE;
 }
 

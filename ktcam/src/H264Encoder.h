@@ -1,7 +1,8 @@
 // H.264 encoding of a recording through libavcodec: NVENC, Quick Sync or
 // libx264, whichever this machine can open, in that order. Frames are copied
-// into a queue of at most four (the oldest dropped, so the camera side never
-// waits) and converted and encoded on a thread of the encoder's own.
+// into a bounded queue (the oldest dropped when it is full, so the camera
+// side never waits) and converted and encoded on a thread of the encoder's
+// own.
 #pragma once
 
 #include <atomic>
@@ -66,6 +67,9 @@ private:
         AVBufferRef *block;  // one pooled block holding every plane
     };
 
+    // Copies an accepted frame into a pooled block; false when the frame is
+    // not taken (layout, size, planes, memory).
+    bool copyFrame(const SdkFrame &frame, QueuedFrame *queued);
     void encodeLoop();
     void encodeQueued(QueuedFrame &queued);
     void encodeFrame(AVFrame *frame);
@@ -86,6 +90,7 @@ private:
     AVPacket *m_packet = nullptr;
     AVBufferPool *m_blockPool = nullptr;
     size_t m_blockSize = 0;
+    size_t m_queueLimit = 4; // set from the first frame's size; caller's thread only
     AVRational m_timeBase{1, 10000000};
 
     // Encode-thread state of one run.

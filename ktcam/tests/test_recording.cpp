@@ -308,29 +308,33 @@ TEST(H264EncoderQueue, TimeStampRulesDropsAndDrainOnStop)
         std::unique_lock<std::mutex> lock(sink.mutex);
         ASSERT_TRUE(sink.changed.wait_for(lock, std::chrono::seconds(5), [&] { return sink.entered; }));
     }
-    // The queue as it should be: at most four, the oldest dropped first,
-    // refused frames still pushing one out.
+    // The queue as it should be: half a second at 30 fps, 15 frames, the
+    // oldest dropped first, refused frames still pushing one out.
+    constexpr size_t kPlaces = 15;
     std::deque<int64_t> model;
     auto push = [&](int w, int hh, int format) {
         t += period;
         Picture p(w, hh, 0, t, format);
         encoder.pushFrame(&p.frame);
-        if (model.size() >= 4)
+        if (model.size() >= kPlaces)
             model.pop_front();
         if (w == 64 && format == KTCAM_PIXEL_YUV420P)
             model.push_back(t - 1000);
     };
     const long long droppedBefore = kt::H264Encoder::droppedFrames();
-    for (int i = 0; i < 6; ++i)
+    for (size_t i = 0; i < kPlaces; ++i)
         push(64, 48, KTCAM_PIXEL_YUV420P);
-    EXPECT_EQ(kt::H264Encoder::droppedFrames() - droppedBefore, 2) << "six frames into four places";
+    EXPECT_EQ(kt::H264Encoder::droppedFrames() - droppedBefore, 0) << "a slow encoder loses nothing while there is room";
+    push(64, 48, KTCAM_PIXEL_YUV420P);
+    push(64, 48, KTCAM_PIXEL_YUV420P);
+    EXPECT_EQ(kt::H264Encoder::droppedFrames() - droppedBefore, 2) << "two frames past the fifteen places";
     push(64, 48, KTCAM_PIXEL_YUYV422);
     EXPECT_EQ(kt::H264Encoder::droppedFrames() - droppedBefore, 3) << "yuyv422 refused after its drop";
     push(32, 16, KTCAM_PIXEL_YUV420P);
     EXPECT_EQ(kt::H264Encoder::droppedFrames() - droppedBefore, 3) << "another size refused; room was left";
-    EXPECT_EQ(model.size(), 3u);
+    EXPECT_EQ(model.size(), kPlaces - 1);
     push(64, 48, KTCAM_PIXEL_YUV420P);
-    EXPECT_EQ(kt::H264Encoder::droppedFrames() - droppedBefore, 3) << "the fourth place was free";
+    EXPECT_EQ(kt::H264Encoder::droppedFrames() - droppedBefore, 3) << "the last place was free";
 
     // Every 30th drop of the process is logged.
     do
@@ -351,6 +355,29 @@ TEST(H264EncoderQueue, TimeStampRulesDropsAndDrainOnStop)
         EXPECT_EQ(sink.pts[i], expectedPts[i]) << i;
     EXPECT_TRUE(sink.keys[0]);
     ktcam_log_set_level(2);
+}
+
+// Half a second of frames, at least the minimum, no more than 256 MiB of them.
+TEST(H264EncoderQueue, LimitFollowsFrameRateAndFrameSize)
+{
+    struct Case
+    {
+        int fps;
+        size_t frameBytes;
+        size_t places;
+    };
+    const Case cases[] = {
+        {30, 64 * 48 * 3 / 2, 15},
+        {60, 1920 * 1080 * 3 / 2, 30},     // 1080p60: 93 MiB
+        {60, 3840 * 2160 * 3 / 2, 21},     // 4K: the memory cap, 21 x 11.9 MiB
+        {25, 3840 * 2160 * 3 / 2, 12},
+        {7, 1000, 4},                      // at least four
+        {0, 1000, 4},
+        {60, size_t{300} << 20, 4},        // a huge picture still gets four
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(kt::H264EncoderSetup::queueLimit(c.fps, c.frameBytes, 4), c.places) << c.fps << " fps, " << c.frameBytes;
+    EXPECT_EQ(kt::H264EncoderSetup::queueLimit(7, 1000, 6), 6u) << "the program's encoder keeps six at least";
 }
 
 struct ContainerCase

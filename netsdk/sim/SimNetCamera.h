@@ -40,6 +40,8 @@ struct SimCameraConfig
     std::string username = "admin";
     std::string password;
     nlohmann::json state = nlohmann::json::object(); // merged over the built-in state
+    // MJPEG pictures with 4:2:2 chroma, as many cameras send them (else 4:2:0).
+    bool mjpegChroma422 = false;
 };
 
 // Patch: the reply's command object is merge-patched with `patch` (a null

@@ -12,6 +12,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/opt.h>
+#include <libswscale/swscale.h>
 }
 
 #include "SimNetCamera.h"
@@ -34,6 +35,7 @@ struct StreamSettings
     int fps = 30;
     int bitrate = 86000;
     int gop = 90;
+    bool chroma422 = false; // MJPEG only
 };
 
 StreamSettings settingsOf(const json &stream)
@@ -70,7 +72,7 @@ public:
         m_ctx->height = s.height;
         m_ctx->time_base = AVRational{1, 1000000};
         m_ctx->framerate = AVRational{s.fps, 1};
-        m_ctx->pix_fmt = s.h264 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUVJ420P;
+        m_ctx->pix_fmt = s.h264 ? AV_PIX_FMT_YUV420P : s.chroma422 ? AV_PIX_FMT_YUVJ422P : AV_PIX_FMT_YUVJ420P;
         m_ctx->thread_count = 4;
         if (s.h264) {
             m_ctx->bit_rate = static_cast<std::int64_t>(s.bitrate) * 1000;
@@ -87,11 +89,21 @@ public:
             avcodec_free_context(&m_ctx);
             return;
         }
+        // The pattern is drawn in 4:2:0; a 4:2:2 stream gets it converted.
         m_frame = av_frame_alloc();
-        m_frame->format = m_ctx->pix_fmt;
+        m_frame->format = s.h264 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUVJ420P;
         m_frame->width = s.width;
         m_frame->height = s.height;
         av_frame_get_buffer(m_frame, 32);
+        if (m_ctx->pix_fmt != m_frame->format) {
+            m_converted = av_frame_alloc();
+            m_converted->format = m_ctx->pix_fmt;
+            m_converted->width = s.width;
+            m_converted->height = s.height;
+            av_frame_get_buffer(m_converted, 32);
+            m_sws = sws_getContext(s.width, s.height, static_cast<AVPixelFormat>(m_frame->format), s.width, s.height,
+                                   m_ctx->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
+        }
         m_packet = av_packet_alloc();
         m_row.resize(static_cast<std::size_t>(s.width) + 256);
         for (std::size_t i = 0; i < m_row.size(); ++i)
@@ -102,6 +114,8 @@ public:
     {
         avcodec_free_context(&m_ctx);
         av_frame_free(&m_frame);
+        av_frame_free(&m_converted);
+        sws_freeContext(m_sws);
         av_packet_free(&m_packet);
     }
 
@@ -116,7 +130,16 @@ public:
         drawPattern(number);
         applyLook(m_frame, look);
         m_frame->pts = ptsUs;
-        if (avcodec_send_frame(m_ctx, m_frame) < 0)
+        AVFrame *sent = m_frame;
+        if (m_converted) {
+            if (!m_sws || av_frame_make_writable(m_converted) < 0)
+                return out;
+            sws_scale(m_sws, m_frame->data, m_frame->linesize, 0, m_frame->height, m_converted->data,
+                      m_converted->linesize);
+            m_converted->pts = ptsUs;
+            sent = m_converted;
+        }
+        if (avcodec_send_frame(m_ctx, sent) < 0)
             return out;
         while (avcodec_receive_packet(m_ctx, m_packet) == 0) {
             out.emplace_back(reinterpret_cast<const char *>(m_packet->data), static_cast<std::size_t>(m_packet->size));
@@ -152,6 +175,8 @@ private:
     StreamSettings m_settings;
     AVCodecContext *m_ctx = nullptr;
     AVFrame *m_frame = nullptr;
+    AVFrame *m_converted = nullptr; // the stream's chroma layout when it is not the pattern's
+    SwsContext *m_sws = nullptr;
     AVPacket *m_packet = nullptr;
     std::vector<std::uint8_t> m_row;
 };
@@ -187,6 +212,7 @@ void SimNetCamera::streamTo(int fd, int chnn, int idx)
             if (version != m_streamVersion) {
                 version = m_streamVersion;
                 settings = settingsOf(m_state["stream"]);
+                settings.chroma422 = m_config.mjpegChroma422 && !settings.h264;
                 encoder.reset();
             }
         }

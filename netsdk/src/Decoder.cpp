@@ -132,7 +132,11 @@ bool Decoder::openCodec(Codec codec)
     m_ctx = avcodec_alloc_context3(c);
     if (!m_ctx)
         return false;
-    m_ctx->thread_count = 1;
+    // Slice threads on every core: a 4K picture is decoded in a fraction of
+    // a frame time, and unlike frame threads they add no delay to the live
+    // picture (low delay stays on).
+    m_ctx->thread_count = 0;
+    m_ctx->thread_type = FF_THREAD_SLICE;
     m_ctx->flags |= AV_CODEC_FLAG_LOW_DELAY;
     if (avcodec_open2(m_ctx, c, nullptr) < 0) {
         avcodec_free_context(&m_ctx);
@@ -148,6 +152,8 @@ void Decoder::closeCodec()
     m_ctxCodec = -1;
     sws_freeContext(m_sws);
     m_sws = nullptr;
+    av_buffer_pool_uninit(&m_pool);
+    m_poolSize = 0;
 }
 
 void Decoder::decodePacket(const std::string &payload)
@@ -177,6 +183,25 @@ void Decoder::decodePacket(const std::string &payload)
     }
 }
 
+bool Decoder::convertedBuffer(AVFrame *out)
+{
+    // Converted pictures come from a pool of this size, so a steady stream
+    // allocates none; pictures still handed out keep the old pool alive.
+    const int size = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, out->width, out->height, kAlign);
+    if (size <= 0)
+        return false;
+    if (!m_pool || size != m_poolSize) {
+        av_buffer_pool_uninit(&m_pool);
+        m_pool = av_buffer_pool_init(static_cast<std::size_t>(size), av_buffer_alloc);
+        m_poolSize = size;
+    }
+    out->buf[0] = m_pool ? av_buffer_pool_get(m_pool) : nullptr;
+    if (!out->buf[0])
+        return false;
+    return av_image_fill_arrays(out->data, out->linesize, out->buf[0]->data, AV_PIX_FMT_YUV420P, out->width,
+                                out->height, kAlign) >= 0;
+}
+
 void Decoder::pushFrame(AVFrame *frame, std::int64_t pts)
 {
     AVFrame *out = av_frame_alloc();
@@ -192,7 +217,7 @@ void Decoder::pushFrame(AVFrame *frame, std::int64_t pts)
         out->format = AV_PIX_FMT_YUV420P;
         out->width = frame->width;
         out->height = frame->height;
-        if (av_frame_get_buffer(out, 32) < 0) {
+        if (!convertedBuffer(out)) {
             av_frame_free(&out);
             return;
         }

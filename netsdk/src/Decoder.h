@@ -13,6 +13,7 @@
 #include "Wire.h"
 #include "l_sdk.h"
 
+struct AVBufferPool;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -53,6 +54,10 @@ private:
     bool openCodec(Codec codec);
     void closeCodec();
     void pushFrame(AVFrame *frame, std::int64_t pts);
+    // Gives out a YUV 4:2:0 buffer of its size from the pool.
+    bool convertedBuffer(AVFrame *out);
+
+    static constexpr int kAlign = 32;
 
     const int m_fixedCodec;
     int m_fd = -1;
@@ -65,6 +70,8 @@ private:
     AVPacket *m_packet = nullptr;
     AVFrame *m_frame = nullptr;
     SwsContext *m_sws = nullptr;
+    AVBufferPool *m_pool = nullptr;
+    int m_poolSize = 0;
     std::mutex m_queueMutex;
     std::deque<PictureHolder *> m_queue;
 };

@@ -202,6 +202,7 @@ struct StreamCase
     const char *mdFmt;
     int width;
     int height;
+    bool chroma422 = false; // an MJPEG camera that sends 4:2:2 pictures
 };
 
 class LSdkStreamTest : public LSdkTest, public ::testing::WithParamInterface<StreamCase>
@@ -211,7 +212,7 @@ class LSdkStreamTest : public LSdkTest, public ::testing::WithParamInterface<Str
 TEST_P(LSdkStreamTest, DecodedPicturesAreYuv420PlanesWithCountersAndTimeStamps)
 {
     const StreamCase sc = GetParam();
-    auto &cam = addCamera("127.0.0.3");
+    auto &cam = addCamera("127.0.0.3", [&](netsim::SimCameraConfig &c) { c.mjpegChroma422 = sc.chroma422; });
     const int s = login(cam);
     const int dec = 501;
     json decoder = {{"md_fmt", sc.mdFmt}, {"pix_fmt", "YUV420P_SEPARATE"}};
@@ -249,9 +250,11 @@ TEST_P(LSdkStreamTest, DecodedPicturesAreYuv420PlanesWithCountersAndTimeStamps)
         EXPECT_GE(+p->stride2, sc.width / 2);
         EXPECT_GT(+p->pts, lastPts);
         lastPts = p->pts;
-        // The chroma planes are readable to their last row.
-        volatile std::uint8_t last = p->data2[(sc.height / 2 - 1) * p->stride2 + sc.width / 2 - 1];
-        (void)last;
+        // The chroma planes are 4:2:0 to their last row: the camera's blue
+        // difference rises from left to right, its red one from top to bottom.
+        const int cw = sc.width / 2, ch = sc.height / 2;
+        EXPECT_GT(p->data1[(ch / 2) * p->stride1 + cw - 1] - p->data1[(ch / 2) * p->stride1], 100);
+        EXPECT_GT(p->data2[(ch - 1) * p->stride2 + cw - 1] - p->data2[cw / 2], 100);
         counters.push_back(netsim::SimNetCamera::readFrameCounter(p->data0, p->stride0));
         EXPECT_EQ(l_sdk_dec_free_md_data(p), 0);
         return counters.size() >= 5;
@@ -280,6 +283,7 @@ TEST_P(LSdkStreamTest, DecodedPicturesAreYuv420PlanesWithCountersAndTimeStamps)
 
 INSTANTIATE_TEST_SUITE_P(Formats, LSdkStreamTest,
                          ::testing::Values(StreamCase{"mjpeg", "MJPEG", 640, 480},
+                                           StreamCase{"mjpeg", "MJPEG", 640, 480, true},
                                            StreamCase{"h264", "H264", 1280, 720}));
 
 TEST_F(LSdkTest, StreamFaultsNeitherCrashNorHang)

@@ -5,13 +5,18 @@
 #include "NetCameraTestSupport.h"
 
 #include <QElapsedTimer>
+#include <cstring>
 #include <optional>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "camera/NetCameraPictureBuffer.h"
 #include "foundation/SettingIni.h"
+#include "frame/I420Buffer.h"
+#include "frame/NetDecoderPicture.h"
+#include "frame/VideoFrameConversions.h"
 #include "l_sdk.h"
 
 using namespace nettest;
@@ -34,6 +39,39 @@ VideoFrame waitForFrame(NetCamera &camera, int width)
     }
     qWarning() << "no frame of width" << width << "- empty reads" << empty << ", other widths" << other;
     return VideoFrame();
+}
+
+// Differences between the visible pixels of two I420 pictures, plane by
+// plane; empty when they are equal.
+QString planeDifferences(const I420BufferInterface &a, const I420BufferInterface &b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return QStringLiteral("size %1x%2 against %3x%4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+    struct Plane
+    {
+        const std::uint8_t *a, *b;
+        int strideA, strideB, width, height;
+    };
+    const Plane planes[3] = {{a.DataY(), b.DataY(), a.StrideY(), b.StrideY(), a.width(), a.height()},
+                             {a.DataU(), b.DataU(), a.StrideU(), b.StrideU(), a.ChromaWidth(), a.ChromaHeight()},
+                             {a.DataV(), b.DataV(), a.StrideV(), b.StrideV(), a.ChromaWidth(), a.ChromaHeight()}};
+    for (int i = 0; i < 3; ++i) {
+        const Plane &p = planes[i];
+        for (int y = 0; y < p.height; ++y) {
+            if (std::memcmp(p.a + y * p.strideA, p.b + y * p.strideB, static_cast<std::size_t>(p.width)) != 0)
+                return QStringLiteral("plane %1 row %2 differs").arg(i).arg(y);
+        }
+    }
+    return QString();
+}
+
+std::shared_ptr<I420Buffer> copyOf(const VideoFrame &frame)
+{
+    const I420BufferInterface *yuv = frame.videoFrameBuffer() ? frame.videoFrameBuffer()->GetI420() : nullptr;
+    if (!yuv)
+        return nullptr;
+    return I420Buffer::Copy(yuv->width(), yuv->height(), yuv->DataY(), yuv->StrideY(), yuv->DataU(), yuv->StrideU(),
+                            yuv->DataV(), yuv->StrideV());
 }
 
 } // namespace
@@ -60,6 +98,14 @@ private slots:
     void cleanupTestCase()
     {
         NetCamera::stopNetworkSdk();
+        // Frames kept from the live stream still read their pictures after
+        // the SDK has ended, and give them back then.
+        for (std::size_t i = 0; i < m_keptFrames.size(); ++i) {
+            const QString differences =
+                planeDifferences(*m_keptFrames[i].videoFrameBuffer()->GetI420(), *m_keptCopies[i]);
+            QVERIFY2(differences.isEmpty(), qPrintable(differences));
+        }
+        m_keptFrames.clear();
         m_cam.reset();
         m_wifi.reset();
     }
@@ -640,10 +686,117 @@ private slots:
         QCOMPARE(none.count(), 0);
     }
 
+    // A frame shares the decoder's picture: a rectangle of it reads what the
+    // copying crop reads, and the picture goes back to the SDK exactly once,
+    // with the last frame that shares it.
+    void sharedPictureRectangles_data()
+    {
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("whole") << QRect(0, 0, 640, 480) << true;
+        QTest::newRow("even corner") << QRect(64, 32, 320, 200) << true;
+        QTest::newRow("odd corner and sides") << QRect(63, 33, 101, 77) << true;
+        QTest::newRow("to the far corner") << QRect(539, 379, 101, 101) << true;
+        QTest::newRow("past the right edge") << QRect(600, 0, 41, 10) << false;
+        QTest::newRow("no width") << QRect(0, 0, 0, 10) << false;
+    }
+
+    void sharedPictureRectangles()
+    {
+        QFETCH(QRect, rect);
+        QFETCH(bool, shared);
+        const json login = {{"cmd", "login"}, {"ip", m_cam->ip()}, {"port", m_cam->port()},
+                            {"login", {{"username", "admin"}, {"passwd", kPassword}}}};
+        int session = 0;
+        QCOMPARE(l_sdk_login(&session, login.dump().c_str()), 0);
+        const int decoder = 9001; // far from the ids the camera objects take
+        QCOMPARE(l_sdk_dec_open(decoder, R"({"md_fmt": "MJPEG", "pix_fmt": "YUV420P_SEPARATE"})"), 0);
+        QCOMPARE(l_sdk_dec_bind(decoder, session, 0, 0, 0), 0);
+        const json setStream = {{"cmd", "set_stream"},
+                                {"set_stream", {{"chnn", 0}, {"idx", 0}, {"fmt", "mjpeg"}, {"wh", "640*480"},
+                                                {"frame_rate", 30}, {"bitrate", 8000}, {"i_interval", 30}}}};
+        for (const std::string &request :
+             {setStream.dump(), json{{"cmd", "open_stream"}, {"open_stream", {{"chnn", 0}, {"idx", 0}}}}.dump()}) {
+            char *reply = nullptr;
+            QCOMPARE(l_sdk_request(session, request.c_str(), &reply), 0);
+            l_sdk_free(reply);
+        }
+        l_sdk_md_data *picture = nullptr;
+        QElapsedTimer timer;
+        timer.start();
+        while (!picture && timer.elapsed() < 20000) {
+            if (l_sdk_dec_get_md_data(decoder, &picture) == 0 && picture && picture->w != 640) {
+                l_sdk_dec_free_md_data(picture);
+                picture = nullptr;
+            }
+            if (!picture)
+                QTest::qWait(5);
+        }
+        QVERIFY(picture);
+        const VideoFrame copied = makeVideoFrameFromDecoderData(reinterpret_cast<const NetDecoderPicture *>(picture),
+                                                                rect.x(), rect.y(), rect.width(), rect.height());
+        std::shared_ptr<NetCameraPictureBuffer> buffer =
+            NetCameraPictureBuffer::Wrap(picture, rect.x(), rect.y(), rect.width(), rect.height());
+        QCOMPARE(bool(buffer), shared);
+        if (shared) {
+            // The decoder and the session end first; the picture stays readable.
+            l_sdk_dec_unbind(decoder);
+            l_sdk_dec_close(decoder);
+            l_sdk_logout(session);
+            QCOMPARE(buffer->width(), rect.width());
+            QCOMPARE(buffer->height(), rect.height());
+            const QString differences = planeDifferences(*buffer, *copied.videoFrameBuffer()->GetI420());
+            QVERIFY2(differences.isEmpty(), qPrintable(differences));
+            std::shared_ptr<NetCameraPictureBuffer> second = buffer;
+            buffer.reset();
+            second.reset();
+            QCOMPARE(l_sdk_dec_free_md_data(picture), int(L_SDK_E_NO_SUCH)); // already given back
+        } else {
+            QCOMPARE(l_sdk_dec_free_md_data(picture), int(L_SDK_OK)); // still the caller's
+            l_sdk_dec_unbind(decoder);
+            l_sdk_dec_close(decoder);
+            l_sdk_logout(session);
+        }
+    }
+
+    // readFrame hands out the decoder's picture itself (whole or its region
+    // of interest), and such frames outlive the stream and the camera; they
+    // are checked once more after the SDK has ended (cleanupTestCase).
+    void liveFramesShareTheDecodedPicture()
+    {
+        for (const int format : {int(StreamFormatMjpeg), int(StreamFormatH264)}) {
+            auto camera = std::make_unique<TestNetCamera>();
+            QVERIFY(camera->connectCamera(openParams(*m_cam)));
+            CameraOpenParams p = openParams(*m_cam);
+            p.format = format;
+            p.resolution = CameraResolution(640, 480);
+            int error = -1;
+            QVERIFY(camera->openStream(p, error));
+            const VideoFrame whole = waitForFrame(*camera, 640);
+            camera->setRoi(true, 63, 33, 101, 77);
+            const VideoFrame part = waitForFrame(*camera, 101);
+            for (const VideoFrame &frame : {whole, part}) {
+                QVERIFY(dynamic_cast<const NetCameraPictureBuffer *>(frame.videoFrameBuffer().get()));
+                m_keptFrames.push_back(frame);
+                m_keptCopies.push_back(copyOf(frame));
+            }
+            QCOMPARE(part.height(), 77);
+            QVERIFY(camera->closeStream());
+            camera.reset();
+            for (std::size_t i = m_keptFrames.size() - 2; i < m_keptFrames.size(); ++i) {
+                const QString differences =
+                    planeDifferences(*m_keptFrames[i].videoFrameBuffer()->GetI420(), *m_keptCopies[i]);
+                QVERIFY2(differences.isEmpty(), qPrintable(differences));
+            }
+        }
+    }
+
 private:
     int m_port = 0;
     std::unique_ptr<netsim::SimNetCamera> m_cam;
     std::unique_ptr<netsim::SimNetCamera> m_wifi;
+    std::vector<VideoFrame> m_keptFrames;
+    std::vector<std::shared_ptr<I420Buffer>> m_keptCopies;
 };
 
 QTEST_MAIN(TestNetCameraSession)

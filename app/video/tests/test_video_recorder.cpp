@@ -289,21 +289,27 @@ void VideoRecorderTest::dropsOldestWhileEncoderBlocked()
     }
     const std::int64_t droppedBefore = H264Encoder::droppedFrames();
     MessageCatcher catcher;
-    for (int i = 0; i < 60; ++i)
+    // Half a second at 30 fps waits: a blocked encoder loses nothing until
+    // fifteen frames wait, then the oldest go.
+    for (int i = 0; i < 15; ++i)
         encoder.Encode(makeTestFrame(64, 64, fed + i, base + (fed + i) * 33000));
-    QCOMPARE(encoder.queuedFrames(), 6);
-    QCOMPARE(H264Encoder::droppedFrames() - droppedBefore, std::int64_t(54));
+    QCOMPARE(encoder.queuedFrames(), 15);
+    QCOMPARE(H264Encoder::droppedFrames() - droppedBefore, std::int64_t(0));
+    for (int i = 15; i < 60; ++i)
+        encoder.Encode(makeTestFrame(64, 64, fed + i, base + (fed + i) * 33000));
+    QCOMPARE(encoder.queuedFrames(), 15);
+    QCOMPARE(H264Encoder::droppedFrames() - droppedBefore, std::int64_t(45));
     // The warning comes at every 30th drop of the process-wide counter.
     int warnings = 0;
     for (const QString &m : catcher.messages())
         warnings += m.startsWith("Encode: drop frame count=") ? 1 : 0;
-    QCOMPARE(warnings, int((droppedBefore + 54) / 30 - droppedBefore / 30));
+    QCOMPARE(warnings, int((droppedBefore + 45) / 30 - droppedBefore / 30));
 
     callback.release();
     encoder.Stop();
-    // Every frame taken before, and the 6 newest: pts of the last one is its
+    // Every frame taken before, and the 15 newest: pts of the last one is its
     // time after the first frame, in ms.
-    QCOMPARE(callback.packets(), fed + 6);
+    QCOMPARE(callback.packets(), fed + 15);
     QCOMPARE(callback.pts.last(), qint64(fed + 59) * 33);
     // After Stop frames are ignored.
     encoder.Encode(makeTestFrame(64, 64, 0, base));

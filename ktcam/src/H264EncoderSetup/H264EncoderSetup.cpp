@@ -1,6 +1,8 @@
 // Choice, probe and set-up of the H.264 encoders, and the Quick Sync upload.
 #include "H264EncoderSetup.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/hwcontext.h>
@@ -56,6 +58,14 @@ H264EncoderSetup::Kind H264EncoderSetup::probe(const Log &log)
             return kind;
     }
     return None;
+}
+
+std::size_t H264EncoderSetup::queueLimit(int fps, std::size_t frameBytes, std::size_t minimum)
+{
+    constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
+    const std::size_t byTime = static_cast<std::size_t>(std::max(fps, 0) / 2);
+    const std::size_t byBytes = frameBytes > 0 ? kMaxBytes / frameBytes : byTime;
+    return std::max(minimum, std::min(byTime, byBytes));
 }
 
 H264EncoderSetup::~H264EncoderSetup()

@@ -5,6 +5,7 @@
 // Plain C++ with no FFmpeg header, so that it can be included anywhere.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -57,6 +58,12 @@ public:
     static bool isUsable(const char *name, const Log &log);
     // The first usable of NVENC, Quick Sync and libx264, or None.
     static Kind probe(const Log &log);
+    // Frames an encoder's queue holds before it drops its oldest: half a
+    // second at fps, at least minimum, and no more than 256 MiB of frames of
+    // frameBytes. Enough to ride out a stall of the encode thread on a busy
+    // machine (two cores shared with the live view) without losing frames,
+    // while a recording that cannot keep up still drops instead of growing.
+    static std::size_t queueLimit(int fps, std::size_t frameBytes, std::size_t minimum);
 
     H264EncoderSetup() = default;
     ~H264EncoderSetup();
