@@ -7,8 +7,9 @@
 // line "Detect new cameras", read from its standard output) and to the first
 // live frame painted (the window's middle row showing the simulated camera's
 // coloured ramps, read from the X server). Beside these, the camera library's own
-// open-to-first-frame time for the same camera, in the same run. Prints
-// min / median / max of each. The program runs with a home of its own,
+// open-to-first-frame time for the same camera, in the same run, and the
+// number of shared libraries the program has mapped when its window shows.
+// Prints min / median / max of each. The program runs with a home of its own,
 // prepared by one untimed start so that the timed ones find their settings
 // as a returning user's would. Needs a display: run under xvfb-run.
 #include <X11/Xatom.h>
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <string>
@@ -106,6 +108,23 @@ double logLineTime(const std::string &line)
     return double(std::mktime(&tm)) * 1000.0 + ms;
 }
 
+// The distinct shared libraries (".so" files) mapped into process pid.
+int mappedLibraries(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const std::size_t slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string path = line.substr(slash);
+        if (path.find(".so") != std::string::npos)
+            files.insert(path);
+    }
+    return int(files.size());
+}
+
 double epochMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -116,6 +135,7 @@ struct StartTimes
     double window = -1;      // window shown
     double searchResult = -1; // first search result logged
     double framePainted = -1; // first live frame on the screen
+    int librariesAtWindow = -1; // shared libraries mapped when the window showed
 };
 
 // The times from the start of program until its window is viewable and,
@@ -180,6 +200,7 @@ StartTimes timeStart(Display *display, const std::string &program, const std::st
             window = viewableWindow(display, DefaultRootWindow(display), child, pidAtom);
             if (window) {
                 times.window = since();
+                times.librariesAtWindow = mappedLibraries(child);
                 if (!withCamera)
                     break;
                 emptyColours = coloursInMiddleRow(display, window);
@@ -282,12 +303,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the program showed no window\n");
         return 1;
     }
-    std::vector<double> window, search, frame, bare, library;
+    std::vector<double> window, search, frame, bare, library, libraries, bareLibraries;
     int missed = 0;
     for (int i = 0; i < rounds; ++i) {
-        bare.push_back(timeStart(display, BARE_WINDOW_BIN, std::string(), false).window);
+        const StartTimes b = timeStart(display, BARE_WINDOW_BIN, std::string(), false);
+        bare.push_back(b.window);
+        bareLibraries.push_back(b.librariesAtWindow);
         const StartTimes t = timeStart(display, ORVANT_BIN, home, true);
         window.push_back(t.window);
+        libraries.push_back(t.librariesAtWindow);
         if (t.searchResult >= 0 && t.framePainted >= 0) {
             search.push_back(t.searchResult);
             frame.push_back(t.framePainted);
@@ -303,10 +327,15 @@ int main(int argc, char **argv)
     printRow("orvant: start to first search result", search);
     printRow("orvant: start to first live frame", frame);
     printRow("ktcam: open to first frame", library);
+    printRow("orvant: libraries mapped at window", libraries);
+    printRow("bare Qt window: libraries mapped", bareLibraries);
     if (missed)
         std::printf("  %d round(s) without a search result or a painted frame within 60 s\n", missed);
     const double shown = figures(window).median;
     std::printf("  window within 1 s (median %.1f): %s\n", shown, shown >= 0 && shown <= 1000 ? "met" : "NOT met");
+    const double bareShown = figures(bare).median;
+    std::printf("  window within 2x the bare Qt window (median %.1f vs %.1f, %.2fx): %s\n", shown, bareShown,
+                bareShown > 0 ? shown / bareShown : 0.0, shown >= 0 && shown <= 2 * bareShown ? "met" : "NOT met");
     // The first frame is due 0.5 s after the search result plus the opening
     // delay the program waits before opening a single camera (0.5 s).
     if (!frame.empty()) {
