@@ -44,7 +44,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPreviewWidth = 1920;
 constexpr int kPreviewHeight = 1080;
 
-// A viewable window of process pid below root; 0 when there is none.
+// A viewable top-level window of process pid below root, not a dialog
+// (transient for another window); 0 when there is none.
 Window viewableWindow(Display *display, Window root, pid_t pid, Atom pidAtom)
 {
     Window r = 0, parent = 0, *children = nullptr;
@@ -61,7 +62,9 @@ Window viewableWindow(Display *display, Window root, pid_t pid, Atom pidAtom)
                                &after, &data) == Success && data) {
             if (items == 1 && format == 32 && pid_t(*reinterpret_cast<unsigned long *>(data)) == pid) {
                 XWindowAttributes attributes;
-                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                Window owner = 0;
+                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
+                    && !XGetTransientForHint(display, children[i], &owner))
                     found = children[i];
             }
             XFree(data);
@@ -72,6 +75,11 @@ Window viewableWindow(Display *display, Window root, pid_t pid, Atom pidAtom)
     return found;
 }
 
+// A window that is resized or remapped between two requests makes the
+// reading of its row fail (BadMatch); that poll counts as no picture and the
+// next one reads again, instead of Xlib ending the benchmark.
+int ignoreXError(Display *, XErrorEvent *) { return 0; }
+
 // Distinct colours (5 bits a channel) along the middle row of the window:
 // the simulated camera's picture, diagonal ramps coloured by position, shows
 // hundreds, the window without a picture a few.
@@ -80,12 +88,25 @@ int coloursInMiddleRow(Display *display, Window window)
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.width < 2)
         return 0;
-    XImage *row = XGetImage(display, window, 0, attributes.height / 2, unsigned(attributes.width), 1, AllPlanes,
-                            ZPixmap);
+    // Read from the screen (the root window) where the window's middle row
+    // lies, clipped to the screen: a window reaching past the screen's edge
+    // (a maximised frameless one) cannot be read itself.
+    const Window root = DefaultRootWindow(display);
+    int x0 = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display, window, root, 0, attributes.height / 2, &x0, &y, &child))
+        return 0;
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    const int left = std::max(0, x0);
+    const int right = std::min(screenWidth, x0 + attributes.width);
+    if (y < 0 || y >= screenHeight || right - left < 2)
+        return 0;
+    XImage *row = XGetImage(display, root, left, y, unsigned(right - left), 1, AllPlanes, ZPixmap);
     if (!row)
         return 0;
     std::set<unsigned long> colours;
-    for (int x = 0; x < attributes.width; ++x) {
+    for (int x = 0; x < right - left; ++x) {
         const unsigned long p = XGetPixel(row, x, 0);
         colours.insert(((p >> 19) & 0x1f) << 10 | ((p >> 11) & 0x1f) << 5 | ((p >> 3) & 0x1f));
     }
@@ -293,6 +314,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no X display: run under xvfb-run\n");
         return 1;
     }
+    XSetErrorHandler(ignoreXError);
     setenv("KTCAM_SIMULATED_CAMERAS", ONE_CAMERA_SET, 1);
     char pattern[] = "/tmp/orvant_startup_XXXXXX";
     const std::string home = mkdtemp(pattern) ? pattern : "/tmp";
