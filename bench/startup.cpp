@@ -12,6 +12,7 @@
 // Prints min / median / max of each. The program runs with a home of its own,
 // prepared by one untimed start so that the timed ones find their settings
 // as a returning user's would. Needs a display: run under xvfb-run.
+//   bench_startup [rounds] [program]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -309,6 +310,8 @@ void printRow(const char *name, const std::vector<double> &values)
 int main(int argc, char **argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // Another build of the program (a before figure) may be named second.
+    const std::string program = argc > 2 ? argv[2] : ORVANT_BIN;
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no X display: run under xvfb-run\n");
@@ -321,7 +324,7 @@ int main(int argc, char **argv)
     mkdir((home + "/run").c_str(), 0700);
 
     // The first start writes the settings; not timed.
-    if (timeStart(display, ORVANT_BIN, home, true).window < 0) {
+    if (timeStart(display, program, home, true).window < 0) {
         std::fprintf(stderr, "the program showed no window\n");
         return 1;
     }
@@ -331,7 +334,7 @@ int main(int argc, char **argv)
         const StartTimes b = timeStart(display, BARE_WINDOW_BIN, std::string(), false);
         bare.push_back(b.window);
         bareLibraries.push_back(b.librariesAtWindow);
-        const StartTimes t = timeStart(display, ORVANT_BIN, home, true);
+        const StartTimes t = timeStart(display, program, home, true);
         window.push_back(t.window);
         libraries.push_back(t.librariesAtWindow);
         if (t.searchResult >= 0 && t.framePainted >= 0) {
