@@ -4,7 +4,7 @@
 // beside zxing-cpp's bare ReadBarcode and OpenCV's QRCodeDetector on the same
 // pictures, and beside the sum of the bare decoder calls the scanner's path
 // makes, whose difference is what the scanner adds.
-#include "Smart/BarcodeScanner.h"
+#include "vision/BarcodeScanner.h"
 #include "Smart/tests/CodePictures.h"
 
 #define ZX_USE_UTF8

@@ -7,10 +7,12 @@
 // line "Detect new cameras", read from its standard output) and to the first
 // live frame painted (the window's middle row showing the simulated camera's
 // coloured ramps, read from the X server). Beside these, the camera library's own
-// open-to-first-frame time for the same camera, in the same run. Prints
-// min / median / max of each. The program runs with a home of its own,
+// open-to-first-frame time for the same camera, in the same run, and the
+// number of shared libraries the program has mapped when its window shows.
+// Prints min / median / max of each. The program runs with a home of its own,
 // prepared by one untimed start so that the timed ones find their settings
 // as a returning user's would. Needs a display: run under xvfb-run.
+//   bench_startup [rounds] [program]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -28,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <string>
@@ -42,7 +45,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPreviewWidth = 1920;
 constexpr int kPreviewHeight = 1080;
 
-// A viewable window of process pid below root; 0 when there is none.
+// A viewable top-level window of process pid below root, not a dialog
+// (transient for another window); 0 when there is none.
 Window viewableWindow(Display *display, Window root, pid_t pid, Atom pidAtom)
 {
     Window r = 0, parent = 0, *children = nullptr;
@@ -59,7 +63,9 @@ Window viewableWindow(Display *display, Window root, pid_t pid, Atom pidAtom)
                                &after, &data) == Success && data) {
             if (items == 1 && format == 32 && pid_t(*reinterpret_cast<unsigned long *>(data)) == pid) {
                 XWindowAttributes attributes;
-                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                Window owner = 0;
+                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
+                    && !XGetTransientForHint(display, children[i], &owner))
                     found = children[i];
             }
             XFree(data);
@@ -70,12 +76,10 @@ Window viewableWindow(Display *display, Window root, pid_t pid, Atom pidAtom)
     return found;
 }
 
-// A window may change size or vanish between two requests (the program
-// resizes its window while it starts): such an error only means "not yet".
-int ignoreXError(Display *, XErrorEvent *)
-{
-    return 0;
-}
+// A window that is resized or remapped between two requests makes the
+// reading of its row fail (BadMatch); that poll counts as no picture and the
+// next one reads again, instead of Xlib ending the benchmark.
+int ignoreXError(Display *, XErrorEvent *) { return 0; }
 
 // Distinct colours (5 bits a channel) along the middle row of the window:
 // the simulated camera's picture, diagonal ramps coloured by position, shows
@@ -85,12 +89,25 @@ int coloursInMiddleRow(Display *display, Window window)
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.width < 2)
         return 0;
-    XImage *row = XGetImage(display, window, 0, attributes.height / 2, unsigned(attributes.width), 1, AllPlanes,
-                            ZPixmap);
+    // Read from the screen (the root window) where the window's middle row
+    // lies, clipped to the screen: a window reaching past the screen's edge
+    // (a maximised frameless one) cannot be read itself.
+    const Window root = DefaultRootWindow(display);
+    int x0 = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display, window, root, 0, attributes.height / 2, &x0, &y, &child))
+        return 0;
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    const int left = std::max(0, x0);
+    const int right = std::min(screenWidth, x0 + attributes.width);
+    if (y < 0 || y >= screenHeight || right - left < 2)
+        return 0;
+    XImage *row = XGetImage(display, root, left, y, unsigned(right - left), 1, AllPlanes, ZPixmap);
     if (!row)
         return 0;
     std::set<unsigned long> colours;
-    for (int x = 0; x < attributes.width; ++x) {
+    for (int x = 0; x < right - left; ++x) {
         const unsigned long p = XGetPixel(row, x, 0);
         colours.insert(((p >> 19) & 0x1f) << 10 | ((p >> 11) & 0x1f) << 5 | ((p >> 3) & 0x1f));
     }
@@ -113,6 +130,23 @@ double logLineTime(const std::string &line)
     return double(std::mktime(&tm)) * 1000.0 + ms;
 }
 
+// The distinct shared libraries (".so" files) mapped into process pid.
+int mappedLibraries(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const std::size_t slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string path = line.substr(slash);
+        if (path.find(".so") != std::string::npos)
+            files.insert(path);
+    }
+    return int(files.size());
+}
+
 double epochMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -123,6 +157,7 @@ struct StartTimes
     double window = -1;      // window shown
     double searchResult = -1; // first search result logged
     double framePainted = -1; // first live frame on the screen
+    int librariesAtWindow = -1; // shared libraries mapped when the window showed
 };
 
 // The times from the start of program until its window is viewable and,
@@ -187,6 +222,7 @@ StartTimes timeStart(Display *display, const std::string &program, const std::st
             window = viewableWindow(display, DefaultRootWindow(display), child, pidAtom);
             if (window) {
                 times.window = since();
+                times.librariesAtWindow = mappedLibraries(child);
                 if (!withCamera)
                     break;
                 emptyColours = coloursInMiddleRow(display, window);
@@ -274,6 +310,8 @@ void printRow(const char *name, const std::vector<double> &values)
 int main(int argc, char **argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // Another build of the program (a before figure) may be named second.
+    const std::string program = argc > 2 ? argv[2] : ORVANT_BIN;
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no X display: run under xvfb-run\n");
@@ -286,16 +324,19 @@ int main(int argc, char **argv)
     mkdir((home + "/run").c_str(), 0700);
 
     // The first start writes the settings; not timed.
-    if (timeStart(display, ORVANT_BIN, home, true).window < 0) {
+    if (timeStart(display, program, home, true).window < 0) {
         std::fprintf(stderr, "the program showed no window\n");
         return 1;
     }
-    std::vector<double> window, search, frame, bare, library;
+    std::vector<double> window, search, frame, bare, library, libraries, bareLibraries;
     int missed = 0;
     for (int i = 0; i < rounds; ++i) {
-        bare.push_back(timeStart(display, BARE_WINDOW_BIN, std::string(), false).window);
-        const StartTimes t = timeStart(display, ORVANT_BIN, home, true);
+        const StartTimes b = timeStart(display, BARE_WINDOW_BIN, std::string(), false);
+        bare.push_back(b.window);
+        bareLibraries.push_back(b.librariesAtWindow);
+        const StartTimes t = timeStart(display, program, home, true);
         window.push_back(t.window);
+        libraries.push_back(t.librariesAtWindow);
         if (t.searchResult >= 0 && t.framePainted >= 0) {
             search.push_back(t.searchResult);
             frame.push_back(t.framePainted);
@@ -311,10 +352,15 @@ int main(int argc, char **argv)
     printRow("orvant: start to first search result", search);
     printRow("orvant: start to first live frame", frame);
     printRow("ktcam: open to first frame", library);
+    printRow("orvant: libraries mapped at window", libraries);
+    printRow("bare Qt window: libraries mapped", bareLibraries);
     if (missed)
         std::printf("  %d round(s) without a search result or a painted frame within 60 s\n", missed);
     const double shown = figures(window).median;
     std::printf("  window within 1 s (median %.1f): %s\n", shown, shown >= 0 && shown <= 1000 ? "met" : "NOT met");
+    const double bareShown = figures(bare).median;
+    std::printf("  window within 2x the bare Qt window (median %.1f vs %.1f, %.2fx): %s\n", shown, bareShown,
+                bareShown > 0 ? shown / bareShown : 0.0, shown >= 0 && shown <= 2 * bareShown ? "met" : "NOT met");
     // The first frame is due 0.5 s after the search result plus the opening
     // delay the program waits before opening a single camera (0.5 s).
     if (!frame.empty()) {

@@ -2,14 +2,27 @@
 // guided-filter fusion of a list, and the Laplacian pyramid operations of
 // the slow and multi-scale methods.
 #include "Smart/PicAnalyse.h"
+#include "foundation/VisionExtras.h"
 
 #include <QDebug>
 
 #include <opencv2/imgproc.hpp>
-#include <opencv2/ximgproc/edge_filter.hpp>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+// The guided filter lives in the vision library; without it a fusion fails
+// as on any other OpenCV error (checked before the parallel loops, which
+// must not throw).
+VisionExtras &vision()
+{
+    VisionExtras *extras = visionExtras();
+    if (!extras)
+        CV_Error(cv::Error::StsNotImplemented, "the vision library is not available");
+    return *extras;
+}
+} // namespace
 
 void PicAnalyse::gradientSaliency(const cv::Mat &picture, double scale, int kernel, cv::Mat &smallGrey,
                                   cv::Mat &saliency)
@@ -79,7 +92,7 @@ cv::Mat PicAnalyse::fastFusion(const cv::Mat &frame, const cv::Mat &fused, cv::M
     accumulated = merged;
 
     cv::Mat weight;
-    cv::ximgproc::guidedFilter(grey, mask, weight, 7, 0.3, -1);
+    vision().guidedFilter(grey, mask, weight, 7, 0.3, -1);
     cv::resize(weight, weight, frame.size(), 0, 0, cv::INTER_LINEAR);
 
     cv::Mat out(frame.size(), CV_8UC3);
@@ -181,9 +194,10 @@ int PicAnalyse::guideFilterFusion(const std::vector<cv::Mat> &pictures, double f
     progressPoint(0.3);
 
     std::vector<cv::Mat> guided(n);
+    VisionExtras &filters = vision();
 #pragma omp parallel for num_threads(2)
     for (int i = 0; i < n; ++i) {
-        cv::ximgproc::guidedFilter(logGrey[i], weights[i], guided[i], 5, 0.065025, CV_32F);
+        filters.guidedFilter(logGrey[i], weights[i], guided[i], 5, 0.065025, CV_32F);
     }
     progressPoint(0.3);
 

@@ -17,12 +17,12 @@
 #include <QTime>
 #include <QtDebug>
 
-#include "Smart/BarcodeScanner.h"
 #include "camsettings/CamSettings.h"
 #include "files/BurstModeSettings.h"
 #include "files/PhotoSettings.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Utilities.h"
+#include "foundation/VisionExtras.h"
 #include "mainwindow/CountdownText.h"
 #include "mainwindow/ScanCodeLabel.h"
 #include "foundation/ShellText.h"
@@ -172,14 +172,15 @@ void MainWindow2::onRecvVideoFrameForTakingPhoto(VideoFrame frame)
         const int saveType = SettingIni::instance()->getDrawProperties().value(int(DrawProperty::SaveType)).toInt();
         if (saveType & 8) {
             // The picture names itself by the code it shows.
-            BarcodeScanner scanner;
+            // (Without the vision library no code is found: the warning below.)
+            VisionExtras *scanner = visionExtras();
             const QRect scan(m_scanRegion.x, m_scanRegion.y, m_scanRegion.width, m_scanRegion.height);
             QString code;
-            if (m_scanRegion.enable && sameRes && image.rect().contains(scan)) {
+            if (scanner && m_scanRegion.enable && sameRes && image.rect().contains(scan)) {
                 qDebug() << "getSacanDataFromImg";
-                code = scanner.decodeWithWeChatQRCode(image.copy(scan));
-            } else {
-                code = scanner.decodeWithWeChatQRCode(image);
+                code = scanner->detectQrCode(image.copy(scan));
+            } else if (scanner) {
+                code = scanner->detectQrCode(image);
             }
             m_snap->fileName().setPendingCode(code);
             if (code.isEmpty()) {

@@ -145,8 +145,9 @@ void CapturePage::initPage()
         progress->setModal(true);
         progress->setAutoClose(true);
         progress->setMinimumDuration(0);
-        progress->setValue(progress->maximum());
-        progress->hide();
+        // Stops the dialog's own timer, which would show it after four
+        // seconds, without showing it now (a value would, at once).
+        progress->reset();
     }
 
     // Count tab.

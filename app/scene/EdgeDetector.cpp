@@ -262,13 +262,29 @@ void EdgeDetector::setDeltaERank(int rank)
 
 void EdgeDetector::setRefColor(int red, int green, int blue)
 {
+    setRefColorOnFirstUse(red, green, blue);
+    params();
+}
+
+void EdgeDetector::setRefColorOnFirstUse(int red, int green, int blue)
+{
     logger()->trace("setRefColor= {}, {}, {}", red, green, blue);
-    // The scalar is saturated to 0..255 when the pixel is filled.
-    cv::Mat bgr(1, 1, CV_8UC3, cv::Scalar(blue, green, red, 0));
-    cv::Mat lab;
-    cv::cvtColor(bgr, lab, cv::COLOR_BGR2Lab);
-    const cv::Vec3b v = lab.at<cv::Vec3b>(0, 0);
-    m_params.m_refLab = {v[0], v[1], v[2]};
+    m_refBgr = {blue, green, red};
+    m_refLabPending = true;
+}
+
+const EdgeDetectParams &EdgeDetector::params() const
+{
+    if (m_refLabPending) {
+        m_refLabPending = false;
+        // The scalar is saturated to 0..255 when the pixel is filled.
+        cv::Mat bgr(1, 1, CV_8UC3, cv::Scalar(m_refBgr[0], m_refBgr[1], m_refBgr[2], 0));
+        cv::Mat lab;
+        cv::cvtColor(bgr, lab, cv::COLOR_BGR2Lab);
+        const cv::Vec3b v = lab.at<cv::Vec3b>(0, 0);
+        m_params.m_refLab = {v[0], v[1], v[2]};
+    }
+    return m_params;
 }
 
 void EdgeDetector::setLineSpotMethod(int method)
@@ -317,6 +333,7 @@ EdgeDetectInfo EdgeDetector::detect(EdgeDetectInfo &result, const QImage &image,
         return result;
     }
 
+    params(); // the reference colour's Lab form first, so that the restore keeps it
     ParamRestore restore(m_params);
     m_params.m_bandWidth = m_params.m_border / scale;
     m_params.m_border = m_params.m_border / scale;

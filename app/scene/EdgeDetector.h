@@ -108,7 +108,11 @@ public:
 
     EdgeDetector() = default;
 
-    const EdgeDetectParams &params() const { return m_params; }
+    // The parameters. A reference colour given by setRefColorOnFirstUse is
+    // turned into Lab here: OpenCV builds its Lab tables on the first
+    // conversion, a noticeable moment that the views' construction at the
+    // program's start should not pay.
+    const EdgeDetectParams &params() const;
 
     // Setters for the view; each writes a trace line to the program log.
     void setBorder(double border, double bandWidth);
@@ -116,6 +120,9 @@ public:
     void setEnableColor(bool enable);
     void setDeltaERank(int rank);
     void setRefColor(int red, int green, int blue);
+    // As setRefColor, but the colour is turned into Lab only when the
+    // parameters are first read (the views' construction uses it).
+    void setRefColorOnFirstUse(int red, int green, int blue);
     void setLineSpotMethod(int method);
 
     // Runs one request on the shown image. scale is the view's display scale
@@ -378,7 +385,10 @@ private:
     int fitShape(const cv::Mat &image, const EdgeDetectInfo &in, QVector<QPointF> &points);
     int findInRegion(const cv::Mat &image, const EdgeDetectInfo &in, QVector<QPointF> &points, int &count);
 
-    EdgeDetectParams m_params;
+    // mutable: params() fills in the Lab form of a pending reference colour.
+    mutable EdgeDetectParams m_params;
+    mutable bool m_refLabPending = false;
+    std::array<int, 3> m_refBgr{0, 0, 0};
     bool m_lastDetectionFailed = false;
     // Set by a search of the running request that found no edge at all.
     bool m_nothingFound = false;

@@ -4,13 +4,13 @@
 // snapped with fitLineByPoints; where two snapped lines do not cross, the
 // request fails and the clicked points stay.
 #include "scene/EdgeDetector.h"
+#include "foundation/VisionExtras.h"
 #include "foundation/GeometryHelpers.h"
 
 #include <QDebug>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/ximgproc/edge_drawing.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -44,16 +44,18 @@ std::vector<EdgeDetector::Segment> edgeDrawingSegments(const cv::Mat &region, in
 {
     cv::Mat grey;
     cv::cvtColor(region, grey, cv::COLOR_BGR2GRAY);
-    cv::Ptr<cv::ximgproc::EdgeDrawing> ed = cv::ximgproc::createEdgeDrawing();
-    ed->params.EdgeDetectionOperator = cv::ximgproc::EdgeDrawing::PREWITT;
-    ed->params.GradientThresholdValue = 50;
-    ed->params.AnchorThresholdValue = anchorThreshold;
-    ed->params.MinPathLength = 5;
-    ed->params.MinLineLength = 5;
-    ed->detectEdges(grey);
-    std::vector<cv::Vec4f> found;
-    ed->detectLines(found);
     std::vector<EdgeDetector::Segment> segments;
+    VisionExtras *vision = visionExtras();
+    if (!vision)
+        return segments;
+    EdgeDrawingSettings settings;
+    settings.gradientOperator = kEdgeDrawingPrewitt;
+    settings.gradientThreshold = 50;
+    settings.anchorThreshold = anchorThreshold;
+    settings.minPathLength = 5;
+    settings.minLineLength = 5;
+    std::vector<cv::Vec4f> found;
+    vision->edgeDrawingLines(grey, settings, found);
     segments.reserve(found.size());
     for (const cv::Vec4f &l : found)
         segments.push_back({l[0], l[1], l[2], l[3]});

@@ -90,7 +90,7 @@ EdgeDetector::ColorMatch EdgeDetector::nearestColorMatch(const cv::Mat &image, c
     for (int row = 0; row < lab.rows; ++row) {
         const std::uint8_t *px = lab.ptr<std::uint8_t>(row);
         for (int col = 0; col < lab.cols; ++col) {
-            const double d = labDifference(px + 3 * col, m_params.m_refLab);
+            const double d = labDifference(px + 3 * col, params().m_refLab);
             if (bestRow < 0 || d < best) {
                 best = d;
                 bestRow = row;

@@ -2,12 +2,12 @@
 // search of a region, matching a clicked ellipse to a found one, the point
 // on an ellipse and the five-point ellipse refit.
 #include "scene/EdgeDetector.h"
+#include "foundation/VisionExtras.h"
 
 #include <QDebug>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/ximgproc/edge_drawing.hpp>
 
 #include <algorithm>
 #include <array>
@@ -106,10 +106,11 @@ void EdgeDetector::findEllipse(const cv::Mat &grey, std::vector<cv::RotatedRect>
 {
     ellipses.clear();
     try {
-        cv::Ptr<cv::ximgproc::EdgeDrawing> ed = cv::ximgproc::createEdgeDrawing();
-        ed->detectEdges(grey);
+        VisionExtras *vision = visionExtras();
+        if (!vision)
+            return;
         std::vector<cv::Vec6d> found;
-        ed->detectEllipses(found);
+        vision->edgeDrawingEllipses(grey, found);
         for (const cv::Vec6d &e : found) {
             const cv::Point2f centre{float(e[0]), float(e[1])};
             if (e[4] != 0.0)

@@ -2,12 +2,12 @@
 // moved onto the strongest straight edge in a narrow box around it, pairs
 // made parallel or perpendicular) and the line search in a dragged region.
 #include "scene/EdgeDetector.h"
+#include "foundation/VisionExtras.h"
 
 #include <QDebug>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/ximgproc/edge_drawing.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -146,17 +146,19 @@ int EdgeDetector::findLineInRegion(const cv::Mat &region, const QPoint &origin, 
 {
     cv::Mat grey;
     cv::cvtColor(region, grey, cv::COLOR_BGR2GRAY);
-    cv::Ptr<cv::ximgproc::EdgeDrawing> ed = cv::ximgproc::createEdgeDrawing();
+    VisionExtras *vision = visionExtras();
+    if (!vision)
+        return -1;
     // The installed OpenCV gives the same edges for the unnamed operator
     // value 101 as for Prewitt, which is passed instead.
-    ed->params.EdgeDetectionOperator = cv::ximgproc::EdgeDrawing::PREWITT;
-    ed->params.GradientThresholdValue = 10;
-    ed->params.AnchorThresholdValue = 10;
-    ed->params.MinPathLength = 5;
-    ed->params.MinLineLength = 5;
-    ed->detectEdges(grey);
+    EdgeDrawingSettings settings;
+    settings.gradientOperator = kEdgeDrawingPrewitt;
+    settings.gradientThreshold = 10;
+    settings.anchorThreshold = 10;
+    settings.minPathLength = 5;
+    settings.minLineLength = 5;
     std::vector<cv::Vec4f> found;
-    ed->detectLines(found);
+    vision->edgeDrawingLines(grey, settings, found);
     if (found.empty())
         return -1;
     qDebug() << "find " << found.size() << " lines.\n";

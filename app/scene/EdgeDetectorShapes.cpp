@@ -2,12 +2,12 @@
 // onto the right-angled corners found near it, and the search for a
 // rectangle among the straight lines of a dragged region.
 #include "scene/EdgeDetector.h"
+#include "foundation/VisionExtras.h"
 
 #include <QDebug>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/ximgproc/edge_drawing.hpp>
 
 #include <algorithm>
 #include <array>
@@ -61,7 +61,7 @@ QPointF midpointOf(const EdgeLine &l)
 // Edge drawing's operator for the rectangle search. The installed OpenCV
 // computes the same gradients for the unnamed value the search was tuned
 // with as for Prewitt (the test operator102GivesPrewittEdges shows it).
-constexpr cv::ximgproc::EdgeDrawing::GradientOperator kRectOperator = cv::ximgproc::EdgeDrawing::PREWITT;
+constexpr int kRectOperator = kEdgeDrawingPrewitt;
 
 } // namespace
 
@@ -245,17 +245,18 @@ int EdgeDetector::detectThreePointRectInRegion(const cv::Mat &region, const QPoi
     cv::cvtColor(scaled, grey, cv::COLOR_BGR2GRAY);
     const int m = std::min(grey.cols, grey.rows);
 
-    cv::Ptr<cv::ximgproc::EdgeDrawing> ed = cv::ximgproc::createEdgeDrawing();
-    ed->params.EdgeDetectionOperator = kRectOperator;
-    ed->params.GradientThresholdValue = 36;
-    ed->params.AnchorThresholdValue = 22;
-    ed->params.MinPathLength = 10;
-    ed->params.MinLineLength = std::max(m / 16, 8);
-    ed->detectEdges(grey);
+    VisionExtras *vision = visionExtras();
+    if (!vision)
+        return -1;
+    EdgeDrawingSettings settings;
+    settings.gradientOperator = kRectOperator;
+    settings.gradientThreshold = 36;
+    settings.anchorThreshold = 22;
+    settings.minPathLength = 10;
+    settings.minLineLength = std::max(m / 16, 8);
     cv::Mat edges;
-    ed->getEdgeImage(edges);
     std::vector<cv::Vec4f> found;
-    ed->detectLines(found);
+    vision->edgeDrawingLines(grey, settings, found, &edges);
     if (found.empty())
         return -1;
 

@@ -71,17 +71,28 @@ bool OpenGLVideoWidget::checkOpenGLVersion(float required)
 
 void OpenGLVideoWidget::onStart()
 {
+    // The version check asks the driver and may show a modal box: it runs
+    // once the first frame of this start is on the screen, never ahead of it.
+    m_versionCheckPending = true;
+    m_frameArrived = false;
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    m_started = true;
+}
+
+void OpenGLVideoWidget::checkVersionOfStart()
+{
+    if (!m_versionCheckPending)
+        return;
+    m_versionCheckPending = false;
     // Once the view has a context, check against it.
     if (m_initialized)
         makeCurrent();
     const QOpenGLContext *current = QOpenGLContext::currentContext();
     const float required = current && current->isOpenGLES() ? 3.0f : 3.3f;
-    // Below the minimum the user is warned and the view still tries to draw.
+    // Below the minimum the user is warned and the view still draws.
     checkOpenGLVersion(required);
     if (m_initialized)
         doneCurrent();
-    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
-    m_started = true;
 }
 
 void OpenGLVideoWidget::onStop()
@@ -206,11 +217,17 @@ void OpenGLVideoWidget::paintGL()
     } else {
         m_renderer->onDrawToFBO();
     }
+    if (m_frameArrived && m_versionCheckPending) {
+        // This paint shows the start's first frame; the check follows it.
+        m_frameArrived = false;
+        QTimer::singleShot(0, this, &OpenGLVideoWidget::checkVersionOfStart);
+    }
 }
 
 void OpenGLVideoWidget::onFrame(VideoFrame videoFrame)
 {
     if (m_initialized && m_started) {
+        m_frameArrived = true;
         Q_EMIT renderFrame(videoFrame);
         return;
     }

@@ -1,7 +1,8 @@
 // OpenGLVideoWidget: the widget on which live video is shown. It owns one
 // Renderer, runs its set-up and paint passes in the widget's context,
 // forwards frames and correction settings to it, relays its read-back
-// signals, and checks at start that the OpenGL driver is recent enough.
+// signals, and checks, once the first frame of a start is on the screen,
+// that the OpenGL driver is recent enough.
 // The main view of a camera tab uses frame-buffer mode with watermark text
 // and is started explicitly (it can be set up ahead, while still hidden);
 // previews use neither and start when shown.
@@ -83,11 +84,17 @@ protected:
 private:
     void prepareAfterFirstExpose();
     void prepare();
+    // The version check of the current start, once.
+    void checkVersionOfStart();
 
     bool m_frameBufferMode;
     bool m_watermarkText;
     bool m_initialized = false;
     bool m_started = false;
     bool m_prepareRequested = false;
+    // Set by a start, cleared by its version check.
+    bool m_versionCheckPending = false;
+    // A frame reached the renderer since the last paint.
+    bool m_frameArrived = false;
     Renderer *m_renderer = nullptr;
 };

@@ -61,7 +61,8 @@ void VideoWidget::initEdgeSnapping()
     m_edgeDetector->setEnableColor(value(EdgeDetectProperty::EnableEdgeColor).toBool());
     m_edgeDetector->setDisThr(value(EdgeDetectProperty::MinInterval).toDouble());
     const QColor colour = value(EdgeDetectProperty::EdgeColor).value<QColor>();
-    m_edgeDetector->setRefColor(colour.red(), colour.green(), colour.blue());
+    // Converted when first needed: every view is built at start, no snap yet.
+    m_edgeDetector->setRefColorOnFirstUse(colour.red(), colour.green(), colour.blue());
     m_edgeDetector->setDeltaERank(value(EdgeDetectProperty::ColorDiffGrade).toInt());
     m_edgeDetector->setLineSpotMethod(value(EdgeDetectProperty::LineSpotMethod).toInt());
 }

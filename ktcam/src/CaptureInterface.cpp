@@ -5,7 +5,6 @@
 #include <cstring>
 
 extern "C" {
-#include <libavdevice/avdevice.h>
 #include <libavutil/log.h>
 }
 
@@ -40,7 +39,8 @@ extern "C" {
 
 int ktcam_api_init(void)
 {
-    avdevice_register_all();
+    // FFmpeg's device inputs are registered when a real camera is first
+    // opened (DeviceInputs.h), not here: the program starts without them.
     av_log_set_level(AV_LOG_QUIET);
     KT_TRACE("{}", "ktcam_control_api_init_win");
     return KTCAM_OK;

@@ -2,10 +2,11 @@
 #include "FfmpegInputSource.h"
 
 extern "C" {
-#include <libavdevice/avdevice.h>
+#include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 }
 
+#include "DeviceInputs.h"
 #include "Logger.h"
 
 namespace kt {
@@ -30,7 +31,7 @@ int FfmpegInputSource::open(const StreamRequest &request, std::function<bool()> 
         KT_ERROR("No video node for {}", request.deviceName);
         return AVERROR(ENODEV);
     }
-    avdevice_register_all();
+    registerDeviceInputs();
     const AVInputFormat *input = av_find_input_format("video4linux2");
     if (!input) {
         KT_ERROR("FFmpeg has no video4linux2 input");

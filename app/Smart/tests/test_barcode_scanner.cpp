@@ -2,8 +2,8 @@
 // the four two-dimensional symbologies in every orientation, normal and
 // inverted, linear codes refused, the detector fallback on its own and
 // behind the decoder, model-file problems and every QImage format.
-#include "Smart/BarcodeDecoder.h"
-#include "Smart/BarcodeScanner.h"
+#include "vision/BarcodeDecoder.h"
+#include "vision/BarcodeScanner.h"
 #include "testsupport/MessageCatcher.h"
 
 #include "CodePictures.h"

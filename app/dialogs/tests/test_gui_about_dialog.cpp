@@ -1,7 +1,7 @@
 // The about box and its licence list: texts, the missing-logo fallback, the
 // HTML of an entry, and the list written at build time naming exactly the
-// shared libraries the program loads (as ldd resolves them), each with its
-// licence text.
+// shared libraries the program loads (as ldd resolves them for the program
+// and for the libraries it opens on first use), each with its licence text.
 #include "dialogs/AboutDialog.h"
 #include "dialogs/LicenseDialog.h"
 #include "foundation/TranslationManager.h"
@@ -20,22 +20,41 @@
 
 namespace {
 
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
 // The libraries ldd resolves for the program outside the build tree (the
-// project's own libraries live there).
+// project's own libraries live there), and for each library the program
+// opens when first used (ORVANT_LOADED_LATER), that library too.
 QSet<QString> lddLibraries()
 {
-    QProcess ldd;
-    ldd.start(QStringLiteral("ldd"), {QStringLiteral(ORVANT_BIN)});
-    if (!ldd.waitForFinished(60000) || ldd.exitCode() != 0)
-        return {};
     const QString buildTree = QFileInfo(QStringLiteral(ORVANT_BIN)).dir().absoluteFilePath(QStringLiteral(".."));
     const QString own = QDir(buildTree).canonicalPath() + QLatin1Char('/');
     QSet<QString> names;
     const QRegularExpression line(QStringLiteral("^\\s*(\\S+) => (/\\S+) \\("));
-    for (const QString &text : QString::fromLocal8Bit(ldd.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = line.match(text);
-        if (m.hasMatch() && !QFileInfo(m.captured(2)).canonicalFilePath().startsWith(own))
-            names.insert(m.captured(1));
+    const QRegularExpression soname(QStringLiteral("SONAME\\s+(\\S+)"));
+    QStringList files{QStringLiteral(ORVANT_BIN)};
+    files += QString::fromUtf8(ORVANT_LOADED_LATER).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (const QString &file : files) {
+        const QString out = run(QStringLiteral("ldd"), {file});
+        if (out.isEmpty())
+            return {};
+        if (file != files.first() && !QFileInfo(file).canonicalFilePath().startsWith(own)) {
+            const QRegularExpressionMatch m = soname.match(run(QStringLiteral("objdump"), {"-p", file}));
+            if (m.hasMatch())
+                names.insert(m.captured(1));
+        }
+        for (const QString &text : out.split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (m.hasMatch() && !QFileInfo(m.captured(2)).canonicalFilePath().startsWith(own))
+                names.insert(m.captured(1));
+        }
     }
     return names;
 }
@@ -128,9 +147,10 @@ void AboutDialogTest::listNamesTheLibrariesTheProgramLoads()
 {
     const QSet<QString> loaded = lddLibraries();
     QVERIFY(loaded.size() > 20);
-    // The toolkit, codecs, image processing, barcodes and logging are among them.
+    // The toolkit, codecs, image processing, barcodes, camera inputs and
+    // logging are among them.
     for (const char *library : {"libQt5Core.so", "libavcodec.so", "libx264.so", "libopencv_core.so",
-                                "libZXing.so", "libspdlog.so", "libfmt.so", "libyuv.so", "libsqlite3.so", "libusb-1.0.so"}) {
+                                "libopencv_ximgproc.so", "libZXing.so", "libavdevice.so", "libspdlog.so", "libfmt.so", "libyuv.so", "libsqlite3.so", "libusb-1.0.so"}) {
         const bool found = std::any_of(loaded.begin(), loaded.end(),
                                        [library](const QString &n) { return n.startsWith(QLatin1String(library)); });
         QVERIFY2(found, library);

@@ -208,6 +208,19 @@ void EdgeDetectorTest::refColour()
     saturated.setRefColor(300, -5, 0);
     QCOMPARE(saturated.params().m_refLab, detector.params().m_refLab);
     QVERIFY(expected[1] > 128); // red lies on the positive a side
+
+    // Given for first use, the colour reads the same, also when the first
+    // reader is a detection (whose own parameter changes are undone after).
+    EdgeDetector later;
+    later.setRefColorOnFirstUse(255, 0, 0);
+    QCOMPARE(later.params().m_refLab, detector.params().m_refLab);
+    EdgeDetector detecting;
+    detecting.setRefColorOnFirstUse(255, 0, 0);
+    detecting.setEnableColor(true);
+    EdgeDetectInfo result;
+    detecting.detect(result, toQImage(edgeImage(200, 160, kVertical, kView)), request(1, 4, {}, QPointF(97, 80)), 2.0);
+    QCOMPARE(detecting.params().m_refLab, detector.params().m_refLab);
+    QCOMPARE(detecting.params().m_border, EdgeDetector().params().m_border);
 }
 
 void EdgeDetectorTest::requestsGivenBack_data()

@@ -2,7 +2,8 @@
 // window is set up once the window is on screen (asked before or after the
 // window shows), without being shown and without drawing; frames stay
 // dropped but answered until the start, and the start then uses the same
-// context, setting nothing up a second time.
+// context, setting nothing up a second time. The start's OpenGL version
+// check runs only once its first frame is on the screen.
 #include <QOpenGLContext>
 #include <QSignalSpy>
 #include <QtTest>
@@ -17,12 +18,21 @@ namespace {
 
 std::atomic<int> g_initializeCount{0};
 QtMessageHandler g_previousHandler = nullptr;
+// Frames composed on the screen so far, and their number when the version
+// check logged its line (-1 while it has not).
+int g_framesSwapped = 0;
+int g_framesAtVersionCheck = -1;
+int g_versionChecks = 0;
 
-// Counts the view's set-ups by its own log line.
+// Counts the view's set-ups and version checks by their own log lines.
 void countInitializations(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (message == QLatin1String("InitializeGL"))
         ++g_initializeCount;
+    if (message.startsWith(QLatin1String("OpenGL Version: "))) {
+        ++g_versionChecks;
+        g_framesAtVersionCheck = g_framesSwapped;
+    }
     if (g_previousHandler)
         g_previousHandler(type, context, message);
 }
@@ -47,6 +57,8 @@ private Q_SLOTS:
     void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
     void preparedAheadOfStart_data();
     void preparedAheadOfStart();
+    void versionCheckedAfterFirstFrameShown_data();
+    void versionCheckedAfterFirstFrameShown();
 };
 
 void LiveViewPrepareTest::preparedAheadOfStart_data()
@@ -109,6 +121,56 @@ void LiveViewPrepareTest::preparedAheadOfStart()
     QCOMPARE(frame.height(), 64);
     QTest::qWait(0);
     QCOMPARE(g_initializeCount.load(), 1);
+}
+
+void LiveViewPrepareTest::versionCheckedAfterFirstFrameShown_data()
+{
+    QTest::addColumn<bool>("frameBufferMode");
+    QTest::newRow("camera tab view") << true;
+    QTest::newRow("preview") << false;
+}
+
+void LiveViewPrepareTest::versionCheckedAfterFirstFrameShown()
+{
+    QFETCH(bool, frameBufferMode);
+    QWidget window;
+    window.resize(320, 240);
+    auto *view = new OpenGLVideoWidget(&window, frameBufferMode, frameBufferMode);
+    view->resize(160, 90);
+    connect(view, &QOpenGLWidget::frameSwapped, [] { ++g_framesSwapped; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    view->prepareWhenShown();
+    QTRY_VERIFY(view->isInitialized());
+
+    g_versionChecks = 0;
+    g_framesAtVersionCheck = -1;
+    if (frameBufferMode)
+        view->onStart(); // a preview started by being shown
+    QVERIFY(view->isStarted());
+    // Started, painted, but no frame yet: no check.
+    view->update();
+    const int framesBefore = g_framesSwapped;
+    QTRY_VERIFY(g_framesSwapped > framesBefore);
+    QCoreApplication::processEvents();
+    QCOMPARE(g_versionChecks, 0);
+
+    const int framesBeforeFirst = g_framesSwapped;
+    view->onFrame(greyFrame(96, 64));
+    QTRY_COMPARE(g_versionChecks, 1);
+    // The frame was composed on the screen before the check ran.
+    QVERIFY(g_framesAtVersionCheck > framesBeforeFirst);
+
+    // Later frames of the same start check nothing again; the next start does.
+    for (int i = 0; i < 3; ++i) {
+        view->onFrame(greyFrame(96, 64));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(g_versionChecks, 1);
+    view->onStop();
+    view->onStart();
+    view->onFrame(greyFrame(96, 64));
+    QTRY_COMPARE(g_versionChecks, 2);
 }
 
 QTEST_MAIN(LiveViewPrepareTest)

@@ -1,9 +1,9 @@
 // BarcodeScanner: our zxing decoder first, the WeChat QR detector as the
 // fallback. The detector's model files are checked before OpenCV sees them,
 // and every OpenCV step runs inside one try block, so a scan never throws.
-#include "Smart/BarcodeScanner.h"
+#include "vision/BarcodeScanner.h"
 
-#include "Smart/BarcodeDecoder.h"
+#include "vision/BarcodeDecoder.h"
 #include "frame/MatConversions.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 // Reads the text of a QR, Data Matrix, Aztec or PDF417 code in a picture.
-// The main window makes one scanner per scan, in its own thread, and calls
-// deocdeImage directly; an empty text means nothing was found. Our zxing
+// The vision library (foundation/VisionExtras.h) makes one scanner per scan
+// and calls it directly; an empty text means nothing was found. Our zxing
 // decoder runs first on the whole picture; when it finds nothing the WeChat
 // QR detector tries again on a reduced, grey, blurred copy.
 #pragma once

@@ -1,7 +1,7 @@
 // Barcode decoding through zxing-cpp's ReadBarcode: property flags to
 // decoding hints, QImage pixels to an image view without a copy where zxing
 // reads the layout itself, and the inverted pass on a grey copy.
-#include "Smart/BarcodeDecoder.h"
+#include "vision/BarcodeDecoder.h"
 
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>

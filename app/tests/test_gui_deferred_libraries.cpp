@@ -1,0 +1,150 @@
+// The program starts without the libraries it needs only on demand: the
+// vision library with OpenCV's contrib modules, zxing and what they pull in
+// (image codecs, GDAL, dnn, protobuf), FFmpeg's device inputs with its
+// filters, the segmentation library with ONNX Runtime. They are not mapped
+// when the real program's window is on the screen, nor in a process that
+// shows the main window, and the vision library is opened by the first edge
+// snap, which then finds its shape.
+#include "foundation/VisionExtras.h"
+#include "mainwindow/MainWindow2.h"
+#include "scene/EdgeDetector.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+// Shared libraries loaded only when first used: none of them may be mapped
+// at start.
+const char *const kDeferred[] = {"liborvant_vision.so", "libopencv_ximgproc.so", "libopencv_imgcodecs.so",
+                                 "libopencv_wechat_qrcode.so", "libopencv_dnn.so", "libZXing.so", "libgdal.so",
+                                 "libprotobuf.so", "libavdevice.so", "libavfilter.so", "libSDL2",
+                                 "libsegmora.so", "libonnxruntime.so"};
+
+// The files of the shared libraries mapped into process pid ("self" for this one).
+QStringList mappedLibraries(const QString &pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    QStringList files;
+    if (!maps.open(QIODevice::ReadOnly))
+        return files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const int slash = line.indexOf('/');
+        if (slash >= 0 && line.indexOf(".so", slash) >= 0) {
+            const QString file = QString::fromLocal8Bit(line.mid(slash)).section(QLatin1Char('/'), -1);
+            if (!files.contains(file))
+                files << file;
+        }
+    }
+    return files;
+}
+
+QStringList deferredAmong(const QStringList &files)
+{
+    QStringList found;
+    for (const QString &file : files)
+        for (const char *name : kDeferred)
+            if (file.startsWith(QLatin1String(name)))
+                found << file;
+    return found;
+}
+
+bool anyStartsWith(const QStringList &files, const char *name)
+{
+    return std::any_of(files.begin(), files.end(), [name](const QString &f) { return f.startsWith(QLatin1String(name)); });
+}
+
+QProcessEnvironment homeEnvironment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_RUNTIME_DIR", home + "/run");
+    env.insert("HOME", home);
+    QDir().mkpath(home + "/run");
+    QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return env;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class DeferredLibrariesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void programWindowWithoutThem();
+    void mainWindowWithoutThemUntilFirstSnap();
+};
+
+// The real program, on a simulated camera it opens by itself: nothing
+// deferred is mapped once its window has been exposed (the diagnostics are
+// logged after that) nor once the camera's picture is live.
+void DeferredLibrariesTest::programWindowWithoutThem()
+{
+    QTemporaryDir home;
+    const QString logFile = home.path() + "/data/orvant/log/orvant.log";
+    QProcess program;
+    QProcessEnvironment env = homeEnvironment(home.path());
+    env.insert("KTCAM_SIMULATED_CAMERAS", "default");
+    program.setProcessEnvironment(env);
+    program.start(QString::fromUtf8(ORVANT_BIN), QStringList());
+    QVERIFY(program.waitForStarted());
+    const QString pid = QString::number(program.processId());
+
+    QTRY_VERIFY2_WITH_TIMEOUT(readFile(logFile).contains("Diagnostic information:"), readFile(logFile).constData(),
+                              60000);
+    QStringList mapped = mappedLibraries(pid);
+    // The maps were read: the toolkit and the core library are there.
+    QVERIFY2(anyStartsWith(mapped, "libQt5Widgets.so") && anyStartsWith(mapped, "liborvant_core.so"),
+             qPrintable(mapped.join(' ')));
+    QVERIFY2(deferredAmong(mapped).isEmpty(), qPrintable(deferredAmong(mapped).join(' ')));
+    // Nor after the camera search has run and reported.
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(logFile).contains("Detect new cameras"), 60000);
+    mapped = mappedLibraries(pid);
+    QVERIFY2(deferredAmong(mapped).isEmpty(), qPrintable(deferredAmong(mapped).join(' ')));
+
+    program.terminate();
+    QVERIFY(program.waitForFinished(20000));
+}
+
+// In one process: the shown main window maps nothing deferred; the first
+// edge snap opens the vision library and finds the circle it is shown.
+void DeferredLibrariesTest::mainWindowWithoutThemUntilFirstSnap()
+{
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QStringList mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY(anyStartsWith(mapped, "liborvant_core.so"));
+    QVERIFY2(deferredAmong(mapped).isEmpty(), qPrintable(deferredAmong(mapped).join(' ')));
+
+    cv::Mat grey(200, 220, CV_8U, cv::Scalar(60));
+    cv::circle(grey, cv::Point(110, 95), 45, cv::Scalar(190), cv::FILLED, cv::LINE_AA);
+    std::vector<cv::RotatedRect> found;
+    EdgeDetector::findEllipse(grey, found);
+    QCOMPARE(int(found.size()), 1);
+    QVERIFY(std::abs(found[0].center.x - 110) < 2 && std::abs(found[0].center.y - 95) < 2);
+    QVERIFY(std::abs(found[0].size.width - 90) < 4);
+
+    mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY(anyStartsWith(mapped, "liborvant_vision.so"));
+    QVERIFY(anyStartsWith(mapped, "libopencv_ximgproc.so"));
+    QVERIFY(visionExtras() != nullptr);
+    const QString beside = QFileInfo(QStringLiteral(ORVANT_BIN)).dir().absoluteFilePath(
+        QStringLiteral("../lib/liborvant_vision.so"));
+    QCOMPARE(QFileInfo(visionLibraryPath()).canonicalFilePath(), QFileInfo(beside).canonicalFilePath());
+}
+
+QTEST_MAIN(DeferredLibrariesTest)
+#include "test_gui_deferred_libraries.moc"
