@@ -6,7 +6,8 @@
 // mean offset removed: mean and worst, px) and our time over OpenCV's; then
 // live frames per second at 1920x1080 per mode beside the camera's 30, with
 // the placement error of the pan's rests in the live panorama.
-//   bench_stitching [--cols N] [--rows N] [--tile WxH] [--live-only] [--all-cores]
+//   bench_stitching [--cols N] [--rows N] [--tile WxH] [--live-only] [--runs N] [--all-cores]
+// --runs repeats each live mode: min / median / max frames per second.
 #include "BenchTools.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/tests/StitchPictures.h"
@@ -20,8 +21,10 @@
 
 #include <opencv2/stitching.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 using namespace StitchPictures;
 
@@ -222,15 +225,26 @@ int main(int argc, char **argv)
             panTruth.emplace_back(x, 300);
         }
     }
+    const int r = args.indexOf("--runs");
+    const int runs = r >= 0 && r + 1 < args.size() ? std::max(1, args[r + 1].toInt()) : 1;
     for (int mode : {int(PictureStitch::FAST), int(PictureStitch::HIGH_QUALITY)}) {
-        double seconds = 0;
+        std::vector<double> fps;
         Figure f;
         int placed = 0;
-        feedLive(mode, pan, &seconds, &panTruth, &f, &placed);
+        for (int run = 0; run < runs; ++run) {
+            double seconds = 0;
+            feedLive(mode, pan, &seconds, &panTruth, &f, &placed);
+            fps.push_back(pan.size() / seconds);
+        }
+        std::sort(fps.begin(), fps.end());
         std::printf("live %-13s 1920x1080 %6.1f frames/s (camera: 30)   %d frames placed, error mean %5.2f px"
-                    "  worst %5.2f px\n",
-                    mode == PictureStitch::FAST ? "FAST" : "HIGH_QUALITY", pan.size() / seconds, placed, f.meanError,
+                    "  worst %5.2f px",
+                    mode == PictureStitch::FAST ? "FAST" : "HIGH_QUALITY", fps[fps.size() / 2], placed, f.meanError,
                     f.worstError);
+        if (runs > 1)
+            std::printf("   (%d runs: min %.1f  median %.1f  max %.1f frames/s)", runs, fps.front(),
+                        fps[fps.size() / 2], fps.back());
+        std::printf("\n");
     }
     return 0;
 }
