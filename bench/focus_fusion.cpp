@@ -2,7 +2,9 @@
 // and 2592x1944, fused by both static methods of PicAnalyse and, on the same
 // files, by enfuse with its focus-stacking options. Prints time, time ratio,
 // and PSNR, SSIM and variance of the Laplacian against the all-in-focus
-// picture; then live frames per second of each live method at 1920x1080.
+// picture, with the processor seconds beside the wall time (less disturbed
+// by other load); then live frames per second of each live method at
+// 1920x1080.
 // Arguments: --quick (1920x1080 with 8 pictures only), --case WxHxN (that
 // series only, e.g. 1920x1080x16), --no-enfuse (our methods alone, for
 // profiling), --runs N (each static method N times: min / median / max),
@@ -23,8 +25,11 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace focusseries;
@@ -76,9 +81,26 @@ Quality quality(const cv::Mat &fused, const cv::Mat &sharp)
     return {psnr(fused, sharp, 16), ssim(fused, sharp), laplacianVariance(fused)};
 }
 
-// One static run; the fused picture and the seconds it took.
-cv::Mat runStatic(const std::vector<cv::Mat> &pictures, int method, double &seconds)
+// Processor seconds of this process (all threads) and of its finished
+// children: a figure that load from other programs disturbs less than the
+// wall time.
+double processCpuSeconds()
 {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// One static run; the fused picture and the seconds it took.
+cv::Mat runStatic(const std::vector<cv::Mat> &pictures, int method, double &seconds, double &cpu)
+{
+    const double cpu0 = processCpuSeconds();
     PicAnalyse engine;
     cv::Mat fused;
     QObject::connect(&engine, &PicAnalyse::showDstPix,
@@ -90,12 +112,14 @@ cv::Mat runStatic(const std::vector<cv::Mat> &pictures, int method, double &seco
     engine.setStaticFusion(1);
     engine.onStart();
     seconds = timer.nsecsElapsed() / 1e9;
+    cpu = processCpuSeconds() - cpu0;
     return fused;
 }
 
 // enfuse on the written files; the fused picture and the seconds it took.
-cv::Mat runEnfuse(const QStringList &files, const QString &output, double &seconds)
+cv::Mat runEnfuse(const QStringList &files, const QString &output, double &seconds, double &cpu)
 {
+    const double cpu0 = childrenCpuSeconds();
     QStringList arguments{"--exposure-weight=0", "--saturation-weight=0", "--contrast-weight=1", "--hard-mask",
                           "-o", output};
     arguments += files;
@@ -109,6 +133,7 @@ cv::Mat runEnfuse(const QStringList &files, const QString &output, double &secon
         return {};
     }
     seconds = timer.nsecsElapsed() / 1e9;
+    cpu = childrenCpuSeconds() - cpu0;
     return cv::imread(output.toStdString(), cv::IMREAD_COLOR);
 }
 
@@ -131,10 +156,12 @@ Times times(std::vector<double> seconds)
     return {seconds.front(), seconds[seconds.size() / 2], seconds.back()};
 }
 
-void printRow(const char *name, const Times &t, double reference, const Quality &q, int runs)
+void printRow(const char *name, const Times &t, double reference, const Times &cpu, double cpuReference,
+              const Quality &q, int runs)
 {
-    std::printf("  %-16s %8.2f s  %7.2fx  PSNR %6.2f dB  SSIM %.4f  var(Laplacian) %9.1f", name, t.median,
-                t.median > 0 ? reference / t.median : 0.0, q.psnr, q.ssim, q.sharpness);
+    std::printf("  %-16s %8.2f s  %7.2fx  cpu %6.2f s %6.2fx  PSNR %6.2f dB  SSIM %.4f  var(Laplacian) %9.1f", name,
+                t.median, t.median > 0 ? reference / t.median : 0.0, cpu.median,
+                cpu.median > 0 ? cpuReference / cpu.median : 0.0, q.psnr, q.ssim, q.sharpness);
     if (runs > 1)
         std::printf("   (%d runs: min %.2f  median %.2f  max %.2f s)", runs, t.min, t.median, t.max);
     std::printf("\n");
@@ -158,21 +185,23 @@ void benchStatic(cv::Size size, int count, const QTemporaryDir &dir, const Optio
         best = std::max(best, psnr(p, sharp, 16));
     std::printf("  best single picture: PSNR %.2f dB\n", best);
 
-    double enfuseTime = 0;
+    double enfuseTime = 0, enfuseCpu = 0;
     if (options.enfuse) {
-        std::vector<double> seconds;
+        std::vector<double> seconds, cpus;
         cv::Mat enfused;
         for (int run = 0; run < options.runs; ++run) {
-            double t = 0;
-            enfused = runEnfuse(files, dir.filePath("enfuse.tif"), t);
+            double t = 0, c = 0;
+            enfused = runEnfuse(files, dir.filePath("enfuse.tif"), t, c);
             if (enfused.empty())
                 break;
             seconds.push_back(t);
+            cpus.push_back(c);
         }
         if (!enfused.empty()) {
-            const Times t = times(seconds);
+            const Times t = times(seconds), c = times(cpus);
             enfuseTime = t.median;
-            printRow("enfuse", t, enfuseTime, quality(enfused, sharp), options.runs);
+            enfuseCpu = c.median;
+            printRow("enfuse", t, enfuseTime, c, enfuseCpu, quality(enfused, sharp), options.runs);
         }
     }
     const struct
@@ -181,14 +210,15 @@ void benchStatic(cv::Size size, int count, const QTemporaryDir &dir, const Optio
         int method;
     } methods[] = {{"guided filter", 0}, {"multi-scale", 3}};
     for (const auto &m : methods) {
-        std::vector<double> seconds;
+        std::vector<double> seconds, cpus;
         cv::Mat fused;
         for (int run = 0; run < options.runs; ++run) {
-            double t = 0;
-            fused = runStatic(pictures, m.method, t);
+            double t = 0, c = 0;
+            fused = runStatic(pictures, m.method, t, c);
             seconds.push_back(t);
+            cpus.push_back(c);
         }
-        printRow(m.name, times(seconds), enfuseTime, quality(fused, sharp), options.runs);
+        printRow(m.name, times(seconds), enfuseTime, times(cpus), enfuseCpu, quality(fused, sharp), options.runs);
     }
 }
 

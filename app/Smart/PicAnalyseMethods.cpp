@@ -5,6 +5,10 @@
 
 #include <QDebug>
 
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
 #include <opencv2/imgproc.hpp>
 #include <opencv2/ximgproc/edge_filter.hpp>
 
@@ -234,6 +238,13 @@ void guidedBinary(const cv::Mat &I, const cv::Mat &winner, int index, int r, flo
                 for (int k = 0; k < 4; ++k)
                     h[k] += in[k] - outgoing[k];
             }
+            if (h[2] == 0.0) {
+                // No pixel of the picture in the window: mean p and mean I p
+                // are 0, and so are a and b.
+                ar[x] = 0.f;
+                br[x] = 0.f;
+                continue;
+            }
             const float mI = float(h[0] * norm), mII = float(h[1] * norm);
             const float mP = float(h[2] * norm), mIP = float(h[3] * norm);
             const float inverse = 1.f / (mII - mI * mI + eps);
@@ -353,22 +364,66 @@ int PicAnalyse::guideFilterFusion(const std::vector<cv::Mat> &pictures, double f
     const cv::Size full = pictures[0].size();
     const BilinearTaps columns = bilinearTaps(mapSize.width, full.width);
     const BilinearTaps rows = bilinearTaps(mapSize.height, full.height);
-    out = cv::Mat::zeros(full, CV_8UC3);
-#pragma omp parallel for num_threads(4)
+    out.create(full, CV_8UC3);
+    // Per row only the pictures whose enlarged map row has a positive value
+    // take part, each over the output columns whose taps can reach one; the
+    // others add nothing (a bilinear mix of values at or below 0 stays there).
+    // Row buffers per thread, made before the loop (nothing in it throws).
+    struct RowBuffers
+    {
+        std::vector<float> between, share, value;
+        std::vector<const uchar *> p;
+        std::vector<int> used, active, from, to;
+    };
+    constexpr int kBlendThreads = 4;
+    std::vector<RowBuffers> buffers(kBlendThreads);
+    for (RowBuffers &b : buffers) {
+        b.between.resize(std::size_t(n) * mapSize.width);
+        b.share.resize(n);
+        b.value.resize(n);
+        b.p.resize(n);
+        b.used.resize(n);
+        b.active.resize(n);
+        b.from.resize(n);
+        b.to.resize(n);
+    }
+#pragma omp parallel for num_threads(kBlendThreads)
     for (int r = 0; r < out.rows; ++r) {
-        std::vector<float> between(std::size_t(n) * mapSize.width);
-        std::vector<const uchar *> p(n);
-        std::vector<float> share(n), value(n);
-        std::vector<int> used(n);
+#ifdef _OPENMP
+        RowBuffers &b = buffers[omp_get_thread_num() % kBlendThreads];
+#else
+        RowBuffers &b = buffers[0];
+#endif
+        float *between = b.between.data();
+        const uchar **p = b.p.data();
+        float *share = b.share.data(), *value = b.value.data();
+        int *used = b.used.data(), *active = b.active.data(), *from = b.from.data(), *to = b.to.data();
         const int r0 = rows.first[r], r1 = rows.second[r];
         const float b1 = rows.weight[r], b0 = 1.f - b1;
+        int activeCount = 0;
         for (int i = 0; i < n; ++i) {
             p[i] = pictures[i].ptr<uchar>(r);
             const float *top = guided[i].ptr<float>(r0);
             const float *bottom = guided[i].ptr<float>(r1);
-            float *line = between.data() + std::size_t(i) * mapSize.width;
-            for (int x = 0; x < mapSize.width; ++x)
+            float *line = between + std::size_t(i) * mapSize.width;
+            int first = -1, last = -1;
+            for (int x = 0; x < mapSize.width; ++x) {
                 line[x] = b0 * top[x] + b1 * bottom[x];
+                if (line[x] > 0.f) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                }
+            }
+            if (first < 0)
+                continue;
+            // Output columns whose second tap is at or after `first` and
+            // whose first tap is at or before `last`.
+            from[activeCount] = int(std::lower_bound(columns.second.begin(), columns.second.end(), first)
+                                    - columns.second.begin());
+            to[activeCount] = int(std::upper_bound(columns.first.begin(), columns.first.end(), last)
+                                  - columns.first.begin());
+            active[activeCount++] = i;
         }
         uchar *o = out.ptr<uchar>(r);
         for (int c = 0; c < out.cols; ++c) {
@@ -376,8 +431,11 @@ int PicAnalyse::guideFilterFusion(const std::vector<cv::Mat> &pictures, double f
             const float a1 = columns.weight[c], a0 = 1.f - a1;
             float total = 0.f;
             int count = 0;
-            for (int i = 0; i < n; ++i) {
-                const float *line = between.data() + std::size_t(i) * mapSize.width;
+            for (int k = 0; k < activeCount; ++k) {
+                if (c < from[k] || c >= to[k])
+                    continue;
+                const int i = active[k];
+                const float *line = between + std::size_t(i) * mapSize.width;
                 const float v = a0 * line[x0] + a1 * line[x1];
                 if (v > 0.f) {
                     total += v;
