@@ -2,9 +2,13 @@
 // and 2592x1944, fused by both static methods of PicAnalyse and, on the same
 // files, by enfuse with its focus-stacking options. Prints time, time ratio,
 // and PSNR, SSIM and variance of the Laplacian against the all-in-focus
-// picture; then live frames per second of each live method at 1920x1080.
-// Arguments: --quick (1920x1080 with 8 pictures only), --all-cores (else bound
-// to two cores, enfuse too).
+// picture, with the processor seconds beside the wall time (less disturbed
+// by other load); then live frames per second of each live method at
+// 1920x1080.
+// Arguments: --quick (1920x1080 with 8 pictures only), --case WxHxN (that
+// series only, e.g. 1920x1080x16), --no-enfuse (our methods alone, for
+// profiling), --runs N (each static method N times: min / median / max),
+// --all-cores (else bound to two cores, enfuse too).
 #include "BenchTools.h"
 #include "Smart/PicAnalyse.h"
 #include "Smart/tests/FocusSeries.h"
@@ -21,7 +25,12 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 using namespace focusseries;
 
@@ -72,9 +81,26 @@ Quality quality(const cv::Mat &fused, const cv::Mat &sharp)
     return {psnr(fused, sharp, 16), ssim(fused, sharp), laplacianVariance(fused)};
 }
 
-// One static run; the fused picture and the seconds it took.
-cv::Mat runStatic(const std::vector<cv::Mat> &pictures, int method, double &seconds)
+// Processor seconds of this process (all threads) and of its finished
+// children: a figure that load from other programs disturbs less than the
+// wall time.
+double processCpuSeconds()
 {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// One static run; the fused picture and the seconds it took.
+cv::Mat runStatic(const std::vector<cv::Mat> &pictures, int method, double &seconds, double &cpu)
+{
+    const double cpu0 = processCpuSeconds();
     PicAnalyse engine;
     cv::Mat fused;
     QObject::connect(&engine, &PicAnalyse::showDstPix,
@@ -86,12 +112,14 @@ cv::Mat runStatic(const std::vector<cv::Mat> &pictures, int method, double &seco
     engine.setStaticFusion(1);
     engine.onStart();
     seconds = timer.nsecsElapsed() / 1e9;
+    cpu = processCpuSeconds() - cpu0;
     return fused;
 }
 
 // enfuse on the written files; the fused picture and the seconds it took.
-cv::Mat runEnfuse(const QStringList &files, const QString &output, double &seconds)
+cv::Mat runEnfuse(const QStringList &files, const QString &output, double &seconds, double &cpu)
 {
+    const double cpu0 = childrenCpuSeconds();
     QStringList arguments{"--exposure-weight=0", "--saturation-weight=0", "--contrast-weight=1", "--hard-mask",
                           "-o", output};
     arguments += files;
@@ -105,45 +133,92 @@ cv::Mat runEnfuse(const QStringList &files, const QString &output, double &secon
         return {};
     }
     seconds = timer.nsecsElapsed() / 1e9;
+    cpu = childrenCpuSeconds() - cpu0;
     return cv::imread(output.toStdString(), cv::IMREAD_COLOR);
 }
 
-void printRow(const char *name, double seconds, double reference, const Quality &q)
+struct Options
 {
-    std::printf("  %-16s %8.2f s  %7.2fx  PSNR %6.2f dB  SSIM %.4f  var(Laplacian) %9.1f\n", name, seconds,
-                seconds > 0 ? reference / seconds : 0.0, q.psnr, q.ssim, q.sharpness);
+    bool enfuse = true;
+    int runs = 1;
+};
+
+// Seconds of runs repeated calls: min, median, max.
+struct Times
+{
+    double min = 0, median = 0, max = 0;
+};
+Times times(std::vector<double> seconds)
+{
+    std::sort(seconds.begin(), seconds.end());
+    if (seconds.empty())
+        return {};
+    return {seconds.front(), seconds[seconds.size() / 2], seconds.back()};
 }
 
-void benchStatic(cv::Size size, int count, const QTemporaryDir &dir)
+void printRow(const char *name, const Times &t, double reference, const Times &cpu, double cpuReference,
+              const Quality &q, int runs)
+{
+    std::printf("  %-16s %8.2f s  %7.2fx  cpu %6.2f s %6.2fx  PSNR %6.2f dB  SSIM %.4f  var(Laplacian) %9.1f", name,
+                t.median, t.median > 0 ? reference / t.median : 0.0, cpu.median,
+                cpu.median > 0 ? cpuReference / cpu.median : 0.0, q.psnr, q.ssim, q.sharpness);
+    if (runs > 1)
+        std::printf("   (%d runs: min %.2f  median %.2f  max %.2f s)", runs, t.min, t.median, t.max);
+    std::printf("\n");
+}
+
+void benchStatic(cv::Size size, int count, const QTemporaryDir &dir, const Options &options)
 {
     const cv::Mat sharp = sharpPicture(size);
     const std::vector<cv::Mat> pictures = series(sharp, depthMap(size), count);
     QStringList files;
-    for (int i = 0; i < count; ++i) {
-        const QString file = dir.filePath(QString("p%1_%2.tif").arg(size.width).arg(i));
-        cv::imwrite(file.toStdString(), pictures[i]);
-        files << file;
-    }
-    std::printf("%dx%d, %d pictures (all-in-focus reference; time ratio = enfuse / ours)\n", size.width,
+    if (options.enfuse)
+        for (int i = 0; i < count; ++i) {
+            const QString file = dir.filePath(QString("p%1_%2.tif").arg(size.width).arg(i));
+            cv::imwrite(file.toStdString(), pictures[i]);
+            files << file;
+        }
+    std::printf("%dx%d, %d pictures (all-in-focus reference; time ratio = enfuse / ours, medians)\n", size.width,
                 size.height, count);
     double best = 0;
     for (const cv::Mat &p : pictures)
         best = std::max(best, psnr(p, sharp, 16));
     std::printf("  best single picture: PSNR %.2f dB\n", best);
 
-    double enfuseTime = 0;
-    const cv::Mat enfused = runEnfuse(files, dir.filePath("enfuse.tif"), enfuseTime);
-    if (!enfused.empty())
-        printRow("enfuse", enfuseTime, enfuseTime, quality(enfused, sharp));
+    double enfuseTime = 0, enfuseCpu = 0;
+    if (options.enfuse) {
+        std::vector<double> seconds, cpus;
+        cv::Mat enfused;
+        for (int run = 0; run < options.runs; ++run) {
+            double t = 0, c = 0;
+            enfused = runEnfuse(files, dir.filePath("enfuse.tif"), t, c);
+            if (enfused.empty())
+                break;
+            seconds.push_back(t);
+            cpus.push_back(c);
+        }
+        if (!enfused.empty()) {
+            const Times t = times(seconds), c = times(cpus);
+            enfuseTime = t.median;
+            enfuseCpu = c.median;
+            printRow("enfuse", t, enfuseTime, c, enfuseCpu, quality(enfused, sharp), options.runs);
+        }
+    }
     const struct
     {
         const char *name;
         int method;
     } methods[] = {{"guided filter", 0}, {"multi-scale", 3}};
     for (const auto &m : methods) {
-        double seconds = 0;
-        const cv::Mat fused = runStatic(pictures, m.method, seconds);
-        printRow(m.name, seconds, enfuseTime, quality(fused, sharp));
+        std::vector<double> seconds, cpus;
+        cv::Mat fused;
+        for (int run = 0; run < options.runs; ++run) {
+            double t = 0, c = 0;
+            fused = runStatic(pictures, m.method, t, c);
+            seconds.push_back(t);
+            cpus.push_back(c);
+        }
+        printRow(m.name, times(seconds), enfuseTime, times(cpus), enfuseCpu, quality(fused, sharp), options.runs);
     }
 }
 
@@ -196,15 +271,39 @@ int main(int argc, char **argv)
         if (type != QtDebugMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
-    bench::bindToTwoCores(app.arguments());
-    const bool quick = app.arguments().contains("--quick");
+    const QStringList args = app.arguments();
+    bench::bindToTwoCores(args);
+    const bool quick = args.contains("--quick");
+    Options options;
+    options.enfuse = !args.contains("--no-enfuse");
+    const int r = args.indexOf("--runs");
+    if (r >= 0 && r + 1 < args.size())
+        options.runs = std::max(1, args[r + 1].toInt());
+    int onlyW = 0, onlyH = 0, onlyN = 0;
+    const int c = args.indexOf("--case");
+    if (c >= 0 && c + 1 < args.size()) {
+        const QStringList whn = args[c + 1].split('x');
+        if (whn.size() == 3) {
+            onlyW = whn[0].toInt();
+            onlyH = whn[1].toInt();
+            onlyN = whn[2].toInt();
+        }
+        if (onlyW <= 0 || onlyH <= 0 || onlyN < 2) {
+            std::fprintf(stderr, "--case wants WxHxN, e.g. 1920x1080x16\n");
+            return 2;
+        }
+    }
     QTemporaryDir dir;
+    if (onlyN > 0) {
+        benchStatic(cv::Size(onlyW, onlyH), onlyN, dir, options);
+        return 0;
+    }
     const cv::Size sizes[] = {{1920, 1080}, {2592, 1944}};
     for (const cv::Size &size : sizes) {
         for (int count : {8, 16}) {
             if (quick && (size.width != 1920 || count != 8))
                 continue;
-            benchStatic(size, count, dir);
+            benchStatic(size, count, dir, options);
         }
     }
     benchLive(cv::Size(1920, 1080));

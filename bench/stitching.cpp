@@ -6,7 +6,9 @@
 // mean offset removed: mean and worst, px) and our time over OpenCV's; then
 // live frames per second at 1920x1080 per mode beside the camera's 30, with
 // the placement error of the pan's rests in the live panorama.
-//   bench_stitching [--cols N] [--rows N] [--tile WxH] [--live-only] [--all-cores]
+//   bench_stitching [--cols N] [--rows N] [--tile WxH] [--live-only] [--runs N] [--all-cores]
+// --runs repeats each live mode: min / median / max frames per second; the
+// processor time per frame (all threads) is less disturbed by other load.
 #include "BenchTools.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/tests/StitchPictures.h"
@@ -20,8 +22,11 @@
 
 #include <opencv2/stitching.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 using namespace StitchPictures;
 
@@ -88,8 +93,16 @@ Figure opencv(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &t
 // panorama and the time taken. With truth (each frame's specimen position),
 // the placements are checked against it: where each placed frame went on the
 // canvas, relative to the first, against where it lies on the specimen.
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
 cv::Mat feedLive(int mode, const std::vector<VideoFrame> &frames, double *seconds,
-                 const std::vector<cv::Point> *truth = nullptr, Figure *placement = nullptr, int *placed = nullptr)
+                 const std::vector<cv::Point> *truth = nullptr, Figure *placement = nullptr, int *placed = nullptr,
+                 double *cpuSeconds = nullptr)
 {
     PictureStitch s(0);
     s.setStitchMode(mode);
@@ -105,9 +118,12 @@ cv::Mat feedLive(int mode, const std::vector<VideoFrame> &frames, double *second
     s.onStart();
     QElapsedTimer t;
     t.start();
+    const double cpu0 = processCpuSeconds();
     for (current = 0; current < frames.size(); ++current)
         s.onRecvVideoFrame(frames[current]);
     *seconds = t.nsecsElapsed() / 1e9;
+    if (cpuSeconds)
+        *cpuSeconds = processCpuSeconds() - cpu0;
     s.onStop();
     if (placed)
         *placed = int(placements.size());
@@ -222,15 +238,28 @@ int main(int argc, char **argv)
             panTruth.emplace_back(x, 300);
         }
     }
+    const int r = args.indexOf("--runs");
+    const int runs = r >= 0 && r + 1 < args.size() ? std::max(1, args[r + 1].toInt()) : 1;
     for (int mode : {int(PictureStitch::FAST), int(PictureStitch::HIGH_QUALITY)}) {
-        double seconds = 0;
+        std::vector<double> fps, cpuMs;
         Figure f;
         int placed = 0;
-        feedLive(mode, pan, &seconds, &panTruth, &f, &placed);
-        std::printf("live %-13s 1920x1080 %6.1f frames/s (camera: 30)   %d frames placed, error mean %5.2f px"
-                    "  worst %5.2f px\n",
-                    mode == PictureStitch::FAST ? "FAST" : "HIGH_QUALITY", pan.size() / seconds, placed, f.meanError,
-                    f.worstError);
+        for (int run = 0; run < runs; ++run) {
+            double seconds = 0, cpu = 0;
+            feedLive(mode, pan, &seconds, &panTruth, &f, &placed, &cpu);
+            fps.push_back(pan.size() / seconds);
+            cpuMs.push_back(cpu * 1000 / pan.size());
+        }
+        std::sort(fps.begin(), fps.end());
+        std::sort(cpuMs.begin(), cpuMs.end());
+        std::printf("live %-13s 1920x1080 %6.1f frames/s (camera: 30)  cpu %5.1f ms/frame   %d frames placed, error mean"
+                    " %5.2f px  worst %5.2f px",
+                    mode == PictureStitch::FAST ? "FAST" : "HIGH_QUALITY", fps[fps.size() / 2],
+                    cpuMs[cpuMs.size() / 2], placed, f.meanError, f.worstError);
+        if (runs > 1)
+            std::printf("   (%d runs: min %.1f  median %.1f  max %.1f frames/s)", runs, fps.front(),
+                        fps[fps.size() / 2], fps.back());
+        std::printf("\n");
     }
     return 0;
 }

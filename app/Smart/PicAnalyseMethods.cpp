@@ -6,10 +6,16 @@
 
 #include <QDebug>
 
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <vector>
 
 namespace {
 // The guided filter lives in the vision library; without it a fusion fails
@@ -58,10 +64,23 @@ void PicAnalyse::logGradientSaliency(const cv::Mat &picture, int radius, cv::Mat
     cv::Mat grey;
     cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
     cv::LUT(grey, table, logGrey);
-    cv::Mat dx, dy;
-    cv::Sobel(logGrey, dx, CV_32F, 1, 0, 1);
-    cv::Sobel(logGrey, dy, CV_32F, 0, 1, 1);
-    saliency = cv::abs(dx) + cv::abs(dy);
+    // |d/dx| + |d/dy| with Sobel's aperture-1 kernels ([-1 0 1], no
+    // smoothing, reflect-101 border) in one pass over the rows: the same
+    // sums, without four intermediate float maps.
+    const int rows = logGrey.rows, cols = logGrey.cols;
+    saliency.create(logGrey.size(), CV_32F);
+    auto reflect = [](int i, int n) { return n == 1 ? 0 : i < 0 ? -i : i >= n ? 2 * n - 2 - i : i; };
+    for (int y = 0; y < rows; ++y) {
+        const float *up = logGrey.ptr<float>(reflect(y - 1, rows));
+        const float *row = logGrey.ptr<float>(y);
+        const float *down = logGrey.ptr<float>(reflect(y + 1, rows));
+        float *out = saliency.ptr<float>(y);
+        for (int x = 0; x < cols; ++x) {
+            const int left = x > 0 ? x - 1 : reflect(-1, cols);
+            const int right = x + 1 < cols ? x + 1 : reflect(cols, cols);
+            out[x] = std::abs(row[right] - row[left]) + std::abs(down[x] - up[x]);
+        }
+    }
     const int k = 2 * radius + 1;
     cv::dilate(saliency, saliency, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(k, k)), cv::Point(-1, -1),
                1, cv::BORDER_CONSTANT, cv::morphologyDefaultBorderValue());
@@ -149,6 +168,142 @@ BilinearTaps bilinearTaps(int from, int to)
     return t;
 }
 
+// Index into 0 .. n - 1 mirrored at the ends with the edge repeated
+// (BORDER_REFLECT, the border of the guided filter's means).
+int reflected(int i, int n)
+{
+    for (;;) {
+        if (i < 0)
+            i = -i - 1;
+        else if (i >= n)
+            i = 2 * n - 1 - i;
+        else
+            return i;
+    }
+}
+
+// Sliding sums of `count` interleaved quantities along a row of column sums:
+// at each x the sum over x - r .. x + r, the border mirrored.
+class RowWindow
+{
+public:
+    RowWindow(int cols, int r)
+        : m_cols(cols)
+        , m_r(r)
+        , m_taps(std::size_t(cols) + 2 * r)
+    {
+        for (int t = 0; t < cols + 2 * r; ++t)
+            m_taps[t] = reflected(t - r, cols);
+    }
+    int tap(int t) const { return m_taps[t]; }
+    int span() const { return 2 * m_r + 1; }
+
+private:
+    int m_cols, m_r;
+    std::vector<int> m_taps;
+};
+
+// The guided filter of a binary map under the float guide I (radius r,
+// regularisation eps, float output), the map being 1 where `winner` names
+// picture `index`: He's guided filter as cv::ximgproc::guidedFilter runs it
+// (means over (2r + 1)^2 with a mirrored border, the statistics in single
+// precision), streamed over the rows in two passes instead of a dozen
+// whole-map passes, and without building the binary map.
+void guidedBinary(const cv::Mat &I, const cv::Mat &winner, int index, int r, float eps, cv::Mat &q)
+{
+    const int rows = I.rows, cols = I.cols;
+    const RowWindow window(cols, r);
+    const double norm = 1.0 / (double(window.span()) * window.span());
+    cv::Mat a(rows, cols, CV_32F), b(rows, cols, CV_32F);
+
+    // Pass 1: column sums of I, I^2, p and I p over the window's rows.
+    std::vector<double> sums(std::size_t(4) * cols, 0.0);
+    auto addRow1 = [&](int y, double sign) {
+        const float *g = I.ptr<float>(y);
+        const ushort *w = winner.ptr<ushort>(y);
+        double *s = sums.data();
+        for (int x = 0; x < cols; ++x, s += 4) {
+            const double v = g[x];
+            s[0] += sign * v;
+            s[1] += sign * v * v;
+            if (w[x] == index) {
+                s[2] += sign;
+                s[3] += sign * v;
+            }
+        }
+    };
+    for (int dy = -r; dy <= r; ++dy)
+        addRow1(reflected(dy, rows), 1.0);
+    for (int y = 0; y < rows; ++y) {
+        if (y > 0) {
+            addRow1(reflected(y - r - 1, rows), -1.0);
+            addRow1(reflected(y + r, rows), 1.0);
+        }
+        double h[4] = {0, 0, 0, 0};
+        for (int t = 0; t < window.span(); ++t)
+            for (int k = 0; k < 4; ++k)
+                h[k] += sums[4 * std::size_t(window.tap(t)) + k];
+        float *ar = a.ptr<float>(y), *br = b.ptr<float>(y);
+        for (int x = 0; x < cols; ++x) {
+            if (x > 0) {
+                const double *in = &sums[4 * std::size_t(window.tap(x + window.span() - 1))];
+                const double *outgoing = &sums[4 * std::size_t(window.tap(x - 1))];
+                for (int k = 0; k < 4; ++k)
+                    h[k] += in[k] - outgoing[k];
+            }
+            if (h[2] == 0.0) {
+                // No pixel of the picture in the window: mean p and mean I p
+                // are 0, and so are a and b.
+                ar[x] = 0.f;
+                br[x] = 0.f;
+                continue;
+            }
+            const float mI = float(h[0] * norm), mII = float(h[1] * norm);
+            const float mP = float(h[2] * norm), mIP = float(h[3] * norm);
+            const float inverse = 1.f / (mII - mI * mI + eps);
+            const float alpha = (mIP - mI * mP) * inverse;
+            ar[x] = alpha;
+            br[x] = mP - alpha * mI;
+        }
+    }
+
+    // Pass 2: the means of a and b; q = mean(a) I + mean(b).
+    q.create(rows, cols, CV_32F);
+    std::vector<double> ab(std::size_t(2) * cols, 0.0);
+    auto addRow2 = [&](int y, double sign) {
+        const float *ar = a.ptr<float>(y), *br = b.ptr<float>(y);
+        double *s = ab.data();
+        for (int x = 0; x < cols; ++x, s += 2) {
+            s[0] += sign * ar[x];
+            s[1] += sign * br[x];
+        }
+    };
+    for (int dy = -r; dy <= r; ++dy)
+        addRow2(reflected(dy, rows), 1.0);
+    for (int y = 0; y < rows; ++y) {
+        if (y > 0) {
+            addRow2(reflected(y - r - 1, rows), -1.0);
+            addRow2(reflected(y + r, rows), 1.0);
+        }
+        double h[2] = {0, 0};
+        for (int t = 0; t < window.span(); ++t) {
+            h[0] += ab[2 * std::size_t(window.tap(t))];
+            h[1] += ab[2 * std::size_t(window.tap(t)) + 1];
+        }
+        const float *g = I.ptr<float>(y);
+        float *out = q.ptr<float>(y);
+        for (int x = 0; x < cols; ++x) {
+            if (x > 0) {
+                const std::size_t in = 2 * std::size_t(window.tap(x + window.span() - 1));
+                const std::size_t outgoing = 2 * std::size_t(window.tap(x - 1));
+                h[0] += ab[in] - ab[outgoing];
+                h[1] += ab[in + 1] - ab[outgoing + 1];
+            }
+            out[x] = float(h[0] * norm) * g[x] + float(h[1] * norm);
+        }
+    }
+}
+
 } // namespace
 
 int PicAnalyse::guideFilterFusion(const std::vector<cv::Mat> &pictures, double factor, int detail, cv::Mat &out)
@@ -172,12 +327,16 @@ int PicAnalyse::guideFilterFusion(const std::vector<cv::Mat> &pictures, double f
     }
     progressPoint(0.2);
 
+    // Binary weights: the sharpest picture per map pixel, kept as its index
+    // (each picture's 0/1 map is read out of it by its guided filter, never
+    // stored as n float maps). Ties go to the lowest index, a pixel where
+    // every saliency is 0 to picture 0.
     const cv::Size mapSize = saliency[0].size();
-    std::vector<cv::Mat> weights(n);
-    for (auto &w : weights)
-        w = cv::Mat::zeros(mapSize, CV_32F);
+    CV_Assert(n <= 65536);
+    cv::Mat winner(mapSize, CV_16U);
 #pragma omp parallel for num_threads(4)
     for (int r = 0; r < mapSize.height; ++r) {
+        ushort *w = winner.ptr<ushort>(r);
         for (int c = 0; c < mapSize.width; ++c) {
             float best = 0.f;
             int k = 0;
@@ -188,17 +347,26 @@ int PicAnalyse::guideFilterFusion(const std::vector<cv::Mat> &pictures, double f
                     k = i;
                 }
             }
-            weights[k].ptr<float>(r)[c] = 1.f;
+            w[c] = ushort(k);
         }
     }
     progressPoint(0.3);
 
     std::vector<cv::Mat> guided(n);
-    VisionExtras &filters = vision();
+    // A library error may not leave a parallel region: kept, thrown after.
+    std::exception_ptr failure;
 #pragma omp parallel for num_threads(2)
     for (int i = 0; i < n; ++i) {
-        filters.guidedFilter(logGrey[i], weights[i], guided[i], 5, 0.065025, CV_32F);
+        try {
+            guidedBinary(logGrey[i], winner, i, 5, 0.065025f, guided[i]);
+        } catch (...) {
+#pragma omp critical(guidedFusionFailure)
+            if (!failure)
+                failure = std::current_exception();
+        }
     }
+    if (failure)
+        std::rethrow_exception(failure);
     progressPoint(0.3);
 
     // The guided maps are enlarged to the pictures' size row by row as the
@@ -209,22 +377,66 @@ int PicAnalyse::guideFilterFusion(const std::vector<cv::Mat> &pictures, double f
     const cv::Size full = pictures[0].size();
     const BilinearTaps columns = bilinearTaps(mapSize.width, full.width);
     const BilinearTaps rows = bilinearTaps(mapSize.height, full.height);
-    out = cv::Mat::zeros(full, CV_8UC3);
-#pragma omp parallel for num_threads(4)
+    out.create(full, CV_8UC3);
+    // Per row only the pictures whose enlarged map row has a positive value
+    // take part, each over the output columns whose taps can reach one; the
+    // others add nothing (a bilinear mix of values at or below 0 stays there).
+    // Row buffers per thread, made before the loop (nothing in it throws).
+    struct RowBuffers
+    {
+        std::vector<float> between, share, value;
+        std::vector<const uchar *> p;
+        std::vector<int> used, active, from, to;
+    };
+    constexpr int kBlendThreads = 4;
+    std::vector<RowBuffers> buffers(kBlendThreads);
+    for (RowBuffers &b : buffers) {
+        b.between.resize(std::size_t(n) * mapSize.width);
+        b.share.resize(n);
+        b.value.resize(n);
+        b.p.resize(n);
+        b.used.resize(n);
+        b.active.resize(n);
+        b.from.resize(n);
+        b.to.resize(n);
+    }
+#pragma omp parallel for num_threads(kBlendThreads)
     for (int r = 0; r < out.rows; ++r) {
-        std::vector<float> between(std::size_t(n) * mapSize.width);
-        std::vector<const uchar *> p(n);
-        std::vector<float> share(n), value(n);
-        std::vector<int> used(n);
+#ifdef _OPENMP
+        RowBuffers &b = buffers[omp_get_thread_num() % kBlendThreads];
+#else
+        RowBuffers &b = buffers[0];
+#endif
+        float *between = b.between.data();
+        const uchar **p = b.p.data();
+        float *share = b.share.data(), *value = b.value.data();
+        int *used = b.used.data(), *active = b.active.data(), *from = b.from.data(), *to = b.to.data();
         const int r0 = rows.first[r], r1 = rows.second[r];
         const float b1 = rows.weight[r], b0 = 1.f - b1;
+        int activeCount = 0;
         for (int i = 0; i < n; ++i) {
             p[i] = pictures[i].ptr<uchar>(r);
             const float *top = guided[i].ptr<float>(r0);
             const float *bottom = guided[i].ptr<float>(r1);
-            float *line = between.data() + std::size_t(i) * mapSize.width;
-            for (int x = 0; x < mapSize.width; ++x)
+            float *line = between + std::size_t(i) * mapSize.width;
+            int first = -1, last = -1;
+            for (int x = 0; x < mapSize.width; ++x) {
                 line[x] = b0 * top[x] + b1 * bottom[x];
+                if (line[x] > 0.f) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                }
+            }
+            if (first < 0)
+                continue;
+            // Output columns whose second tap is at or after `first` and
+            // whose first tap is at or before `last`.
+            from[activeCount] = int(std::lower_bound(columns.second.begin(), columns.second.end(), first)
+                                    - columns.second.begin());
+            to[activeCount] = int(std::upper_bound(columns.first.begin(), columns.first.end(), last)
+                                  - columns.first.begin());
+            active[activeCount++] = i;
         }
         uchar *o = out.ptr<uchar>(r);
         for (int c = 0; c < out.cols; ++c) {
@@ -232,8 +444,11 @@ int PicAnalyse::guideFilterFusion(const std::vector<cv::Mat> &pictures, double f
             const float a1 = columns.weight[c], a0 = 1.f - a1;
             float total = 0.f;
             int count = 0;
-            for (int i = 0; i < n; ++i) {
-                const float *line = between.data() + std::size_t(i) * mapSize.width;
+            for (int k = 0; k < activeCount; ++k) {
+                if (c < from[k] || c >= to[k])
+                    continue;
+                const int i = active[k];
+                const float *line = between + std::size_t(i) * mapSize.width;
                 const float v = a0 * line[x0] + a1 * line[x1];
                 if (v > 0.f) {
                     total += v;

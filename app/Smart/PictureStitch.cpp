@@ -177,6 +177,8 @@ void PictureStitch::resetStitch()
     emit stitchEnd();
     m_refGray.release();
     m_prevGray.release();
+    m_frameView.release();
+    m_refView.release();
     m_canvas = QImage();
     {
         std::lock_guard<std::mutex> lock(m_staticMutex);

@@ -103,6 +103,15 @@ public:
     int coarseMatch(const cv::Mat &gray, const cv::Mat &refGray);
     int fineMatch(const cv::Mat &gray, const cv::Mat &refGray);
     static double textureWindow(const cv::Mat &gray, cv::Rect &frameRect, cv::Rect &refRect, int maxSide);
+    // The corners the coarse step's GFTT detector (at most 1000, quality
+    // level 0.01, minimum distance 1) finds inside a rectangle, from the
+    // picture's minimum-eigenvalue map (block size 3, aperture 3): the same
+    // points in the same order, without the detector's full sort.
+    static void selectCorners(const cv::Mat &eig, const cv::Rect &rect, std::vector<cv::KeyPoint> &corners);
+    // Rows of the minimum-eigenvalue map of `small` (block size 3, aperture
+    // 3) into `eig`, which has small's size and type CV_32FC1: the values the
+    // whole-picture measure has there, so bands can be computed in parallel.
+    static void cornerMeasureRows(const cv::Mat &small, cv::Mat &eig, cv::Range rows);
     double frameDifference(const cv::Mat &prevGray, const cv::Mat &gray) const;
     static void chamferDistance(cv::Mat &m);
 
@@ -134,6 +143,23 @@ private:
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
 
+    void prepareViews(const cv::Mat &gray, const cv::Mat &refGray, double s);
+
+    // A grey picture at matching scale with its corner measure. The frame's
+    // is kept: once the frame is placed it describes the new reference, so
+    // the reference is never reduced or measured again. `source` shares the
+    // grey picture it was made from, which nobody writes in place.
+    struct MatchView
+    {
+        cv::Mat source;
+        double scale = 0;
+        cv::Mat small, eig;
+        bool describes(const cv::Mat &gray, double s) const;
+        // Reduces the picture; its corner measure follows in bands.
+        void reduce(const cv::Mat &gray, double s);
+        void release();
+    };
+
     void resetStitch();
     void endRun();
     QImage croppedPanorama() const;
@@ -141,7 +167,7 @@ private:
     StitchResult initCanvas(const cv::Mat &frame, const cv::Mat &gray);
     int expandCanvas(cv::Point &pos, const cv::Mat &frame, cv::Point &shift);
     int optimizeSeam(const cv::Mat &frame, cv::Point pos);
-    bool allocateCanvas(int width, int height);
+    bool allocateCanvas(int width, int height, bool zeroFill = true);
     void staticStitchProcess();
     std::vector<cv::Mat> takeStaticImages();
 
@@ -161,6 +187,7 @@ private:
     cv::Point m_curPos;
     cv::Point m_offset;
     cv::Point m_scaledOffset;
+    MatchView m_frameView, m_refView;
     Bounds m_bounds;
     double m_matchArea = 900000.0;
     double m_diffArea = 46875.0;

@@ -13,7 +13,9 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
@@ -46,9 +48,10 @@ void PictureStitch::setCanvasAllocator(CanvasAllocator allocator)
     g_canvasAllocator = allocator;
 }
 
-// Replaces the canvas by a zero-filled width x height block; the old canvas
-// is left untouched when the block cannot be had.
-bool PictureStitch::allocateCanvas(int width, int height)
+// Replaces the canvas by a width x height block, zero-filled unless the
+// caller fills it; the old canvas is left untouched when the block cannot be
+// had.
+bool PictureStitch::allocateCanvas(int width, int height, bool zeroFill)
 {
     const std::int64_t rowBytes = 3 * static_cast<std::int64_t>(width);
     const std::int64_t bytes = rowBytes * height;
@@ -61,7 +64,8 @@ bool PictureStitch::allocateCanvas(int width, int height)
         qDebug() << "canvas allocation of" << bytes << "bytes failed";
         return false;
     }
-    std::memset(block, 0, static_cast<std::size_t>(bytes));
+    if (zeroFill)
+        std::memset(block, 0, static_cast<std::size_t>(bytes));
     QImage image(static_cast<uchar *>(block), width, height, static_cast<int>(rowBytes), QImage::Format_RGB888,
                  freeBlock, block);
     if (image.isNull()) {
@@ -130,9 +134,11 @@ PictureStitch::StitchResult PictureStitch::processPic()
                 m_scaledOffset = cv::Point(0, 0);
                 m_frameSlot ^= 1;
                 const QRect rect(x, y, w, h);
-                // Detached copies: the canvas is written in place while the
-                // view paints what it was sent.
-                emit showDstImg(expanded == 1 ? m_canvas.copy() : m_canvas.copy(rect), rect, expanded == 1);
+                // The view must keep what it was sent while the canvas is
+                // written in place: the placed part is copied; a grown canvas
+                // goes out shared, and the next write into it copies it only
+                // if the view still holds it (QImage detaches on write).
+                emit showDstImg(expanded == 1 ? m_canvas : m_canvas.copy(rect), rect, expanded == 1);
                 emit showRefRect(rect, Qt::blue);
             }
         }
@@ -171,7 +177,7 @@ PictureStitch::StitchResult PictureStitch::initCanvas(const cv::Mat &frame, cons
     m_refGray = gray;
     m_frameSlot ^= 1;
     m_firstFrame = false;
-    emit showDstImg(m_canvas.copy(), QRect(x, y, w, h), true);
+    emit showDstImg(m_canvas, QRect(x, y, w, h), true); // shared, as a grown canvas
     emit showRefRect(QRect(x, y, w, h), Qt::blue);
     m_prevGray = gray;
     return STITCH_SUCCESS;
@@ -202,16 +208,25 @@ int PictureStitch::expandCanvas(cv::Point &pos, const cv::Mat &frame, cv::Point 
         newH += (3 * rows) / 4;
 
     const QImage old = m_canvas;
-    if (newW > kMaxCanvasBytes / 3 || newH > kMaxCanvasBytes || !allocateCanvas(int(newW), int(newH))) {
+    if (newW > kMaxCanvasBytes / 3 || newH > kMaxCanvasBytes || !allocateCanvas(int(newW), int(newH), false)) {
         // Nothing was painted: leave the positions where they were.
         pos -= shift;
         shift = cv::Point(0, 0);
         qDebug() << " still out of range: " << "canvas cannot grow";
         return -1;
     }
+    // The old canvas lands at the shift; only the margins around it are
+    // zeroed, not the whole block first.
     const cv::Mat src(oldH, oldW, CV_8UC3, const_cast<uchar *>(old.constBits()),
                       static_cast<std::size_t>(old.bytesPerLine()));
-    src.copyTo(canvasMat(m_canvas)(cv::Rect(shift.x, shift.y, oldW, oldH)));
+    cv::Mat dst = canvasMat(m_canvas);
+    const int W = dst.cols, H = dst.rows;
+    dst.rowRange(0, shift.y).setTo(cv::Scalar::all(0));
+    dst.rowRange(shift.y + oldH, H).setTo(cv::Scalar::all(0));
+    cv::Mat band = dst.rowRange(shift.y, shift.y + oldH);
+    band.colRange(0, shift.x).setTo(cv::Scalar::all(0));
+    band.colRange(shift.x + oldW, W).setTo(cv::Scalar::all(0));
+    src.copyTo(band.colRange(shift.x, shift.x + oldW));
 
     if (pos.x >= 0 && pos.y >= 0 && pos.x + cols <= m_canvas.width() && pos.y + rows <= m_canvas.height())
         return 1;
@@ -283,6 +298,16 @@ int PictureStitch::optimizeSeam(const cv::Mat &frame, cv::Point pos)
     cv::resize(p, canvasWeight, cv::Size(w, h), 0, 0, cv::INTER_LINEAR);
     cv::resize(q, frameWeight, cv::Size(w, h), 0, 0, cv::INTER_LINEAR);
 
+    // The weighted mean divides by a + b (1 to 510) three times a pixel: a
+    // multiplication by the rounded-up reciprocal gives the same quotient
+    // (numerators stay below 2^17, so the error never reaches the next
+    // integer).
+    static const std::array<std::uint64_t, 511> reciprocal = [] {
+        std::array<std::uint64_t, 511> t{};
+        for (std::uint64_t d = 1; d < t.size(); ++d)
+            t[d] = ((std::uint64_t(1) << 32) + d - 1) / d;
+        return t;
+    }();
 #pragma omp parallel for
     for (int r = 0; r < h; ++r) {
         cv::Vec3b *c = canvas.ptr<cv::Vec3b>(r);
@@ -296,11 +321,12 @@ int PictureStitch::optimizeSeam(const cv::Mat &frame, cv::Point pos)
                 C = cv::Vec3b(F[2], F[1], F[0]);
                 continue;
             }
-            const int a = wf[x], b = wc[x];
+            const unsigned a = wf[x], b = wc[x];
             if (a + b == 0)
                 continue;
+            const std::uint64_t m = reciprocal[a + b];
             for (int ch = 0; ch < 3; ++ch)
-                C[ch] = static_cast<uchar>((F[2 - ch] * a + C[ch] * b) / (a + b));
+                C[ch] = static_cast<uchar>((std::uint64_t(F[2 - ch] * a + C[ch] * b) * m) >> 32);
         }
     }
     return 0;

@@ -15,8 +15,13 @@
 #include <omp.h>
 #endif
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -32,19 +37,56 @@ std::pair<cv::Rect, cv::Rect> overlapRects(cv::Point d, int cols, int rows)
     return {cv::Rect(std::max(-d.x, 0), std::max(-d.y, 0), w, h), cv::Rect(std::max(d.x, 0), std::max(d.y, 0), w, h)};
 }
 
-void describe(const cv::Mat &gray, double scale, const cv::Rect &overlap, std::vector<cv::KeyPoint> &keyPoints,
-              cv::Mat &descriptors)
+// The strongest first; among equal measures the later pixel first, as the
+// detector's sort orders them.
+struct Corner
 {
-    cv::Mat small;
-    cv::resize(gray, small, cv::Size(), scale, scale, cv::INTER_LINEAR);
-    cv::Mat mask(small.size(), CV_8UC1, cv::Scalar(0));
-    const cv::Rect inside = overlap & cv::Rect(0, 0, small.cols, small.rows);
-    if (inside.area() > 0)
-        mask(inside).setTo(255);
-    auto detector = cv::GFTTDetector::create(1000, 0.01, 1.0, 3, false, 0.04);
+    float value;
+    int x, y;
+};
+bool stronger(const Corner &a, const Corner &b)
+{
+    if (a.value != b.value)
+        return a.value > b.value;
+    return a.y != b.y ? a.y > b.y : a.x > b.x;
+}
+
+constexpr int kMaxCorners = 1000;
+constexpr double kCornerQuality = 0.01;
+
+// ORB descriptors of the corners, on the reduced picture.
+void describe(const cv::Mat &small, std::vector<cv::KeyPoint> &keyPoints, cv::Mat &descriptors)
+{
     auto extractor = cv::ORB::create(500, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 20);
-    detector->detect(small, keyPoints, mask);
     extractor->compute(small, keyPoints, descriptors);
+}
+
+// Hamming distances of one 32-byte descriptor (ORB's) to n others, four
+// 64-bit words each; the population count instruction where the processor
+// has it (cv::hal::normHamming pays a call per pair).
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+__attribute__((target("popcnt")))
+#endif
+void hamming32(const uchar *a, const uchar *b, std::size_t step, int n, int *out)
+{
+    std::uint64_t q[4];
+    std::memcpy(q, a, sizeof q);
+    for (int j = 0; j < n; ++j, b += step) {
+        std::uint64_t t[4];
+        std::memcpy(t, b, sizeof t);
+        out[j] = __builtin_popcountll(q[0] ^ t[0]) + __builtin_popcountll(q[1] ^ t[1])
+            + __builtin_popcountll(q[2] ^ t[2]) + __builtin_popcountll(q[3] ^ t[3]);
+    }
+}
+
+bool hasPopcount()
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    static const bool has = __builtin_cpu_supports("popcnt");
+    return has;
+#else
+    return false;
+#endif
 }
 
 // Hamming distance of every row of a to every row of b (binary descriptors).
@@ -54,10 +96,15 @@ cv::Mat hammingDistances(const cv::Mat &a, const cv::Mat &b)
     if (a.empty() || b.empty())
         return d;
     CV_Assert(a.type() == CV_8U && b.type() == CV_8U && a.cols == b.cols);
+    const bool words = a.cols == 32 && hasPopcount();
     // OpenMP like the engines' other loops (none of these calls throws).
 #pragma omp parallel for
     for (int i = 0; i < a.rows; ++i) {
         int *out = d.ptr<int>(i);
+        if (words) {
+            hamming32(a.ptr<uchar>(i), b.ptr<uchar>(0), b.step, b.rows, out);
+            continue;
+        }
         for (int j = 0; j < b.rows; ++j)
             out[j] = cv::hal::normHamming(a.ptr<uchar>(i), b.ptr<uchar>(j), a.cols);
     }
@@ -91,24 +138,174 @@ TwoNearest twoNearest(const int *distances, int step, int count)
 
 } // namespace
 
+bool PictureStitch::MatchView::describes(const cv::Mat &gray, double s) const
+{
+    return !eig.empty() && source.data == gray.data && source.size == gray.size && source.step == gray.step
+        && scale == s;
+}
+
+void PictureStitch::MatchView::reduce(const cv::Mat &gray, double s)
+{
+    source = gray;
+    scale = s;
+    cv::resize(gray, small, cv::Size(), s, s, cv::INTER_LINEAR);
+    eig.create(small.size(), CV_32FC1);
+}
+
+void PictureStitch::cornerMeasureRows(const cv::Mat &small, cv::Mat &eig, cv::Range rows)
+{
+    CV_Assert(small.type() == CV_8UC1 && eig.type() == CV_32FC1 && eig.size() == small.size());
+    // Two rows of margin: the derivatives read the real neighbours of the
+    // band (a row range keeps its parent's pixels around it), and only the
+    // margin rows see the box filter's border.
+    const int margin = 2;
+    const int first = std::max(0, rows.start - margin), last = std::min(small.rows, rows.end + margin);
+    if (rows.empty())
+        return;
+    cv::Mat part;
+    cv::cornerMinEigenVal(small.rowRange(first, last), part, 3, 3);
+    part.rowRange(rows.start - first, rows.end - first).copyTo(eig.rowRange(rows));
+}
+
+// Both pictures reduced and measured: the reduction one picture a thread,
+// the corner measure in bands over both threads (one picture's measure is
+// most of the work once the reference is kept).
+void PictureStitch::prepareViews(const cv::Mat &gray, const cv::Mat &refGray, double s)
+{
+    // The frame just placed is the reference now: its view moves over.
+    if (!m_refView.describes(refGray, s) && m_frameView.describes(refGray, s))
+        std::swap(m_refView, m_frameView);
+    MatchView *todo[2] = {nullptr, nullptr};
+    int count = 0;
+    if (!m_frameView.describes(gray, s))
+        todo[count++] = &m_frameView;
+    if (!m_refView.describes(refGray, s))
+        todo[count++] = &m_refView;
+    if (count == 0)
+        return;
+    const cv::Mat *sources[2] = {todo[0] == &m_frameView ? &gray : &refGray, &refGray};
+
+    std::exception_ptr failure;
+    auto guarded = [&failure](const std::function<void()> &work) {
+        try {
+            work();
+        } catch (...) {
+#pragma omp critical(prepareViewsFailure)
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+#pragma omp parallel for num_threads(2)
+    for (int i = 0; i < count; ++i)
+        guarded([&] { todo[i]->reduce(*sources[i], s); });
+    if (failure)
+        std::rethrow_exception(failure);
+
+    const int bands = 4;
+    const int tasks = count * bands;
+#pragma omp parallel for num_threads(2) schedule(dynamic)
+    for (int t = 0; t < tasks; ++t)
+        guarded([&] {
+            MatchView &v = *todo[t / bands];
+            const int rows = v.small.rows, band = t % bands;
+            cornerMeasureRows(v.small, v.eig, cv::Range(rows * band / bands, rows * (band + 1) / bands));
+        });
+    if (failure) {
+        for (int i = 0; i < count; ++i)
+            todo[i]->release();
+        std::rethrow_exception(failure);
+    }
+}
+
+void PictureStitch::MatchView::release()
+{
+    source.release();
+    small.release();
+    eig.release();
+    scale = 0;
+}
+
+void PictureStitch::selectCorners(const cv::Mat &eig, const cv::Rect &rect, std::vector<cv::KeyPoint> &corners)
+{
+    CV_Assert(eig.type() == CV_32FC1);
+    corners.clear();
+    const cv::Rect inside = rect & cv::Rect(0, 0, eig.cols, eig.rows);
+    if (inside.area() <= 0)
+        return;
+    double maxVal = 0;
+    cv::minMaxLoc(eig(inside), nullptr, &maxVal);
+    // The detector zeroes measures at or below the threshold, then keeps the
+    // nonzero local maxima of the 3 x 3 neighbourhood.
+    const float threshold = static_cast<float>(maxVal * kCornerQuality);
+    auto kept = [threshold](float v) { return v > threshold ? v : 0.f; };
+    const int x0 = std::max(inside.x, 1), x1 = std::min(inside.x + inside.width, eig.cols - 1);
+    const int y0 = std::max(inside.y, 1), y1 = std::min(inside.y + inside.height, eig.rows - 1);
+    thread_local std::vector<Corner> found;
+    found.clear();
+    for (int y = y0; y < y1; ++y) {
+        const float *up = eig.ptr<float>(y - 1), *row = eig.ptr<float>(y), *down = eig.ptr<float>(y + 1);
+        for (int x = x0; x < x1; ++x) {
+            const float v = kept(row[x]);
+            if (v == 0.f)
+                continue;
+            if (kept(up[x - 1]) > v || kept(up[x]) > v || kept(up[x + 1]) > v || kept(row[x - 1]) > v
+                || kept(row[x + 1]) > v || kept(down[x - 1]) > v || kept(down[x]) > v || kept(down[x + 1]) > v)
+                continue;
+            found.push_back({v, x, y});
+        }
+    }
+    // At a minimum distance of one pixel no corner suppresses another, so
+    // the detector's answer is the strongest kMaxCorners in its order.
+    auto end = found.end();
+    if (found.size() > std::size_t(kMaxCorners)) {
+        end = found.begin() + kMaxCorners;
+        std::nth_element(found.begin(), end, found.end(), stronger);
+    }
+    std::sort(found.begin(), end, stronger);
+    corners.reserve(std::size_t(end - found.begin()));
+    for (auto it = found.begin(); it != end; ++it)
+        corners.emplace_back(cv::Point2f(float(it->x), float(it->y)), 3.f, -1.f, it->value);
+}
+
 int PictureStitch::coarseMatch(const cv::Mat &gray, const cv::Mat &refGray)
 {
     const double s = m_matchScale;
     const cv::Size reduced(cvRound(gray.cols * s), cvRound(gray.rows * s));
     const auto overlap = overlapRects(m_scaledOffset, reduced.width, reduced.height);
 
+    prepareViews(gray, refGray, s);
+
     std::vector<cv::KeyPoint> frameKeys, refKeys;
     cv::Mat frameDesc, refDesc;
+    // A library error may not leave a parallel region: kept, thrown after.
+    std::exception_ptr failure;
+    auto guarded = [&failure](const std::function<void()> &work) {
+        try {
+            work();
+        } catch (...) {
+#pragma omp critical(coarseMatchFailure)
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
 #ifdef _OPENMP
     omp_set_num_threads(2);
 #endif
 #pragma omp parallel sections
     {
 #pragma omp section
-        describe(gray, s, overlap.first, frameKeys, frameDesc);
+        guarded([&] {
+            selectCorners(m_frameView.eig, overlap.first, frameKeys);
+            describe(m_frameView.small, frameKeys, frameDesc);
+        });
 #pragma omp section
-        describe(refGray, s, overlap.second, refKeys, refDesc);
+        guarded([&] {
+            selectCorners(m_refView.eig, overlap.second, refKeys);
+            describe(m_refView.small, refKeys, refDesc);
+        });
     }
+    if (failure)
+        std::rethrow_exception(failure);
 
     auto reject = [this](int colour) {
         m_rectColorIndex = colour;

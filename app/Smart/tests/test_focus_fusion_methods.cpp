@@ -186,6 +186,15 @@ void TestFocusFusionMethods::guideFilterFusionReducedMaps()
         PicAnalyse::logGradientSaliency(pictures[1], 3, logGrey, saliency);
         QVERIFY(cv::norm(logGrey, plain, cv::NORM_INF) < 1e-4);
         QCOMPARE(saliency.size(), sharp.size());
+        // The saliency written out: aperture-1 Sobel sums, dilation, blur.
+        cv::Mat dx, dy, expected;
+        cv::Sobel(logGrey, dx, CV_32F, 1, 0, 1);
+        cv::Sobel(logGrey, dy, CV_32F, 0, 1, 1);
+        expected = cv::abs(dx) + cv::abs(dy);
+        cv::dilate(expected, expected, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(7, 7)), cv::Point(-1, -1),
+                   1, cv::BORDER_CONSTANT, cv::morphologyDefaultBorderValue());
+        cv::GaussianBlur(expected, expected, cv::Size(9, 9), 0);
+        QVERIFY(cv::norm(saliency, expected, cv::NORM_INF) < 1e-4);
     }
 
     const int n = int(pictures.size());

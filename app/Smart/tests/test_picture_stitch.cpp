@@ -285,6 +285,9 @@ private slots:
     void initTestCase();
     void livePanoramaBothModes_data();
     void livePanoramaBothModes();
+    void livePanAtMatchingScale_data();
+    void livePanAtMatchingScale();
+    void cornersAsDetector();
     void rectangleColours_data();
     void rectangleColours();
     void resolutionChangeEndsRun();
@@ -428,6 +431,119 @@ void TestPictureStitch::livePanoramaBothModes()
         const double m = cv::mean(diff)[0];
         QVERIFY2(m < 6.0, qPrintable(QString("tile at %1,%2 differs by %3").arg(p.second.x).arg(p.second.y).arg(m)));
     }
+}
+
+void TestPictureStitch::livePanAtMatchingScale_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("high quality") << int(PictureStitch::HIGH_QUALITY);
+    QTest::newRow("fast") << int(PictureStitch::FAST);
+}
+
+// 1920 x 1080 frames are matched at a reduced scale (about 0.66) and the
+// reference is described once, when it is placed: every placement of a pan
+// stays within 2 px of the truth, counted from the first.
+void TestPictureStitch::livePanAtMatchingScale()
+{
+    QFETCH(int, mode);
+    const int w = 1920, h = 1080;
+    const std::vector<cv::Point> rests{{100, 100}, {676, 100}, {1252, 100}, {1252, 532}, {1252, 964}, {676, 964}};
+    std::vector<std::pair<VideoFrame, cv::Point>> frames; // truth of frames that may be placed
+    frames.push_back({toVideoFrame(tile(source(), 100, 100, w, h, {0, 2, 0, 0, 1}), BufferKind::I420), rests[0]});
+    for (std::size_t i = 1; i < rests.size(); ++i) {
+        const cv::Point mid = rests[i - 1] + (rests[i] - rests[i - 1]) / 4;
+        frames.push_back({toVideoFrame(tile(source(), mid.x, mid.y, w, h, {0, 2, 0, 15, unsigned(10 * i)}),
+                                       BufferKind::I420),
+                          {-1, -1}});
+        for (unsigned k = 1; k <= 2; ++k)
+            frames.push_back({toVideoFrame(tile(source(), rests[i].x, rests[i].y, w, h, {0, 2, 0, 0, unsigned(10 * i + k)}),
+                                           BufferKind::RGB24),
+                              rests[i]});
+    }
+
+    PictureStitch s;
+    s.setStitchMode(mode);
+    std::vector<std::pair<QPoint, cv::Point>> placements; // canvas, truth
+    std::size_t current = 0;
+    bool grew = false;
+    QObject::connect(&s, &PictureStitch::showDstImg, [&](QImage, QRect rect, bool global) {
+        if (rect.isNull())
+            return;
+        grew = grew || (global && !placements.empty());
+        placements.push_back({rect.topLeft(), frames[current].second});
+    });
+    s.onStart();
+    for (current = 0; current < frames.size(); ++current) {
+        s.onRecvVideoFrame(frames[current].first);
+        QVERIFY2(placements.empty() || placements.back().second.x >= 0, qPrintable(QString("frame %1").arg(current)));
+    }
+    s.onStop();
+    QVERIFY(!grew); // the pan stays on the first canvas: positions compare directly
+    QCOMPARE(int(placements.size()), int(rests.size()));
+    for (std::size_t i = 1; i < placements.size(); ++i) {
+        const QPoint d = placements[i].first - placements[0].first;
+        const cv::Point t = placements[i].second - placements[0].second;
+        QVERIFY2(std::hypot(d.x() - t.x, d.y() - t.y) <= 2.0,
+                 qPrintable(QString("rest %1: %2,%3 for %4,%5").arg(i).arg(d.x()).arg(d.y()).arg(t.x).arg(t.y)));
+    }
+}
+
+// The coarse step's corner measure (in bands) and selection against
+// OpenCV's GFTT detector with the same settings and the overlap as its
+// mask: the same points, in the same order (the order decides the matches
+// and the consensus).
+void TestPictureStitch::cornersAsDetector()
+{
+    cv::Mat gray;
+    cv::cvtColor(tile(source(), 200, 150, 1600, 1100, {0, 4, 0, 0, 5}), gray, cv::COLOR_BGR2GRAY);
+    // The measure computed in uneven bands is the whole picture's, to the
+    // last bit of single precision (the box filter's running sums start at
+    // another row).
+    cv::Mat whole, eig(gray.size(), CV_32FC1, cv::Scalar(-1));
+    cv::cornerMinEigenVal(gray, whole, 3, 3);
+    const int third = gray.rows / 3;
+    for (const cv::Range band : {cv::Range(0, 1), cv::Range(1, third), cv::Range(third, third + 1),
+                                 cv::Range(third + 1, gray.rows)})
+        PictureStitch::cornerMeasureRows(gray, eig, band);
+    double largest = 0;
+    cv::minMaxLoc(whole, nullptr, &largest);
+    QVERIFY(cv::norm(eig, whole, cv::NORM_INF) <= 1e-6 * largest);
+    auto detector = cv::GFTTDetector::create(1000, 0.01, 1.0, 3, false, 0.04);
+    const cv::Rect all(0, 0, gray.cols, gray.rows);
+    struct Case
+    {
+        cv::Rect rect;
+        int count; // -1: fewer than 1000, more than 0; -2: fewer than 1000
+    };
+    const Case cases[] = {{all, 1000},
+                          {{640, 0, 960, 1100}, 1000},
+                          {{0, 400, 1600, 700}, 1000},
+                          {{100, 120, 60, 40}, -1},
+                          {{1500, 1000, 200, 200}, -1}, // partly outside
+                          {{1, 1, 3, 3}, -2},
+                          {{0, 0, 0, 0}, 0}};
+    for (const Case &c : cases) {
+        cv::Mat mask(gray.size(), CV_8UC1, cv::Scalar(0));
+        mask(c.rect & all).setTo(255);
+        std::vector<cv::KeyPoint> expected, got;
+        detector->detect(gray, expected, mask);
+        PictureStitch::selectCorners(eig, c.rect, got);
+        const QString where = QString("rect %1,%2 %3x%4").arg(c.rect.x).arg(c.rect.y).arg(c.rect.width)
+                                  .arg(c.rect.height);
+        if (c.count >= 0)
+            QVERIFY2(int(expected.size()) == c.count, qPrintable(where));
+        else
+            QVERIFY2((c.count == -2 || !expected.empty()) && expected.size() < 1000, qPrintable(where));
+        QVERIFY2(got.size() == expected.size(), qPrintable(where));
+        for (std::size_t i = 0; i < got.size(); ++i)
+            QVERIFY2(got[i].pt == expected[i].pt, qPrintable(where + QString(" corner %1").arg(i)));
+    }
+    // A flat picture has no corners.
+    cv::Mat flatEig;
+    cv::cornerMinEigenVal(cv::Mat(300, 300, CV_8UC1, cv::Scalar(90)), flatEig, 3, 3);
+    std::vector<cv::KeyPoint> none;
+    PictureStitch::selectCorners(flatEig, cv::Rect(0, 0, 300, 300), none);
+    QVERIFY(none.empty());
 }
 
 void TestPictureStitch::rectangleColours_data()
