@@ -13,6 +13,8 @@ public:
     using GraphicsArcItem::GraphicsArcItem;
 
     int typeId() const override { return 8; }
+    // Wide pens round sharp corners reach past the outline's bevel.
+    bool needsOutlineClip() const override { return wideCornersNeedClip(); }
     // Free-hand sampling: index is the point count, scenePos the cursor.
     void setPointPos(int index, const QPointF &scenePos) override;
     QVariant updateMeasure() override;

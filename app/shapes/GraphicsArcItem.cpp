@@ -181,7 +181,10 @@ bool GraphicsArcItem::updateAuxiliaryLines(QPainter *painter)
     QPointF centre;
     if (painter && m_showCenter && crossCentre(centre))
         drawCross(painter, centre);
+    if (!measureInputsChanged())
+        return false;
     updateMeasure();
+    keepMeasureInputs();
     return true;
 }
 

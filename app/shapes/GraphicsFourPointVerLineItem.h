@@ -13,6 +13,8 @@ public:
     using GraphicsLineItem::GraphicsLineItem;
 
     int typeId() const override { return 13; }
+    // Wide pens round sharp corners reach past the outline's bevel.
+    bool needsOutlineClip() const override { return wideCornersNeedClip(); }
     void setPointPos(int index, const QPointF &scenePos) override;
     QPainterPath buildPath() const override;
     QVariant updateMeasure() override;

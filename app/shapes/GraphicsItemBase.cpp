@@ -17,7 +17,9 @@
 #include <QInputDialog>
 #include <QPainterPathStroker>
 #include <QPainter>
+#include <QStringList>
 #include <QStyleOptionGraphicsItem>
+#include <QVector>
 #include <QtMath>
 
 #include <algorithm>
@@ -98,6 +100,83 @@ QPainterPath GraphicsItemBase::cachedShape(const QPainterPath &outline) const
     return m_shapeStroke;
 }
 
+struct GraphicsItemBase::MeasureInputs
+{
+    QVector<QPointF> points;
+    QPointF pos;
+    QMap<int, QVariant> properties;
+    QMap<int, bool> showFlags;
+    int number = 0;
+    int unit = 0;
+    double micronsPerPixel = 0.0;
+    double sceneMicronsPerPixel = 0.0;
+    double scaleRatio = 0.0;
+    bool options[3] = {true, true, true};
+    bool finished = false;
+    bool cumulative = false;
+    bool stacked = false;
+    bool centre = false;
+    double auxiliaryLength = 0.0;
+    QString calibrationUnit;
+    int translations = 0;
+    QString text;
+    QStringList labelTexts;
+    QString measurement;
+
+    bool operator==(const MeasureInputs &o) const
+    {
+        return number == o.number && unit == o.unit && micronsPerPixel == o.micronsPerPixel
+               && sceneMicronsPerPixel == o.sceneMicronsPerPixel && scaleRatio == o.scaleRatio && pos == o.pos
+               && options[0] == o.options[0] && options[1] == o.options[1] && options[2] == o.options[2]
+               && finished == o.finished && cumulative == o.cumulative && stacked == o.stacked
+               && centre == o.centre && auxiliaryLength == o.auxiliaryLength && translations == o.translations
+               && points == o.points && properties == o.properties && showFlags == o.showFlags
+               && calibrationUnit == o.calibrationUnit && text == o.text && labelTexts == o.labelTexts
+               && measurement == o.measurement;
+    }
+};
+
+GraphicsItemBase::MeasureInputs GraphicsItemBase::currentMeasureInputs() const
+{
+    MeasureInputs in;
+    in.points.reserve(m_points.size());
+    for (GraphicsPoint *p : m_points)
+        in.points << p->pos();
+    in.pos = pos();
+    in.properties = m_properties;
+    in.showFlags = m_showValueFlags;
+    in.number = m_graphicNumber;
+    in.unit = m_unitIndex;
+    in.micronsPerPixel = m_micronsPerPixel;
+    in.sceneMicronsPerPixel = m_scene ? m_scene->micronsPerPixel() : 0.0;
+    in.scaleRatio = m_scaleRatio;
+    std::copy(std::begin(m_labelOptions), std::end(m_labelOptions), std::begin(in.options));
+    in.finished = m_drawingFinished;
+    in.cumulative = m_cumulativeMode;
+    in.stacked = m_stackedClosingLength;
+    in.centre = m_showCenter;
+    in.auxiliaryLength = m_auxiliaryLineLength;
+    in.calibrationUnit = UnitConverter::instance()->calibrationUnit();
+    in.translations = TranslationManager::instance()->generation();
+    in.text = m_text;
+    for (GraphicsText *label : allLabels())
+        in.labelTexts << label->plainText();
+    in.measurement = m_formatter ? m_formatter->text() : QString();
+    return in;
+}
+
+bool GraphicsItemBase::measureInputsChanged() const
+{
+    if (!MeasureTextFormatter::isCachingEnabled() || !m_measuredInputs)
+        return true;
+    return !(currentMeasureInputs() == *m_measuredInputs);
+}
+
+void GraphicsItemBase::keepMeasureInputs()
+{
+    m_measuredInputs = std::make_shared<MeasureInputs>(currentMeasureInputs());
+}
+
 MeasureEntry GraphicsItemBase::centreEntry(const QPointF &centre) const
 {
     const QPointF inScene = mapToScene(centre);
@@ -165,6 +244,9 @@ void GraphicsItemBase::initFromScene()
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             m_properties.insert(static_cast<int>(it.key()), it.value());
     }
+    // The constructor cannot ask the kind; the first point is the first
+    // moment the shape draws anything.
+    updateOutlineClip();
     if (!m_label) {
         applyProperties();
         return;
@@ -230,13 +312,15 @@ void GraphicsItemBase::paintAuxiliaryLines(QPainter *painter)
 {
     // The measurement text counts too: the segmented and multi-line kinds
     // keep their summary there and not in the main label.
-    const QString before = m_label ? m_label->plainText() + m_formatter->text() : QString();
+    const QString labelBefore = m_label ? m_label->plainText() : QString();
+    const QString textBefore = m_label ? m_formatter->text() : QString();
     const QPainterPath outline = buildPath();
     const bool reported = updateAuxiliaryLines(painter);
     if (!reported || !m_scene)
         return;
-    const QString after = m_label ? m_label->plainText() + m_formatter->text() : QString();
-    if (after != before || buildPath() != outline)
+    const bool textChanged =
+        m_label && (m_label->plainText() != labelBefore || m_formatter->text() != textBefore);
+    if (textChanged || buildPath() != outline)
         m_scene->notifyItemUpdate(this);
 }
 
@@ -468,6 +552,7 @@ void GraphicsItemBase::setLineWidth(const QVariant &width, bool scale)
         w = itemScale() * w;
     }
     m_linePen.setWidthF(w);
+    updateOutlineClip();
     m_pointPen.setWidthF(w);
     for (QGraphicsLineItem *line : {m_auxLine1, m_auxLine2}) {
         if (line)
@@ -486,6 +571,7 @@ void GraphicsItemBase::setLineStyle(const QVariant &style)
     if (!style.isValid())
         return;
     m_linePen.setStyle(static_cast<Qt::PenStyle>(style.toInt()));
+    updateOutlineClip();
     update();
 }
 
@@ -497,8 +583,23 @@ void GraphicsItemBase::setFillColor(const QVariant &color)
     if (!c.isValid())
         return;
     m_fillColor = c;
-    setFlag(ItemClipsToShape, c.alpha() <= 0);
+    updateOutlineClip();
     update();
+}
+
+bool GraphicsItemBase::needsOutlineClip() const
+{
+    return m_linePen.style() != Qt::SolidLine;
+}
+
+bool GraphicsItemBase::wideCornersNeedClip() const
+{
+    return GraphicsItemBase::needsOutlineClip() || m_linePen.widthF() > std::max(1.0, itemScale());
+}
+
+void GraphicsItemBase::updateOutlineClip()
+{
+    setFlag(ItemClipsToShape, m_fillColor.alpha() <= 0 && needsOutlineClip());
 }
 
 void GraphicsItemBase::setPointColor(const QVariant &color)

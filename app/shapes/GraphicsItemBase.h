@@ -17,6 +17,8 @@
 #include <QJsonObject>
 #include <QVariant>
 
+#include <memory>
+
 #include "foundation/DrawProperty.h"
 #include "shapes/MeasureTextFormatter.h"
 
@@ -82,6 +84,11 @@ public:
     virtual bool updateAuxiliaryLines(QPainter *) { return false; }
     virtual QPointF intersectionPoint() const { return QPointF(); }
     virtual void applyProperties() {}
+    // Whether the shape draws anything outside its hit shape() that the clip
+    // to that shape must cut away. The clip costs a path clip on every paint,
+    // so shapes whose drawing lies inside their shape go without it: a solid
+    // line does; the square caps of a dashed one poke out at corners.
+    virtual bool needsOutlineClip() const;
 
     // ---- appearance (virtual so that kinds may add their own reaction) ----
     virtual void setLineWidth(const QVariant &width, bool scale);
@@ -249,10 +256,26 @@ protected:
     // Their box: 100 x 100 about point 0; empty without a point.
     QRectF markBox() const;
 
+    // The clip to the shape while the fill is transparent (a filled shape is
+    // never clipped: its shape is only the stroke), for the kinds that need it.
+    void updateOutlineClip();
+    // For the kinds with sharp corners: a pen wider than 1 on the screen
+    // (or than the lower bound of 1), or a dashed one.
+    bool wideCornersNeedClip() const;
+
     // shapeFromPath of the outline with the line pen, kept while outline and
     // pen stay the same: a shape that clips to its shape is asked for it on
     // every paint.
     QPainterPath cachedShape(const QPainterPath &outline) const;
+
+    // Whether anything the measuring reads (points, position, unit,
+    // calibration, scale ratio, decimals and other settings, show flags,
+    // label options, number, label texts, the calibration unit and the
+    // translations) changed since keepMeasureInputs: a paint of an unchanged
+    // shape then skips building and formatting its label lines again.
+    // Always true while the formatter's keeping is off.
+    bool measureInputsChanged() const;
+    void keepMeasureInputs();
 
     // The "Center = " record: the centre in scene coordinates converted into
     // the unit and rounded to the shape's decimals.
@@ -305,6 +328,9 @@ protected:
     int m_graphicNumber;
     bool m_labelOptions[3] = {true, true, true};
     int m_serialNumber = -1;
+    struct MeasureInputs;
+    MeasureInputs currentMeasureInputs() const;
+    std::shared_ptr<MeasureInputs> m_measuredInputs;
     // Set while buildFromScenePoints runs: labels are not re-measured per point.
     bool m_building = false;
 };

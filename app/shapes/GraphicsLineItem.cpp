@@ -121,7 +121,11 @@ bool GraphicsLineItem::updateAuxiliaryLines(QPainter *)
         if (!layoutEndGuides(m_points.at(0)->scenePos(), m_points.at(1)->scenePos(), true))
             return false;
     }
-    return updateMeasure().toBool();
+    if (!measureInputsChanged())
+        return false;
+    const bool changed = updateMeasure().toBool();
+    keepMeasureInputs();
+    return changed;
 }
 
 void GraphicsLineItem::applyProperties()

@@ -13,6 +13,8 @@ public:
     GraphicsMarkerRectItem(ShapeHost *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent = nullptr);
 
     int typeId() const override { return 41; }
+    // Draws its mark partly beyond the hit outline.
+    bool needsOutlineClip() const override { return true; }
     QString typeName() const override { return GraphicsItemBase::typeName(); }
     bool isMarker() const override { return true; }
     void applyProperties() override;

@@ -13,6 +13,8 @@ public:
     using GraphicsArcItem::GraphicsArcItem;
 
     int typeId() const override { return 26; }
+    // Wide pens round sharp corners reach past the outline's bevel.
+    bool needsOutlineClip() const override { return wideCornersNeedClip(); }
     QVariant updateMeasure() override;
     // One flag for every polygon: the finish tip shows until the tool first
     // ends a polygon.

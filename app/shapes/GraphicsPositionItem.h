@@ -14,6 +14,8 @@ public:
     using GraphicsItemBase::GraphicsItemBase;
 
     int typeId() const override { return 35; }
+    // Draws its mark partly beyond the hit outline.
+    bool needsOutlineClip() const override { return true; }
     // The point moves only through setPoint1 or a drag.
     void setPointPos(int, const QPointF &) override {}
     void updateGeometry() override;

@@ -72,7 +72,11 @@ QVariant GraphicsRectItem::updateMeasure()
 
 bool GraphicsRectItem::updateAuxiliaryLines(QPainter *)
 {
-    return updateMeasure().toBool();
+    if (!measureInputsChanged())
+        return false;
+    const bool changed = updateMeasure().toBool();
+    keepMeasureInputs();
+    return changed;
 }
 
 void GraphicsRectItem::applyProperties()

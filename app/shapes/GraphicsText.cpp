@@ -63,6 +63,16 @@ void GraphicsText::takePlacedRuns()
     m_runsValid = true;
 }
 
+bool GraphicsText::isReadable(const QPainter *painter, const QStyleOptionGraphicsItem *option) const
+{
+    if (!LayoutCachingEnabled || !option || hasFocus())
+        return true;
+    const QFont f = font();
+    const double em = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0;
+    const double onDevice = em * option->levelOfDetailFromTransform(painter->worldTransform());
+    return onDevice >= MinimumReadableEm;
+}
+
 void GraphicsText::setLayoutCachingEnabled(bool on)
 {
     LayoutCachingEnabled = on;
@@ -183,6 +193,8 @@ void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(box);
     }
+    if (!isReadable(painter, option))
+        return;
     keepShapedText();
     // Plain labels draw their kept glyphs in the text colour. A label being
     // edited (cursor, selection) and underlined or struck-out text (the

@@ -56,14 +56,20 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
-    // Off only to compare pictures with and without the kept text layouts
-    // and glyph runs.
+    // Off only to compare pictures with and without the kept text layouts,
+    // glyph runs and the skipping of unreadable text.
     static void setLayoutCachingEnabled(bool on);
+
+    // Text whose em is smaller than this many device pixels (capitals about
+    // 3 pixels high) cannot be read: a zoomed-out view of thousands of
+    // labels leaves out their glyphs and keeps background and border.
+    static constexpr double MinimumReadableEm = 5.0;
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    bool isReadable(const QPainter *painter, const QStyleOptionGraphicsItem *option) const;
     // A text layout frees its shaped glyphs when laid out unless told to keep
     // them, and the next paint shapes the text again: the labels keep them.
     void keepShapedText();

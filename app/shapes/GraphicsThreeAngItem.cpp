@@ -26,7 +26,10 @@ bool GraphicsThreeAngItem::updateAuxiliaryLines(QPainter *)
 {
     if (isNull(m_line2))
         return false;
+    if (!measureInputsChanged())
+        return false;
     updateMeasure();
+    keepMeasureInputs();
     return true;
 }
 

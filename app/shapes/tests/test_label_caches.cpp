@@ -70,6 +70,9 @@ private slots:
     void keptPictureEqualsUnkept_data();
     void keptPictureEqualsUnkept();
     void circleOutlineFollowsRadius();
+    void unreadableTextLeftOut();
+    void everyCountedKindFollowsChanges_data();
+    void everyCountedKindFollowsChanges();
 };
 
 void LabelCachesTest::init()
@@ -302,6 +305,146 @@ void LabelCachesTest::circleOutlineFollowsRadius()
     QCOMPARE(text, drawnThere->label()->plainText());
     QCOMPARE(circle->shape(), drawnThere->shape());
     QCOMPARE(moved, freshPicture);
+}
+
+void LabelCachesTest::everyCountedKindFollowsChanges_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("change");
+    const QList<QPair<int, const char *>> kinds = {
+        {21, "circle"}, {17, "rectangle"}, {16, "angle"}, {26, "polygon"}, {4, "line"}};
+    const QList<QPair<int, const char *>> changes = {{Value, "value"},
+                                                     {Calibration, "calibration"},
+                                                     {Ratio, "scale ratio"},
+                                                     {Unit, "unit"},
+                                                     {CalibrationUnit, "calibration unit"},
+                                                     {Decimals, "decimals"},
+                                                     {ShowFlag, "show flags"},
+                                                     {LabelTextSet, "label text set"}};
+    for (const auto &kind : kinds) {
+        for (const auto &change : changes)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind.second, change.second))) << kind.first
+                                                                                            << change.first;
+    }
+}
+
+namespace {
+
+Props countedSettings(int decimals, bool shown)
+{
+    return {{DrawProperty::OtherSetFloatNum, decimals},   {DrawProperty::LineShowLength, shown},
+            {DrawProperty::RadiusCircleShowRadius, shown}, {DrawProperty::RadiusCircleShowArea, shown},
+            {DrawProperty::RadiusCircleShowCenter, shown}, {DrawProperty::RectShowWidth, shown},
+            {DrawProperty::RectShowHeight, shown},         {DrawProperty::PolyShowArea, shown},
+            {DrawProperty::PolyShowPerimeter, shown},      {DrawProperty::ThreeAngleShowAngle, shown}};
+}
+
+// The label text before and after one change, each read after a paint.
+QPair<QString, QString> labelAcrossChange(int kind, int change)
+{
+    const QMap<int, QList<QPointF>> points = {
+        {21, {{600, 300}, {680, 330}}},
+        {17, {{100, 500}, {350, 700}}},
+        {16, {{900, 200}, {800, 350}, {1000, 380}}},
+        {26, {{700, 700}, {800, 650}, {900, 720}, {850, 850}, {720, 820}}},
+        {4, {{80, 80}, {400, 140}}}};
+    MainScene scene;
+    calibratedScene(scene);
+    scene.setDrawProperty(countedSettings(3, true));
+    const QList<QPointF> clicks = points.value(kind);
+    GraphicsItemBase *shape = kind == 26 ? drawFinished(scene, kind, clicks + QList<QPointF>{clicks.last()})
+                                         : draw(scene, kind, clicks);
+    render(scene);
+    render(scene);
+    const QString before = shape->label()->plainText();
+    switch (change) {
+    case Value:
+        shape->setPointScenePos(0, clicks.first() + QPointF(-40, 25));
+        break;
+    case Calibration:
+        scene.setMicronsPerPixel(6.0);
+        break;
+    case Ratio:
+        scene.setScaleRatio(8.0);
+        break;
+    case Unit:
+        scene.remeasureAll(6);
+        break;
+    case CalibrationUnit:
+        UnitConverter::instance()->setCalibrationUnit(QStringLiteral("pix"));
+        break;
+    case Decimals:
+        scene.setDrawProperty(countedSettings(1, true));
+        break;
+    case ShowFlag:
+        scene.setDrawProperty(countedSettings(3, false));
+        break;
+    case LabelTextSet:
+        shape->setLabelText(QStringLiteral("typed"));
+        break;
+    }
+    render(scene);
+    const QString after = shape->label()->plainText();
+    UnitConverter::instance()->setCalibrationUnit(Mu + QStringLiteral("m"));
+    return {before, after};
+}
+
+} // namespace
+
+// The counted kinds skip measuring in a paint while nothing changed: after
+// each change their label reads as one worked out with nothing kept.
+void LabelCachesTest::everyCountedKindFollowsChanges()
+{
+    QFETCH(int, kind);
+    QFETCH(int, change);
+    const auto kept = labelAcrossChange(kind, change);
+    setCaching(false);
+    const auto unkept = labelAcrossChange(kind, change);
+    setCaching(true);
+    QVERIFY(!kept.first.isEmpty());
+    QCOMPARE(kept, unkept);
+    // The angle reads degrees whatever the calibration.
+    const bool calibrationOnly = change == Calibration || change == Ratio || change == Unit || change == CalibrationUnit;
+    if (change == LabelTextSet)
+        QCOMPARE(kept.second, kept.first); // measured over again
+    else if (!(kind == 16 && calibrationOnly))
+        QVERIFY2(kept.second != kept.first, qPrintable(kept.first));
+}
+
+// A label whose em is under 5 device pixels draws no glyphs (its box stays);
+// one at 5.6 pixels is drawn as ever.
+void LabelCachesTest::unreadableTextLeftOut()
+{
+    MainScene scene;
+    calibratedScene(scene);
+    Props settings = lineSettings();
+    settings.insert(DrawProperty::LineTextSize, 8);
+    scene.setDrawProperty(settings);
+    GraphicsItemBase *line = draw(scene, 4, {QPointF(100, 500), QPointF(1100, 500)});
+    QCOMPARE(line->label()->font().pixelSize(), 8);
+    auto paintAt = [&](double scale) {
+        QImage image((QSizeF(1200, 1000) * scale).toSize(), QImage::Format_ARGB32);
+        image.fill(QColor(60, 60, 60));
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(image.rect()), QRectF(0, 0, 1200, 1000));
+        return image;
+    };
+    // Transparent rather than hidden: a paint that measures shows the label.
+    auto withoutLabel = [&](double scale) {
+        line->label()->setOpacity(0.0);
+        const QImage image = paintAt(scale);
+        line->label()->setOpacity(1.0);
+        return image;
+    };
+    // 8 x 0.6 = 4.8 pixels: left out, also when painted again.
+    paintAt(0.6);
+    QCOMPARE(paintAt(0.6), withoutLabel(0.6));
+    // 8 x 0.7 = 5.6 pixels: drawn, as without the keeping.
+    const QImage readable = paintAt(0.7);
+    QVERIFY(readable != withoutLabel(0.7));
+    setCaching(false);
+    QCOMPARE(paintAt(0.7), readable);
+    QVERIFY(paintAt(0.6) != withoutLabel(0.6));
 }
 
 QTEST_MAIN(LabelCachesTest)

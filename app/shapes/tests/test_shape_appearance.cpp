@@ -202,7 +202,9 @@ void ShapeAppearanceTest::kindSettings()
     shape->labelOptions(serial, dataType, unit);
     QVERIFY(!serial && !dataType && unit);
     QCOMPARE(shape->fillColor(), closed ? QColor(0, 128, 255, 64) : QColor(0, 0, 0, 0));
-    QCOMPARE(bool(shape->flags() & QGraphicsItem::ItemClipsToShape), !closed);
+    // Clipped only while unfilled, and only the kinds that draw beyond their
+    // hit outline (the outline-clip test compares the pictures).
+    QCOMPARE(bool(shape->flags() & QGraphicsItem::ItemClipsToShape), !closed && shape->needsOutlineClip());
     QCOMPARE(shape->showCenter(), centre);
     // The add-shape command applies the item scale to the base values.
     scene.setItemScale(2.0);
@@ -244,7 +246,7 @@ void ShapeAppearanceTest::fillTransparency()
     std::unique_ptr<GraphicsItemBase> circle(createGraphicsItem(20, &scene));
     circle->addPoint(QPointF(100, 100), 1.0);
     QCOMPARE(circle->fillColor(), QColor(0, 128, 255, 0));
-    QVERIFY(circle->flags() & QGraphicsItem::ItemClipsToShape);
+    QCOMPARE(bool(circle->flags() & QGraphicsItem::ItemClipsToShape), circle->needsOutlineClip());
     circle->setFillColor(QColor(1, 1, 1, 1));
     QVERIFY(!(circle->flags() & QGraphicsItem::ItemClipsToShape));
     circle->setFillColor(QStringLiteral("not a colour"));
