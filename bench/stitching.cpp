@@ -6,7 +6,9 @@
 // mean offset removed: mean and worst, px) and our time over OpenCV's; then
 // live frames per second at 1920x1080 per mode beside the camera's 30, with
 // the placement error of the pan's rests in the live panorama.
-//   bench_stitching [--cols N] [--rows N] [--tile WxH] [--live-only] [--all-cores]
+// The static rows run --runs times each (min / median / max, our stages'
+// times from the median run).
+//   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
 #include "BenchTools.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/tests/StitchPictures.h"
@@ -20,8 +22,10 @@
 
 #include <opencv2/stitching.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 using namespace StitchPictures;
 
@@ -35,12 +39,16 @@ struct Figure
     double worstError = -1;
 };
 
-Figure placementError(const cv::Mat &pano, const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth)
+// precise: the tiles located to a fraction of a pixel (the static rows),
+// else to the pixel.
+Figure placementError(const cv::Mat &pano, const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth,
+                      bool precise = false)
 {
     Figure f;
     if (pano.empty())
         return f;
-    const std::vector<double> errors = placementErrors(pano, tiles, truth);
+    const std::vector<double> errors =
+        precise ? precisePlacementErrors(pano, tiles, truth) : placementErrors(pano, tiles, truth);
     f.meanError = 0;
     f.worstError = 0;
     for (double e : errors) {
@@ -48,6 +56,15 @@ Figure placementError(const cv::Mat &pano, const std::vector<cv::Mat> &tiles, co
         f.worstError = std::max(f.worstError, e);
     }
     return f;
+}
+
+// Stage ends of the run being timed: name and seconds since its start.
+QElapsedTimer g_stageClock;
+std::vector<std::pair<const char *, double>> g_stages;
+
+void stageEnded(const char *stage)
+{
+    g_stages.emplace_back(stage, g_stageClock.nsecsElapsed() / 1e9);
 }
 
 Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth, bool scan)
@@ -62,11 +79,14 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     cv::Mat pano;
     QObject::connect(&s, &PictureStitch::showDstImg, [&](QImage img, QRect, bool) { pano = QImageToMat(img); });
     s.checkStaticInputs(tiles);
-    QElapsedTimer t;
+    g_stages.clear();
+    PictureStitch::setStageProbe(stageEnded);
+    QElapsedTimer &t = g_stageClock;
     t.start();
     s.onStart();
     const double seconds = t.nsecsElapsed() / 1e9;
-    Figure f = placementError(pano, tiles, truth);
+    PictureStitch::setStageProbe(nullptr);
+    Figure f = placementError(pano, tiles, truth, true);
     f.seconds = seconds;
     return f;
 }
@@ -79,7 +99,7 @@ Figure opencv(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &t
     t.start();
     const auto status = stitcher->stitch(tiles, pano);
     const double seconds = t.nsecsElapsed() / 1e9;
-    Figure f = placementError(status == cv::Stitcher::OK ? pano : cv::Mat(), tiles, truth);
+    Figure f = placementError(status == cv::Stitcher::OK ? pano : cv::Mat(), tiles, truth, true);
     f.seconds = seconds;
     return f;
 }
@@ -134,6 +154,45 @@ void print(const char *name, const Figure &f, double reference)
     std::printf("\n");
 }
 
+// Runs one static row `runs` times; prints min / median / max seconds and the
+// worst error of all runs (with our pipeline also the median run's stages);
+// returns the median run's figure.
+Figure staticRow(const char *name, int runs, double reference, const std::function<Figure()> &run)
+{
+    std::vector<Figure> figures;
+    std::vector<std::vector<std::pair<const char *, double>>> stages;
+    for (int i = 0; i < runs; ++i) {
+        g_stages.clear();
+        figures.push_back(run());
+        stages.push_back(g_stages);
+    }
+    std::vector<int> order(figures.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return figures[a].seconds < figures[b].seconds; });
+    const int median = order[order.size() / 2];
+    Figure f = figures[median];
+    for (const Figure &g : figures) {
+        f.worstError = std::max(f.worstError, g.worstError);
+        if (g.worstError < 0)
+            f.worstError = f.meanError = -1; // a failed run shows as failed
+    }
+    print(name, f, reference);
+    if (runs > 1)
+        std::printf("%-28s min %.2f s  median %.2f s  max %.2f s\n", "", figures[order.front()].seconds,
+                    figures[median].seconds, figures[order.back()].seconds);
+    if (!stages[median].empty()) {
+        std::printf("%-28s", "");
+        double previous = 0;
+        for (const auto &stage : stages[median]) {
+            std::printf(" %s %.2f", stage.first, stage.second - previous);
+            previous = stage.second;
+        }
+        std::printf(" (s)\n");
+    }
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -158,6 +217,8 @@ int main(int argc, char **argv)
     }
     const int stepX = tileW * 13 / 20, stepY = tileH * 13 / 20; // 35 % overlap
     const bool liveOnly = args.contains("--live-only");
+    const bool staticOnly = args.contains("--static-only");
+    const int runs = std::max(1, option("--runs", 1));
 
     const cv::Mat source = specimen(tileW + stepX * (cols - 1) + 400, tileH + stepY * (rows - 1) + 400);
     std::vector<cv::Mat> tiles;
@@ -170,12 +231,14 @@ int main(int argc, char **argv)
         }
     std::printf("static: %d tiles of %dx%d, 35 %% overlap\n", cols * rows, tileW, tileH);
     if (!liveOnly) {
-        const Figure reference = opencv(tiles, truth, cv::Stitcher::SCANS);
-        print("cv::Stitcher SCANS", reference, 0);
-        print("ours SCAN", ours(tiles, truth, true), reference.seconds);
-        const Figure panorama = opencv(tiles, truth, cv::Stitcher::PANORAMA);
-        print("cv::Stitcher PANORAMA", panorama, 0);
-        print("ours PANORAMA (defaults)", ours(tiles, truth, false), panorama.seconds);
+        const Figure reference =
+            staticRow("cv::Stitcher SCANS", runs, 0, [&] { return opencv(tiles, truth, cv::Stitcher::SCANS); });
+        staticRow("ours SCAN", runs, reference.seconds, [&] { return ours(tiles, truth, true); });
+        const Figure panorama =
+            staticRow("cv::Stitcher PANORAMA", runs, 0, [&] { return opencv(tiles, truth, cv::Stitcher::PANORAMA); });
+        staticRow("ours PANORAMA (defaults)", runs, panorama.seconds, [&] { return ours(tiles, truth, false); });
+        if (staticOnly)
+            return 0;
 
         // The live engine on the same tiles, in serpentine order, each tile sent
         // twice so that it counts as still.

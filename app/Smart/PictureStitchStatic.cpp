@@ -31,6 +31,13 @@ using namespace cv::detail;
 namespace {
 
 std::atomic<PictureStitch::ComposeProbe> g_composeProbe{nullptr};
+std::atomic<PictureStitch::StageProbe> g_stageProbe{nullptr};
+
+void stageEnded(const char *stage)
+{
+    if (const PictureStitch::StageProbe probe = g_stageProbe.load())
+        probe(stage);
+}
 
 Ptr<Feature2D> makeFinder(int type)
 {
@@ -92,6 +99,11 @@ void PictureStitch::setComposeProbe(ComposeProbe probe)
     g_composeProbe = probe;
 }
 
+void PictureStitch::setStageProbe(StageProbe probe)
+{
+    g_stageProbe = probe;
+}
+
 void PictureStitch::staticStitchProcess()
 {
     const StaticParams p = staticParams();
@@ -142,6 +154,7 @@ void PictureStitch::staticStitchProcess()
         std::rethrow_exception(failure);
     finders.clear();
     const double seamWorkAspect = seamScale / workScale;
+    stageEnded("features");
     emit sendStaticStitchStatus(STITCHING, 20);
 
     Ptr<FeaturesMatcher> matcher;
@@ -157,6 +170,7 @@ void PictureStitch::staticStitchProcess()
     std::vector<MatchesInfo> pairwise;
     (*matcher)(features, pairwise);
     matcher->collectGarbage();
+    stageEnded("matching");
 
     const std::vector<int> kept = leaveBiggestComponent(features, pairwise, p.panoramaConfidence);
     std::vector<Mat> keptSeamImages;
@@ -221,6 +235,8 @@ void PictureStitch::staticStitchProcess()
         return;
     }
 
+    stageEnded("cameras");
+
     std::vector<double> focals;
     for (const auto &camera : cameras)
         focals.push_back(camera.focal);
@@ -275,6 +291,7 @@ void PictureStitch::staticStitchProcess()
         blocks->setBlockSize(p.exposureBlockSize, p.exposureBlockSize);
     }
     compensator->feed(corners, imagesWarped, masksWarped);
+    stageEnded("exposure");
     emit sendStaticStitchStatus(STITCHING, 30);
 
     const Ptr<SeamFinder> seamFinder = makeSeamFinder(p.seamFinderType);
@@ -287,6 +304,7 @@ void PictureStitch::staticStitchProcess()
     seamImages.clear();
     imagesWarped.clear();
     imagesWarpedF.clear();
+    stageEnded("seams");
     emit sendStaticStitchStatus(STITCHING, 45);
 
     // Composition at full resolution (or the compose megapixels), one image
@@ -358,9 +376,11 @@ void PictureStitch::staticStitchProcess()
         emit sendStaticStitchStatus(STITCHING, 45 + (54 * (i + 1)) / n);
     }
 
+    stageEnded("compose");
     Mat result, resultMask, result8;
     blender->blend(result, resultMask);
     result.convertTo(result8, CV_8UC3);
+    stageEnded("blend");
     emit showDstImg(matToQImage(result8), QRect(), true);
     emit sendStaticStitchStatus(STITCHING, 100);
 }

@@ -11,6 +11,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -162,6 +163,44 @@ inline std::vector<double> placementErrors(const cv::Mat &picture, const std::ve
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const cv::Point at = locate(picture, tiles[i]);
         d.emplace_back(at.x - truth[i].x, at.y - truth[i].y);
+        mean += d.back() / double(tiles.size());
+    }
+    std::vector<double> errors;
+    for (const auto &e : d)
+        errors.push_back(cv::norm(e - mean));
+    return errors;
+}
+
+// locate() to a fraction of a pixel: the correlation peak at full
+// resolution refined by a parabola through it and its neighbours, per axis.
+inline cv::Point2d locatePrecisely(const cv::Mat &picture, const cv::Mat &tileImage)
+{
+    const cv::Point at = locate(picture, tileImage);
+    const cv::Rect search = cv::Rect(at.x - 1, at.y - 1, tileImage.cols + 2, tileImage.rows + 2)
+        & cv::Rect(0, 0, picture.cols, picture.rows);
+    if (search.width != tileImage.cols + 2 || search.height != tileImage.rows + 2)
+        return at; // at the border: no neighbours on one side
+    cv::Mat pg, tg, score;
+    cv::cvtColor(picture(search), pg, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(tileImage, tg, cv::COLOR_BGR2GRAY);
+    cv::matchTemplate(pg, tg, score, cv::TM_CCOEFF_NORMED); // 3 x 3, the peak in the middle
+    auto vertex = [](float before, float peak, float after) {
+        const double curvature = before - 2.0 * peak + after;
+        return curvature < 0 ? std::clamp(0.5 * (before - after) / curvature, -0.5, 0.5) : 0.0;
+    };
+    return {at.x + vertex(score.at<float>(1, 0), score.at<float>(1, 1), score.at<float>(1, 2)),
+            at.y + vertex(score.at<float>(0, 1), score.at<float>(1, 1), score.at<float>(2, 1))};
+}
+
+// placementErrors() with the tiles located to a fraction of a pixel, so that
+// a placement half a pixel off the grid is not counted as a whole one.
+inline std::vector<double> precisePlacementErrors(const cv::Mat &picture, const std::vector<cv::Mat> &tiles,
+                                                  const std::vector<cv::Point> &truth)
+{
+    std::vector<cv::Point2d> d;
+    cv::Point2d mean(0, 0);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        d.push_back(locatePrecisely(picture, tiles[i]) - cv::Point2d(truth[i]));
         mean += d.back() / double(tiles.size());
     }
     std::vector<double> errors;
