@@ -4,6 +4,8 @@
 // blending), reporting progress and failures as it goes.
 #include "Smart/PictureStitch.h"
 
+#include "Smart/BandBlender.h"
+#include "Smart/GraphCutSeams.h"
 #include "Smart/RayBundleAdjuster.h"
 #include "frame/MatConversions.h"
 
@@ -21,9 +23,14 @@
 #include <opencv2/stitching/detail/warpers.hpp>
 #include <opencv2/stitching/warpers.hpp>
 
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 
 using namespace cv;
 using namespace cv::detail;
@@ -80,9 +87,9 @@ Ptr<SeamFinder> makeSeamFinder(int type)
     case 1:
         return makePtr<VoronoiSeamFinder>();
     case 2:
-        return makePtr<GraphCutSeamFinder>(GraphCutSeamFinderBase::COST_COLOR, 10000.f, 1000.f);
+        return makePtr<GraphCutSeams>(GraphCutSeamFinderBase::COST_COLOR, 10000.f, 1000.f);
     case 3:
-        return makePtr<GraphCutSeamFinder>(GraphCutSeamFinderBase::COST_COLOR_GRAD, 10000.f, 1000.f);
+        return makePtr<GraphCutSeams>(GraphCutSeamFinderBase::COST_COLOR_GRAD, 10000.f, 1000.f);
     case 4:
         return makePtr<DpSeamFinder>(DpSeamFinder::COLOR);
     case 5:
@@ -332,53 +339,108 @@ void PictureStitch::staticStitchProcess()
         sizes[i] = roi.size();
     }
 
-    Ptr<Blender> blender;
-    const ComposeProbe probe = g_composeProbe.load();
-    for (int i = 0; i < n; ++i) {
-        if (probe)
-            probe(i);
+    // One full-resolution image per thread at a time: the images of a batch
+    // are warped, compensated and masked in parallel (each with a warper of
+    // its own: a warper keeps the camera it last warped with), then fed to
+    // the blender in list order, which keeps its result that of one image
+    // after the other.
+    auto prepare = [&](int i, Mat &warpedS, Mat &maskWarped) {
         Mat image;
         const Mat &full = images[kept[i]];
         if (rescale)
             resize(full, image, Size(), composeScale, composeScale, INTER_LINEAR_EXACT);
         else
             image = full;
+        const Ptr<RotationWarper> imageWarper = warperCreator->create(panoramaScale);
         Mat K;
         cameras[i].K().convertTo(K, CV_32F);
-        Mat warped, maskWarped, warpedS;
-        warper->warp(image, K, cameras[i].R, INTER_LINEAR, BORDER_REFLECT, warped);
+        Mat warped;
+        imageWarper->warp(image, K, cameras[i].R, INTER_LINEAR, BORDER_REFLECT, warped);
         Mat mask(image.size(), CV_8U, Scalar::all(255));
-        warper->warp(mask, K, cameras[i].R, INTER_NEAREST, BORDER_CONSTANT, maskWarped);
+        imageWarper->warp(mask, K, cameras[i].R, INTER_NEAREST, BORDER_CONSTANT, maskWarped);
         compensator->apply(i, corners[i], warped, maskWarped);
         warped.convertTo(warpedS, CV_16S);
-        image.release();
-        mask.release();
 
         Mat dilated, seamMask;
         dilate(masksWarped[i], dilated, Mat());
         resize(dilated, seamMask, maskWarped.size(), 0, 0, INTER_LINEAR_EXACT);
         maskWarped = seamMask & maskWarped;
+    };
 
-        if (!blender) {
-            blender = Blender::createDefault(p.blendType, false);
-            const Size dst = resultRoi(corners, sizes).size();
-            const float blendWidth = std::sqrt(static_cast<float>(dst.area())) * p.blendStrength;
-            if (blendWidth < 1.f) {
-                blender = Blender::createDefault(Blender::NO, false);
-            } else if (auto multiBand = blender.dynamicCast<MultiBandBlender>()) {
-                multiBand->setNumBands(static_cast<int>(std::ceil(std::log(blendWidth) / std::log(2.)) - 1.));
-            } else if (auto feather = blender.dynamicCast<FeatherBlender>()) {
-                feather->setSharpness(1.f / blendWidth);
-            }
-            blender->prepare(corners, sizes);
+    // The blender is set up from the corners and sizes alone. Multi-band
+    // blending builds each image's pyramids in the same parallel batch.
+    Ptr<Blender> blender = Blender::createDefault(p.blendType, false);
+    std::unique_ptr<BandBlender> bandBlender;
+    {
+        const Size dst = resultRoi(corners, sizes).size();
+        const float blendWidth = std::sqrt(static_cast<float>(dst.area())) * p.blendStrength;
+        if (blendWidth < 1.f) {
+            blender = Blender::createDefault(Blender::NO, false);
+        } else if (blender.dynamicCast<MultiBandBlender>()) {
+            bandBlender = std::make_unique<BandBlender>(
+                static_cast<int>(std::ceil(std::log(blendWidth) / std::log(2.)) - 1.));
+            blender.release();
+        } else if (auto feather = blender.dynamicCast<FeatherBlender>()) {
+            feather->setSharpness(1.f / blendWidth);
         }
-        blender->feed(warpedS, maskWarped, corners[i]);
-        emit sendStaticStitchStatus(STITCHING, 45 + (54 * (i + 1)) / n);
+        if (bandBlender)
+            bandBlender->prepare(corners, sizes);
+        else
+            blender->prepare(corners, sizes);
+    }
+
+    int batch = 1;
+#ifdef _OPENMP
+    batch = std::max(1, omp_get_max_threads());
+#endif
+    std::vector<Mat> batchImages(batch), batchMasks(batch);
+    std::vector<BandBlender::Layers> batchLayers(batch);
+    const ComposeProbe probe = g_composeProbe.load();
+    for (int first = 0; first < n; first += batch) {
+        const int end = std::min(n, first + batch);
+        if (probe)
+            for (int i = first; i < end; ++i)
+                probe(i);
+        std::exception_ptr composeFailure;
+#pragma omp parallel for
+        for (int i = first; i < end; ++i) {
+            try {
+                const int k = i - first;
+                prepare(i, batchImages[k], batchMasks[k]);
+                if (bandBlender) {
+                    batchLayers[k] = bandBlender->layers(batchImages[k], batchMasks[k], corners[i]);
+                    batchImages[k].release();
+                    batchMasks[k].release();
+                }
+            } catch (...) {
+#pragma omp critical(stitchComposeFailure)
+                if (!composeFailure)
+                    composeFailure = std::current_exception();
+            }
+        }
+        if (composeFailure)
+            std::rethrow_exception(composeFailure);
+
+        for (int i = first; i < end; ++i) {
+            const int k = i - first;
+            if (bandBlender) {
+                bandBlender->add(batchLayers[k]);
+                batchLayers[k] = BandBlender::Layers();
+            } else {
+                blender->feed(batchImages[k], batchMasks[k], corners[i]);
+                batchImages[k].release();
+                batchMasks[k].release();
+            }
+            emit sendStaticStitchStatus(STITCHING, 45 + (54 * (i + 1)) / n);
+        }
     }
 
     stageEnded("compose");
     Mat result, resultMask, result8;
-    blender->blend(result, resultMask);
+    if (bandBlender)
+        bandBlender->blend(result, resultMask);
+    else
+        blender->blend(result, resultMask);
     result.convertTo(result8, CV_8UC3);
     stageEnded("blend");
     emit showDstImg(matToQImage(result8), QRect(), true);
