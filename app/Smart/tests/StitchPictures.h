@@ -176,20 +176,28 @@ inline std::vector<double> placementErrors(const cv::Mat &picture, const std::ve
 inline cv::Point2d locatePrecisely(const cv::Mat &picture, const cv::Mat &tileImage)
 {
     const cv::Point at = locate(picture, tileImage);
-    const cv::Rect search = cv::Rect(at.x - 1, at.y - 1, tileImage.cols + 2, tileImage.rows + 2)
-        & cv::Rect(0, 0, picture.cols, picture.rows);
-    if (search.width != tileImage.cols + 2 || search.height != tileImage.rows + 2)
-        return at; // at the border: no neighbours on one side
+    // The tile's inner part (off its edges, which blending at the picture's
+    // border may dim) tried up to two pixels each way.
+    const int m = 3, r = 2;
+    if (at.x < 0 || at.y < 0 || at.x + tileImage.cols > picture.cols || at.y + tileImage.rows > picture.rows
+        || tileImage.cols <= 2 * m || tileImage.rows <= 2 * m)
+        return at;
+    const cv::Rect inner(m, m, tileImage.cols - 2 * m, tileImage.rows - 2 * m);
+    const cv::Rect search(at.x + m - r, at.y + m - r, inner.width + 2 * r, inner.height + 2 * r);
     cv::Mat pg, tg, score;
     cv::cvtColor(picture(search), pg, cv::COLOR_BGR2GRAY);
-    cv::cvtColor(tileImage, tg, cv::COLOR_BGR2GRAY);
-    cv::matchTemplate(pg, tg, score, cv::TM_CCOEFF_NORMED); // 3 x 3, the peak in the middle
-    auto vertex = [](float before, float peak, float after) {
-        const double curvature = before - 2.0 * peak + after;
+    cv::cvtColor(tileImage(inner), tg, cv::COLOR_BGR2GRAY);
+    cv::matchTemplate(pg, tg, score, cv::TM_CCOEFF_NORMED); // 5 x 5, no shift in the middle
+    cv::Point peak;
+    cv::minMaxLoc(score(cv::Rect(1, 1, 3, 3)), nullptr, nullptr, nullptr, &peak);
+    peak += cv::Point(1, 1);
+    auto vertex = [](float before, float top, float after) {
+        const double curvature = before - 2.0 * top + after;
         return curvature < 0 ? std::clamp(0.5 * (before - after) / curvature, -0.5, 0.5) : 0.0;
     };
-    return {at.x + vertex(score.at<float>(1, 0), score.at<float>(1, 1), score.at<float>(1, 2)),
-            at.y + vertex(score.at<float>(0, 1), score.at<float>(1, 1), score.at<float>(2, 1))};
+    const auto s = [&](int x, int y) { return score.at<float>(y, x); };
+    return {at.x + peak.x - r + vertex(s(peak.x - 1, peak.y), s(peak.x, peak.y), s(peak.x + 1, peak.y)),
+            at.y + peak.y - r + vertex(s(peak.x, peak.y - 1), s(peak.x, peak.y), s(peak.x, peak.y + 1))};
 }
 
 // placementErrors() with the tiles located to a fraction of a pixel, so that

@@ -796,23 +796,27 @@ void TestPictureStitch::textureWindowAndDifference()
 void TestPictureStitch::staticPanoramas_data()
 {
     QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("projection");
     QTest::addColumn<double>("bound");
-    // Both bounds are the error of each tile, located to a fraction of a
-    // pixel, after removing the common offset: the affine scan model is
-    // exact up to resampling; the homography and its refinement bend a
-    // flat scan slightly.
-    QTest::newRow("scan") << int(PictureStitch::SCAN) << 1.5;
-    QTest::newRow("panorama") << int(PictureStitch::PANORAMA) << 3.0;
+    // The bounds are the error of each tile, located to a fraction of a
+    // pixel, after removing the common offset. The panorama's rotating
+    // cameras only approximate a flat scan; on a plane that leaves a
+    // little more.
+    QTest::newRow("scan") << int(PictureStitch::SCAN) << 1 << 1.0;
+    QTest::newRow("panorama, cylinder") << int(PictureStitch::PANORAMA) << 2 << 1.0;
+    QTest::newRow("panorama, plane") << int(PictureStitch::PANORAMA) << 0 << 1.5;
 }
 
 void TestPictureStitch::staticPanoramas()
 {
     QFETCH(int, mode);
+    QFETCH(int, projection);
     QFETCH(double, bound);
     std::vector<cv::Point> truth;
     const auto tiles = gridTiles(3, 2, 640, 480, 420, &truth);
     PictureStitch s(1);
     mode == PictureStitch::SCAN ? scanSettings(s) : panoramaSettings(s);
+    s.setProjectionType(projection);
     QCOMPARE(s.checkStaticInputs(tiles), 0);
     const StaticRun run = runStatic(s);
     QVERIFY(!run.panorama.isNull());
