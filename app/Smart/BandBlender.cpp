@@ -90,53 +90,74 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
 
 void BandBlender::add(const Layers &layers)
 {
+    // Where the image goes on each level, and the rows of all levels as one
+    // list, so that a single parallel loop covers them.
+    struct Level
+    {
+        cv::Mat src, weight, dst, dstWeight;
+    };
+    std::vector<Level> levels(m_bands + 1);
+    std::vector<std::pair<int, int>> rows; // level, row
     int xTl = layers.topLeft.x, yTl = layers.topLeft.y;
     int xBr = layers.bottomRight.x, yBr = layers.bottomRight.y;
     for (int i = 0; i <= m_bands; ++i) {
         const cv::Rect rc(xTl, yTl, xBr - xTl, yBr - yTl);
-        const cv::Mat src = layers.laplace[i].getMat(cv::ACCESS_READ);
-        const cv::Mat weight = layers.weights[i].getMat(cv::ACCESS_READ);
-        cv::Mat dst = m_laplace[i](rc).getMat(cv::ACCESS_RW);
-        cv::Mat dstWeight = m_weights[i](rc).getMat(cv::ACCESS_RW);
-        // Rows are independent; each pixel still takes the images in order.
-#pragma omp parallel for
-        for (int y = 0; y < rc.height; ++y) {
-            const cv::Point3_<short> *s = src.ptr<cv::Point3_<short>>(y);
-            cv::Point3_<short> *d = dst.ptr<cv::Point3_<short>>(y);
-            const float *w = weight.ptr<float>(y);
-            float *dw = dstWeight.ptr<float>(y);
-            for (int x = 0; x < rc.width; ++x) {
-                d[x].x += static_cast<short>(s[x].x * w[x]);
-                d[x].y += static_cast<short>(s[x].y * w[x]);
-                d[x].z += static_cast<short>(s[x].z * w[x]);
-                dw[x] += w[x];
-            }
-        }
+        levels[i].src = layers.laplace[i].getMat(cv::ACCESS_READ);
+        levels[i].weight = layers.weights[i].getMat(cv::ACCESS_READ);
+        levels[i].dst = m_laplace[i](rc).getMat(cv::ACCESS_RW);
+        levels[i].dstWeight = m_weights[i](rc).getMat(cv::ACCESS_RW);
+        for (int y = 0; y < rc.height; ++y)
+            rows.emplace_back(i, y);
         xTl /= 2;
         yTl /= 2;
         xBr /= 2;
         yBr /= 2;
+    }
+    // Rows are independent; each pixel still takes the images in order.
+    const int count = static_cast<int>(rows.size());
+#pragma omp parallel for schedule(static, 64)
+    for (int k = 0; k < count; ++k) {
+        Level &l = levels[rows[k].first];
+        const int y = rows[k].second;
+        const cv::Point3_<short> *s = l.src.ptr<cv::Point3_<short>>(y);
+        cv::Point3_<short> *d = l.dst.ptr<cv::Point3_<short>>(y);
+        const float *w = l.weight.ptr<float>(y);
+        float *dw = l.dstWeight.ptr<float>(y);
+        for (int x = 0; x < l.dst.cols; ++x) {
+            d[x].x += static_cast<short>(s[x].x * w[x]);
+            d[x].y += static_cast<short>(s[x].y * w[x]);
+            d[x].z += static_cast<short>(s[x].z * w[x]);
+            dw[x] += w[x];
+        }
     }
 }
 
 void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask)
 {
     // Each level divided by its weights, as the library's
-    // normalizeUsingWeightMap does, rows in parallel.
+    // normalizeUsingWeightMap does; the rows of all levels in one loop.
+    std::vector<cv::Mat> levels(m_bands + 1), weights(m_bands + 1);
+    std::vector<std::pair<int, int>> rows; // level, row
     for (int i = 0; i <= m_bands; ++i) {
-        cv::Mat level = m_laplace[i].getMat(cv::ACCESS_RW);
-        const cv::Mat weight = m_weights[i].getMat(cv::ACCESS_READ);
-#pragma omp parallel for
-        for (int y = 0; y < level.rows; ++y) {
-            cv::Point3_<short> *row = level.ptr<cv::Point3_<short>>(y);
-            const float *w = weight.ptr<float>(y);
-            for (int x = 0; x < level.cols; ++x) {
-                row[x].x = static_cast<short>(row[x].x / (w[x] + kWeightEps));
-                row[x].y = static_cast<short>(row[x].y / (w[x] + kWeightEps));
-                row[x].z = static_cast<short>(row[x].z / (w[x] + kWeightEps));
-            }
+        levels[i] = m_laplace[i].getMat(cv::ACCESS_RW);
+        weights[i] = m_weights[i].getMat(cv::ACCESS_READ);
+        for (int y = 0; y < levels[i].rows; ++y)
+            rows.emplace_back(i, y);
+    }
+    const int count = static_cast<int>(rows.size());
+#pragma omp parallel for schedule(static, 64)
+    for (int k = 0; k < count; ++k) {
+        const int i = rows[k].first, y = rows[k].second;
+        cv::Point3_<short> *row = levels[i].ptr<cv::Point3_<short>>(y);
+        const float *w = weights[i].ptr<float>(y);
+        for (int x = 0; x < levels[i].cols; ++x) {
+            row[x].x = static_cast<short>(row[x].x / (w[x] + kWeightEps));
+            row[x].y = static_cast<short>(row[x].y / (w[x] + kWeightEps));
+            row[x].z = static_cast<short>(row[x].z / (w[x] + kWeightEps));
         }
     }
+    levels.clear();
+    weights.clear();
     cv::detail::restoreImageFromLaplacePyr(m_laplace);
     const cv::Rect finalRect(0, 0, m_finalRoi.width, m_finalRoi.height);
     cv::Mat image = m_laplace[0](finalRect).getMat(cv::ACCESS_READ).clone();

@@ -389,9 +389,10 @@ void PictureStitch::staticStitchProcess()
             blender->prepare(corners, sizes);
     }
 
+    // At most four full-resolution images (with their pyramids) at once.
     int batch = 1;
 #ifdef _OPENMP
-    batch = std::max(1, omp_get_max_threads());
+    batch = std::clamp(omp_get_max_threads(), 1, 4);
 #endif
     std::vector<Mat> batchImages(batch), batchMasks(batch);
     std::vector<BandBlender::Layers> batchLayers(batch);
