@@ -134,30 +134,8 @@ void BandBlender::add(const Layers &layers)
 
 void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask)
 {
-    // Each level divided by its weights, as the library's
-    // normalizeUsingWeightMap does; the rows of all levels in one loop.
-    std::vector<cv::Mat> levels(m_bands + 1), weights(m_bands + 1);
-    std::vector<std::pair<int, int>> rows; // level, row
-    for (int i = 0; i <= m_bands; ++i) {
-        levels[i] = m_laplace[i].getMat(cv::ACCESS_RW);
-        weights[i] = m_weights[i].getMat(cv::ACCESS_READ);
-        for (int y = 0; y < levels[i].rows; ++y)
-            rows.emplace_back(i, y);
-    }
-    const int count = static_cast<int>(rows.size());
-#pragma omp parallel for schedule(static, 64)
-    for (int k = 0; k < count; ++k) {
-        const int i = rows[k].first, y = rows[k].second;
-        cv::Point3_<short> *row = levels[i].ptr<cv::Point3_<short>>(y);
-        const float *w = weights[i].ptr<float>(y);
-        for (int x = 0; x < levels[i].cols; ++x) {
-            row[x].x = static_cast<short>(row[x].x / (w[x] + kWeightEps));
-            row[x].y = static_cast<short>(row[x].y / (w[x] + kWeightEps));
-            row[x].z = static_cast<short>(row[x].z / (w[x] + kWeightEps));
-        }
-    }
-    levels.clear();
-    weights.clear();
+    for (int i = 0; i <= m_bands; ++i)
+        cv::detail::normalizeUsingWeightMap(m_weights[i], m_laplace[i]);
     cv::detail::restoreImageFromLaplacePyr(m_laplace);
     const cv::Rect finalRect(0, 0, m_finalRoi.width, m_finalRoi.height);
     cv::Mat image = m_laplace[0](finalRect).getMat(cv::ACCESS_READ).clone();

@@ -37,26 +37,6 @@ GraphCutSeams::GraphCutSeams(int costType, float terminalCost, float badRegionPe
 {
 }
 
-std::vector<std::vector<std::pair<int, int>>> GraphCutSeams::rounds(const std::vector<cv::Point> &corners,
-                                                                    const std::vector<cv::Size> &sizes)
-{
-    const int n = static_cast<int>(corners.size());
-    std::vector<int> lastRound(n, -1);
-    std::vector<std::vector<std::pair<int, int>>> out;
-    for (int i = 0; i + 1 < n; ++i)
-        for (int j = i + 1; j < n; ++j) {
-            cv::Rect roi;
-            if (!cv::detail::overlapRoi(corners[i], corners[j], sizes[i], sizes[j], roi))
-                continue;
-            const int round = std::max(lastRound[i], lastRound[j]) + 1;
-            if (round == static_cast<int>(out.size()))
-                out.emplace_back();
-            out[round].emplace_back(i, j);
-            lastRound[i] = lastRound[j] = round;
-        }
-    return out;
-}
-
 void GraphCutSeams::find(const std::vector<cv::UMat> &src, const std::vector<cv::Point> &corners,
                          std::vector<cv::UMat> &masks)
 {
@@ -111,22 +91,26 @@ void GraphCutSeams::find(const std::vector<cv::UMat> &src, const std::vector<cv:
             std::rethrow_exception(failure);
     }
 
-    for (const auto &round : rounds(corners, sizes)) {
-        const int count = static_cast<int>(round.size());
-#pragma omp parallel for schedule(dynamic)
-        for (int k = 0; k < count; ++k) {
+    // The pairs in the library's order, each a task that waits for the
+    // earlier tasks of its two images: tasks of other images run meanwhile.
+    std::vector<char> order(n); // dependence tokens, one per image
+    char *token = order.data();
+#pragma omp parallel
+#pragma omp single
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            cv::Rect roi;
+            if (!cv::detail::overlapRoi(corners[i], corners[j], sizes[i], sizes[j], roi))
+                continue;
+#pragma omp task firstprivate(i, j, roi) shared(pictures) depend(inout : token[i], token[j])
             try {
-                const int i = round[k].first, j = round[k].second;
-                cv::Rect roi;
-                cv::detail::overlapRoi(corners[i], corners[j], sizes[i], sizes[j], roi);
                 cutPair(pictures[i], pictures[j], roi);
             } catch (...) {
                 keep();
             }
         }
-        if (failure)
-            std::rethrow_exception(failure);
-    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void GraphCutSeams::cutPair(Picture &first, Picture &second, cv::Rect roi) const

@@ -1,8 +1,9 @@
 // Graph-cut seams between every two overlapping images, with the library's
 // graph, costs and pair order, but pairs that share no image are cut at the
 // same time. A pair reads and trims the masks of its own two images only,
-// so keeping the library's order among the pairs of each image keeps its
-// seams to the bit.
+// so keeping the library's order among the pairs of each image (each pair a
+// task that depends on the earlier ones of its images) keeps its seams to
+// the bit.
 #pragma once
 
 #include <opencv2/stitching/detail/seam_finders.hpp>
@@ -17,12 +18,6 @@ public:
 
     void find(const std::vector<cv::UMat> &src, const std::vector<cv::Point> &corners,
               std::vector<cv::UMat> &masks) override;
-
-    // The overlapping pairs (first < second) in the library's order, grouped
-    // into rounds whose pairs share no image; each pair's round comes after
-    // those of the earlier pairs of its images.
-    static std::vector<std::vector<std::pair<int, int>>> rounds(const std::vector<cv::Point> &corners,
-                                                               const std::vector<cv::Size> &sizes);
 
 private:
     struct Picture

@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kParams = 4; // focal and a rotation vector per camera
 constexpr double kStep = 1e-3;
+constexpr double kParallelEntries = 1e6;
 
 // Camera matrix inverse folded into the rotation: pixel -> ray. Built with
 // the same library calls and in the same order as the library's error, so
@@ -86,8 +87,10 @@ void RayBundleAdjuster::calcJacobian(cv::Mat &jac)
 
     const std::vector<double> start(cam_params_.begin<double>(), cam_params_.end<double>());
     // OpenMP like the engines' other loops; each thread moves its own copy
-    // of the parameters.
-#pragma omp parallel
+    // of the parameters. A small Jacobian (a few images) is quicker built
+    // by one thread than handed to a team a thousand times per adjustment.
+    const bool large = static_cast<double>(jac.rows) * jac.cols > kParallelEntries;
+#pragma omp parallel if (large)
     {
         std::vector<double> params = start, below, above;
 #pragma omp for

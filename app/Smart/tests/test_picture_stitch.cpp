@@ -25,7 +25,6 @@
 #include <atomic>
 #include <functional>
 #include <new>
-#include <set>
 
 using namespace StitchPictures;
 
@@ -1078,29 +1077,6 @@ void TestPictureStitch::graphCutSeamsMatchLibrary()
         trimmed += int(images[i].total()) - cv::countNonZero(ours[i]);
     }
     QVERIFY(trimmed > 100000); // the cuts did take overlap away
-
-    // Rounds: 20 overlapping pairs (sides and corners), no image twice in a
-    // round, each image's pairs in the library's order.
-    const std::vector<cv::Size> sizes(9, cv::Size(320, 240));
-    const auto rounds = GraphCutSeams::rounds(corners, sizes);
-    std::vector<std::pair<int, int>> seen;
-    std::vector<int> roundOf;
-    for (std::size_t k = 0; k < rounds.size(); ++k) {
-        std::set<int> used;
-        for (const auto &pair : rounds[k]) {
-            QVERIFY(used.insert(pair.first).second && used.insert(pair.second).second);
-            seen.push_back(pair);
-            roundOf.push_back(int(k));
-        }
-    }
-    QCOMPARE(int(seen.size()), 20);
-    for (std::size_t a = 0; a < seen.size(); ++a)
-        for (std::size_t b = 0; b < seen.size(); ++b) {
-            const bool share = seen[a].first == seen[b].first || seen[a].first == seen[b].second
-                || seen[a].second == seen[b].first || seen[a].second == seen[b].second;
-            if (a != b && share && seen[a] < seen[b])
-                QVERIFY(roundOf[a] < roundOf[b]);
-        }
 }
 
 void TestPictureStitch::bandBlenderMatchesLibrary_data()
