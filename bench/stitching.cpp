@@ -6,9 +6,10 @@
 // mean offset removed: mean and worst, px) and our time over OpenCV's; then
 // live frames per second at 1920x1080 per mode beside the camera's 30, with
 // the placement error of the pan's rests in the live panorama.
-//   bench_stitching [--cols N] [--rows N] [--tile WxH] [--live-only] [--runs N] [--all-cores]
-// --runs repeats each live mode: min / median / max frames per second; the
-// processor time per frame (all threads) is less disturbed by other load.
+// --runs N repeats each static row and each live mode: min / median / max
+// (a static row's stage times from its median run; beside a live mode's rate
+// the processor time per frame of all threads, less disturbed by other load).
+//   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
 #include "BenchTools.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/tests/StitchPictures.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 using namespace StitchPictures;
@@ -40,12 +42,16 @@ struct Figure
     double worstError = -1;
 };
 
-Figure placementError(const cv::Mat &pano, const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth)
+// precise: the tiles located to a fraction of a pixel (the static rows),
+// else to the pixel.
+Figure placementError(const cv::Mat &pano, const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth,
+                      bool precise = false)
 {
     Figure f;
     if (pano.empty())
         return f;
-    const std::vector<double> errors = placementErrors(pano, tiles, truth);
+    const std::vector<double> errors =
+        precise ? precisePlacementErrors(pano, tiles, truth) : placementErrors(pano, tiles, truth);
     f.meanError = 0;
     f.worstError = 0;
     for (double e : errors) {
@@ -53,6 +59,15 @@ Figure placementError(const cv::Mat &pano, const std::vector<cv::Mat> &tiles, co
         f.worstError = std::max(f.worstError, e);
     }
     return f;
+}
+
+// Stage ends of the run being timed: name and seconds since its start.
+QElapsedTimer g_stageClock;
+std::vector<std::pair<const char *, double>> g_stages;
+
+void stageEnded(const char *stage)
+{
+    g_stages.emplace_back(stage, g_stageClock.nsecsElapsed() / 1e9);
 }
 
 Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth, bool scan)
@@ -67,11 +82,14 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     cv::Mat pano;
     QObject::connect(&s, &PictureStitch::showDstImg, [&](QImage img, QRect, bool) { pano = QImageToMat(img); });
     s.checkStaticInputs(tiles);
-    QElapsedTimer t;
+    g_stages.clear();
+    PictureStitch::setStageProbe(stageEnded);
+    QElapsedTimer &t = g_stageClock;
     t.start();
     s.onStart();
     const double seconds = t.nsecsElapsed() / 1e9;
-    Figure f = placementError(pano, tiles, truth);
+    PictureStitch::setStageProbe(nullptr);
+    Figure f = placementError(pano, tiles, truth, true);
     f.seconds = seconds;
     return f;
 }
@@ -84,7 +102,7 @@ Figure opencv(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &t
     t.start();
     const auto status = stitcher->stitch(tiles, pano);
     const double seconds = t.nsecsElapsed() / 1e9;
-    Figure f = placementError(status == cv::Stitcher::OK ? pano : cv::Mat(), tiles, truth);
+    Figure f = placementError(status == cv::Stitcher::OK ? pano : cv::Mat(), tiles, truth, true);
     f.seconds = seconds;
     return f;
 }
@@ -150,6 +168,45 @@ void print(const char *name, const Figure &f, double reference)
     std::printf("\n");
 }
 
+// Runs one static row `runs` times; prints min / median / max seconds and the
+// worst error of all runs (with our pipeline also the median run's stages);
+// returns the median run's figure.
+Figure staticRow(const char *name, int runs, double reference, const std::function<Figure()> &run)
+{
+    std::vector<Figure> figures;
+    std::vector<std::vector<std::pair<const char *, double>>> stages;
+    for (int i = 0; i < runs; ++i) {
+        g_stages.clear();
+        figures.push_back(run());
+        stages.push_back(g_stages);
+    }
+    std::vector<int> order(figures.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return figures[a].seconds < figures[b].seconds; });
+    const int median = order[order.size() / 2];
+    Figure f = figures[median];
+    for (const Figure &g : figures) {
+        f.worstError = std::max(f.worstError, g.worstError);
+        if (g.worstError < 0)
+            f.worstError = f.meanError = -1; // a failed run shows as failed
+    }
+    print(name, f, reference);
+    if (runs > 1)
+        std::printf("%-28s min %.2f s  median %.2f s  max %.2f s\n", "", figures[order.front()].seconds,
+                    figures[median].seconds, figures[order.back()].seconds);
+    if (!stages[median].empty()) {
+        std::printf("%-28s", "");
+        double previous = 0;
+        for (const auto &stage : stages[median]) {
+            std::printf(" %s %.2f", stage.first, stage.second - previous);
+            previous = stage.second;
+        }
+        std::printf(" (s)\n");
+    }
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -174,6 +231,8 @@ int main(int argc, char **argv)
     }
     const int stepX = tileW * 13 / 20, stepY = tileH * 13 / 20; // 35 % overlap
     const bool liveOnly = args.contains("--live-only");
+    const bool staticOnly = args.contains("--static-only");
+    const int runs = std::max(1, option("--runs", 1));
 
     const cv::Mat source = specimen(tileW + stepX * (cols - 1) + 400, tileH + stepY * (rows - 1) + 400);
     std::vector<cv::Mat> tiles;
@@ -186,12 +245,14 @@ int main(int argc, char **argv)
         }
     std::printf("static: %d tiles of %dx%d, 35 %% overlap\n", cols * rows, tileW, tileH);
     if (!liveOnly) {
-        const Figure reference = opencv(tiles, truth, cv::Stitcher::SCANS);
-        print("cv::Stitcher SCANS", reference, 0);
-        print("ours SCAN", ours(tiles, truth, true), reference.seconds);
-        const Figure panorama = opencv(tiles, truth, cv::Stitcher::PANORAMA);
-        print("cv::Stitcher PANORAMA", panorama, 0);
-        print("ours PANORAMA (defaults)", ours(tiles, truth, false), panorama.seconds);
+        const Figure reference =
+            staticRow("cv::Stitcher SCANS", runs, 0, [&] { return opencv(tiles, truth, cv::Stitcher::SCANS); });
+        staticRow("ours SCAN", runs, reference.seconds, [&] { return ours(tiles, truth, true); });
+        const Figure panorama =
+            staticRow("cv::Stitcher PANORAMA", runs, 0, [&] { return opencv(tiles, truth, cv::Stitcher::PANORAMA); });
+        staticRow("ours PANORAMA (defaults)", runs, panorama.seconds, [&] { return ours(tiles, truth, false); });
+        if (staticOnly)
+            return 0;
 
         // The live engine on the same tiles, in serpentine order, each tile sent
         // twice so that it counts as still.
@@ -238,8 +299,6 @@ int main(int argc, char **argv)
             panTruth.emplace_back(x, 300);
         }
     }
-    const int r = args.indexOf("--runs");
-    const int runs = r >= 0 && r + 1 < args.size() ? std::max(1, args[r + 1].toInt()) : 1;
     for (int mode : {int(PictureStitch::FAST), int(PictureStitch::HIGH_QUALITY)}) {
         std::vector<double> fps, cpuMs;
         Figure f;

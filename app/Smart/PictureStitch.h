@@ -93,6 +93,10 @@ public:
     static void setCanvasAllocator(CanvasAllocator allocator);
     using ComposeProbe = void (*)(int imageIndex);
     static void setComposeProbe(ComposeProbe probe);
+    // Told the name of each stage of a static run as it ends (benchmarks
+    // time the stages with it). Null: none. Process-wide.
+    using StageProbe = void (*)(const char *stage);
+    static void setStageProbe(StageProbe probe);
 
     // The largest canvas in bytes: QImage keeps its byte count in an int.
     static constexpr std::int64_t kMaxCanvasBytes = 0x7fffffff;

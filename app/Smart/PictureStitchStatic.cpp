@@ -4,6 +4,8 @@
 // blending), reporting progress and failures as it goes.
 #include "Smart/PictureStitch.h"
 
+#include "Smart/BandBlender.h"
+#include "Smart/GraphCutSeams.h"
 #include "Smart/RayBundleAdjuster.h"
 #include "frame/MatConversions.h"
 
@@ -21,9 +23,14 @@
 #include <opencv2/stitching/detail/warpers.hpp>
 #include <opencv2/stitching/warpers.hpp>
 
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 
 using namespace cv;
 using namespace cv::detail;
@@ -31,6 +38,13 @@ using namespace cv::detail;
 namespace {
 
 std::atomic<PictureStitch::ComposeProbe> g_composeProbe{nullptr};
+std::atomic<PictureStitch::StageProbe> g_stageProbe{nullptr};
+
+void stageEnded(const char *stage)
+{
+    if (const PictureStitch::StageProbe probe = g_stageProbe.load())
+        probe(stage);
+}
 
 Ptr<Feature2D> makeFinder(int type)
 {
@@ -73,9 +87,9 @@ Ptr<SeamFinder> makeSeamFinder(int type)
     case 1:
         return makePtr<VoronoiSeamFinder>();
     case 2:
-        return makePtr<GraphCutSeamFinder>(GraphCutSeamFinderBase::COST_COLOR, 10000.f, 1000.f);
+        return makePtr<GraphCutSeams>(GraphCutSeamFinderBase::COST_COLOR, 10000.f, 1000.f);
     case 3:
-        return makePtr<GraphCutSeamFinder>(GraphCutSeamFinderBase::COST_COLOR_GRAD, 10000.f, 1000.f);
+        return makePtr<GraphCutSeams>(GraphCutSeamFinderBase::COST_COLOR_GRAD, 10000.f, 1000.f);
     case 4:
         return makePtr<DpSeamFinder>(DpSeamFinder::COLOR);
     case 5:
@@ -90,6 +104,11 @@ Ptr<SeamFinder> makeSeamFinder(int type)
 void PictureStitch::setComposeProbe(ComposeProbe probe)
 {
     g_composeProbe = probe;
+}
+
+void PictureStitch::setStageProbe(StageProbe probe)
+{
+    g_stageProbe = probe;
 }
 
 void PictureStitch::staticStitchProcess()
@@ -142,6 +161,7 @@ void PictureStitch::staticStitchProcess()
         std::rethrow_exception(failure);
     finders.clear();
     const double seamWorkAspect = seamScale / workScale;
+    stageEnded("features");
     emit sendStaticStitchStatus(STITCHING, 20);
 
     Ptr<FeaturesMatcher> matcher;
@@ -157,6 +177,7 @@ void PictureStitch::staticStitchProcess()
     std::vector<MatchesInfo> pairwise;
     (*matcher)(features, pairwise);
     matcher->collectGarbage();
+    stageEnded("matching");
 
     const std::vector<int> kept = leaveBiggestComponent(features, pairwise, p.panoramaConfidence);
     std::vector<Mat> keptSeamImages;
@@ -221,6 +242,8 @@ void PictureStitch::staticStitchProcess()
         return;
     }
 
+    stageEnded("cameras");
+
     std::vector<double> focals;
     for (const auto &camera : cameras)
         focals.push_back(camera.focal);
@@ -275,6 +298,7 @@ void PictureStitch::staticStitchProcess()
         blocks->setBlockSize(p.exposureBlockSize, p.exposureBlockSize);
     }
     compensator->feed(corners, imagesWarped, masksWarped);
+    stageEnded("exposure");
     emit sendStaticStitchStatus(STITCHING, 30);
 
     const Ptr<SeamFinder> seamFinder = makeSeamFinder(p.seamFinderType);
@@ -287,6 +311,7 @@ void PictureStitch::staticStitchProcess()
     seamImages.clear();
     imagesWarped.clear();
     imagesWarpedF.clear();
+    stageEnded("seams");
     emit sendStaticStitchStatus(STITCHING, 45);
 
     // Composition at full resolution (or the compose megapixels), one image
@@ -314,53 +339,111 @@ void PictureStitch::staticStitchProcess()
         sizes[i] = roi.size();
     }
 
-    Ptr<Blender> blender;
-    const ComposeProbe probe = g_composeProbe.load();
-    for (int i = 0; i < n; ++i) {
-        if (probe)
-            probe(i);
+    // One full-resolution image per thread at a time: the images of a batch
+    // are warped, compensated and masked in parallel (each with a warper of
+    // its own: a warper keeps the camera it last warped with), then fed to
+    // the blender in list order, which keeps its result that of one image
+    // after the other.
+    auto prepare = [&](int i, Mat &warpedS, Mat &maskWarped) {
         Mat image;
         const Mat &full = images[kept[i]];
         if (rescale)
             resize(full, image, Size(), composeScale, composeScale, INTER_LINEAR_EXACT);
         else
             image = full;
+        const Ptr<RotationWarper> imageWarper = warperCreator->create(panoramaScale);
         Mat K;
         cameras[i].K().convertTo(K, CV_32F);
-        Mat warped, maskWarped, warpedS;
-        warper->warp(image, K, cameras[i].R, INTER_LINEAR, BORDER_REFLECT, warped);
+        Mat warped;
+        imageWarper->warp(image, K, cameras[i].R, INTER_LINEAR, BORDER_REFLECT, warped);
         Mat mask(image.size(), CV_8U, Scalar::all(255));
-        warper->warp(mask, K, cameras[i].R, INTER_NEAREST, BORDER_CONSTANT, maskWarped);
+        imageWarper->warp(mask, K, cameras[i].R, INTER_NEAREST, BORDER_CONSTANT, maskWarped);
         compensator->apply(i, corners[i], warped, maskWarped);
         warped.convertTo(warpedS, CV_16S);
-        image.release();
-        mask.release();
 
         Mat dilated, seamMask;
         dilate(masksWarped[i], dilated, Mat());
         resize(dilated, seamMask, maskWarped.size(), 0, 0, INTER_LINEAR_EXACT);
         maskWarped = seamMask & maskWarped;
+    };
 
-        if (!blender) {
-            blender = Blender::createDefault(p.blendType, false);
-            const Size dst = resultRoi(corners, sizes).size();
-            const float blendWidth = std::sqrt(static_cast<float>(dst.area())) * p.blendStrength;
-            if (blendWidth < 1.f) {
-                blender = Blender::createDefault(Blender::NO, false);
-            } else if (auto multiBand = blender.dynamicCast<MultiBandBlender>()) {
-                multiBand->setNumBands(static_cast<int>(std::ceil(std::log(blendWidth) / std::log(2.)) - 1.));
-            } else if (auto feather = blender.dynamicCast<FeatherBlender>()) {
-                feather->setSharpness(1.f / blendWidth);
-            }
-            blender->prepare(corners, sizes);
+    // The blender is set up from the corners and sizes alone. Multi-band
+    // blending builds each image's pyramids in the same parallel batch.
+    Ptr<Blender> blender = Blender::createDefault(p.blendType, false);
+    std::unique_ptr<BandBlender> bandBlender;
+    {
+        const Size dst = resultRoi(corners, sizes).size();
+        const float blendWidth = std::sqrt(static_cast<float>(dst.area())) * p.blendStrength;
+        if (blendWidth < 1.f) {
+            blender = Blender::createDefault(Blender::NO, false);
+        } else if (blender.dynamicCast<MultiBandBlender>()) {
+            bandBlender = std::make_unique<BandBlender>(
+                static_cast<int>(std::ceil(std::log(blendWidth) / std::log(2.)) - 1.));
+            blender.release();
+        } else if (auto feather = blender.dynamicCast<FeatherBlender>()) {
+            feather->setSharpness(1.f / blendWidth);
         }
-        blender->feed(warpedS, maskWarped, corners[i]);
-        emit sendStaticStitchStatus(STITCHING, 45 + (54 * (i + 1)) / n);
+        if (bandBlender)
+            bandBlender->prepare(corners, sizes);
+        else
+            blender->prepare(corners, sizes);
     }
 
+    // At most four full-resolution images (with their pyramids) at once.
+    int batch = 1;
+#ifdef _OPENMP
+    batch = std::clamp(omp_get_max_threads(), 1, 4);
+#endif
+    std::vector<Mat> batchImages(batch), batchMasks(batch);
+    std::vector<BandBlender::Layers> batchLayers(batch);
+    const ComposeProbe probe = g_composeProbe.load();
+    for (int first = 0; first < n; first += batch) {
+        const int end = std::min(n, first + batch);
+        if (probe)
+            for (int i = first; i < end; ++i)
+                probe(i);
+        std::exception_ptr composeFailure;
+#pragma omp parallel for
+        for (int i = first; i < end; ++i) {
+            try {
+                const int k = i - first;
+                prepare(i, batchImages[k], batchMasks[k]);
+                if (bandBlender) {
+                    batchLayers[k] = bandBlender->layers(batchImages[k], batchMasks[k], corners[i]);
+                    batchImages[k].release();
+                    batchMasks[k].release();
+                }
+            } catch (...) {
+#pragma omp critical(stitchComposeFailure)
+                if (!composeFailure)
+                    composeFailure = std::current_exception();
+            }
+        }
+        if (composeFailure)
+            std::rethrow_exception(composeFailure);
+
+        for (int i = first; i < end; ++i) {
+            const int k = i - first;
+            if (bandBlender) {
+                bandBlender->add(batchLayers[k]);
+                batchLayers[k] = BandBlender::Layers();
+            } else {
+                blender->feed(batchImages[k], batchMasks[k], corners[i]);
+                batchImages[k].release();
+                batchMasks[k].release();
+            }
+            emit sendStaticStitchStatus(STITCHING, 45 + (54 * (i + 1)) / n);
+        }
+    }
+
+    stageEnded("compose");
     Mat result, resultMask, result8;
-    blender->blend(result, resultMask);
+    if (bandBlender)
+        bandBlender->blend(result, resultMask);
+    else
+        blender->blend(result, resultMask);
     result.convertTo(result8, CV_8UC3);
+    stageEnded("blend");
     emit showDstImg(matToQImage(result8), QRect(), true);
     emit sendStaticStitchStatus(STITCHING, 100);
 }

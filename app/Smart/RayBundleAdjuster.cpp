@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kParams = 4; // focal and a rotation vector per camera
 constexpr double kStep = 1e-3;
+constexpr double kParallelEntries = 1e6;
 
 // Camera matrix inverse folded into the rotation: pixel -> ray. Built with
 // the same library calls and in the same order as the library's error, so
@@ -39,17 +40,11 @@ cv::Vec3d unitRay(const cv::Matx33d &h, cv::Point2f p)
     return {x / length, y / length, z / length};
 }
 
-} // namespace
-
-void RayBundleAdjuster::pairResiduals(const double *params, int edge, double *out) const
+// The residuals of one pair given both cameras' pixel-to-ray matrices.
+void residuals(const cv::detail::ImageFeatures &a, const cv::detail::ImageFeatures &b,
+               const cv::detail::MatchesInfo &info, const cv::Matx33d &ha, const cv::Matx33d &hb, double weight,
+               double *out)
 {
-    const int i = edges_[edge].first, j = edges_[edge].second;
-    const cv::detail::ImageFeatures &a = features_[i];
-    const cv::detail::ImageFeatures &b = features_[j];
-    const cv::detail::MatchesInfo &info = pairwise_matches_[i * num_images_ + j];
-    const cv::Matx33d ha = pixelToRay(params + kParams * i, a.img_size);
-    const cv::Matx33d hb = pixelToRay(params + kParams * j, b.img_size);
-    const double weight = std::sqrt(params[kParams * i] * params[kParams * j]);
     for (std::size_t k = 0; k < info.matches.size(); ++k) {
         if (!info.inliers_mask[k])
             continue;
@@ -59,6 +54,18 @@ void RayBundleAdjuster::pairResiduals(const double *params, int edge, double *ou
         *out++ = weight * d[1];
         *out++ = weight * d[2];
     }
+}
+
+} // namespace
+
+void RayBundleAdjuster::pairResiduals(const double *params, int edge, double *out) const
+{
+    const int i = edges_[edge].first, j = edges_[edge].second;
+    const cv::detail::ImageFeatures &a = features_[i];
+    const cv::detail::ImageFeatures &b = features_[j];
+    residuals(a, b, pairwise_matches_[i * num_images_ + j], pixelToRay(params + kParams * i, a.img_size),
+              pixelToRay(params + kParams * j, b.img_size), std::sqrt(params[kParams * i] * params[kParams * j]),
+              out);
 }
 
 void RayBundleAdjuster::calcJacobian(cv::Mat &jac)
@@ -85,21 +92,39 @@ void RayBundleAdjuster::calcJacobian(cv::Mat &jac)
     CV_Assert(row == jac.rows);
 
     const std::vector<double> start(cam_params_.begin<double>(), cam_params_.end<double>());
+    // Each camera's matrix at the start, built once: a column moves one
+    // camera, whose matrix alone is built again for it.
+    std::vector<cv::Matx33d> atStart(num_images_);
+    for (int k = 0; k < num_images_; ++k)
+        atStart[k] = pixelToRay(start.data() + kParams * k, features_[k].img_size);
     // OpenMP like the engines' other loops; each thread moves its own copy
-    // of the parameters.
-#pragma omp parallel
+    // of the parameters. A small Jacobian (a few images) is quicker built
+    // by one thread than handed to a team a thousand times per adjustment.
+    const bool large = static_cast<double>(jac.rows) * jac.cols > kParallelEntries;
+#pragma omp parallel if (large)
     {
         std::vector<double> params = start, below, above;
 #pragma omp for
         for (int c = 0; c < jac.cols; ++c) {
+            const int camera = c / kParams;
             const double value = start[c];
-            for (int e : edgesOf[c / kParams]) {
+            params[c] = value - kStep;
+            const cv::Matx33d lower = pixelToRay(params.data() + kParams * camera, features_[camera].img_size);
+            params[c] = value + kStep;
+            const cv::Matx33d upper = pixelToRay(params.data() + kParams * camera, features_[camera].img_size);
+            for (int e : edgesOf[camera]) {
+                const int i = edges_[e].first, j = edges_[e].second;
+                const cv::detail::MatchesInfo &info = pairwise_matches_[i * num_images_ + j];
                 below.resize(rowCount[e]);
                 above.resize(rowCount[e]);
                 params[c] = value - kStep;
-                pairResiduals(params.data(), e, below.data());
+                residuals(features_[i], features_[j], info, i == camera ? lower : atStart[i],
+                          j == camera ? lower : atStart[j], std::sqrt(params[kParams * i] * params[kParams * j]),
+                          below.data());
                 params[c] = value + kStep;
-                pairResiduals(params.data(), e, above.data());
+                residuals(features_[i], features_[j], info, i == camera ? upper : atStart[i],
+                          j == camera ? upper : atStart[j], std::sqrt(params[kParams * i] * params[kParams * j]),
+                          above.data());
                 for (int r = 0; r < rowCount[e]; ++r)
                     jac.at<double>(firstRow[e] + r, c) = (above[r] - below[r]) / (2 * kStep);
             }

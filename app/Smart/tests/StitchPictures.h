@@ -11,6 +11,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -162,6 +163,52 @@ inline std::vector<double> placementErrors(const cv::Mat &picture, const std::ve
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const cv::Point at = locate(picture, tiles[i]);
         d.emplace_back(at.x - truth[i].x, at.y - truth[i].y);
+        mean += d.back() / double(tiles.size());
+    }
+    std::vector<double> errors;
+    for (const auto &e : d)
+        errors.push_back(cv::norm(e - mean));
+    return errors;
+}
+
+// locate() to a fraction of a pixel: the correlation peak at full
+// resolution refined by a parabola through it and its neighbours, per axis.
+inline cv::Point2d locatePrecisely(const cv::Mat &picture, const cv::Mat &tileImage)
+{
+    const cv::Point at = locate(picture, tileImage);
+    // The tile's inner part (off its edges, which blending at the picture's
+    // border may dim) tried up to two pixels each way.
+    const int m = 3, r = 2;
+    if (at.x < 0 || at.y < 0 || at.x + tileImage.cols > picture.cols || at.y + tileImage.rows > picture.rows
+        || tileImage.cols <= 2 * m || tileImage.rows <= 2 * m)
+        return at;
+    const cv::Rect inner(m, m, tileImage.cols - 2 * m, tileImage.rows - 2 * m);
+    const cv::Rect search(at.x + m - r, at.y + m - r, inner.width + 2 * r, inner.height + 2 * r);
+    cv::Mat pg, tg, score;
+    cv::cvtColor(picture(search), pg, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(tileImage(inner), tg, cv::COLOR_BGR2GRAY);
+    cv::matchTemplate(pg, tg, score, cv::TM_CCOEFF_NORMED); // 5 x 5, no shift in the middle
+    cv::Point peak;
+    cv::minMaxLoc(score(cv::Rect(1, 1, 3, 3)), nullptr, nullptr, nullptr, &peak);
+    peak += cv::Point(1, 1);
+    auto vertex = [](float before, float top, float after) {
+        const double curvature = before - 2.0 * top + after;
+        return curvature < 0 ? std::clamp(0.5 * (before - after) / curvature, -0.5, 0.5) : 0.0;
+    };
+    const auto s = [&](int x, int y) { return score.at<float>(y, x); };
+    return {at.x + peak.x - r + vertex(s(peak.x - 1, peak.y), s(peak.x, peak.y), s(peak.x + 1, peak.y)),
+            at.y + peak.y - r + vertex(s(peak.x, peak.y - 1), s(peak.x, peak.y), s(peak.x, peak.y + 1))};
+}
+
+// placementErrors() with the tiles located to a fraction of a pixel, so that
+// a placement half a pixel off the grid is not counted as a whole one.
+inline std::vector<double> precisePlacementErrors(const cv::Mat &picture, const std::vector<cv::Mat> &tiles,
+                                                  const std::vector<cv::Point> &truth)
+{
+    std::vector<cv::Point2d> d;
+    cv::Point2d mean(0, 0);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        d.push_back(locatePrecisely(picture, tiles[i]) - cv::Point2d(truth[i]));
         mean += d.back() / double(tiles.size());
     }
     std::vector<double> errors;

@@ -3,6 +3,8 @@
 // kinds (placement, panorama, rectangle colours, growth, run signals, seams,
 // faults), the registration steps alone, and the static pipeline (both page
 // settings, failures, progress, fall-back, list handling, exceptions).
+#include "Smart/BandBlender.h"
+#include "Smart/GraphCutSeams.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/RayBundleAdjuster.h"
 #include "Smart/tests/StitchPictures.h"
@@ -16,7 +18,9 @@
 
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/stitching/detail/blenders.hpp>
 #include <opencv2/stitching/detail/matchers.hpp>
+#include <opencv2/stitching/detail/seam_finders.hpp>
 
 #include <atomic>
 #include <functional>
@@ -307,6 +311,10 @@ private slots:
     void composeBadAllocReported();
     void settersDuringRuns();
     void rayAdjusterMatchesLibrary();
+    void graphCutSeamsMatchLibrary_data();
+    void graphCutSeamsMatchLibrary();
+    void bandBlenderMatchesLibrary_data();
+    void bandBlenderMatchesLibrary();
 };
 
 void TestPictureStitch::initTestCase()
@@ -903,22 +911,27 @@ void TestPictureStitch::textureWindowAndDifference()
 void TestPictureStitch::staticPanoramas_data()
 {
     QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("projection");
     QTest::addColumn<double>("bound");
-    // Both bounds are the located error of each tile after removing the
-    // common offset: the affine scan model is exact up to resampling; the
-    // homography and its refinement bend a flat scan slightly.
-    QTest::newRow("scan") << int(PictureStitch::SCAN) << 1.5;
-    QTest::newRow("panorama") << int(PictureStitch::PANORAMA) << 3.0;
+    // The bounds are the error of each tile, located to a fraction of a
+    // pixel, after removing the common offset. The panorama's rotating
+    // cameras only approximate a flat scan; on a plane that leaves a
+    // little more.
+    QTest::newRow("scan") << int(PictureStitch::SCAN) << 1 << 1.0;
+    QTest::newRow("panorama, cylinder") << int(PictureStitch::PANORAMA) << 2 << 1.0;
+    QTest::newRow("panorama, plane") << int(PictureStitch::PANORAMA) << 0 << 1.5;
 }
 
 void TestPictureStitch::staticPanoramas()
 {
     QFETCH(int, mode);
+    QFETCH(int, projection);
     QFETCH(double, bound);
     std::vector<cv::Point> truth;
     const auto tiles = gridTiles(3, 2, 640, 480, 420, &truth);
     PictureStitch s(1);
     mode == PictureStitch::SCAN ? scanSettings(s) : panoramaSettings(s);
+    s.setProjectionType(projection);
     QCOMPARE(s.checkStaticInputs(tiles), 0);
     const StaticRun run = runStatic(s);
     QVERIFY(!run.panorama.isNull());
@@ -934,7 +947,7 @@ void TestPictureStitch::staticPanoramas()
 
     // Each tile located in the result against the truth (mean offset removed).
     const cv::Mat pano = qimageToBgr(run.panorama);
-    for (double e : placementErrors(pano, tiles, truth))
+    for (double e : precisePlacementErrors(pano, tiles, truth))
         QVERIFY2(e <= bound, qPrintable(QString("error %1").arg(e)));
     QVERIFY(std::abs(pano.cols - (2 * 420 + 640)) < 40 && std::abs(pano.rows - (315 + 480)) < 40);
 }
@@ -1137,6 +1150,99 @@ void TestPictureStitch::rayAdjusterMatchesLibrary()
         }
     }
     QVERIFY(nonZero > total); // every row depends on two cameras
+}
+
+
+void TestPictureStitch::graphCutSeamsMatchLibrary_data()
+{
+    QTest::addColumn<int>("cost");
+    QTest::newRow("colour") << int(cv::detail::GraphCutSeamFinderBase::COST_COLOR);
+    QTest::newRow("colour gradient") << int(cv::detail::GraphCutSeamFinderBase::COST_COLOR_GRAD);
+}
+
+void TestPictureStitch::graphCutSeamsMatchLibrary()
+{
+    // A 3 x 3 scan at seam scale, one tile turned a little so that the seams
+    // have something to avoid; pairs cut side by side must leave the masks
+    // the library's pair-after-pair cut leaves.
+    QFETCH(int, cost);
+    std::vector<cv::UMat> images;
+    std::vector<cv::Point> corners;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const cv::Point at(c * 230, r * 170 + (c == 1 ? 7 : 0));
+            const cv::Mat t = tile(source(), 500 + at.x, 400 + at.y, 320, 240,
+                                   {r == 1 && c == 1 ? 1.0 : 0.0, 3.0, 0, 0, unsigned(3 * r + c)});
+            cv::UMat f;
+            t.convertTo(f, CV_32F);
+            images.push_back(f);
+            corners.push_back(at);
+        }
+    auto freshMasks = [&] {
+        std::vector<cv::UMat> masks;
+        for (const auto &image : images)
+            masks.emplace_back(image.size(), CV_8U, cv::Scalar(255));
+        return masks;
+    };
+    std::vector<cv::UMat> library = freshMasks(), ours = freshMasks();
+    cv::detail::GraphCutSeamFinder(cost, 10000.f, 1000.f).find(images, corners, library);
+    GraphCutSeams(cost, 10000.f, 1000.f).find(images, corners, ours);
+    int trimmed = 0;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        QCOMPARE(cv::countNonZero(ours[i].getMat(cv::ACCESS_READ) != library[i].getMat(cv::ACCESS_READ)), 0);
+        trimmed += int(images[i].total()) - cv::countNonZero(ours[i]);
+    }
+    QVERIFY(trimmed > 100000); // the cuts did take overlap away
+}
+
+void TestPictureStitch::bandBlenderMatchesLibrary_data()
+{
+    QTest::addColumn<int>("bands");
+    QTest::newRow("six bands") << 6;
+    QTest::newRow("one band") << 0;
+}
+
+void TestPictureStitch::bandBlenderMatchesLibrary()
+{
+    // Three overlapping pictures with ragged masks, one reaching past the
+    // panorama's left and top edge of the first: the parallel split must
+    // give the library's panorama and mask to the bit.
+    QFETCH(int, bands);
+    const std::vector<cv::Point> corners{{-13, 5}, {301, -20}, {150, 247}};
+    std::vector<cv::Size> sizes;
+    std::vector<cv::Mat> images, masks;
+    for (int i = 0; i < 3; ++i) {
+        const cv::Mat t = tile(source(), 400 + corners[i].x, 400 + corners[i].y, 470 + 9 * i, 353 - 5 * i,
+                               {0, 2.0, 0, 0, unsigned(i + 1)});
+        cv::Mat s16;
+        t.convertTo(s16, CV_16S);
+        images.push_back(s16);
+        cv::Mat mask(t.size(), CV_8U, cv::Scalar(255));
+        cv::circle(mask, {t.cols / 2, t.rows / 2}, 60 + 20 * i, cv::Scalar(0), cv::FILLED);
+        mask(cv::Rect(0, 0, 40 + 11 * i, t.rows)) = 0;
+        masks.push_back(mask);
+        sizes.push_back(t.size());
+    }
+    cv::detail::MultiBandBlender library(false, bands);
+    static_cast<cv::detail::Blender &>(library).prepare(corners, sizes);
+    BandBlender ours(bands);
+    ours.prepare(corners, sizes);
+    std::vector<BandBlender::Layers> layers(3);
+#pragma omp parallel for
+    for (int i = 0; i < 3; ++i)
+        layers[i] = ours.layers(images[i], masks[i], corners[i]);
+    for (int i = 0; i < 3; ++i) {
+        library.feed(images[i], masks[i], corners[i]);
+        ours.add(layers[i]);
+    }
+    cv::Mat expected, expectedMask, result, resultMask;
+    library.blend(expected, expectedMask);
+    ours.blend(result, resultMask);
+    QCOMPARE(result.type(), expected.type());
+    QCOMPARE(result.size(), expected.size());
+    QCOMPARE(cv::norm(result, expected, cv::NORM_INF), 0.0);
+    QCOMPARE(cv::countNonZero(resultMask != expectedMask), 0);
+    QVERIFY(cv::countNonZero(resultMask) > result.total() / 2);
 }
 
 QTEST_MAIN(TestPictureStitch)

@@ -1,0 +1,45 @@
+// Multi-band blending as the library's multi-band blender does it on the
+// CPU (same bands, borders, pyramids, weights and rounding), split so that
+// it can run in parallel: an image's pyramids depend on that image alone
+// and are built by any thread (layers()); adding them into the panorama's
+// pyramids (add()) keeps the images' order, row bands in parallel. The
+// result is the library's to the bit.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+class BandBlender
+{
+public:
+    // One image's Laplacian pyramid and weight pyramid, cut to where it
+    // goes in the panorama.
+    struct Layers
+    {
+        std::vector<cv::UMat> laplace;
+        std::vector<cv::UMat> weights;
+        cv::Point topLeft; // in the padded panorama, level 0
+        cv::Point bottomRight;
+    };
+
+    // bands: as the library's setNumBands (cut to what the panorama's size
+    // allows).
+    explicit BandBlender(int bands);
+
+    void prepare(const std::vector<cv::Point> &corners, const std::vector<cv::Size> &sizes);
+    int bands() const { return m_bands; }
+    // image: 16-bit signed, three channels; mask: 8-bit. Thread-safe.
+    Layers layers(const cv::Mat &image, const cv::Mat &mask, cv::Point topLeft) const;
+    void add(const Layers &layers);
+    // The panorama (16-bit signed, three channels) and where it is covered.
+    void blend(cv::Mat &dst, cv::Mat &dstMask);
+
+private:
+    int m_requestedBands;
+    int m_bands = 0;
+    cv::Rect m_roi;      // padded to a multiple of 2^bands
+    cv::Rect m_finalRoi; // as prepared
+    std::vector<cv::UMat> m_laplace;
+    std::vector<cv::UMat> m_weights;
+};
