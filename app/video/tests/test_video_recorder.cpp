@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -273,8 +274,16 @@ void VideoRecorderTest::dropsOldestWhileEncoderBlocked()
     encoder.RegisterEncodeCompleteCallback(&callback);
     encoder.SetTimeBase(1, 1000);
     encoder.Start();
+    // A failed check must not leave the encoding thread waiting in the
+    // callback (the encoder's end would wait for it for ever).
+    auto stop = qScopeGuard([&] {
+        callback.release();
+        encoder.Stop();
+    });
 
     // Feed one frame at a time until the encoding thread sits in the callback.
+    // The thread may block on a frame taken after the last one was fed, so
+    // one frame can still be waiting when it does.
     const std::int64_t base = 1000000000;
     int fed = 0;
     QDeadlineTimer deadline(60000);
@@ -282,20 +291,23 @@ void VideoRecorderTest::dropsOldestWhileEncoderBlocked()
         QVERIFY(!deadline.hasExpired());
         encoder.Encode(makeTestFrame(64, 64, fed, base + fed * 33000));
         ++fed;
-        while (encoder.queuedFrames() > 0 && !deadline.hasExpired())
+        while (encoder.queuedFrames() > 0 && !callback.isBlocked() && !deadline.hasExpired())
             QThread::yieldCurrentThread();
         std::unique_lock<std::mutex> lock(callback.mutex);
         callback.changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return callback.blocked; });
     }
+    const int waiting = encoder.queuedFrames();
+    QVERIFY(waiting <= 1);
     const std::int64_t droppedBefore = H264Encoder::droppedFrames();
     MessageCatcher catcher;
     // Half a second at 30 fps waits: a blocked encoder loses nothing until
     // fifteen frames wait, then the oldest go.
-    for (int i = 0; i < 15; ++i)
+    const int room = 15 - waiting;
+    for (int i = 0; i < room; ++i)
         encoder.Encode(makeTestFrame(64, 64, fed + i, base + (fed + i) * 33000));
     QCOMPARE(encoder.queuedFrames(), 15);
     QCOMPARE(H264Encoder::droppedFrames() - droppedBefore, std::int64_t(0));
-    for (int i = 15; i < 60; ++i)
+    for (int i = room; i < room + 45; ++i)
         encoder.Encode(makeTestFrame(64, 64, fed + i, base + (fed + i) * 33000));
     QCOMPARE(encoder.queuedFrames(), 15);
     QCOMPARE(H264Encoder::droppedFrames() - droppedBefore, std::int64_t(45));
@@ -309,8 +321,8 @@ void VideoRecorderTest::dropsOldestWhileEncoderBlocked()
     encoder.Stop();
     // Every frame taken before, and the 15 newest: pts of the last one is its
     // time after the first frame, in ms.
-    QCOMPARE(callback.packets(), fed + 15);
-    QCOMPARE(callback.pts.last(), qint64(fed + 59) * 33);
+    QCOMPARE(callback.packets(), fed - waiting + 15);
+    QCOMPARE(callback.pts.last(), qint64(fed + room + 44) * 33);
     // After Stop frames are ignored.
     encoder.Encode(makeTestFrame(64, 64, 0, base));
     QCOMPARE(encoder.queuedFrames(), 0);
