@@ -1,8 +1,10 @@
 // Shared by the benchmarks of the program: binding to two cores, timing one
-// run of the ffmpeg tool, the median time of repeated runs.
+// run of the ffmpeg tool, the median time of repeated runs, processor time.
 #pragma once
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -57,6 +59,23 @@ inline double medianMs(const std::function<void()> &run, int runs)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Processor seconds of this process (all threads) and of its finished
+// children (tools it ran and waited for): figures that load from other
+// programs disturbs less than the wall time.
+inline double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+inline double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace bench

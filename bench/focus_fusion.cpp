@@ -81,26 +81,11 @@ Quality quality(const cv::Mat &fused, const cv::Mat &sharp)
     return {psnr(fused, sharp, 16), ssim(fused, sharp), laplacianVariance(fused)};
 }
 
-// Processor seconds of this process (all threads) and of its finished
-// children: a figure that load from other programs disturbs less than the
-// wall time.
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-double childrenCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // One static run; the fused picture and the seconds it took.
 cv::Mat runStatic(const std::vector<cv::Mat> &pictures, int method, double &seconds, double &cpu)
 {
-    const double cpu0 = processCpuSeconds();
+    const double cpu0 = bench::processCpuSeconds();
     PicAnalyse engine;
     cv::Mat fused;
     QObject::connect(&engine, &PicAnalyse::showDstPix,
@@ -112,14 +97,14 @@ cv::Mat runStatic(const std::vector<cv::Mat> &pictures, int method, double &seco
     engine.setStaticFusion(1);
     engine.onStart();
     seconds = timer.nsecsElapsed() / 1e9;
-    cpu = processCpuSeconds() - cpu0;
+    cpu = bench::processCpuSeconds() - cpu0;
     return fused;
 }
 
 // enfuse on the written files; the fused picture and the seconds it took.
 cv::Mat runEnfuse(const QStringList &files, const QString &output, double &seconds, double &cpu)
 {
-    const double cpu0 = childrenCpuSeconds();
+    const double cpu0 = bench::childrenCpuSeconds();
     QStringList arguments{"--exposure-weight=0", "--saturation-weight=0", "--contrast-weight=1", "--hard-mask",
                           "-o", output};
     arguments += files;
@@ -133,7 +118,7 @@ cv::Mat runEnfuse(const QStringList &files, const QString &output, double &secon
         return {};
     }
     seconds = timer.nsecsElapsed() / 1e9;
-    cpu = childrenCpuSeconds() - cpu0;
+    cpu = bench::childrenCpuSeconds() - cpu0;
     return cv::imread(output.toStdString(), cv::IMREAD_COLOR);
 }
 

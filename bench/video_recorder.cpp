@@ -78,20 +78,6 @@ struct RecorderRun
     std::int64_t dropped = 0;
 };
 
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-// CPU seconds of the children waited for so far (the ffmpeg runs).
-double childrenCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // Mbit/s of a file holding count frames at 60 fps.
 double megabitsPerSecond(const QString &path, int count)
@@ -111,7 +97,7 @@ RecorderRun runRecorder(const std::vector<VideoFrame> &frames, int count, bool p
     }
     recorder.start();
     const std::int64_t droppedBefore = H264Encoder::droppedFrames();
-    const double cpu0 = processCpuSeconds();
+    const double cpu0 = bench::processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     const std::int64_t base = 1700000000000000LL;
     for (int i = 0; i < count; ++i) {
@@ -127,7 +113,7 @@ RecorderRun runRecorder(const std::vector<VideoFrame> &frames, int count, bool p
     recorder.stop();
     RecorderRun run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    run.cpuSeconds = processCpuSeconds() - cpu0;
+    run.cpuSeconds = bench::processCpuSeconds() - cpu0;
     run.dropped = H264Encoder::droppedFrames() - droppedBefore;
     return run;
 }
@@ -182,9 +168,9 @@ int main(int argc, char **argv)
         if (!writeRaw(frames, raw))
             return 1;
         const RecorderRun ours = runRecorder(frames, c.count, false, dir + "/ours.mp4");
-        const double childCpu0 = childrenCpuSeconds();
+        const double childCpu0 = bench::childrenCpuSeconds();
         const double theirs = runFfmpeg(c.width, c.height, c.count, raw, dir + "/ffmpeg.mp4");
-        const double theirCpu = childrenCpuSeconds() - childCpu0;
+        const double theirCpu = bench::childrenCpuSeconds() - childCpu0;
         const double oursFps = c.count / ours.seconds;
         const double theirFps = theirs > 0 ? c.count / theirs : 0;
         const double oursMbit = megabitsPerSecond(dir + "/ours.mp4", c.count);

@@ -9,6 +9,8 @@
 #include "mainwindow/MainWindow2.h"
 #include "scene/EdgeDetector.h"
 
+#include "testsupport/ProgramHome.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -56,24 +58,6 @@ QStringList deferredAmong(const QStringList &files)
 bool anyStartsWith(const QStringList &files, const char *name)
 {
     return std::any_of(files.begin(), files.end(), [name](const QString &f) { return f.startsWith(QLatin1String(name)); });
-}
-
-QProcessEnvironment homeEnvironment(const QString &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", home + "/data");
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("XDG_RUNTIME_DIR", home + "/run");
-    env.insert("HOME", home);
-    QDir().mkpath(home + "/run");
-    QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return env;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

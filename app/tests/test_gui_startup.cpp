@@ -6,6 +6,8 @@
 #include "foundation/FirstExpose.h"
 #include "foundation/TranslationManager.h"
 
+#include "testsupport/ProgramHome.h"
+
 #include <QFile>
 #include <QOpenGLContext>
 #include <QProcess>
@@ -15,24 +17,6 @@
 #include <QtTest>
 
 namespace {
-QProcessEnvironment homeEnvironment(const QString &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", home + "/data");
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("XDG_RUNTIME_DIR", home + "/run");
-    env.insert("HOME", home);
-    QDir().mkpath(home + "/run");
-    QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return env;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool waitForText(const QString &path, const QByteArray &text, int timeoutMs)
 {
     QElapsedTimer timer;
