@@ -111,13 +111,6 @@ Figure opencv(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &t
 // panorama and the time taken. With truth (each frame's specimen position),
 // the placements are checked against it: where each placed frame went on the
 // canvas, relative to the first, against where it lies on the specimen.
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
 cv::Mat feedLive(int mode, const std::vector<VideoFrame> &frames, double *seconds,
                  const std::vector<cv::Point> *truth = nullptr, Figure *placement = nullptr, int *placed = nullptr,
                  double *cpuSeconds = nullptr)
@@ -136,12 +129,12 @@ cv::Mat feedLive(int mode, const std::vector<VideoFrame> &frames, double *second
     s.onStart();
     QElapsedTimer t;
     t.start();
-    const double cpu0 = processCpuSeconds();
+    const double cpu0 = bench::processCpuSeconds();
     for (current = 0; current < frames.size(); ++current)
         s.onRecvVideoFrame(frames[current]);
     *seconds = t.nsecsElapsed() / 1e9;
     if (cpuSeconds)
-        *cpuSeconds = processCpuSeconds() - cpu0;
+        *cpuSeconds = bench::processCpuSeconds() - cpu0;
     s.onStop();
     if (placed)
         *placed = int(placements.size());
