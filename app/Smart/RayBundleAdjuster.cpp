@@ -3,6 +3,7 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core/utility.hpp>
 
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 constexpr int kParams = 4; // focal and a rotation vector per camera
 constexpr double kStep = 1e-3;
 constexpr double kParallelEntries = 1e6;
+constexpr double kParallelRows = 1e5;
 
 // Camera matrix inverse folded into the rotation: pixel -> ray. Built with
 // the same library calls and in the same order as the library's error, so
@@ -68,67 +70,250 @@ void RayBundleAdjuster::pairResiduals(const double *params, int edge, double *ou
               out);
 }
 
-void RayBundleAdjuster::calcJacobian(cv::Mat &jac)
+void RayBundleAdjuster::setUpInitialCameraParams(const std::vector<cv::detail::CameraParams> &cameras)
 {
-    jac.create(total_num_matches_ * 3, num_images_ * kParams, CV_64F);
-    jac.setTo(0);
+    // The library's start: the nearest rotation (single precision, as the
+    // cameras hold it) as a rotation vector beside the focal length.
+    cam_params_.create(num_images_ * kParams, 1, CV_64F);
+    cv::SVD svd;
+    for (int i = 0; i < num_images_; ++i) {
+        cam_params_.at<double>(i * kParams, 0) = cameras[i].focal;
+        svd(cameras[i].R, cv::SVD::FULL_UV);
+        cv::Mat r = svd.u * svd.vt;
+        if (cv::determinant(r) < 0)
+            r *= -1;
+        cv::Mat rvec;
+        cv::Rodrigues(r, rvec);
+        CV_Assert(rvec.type() == CV_32F);
+        for (int k = 0; k < 3; ++k)
+            cam_params_.at<double>(i * kParams + 1 + k, 0) = rvec.at<float>(k, 0);
+    }
+}
 
-    // Where each pair's rows start, and the pairs of each camera.
+void RayBundleAdjuster::obtainRefinedCameraParams(std::vector<cv::detail::CameraParams> &cameras) const
+{
+    for (int i = 0; i < num_images_; ++i) {
+        cameras[i].focal = cam_params_.at<double>(i * kParams, 0);
+        cv::Mat rvec(3, 1, CV_64F);
+        for (int k = 0; k < 3; ++k)
+            rvec.at<double>(k, 0) = cam_params_.at<double>(i * kParams + 1 + k, 0);
+        cv::Rodrigues(rvec, cameras[i].R);
+        cv::Mat r;
+        cameras[i].R.convertTo(r, CV_32F);
+        cameras[i].R = r;
+    }
+}
+
+void RayBundleAdjuster::indexPairs()
+{
     const int edgeCount = static_cast<int>(edges_.size());
-    std::vector<int> firstRow(edgeCount), rowCount(edgeCount);
-    std::vector<std::vector<int>> edgesOf(num_images_);
+    m_firstRow.assign(edgeCount, 0);
+    m_rowCount.assign(edgeCount, 0);
+    m_edgesOf.assign(num_images_, {});
     int row = 0;
     for (int e = 0; e < edgeCount; ++e) {
         const cv::detail::MatchesInfo &info = pairwise_matches_[edges_[e].first * num_images_ + edges_[e].second];
         int inliers = 0;
         for (uchar in : info.inliers_mask)
             inliers += in != 0;
-        firstRow[e] = row;
-        rowCount[e] = 3 * inliers;
+        m_firstRow[e] = row;
+        m_rowCount[e] = 3 * inliers;
         row += 3 * inliers;
-        edgesOf[edges_[e].first].push_back(e);
-        edgesOf[edges_[e].second].push_back(e);
+        m_edgesOf[edges_[e].first].push_back(e);
+        m_edgesOf[edges_[e].second].push_back(e);
     }
-    CV_Assert(row == jac.rows);
+    CV_Assert(row == total_num_matches_ * 3);
+}
 
+void RayBundleAdjuster::calcError(cv::Mat &err)
+{
+    err.create(total_num_matches_ * 3, 1, CV_64F);
+    if (m_firstRow.size() != edges_.size())
+        indexPairs();
+    const double *params = cam_params_.ptr<double>();
+    const int edgeCount = static_cast<int>(edges_.size());
+    const bool large = total_num_matches_ * 3.0 > kParallelRows;
+#pragma omp parallel for if (large)
+    for (int e = 0; e < edgeCount; ++e)
+        pairResiduals(params, e, err.ptr<double>() + m_firstRow[e]);
+}
+
+void RayBundleAdjuster::pairBlocks()
+{
+    if (m_firstRow.size() != edges_.size())
+        indexPairs();
+    m_blocks.create(total_num_matches_ * 3, 2 * kParams, CV_64F);
     const std::vector<double> start(cam_params_.begin<double>(), cam_params_.end<double>());
     // Each camera's matrix at the start, built once: a column moves one
     // camera, whose matrix alone is built again for it.
     std::vector<cv::Matx33d> atStart(num_images_);
     for (int k = 0; k < num_images_; ++k)
         atStart[k] = pixelToRay(start.data() + kParams * k, features_[k].img_size);
-    // OpenMP like the engines' other loops; each thread moves its own copy
-    // of the parameters. A small Jacobian (a few images) is quicker built
-    // by one thread than handed to a team a thousand times per adjustment.
-    const bool large = static_cast<double>(jac.rows) * jac.cols > kParallelEntries;
+    // Central differences with the library's step. OpenMP like the engines'
+    // other loops; each thread moves its own copy of the parameters. A
+    // small problem (a few images) is quicker done by one thread than
+    // handed to a team a thousand times per adjustment.
+    const int edgeCount = static_cast<int>(edges_.size());
+    const bool large = total_num_matches_ * 3.0 * 2 * kParams > kParallelEntries;
 #pragma omp parallel if (large)
     {
         std::vector<double> params = start, below, above;
-#pragma omp for
-        for (int c = 0; c < jac.cols; ++c) {
-            const int camera = c / kParams;
-            const double value = start[c];
-            params[c] = value - kStep;
-            const cv::Matx33d lower = pixelToRay(params.data() + kParams * camera, features_[camera].img_size);
-            params[c] = value + kStep;
-            const cv::Matx33d upper = pixelToRay(params.data() + kParams * camera, features_[camera].img_size);
-            for (int e : edgesOf[camera]) {
-                const int i = edges_[e].first, j = edges_[e].second;
-                const cv::detail::MatchesInfo &info = pairwise_matches_[i * num_images_ + j];
-                below.resize(rowCount[e]);
-                above.resize(rowCount[e]);
-                params[c] = value - kStep;
-                residuals(features_[i], features_[j], info, i == camera ? lower : atStart[i],
-                          j == camera ? lower : atStart[j], std::sqrt(params[kParams * i] * params[kParams * j]),
-                          below.data());
-                params[c] = value + kStep;
-                residuals(features_[i], features_[j], info, i == camera ? upper : atStart[i],
-                          j == camera ? upper : atStart[j], std::sqrt(params[kParams * i] * params[kParams * j]),
-                          above.data());
-                for (int r = 0; r < rowCount[e]; ++r)
-                    jac.at<double>(firstRow[e] + r, c) = (above[r] - below[r]) / (2 * kStep);
+#pragma omp for schedule(dynamic)
+        for (int e = 0; e < edgeCount; ++e) {
+            const int i = edges_[e].first, j = edges_[e].second;
+            const cv::detail::MatchesInfo &info = pairwise_matches_[i * num_images_ + j];
+            const int rows = m_rowCount[e];
+            below.resize(rows);
+            above.resize(rows);
+            for (int side = 0; side < 2; ++side) {
+                const int camera = side == 0 ? i : j;
+                for (int k = 0; k < kParams; ++k) {
+                    const int c = kParams * camera + k;
+                    const double value = start[c];
+                    params[c] = value - kStep;
+                    const cv::Matx33d lower = pixelToRay(params.data() + kParams * camera, features_[camera].img_size);
+                    residuals(features_[i], features_[j], info, side == 0 ? lower : atStart[i],
+                              side == 1 ? lower : atStart[j], std::sqrt(params[kParams * i] * params[kParams * j]),
+                              below.data());
+                    params[c] = value + kStep;
+                    const cv::Matx33d upper = pixelToRay(params.data() + kParams * camera, features_[camera].img_size);
+                    residuals(features_[i], features_[j], info, side == 0 ? upper : atStart[i],
+                              side == 1 ? upper : atStart[j], std::sqrt(params[kParams * i] * params[kParams * j]),
+                              above.data());
+                    params[c] = value;
+                    const int column = side * kParams + k;
+                    for (int r = 0; r < rows; ++r)
+                        m_blocks.at<double>(m_firstRow[e] + r, column) = (above[r] - below[r]) / (2 * kStep);
+                }
             }
-            params[c] = value;
         }
     }
+}
+
+void RayBundleAdjuster::calcJacobian(cv::Mat &jac)
+{
+    pairBlocks();
+    jac.create(total_num_matches_ * 3, num_images_ * kParams, CV_64F);
+    jac.setTo(0);
+    for (std::size_t e = 0; e < edges_.size(); ++e) {
+        const int at[2] = {kParams * edges_[e].first, kParams * edges_[e].second};
+        for (int r = 0; r < m_rowCount[e]; ++r) {
+            const double *block = m_blocks.ptr<double>(m_firstRow[e] + r);
+            double *row = jac.ptr<double>(m_firstRow[e] + r);
+            for (int side = 0; side < 2; ++side)
+                for (int k = 0; k < kParams; ++k)
+                    row[at[side] + k] = block[side * kParams + k];
+        }
+    }
+}
+
+void RayBundleAdjuster::normalEquations(cv::Mat &jtj, cv::Mat &jte, cv::Mat &err)
+{
+    pairBlocks();
+    calcError(err);
+    const int n = num_images_ * kParams;
+    jtj.create(n, n, CV_64F);
+    jtj.setTo(0);
+    jte.create(n, 1, CV_64F);
+    jte.setTo(0);
+    // The library's dense products sum every entry over the rows in order,
+    // one running sum each; rows of pairs without the entry's cameras add
+    // exact zeros. So each entry is summed here over its cameras' pairs in
+    // pair order, row by row: the same sums to the bit. A camera's rows of
+    // JᵀJ (and entries of Jᵀe) are one thread's.
+    const double *e = err.ptr<double>();
+    const bool large = total_num_matches_ * 3.0 * 2 * kParams > kParallelEntries;
+#pragma omp parallel for if (large) schedule(dynamic)
+    for (int camera = 0; camera < num_images_; ++camera) {
+        for (int edge : m_edgesOf[camera]) {
+            const int side = edges_[edge].first == camera ? 0 : 1;
+            const int at[2] = {kParams * edges_[edge].first, kParams * edges_[edge].second};
+            for (int r = m_firstRow[edge]; r < m_firstRow[edge] + m_rowCount[edge]; ++r) {
+                const double *block = m_blocks.ptr<double>(r);
+                for (int k = 0; k < kParams; ++k) {
+                    const double a = block[side * kParams + k];
+                    double *out = jtj.ptr<double>(kParams * camera + k);
+                    for (int s = 0; s < 2; ++s)
+                        for (int l = 0; l < kParams; ++l)
+                            out[at[s] + l] += a * block[s * kParams + l];
+                    jte.at<double>(kParams * camera + k) += a * e[r];
+                }
+            }
+        }
+    }
+}
+
+bool RayBundleAdjuster::estimate(const std::vector<cv::detail::ImageFeatures> &features,
+                                 const std::vector<cv::detail::MatchesInfo> &pairwise,
+                                 std::vector<cv::detail::CameraParams> &cameras)
+{
+    num_images_ = static_cast<int>(features.size());
+    features_ = &features[0];
+    pairwise_matches_ = &pairwise[0];
+    setUpInitialCameraParams(cameras);
+
+    edges_.clear();
+    for (int i = 0; i < num_images_ - 1; ++i)
+        for (int j = i + 1; j < num_images_; ++j)
+            if (pairwise_matches_[i * num_images_ + j].confidence > conf_thresh_)
+                edges_.emplace_back(i, j);
+    total_num_matches_ = 0;
+    for (const auto &edge : edges_)
+        total_num_matches_ += pairwise[edge.first * num_images_ + edge.second].num_inliers;
+    m_firstRow.clear();
+    indexPairs();
+
+    // The library's Levenberg-Marquardt iteration, step for step: lambda
+    // 10^-3 at the start, ten times larger for each rejected step (up to
+    // 10^16), ten times smaller after each accepted one; at most
+    // `maxCount` steps (1000 at most), ending early once a step moves the
+    // parameters by less than `epsilon` relative. A rejected step past the
+    // largest lambda ends the run where it stands, as the library's does.
+    const cv::TermCriteria criteria = term_criteria_;
+    const int maxIterations = (criteria.type & cv::TermCriteria::COUNT)
+        ? std::min(std::max(criteria.maxCount, 1), 1000) : 30;
+    const double epsilon = (criteria.type & cv::TermCriteria::EPS) ? std::max(criteria.epsilon, 0.0) : DBL_EPSILON;
+    int lambdaLg10 = -3;
+    double prevErrNorm = DBL_MAX;
+    cv::Mat jtj, jte, err, prevParams;
+    auto step = [&] {
+        const double lambda = std::exp(lambdaLg10 * std::log(10.));
+        cv::Mat a = jtj.clone(), x;
+        a.diag() *= 1. + lambda;
+        cv::solve(a, jte, x, cv::DECOMP_SVD);
+        for (int i = 0; i < cam_params_.rows; ++i)
+            cam_params_.at<double>(i) = prevParams.at<double>(i) - x.at<double>(i);
+        calcError(err);
+    };
+    m_iterations = 0;
+    for (;;) {
+        normalEquations(jtj, jte, err);
+        prevParams = cam_params_.clone();
+        if (m_iterations == 0)
+            prevErrNorm = cv::norm(err, cv::NORM_L2);
+        step();
+        while (cv::norm(err, cv::NORM_L2) > prevErrNorm && ++lambdaLg10 <= 16)
+            step();
+        lambdaLg10 = std::max(lambdaLg10 - 1, -16);
+        if (++m_iterations >= maxIterations
+            || cv::norm(cam_params_, prevParams, cv::NORM_RELATIVE | cv::NORM_L2) < epsilon)
+            break;
+        prevErrNorm = cv::norm(err, cv::NORM_L2);
+    }
+
+    for (int i = 0; i < cam_params_.rows; ++i) {
+        const double v = cam_params_.at<double>(i, 0);
+        if (std::isnan(v) || std::isinf(v))
+            return false;
+    }
+    obtainRefinedCameraParams(cameras);
+
+    // The motion normalised to the centre image, as the library does.
+    cv::detail::Graph spanTree;
+    std::vector<int> centers;
+    cv::detail::findMaxSpanningTree(num_images_, pairwise, spanTree, centers);
+    const cv::Mat rInv = cameras[centers[0]].R.inv();
+    for (int i = 0; i < num_images_; ++i)
+        cameras[i].R = rInv * cameras[i].R;
+    return true;
 }

@@ -1,9 +1,12 @@
-// OpenCV's ray-distance bundle adjuster with a Jacobian that only
-// recomputes what a parameter can change: a camera's parameter moves the
-// residuals of the pairs that camera belongs to and nothing else, so each
-// column is built from those pairs alone (every other entry is exactly 0,
-// as the library's full recomputation finds) and the columns are built in
-// parallel. Error, start values and refined cameras stay the library's.
+// OpenCV's ray-distance bundle adjuster, computed where the work is: a
+// camera's parameter moves the residuals of the pairs that camera belongs to
+// and nothing else, so the Jacobian is kept as one block of eight columns
+// (the pair's two cameras) per pair instead of a dense matrix, and the
+// normal equations of each Levenberg-Marquardt step are summed from those
+// blocks. Every sum takes its terms in the order the library's dense
+// products take them (only exact zeros left out), and the iteration is the
+// library's, so error, steps and refined cameras stay the library's to the
+// bit at a fraction of the time.
 #pragma once
 
 #include <opencv2/stitching/detail/motion_estimators.hpp>
@@ -18,11 +21,35 @@ public:
     // The residuals of one pair (three per inlier match) for the camera
     // parameters params (focal, rotation vector per camera).
     void pairResiduals(const double *params, int edge, double *out) const;
-    // The Jacobian at the parameters the last run ended with.
+    // The dense Jacobian at the parameters the last run ended with.
     void jacobian(cv::Mat &jac) { calcJacobian(jac); }
+    // JᵀJ, Jᵀe and e at those parameters, summed from the pair blocks.
+    void normalEquations(cv::Mat &jtj, cv::Mat &jte, cv::Mat &err);
     const std::vector<std::pair<int, int>> &pairs() const { return edges_; }
     cv::Mat parameters() const { return cam_params_.clone(); }
+    // Levenberg-Marquardt iterations of the last run.
+    int iterations() const { return m_iterations; }
+
+protected:
+    bool estimate(const std::vector<cv::detail::ImageFeatures> &features,
+                  const std::vector<cv::detail::MatchesInfo> &pairwise,
+                  std::vector<cv::detail::CameraParams> &cameras) override;
 
 private:
+    void setUpInitialCameraParams(const std::vector<cv::detail::CameraParams> &cameras) override;
+    void obtainRefinedCameraParams(std::vector<cv::detail::CameraParams> &cameras) const override;
+    void calcError(cv::Mat &err) override;
     void calcJacobian(cv::Mat &jac) override;
+
+    // Where each pair's rows start and how many it has, and each camera's
+    // pairs in pair order; made once per run.
+    void indexPairs();
+    // The pair blocks at the current parameters: row r of a pair holds
+    // d(residual r)/d(first camera's 4 parameters, second camera's 4).
+    void pairBlocks();
+
+    std::vector<int> m_firstRow, m_rowCount;
+    std::vector<std::vector<int>> m_edgesOf;
+    cv::Mat m_blocks; // total residual rows x 8, CV_64F
+    int m_iterations = 0;
 };
