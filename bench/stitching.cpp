@@ -9,9 +9,14 @@
 // --runs N repeats each static row and each live mode: min / median / max
 // (a static row's stage times from its median run; beside a live mode's rate
 // the processor time per frame of all threads, less disturbed by other load).
+// --adjuster: only the ray bundle adjustment of the PANORAMA settings on the
+// grid's features, ours (with its iterations) and, with --library too,
+// OpenCV's on the same cameras, with whether both refined them alike.
 //   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
+//                   [--adjuster [--library]]
 #include "BenchTools.h"
 #include "Smart/PictureStitch.h"
+#include "Smart/RayBundleAdjuster.h"
 #include "Smart/tests/StitchPictures.h"
 
 #include "frame/MatConversions.h"
@@ -21,7 +26,10 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <opencv2/features2d.hpp>
 #include <opencv2/stitching.hpp>
+#include <opencv2/stitching/detail/matchers.hpp>
+#include <opencv2/stitching/detail/motion_estimators.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +208,75 @@ Figure staticRow(const char *name, int runs, double reference, const std::functi
     return f;
 }
 
+// The ray adjustment of a PANORAMA run on its own: features at the
+// pipeline's work scale, all pairs matched, the biggest component kept,
+// rotations estimated; then our adjuster timed `runs` times and, with
+// `library`, OpenCV's once on the same start.
+void adjusterRow(const std::vector<cv::Mat> &tiles, int runs, bool library)
+{
+    using namespace cv::detail;
+    const double scale = std::min(1.0, std::sqrt(0.6e6 / tiles[0].size().area()));
+    std::vector<ImageFeatures> features(tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        cv::Mat work;
+        cv::resize(tiles[i], work, cv::Size(), scale, scale, cv::INTER_LINEAR_EXACT);
+        computeImageFeatures(cv::AKAZE::create(), work, features[i]);
+        features[i].img_idx = int(i);
+    }
+    std::vector<MatchesInfo> pairwise;
+    BestOf2NearestMatcher(false, 0.65f, 6, 6)(features, pairwise);
+    leaveBiggestComponent(features, pairwise, 1.0f);
+    std::vector<CameraParams> start;
+    if (!HomographyBasedEstimator()(features, pairwise, start)) {
+        std::printf("adjuster: estimation failed\n");
+        return;
+    }
+    for (auto &c : start) {
+        cv::Mat r;
+        c.R.convertTo(r, CV_32F);
+        c.R = r;
+    }
+    std::vector<double> seconds;
+    std::vector<CameraParams> ours;
+    int iterations = 0;
+    for (int run = 0; run < runs; ++run) {
+        ours = start;
+        RayBundleAdjuster adjuster;
+        adjuster.setConfThresh(1.0);
+        QElapsedTimer t;
+        t.start();
+        adjuster(features, pairwise, ours);
+        seconds.push_back(t.nsecsElapsed() / 1e9);
+        iterations = adjuster.iterations();
+    }
+    std::sort(seconds.begin(), seconds.end());
+    auto medianFocal = [](const std::vector<CameraParams> &cameras) {
+        std::vector<double> f;
+        for (const auto &c : cameras)
+            f.push_back(c.focal);
+        std::sort(f.begin(), f.end());
+        return f[f.size() / 2];
+    };
+    std::printf("ray adjuster, ours          %8.2f s   (min %.2f  max %.2f)  %d images, %d iterations, median focal"
+                " %.0f -> %.0f px (work scale)\n",
+                seconds[seconds.size() / 2], seconds.front(), seconds.back(), int(features.size()), iterations,
+                medianFocal(start), medianFocal(ours));
+    if (!library)
+        return;
+    std::vector<CameraParams> theirs = start;
+    BundleAdjusterRay reference;
+    reference.setConfThresh(1.0);
+    QElapsedTimer t;
+    t.start();
+    reference(features, pairwise, theirs);
+    const double librarySeconds = t.nsecsElapsed() / 1e9;
+    bool same = true;
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        same = same && ours[i].focal == theirs[i].focal && cv::norm(ours[i].R, theirs[i].R, cv::NORM_INF) == 0;
+    std::printf("ray adjuster, OpenCV's      %8.2f s   cameras %s\n", librarySeconds,
+                same ? "bit-equal" : "DIFFER");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -237,6 +314,10 @@ int main(int argc, char **argv)
                                  {0, 1.5, 0, 0, unsigned(r * cols + c)}));
         }
     std::printf("static: %d tiles of %dx%d, 35 %% overlap\n", cols * rows, tileW, tileH);
+    if (args.contains("--adjuster")) {
+        adjusterRow(tiles, runs, args.contains("--library"));
+        return 0;
+    }
     if (!liveOnly) {
         const Figure reference =
             staticRow("cv::Stitcher SCANS", runs, 0, [&] { return opencv(tiles, truth, cv::Stitcher::SCANS); });

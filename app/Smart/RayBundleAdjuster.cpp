@@ -110,6 +110,7 @@ void RayBundleAdjuster::indexPairs()
     m_firstRow.assign(edgeCount, 0);
     m_rowCount.assign(edgeCount, 0);
     m_edgesOf.assign(num_images_, {});
+    m_points.resize(edgeCount);
     int row = 0;
     for (int e = 0; e < edgeCount; ++e) {
         const cv::detail::MatchesInfo &info = pairwise_matches_[edges_[e].first * num_images_ + edges_[e].second];
@@ -121,6 +122,15 @@ void RayBundleAdjuster::indexPairs()
         row += 3 * inliers;
         m_edgesOf[edges_[e].first].push_back(e);
         m_edgesOf[edges_[e].second].push_back(e);
+        std::vector<cv::Point2f> *points = m_points[e].data();
+        points[0].clear();
+        points[1].clear();
+        for (std::size_t k = 0; k < info.matches.size(); ++k) {
+            if (!info.inliers_mask[k])
+                continue;
+            points[0].push_back(features_[edges_[e].first].keypoints[info.matches[k].queryIdx].pt);
+            points[1].push_back(features_[edges_[e].second].keypoints[info.matches[k].trainIdx].pt);
+        }
     }
     CV_Assert(row == total_num_matches_ * 3);
 }
@@ -131,11 +141,24 @@ void RayBundleAdjuster::calcError(cv::Mat &err)
     if (m_firstRow.size() != edges_.size())
         indexPairs();
     const double *params = cam_params_.ptr<double>();
+    std::vector<cv::Matx33d> h(num_images_);
+    for (int k = 0; k < num_images_; ++k)
+        h[k] = pixelToRay(params + kParams * k, features_[k].img_size);
     const int edgeCount = static_cast<int>(edges_.size());
     const bool large = total_num_matches_ * 3.0 > kParallelRows;
 #pragma omp parallel for if (large)
-    for (int e = 0; e < edgeCount; ++e)
-        pairResiduals(params, e, err.ptr<double>() + m_firstRow[e]);
+    for (int e = 0; e < edgeCount; ++e) {
+        const int i = edges_[e].first, j = edges_[e].second;
+        const std::vector<cv::Point2f> *points = m_points[e].data();
+        const double weight = std::sqrt(params[kParams * i] * params[kParams * j]);
+        double *out = err.ptr<double>() + m_firstRow[e];
+        for (std::size_t m = 0; m < points[0].size(); ++m) {
+            const cv::Vec3d d = unitRay(h[i], points[0][m]) - unitRay(h[j], points[1][m]);
+            *out++ = weight * d[0];
+            *out++ = weight * d[1];
+            *out++ = weight * d[2];
+        }
+    }
 }
 
 void RayBundleAdjuster::pairBlocks()
@@ -144,46 +167,66 @@ void RayBundleAdjuster::pairBlocks()
         indexPairs();
     m_blocks.create(total_num_matches_ * 3, 2 * kParams, CV_64F);
     const std::vector<double> start(cam_params_.begin<double>(), cam_params_.end<double>());
-    // Each camera's matrix at the start, built once: a column moves one
-    // camera, whose matrix alone is built again for it.
-    std::vector<cv::Matx33d> atStart(num_images_);
+    // Each camera's matrix at the start, and with each of its parameters
+    // moved down and up by the library's step: a column moves one camera.
+    const int columns = num_images_ * kParams;
+    std::vector<cv::Matx33d> atStart(num_images_), lower(columns), upper(columns);
     for (int k = 0; k < num_images_; ++k)
         atStart[k] = pixelToRay(start.data() + kParams * k, features_[k].img_size);
-    // Central differences with the library's step. OpenMP like the engines'
-    // other loops; each thread moves its own copy of the parameters. A
+    for (int c = 0; c < columns; ++c) {
+        const int camera = c / kParams;
+        double moved[kParams];
+        std::copy(start.begin() + kParams * camera, start.begin() + kParams * (camera + 1), moved);
+        moved[c % kParams] = start[c] - kStep;
+        lower[c] = pixelToRay(moved, features_[camera].img_size);
+        moved[c % kParams] = start[c] + kStep;
+        upper[c] = pixelToRay(moved, features_[camera].img_size);
+    }
+    // Central differences. The column's other camera keeps its rays at the
+    // start, made once per pair. OpenMP like the engines' other loops. A
     // small problem (a few images) is quicker done by one thread than
     // handed to a team a thousand times per adjustment.
     const int edgeCount = static_cast<int>(edges_.size());
     const bool large = total_num_matches_ * 3.0 * 2 * kParams > kParallelEntries;
 #pragma omp parallel if (large)
     {
-        std::vector<double> params = start, below, above;
+        std::vector<cv::Vec3d> still[2];
 #pragma omp for schedule(dynamic)
         for (int e = 0; e < edgeCount; ++e) {
             const int i = edges_[e].first, j = edges_[e].second;
-            const cv::detail::MatchesInfo &info = pairwise_matches_[i * num_images_ + j];
-            const int rows = m_rowCount[e];
-            below.resize(rows);
-            above.resize(rows);
+            const std::vector<cv::Point2f> *points = m_points[e].data();
+            const int matches = static_cast<int>(points[0].size());
+            for (int side = 0; side < 2; ++side) {
+                const cv::Matx33d &h = atStart[side == 0 ? i : j];
+                still[side].resize(matches);
+                for (int m = 0; m < matches; ++m)
+                    still[side][m] = unitRay(h, points[side][m]);
+            }
             for (int side = 0; side < 2; ++side) {
                 const int camera = side == 0 ? i : j;
+                const int partner = side == 0 ? j : i;
+                const std::vector<cv::Point2f> &moved = points[side];
+                const std::vector<cv::Vec3d> &other = still[1 - side];
                 for (int k = 0; k < kParams; ++k) {
                     const int c = kParams * camera + k;
-                    const double value = start[c];
-                    params[c] = value - kStep;
-                    const cv::Matx33d lower = pixelToRay(params.data() + kParams * camera, features_[camera].img_size);
-                    residuals(features_[i], features_[j], info, side == 0 ? lower : atStart[i],
-                              side == 1 ? lower : atStart[j], std::sqrt(params[kParams * i] * params[kParams * j]),
-                              below.data());
-                    params[c] = value + kStep;
-                    const cv::Matx33d upper = pixelToRay(params.data() + kParams * camera, features_[camera].img_size);
-                    residuals(features_[i], features_[j], info, side == 0 ? upper : atStart[i],
-                              side == 1 ? upper : atStart[j], std::sqrt(params[kParams * i] * params[kParams * j]),
-                              above.data());
-                    params[c] = value;
+                    // The weight sqrt(f_first * f_second), moved with the focal length.
+                    const double f = start[kParams * camera], g = start[kParams * partner];
+                    const double still = std::sqrt(start[kParams * i] * start[kParams * j]);
+                    const double lowerWeight =
+                        k == 0 ? std::sqrt(side == 0 ? (f - kStep) * g : g * (f - kStep)) : still;
+                    const double upperWeight =
+                        k == 0 ? std::sqrt(side == 0 ? (f + kStep) * g : g * (f + kStep)) : still;
+                    const cv::Matx33d &lo = lower[c], &hi = upper[c];
                     const int column = side * kParams + k;
-                    for (int r = 0; r < rows; ++r)
-                        m_blocks.at<double>(m_firstRow[e] + r, column) = (above[r] - below[r]) / (2 * kStep);
+                    for (int m = 0; m < matches; ++m) {
+                        // The pair's residual is weight * (first ray - second ray).
+                        const cv::Vec3d down = unitRay(lo, moved[m]), up = unitRay(hi, moved[m]);
+                        const cv::Vec3d below = side == 0 ? down - other[m] : other[m] - down;
+                        const cv::Vec3d above = side == 0 ? up - other[m] : other[m] - up;
+                        double *out = m_blocks.ptr<double>(m_firstRow[e] + 3 * m) + column;
+                        for (int t = 0; t < 3; ++t)
+                            out[t * 2 * kParams] = (upperWeight * above[t] - lowerWeight * below[t]) / (2 * kStep);
+                    }
                 }
             }
         }
@@ -220,7 +263,8 @@ void RayBundleAdjuster::normalEquations(cv::Mat &jtj, cv::Mat &jte, cv::Mat &err
     // one running sum each; rows of pairs without the entry's cameras add
     // exact zeros. So each entry is summed here over its cameras' pairs in
     // pair order, row by row: the same sums to the bit. A camera's rows of
-    // JᵀJ (and entries of Jᵀe) are one thread's.
+    // JᵀJ (and entries of Jᵀe) are one thread's; over one pair's rows the
+    // running sums stay in registers.
     const double *e = err.ptr<double>();
     const bool large = total_num_matches_ * 3.0 * 2 * kParams > kParallelEntries;
 #pragma omp parallel for if (large) schedule(dynamic)
@@ -228,16 +272,30 @@ void RayBundleAdjuster::normalEquations(cv::Mat &jtj, cv::Mat &jte, cv::Mat &err
         for (int edge : m_edgesOf[camera]) {
             const int side = edges_[edge].first == camera ? 0 : 1;
             const int at[2] = {kParams * edges_[edge].first, kParams * edges_[edge].second};
-            for (int r = m_firstRow[edge]; r < m_firstRow[edge] + m_rowCount[edge]; ++r) {
+            double sums[kParams][2 * kParams], errSums[kParams];
+            for (int k = 0; k < kParams; ++k) {
+                const double *row = jtj.ptr<double>(kParams * camera + k);
+                for (int s = 0; s < 2; ++s)
+                    for (int l = 0; l < kParams; ++l)
+                        sums[k][s * kParams + l] = row[at[s] + l];
+                errSums[k] = jte.at<double>(kParams * camera + k);
+            }
+            const int end = m_firstRow[edge] + m_rowCount[edge];
+            for (int r = m_firstRow[edge]; r < end; ++r) {
                 const double *block = m_blocks.ptr<double>(r);
                 for (int k = 0; k < kParams; ++k) {
                     const double a = block[side * kParams + k];
-                    double *out = jtj.ptr<double>(kParams * camera + k);
-                    for (int s = 0; s < 2; ++s)
-                        for (int l = 0; l < kParams; ++l)
-                            out[at[s] + l] += a * block[s * kParams + l];
-                    jte.at<double>(kParams * camera + k) += a * e[r];
+                    for (int l = 0; l < 2 * kParams; ++l)
+                        sums[k][l] += a * block[l];
+                    errSums[k] += a * e[r];
                 }
+            }
+            for (int k = 0; k < kParams; ++k) {
+                double *row = jtj.ptr<double>(kParams * camera + k);
+                for (int s = 0; s < 2; ++s)
+                    for (int l = 0; l < kParams; ++l)
+                        row[at[s] + l] = sums[k][s * kParams + l];
+                jte.at<double>(kParams * camera + k) = errSums[k];
             }
         }
     }

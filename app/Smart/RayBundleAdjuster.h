@@ -11,6 +11,7 @@
 
 #include <opencv2/stitching/detail/motion_estimators.hpp>
 
+#include <array>
 #include <vector>
 
 class RayBundleAdjuster : public cv::detail::BundleAdjusterRay
@@ -50,6 +51,8 @@ private:
 
     std::vector<int> m_firstRow, m_rowCount;
     std::vector<std::vector<int>> m_edgesOf;
+    // Each pair's inlier points, first camera's and second camera's.
+    std::vector<std::array<std::vector<cv::Point2f>, 2>> m_points;
     cv::Mat m_blocks; // total residual rows x 8, CV_64F
     int m_iterations = 0;
 };

@@ -23,6 +23,7 @@
 #include <opencv2/stitching/detail/seam_finders.hpp>
 
 #include <atomic>
+#include <cfloat>
 #include <functional>
 #include <new>
 
@@ -311,6 +312,8 @@ private slots:
     void composeBadAllocReported();
     void settersDuringRuns();
     void rayAdjusterMatchesLibrary();
+    void rayAdjusterNormalEquations_data();
+    void rayAdjusterNormalEquations();
     void graphCutSeamsMatchLibrary_data();
     void graphCutSeamsMatchLibrary();
     void bandBlenderMatchesLibrary_data();
@@ -1152,6 +1155,78 @@ void TestPictureStitch::rayAdjusterMatchesLibrary()
     QVERIFY(nonZero > total); // every row depends on two cameras
 }
 
+
+void TestPictureStitch::rayAdjusterNormalEquations_data()
+{
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("step");
+    // 24 parameters: the library forms JᵀJ with its own product; 100: with
+    // its general matrix product. Both must come out the same.
+    QTest::newRow("3 x 2, 24 parameters") << 3 << 2 << 640 << 420;
+    QTest::newRow("5 x 5, 100 parameters") << 5 << 5 << 640 << 420;
+}
+
+void TestPictureStitch::rayAdjusterNormalEquations()
+{
+    // The normal equations summed pair by pair against the library's dense
+    // products of the whole Jacobian, and a short run of both adjusters
+    // (twenty steps, so that the library's dense run stays quick) against
+    // each other.
+    using namespace cv::detail;
+    QFETCH(int, cols);
+    QFETCH(int, rows);
+    QFETCH(int, width);
+    QFETCH(int, step);
+    const auto tiles = gridTiles(cols, rows, width, width * 3 / 4, step, nullptr);
+    std::vector<ImageFeatures> features(tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        computeImageFeatures(cv::AKAZE::create(), tiles[i], features[i]);
+        features[i].img_idx = int(i);
+    }
+    std::vector<MatchesInfo> pairwise;
+    BestOf2NearestMatcher(false, 0.65f, 6, 6)(features, pairwise);
+    QCOMPARE(int(leaveBiggestComponent(features, pairwise, 1.0f).size()), int(tiles.size()));
+    std::vector<CameraParams> start;
+    QVERIFY(HomographyBasedEstimator()(features, pairwise, start));
+    for (auto &c : start) {
+        cv::Mat r;
+        c.R.convertTo(r, CV_32F);
+        c.R = r;
+    }
+    start[1].focal *= 1.08;
+
+    std::vector<CameraParams> library = start, ours = start;
+    BundleAdjusterRay reference;
+    RayBundleAdjuster fast;
+    for (BundleAdjusterBase *a :
+         {static_cast<BundleAdjusterBase *>(&reference), static_cast<BundleAdjusterBase *>(&fast)}) {
+        a->setConfThresh(1.0);
+        a->setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 20, DBL_EPSILON));
+    }
+    QVERIFY(reference(features, pairwise, library));
+    QVERIFY(fast(features, pairwise, ours));
+    QCOMPARE(fast.iterations(), 20);
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        QCOMPARE(ours[i].focal, library[i].focal);
+        QCOMPARE(cv::norm(ours[i].R, library[i].R, cv::NORM_INF), 0.0);
+    }
+
+    cv::Mat jtj, jte, err, jac, expectedJtJ, expectedJte;
+    fast.normalEquations(jtj, jte, err);
+    fast.jacobian(jac);
+    cv::mulTransposed(jac, expectedJtJ, true);
+    cv::gemm(jac, err, 1, cv::noArray(), 0, expectedJte, cv::GEMM_1_T);
+    QCOMPARE(jtj.size(), cv::Size(4 * cols * rows, 4 * cols * rows));
+    QCOMPARE(cv::norm(jtj, expectedJtJ, cv::NORM_INF), 0.0);
+    QCOMPARE(cv::norm(jte, expectedJte, cv::NORM_INF), 0.0);
+    // Exactly the blocks of each camera and of each overlapping pair are
+    // filled; pairs that do not overlap leave theirs empty.
+    const int n = cols * rows, pairs = int(fast.pairs().size());
+    QVERIFY(pairs < n * (n - 1) / 2);
+    QCOMPARE(cv::countNonZero(jtj), 16 * n + 2 * 16 * pairs);
+}
 
 void TestPictureStitch::graphCutSeamsMatchLibrary_data()
 {
