@@ -13,7 +13,8 @@
 // grid's features, ours (with its iterations) and, with --library too,
 // OpenCV's on the same cameras, with whether both refined them alike.
 //   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
-//                   [--adjuster [--library]]
+//                   [--adjuster [--library]] [--ours-only]
+// --ours-only leaves OpenCV's cv::Stitcher rows out (no ratios then).
 #include "BenchTools.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/RayBundleAdjuster.h"
@@ -48,7 +49,19 @@ struct Figure
     double seconds = 0;
     double meanError = -1;
     double worstError = -1;
+    unsigned long long checksum = 0; // of our panorama's pixels: equal output shows as equal
 };
+
+unsigned long long checksum(const cv::Mat &picture)
+{
+    unsigned long long h = 1469598103934665603ull; // FNV-1a
+    for (int y = 0; y < picture.rows; ++y) {
+        const uchar *p = picture.ptr<uchar>(y);
+        for (std::size_t x = 0; x < picture.cols * picture.elemSize(); ++x)
+            h = (h ^ p[x]) * 1099511628211ull;
+    }
+    return h;
+}
 
 // precise: the tiles located to a fraction of a pixel (the static rows),
 // else to the pixel.
@@ -99,6 +112,7 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     PictureStitch::setStageProbe(nullptr);
     Figure f = placementError(pano, tiles, truth, true);
     f.seconds = seconds;
+    f.checksum = checksum(pano);
     return f;
 }
 
@@ -166,6 +180,8 @@ void print(const char *name, const Figure &f, double reference)
     std::printf("%-28s %8.2f s   error mean %6.2f px  worst %6.2f px", name, f.seconds, f.meanError, f.worstError);
     if (reference > 0)
         std::printf("   ours/OpenCV %.2f", f.seconds / reference);
+    if (f.checksum)
+        std::printf("   panorama %016llx", f.checksum);
     std::printf("\n");
 }
 
@@ -319,11 +335,14 @@ int main(int argc, char **argv)
         return 0;
     }
     if (!liveOnly) {
-        const Figure reference =
-            staticRow("cv::Stitcher SCANS", runs, 0, [&] { return opencv(tiles, truth, cv::Stitcher::SCANS); });
+        const bool oursOnly = args.contains("--ours-only");
+        const Figure reference = oursOnly ? Figure() : staticRow("cv::Stitcher SCANS", runs, 0, [&] {
+            return opencv(tiles, truth, cv::Stitcher::SCANS);
+        });
         staticRow("ours SCAN", runs, reference.seconds, [&] { return ours(tiles, truth, true); });
-        const Figure panorama =
-            staticRow("cv::Stitcher PANORAMA", runs, 0, [&] { return opencv(tiles, truth, cv::Stitcher::PANORAMA); });
+        const Figure panorama = oursOnly ? Figure() : staticRow("cv::Stitcher PANORAMA", runs, 0, [&] {
+            return opencv(tiles, truth, cv::Stitcher::PANORAMA);
+        });
         staticRow("ours PANORAMA (defaults)", runs, panorama.seconds, [&] { return ours(tiles, truth, false); });
         if (staticOnly)
             return 0;

@@ -99,6 +99,23 @@ Ptr<SeamFinder> makeSeamFinder(int type)
     }
 }
 
+// A picture and its all-255 mask warped with one pair of maps, as the
+// library's warp would warp each (bilinear with reflected borders, nearest
+// with a constant border) but without building the maps twice. Returns the
+// corner.
+Point warpWithMask(RotationWarper &warper, const Mat &image, const Mat &K, const Mat &R, OutputArray warped,
+                   OutputArray maskWarped)
+{
+    UMat xmap, ymap;
+    const Rect roi = warper.buildMaps(image.size(), K, R, xmap, ymap);
+    warped.create(roi.height + 1, roi.width + 1, image.type());
+    remap(image, warped, xmap, ymap, INTER_LINEAR, BORDER_REFLECT);
+    const Mat mask(image.size(), CV_8U, Scalar::all(255));
+    maskWarped.create(roi.height + 1, roi.width + 1, CV_8U);
+    remap(mask, maskWarped, xmap, ymap, INTER_NEAREST, BORDER_CONSTANT);
+    return roi.tl();
+}
+
 } // namespace
 
 void PictureStitch::setComposeProbe(ComposeProbe probe)
@@ -280,10 +297,8 @@ void PictureStitch::staticStitchProcess()
         K(0, 2) *= a;
         K(1, 1) *= a;
         K(1, 2) *= a;
-        corners[i] = warper->warp(seamImages[i], K, cameras[i].R, INTER_LINEAR, BORDER_REFLECT, imagesWarped[i]);
+        corners[i] = warpWithMask(*warper, seamImages[i], K, cameras[i].R, imagesWarped[i], masksWarped[i]);
         sizes[i] = imagesWarped[i].size();
-        Mat mask(seamImages[i].size(), CV_8U, Scalar::all(255));
-        warper->warp(mask, K, cameras[i].R, INTER_NEAREST, BORDER_CONSTANT, masksWarped[i]);
         imagesWarped[i].convertTo(imagesWarpedF[i], CV_32F);
     }
 
@@ -355,9 +370,7 @@ void PictureStitch::staticStitchProcess()
         Mat K;
         cameras[i].K().convertTo(K, CV_32F);
         Mat warped;
-        imageWarper->warp(image, K, cameras[i].R, INTER_LINEAR, BORDER_REFLECT, warped);
-        Mat mask(image.size(), CV_8U, Scalar::all(255));
-        imageWarper->warp(mask, K, cameras[i].R, INTER_NEAREST, BORDER_CONSTANT, maskWarped);
+        warpWithMask(*imageWarper, image, K, cameras[i].R, warped, maskWarped);
         compensator->apply(i, corners[i], warped, maskWarped);
         warped.convertTo(warpedS, CV_16S);
 
