@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kParams = 4; // focal and a rotation vector per camera
 constexpr double kStep = 1e-3;
-constexpr double kParallelEntries = 1e6;
+constexpr double kParallelEntries = 1e5;
 constexpr double kParallelRows = 1e5;
 
 // Camera matrix inverse folded into the rotation: pixel -> ray. Built with
