@@ -305,6 +305,8 @@ bool RayBundleAdjuster::estimate(const std::vector<cv::detail::ImageFeatures> &f
                                  const std::vector<cv::detail::MatchesInfo> &pairwise,
                                  std::vector<cv::detail::CameraParams> &cameras)
 {
+    if (features.empty())
+        return false;
     num_images_ = static_cast<int>(features.size());
     features_ = &features[0];
     pairwise_matches_ = &pairwise[0];
@@ -318,6 +320,8 @@ bool RayBundleAdjuster::estimate(const std::vector<cv::detail::ImageFeatures> &f
     total_num_matches_ = 0;
     for (const auto &edge : edges_)
         total_num_matches_ += pairwise[edge.first * num_images_ + edge.second].num_inliers;
+    // Without a pair the library's solver stops on an assertion: so here.
+    CV_Assert(total_num_matches_ > 0);
     m_firstRow.clear();
     indexPairs();
 
@@ -332,7 +336,7 @@ bool RayBundleAdjuster::estimate(const std::vector<cv::detail::ImageFeatures> &f
         ? std::min(std::max(criteria.maxCount, 1), 1000) : 30;
     const double epsilon = (criteria.type & cv::TermCriteria::EPS) ? std::max(criteria.epsilon, 0.0) : DBL_EPSILON;
     int lambdaLg10 = -3;
-    double prevErrNorm = DBL_MAX;
+    double prevErrNorm = 0;
     cv::Mat jtj, jte, err, prevParams;
     auto step = [&] {
         const double lambda = std::exp(lambdaLg10 * std::log(10.));
