@@ -3,7 +3,8 @@
 // SCAN and PANORAMA settings, by OpenCV's cv::Stitcher in SCANS mode, and by
 // the live engine fed the tiles as frames. Prints each one's time and
 // placement error (every tile located in the result against the truth, the
-// mean offset removed: mean and worst, px) and our time over OpenCV's; then
+// mean offset removed: mean and worst, px), our time over OpenCV's and a
+// checksum of our panorama's pixels (equal output, equal checksum); then
 // live frames per second at 1920x1080 per mode beside the camera's 30, with
 // the placement error of the pan's rests in the live panorama.
 // --runs N repeats each static row and each live mode: min / median / max
@@ -12,9 +13,9 @@
 // --adjuster: only the ray bundle adjustment of the PANORAMA settings on the
 // grid's features, ours (with its iterations) and, with --library too,
 // OpenCV's on the same cameras, with whether both refined them alike.
+// --ours-only leaves OpenCV's cv::Stitcher rows out (no ratios then).
 //   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
 //                   [--adjuster [--library]] [--ours-only]
-// --ours-only leaves OpenCV's cv::Stitcher rows out (no ratios then).
 #include "BenchTools.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/RayBundleAdjuster.h"
