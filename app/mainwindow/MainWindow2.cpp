@@ -17,6 +17,7 @@
 #include "mainwindow/FramelessHelper.h"
 #include "mainwindow/LabelWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/PageHolder.h"
 #include "mainwindow/TitleBar.h"
 #include "mainwindow/WaitDialog.h"
 #include "measure/MeasureWidget.h"
@@ -325,11 +326,20 @@ void MainWindow2::connectPages()
 
 void MainWindow2::setupFolderPages()
 {
-    m_fileManager = new FileManager(this);
-    ui->stackedWidget->addWidget(m_fileManager);
+    // The Folders page (index 6) and its file-system model are built when
+    // the page is first shown or asked for.
+    auto *place = new QWidget(ui->stackedWidget);
+    ui->stackedWidget->addWidget(place);
+    m_fileManagerHolder = new PageHolder(place, [this](QStackedWidget *) {
+        m_fileManager = new FileManager(this);
+        return m_fileManager;
+    }, this);
+    connect(m_fileManagerHolder, &PageHolder::pageBuilt, this, [this] {
+        connect(m_fileManager, &FileManager::folderSelected, m_thumbnailPreview,
+                &ImageThumbnailPreview::onFolderChanged);
+        connect(m_fileManager, &FileManager::folderSelected, this, &MainWindow2::onFolderSelected);
+    });
     m_thumbnailPreview = new ImageThumbnailPreview(nullptr);
-    connect(m_fileManager, &FileManager::folderSelected, m_thumbnailPreview, &ImageThumbnailPreview::onFolderChanged);
-    connect(m_fileManager, &FileManager::folderSelected, this, &MainWindow2::onFolderSelected);
     connect(m_thumbnailPreview, &ImageThumbnailPreview::imageDoubleClicked, this, &MainWindow2::onImageSelected);
     // Files dragged onto the tabs (from the browse tab or a file manager) open as a double click does.
     connect(new FileDropOpener(ui->video_tabWidget), &FileDropOpener::filesDropped, this, [this](const QStringList &files) {

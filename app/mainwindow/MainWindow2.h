@@ -106,7 +106,8 @@ public:
     QSharedPointer<QThread> workThread() const { return m_workThread; }
     QThread *controlThread() const { return m_controlThread; }
     WaitDialog *waitDialog() const { return m_waitDialog; }
-    FileManager *fileManager() const { return m_fileManager; }
+    // The Folders page (index 6), built when first shown or asked for.
+    FileManager *fileManager();
     // The pages the window does not show at start are built on first need:
     // every use goes through these, which build the page (and make its
     // connections) when it does not exist yet.
@@ -557,6 +558,11 @@ private:
     PageHolder *m_labelPageHolder = nullptr;
     PageHolder *m_reportPageHolder = nullptr;
     PageHolder *m_formFolderPageHolder = nullptr;
+    PageHolder *m_fileManagerHolder = nullptr;
+    // A state for the acquisition page: handed over at once when the page
+    // exists, else kept (the last one per key) until it is built.
+    void applyToCapturePage(const char *key, std::function<void(CapturePage *)> call);
+    std::vector<std::pair<QByteArray, std::function<void(CapturePage *)>>> m_pendingCapturePageCalls;
     void saveScanRegion();
     void stopThread(QThread *thread, const char *warning);
     void setFlowEnableOnViews(bool enable);

@@ -162,8 +162,10 @@ void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
     m_cameraPlayThread->cameraOpenRecordDefaults(info);
     ui->video_tabWidget->setCurrentIndex(0);
 
-    capturePage()->setFocusInfo(info.focus);
-    capturePage()->setLiveModesEnabled(info.liveStitchingSupported, info.liveFusionSupported, true);
+    const FocusInfo focus = info.focus;
+    applyToCapturePage("focusInfo", [focus](CapturePage *page) { page->setFocusInfo(focus); });
+    const bool stitch = info.liveStitchingSupported, fusion = info.liveFusionSupported;
+    applyToCapturePage("liveModes", [stitch, fusion](CapturePage *page) { page->setLiveModesEnabled(stitch, fusion, true); });
     const bool focusSupported = info.focus.autoSupported || info.focus.manualSupported || info.focus.onceSupported;
     ui->AF_btn->setVisible(focusSupported);
     ui->photo_btn->setEnabled(true);
@@ -176,7 +178,11 @@ void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
     if (m_loggedIn) // a logged-in user's permissions decide over the profile
         ui->devicePage_widget->applyControlVisibility(m_userPermissions, info);
 
-    capturePage()->connectToPlayThread(m_cameraPlayThread);
+    // The page's previews take the frames of the camera open when it is built.
+    applyToCapturePage("playThread", [this](CapturePage *page) {
+        if (m_cameraPlayThread)
+            page->connectToPlayThread(m_cameraPlayThread);
+    });
     m_liveView->onStart();
     m_cameraPlayThread->start(QThread::InheritPriority);
 
@@ -274,7 +280,7 @@ void MainWindow2::cameraClose(QString cameraName, CameraCloseReason reason)
     ui->record_btn->setEnabled(false);
     ui->AF_btn->hide();
     ui->device_tBtn->click();
-    capturePage()->setLiveModesEnabled(false, false, false);
+    applyToCapturePage("liveModes", [](CapturePage *page) { page->setLiveModesEnabled(false, false, false); });
 
     if (reason == CloseDisconnected && !cameraName.contains(QLatin1String("pid")))
         NetCamera::restartNetworkDiscovery();

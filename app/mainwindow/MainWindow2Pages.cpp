@@ -65,10 +65,8 @@ void MainWindow2::on_report_tBtn_clicked() { ui->stackedWidget->setCurrentWidget
 
 void MainWindow2::on_file_tBtn_clicked()
 {
-    if (m_fileManager)
-        ui->stackedWidget->setCurrentWidget(m_fileManager);
-    else
-        ui->stackedWidget->setCurrentWidget(formFolderPage());
+    // The Folders page always exists on demand: the form's page stays unshown.
+    ui->stackedWidget->setCurrentWidget(fileManager());
 }
 
 QList<VideoWidget *> MainWindow2::videoWidgetTabs() const

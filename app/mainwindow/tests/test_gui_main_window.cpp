@@ -150,7 +150,8 @@ void MainWindowTest::formHasItsObjectNamesAndPages()
     QCOMPARE(stack->count(), 7);
     for (int i = 0; i < 6; ++i)
         QCOMPARE(stack->widget(i)->objectName(), QString::fromLatin1(pages[i]));
-    QCOMPARE(stack->widget(6), static_cast<QWidget *>(window->fileManager()));
+    FileManager *folders = window->fileManager();
+    QCOMPARE(stack->widget(6), static_cast<QWidget *>(folders));
 
     // Icon buttons carry the style hook; page buttons are exclusive.
     for (const char *name : {"openPic_btn", "hand_btn", "fullScreen_btn", "close_btn", "del_btn"})

@@ -1,9 +1,9 @@
 // The pages the main window does not show at start (Acquire, Annotate,
-// Report and the form's folder page) do not exist when the window is on the
+// Report, Folders and the form's folder page) do not exist when the window is on the
 // screen; their button builds each in its place in the page stack, once, and
-// the built page is wired: a state the device panel sends to a page not yet
-// built reaches it, the annotate page's tools reach the views, and the
-// acquisition page has its work thread.
+// the built page is wired: the states the device panel sent to the
+// acquisition page before it existed reach it when it is built, the annotate
+// page's tools reach the views, and the acquisition page has its work thread.
 #include "mainwindow/MainWindow2.h"
 
 #include "camsettings/CamSettings.h"
@@ -56,7 +56,7 @@ private Q_SLOTS:
     void pagesAreBuiltInTheirPlaceWhenFirstShown_data();
     void pagesAreBuiltInTheirPlaceWhenFirstShown();
     void formFolderPageIsBuiltOnlyWhenAskedFor();
-    void panelStateBuildsTheAcquisitionPage();
+    void panelStateWaitsForTheAcquisitionPage();
     void annotatePageToolsReachTheViews();
 };
 
@@ -75,6 +75,7 @@ void LazyPagesTest::pagesAreBuiltInTheirPlaceWhenFirstShown_data()
     QTest::newRow("acquire") << "capture_tBtn" << "CapturePage" << "capturePage_widget" << 1;
     QTest::newRow("annotate") << "label_tBtn" << "LabelWidget" << "labelPage_widget" << 3;
     QTest::newRow("report") << "report_tBtn" << "ReportWidget" << "reportPage_widget" << 4;
+    QTest::newRow("folders") << "file_tBtn" << "FileManager" << "" << 6;
 }
 
 void LazyPagesTest::pagesAreBuiltInTheirPlaceWhenFirstShown()
@@ -116,32 +117,38 @@ void LazyPagesTest::formFolderPageIsBuiltOnlyWhenAskedFor()
 {
     auto window = makeShownWindow();
     QStackedWidget *stack = window->form()->stackedWidget;
-    // Only the Folders page (index 6) exists at start; the Folders button shows it.
-    QCOMPARE(instancesOf("FileManager"), 1);
+    // The Folders button shows the page at index 6, never the form's.
     window->form()->file_tBtn->click();
-    QCOMPARE(stack->currentWidget(), static_cast<QWidget *>(window->fileManager()));
+    QCOMPARE(stack->indexOf(stack->currentWidget()), 6);
     QCOMPARE(instancesOf("FileManager"), 1);
     FileManager *form = window->formFolderPage();
     QCOMPARE(instancesOf("FileManager"), 2);
     QCOMPARE(stack->indexOf(form), 5);
     QCOMPARE(form->objectName(), QStringLiteral("fileManager_widget"));
     QCOMPARE(window->formFolderPage(), form);
+    QCOMPARE(stack->count(), 7);
 }
 
-// The device panel's state for the acquisition page, sent before the page
-// exists, builds it and arrives; the page is given the work thread.
-void LazyPagesTest::panelStateBuildsTheAcquisitionPage()
+// The device panel's states for the acquisition page, sent before the page
+// exists, wait for it (the last one counts) without building it; the page
+// built by its button has them, the work thread, and its requests reach
+// the main window.
+void LazyPagesTest::panelStateWaitsForTheAcquisitionPage()
 {
     auto window = makeShownWindow();
+    CamSettings *device = window->form()->devicePage_widget;
+    Q_EMIT device->sendCameraFocusValue(37);
+    Q_EMIT device->sendCameraFocusValue(41);
     QCOMPARE(instancesOf("CapturePage"), 0);
-    Q_EMIT window->form()->devicePage_widget->sendCameraFocusValue(37);
+
+    window->form()->capture_tBtn->click();
     QCOMPARE(instancesOf("CapturePage"), 1);
     CapturePage *page = window->capturePage();
-    QCOMPARE(page->form()->fusionStartPos_spinBox->value(), 37);
+    QCOMPARE(page->form()->fusionStartPos_spinBox->value(), 41);
     QCOMPARE(page->workThread(), window->workThread());
-    // Not shown by that: the device page stays.
-    QCOMPARE(window->form()->stackedWidget->currentWidget(),
-             static_cast<QWidget *>(window->form()->devicePage_widget));
+    // Once built, a state goes straight to it.
+    Q_EMIT device->sendCameraFocusValue(12);
+    QCOMPARE(page->form()->fusionStartPos_spinBox->value(), 12);
     // Its requests reach the main window: the cell-length tool starts.
     Q_EMIT page->signalGetCellLength(true);
     QCOMPARE(int(window->currentDrawMode()), 52);
