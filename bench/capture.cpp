@@ -111,7 +111,10 @@ Result libraryCapture(int width, int height, int frames, const std::string &reco
     for (int got = 0; got < warmUp + frames;) {
         SdkFrame f{};
         if (ktcam_read_frame(h, &f) != KTCAM_OK) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // A fifth of the program's capture-thread poll (5 ms); the queue
+            // of three frames outlasts it at any rate measured here. Each
+            // wake-up is charged to the library's CPU time.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
         if (got == warmUp) {
