@@ -41,9 +41,9 @@ uint8_t *FramePool::take(size_t size, uint64_t tag)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // The smallest idle block that holds the frame, of those the one
-        // given back last: it is likely still in the cache, while the
-        // oldest one costs a pass through memory (a tenth of a 1080p
-        // decode).
+        // given back last: it is likely still in the cache, while writing a
+        // picture into one that left it long ago costs a pass through
+        // memory.
         auto best = m_idle.rend();
         for (auto it = m_idle.rbegin(); it != m_idle.rend(); ++it) {
             const size_t capacity = headerOf(*it)->capacity;

@@ -1,6 +1,7 @@
 // Stream reception and decoding of one SDK decoder.
 #include "Decoder.h"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 extern "C" {
@@ -176,14 +177,13 @@ void Decoder::decodePacket(std::string &&payload)
     // The packet takes over the received bytes (no copy); the decoder wants
     // zeroed padding after them.
     const std::size_t size = payload.size() - kStreamHeaderSize;
-    auto *owned = new std::string(std::move(payload));
+    auto owned = std::make_unique<std::string>(std::move(payload));
     owned->append(AV_INPUT_BUFFER_PADDING_SIZE, '\0');
     m_packet->buf = av_buffer_create(reinterpret_cast<std::uint8_t *>(owned->data()), owned->size(), &freePayload,
-                                     owned, 0);
-    if (!m_packet->buf) {
-        delete owned;
+                                     owned.get(), 0);
+    if (!m_packet->buf)
         return;
-    }
+    owned.release(); // freed with the packet's last reference
     m_packet->data = m_packet->buf->data + kStreamHeaderSize;
     m_packet->size = static_cast<int>(size);
     m_packet->pts = pts;
