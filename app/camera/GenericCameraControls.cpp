@@ -655,16 +655,7 @@ void GenericCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
     }
     if (m_camInfo.sceneMode == mode)
         return;
-    qDebug() << "onSetSceneMode" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-    }
-    ktcam_set_scene(m_handle, mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        applySceneMode(m_camInfo, mode);
-    }
+    writeScene(mode);
     if (sendValue)
         reportUsbScenePresetDefaults();
 }

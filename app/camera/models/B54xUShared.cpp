@@ -5,9 +5,6 @@
 
 #include <QDebug>
 #include <QMutexLocker>
-#include <QTimer>
-
-#include <algorithm>
 
 namespace {
 
@@ -30,9 +27,6 @@ bool readSwitch(CameraHandle *handle, Getter getter, bool &on)
         on = value == 1;
     return ok;
 }
-
-constexpr int kMaxCurvePoints = 25;
-constexpr int kCurveDelayMs = 200;
 
 } // namespace
 
@@ -97,18 +91,9 @@ void B54xUCamera::readGammaMode(CameraHandle *handle, CameraInfo &info)
     info.gammaModeSupported = ktcam_get_gamma_mode(handle, &mode) == KTCAM_OK;
     if (info.gammaModeSupported)
         info.gammaMode = mode;
-    info.gammaCurve.clear();
-    if (info.gammaMode == 1) {
-        unsigned char points[2 * kMaxCurvePoints] = {};
-        int count = 0;
-        if (ktcam_get_gamma_bezier_curve(handle, points, kMaxCurvePoints, &count) == KTCAM_OK && count >= 2) {
-            count = std::min(count, kMaxCurvePoints);
-            for (int i = 0; i < count; ++i)
-                info.gammaCurve << QPointF(points[2 * i], points[2 * i + 1]);
-        }
-    }
-    if (info.gammaCurve.isEmpty())
-        info.gammaCurve << QPointF(0, 0) << QPointF(255, 255);
+    // The curve is read in curve mode only; the straight one stands for the rest.
+    info.gammaCurve = info.gammaMode == 1 ? readDeviceGammaCurve(handle)
+                                          : QVector<QPointF>{QPointF(0, 0), QPointF(255, 255)};
 }
 
 // ---- metering rectangles -------------------------------------------------------------------
@@ -135,16 +120,7 @@ void B54xUCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
 {
     if (!m_handle || mode == m_camInfo.sceneMode)
         return;
-    qDebug() << "onSetSceneMode" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-    }
-    ktcam_set_scene(m_handle, mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        applySceneMode(m_camInfo, mode);
-    }
+    writeScene(mode);
     if (!sendValue)
         return;
     // The panel shows the preset's defaults.
@@ -162,15 +138,7 @@ void B54xUCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
 
 void B54xUCamera::onGetSceneMode()
 {
-    if (!m_handle)
-        return;
-    int mode = m_camInfo.sceneMode;
-    ktcam_get_scene(m_handle, &mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-    }
-    emit sendSceneModeValue(DisplayMode(mode));
+    reportDeviceScene();
 }
 
 // ---- contrast enhancement ------------------------------------------------------------------
@@ -250,35 +218,7 @@ void B54xUCamera::onGetGammaBezierCurve()
     emit sendGammaBezierCurve(read.gammaCurve);
 }
 
-void B54xUCamera::writeGammaCurve()
-{
-    if (!m_handle)
-        return;
-    const QVector<QPointF> &curve = m_camInfo.gammaCurve;
-    const int n = std::min<int>(curve.size(), kMaxCurvePoints);
-    unsigned char bytes[2 * kMaxCurvePoints] = {};
-    for (int i = 0; i < n; ++i) {
-        bytes[2 * i] = static_cast<unsigned char>(static_cast<int>(curve[i].x()));
-        bytes[2 * i + 1] = static_cast<unsigned char>(static_cast<int>(curve[i].y()));
-    }
-    ktcam_set_gamma_bezier_curve(m_handle, bytes, n);
-}
-
 void B54xUCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 {
-    if (!m_handle)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaCurve = points;
-    }
-    if (!m_gammaCurveTimer) {
-        m_gammaCurveTimer = new QTimer(this);
-        m_gammaCurveTimer->setSingleShot(true);
-        m_gammaCurveTimer->setInterval(kCurveDelayMs);
-        connect(m_gammaCurveTimer, &QTimer::timeout, this, &B54xUCamera::writeGammaCurve);
-    }
-    // A drag ends in one write carrying the last curve.
-    if (!m_gammaCurveTimer->isActive())
-        m_gammaCurveTimer->start();
+    setGammaCurveLater(points);
 }

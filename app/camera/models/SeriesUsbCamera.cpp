@@ -138,16 +138,7 @@ void SeriesUsbCamera::setScene(DisplayMode mode, bool sendValue)
 {
     if (mode == m_camInfo.sceneMode)
         return;
-    qDebug() << "onSetSceneMode" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-    }
-    ktcam_set_scene(m_handle, mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        applySceneMode(m_camInfo, mode);
-    }
+    writeScene(mode);
     if (sendValue)
         announceSceneDefaults(*this, m_camInfo);
 }
