@@ -38,54 +38,6 @@ void SeriesNetCamera::applyTSeriesDefaults(const models::SeriesModel &model, int
     d.powerlineFrequencySupported = true;
 }
 
-void SeriesNetCamera::setCacStatus(bool enable)
-{
-    if (enable == m_camInfo.cac)
-        return;
-    qDebug() << "onSetCACStatus:" << enable;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.cac = enable;
-    }
-    sendImageSwitches();
-}
-
-void SeriesNetCamera::setDrc(int value)
-{
-    if (value == m_camInfo.drc.value)
-        return;
-    qDebug() << "onSetDRCValue:" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.drc.value = value;
-    }
-    sendImageValues();
-}
-
-void SeriesNetCamera::setContrastEnhancement(int value)
-{
-    if (value == m_camInfo.contrastEnhancement.value)
-        return;
-    qDebug() << "onSetContrastEnhancementValue:" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.contrastEnhancement.value = value;
-    }
-    sendImageValues();
-}
-
-void SeriesNetCamera::setCacLevel(int level)
-{
-    if (level == m_camInfo.cacLevel.value)
-        return;
-    qDebug() << "onSetCACLevel:" << level;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.cacLevel.value = level;
-    }
-    sendImageValues();
-}
-
 void SeriesNetCamera::setWbTemperature(int value)
 {
     if (m_camInfo.whiteBalance.mode != WbModeManual || value == m_camInfo.whiteBalance.temperature.value)
