@@ -557,6 +557,67 @@ QVector<QPointF> UvcCamera::readDeviceGammaCurve(CameraHandle *handle)
     return curve;
 }
 
+void UvcCamera::setGridFocusRegionStatus(bool enable)
+{
+    if (!m_handle || enable == m_camInfo.focus.region.check)
+        return;
+    qDebug() << "onSetFocusRegionStatus" << enable;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.region.check = enable;
+    }
+    writeGridFocusRegion();
+}
+
+void UvcCamera::setGridFocusRegion(bool display, int mode, int x, int y)
+{
+    if (!m_handle)
+        return;
+    FocusGridRegion &g = m_camInfo.focus.region;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.displayRegion = display;
+    }
+    if (!g.check || (g.mode == mode && g.x.value == x && g.y.value == y))
+        return;
+    qDebug().nospace() << "onSetFocusRegion, display=" << display << ", mode =" << mode << ", x=" << x << ", y=" << y;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.mode = mode;
+        g.x.value = x;
+        g.y.value = y;
+    }
+    writeGridFocusRegion();
+}
+
+void UvcCamera::writeGridFocusRegion()
+{
+    const FocusGridRegion &g = m_camInfo.focus.region;
+    ktcam_set_focus_region_v2(m_handle, g.check ? 1 : 0, g.mode, g.x.value, g.y.value);
+}
+
+void UvcCamera::readGridFocusRegion(int &enable, int &mode, int &x, int &y)
+{
+    ktcam_get_focus_region_v2(m_handle, &enable, &mode, &x, &y);
+}
+
+void UvcCamera::reportGridFocusRegion()
+{
+    if (!m_handle)
+        return;
+    FocusGridRegion &g = m_camInfo.focus.region;
+    int enable = 0, mode = g.mode, x = g.x.value, y = g.y.value;
+    readGridFocusRegion(enable, mode, x, y);
+    {
+        QMutexLocker lock(&m_mutex);
+        g.mode = mode;
+        g.x.value = x;
+        g.y.value = y;
+        g.check = enable == 1;
+    }
+    emit sendFocusRegion(mode, x, y);
+}
+
 void UvcCamera::writeScene(DisplayMode mode)
 {
     qDebug() << "onSetSceneMode" << int(mode);

@@ -272,7 +272,7 @@ void B545UCamera::onGetFocusMode()
     emit sendFocusMode(FocusMode(m_camInfo.focus.mode));
 }
 
-void B545UCamera::writeGridRegion()
+void B545UCamera::writeGridFocusRegion()
 {
     const FocusGridRegion &g = m_camInfo.focus.region;
     if (m_camInfo.firmwareVersion >= m_extendedFocusVersion)
@@ -284,56 +284,27 @@ void B545UCamera::writeGridRegion()
 
 void B545UCamera::onSetFocusRegionStatus(bool enable)
 {
-    if (!m_handle || enable == m_camInfo.focus.region.check)
-        return;
-    qDebug() << "onSetFocusRegionStatus" << enable;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.region.check = enable;
-    }
-    writeGridRegion();
+    setGridFocusRegionStatus(enable);
 }
 
 void B545UCamera::onSetFocusRegion(bool display, int mode, int x, int y)
 {
-    if (!m_handle)
-        return;
-    FocusGridRegion &g = m_camInfo.focus.region;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.displayRegion = display;
-    }
-    if (!g.check || (g.mode == mode && g.x.value == x && g.y.value == y))
-        return;
-    qDebug().nospace() << "onSetFocusRegion, display=" << display << ", mode =" << mode << ", x=" << x << ", y=" << y;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.mode = mode;
-        g.x.value = x;
-        g.y.value = y;
-    }
-    writeGridRegion();
+    setGridFocusRegion(display, mode, x, y);
 }
 
 void B545UCamera::onGetFocusRegion()
 {
-    if (!m_handle)
-        return;
-    FocusGridRegion &g = m_camInfo.focus.region;
+    reportGridFocusRegion();
+}
+
+void B545UCamera::readGridFocusRegion(int &enable, int &mode, int &x, int &y)
+{
     // The first protocol reads no switch: the region counts as on.
-    int enable = 1, mode = g.mode, x = g.x.value, y = g.y.value;
+    enable = 1;
     if (m_camInfo.firmwareVersion >= m_extendedFocusVersion)
         ktcam_get_focus_region_v2(m_handle, &enable, &mode, &x, &y);
     else
         ktcam_get_focus_region_v1(m_handle, &x, &y);
-    {
-        QMutexLocker lock(&m_mutex);
-        g.mode = mode;
-        g.x.value = x;
-        g.y.value = y;
-        g.check = enable == 1;
-    }
-    emit sendFocusRegion(mode, x, y);
 }
 
 void B545UCamera::onGetFocusState()

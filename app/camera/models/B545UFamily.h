@@ -69,9 +69,13 @@ protected:
     // The model's default stream, its picture size and white-balance defaults.
     void applyModelDefaults(const models::SeriesModel &model);
 
+    // By firmware: the second protocol's commands, or the first one's cell
+    // alone.
+    void writeGridFocusRegion() override;
+    void readGridFocusRegion(int &enable, int &mode, int &x, int &y) override;
+
 private:
     void readFocus(CameraInfo &info);
-    void writeGridRegion();
 };
 
 class B548UCamera : public B545UCamera

@@ -238,36 +238,12 @@ void V878UCamera::onSetFocusMode(FocusMode mode, bool)
 
 void V878UCamera::onSetFocusRegionStatus(bool enable)
 {
-    FocusGridRegion &g = m_camInfo.focus.region;
-    if (!m_handle || enable == g.check)
-        return;
-    qDebug() << "onSetFocusRegionStatus" << enable;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.check = enable;
-    }
-    ktcam_set_focus_region_v2(m_handle, g.check ? 1 : 0, g.mode, g.x.value, g.y.value);
+    setGridFocusRegionStatus(enable);
 }
 
 void V878UCamera::onSetFocusRegion(bool display, int mode, int x, int y)
 {
-    if (!m_handle)
-        return;
-    FocusGridRegion &g = m_camInfo.focus.region;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.displayRegion = display;
-    }
-    if (!g.check || (mode == g.mode && x == g.x.value && y == g.y.value))
-        return;
-    qDebug().nospace() << "onSetFocusRegion, display=" << display << ", mode =" << mode << ", x=" << x << ", y=" << y;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.mode = mode;
-        g.x.value = x;
-        g.y.value = y;
-    }
-    ktcam_set_focus_region_v2(m_handle, 1, mode, x, y);
+    setGridFocusRegion(display, mode, x, y);
 }
 
 void V878UCamera::onSetFocusAdd() { stepFocus(true); }
