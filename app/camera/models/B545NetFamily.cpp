@@ -10,6 +10,7 @@
 #include "camera/models/B545NewNetFamily.h"
 #include "camera/models/B545Tables.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/SeriesDefaults.h"
 
 namespace {
 #define LOCKED(statement)                                                                                              \
@@ -32,9 +33,7 @@ B545NetCamera::B545NetCamera()
 
 void B545NetCamera::applyModelData(const models::SeriesModel &model)
 {
-    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
-    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
-    m_jsonConfig.setName(QLatin1String(model.modelKey));
+    models::applyModelTables(model, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
 }
 
 void B545NetCamera::applyModelDefaults(const models::SeriesModel &model)

@@ -9,6 +9,7 @@
 #include "camera/models/B545Tables.h"
 #include "camera/models/B547UFamily.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/SeriesDefaults.h"
 
 namespace {
 
@@ -67,9 +68,7 @@ B545UCamera::B545UCamera()
 
 void B545UCamera::applyModelData(const models::SeriesModel &model)
 {
-    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
-    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
-    m_jsonConfig.setName(QLatin1String(model.modelKey));
+    models::applyModelTables(model, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
 }
 
 void B545UCamera::applyModelDefaults(const models::SeriesModel &model)

@@ -7,6 +7,7 @@
 
 #include "camera/models/B545Tables.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/SeriesDefaults.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ T545UCamera::T545UCamera()
 
 void T545UCamera::applyModelData(const models::SeriesModel &model, const char *modelKey)
 {
-    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
-    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
-    m_jsonConfig.setName(QLatin1String(modelKey));
+    models::applyModelTables(model, m_defaultRowSql, m_resolutionMap, m_jsonConfig, modelKey);
 }
 
 void T545UCamera::initModelCapabilities()

@@ -1,6 +1,8 @@
 // Construction, camera information and slots of the V878 USB family.
 #include "camera/models/V878Family.h"
 
+#include "camera/models/SeriesDefaults.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -70,27 +72,7 @@ void V878UCamera::initModelCapabilities()
     d.focus.region.displayRegion = true;
     d.focus.region.x.value = 8;
     d.focus.region.y.value = 7;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = kV878U.wbRed;
-    d.whiteBalance.green.defaultValue = kV878U.wbGreen;
-    d.whiteBalance.blue.defaultValue = kV878U.wbBlue;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 6}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    applyStandardControls(d, kV878U, 56, 6);
     d.defogSupported = true;
     d.zoom.supported = true;
     d.zoom.defaultValue = 0;

@@ -9,6 +9,7 @@
 
 #include "camera/NetCameraJson.h"
 #include "camera/models/B545NewNetFamily.h"
+#include "camera/models/SeriesDefaults.h"
 
 using namespace models;
 using namespace netjson;
@@ -51,9 +52,7 @@ V878NetCamera::V878NetCamera()
 
 void V878NetCamera::applyModelData(const SeriesModel &model)
 {
-    m_defaultRowSql = defaultRowStatement(model.rowValues);
-    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
-    m_jsonConfig.setName(QLatin1String(model.modelKey));
+    applyModelTables(model, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
 }
 
 void V878NetCamera::applyNetDefaults(const SeriesModel &model, int gammaDefault)
@@ -69,27 +68,7 @@ void V878NetCamera::applyNetDefaults(const SeriesModel &model, int gammaDefault)
     d.focus.region.displayRegion = true;
     d.focus.region.x.value = 8;
     d.focus.region.y.value = 7;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = model.wbRed;
-    d.whiteBalance.green.defaultValue = model.wbGreen;
-    d.whiteBalance.blue.defaultValue = model.wbBlue;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, gammaDefault}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    applyStandardControls(d, model, 56, gammaDefault);
     d.defogSupported = true;
     d.zoom.supported = true;
     d.zoom.defaultValue = 0;
