@@ -10,19 +10,9 @@
 #include "camera/models/B547UFamily.h"
 #include "camera/models/ModelFrame.h"
 #include "camera/models/SeriesDefaults.h"
+#include "camera/models/UsbReads.h"
 
 namespace {
-
-using Getter = int (*)(CameraHandle *, int *);
-
-bool readControl(CameraHandle *handle, Getter getter, ControlRange &range)
-{
-    int value = 0;
-    range.supported = getter(handle, &value) == KTCAM_OK;
-    if (range.supported)
-        range.value = value;
-    return range.supported;
-}
 
 void setRange(ControlRange &r, int min, int max, int defaultValue)
 {
@@ -147,7 +137,7 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
     readCommonControls(info);
 
     if (firmware >= m_drcCacVersion) {
-        readControl(m_handle, ktcam_get_drc, info.drc);
+        models::readRange(m_handle, ktcam_get_drc, info.drc);
         setRange(info.drc, 0, 255, 150);
         int cac = 0;
         info.cacSupported = ktcam_get_cac(m_handle, &cac) == KTCAM_OK;
@@ -171,7 +161,7 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
         readGammaMode(m_handle, info);
     }
     if (firmware >= m_contrastEnhanceVersion)
-        readControl(m_handle, ktcam_get_contrast_enhancement, info.contrastEnhancement);
+        models::readRange(m_handle, ktcam_get_contrast_enhancement, info.contrastEnhancement);
 
     if (!m_rangesFromDevice) {
         // Old firmware cannot report its ranges: the model's own.

@@ -3,32 +3,10 @@
 // exposure, white-balance and image readings of the camera information.
 #include "camera/models/B545UFamily.h"
 
+#include "camera/models/UsbReads.h"
+
 #include <QDebug>
 #include <QMutexLocker>
-
-namespace {
-
-using Getter = int (*)(CameraHandle *, int *);
-
-bool readControl(CameraHandle *handle, Getter getter, ControlRange &range)
-{
-    int value = 0;
-    range.supported = getter(handle, &value) == KTCAM_OK;
-    if (range.supported)
-        range.value = value;
-    return range.supported;
-}
-
-bool readSwitch(CameraHandle *handle, Getter getter, bool &on)
-{
-    int value = 0;
-    const bool ok = getter(handle, &value) == KTCAM_OK;
-    if (ok)
-        on = value == 1;
-    return ok;
-}
-
-} // namespace
 
 void B54xUCamera::readCommonControls(CameraInfo &info) const
 {
@@ -37,9 +15,9 @@ void B54xUCamera::readCommonControls(CameraInfo &info) const
     e.supported = ktcam_get_exposure_mode(m_handle, &mode) == KTCAM_OK;
     if (e.supported) {
         e.mode = mode == 1 ? ExposureModeAuto : ExposureModeManual;
-        readControl(m_handle, ktcam_get_exposure_compensation, e.brightness);
-        readControl(m_handle, ktcam_get_exposure_time, e.time);
-        readControl(m_handle, ktcam_get_exposure_gain, e.gain);
+        models::readRange(m_handle, ktcam_get_exposure_compensation, e.brightness);
+        models::readRange(m_handle, ktcam_get_exposure_time, e.time);
+        models::readRange(m_handle, ktcam_get_exposure_gain, e.gain);
         if (info.firmwareVersion >= m_longExposureVersion) {
             e.timeUnit = 2;
             e.timeConvertRatio = 0.25;
@@ -49,20 +27,20 @@ void B54xUCamera::readCommonControls(CameraInfo &info) const
     wb.supported = ktcam_get_white_balance_mode(m_handle, &mode) == KTCAM_OK;
     if (wb.supported) {
         wb.mode = mode == 1 ? WbModeAuto : WbModeManual;
-        readControl(m_handle, ktcam_get_white_balance_component_red, wb.red);
-        readControl(m_handle, ktcam_get_white_balance_component_green, wb.green);
-        readControl(m_handle, ktcam_get_white_balance_component_blue, wb.blue);
+        models::readRange(m_handle, ktcam_get_white_balance_component_red, wb.red);
+        models::readRange(m_handle, ktcam_get_white_balance_component_green, wb.green);
+        models::readRange(m_handle, ktcam_get_white_balance_component_blue, wb.blue);
     }
-    readControl(m_handle, ktcam_get_hue, info.hue);
-    info.monochromeSupported = readControl(m_handle, ktcam_get_saturation, info.saturation);
+    models::readRange(m_handle, ktcam_get_hue, info.hue);
+    info.monochromeSupported = models::readRange(m_handle, ktcam_get_saturation, info.saturation);
     if (info.monochromeSupported)
         info.monochrome = info.saturation.value == 0;
-    readControl(m_handle, ktcam_get_contrast, info.contrast);
-    readControl(m_handle, ktcam_get_sharpness, info.sharpness);
-    readControl(m_handle, ktcam_get_gamma, info.gamma);
-    info.flipMirrorSupported = readSwitch(m_handle, ktcam_get_flip, info.flip);
-    readSwitch(m_handle, ktcam_get_mirror, info.mirror);
-    info.powerlineFrequencySupported = readSwitch(m_handle, ktcam_get_power_line_frequency, info.powerlineFrequency);
+    models::readRange(m_handle, ktcam_get_contrast, info.contrast);
+    models::readRange(m_handle, ktcam_get_sharpness, info.sharpness);
+    models::readRange(m_handle, ktcam_get_gamma, info.gamma);
+    info.flipMirrorSupported = models::readOnSwitch(m_handle, ktcam_get_flip, info.flip);
+    models::readOnSwitch(m_handle, ktcam_get_mirror, info.mirror);
+    info.powerlineFrequencySupported = models::readOnSwitch(m_handle, ktcam_get_power_line_frequency, info.powerlineFrequency);
 }
 
 void B54xUCamera::readMeteringRegions(CameraHandle *handle, CameraInfo &info)
