@@ -63,49 +63,19 @@ void B545UCamera::applyModelData(const models::SeriesModel &model)
 
 void B545UCamera::applyModelDefaults(const models::SeriesModel &model)
 {
-    CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(model.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
-    d.whiteBalance.red.defaultValue = model.wbRed;
-    d.whiteBalance.green.defaultValue = model.wbGreen;
-    d.whiteBalance.blue.defaultValue = model.wbBlue;
+    models::applyStreamAndGains(m_modelDefaults, model);
 }
 
 void B545UCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyModelDefaults(models::kB545U);
-    d.focus.value.supported = true;
-    d.focus.mode = FocusModeAuto;
-    d.focus.value.defaultValue = 1;
-    FocusGridRegion &g = d.focus.region;
-    g.enable = g.check = g.displayRegion = true;
-    g.modeSelectable = true;
-    g.mode = 0;
-    g.x.defaultValue = g.x.value = 8;
-    g.y.defaultValue = g.y.value = 7;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
+    models::applyGridFocusDefaults(d);
+    models::applyStandardControls(d, models::kB545U, 56, 1);
     d.exposure.region.enable = d.exposure.region.displayRegion = true;
     defaultExposureRegion(d.exposure.region);
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
     d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
     defaultWhiteBalanceRegion(d.whiteBalance.region);
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
 }
 
 // ---- camera information ----------------------------------------------------------------------------

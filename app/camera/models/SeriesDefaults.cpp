@@ -12,6 +12,27 @@ void applyModelTables(const SeriesModel &model, QString &rowSql, CaptureCapabili
     config.setName(QLatin1String(modelKey ? modelKey : model.modelKey));
 }
 
+void applyStreamAndGains(CameraInfo &d, const SeriesModel &model)
+{
+    d.captureCapability = makeCapability(model.defaultStream);
+    d.snapResolution = d.captureCapability.resolution;
+    d.whiteBalance.red.defaultValue = model.wbRed;
+    d.whiteBalance.green.defaultValue = model.wbGreen;
+    d.whiteBalance.blue.defaultValue = model.wbBlue;
+}
+
+void applyGridFocusDefaults(CameraInfo &d)
+{
+    d.focus.value.supported = true;
+    d.focus.mode = FocusModeAuto;
+    d.focus.value.defaultValue = 1;
+    FocusGridRegion &g = d.focus.region;
+    g.enable = g.check = g.displayRegion = g.modeSelectable = true;
+    g.mode = 0;
+    g.x.defaultValue = g.x.value = 8;
+    g.y.defaultValue = g.y.value = 7;
+}
+
 void applyStandardControls(CameraInfo &d, const SeriesModel &model, int brightness, int gamma)
 {
     d.exposure.supported = true;

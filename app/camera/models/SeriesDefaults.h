@@ -16,6 +16,14 @@ namespace models {
 void applyModelTables(const SeriesModel &model, QString &rowSql, CaptureCapabilityMap &table,
                       CameraJsonConfig &config, const char *modelKey = nullptr);
 
+// The model's default stream with its picture size, and its white-balance
+// gains.
+void applyStreamAndGains(CameraInfo &d, const SeriesModel &model);
+
+// A focus drive in automatic mode (position 1 by default) with the grid
+// focus region on and shown, its mode selectable, cell 8, 7.
+void applyGridFocusDefaults(CameraInfo &d);
+
 // Automatic exposure (brightness given, time 150, gain 0), manual white
 // balance with the model's gains, hue 50, saturation 128, contrast 50,
 // sharpness 8 and the gamma given; flip and mirror; power-line frequency.
