@@ -58,4 +58,24 @@ void applyStandardControls(CameraInfo &d, const SeriesModel &model, int brightne
     d.powerlineFrequencySupported = true;
 }
 
+void applyV878Defaults(CameraInfo &d, const SeriesModel &model, int gamma)
+{
+    d.captureCapability = makeCapability(model.defaultStream);
+    d.snapResolution = d.captureCapability.resolution;
+    d.focus.value.supported = true;
+    d.focus.mode = FocusModeAuto;
+    d.focus.value.defaultValue = 1;
+    d.focus.region.enable = true;
+    d.focus.region.check = true;
+    d.focus.region.displayRegion = true;
+    d.focus.region.x.value = 8;
+    d.focus.region.y.value = 7;
+    applyStandardControls(d, model, 56, gamma);
+    d.defogSupported = true;
+    d.zoom.supported = true;
+    d.zoom.defaultValue = 0;
+    d.dzoom.supported = true;
+    d.dzoom.defaultValue = 0;
+}
+
 } // namespace models

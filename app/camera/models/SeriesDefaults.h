@@ -29,4 +29,10 @@ void applyGridFocusDefaults(CameraInfo &d);
 // sharpness 8 and the gamma given; flip and mirror; power-line frequency.
 void applyStandardControls(CameraInfo &d, const SeriesModel &model, int brightness, int gamma);
 
+// The V878 line's defaults, USB and network: the model's stream, a focus
+// drive in automatic mode (position 1) with its grid region on and shown at
+// cell 8, 7, the standard controls (brightness 56, the gamma given), defog,
+// and optical and digital zoom from 0.
+void applyV878Defaults(CameraInfo &d, const SeriesModel &model, int gamma);
+
 } // namespace models

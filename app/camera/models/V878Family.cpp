@@ -62,22 +62,7 @@ V878UCamera::V878UCamera()
 
 void V878UCamera::initModelCapabilities()
 {
-    CameraInfo &d = m_modelDefaults;
-    applyDefaultStream(kV878U);
-    d.focus.value.supported = true;
-    d.focus.mode = FocusModeAuto;
-    d.focus.value.defaultValue = 1;
-    d.focus.region.enable = true;
-    d.focus.region.check = true;
-    d.focus.region.displayRegion = true;
-    d.focus.region.x.value = 8;
-    d.focus.region.y.value = 7;
-    applyStandardControls(d, kV878U, 56, 6);
-    d.defogSupported = true;
-    d.zoom.supported = true;
-    d.zoom.defaultValue = 0;
-    d.dzoom.supported = true;
-    d.dzoom.defaultValue = 0;
+    applyV878Defaults(m_modelDefaults, kV878U, 6);
 }
 
 void V878UCamera::getCameraVideoCapabilities()

@@ -57,23 +57,7 @@ void V878NetCamera::applyModelData(const SeriesModel &model)
 
 void V878NetCamera::applyNetDefaults(const SeriesModel &model, int gammaDefault)
 {
-    CameraInfo &d = m_modelDefaults;
-    d.captureCapability = makeCapability(model.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
-    d.focus.value.supported = true;
-    d.focus.mode = FocusModeAuto;
-    d.focus.value.defaultValue = 1;
-    d.focus.region.enable = true;
-    d.focus.region.check = true;
-    d.focus.region.displayRegion = true;
-    d.focus.region.x.value = 8;
-    d.focus.region.y.value = 7;
-    applyStandardControls(d, model, 56, gammaDefault);
-    d.defogSupported = true;
-    d.zoom.supported = true;
-    d.zoom.defaultValue = 0;
-    d.dzoom.supported = true;
-    d.dzoom.defaultValue = 0;
+    applyV878Defaults(m_modelDefaults, model, gammaDefault);
 }
 
 void V878NetCamera::initModelCapabilities()
