@@ -243,24 +243,12 @@ void GenericCamera::onGetTofDistance()
 
 void GenericCamera::onGetZoomValue()
 {
-    if (!m_handle)
-        return;
-    int position = 0;
-    ktcam_get_zoom(m_handle, &position);
-    emit sendZoomValue(std::min(position, m_camInfo.zoom.max));
+    getZoom();
 }
 
 void GenericCamera::onGetDZoomValue()
 {
-    if (!m_handle)
-        return;
-    int position = 0;
-    ktcam_get_zoom(m_handle, &position);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.dzoom.value = std::max(position - m_camInfo.zoom.max, 0);
-    }
-    emit sendDZoomValue(m_camInfo.dzoom.value);
+    getDigitalZoom();
 }
 
 void GenericCamera::onGetFocusState()
@@ -345,53 +333,17 @@ void GenericCamera::onSetMotorCenter()
 
 void GenericCamera::onSetFocusRegionStatus(bool enable)
 {
-    if (!m_handle || m_camInfo.focus.region.check == enable)
-        return;
-    qDebug() << "onSetFocusRegionStatus" << enable;
-    const FocusGridRegion &g = m_camInfo.focus.region;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.region.check = enable;
-    }
-    ktcam_set_focus_region_v2(m_handle, enable, g.mode, g.x.value, g.y.value);
+    setGridFocusRegionStatus(enable);
 }
 
 void GenericCamera::onSetFocusRegion(bool display, int mode, int x, int y)
 {
-    if (!m_handle)
-        return;
-    FocusGridRegion &g = m_camInfo.focus.region;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.displayRegion = display;
-    }
-    if (!g.check || (g.mode == mode && g.x.value == x && g.y.value == y))
-        return;
-    qDebug().nospace() << "onSetFocusRegion, display=" << display << ", mode =" << mode << ", x=" << x << ", y=" << y;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.x.value = x;
-        g.y.value = y;
-        g.mode = mode;
-    }
-    ktcam_set_focus_region_v2(m_handle, g.check, mode, x, y);
+    setGridFocusRegion(display, mode, x, y);
 }
 
 void GenericCamera::onGetFocusRegion()
 {
-    if (!m_handle)
-        return;
-    FocusGridRegion &g = m_camInfo.focus.region;
-    int enable = 0, mode = g.mode, x = g.x.value, y = g.y.value;
-    ktcam_get_focus_region_v2(m_handle, &enable, &mode, &x, &y);
-    {
-        QMutexLocker lock(&m_mutex);
-        g.mode = mode;
-        g.x.value = x;
-        g.y.value = y;
-        g.check = enable == 1;
-    }
-    emit sendFocusRegion(mode, x, y);
+    reportGridFocusRegion();
 }
 
 // ---- Rectangle focus region ---------------------------------------------------------
@@ -655,16 +607,7 @@ void GenericCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
     }
     if (m_camInfo.sceneMode == mode)
         return;
-    qDebug() << "onSetSceneMode" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-    }
-    ktcam_set_scene(m_handle, mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        applySceneMode(m_camInfo, mode);
-    }
+    writeScene(mode);
     if (sendValue)
         reportUsbScenePresetDefaults();
 }

@@ -61,24 +61,7 @@ void GenericNetCamera::refresh(Update update, Copy copy)
 
 void GenericNetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
 {
-    const int protocolMode = toNetFocusMode(mode);
-    if (mode == m_camInfo.focus.mode || protocolMode == -1)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.mode = mode;
-    }
-    int value = 0;
-    if (mode == FocusModeManual) {
-        value = getFocusValue();
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.focus.value.value = value;
-        }
-        if (sendValue)
-            emit sendFocusValue(value);
-    }
-    setFocus(protocolMode, value, m_camInfo.focus.speed.value);
+    setFocusModeWithValue(mode, sendValue);
 }
 
 void GenericNetCamera::onSetFocusValue(int value)
@@ -324,47 +307,22 @@ void GenericNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
 
 void GenericNetCamera::onSetDRCValue(int value)
 {
-    if (value == m_camInfo.drc.value)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.drc.value = value;
-    }
-    sendImageValues();
+    setDrc(value);
 }
 
 void GenericNetCamera::onSetContrastEnhancementValue(int value)
 {
-    if (value == m_camInfo.contrastEnhancement.value)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.contrastEnhancement.value = value;
-    }
-    sendImageValues();
+    setContrastEnhancement(value);
 }
 
 void GenericNetCamera::onSetCACLevel(int level)
 {
-    if (level == m_camInfo.cacLevel.value)
-        return;
-    qDebug() << "onSetCACLevel:" << level;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.cacLevel.value = level;
-    }
-    sendImageValues();
+    setCacLevel(level);
 }
 
 void GenericNetCamera::onSetCACStatus(bool enable)
 {
-    if (enable == m_camInfo.cac)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.cac = enable;
-    }
-    sendImageSwitches();
+    setCacStatus(enable);
 }
 
 void GenericNetCamera::onSetLDCIStatus(bool enable)
@@ -477,34 +435,19 @@ void GenericNetCamera::onGetFocusValue()
 
 void GenericNetCamera::onGetDZoomValue()
 {
-    const int value = getDZoomValue();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.dzoom.value = value;
-    }
-    emit sendDZoomValue(value);
+    reportDigitalZoom();
 }
 
 void GenericNetCamera::onGetZoomValue()
 {
-    const int value = getZoomValue();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoom.value = value;
-    }
-    emit sendZoomValue(value);
+    reportZoom();
 }
 
 void GenericNetCamera::onGetZoomSpeed()
 {
     if (!m_camInfo.zoomSpeed.supported)
         return;
-    const int value = getZoomSpeed();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoomSpeed.value = value;
-    }
-    emit sendZoomSpeed(value);
+    reportZoomSpeed();
 }
 
 void GenericNetCamera::onGetFocusRegionStatus()

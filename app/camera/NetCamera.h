@@ -383,6 +383,11 @@ protected:
     Json setCommand(const char *command, const Json &members) const;
     // Session-less request of the firmware upgrade (log-in id 0, no back-off).
     int sdkRequestWithoutSession(const std::string &text, std::string &reply, bool &gotReply);
+    // The optical zoom, the digital zoom and the zoom speed read from the
+    // camera, stored and reported.
+    void reportZoom();
+    void reportDigitalZoom();
+    void reportZoomSpeed();
     // The image group's focus mode: reads the focus value for mode 3 when asked.
     int imageGroupFocusMode(bool readFocusForOnce);
     bool sendImageGroup(int focusMode);

@@ -36,6 +36,27 @@ int NetCamera::imageGroupFocusMode(bool readFocusForOnce)
     }
 }
 
+void NetCamera::reportZoom()
+{
+    const int value = getZoomValue();
+    LOCKED(m_camInfo.zoom.value = value);
+    emit sendZoomValue(value);
+}
+
+void NetCamera::reportDigitalZoom()
+{
+    const int value = getDZoomValue();
+    LOCKED(m_camInfo.dzoom.value = value);
+    emit sendDZoomValue(value);
+}
+
+void NetCamera::reportZoomSpeed()
+{
+    const int value = getZoomSpeed();
+    LOCKED(m_camInfo.zoomSpeed.value = value);
+    emit sendZoomSpeed(value);
+}
+
 bool NetCamera::sendImageGroup(int focusMode)
 {
     const CameraInfo &i = m_camInfo;

@@ -180,4 +180,13 @@ protected:
     bool sendImageSwitches();
     bool sendExposure(int protocolMode);
     bool sendWhiteBalance(int protocolMode);
+    // Image values and switches a model's slots share: stored, then sent
+    // with their whole group.
+    void setCacStatus(bool enable);
+    void setDrc(int value);
+    void setContrastEnhancement(int value);
+    void setCacLevel(int level);
+    // The focus mode stored and sent; the switch to manual reads the lens
+    // position first (stored, reported when sendValue) and sends it along.
+    void setFocusModeWithValue(FocusMode mode, bool sendValue);
 };

@@ -27,6 +27,71 @@ bool NewNetCamera::sendImageValues()
     return setImageValue(imageIntValues(values));
 }
 
+void NewNetCamera::setCacStatus(bool enable)
+{
+    if (enable == m_camInfo.cac)
+        return;
+    qDebug() << "onSetCACStatus:" << enable;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.cac = enable;
+    }
+    sendImageSwitches();
+}
+
+void NewNetCamera::setDrc(int value)
+{
+    if (value == m_camInfo.drc.value)
+        return;
+    qDebug() << "onSetDRCValue:" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.drc.value = value;
+    }
+    sendImageValues();
+}
+
+void NewNetCamera::setContrastEnhancement(int value)
+{
+    if (value == m_camInfo.contrastEnhancement.value)
+        return;
+    qDebug() << "onSetContrastEnhancementValue:" << value;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.contrastEnhancement.value = value;
+    }
+    sendImageValues();
+}
+
+void NewNetCamera::setCacLevel(int level)
+{
+    if (level == m_camInfo.cacLevel.value)
+        return;
+    qDebug() << "onSetCACLevel:" << level;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.cacLevel.value = level;
+    }
+    sendImageValues();
+}
+
+void NewNetCamera::setFocusModeWithValue(FocusMode mode, bool sendValue)
+{
+    const int protocolMode = toNetFocusMode(mode);
+    if (mode == m_camInfo.focus.mode || protocolMode == -1)
+        return;
+    underLock(m_mutex, [&] { m_camInfo.focus.mode = mode; });
+    int value = 0;
+    if (mode == FocusModeManual) {
+        value = getFocusValue();
+        underLock(m_mutex, [&] { m_camInfo.focus.value.value = value; });
+        qDebug() << "focusValue: " << value;
+        if (sendValue)
+            emit sendFocusValue(value);
+    }
+    setFocus(protocolMode, value, m_camInfo.focus.speed.value);
+}
+
 bool NewNetCamera::sendImageSwitches()
 {
     std::array<bool, 7> switches;

@@ -124,6 +124,29 @@ public:
 protected:
     // The camera's gamma mode into the record (0 without a handle), reported.
     void reportDeviceGammaMode();
+    // The gamma curve stored at once and written a moment later, so that a
+    // drag ends in one write carrying its last curve (needs a handle).
+    void setGammaCurveLater(const QVector<QPointF> &points);
+    // The stored curve's first 25 points to the camera.
+    void writeGammaCurve();
+    // Up to 25 curve points; the straight curve without a handle, when
+    // unreadable or shorter than two points.
+    static QVector<QPointF> readDeviceGammaCurve(CameraHandle *handle);
+    // The grid focus region: its switch, or its cell while the region is
+    // on, stored and written; the camera's region read back and reported.
+    void setGridFocusRegionStatus(bool enable);
+    void setGridFocusRegion(bool display, int mode, int x, int y);
+    void reportGridFocusRegion();
+    // The stored grid region to the camera and the camera's region read
+    // (the second protocol's commands); a model with an older protocol
+    // overrides them.
+    virtual void writeGridFocusRegion();
+    virtual void readGridFocusRegion(int &enable, int &mode, int &x, int &y);
+    // The scene preset stored and sent, then its values applied to the record.
+    void writeScene(DisplayMode mode);
+    // The camera's scene preset into the record (the stored one when the
+    // camera does not answer), reported; needs a handle.
+    void reportDeviceScene();
     // The motorised zoom's one position: optical steps up to zoom.max, digital
     // steps beyond it. Each needs an open camera, except setZoomRelative,
     // which always calls the library (a closed camera answers its failure).

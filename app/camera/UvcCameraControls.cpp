@@ -20,6 +20,8 @@ using RegionSetter = int (*)(CameraHandle *, int, int, int, int);
 using RegionGetter = int (*)(CameraHandle *, int *, int *, int *, int *);
 
 constexpr int kRegionDelayMs = 300;
+constexpr int kCurveDelayMs = 200;
+constexpr int kMaxCurvePoints = 25;
 constexpr int kWbOnceAutoMs = 1500;
 constexpr int kWbOnceHoldMs = 1000;
 
@@ -505,6 +507,142 @@ void UvcCamera::reportDeviceGammaMode()
         m_camInfo.gammaMode = value;
     }
     emit sendGammaMode(static_cast<GammaMode>(value));
+}
+
+void UvcCamera::setGammaCurveLater(const QVector<QPointF> &points)
+{
+    if (!m_handle)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = points;
+    }
+    if (!m_gammaCurveTimer) {
+        m_gammaCurveTimer = new QTimer(this);
+        m_gammaCurveTimer->setSingleShot(true);
+        m_gammaCurveTimer->setInterval(kCurveDelayMs);
+        connect(m_gammaCurveTimer, &QTimer::timeout, this, [this] { writeGammaCurve(); });
+    }
+    if (!m_gammaCurveTimer->isActive())
+        m_gammaCurveTimer->start();
+}
+
+void UvcCamera::writeGammaCurve()
+{
+    if (!m_handle)
+        return;
+    const QVector<QPointF> &curve = m_camInfo.gammaCurve;
+    const int n = std::min<int>(curve.size(), kMaxCurvePoints);
+    unsigned char bytes[2 * kMaxCurvePoints] = {};
+    for (int i = 0; i < n; ++i) {
+        bytes[2 * i] = static_cast<unsigned char>(static_cast<int>(curve[i].x()));
+        bytes[2 * i + 1] = static_cast<unsigned char>(static_cast<int>(curve[i].y()));
+    }
+    // Only the points in the buffer are counted: the camera takes 25.
+    ktcam_set_gamma_bezier_curve(m_handle, bytes, n);
+}
+
+QVector<QPointF> UvcCamera::readDeviceGammaCurve(CameraHandle *handle)
+{
+    unsigned char points[2 * kMaxCurvePoints] = {};
+    int count = 0;
+    QVector<QPointF> curve;
+    if (!handle || ktcam_get_gamma_bezier_curve(handle, points, kMaxCurvePoints, &count) != KTCAM_OK || count < 2) {
+        curve << QPointF(0, 0) << QPointF(255, 255);
+        return curve;
+    }
+    count = std::min(count, kMaxCurvePoints);
+    for (int i = 0; i < count; ++i)
+        curve << QPointF(points[2 * i], points[2 * i + 1]);
+    return curve;
+}
+
+void UvcCamera::setGridFocusRegionStatus(bool enable)
+{
+    if (!m_handle || enable == m_camInfo.focus.region.check)
+        return;
+    qDebug() << "onSetFocusRegionStatus" << enable;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.focus.region.check = enable;
+    }
+    writeGridFocusRegion();
+}
+
+void UvcCamera::setGridFocusRegion(bool display, int mode, int x, int y)
+{
+    if (!m_handle)
+        return;
+    FocusGridRegion &g = m_camInfo.focus.region;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.displayRegion = display;
+    }
+    if (!g.check || (g.mode == mode && g.x.value == x && g.y.value == y))
+        return;
+    qDebug().nospace() << "onSetFocusRegion, display=" << display << ", mode =" << mode << ", x=" << x << ", y=" << y;
+    {
+        QMutexLocker lock(&m_mutex);
+        g.mode = mode;
+        g.x.value = x;
+        g.y.value = y;
+    }
+    writeGridFocusRegion();
+}
+
+void UvcCamera::writeGridFocusRegion()
+{
+    const FocusGridRegion &g = m_camInfo.focus.region;
+    ktcam_set_focus_region_v2(m_handle, g.check ? 1 : 0, g.mode, g.x.value, g.y.value);
+}
+
+void UvcCamera::readGridFocusRegion(int &enable, int &mode, int &x, int &y)
+{
+    ktcam_get_focus_region_v2(m_handle, &enable, &mode, &x, &y);
+}
+
+void UvcCamera::reportGridFocusRegion()
+{
+    if (!m_handle)
+        return;
+    FocusGridRegion &g = m_camInfo.focus.region;
+    int enable = 0, mode = g.mode, x = g.x.value, y = g.y.value;
+    readGridFocusRegion(enable, mode, x, y);
+    {
+        QMutexLocker lock(&m_mutex);
+        g.mode = mode;
+        g.x.value = x;
+        g.y.value = y;
+        g.check = enable == 1;
+    }
+    emit sendFocusRegion(mode, x, y);
+}
+
+void UvcCamera::writeScene(DisplayMode mode)
+{
+    qDebug() << "onSetSceneMode" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+    }
+    ktcam_set_scene(m_handle, mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        applySceneMode(m_camInfo, mode);
+    }
+}
+
+void UvcCamera::reportDeviceScene()
+{
+    if (!m_handle)
+        return;
+    int value = m_camInfo.sceneMode;
+    ktcam_get_scene(m_handle, &value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = value;
+    }
+    emit sendSceneModeValue(static_cast<DisplayMode>(value));
 }
 
 // ---- motorised zoom ----------------------------------------------------------------------------

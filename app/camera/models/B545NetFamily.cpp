@@ -10,6 +10,7 @@
 #include "camera/models/B545NewNetFamily.h"
 #include "camera/models/B545Tables.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/SeriesDefaults.h"
 
 namespace {
 #define LOCKED(statement)                                                                                              \
@@ -32,51 +33,20 @@ B545NetCamera::B545NetCamera()
 
 void B545NetCamera::applyModelData(const models::SeriesModel &model)
 {
-    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
-    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
-    m_jsonConfig.setName(QLatin1String(model.modelKey));
+    models::applyModelTables(model, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
 }
 
 void B545NetCamera::applyModelDefaults(const models::SeriesModel &model)
 {
-    CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(model.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
-    d.whiteBalance.red.defaultValue = model.wbRed;
-    d.whiteBalance.green.defaultValue = model.wbGreen;
-    d.whiteBalance.blue.defaultValue = model.wbBlue;
+    models::applyStreamAndGains(m_modelDefaults, model);
 }
 
 void B545NetCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyModelDefaults(models::kB545Net);
-    d.focus.value.supported = true;
-    d.focus.mode = FocusModeAuto;
-    d.focus.value.defaultValue = 1;
-    FocusGridRegion &g = d.focus.region;
-    g.enable = g.check = g.displayRegion = g.modeSelectable = true;
-    g.mode = 0;
-    g.x.defaultValue = g.x.value = 8;
-    g.y.defaultValue = g.y.value = 7;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 40;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    models::applyGridFocusDefaults(d);
+    models::applyStandardControls(d, models::kB545Net, 40, 1);
 }
 
 void B545NetCamera::getNetCameraInfo(CameraInfo &info)

@@ -9,19 +9,10 @@
 #include "camera/models/B545Tables.h"
 #include "camera/models/B547UFamily.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/SeriesDefaults.h"
+#include "camera/models/UsbReads.h"
 
 namespace {
-
-using Getter = int (*)(CameraHandle *, int *);
-
-bool readControl(CameraHandle *handle, Getter getter, ControlRange &range)
-{
-    int value = 0;
-    range.supported = getter(handle, &value) == KTCAM_OK;
-    if (range.supported)
-        range.value = value;
-    return range.supported;
-}
 
 void setRange(ControlRange &r, int min, int max, int defaultValue)
 {
@@ -67,56 +58,24 @@ B545UCamera::B545UCamera()
 
 void B545UCamera::applyModelData(const models::SeriesModel &model)
 {
-    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
-    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
-    m_jsonConfig.setName(QLatin1String(model.modelKey));
+    models::applyModelTables(model, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
 }
 
 void B545UCamera::applyModelDefaults(const models::SeriesModel &model)
 {
-    CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(model.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
-    d.whiteBalance.red.defaultValue = model.wbRed;
-    d.whiteBalance.green.defaultValue = model.wbGreen;
-    d.whiteBalance.blue.defaultValue = model.wbBlue;
+    models::applyStreamAndGains(m_modelDefaults, model);
 }
 
 void B545UCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyModelDefaults(models::kB545U);
-    d.focus.value.supported = true;
-    d.focus.mode = FocusModeAuto;
-    d.focus.value.defaultValue = 1;
-    FocusGridRegion &g = d.focus.region;
-    g.enable = g.check = g.displayRegion = true;
-    g.modeSelectable = true;
-    g.mode = 0;
-    g.x.defaultValue = g.x.value = 8;
-    g.y.defaultValue = g.y.value = 7;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
+    models::applyGridFocusDefaults(d);
+    models::applyStandardControls(d, models::kB545U, 56, 1);
     d.exposure.region.enable = d.exposure.region.displayRegion = true;
     defaultExposureRegion(d.exposure.region);
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
     d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
     defaultWhiteBalanceRegion(d.whiteBalance.region);
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
 }
 
 // ---- camera information ----------------------------------------------------------------------------
@@ -148,7 +107,7 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
     readCommonControls(info);
 
     if (firmware >= m_drcCacVersion) {
-        readControl(m_handle, ktcam_get_drc, info.drc);
+        models::readRange(m_handle, ktcam_get_drc, info.drc);
         setRange(info.drc, 0, 255, 150);
         int cac = 0;
         info.cacSupported = ktcam_get_cac(m_handle, &cac) == KTCAM_OK;
@@ -172,7 +131,7 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
         readGammaMode(m_handle, info);
     }
     if (firmware >= m_contrastEnhanceVersion)
-        readControl(m_handle, ktcam_get_contrast_enhancement, info.contrastEnhancement);
+        models::readRange(m_handle, ktcam_get_contrast_enhancement, info.contrastEnhancement);
 
     if (!m_rangesFromDevice) {
         // Old firmware cannot report its ranges: the model's own.
@@ -272,7 +231,7 @@ void B545UCamera::onGetFocusMode()
     emit sendFocusMode(FocusMode(m_camInfo.focus.mode));
 }
 
-void B545UCamera::writeGridRegion()
+void B545UCamera::writeGridFocusRegion()
 {
     const FocusGridRegion &g = m_camInfo.focus.region;
     if (m_camInfo.firmwareVersion >= m_extendedFocusVersion)
@@ -284,56 +243,27 @@ void B545UCamera::writeGridRegion()
 
 void B545UCamera::onSetFocusRegionStatus(bool enable)
 {
-    if (!m_handle || enable == m_camInfo.focus.region.check)
-        return;
-    qDebug() << "onSetFocusRegionStatus" << enable;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.region.check = enable;
-    }
-    writeGridRegion();
+    setGridFocusRegionStatus(enable);
 }
 
 void B545UCamera::onSetFocusRegion(bool display, int mode, int x, int y)
 {
-    if (!m_handle)
-        return;
-    FocusGridRegion &g = m_camInfo.focus.region;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.displayRegion = display;
-    }
-    if (!g.check || (g.mode == mode && g.x.value == x && g.y.value == y))
-        return;
-    qDebug().nospace() << "onSetFocusRegion, display=" << display << ", mode =" << mode << ", x=" << x << ", y=" << y;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.mode = mode;
-        g.x.value = x;
-        g.y.value = y;
-    }
-    writeGridRegion();
+    setGridFocusRegion(display, mode, x, y);
 }
 
 void B545UCamera::onGetFocusRegion()
 {
-    if (!m_handle)
-        return;
-    FocusGridRegion &g = m_camInfo.focus.region;
+    reportGridFocusRegion();
+}
+
+void B545UCamera::readGridFocusRegion(int &enable, int &mode, int &x, int &y)
+{
     // The first protocol reads no switch: the region counts as on.
-    int enable = 1, mode = g.mode, x = g.x.value, y = g.y.value;
+    enable = 1;
     if (m_camInfo.firmwareVersion >= m_extendedFocusVersion)
         ktcam_get_focus_region_v2(m_handle, &enable, &mode, &x, &y);
     else
         ktcam_get_focus_region_v1(m_handle, &x, &y);
-    {
-        QMutexLocker lock(&m_mutex);
-        g.mode = mode;
-        g.x.value = x;
-        g.y.value = y;
-        g.check = enable == 1;
-    }
-    emit sendFocusRegion(mode, x, y);
 }
 
 void B545UCamera::onGetFocusState()

@@ -7,8 +7,6 @@
 #include "camera/UvcCamera.h"
 #include "camera/models/SeriesTables.h"
 
-class QTimer;
-
 class B54xUCamera : public UvcCamera
 {
     Q_OBJECT
@@ -39,12 +37,6 @@ protected:
     bool readRegion(RegionKind kind, int &x, int &y, int &width, int &height) override;
     // Log text of the contrast-enhancement slot.
     virtual const char *contrastEnhancementLog() const { return "onSetContrastEnhancementValue"; }
-
-private:
-    // The curve stored at the moment the deferred write runs.
-    void writeGammaCurve();
-
-    QTimer *m_gammaCurveTimer = nullptr;
 };
 
 class B545UCamera : public B54xUCamera
@@ -77,9 +69,13 @@ protected:
     // The model's default stream, its picture size and white-balance defaults.
     void applyModelDefaults(const models::SeriesModel &model);
 
+    // By firmware: the second protocol's commands, or the first one's cell
+    // alone.
+    void writeGridFocusRegion() override;
+    void readGridFocusRegion(int &enable, int &mode, int &x, int &y) override;
+
 private:
     void readFocus(CameraInfo &info);
-    void writeGridRegion();
 };
 
 class B548UCamera : public B545UCamera

@@ -6,6 +6,7 @@
 
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/UsbReads.h"
 
 namespace {
 
@@ -22,29 +23,6 @@ const std::vector<models::CapabilityRow> &capabilityRows()
 }
 
 constexpr int kSharpnessEnhancementVersion = 110;
-
-using Getter = int (*)(CameraHandle *, int *);
-
-// A control read: its supported flag from the call, its value only when
-// the call succeeded (a failed read keeps the previous value).
-bool readControl(CameraHandle *handle, Getter getter, ControlRange &range)
-{
-    int value = 0;
-    range.supported = getter(handle, &value) == KTCAM_OK;
-    if (range.supported)
-        range.value = value;
-    return range.supported;
-}
-
-// A switch read as on only when the camera says exactly 1.
-bool readSwitch(CameraHandle *handle, Getter getter, bool &on)
-{
-    int value = 0;
-    const bool ok = getter(handle, &value) == KTCAM_OK;
-    if (ok)
-        on = value == 1;
-    return ok;
-}
 
 } // namespace
 
@@ -124,9 +102,9 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
     e.supported = ktcam_get_exposure_mode(m_handle, &mode) == KTCAM_OK;
     if (e.supported) {
         e.mode = mode == 1 ? ExposureModeAuto : ExposureModeManual;
-        readControl(m_handle, ktcam_get_exposure_compensation, e.brightness);
-        readControl(m_handle, ktcam_get_exposure_time, e.time);
-        readControl(m_handle, ktcam_get_exposure_gain, e.gain);
+        models::readRange(m_handle, ktcam_get_exposure_compensation, e.brightness);
+        models::readRange(m_handle, ktcam_get_exposure_time, e.time);
+        models::readRange(m_handle, ktcam_get_exposure_gain, e.gain);
         e.timeUnit = 2;
         e.timeConvertRatio = 0.25;
     }
@@ -141,27 +119,27 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
         ktcam_get_white_balance_component_blue(m_handle, &wb.blue.value);
     }
 
-    readControl(m_handle, ktcam_get_hue, info.hue);
-    info.monochromeSupported = readControl(m_handle, ktcam_get_saturation, info.saturation);
+    models::readRange(m_handle, ktcam_get_hue, info.hue);
+    info.monochromeSupported = models::readRange(m_handle, ktcam_get_saturation, info.saturation);
     if (info.monochromeSupported)
         info.monochrome = info.saturation.value == 0;
-    readControl(m_handle, ktcam_get_contrast, info.contrast);
-    readControl(m_handle, ktcam_get_sharpness, info.sharpness);
-    readControl(m_handle, ktcam_get_gamma, info.gamma);
-    readControl(m_handle, ktcam_get_drc, info.drc);
+    models::readRange(m_handle, ktcam_get_contrast, info.contrast);
+    models::readRange(m_handle, ktcam_get_sharpness, info.sharpness);
+    models::readRange(m_handle, ktcam_get_gamma, info.gamma);
+    models::readRange(m_handle, ktcam_get_drc, info.drc);
     info.drc.min = 0;
     info.drc.max = 255;
     info.drc.defaultValue = 100;
     info.drc.step = 1;
 
-    info.flipMirrorSupported = readSwitch(m_handle, ktcam_get_flip, info.flip);
-    readSwitch(m_handle, ktcam_get_mirror, info.mirror);
-    info.powerlineFrequencySupported = readSwitch(m_handle, ktcam_get_power_line_frequency, info.powerlineFrequency);
-    info.cacSupported = readSwitch(m_handle, ktcam_get_cac, info.cac);
+    info.flipMirrorSupported = models::readOnSwitch(m_handle, ktcam_get_flip, info.flip);
+    models::readOnSwitch(m_handle, ktcam_get_mirror, info.mirror);
+    info.powerlineFrequencySupported = models::readOnSwitch(m_handle, ktcam_get_power_line_frequency, info.powerlineFrequency);
+    info.cacSupported = models::readOnSwitch(m_handle, ktcam_get_cac, info.cac);
 
     if (info.firmwareVersion >= m_sharpnessEnhancementVersion) {
         info.sharpnessEnhancementSupported = true;
-        readSwitch(m_handle, ktcam_get_sharpness_enhancement, info.sharpnessEnhancement);
+        models::readOnSwitch(m_handle, ktcam_get_sharpness_enhancement, info.sharpnessEnhancement);
         e.timeConvertRatio = 0.05;
     }
     return true;

@@ -3,38 +3,10 @@
 // exposure, white-balance and image readings of the camera information.
 #include "camera/models/B545UFamily.h"
 
+#include "camera/models/UsbReads.h"
+
 #include <QDebug>
 #include <QMutexLocker>
-#include <QTimer>
-
-#include <algorithm>
-
-namespace {
-
-using Getter = int (*)(CameraHandle *, int *);
-
-bool readControl(CameraHandle *handle, Getter getter, ControlRange &range)
-{
-    int value = 0;
-    range.supported = getter(handle, &value) == KTCAM_OK;
-    if (range.supported)
-        range.value = value;
-    return range.supported;
-}
-
-bool readSwitch(CameraHandle *handle, Getter getter, bool &on)
-{
-    int value = 0;
-    const bool ok = getter(handle, &value) == KTCAM_OK;
-    if (ok)
-        on = value == 1;
-    return ok;
-}
-
-constexpr int kMaxCurvePoints = 25;
-constexpr int kCurveDelayMs = 200;
-
-} // namespace
 
 void B54xUCamera::readCommonControls(CameraInfo &info) const
 {
@@ -43,9 +15,9 @@ void B54xUCamera::readCommonControls(CameraInfo &info) const
     e.supported = ktcam_get_exposure_mode(m_handle, &mode) == KTCAM_OK;
     if (e.supported) {
         e.mode = mode == 1 ? ExposureModeAuto : ExposureModeManual;
-        readControl(m_handle, ktcam_get_exposure_compensation, e.brightness);
-        readControl(m_handle, ktcam_get_exposure_time, e.time);
-        readControl(m_handle, ktcam_get_exposure_gain, e.gain);
+        models::readRange(m_handle, ktcam_get_exposure_compensation, e.brightness);
+        models::readRange(m_handle, ktcam_get_exposure_time, e.time);
+        models::readRange(m_handle, ktcam_get_exposure_gain, e.gain);
         if (info.firmwareVersion >= m_longExposureVersion) {
             e.timeUnit = 2;
             e.timeConvertRatio = 0.25;
@@ -55,20 +27,20 @@ void B54xUCamera::readCommonControls(CameraInfo &info) const
     wb.supported = ktcam_get_white_balance_mode(m_handle, &mode) == KTCAM_OK;
     if (wb.supported) {
         wb.mode = mode == 1 ? WbModeAuto : WbModeManual;
-        readControl(m_handle, ktcam_get_white_balance_component_red, wb.red);
-        readControl(m_handle, ktcam_get_white_balance_component_green, wb.green);
-        readControl(m_handle, ktcam_get_white_balance_component_blue, wb.blue);
+        models::readRange(m_handle, ktcam_get_white_balance_component_red, wb.red);
+        models::readRange(m_handle, ktcam_get_white_balance_component_green, wb.green);
+        models::readRange(m_handle, ktcam_get_white_balance_component_blue, wb.blue);
     }
-    readControl(m_handle, ktcam_get_hue, info.hue);
-    info.monochromeSupported = readControl(m_handle, ktcam_get_saturation, info.saturation);
+    models::readRange(m_handle, ktcam_get_hue, info.hue);
+    info.monochromeSupported = models::readRange(m_handle, ktcam_get_saturation, info.saturation);
     if (info.monochromeSupported)
         info.monochrome = info.saturation.value == 0;
-    readControl(m_handle, ktcam_get_contrast, info.contrast);
-    readControl(m_handle, ktcam_get_sharpness, info.sharpness);
-    readControl(m_handle, ktcam_get_gamma, info.gamma);
-    info.flipMirrorSupported = readSwitch(m_handle, ktcam_get_flip, info.flip);
-    readSwitch(m_handle, ktcam_get_mirror, info.mirror);
-    info.powerlineFrequencySupported = readSwitch(m_handle, ktcam_get_power_line_frequency, info.powerlineFrequency);
+    models::readRange(m_handle, ktcam_get_contrast, info.contrast);
+    models::readRange(m_handle, ktcam_get_sharpness, info.sharpness);
+    models::readRange(m_handle, ktcam_get_gamma, info.gamma);
+    info.flipMirrorSupported = models::readOnSwitch(m_handle, ktcam_get_flip, info.flip);
+    models::readOnSwitch(m_handle, ktcam_get_mirror, info.mirror);
+    info.powerlineFrequencySupported = models::readOnSwitch(m_handle, ktcam_get_power_line_frequency, info.powerlineFrequency);
 }
 
 void B54xUCamera::readMeteringRegions(CameraHandle *handle, CameraInfo &info)
@@ -97,18 +69,9 @@ void B54xUCamera::readGammaMode(CameraHandle *handle, CameraInfo &info)
     info.gammaModeSupported = ktcam_get_gamma_mode(handle, &mode) == KTCAM_OK;
     if (info.gammaModeSupported)
         info.gammaMode = mode;
-    info.gammaCurve.clear();
-    if (info.gammaMode == 1) {
-        unsigned char points[2 * kMaxCurvePoints] = {};
-        int count = 0;
-        if (ktcam_get_gamma_bezier_curve(handle, points, kMaxCurvePoints, &count) == KTCAM_OK && count >= 2) {
-            count = std::min(count, kMaxCurvePoints);
-            for (int i = 0; i < count; ++i)
-                info.gammaCurve << QPointF(points[2 * i], points[2 * i + 1]);
-        }
-    }
-    if (info.gammaCurve.isEmpty())
-        info.gammaCurve << QPointF(0, 0) << QPointF(255, 255);
+    // The curve is read in curve mode only; the straight one stands for the rest.
+    info.gammaCurve = info.gammaMode == 1 ? readDeviceGammaCurve(handle)
+                                          : QVector<QPointF>{QPointF(0, 0), QPointF(255, 255)};
 }
 
 // ---- metering rectangles -------------------------------------------------------------------
@@ -135,16 +98,7 @@ void B54xUCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
 {
     if (!m_handle || mode == m_camInfo.sceneMode)
         return;
-    qDebug() << "onSetSceneMode" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-    }
-    ktcam_set_scene(m_handle, mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        applySceneMode(m_camInfo, mode);
-    }
+    writeScene(mode);
     if (!sendValue)
         return;
     // The panel shows the preset's defaults.
@@ -162,15 +116,7 @@ void B54xUCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
 
 void B54xUCamera::onGetSceneMode()
 {
-    if (!m_handle)
-        return;
-    int mode = m_camInfo.sceneMode;
-    ktcam_get_scene(m_handle, &mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-    }
-    emit sendSceneModeValue(DisplayMode(mode));
+    reportDeviceScene();
 }
 
 // ---- contrast enhancement ------------------------------------------------------------------
@@ -250,35 +196,7 @@ void B54xUCamera::onGetGammaBezierCurve()
     emit sendGammaBezierCurve(read.gammaCurve);
 }
 
-void B54xUCamera::writeGammaCurve()
-{
-    if (!m_handle)
-        return;
-    const QVector<QPointF> &curve = m_camInfo.gammaCurve;
-    const int n = std::min<int>(curve.size(), kMaxCurvePoints);
-    unsigned char bytes[2 * kMaxCurvePoints] = {};
-    for (int i = 0; i < n; ++i) {
-        bytes[2 * i] = static_cast<unsigned char>(static_cast<int>(curve[i].x()));
-        bytes[2 * i + 1] = static_cast<unsigned char>(static_cast<int>(curve[i].y()));
-    }
-    ktcam_set_gamma_bezier_curve(m_handle, bytes, n);
-}
-
 void B54xUCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 {
-    if (!m_handle)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaCurve = points;
-    }
-    if (!m_gammaCurveTimer) {
-        m_gammaCurveTimer = new QTimer(this);
-        m_gammaCurveTimer->setSingleShot(true);
-        m_gammaCurveTimer->setInterval(kCurveDelayMs);
-        connect(m_gammaCurveTimer, &QTimer::timeout, this, &B54xUCamera::writeGammaCurve);
-    }
-    // A drag ends in one write carrying the last curve.
-    if (!m_gammaCurveTimer->isActive())
-        m_gammaCurveTimer->start();
+    setGammaCurveLater(points);
 }

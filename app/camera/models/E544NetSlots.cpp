@@ -129,22 +129,12 @@ void E544NetCamera::onSetZoomSpeed(int speed)
 
 void E544NetCamera::onGetZoomValue()
 {
-    const int value = getZoomValue();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoom.value = value;
-    }
-    emit sendZoomValue(value);
+    reportZoom();
 }
 
 void E544NetCamera::onGetDZoomValue()
 {
-    const int value = getDZoomValue();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.dzoom.value = value;
-    }
-    emit sendDZoomValue(value);
+    reportDigitalZoom();
 }
 
 void E544NetCamera::onGetZoomRelativeValue(int &value)
@@ -158,12 +148,7 @@ void E544NetCamera::onGetZoomRelativeValue(int &value)
 
 void E544NetCamera::onGetZoomSpeed()
 {
-    const int value = getZoomSpeed();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoomSpeed.value = value;
-    }
-    emit sendZoomSpeed(value);
+    reportZoomSpeed();
 }
 
 // ---- LEDs -----------------------------------------------------------------------------------

@@ -38,53 +38,17 @@ void E544UCamera::onResetBasicSettings()
 
 void E544UCamera::onSetFocusRegionStatus(bool enable)
 {
-    FocusGridRegion &g = m_camInfo.focus.region;
-    if (!m_handle || enable == g.check)
-        return;
-    qDebug() << "onSetFocusRegionStatus" << enable;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.check = enable;
-    }
-    ktcam_set_focus_region_v2(m_handle, enable, g.mode, g.x.value, g.y.value);
+    setGridFocusRegionStatus(enable);
 }
 
 void E544UCamera::onSetFocusRegion(bool display, int mode, int x, int y)
 {
-    if (!m_handle)
-        return;
-    FocusGridRegion &g = m_camInfo.focus.region;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.displayRegion = display;
-    }
-    if (!g.check || (g.mode == mode && g.x.value == x && g.y.value == y))
-        return;
-    qDebug().nospace() << "onSetFocusRegion, display=" << display << ", mode =" << mode << ", x=" << x << ", y=" << y;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.mode = mode;
-        g.x.value = x;
-        g.y.value = y;
-    }
-    ktcam_set_focus_region_v2(m_handle, g.check, mode, x, y);
+    setGridFocusRegion(display, mode, x, y);
 }
 
 void E544UCamera::onGetFocusRegion()
 {
-    if (!m_handle)
-        return;
-    FocusGridRegion &g = m_camInfo.focus.region;
-    int enable = 0, mode = g.mode, x = g.x.value, y = g.y.value;
-    ktcam_get_focus_region_v2(m_handle, &enable, &mode, &x, &y);
-    {
-        QMutexLocker lock(&m_mutex);
-        g.mode = mode;
-        g.x.value = x;
-        g.y.value = y;
-        g.check = enable == 1;
-    }
-    emit sendFocusRegion(mode, x, y);
+    reportGridFocusRegion();
 }
 
 // ---- zoom ---------------------------------------------------------------------------------------

@@ -1,14 +1,14 @@
 // The shared pieces of the T and V series network models.
 #include "camera/models/SeriesNetCamera.h"
 
+#include "camera/models/SeriesDefaults.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
 void SeriesNetCamera::applyModelData(const models::SeriesModel &model)
 {
-    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
-    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
-    m_jsonConfig.setName(QLatin1String(model.modelKey));
+    models::applyModelTables(model, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
 }
 
 void SeriesNetCamera::applyTSeriesDefaults(const models::SeriesModel &model, int brightness)
@@ -16,74 +16,8 @@ void SeriesNetCamera::applyTSeriesDefaults(const models::SeriesModel &model, int
     CameraInfo &d = m_modelDefaults;
     d.captureCapability = models::makeCapability(model.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = brightness;
-    d.exposure.time.defaultValue = 150;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = model.wbRed;
-    d.whiteBalance.green.defaultValue = model.wbGreen;
-    d.whiteBalance.blue.defaultValue = model.wbBlue;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
-}
-
-void SeriesNetCamera::setCacStatus(bool enable)
-{
-    if (enable == m_camInfo.cac)
-        return;
-    qDebug() << "onSetCACStatus:" << enable;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.cac = enable;
-    }
-    sendImageSwitches();
-}
-
-void SeriesNetCamera::setDrc(int value)
-{
-    if (value == m_camInfo.drc.value)
-        return;
-    qDebug() << "onSetDRCValue:" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.drc.value = value;
-    }
-    sendImageValues();
-}
-
-void SeriesNetCamera::setContrastEnhancement(int value)
-{
-    if (value == m_camInfo.contrastEnhancement.value)
-        return;
-    qDebug() << "onSetContrastEnhancementValue:" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.contrastEnhancement.value = value;
-    }
-    sendImageValues();
-}
-
-void SeriesNetCamera::setCacLevel(int level)
-{
-    if (level == m_camInfo.cacLevel.value)
-        return;
-    qDebug() << "onSetCACLevel:" << level;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.cacLevel.value = level;
-    }
-    sendImageValues();
+    // The gain default stays 0.
+    models::applyStandardControls(d, model, brightness, 1);
 }
 
 void SeriesNetCamera::setWbTemperature(int value)

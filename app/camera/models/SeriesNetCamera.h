@@ -1,8 +1,8 @@
 // SeriesNetCamera: what the second-generation network models of the T and V
 // series share: their model data from SeriesTables and the slot bodies
-// several of them use (CAC switch, DRC, contrast enhancement, CAC level and
-// colour temperature, each sent with its whole group). A model overrides
-// the slots it has and calls these bodies.
+// several of them use (colour temperature; the CAC switch, DRC, contrast
+// enhancement and CAC level are NewNetCamera's). A model overrides the slots
+// it has and calls these bodies.
 #pragma once
 
 #include "camera/NewNetCamera.h"
@@ -19,10 +19,6 @@ protected:
     // stream, brightness and white-balance defaults.
     void applyTSeriesDefaults(const models::SeriesModel &model, int brightness);
 
-    void setCacStatus(bool enable);
-    void setDrc(int value);
-    void setContrastEnhancement(int value);
-    void setCacLevel(int level);
     void setWbTemperature(int value);
     void getWbTemperature();
 };

@@ -2,6 +2,7 @@
 #include "camera/models/SeriesUsbCamera.h"
 
 #include "camera/models/B547UFamily.h"
+#include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -17,9 +18,7 @@ void SeriesUsbCamera::applyDrcSceneDefault(CameraInfo &info, int mode)
 
 void SeriesUsbCamera::applyModelData(const models::SeriesModel &model)
 {
-    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
-    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
-    m_jsonConfig.setName(QLatin1String(model.modelKey));
+    models::applyModelTables(model, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
 }
 
 void SeriesUsbCamera::applyDefaultStream(const models::SeriesModel &model)
@@ -138,16 +137,7 @@ void SeriesUsbCamera::setScene(DisplayMode mode, bool sendValue)
 {
     if (mode == m_camInfo.sceneMode)
         return;
-    qDebug() << "onSetSceneMode" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-    }
-    ktcam_set_scene(m_handle, mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        applySceneMode(m_camInfo, mode);
-    }
+    writeScene(mode);
     if (sendValue)
         announceSceneDefaults(*this, m_camInfo);
 }

@@ -2,6 +2,7 @@
 #include "camera/models/T481Family.h"
 
 #include "camera/models/B547UFamily.h"
+#include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -16,32 +17,6 @@ void setRange(ControlRange &range, int min, int max, int defaultValue)
     range.max = max;
     range.defaultValue = defaultValue;
     range.step = 1;
-}
-
-// The defaults the three models share, with the brightness default given.
-void applyCommonDefaults(CameraInfo &d, const SeriesModel &model, int brightness)
-{
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = brightness;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = model.wbRed;
-    d.whiteBalance.green.defaultValue = model.wbGreen;
-    d.whiteBalance.blue.defaultValue = model.wbBlue;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
 }
 
 // One read into the value when it succeeds; the result says whether it did.
@@ -130,7 +105,7 @@ void T481UCamera::initModelCapabilities()
 {
     applyDefaultStream(kT481U);
     m_modelDefaults.focus.value.supported = false;
-    applyCommonDefaults(m_modelDefaults, kT481U, 56);
+    applyStandardControls(m_modelDefaults, kT481U, 56, 1);
 }
 
 bool T481UCamera::fillCameraInfo(CameraInfo &info)
@@ -215,7 +190,7 @@ void T871UCamera::initModelCapabilities()
 {
     applyDefaultStream(kT871U);
     m_modelDefaults.focus.value.supported = false;
-    applyCommonDefaults(m_modelDefaults, kT871U, 56);
+    applyStandardControls(m_modelDefaults, kT871U, 56, 1);
 }
 
 bool T871UCamera::fillCameraInfo(CameraInfo &info)
@@ -263,7 +238,7 @@ T544UCamera::T544UCamera()
 void T544UCamera::initModelCapabilities()
 {
     applyDefaultStream(kT544U);
-    applyCommonDefaults(m_modelDefaults, kT544U, 40);
+    applyStandardControls(m_modelDefaults, kT544U, 40, 1);
 }
 
 bool T544UCamera::isSystemSupported()

@@ -2,6 +2,8 @@
 // first-generation network cameras.
 #include "camera/models/T545Family.h"
 
+#include "camera/models/SeriesDefaults.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -11,40 +13,12 @@ using namespace models;
 
 namespace {
 
-// The model's default row, capture table and key.
-void applyModelData(const SeriesModel &model, QString &rowSql, CaptureCapabilityMap &table, CameraJsonConfig &config)
-{
-    rowSql = defaultRowStatement(model.rowValues);
-    table = models::buildCapabilityTable(model.capabilities);
-    config.setName(QLatin1String(model.modelKey));
-}
-
 void applyNetDefaults(CameraInfo &d, const SeriesModel &model, int brightness)
 {
     d.captureCapability = makeCapability(model.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
     d.focus.value.supported = false;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = brightness;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = model.wbRed;
-    d.whiteBalance.green.defaultValue = model.wbGreen;
-    d.whiteBalance.blue.defaultValue = model.wbBlue;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    applyStandardControls(d, model, brightness, 1);
 }
 
 } // namespace
@@ -53,7 +27,7 @@ void applyNetDefaults(CameraInfo &d, const SeriesModel &model, int brightness)
 
 T545NetCamera::T545NetCamera()
 {
-    applyModelData(kT545Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
+    applyModelTables(kT545Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
     m_rangeVersionThreshold = 0;
     T545NetCamera::initModelCapabilities();
 }
@@ -79,7 +53,7 @@ void T545NetCamera::getNetCameraInfo(CameraInfo &info)
 
 T542NetCamera::T542NetCamera()
 {
-    applyModelData(kT542Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
+    applyModelTables(kT542Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
     T542NetCamera::initModelCapabilities();
 }
 
@@ -93,7 +67,7 @@ void T542NetCamera::initModelCapabilities()
 
 T441NetCamera::T441NetCamera()
 {
-    applyModelData(kT441Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
+    applyModelTables(kT441Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
     m_rangeVersionThreshold = 159;
     T441NetCamera::initModelCapabilities();
 }

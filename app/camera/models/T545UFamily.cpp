@@ -7,21 +7,8 @@
 
 #include "camera/models/B545Tables.h"
 #include "camera/models/ModelFrame.h"
-
-namespace {
-
-using Getter = int (*)(CameraHandle *, int *);
-
-bool readControl(CameraHandle *handle, Getter getter, ControlRange &range)
-{
-    int value = 0;
-    range.supported = getter(handle, &value) == KTCAM_OK;
-    if (range.supported)
-        range.value = value;
-    return range.supported;
-}
-
-} // namespace
+#include "camera/models/SeriesDefaults.h"
+#include "camera/models/UsbReads.h"
 
 T545UCamera::T545UCamera()
 {
@@ -39,9 +26,7 @@ T545UCamera::T545UCamera()
 
 void T545UCamera::applyModelData(const models::SeriesModel &model, const char *modelKey)
 {
-    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
-    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
-    m_jsonConfig.setName(QLatin1String(modelKey));
+    models::applyModelTables(model, m_defaultRowSql, m_resolutionMap, m_jsonConfig, modelKey);
 }
 
 void T545UCamera::initModelCapabilities()
@@ -104,7 +89,7 @@ bool T545UCamera::fillCameraInfo(CameraInfo &info)
     readCommonControls(info);
     info.flipMirrorSupported = true;
 
-    readControl(m_handle, ktcam_get_drc, info.drc);
+    models::readRange(m_handle, ktcam_get_drc, info.drc);
     info.drc.min = 0;
     info.drc.max = 255;
     info.drc.defaultValue = 150;
@@ -128,7 +113,7 @@ bool T545UCamera::fillCameraInfo(CameraInfo &info)
         readGammaMode(m_handle, info);
     }
     if (firmware >= m_contrastEnhanceVersion)
-        readControl(m_handle, ktcam_get_contrast_enhancement, info.contrastEnhancement);
+        models::readRange(m_handle, ktcam_get_contrast_enhancement, info.contrastEnhancement);
     return true;
 }
 

@@ -349,25 +349,7 @@ void V848NetCamera::getNetCameraInfo(CameraInfo &info)
 
 void V848NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
 {
-    const int netMode = toNetFocusMode(mode);
-    if (mode == m_camInfo.focus.mode || netMode == -1)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.mode = mode;
-    }
-    int value = 0;
-    if (mode == FocusModeManual) {
-        value = getFocusValue();
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.focus.value.value = value;
-        }
-        qDebug() << "focusValue: " << value;
-        if (sendValue)
-            emit sendFocusValue(value);
-    }
-    setFocus(netMode, value, m_camInfo.focus.speed.value);
+    setFocusModeWithValue(mode, sendValue);
 }
 
 void V848NetCamera::stepFocus(int direction)
@@ -470,22 +452,12 @@ void V848NetCamera::onSetDRCValue(int value) { setDrc(value); }
 
 void V848NetCamera::onGetZoomValue()
 {
-    const int value = getZoomValue();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoom.value = value;
-    }
-    emit sendZoomValue(value);
+    reportZoom();
 }
 
 void V848NetCamera::onGetDZoomValue()
 {
-    const int value = getDZoomValue();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.dzoom.value = value;
-    }
-    emit sendDZoomValue(value);
+    reportDigitalZoom();
 }
 
 void V848NetCamera::onGetZoomRelativeValue(int &value)

@@ -1,6 +1,8 @@
 // Construction, camera information and slots of the V878 USB family.
 #include "camera/models/V878Family.h"
 
+#include "camera/models/SeriesDefaults.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -60,42 +62,7 @@ V878UCamera::V878UCamera()
 
 void V878UCamera::initModelCapabilities()
 {
-    CameraInfo &d = m_modelDefaults;
-    applyDefaultStream(kV878U);
-    d.focus.value.supported = true;
-    d.focus.mode = FocusModeAuto;
-    d.focus.value.defaultValue = 1;
-    d.focus.region.enable = true;
-    d.focus.region.check = true;
-    d.focus.region.displayRegion = true;
-    d.focus.region.x.value = 8;
-    d.focus.region.y.value = 7;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = kV878U.wbRed;
-    d.whiteBalance.green.defaultValue = kV878U.wbGreen;
-    d.whiteBalance.blue.defaultValue = kV878U.wbBlue;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 6}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
-    d.defogSupported = true;
-    d.zoom.supported = true;
-    d.zoom.defaultValue = 0;
-    d.dzoom.supported = true;
-    d.dzoom.defaultValue = 0;
+    applyV878Defaults(m_modelDefaults, kV878U, 6);
 }
 
 void V878UCamera::getCameraVideoCapabilities()
@@ -238,36 +205,12 @@ void V878UCamera::onSetFocusMode(FocusMode mode, bool)
 
 void V878UCamera::onSetFocusRegionStatus(bool enable)
 {
-    FocusGridRegion &g = m_camInfo.focus.region;
-    if (!m_handle || enable == g.check)
-        return;
-    qDebug() << "onSetFocusRegionStatus" << enable;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.check = enable;
-    }
-    ktcam_set_focus_region_v2(m_handle, g.check ? 1 : 0, g.mode, g.x.value, g.y.value);
+    setGridFocusRegionStatus(enable);
 }
 
 void V878UCamera::onSetFocusRegion(bool display, int mode, int x, int y)
 {
-    if (!m_handle)
-        return;
-    FocusGridRegion &g = m_camInfo.focus.region;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.displayRegion = display;
-    }
-    if (!g.check || (mode == g.mode && x == g.x.value && y == g.y.value))
-        return;
-    qDebug().nospace() << "onSetFocusRegion, display=" << display << ", mode =" << mode << ", x=" << x << ", y=" << y;
-    {
-        QMutexLocker lock(&m_mutex);
-        g.mode = mode;
-        g.x.value = x;
-        g.y.value = y;
-    }
-    ktcam_set_focus_region_v2(m_handle, 1, mode, x, y);
+    setGridFocusRegion(display, mode, x, y);
 }
 
 void V878UCamera::onSetFocusAdd() { stepFocus(true); }

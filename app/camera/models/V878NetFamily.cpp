@@ -9,6 +9,7 @@
 
 #include "camera/NetCameraJson.h"
 #include "camera/models/B545NewNetFamily.h"
+#include "camera/models/SeriesDefaults.h"
 
 using namespace models;
 using namespace netjson;
@@ -51,50 +52,12 @@ V878NetCamera::V878NetCamera()
 
 void V878NetCamera::applyModelData(const SeriesModel &model)
 {
-    m_defaultRowSql = defaultRowStatement(model.rowValues);
-    m_resolutionMap = models::buildCapabilityTable(model.capabilities);
-    m_jsonConfig.setName(QLatin1String(model.modelKey));
+    applyModelTables(model, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
 }
 
 void V878NetCamera::applyNetDefaults(const SeriesModel &model, int gammaDefault)
 {
-    CameraInfo &d = m_modelDefaults;
-    d.captureCapability = makeCapability(model.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
-    d.focus.value.supported = true;
-    d.focus.mode = FocusModeAuto;
-    d.focus.value.defaultValue = 1;
-    d.focus.region.enable = true;
-    d.focus.region.check = true;
-    d.focus.region.displayRegion = true;
-    d.focus.region.x.value = 8;
-    d.focus.region.y.value = 7;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = model.wbRed;
-    d.whiteBalance.green.defaultValue = model.wbGreen;
-    d.whiteBalance.blue.defaultValue = model.wbBlue;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, gammaDefault}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
-    d.defogSupported = true;
-    d.zoom.supported = true;
-    d.zoom.defaultValue = 0;
-    d.dzoom.supported = true;
-    d.dzoom.defaultValue = 0;
+    applyV878Defaults(m_modelDefaults, model, gammaDefault);
 }
 
 void V878NetCamera::initModelCapabilities()

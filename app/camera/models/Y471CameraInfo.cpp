@@ -224,7 +224,7 @@ void Y471Camera::readGammaAndScene(CameraInfo &info)
         info.gammaMode = readOr(m_handle, ktcam_get_gamma_mode, 0) != 0 ? 1 : 0;
         qDebug() << "info.gamma.mode  = " << info.gammaMode;
         if (info.gammaMode == 1)
-            info.gammaCurve = readGammaCurve();
+            info.gammaCurve = readDeviceGammaCurve(m_handle);
     }
     if (info.firmwareVersion >= m_sceneVersion) {
         info.sceneMode = readOr(m_handle, ktcam_get_scene, info.sceneMode);

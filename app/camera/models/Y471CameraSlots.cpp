@@ -5,14 +5,6 @@
 
 #include <QDebug>
 #include <QMutexLocker>
-#include <QTimer>
-
-#include <algorithm>
-
-namespace {
-constexpr int kCurveDelayMs = 200;
-constexpr int kMaxCurvePoints = 25;
-} // namespace
 
 void Y471Camera::onSetExpGainUnit(ExposureGainUnit unit)
 {
@@ -69,16 +61,7 @@ void Y471Camera::onSetSceneMode(DisplayMode mode, bool sendValue)
 {
     if (!m_handle || mode == m_camInfo.sceneMode)
         return;
-    qDebug() << "onSetSceneMode" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-    }
-    ktcam_set_scene(m_handle, mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        applySceneMode(m_camInfo, mode);
-    }
+    writeScene(mode);
     // The camera applies the preset itself; the panel follows it.
     if (sendValue)
         reportUsbScenePresetDefaults();
@@ -86,31 +69,7 @@ void Y471Camera::onSetSceneMode(DisplayMode mode, bool sendValue)
 
 void Y471Camera::onGetSceneMode()
 {
-    if (!m_handle)
-        return;
-    int value = m_camInfo.sceneMode;
-    ktcam_get_scene(m_handle, &value);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = value;
-    }
-    emit sendSceneModeValue(static_cast<DisplayMode>(value));
-}
-
-QVector<QPointF> Y471Camera::readGammaCurve()
-{
-    unsigned char points[2 * kMaxCurvePoints] = {};
-    int count = 0;
-    QVector<QPointF> curve;
-    if (!m_handle || ktcam_get_gamma_bezier_curve(m_handle, points, kMaxCurvePoints, &count) != KTCAM_OK ||
-        count < 2) {
-        curve << QPointF(0, 0) << QPointF(255, 255);
-        return curve;
-    }
-    count = std::min(count, kMaxCurvePoints);
-    for (int i = 0; i < count; ++i)
-        curve << QPointF(points[2 * i], points[2 * i + 1]);
-    return curve;
+    reportDeviceScene();
 }
 
 void Y471Camera::onSetGammaMode(GammaMode mode, bool sendValue)
@@ -124,7 +83,7 @@ void Y471Camera::onSetGammaMode(GammaMode mode, bool sendValue)
     }
     ktcam_set_gamma_mode(m_handle, mode);
     if (mode != GammaModeValue) {
-        const QVector<QPointF> curve = readGammaCurve();
+        const QVector<QPointF> curve = readDeviceGammaCurve(m_handle);
         QMutexLocker lock(&m_mutex);
         m_camInfo.gammaCurve = curve;
     } else {
@@ -148,7 +107,7 @@ void Y471Camera::onGetGammaMode()
 
 void Y471Camera::onGetGammaBezierCurve()
 {
-    const QVector<QPointF> curve = readGammaCurve();
+    const QVector<QPointF> curve = readDeviceGammaCurve(m_handle);
     {
         QMutexLocker lock(&m_mutex);
         m_camInfo.gammaCurve = curve;
@@ -156,37 +115,9 @@ void Y471Camera::onGetGammaBezierCurve()
     emit sendGammaBezierCurve(curve);
 }
 
-void Y471Camera::writeGammaCurve()
-{
-    if (!m_handle)
-        return;
-    const QVector<QPointF> &curve = m_camInfo.gammaCurve;
-    const int n = std::min<int>(curve.size(), kMaxCurvePoints);
-    unsigned char bytes[2 * kMaxCurvePoints] = {};
-    for (int i = 0; i < n; ++i) {
-        bytes[2 * i] = static_cast<unsigned char>(static_cast<int>(curve[i].x()));
-        bytes[2 * i + 1] = static_cast<unsigned char>(static_cast<int>(curve[i].y()));
-    }
-    // Only the points in the buffer are counted: the camera takes 25.
-    ktcam_set_gamma_bezier_curve(m_handle, bytes, n);
-}
-
 void Y471Camera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 {
-    if (!m_handle)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaCurve = points;
-    }
-    if (!m_gammaCurveTimer) {
-        m_gammaCurveTimer = new QTimer(this);
-        m_gammaCurveTimer->setSingleShot(true);
-        m_gammaCurveTimer->setInterval(kCurveDelayMs);
-        connect(m_gammaCurveTimer, &QTimer::timeout, this, [this] { writeGammaCurve(); });
-    }
-    if (!m_gammaCurveTimer->isActive())
-        m_gammaCurveTimer->start();
+    setGammaCurveLater(points);
 }
 
 void Y471Camera::setHighPerformance(bool enable)

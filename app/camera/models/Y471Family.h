@@ -46,9 +46,6 @@ protected:
     static void applySceneTable(CameraInfo &info, int mode, const models::YModel &model);
     // Colour controls off: the monochrome variant named by suffix "m".
     static void applyMonochromeVariant(CameraInfo &info);
-    // Up to 25 curve points; the straight curve when unreadable or short.
-    QVector<QPointF> readGammaCurve();
-    void writeGammaCurve();
     // The high-performance slot bodies of the Y571 and Y279 families.
     void setHighPerformance(bool enable);
     void reportHighPerformance();

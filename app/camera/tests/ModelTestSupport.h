@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 
 #include "camera/CameraFactory.h"
+#include "camera/CameraMetaTypes.h"
+#include "camera/NetCamera.h"
 #include "camera/UvcCamera.h"
 #include "foundation/SettingDB.h"
 #include "ktcam.h"
@@ -162,15 +164,90 @@ inline QSharedPointer<BaseCamera> openPath(const QString &path)
 // A model object from the factory, connected to a simulated camera.
 inline QSharedPointer<BaseCamera> openModel(const QString &pid, const QString &extra = QString())
 {
-    const QString path = declareCamera(pid, extra);
-    if (path.isEmpty())
+    return openPath(declareCamera(pid, extra));
+}
+
+// A simulated camera opened and filled, its information handed back to it
+// and the trace of the fill taken; null when any step fails.
+inline QSharedPointer<BaseCamera> openFilled(const QString &pid, const QString &extra, CameraInfo &info)
+{
+    const QSharedPointer<BaseCamera> camera = openModel(pid, extra);
+    if (!camera || !camera->fillCameraInfo(info))
         return {};
-    QSharedPointer<BaseCamera> camera = createCamera(path, 0);
-    CameraOpenParams params;
-    params.usb.uniqueName = path;
-    if (!camera || !camera->connectCamera(params))
-        return {};
+    camera->setCameraInfo(info);
+    takeTrace(QString());
     return camera;
+}
+
+// The start of a USB model test program (initTestCase).
+inline bool startUsbModelTests()
+{
+    registerCameraMetaTypes();
+    return startLibrary();
+}
+
+// The end of a model test program (cleanupTestCase): the settings database
+// closed, then the network SDK when the program started it, then the camera
+// library when the program started it.
+inline void stopModelTests(bool networkSdk, bool usbLibrary)
+{
+    SettingDB::instance()->close();
+    if (networkSdk)
+        NetCamera::stopNetworkSdk();
+    if (usbLibrary)
+        UvcCamera::destroySdk();
+}
+
+// The first columns of the tables of USB models: the product id as the key
+// names it, the class the factory builds, the model key, the product id the
+// fill reports, the default row (after the pid column), the capture table,
+// the gates and the default stream, as the test's own texts give them.
+inline void addModelColumns()
+{
+    QTest::addColumn<QString>("pid");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("modelKey");
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("gates");
+    QTest::addColumn<QString>("defaultStream");
+}
+
+// The model the factory builds for the row's pid with no device, checked
+// against the row's class and model key.
+inline void makeBareModel(QSharedPointer<BaseCamera> &bare)
+{
+    QFETCH(QString, pid);
+    QFETCH(QString, className);
+    QFETCH(QString, modelKey);
+    bare = createCamera(QStringLiteral("usb#vid_3e51&pid_") + pid, 0);
+    QVERIFY(bare);
+    QCOMPARE(QString::fromLatin1(bare->metaObject()->className()), className);
+    QCOMPARE(bare->modelKey(), modelKey);
+}
+
+// First sight of a camera: the fill gives the row's product id, and the
+// database holds the row's default row keyed by the device path.
+inline void checkFirstFill(BaseCamera *camera, CameraInfo &info)
+{
+    QFETCH(int, productId);
+    QFETCH(QString, row);
+    QVERIFY(camera);
+    QVERIFY(camera->fillCameraInfo(info));
+    QCOMPARE(info.pid, productId);
+    const QString key = SettingDB::cameraKey(camera->getUniqueName());
+    QVERIFY(key.startsWith(QLatin1String("usb#")));
+    QCOMPARE(newestRowBySqlite3(), key + ',' + row);
+}
+
+// Default white balance: "red,green,blue".
+inline QString wbText(const CameraInfo &d)
+{
+    return QStringLiteral("%1,%2,%3")
+        .arg(d.whiteBalance.red.defaultValue)
+        .arg(d.whiteBalance.green.defaultValue)
+        .arg(d.whiteBalance.blue.defaultValue);
 }
 
 // Capture tables as text, format by format.

@@ -27,23 +27,10 @@ QString gateText(const BaseCamera &camera)
         .join(',');
 }
 
-QString wbText(const CameraInfo &d)
-{
-    return QStringLiteral("%1,%2,%3")
-        .arg(d.whiteBalance.red.defaultValue)
-        .arg(d.whiteBalance.green.defaultValue)
-        .arg(d.whiteBalance.blue.defaultValue);
-}
-
 QSharedPointer<BaseCamera> filled(const QString &pid, int firmware, const QString &suffix, CameraInfo &info)
 {
-    const QSharedPointer<BaseCamera> camera =
-        openModel(pid, QStringLiteral(R"("firmwareVersion": %1, "modelSuffix": "%2")").arg(firmware).arg(suffix));
-    if (!camera || !camera->fillCameraInfo(info))
-        return {};
-    camera->setCameraInfo(info);
-    takeTrace(QString());
-    return camera;
+    return openFilled(pid, QStringLiteral(R"("firmwareVersion": %1, "modelSuffix": "%2")").arg(firmware).arg(suffix),
+                      info);
 }
 
 } // namespace
@@ -53,17 +40,9 @@ class TestB545Models : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerCameraMetaTypes();
-        QVERIFY(startLibrary());
-    }
+    void initTestCase() { QVERIFY(startUsbModelTests()); }
     void init() { QVERIFY(freshDatabase()); }
-    void cleanupTestCase()
-    {
-        SettingDB::instance()->close();
-        UvcCamera::destroySdk();
-    }
+    void cleanupTestCase() { stopModelTests(false, true); }
 
     void everyModel_data();
     void everyModel();
@@ -83,14 +62,7 @@ private slots:
 
 void TestB545Models::everyModel_data()
 {
-    QTest::addColumn<QString>("pid");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QString>("modelKey");
-    QTest::addColumn<int>("productId");
-    QTest::addColumn<QString>("row"); // after the pid column
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("gates");
-    QTest::addColumn<QString>("defaultStream");
+    addModelColumns();
     QTest::addColumn<QString>("defaultWb");
     QTest::addColumn<int>("brightness");
     QTest::addColumn<bool>("focus");
@@ -125,10 +97,6 @@ void TestB545Models::everyModel_data()
 void TestB545Models::everyModel()
 {
     QFETCH(QString, pid);
-    QFETCH(QString, className);
-    QFETCH(QString, modelKey);
-    QFETCH(int, productId);
-    QFETCH(QString, row);
     QFETCH(QString, table);
     QFETCH(QString, gates);
     QFETCH(QString, defaultStream);
@@ -136,9 +104,10 @@ void TestB545Models::everyModel()
     QFETCH(int, brightness);
     QFETCH(bool, focus);
 
-    const QSharedPointer<BaseCamera> bare = createCamera(QStringLiteral("usb#vid_3e51&pid_") + pid, 0);
-    QCOMPARE(QString::fromLatin1(bare->metaObject()->className()), className);
-    QCOMPARE(bare->modelKey(), modelKey);
+    QSharedPointer<BaseCamera> bare;
+    makeBareModel(bare);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(usbTableText(bare->modelCapabilities()), table);
     QCOMPARE(gateText(*bare), gates);
     const CameraInfo d = bare->modelDefaults();
@@ -173,12 +142,10 @@ void TestB545Models::everyModel()
     // First sight of a camera: its row keyed by the device path.
     const QSharedPointer<BaseCamera> camera =
         openModel(pid, QStringLiteral(R"("firmwareVersion": 130, "modelSuffix": "")"));
-    QVERIFY(camera);
     CameraInfo info;
-    QVERIFY(camera->fillCameraInfo(info));
-    QCOMPARE(info.pid, productId);
-    const QString key = SettingDB::cameraKey(camera->getUniqueName());
-    QCOMPARE(newestRowBySqlite3(), key + ',' + row);
+    checkFirstFill(camera.data(), info);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(info.versionText, QStringLiteral("1.3.0 5.6.1"));
     QVERIFY(info.liveFusionSupported && info.liveStitchingSupported);
 }

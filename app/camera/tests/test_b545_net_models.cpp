@@ -26,11 +26,7 @@ private slots:
         m_discoveryPort = startSdkForTests();
         QVERIFY(modeltest::freshDatabase());
     }
-    void cleanupTestCase()
-    {
-        SettingDB::instance()->close();
-        NetCamera::stopNetworkSdk();
-    }
+    void cleanupTestCase() { modeltest::stopModelTests(true, false); }
 
     void everyModel_data();
     void everyModel();

@@ -25,17 +25,11 @@ class TestB5xxModels : public QObject
 private slots:
     void initTestCase()
     {
-        registerCameraMetaTypes();
-        QVERIFY(modeltest::startLibrary());
+        QVERIFY(modeltest::startUsbModelTests());
         m_discoveryPort = nettest::startSdkForTests();
     }
     void init() { QVERIFY(modeltest::freshDatabase()); }
-    void cleanupTestCase()
-    {
-        SettingDB::instance()->close();
-        NetCamera::stopNetworkSdk();
-        UvcCamera::destroySdk();
-    }
+    void cleanupTestCase() { modeltest::stopModelTests(true, true); }
 
     void everyModel_data();
     void everyModel();

@@ -52,15 +52,10 @@ class TestCameraModelSlots : public QObject
 private slots:
     void initTestCase()
     {
-        registerCameraMetaTypes();
-        QVERIFY(startLibrary());
+        QVERIFY(startUsbModelTests());
         QVERIFY(freshDatabase());
     }
-    void cleanupTestCase()
-    {
-        SettingDB::instance()->close();
-        UvcCamera::destroySdk();
-    }
+    void cleanupTestCase() { stopModelTests(false, true); }
 
     void gainUnitAndLongExposure();
     void scenePresetIsSentAndReported();

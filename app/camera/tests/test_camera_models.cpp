@@ -39,17 +39,9 @@ class TestCameraModels : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerCameraMetaTypes();
-        QVERIFY(startLibrary());
-    }
+    void initTestCase() { QVERIFY(startUsbModelTests()); }
     void init() { QVERIFY(freshDatabase()); }
-    void cleanupTestCase()
-    {
-        SettingDB::instance()->close();
-        UvcCamera::destroySdk();
-    }
+    void cleanupTestCase() { stopModelTests(false, true); }
 
     void everyModel_data();
     void everyModel();
@@ -68,14 +60,7 @@ private slots:
 void TestCameraModels::everyModel_data()
 {
     QTest::addColumn<QString>("fixture");
-    QTest::addColumn<QString>("pid");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QString>("modelKey");
-    QTest::addColumn<int>("productId");
-    QTest::addColumn<QString>("row"); // after the pid column
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("gates");
-    QTest::addColumn<QString>("defaultStream");
+    addModelColumns();
     QTest::addColumn<QString>("defaultWb");
 
     // Sorted by format key: MJPEG (0) first, then NV12 (1).
@@ -152,28 +137,22 @@ void TestCameraModels::everyModel()
     QFETCH(QString, fixture);
     QFETCH(QString, pid);
     QFETCH(QString, className);
-    QFETCH(QString, modelKey);
-    QFETCH(int, productId);
-    QFETCH(QString, row);
     QFETCH(QString, table);
     QFETCH(QString, gates);
     QFETCH(QString, defaultStream);
     QFETCH(QString, defaultWb);
 
     // Construction alone: the model's data, no device.
-    const QSharedPointer<BaseCamera> bare = createCamera(QStringLiteral("usb#vid_3e51&pid_") + pid, 0);
-    QCOMPARE(QString::fromLatin1(bare->metaObject()->className()), className);
-    QCOMPARE(bare->modelKey(), modelKey);
+    QSharedPointer<BaseCamera> bare;
+    makeBareModel(bare);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(usbTableText(bare->modelCapabilities()), table);
     QCOMPARE(gateText(bare->versionGates()), gates);
     const CameraInfo defaults = bare->modelDefaults();
     QCOMPARE(streamText(defaults.captureCapability), defaultStream);
     QCOMPARE(defaults.snapResolution, defaults.captureCapability.resolution);
-    QCOMPARE(QStringLiteral("%1,%2,%3")
-                 .arg(defaults.whiteBalance.red.defaultValue)
-                 .arg(defaults.whiteBalance.green.defaultValue)
-                 .arg(defaults.whiteBalance.blue.defaultValue),
-             defaultWb);
+    QCOMPARE(wbText(defaults), defaultWb);
     QVERIFY(!defaults.focus.value.supported);
     QVERIFY(defaults.exposure.supported);
     QCOMPARE(defaults.exposure.mode, int(ExposureModeAuto));
@@ -192,13 +171,10 @@ void TestCameraModels::everyModel()
     // First sight of a camera of the family's simulated set: its row, keyed
     // by the device path.
     const QSharedPointer<BaseCamera> camera = openPath(fixtureCamera(fixture, pid));
-    QVERIFY(camera);
     CameraInfo info;
-    QVERIFY(camera->fillCameraInfo(info));
-    QCOMPARE(info.pid, productId);
-    const QString key = SettingDB::cameraKey(camera->getUniqueName());
-    QVERIFY(key.startsWith(QLatin1String("usb#")));
-    QCOMPARE(newestRowBySqlite3(), key + ',' + row);
+    checkFirstFill(camera.data(), info);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(usbTableText(info.captureCapabilities), table);
 }
 

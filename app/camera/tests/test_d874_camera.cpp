@@ -55,17 +55,9 @@ class TestD874Camera : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerCameraMetaTypes();
-        QVERIFY(startLibrary());
-    }
+    void initTestCase() { QVERIFY(startUsbModelTests()); }
     void init() { QVERIFY(freshDatabase()); }
-    void cleanupTestCase()
-    {
-        SettingDB::instance()->close();
-        UvcCamera::destroySdk();
-    }
+    void cleanupTestCase() { stopModelTests(false, true); }
 
     void modelData();
     void fillReportsTheModel();

@@ -68,17 +68,11 @@ class TestE5xxModels : public QObject
 private slots:
     void initTestCase()
     {
-        registerCameraMetaTypes();
-        QVERIFY(modeltest::startLibrary());
+        QVERIFY(modeltest::startUsbModelTests());
         m_discoveryPort = nettest::startSdkForTests();
     }
     void init() { QVERIFY(modeltest::freshDatabase()); }
-    void cleanupTestCase()
-    {
-        SettingDB::instance()->close();
-        NetCamera::stopNetworkSdk();
-        UvcCamera::destroySdk();
-    }
+    void cleanupTestCase() { modeltest::stopModelTests(true, true); }
 
     void usbModels_data();
     void usbModels();
@@ -117,14 +111,7 @@ private:
 
 void TestE5xxModels::usbModels_data()
 {
-    QTest::addColumn<QString>("pid");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QString>("modelKey");
-    QTest::addColumn<int>("productId");
-    QTest::addColumn<QString>("row");
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("gates");
-    QTest::addColumn<QString>("defaultStream");
+    modeltest::addModelColumns();
     QTest::addColumn<bool>("focusDefault");
 
     const QString t1080 = "0:1280x720@60[1] 0:1920x1080@60[1] 1:1280x720@60[1] 1:1920x1080@60[1]";
@@ -153,18 +140,15 @@ void TestE5xxModels::usbModels_data()
 void TestE5xxModels::usbModels()
 {
     QFETCH(QString, pid);
-    QFETCH(QString, className);
-    QFETCH(QString, modelKey);
-    QFETCH(int, productId);
-    QFETCH(QString, row);
     QFETCH(QString, table);
     QFETCH(QString, gates);
     QFETCH(QString, defaultStream);
     QFETCH(bool, focusDefault);
 
-    const QSharedPointer<BaseCamera> bare = createCamera(QStringLiteral("usb#vid_3e51&pid_") + pid, 0);
-    QCOMPARE(QString::fromLatin1(bare->metaObject()->className()), className);
-    QCOMPARE(bare->modelKey(), modelKey);
+    QSharedPointer<BaseCamera> bare;
+    modeltest::makeBareModel(bare);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(modeltest::ratesTableText(bare->modelCapabilities()), table);
     QCOMPARE(gateText(*bare), gates);
     const CameraInfo d = bare->modelDefaults();
@@ -188,12 +172,10 @@ void TestE5xxModels::usbModels()
     QVERIFY(!d.cacSupported && !d.drc.supported);
 
     const QSharedPointer<BaseCamera> camera = modeltest::openModel(pid, QStringLiteral(R"("firmwareVersion": 120)"));
-    QVERIFY(camera);
     CameraInfo info;
-    QVERIFY(camera->fillCameraInfo(info));
-    QCOMPARE(info.pid, productId);
-    const QString key = SettingDB::cameraKey(camera->getUniqueName());
-    QCOMPARE(modeltest::newestRowBySqlite3(), key + ',' + row);
+    modeltest::checkFirstFill(camera.data(), info);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(info.focus.value.supported, focusDefault);
 }
 

@@ -26,14 +26,6 @@ QString gateText(const BaseCamera &camera)
         .join(',');
 }
 
-QString wbText(const CameraInfo &d)
-{
-    return QStringLiteral("%1,%2,%3")
-        .arg(d.whiteBalance.red.defaultValue)
-        .arg(d.whiteBalance.green.defaultValue)
-        .arg(d.whiteBalance.blue.defaultValue);
-}
-
 // One simulated camera with the capture entries given (JSON array text).
 QString declareWithCapabilities(const QString &pid, const QString &capabilities, const QString &extra)
 {
@@ -57,13 +49,7 @@ QString declareWithCapabilities(const QString &pid, const QString &capabilities,
 
 QSharedPointer<BaseCamera> filled(const QString &pid, int firmware, CameraInfo &info)
 {
-    const QSharedPointer<BaseCamera> camera =
-        openModel(pid, QStringLiteral(R"("firmwareVersion": %1)").arg(firmware));
-    if (!camera || !camera->fillCameraInfo(info))
-        return {};
-    camera->setCameraInfo(info);
-    takeTrace(QString());
-    return camera;
+    return openFilled(pid, QStringLiteral(R"("firmwareVersion": %1)").arg(firmware), info);
 }
 
 } // namespace
@@ -73,17 +59,9 @@ class TestSeriesModels : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerCameraMetaTypes();
-        QVERIFY(startLibrary());
-    }
+    void initTestCase() { QVERIFY(startUsbModelTests()); }
     void init() { QVERIFY(freshDatabase()); }
-    void cleanupTestCase()
-    {
-        SettingDB::instance()->close();
-        UvcCamera::destroySdk();
-    }
+    void cleanupTestCase() { stopModelTests(false, true); }
 
     void everyModel_data();
     void everyModel();
@@ -116,14 +94,7 @@ private slots:
 
 void TestSeriesModels::everyModel_data()
 {
-    QTest::addColumn<QString>("pid");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QString>("modelKey");
-    QTest::addColumn<int>("productId");
-    QTest::addColumn<QString>("row"); // after the pid column
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("gates");
-    QTest::addColumn<QString>("defaultStream");
+    addModelColumns();
     QTest::addColumn<QString>("defaultWb");
 
     QTest::newRow("T481") << "2481" << "T481UCamera" << "t481" << 0x2481
@@ -177,18 +148,15 @@ void TestSeriesModels::everyModel_data()
 void TestSeriesModels::everyModel()
 {
     QFETCH(QString, pid);
-    QFETCH(QString, className);
-    QFETCH(QString, modelKey);
-    QFETCH(int, productId);
-    QFETCH(QString, row);
     QFETCH(QString, table);
     QFETCH(QString, gates);
     QFETCH(QString, defaultStream);
     QFETCH(QString, defaultWb);
 
-    const QSharedPointer<BaseCamera> bare = createCamera(QStringLiteral("usb#vid_3e51&pid_") + pid, 0);
-    QCOMPARE(QString::fromLatin1(bare->metaObject()->className()), className);
-    QCOMPARE(bare->modelKey(), modelKey);
+    QSharedPointer<BaseCamera> bare;
+    makeBareModel(bare);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(usbTableText(bare->modelCapabilities()), table);
     QCOMPARE(gateText(*bare), gates);
     const CameraInfo d = bare->modelDefaults();
@@ -205,13 +173,10 @@ void TestSeriesModels::everyModel()
     // First sight of a camera: its row keyed by the device path.
     const QSharedPointer<BaseCamera> camera =
         openModel(pid, QStringLiteral(R"("firmwareVersion": 130, "modelSuffix": "")"));
-    QVERIFY(camera);
     CameraInfo info;
-    QVERIFY(camera->fillCameraInfo(info));
-    QCOMPARE(info.pid, productId);
-    const QString key = SettingDB::cameraKey(camera->getUniqueName());
-    QVERIFY(key.startsWith(QLatin1String("usb#")));
-    QCOMPARE(newestRowBySqlite3(), key + ',' + row);
+    checkFirstFill(camera.data(), info);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(info.versionText, QStringLiteral("1.3.0 5.6.1"));
 }
 

@@ -47,17 +47,11 @@ class TestSharedModelSlots : public QObject
 private slots:
     void initTestCase()
     {
-        registerCameraMetaTypes();
-        QVERIFY(modeltest::startLibrary());
+        QVERIFY(modeltest::startUsbModelTests());
         QVERIFY(modeltest::freshDatabase());
         m_discoveryPort = nettest::startSdkForTests();
     }
-    void cleanupTestCase()
-    {
-        SettingDB::instance()->close();
-        NetCamera::stopNetworkSdk();
-        UvcCamera::destroySdk();
-    }
+    void cleanupTestCase() { modeltest::stopModelTests(true, true); }
 
     // Network bodies of the B547 family.
     void netFocusModeManualReadsTheValue();

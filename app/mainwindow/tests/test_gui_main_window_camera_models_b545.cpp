@@ -3,31 +3,15 @@
 // program with a camera set of one) are chosen in the device page's list;
 // each opens as its model class, streams, and the panel receives the
 // model's firmware features and focus information.
-#include "mainwindow/MainWindow2.h"
-
-#include "camsettings/CamSettings.h"
-#include "foundation/TranslationManager.h"
-#include "mainwindow/MainWindow2Ui.h"
 #include "view/VideoWidget.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QMessageBox>
-#include <QProcess>
-#include <QPushButton>
-#include <QStandardPaths>
-#include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
-#include "testsupport/NetCamSimulatorProcess.h"
-#include "testsupport/SimulatedCameras.h"
+#include "testsupport/DevicePageWindow.h"
 
 namespace {
 
-constexpr int kOpenTimeoutMs = 30000;
+constexpr int kOpenTimeoutMs = CameraModelsWindowRig::kOpenTimeoutMs;
 
 const char *const kB545Camera = R"({"cameras": [
   {"name": "B545 Microscope Camera", "vid": "3e51", "pid": "b545", "port": "1-2", "mjpegSubsampling": "420",
@@ -47,47 +31,34 @@ private Q_SLOTS:
     void modelsOpenAndReachThePanel();
 
 private:
-    QTemporaryDir m_dir;
-    NetCamSimulatorProcess m_simulator;
+    CameraModelsWindowRig m_rig;
 };
 
 void MainWindowB545ModelsTest::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    const QString error = m_simulator.start(m_dir.filePath(QStringLiteral("netcams.json")), QStringLiteral(R"(
+    m_rig.start(QStringLiteral(R"(
         {"ip": "127.0.0.2", "model": "B545_IPC", "sw_ver": "1.7.9", "hw_ver": "H1.0", "generation": 1})"),
-                                            QStringLiteral("B545_IPC"));
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+                QStringLiteral("B545_IPC"));
 }
 
 void MainWindowB545ModelsTest::cleanupTestCase()
 {
-    m_simulator.stop();
-    qunsetenv("KTCAM_SIMULATED_CAMERAS");
+    m_rig.stop();
 }
 
 void MainWindowB545ModelsTest::modelsOpenAndReachThePanel()
 {
-    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("usb.json")), kB545Camera));
-    auto window = std::make_unique<MainWindow2>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    Ui::MainWindow2 *ui = window->form();
-    CamSettings *device = ui->devicePage_widget;
-    auto *list = device->findChild<QComboBox *>(QStringLiteral("camera_comboBox"));
-    QVERIFY(list);
-    QTRY_VERIFY_WITH_TIMEOUT(rowContaining(list, QStringLiteral("B545_IPC")) >= 0 && list->count() == 2, kOpenTimeoutMs);
-    const int usbRow = rowContaining(list, QStringLiteral("B545_IPC")) == 0 ? 1 : 0;
+    DevicePageWindow page;
+    m_rig.open(page, kB545Camera);
+    if (QTest::currentTestFailed())
+        return;
+    Ui::MainWindow2 *ui = page.ui;
+    CamSettings *device = page.device;
 
     // The B545 USB camera: firmware 1.8.1 with suffix "s".
-    if (!device->camera() || device->camera()->metaObject()->className() != QByteArray("B545UCamera")) {
-        list->setCurrentIndex(usbRow);
-        device->findChild<QPushButton *>(QStringLiteral("cameraOpen_btn"))->click();
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(
-        device->camera() && QByteArray(device->camera()->metaObject()->className()) == "B545UCamera", kOpenTimeoutMs);
+    m_rig.openUsbCamera(page, "B545UCamera");
+    if (QTest::currentTestFailed())
+        return;
     QTRY_COMPARE_WITH_TIMEOUT(device->cameraInfo().pid, 0xB545, kOpenTimeoutMs);
     CameraInfo info = device->cameraInfo();
     QCOMPARE(info.versionText, QStringLiteral("1.8.1s 5.6.1"));
@@ -98,11 +69,10 @@ void MainWindowB545ModelsTest::modelsOpenAndReachThePanel()
     QTRY_VERIFY_WITH_TIMEOUT(ui->fps_label->text().toDouble() > 0, kOpenTimeoutMs);
 
     // The first-generation B545 network camera.
-    QSignalSpy rendered(window->liveView(), &VideoWidget::renderDone);
-    list->setCurrentIndex(rowContaining(list, QStringLiteral("B545_IPC")));
-    QTRY_VERIFY_WITH_TIMEOUT(device->camera() &&
-                                 QByteArray(device->camera()->metaObject()->className()) == "B545NetCamera",
-                             kOpenTimeoutMs);
+    QSignalSpy rendered(page.window->liveView(), &VideoWidget::renderDone);
+    m_rig.chooseNetCamera(page, "B545NetCamera");
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY_WITH_TIMEOUT(device->cameraInfo().motorCenterSupported, kOpenTimeoutMs);
     info = device->cameraInfo();
     QVERIFY(info.focus.value.supported && info.focus.areaSelectable && info.cacSupported);

@@ -4,31 +4,15 @@
 // one) are chosen in the device page's list; each opens as its model class,
 // streams, and the panel receives the model's zoom scale, focus and
 // distance-sensor information.
-#include "mainwindow/MainWindow2.h"
-
-#include "camsettings/CamSettings.h"
-#include "foundation/TranslationManager.h"
-#include "mainwindow/MainWindow2Ui.h"
 #include "view/VideoWidget.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QMessageBox>
-#include <QProcess>
-#include <QPushButton>
-#include <QStandardPaths>
-#include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
-#include "testsupport/NetCamSimulatorProcess.h"
-#include "testsupport/SimulatedCameras.h"
+#include "testsupport/DevicePageWindow.h"
 
 namespace {
 
-constexpr int kOpenTimeoutMs = 30000;
+constexpr int kOpenTimeoutMs = CameraModelsWindowRig::kOpenTimeoutMs;
 
 const char *const kV848Camera = R"({"cameras": [
   {"name": "V848 Microscope Camera", "vid": "3e51", "pid": "0848", "port": "1-2", "mjpegSubsampling": "420",
@@ -48,48 +32,35 @@ private Q_SLOTS:
     void modelsOpenAndReachThePanel();
 
 private:
-    QTemporaryDir m_dir;
-    NetCamSimulatorProcess m_simulator;
+    CameraModelsWindowRig m_rig;
 };
 
 void MainWindowSeriesModelsTest::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    const QString error = m_simulator.start(m_dir.filePath(QStringLiteral("netcams.json")), QStringLiteral(R"(
+    m_rig.start(QStringLiteral(R"(
         {"ip": "127.0.0.2", "model": "V848_IPC", "sw_ver": "1.1.0", "hw_ver": "H1.0", "generation": 2, "led_motor": true,
          "led_motor": true})"),
-                                            QStringLiteral("V848_IPC"));
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+                QStringLiteral("V848_IPC"));
 }
 
 void MainWindowSeriesModelsTest::cleanupTestCase()
 {
-    m_simulator.stop();
-    qunsetenv("KTCAM_SIMULATED_CAMERAS");
+    m_rig.stop();
 }
 
 void MainWindowSeriesModelsTest::modelsOpenAndReachThePanel()
 {
-    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("usb.json")), kV848Camera));
-    auto window = std::make_unique<MainWindow2>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    Ui::MainWindow2 *ui = window->form();
-    CamSettings *device = ui->devicePage_widget;
-    auto *list = device->findChild<QComboBox *>(QStringLiteral("camera_comboBox"));
-    QVERIFY(list);
-    QTRY_VERIFY_WITH_TIMEOUT(rowContaining(list, QStringLiteral("V848_IPC")) >= 0 && list->count() == 2, kOpenTimeoutMs);
-    const int usbRow = rowContaining(list, QStringLiteral("V848_IPC")) == 0 ? 1 : 0;
+    DevicePageWindow page;
+    m_rig.open(page, kV848Camera);
+    if (QTest::currentTestFailed())
+        return;
+    Ui::MainWindow2 *ui = page.ui;
+    CamSettings *device = page.device;
 
     // The V848 USB camera.
-    if (!device->camera() || device->camera()->metaObject()->className() != QByteArray("V848UCamera")) {
-        list->setCurrentIndex(usbRow);
-        device->findChild<QPushButton *>(QStringLiteral("cameraOpen_btn"))->click();
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(
-        device->camera() && QByteArray(device->camera()->metaObject()->className()) == "V848UCamera", kOpenTimeoutMs);
+    m_rig.openUsbCamera(page, "V848UCamera");
+    if (QTest::currentTestFailed())
+        return;
     QTRY_COMPARE_WITH_TIMEOUT(device->cameraInfo().pid, 0x0848, kOpenTimeoutMs);
     CameraInfo info = device->cameraInfo();
     QCOMPARE(info.versionText, QStringLiteral("1.1.0 5.6.1"));
@@ -102,11 +73,10 @@ void MainWindowSeriesModelsTest::modelsOpenAndReachThePanel()
     QTRY_VERIFY_WITH_TIMEOUT(ui->fps_label->text().toDouble() > 0, kOpenTimeoutMs);
 
     // The V848 network camera.
-    QSignalSpy rendered(window->liveView(), &VideoWidget::renderDone);
-    list->setCurrentIndex(rowContaining(list, QStringLiteral("V848_IPC")));
-    QTRY_VERIFY_WITH_TIMEOUT(device->camera() &&
-                                 QByteArray(device->camera()->metaObject()->className()) == "V848NetCamera",
-                             kOpenTimeoutMs);
+    QSignalSpy rendered(page.window->liveView(), &VideoWidget::renderDone);
+    m_rig.chooseNetCamera(page, "V848NetCamera");
+    if (QTest::currentTestFailed())
+        return;
     // The simulated network camera's sensor reads 120.
     QTRY_COMPARE_WITH_TIMEOUT(device->cameraInfo().tofDistance, 120, kOpenTimeoutMs);
     info = device->cameraInfo();

@@ -26,11 +26,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
 #include "SimCameraSet.h"
+#include "testsupport/DevicePageWindow.h"
 #include "testsupport/ModalAnswers.h"
-#include "testsupport/SimulatedCameras.h"
 
 namespace {
 
@@ -107,14 +105,14 @@ void NetworkCamerasTest::cleanupTestCase()
 
 void NetworkCamerasTest::bothGenerationsOpenFromTheListAndStream()
 {
-    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("usb.json")), kOneUsbCamera));
-    auto window = std::make_unique<MainWindow2>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    Ui::MainWindow2 *ui = window->form();
-    CamSettings *device = ui->devicePage_widget;
-    auto *list = device->findChild<QComboBox *>(QStringLiteral("camera_comboBox"));
-    QVERIFY(list);
+    DevicePageWindow page;
+    page.open(m_dir.filePath(QStringLiteral("usb.json")), kOneUsbCamera);
+    if (QTest::currentTestFailed())
+        return;
+    MainWindow2 *window = page.window.get();
+    Ui::MainWindow2 *ui = page.ui;
+    CamSettings *device = page.device;
+    QComboBox *list = page.list;
 
     // The list names the network cameras by model and address.
     QTRY_VERIFY_WITH_TIMEOUT(list->count() == 6, kOpenTimeoutMs);

@@ -1,0 +1,81 @@
+#include "camera/models/SeriesDefaults.h"
+
+#include "camera/CameraJsonConfig.h"
+
+namespace models {
+
+void applyModelTables(const SeriesModel &model, QString &rowSql, CaptureCapabilityMap &table,
+                      CameraJsonConfig &config, const char *modelKey)
+{
+    rowSql = defaultRowStatement(model.rowValues);
+    table = buildCapabilityTable(model.capabilities);
+    config.setName(QLatin1String(modelKey ? modelKey : model.modelKey));
+}
+
+void applyStreamAndGains(CameraInfo &d, const SeriesModel &model)
+{
+    d.captureCapability = makeCapability(model.defaultStream);
+    d.snapResolution = d.captureCapability.resolution;
+    d.whiteBalance.red.defaultValue = model.wbRed;
+    d.whiteBalance.green.defaultValue = model.wbGreen;
+    d.whiteBalance.blue.defaultValue = model.wbBlue;
+}
+
+void applyGridFocusDefaults(CameraInfo &d)
+{
+    d.focus.value.supported = true;
+    d.focus.mode = FocusModeAuto;
+    d.focus.value.defaultValue = 1;
+    FocusGridRegion &g = d.focus.region;
+    g.enable = g.check = g.displayRegion = g.modeSelectable = true;
+    g.mode = 0;
+    g.x.defaultValue = g.x.value = 8;
+    g.y.defaultValue = g.y.value = 7;
+}
+
+void applyStandardControls(CameraInfo &d, const SeriesModel &model, int brightness, int gamma)
+{
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    d.exposure.brightness.defaultValue = brightness;
+    d.exposure.time.defaultValue = 150;
+    d.exposure.gain.defaultValue = 0;
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    d.whiteBalance.red.defaultValue = model.wbRed;
+    d.whiteBalance.green.defaultValue = model.wbGreen;
+    d.whiteBalance.blue.defaultValue = model.wbBlue;
+    const struct
+    {
+        ControlRange *range;
+        int value;
+    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, gamma}};
+    for (const auto &v : image) {
+        v.range->supported = true;
+        v.range->defaultValue = v.value;
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+}
+
+void applyV878Defaults(CameraInfo &d, const SeriesModel &model, int gamma)
+{
+    d.captureCapability = makeCapability(model.defaultStream);
+    d.snapResolution = d.captureCapability.resolution;
+    d.focus.value.supported = true;
+    d.focus.mode = FocusModeAuto;
+    d.focus.value.defaultValue = 1;
+    d.focus.region.enable = true;
+    d.focus.region.check = true;
+    d.focus.region.displayRegion = true;
+    d.focus.region.x.value = 8;
+    d.focus.region.y.value = 7;
+    applyStandardControls(d, model, 56, gamma);
+    d.defogSupported = true;
+    d.zoom.supported = true;
+    d.zoom.defaultValue = 0;
+    d.dzoom.supported = true;
+    d.dzoom.defaultValue = 0;
+}
+
+} // namespace models

@@ -1,0 +1,38 @@
+// Steps the T, C, V and B545 series model classes share when they build
+// their model data: the default row, capture table and key, and the
+// controls every one of them has with their defaults.
+#pragma once
+
+#include <QString>
+
+#include "camera/models/SeriesTables.h"
+
+class CameraJsonConfig;
+
+namespace models {
+
+// The model's default row, capture table and key (modelKey, when given,
+// names the model instead of the table's key) into a model class's parts.
+void applyModelTables(const SeriesModel &model, QString &rowSql, CaptureCapabilityMap &table,
+                      CameraJsonConfig &config, const char *modelKey = nullptr);
+
+// The model's default stream with its picture size, and its white-balance
+// gains.
+void applyStreamAndGains(CameraInfo &d, const SeriesModel &model);
+
+// A focus drive in automatic mode (position 1 by default) with the grid
+// focus region on and shown, its mode selectable, cell 8, 7.
+void applyGridFocusDefaults(CameraInfo &d);
+
+// Automatic exposure (brightness given, time 150, gain 0), manual white
+// balance with the model's gains, hue 50, saturation 128, contrast 50,
+// sharpness 8 and the gamma given; flip and mirror; power-line frequency.
+void applyStandardControls(CameraInfo &d, const SeriesModel &model, int brightness, int gamma);
+
+// The V878 line's defaults, USB and network: the model's stream, a focus
+// drive in automatic mode (position 1) with its grid region on and shown at
+// cell 8, 7, the standard controls (brightness 56, the gamma given), defog,
+// and optical and digital zoom from 0.
+void applyV878Defaults(CameraInfo &d, const SeriesModel &model, int gamma);
+
+} // namespace models
