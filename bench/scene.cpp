@@ -11,8 +11,9 @@
 // picture are timed for pan and zoom. Pan and zoom paint the whole view;
 // the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
-// Arguments: frames per run, then any of "scene", "open", "open:N" (a still
-// file of N shapes), "large" and "whole"; no part named runs them all.
+// Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
+// rows pan,zoom,one,all,add), "open", "open:N" (a still file of N shapes),
+// "large" and "whole"; no part named runs them all.
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
 #include <QApplication>
 #include <QElapsedTimer>
@@ -428,25 +429,46 @@ int main(int argc, char **argv)
     for (size_t n = 0; n < geometry.size(); n += 97)
         clickAt.push_back(geometry[n].points[1]);
 
+    // "scene:pan,zoom,one,all,add" runs only the named rows of the scene part
+    // (to profile one of them alone).
+    QStringList rows = {QStringLiteral("pan"), QStringLiteral("zoom"), QStringLiteral("one"), QStringLiteral("all"),
+                        QStringLiteral("add")};
+    for (const QString &part : QStringList(parts)) {
+        if (part.startsWith(QLatin1String("scene:"))) {
+            rows = part.mid(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            parts << QStringLiteral("scene");
+        }
+    }
+    auto row = [&](const char *name) { return rows.contains(QLatin1String(name)); };
     Figures pan[2], zoom[2], selectOne[2], selectAll[2], addOne[2], open[2];
     for (int run = 0; run < Runs && wanted("scene"); ++run) {
         for (Content content : {Content::Shapes, Content::PlainItems}) {
             const int c = int(content);
             Setup s = makeScene(content, geometry, document, picture);
-            pan[c].add(panRun(s));
-            zoom[c].add(zoomRun(s));
-            selectOne[c].add(selectOneRun(s, clickAt));
-            selectAll[c].add(selectAllRun(s, picture));
-            addOne[c].add(addOneRun(s, content, picture));
+            if (row("pan"))
+                pan[c].add(panRun(s));
+            if (row("zoom"))
+                zoom[c].add(zoomRun(s));
+            if (row("one"))
+                selectOne[c].add(selectOneRun(s, clickAt));
+            if (row("all"))
+                selectAll[c].add(selectAllRun(s, picture));
+            if (row("add"))
+                addOne[c].add(addOneRun(s, content, picture));
         }
     }
     std::printf("10 000 shapes, 1920x1080 picture, 1920x1080 view\n");
     if (wanted("scene")) {
-        printRow("pan", pan[0], pan[1], 50);
-        printRow("zoom", zoom[0], zoom[1], 50);
-        printRow("select one", selectOne[0], selectOne[1], 100);
-        printRow("select all", selectAll[0], selectAll[1], 100);
-        printRow("add one", addOne[0], addOne[1], 5);
+        if (row("pan"))
+            printRow("pan", pan[0], pan[1], 50);
+        if (row("zoom"))
+            printRow("zoom", zoom[0], zoom[1], 50);
+        if (row("one"))
+            printRow("select one", selectOne[0], selectOne[1], 100);
+        if (row("all"))
+            printRow("select all", selectAll[0], selectAll[1], 100);
+        if (row("add"))
+            printRow("add one", addOne[0], addOne[1], 5);
     }
     if (wanted("open")) {
         QTemporaryDir folder;
