@@ -13,7 +13,9 @@
 // as the program's view does ("whole" paints the whole view for every row).
 // Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
 // rows pan,zoom,one,all,add), "open", "open:N" (a still file of N shapes),
-// "large" and "whole"; no part named runs them all.
+// "large" and "whole"; no part named runs them all but "tab" / "tab:N"
+// (select all and clear in a still tab with its result table, 3000 or N
+// shapes), which runs only when named.
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
 #include <QApplication>
 #include <QElapsedTimer>
@@ -373,6 +375,39 @@ double openRun(Content content, const QString &path)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// Select all and clear in a still tab (VideoWidget) whose result table holds
+// a row per shape, as the program shows them: the scene's selection reaches
+// the table's rows. One figure per step kind, the median of the frames.
+void tabSelectRun(int count, QSize picture, Figures &select, Figures &clear)
+{
+    VideoWidget widget(nullptr, false);
+    widget.resize(1920, 1080);
+    widget.show();
+    QPixmap pixmap(picture);
+    pixmap.fill(QColor(30, 60, 90));
+    widget.setImage(pixmap, false);
+    widget.scene()->importItemsJson(layerDocument(makeGeometry(count, picture.width(), picture.height())), 1);
+    QCoreApplication::processEvents();
+    MainScene *scene = widget.scene();
+    scene->setDrawType(DrawSelect);
+    QPainterPath all;
+    all.addRect(QRectF(QPointF(0, 0), picture));
+    std::vector<double> selectTimes, clearTimes;
+    QElapsedTimer timer;
+    for (int i = 0; i < 2 * std::max(1, Frames / 2); ++i) {
+        timer.start();
+        if (i % 2)
+            scene->clearSelection();
+        else
+            scene->setSelectionArea(all, Qt::IntersectsItemShape);
+        scene->refreshSelection();
+        QCoreApplication::processEvents();
+        (i % 2 ? clearTimes : selectTimes).push_back(timer.nsecsElapsed() / 1e6);
+    }
+    select.add(medianOf(selectTimes));
+    clear.add(medianOf(clearTimes));
+}
+
 void printRow(const char *name, const Figures &shapes, const Figures &plain, double target)
 {
     auto line = [](const Figures &f, double &median) {
@@ -480,6 +515,25 @@ int main(int argc, char **argv)
         }
         std::printf("still file of %d shapes\n", openCount);
         printRow("open still file", open[0], open[1], 0);
+    }
+
+    if (parts.contains(QLatin1String("tab")) || std::any_of(parts.cbegin(), parts.cend(), [](const QString &p) {
+            return p.startsWith(QLatin1String("tab:"));
+        })) {
+        int tabCount = 3000;
+        for (const QString &part : qAsConst(parts)) {
+            if (part.startsWith(QLatin1String("tab:")))
+                tabCount = std::max(1, part.mid(4).toInt());
+        }
+        Figures select, clear;
+        for (int run = 0; run < Runs; ++run)
+            tabSelectRun(tabCount, picture, select, clear);
+        std::vector<double> s = select.runs, c = clear.runs;
+        std::sort(s.begin(), s.end());
+        std::sort(c.begin(), c.end());
+        std::printf("still tab with its result table, %d shapes\n", tabCount);
+        std::printf("%-16s shapes %8.2f %8.2f %8.2f\n", "tab select all", s.front(), s[s.size() / 2], s.back());
+        std::printf("%-16s shapes %8.2f %8.2f %8.2f\n", "tab clear", c.front(), c[c.size() / 2], c.back());
     }
 
     if (wanted("large")) {
