@@ -11,8 +11,11 @@
 // picture are timed for pan and zoom. Pan and zoom paint the whole view;
 // the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
-// Arguments: frames per run, then any of "scene", "open", "open:N" (a still
-// file of N shapes), "large" and "whole"; no part named runs them all.
+// Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
+// rows pan,zoom,one,all,add), "open", "open:N" (a still file of N shapes),
+// "large" and "whole"; no part named runs them all but "tab" / "tab:N"
+// (select all and clear in a still tab with its result table, 3000 or N
+// shapes), which runs only when named.
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
 #include <QApplication>
 #include <QElapsedTimer>
@@ -372,6 +375,39 @@ double openRun(Content content, const QString &path)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// Select all and clear in a still tab (VideoWidget) whose result table holds
+// a row per shape, as the program shows them: the scene's selection reaches
+// the table's rows. One figure per step kind, the median of the frames.
+void tabSelectRun(int count, QSize picture, Figures &select, Figures &clear)
+{
+    VideoWidget widget(nullptr, false);
+    widget.resize(1920, 1080);
+    widget.show();
+    QPixmap pixmap(picture);
+    pixmap.fill(QColor(30, 60, 90));
+    widget.setImage(pixmap, false);
+    widget.scene()->importItemsJson(layerDocument(makeGeometry(count, picture.width(), picture.height())), 1);
+    QCoreApplication::processEvents();
+    MainScene *scene = widget.scene();
+    scene->setDrawType(DrawSelect);
+    QPainterPath all;
+    all.addRect(QRectF(QPointF(0, 0), picture));
+    std::vector<double> selectTimes, clearTimes;
+    QElapsedTimer timer;
+    for (int i = 0; i < 2 * std::max(1, Frames / 2); ++i) {
+        timer.start();
+        if (i % 2)
+            scene->clearSelection();
+        else
+            scene->setSelectionArea(all, Qt::IntersectsItemShape);
+        scene->refreshSelection();
+        QCoreApplication::processEvents();
+        (i % 2 ? clearTimes : selectTimes).push_back(timer.nsecsElapsed() / 1e6);
+    }
+    select.add(medianOf(selectTimes));
+    clear.add(medianOf(clearTimes));
+}
+
 void printRow(const char *name, const Figures &shapes, const Figures &plain, double target)
 {
     auto line = [](const Figures &f, double &median) {
@@ -428,25 +464,46 @@ int main(int argc, char **argv)
     for (size_t n = 0; n < geometry.size(); n += 97)
         clickAt.push_back(geometry[n].points[1]);
 
+    // "scene:pan,zoom,one,all,add" runs only the named rows of the scene part
+    // (to profile one of them alone).
+    QStringList rows = {QStringLiteral("pan"), QStringLiteral("zoom"), QStringLiteral("one"), QStringLiteral("all"),
+                        QStringLiteral("add")};
+    for (const QString &part : QStringList(parts)) {
+        if (part.startsWith(QLatin1String("scene:"))) {
+            rows = part.mid(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            parts << QStringLiteral("scene");
+        }
+    }
+    auto row = [&](const char *name) { return rows.contains(QLatin1String(name)); };
     Figures pan[2], zoom[2], selectOne[2], selectAll[2], addOne[2], open[2];
     for (int run = 0; run < Runs && wanted("scene"); ++run) {
         for (Content content : {Content::Shapes, Content::PlainItems}) {
             const int c = int(content);
             Setup s = makeScene(content, geometry, document, picture);
-            pan[c].add(panRun(s));
-            zoom[c].add(zoomRun(s));
-            selectOne[c].add(selectOneRun(s, clickAt));
-            selectAll[c].add(selectAllRun(s, picture));
-            addOne[c].add(addOneRun(s, content, picture));
+            if (row("pan"))
+                pan[c].add(panRun(s));
+            if (row("zoom"))
+                zoom[c].add(zoomRun(s));
+            if (row("one"))
+                selectOne[c].add(selectOneRun(s, clickAt));
+            if (row("all"))
+                selectAll[c].add(selectAllRun(s, picture));
+            if (row("add"))
+                addOne[c].add(addOneRun(s, content, picture));
         }
     }
     std::printf("10 000 shapes, 1920x1080 picture, 1920x1080 view\n");
     if (wanted("scene")) {
-        printRow("pan", pan[0], pan[1], 50);
-        printRow("zoom", zoom[0], zoom[1], 50);
-        printRow("select one", selectOne[0], selectOne[1], 100);
-        printRow("select all", selectAll[0], selectAll[1], 100);
-        printRow("add one", addOne[0], addOne[1], 5);
+        if (row("pan"))
+            printRow("pan", pan[0], pan[1], 50);
+        if (row("zoom"))
+            printRow("zoom", zoom[0], zoom[1], 50);
+        if (row("one"))
+            printRow("select one", selectOne[0], selectOne[1], 100);
+        if (row("all"))
+            printRow("select all", selectAll[0], selectAll[1], 100);
+        if (row("add"))
+            printRow("add one", addOne[0], addOne[1], 5);
     }
     if (wanted("open")) {
         QTemporaryDir folder;
@@ -458,6 +515,25 @@ int main(int argc, char **argv)
         }
         std::printf("still file of %d shapes\n", openCount);
         printRow("open still file", open[0], open[1], 0);
+    }
+
+    if (parts.contains(QLatin1String("tab")) || std::any_of(parts.cbegin(), parts.cend(), [](const QString &p) {
+            return p.startsWith(QLatin1String("tab:"));
+        })) {
+        int tabCount = 3000;
+        for (const QString &part : qAsConst(parts)) {
+            if (part.startsWith(QLatin1String("tab:")))
+                tabCount = std::max(1, part.mid(4).toInt());
+        }
+        Figures select, clear;
+        for (int run = 0; run < Runs; ++run)
+            tabSelectRun(tabCount, picture, select, clear);
+        std::vector<double> s = select.runs, c = clear.runs;
+        std::sort(s.begin(), s.end());
+        std::sort(c.begin(), c.end());
+        std::printf("still tab with its result table, %d shapes\n", tabCount);
+        std::printf("%-16s shapes %8.2f %8.2f %8.2f\n", "tab select all", s.front(), s[s.size() / 2], s.back());
+        std::printf("%-16s shapes %8.2f %8.2f %8.2f\n", "tab clear", c.front(), c[c.size() / 2], c.back());
     }
 
     if (wanted("large")) {

@@ -316,6 +316,11 @@ void MainScene::addShape(GraphicsItemBase *shape, bool keepId)
     adoptScale(shape);
     shape->updatePointsAppearance(false);
     shape->setDrawingFinished(true);
+    // A new shape is measured and its label placed now rather than in its
+    // first paint: a label moved by a paint asks for a second paint, and the
+    // result row is built from the final text.
+    if (!keepId)
+        shape->updateAuxiliaryLines(nullptr);
     connect(shape, &GraphicsItemBase::signalItemMove, this, &MainScene::onItemMove, Qt::UniqueConnection);
     emit signalDisableMeasureframe(false);
     if (!keepId)

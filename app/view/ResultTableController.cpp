@@ -20,6 +20,8 @@
 
 #include <QCheckBox>
 #include <QDebug>
+#include <QHash>
+#include <QItemSelection>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QRegExp>
@@ -415,33 +417,71 @@ void ResultTableController::onItemSelectedChanged(QList<int> selectedItemIds)
         if (rows.size() == 1 && *rows.cbegin() == itemRowById(selectedItemIds.first()))
             return;
     }
+    // One pass over the rows, one selection change and one scroll however
+    // many shapes were selected at once (a rubber band over thousands).
+    const QSet<int> wanted(selectedItemIds.cbegin(), selectedItemIds.cend());
     {
         const QSignalBlocker blocker(m_table);
-        QItemSelectionModel *selection = m_table->selectionModel();
+        QAbstractItemModel *model = m_table->model();
         const int lastColumn = m_table->columnCount() - 1;
+        QItemSelection select;
+        QItemSelection deselect;
+        // Runs of neighbouring rows become one range each.
+        int runStart = -1;
+        int runEnd = -1;
+        bool runSelected = false;
+        const auto closeRun = [&] {
+            if (runStart < 0)
+                return;
+            QItemSelection &target = runSelected ? select : deselect;
+            target.select(model->index(runStart, 0), model->index(runEnd, lastColumn));
+            runStart = -1;
+        };
+        QTableWidgetItem *lastSelected = nullptr;
         for (int row = 0; row < m_table->rowCount(); ++row) {
             QTableWidgetItem *item = m_table->item(row, 1);
             const QVariant id = item ? item->data(Qt::UserRole) : QVariant();
-            if (!id.isValid() || id.toInt() == -1)
+            if (!id.isValid() || id.toInt() == -1) {
+                // Header rows keep their own selection.
+                closeRun();
                 continue;
-            const bool selected = selectedItemIds.contains(id.toInt());
+            }
+            const bool selected = wanted.contains(id.toInt());
             if (selected) {
                 if (m_table->isRowHidden(row))
                     m_table->toggleLayerOfItemRow(row);
-                m_table->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+                lastSelected = item;
             }
-            const QItemSelection range(m_table->model()->index(row, 0),
-                                       m_table->model()->index(row, lastColumn));
-            selection->select(range, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+            if (runStart >= 0 && (selected != runSelected || runEnd != row - 1))
+                closeRun();
+            if (runStart < 0) {
+                runStart = row;
+                runSelected = selected;
+            }
+            runEnd = row;
         }
+        closeRun();
+        QItemSelectionModel *selection = m_table->selectionModel();
+        if (!deselect.isEmpty())
+            selection->select(deselect, QItemSelectionModel::Deselect);
+        if (!select.isEmpty())
+            selection->select(select, QItemSelectionModel::Select);
+        if (lastSelected)
+            m_table->scrollToItem(lastSelected, QAbstractItemView::PositionAtCenter);
     }
     emit m_table->itemSelectionChanged();
 }
 
 void ResultTableController::onTableSelectionChanged()
 {
-    for (GraphicsItemBase *shape : scene()->shapeList())
-        shape->setSelectedHighlight(false);
+    const QList<GraphicsItemBase *> &shapes = scene()->shapeList();
+    QHash<int, GraphicsItemBase *> byId;
+    byId.reserve(shapes.size());
+    // The first shape of an id wins, as a search from the front finds it.
+    for (auto it = shapes.crbegin(); it != shapes.crend(); ++it) {
+        (*it)->setSelectedHighlight(false);
+        byId.insert((*it)->graphicsId(), *it);
+    }
     QSet<int> rows;
     bool layerSelected = false;
     for (const QTableWidgetItem *item : m_table->selectedItems()) {
@@ -463,16 +503,13 @@ void ResultTableController::onTableSelectionChanged()
         const QTableWidgetItem *item = m_table->item(row, 1);
         if (!item || !item->data(Qt::UserRole).isValid())
             continue;
-        const int id = item->data(Qt::UserRole).toInt();
-        for (GraphicsItemBase *shape : scene()->shapeList()) {
-            if (shape->graphicsId() == id) {
-                shape->setSelectedHighlight(true);
-                m_view->update();
-                found = shape;
-                break;
-            }
+        if (GraphicsItemBase *shape = byId.value(item->data(Qt::UserRole).toInt())) {
+            shape->setSelectedHighlight(true);
+            found = shape;
         }
     }
+    if (found)
+        m_view->update();
     emit itemPropertyClicked(found && !found->isMarker() ? found : nullptr);
 }
 

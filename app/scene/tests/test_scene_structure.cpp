@@ -11,8 +11,11 @@
 #include "shapes/GraphicsCross.h"
 #include "shapes/GraphicsGridLine.h"
 #include "shapes/GraphicsItemFactory.h"
+#include "shapes/GraphicsText.h"
 
 #include <QGraphicsLineItem>
+#include <QImage>
+#include <QPainter>
 #include <QGraphicsRectItem>
 #include <QTimerEvent>
 
@@ -32,6 +35,8 @@ private slots:
     void setDrawType();
     void registration();
     void registrationFallsBackToFirstLayer();
+    void newShapeLabelledBeforeItsFirstPaint_data();
+    void newShapeLabelledBeforeItsFirstPaint();
     void takeShapeRenumbersSerials();
     void layerOperations();
     void pointsVisibleById();
@@ -237,6 +242,46 @@ void SceneStructureTest::registration()
     QCOMPARE(added.count(), 1);
     scene.layerState(current, layers);
     QVERIFY(!layers.contains("Other")); // only shapes without a layer enter theirs
+}
+
+void SceneStructureTest::newShapeLabelledBeforeItsFirstPaint_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::newRow("radius circle") << 21 << QList<QPointF>{{200, 150}, {240, 150}};
+    QTest::newRow("three-point circle") << 20 << QList<QPointF>{{160, 150}, {200, 110}, {240, 150}};
+    QTest::newRow("arc") << 19 << QList<QPointF>{{160, 150}, {200, 110}, {240, 150}};
+}
+
+// A shape that enters the scene has its label in place and its text measured
+// when itemAdded reaches the result table: its first paint changes neither
+// (a label moved by a paint makes the view paint a second time).
+void SceneStructureTest::newShapeLabelledBeforeItsFirstPaint()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<QPointF>, points);
+    MainScene scene;
+    scene.setImageRect(0, 0, 400, 300);
+    GraphicsItemBase *shape = createGraphicsItem(kind, &scene);
+    QVERIFY(shape && shape->label());
+    shape->buildFromScenePoints(points, scene.micronsPerPixel());
+    shape->updateGeometry();
+    QPointF labelAtAdd;
+    QString textAtAdd;
+    connect(&scene, &MainScene::itemAdded, this, [&](GraphicsItemBase *added) {
+        labelAtAdd = added->label()->scenePos();
+        textAtAdd = added->label()->toPlainText();
+    });
+    scene.addShape(shape, false);
+    // Placed by the points, not parked outside the picture.
+    QVERIFY(QRectF(0, 0, 400, 300).contains(labelAtAdd));
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(0, 0, 400, 300), QRectF(0, 0, 400, 300));
+    painter.end();
+    QCOMPARE(shape->label()->scenePos(), labelAtAdd);
+    QCOMPARE(shape->label()->toPlainText(), textAtAdd);
 }
 
 void SceneStructureTest::registrationFallsBackToFirstLayer()

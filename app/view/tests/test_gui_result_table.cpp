@@ -130,6 +130,7 @@ private Q_SLOTS:
     void removedRowsGoFromTheBottom();
     void selectionFromSceneToTable();
     void selectionFromTableToScene();
+    void manyShapesSelectedInOneChange();
     void showLastOnly();
     void sheetDialogReachesEveryTab();
     void contextMenuClearsAllLayersAfterAsking();
@@ -412,6 +413,63 @@ void ResultTableTest::selectionFromTableToScene()
         for (GraphicsItemBase *shape : {a, b, marker})
             QVERIFY2(shape->isSelectedHighlight() == c.highlighted.contains(shape), c.name);
         QVERIFY2(deleteLayer->isEnabled() == c.buttons && rename->isEnabled() == c.buttons, c.name);
+    }
+}
+
+void ResultTableTest::manyShapesSelectedInOneChange()
+{
+    VideoWidget widget(nullptr, false);
+    widget.resize(640, 480);
+    widget.show();
+    ExpandableTableWidget *table = widget.tableWidget();
+    QList<GraphicsItemBase *> shapes;
+    for (int i = 0; i < 40; ++i)
+        shapes << draw(widget, 4, QPointF(0, 2 * i));
+    QList<int> ids;
+    for (GraphicsItemBase *shape : shapes)
+        ids << shape->graphicsId();
+    QSignalSpy changes(table->selectionModel(), &QItemSelectionModel::selectionChanged);
+    QSignalSpy tableChanged(table, &QTableWidget::itemSelectionChanged);
+
+    struct Case
+    {
+        const char *name;
+        QList<int> chosen; // indices into shapes
+    };
+    const Case cases[] = {
+        {"a run and a lone shape", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 25}},
+        {"all of them", [] {
+             QList<int> all;
+             for (int i = 0; i < 40; ++i)
+                 all << i;
+             return all;
+         }()},
+        {"two apart, the rest deselected", {3, 38}},
+    };
+    for (const Case &c : cases) {
+        changes.clear();
+        tableChanged.clear();
+        QList<int> chosenIds;
+        QSet<int> expectedRows;
+        for (int index : c.chosen) {
+            chosenIds << ids.at(index);
+            expectedRows << widget.findTableRowByItemId(shapes.at(index));
+        }
+        widget.onItemSelectedChanged(chosenIds);
+        // At most one change that deselects and one that selects.
+        QVERIFY2(changes.count() >= 1 && changes.count() <= 2, c.name);
+        QCOMPARE(tableChanged.count(), 1);
+        QSet<int> selectedRows;
+        for (const QModelIndex &index : table->selectionModel()->selectedRows())
+            selectedRows << index.row();
+        QVERIFY2(selectedRows == expectedRows, c.name);
+        // The last chosen row is scrolled into sight.
+        const int last = widget.findTableRowByItemId(shapes.at(c.chosen.last()));
+        const QRect cell = table->visualRect(table->model()->index(last, 1));
+        QVERIFY2(table->viewport()->rect().intersects(cell), c.name);
+        // Every chosen shape is highlighted; none other.
+        for (int i = 0; i < shapes.size(); ++i)
+            QVERIFY2(shapes.at(i)->isSelectedHighlight() == c.chosen.contains(i), c.name);
     }
 }
 
