@@ -11,8 +11,9 @@
 // picture are timed for pan and zoom. Pan and zoom paint the whole view;
 // the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
-// Arguments: frames per run, then any of "scene", "open", "open:N" (a still
-// file of N shapes), "large" and "whole"; no part named runs them all.
+// Arguments: frames per run, then any of "scene", "pan", "zoom" (one row of
+// the scene part), "open", "open:N" (a still file of N shapes), "large" and
+// "whole"; no part named runs them all.
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
 #include <QApplication>
 #include <QElapsedTimer>
@@ -429,18 +430,30 @@ int main(int argc, char **argv)
         clickAt.push_back(geometry[n].points[1]);
 
     Figures pan[2], zoom[2], selectOne[2], selectAll[2], addOne[2], open[2];
-    for (int run = 0; run < Runs && wanted("scene"); ++run) {
+    // "pan" or "zoom" alone times that row of the scene part (for profiling).
+    const bool onlyPan = parts.contains(QLatin1String("pan")), onlyZoom = parts.contains(QLatin1String("zoom"));
+    const bool allRows = wanted("scene");
+    const bool scenePart = allRows || onlyPan || onlyZoom;
+    for (int run = 0; run < Runs && scenePart; ++run) {
         for (Content content : {Content::Shapes, Content::PlainItems}) {
             const int c = int(content);
             Setup s = makeScene(content, geometry, document, picture);
-            pan[c].add(panRun(s));
-            zoom[c].add(zoomRun(s));
+            pan[c].add(allRows || onlyPan ? panRun(s) : 0);
+            zoom[c].add(allRows || onlyZoom ? zoomRun(s) : 0);
+            if (!allRows)
+                continue;
             selectOne[c].add(selectOneRun(s, clickAt));
             selectAll[c].add(selectAllRun(s, picture));
             addOne[c].add(addOneRun(s, content, picture));
         }
     }
     std::printf("10 000 shapes, 1920x1080 picture, 1920x1080 view\n");
+    if (scenePart && !allRows) {
+        if (onlyPan)
+            printRow("pan", pan[0], pan[1], 50);
+        if (onlyZoom)
+            printRow("zoom", zoom[0], zoom[1], 50);
+    }
     if (wanted("scene")) {
         printRow("pan", pan[0], pan[1], 50);
         printRow("zoom", zoom[0], zoom[1], 50);
