@@ -169,7 +169,39 @@ bool GraphicsItemBase::measureInputsChanged() const
 {
     if (!MeasureTextFormatter::isCachingEnabled() || !m_measuredInputs)
         return true;
-    return !(currentMeasureInputs() == *m_measuredInputs);
+    // Asked on every paint of every shape: compared field by field with the
+    // kept record, cheapest first, without building a new one (its points,
+    // label list and texts would be allocated for each paint).
+    const MeasureInputs &kept = *m_measuredInputs;
+    if (kept.number != m_graphicNumber || kept.unit != m_unitIndex || kept.micronsPerPixel != m_micronsPerPixel
+        || kept.sceneMicronsPerPixel != (m_scene ? m_scene->micronsPerPixel() : 0.0)
+        || kept.scaleRatio != m_scaleRatio || kept.pos != pos() || kept.finished != m_drawingFinished
+        || kept.cumulative != m_cumulativeMode || kept.stacked != m_stackedClosingLength
+        || kept.centre != m_showCenter || kept.auxiliaryLength != m_auxiliaryLineLength
+        || kept.translations != TranslationManager::instance()->generation())
+        return true;
+    if (!std::equal(std::begin(m_labelOptions), std::end(m_labelOptions), std::begin(kept.options)))
+        return true;
+    if (kept.points.size() != m_points.size())
+        return true;
+    for (int n = 0; n < m_points.size(); ++n) {
+        if (kept.points.at(n) != m_points.at(n)->pos())
+            return true;
+    }
+    if (kept.properties != m_properties || kept.showFlags != m_showValueFlags || kept.text != m_text
+        || kept.calibrationUnit != UnitConverter::instance()->calibrationUnit())
+        return true;
+    const int labels = (m_label ? 1 : 0) + m_extraLabels.size();
+    if (kept.labelTexts.size() != labels)
+        return true;
+    int n = 0;
+    if (m_label && kept.labelTexts.at(n++) != m_label->plainText())
+        return true;
+    for (const GraphicsText *label : m_extraLabels) {
+        if (kept.labelTexts.at(n++) != label->plainText())
+            return true;
+    }
+    return kept.measurement != (m_formatter ? m_formatter->text() : QString());
 }
 
 void GraphicsItemBase::keepMeasureInputs()

@@ -54,7 +54,22 @@ void setCaching(bool on)
     GraphicsText::setLayoutCachingEnabled(on);
 }
 
-enum Change { Value, Calibration, Ratio, Unit, CalibrationUnit, Decimals, ShowFlag, LabelTextSet, TextSize, Zoom, Bold, Underline };
+enum Change {
+    Value,
+    Calibration,
+    Ratio,
+    Unit,
+    CalibrationUnit,
+    Decimals,
+    ShowFlag,
+    LabelTextSet,
+    TextSize,
+    Zoom,
+    Bold,
+    Underline,
+    Number,
+    Moved
+};
 
 } // namespace
 
@@ -320,7 +335,9 @@ void LabelCachesTest::everyCountedKindFollowsChanges_data()
                                                      {CalibrationUnit, "calibration unit"},
                                                      {Decimals, "decimals"},
                                                      {ShowFlag, "show flags"},
-                                                     {LabelTextSet, "label text set"}};
+                                                     {LabelTextSet, "label text set"},
+                                                     {Number, "number"},
+                                                     {Moved, "moved"}};
     for (const auto &kind : kinds) {
         for (const auto &change : changes)
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind.second, change.second))) << kind.first
@@ -382,6 +399,12 @@ QPair<QString, QString> labelAcrossChange(int kind, int change)
     case LabelTextSet:
         shape->setLabelText(QStringLiteral("typed"));
         break;
+    case Number:
+        shape->setGraphicNumber(7);
+        break;
+    case Moved:
+        shape->setPos(shape->pos() + QPointF(30, 20));
+        break;
     }
     render(scene);
     const QString after = shape->label()->plainText();
@@ -407,6 +430,10 @@ void LabelCachesTest::everyCountedKindFollowsChanges()
     const bool calibrationOnly = change == Calibration || change == Ratio || change == Unit || change == CalibrationUnit;
     if (change == LabelTextSet)
         QCOMPARE(kept.second, kept.first); // measured over again
+    else if (change == Number)
+        QVERIFY2(kept.second.startsWith(QLatin1String("[7]")), qPrintable(kept.second));
+    else if (change == Moved && kind != 21)
+        QCOMPARE(kept.second, kept.first); // only the circle shows a place (its centre)
     else if (!(kind == 16 && calibrationOnly))
         QVERIFY2(kept.second != kept.first, qPrintable(kept.first));
 }
