@@ -31,14 +31,10 @@ constexpr int kPollMs = 200;
 CamSettings::CamSettings(QWidget *parent)
     : QTabWidget(parent)
     , ui(std::make_unique<CamSettingsForm>())
-    , m_unlockDialog(std::make_unique<UnlockAdvancedSettings>())
-    , m_produceTestDialog(std::make_unique<ProduceTestDialog>())
     , m_paramGetter(std::make_unique<CameraGetParameter>())
-    , m_nosepieceSettingsDialog(std::make_unique<objectiveTurretSettingsDialog>())
 {
-    // Direct: the production-test window runs before the lock dialog closes.
-    connect(m_unlockDialog.get(), &UnlockAdvancedSettings::showProduceTestDialog, this,
-            &CamSettings::onShowProduceTestDialog, Qt::DirectConnection);
+    // The lock, production-test and nosepiece dialogs are built on first
+    // use (CamSettingsDialogs.cpp), after the window is on the screen.
     m_searchRunner = std::make_unique<CameraSearchRunner>();
 
     ui->setupUi(this);

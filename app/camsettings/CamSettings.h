@@ -221,10 +221,11 @@ public:
 
     // The advanced tab's lock.
     bool advancedUnlocked() const;
-    UnlockAdvancedSettings *unlockDialog() const { return m_unlockDialog.get(); }
-    // The production-test window (built with the panel) and the network
+    // The lock dialog, built on first use.
+    UnlockAdvancedSettings *unlockDialog();
+    // The production-test window (built on first use) and the network
     // settings dialog (built at the first network settings report).
-    ProduceTestDialog *produceTestDialog() const { return m_produceTestDialog.get(); }
+    ProduceTestDialog *produceTestDialog();
     IpSetting *ipSettingDialog() const { return m_ipSetting; }
     // The production-test layout for a product id: 1 single group, 2 two
     // groups, 0 none.
@@ -926,7 +927,10 @@ public:
     QString schemeCameraKey() const { return currentCameraKey(); }
     // The nosepiece state to the measurement page.
     void emitNosepieceUiState();
-    objectiveTurretSettingsDialog *nosepieceSettingsDialog() const { return m_nosepieceSettingsDialog.get(); }
+    // The nosepiece settings dialog, which also drives the nosepiece: built
+    // on first use (its settings button, an objective button, a camera
+    // record asking for the automatic connection).
+    objectiveTurretSettingsDialog *nosepieceSettingsDialog();
     int nosepieceSlot() const { return m_nosepieceSlot; }
     int nosepieceFocusDelta() const { return m_nosepieceFocusDelta; }
     bool curIsNosepiece() const { return m_curIsNosepiece; }
@@ -960,5 +964,6 @@ private:
     // The nosepiece part of a camera record and the automatic connection.
     void applyNosepieceRecord(const CameraInfo &info);
     void connectNosepieceDialog(QList<QMetaObject::Connection> &c);
+    void connectProduceTestDialog(QList<QMetaObject::Connection> &c);
     ConfigurationSchemeDialog *m_schemeDialog = nullptr;
 };

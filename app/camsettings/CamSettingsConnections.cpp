@@ -233,20 +233,12 @@ void CamSettings::connectCameraSignals()
     reply(&BaseCamera::sendUpgradeStatus, &CamSettings::onRecvCameraUpgradeStatus);
     reply(&BaseCamera::sendAllInfo, &CamSettings::onRecvCameraAllInfo);
 
-    // The nosepiece dialog, while a camera is open.
-    objectiveTurretSettingsDialog *turret = m_nosepieceSettingsDialog.get();
-    c << connect(turret, &objectiveTurretSettingsDialog::signalNosepieceCountChange, this,
-                 &CamSettings::onNosepieceCountChanged);
-    c << connect(turret, &objectiveTurretSettingsDialog::signalSetDrawMode, this, &CamSettings::signalSetDrawMode);
-    c << connect(turret, &objectiveTurretSettingsDialog::signalCalibrateData, this,
-                 &CamSettings::signalCalibrateData);
-    connectNosepieceDialog(c);
-
-    // The production-test window's requests to the camera.
-    ProduceTestDialog *produceTest = m_produceTestDialog.get();
-    c << connect(produceTest, &ProduceTestDialog::signalCalibrationCurve, cam, &BaseCamera::onCalibrateCurve);
-    c << connect(produceTest, &ProduceTestDialog::signalValidationCurve, cam, &BaseCamera::onValidateCurve);
-    c << connect(produceTest, &ProduceTestDialog::signalNewDeviceName, cam, &BaseCamera::onSetDeviceName);
+    // The nosepiece and production-test dialogs, while a camera is open;
+    // one built later in the session is connected then.
+    if (m_nosepieceSettingsDialog)
+        connectNosepieceDialog(c);
+    if (m_produceTestDialog)
+        connectProduceTestDialog(c);
 }
 
 void CamSettings::disconnectCameraConnections()

@@ -9,9 +9,17 @@
 #include "camsettings/CamSettingsForm.h"
 #include "dialogs/ProduceTestDialog.h"
 #include "dialogs/UnlockAdvancedSettings.h"
+#include "foundation/SettingIni.h"
 
 bool CamSettings::advancedUnlocked() const
 {
+    // Before the lock dialog exists nothing can have unlocked: the stored
+    // choice stands, as the dialog would read it.
+    if (!m_unlockDialog)
+        return SettingIni::instance()
+            ->getBaseProperties()
+            .value(int(BaseProperty::StayUnlocked), false)
+            .toBool();
     return m_unlockDialog->isUnlocked();
 }
 
@@ -19,8 +27,8 @@ void CamSettings::onTabWidgetClicked(int index)
 {
     if (widget(index) != ui->widget(QStringLiteral("advancedSettings_tab")) || advancedUnlocked())
         return;
-    m_unlockDialog->setLockMode(true);
-    if (m_unlockDialog->exec() == QDialog::Accepted && advancedUnlocked()) {
+    unlockDialog()->setLockMode(true);
+    if (unlockDialog()->exec() == QDialog::Accepted && advancedUnlocked()) {
         setCurrentWidget(ui->widget(QStringLiteral("advancedSettings_tab")));
         Q_EMIT advWdigetUnlockStateChanged(true);
     }
@@ -34,8 +42,8 @@ void CamSettings::on_CamSettings_currentChanged(int index)
 
 void CamSettings::on_lockAdvSettings_btn_clicked()
 {
-    m_unlockDialog->setLockMode(false);
-    const bool locked = m_unlockDialog->exec() == QDialog::Accepted;
+    unlockDialog()->setLockMode(false);
+    const bool locked = unlockDialog()->exec() == QDialog::Accepted;
     m_unlockDialog->setLockMode(true);
     if (!locked)
         return;
@@ -49,15 +57,15 @@ void CamSettings::onShowProduceTestDialog()
         return;
     switch (produceTestLayout(m_camInfo.pid)) {
     case 1:
-        m_produceTestDialog->setDeviceNameLayout();
+        produceTestDialog()->setDeviceNameLayout();
         break;
     case 2:
-        m_produceTestDialog->setCurveTestLayout();
+        produceTestDialog()->setCurveTestLayout();
         break;
     default:
         return;
     }
-    m_produceTestDialog->exec();
+    produceTestDialog()->exec();
 }
 
 int CamSettings::produceTestLayout(int productId)

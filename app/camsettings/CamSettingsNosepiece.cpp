@@ -39,6 +39,11 @@ int findItemText(const QComboBox *box, const QString &text)
 void CamSettings::connectNosepieceDialog(QList<QMetaObject::Connection> &c)
 {
     objectiveTurretSettingsDialog *turret = m_nosepieceSettingsDialog.get();
+    c << connect(turret, &objectiveTurretSettingsDialog::signalNosepieceCountChange, this,
+                 &CamSettings::onNosepieceCountChanged);
+    c << connect(turret, &objectiveTurretSettingsDialog::signalSetDrawMode, this, &CamSettings::signalSetDrawMode);
+    c << connect(turret, &objectiveTurretSettingsDialog::signalCalibrateData, this,
+                 &CamSettings::signalCalibrateData);
     c << connect(turret, &objectiveTurretSettingsDialog::signalNosepieceSlotChange, this,
                  &CamSettings::onNosepieceSlotChange);
     c << connect(turret, &objectiveTurretSettingsDialog::signalNosepieceDeviceType, this,
@@ -69,7 +74,7 @@ void CamSettings::applyNosepieceRecord(const CameraInfo &info)
     const QVariant option = SettingIni::instance()->getDisplayOptionProperties().value(
         int(DisplayOptionProperty::EnableOptionNosepiece), false);
     if (option.toBool())
-        m_nosepieceSettingsDialog->autoConnect();
+        nosepieceSettingsDialog()->autoConnect();
 }
 
 void CamSettings::emitNosepieceUiState()
@@ -82,7 +87,7 @@ void CamSettings::openNosepieceSettings() { on_nosepieceSetting_tBtn_clicked(); 
 
 void CamSettings::on_nosepieceSetting_tBtn_clicked()
 {
-    objectiveTurretSettingsDialog *dialog = m_nosepieceSettingsDialog.get();
+    objectiveTurretSettingsDialog *dialog = nosepieceSettingsDialog();
     dialog->loadNosepieceData();
     dialog->markRecalibration();
     dialog->rotateToSlot(m_nosepieceSlot);
@@ -92,7 +97,11 @@ void CamSettings::on_nosepieceSetting_tBtn_clicked()
 
 void CamSettings::selectNosepieceSlot(int index) { onObjectiveButtonClicked(index); }
 
-void CamSettings::onObjectiveButtonClicked(int index) { Q_EMIT signalSendCurNosepieceIndex(index); }
+void CamSettings::onObjectiveButtonClicked(int index)
+{
+    nosepieceSettingsDialog(); // it turns the nosepiece
+    Q_EMIT signalSendCurNosepieceIndex(index);
+}
 
 void CamSettings::onNosepieceDeviceType(int type)
 {
@@ -157,7 +166,7 @@ void CamSettings::slotaddNosepieceCalibration(double value, int drawType)
 {
     SettingIni *store = SettingIni::instance();
     QList<CalibrateData> list = store->getCalibrations(true);
-    const int slot = m_nosepieceSettingsDialog->currentSlot();
+    const int slot = nosepieceSettingsDialog()->currentSlot();
     const qreal magnification = slot >= 0 && slot < m_objectiveButtons.size() ? m_nosepieceData.value(slot, 0.0) : 0.0;
     const QString magnificationText = QString::number(magnification, 'g', 6) + QLatin1Char('X');
 
@@ -247,5 +256,5 @@ void CamSettings::slotaddNosepieceCalibration(double value, int drawType)
         }
     }
     Q_EMIT signalSetDrawMode(DrawType(3));
-    m_nosepieceSettingsDialog->exec();
+    nosepieceSettingsDialog()->exec();
 }

@@ -235,7 +235,6 @@ void CamSettings::initPanelUi()
     }
 
     setCurrentWidget(w("basicSettings_tab"));
-    m_unlockDialog->hide();
 
     for (const char *name : kLeftAlignedHeaders)
         w(name)->setStyleSheet(QStringLiteral("QPushButton{text-align: left;}"));

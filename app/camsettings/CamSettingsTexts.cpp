@@ -233,7 +233,8 @@ void CamSettings::retranslateTexts()
     for (int i = 0; i < 3 && i < plot->graphCount(); ++i)
         plot->graph(i)->setName(QLatin1String(graphNames[i]));
 
-    m_nosepieceSettingsDialog->retranslateTexts();
+    if (m_nosepieceSettingsDialog)
+        m_nosepieceSettingsDialog->retranslateTexts();
 
     auto *scenes = ui->get<QComboBox>("scene_comboBox");
     const bool hasBiology = scenes->findData(QVariant::fromValue(DisplayMode(0))) >= 0

@@ -107,14 +107,20 @@ void MeasureWidget::setupUi(QWidget *page)
     measure_tWid->setDocumentMode(false);
     gridLayout_6->addWidget(measure_tWid, 0, 0);
 
-    tab = named(new QWidget(), "tab");
+    // Top-down: every widget is made inside its parent, which is already
+    // in the page. A finished subtree reparented into a styled page is
+    // polished again, widget by widget.
+    tab = named(new QWidget(measure_tWid), "tab");
+    measure_tWid->addTab(tab, QString());
     auto *verticalLayout_2 = named(new QVBoxLayout(tab), "verticalLayout_2");
     verticalLayout_2->setSpacing(0);
     verticalLayout_2->setContentsMargins(0, 0, 0, 0);
     scrollArea = named(new QScrollArea(tab), "scrollArea");
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidgetResizable(true);
-    scrollAreaWidgetContents_2 = named(new QWidget(), "scrollAreaWidgetContents_2");
+    verticalLayout_2->addWidget(scrollArea);
+    scrollAreaWidgetContents_2 = named(new QWidget(scrollArea), "scrollAreaWidgetContents_2");
+    scrollArea->setWidget(scrollAreaWidgetContents_2);
     auto *verticalLayout_6 = named(new QVBoxLayout(scrollAreaWidgetContents_2), "verticalLayout_6");
     QMargins margins = verticalLayout_6->contentsMargins();
     margins.setRight(0);
@@ -155,13 +161,10 @@ void MeasureWidget::setupUi(QWidget *page)
     setupExport(content);
     verticalLayout_6->addWidget(measureResult_wid);
     verticalLayout_6->addItem(new QSpacerItem(20, 50, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    scrollArea->setWidget(scrollAreaWidgetContents_2);
-    verticalLayout_2->addWidget(scrollArea);
-    measure_tWid->addTab(tab, QString());
 
-    tab_2 = named(new QWidget(), "tab_2");
-    setupStyleTab(tab_2);
+    tab_2 = named(new QWidget(measure_tWid), "tab_2");
     measure_tWid->addTab(tab_2, QString());
+    setupStyleTab(tab_2);
 
     retranslateUi(page);
     measure_tWid->setCurrentIndex(0);
@@ -315,7 +318,9 @@ void MeasureWidget::setupStyleTab(QWidget *page)
     auto *verticalLayout = named(new QVBoxLayout(page), "verticalLayout");
     scrollArea_2 = named(new QScrollArea(page), "scrollArea_2");
     scrollArea_2->setWidgetResizable(true);
-    auto *contents = named(new QWidget(), "scrollAreaWidgetContents_4");
+    verticalLayout->addWidget(scrollArea_2);
+    auto *contents = named(new QWidget(scrollArea_2), "scrollAreaWidgetContents_4");
+    scrollArea_2->setWidget(contents);
     auto *verticalLayout_7 = named(new QVBoxLayout(contents), "verticalLayout_7");
 
     lineSet_wid = named(new QWidget(contents), "lineSet_wid");
@@ -362,8 +367,6 @@ void MeasureWidget::setupStyleTab(QWidget *page)
     scrollAreaWidgetContents_5 = named(new QWidget(), "scrollAreaWidgetContents_5");
     drawProperty_scrollArea->setWidget(scrollAreaWidgetContents_5);
     verticalLayout_7->addWidget(drawProperty_scrollArea);
-    scrollArea_2->setWidget(contents);
-    verticalLayout->addWidget(scrollArea_2);
 }
 
 void MeasureWidget::retranslateUi(QWidget *page)

@@ -4,18 +4,26 @@
 // the built page is wired: the states the device panel sent to the
 // acquisition page before it existed reach it when it is built, the annotate
 // page's tools reach the views, and the acquisition page has its work thread.
+// The device page's lock, production-test and nosepiece dialogs are built on
+// first use too.
 #include "mainwindow/MainWindow2.h"
 
+#include "calibration/TurntableProtocol.h"
+#include "calibration/objectiveTurretSettingsDialog.h"
 #include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
+#include "dialogs/UnlockAdvancedSettings.h"
 #include "files/FileManager.h"
 #include "foundation/SettingIni.h"
 #include "foundation/SpinBoxIgnoreScroll.h"
 #include "mainwindow/LabelWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "measure/MeasureWidget.h"
 #include "processing/CapturePage.h"
 #include "processing/CapturePageForm.h"
 #include "reports/ReportWidget.h"
 #include "scene/MainScene.h"
+#include "testsupport/ModalAnswers.h"
 #include "view/VideoWidget.h"
 
 #include "MainWindowTestSupport.h"
@@ -23,6 +31,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -58,6 +67,7 @@ private Q_SLOTS:
     void formFolderPageIsBuiltOnlyWhenAskedFor();
     void panelStateWaitsForTheAcquisitionPage();
     void annotatePageToolsReachTheViews();
+    void devicePageDialogsAreBuiltOnFirstUse();
 };
 
 void LazyPagesTest::initTestCase()
@@ -166,6 +176,45 @@ void LazyPagesTest::annotatePageToolsReachTheViews()
     Q_EMIT label->signalSetDrawMode(static_cast<DrawType>(21));
     QCOMPARE(int(window->currentDrawMode()), 21);
     QCOMPARE(int(window->liveView()->scene()->drawType()), 21);
+}
+
+// Not there at start; the measurement page's nosepiece settings request
+// builds the panel's dialog once and shows it each time; a click on the
+// locked advanced tab builds the lock dialog, which asks, and a refusal
+// leaves the tab closed.
+void LazyPagesTest::devicePageDialogsAreBuiltOnFirstUse()
+{
+    auto window = makeShownWindow();
+    for (const char *cls : {"objectiveTurretSettingsDialog", "UnlockAdvancedSettings", "ProduceTestDialog"})
+        QVERIFY2(instancesOf(cls) == 0, cls);
+    CamSettings *device = window->form()->devicePage_widget;
+    for (int i = 0; i < 2; ++i) {
+        ModalAnswers answers;
+        QPointer<QWidget> shown;
+        answers.add(&objectiveTurretSettingsDialog::staticMetaObject, [&shown](QWidget *w) {
+            shown = w;
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        Q_EMIT window->form()->mesurePage_widget->signalNosepieceSettingsClicked();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(instancesOf("objectiveTurretSettingsDialog"), 1);
+        QCOMPARE(shown.data(), static_cast<QWidget *>(device->nosepieceSettingsDialog()));
+    }
+
+    QWidget *advanced = device->form()->widget(QStringLiteral("advancedSettings_tab"));
+    QVERIFY(!device->advancedUnlocked());
+    ModalAnswers answers;
+    QPointer<QWidget> asked;
+    answers.add(QStringLiteral("UnlockAdvancedSettings"), [&asked](QWidget *w) {
+        asked = w;
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    Q_EMIT device->tabBar()->tabBarClicked(device->indexOf(advanced));
+    QCOMPARE(answers.pending(), 0);
+    QCOMPARE(instancesOf("UnlockAdvancedSettings"), 1);
+    QCOMPARE(asked.data(), static_cast<QWidget *>(device->unlockDialog()));
+    QVERIFY(device->currentWidget() != advanced);
+    QCOMPARE(instancesOf("ProduceTestDialog"), 0);
 }
 
 QTEST_MAIN(LazyPagesTest)
