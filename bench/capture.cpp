@@ -2,6 +2,11 @@
 // and 3840x2160, read through the C interface; prints frames per second and
 // CPU ms per frame beside FFmpeg's own single-thread decode of the very same
 // packets, the ratio, and whether frames arrived in order without repeats.
+// The library's decoder writes the next picture while its caller still holds
+// the last one, so the FFmpeg loop the targets compare with does the same:
+// it keeps each picture until the next is decoded. The loop that lets go of
+// each picture before decoding the next (its one buffer stays in the cache)
+// is printed beside it.
 #include <algorithm>
 #include <chrono>
 #include "BenchCamera.h"
@@ -39,8 +44,9 @@ struct Result
     int frames = 0, outOfOrder = 0, repeated = 0, gaps = 0;
 };
 
-// FFmpeg alone: decode the recorded packets again and again on one thread.
-Result ffmpegDecode(const std::string &file, int frames)
+// FFmpeg alone: decode the recorded packets again and again on one thread;
+// with keepLast each picture is let go once the next one is decoded.
+Result ffmpegDecode(const std::string &file, int frames, bool keepLast)
 {
     std::vector<std::vector<uint8_t>> packets;
     std::ifstream in(file, std::ios::binary);
@@ -60,6 +66,7 @@ Result ffmpegDecode(const std::string &file, int frames)
     avcodec_open2(ctx, codec, nullptr);
     AVPacket *pkt = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
+    AVFrame *last = av_frame_alloc();
     const double w0 = wallSeconds(), c0 = cpuSeconds();
     for (int i = 0; i < frames; ++i) {
         const auto &p = packets[static_cast<size_t>(i) % packets.size()];
@@ -69,12 +76,19 @@ Result ffmpegDecode(const std::string &file, int frames)
         av_packet_unref(pkt);
         while (avcodec_receive_frame(ctx, frame) == 0) {
             ++r.frames;
-            av_frame_unref(frame);
+            if (keepLast) {
+                av_frame_unref(last);
+                av_frame_move_ref(last, frame);
+            } else {
+                av_frame_unref(frame);
+            }
         }
     }
+    av_frame_unref(last);
     const double wall = wallSeconds() - w0, cpu = cpuSeconds() - c0;
     r.fps = r.frames / wall;
     r.cpuMs = 1000.0 * cpu / std::max(r.frames, 1);
+    av_frame_free(&last);
     av_frame_free(&frame);
     av_packet_free(&pkt);
     avcodec_free_context(&ctx);
@@ -97,7 +111,10 @@ Result libraryCapture(int width, int height, int frames, const std::string &reco
     for (int got = 0; got < warmUp + frames;) {
         SdkFrame f{};
         if (ktcam_read_frame(h, &f) != KTCAM_OK) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // A fifth of the program's capture-thread poll (5 ms); the queue
+            // of three frames outlasts it at any rate measured here. Each
+            // wake-up is charged to the library's CPU time.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
         if (got == warmUp) {
@@ -135,7 +152,8 @@ int main(int argc, char **argv)
     for (auto [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
         const std::string record = "/tmp/ktcam_bench_" + std::to_string(w) + ".mjpeg";
         const Result lib = libraryCapture(w, h, frames, record);
-        const Result ff = ffmpegDecode(record, frames);
+        const Result ff = ffmpegDecode(record, frames, true);
+        const Result dropping = ffmpegDecode(record, frames, false);
         const double ratio = ff.fps > 0 ? lib.fps / ff.fps : 0;
         std::printf("%4dx%-5d %10.1f %12.2f %12.1f %14.2f %7.2f  out-of-order %d, repeated %d, dropped runs %d\n", w,
                     h, lib.fps, lib.cpuMs, ff.fps, ff.cpuMs, ratio, lib.outOfOrder, lib.repeated, lib.gaps);
@@ -143,6 +161,10 @@ int main(int argc, char **argv)
         const double cpuRatio = ff.cpuMs > 0 ? lib.cpuMs / ff.cpuMs : 0;
         std::printf("           target >= 0.95 of FFmpeg's rate: %s; CPU per frame %.2f x FFmpeg's, target <= 1.1: %s\n",
                     ratio >= 0.95 ? "met" : "NOT met", cpuRatio, cpuRatio <= 1.1 ? "met" : "NOT met");
+        std::printf("           FFmpeg letting go of each picture before the next: %.1f fps, %.2f ms; ratios %.2f "
+                    "(rate), %.2f (CPU)\n",
+                    dropping.fps, dropping.cpuMs, dropping.fps > 0 ? lib.fps / dropping.fps : 0,
+                    dropping.cpuMs > 0 ? lib.cpuMs / dropping.cpuMs : 0);
     }
     return ok ? 0 : 1;
 }

@@ -6,7 +6,9 @@
 // picture being handed out), and the ratio of the two rates. The SDK side
 // keeps each picture until the next one comes, as the program's latest
 // frame shares it; FFmpeg decodes with its own defaults (threads on every
-// core), as its own loop does.
+// core), as its own loop does. The camera repeats one encoded second of
+// pictures, so that its own encoding (4K H.264 takes more than a core) does
+// not decide the rates; the rate it sent at is printed beside them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +34,7 @@ namespace {
 
 constexpr const char *kPassword = "bench-pass";
 constexpr double kSeconds = 4.0;
+constexpr std::chrono::seconds kWarmUp{2};
 
 struct Result
 {
@@ -39,6 +42,7 @@ struct Result
     double meanLatencyMs = 0;
     double p95LatencyMs = 0;
     int frames = 0;
+    double cameraFps = 0; // pictures the camera sent per second meanwhile
 };
 
 Result summarise(std::vector<double> latencies, double seconds)
@@ -81,8 +85,9 @@ Result throughSdk(const netsim::SimNetCamera &cam, const std::string &fmt, int w
                                          {"wh", std::to_string(w) + "*" + std::to_string(h)}, {"frame_rate", 30},
                                          {"bitrate", 30000}, {"i_interval", 30}}}});
     sdkRequest(session, {{"cmd", "open_stream"}, {"open_stream", {{"chnn", 0}, {"idx", 0}}}});
-    // Warm-up: the first pictures of the new settings.
-    const auto warm = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    // Warm-up: the first pictures of the new settings (the camera encodes
+    // its period then).
+    const auto warm = std::chrono::steady_clock::now() + kWarmUp;
     while (std::chrono::steady_clock::now() < warm) {
         l_sdk_md_data *p = nullptr;
         if (l_sdk_dec_get_md_data(dec, &p) == 0)
@@ -91,6 +96,7 @@ Result throughSdk(const netsim::SimNetCamera &cam, const std::string &fmt, int w
             std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     std::vector<double> latencies;
+    const std::uint32_t sentBefore = cam.framesSent();
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::duration<double>(kSeconds);
     l_sdk_md_data *latest = nullptr; // the picture the latest frame shares
@@ -106,12 +112,15 @@ Result throughSdk(const netsim::SimNetCamera &cam, const std::string &fmt, int w
             std::this_thread::sleep_for(std::chrono::microseconds(500)); // the capture thread's poll
         }
     }
+    const std::uint32_t sent = cam.framesSent() - sentBefore;
     if (latest)
         l_sdk_dec_free_md_data(latest);
     l_sdk_dec_unbind(dec);
     l_sdk_dec_close(dec);
     l_sdk_logout(session);
-    return summarise(latencies, kSeconds);
+    Result r = summarise(latencies, kSeconds);
+    r.cameraFps = sent / kSeconds;
+    return r;
 }
 
 Result directFfmpeg(const netsim::SimNetCamera &cam, const std::string &fmt, int w, int h)
@@ -143,9 +152,15 @@ Result directFfmpeg(const netsim::SimNetCamera &cam, const std::string &fmt, int
     AVPacket *pkt = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
     std::vector<double> latencies;
-    const auto warm = Clock::now() + std::chrono::seconds(1);
+    const auto warm = Clock::now() + kWarmUp;
     const auto end = warm + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kSeconds));
+    std::uint32_t sentAtWarm = 0;
+    bool warmedUp = false;
     while (Clock::now() < end) {
+        if (!warmedUp && Clock::now() >= warm) {
+            warmedUp = true;
+            sentAtWarm = cam.framesSent();
+        }
         Message in;
         if (readMessage(stream, in, Clock::now() + std::chrono::milliseconds(200)) != IoResult::Ok)
             continue;
@@ -169,9 +184,12 @@ Result directFfmpeg(const netsim::SimNetCamera &cam, const std::string &fmt, int
     av_frame_free(&frame);
     av_packet_free(&pkt);
     avcodec_free_context(&ctx);
+    const std::uint32_t sent = cam.framesSent() - sentAtWarm;
     closeFd(stream);
     closeFd(control);
-    return summarise(latencies, kSeconds);
+    Result r = summarise(latencies, kSeconds);
+    r.cameraFps = sent / kSeconds;
+    return r;
 }
 
 } // namespace
@@ -182,6 +200,7 @@ int main()
     netsim::SimCameraConfig config;
     config.ip = "127.0.0.21";
     config.password = kPassword;
+    config.patternPeriod = 30; // one second: a closed H.264 group ("i_interval" 30)
     netsim::SimNetCamera cam(config, 0);
     std::string error;
     if (!cam.start(&error)) {
@@ -189,8 +208,8 @@ int main()
         return 1;
     }
     l_sdk_init(R"({"request_timeout_ms": 3000})");
-    std::printf("%-6s %-10s | %-28s | %-28s | %s\n", "format", "size", "l_sdk: fps  latency mean/p95",
-                "FFmpeg: fps  latency mean/p95", "ratio");
+    std::printf("%-6s %-10s | %-28s | %-28s | %-5s | %s\n", "format", "size", "l_sdk: fps  latency mean/p95",
+                "FFmpeg: fps  latency mean/p95", "ratio", "camera sent fps (l_sdk / FFmpeg)");
     struct Case
     {
         const char *fmt;
@@ -200,9 +219,9 @@ int main()
                           Case{"h264", 3840, 2160}}) {
         const Result ours = throughSdk(cam, c.fmt, c.w, c.h);
         const Result ref = directFfmpeg(cam, c.fmt, c.w, c.h);
-        std::printf("%-6s %4dx%-5d | %6.1f fps %6.1f / %6.1f ms | %6.1f fps %6.1f / %6.1f ms | %.3f\n", c.fmt, c.w,
-                    c.h, ours.fps, ours.meanLatencyMs, ours.p95LatencyMs, ref.fps, ref.meanLatencyMs,
-                    ref.p95LatencyMs, ref.fps > 0 ? ours.fps / ref.fps : 0.0);
+        std::printf("%-6s %4dx%-5d | %6.1f fps %6.1f / %6.1f ms | %6.1f fps %6.1f / %6.1f ms | %.3f | %.1f / %.1f\n",
+                    c.fmt, c.w, c.h, ours.fps, ours.meanLatencyMs, ours.p95LatencyMs, ref.fps, ref.meanLatencyMs,
+                    ref.p95LatencyMs, ref.fps > 0 ? ours.fps / ref.fps : 0.0, ours.cameraFps, ref.cameraFps);
         std::fflush(stdout);
     }
     l_sdk_quit();

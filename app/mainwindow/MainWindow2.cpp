@@ -17,6 +17,7 @@
 #include "mainwindow/FramelessHelper.h"
 #include "mainwindow/LabelWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/PageHolder.h"
 #include "mainwindow/TitleBar.h"
 #include "mainwindow/WaitDialog.h"
 #include "measure/MeasureWidget.h"
@@ -51,15 +52,17 @@ MainWindow2::MainWindow2(QWidget *parent)
     qDebug().noquote() << "Version:" << Version << ", build time:"
                        << buildTimestamp().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 
+    // The flags first: changing them re-parents the window, which restyles
+    // every child widget already built.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setupUi();
+    setupPageHolders(); // the pages not shown at start are built on first need
     applyTranslatedTexts();
     for (QWidget *b : std::initializer_list<QWidget *>{
              ui->openPic_btn, ui->openVideo_btn, ui->savePic_btn, ui->quickSave_btn, ui->fusionGraphics_btn,
              ui->contrastView_btn, ui->cropImage_btn, ui->zoomSub_btn, ui->zoomAdd_btn, ui->AF_btn, ui->track_btn,
              ui->hand_btn, ui->fullScreen_btn, ui->close_btn, ui->del_btn})
         b->setProperty("themeID", QStringLiteral("iconButton"));
-
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
 
     FramelessHelper *helper = FramelessHelper::instance();
     helper->attach(this);
@@ -127,7 +130,6 @@ MainWindow2::MainWindow2(QWidget *parent)
                 &OpenGLVideoWidget::prepareWhenShown);
     ui->video_tabWidget->setCurrentIndex(0);
     createTabMenu();
-    connectResultTabs();
     connect(ui->thumbnailImageList_tableWidget, &CustomTableWidget::signalDoubleClick, this,
             &MainWindow2::openImageFile);
 
@@ -169,32 +171,7 @@ MainWindow2::MainWindow2(QWidget *parent)
     m_workThread.reset(new QThread);
     m_workThread->start(QThread::InheritPriority);
     m_controlThread = new QThread;
-    ui->capturePage_widget->setWorkThread(m_workThread);
-
-    CapturePage *capture = ui->capturePage_widget;
     CamSettings *device = ui->devicePage_widget;
-    connect(this, &MainWindow2::stopStitch, capture, &CapturePage::onStopStitch);
-    connect(this, &MainWindow2::stopFusion, capture, &CapturePage::onStopFusion);
-    connect(this, &MainWindow2::sendColorCompositeImages, capture, &CapturePage::onRecvColorCompositeImages);
-    connect(this, &MainWindow2::stopColorComposite, capture, &CapturePage::onStopColorComposite);
-    connect(this, &MainWindow2::signalResolutionUpdated, capture, &CapturePage::onResolutionChanged);
-    connect(this, &MainWindow2::sendStaticStitchImages, capture, &CapturePage::onRecvStaticStitchImages);
-    connect(this, &MainWindow2::sendStaticFusionImages, capture, &CapturePage::onRecvStaticFusionImages);
-    connect(this, &MainWindow2::stopCount, capture, &CapturePage::onStopCount);
-    connect(this, &MainWindow2::sendCountImages, capture, &CapturePage::onRecvCountImages);
-    connect(capture, &CapturePage::changeFocusValue, device, &CamSettings::setManualFocusValue);
-    connect(capture, &CapturePage::changeFocusMode, device, &CamSettings::selectFocusMode);
-    connect(device, &CamSettings::sendCameraFocusValue, capture, &CapturePage::onRecvFocusValue);
-    connect(device, &CamSettings::setBlackBalanceRedValue, capture, &CapturePage::onSetPrevVideoBlackBalanceR);
-    connect(device, &CamSettings::setBlackBalanceGreenValue, capture, &CapturePage::onSetPrevVideoBlackBalanceG);
-    connect(device, &CamSettings::setBlackBalanceBlueValue, capture, &CapturePage::onSetPrevVideoBlackBalanceB);
-    connect(device, &CamSettings::setNegativeStatus, capture, &CapturePage::onSetPrevVideoNegative);
-    connect(device, &CamSettings::setFFCStatus, capture, &CapturePage::onSetPrevVideoFFCStatus);
-    connect(device, &CamSettings::setFFCAverageFrame, capture, &CapturePage::onSetPrevVideoFFCAverageFrame);
-    connect(device, &CamSettings::setHistogramStatus, capture, &CapturePage::onSetPrevVideoHistogramStatus);
-    connect(device, &CamSettings::setHistogramBoundaries, capture, &CapturePage::setPrevVideoHistogramBoundaries);
-    connect(device, &CamSettings::setDye, capture, &CapturePage::onSetPrevVideoDye);
-    connect(capture, &CapturePage::setDye, device, &CamSettings::onSetDye);
     connect(this, &MainWindow2::closeDeviceForOpenFailed, device, &CamSettings::closeCameraForReason);
     connect(this, &MainWindow2::increaseOrDecreaseFoucs, device, &CamSettings::onIncreaseOrDecreaseFoucs);
     connect(this, &MainWindow2::increaseOrDecreaseZoomRelative, device,
@@ -213,8 +190,6 @@ MainWindow2::MainWindow2(QWidget *parent)
     connect(this, &MainWindow2::auditPluginLoadedChanged, title, &TitleBar::setAuditPluginLoaded);
     connect(this, &MainWindow2::auditUserLogin, title, &TitleBar::setLoginStatus);
     connect(settings, &SettingIni::uiStyleChanged, title, &TitleBar::updateUIStyleMenuState);
-
-    ui->reportPage_widget->setMainWindow(this);
 
     applyModuleVisibility();
     applyMainInterfaceLayout(true);
@@ -337,15 +312,12 @@ void MainWindow2::connectPages()
 {
     MeasureWidget *measure = ui->mesurePage_widget;
     CamSettings *device = ui->devicePage_widget;
-    LabelWidget *label = ui->labelPage_widget;
     connect(this, &MainWindow2::signalClearMeasureDrawType, measure, &MeasureWidget::slotClearDrawType);
     connect(measure, &MeasureWidget::signaladdNosepieceCalibration, device, &CamSettings::slotaddNosepieceCalibration);
     connect(measure, &MeasureWidget::signalNosepieceSettingsClicked, device, &CamSettings::openNosepieceSettings);
     connect(measure, &MeasureWidget::signalNosepieceSlotClicked, device, &CamSettings::selectNosepieceSlot);
     connect(device, &CamSettings::signalNosepieceUiChanged, measure, &MeasureWidget::onNosepieceUiChanged);
     connect(device, &CamSettings::advWdigetUnlockStateChanged, measure, &MeasureWidget::advWdigetUnlockStateChanged);
-    connect(label, &LabelWidget::showWatermarkSettings, this, &MainWindow2::onShowWatermarkSettings);
-    connect(this, &MainWindow2::signalClearLabelDrawType, label, &LabelWidget::slotClearDrawType);
 
     measure->on_calibrate_comboBox_currentTextChanged(QString());
     measure->loadSettings();
@@ -354,11 +326,20 @@ void MainWindow2::connectPages()
 
 void MainWindow2::setupFolderPages()
 {
-    m_fileManager = new FileManager(this);
-    ui->stackedWidget->addWidget(m_fileManager);
+    // The Folders page (index 6) and its file-system model are built when
+    // the page is first shown or asked for.
+    auto *place = new QWidget(ui->stackedWidget);
+    ui->stackedWidget->addWidget(place);
+    m_fileManagerHolder = new PageHolder(place, [this](QStackedWidget *) {
+        m_fileManager = new FileManager(this);
+        return m_fileManager;
+    }, this);
+    connect(m_fileManagerHolder, &PageHolder::pageBuilt, this, [this] {
+        connect(m_fileManager, &FileManager::folderSelected, m_thumbnailPreview,
+                &ImageThumbnailPreview::onFolderChanged);
+        connect(m_fileManager, &FileManager::folderSelected, this, &MainWindow2::onFolderSelected);
+    });
     m_thumbnailPreview = new ImageThumbnailPreview(nullptr);
-    connect(m_fileManager, &FileManager::folderSelected, m_thumbnailPreview, &ImageThumbnailPreview::onFolderChanged);
-    connect(m_fileManager, &FileManager::folderSelected, this, &MainWindow2::onFolderSelected);
     connect(m_thumbnailPreview, &ImageThumbnailPreview::imageDoubleClicked, this, &MainWindow2::onImageSelected);
     // Files dragged onto the tabs (from the browse tab or a file manager) open as a double click does.
     connect(new FileDropOpener(ui->video_tabWidget), &FileDropOpener::filesDropped, this, [this](const QStringList &files) {

@@ -49,9 +49,12 @@ class BasicSettings;
 class BurstModeSettings;
 class CameraPlayThread;
 struct CameraControlRegion;
+class CapturePage;
 class FileManager;
 class GraphicsItemBase;
 class IPlugin;
+class LabelWidget;
+class PageHolder;
 class ImageThumbnailPreview;
 class PhotoSettings;
 class PluginManager;
@@ -61,6 +64,7 @@ class QShortcut;
 class QKeyEvent;
 class QTabWidget;
 class RecordSettings;
+class ReportWidget;
 class ThumbnailImageListItem;
 class VideoWidget;
 class WaitDialog;
@@ -102,7 +106,16 @@ public:
     QSharedPointer<QThread> workThread() const { return m_workThread; }
     QThread *controlThread() const { return m_controlThread; }
     WaitDialog *waitDialog() const { return m_waitDialog; }
-    FileManager *fileManager() const { return m_fileManager; }
+    // The Folders page (index 6), built when first shown or asked for.
+    FileManager *fileManager();
+    // The pages the window does not show at start are built on first need:
+    // every use goes through these, which build the page (and make its
+    // connections) when it does not exist yet.
+    CapturePage *capturePage();
+    LabelWidget *labelPage();
+    ReportWidget *reportPage();
+    // The form's folder page at index 5 (the Folders button shows fileManager()).
+    FileManager *formFolderPage();
     ImageThumbnailPreview *thumbnailPreview() const { return m_thumbnailPreview; }
     CloseAppDialog &closeAppDialog() { return m_closeAppDialog; }
     int leftPanelWidth() const { return m_leftPanelWidth; }
@@ -534,6 +547,22 @@ protected:
 private:
     void connectPages();
     void setupFolderPages();
+    // Page holders of the pages built on first need, and what each page is
+    // given and connected to when it is built.
+    void setupPageHolders();
+    CapturePage *buildCapturePage(QWidget *parent);
+    void connectCapturePage(CapturePage *capture);
+    void connectLabelPage(LabelWidget *label);
+    void connectReportPage(ReportWidget *report);
+    PageHolder *m_capturePageHolder = nullptr;
+    PageHolder *m_labelPageHolder = nullptr;
+    PageHolder *m_reportPageHolder = nullptr;
+    PageHolder *m_formFolderPageHolder = nullptr;
+    PageHolder *m_fileManagerHolder = nullptr;
+    // A state for the acquisition page: handed over at once when the page
+    // exists, else kept (the last one per key) until it is built.
+    void applyToCapturePage(const char *key, std::function<void(CapturePage *)> call);
+    std::vector<std::pair<QByteArray, std::function<void(CapturePage *)>>> m_pendingCapturePageCalls;
     void saveScanRegion();
     void stopThread(QThread *thread, const char *warning);
     void setFlowEnableOnViews(bool enable);
@@ -644,7 +673,9 @@ private:
     void takeCalibrationFrom(VideoWidget *source);
     // Ties the camera tab's view to the camera panel, the capture page and
     // the window; the rows that could not be connected, named.
-    QStringList connectCameraTab(VideoWidget *view);
+    // The camera tab's connection rows without the acquisition page, or
+    // (capturePageRows) those with it, made once that page is built.
+    QStringList connectCameraTab(VideoWidget *view, bool capturePageRows);
     QStringList m_cameraTabUnconnected;
     void connectViewTab(VideoWidget *view);
     void giveCalibrationTo(VideoWidget *view);
@@ -724,7 +755,7 @@ public Q_SLOTS:
     void on_fusionGraphics_btn_clicked();
 
 private:
-    void connectResultTabs();
+    void connectResultTabs(CapturePage *capture);
     // A new untitled image view as a result tab; null when memory is short.
     VideoWidget *addResultTab();
     // ---- end of result tabs ----

@@ -14,6 +14,7 @@
 #include "foundation/SettingIni.h"
 #include "foundation/ShellText.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/PageHolder.h"
 #include "mainwindow/UnclosedCameraSaver.h"
 #include "processing/CapturePage.h"
 #include "reports/ReportWidget.h"
@@ -133,8 +134,10 @@ void MainWindow2::onOpenCamera(CameraSearcher::SearchInfo info)
     ui->devicePage_widget->setCamera(m_cameraPlayThread);
     ui->video_tabWidget->setTabText(0, network ? info.uniqueName : QStringLiteral("Uvc Camera"));
     Q_EMIT getCameraAllInfoForOpening();
-    ui->reportPage_widget->setCurrentTabName(ui->video_tabWidget->tabText(0));
-    ui->reportPage_widget->on_refresh_btn_clicked();
+    if (auto *report = static_cast<ReportWidget *>(m_reportPageHolder->builtPage())) {
+        report->setCurrentTabName(ui->video_tabWidget->tabText(0));
+        report->on_refresh_btn_clicked();
+    }
 }
 
 void MainWindow2::keepOrClearShapesOfTheLastCamera(const QString &cameraName)
@@ -159,8 +162,10 @@ void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
     m_cameraPlayThread->cameraOpenRecordDefaults(info);
     ui->video_tabWidget->setCurrentIndex(0);
 
-    ui->capturePage_widget->setFocusInfo(info.focus);
-    ui->capturePage_widget->setLiveModesEnabled(info.liveStitchingSupported, info.liveFusionSupported, true);
+    const FocusInfo focus = info.focus;
+    applyToCapturePage("focusInfo", [focus](CapturePage *page) { page->setFocusInfo(focus); });
+    const bool stitch = info.liveStitchingSupported, fusion = info.liveFusionSupported;
+    applyToCapturePage("liveModes", [stitch, fusion](CapturePage *page) { page->setLiveModesEnabled(stitch, fusion, true); });
     const bool focusSupported = info.focus.autoSupported || info.focus.manualSupported || info.focus.onceSupported;
     ui->AF_btn->setVisible(focusSupported);
     ui->photo_btn->setEnabled(true);
@@ -173,7 +178,11 @@ void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
     if (m_loggedIn) // a logged-in user's permissions decide over the profile
         ui->devicePage_widget->applyControlVisibility(m_userPermissions, info);
 
-    ui->capturePage_widget->connectToPlayThread(m_cameraPlayThread);
+    // The page's previews take the frames of the camera open when it is built.
+    applyToCapturePage("playThread", [this](CapturePage *page) {
+        if (m_cameraPlayThread)
+            page->connectToPlayThread(m_cameraPlayThread);
+    });
     m_liveView->onStart();
     m_cameraPlayThread->start(QThread::InheritPriority);
 
@@ -271,7 +280,7 @@ void MainWindow2::cameraClose(QString cameraName, CameraCloseReason reason)
     ui->record_btn->setEnabled(false);
     ui->AF_btn->hide();
     ui->device_tBtn->click();
-    ui->capturePage_widget->setLiveModesEnabled(false, false, false);
+    applyToCapturePage("liveModes", [](CapturePage *page) { page->setLiveModesEnabled(false, false, false); });
 
     if (reason == CloseDisconnected && !cameraName.contains(QLatin1String("pid")))
         NetCamera::restartNetworkDiscovery();
@@ -307,7 +316,6 @@ void MainWindow2::connectCameras()
     connect(device, &CamSettings::pauseStatusChanged, this, &MainWindow2::onPauseStatusChanged);
     connect(device, &CamSettings::setFFCStatus, this, &MainWindow2::onSetFFCStatus);
     connect(device, &CamSettings::signalVideoRotate, this, &MainWindow2::onRecvVideoRotate);
-    connect(ui->capturePage_widget, &CapturePage::setModeForStitch, this, &MainWindow2::onSetModeForStitch);
     connect(m_exposureTimer, &QTimer::timeout, this, &MainWindow2::updateProgressBar);
     // The watermark frame's request and answer are camera-tab connections.
 }

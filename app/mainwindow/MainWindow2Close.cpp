@@ -8,6 +8,7 @@
 #include "files/ThumbnailImageListItem.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/PageHolder.h"
 #include "foundation/ShellText.h"
 #include "reports/ReportEditorTab.h"
 #include "reports/ReportWidget.h"
@@ -139,7 +140,8 @@ void MainWindow2::closeTab(int index, bool noPrompt, bool saveFirst)
     }
     tabs->removeTab(index);
     view->deleteLater();
-    ui->reportPage_widget->on_refresh_btn_clicked();
+    if (auto *report = static_cast<ReportWidget *>(m_reportPageHolder->builtPage()))
+        report->on_refresh_btn_clicked();
 }
 
 bool MainWindow2::skipsInBulkClose(int index) const { return m_closeOthersMode && index == m_menuTabIndex; }

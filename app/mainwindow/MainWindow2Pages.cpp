@@ -17,6 +17,7 @@
 #include "PluginMessageNames.h"
 #include "IPlugin.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/PageHolder.h"
 #include "foundation/ShellText.h"
 #include "mainwindow/TitleBar.h"
 #include "measure/MeasureWidget.h"
@@ -57,17 +58,15 @@ int pageButtonPosition(const QMap<int, QVariant> &options)
 } // namespace
 
 void MainWindow2::on_device_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(ui->devicePage_widget); }
-void MainWindow2::on_capture_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(ui->capturePage_widget); }
+void MainWindow2::on_capture_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(capturePage()); }
 void MainWindow2::on_mesure_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(ui->mesurePage_widget); }
-void MainWindow2::on_label_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(ui->labelPage_widget); }
-void MainWindow2::on_report_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(ui->reportPage_widget); }
+void MainWindow2::on_label_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(labelPage()); }
+void MainWindow2::on_report_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(reportPage()); }
 
 void MainWindow2::on_file_tBtn_clicked()
 {
-    if (m_fileManager)
-        ui->stackedWidget->setCurrentWidget(m_fileManager);
-    else
-        ui->stackedWidget->setCurrentWidget(ui->fileManager_widget);
+    // The Folders page always exists on demand: the form's page stays unshown.
+    ui->stackedWidget->setCurrentWidget(fileManager());
 }
 
 QList<VideoWidget *> MainWindow2::videoWidgetTabs() const
@@ -222,7 +221,8 @@ void MainWindow2::onPageEditSettingsChanged()
     applyModuleVisibility();
     applyMainInterfaceLayout(false);
     ui->devicePage_widget->refreshControlVisibility(m_camInfo);
-    ui->capturePage_widget->updateFunctionTabs();
+    if (auto *capture = static_cast<CapturePage *>(m_capturePageHolder->builtPage()))
+        capture->updateFunctionTabs();
     setPageButtonPosition(pageButtonPosition(options));
     if (m_basicSettings)
         m_basicSettings->loadPageEditSettings();
@@ -409,10 +409,14 @@ void MainWindow2::slotLanguageChange(int language)
     retranslateUi();
     applyTranslatedTexts();
     ui->devicePage_widget->retranslateTexts();
-    ui->capturePage_widget->updateTranslations();
     ui->mesurePage_widget->updateTranslations();
-    ui->labelPage_widget->updateTranslations();
-    ui->reportPage_widget->updateTranslations();
+    // A page built later takes the texts of its time.
+    if (auto *capture = static_cast<CapturePage *>(m_capturePageHolder->builtPage()))
+        capture->updateTranslations();
+    if (auto *label = static_cast<LabelWidget *>(m_labelPageHolder->builtPage()))
+        label->updateTranslations();
+    if (auto *report = static_cast<ReportWidget *>(m_reportPageHolder->builtPage()))
+        report->updateTranslations();
     if (m_burstModeSettings)
         m_burstModeSettings->retranslateTexts();
     if (m_photoSettings)

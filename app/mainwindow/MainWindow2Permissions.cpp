@@ -10,6 +10,7 @@
 #include "files/PhotoSettings.h"
 #include "foundation/SettingIni.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/PageHolder.h"
 #include "processing/CapturePage.h"
 #include "view/VideoWidget.h"
 
@@ -39,7 +40,9 @@ void MainWindow2::applyUiPermissions(const QVariantMap &permissions)
     m_userPermissions = converted;
 
     ui->devicePage_widget->applyControlVisibility(m_userPermissions, m_camInfo);
-    ui->capturePage_widget->applyFunctionTabOptions(m_userPermissions);
+    // A page built later applies them when it is built.
+    if (auto *capture = static_cast<CapturePage *>(m_capturePageHolder->builtPage()))
+        capture->applyFunctionTabOptions(m_userPermissions);
 
     using P = DisplayOptionProperty;
     const bool layers = allowed(m_userPermissions, P::EnableOptionLayerOperation, true);

@@ -51,12 +51,9 @@ void MainWindow2::connectMeasureRelay()
     m_mouseMode = DrawClickFocus;
 
     MeasureWidget *measure = ui->mesurePage_widget;
-    LabelWidget *label = ui->labelPage_widget;
     CamSettings *device = ui->devicePage_widget;
     connect(measure, &MeasureWidget::signalSetDrawMode, this, &MainWindow2::slotSetMeasureDrawMode);
     connect(device, &CamSettings::signalSetDrawMode, this, &MainWindow2::slotSetMeasureDrawMode);
-    connect(label, &LabelWidget::signalSetDrawMode, this, &MainWindow2::slotSetLabelDrawMode);
-    connect(ui->capturePage_widget, &CapturePage::signalGetCellLength, this, &MainWindow2::onGetCellLength);
     connect(measure, &MeasureWidget::signalCalibrateData, this, &MainWindow2::onCalibrateData);
     connect(device, &CamSettings::signalCalibrateData, this, &MainWindow2::onCalibrateData);
     connect(measure, &MeasureWidget::signalUnitChange, this, &MainWindow2::slotUnitChange);
@@ -67,9 +64,6 @@ void MainWindow2::connectMeasureRelay()
     connect(measure, &MeasureWidget::signalSetMeasureScaleDefaultStyle, this,
             &MainWindow2::slotSetMeasureScaleDefaultStyle);
     connect(measure, &MeasureWidget::signalDrawChange, this, &MainWindow2::slotDrawChange);
-    connect(label, &LabelWidget::signalDrawChange, this, &MainWindow2::slotDrawChange);
-    connect(label, &LabelWidget::signalEnableGridlines, this, &MainWindow2::slotEnableGridlines);
-    connect(label, &LabelWidget::signalAuxiliaryLineReset, this, &MainWindow2::slotAuxiliaryLineReset);
     connect(measure, &MeasureWidget::signalAuxiliaryLineReset, this, &MainWindow2::slotAuxiliaryLineReset);
     connect(measure, &MeasureWidget::signalExportData, this, &MainWindow2::slotExportData);
     connect(measure, &MeasureWidget::signalExportTemplate, this, &MainWindow2::slotExportTemplate);
@@ -193,7 +187,7 @@ void MainWindow2::onGetCellLength(bool checked) { startButtonTool(checked, stati
 
 void MainWindow2::onGetLineLength(double length)
 {
-    ui->capturePage_widget->setCellLength(length);
+    capturePage()->setCellLength(length);
     on_hand_btn_clicked();
 }
 

@@ -24,9 +24,8 @@ VideoWidget *MainWindow2::fusionResultView() const { return m_fusionResultView; 
 VideoWidget *MainWindow2::colorCompositeResultView() const { return m_colorCompositeResultView; }
 VideoWidget *MainWindow2::countResultView() const { return m_countResultView; }
 
-void MainWindow2::connectResultTabs()
+void MainWindow2::connectResultTabs(CapturePage *capture)
 {
-    CapturePage *capture = ui->capturePage_widget;
     connect(capture, &CapturePage::showStitchDstImg, this, &MainWindow2::onShowStitchDstImg);
     connect(capture, &CapturePage::stitchEnd, this, &MainWindow2::onStitchEnd);
     connect(capture, &CapturePage::showStitchCurRect, this, &MainWindow2::onShowStitchCurRect);
@@ -146,9 +145,9 @@ void MainWindow2::onShowCountDstPix(QPixmap pix, bool newWindow)
             return;
         }
         // Colour readout and colour picking on the counted picture.
-        connect(m_countResultView, &VideoWidget::sendVideoMouseMovePos, ui->capturePage_widget,
+        connect(m_countResultView, &VideoWidget::sendVideoMouseMovePos, capturePage(),
                 &CapturePage::onRecvCountMouseMovePos);
-        connect(m_countResultView, &VideoWidget::sendVideoMousePressedPos, ui->capturePage_widget,
+        connect(m_countResultView, &VideoWidget::sendVideoMousePressedPos, capturePage(),
                 &CapturePage::onRecvCountMousePressedPos);
     }
     if (m_countResultView) {

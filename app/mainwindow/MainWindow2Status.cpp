@@ -84,7 +84,7 @@ void MainWindow2::onPauseStatusChanged(bool pause)
 {
     ui->cPhotos_btn->setEnabled(!pause);
     ui->record_btn->setEnabled(!pause);
-    ui->capturePage_widget->setLiveModesEnabled(!pause, !pause, !pause);
+    applyToCapturePage("liveModes", [pause](CapturePage *page) { page->setLiveModesEnabled(!pause, !pause, !pause); });
 }
 
 void MainWindow2::onSetFFCStatus(bool enable)

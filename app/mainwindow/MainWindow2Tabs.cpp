@@ -12,6 +12,7 @@
 #include "files/ContrastViewForm.h"
 #include "foundation/SettingIni.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/PageHolder.h"
 #include "foundation/ShellText.h"
 #include "foundation/Utilities.h"
 #include "measure/MeasureTabState.h"
@@ -111,7 +112,11 @@ bool MainWindow2::addViewTab(VideoWidget *view, const QString &title, int kind)
     view->setObjectName(tabTitle);
 
     if (kind == CameraTabKind)
-        m_cameraTabUnconnected = connectCameraTab(view);
+    {
+        m_cameraTabUnconnected = connectCameraTab(view, false);
+        if (m_capturePageHolder->builtPage())
+            m_cameraTabUnconnected << connectCameraTab(view, true);
+    }
     view->setCameraFamilyFlag(UvcCamera::isYSeriesPid(m_camInfo.pid));
 
     auto *cameraView = qobject_cast<VideoWidget *>(tabs->widget(0));
@@ -161,10 +166,11 @@ void MainWindow2::giveCalibrationTo(VideoWidget *view)
     view->setCalibration(m_currentCalibration, false);
 }
 
-QStringList MainWindow2::connectCameraTab(VideoWidget *view)
+QStringList MainWindow2::connectCameraTab(VideoWidget *view, bool capturePageRows)
 {
     using namespace CameraTabConnections;
-    QObject *const parties[] = {ui->devicePage_widget, view, this, ui->capturePage_widget};
+    QObject *const parties[] = {ui->devicePage_widget, view, this,
+                                capturePageRows ? m_capturePageHolder->builtPage() : nullptr};
     // The first method of the name: the rows name members, not overloads.
     const auto methodNamed = [](const QObject *object, const char *name, bool signalOnly) {
         const QMetaObject *meta = object->metaObject();
@@ -178,6 +184,8 @@ QStringList MainWindow2::connectCameraTab(VideoWidget *view)
     QStringList failed;
     for (std::size_t i = 0; i < kRowCount; ++i) {
         const Row &row = kRows[i];
+        if ((row.sender == Capture || row.receiver == Capture) != capturePageRows)
+            continue;
         QObject *sender = parties[row.sender];
         QObject *receiver = parties[row.receiver];
         const QString text = QStringLiteral("%1 -> %2").arg(QLatin1String(row.signal), QLatin1String(row.method));
@@ -303,8 +311,10 @@ void MainWindow2::on_video_tabWidget_currentChanged(int index)
     } else {
         setCaptureButtonsEnabled(!m_cameraPlayThread.isNull());
     }
-    ui->reportPage_widget->setCurrentTabName(ui->video_tabWidget->tabText(index));
-    ui->reportPage_widget->on_refresh_btn_clicked();
+    if (auto *report = static_cast<ReportWidget *>(m_reportPageHolder->builtPage())) {
+        report->setCurrentTabName(ui->video_tabWidget->tabText(index));
+        report->on_refresh_btn_clicked();
+    }
     view->announceScale();
     ui->fusionGraphics_btn->setVisible(view->hasTableData());
 }

@@ -2,13 +2,9 @@
 #include "mainwindow/MainWindow2Ui.h"
 
 #include "camsettings/CamSettings.h"
-#include "files/FileManager.h"
 #include "mainwindow/CustomTableWidget.h"
-#include "mainwindow/LabelWidget.h"
 #include "mainwindow/TitleBar.h"
 #include "measure/MeasureWidget.h"
-#include "processing/CapturePage.h"
-#include "reports/ReportWidget.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -135,14 +131,14 @@ void MainWindow2::setupUi(QMainWindow *window)
     stackedWidget = named(new QStackedWidget(leftMenu_wid), "stackedWidget");
     stackedWidget->setMinimumWidth(431);
     devicePage_widget = named(new CamSettings(stackedWidget), "devicePage_widget");
-    capturePage_widget = named(new CapturePage(stackedWidget), "capturePage_widget");
+    capturePage_place = named(new QWidget(stackedWidget), "capturePage_widget");
     mesurePage_widget = named(new ::MeasureWidget(stackedWidget), "mesurePage_widget");
-    labelPage_widget = named(new LabelWidget(stackedWidget), "labelPage_widget");
-    reportPage_widget = named(new ReportWidget(stackedWidget), "reportPage_widget");
-    fileManager_widget = named(new FileManager(stackedWidget), "fileManager_widget");
-    for (QWidget *page : {static_cast<QWidget *>(devicePage_widget), static_cast<QWidget *>(capturePage_widget),
-                          static_cast<QWidget *>(mesurePage_widget), static_cast<QWidget *>(labelPage_widget),
-                          static_cast<QWidget *>(reportPage_widget), static_cast<QWidget *>(fileManager_widget)})
+    labelPage_place = named(new QWidget(stackedWidget), "labelPage_widget");
+    reportPage_place = named(new QWidget(stackedWidget), "reportPage_widget");
+    fileManager_place = named(new QWidget(stackedWidget), "fileManager_widget");
+    for (QWidget *page : {static_cast<QWidget *>(devicePage_widget), capturePage_place,
+                          static_cast<QWidget *>(mesurePage_widget), labelPage_place, reportPage_place,
+                          fileManager_place})
         stackedWidget->addWidget(page);
     horizontalLayout->addWidget(stackedWidget);
     verticalLayout_3->addLayout(horizontalLayout);

@@ -4,10 +4,7 @@
 #pragma once
 
 class CamSettings;
-class CapturePage;
 class CustomTableWidget;
-class FileManager;
-class LabelWidget;
 class MeasureWidget;
 class QButtonGroup;
 class QComboBox;
@@ -23,7 +20,6 @@ class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
-class ReportWidget;
 class TitleBar;
 
 namespace Ui {
@@ -52,11 +48,14 @@ public:
     QButtonGroup *buttonGroup_2;
     QStackedWidget *stackedWidget;
     CamSettings *devicePage_widget;
-    CapturePage *capturePage_widget;
+    // The pages the window does not show at start hold their places with
+    // empty widgets of their names until first needed (PageHolder; the
+    // main window's page accessors build them).
+    QWidget *capturePage_place;
     ::MeasureWidget *mesurePage_widget;
-    LabelWidget *labelPage_widget;
-    ReportWidget *reportPage_widget;
-    FileManager *fileManager_widget;
+    QWidget *labelPage_place;
+    QWidget *reportPage_place;
+    QWidget *fileManager_place;
     QWidget *bottomMenu_wid;
     QHBoxLayout *horizontalLayout_11;
     QWidget *bottomLeftMenu_wid;

@@ -2,6 +2,7 @@
 #include "FramePool.h"
 
 #include <cstdlib>
+#include <iterator>
 
 extern "C" {
 #include <libavutil/buffer.h>
@@ -39,16 +40,19 @@ uint8_t *FramePool::take(size_t size, uint64_t tag)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        // The smallest idle block that holds the frame.
-        auto best = m_idle.end();
-        for (auto it = m_idle.begin(); it != m_idle.end(); ++it) {
+        // The smallest idle block that holds the frame, of those the one
+        // given back last: it is likely still in the cache, while writing a
+        // picture into one that left it long ago costs a pass through
+        // memory.
+        auto best = m_idle.rend();
+        for (auto it = m_idle.rbegin(); it != m_idle.rend(); ++it) {
             const size_t capacity = headerOf(*it)->capacity;
-            if (capacity >= size && (best == m_idle.end() || capacity < headerOf(*best)->capacity))
+            if (capacity >= size && (best == m_idle.rend() || capacity < headerOf(*best)->capacity))
                 best = it;
         }
-        if (best != m_idle.end()) {
+        if (best != m_idle.rend()) {
             uint8_t *block = *best;
-            m_idle.erase(best);
+            m_idle.erase(std::next(best).base());
             headerOf(block)->tag = tag;
             headerOf(block)->handedOut = nullptr;
             return block;

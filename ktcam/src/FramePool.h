@@ -30,7 +30,8 @@ public:
 
     static FramePool &instance();
 
-    // A block of at least size bytes; null when memory runs out.
+    // A block of at least size bytes (the smallest idle one that holds it,
+    // the one given back last among equals); null when memory runs out.
     uint8_t *acquire(size_t size);
     // A reference-counted decoder buffer over a block of at least size
     // bytes; the block comes back when its last reference goes. Null when

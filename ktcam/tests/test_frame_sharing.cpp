@@ -57,6 +57,36 @@ TEST(FramePoolSharing, BlockComesBackWhenCallerAndDecoderHaveLetGo)
     av_buffer_unref(&other);
 }
 
+// The block given back last is the one taken next (it is still in the
+// cache); a smaller block that holds the frame comes before a larger one.
+TEST(FramePoolSharing, ReusesTheSmallestFittingBlockGivenBackLast)
+{
+    kt::FramePool &pool = kt::FramePool::instance();
+    constexpr size_t kSize = 777777; // no other test's size
+    uint8_t *a = pool.acquire(kSize), *b = pool.acquire(kSize), *c = pool.acquire(kSize);
+    AVBufferRef *shared = pool.acquireShared(kSize);
+    uint8_t *large = pool.acquire(2 * kSize);
+    ASSERT_TRUE(a && b && c && shared && large);
+    uint8_t *d = shared->data;
+    pool.release(b);
+    pool.release(large); // given back after b, yet larger
+    pool.release(a);
+    av_buffer_unref(&shared); // d: a decoder's block, the last one back
+    pool.release(c);
+    const struct
+    {
+        size_t size;
+        uint8_t *expected;
+    } order[] = {{kSize, c}, {kSize - 1000, d}, {kSize, a}, {kSize, b}, {kSize, large}};
+    std::vector<uint8_t *> taken;
+    for (const auto &step : order) {
+        taken.push_back(pool.acquire(step.size));
+        EXPECT_EQ(taken.back(), step.expected) << "step " << taken.size();
+    }
+    for (uint8_t *block : taken)
+        pool.release(block);
+}
+
 // A decoder thread fills blocks, hands them out and keeps its previous
 // picture as a reference; a reader frees them on its own thread. A block
 // returned too early would be filled again while still read.

@@ -42,6 +42,11 @@ struct SimCameraConfig
     nlohmann::json state = nlohmann::json::object(); // merged over the built-in state
     // MJPEG pictures with 4:2:2 chroma, as many cameras send them (else 4:2:0).
     bool mjpegChroma422 = false;
+    // >0: only this many distinct pictures (counters 0 .. n-1, each H.264
+    // period a closed group), encoded once and then sent again in turn, so
+    // that a benchmark measures the receiver and not the camera's encoding.
+    // Their look is the one at the time they were first encoded.
+    int patternPeriod = 0;
 };
 
 // Patch: the reply's command object is merge-patched with `patch` (a null

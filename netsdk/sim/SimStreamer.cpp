@@ -36,6 +36,7 @@ struct StreamSettings
     int bitrate = 86000;
     int gop = 90;
     bool chroma422 = false; // MJPEG only
+    int period = 0;         // >0: pictures encoded once and repeated
 };
 
 StreamSettings settingsOf(const json &stream)
@@ -121,8 +122,22 @@ public:
 
     bool ok() const { return m_ctx != nullptr; }
 
-    // Encoded packets of one pattern frame.
+    // Encoded packets of one pattern frame; with a period, those of its
+    // place in the period, encoded the first time only.
     std::vector<std::string> encode(std::uint32_t number, std::int64_t ptsUs, const PictureLook &look)
+    {
+        if (m_settings.period <= 0)
+            return encodeNow(number, ptsUs, look, false);
+        const std::size_t slot = number % static_cast<std::uint32_t>(m_settings.period);
+        if (m_cache.size() != static_cast<std::size_t>(m_settings.period))
+            m_cache.assign(static_cast<std::size_t>(m_settings.period), {});
+        if (m_cache[slot].empty())
+            m_cache[slot] = encodeNow(static_cast<std::uint32_t>(slot), ptsUs, look, slot == 0);
+        return m_cache[slot];
+    }
+
+private:
+    std::vector<std::string> encodeNow(std::uint32_t number, std::int64_t ptsUs, const PictureLook &look, bool key)
     {
         std::vector<std::string> out;
         if (av_frame_make_writable(m_frame) < 0)
@@ -130,6 +145,8 @@ public:
         drawPattern(number);
         applyLook(m_frame, look);
         m_frame->pts = ptsUs;
+        // A period starts a closed group, so that it can be sent again.
+        m_frame->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         AVFrame *sent = m_frame;
         if (m_converted) {
             if (!m_sws || av_frame_make_writable(m_converted) < 0)
@@ -137,6 +154,7 @@ public:
             sws_scale(m_sws, m_frame->data, m_frame->linesize, 0, m_frame->height, m_converted->data,
                       m_converted->linesize);
             m_converted->pts = ptsUs;
+            m_converted->pict_type = m_frame->pict_type;
             sent = m_converted;
         }
         if (avcodec_send_frame(m_ctx, sent) < 0)
@@ -148,7 +166,6 @@ public:
         return out;
     }
 
-private:
     void drawPattern(std::uint32_t number)
     {
         const int w = m_settings.width, h = m_settings.height;
@@ -179,6 +196,7 @@ private:
     SwsContext *m_sws = nullptr;
     AVPacket *m_packet = nullptr;
     std::vector<std::uint8_t> m_row;
+    std::vector<std::vector<std::string>> m_cache; // packets of each place in the period
 };
 
 } // namespace
@@ -213,6 +231,7 @@ void SimNetCamera::streamTo(int fd, int chnn, int idx)
                 version = m_streamVersion;
                 settings = settingsOf(m_state["stream"]);
                 settings.chroma422 = m_config.mjpegChroma422 && !settings.h264;
+                settings.period = m_config.patternPeriod;
                 encoder.reset();
             }
         }

@@ -1,7 +1,7 @@
 // Stream reception and decoding of one SDK decoder.
 #include "Decoder.h"
 
-#include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 extern "C" {
@@ -109,7 +109,7 @@ void Decoder::receiveLoop()
                 break;
             }
             if (in.type == MessageType::StreamPacket)
-                decodePacket(in.payload);
+                decodePacket(std::move(in.payload));
         }
     } catch (const std::exception &e) {
         logLine(std::string("stream reception ended: ") + e.what());
@@ -156,7 +156,14 @@ void Decoder::closeCodec()
     m_poolSize = 0;
 }
 
-void Decoder::decodePacket(const std::string &payload)
+namespace {
+void freePayload(void *opaque, std::uint8_t *)
+{
+    delete static_cast<std::string *>(opaque);
+}
+} // namespace
+
+void Decoder::decodePacket(std::string &&payload)
 {
     Codec codec;
     std::int64_t pts = 0;
@@ -167,10 +174,18 @@ void Decoder::decodePacket(const std::string &payload)
         return; // a stream this decoder was not made for
     if (m_ctxCodec != static_cast<int>(codec) && !openCodec(codec))
         return;
+    // The packet takes over the received bytes (no copy); the decoder wants
+    // zeroed padding after them.
     const std::size_t size = payload.size() - kStreamHeaderSize;
-    if (av_new_packet(m_packet, static_cast<int>(size)) < 0)
+    auto owned = std::make_unique<std::string>(std::move(payload));
+    owned->append(AV_INPUT_BUFFER_PADDING_SIZE, '\0');
+    m_packet->buf = av_buffer_create(reinterpret_cast<std::uint8_t *>(owned->data()), owned->size(), &freePayload,
+                                     owned.get(), 0);
+    if (!m_packet->buf)
         return;
-    std::memcpy(m_packet->data, payload.data() + kStreamHeaderSize, size);
+    owned.release(); // freed with the packet's last reference
+    m_packet->data = m_packet->buf->data + kStreamHeaderSize;
+    m_packet->size = static_cast<int>(size);
     m_packet->pts = pts;
     int r = avcodec_send_packet(m_ctx, m_packet);
     av_packet_unref(m_packet);

@@ -50,7 +50,7 @@ public:
 
 private:
     void receiveLoop();
-    void decodePacket(const std::string &payload);
+    void decodePacket(std::string &&payload);
     bool openCodec(Codec codec);
     void closeCodec();
     void pushFrame(AVFrame *frame, std::int64_t pts);

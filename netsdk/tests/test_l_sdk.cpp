@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
@@ -285,6 +286,58 @@ INSTANTIATE_TEST_SUITE_P(Formats, LSdkStreamTest,
                          ::testing::Values(StreamCase{"mjpeg", "MJPEG", 640, 480},
                                            StreamCase{"mjpeg", "MJPEG", 640, 480, true},
                                            StreamCase{"h264", "H264", 1280, 720}));
+
+// A camera declared with a pattern period sends its first pictures again
+// and again: each picture decodes exactly as the first time it came (an
+// H.264 period that leaned on the previous one's pictures would not).
+TEST_F(LSdkTest, RepeatedPeriodDecodesAsTheFirstOne)
+{
+    constexpr int kPeriod = 4;
+    for (const char *fmt : {"h264", "mjpeg"}) {
+        SCOPED_TRACE(fmt);
+        auto &cam = addCamera(std::string("127.0.0.") + (fmt[0] == 'h' ? "6" : "7"),
+                              [](netsim::SimCameraConfig &c) { c.patternPeriod = kPeriod; });
+        const int s = login(cam);
+        const int dec = fmt[0] == 'h' ? 601 : 602;
+        ASSERT_EQ(l_sdk_dec_open(dec, R"({"pix_fmt":"YUV420P_SEPARATE"})"), 0);
+        ASSERT_EQ(l_sdk_dec_bind(dec, s, 0, 0, 0), 0);
+        json reply;
+        ASSERT_EQ(request(s, {{"cmd", "set_stream"},
+                              {"set_stream", {{"chnn", 0}, {"idx", 0}, {"fmt", fmt}, {"wh", "640*480"},
+                                              {"frame_rate", 60}, {"bitrate", 2000}, {"i_interval", 30}}}},
+                          reply),
+                  0);
+        ASSERT_EQ(request(s, {{"cmd", "open_stream"}, {"open_stream", {{"chnn", 0}, {"idx", 0}}}}, reply), 0);
+
+        std::map<std::uint32_t, std::vector<std::uint8_t>> first; // luma of each counter's first picture
+        std::vector<std::uint32_t> counters;
+        int differing = 0;
+        ASSERT_TRUE(waitFor([&] {
+            l_sdk_md_data *p = nullptr;
+            while (l_sdk_dec_get_md_data(dec, &p) == 0) {
+                const std::uint32_t n = netsim::SimNetCamera::readFrameCounter(p->data0, p->stride0);
+                std::vector<std::uint8_t> luma;
+                for (int y = 0; y < p->h; ++y)
+                    luma.insert(luma.end(), p->data0 + y * p->stride0, p->data0 + y * p->stride0 + p->w);
+                auto known = first.find(n);
+                if (known == first.end())
+                    first.emplace(n, std::move(luma));
+                else
+                    differing += known->second != luma;
+                counters.push_back(n);
+                l_sdk_dec_free_md_data(p);
+            }
+            return counters.size() >= 4 * kPeriod;
+        }));
+        EXPECT_EQ(first.size(), static_cast<std::size_t>(kPeriod));
+        for (const auto &entry : first)
+            EXPECT_LT(entry.first, static_cast<std::uint32_t>(kPeriod));
+        EXPECT_EQ(differing, 0);
+        for (std::size_t i = 1; i < counters.size(); ++i)
+            EXPECT_NE(counters[i], counters[i - 1]) << "picture " << i << " came twice";
+        EXPECT_EQ(l_sdk_dec_close(dec), 0);
+    }
+}
 
 TEST_F(LSdkTest, StreamFaultsNeitherCrashNorHang)
 {

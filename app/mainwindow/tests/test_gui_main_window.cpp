@@ -150,7 +150,8 @@ void MainWindowTest::formHasItsObjectNamesAndPages()
     QCOMPARE(stack->count(), 7);
     for (int i = 0; i < 6; ++i)
         QCOMPARE(stack->widget(i)->objectName(), QString::fromLatin1(pages[i]));
-    QCOMPARE(stack->widget(6), static_cast<QWidget *>(window->fileManager()));
+    FileManager *folders = window->fileManager();
+    QCOMPARE(stack->widget(6), static_cast<QWidget *>(folders));
 
     // Icon buttons carry the style hook; page buttons are exclusive.
     for (const char *name : {"openPic_btn", "hand_btn", "fullScreen_btn", "close_btn", "del_btn"})
@@ -182,7 +183,7 @@ void MainWindowTest::initialStates()
     QVERIFY(ui->video_tabWidget->tabsClosable());
     QVERIFY(window->workThread()->isRunning());
     QVERIFY(!window->controlThread()->isRunning());
-    QCOMPARE(ui->capturePage_widget->workThread(), window->workThread());
+    QCOMPARE(window->capturePage()->workThread(), window->workThread());
     QVERIFY(window->waitDialog() && !window->waitDialog()->parent());
 
     // Placed, then maximised by the helper; the screen (1280 wide) is
@@ -353,15 +354,18 @@ void MainWindowTest::pageButtonsSwitchPages()
     setDisplayOption(DisplayOptionProperty::EnableOptionFoldersModule, true);
     auto window = makeWindow();
     Ui::MainWindow2 *ui = window->form();
-    const std::pair<QToolButton *, QWidget *> rows[] = {{ui->mesure_tBtn, ui->mesurePage_widget},
-                                                        {ui->label_tBtn, ui->labelPage_widget},
-                                                        {ui->report_tBtn, ui->reportPage_widget},
-                                                        {ui->file_tBtn, window->fileManager()},
-                                                        {ui->device_tBtn, ui->devicePage_widget}};
+    // Pages are asked for after the click: some are built by it.
+    MainWindow2 *w = window.get();
+    const std::pair<QToolButton *, std::function<QWidget *()>> rows[] = {
+        {ui->mesure_tBtn, [ui] { return ui->mesurePage_widget; }},
+        {ui->label_tBtn, [w] { return w->labelPage(); }},
+        {ui->report_tBtn, [w] { return w->reportPage(); }},
+        {ui->file_tBtn, [w] { return w->fileManager(); }},
+        {ui->device_tBtn, [ui] { return ui->devicePage_widget; }}};
     for (const auto &row : rows) {
         row.first->click();
         QVERIFY(row.first->isChecked());
-        QCOMPARE(ui->stackedWidget->currentWidget(), row.second);
+        QCOMPARE(ui->stackedWidget->currentWidget(), row.second());
     }
 }
 
@@ -390,7 +394,7 @@ void MainWindowTest::hiddenModuleLeavesItsPage()
     ui->report_tBtn->click();
     setDisplayOption(DisplayOptionProperty::EnableOptionAnnotateModule, false);
     window->onPageEditSettingsChanged();
-    QCOMPARE(ui->stackedWidget->currentWidget(), static_cast<QWidget *>(ui->reportPage_widget));
+    QCOMPARE(ui->stackedWidget->currentWidget(), static_cast<QWidget *>(window->reportPage()));
     setDisplayOption(DisplayOptionProperty::EnableOptionMeasureModule, true);
 }
 

@@ -125,7 +125,7 @@ VideoWidget *MainWindowAnnotationDialogsTest::view() const { return m_view; }
 
 QPushButton *MainWindowAnnotationDialogsTest::labelButton(const char *name) const
 {
-    return child<QPushButton>(m_window->form()->labelPage_widget, name);
+    return child<QPushButton>(m_window->labelPage(), name);
 }
 
 void MainWindowAnnotationDialogsTest::markingPensReachTheMarks_data()
@@ -217,7 +217,7 @@ void MainWindowAnnotationDialogsTest::textLookReachesTheTextMark()
 
 void MainWindowAnnotationDialogsTest::crossMarkerFollowsItsDialog()
 {
-    auto *show = child<QCheckBox>(m_window->form()->labelPage_widget, "showCross_checkBox");
+    auto *show = child<QCheckBox>(m_window->labelPage(), "showCross_checkBox");
     show->click();
     CrossShapeMarkerGroup *marker = view()->scene()->crossMarker();
     QVERIFY(marker);
@@ -251,7 +251,7 @@ void MainWindowAnnotationDialogsTest::crossMarkerFollowsItsDialog()
 
 void MainWindowAnnotationDialogsTest::gridDialogRebuildsTheGrid()
 {
-    child<QCheckBox>(m_window->form()->labelPage_widget, "showGridlines_checkBox")->click();
+    child<QCheckBox>(m_window->labelPage(), "showGridlines_checkBox")->click();
     GraphicsGridLine *grid = view()->scene()->gridLine();
     QVERIFY(grid);
     const int rows = grid->rowCount();

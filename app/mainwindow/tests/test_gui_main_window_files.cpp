@@ -761,7 +761,7 @@ void MainWindowFilesTest::resultTabsFollowTheProcessingPage()
     QFETCH(int, engine);
     auto window = makeWindow();
     QTabWidget *tabs = window->videoTabWidget();
-    CapturePage *page = window->form()->capturePage_widget;
+    CapturePage *page = window->capturePage();
     const auto show = [engine, page](QColor color, bool newWindow) {
         const QPixmap pixmap = picture(60, 40, color);
         switch (engine) {

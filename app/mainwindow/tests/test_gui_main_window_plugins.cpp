@@ -324,7 +324,7 @@ void MainWindowPluginsTest::loginPermissionsAndAudit()
         QCOMPARE(!ui->mesure_tBtn->isHidden(), map.value(29));
         QCOMPARE(!ui->file_tBtn->isHidden(), map.value(38));
         QCOMPARE(!ui->capture_tBtn->isHidden(), map.value(24) && (map.value(25) || map.value(26) || map.value(27) || map.value(28)));
-        QCOMPARE(ui->stackedWidget->currentWidget() == ui->reportPage_widget, account.reportShown);
+        QCOMPARE(qobject_cast<ReportWidget *>(ui->stackedWidget->currentWidget()) != nullptr, account.reportShown);
 
         // A picture saved now reaches the audit trail under this user. The
         // report page brought its template's editor tab forward: the picture

@@ -168,7 +168,7 @@ void MainWindowPreferencesTest::watermarkButtonOpensTheWatermarkPage()
         shownPage = child<QWidget>(d, "stackedWidget")->property("currentIndex").toString();
         d->buttonBox()->button(QDialogButtonBox::Cancel)->click();
     });
-    child<QPushButton>(window->form()->labelPage_widget, "watermarkSettings_btn")->click();
+    child<QPushButton>(window->labelPage(), "watermarkSettings_btn")->click();
     QCOMPARE(shownPage, QStringLiteral("3"));
 }
 

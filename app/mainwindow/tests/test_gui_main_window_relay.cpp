@@ -226,7 +226,7 @@ void MainWindowRelayTest::drawModeRequests()
     else if (request == QLatin1String("panel"))
         emit device->signalSetDrawMode(tool);
     else if (request == QLatin1String("label"))
-        emit ui->labelPage_widget->signalSetDrawMode(tool);
+        emit m_window->labelPage()->signalSetDrawMode(tool);
     else if (request.startsWith(QLatin1String("view ")) && request != QLatin1String("view clear"))
         emit image->signalSetDrawMode(tool);
     else if (request == QLatin1String("camera tab"))
@@ -238,7 +238,7 @@ void MainWindowRelayTest::drawModeRequests()
     else if (request == QLatin1String("crop"))
         ui->cropImage_btn->click();
     else if (request.startsWith(QLatin1String("cell ")))
-        emit ui->capturePage_widget->signalGetCellLength(request == QLatin1String("cell on"));
+        emit m_window->capturePage()->signalGetCellLength(request == QLatin1String("cell on"));
     else if (request == QLatin1String("line length"))
         emit image->signalGetLineLength(12.5);
     else if (request == QLatin1String("view clear"))
@@ -410,7 +410,7 @@ void MainWindowRelayTest::scaleBarAndDrawingSettings()
     QVERIFY(b->appliedCalibration().scaleLineWidth != 7);
 
     // Grid lines and cross marker from the annotation page, every tab.
-    LabelWidget *label = m_window->form()->labelPage_widget;
+    LabelWidget *label = m_window->labelPage();
     emit label->signalEnableGridlines(static_cast<DrawType>(38), 3, 4, true);
     for (VideoWidget *view : views())
         QVERIFY(view->scene()->gridVisible());

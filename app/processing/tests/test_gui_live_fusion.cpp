@@ -74,7 +74,7 @@ void LiveFusionTest::liveFusionOfAFocusSweep()
     QVERIFY(window);
     Ui::MainWindow2 *ui = window->form();
     ui->capture_tBtn->click();
-    CapturePage *page = ui->capturePage_widget;
+    CapturePage *page = window->capturePage();
     const CapturePageForm *f = page->form();
     QTRY_VERIFY_WITH_TIMEOUT(f->fusionDynamic_btn->isEnabled(), kTimeoutMs);
     page->setFocusInfo(FocusInfo()); // turned by hand: no focus motor

@@ -86,7 +86,7 @@ void LivePanoramaTest::tabsInTheRunningProgram()
     QVERIFY(window);
     Ui::MainWindow2 *ui = window->form();
     ui->capture_tBtn->click();
-    CapturePage *page = ui->capturePage_widget;
+    CapturePage *page = window->capturePage();
     QCOMPARE(ui->stackedWidget->currentWidget(), static_cast<QWidget *>(page));
     page->applyFunctionTabOptions({{25, true}, {26, true}, {27, true}, {28, true}});
     const CapturePageForm *f = page->form();
@@ -116,7 +116,7 @@ void LivePanoramaTest::livePanoramaOfAPannedView()
     QVERIFY(window);
     Ui::MainWindow2 *ui = window->form();
     ui->capture_tBtn->click();
-    CapturePage *page = ui->capturePage_widget;
+    CapturePage *page = window->capturePage();
     const CapturePageForm *f = page->form();
     QTRY_VERIFY_WITH_TIMEOUT(f->startStitching_btn->isEnabled() && !f->stitchDynamic_widget->isHidden(),
                              kTimeoutMs);

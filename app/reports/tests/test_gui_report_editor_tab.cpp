@@ -207,7 +207,7 @@ void ReportEditorTabTest::fromShapesToPdfThroughTheMainWindow()
 
     // The report page opens the built-in template in its tab.
     window->form()->report_tBtn->click();
-    auto *page = qobject_cast<ReportWidget *>(window->form()->reportPage_widget);
+    auto *page = window->reportPage();
     QVERIFY(page && page->isVisible());
     page->form()->open_btn->click();
     QTabWidget *tabs = window->videoTabWidget();

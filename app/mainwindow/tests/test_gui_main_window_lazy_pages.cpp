@@ -1,0 +1,172 @@
+// The pages the main window does not show at start (Acquire, Annotate,
+// Report, Folders and the form's folder page) do not exist when the window is on the
+// screen; their button builds each in its place in the page stack, once, and
+// the built page is wired: the states the device panel sent to the
+// acquisition page before it existed reach it when it is built, the annotate
+// page's tools reach the views, and the acquisition page has its work thread.
+#include "mainwindow/MainWindow2.h"
+
+#include "camsettings/CamSettings.h"
+#include "files/FileManager.h"
+#include "foundation/SettingIni.h"
+#include "foundation/SpinBoxIgnoreScroll.h"
+#include "mainwindow/LabelWidget.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "processing/CapturePage.h"
+#include "processing/CapturePageForm.h"
+#include "reports/ReportWidget.h"
+#include "scene/MainScene.h"
+#include "view/VideoWidget.h"
+
+#include "MainWindowTestSupport.h"
+
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// Instances of the class named in the whole program, shown or not.
+int instancesOf(const char *className)
+{
+    int count = 0;
+    for (QWidget *w : QApplication::allWidgets())
+        count += w->inherits(className) ? 1 : 0;
+    return count;
+}
+
+void showAllModules()
+{
+    using P = DisplayOptionProperty;
+    for (P key : {P::EnableOptionAcquisitionModule, P::EnableOptionStitching, P::EnableOptionMeasureModule,
+                  P::EnableOptionAnnotateModule, P::EnableOptionReportModule, P::EnableOptionFoldersModule})
+        SettingIni::instance()->setDisplayOptionProperty(key, true);
+}
+
+} // namespace
+
+class LazyPagesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void pagesAreBuiltInTheirPlaceWhenFirstShown_data();
+    void pagesAreBuiltInTheirPlaceWhenFirstShown();
+    void formFolderPageIsBuiltOnlyWhenAskedFor();
+    void panelStateWaitsForTheAcquisitionPage();
+    void annotatePageToolsReachTheViews();
+};
+
+void LazyPagesTest::initTestCase()
+{
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    showAllModules();
+}
+
+void LazyPagesTest::pagesAreBuiltInTheirPlaceWhenFirstShown_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("pageName");
+    QTest::addColumn<int>("index");
+    QTest::newRow("acquire") << "capture_tBtn" << "CapturePage" << "capturePage_widget" << 1;
+    QTest::newRow("annotate") << "label_tBtn" << "LabelWidget" << "labelPage_widget" << 3;
+    QTest::newRow("report") << "report_tBtn" << "ReportWidget" << "reportPage_widget" << 4;
+    QTest::newRow("folders") << "file_tBtn" << "FileManager" << "" << 6;
+}
+
+void LazyPagesTest::pagesAreBuiltInTheirPlaceWhenFirstShown()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, className);
+    QFETCH(QString, pageName);
+    QFETCH(int, index);
+    auto window = makeShownWindow();
+    QStackedWidget *stack = window->form()->stackedWidget;
+    const QByteArray cls = className.toLatin1();
+
+    // On the screen without the page; its place keeps the index and the name.
+    QCOMPARE(instancesOf(cls), 0);
+    QCOMPARE(stack->count(), 7);
+    QCOMPARE(stack->widget(index)->objectName(), pageName);
+    QVERIFY(!stack->widget(index)->inherits(cls));
+
+    // The button builds it there and shows it.
+    auto *pageButton = window->findChild<QToolButton *>(button);
+    pageButton->click();
+    QCOMPARE(instancesOf(cls), 1);
+    QCOMPARE(stack->count(), 7);
+    QWidget *page = stack->widget(index);
+    QVERIFY(page->inherits(cls));
+    QCOMPARE(page->objectName(), pageName);
+    QCOMPARE(stack->currentWidget(), page);
+    QVERIFY(page->isVisible());
+
+    // Away and back: the same page, not a second one.
+    window->form()->device_tBtn->click();
+    QCOMPARE(stack->currentWidget(), static_cast<QWidget *>(window->form()->devicePage_widget));
+    pageButton->click();
+    QCOMPARE(stack->currentWidget(), page);
+    QCOMPARE(instancesOf(cls), 1);
+}
+
+void LazyPagesTest::formFolderPageIsBuiltOnlyWhenAskedFor()
+{
+    auto window = makeShownWindow();
+    QStackedWidget *stack = window->form()->stackedWidget;
+    // The Folders button shows the page at index 6, never the form's.
+    window->form()->file_tBtn->click();
+    QCOMPARE(stack->indexOf(stack->currentWidget()), 6);
+    QCOMPARE(instancesOf("FileManager"), 1);
+    FileManager *form = window->formFolderPage();
+    QCOMPARE(instancesOf("FileManager"), 2);
+    QCOMPARE(stack->indexOf(form), 5);
+    QCOMPARE(form->objectName(), QStringLiteral("fileManager_widget"));
+    QCOMPARE(window->formFolderPage(), form);
+    QCOMPARE(stack->count(), 7);
+}
+
+// The device panel's states for the acquisition page, sent before the page
+// exists, wait for it (the last one counts) without building it; the page
+// built by its button has them, the work thread, and its requests reach
+// the main window.
+void LazyPagesTest::panelStateWaitsForTheAcquisitionPage()
+{
+    auto window = makeShownWindow();
+    CamSettings *device = window->form()->devicePage_widget;
+    Q_EMIT device->sendCameraFocusValue(37);
+    Q_EMIT device->sendCameraFocusValue(41);
+    QCOMPARE(instancesOf("CapturePage"), 0);
+
+    window->form()->capture_tBtn->click();
+    QCOMPARE(instancesOf("CapturePage"), 1);
+    CapturePage *page = window->capturePage();
+    QCOMPARE(page->form()->fusionStartPos_spinBox->value(), 41);
+    QCOMPARE(page->workThread(), window->workThread());
+    // Once built, a state goes straight to it.
+    Q_EMIT device->sendCameraFocusValue(12);
+    QCOMPARE(page->form()->fusionStartPos_spinBox->value(), 12);
+    // Its requests reach the main window: the cell-length tool starts.
+    Q_EMIT page->signalGetCellLength(true);
+    QCOMPARE(int(window->currentDrawMode()), 52);
+    QCOMPARE(int(window->liveView()->scene()->drawType()), 52);
+}
+
+// The annotate page built by its button relays its tools to the views.
+void LazyPagesTest::annotatePageToolsReachTheViews()
+{
+    auto window = makeShownWindow();
+    window->form()->label_tBtn->click();
+    LabelWidget *label = window->labelPage();
+    // 21: an annotation tool.
+    QVERIFY(int(window->liveView()->scene()->drawType()) != 21);
+    Q_EMIT label->signalSetDrawMode(static_cast<DrawType>(21));
+    QCOMPARE(int(window->currentDrawMode()), 21);
+    QCOMPARE(int(window->liveView()->scene()->drawType()), 21);
+}
+
+QTEST_MAIN(LazyPagesTest)
+#include "test_gui_main_window_lazy_pages.moc"
