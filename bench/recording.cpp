@@ -7,7 +7,7 @@
 // the frames' blocks, no copy). The two halves alternate in several rounds
 // of a few seconds each (A B, B A, ...), so a slow second of a shared machine
 // hits both; the figure is the median of the rounds' ratios. Arguments:
-// seconds per half (3), rounds (5), the library's feed as a multiple of
+// seconds per half (3), rounds (7), the library's feed as a multiple of
 // FFmpeg's rate (1.1), seconds of the real-time run (60).
 //
 // Then 1920x1080 at 60 fps, paced like a camera, is recorded with the live
@@ -331,7 +331,7 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     const double halfSeconds = argc > 1 ? std::max(std::atof(argv[1]), 0.5) : 3.0;
-    const int rounds = argc > 2 ? std::max(std::atoi(argv[2]), 1) : 5;
+    const int rounds = argc > 2 ? std::max(std::atoi(argv[2]), 1) : 7;
     const double feedFactor = argc > 3 ? std::atof(argv[3]) : 1.1;
     const int liveSeconds = argc > 4 ? std::max(std::atoi(argv[4]), 1) : 60;
     const std::string tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
