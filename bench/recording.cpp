@@ -1,17 +1,18 @@
 // Recording benchmark: frames of the simulated camera at 1920x1080 and
-// 3840x2160 recorded through the library (copy into the encoder queue,
-// libx264, MP4 muxing) beside FFmpeg's own libx264 encode and MP4 mux of the
-// very same frames with the same settings, in the same run; prints frames
-// per second and the ratio. Then 1920x1080 at 60 fps, paced like a camera,
-// is recorded for a minute (third argument: seconds) with the live view
-// running beside it, and every frame must land in the file. Run it under
-// `taskset -c 0,1` to see the two-core figures.
+// 3840x2160, held as the library handed them out (what a camera caller has
+// in hand), recorded through the library (encoder queue, libx264, MP4
+// muxing) beside FFmpeg's own libx264 encode and MP4 mux of the very same
+// frames with the same settings (preset, profile, rate factor, key-frame
+// interval, no B-frames, libx264's own thread count, yuv420p straight from
+// the frames' blocks, no copy). The two halves alternate in several rounds
+// of a few seconds each (A B, B A, ...), so a slow second of a shared machine
+// hits both; the figure is the median of the rounds' ratios. Arguments:
+// seconds per half (3), rounds (7), the library's feed as a multiple of
+// FFmpeg's rate (1.1), seconds of the real-time run (60).
 //
-// The live view is modelled by what it costs the CPU per shown frame: the
-// view takes the newest frame whenever it is free (one frame in flight), the
-// three planes are copied (the texture upload), converted to 32-bit RGB at
-// full size (the renderer's first pass) and scaled bilinearly to a 1280x720
-// window (its second pass), here with libyuv on a thread of its own.
+// Then 1920x1080 at 60 fps, paced like a camera, is recorded with the live
+// view running beside it, and every frame must land in the file. Run it
+// under `taskset -c 0,1` to see the two-core figures.
 #include <sched.h>
 
 #include <algorithm>
@@ -46,9 +47,8 @@ double secondsSince(Clock::time_point t0)
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Distinct camera frames (yuv420p) of one size, copied out of the library.
-// The frames point into the clip's own blocks, so a clip is moved, never
-// copied (a copy would point into the blocks of the original).
+// Distinct camera frames (yuv420p) of one size, held as the library handed
+// them out and given back when the clip goes.
 struct Clip
 {
     Clip() = default;
@@ -56,9 +56,13 @@ struct Clip
     Clip &operator=(const Clip &) = delete;
     Clip(Clip &&) = default;
     Clip &operator=(Clip &&) = default;
+    ~Clip()
+    {
+        for (SdkFrame &f : frames)
+            ktcam_free_frame(&f);
+    }
 
     int width = 0, height = 0;
-    std::vector<std::vector<uint8_t>> blocks;
     std::vector<SdkFrame> frames;
 };
 
@@ -92,23 +96,8 @@ bool grab(const std::string &tmp, int w, int h, int count, Clip *clip)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
-        const size_t y = static_cast<size_t>(f.stride[0]) * h, c = static_cast<size_t>(f.stride[1]) * ((h + 1) / 2);
-        std::vector<uint8_t> block(y + 2 * c);
-        std::copy(f.data[0], f.data[0] + y, block.data());
-        std::copy(f.data[1], f.data[1] + c, block.data() + y);
-        std::copy(f.data[2], f.data[2] + c, block.data() + y + c);
-        SdkFrame copy = f;
-        clip->blocks.push_back(std::move(block));
-        copy.data[0] = clip->blocks.back().data();
-        copy.data[1] = copy.data[0] + y;
-        copy.data[2] = copy.data[1] + c;
-        clip->frames.push_back(copy);
-        ktcam_free_frame(&f);
+        clip->frames.push_back(f); // kept past the camera's close
     }
-    for (size_t i = 0; i < clip->frames.size(); ++i) // vectors may have moved
-        clip->frames[i].data[0] = clip->blocks[i].data(),
-        clip->frames[i].data[1] = clip->blocks[i].data() + static_cast<size_t>(clip->frames[i].stride[0]) * h,
-        clip->frames[i].data[2] = clip->frames[i].data[1] + static_cast<size_t>(clip->frames[i].stride[1]) * ((h + 1) / 2);
     ktcam_close(cam);
     return static_cast<int>(clip->frames.size()) == count;
 }
@@ -129,8 +118,11 @@ int countPackets(const std::string &file)
     return n;
 }
 
-// FFmpeg alone: libx264 with the library's settings for this size, frames
-// already in FFmpeg's own buffers, packets muxed into MP4.
+void noFree(void *, uint8_t *) {}
+
+// FFmpeg alone: libx264 with the library's settings for this size, encoding
+// straight from the frames' own blocks (wrapped, not copied), packets muxed
+// into MP4. Frames per second from the header to the trailer.
 double ffmpegRate(const Clip &clip, int frames, int fps, const std::string &file)
 {
     const bool small = clip.width * clip.height <= 1920 * 1080;
@@ -149,20 +141,19 @@ double ffmpegRate(const Clip &clip, int frames, int fps, const std::string &file
     av_opt_set_double(c->priv_data, "crf", small ? 25.0 : 28.0, 0);
     if (avcodec_open2(c, codec, nullptr) < 0)
         return 0;
-    std::vector<AVFrame *> pictures; // FFmpeg's own buffers, reused like its frame pool
+    std::vector<AVFrame *> pictures; // the clip's blocks as reference-counted frames
     for (const SdkFrame &f : clip.frames) {
         AVFrame *p = av_frame_alloc();
         p->format = AV_PIX_FMT_YUV420P;
         p->width = clip.width;
         p->height = clip.height;
-        av_frame_get_buffer(p, 0);
         for (int plane = 0; plane < 3; ++plane) {
-            const int rows = plane ? (clip.height + 1) / 2 : clip.height;
-            const int bytes = plane ? (clip.width + 1) / 2 : clip.width;
-            for (int r = 0; r < rows; ++r)
-                std::copy(f.data[plane] + r * f.stride[plane], f.data[plane] + r * f.stride[plane] + bytes,
-                          p->data[plane] + r * p->linesize[plane]);
+            p->data[plane] = f.data[plane];
+            p->linesize[plane] = f.stride[plane];
         }
+        const size_t bytes = static_cast<size_t>(f.data[2] - f.data[0]) +
+                             static_cast<size_t>(f.stride[2]) * ((clip.height + 1) / 2);
+        p->buf[0] = av_buffer_create(f.data[0], bytes, noFree, nullptr, AV_BUFFER_FLAG_READONLY);
         pictures.push_back(p);
     }
     AVFormatContext *out = nullptr;
@@ -185,19 +176,7 @@ double ffmpegRate(const Clip &clip, int frames, int fps, const std::string &file
         }
     };
     for (int i = 0; i < frames; ++i) {
-        // Like the ffmpeg program reading raw frames, each frame is first
-        // copied into a buffer of FFmpeg's: the library's one copy per frame.
-        const SdkFrame &f = clip.frames[static_cast<size_t>(i) % clip.frames.size()];
-        AVFrame *p = pictures[static_cast<size_t>(i) % pictures.size()];
-        av_frame_make_writable(p);
-        for (int plane = 0; plane < 3; ++plane) {
-            const int rows = plane ? (clip.height + 1) / 2 : clip.height;
-            const int bytes = std::min(f.stride[plane], p->linesize[plane]);
-            for (int r = 0; r < rows; ++r)
-                std::copy(f.data[plane] + r * f.stride[plane], f.data[plane] + r * f.stride[plane] + bytes,
-                          p->data[plane] + r * p->linesize[plane]);
-        }
-        av_frame_ref(send, p);
+        av_frame_ref(send, pictures[static_cast<size_t>(i) % pictures.size()]);
         send->pts = i * kSecond / fps;
         avcodec_send_frame(c, send);
         av_frame_unref(send);
@@ -338,19 +317,30 @@ int cpus()
     return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
 }
 
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const int frames1080 = argc > 1 ? std::atoi(argv[1]) : 240;
-    const double feedFactor = argc > 2 ? std::atof(argv[2]) : 1.1;
-    const int liveSeconds = argc > 3 ? std::max(std::atoi(argv[3]), 1) : 60;
+    const double halfSeconds = argc > 1 ? std::max(std::atof(argv[1]), 0.5) : 3.0;
+    const int rounds = argc > 2 ? std::max(std::atoi(argv[2]), 1) : 7;
+    const double feedFactor = argc > 3 ? std::atof(argv[3]) : 1.1;
+    const int liveSeconds = argc > 4 ? std::max(std::atoi(argv[4]), 1) : 60;
     const std::string tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
     ktcam_api_init();
-    std::printf("recording benchmark, %d CPUs, libx264 ultrafast baseline, MP4\n", cpus());
+    std::printf("recording benchmark, %d CPUs, libx264 ultrafast baseline, MP4, %d rounds of %.1f s a half\n", cpus(),
+                rounds, halfSeconds);
 
-    struct Size { int w, h, frames; };
-    const Size sizes[] = {{1920, 1080, frames1080}, {3840, 2160, std::max(frames1080 / 4, 30)}};
+    struct Size { int w, h; };
+    const Size sizes[] = {{1920, 1080}, {3840, 2160}};
     bool ok = true;
     CameraHandle *h = nullptr;
     Clip first;
@@ -364,31 +354,45 @@ int main(int argc, char **argv)
         DeviceList list{};
         if (!h && (ktcam_enum_devices(&list) != 0 || ktcam_open(list.devices[0].path, &h) != 0))
             return 1;
-        // Best of two runs each, alternating, against the noise of a shared machine.
-        double base = 0;
-        LibraryRun lib;
-        for (int round = 0; round < 2; ++round) {
-            base = std::max(base, ffmpegRate(clip, s.frames, 30, tmp + "/bench_ffmpeg.mp4"));
-            const LibraryRun r = libraryRate(h, clip, s.frames, 30, base * feedFactor, tmp + "/bench_ktcam.mp4");
-            if (r.fps > lib.fps)
-                lib = r;
+        const std::string ffmpegFile = tmp + "/bench_ffmpeg.mp4", libraryFile = tmp + "/bench_ktcam.mp4";
+        // Two short FFmpeg runs (the first pays the start-up) size the
+        // halves; they are not counted.
+        double base = ffmpegRate(clip, 30, 30, ffmpegFile);
+        base = ffmpegRate(clip, std::max(30, static_cast<int>(base)), 30, ffmpegFile);
+        const int frames = std::max(30, static_cast<int>(base * halfSeconds));
+        std::vector<double> ratios, baseRates, libraryRates;
+        int written = 0, fed = 0;
+        for (int round = 0; round < rounds; ++round) {
+            // Fed a little faster than FFmpeg's latest rate, the encoder never
+            // waits for input; the surplus is dropped from its queue by design.
+            double ffmpeg = 0;
+            LibraryRun lib;
+            if (round % 2 == 0) {
+                ffmpeg = ffmpegRate(clip, frames, 30, ffmpegFile);
+                lib = libraryRate(h, clip, frames, 30, ffmpeg * feedFactor, libraryFile);
+            } else {
+                lib = libraryRate(h, clip, frames, 30, base * feedFactor, libraryFile);
+                ffmpeg = ffmpegRate(clip, frames, 30, ffmpegFile);
+            }
+            base = ffmpeg;
+            baseRates.push_back(ffmpeg);
+            libraryRates.push_back(lib.fps);
+            ratios.push_back(ffmpeg > 0 ? lib.fps / ffmpeg : 0);
+            written += lib.written;
+            fed += lib.fed;
         }
-        // Fed a little faster than FFmpeg manages, the encoder never waits
-        // for input; the surplus is dropped from its queue by design (and
-        // its copies cost the library some CPU that FFmpeg does not spend).
-        // Nothing is lost at the stop: the real-time run below, fed at a
-        // pace the encoder holds, must write every frame.
-        const double ratio = base > 0 ? lib.fps / base : 0;
-        std::printf("%dx%d: FFmpeg %.1f fps, ktcam %.1f fps (%d of %d frames written, the surplus of a feed %.2fx "
-                    "FFmpeg's rate dropped by the queue; feed %.2f s, stop %.2f s), ratio %.3f %s\n",
-                    s.w, s.h, base, lib.fps, lib.written, lib.fed, feedFactor, lib.feedSeconds, lib.stopSeconds, ratio,
-                    ratio >= 0.95 ? "ok" : "BELOW 0.95");
+        const double ratio = median(ratios);
+        const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+        std::printf("%dx%d: FFmpeg %.1f fps, ktcam %.1f fps (medians of %d rounds of %d frames; %d of %d fed frames "
+                    "written, the surplus of a feed %.2fx FFmpeg's rate dropped by the queue), ratio median %.3f "
+                    "(rounds %.3f..%.3f) %s\n",
+                    s.w, s.h, median(baseRates), median(libraryRates), rounds, frames, written, fed, feedFactor, ratio,
+                    *lo, *hi, ratio >= 0.95 ? "ok" : "BELOW 0.95");
         std::fflush(stdout);
         ok = ok && ratio >= 0.95;
         if (s.w == 1920)
-            first = std::move(clip); // the blocks move along, the frames stay valid
+            first = std::move(clip);
     }
-
     // Real time: 1920x1080 at 60 fps, paced like a camera, with the live
     // view running; every frame must land in the file.
     const int liveFrames = liveSeconds * 60;

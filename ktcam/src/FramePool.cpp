@@ -68,6 +68,7 @@ uint8_t *FramePool::take(size_t size, uint64_t tag)
     header->handedOut = nullptr;
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_allocated;
+    m_blocks.insert(base + kAlignment);
     return base + kAlignment;
 }
 
@@ -113,6 +114,31 @@ bool FramePool::handOut(const AVBufferRef *buffer)
     return false;
 }
 
+AVBufferRef *FramePool::share(const uint8_t *block, size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Only a known block's header is read: a caller's own memory has none.
+    if (!block || !m_blocks.count(block))
+        return nullptr;
+    Header *header = headerOf(const_cast<uint8_t *>(block));
+    if (bytes > header->capacity)
+        return nullptr;
+    if (header->tag == kInUse) {
+        // A copied frame becomes a shared one whose frame record holds the
+        // first reference: release drops it, the block comes back with the
+        // last. No reference is dropped under the lock (sharedFreed takes it).
+        AVBufferRef *record = av_buffer_create(const_cast<uint8_t *>(block), header->capacity,
+                                               &FramePool::sharedFreed, this, 0);
+        if (!record)
+            return nullptr;
+        header->tag = kShared;
+        header->handedOut = record;
+    }
+    if (header->tag != kShared || !header->handedOut)
+        return nullptr;
+    return av_buffer_ref(header->handedOut);
+}
+
 void FramePool::sharedFreed(void *opaque, uint8_t *block)
 {
     auto *pool = static_cast<FramePool *>(opaque);
@@ -133,6 +159,7 @@ uint8_t *FramePool::makeIdle(uint8_t *block)
         return nullptr;
     uint8_t *evicted = m_idle.front();
     m_idle.pop_front();
+    m_blocks.erase(evicted);
     return evicted;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <unordered_set>
 
 struct AVBufferRef;
 
@@ -42,6 +43,12 @@ public:
     // handed out with the block as data[0]; release drops it. False when
     // the buffer is not a shared block or is already handed out.
     bool handOut(const AVBufferRef *buffer);
+    // A reference of a handed-out frame's block for a second holder (a
+    // recording's queue) that keeps the block from reuse until it lets go,
+    // however soon the caller gives the frame back. bytes is how far the
+    // frame reaches into the block. Null when block is not a frame of this
+    // pool in the caller's hands or bytes exceed it; the holder then copies.
+    AVBufferRef *share(const uint8_t *block, size_t bytes);
     // Takes back a block from acquire or handOut; null is ignored, and a
     // block given back twice is refused with a log line.
     void release(uint8_t *block);
@@ -71,12 +78,14 @@ private:
     // A shared block's last reference is gone.
     static void sharedFreed(void *opaque, uint8_t *block);
     uint8_t *take(size_t size, uint64_t tag);
-    // Under the lock: the block becomes idle; returns a block to free.
+    // Under the lock: the block becomes idle; returns a block to free (no
+    // longer one of the pool's).
     uint8_t *makeIdle(uint8_t *block);
     static void freeBlock(uint8_t *block);
 
     mutable std::mutex m_mutex;
     std::deque<uint8_t *> m_idle;
+    std::unordered_set<const uint8_t *> m_blocks; // every block not yet freed
     size_t m_allocated = 0;
 };
 

@@ -2,6 +2,7 @@
 // frame queue and the encode thread.
 #include "H264Encoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -10,6 +11,7 @@ extern "C" {
 #include <libavutil/mathematics.h>
 }
 
+#include "FramePool.h"
 #include "Logger.h"
 
 namespace kt {
@@ -196,20 +198,25 @@ void H264Encoder::pushFrame(const SdkFrame *frame)
 {
     if (!m_running.load() || !frame || !frame->data[0])
         return;
-    // The copy is made before the lock, so that the encode thread never waits
-    // for it; a refused frame still pushes the oldest out of a full queue.
+    // The frame is taken (by reference or copied) before the lock, so that
+    // the encode thread never waits for it; a refused frame still pushes the
+    // oldest out of a full queue.
     QueuedFrame queued{};
-    const bool accepted = copyFrame(*frame, &queued);
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const bool accepted = takeFrame(*frame, &queued);
+    AVBufferRef *dropped = nullptr;
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (m_queue.size() >= m_queueLimit) {
-        av_buffer_unref(&m_queue.front().block);
+        dropped = m_queue.front().block;
         m_queue.pop_front();
-        const long long dropped = ++g_droppedFrames;
-        if (dropped % 30 == 0)
-            KT_TRACE("Encode: drop frame count= {}", dropped);
+        const long long count = ++g_droppedFrames;
+        if (count % 30 == 0)
+            KT_TRACE("Encode: drop frame count= {}", count);
     }
-    if (!accepted)
+    if (!accepted) {
+        lock.unlock();
+        av_buffer_unref(&dropped);
         return;
+    }
     const AVPixelFormat format = sourcePixelFormat(frame->format);
     if (m_sourcePixFmt == AV_PIX_FMT_NONE) {
         m_sourcePixFmt = format;
@@ -233,12 +240,15 @@ void H264Encoder::pushFrame(const SdkFrame *frame)
         }
     }
     m_queue.push_back(queued);
+    lock.unlock();
     m_wake.notify_one();
+    // A block goes back to its pool outside the lock.
+    av_buffer_unref(&dropped);
 }
 
 // Runs on the caller's thread, the only one that writes the pool, the queue
 // limit and the source format.
-bool H264Encoder::copyFrame(const SdkFrame &frame, QueuedFrame *queued)
+bool H264Encoder::takeFrame(const SdkFrame &frame, QueuedFrame *queued)
 {
     const AVPixelFormat format = sourcePixelFormat(frame.format);
     if (format == AV_PIX_FMT_NONE)
@@ -258,13 +268,42 @@ bool H264Encoder::copyFrame(const SdkFrame &frame, QueuedFrame *queued)
         sizes[p] = static_cast<size_t>(frame.stride[p]) * static_cast<size_t>(planeRows(format, p, frame.height));
         total += sizes[p];
     }
+    if (total != m_frameBytes) {
+        m_frameBytes = total;
+        m_queueLimit = H264EncoderSetup::queueLimit(m_info.fps, total, kMinQueued);
+    }
+
+    // A frame of the library's own (ktcam_read_frame) is only read until it is
+    // encoded: its block is kept by reference, every plane inside it.
+    const uint8_t *start = frame.data[0];
+    size_t reach = 0;
+    bool inside = true;
+    for (int p = 0; p < planes && inside; ++p) {
+        inside = frame.data[p] >= start;
+        if (inside)
+            reach = std::max(reach, static_cast<size_t>(frame.data[p] - start) + sizes[p]);
+    }
+    if (inside) {
+        if (AVBufferRef *shared = FramePool::instance().share(start, reach)) {
+            *queued = QueuedFrame{frame, shared};
+            for (int p = planes; p < 4; ++p)
+                queued->frame.data[p] = nullptr;
+            return true;
+        }
+    }
+    return copyFrame(frame, sizes, planes, total, queued);
+}
+
+// Any other frame is the caller's again once pushFrame returns: it is copied.
+bool H264Encoder::copyFrame(const SdkFrame &frame, const size_t *sizes, int planes, size_t total,
+                            QueuedFrame *queued)
+{
     // Blocks come from a pool and go back to it when the encoder is done
     // with them, so a steady recording allocates no frame memory.
     if (!m_blockPool || total > m_blockSize) {
         av_buffer_pool_uninit(&m_blockPool);
         m_blockPool = av_buffer_pool_init(total, av_buffer_alloc);
         m_blockSize = total;
-        m_queueLimit = H264EncoderSetup::queueLimit(m_info.fps, total, kMinQueued);
     }
     AVBufferRef *block = m_blockPool ? av_buffer_pool_get(m_blockPool) : nullptr;
     if (!block)
@@ -394,6 +433,7 @@ void H264Encoder::release()
     m_setup.release();
     av_buffer_pool_uninit(&m_blockPool);
     m_blockSize = 0;
+    m_frameBytes = 0;
     m_queueLimit = kMinQueued;
     m_sourcePixFmt = AV_PIX_FMT_NONE;
 }

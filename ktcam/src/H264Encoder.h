@@ -1,8 +1,8 @@
 // H.264 encoding of a recording through libavcodec: NVENC, Quick Sync or
-// libx264, whichever this machine can open, in that order. Frames are copied
-// into a bounded queue (the oldest dropped when it is full, so the camera
-// side never waits) and converted and encoded on a thread of the encoder's
-// own.
+// libx264, whichever this machine can open, in that order. Frames go into a
+// bounded queue (the oldest dropped when it is full, so the camera side never
+// waits), the library's own by reference and any other as a copy, and are
+// converted and encoded on a thread of the encoder's own.
 #pragma once
 
 #include <atomic>
@@ -64,12 +64,14 @@ private:
     struct QueuedFrame
     {
         SdkFrame frame;      // data[] points into block
-        AVBufferRef *block;  // one pooled block holding every plane
+        AVBufferRef *block;  // the frame's own pooled block, or a copy's
     };
 
-    // Copies an accepted frame into a pooled block; false when the frame is
+    // Takes an accepted frame: the library's own by a reference of its
+    // block, any other copied into a pooled block. False when the frame is
     // not taken (layout, size, planes, memory).
-    bool copyFrame(const SdkFrame &frame, QueuedFrame *queued);
+    bool takeFrame(const SdkFrame &frame, QueuedFrame *queued);
+    bool copyFrame(const SdkFrame &frame, const size_t *sizes, int planes, size_t total, QueuedFrame *queued);
     void encodeLoop();
     void encodeQueued(QueuedFrame &queued);
     void encodeFrame(AVFrame *frame);
@@ -90,6 +92,7 @@ private:
     AVPacket *m_packet = nullptr;
     AVBufferPool *m_blockPool = nullptr;
     size_t m_blockSize = 0;
+    size_t m_frameBytes = 0; // of the frames taken so far
     size_t m_queueLimit = 4; // set from the first frame's size; caller's thread only
     AVRational m_timeBase{1, 10000000};
 

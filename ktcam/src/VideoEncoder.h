@@ -49,7 +49,8 @@ public:
     virtual void stop() = 0;
     virtual AVCodecContext *codecContext() const { return nullptr; }
     virtual void setTimeBase(int numerator, int denominator) = 0;
-    // Copies the frame into the queue; never waits for the encoder.
+    // Queues the frame (a library frame by reference, any other copied);
+    // never waits for the encoder.
     virtual void pushFrame(const SdkFrame *frame) = 0;
     virtual void release() = 0;
     virtual void setCallback(EncodedImageCallback *callback) = 0;

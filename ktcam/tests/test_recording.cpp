@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CameraHandle.h"
+#include "FramePool.h"
 #include "H264Encoder.h"
 #include "SimulatedCameraSupport.h"
 #include "VideoRecorder.h"
@@ -66,6 +67,24 @@ json probe(const std::string &file)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
     return json::parse(text, nullptr, false);
+}
+
+// Decodes the file's frames to raw yuv420p (argument list, no shell).
+std::vector<uint8_t> decodedFrames(const std::string &file)
+{
+    const std::string raw = file + ".yuv";
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("ffmpeg", "ffmpeg", "-v", "error", "-y", "-i", file.c_str(), "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt", "yuv420p",
+               raw.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    std::ifstream in(raw, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string fileText(const fs::path &path)
@@ -539,6 +558,99 @@ TEST_F(Recording, CameraFramesAreRecordedAndCloseFinishesTheFile)
     const json info = probe(path);
     ASSERT_TRUE(info.is_object());
     EXPECT_EQ(info["streams"][0]["nb_read_frames"], "20");
+}
+
+// A camera frame goes into the encoder's queue by reference. Given back at
+// once, its block must stay out of reuse until it is encoded: here the
+// encode thread is held inside a packet's free-space check while the frame
+// is appended and given back and the pool's idle blocks are overwritten; the
+// file must still show the frame. Both kinds of block: a converted copy
+// (yuv420p out of nv12) and the decoder's own picture (nv12 as is).
+TEST_F(Recording, CameraFrameTakenByReferenceIsEncodedIntactAfterItIsGivenBack)
+{
+    constexpr int kW = 320, kH = 240;
+    for (const int output : {int(KTCAM_PIXEL_YUV420P), int(KTCAM_PIXEL_NV12)}) {
+        SCOPED_TRACE(output);
+        const CaptureContext ctx = ktest::context(info.path, kW, kH, KTCAM_CAPTURE_NV12, 100, output);
+        ASSERT_EQ(ktcam_set_capture_context(h, &ctx), KTCAM_OK);
+
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false, open = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        kt::VideoRecorder::setFreeSpaceProbe([&](const std::string &, uint64_t *available) {
+            *available = 1ull << 40;
+            if (std::this_thread::get_id() != caller) { // a packet on the encode thread
+                std::unique_lock<std::mutex> lock(mutex);
+                held = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return open; });
+            }
+            return true;
+        });
+        const std::string path = (dir / ("ref" + std::to_string(output) + ".mkv")).string();
+        const RecordParams params{path.c_str(), kW, kH, 100};
+        ASSERT_EQ(ktcam_record_start(h, &params), KTCAM_OK);
+
+        // Camera frames until the encode thread is held at its first packet.
+        int appended = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (bool isHeld = false; !isHeld && std::chrono::steady_clock::now() < deadline;) {
+            SdkFrame f{};
+            ASSERT_EQ(ktest::readFrameWithin(h, &f), KTCAM_OK);
+            const long long taken = kt::H264Encoder::takenFrames();
+            ASSERT_EQ(ktcam_record_append_frame(h, &f), KTCAM_OK);
+            ktcam_free_frame(&f);
+            ++appended;
+            // The next frame once this one is taken, so that none is dropped.
+            std::unique_lock<std::mutex> lock(mutex);
+            while (!held && kt::H264Encoder::takenFrames() == taken && std::chrono::steady_clock::now() < deadline)
+                changed.wait_for(lock, std::chrono::milliseconds(1));
+            isHeld = held;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ASSERT_TRUE(held) << "no packet reached the file";
+        }
+
+        SdkFrame f{};
+        ASSERT_EQ(ktest::readFrameWithin(h, &f), KTCAM_OK);
+        std::vector<uint8_t> luma;
+        for (int y = 0; y < kH; ++y)
+            luma.insert(luma.end(), f.data[0] + y * f.stride[0], f.data[0] + y * f.stride[0] + kW);
+        const size_t bytes = static_cast<size_t>(f.data[1] - f.data[0]) + static_cast<size_t>(f.stride[1]) * kH / 2 +
+                             (f.data[2] ? static_cast<size_t>(f.stride[2]) * kH / 2 : 0);
+        ASSERT_EQ(ktcam_record_append_frame(h, &f), KTCAM_OK);
+        ktcam_free_frame(&f);
+        // Whatever the pool holds idle is taken and blackened.
+        std::vector<uint8_t *> blocks;
+        for (int i = 0; i < 2 * int(kt::FramePool::kMaxIdle); ++i) {
+            blocks.push_back(kt::FramePool::instance().acquire(bytes));
+            ASSERT_NE(blocks.back(), nullptr);
+            std::memset(blocks.back(), 0, bytes);
+        }
+        for (uint8_t *block : blocks)
+            kt::FramePool::instance().release(block);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+        ASSERT_EQ(ktcam_record_stop(h), KTCAM_OK);
+        kt::VideoRecorder::setFreeSpaceProbe(nullptr);
+
+        const std::vector<uint8_t> frames = decodedFrames(path);
+        const size_t frameBytes = kW * kH * 3 / 2;
+        ASSERT_EQ(frames.size(), (appended + 1) * frameBytes) << "every frame is in the file";
+        const uint8_t *last = frames.data() + appended * frameBytes;
+        double difference = 0, level = 0;
+        for (size_t i = 0; i < luma.size(); ++i) {
+            difference += std::abs(int(last[i]) - int(luma[i]));
+            level += luma[i];
+        }
+        ASSERT_GT(level / luma.size(), 40.0) << "a blackened frame would show";
+        EXPECT_LT(difference / luma.size(), 4.0) << "the frame as it was appended";
+    }
 }
 
 TEST_F(Recording, StartFailuresAreReportedToTheCaller)
