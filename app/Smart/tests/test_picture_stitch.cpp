@@ -231,6 +231,33 @@ std::vector<cv::Mat> pairTiles()
     return gridTiles(2, 1, 640, 480, 352, nullptr);
 }
 
+// The adjusters' common start: AKAZE features and matches of the tiles, the
+// homography estimate with rotations in single precision, and the second
+// camera's focal length put off so that there is something to refine.
+bool adjusterStart(const std::vector<cv::Mat> &tiles, std::vector<cv::detail::ImageFeatures> &features,
+                   std::vector<cv::detail::MatchesInfo> &pairwise, std::vector<cv::detail::CameraParams> &start,
+                   bool keepAll)
+{
+    using namespace cv::detail;
+    features.assign(tiles.size(), ImageFeatures());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        computeImageFeatures(cv::AKAZE::create(), tiles[i], features[i]);
+        features[i].img_idx = int(i);
+    }
+    BestOf2NearestMatcher(false, 0.65f, 6, 6)(features, pairwise);
+    if (keepAll && leaveBiggestComponent(features, pairwise, 1.0f).size() != tiles.size())
+        return false;
+    if (!HomographyBasedEstimator()(features, pairwise, start))
+        return false;
+    for (auto &c : start) {
+        cv::Mat r;
+        c.R.convertTo(r, CV_32F);
+        c.R = r;
+    }
+    start[1].focal *= 1.08;
+    return true;
+}
+
 void scanSettings(PictureStitch &s)
 {
     s.setEstimatorType(0);
@@ -1085,22 +1112,10 @@ void TestPictureStitch::settersDuringRuns()
 void TestPictureStitch::rayAdjusterMatchesLibrary()
 {
     using namespace cv::detail;
-    const auto tiles = gridTiles(3, 2, 640, 480, 420, nullptr);
-    std::vector<ImageFeatures> features(tiles.size());
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        computeImageFeatures(cv::AKAZE::create(), tiles[i], features[i]);
-        features[i].img_idx = int(i);
-    }
+    std::vector<ImageFeatures> features;
     std::vector<MatchesInfo> pairwise;
-    BestOf2NearestMatcher(false, 0.65f, 6, 6)(features, pairwise);
     std::vector<CameraParams> start;
-    QVERIFY(HomographyBasedEstimator()(features, pairwise, start));
-    for (auto &c : start) {
-        cv::Mat r;
-        c.R.convertTo(r, CV_32F);
-        c.R = r;
-    }
-    start[1].focal *= 1.08; // something to refine
+    QVERIFY(adjusterStart(gridTiles(3, 2, 640, 480, 420, nullptr), features, pairwise, start, false));
 
     std::vector<CameraParams> library = start, ours = start;
     BundleAdjusterRay reference;
@@ -1129,7 +1144,7 @@ void TestPictureStitch::rayAdjusterMatchesLibrary()
     int total = 0;
     for (const auto &e : pairs) {
         rows.push_back(total);
-        total += 3 * pairwise[e.first * int(tiles.size()) + e.second].num_inliers;
+        total += 3 * pairwise[e.first * int(features.size()) + e.second].num_inliers;
     }
     QCOMPARE(jac.rows, total);
     QCOMPARE(jac.cols, params.rows);
@@ -1179,23 +1194,11 @@ void TestPictureStitch::rayAdjusterNormalEquations()
     QFETCH(int, rows);
     QFETCH(int, width);
     QFETCH(int, step);
-    const auto tiles = gridTiles(cols, rows, width, width * 3 / 4, step, nullptr);
-    std::vector<ImageFeatures> features(tiles.size());
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        computeImageFeatures(cv::AKAZE::create(), tiles[i], features[i]);
-        features[i].img_idx = int(i);
-    }
+    std::vector<ImageFeatures> features;
     std::vector<MatchesInfo> pairwise;
-    BestOf2NearestMatcher(false, 0.65f, 6, 6)(features, pairwise);
-    QCOMPARE(int(leaveBiggestComponent(features, pairwise, 1.0f).size()), int(tiles.size()));
     std::vector<CameraParams> start;
-    QVERIFY(HomographyBasedEstimator()(features, pairwise, start));
-    for (auto &c : start) {
-        cv::Mat r;
-        c.R.convertTo(r, CV_32F);
-        c.R = r;
-    }
-    start[1].focal *= 1.08;
+    QVERIFY(adjusterStart(gridTiles(cols, rows, width, width * 3 / 4, step, nullptr), features, pairwise, start,
+                          true));
 
     std::vector<CameraParams> library = start, ours = start;
     BundleAdjusterRay reference;
