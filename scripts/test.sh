@@ -59,9 +59,11 @@ if [ "${1:-}" = "--tsan" ]; then
   jobs="${JOBS:-4}"
   build="$here/build-tsan"
   # The tests whose code runs on several threads at once: recording and
-  # playback (encoder, decoder, pacing, player), the stitching and focus
+  # playback (encoder, decoder, pacing, player), the camera library's frames
+  # shared between decoder, caller and encoder, the stitching and focus
   # fusion engines.
   tests=(
+    ktcam_test_recording ktcam_test_frame_sharing
     video_test_video_recorder video_test_video_decoding video_test_playback_pacing
     view_test_gui_video_player view_test_gui_recording_end_to_end
     Smart_test_picture_stitch Smart_test_focus_fusion_methods Smart_test_static_focus_fusion
