@@ -64,6 +64,22 @@ void registerPageTypes()
     Q_UNUSED(registered);
 }
 
+// An engine living in a thread that still runs may be inside one of its
+// slots right now (a stop queued just before the page went): it is deleted
+// by that thread, after the slot, or when the thread ends.
+template<typename Engine>
+void releaseEngine(std::unique_ptr<Engine> &engine)
+{
+    Engine *e = engine.release();
+    if (!e)
+        return;
+    QThread *home = e->thread();
+    if (home && home != QThread::currentThread() && home->isRunning())
+        e->deleteLater();
+    else
+        delete e;
+}
+
 } // namespace
 
 QString CapturePage::text(const char *id) { return translated(id); }
@@ -126,12 +142,17 @@ CapturePage::CapturePage(QWidget *parent)
 CapturePage::~CapturePage()
 {
     m_countModelWatcher.waitForFinished();
+    // The main window stops the work thread before its pages go, but an
+    // owner that lets the page go first must not have the engines deleted
+    // under a slot that the thread is running.
+    releaseEngine(m_automaticCounter);
+    releaseEngine(m_colorCompositor);
+    releaseEngine(m_picAnalyse);
+    releaseEngine(m_pictureStitch);
     delete ui;
     ui = nullptr;
     delete m_busyDialog;
     m_busyDialog = nullptr;
-    // The engines follow as members; the main window has stopped the work
-    // thread before.
 }
 
 void CapturePage::makeConnections()

@@ -30,12 +30,17 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTableView>
 #include <QtTest>
 
 #include <opencv2/imgproc.hpp>
+
+#include <atomic>
+#include <memory>
 
 using OptionMap = QMap<int, QVariant>;
 
@@ -120,6 +125,8 @@ private Q_SLOTS:
     void staticFusionOnWorkThread();
     void compositeOnWorkThread();
     void countDiscsOnWorkThread();
+    void engineBusyWhenThePageGoes_data();
+    void engineBusyWhenThePageGoes();
 
 private:
     QSharedPointer<QThread> startedThread();
@@ -998,6 +1005,49 @@ void CapturePageTest::countDiscsOnWorkThread()
     page.onStopCount();
     QVERIFY(!page.isCounting());
     QCOMPARE(answers.unexpected(), 0);
+}
+
+void CapturePageTest::engineBusyWhenThePageGoes_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::newRow("stitch") << 0;
+    QTest::newRow("fusion") << 1;
+    QTest::newRow("composite") << 2;
+    QTest::newRow("count") << 3;
+}
+
+// A page that goes while its work thread still runs: an engine busy in a
+// call on that thread must live until the call is over, then go there.
+void CapturePageTest::engineBusyWhenThePageGoes()
+{
+    QFETCH(int, engine);
+    QSemaphore entered;
+    QSemaphore leave;
+    std::atomic<QThread *> destroyedBy{nullptr};
+    QSharedPointer<QThread> thread = startedThread();
+    auto page = std::make_unique<CapturePage>();
+    const auto release = qScopeGuard([&leave] { leave.release(); });
+    page->setWorkThread(thread);
+    QTRY_VERIFY_WITH_TIMEOUT(page->automaticCounter()->thread() == thread.data(), 20000);
+    QObject *const engines[] = {page->pictureStitch(), page->picAnalyse(), page->colorCompositor(),
+                                page->automaticCounter()};
+    QObject *busy = engines[engine];
+    QCOMPARE(busy->thread(), thread.data());
+    connect(busy, &QObject::destroyed, [&destroyedBy] { destroyedBy = QThread::currentThread(); });
+    QMetaObject::invokeMethod(
+        busy,
+        [&entered, &leave] {
+            entered.release();
+            leave.acquire();
+        },
+        Qt::QueuedConnection);
+    QVERIFY(entered.tryAcquire(1, 20000));
+    page.reset();
+    QThread *const goneDuringTheCall = destroyedBy.load();
+    leave.release();
+    QVERIFY2(!goneDuringTheCall, "the engine was deleted while its thread ran a call of it");
+    QTRY_VERIFY_WITH_TIMEOUT(destroyedBy.load() != nullptr, 20000);
+    QCOMPARE(destroyedBy.load(), thread.data());
 }
 
 QTEST_MAIN(CapturePageTest)

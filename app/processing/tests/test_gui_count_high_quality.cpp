@@ -5,6 +5,7 @@
 // own, so that the model it installs is seen by no other test.
 #include "processing/CapturePage.h"
 #include "processing/CapturePageForm.h"
+#include "processing/CountBusyDialog.h"
 #include "Smart/CountResultDialog.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
@@ -99,6 +100,9 @@ void CountHighQualityTest::cellsCountedThroughThePage()
     page.onRecvCountImages({{"cells", QPixmap::fromImage(picture)}});
     QSignalSpy results(&page, &CapturePage::showCountDstPix);
     ModalAnswers answers;
+    // The busy note stays up as long as the count takes (long on a loaded
+    // machine); it is no unexpected modal.
+    answers.allow(page.busyDialog());
     QTimer::singleShot(0, &page, [&page] { page.form()->countStart_btn->click(); });
     QTRY_VERIFY_WITH_TIMEOUT(results.count() == 1 && !page.isCountDetecting(), 60000);
     QVERIFY(results.first().at(1).toBool());
