@@ -7,6 +7,7 @@
 
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/SeriesDefaults.h"
 #include "constants/StreamConstants.h"
 
 namespace {
@@ -60,14 +61,7 @@ void B545NewNetCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(3840, 2160);
-    d.focus.value.supported = true;
-    d.focus.mode = FocusModeAuto;
-    d.focus.value.defaultValue = 1;
-    FocusGridRegion &g = d.focus.region;
-    g.enable = g.check = g.displayRegion = g.modeSelectable = true;
-    g.mode = 0;
-    g.x.value = 8;
-    g.y.value = 7;
+    models::applyGridFocusDefaults(d, false); // no default cell
     d.exposure.supported = true;
     d.exposure.mode = ExposureModeAuto;
     d.exposure.brightness.defaultValue = 40;

@@ -21,7 +21,7 @@ void applyStreamAndGains(CameraInfo &d, const SeriesModel &model)
     d.whiteBalance.blue.defaultValue = model.wbBlue;
 }
 
-void applyGridFocusDefaults(CameraInfo &d)
+void applyGridFocusDefaults(CameraInfo &d, bool cellIsDefault)
 {
     d.focus.value.supported = true;
     d.focus.mode = FocusModeAuto;
@@ -29,8 +29,12 @@ void applyGridFocusDefaults(CameraInfo &d)
     FocusGridRegion &g = d.focus.region;
     g.enable = g.check = g.displayRegion = g.modeSelectable = true;
     g.mode = 0;
-    g.x.defaultValue = g.x.value = 8;
-    g.y.defaultValue = g.y.value = 7;
+    g.x.value = 8;
+    g.y.value = 7;
+    if (cellIsDefault) {
+        g.x.defaultValue = g.x.value;
+        g.y.defaultValue = g.y.value;
+    }
 }
 
 void applyStandardControls(CameraInfo &d, const SeriesModel &model, int brightness, int gamma)

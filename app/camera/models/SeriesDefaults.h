@@ -21,8 +21,9 @@ void applyModelTables(const SeriesModel &model, QString &rowSql, CaptureCapabili
 void applyStreamAndGains(CameraInfo &d, const SeriesModel &model);
 
 // A focus drive in automatic mode (position 1 by default) with the grid
-// focus region on and shown, its mode selectable, cell 8, 7.
-void applyGridFocusDefaults(CameraInfo &d);
+// focus region on and shown, its mode selectable, cell 8, 7 (also the
+// region's default cell unless cellIsDefault is false).
+void applyGridFocusDefaults(CameraInfo &d, bool cellIsDefault = true);
 
 // Automatic exposure (brightness given, time 150, gain 0), manual white
 // balance with the model's gains, hue 50, saturation 128, contrast 50,
