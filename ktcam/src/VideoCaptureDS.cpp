@@ -230,6 +230,11 @@ int VideoCaptureDS::decoderInit()
     }
     // Pictures are decoded into frame blocks and handed out from there.
     ctx->get_buffer2 = &DecoderBuffers::getBuffer;
+#if FF_API_THREAD_SAFE_CALLBACKS
+    // The frame pool takes its own lock: FFmpeg may call it from any thread
+    // (it otherwise warns on every opening).
+    AV_NOWARN_DEPRECATED(ctx->thread_safe_callbacks = 1;)
+#endif
     if (avcodec_open2(ctx, codec, nullptr) < 0) {
         KT_ERROR("avcodec_open2 failed!");
         avcodec_free_context(&ctx);
