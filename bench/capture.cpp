@@ -6,7 +6,7 @@
 // the last one, so the FFmpeg loop the targets compare with does the same:
 // it keeps each picture until the next is decoded. The loop that lets go of
 // each picture before decoding the next (its one buffer stays in the cache)
-// is printed beside it.
+// is printed beside it. Arguments: frames per run (at least 900), rounds.
 #include <algorithm>
 #include <chrono>
 #include "BenchCamera.h"
@@ -138,33 +138,61 @@ Result libraryCapture(int width, int height, int frames, const std::string &reco
     return r;
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     // At least 900 frames: shorter runs are dominated by start-up and noise.
     const int frames = std::max(argc > 1 ? std::atoi(argv[1]) : 900, 900);
+    // The library and FFmpeg take turns, round by round, so that a drift of
+    // the machine's speed within the run reaches both alike; each figure is
+    // the median over the rounds, the ratios the medians of each round's.
+    const int rounds = std::max(argc > 2 ? std::atoi(argv[2]) : 3, 1);
     ktcam_api_init();
     ktcam_log_set_level(4);
+    std::printf("%d rounds of %d frames, library and FFmpeg in turn; medians\n", rounds, frames);
     std::printf("%-10s %10s %12s %12s %14s %7s  %s\n", "size", "ktcam fps", "ktcam cpu ms", "ffmpeg fps",
                 "ffmpeg cpu ms", "ratio", "order");
     bool ok = true;
     for (auto [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
         const std::string record = "/tmp/ktcam_bench_" + std::to_string(w) + ".mjpeg";
-        const Result lib = libraryCapture(w, h, frames, record);
-        const Result ff = ffmpegDecode(record, frames, true);
+        std::vector<double> libFps, libCpu, ffFps, ffCpu, rateRatio, cpuRatio;
+        Result lib;
+        for (int round = 0; round < rounds; ++round) {
+            lib = libraryCapture(w, h, frames, record);
+            const Result ff = ffmpegDecode(record, frames, true);
+            ok = ok && lib.outOfOrder == 0 && lib.repeated == 0;
+            libFps.push_back(lib.fps);
+            libCpu.push_back(lib.cpuMs);
+            ffFps.push_back(ff.fps);
+            ffCpu.push_back(ff.cpuMs);
+            rateRatio.push_back(ff.fps > 0 ? lib.fps / ff.fps : 0);
+            cpuRatio.push_back(ff.cpuMs > 0 ? lib.cpuMs / ff.cpuMs : 0);
+        }
         const Result dropping = ffmpegDecode(record, frames, false);
-        const double ratio = ff.fps > 0 ? lib.fps / ff.fps : 0;
-        std::printf("%4dx%-5d %10.1f %12.2f %12.1f %14.2f %7.2f  out-of-order %d, repeated %d, dropped runs %d\n", w,
-                    h, lib.fps, lib.cpuMs, ff.fps, ff.cpuMs, ratio, lib.outOfOrder, lib.repeated, lib.gaps);
-        ok = ok && lib.outOfOrder == 0 && lib.repeated == 0;
-        const double cpuRatio = ff.cpuMs > 0 ? lib.cpuMs / ff.cpuMs : 0;
-        std::printf("           target >= 0.95 of FFmpeg's rate: %s; CPU per frame %.2f x FFmpeg's, target <= 1.1: %s\n",
-                    ratio >= 0.95 ? "met" : "NOT met", cpuRatio, cpuRatio <= 1.1 ? "met" : "NOT met");
+        const double ratio = median(rateRatio), cpu = median(cpuRatio);
+        std::printf("%4dx%-5d %10.1f %12.2f %12.1f %14.2f %7.2f  out-of-order %d, repeated %d, dropped runs %d "
+                    "(last round)\n",
+                    w, h, median(libFps), median(libCpu), median(ffFps), median(ffCpu), ratio, lib.outOfOrder,
+                    lib.repeated, lib.gaps);
+        std::printf("           rate ratios per round:");
+        for (double r : rateRatio)
+            std::printf(" %.2f", r);
+        std::printf("; CPU ratios:");
+        for (double r : cpuRatio)
+            std::printf(" %.2f", r);
+        std::printf("\n           target >= 0.95 of FFmpeg's rate: %s; CPU per frame %.2f x FFmpeg's, target <= 1.1: %s\n",
+                    ratio >= 0.95 ? "met" : "NOT met", cpu, cpu <= 1.1 ? "met" : "NOT met");
         std::printf("           FFmpeg letting go of each picture before the next: %.1f fps, %.2f ms; ratios %.2f "
                     "(rate), %.2f (CPU)\n",
-                    dropping.fps, dropping.cpuMs, dropping.fps > 0 ? lib.fps / dropping.fps : 0,
-                    dropping.cpuMs > 0 ? lib.cpuMs / dropping.cpuMs : 0);
+                    dropping.fps, dropping.cpuMs, dropping.fps > 0 ? median(libFps) / dropping.fps : 0,
+                    dropping.cpuMs > 0 ? median(libCpu) / dropping.cpuMs : 0);
     }
     return ok ? 0 : 1;
 }
