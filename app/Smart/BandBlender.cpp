@@ -1,5 +1,6 @@
 #include "Smart/BandBlender.h"
 
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/stitching/detail/blenders.hpp>
 #include <opencv2/stitching/detail/util.hpp>
@@ -16,6 +17,38 @@ int padded(int length, int bands)
 {
     const int unit = 1 << bands;
     return length + (unit - length % unit) % unit;
+}
+
+// dst += short(src * weight) per channel and dstWeight += weight, over one
+// row of n pixels: the library's per-pixel sums, eight pixels at a time.
+// Single-precision products truncated to 16 bits as the scalar cast does
+// (a Laplacian times a weight of at most 1 stays in range, so the packing's
+// saturation never acts); the sums wrap as 16-bit additions do.
+void addRow(const short *src, const float *weight, short *dst, float *dstWeight, int n)
+{
+    int x = 0;
+#if CV_SIMD128
+    for (; x + 8 <= n; x += 8) {
+        cv::v_int16x8 s0, s1, s2, d0, d1, d2;
+        cv::v_load_deinterleave(src + 3 * x, s0, s1, s2);
+        cv::v_load_deinterleave(dst + 3 * x, d0, d1, d2);
+        const cv::v_float32x4 wLow = cv::v_load(weight + x), wHigh = cv::v_load(weight + x + 4);
+        auto weighted = [&](const cv::v_int16x8 &v) {
+            cv::v_int32x4 low, high;
+            cv::v_expand(v, low, high);
+            return cv::v_pack(cv::v_trunc(cv::v_cvt_f32(low) * wLow), cv::v_trunc(cv::v_cvt_f32(high) * wHigh));
+        };
+        cv::v_store_interleave(dst + 3 * x, cv::v_add_wrap(d0, weighted(s0)), cv::v_add_wrap(d1, weighted(s1)),
+                               cv::v_add_wrap(d2, weighted(s2)));
+        cv::v_store(dstWeight + x, cv::v_load(dstWeight + x) + wLow);
+        cv::v_store(dstWeight + x + 4, cv::v_load(dstWeight + x + 4) + wHigh);
+    }
+#endif
+    for (; x < n; ++x) {
+        for (int c = 0; c < 3; ++c)
+            dst[3 * x + c] += static_cast<short>(src[3 * x + c] * weight[x]);
+        dstWeight[x] += weight[x];
+    }
 }
 
 } // namespace
@@ -119,16 +152,8 @@ void BandBlender::add(const Layers &layers)
     for (int k = 0; k < count; ++k) {
         Level &l = levels[rows[k].first];
         const int y = rows[k].second;
-        const cv::Point3_<short> *s = l.src.ptr<cv::Point3_<short>>(y);
-        cv::Point3_<short> *d = l.dst.ptr<cv::Point3_<short>>(y);
-        const float *w = l.weight.ptr<float>(y);
-        float *dw = l.dstWeight.ptr<float>(y);
-        for (int x = 0; x < l.dst.cols; ++x) {
-            d[x].x += static_cast<short>(s[x].x * w[x]);
-            d[x].y += static_cast<short>(s[x].y * w[x]);
-            d[x].z += static_cast<short>(s[x].z * w[x]);
-            dw[x] += w[x];
-        }
+        addRow(l.src.ptr<short>(y), l.weight.ptr<float>(y), l.dst.ptr<short>(y), l.dstWeight.ptr<float>(y),
+               l.dst.cols);
     }
 }
 
