@@ -343,6 +343,8 @@ private slots:
     void rayAdjusterNormalEquations();
     void graphCutSeamsMatchLibrary_data();
     void graphCutSeamsMatchLibrary();
+    void graphCutSeamsWaitForMeetingPairs_data();
+    void graphCutSeamsWaitForMeetingPairs();
     void bandBlenderMatchesLibrary_data();
     void bandBlenderMatchesLibrary();
 };
@@ -1234,8 +1236,11 @@ void TestPictureStitch::rayAdjusterNormalEquations()
 void TestPictureStitch::graphCutSeamsMatchLibrary_data()
 {
     QTest::addColumn<int>("cost");
-    QTest::newRow("colour") << int(cv::detail::GraphCutSeamFinderBase::COST_COLOR);
-    QTest::newRow("colour gradient") << int(cv::detail::GraphCutSeamFinderBase::COST_COLOR_GRAD);
+    QTest::addColumn<QPoint>("step");
+    QTest::newRow("colour") << int(cv::detail::GraphCutSeamFinderBase::COST_COLOR) << QPoint(230, 170);
+    QTest::newRow("colour gradient") << int(cv::detail::GraphCutSeamFinderBase::COST_COLOR_GRAD) << QPoint(230, 170);
+    // A scan's 35 % overlap: the middle tile's strips cross.
+    QTest::newRow("colour, wide overlap") << int(cv::detail::GraphCutSeamFinderBase::COST_COLOR) << QPoint(208, 156);
 }
 
 void TestPictureStitch::graphCutSeamsMatchLibrary()
@@ -1244,11 +1249,12 @@ void TestPictureStitch::graphCutSeamsMatchLibrary()
     // have something to avoid; pairs cut side by side must leave the masks
     // the library's pair-after-pair cut leaves.
     QFETCH(int, cost);
+    QFETCH(QPoint, step);
     std::vector<cv::UMat> images;
     std::vector<cv::Point> corners;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
-            const cv::Point at(c * 230, r * 170 + (c == 1 ? 7 : 0));
+            const cv::Point at(c * step.x(), r * step.y() + (c == 1 ? 7 : 0));
             const cv::Mat t = tile(source(), 500 + at.x, 400 + at.y, 320, 240,
                                    {r == 1 && c == 1 ? 1.0 : 0.0, 3.0, 0, 0, unsigned(3 * r + c)});
             cv::UMat f;
@@ -1271,6 +1277,37 @@ void TestPictureStitch::graphCutSeamsMatchLibrary()
         trimmed += int(images[i].total()) - cv::countNonZero(ours[i]);
     }
     QVERIFY(trimmed > 100000); // the cuts did take overlap away
+}
+
+void TestPictureStitch::graphCutSeamsWaitForMeetingPairs_data()
+{
+    // Three tiles 320 wide in a row: the middle one's overlaps lie `gap`
+    // pixels apart; a cut reads 10 pixels around its overlap.
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("apart by 8") << 8 << true;
+    QTest::newRow("apart by 9") << 9 << true;
+    QTest::newRow("apart by 10") << 10 << false;
+    QTest::newRow("apart by 40") << 40 << false;
+}
+
+void TestPictureStitch::graphCutSeamsWaitForMeetingPairs()
+{
+    QFETCH(int, gap);
+    QFETCH(bool, waits);
+    // The middle tile's overlaps: [160, 320) and [320 + gap, 480).
+    const std::vector<cv::Point> corners{{0, 0}, {160, 3}, {320 + gap, 0}, {0, 500}};
+    const std::vector<cv::Size> sizes(4, cv::Size(320, 240));
+    const std::vector<GraphCutSeams::Cut> cuts = GraphCutSeams::cuts(corners, sizes);
+    QCOMPARE(int(cuts.size()), 2); // the fourth tile overlaps none
+    QCOMPARE(cuts[0].first, 0);
+    QCOMPARE(cuts[0].second, 1);
+    QCOMPARE(cuts[0].roi, cv::Rect(160, 3, 160, 237));
+    QCOMPARE(cuts[1].roi, cv::Rect(320 + gap, 3, 160 - gap, 237));
+    QCOMPARE(cuts[1].first, 1);
+    QCOMPARE(cuts[1].second, 2);
+    QVERIFY(cuts[0].after.empty());
+    QCOMPARE(cuts[1].after, waits ? std::vector<int>{0} : std::vector<int>{});
 }
 
 void TestPictureStitch::bandBlenderMatchesLibrary_data()
