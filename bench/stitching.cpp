@@ -14,6 +14,8 @@
 // grid's features, ours (with its iterations) and, with --library too,
 // OpenCV's on the same cameras, with whether both refined them alike.
 // --ours-only leaves OpenCV's cv::Stitcher rows out (no ratios then).
+// After the SCAN rows, AKAZE feature finding alone on the tiles (the
+// pipeline's fixed finder, library code) beside a third of OpenCV's time.
 //   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
 //                   [--adjuster [--library]] [--ours-only]
 #include "BenchTools.h"
@@ -229,6 +231,38 @@ Figure staticRow(const char *name, int runs, double reference, const std::functi
     return f;
 }
 
+// The floor that the fixed feature finder sets: AKAZE alone on every tile
+// reduced to the pipeline's 0.6 MP work scale, the tiles spread over the
+// threads as the pipeline spreads them (library code only). Beside it a
+// third of OpenCV's SCANS time, the time that a 3x faster pipeline would
+// have in all.
+void featuresFloorRow(const std::vector<cv::Mat> &tiles, int runs, double stitcherSeconds)
+{
+    const double scale = std::min(1.0, std::sqrt(0.6e6 / tiles[0].size().area()));
+    const int count = int(tiles.size());
+    std::vector<double> seconds;
+    for (int run = 0; run < runs; ++run) {
+        std::vector<cv::detail::ImageFeatures> features(count);
+        QElapsedTimer t;
+        t.start();
+#pragma omp parallel for
+        for (int i = 0; i < count; ++i) {
+            cv::Mat work;
+            cv::resize(tiles[i], work, cv::Size(), scale, scale, cv::INTER_LINEAR_EXACT);
+            cv::detail::computeImageFeatures(cv::AKAZE::create(), work, features[i]);
+        }
+        seconds.push_back(t.nsecsElapsed() / 1e9);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const double median = seconds[seconds.size() / 2];
+    std::printf("%-28s %8.2f s   (min %.2f  max %.2f)", "AKAZE features alone", median, seconds.front(),
+                seconds.back());
+    if (stitcherSeconds > 0)
+        std::printf("   cv::Stitcher SCANS / 3 = %.2f s: %s", stitcherSeconds / 3,
+                    median > stitcherSeconds / 3 ? "3x out of reach with AKAZE" : "3x not ruled out by AKAZE");
+    std::printf("\n");
+}
+
 // The ray adjustment of a PANORAMA run on its own: features at the
 // pipeline's work scale, all pairs matched, the biggest component kept,
 // rotations estimated; then our adjuster timed `runs` times and, with
@@ -353,6 +387,7 @@ int main(int argc, char **argv)
             return opencv(tiles, truth, cv::Stitcher::SCANS);
         });
         staticRow("ours SCAN", runs, reference.seconds, [&] { return ours(tiles, truth, true); });
+        featuresFloorRow(tiles, runs, reference.seconds);
         const Figure panorama = oursOnly ? Figure() : staticRow("cv::Stitcher PANORAMA", runs, 0, [&] {
             return opencv(tiles, truth, cv::Stitcher::PANORAMA);
         });
