@@ -1,14 +1,14 @@
 #include "Smart/GraphCutSeams.h"
 
+#include "Smart/SeamGraph.h"
+
 #include <opencv2/imgproc.hpp>
-#include <opencv2/imgproc/detail/gcgraph.hpp>
 #include <opencv2/stitching/detail/util.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
 
-using cv::detail::GCGraph;
 using cv::detail::GraphCutSeamFinderBase;
 
 namespace {
@@ -196,14 +196,12 @@ void GraphCutSeams::cutPair(Picture &first, Picture &second, cv::Rect roi) const
 
     const int vertices = size.area();
     const int edges = (size.height - 1) * size.width + (size.width - 1) * size.height;
-    GCGraph<float> graph(vertices, edges);
+    SeamGraph graph(vertices, edges);
     for (int y = 0; y < size.height; ++y) {
         const uchar *m1 = mask1.ptr<uchar>(y);
         const uchar *m2 = mask2.ptr<uchar>(y);
-        for (int x = 0; x < size.width; ++x) {
-            const int v = graph.addVtx();
-            graph.addTermWeights(v, m1[x] ? m_terminalCost : 0.f, m2[x] ? m_terminalCost : 0.f);
-        }
+        for (int x = 0; x < size.width; ++x)
+            graph.addTermWeights(y * size.width + x, m1[x] ? m_terminalCost : 0.f, m2[x] ? m_terminalCost : 0.f);
     }
     // The same float operations in the same order as the library's costs.
     const float eps = 1.f;

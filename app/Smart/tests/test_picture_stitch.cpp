@@ -7,6 +7,7 @@
 #include "Smart/GraphCutSeams.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/RayBundleAdjuster.h"
+#include "Smart/SeamGraph.h"
 #include "Smart/tests/StitchPictures.h"
 
 #include "frame/AlignedMalloc.h"
@@ -18,6 +19,7 @@
 
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/imgproc/detail/gcgraph.hpp>
 #include <opencv2/stitching/detail/blenders.hpp>
 #include <opencv2/stitching/detail/matchers.hpp>
 #include <opencv2/stitching/detail/seam_finders.hpp>
@@ -345,6 +347,8 @@ private slots:
     void graphCutSeamsMatchLibrary();
     void graphCutSeamsWaitForMeetingPairs_data();
     void graphCutSeamsWaitForMeetingPairs();
+    void seamGraphCutsAsLibrary_data();
+    void seamGraphCutsAsLibrary();
     void bandBlenderMatchesLibrary_data();
     void bandBlenderMatchesLibrary();
 };
@@ -1308,6 +1312,67 @@ void TestPictureStitch::graphCutSeamsWaitForMeetingPairs()
     QCOMPARE(cuts[1].second, 2);
     QVERIFY(cuts[0].after.empty());
     QCOMPARE(cuts[1].after, waits ? std::vector<int>{0} : std::vector<int>{});
+}
+
+void TestPictureStitch::seamGraphCutsAsLibrary_data()
+{
+    // Grids with random capacities between a strong source column and a
+    // strong sink column: small integers make ties and exactly saturated
+    // edges (orphans, freed vertices), fractions long augmenting chains.
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("integers");
+    QTest::newRow("integers 40 x 30") << 1 << 40 << 30 << true;
+    QTest::newRow("integers 97 x 61") << 2 << 97 << 61 << true;
+    QTest::newRow("fractions 120 x 80") << 3 << 120 << 80 << false;
+}
+
+void TestPictureStitch::seamGraphCutsAsLibrary()
+{
+    QFETCH(int, seed);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, integers);
+    cv::RNG rng(seed);
+    auto capacity = [&](float top) {
+        return integers ? float(rng.uniform(0, int(top) + 1)) : rng.uniform(0.f, top);
+    };
+    const int vertices = width * height;
+    cv::detail::GCGraph<float> library(vertices, 2 * vertices);
+    SeamGraph ours(vertices, 2 * vertices);
+    for (int v = 0; v < vertices; ++v) {
+        library.addVtx();
+        const int x = v % width;
+        // Source at the left edge, sink at the right edge, weak links to
+        // both everywhere.
+        const float source = x == 0 ? 1000.f : capacity(2);
+        const float sink = x == width - 1 ? 1000.f : capacity(2);
+        library.addTermWeights(v, source, sink);
+        ours.addTermWeights(v, source, sink);
+    }
+    for (int v = 0; v < vertices; ++v) {
+        const int x = v % width, y = v / width;
+        if (x + 1 < width) {
+            const float w = capacity(9), r = capacity(9);
+            library.addEdges(v, v + 1, w, r);
+            ours.addEdges(v, v + 1, w, r);
+        }
+        if (y + 1 < height) {
+            const float w = capacity(9), r = capacity(9);
+            library.addEdges(v, v + width, w, r);
+            ours.addEdges(v, v + width, w, r);
+        }
+    }
+    library.maxFlow();
+    ours.maxFlow();
+    int differ = 0, inSource = 0;
+    for (int v = 0; v < vertices; ++v) {
+        differ += library.inSourceSegment(v) != ours.inSourceSegment(v);
+        inSource += ours.inSourceSegment(v);
+    }
+    QCOMPARE(differ, 0);
+    QVERIFY2(inSource > height && inSource < vertices - height, qPrintable(QString::number(inSource))); // a real cut
 }
 
 void TestPictureStitch::bandBlenderMatchesLibrary_data()
