@@ -8,8 +8,9 @@
 // live frames per second at 1920x1080 per mode beside the camera's 30, with
 // the placement error of the pan's rests in the live panorama.
 // --runs N repeats each static row and each live mode: min / median / max
-// (a static row's stage times from its median run; beside a live mode's rate
-// the processor time per frame of all threads, less disturbed by other load).
+// (a static row's stage times and processor times from its median run;
+// beside a live mode's rate the processor time per frame of all threads,
+// less disturbed by other load).
 // --adjuster: only the ray bundle adjustment of the PANORAMA settings on the
 // grid's features, ours (with its iterations) and, with --library too,
 // OpenCV's on the same cameras, with whether both refined them alike.
@@ -89,13 +90,22 @@ Figure placementError(const cv::Mat &pano, const std::vector<cv::Mat> &tiles, co
     return f;
 }
 
-// Stage ends of the run being timed: name and seconds since its start.
+// Stage ends of the run being timed: name, seconds since its start and
+// processor seconds of all threads since its start (less disturbed by other
+// load than the wall time).
+struct StageEnd
+{
+    const char *name;
+    double seconds;
+    double cpuSeconds;
+};
 QElapsedTimer g_stageClock;
-std::vector<std::pair<const char *, double>> g_stages;
+double g_stageCpu0 = 0;
+std::vector<StageEnd> g_stages;
 
 void stageEnded(const char *stage)
 {
-    g_stages.emplace_back(stage, g_stageClock.nsecsElapsed() / 1e9);
+    g_stages.push_back({stage, g_stageClock.nsecsElapsed() / 1e9, bench::processCpuSeconds() - g_stageCpu0});
 }
 
 Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth, bool scan)
@@ -113,6 +123,7 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     g_stages.clear();
     PictureStitch::setStageProbe(stageEnded);
     QElapsedTimer &t = g_stageClock;
+    g_stageCpu0 = bench::processCpuSeconds();
     t.start();
     s.onStart();
     const double seconds = t.nsecsElapsed() / 1e9;
@@ -198,7 +209,7 @@ void print(const char *name, const Figure &f, double reference)
 Figure staticRow(const char *name, int runs, double reference, const std::function<Figure()> &run)
 {
     std::vector<Figure> figures;
-    std::vector<std::vector<std::pair<const char *, double>>> stages;
+    std::vector<std::vector<StageEnd>> stages;
     for (int i = 0; i < runs; ++i) {
         g_stages.clear();
         figures.push_back(run());
@@ -223,10 +234,16 @@ Figure staticRow(const char *name, int runs, double reference, const std::functi
         std::printf("%-28s", "");
         double previous = 0;
         for (const auto &stage : stages[median]) {
-            std::printf(" %s %.2f", stage.first, stage.second - previous);
-            previous = stage.second;
+            std::printf(" %s %.2f", stage.name, stage.seconds - previous);
+            previous = stage.seconds;
         }
-        std::printf(" (s)\n");
+        std::printf(" (s)\n%-28s", "  processor time:");
+        previous = 0;
+        for (const auto &stage : stages[median]) {
+            std::printf(" %s %.2f", stage.name, stage.cpuSeconds - previous);
+            previous = stage.cpuSeconds;
+        }
+        std::printf(" (s, all threads)\n");
     }
     return f;
 }
