@@ -84,7 +84,7 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
 
 BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mask, cv::Point tl) const
 {
-    CV_Assert(image.type() == CV_16SC3 && mask.type() == CV_8U);
+    CV_Assert((image.type() == CV_16SC3 || image.type() == CV_8UC3) && mask.type() == CV_8U);
     // The image with a border of a few pixels of the coarsest band, its
     // corners on multiples of 2^bands so that each level halves exactly.
     const int gap = 3 * (1 << m_bands);
@@ -105,15 +105,23 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     const int bottom = brNew.y - tl.y - image.rows;
     const int right = brNew.x - tl.x - image.cols;
 
+    // Borders copy pixels and conversions map each pixel alone, so an 8-bit
+    // picture is bordered before it is widened, and the mask before it
+    // becomes weights: fewer bytes copied, the same values.
     Layers out;
     cv::Mat bordered;
     cv::copyMakeBorder(image, bordered, top, bottom, left, right, cv::BORDER_REFLECT);
+    if (bordered.depth() == CV_8U) {
+        cv::Mat wide;
+        bordered.convertTo(wide, CV_16S); // the library's pyramid of 8-bit pictures is another one
+        bordered = wide;
+    }
     cv::detail::createLaplacePyr(bordered, m_bands, out.laplace);
 
-    cv::Mat weight;
-    mask.convertTo(weight, CV_32F, 1. / 255.);
+    cv::Mat borderedMask;
+    cv::copyMakeBorder(mask, borderedMask, top, bottom, left, right, cv::BORDER_CONSTANT);
     out.weights.resize(m_bands + 1);
-    cv::copyMakeBorder(weight, out.weights[0], top, bottom, left, right, cv::BORDER_CONSTANT);
+    borderedMask.convertTo(out.weights[0], CV_32F, 1. / 255.);
     for (int i = 0; i < m_bands; ++i)
         cv::pyrDown(out.weights[i], out.weights[i + 1]);
     out.topLeft = tlNew - m_roi.tl();

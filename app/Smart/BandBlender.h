@@ -29,7 +29,8 @@ public:
 
     void prepare(const std::vector<cv::Point> &corners, const std::vector<cv::Size> &sizes);
     int bands() const { return m_bands; }
-    // image: 16-bit signed, three channels; mask: 8-bit. Thread-safe.
+    // image: 16-bit signed or 8-bit, three channels (an 8-bit one blends as
+    // its 16-bit copy would); mask: 8-bit. Thread-safe.
     Layers layers(const cv::Mat &image, const cv::Mat &mask, cv::Point topLeft) const;
     void add(const Layers &layers);
     // The panorama (16-bit signed, three channels) and where it is covered.

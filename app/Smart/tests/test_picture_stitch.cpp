@@ -1378,8 +1378,10 @@ void TestPictureStitch::seamGraphCutsAsLibrary()
 void TestPictureStitch::bandBlenderMatchesLibrary_data()
 {
     QTest::addColumn<int>("bands");
-    QTest::newRow("six bands") << 6;
-    QTest::newRow("one band") << 0;
+    QTest::addColumn<bool>("eightBit"); // ours fed the 8-bit pictures, the library their 16-bit copies
+    QTest::newRow("six bands") << 6 << false;
+    QTest::newRow("one band") << 0 << false;
+    QTest::newRow("six bands, 8-bit") << 6 << true;
 }
 
 void TestPictureStitch::bandBlenderMatchesLibrary()
@@ -1388,15 +1390,17 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
     // panorama's left and top edge of the first: the parallel split must
     // give the library's panorama and mask to the bit.
     QFETCH(int, bands);
+    QFETCH(bool, eightBit);
     const std::vector<cv::Point> corners{{-13, 5}, {301, -20}, {150, 247}};
     std::vector<cv::Size> sizes;
-    std::vector<cv::Mat> images, masks;
+    std::vector<cv::Mat> images, masks, oursImages;
     for (int i = 0; i < 3; ++i) {
         const cv::Mat t = tile(source(), 400 + corners[i].x, 400 + corners[i].y, 470 + 9 * i, 353 - 5 * i,
                                {0, 2.0, 0, 0, unsigned(i + 1)});
         cv::Mat s16;
         t.convertTo(s16, CV_16S);
         images.push_back(s16);
+        oursImages.push_back(eightBit ? t : s16);
         cv::Mat mask(t.size(), CV_8U, cv::Scalar(255));
         cv::circle(mask, {t.cols / 2, t.rows / 2}, 60 + 20 * i, cv::Scalar(0), cv::FILLED);
         mask(cv::Rect(0, 0, 40 + 11 * i, t.rows)) = 0;
@@ -1410,7 +1414,7 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
     std::vector<BandBlender::Layers> layers(3);
 #pragma omp parallel for
     for (int i = 0; i < 3; ++i)
-        layers[i] = ours.layers(images[i], masks[i], corners[i]);
+        layers[i] = ours.layers(oursImages[i], masks[i], corners[i]);
     for (int i = 0; i < 3; ++i) {
         library.feed(images[i], masks[i], corners[i]);
         ours.add(layers[i]);
