@@ -14,11 +14,12 @@
 // --adjuster: only the ray bundle adjustment of the PANORAMA settings on the
 // grid's features, ours (with its iterations) and, with --library too,
 // OpenCV's on the same cameras, with whether both refined them alike.
-// --ours-only leaves OpenCV's cv::Stitcher rows out (no ratios then).
+// --ours-only leaves OpenCV's cv::Stitcher rows out (no ratios then);
+// --scan-only ends after the SCAN rows.
 // After the SCAN rows, AKAZE feature finding alone on the tiles (the
 // pipeline's fixed finder, library code) beside a third of OpenCV's time.
 //   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
-//                   [--adjuster [--library]] [--ours-only]
+//                   [--adjuster [--library]] [--ours-only] [--scan-only]
 #include "BenchTools.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/RayBundleAdjuster.h"
@@ -405,6 +406,8 @@ int main(int argc, char **argv)
         });
         staticRow("ours SCAN", runs, reference.seconds, [&] { return ours(tiles, truth, true); });
         featuresFloorRow(tiles, runs, reference.seconds);
+        if (args.contains("--scan-only"))
+            return 0;
         const Figure panorama = oursOnly ? Figure() : staticRow("cv::Stitcher PANORAMA", runs, 0, [&] {
             return opencv(tiles, truth, cv::Stitcher::PANORAMA);
         });
