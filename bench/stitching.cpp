@@ -16,8 +16,9 @@
 // OpenCV's on the same cameras, with whether both refined them alike.
 // --ours-only leaves OpenCV's cv::Stitcher rows out (no ratios then);
 // --scan-only ends after the SCAN rows.
-// After the SCAN rows, AKAZE feature finding alone on the tiles (the
-// pipeline's fixed finder, library code) beside a third of OpenCV's time.
+// After the SCAN rows, AKAZE feature finding alone on the tiles and then
+// all pairs matched (the pipeline's fixed stages, library code) beside a
+// third of OpenCV's time.
 //   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
 //                   [--adjuster [--library]] [--ours-only] [--scan-only]
 #include "BenchTools.h"
@@ -249,16 +250,16 @@ Figure staticRow(const char *name, int runs, double reference, const std::functi
     return f;
 }
 
-// The floor that the fixed feature finder sets: AKAZE alone on every tile
-// reduced to the pipeline's 0.6 MP work scale, the tiles spread over the
-// threads as the pipeline spreads them (library code only). Beside it a
-// third of OpenCV's SCANS time, the time that a 3x faster pipeline would
-// have in all.
-void featuresFloorRow(const std::vector<cv::Mat> &tiles, int runs, double stitcherSeconds)
+// The floor that the fixed stages set: AKAZE alone on every tile reduced to
+// the pipeline's 0.6 MP work scale (the tiles spread over the threads as the
+// pipeline spreads them), then the SCAN matcher on all pairs of those
+// features; library code only. Beside them a third of OpenCV's SCANS time,
+// the time that a 3x faster pipeline would have in all.
+void stagesFloorRow(const std::vector<cv::Mat> &tiles, int runs, double stitcherSeconds)
 {
     const double scale = std::min(1.0, std::sqrt(0.6e6 / tiles[0].size().area()));
     const int count = int(tiles.size());
-    std::vector<double> seconds;
+    std::vector<double> findSeconds, matchSeconds;
     for (int run = 0; run < runs; ++run) {
         std::vector<cv::detail::ImageFeatures> features(count);
         QElapsedTimer t;
@@ -268,16 +269,26 @@ void featuresFloorRow(const std::vector<cv::Mat> &tiles, int runs, double stitch
             cv::Mat work;
             cv::resize(tiles[i], work, cv::Size(), scale, scale, cv::INTER_LINEAR_EXACT);
             cv::detail::computeImageFeatures(cv::AKAZE::create(), work, features[i]);
+            features[i].img_idx = i;
         }
-        seconds.push_back(t.nsecsElapsed() / 1e9);
+        findSeconds.push_back(t.nsecsElapsed() / 1e9);
+        t.restart();
+        std::vector<cv::detail::MatchesInfo> pairwise;
+        cv::detail::AffineBestOf2NearestMatcher(false, false, 0.65f, 6)(features, pairwise);
+        matchSeconds.push_back(t.nsecsElapsed() / 1e9);
     }
-    std::sort(seconds.begin(), seconds.end());
-    const double median = seconds[seconds.size() / 2];
-    std::printf("%-28s %8.2f s   (min %.2f  max %.2f)", "AKAZE features alone", median, seconds.front(),
-                seconds.back());
+    std::sort(findSeconds.begin(), findSeconds.end());
+    std::sort(matchSeconds.begin(), matchSeconds.end());
+    const double find = findSeconds[findSeconds.size() / 2], match = matchSeconds[matchSeconds.size() / 2];
+    std::printf("%-28s %8.2f s   (min %.2f  max %.2f)\n", "AKAZE features alone", find, findSeconds.front(),
+                findSeconds.back());
+    std::printf("%-28s %8.2f s   (min %.2f  max %.2f)", "+ all pairs matched", find + match, matchSeconds.front(),
+                matchSeconds.back());
     if (stitcherSeconds > 0)
-        std::printf("   cv::Stitcher SCANS / 3 = %.2f s: %s", stitcherSeconds / 3,
-                    median > stitcherSeconds / 3 ? "3x out of reach with AKAZE" : "3x not ruled out by AKAZE");
+        std::printf("   cv::Stitcher SCANS / 3 = %.2f s: 3x %s", stitcherSeconds / 3,
+                    find > stitcherSeconds / 3         ? "out of reach by AKAZE alone"
+                        : find + match > stitcherSeconds / 3 ? "out of reach by AKAZE and all-pairs matching"
+                                                             : "not ruled out by these stages");
     std::printf("\n");
 }
 
@@ -405,7 +416,7 @@ int main(int argc, char **argv)
             return opencv(tiles, truth, cv::Stitcher::SCANS);
         });
         staticRow("ours SCAN", runs, reference.seconds, [&] { return ours(tiles, truth, true); });
-        featuresFloorRow(tiles, runs, reference.seconds);
+        stagesFloorRow(tiles, runs, reference.seconds);
         if (args.contains("--scan-only"))
             return 0;
         const Figure panorama = oursOnly ? Figure() : staticRow("cv::Stitcher PANORAMA", runs, 0, [&] {
