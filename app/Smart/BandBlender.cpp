@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -49,6 +50,28 @@ void addRow(const short *src, const float *weight, short *dst, float *dstWeight,
             dst[3 * x + c] += static_cast<short>(src[3 * x + c] * weight[x]);
         dstWeight[x] += weight[x];
     }
+}
+
+// Runs step on stripes of 64 of the rows, in parallel. A library error may
+// not leave a parallel region: the first is kept and thrown after it.
+template <typename Step>
+void inStripes(int rows, const Step &step)
+{
+    constexpr int kStripe = 64;
+    const int count = (rows + kStripe - 1) / kStripe;
+    std::exception_ptr failure;
+#pragma omp parallel for schedule(dynamic)
+    for (int k = 0; k < count; ++k) {
+        try {
+            step(cv::Range(k * kStripe, std::min(rows, (k + 1) * kStripe)));
+        } catch (...) {
+#pragma omp critical(bandBlenderFailure)
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -167,16 +190,38 @@ void BandBlender::add(const Layers &layers)
 
 void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask)
 {
-    for (int i = 0; i <= m_bands; ++i)
-        cv::detail::normalizeUsingWeightMap(m_weights[i], m_laplace[i]);
-    cv::detail::restoreImageFromLaplacePyr(m_laplace);
     const cv::Rect finalRect(0, 0, m_finalRoi.width, m_finalRoi.height);
-    cv::Mat image = m_laplace[0](finalRect).getMat(cv::ACCESS_READ).clone();
-    cv::Mat covered;
-    cv::compare(m_weights[0](finalRect), kWeightEps, covered, cv::CMP_GT);
+    cv::Mat image(finalRect.size(), CV_16SC3), covered(finalRect.size(), CV_8U);
+    {
+        std::vector<cv::Mat> laplace, weights;
+        for (int i = 0; i <= m_bands; ++i) {
+            laplace.push_back(m_laplace[i].getMat(cv::ACCESS_RW));
+            weights.push_back(m_weights[i].getMat(cv::ACCESS_READ));
+        }
+        // The library's steps (normalise every level, then from the coarsest
+        // level up: enlarge and add), those that map each pixel alone run
+        // on row stripes in parallel; enlarging is parallel in the library.
+        for (int i = 0; i <= m_bands; ++i)
+            inStripes(laplace[i].rows, [&](const cv::Range &rows) {
+                cv::detail::normalizeUsingWeightMap(weights[i].rowRange(rows), laplace[i].rowRange(rows));
+            });
+        cv::Mat up;
+        for (int i = m_bands; i > 0; --i) {
+            cv::pyrUp(laplace[i], up, laplace[i - 1].size());
+            inStripes(up.rows, [&](const cv::Range &rows) {
+                cv::Mat level = laplace[i - 1].rowRange(rows);
+                cv::add(up.rowRange(rows), level, level);
+            });
+        }
+        inStripes(finalRect.height, [&](const cv::Range &rows) {
+            cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
+            cv::compare(weights[0](finalRect).rowRange(rows), kWeightEps, coveredRows, cv::CMP_GT);
+            laplace[0](finalRect).rowRange(rows).copyTo(imageRows);
+            imageRows.setTo(cv::Scalar::all(0), coveredRows == 0);
+        });
+    }
     m_laplace.clear();
     m_weights.clear();
-    image.setTo(cv::Scalar::all(0), covered == 0);
     dst = image;
     dstMask = covered;
 }
