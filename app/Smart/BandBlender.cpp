@@ -105,7 +105,22 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
     }
 }
 
-BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mask, cv::Point tl) const
+cv::Mat BandBlender::Scratch::take(std::size_t slot, cv::Size size, int type)
+{
+    constexpr int kRow = 4096; // blocks are rows of this many bytes: no overflow of an int count
+    if (m_blocks.size() <= slot)
+        m_blocks.resize(slot + 1);
+    const std::size_t bytes = static_cast<std::size_t>(size.area()) * CV_ELEM_SIZE(type);
+    cv::Mat &block = m_blocks[slot];
+    if (block.total() < bytes) {
+        block.release();
+        block.create(static_cast<int>((bytes + kRow - 1) / kRow), kRow, CV_8U);
+    }
+    return cv::Mat(size, type, block.data);
+}
+
+BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mask, cv::Point tl,
+                                        Scratch *scratch) const
 {
     CV_Assert((image.type() == CV_16SC3 || image.type() == CV_8UC3) && mask.type() == CV_8U);
     // The image with a border of a few pixels of the coarsest band, its
@@ -130,23 +145,48 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
 
     // Borders copy pixels and conversions map each pixel alone, so an 8-bit
     // picture is bordered before it is widened, and the mask before it
-    // becomes weights: fewer bytes copied, the same values.
+    // becomes weights: fewer bytes copied, the same values. The pyramids are
+    // the library's (createLaplacePyr of a 16-bit picture: every level
+    // reduced, then each level less the next one enlarged) in the caller's
+    // working memory.
+    const cv::Size bordered(brNew.x - tlNew.x, brNew.y - tlNew.y);
+    std::size_t slot = 0;
+    auto take = [scratch](std::size_t at, cv::Size size, int type) {
+        return scratch ? scratch->take(at, size, type) : cv::Mat(size, type);
+    };
     Layers out;
-    cv::Mat bordered;
-    cv::copyMakeBorder(image, bordered, top, bottom, left, right, cv::BORDER_REFLECT);
-    if (bordered.depth() == CV_8U) {
-        cv::Mat wide;
-        bordered.convertTo(wide, CV_16S); // the library's pyramid of 8-bit pictures is another one
-        bordered = wide;
-    }
-    cv::detail::createLaplacePyr(bordered, m_bands, out.laplace);
-
-    cv::Mat borderedMask;
-    cv::copyMakeBorder(mask, borderedMask, top, bottom, left, right, cv::BORDER_CONSTANT);
+    out.laplace.resize(m_bands + 1);
     out.weights.resize(m_bands + 1);
+    out.laplace[0] = take(slot++, bordered, CV_16SC3);
+    if (image.depth() == CV_8U) {
+        cv::Mat narrow = take(slot++, bordered, CV_8UC3);
+        cv::copyMakeBorder(image, narrow, top, bottom, left, right, cv::BORDER_REFLECT);
+        narrow.convertTo(out.laplace[0], CV_16S);
+    } else {
+        cv::copyMakeBorder(image, out.laplace[0], top, bottom, left, right, cv::BORDER_REFLECT);
+    }
+    for (int i = 0; i < m_bands; ++i) {
+        const cv::Size half((out.laplace[i].cols + 1) / 2, (out.laplace[i].rows + 1) / 2);
+        out.laplace[i + 1] = take(slot++, half, CV_16SC3);
+        cv::pyrDown(out.laplace[i], out.laplace[i + 1]);
+    }
+    cv::Mat up;
+    for (int i = 0; i < m_bands; ++i) {
+        up = take(slot, out.laplace[i].size(), CV_16SC3);
+        cv::pyrUp(out.laplace[i + 1], up, out.laplace[i].size());
+        cv::subtract(out.laplace[i], up, out.laplace[i]);
+    }
+    ++slot;
+
+    cv::Mat borderedMask = take(slot++, bordered, CV_8U);
+    cv::copyMakeBorder(mask, borderedMask, top, bottom, left, right, cv::BORDER_CONSTANT);
+    out.weights[0] = take(slot++, bordered, CV_32F);
     borderedMask.convertTo(out.weights[0], CV_32F, 1. / 255.);
-    for (int i = 0; i < m_bands; ++i)
+    for (int i = 0; i < m_bands; ++i) {
+        const cv::Size half((out.weights[i].cols + 1) / 2, (out.weights[i].rows + 1) / 2);
+        out.weights[i + 1] = take(slot++, half, CV_32F);
         cv::pyrDown(out.weights[i], out.weights[i + 1]);
+    }
     out.topLeft = tlNew - m_roi.tl();
     out.bottomRight = brNew - m_roi.tl();
     return out;
@@ -166,8 +206,8 @@ void BandBlender::add(const Layers &layers)
     int xBr = layers.bottomRight.x, yBr = layers.bottomRight.y;
     for (int i = 0; i <= m_bands; ++i) {
         const cv::Rect rc(xTl, yTl, xBr - xTl, yBr - yTl);
-        levels[i].src = layers.laplace[i].getMat(cv::ACCESS_READ);
-        levels[i].weight = layers.weights[i].getMat(cv::ACCESS_READ);
+        levels[i].src = layers.laplace[i];
+        levels[i].weight = layers.weights[i];
         levels[i].dst = m_laplace[i](rc).getMat(cv::ACCESS_RW);
         levels[i].dstWeight = m_weights[i](rc).getMat(cv::ACCESS_RW);
         for (int y = 0; y < rc.height; ++y)

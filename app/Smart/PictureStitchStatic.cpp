@@ -414,6 +414,7 @@ void PictureStitch::staticStitchProcess()
 #endif
     std::vector<Mat> batchImages(batch), batchMasks(batch);
     std::vector<BandBlender::Layers> batchLayers(batch);
+    std::vector<BandBlender::Scratch> batchScratch(batch); // one per place in a batch, reused by its next image
     const ComposeProbe probe = g_composeProbe.load();
     for (int first = 0; first < n; first += batch) {
         const int end = std::min(n, first + batch);
@@ -427,7 +428,7 @@ void PictureStitch::staticStitchProcess()
                 const int k = i - first;
                 prepare(i, !bandBlender, batchImages[k], batchMasks[k]);
                 if (bandBlender) {
-                    batchLayers[k] = bandBlender->layers(batchImages[k], batchMasks[k], corners[i]);
+                    batchLayers[k] = bandBlender->layers(batchImages[k], batchMasks[k], corners[i], &batchScratch[k]);
                     batchImages[k].release();
                     batchMasks[k].release();
                 }
@@ -454,6 +455,7 @@ void PictureStitch::staticStitchProcess()
         }
     }
 
+    batchScratch.clear();
     stageEnded("compose");
     Mat result, resultMask, result8;
     if (bandBlender)

@@ -1379,9 +1379,11 @@ void TestPictureStitch::bandBlenderMatchesLibrary_data()
 {
     QTest::addColumn<int>("bands");
     QTest::addColumn<bool>("eightBit"); // ours fed the 8-bit pictures, the library their 16-bit copies
-    QTest::newRow("six bands") << 6 << false;
-    QTest::newRow("one band") << 0 << false;
-    QTest::newRow("six bands, 8-bit") << 6 << true;
+    QTest::addColumn<bool>("reused");   // ours made one after the other in one working memory
+    QTest::newRow("six bands") << 6 << false << false;
+    QTest::newRow("one band") << 0 << false << false;
+    QTest::newRow("six bands, 8-bit") << 6 << true << false;
+    QTest::newRow("six bands, 8-bit, memory reused") << 6 << true << true;
 }
 
 void TestPictureStitch::bandBlenderMatchesLibrary()
@@ -1391,6 +1393,7 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
     // give the library's panorama and mask to the bit.
     QFETCH(int, bands);
     QFETCH(bool, eightBit);
+    QFETCH(bool, reused);
     const std::vector<cv::Point> corners{{-13, 5}, {301, -20}, {150, 247}};
     std::vector<cv::Size> sizes;
     std::vector<cv::Mat> images, masks, oursImages;
@@ -1412,11 +1415,16 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
     BandBlender ours(bands);
     ours.prepare(corners, sizes);
     std::vector<BandBlender::Layers> layers(3);
+    BandBlender::Scratch memory;
+    if (!reused) {
 #pragma omp parallel for
-    for (int i = 0; i < 3; ++i)
-        layers[i] = ours.layers(oursImages[i], masks[i], corners[i]);
+        for (int i = 0; i < 3; ++i)
+            layers[i] = ours.layers(oursImages[i], masks[i], corners[i]);
+    }
     for (int i = 0; i < 3; ++i) {
         library.feed(images[i], masks[i], corners[i]);
+        if (reused)
+            layers[i] = ours.layers(oursImages[i], masks[i], corners[i], &memory);
         ours.add(layers[i]);
     }
     cv::Mat expected, expectedMask, result, resultMask;
