@@ -8,14 +8,19 @@
 // live frames per second at 1920x1080 per mode beside the camera's 30, with
 // the placement error of the pan's rests in the live panorama.
 // --runs N repeats each static row and each live mode: min / median / max
-// (a static row's stage times from its median run; beside a live mode's rate
-// the processor time per frame of all threads, less disturbed by other load).
+// (a static row's stage times and processor times from its median run;
+// beside a live mode's rate the processor time per frame of all threads,
+// less disturbed by other load).
 // --adjuster: only the ray bundle adjustment of the PANORAMA settings on the
 // grid's features, ours (with its iterations) and, with --library too,
 // OpenCV's on the same cameras, with whether both refined them alike.
-// --ours-only leaves OpenCV's cv::Stitcher rows out (no ratios then).
+// --ours-only leaves OpenCV's cv::Stitcher rows out (no ratios then);
+// --scan-only ends after the SCAN rows.
+// After the SCAN rows, AKAZE feature finding alone on the tiles and then
+// all pairs matched (the pipeline's fixed stages, library code) beside a
+// third of OpenCV's time.
 //   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
-//                   [--adjuster [--library]] [--ours-only]
+//                   [--adjuster [--library]] [--ours-only] [--scan-only]
 #include "BenchTools.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/RayBundleAdjuster.h"
@@ -32,6 +37,10 @@
 #include <opencv2/stitching.hpp>
 #include <opencv2/stitching/detail/matchers.hpp>
 #include <opencv2/stitching/detail/motion_estimators.hpp>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -83,13 +92,22 @@ Figure placementError(const cv::Mat &pano, const std::vector<cv::Mat> &tiles, co
     return f;
 }
 
-// Stage ends of the run being timed: name and seconds since its start.
+// Stage ends of the run being timed: name, seconds since its start and
+// processor seconds of all threads since its start (less disturbed by other
+// load than the wall time).
+struct StageEnd
+{
+    const char *name;
+    double seconds;
+    double cpuSeconds;
+};
 QElapsedTimer g_stageClock;
-std::vector<std::pair<const char *, double>> g_stages;
+double g_stageCpu0 = 0;
+std::vector<StageEnd> g_stages;
 
 void stageEnded(const char *stage)
 {
-    g_stages.emplace_back(stage, g_stageClock.nsecsElapsed() / 1e9);
+    g_stages.push_back({stage, g_stageClock.nsecsElapsed() / 1e9, bench::processCpuSeconds() - g_stageCpu0});
 }
 
 Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth, bool scan)
@@ -107,6 +125,7 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     g_stages.clear();
     PictureStitch::setStageProbe(stageEnded);
     QElapsedTimer &t = g_stageClock;
+    g_stageCpu0 = bench::processCpuSeconds();
     t.start();
     s.onStart();
     const double seconds = t.nsecsElapsed() / 1e9;
@@ -192,7 +211,7 @@ void print(const char *name, const Figure &f, double reference)
 Figure staticRow(const char *name, int runs, double reference, const std::function<Figure()> &run)
 {
     std::vector<Figure> figures;
-    std::vector<std::vector<std::pair<const char *, double>>> stages;
+    std::vector<std::vector<StageEnd>> stages;
     for (int i = 0; i < runs; ++i) {
         g_stages.clear();
         figures.push_back(run());
@@ -217,12 +236,60 @@ Figure staticRow(const char *name, int runs, double reference, const std::functi
         std::printf("%-28s", "");
         double previous = 0;
         for (const auto &stage : stages[median]) {
-            std::printf(" %s %.2f", stage.first, stage.second - previous);
-            previous = stage.second;
+            std::printf(" %s %.2f", stage.name, stage.seconds - previous);
+            previous = stage.seconds;
         }
-        std::printf(" (s)\n");
+        std::printf(" (s)\n%-28s", "  processor time:");
+        previous = 0;
+        for (const auto &stage : stages[median]) {
+            std::printf(" %s %.2f", stage.name, stage.cpuSeconds - previous);
+            previous = stage.cpuSeconds;
+        }
+        std::printf(" (s, all threads)\n");
     }
     return f;
+}
+
+// The floor that the fixed stages set: AKAZE alone on every tile reduced to
+// the pipeline's 0.6 MP work scale (the tiles spread over the threads as the
+// pipeline spreads them), then the SCAN matcher on all pairs of those
+// features; library code only. Beside them a third of OpenCV's SCANS time,
+// the time that a 3x faster pipeline would have in all.
+void stagesFloorRow(const std::vector<cv::Mat> &tiles, int runs, double stitcherSeconds)
+{
+    const double scale = std::min(1.0, std::sqrt(0.6e6 / tiles[0].size().area()));
+    const int count = int(tiles.size());
+    std::vector<double> findSeconds, matchSeconds;
+    for (int run = 0; run < runs; ++run) {
+        std::vector<cv::detail::ImageFeatures> features(count);
+        QElapsedTimer t;
+        t.start();
+#pragma omp parallel for
+        for (int i = 0; i < count; ++i) {
+            cv::Mat work;
+            cv::resize(tiles[i], work, cv::Size(), scale, scale, cv::INTER_LINEAR_EXACT);
+            cv::detail::computeImageFeatures(cv::AKAZE::create(), work, features[i]);
+            features[i].img_idx = i;
+        }
+        findSeconds.push_back(t.nsecsElapsed() / 1e9);
+        t.restart();
+        std::vector<cv::detail::MatchesInfo> pairwise;
+        cv::detail::AffineBestOf2NearestMatcher(false, false, 0.65f, 6)(features, pairwise);
+        matchSeconds.push_back(t.nsecsElapsed() / 1e9);
+    }
+    std::sort(findSeconds.begin(), findSeconds.end());
+    std::sort(matchSeconds.begin(), matchSeconds.end());
+    const double find = findSeconds[findSeconds.size() / 2], match = matchSeconds[matchSeconds.size() / 2];
+    std::printf("%-28s %8.2f s   (min %.2f  max %.2f)\n", "AKAZE features alone", find, findSeconds.front(),
+                findSeconds.back());
+    std::printf("%-28s %8.2f s   (min %.2f  max %.2f)", "+ all pairs matched", find + match, matchSeconds.front(),
+                matchSeconds.back());
+    if (stitcherSeconds > 0)
+        std::printf("   cv::Stitcher SCANS / 3 = %.2f s: 3x %s", stitcherSeconds / 3,
+                    find > stitcherSeconds / 3         ? "out of reach by AKAZE alone"
+                        : find + match > stitcherSeconds / 3 ? "out of reach by AKAZE and all-pairs matching"
+                                                             : "not ruled out by these stages");
+    std::printf("\n");
 }
 
 // The ray adjustment of a PANORAMA run on its own: features at the
@@ -306,6 +373,14 @@ int main(int argc, char **argv)
         return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
     };
     bench::bindToTwoCores(args);
+    // OpenMP sized its team from the cores it saw when it was loaded, before
+    // the binding: it gets the two cores' count, as it would on a two-core
+    // machine (the library's own threads size themselves at first use).
+#ifdef _OPENMP
+    if (!args.contains("--all-cores"))
+        omp_set_num_threads(2);
+    std::printf("threads: OpenMP %d, OpenCV %d\n", omp_get_max_threads(), cv::getNumThreads());
+#endif
     const int cols = option("--cols", 3), rows = option("--rows", 3);
     int tileW = 1280, tileH = 960;
     const int t = args.indexOf("--tile");
@@ -341,6 +416,9 @@ int main(int argc, char **argv)
             return opencv(tiles, truth, cv::Stitcher::SCANS);
         });
         staticRow("ours SCAN", runs, reference.seconds, [&] { return ours(tiles, truth, true); });
+        stagesFloorRow(tiles, runs, reference.seconds);
+        if (args.contains("--scan-only"))
+            return 0;
         const Figure panorama = oursOnly ? Figure() : staticRow("cv::Stitcher PANORAMA", runs, 0, [&] {
             return opencv(tiles, truth, cv::Stitcher::PANORAMA);
         });

@@ -1,11 +1,13 @@
 #include "Smart/BandBlender.h"
 
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/stitching/detail/blenders.hpp>
 #include <opencv2/stitching/detail/util.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -16,6 +18,60 @@ int padded(int length, int bands)
 {
     const int unit = 1 << bands;
     return length + (unit - length % unit) % unit;
+}
+
+// dst += short(src * weight) per channel and dstWeight += weight, over one
+// row of n pixels: the library's per-pixel sums, eight pixels at a time.
+// Single-precision products truncated to 16 bits as the scalar cast does
+// (a Laplacian times a weight of at most 1 stays in range, so the packing's
+// saturation never acts); the sums wrap as 16-bit additions do.
+void addRow(const short *src, const float *weight, short *dst, float *dstWeight, int n)
+{
+    int x = 0;
+#if CV_SIMD128
+    for (; x + 8 <= n; x += 8) {
+        cv::v_int16x8 s0, s1, s2, d0, d1, d2;
+        cv::v_load_deinterleave(src + 3 * x, s0, s1, s2);
+        cv::v_load_deinterleave(dst + 3 * x, d0, d1, d2);
+        const cv::v_float32x4 wLow = cv::v_load(weight + x), wHigh = cv::v_load(weight + x + 4);
+        auto weighted = [&](const cv::v_int16x8 &v) {
+            cv::v_int32x4 low, high;
+            cv::v_expand(v, low, high);
+            return cv::v_pack(cv::v_trunc(cv::v_cvt_f32(low) * wLow), cv::v_trunc(cv::v_cvt_f32(high) * wHigh));
+        };
+        cv::v_store_interleave(dst + 3 * x, cv::v_add_wrap(d0, weighted(s0)), cv::v_add_wrap(d1, weighted(s1)),
+                               cv::v_add_wrap(d2, weighted(s2)));
+        cv::v_store(dstWeight + x, cv::v_load(dstWeight + x) + wLow);
+        cv::v_store(dstWeight + x + 4, cv::v_load(dstWeight + x + 4) + wHigh);
+    }
+#endif
+    for (; x < n; ++x) {
+        for (int c = 0; c < 3; ++c)
+            dst[3 * x + c] += static_cast<short>(src[3 * x + c] * weight[x]);
+        dstWeight[x] += weight[x];
+    }
+}
+
+// Runs step on stripes of 64 of the rows, in parallel. A library error may
+// not leave a parallel region: the first is kept and thrown after it.
+template <typename Step>
+void inStripes(int rows, const Step &step)
+{
+    constexpr int kStripe = 64;
+    const int count = (rows + kStripe - 1) / kStripe;
+    std::exception_ptr failure;
+#pragma omp parallel for schedule(dynamic)
+    for (int k = 0; k < count; ++k) {
+        try {
+            step(cv::Range(k * kStripe, std::min(rows, (k + 1) * kStripe)));
+        } catch (...) {
+#pragma omp critical(bandBlenderFailure)
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -49,9 +105,24 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
     }
 }
 
-BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mask, cv::Point tl) const
+cv::Mat BandBlender::Scratch::take(std::size_t slot, cv::Size size, int type)
 {
-    CV_Assert(image.type() == CV_16SC3 && mask.type() == CV_8U);
+    constexpr int kRow = 4096; // blocks are rows of this many bytes: no overflow of an int count
+    if (m_blocks.size() <= slot)
+        m_blocks.resize(slot + 1);
+    const std::size_t bytes = static_cast<std::size_t>(size.area()) * CV_ELEM_SIZE(type);
+    cv::Mat &block = m_blocks[slot];
+    if (block.total() < bytes) {
+        block.release();
+        block.create(static_cast<int>((bytes + kRow - 1) / kRow), kRow, CV_8U);
+    }
+    return cv::Mat(size, type, block.data);
+}
+
+BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mask, cv::Point tl,
+                                        Scratch *scratch) const
+{
+    CV_Assert((image.type() == CV_16SC3 || image.type() == CV_8UC3) && mask.type() == CV_8U);
     // The image with a border of a few pixels of the coarsest band, its
     // corners on multiples of 2^bands so that each level halves exactly.
     const int gap = 3 * (1 << m_bands);
@@ -72,17 +143,50 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     const int bottom = brNew.y - tl.y - image.rows;
     const int right = brNew.x - tl.x - image.cols;
 
+    // Borders copy pixels and conversions map each pixel alone, so an 8-bit
+    // picture is bordered before it is widened, and the mask before it
+    // becomes weights: fewer bytes copied, the same values. The pyramids are
+    // the library's (createLaplacePyr of a 16-bit picture: every level
+    // reduced, then each level less the next one enlarged) in the caller's
+    // working memory.
+    const cv::Size bordered(brNew.x - tlNew.x, brNew.y - tlNew.y);
+    std::size_t slot = 0;
+    auto take = [scratch](std::size_t at, cv::Size size, int type) {
+        return scratch ? scratch->take(at, size, type) : cv::Mat(size, type);
+    };
     Layers out;
-    cv::Mat bordered;
-    cv::copyMakeBorder(image, bordered, top, bottom, left, right, cv::BORDER_REFLECT);
-    cv::detail::createLaplacePyr(bordered, m_bands, out.laplace);
-
-    cv::Mat weight;
-    mask.convertTo(weight, CV_32F, 1. / 255.);
+    out.laplace.resize(m_bands + 1);
     out.weights.resize(m_bands + 1);
-    cv::copyMakeBorder(weight, out.weights[0], top, bottom, left, right, cv::BORDER_CONSTANT);
-    for (int i = 0; i < m_bands; ++i)
+    out.laplace[0] = take(slot++, bordered, CV_16SC3);
+    if (image.depth() == CV_8U) {
+        cv::Mat narrow = take(slot++, bordered, CV_8UC3);
+        cv::copyMakeBorder(image, narrow, top, bottom, left, right, cv::BORDER_REFLECT);
+        narrow.convertTo(out.laplace[0], CV_16S);
+    } else {
+        cv::copyMakeBorder(image, out.laplace[0], top, bottom, left, right, cv::BORDER_REFLECT);
+    }
+    for (int i = 0; i < m_bands; ++i) {
+        const cv::Size half((out.laplace[i].cols + 1) / 2, (out.laplace[i].rows + 1) / 2);
+        out.laplace[i + 1] = take(slot++, half, CV_16SC3);
+        cv::pyrDown(out.laplace[i], out.laplace[i + 1]);
+    }
+    cv::Mat up;
+    for (int i = 0; i < m_bands; ++i) {
+        up = take(slot, out.laplace[i].size(), CV_16SC3);
+        cv::pyrUp(out.laplace[i + 1], up, out.laplace[i].size());
+        cv::subtract(out.laplace[i], up, out.laplace[i]);
+    }
+    ++slot;
+
+    cv::Mat borderedMask = take(slot++, bordered, CV_8U);
+    cv::copyMakeBorder(mask, borderedMask, top, bottom, left, right, cv::BORDER_CONSTANT);
+    out.weights[0] = take(slot++, bordered, CV_32F);
+    borderedMask.convertTo(out.weights[0], CV_32F, 1. / 255.);
+    for (int i = 0; i < m_bands; ++i) {
+        const cv::Size half((out.weights[i].cols + 1) / 2, (out.weights[i].rows + 1) / 2);
+        out.weights[i + 1] = take(slot++, half, CV_32F);
         cv::pyrDown(out.weights[i], out.weights[i + 1]);
+    }
     out.topLeft = tlNew - m_roi.tl();
     out.bottomRight = brNew - m_roi.tl();
     return out;
@@ -102,8 +206,8 @@ void BandBlender::add(const Layers &layers)
     int xBr = layers.bottomRight.x, yBr = layers.bottomRight.y;
     for (int i = 0; i <= m_bands; ++i) {
         const cv::Rect rc(xTl, yTl, xBr - xTl, yBr - yTl);
-        levels[i].src = layers.laplace[i].getMat(cv::ACCESS_READ);
-        levels[i].weight = layers.weights[i].getMat(cv::ACCESS_READ);
+        levels[i].src = layers.laplace[i];
+        levels[i].weight = layers.weights[i];
         levels[i].dst = m_laplace[i](rc).getMat(cv::ACCESS_RW);
         levels[i].dstWeight = m_weights[i](rc).getMat(cv::ACCESS_RW);
         for (int y = 0; y < rc.height; ++y)
@@ -119,31 +223,45 @@ void BandBlender::add(const Layers &layers)
     for (int k = 0; k < count; ++k) {
         Level &l = levels[rows[k].first];
         const int y = rows[k].second;
-        const cv::Point3_<short> *s = l.src.ptr<cv::Point3_<short>>(y);
-        cv::Point3_<short> *d = l.dst.ptr<cv::Point3_<short>>(y);
-        const float *w = l.weight.ptr<float>(y);
-        float *dw = l.dstWeight.ptr<float>(y);
-        for (int x = 0; x < l.dst.cols; ++x) {
-            d[x].x += static_cast<short>(s[x].x * w[x]);
-            d[x].y += static_cast<short>(s[x].y * w[x]);
-            d[x].z += static_cast<short>(s[x].z * w[x]);
-            dw[x] += w[x];
-        }
+        addRow(l.src.ptr<short>(y), l.weight.ptr<float>(y), l.dst.ptr<short>(y), l.dstWeight.ptr<float>(y),
+               l.dst.cols);
     }
 }
 
 void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask)
 {
-    for (int i = 0; i <= m_bands; ++i)
-        cv::detail::normalizeUsingWeightMap(m_weights[i], m_laplace[i]);
-    cv::detail::restoreImageFromLaplacePyr(m_laplace);
     const cv::Rect finalRect(0, 0, m_finalRoi.width, m_finalRoi.height);
-    cv::Mat image = m_laplace[0](finalRect).getMat(cv::ACCESS_READ).clone();
-    cv::Mat covered;
-    cv::compare(m_weights[0](finalRect), kWeightEps, covered, cv::CMP_GT);
+    cv::Mat image(finalRect.size(), CV_16SC3), covered(finalRect.size(), CV_8U);
+    {
+        std::vector<cv::Mat> laplace, weights;
+        for (int i = 0; i <= m_bands; ++i) {
+            laplace.push_back(m_laplace[i].getMat(cv::ACCESS_RW));
+            weights.push_back(m_weights[i].getMat(cv::ACCESS_READ));
+        }
+        // The library's steps (normalise every level, then from the coarsest
+        // level up: enlarge and add), those that map each pixel alone run
+        // on row stripes in parallel; enlarging is parallel in the library.
+        for (int i = 0; i <= m_bands; ++i)
+            inStripes(laplace[i].rows, [&](const cv::Range &rows) {
+                cv::detail::normalizeUsingWeightMap(weights[i].rowRange(rows), laplace[i].rowRange(rows));
+            });
+        cv::Mat up;
+        for (int i = m_bands; i > 0; --i) {
+            cv::pyrUp(laplace[i], up, laplace[i - 1].size());
+            inStripes(up.rows, [&](const cv::Range &rows) {
+                cv::Mat level = laplace[i - 1].rowRange(rows);
+                cv::add(up.rowRange(rows), level, level);
+            });
+        }
+        inStripes(finalRect.height, [&](const cv::Range &rows) {
+            cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
+            cv::compare(weights[0](finalRect).rowRange(rows), kWeightEps, coveredRows, cv::CMP_GT);
+            laplace[0](finalRect).rowRange(rows).copyTo(imageRows);
+            imageRows.setTo(cv::Scalar::all(0), coveredRows == 0);
+        });
+    }
     m_laplace.clear();
     m_weights.clear();
-    image.setTo(cv::Scalar::all(0), covered == 0);
     dst = image;
     dstMask = covered;
 }

@@ -17,10 +17,23 @@ public:
     // goes in the panorama.
     struct Layers
     {
-        std::vector<cv::UMat> laplace;
-        std::vector<cv::UMat> weights;
+        std::vector<cv::Mat> laplace;
+        std::vector<cv::Mat> weights;
         cv::Point topLeft; // in the padded panorama, level 0
         cv::Point bottomRight;
+    };
+
+    // Working memory of one caller of layers(), kept from one picture to
+    // the next so that a picture's pyramids reuse the pages of the one
+    // before instead of having fresh ones faulted in and zeroed. Layers made
+    // with it live in it: they are to be added before it makes the next.
+    class Scratch
+    {
+    public:
+        cv::Mat take(std::size_t slot, cv::Size size, int type);
+
+    private:
+        std::vector<cv::Mat> m_blocks;
     };
 
     // bands: as the library's setNumBands (cut to what the panorama's size
@@ -29,8 +42,10 @@ public:
 
     void prepare(const std::vector<cv::Point> &corners, const std::vector<cv::Size> &sizes);
     int bands() const { return m_bands; }
-    // image: 16-bit signed, three channels; mask: 8-bit. Thread-safe.
-    Layers layers(const cv::Mat &image, const cv::Mat &mask, cv::Point topLeft) const;
+    // image: 16-bit signed or 8-bit, three channels (an 8-bit one blends as
+    // its 16-bit copy would); mask: 8-bit. Thread-safe.
+    // scratch: the caller's working memory (none: fresh memory).
+    Layers layers(const cv::Mat &image, const cv::Mat &mask, cv::Point topLeft, Scratch *scratch = nullptr) const;
     void add(const Layers &layers);
     // The panorama (16-bit signed, three channels) and where it is covered.
     void blend(cv::Mat &dst, cv::Mat &dstMask);

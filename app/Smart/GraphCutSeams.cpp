@@ -1,13 +1,14 @@
 #include "Smart/GraphCutSeams.h"
 
+#include "Smart/SeamGraph.h"
+
 #include <opencv2/imgproc.hpp>
-#include <opencv2/imgproc/detail/gcgraph.hpp>
 #include <opencv2/stitching/detail/util.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
-using cv::detail::GCGraph;
 using cv::detail::GraphCutSeamFinderBase;
 
 namespace {
@@ -91,26 +92,88 @@ void GraphCutSeams::find(const std::vector<cv::UMat> &src, const std::vector<cv:
             std::rethrow_exception(failure);
     }
 
-    // The pairs in the library's order, each a task that waits for the
-    // earlier tasks of its two images: tasks of other images run meanwhile.
-    std::vector<char> order(n); // dependence tokens, one per image
-    char *token = order.data();
-#pragma omp parallel
-#pragma omp single
-    for (int i = 0; i + 1 < n; ++i)
-        for (int j = i + 1; j < n; ++j) {
-            cv::Rect roi;
-            if (!cv::detail::overlapRoi(corners[i], corners[j], sizes[i], sizes[j], roi))
-                continue;
-#pragma omp task firstprivate(i, j, roi) shared(pictures) depend(inout : token[i], token[j])
-            try {
-                cutPair(pictures[i], pictures[j], roi);
-            } catch (...) {
-                keep();
+    // Each cut a task started once the earlier cuts it waits for are done;
+    // the cuts it releases start in the library's order.
+    const std::vector<Cut> plan = cuts(corners, sizes);
+    const int count = static_cast<int>(plan.size());
+    std::vector<std::vector<int>> releases(count);
+    std::vector<int> waiting(count);
+    for (int k = 0; k < count; ++k) {
+        waiting[k] = static_cast<int>(plan[k].after.size());
+        for (int earlier : plan[k].after)
+            releases[earlier].push_back(k);
+    }
+    struct Runner
+    {
+        const GraphCutSeams &finder;
+        const std::vector<Cut> &plan;
+        const std::vector<std::vector<int>> &releases;
+        std::vector<int> &waiting;
+        std::vector<Picture> &pictures;
+        std::exception_ptr &failure;
+
+        void start(int k)
+        {
+#pragma omp task firstprivate(k)
+            run(k);
+        }
+        void run(int k)
+        {
+            // After a failure the rest only release their followers.
+            if (!failed.load()) {
+                try {
+                    finder.cutPair(pictures[plan[k].first], pictures[plan[k].second], plan[k].roi);
+                } catch (...) {
+                    failed = true;
+#pragma omp critical(graphCutSeamsFailure)
+                    if (!failure)
+                        failure = std::current_exception();
+                }
+            }
+            for (int next : releases[k]) {
+                int left;
+#pragma omp atomic capture
+                left = --waiting[next];
+                if (left == 0)
+                    start(next);
             }
         }
+        std::atomic<bool> failed{false};
+    };
+    Runner runner{*this, plan, releases, waiting, pictures, failure};
+#pragma omp parallel
+#pragma omp single
+    for (int k = 0; k < count; ++k)
+        if (plan[k].after.empty())
+            runner.start(k);
     if (failure)
         std::rethrow_exception(failure);
+}
+
+std::vector<GraphCutSeams::Cut> GraphCutSeams::cuts(const std::vector<cv::Point> &corners,
+                                                    const std::vector<cv::Size> &sizes)
+{
+    std::vector<Cut> plan;
+    const int n = static_cast<int>(corners.size());
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            Cut cut;
+            if (!cv::detail::overlapRoi(corners[i], corners[j], sizes[i], sizes[j], cut.roi))
+                continue;
+            cut.first = i;
+            cut.second = j;
+            const cv::Rect read(cut.roi.x - kGap, cut.roi.y - kGap, cut.roi.width + 2 * kGap,
+                                cut.roi.height + 2 * kGap);
+            for (int k = 0; k < static_cast<int>(plan.size()); ++k) {
+                const Cut &earlier = plan[k];
+                const bool shared = earlier.first == i || earlier.first == j || earlier.second == i
+                    || earlier.second == j;
+                if (shared && !(earlier.roi & read).empty())
+                    cut.after.push_back(k);
+            }
+            plan.push_back(std::move(cut));
+        }
+    return plan;
 }
 
 void GraphCutSeams::cutPair(Picture &first, Picture &second, cv::Rect roi) const
@@ -133,14 +196,12 @@ void GraphCutSeams::cutPair(Picture &first, Picture &second, cv::Rect roi) const
 
     const int vertices = size.area();
     const int edges = (size.height - 1) * size.width + (size.width - 1) * size.height;
-    GCGraph<float> graph(vertices, edges);
+    SeamGraph graph(vertices, edges);
     for (int y = 0; y < size.height; ++y) {
         const uchar *m1 = mask1.ptr<uchar>(y);
         const uchar *m2 = mask2.ptr<uchar>(y);
-        for (int x = 0; x < size.width; ++x) {
-            const int v = graph.addVtx();
-            graph.addTermWeights(v, m1[x] ? m_terminalCost : 0.f, m2[x] ? m_terminalCost : 0.f);
-        }
+        for (int x = 0; x < size.width; ++x)
+            graph.addTermWeights(y * size.width + x, m1[x] ? m_terminalCost : 0.f, m2[x] ? m_terminalCost : 0.f);
     }
     // The same float operations in the same order as the library's costs.
     const float eps = 1.f;

@@ -1,8 +1,9 @@
 // Graph-cut seams between every two overlapping images, with the library's
-// graph, costs and pair order, but pairs that share no image are cut at the
-// same time. A pair reads and trims the masks of its own two images only,
-// so keeping the library's order among the pairs of each image (each pair a
-// task that depends on the earlier ones of its images) keeps its seams to
+// graph, costs and pair order, but pairs that touch different mask pixels
+// are cut at the same time. A pair reads the masks of its own two images
+// around their overlap (the overlap and a margin) and trims them inside the
+// overlap only, so keeping the library's order among the pairs whose pixels
+// meet (each pair a task that waits for the earlier ones) keeps its seams to
 // the bit.
 #pragma once
 
@@ -18,6 +19,17 @@ public:
 
     void find(const std::vector<cv::UMat> &src, const std::vector<cv::Point> &corners,
               std::vector<cv::UMat> &masks) override;
+
+    // One overlapping pair of images, in the library's order, with the
+    // earlier pairs that it has to wait for: those of one of its images
+    // whose overlap meets its own overlap with the margin around it.
+    struct Cut
+    {
+        int first = 0, second = 0;
+        cv::Rect roi; // the overlap, panorama coordinates
+        std::vector<int> after;
+    };
+    static std::vector<Cut> cuts(const std::vector<cv::Point> &corners, const std::vector<cv::Size> &sizes);
 
 private:
     struct Picture

@@ -359,7 +359,9 @@ void PictureStitch::staticStitchProcess()
     // its own: a warper keeps the camera it last warped with), then fed to
     // the blender in list order, which keeps its result that of one image
     // after the other.
-    auto prepare = [&](int i, Mat &warpedS, Mat &maskWarped) {
+    // widen: the picture handed back is 16-bit (for the library's blenders);
+    // the band blender takes the 8-bit one and widens it after bordering.
+    auto prepare = [&](int i, bool widen, Mat &warpedOut, Mat &maskWarped) {
         Mat image;
         const Mat &full = images[kept[i]];
         if (rescale)
@@ -372,7 +374,10 @@ void PictureStitch::staticStitchProcess()
         Mat warped;
         warpWithMask(*imageWarper, image, K, cameras[i].R, warped, maskWarped);
         compensator->apply(i, corners[i], warped, maskWarped);
-        warped.convertTo(warpedS, CV_16S);
+        if (widen)
+            warped.convertTo(warpedOut, CV_16S);
+        else
+            warpedOut = warped;
 
         Mat dilated, seamMask;
         dilate(masksWarped[i], dilated, Mat());
@@ -409,6 +414,7 @@ void PictureStitch::staticStitchProcess()
 #endif
     std::vector<Mat> batchImages(batch), batchMasks(batch);
     std::vector<BandBlender::Layers> batchLayers(batch);
+    std::vector<BandBlender::Scratch> batchScratch(batch); // one per place in a batch, reused by its next image
     const ComposeProbe probe = g_composeProbe.load();
     for (int first = 0; first < n; first += batch) {
         const int end = std::min(n, first + batch);
@@ -420,9 +426,9 @@ void PictureStitch::staticStitchProcess()
         for (int i = first; i < end; ++i) {
             try {
                 const int k = i - first;
-                prepare(i, batchImages[k], batchMasks[k]);
+                prepare(i, !bandBlender, batchImages[k], batchMasks[k]);
                 if (bandBlender) {
-                    batchLayers[k] = bandBlender->layers(batchImages[k], batchMasks[k], corners[i]);
+                    batchLayers[k] = bandBlender->layers(batchImages[k], batchMasks[k], corners[i], &batchScratch[k]);
                     batchImages[k].release();
                     batchMasks[k].release();
                 }
@@ -449,6 +455,7 @@ void PictureStitch::staticStitchProcess()
         }
     }
 
+    batchScratch.clear();
     stageEnded("compose");
     Mat result, resultMask, result8;
     if (bandBlender)

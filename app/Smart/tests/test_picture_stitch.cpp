@@ -7,6 +7,7 @@
 #include "Smart/GraphCutSeams.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/RayBundleAdjuster.h"
+#include "Smart/SeamGraph.h"
 #include "Smart/tests/StitchPictures.h"
 
 #include "frame/AlignedMalloc.h"
@@ -18,6 +19,7 @@
 
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/imgproc/detail/gcgraph.hpp>
 #include <opencv2/stitching/detail/blenders.hpp>
 #include <opencv2/stitching/detail/matchers.hpp>
 #include <opencv2/stitching/detail/seam_finders.hpp>
@@ -343,6 +345,10 @@ private slots:
     void rayAdjusterNormalEquations();
     void graphCutSeamsMatchLibrary_data();
     void graphCutSeamsMatchLibrary();
+    void graphCutSeamsWaitForMeetingPairs_data();
+    void graphCutSeamsWaitForMeetingPairs();
+    void seamGraphCutsAsLibrary_data();
+    void seamGraphCutsAsLibrary();
     void bandBlenderMatchesLibrary_data();
     void bandBlenderMatchesLibrary();
 };
@@ -1234,8 +1240,11 @@ void TestPictureStitch::rayAdjusterNormalEquations()
 void TestPictureStitch::graphCutSeamsMatchLibrary_data()
 {
     QTest::addColumn<int>("cost");
-    QTest::newRow("colour") << int(cv::detail::GraphCutSeamFinderBase::COST_COLOR);
-    QTest::newRow("colour gradient") << int(cv::detail::GraphCutSeamFinderBase::COST_COLOR_GRAD);
+    QTest::addColumn<QPoint>("step");
+    QTest::newRow("colour") << int(cv::detail::GraphCutSeamFinderBase::COST_COLOR) << QPoint(230, 170);
+    QTest::newRow("colour gradient") << int(cv::detail::GraphCutSeamFinderBase::COST_COLOR_GRAD) << QPoint(230, 170);
+    // A scan's 35 % overlap: the middle tile's strips cross.
+    QTest::newRow("colour, wide overlap") << int(cv::detail::GraphCutSeamFinderBase::COST_COLOR) << QPoint(208, 156);
 }
 
 void TestPictureStitch::graphCutSeamsMatchLibrary()
@@ -1244,11 +1253,12 @@ void TestPictureStitch::graphCutSeamsMatchLibrary()
     // have something to avoid; pairs cut side by side must leave the masks
     // the library's pair-after-pair cut leaves.
     QFETCH(int, cost);
+    QFETCH(QPoint, step);
     std::vector<cv::UMat> images;
     std::vector<cv::Point> corners;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
-            const cv::Point at(c * 230, r * 170 + (c == 1 ? 7 : 0));
+            const cv::Point at(c * step.x(), r * step.y() + (c == 1 ? 7 : 0));
             const cv::Mat t = tile(source(), 500 + at.x, 400 + at.y, 320, 240,
                                    {r == 1 && c == 1 ? 1.0 : 0.0, 3.0, 0, 0, unsigned(3 * r + c)});
             cv::UMat f;
@@ -1273,11 +1283,107 @@ void TestPictureStitch::graphCutSeamsMatchLibrary()
     QVERIFY(trimmed > 100000); // the cuts did take overlap away
 }
 
+void TestPictureStitch::graphCutSeamsWaitForMeetingPairs_data()
+{
+    // Three tiles 320 wide in a row: the middle one's overlaps lie `gap`
+    // pixels apart; a cut reads 10 pixels around its overlap.
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("apart by 8") << 8 << true;
+    QTest::newRow("apart by 9") << 9 << true;
+    QTest::newRow("apart by 10") << 10 << false;
+    QTest::newRow("apart by 40") << 40 << false;
+}
+
+void TestPictureStitch::graphCutSeamsWaitForMeetingPairs()
+{
+    QFETCH(int, gap);
+    QFETCH(bool, waits);
+    // The middle tile's overlaps: [160, 320) and [320 + gap, 480).
+    const std::vector<cv::Point> corners{{0, 0}, {160, 3}, {320 + gap, 0}, {0, 500}};
+    const std::vector<cv::Size> sizes(4, cv::Size(320, 240));
+    const std::vector<GraphCutSeams::Cut> cuts = GraphCutSeams::cuts(corners, sizes);
+    QCOMPARE(int(cuts.size()), 2); // the fourth tile overlaps none
+    QCOMPARE(cuts[0].first, 0);
+    QCOMPARE(cuts[0].second, 1);
+    QCOMPARE(cuts[0].roi, cv::Rect(160, 3, 160, 237));
+    QCOMPARE(cuts[1].roi, cv::Rect(320 + gap, 3, 160 - gap, 237));
+    QCOMPARE(cuts[1].first, 1);
+    QCOMPARE(cuts[1].second, 2);
+    QVERIFY(cuts[0].after.empty());
+    QCOMPARE(cuts[1].after, waits ? std::vector<int>{0} : std::vector<int>{});
+}
+
+void TestPictureStitch::seamGraphCutsAsLibrary_data()
+{
+    // Grids with random capacities between a strong source column and a
+    // strong sink column: small integers make ties and exactly saturated
+    // edges (orphans, freed vertices), fractions long augmenting chains.
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("integers");
+    QTest::newRow("integers 40 x 30") << 1 << 40 << 30 << true;
+    QTest::newRow("integers 97 x 61") << 2 << 97 << 61 << true;
+    QTest::newRow("fractions 120 x 80") << 3 << 120 << 80 << false;
+}
+
+void TestPictureStitch::seamGraphCutsAsLibrary()
+{
+    QFETCH(int, seed);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, integers);
+    cv::RNG rng(seed);
+    auto capacity = [&](float top) {
+        return integers ? float(rng.uniform(0, int(top) + 1)) : rng.uniform(0.f, top);
+    };
+    const int vertices = width * height;
+    cv::detail::GCGraph<float> library(vertices, 2 * vertices);
+    SeamGraph ours(vertices, 2 * vertices);
+    for (int v = 0; v < vertices; ++v) {
+        library.addVtx();
+        const int x = v % width;
+        // Source at the left edge, sink at the right edge, weak links to
+        // both everywhere.
+        const float source = x == 0 ? 1000.f : capacity(2);
+        const float sink = x == width - 1 ? 1000.f : capacity(2);
+        library.addTermWeights(v, source, sink);
+        ours.addTermWeights(v, source, sink);
+    }
+    for (int v = 0; v < vertices; ++v) {
+        const int x = v % width, y = v / width;
+        if (x + 1 < width) {
+            const float w = capacity(9), r = capacity(9);
+            library.addEdges(v, v + 1, w, r);
+            ours.addEdges(v, v + 1, w, r);
+        }
+        if (y + 1 < height) {
+            const float w = capacity(9), r = capacity(9);
+            library.addEdges(v, v + width, w, r);
+            ours.addEdges(v, v + width, w, r);
+        }
+    }
+    library.maxFlow();
+    ours.maxFlow();
+    int differ = 0, inSource = 0;
+    for (int v = 0; v < vertices; ++v) {
+        differ += library.inSourceSegment(v) != ours.inSourceSegment(v);
+        inSource += ours.inSourceSegment(v);
+    }
+    QCOMPARE(differ, 0);
+    QVERIFY2(inSource > height && inSource < vertices - height, qPrintable(QString::number(inSource))); // a real cut
+}
+
 void TestPictureStitch::bandBlenderMatchesLibrary_data()
 {
     QTest::addColumn<int>("bands");
-    QTest::newRow("six bands") << 6;
-    QTest::newRow("one band") << 0;
+    QTest::addColumn<bool>("eightBit"); // ours fed the 8-bit pictures, the library their 16-bit copies
+    QTest::addColumn<bool>("reused");   // ours made one after the other in one working memory
+    QTest::newRow("six bands") << 6 << false << false;
+    QTest::newRow("one band") << 0 << false << false;
+    QTest::newRow("six bands, 8-bit") << 6 << true << false;
+    QTest::newRow("six bands, 8-bit, memory reused") << 6 << true << true;
 }
 
 void TestPictureStitch::bandBlenderMatchesLibrary()
@@ -1286,15 +1392,18 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
     // panorama's left and top edge of the first: the parallel split must
     // give the library's panorama and mask to the bit.
     QFETCH(int, bands);
+    QFETCH(bool, eightBit);
+    QFETCH(bool, reused);
     const std::vector<cv::Point> corners{{-13, 5}, {301, -20}, {150, 247}};
     std::vector<cv::Size> sizes;
-    std::vector<cv::Mat> images, masks;
+    std::vector<cv::Mat> images, masks, oursImages;
     for (int i = 0; i < 3; ++i) {
         const cv::Mat t = tile(source(), 400 + corners[i].x, 400 + corners[i].y, 470 + 9 * i, 353 - 5 * i,
                                {0, 2.0, 0, 0, unsigned(i + 1)});
         cv::Mat s16;
         t.convertTo(s16, CV_16S);
         images.push_back(s16);
+        oursImages.push_back(eightBit ? t : s16);
         cv::Mat mask(t.size(), CV_8U, cv::Scalar(255));
         cv::circle(mask, {t.cols / 2, t.rows / 2}, 60 + 20 * i, cv::Scalar(0), cv::FILLED);
         mask(cv::Rect(0, 0, 40 + 11 * i, t.rows)) = 0;
@@ -1306,11 +1415,16 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
     BandBlender ours(bands);
     ours.prepare(corners, sizes);
     std::vector<BandBlender::Layers> layers(3);
+    BandBlender::Scratch memory;
+    if (!reused) {
 #pragma omp parallel for
-    for (int i = 0; i < 3; ++i)
-        layers[i] = ours.layers(images[i], masks[i], corners[i]);
+        for (int i = 0; i < 3; ++i)
+            layers[i] = ours.layers(oursImages[i], masks[i], corners[i]);
+    }
     for (int i = 0; i < 3; ++i) {
         library.feed(images[i], masks[i], corners[i]);
+        if (reused)
+            layers[i] = ours.layers(oursImages[i], masks[i], corners[i], &memory);
         ours.add(layers[i]);
     }
     cv::Mat expected, expectedMask, result, resultMask;
