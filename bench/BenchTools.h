@@ -15,6 +15,10 @@
 #include <functional>
 #include <vector>
 
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
 namespace bench {
 
 // Binds this process (and the ffmpeg it starts) to the first two cores
@@ -28,6 +32,13 @@ inline void bindToTwoCores(const QStringList &arguments)
     CPU_SET(0, &set);
     CPU_SET(1, &set);
     sched_setaffinity(0, sizeof set, &set);
+    // OpenMP (the engines' parallel loops) sized its team from the cores it
+    // saw when it was loaded, before the binding: it gets the two cores'
+    // count, as on a two-core machine (OpenCV's own pool sizes itself at
+    // first use).
+#ifdef _OPENMP
+    omp_set_num_threads(2);
+#endif
     std::printf("bound to 2 cores (pass --all-cores to use all)\n");
 }
 

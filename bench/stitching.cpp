@@ -373,12 +373,7 @@ int main(int argc, char **argv)
         return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
     };
     bench::bindToTwoCores(args);
-    // OpenMP sized its team from the cores it saw when it was loaded, before
-    // the binding: it gets the two cores' count, as it would on a two-core
-    // machine (the library's own threads size themselves at first use).
 #ifdef _OPENMP
-    if (!args.contains("--all-cores"))
-        omp_set_num_threads(2);
     std::printf("threads: OpenMP %d, OpenCV %d\n", omp_get_max_threads(), cv::getNumThreads());
 #endif
     const int cols = option("--cols", 3), rows = option("--rows", 3);
