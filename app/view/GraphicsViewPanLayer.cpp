@@ -217,6 +217,14 @@ void GraphicsView::paintEvent(QPaintEvent *event)
     }
 }
 
+void GraphicsView::hideEvent(QHideEvent *event)
+{
+    // A tab out of sight gives its window-sized layer back.
+    dropLayer();
+    m_layer = QPixmap();
+    QGraphicsView::hideEvent(event);
+}
+
 void GraphicsView::changeEvent(QEvent *event)
 {
     // Style, palette, font and activation reach the items' options.

@@ -141,7 +141,7 @@ public:
         window.resize(1300, 1000);
         widget.setGeometry(240, 220, 760, 560);
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        exposed = QTest::qWaitForWindowExposed(&window);
         widget.setImage(picture(1500, 1100), false);
         scene = widget.scene();
         view = widget.graphicsView();
@@ -207,6 +207,7 @@ public:
     }
 
     QWidget window;
+    bool exposed = false;
     VideoWidget widget;
     MainScene *scene = nullptr;
     GraphicsView *view = nullptr;
@@ -241,7 +242,7 @@ void PanLayerTest::cleanup()
 void PanLayerTest::panningShowsTheStraightPicture()
 {
     PanTab tab;
-    QVERIFY(tab.view->isVisible());
+    QVERIFY(tab.exposed);
     QVERIFY(tab.shapes.size() >= 40);
     QVERIFY(tab.view->horizontalScrollBar()->maximum() > 600);
     QVERIFY(tab.view->verticalScrollBar()->maximum() > 400);
@@ -284,6 +285,7 @@ void PanLayerTest::changeShowsAsAFreshPaint()
 {
     QFETCH(int, change);
     PanTab tab;
+    QVERIFY(tab.exposed);
     GraphicsItemBase *line = tab.shapeOfKind(4);
     QVERIFY(line);
     tab.view->centerOn(line);
