@@ -225,6 +225,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
     void panningShowsTheStraightPicture();
+    void handDragShowsTheStraightPicture();
     void changeShowsAsAFreshPaint_data();
     void changeShowsAsAFreshPaint();
 };
@@ -263,6 +264,43 @@ void PanLayerTest::panningShowsTheStraightPicture()
                                                  .arg(difference)));
         previous = withLayer;
     }
+}
+
+// The hand tool drags the picture as the user does: press, moves with the
+// button held, release.
+void PanLayerTest::handDragShowsTheStraightPicture()
+{
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    tab.scene->setDrawType(DrawTrack);
+    tab.widget.setModeMouse(DrawTrack);
+    QCOMPARE(tab.view->dragMode(), QGraphicsView::ScrollHandDrag);
+    tab.view->centerOn(700, 500);
+    const QImage before = tab.shown();
+    const int h = tab.view->horizontalScrollBar()->value();
+    const int v = tab.view->verticalScrollBar()->value();
+    // Pointer events on the viewport, as the window system delivers them.
+    QWidget *viewport = tab.view->viewport();
+    auto send = [viewport](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(viewport, &event);
+    };
+    const QPoint start(300, 200);
+    send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 6; ++i) {
+        send(QEvent::MouseMove, start - QPoint(7 * i, 5 * i), Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    send(QEvent::MouseButtonRelease, start - QPoint(42, 30), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(tab.view->horizontalScrollBar()->value(), h + 42);
+    QCOMPARE(tab.view->verticalScrollBar()->value(), v + 30);
+    QVERIFY(tab.view->hasPanLayer());
+    const QImage dragged = tab.shown();
+    QVERIFY(largestDifference(dragged, before) > 8);
+    const int difference = largestDifference(dragged, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("differs by %1").arg(difference)));
 }
 
 void PanLayerTest::changeShowsAsAFreshPaint_data()
