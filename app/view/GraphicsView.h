@@ -85,6 +85,8 @@ private:
     // the view differs from it by a pan only.
     bool panOffset(const LayerLook &from, const LayerLook &to, QPoint *offset) const;
     void watchScene();
+    void listenToScene();
+    void stopListening();
     void onSceneChanged(const QList<QRectF> &rects);
     void dropLayer();
     void followScroll();
@@ -98,6 +100,7 @@ private:
     // The view as last painted: a scroll from it is a pan.
     LayerLook m_paintedLook;
     QPointer<QGraphicsScene> m_watchedScene;
+    bool m_listening = false;
 
     OpenGLVideoWidget *m_openGLView = nullptr;
     PictureRenderWidget *m_pictureWidget = nullptr;

@@ -92,29 +92,56 @@ void GraphicsView::watchScene()
     if (m_watchedScene == scene())
         return;
     if (m_watchedScene)
-        disconnect(m_watchedScene, &QGraphicsScene::changed, this, &GraphicsView::onSceneChanged);
+        stopListening();
     m_watchedScene = scene();
     dropLayer();
-    // Listening to the scene's changes also makes every item's update reach
-    // this view through its updateScene slot, with the old place of a moved
-    // item as well: the scene's older way of telling its views.
-    if (m_watchedScene)
-        connect(m_watchedScene, &QGraphicsScene::changed, this, &GraphicsView::onSceneChanged);
+}
+
+void GraphicsView::listenToScene()
+{
+    if (m_listening || !m_watchedScene)
+        return;
+    // While someone listens to the scene's changes, every item's update
+    // reaches the views as scene rectangles through this signal, with the
+    // old place of a moved item too (the scene's older way of telling its
+    // views, slower for many changes at once): so only while a layer is
+    // kept. This view then takes the rectangles through onSceneChanged.
+    connect(m_watchedScene, &QGraphicsScene::changed, this, &GraphicsView::onSceneChanged);
+    m_listening = true;
+}
+
+void GraphicsView::stopListening()
+{
+    if (!m_watchedScene)
+        return;
+    disconnect(m_watchedScene, &QGraphicsScene::changed, this, &GraphicsView::onSceneChanged);
+    // The scene ties its views to the signal the first time it has a
+    // listener; untied, it sends its updates straight to the views again.
+    disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
+    m_listening = false;
 }
 
 void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
 {
-    if (!m_layerValid)
-        return;
-    const QRect area(QPoint(0, 0), m_layerLook.size);
-    for (const QRectF &rect : rects) {
-        // Antialiased edges reach two pixels beyond an item's outline.
-        const QRect onLayer = m_layerLook.transform.mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2);
-        if (onLayer.intersects(area)) {
-            dropLayer();
-            return;
+    if (m_layerValid) {
+        const QRect area(QPoint(0, 0), m_layerLook.size);
+        for (const QRectF &rect : rects) {
+            // Antialiased edges reach two pixels beyond an item's outline.
+            const QRect onLayer = m_layerLook.transform.mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2);
+            if (onLayer.intersects(area)) {
+                dropLayer();
+                break;
+            }
         }
     }
+    // The rectangles reach this view here, whether or not the scene has
+    // tied it to the signal yet (a second update of a region costs nothing).
+    // Without a layer the scene goes back to telling its views directly.
+    if (!m_layerValid)
+        stopListening();
+    else
+        disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
+    updateScene(rects);
 }
 
 void GraphicsView::drawIntoLayer(const QRegion &region)
@@ -181,6 +208,7 @@ void GraphicsView::followScroll()
     m_layerLook = now;
     drawIntoLayer(QRegion(QRect(QPoint(0, 0), now.size)));
     m_layerValid = true;
+    listenToScene();
 }
 
 void GraphicsView::scrollContentsBy(int dx, int dy)
