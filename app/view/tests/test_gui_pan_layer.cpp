@@ -29,6 +29,15 @@
 
 namespace {
 
+// A change reaches the screen through a chain of posted events (the
+// scene's item pass, its change report, the window's update): each round
+// delivers the next link.
+void settle()
+{
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+}
+
 const QString Mu = QString(QChar(0x03BC));
 using Props = QMap<DrawProperty, QVariant>;
 
@@ -170,11 +179,11 @@ public:
         QCoreApplication::processEvents();
     }
 
-    // The view as it is on the screen.
+    // The view as it is on the screen, painted where updates asked for it
+    // (an update that does not reach the view leaves the old picture).
     QImage shown()
     {
-        QCoreApplication::processEvents();
-        view->viewport()->repaint();
+        settle();
         const QRect area(view->mapTo(&window, QPoint(0, 0)), view->size());
         return QGuiApplication::primaryScreen()
             ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
@@ -228,6 +237,7 @@ private Q_SLOTS:
     void handDragShowsTheStraightPicture();
     void changeShowsAsAFreshPaint_data();
     void changeShowsAsAFreshPaint();
+    void everyLayerSeesItsChanges();
 };
 
 void PanLayerTest::initTestCase()
@@ -378,10 +388,70 @@ void PanLayerTest::changeShowsAsAFreshPaint()
     int difference = largestDifference(after, tab.fresh());
     QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after the change: %1").arg(difference)));
 
+    // With the layer gone the scene tells the view of its changes directly
+    // again: a further change shows at once.
+    const QPointF middle = tab.view->mapToScene(tab.view->viewport()->rect().center());
+    GraphicsItemBase *extra = drawShape(tab.scene, 17, {middle, middle + QPointF(70, 45)});
+    QVERIFY(extra);
+    const QImage further = tab.shown();
+    QVERIFY(largestDifference(further, after) > 8);
+    difference = largestDifference(further, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after a further change: %1").arg(difference)));
+
     tab.pan(-21, 9);
     QVERIFY(tab.view->hasPanLayer());
-    difference = largestDifference(tab.shown(), tab.fresh());
+    const QImage panned = tab.shown();
+    difference = largestDifference(panned, tab.fresh());
     QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after the next pan: %1").arg(difference)));
+
+    // A change while the new layer is kept shows as well.
+    extra->moveBy(25, 15);
+    const QImage last = tab.shown();
+    QVERIFY(largestDifference(last, panned) > 8);
+    difference = largestDifference(last, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after a change to the new layer: %1").arg(difference)));
+}
+
+// A bare view over one plain item, moved while each of three layers in turn
+// is kept: every move shows, the scene's updates reaching the view whether
+// or not a layer listens to them.
+void PanLayerTest::everyLayerSeesItsChanges()
+{
+    QWidget window;
+    window.resize(700, 520);
+    GraphicsView view(false, &window);
+    view.setGeometry(60, 50, 500, 380);
+    view.viewport()->setAutoFillBackground(false);
+    view.setBackgroundBrush(Qt::NoBrush);
+    view.setPixmap(picture(1200, 900));
+    view.resizeContent(1200, 900);
+    QGraphicsScene scene(0, 0, 1200, 900);
+    view.setScene(&scene);
+    auto *box = scene.addRect(0, 0, 60, 40, QPen(Qt::yellow), QBrush(QColor(0, 0, 200)));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto shown = [&] {
+        settle();
+        const QRect area(view.mapTo(&window, QPoint(0, 0)), view.size());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage();
+    };
+    view.centerOn(600, 450);
+    for (int session = 0; session < 3; ++session) {
+        box->setPos(view.mapToScene(QPoint(200, 150)));
+        shown();
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->value() + 11 * (session + 1));
+        QVERIFY(view.hasPanLayer());
+        const QImage before = shown();
+        box->moveBy(37, 23);
+        const QImage moved = shown();
+        QVERIFY2(largestDifference(moved, before) > 8, qPrintable(QStringLiteral("layer %1").arg(session)));
+        view.setPanLayerEnabled(false);
+        const QImage fresh = shown();
+        view.setPanLayerEnabled(true);
+        QVERIFY2(largestDifference(moved, fresh) <= 1, qPrintable(QStringLiteral("layer %1").arg(session)));
+    }
 }
 
 QTEST_MAIN(PanLayerTest)
