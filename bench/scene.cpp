@@ -1,8 +1,10 @@
-// Scene benchmark: a MainScene in a 1920x1080 view holding 10,000 real
-// labelled shapes of the kinds a count result and a measuring session leave
-// (lines, centre-and-radius circles, rectangles, three-point angles and
-// eight-point outlines), built from one layer document, beside the same
-// geometry as plain Qt items. Each row is timed in three runs and printed as
+// Scene benchmark: a MainScene holding 10,000 real labelled shapes of the
+// kinds a count result and a measuring session leave (lines, centre-and-
+// radius circles, rectangles, three-point angles and eight-point outlines),
+// built from one layer document, shown in a 1920x1080 view of the program's
+// own kind (GraphicsView, set up as the video widget sets up its view, over
+// its picture widget), beside the same geometry as plain Qt items in a
+// plain QGraphicsView of the same size. Each row is timed in three runs and printed as
 // min / median / max of the runs (each run the median of its frames):
 // pan (50 px), zoom step (item scale = 1 / zoom, as the video widget sets
 // it), select one (a click), select all (a rubber band over the picture),
