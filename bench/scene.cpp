@@ -1,8 +1,10 @@
-// Scene benchmark: a MainScene in a 1920x1080 view holding 10,000 real
-// labelled shapes of the kinds a count result and a measuring session leave
-// (lines, centre-and-radius circles, rectangles, three-point angles and
-// eight-point outlines), built from one layer document, beside the same
-// geometry as plain Qt items. Each row is timed in three runs and printed as
+// Scene benchmark: a MainScene holding 10,000 real labelled shapes of the
+// kinds a count result and a measuring session leave (lines, centre-and-
+// radius circles, rectangles, three-point angles and eight-point outlines),
+// built from one layer document, shown in a 1920x1080 view of the program's
+// own kind (GraphicsView, set up as the video widget sets up its view, over
+// its picture widget), beside the same geometry as plain Qt items in a
+// plain QGraphicsView of the same size. Each row is timed in three runs and printed as
 // min / median / max of the runs (each run the median of its frames):
 // pan (50 px), zoom step (item scale = 1 / zoom, as the video widget sets
 // it), select one (a click), select all (a rubber band over the picture),
@@ -13,7 +15,9 @@
 // as the program's view does ("whole" paints the whole view for every row).
 // Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
 // rows pan,zoom,one,all,add), "open", "open:N" (a still file of N shapes),
-// "large" and "whole"; no part named runs them all but "tab" / "tab:N"
+// "large", "whole" and "oldview" (the shapes in a plain QGraphicsView
+// instead of the program's GraphicsView over its picture widget, where they
+// are shown otherwise); no part named runs them all but "tab" / "tab:N"
 // (select all and clear in a still tab with its result table, 3000 or N
 // shapes), which runs only when named.
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
@@ -230,6 +234,10 @@ struct Setup
     std::unique_ptr<QGraphicsView> view;
 };
 
+// "oldview" shows the shapes in a plain QGraphicsView as the plain items
+// are, instead of the program's own view.
+bool ShapesInPlainView = false;
+
 Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QString &document, QSize picture)
 {
     Setup s;
@@ -243,7 +251,24 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
         for (const Geometry &g : geometry)
             plainItem(g, scene.backgroundItem());
     }
-    s.view = std::make_unique<QGraphicsView>(&scene);
+    if (content == Content::Shapes && !ShapesInPlainView) {
+        // The shapes in the view the program shows them in, set up as the
+        // tab's view is: transparent over the picture widget below it.
+        auto view = std::make_unique<GraphicsView>(false);
+        view->setRenderHint(QPainter::SmoothPixmapTransform);
+        view->viewport()->setAutoFillBackground(false);
+        view->setBackgroundBrush(Qt::NoBrush);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setScene(&scene);
+        scene.setView(view.get());
+        QPixmap pixmap(picture);
+        pixmap.fill(QColor(30, 60, 90));
+        view->setPixmap(pixmap);
+        view->resizeContent(1920, 1080);
+        s.view = std::move(view);
+    } else {
+        s.view = std::make_unique<QGraphicsView>(&scene);
+    }
     QGraphicsView &view = *s.view;
     view.setSceneRect(-2000, -2000, picture.width() + 4000, picture.height() + 4000);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -443,6 +468,7 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i)
         parts << QString::fromLocal8Bit(argv[i]);
     AlwaysWhole = parts.removeAll(QStringLiteral("whole")) > 0;
+    ShapesInPlainView = parts.removeAll(QStringLiteral("oldview")) > 0;
     // "open:N" opens a still file of N shapes instead of 10,000 (the results
     // table that the file fills grows slowly with many rows).
     int openCount = 10000;
@@ -454,8 +480,8 @@ int main(int argc, char **argv)
     }
     auto wanted = [&](const char *part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
     std::printf("%d runs of %d frames; per row min / median / max of the run medians in ms; ratio of medians "
-                "shapes / plain items\n",
-                Runs, Frames);
+                "shapes / plain items; shapes in %s, plain items in a plain QGraphicsView\n",
+                Runs, Frames, ShapesInPlainView ? "a plain QGraphicsView" : "the program's view (GraphicsView)");
 
     const QSize picture(1920, 1080);
     const std::vector<Geometry> geometry = makeGeometry(10000, picture.width(), picture.height());

@@ -1,11 +1,15 @@
 // GraphicsView: the view of one tab's drawing scene. The picture itself is
 // drawn by a child lying below the viewport (the OpenGL video view in video
 // mode, a PictureRenderWidget for stills); the view keeps that child aligned
-// with the scrolled and scaled scene.
+// with the scrolled and scaled scene. For panning the view keeps its drawn
+// scene as a transparent layer: a pan shifts the layer and draws only the
+// strip the scroll uncovered (GraphicsViewPanLayer.cpp).
 #pragma once
 
 #include <QGraphicsView>
 #include <QPixmap>
+#include <QPointer>
+#include <QTransform>
 
 class OpenGLVideoWidget;
 class PictureRenderWidget;
@@ -32,6 +36,14 @@ public:
     QWidget *pictureChild() const;
     void resizeContent(int width, int height);
 
+    // The kept layer of the drawn scene (on unless turned off). Off, every
+    // paint draws the scene straight onto the picture; the layer still
+    // follows the scene, so turning it on again shows no stale picture.
+    void setPanLayerEnabled(bool on);
+    bool panLayerEnabled() const { return m_panLayerEnabled; }
+    // Whether the next paint of the current view would come from the layer.
+    bool hasPanLayer() const;
+
 Q_SIGNALS:
     void signalSendOffset();
     void sizeChanged();
@@ -44,8 +56,52 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     // Wheel events belong to the video widget (zoom is the main window's).
     void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    // ---- the pan layer ----
+    // What the layer was drawn with besides the scene's items: a change of
+    // any of them makes it useless.
+    struct LayerLook
+    {
+        QPointer<QGraphicsScene> scene;
+        QTransform transform;
+        QSize size;
+        // Where the viewport lies in its window, and the window's size: the
+        // layer is as large as the window (see drawIntoLayer).
+        QPoint origin;
+        QSize windowSize;
+        qreal pixelRatio = 1.0;
+        QPainter::RenderHints hints;
+        QBrush background;
+        QBrush foreground;
+        bool operator==(const LayerLook &o) const;
+    };
+    LayerLook currentLook() const;
+    // Whole pixels the layer must move by to match the current view, when
+    // the view differs from it by a pan only.
+    bool panOffset(const LayerLook &from, const LayerLook &to, QPoint *offset) const;
+    void watchScene();
+    void listenToScene();
+    void stopListening();
+    void onSceneChanged(const QList<QRectF> &rects);
+    void dropLayer();
+    void followScroll();
+    void drawIntoLayer(const QRegion &region);
+
+    QPixmap m_layer;
+    LayerLook m_layerLook;
+    bool m_layerValid = false;
+    bool m_drawingLayer = false;
+    bool m_panLayerEnabled = true;
+    // The view as last painted: a scroll from it is a pan.
+    LayerLook m_paintedLook;
+    QPointer<QGraphicsScene> m_watchedScene;
+    bool m_listening = false;
+
     OpenGLVideoWidget *m_openGLView = nullptr;
     PictureRenderWidget *m_pictureWidget = nullptr;
     QPixmap m_pixmap;

@@ -1,0 +1,261 @@
+// GraphicsView: the pan layer. Thousands of labelled shapes take long to
+// draw, and a pan moves them all by whole pixels without changing one of
+// them. The view keeps what it drew of the scene in a transparent layer; a
+// pan shifts the layer and draws only the strip the scroll uncovered, and a
+// paint then lays the layer over the picture. Anything else (a zoom, a
+// resize, a changed item, selection, value or setting: every one reaches
+// the scene as an update) drops the layer and the view draws straight
+// again. Laid over the picture, the layer's antialiased edges and text may
+// differ from straight drawing by the rounding of one colour level.
+#include "view/GraphicsView.h"
+
+#include <QGraphicsScene>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+bool isWhole(double v, long long *out)
+{
+    const double r = std::round(v);
+    if (std::abs(v - r) > 1e-6)
+        return false;
+    *out = static_cast<long long>(r);
+    return true;
+}
+
+} // namespace
+
+bool GraphicsView::LayerLook::operator==(const LayerLook &o) const
+{
+    return scene == o.scene && transform == o.transform && size == o.size && origin == o.origin
+           && windowSize == o.windowSize && pixelRatio == o.pixelRatio
+           && hints == o.hints && background == o.background && foreground == o.foreground;
+}
+
+GraphicsView::LayerLook GraphicsView::currentLook() const
+{
+    LayerLook look;
+    look.scene = scene();
+    look.transform = viewportTransform();
+    look.size = viewport()->size();
+    look.origin = viewport()->mapTo(window(), QPoint(0, 0));
+    look.windowSize = window()->size();
+    look.pixelRatio = viewport()->devicePixelRatioF();
+    look.hints = renderHints();
+    look.background = backgroundBrush();
+    look.foreground = foregroundBrush();
+    return look;
+}
+
+bool GraphicsView::panOffset(const LayerLook &from, const LayerLook &to, QPoint *offset) const
+{
+    if (!from.scene || from.scene != to.scene || from.size != to.size || from.origin != to.origin
+        || from.windowSize != to.windowSize || from.pixelRatio != to.pixelRatio
+        || from.hints != to.hints || from.background != to.background || from.foreground != to.foreground)
+        return false;
+    const QTransform &a = from.transform;
+    const QTransform &b = to.transform;
+    if (a.m11() != b.m11() || a.m12() != b.m12() || a.m21() != b.m21() || a.m22() != b.m22()
+        || a.m13() != b.m13() || a.m23() != b.m23() || a.m33() != b.m33())
+        return false;
+    // Only a shift by whole pixels, on the screen too, draws every pixel as
+    // before.
+    long long dx = 0, dy = 0, px = 0, py = 0;
+    if (!isWhole(b.dx() - a.dx(), &dx) || !isWhole(b.dy() - a.dy(), &dy)
+        || !isWhole(double(dx) * to.pixelRatio, &px) || !isWhole(double(dy) * to.pixelRatio, &py))
+        return false;
+    *offset = QPoint(int(dx), int(dy));
+    return true;
+}
+
+void GraphicsView::setPanLayerEnabled(bool on)
+{
+    m_panLayerEnabled = on;
+    viewport()->update();
+}
+
+bool GraphicsView::hasPanLayer() const
+{
+    return m_panLayerEnabled && m_layerValid && m_layerLook == currentLook() && rubberBandRect().isNull();
+}
+
+void GraphicsView::dropLayer()
+{
+    m_layerValid = false;
+}
+
+void GraphicsView::watchScene()
+{
+    if (m_watchedScene == scene())
+        return;
+    if (m_watchedScene)
+        stopListening();
+    m_watchedScene = scene();
+    dropLayer();
+}
+
+void GraphicsView::listenToScene()
+{
+    if (m_listening || !m_watchedScene)
+        return;
+    // While someone listens to the scene's changes, every item's update
+    // reaches the views as scene rectangles through this signal, with the
+    // old place of a moved item too (the scene's older way of telling its
+    // views, slower for many changes at once): so only while a layer is
+    // kept. This view then takes the rectangles through onSceneChanged.
+    connect(m_watchedScene, &QGraphicsScene::changed, this, &GraphicsView::onSceneChanged);
+    m_listening = true;
+}
+
+void GraphicsView::stopListening()
+{
+    if (!m_watchedScene)
+        return;
+    disconnect(m_watchedScene, &QGraphicsScene::changed, this, &GraphicsView::onSceneChanged);
+    // The scene ties its views to the signal the first time it has a
+    // listener; untied, it sends its updates straight to the views again.
+    disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
+    m_listening = false;
+}
+
+void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
+{
+    if (m_layerValid) {
+        const QRect area(QPoint(0, 0), m_layerLook.size);
+        for (const QRectF &rect : rects) {
+            // Antialiased edges reach two pixels beyond an item's outline.
+            const QRect onLayer = m_layerLook.transform.mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2);
+            if (onLayer.intersects(area)) {
+                dropLayer();
+                break;
+            }
+        }
+    }
+    // The rectangles reach this view here, whether or not the scene has
+    // tied it to the signal yet (a second update of a region costs nothing).
+    // Without a layer the scene goes back to telling its views directly.
+    if (!m_layerValid)
+        stopListening();
+    else
+        disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
+    updateScene(rects);
+}
+
+void GraphicsView::drawIntoLayer(const QRegion &region)
+{
+    if (region.isEmpty())
+        return;
+    const QPoint origin = m_layerLook.origin;
+    {
+        QPainter clear(&m_layer);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &r : region)
+            clear.fillRect(r.translated(origin), Qt::transparent);
+    }
+    // The view's own paint, with its exposed-region culling and item
+    // options, drawn into the layer instead of onto the picture. The layer
+    // is as large as the window and the viewport lies in it where it lies
+    // in the window: Qt draws a one-pixel line from where the paint
+    // device's edge cuts it, so only on a device of the window's size does
+    // such a line keep the pixels a straight paint gives it.
+    m_drawingLayer = true;
+    viewport()->render(&m_layer, origin + region.boundingRect().topLeft(), region, QWidget::RenderFlags());
+    m_drawingLayer = false;
+}
+
+void GraphicsView::followScroll()
+{
+    if (!m_panLayerEnabled || !scene() || !viewport()->isVisible()
+        || viewport()->testAttribute(Qt::WA_WState_InPaintEvent) || !rubberBandRect().isNull()) {
+        dropLayer();
+        return;
+    }
+    watchScene();
+    const LayerLook now = currentLook();
+    QPoint offset;
+    if (m_layerValid && panOffset(m_layerLook, now, &offset)) {
+        m_layerLook = now;
+        const QRect area(QPoint(0, 0), now.size);
+        if (offset.isNull())
+            return;
+        if (std::abs(offset.x()) < area.width() && std::abs(offset.y()) < area.height()) {
+            const qreal ratio = now.pixelRatio;
+            const QRect pixels(int(std::lround(now.origin.x() * ratio)), int(std::lround(now.origin.y() * ratio)),
+                               int(std::lround(area.width() * ratio)), int(std::lround(area.height() * ratio)));
+            m_layer.scroll(int(std::lround(offset.x() * ratio)), int(std::lround(offset.y() * ratio)), pixels);
+            drawIntoLayer(QRegion(area).subtracted(QRegion(area.translated(offset))));
+        } else {
+            drawIntoLayer(QRegion(area));
+        }
+        return;
+    }
+    // A layer is built on the first scroll from what is on the screen: a
+    // zoom scrolls too, but its scroll follows a new scale.
+    dropLayer();
+    if (!panOffset(m_paintedLook, now, &offset) || now.size.isEmpty())
+        return;
+    const QSize pixels(int(std::ceil(now.windowSize.width() * now.pixelRatio)),
+                       int(std::ceil(now.windowSize.height() * now.pixelRatio)));
+    if (m_layer.size() != pixels) {
+        m_layer = QPixmap(pixels);
+        // Transparent, so the layer holds an alpha channel.
+        m_layer.fill(Qt::transparent);
+    }
+    m_layer.setDevicePixelRatio(now.pixelRatio);
+    m_layerLook = now;
+    drawIntoLayer(QRegion(QRect(QPoint(0, 0), now.size)));
+    m_layerValid = true;
+    listenToScene();
+}
+
+void GraphicsView::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    followScroll();
+}
+
+void GraphicsView::paintEvent(QPaintEvent *event)
+{
+    if (m_drawingLayer) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    watchScene();
+    m_paintedLook = currentLook();
+    if (!m_panLayerEnabled) {
+        // Turned off for a moment: the layer stays for when it is back.
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    if (!hasPanLayer()) {
+        dropLayer();
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    QPainter painter(viewport());
+    const qreal ratio = m_layerLook.pixelRatio;
+    const QPoint origin = m_layerLook.origin;
+    for (const QRect &r : event->region()) {
+        const QRect inLayer = r.translated(origin);
+        const QRectF source(inLayer.x() * ratio, inLayer.y() * ratio, r.width() * ratio, r.height() * ratio);
+        painter.drawPixmap(QRectF(r), m_layer, source);
+    }
+}
+
+void GraphicsView::hideEvent(QHideEvent *event)
+{
+    // A tab out of sight gives its window-sized layer back.
+    dropLayer();
+    m_layer = QPixmap();
+    QGraphicsView::hideEvent(event);
+}
+
+void GraphicsView::changeEvent(QEvent *event)
+{
+    // Style, palette, font and activation reach the items' options.
+    dropLayer();
+    QGraphicsView::changeEvent(event);
+}

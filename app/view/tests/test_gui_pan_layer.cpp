@@ -1,0 +1,458 @@
+// The tab view's pan layer: a still tab holding a shape of every kind, with
+// labels, over a picture pans in several steps and shows (within one colour
+// level per channel, the rounding of laying a transparent layer over the
+// picture) what the view draws straight with no layer. After each change a
+// layer must not outlive (a shape added, removed or moved, a value, the
+// calibration, the unit, a drawing setting, the selection, the zoom, the
+// view's size, a hidden layer) the view shows what a fresh paint does, and
+// the next pan again.
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QScrollBar>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "calibration/UnitConverter.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "scene/MainScene.h"
+#include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsItemFactory.h"
+#include "shapes/GraphicsText.h"
+#include "view/GraphicsView.h"
+#include "view/RemoveShapeCommand.h"
+#include "view/ResultTableController.h"
+#include "view/VideoWidget.h"
+
+namespace {
+
+// A change reaches the screen through a chain of posted events (the
+// scene's item pass, its change report, the window's update): each round
+// delivers the next link.
+void settle()
+{
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+}
+
+const QString Mu = QString(QChar(0x03BC));
+using Props = QMap<DrawProperty, QVariant>;
+
+// A picture with colour ramps and grain, so that edges and text are laid
+// over every kind of colour.
+QPixmap picture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int grain = int(random.bounded(24));
+            line[x] = qRgb((x * 255 / width + grain) % 256, (y * 255 / height + grain) % 256,
+                           ((x + y) * 127 / (width + height) + 2 * grain) % 256);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+// Every drawing setting at the store's value, and the labels' backgrounds
+// and borders on for a few kinds.
+Props drawingSettings()
+{
+    Props all;
+    SettingIni *store = SettingIni::instance();
+#define DRAW_PROPERTY(name, number, ...)                                                                               \
+    {                                                                                                                  \
+        QVariant v;                                                                                                    \
+        if (store->getDrawProperty(DrawProperty::name, v) && v.isValid())                                              \
+            all.insert(DrawProperty::name, v);                                                                         \
+    }
+#include "foundation/DrawPropertyTable.def"
+#undef DRAW_PROPERTY
+    all.insert(DrawProperty::OtherSetFloatNum, 3);
+    all.insert(DrawProperty::LineShowLength, true);
+    all.insert(DrawProperty::RadiusCircleShowRadius, true);
+    all.insert(DrawProperty::RadiusCircleShowArea, true);
+    all.insert(DrawProperty::RectShowWidth, true);
+    all.insert(DrawProperty::RectTextBorder, true);
+    all.insert(DrawProperty::RectShowTextBackground, true);
+    all.insert(DrawProperty::RectTextBackgroundColor, QColor(0, 0, 160));
+    all.insert(DrawProperty::PolyShowArea, true);
+    all.insert(DrawProperty::ThreeAngleShowAngle, true);
+    return all;
+}
+
+// Draws a shape the way its tool does: a press adds a point, the move in
+// between drags the last one; open kinds drop the point that followed the
+// cursor.
+GraphicsItemBase *drawShape(MainScene *scene, int kind, const QList<QPointF> &clicks)
+{
+    GraphicsItemBase *shape = createGraphicsItem(kind, scene);
+    if (!shape)
+        return nullptr;
+    for (int i = 0; i < clicks.size(); ++i) {
+        if (i > 0)
+            shape->setPointPos(shape->pointCount(), clicks.at(i));
+        shape->addPoint(clicks.at(i), scene->micronsPerPixel());
+    }
+    if (shapeKindCompleteAt(kind) < 0)
+        shape->removeLastPoint();
+    shape->setDrawingFinished(true);
+    scene->addShape(shape, false);
+    return shape;
+}
+
+QList<QPointF> cellPoints(const QPointF &corner, int count)
+{
+    static const QPointF pattern[] = {{12, 18}, {96, 30}, {70, 84}, {22, 74}, {104, 62}, {52, 46}};
+    QList<QPointF> out;
+    for (int i = 0; i < count; ++i)
+        out << corner + pattern[i % 6] + QPointF(0, 3 * (i / 6));
+    return out;
+}
+
+int largestDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int most = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            most = std::max({most, std::abs(qRed(p[col]) - qRed(q[col])),
+                             std::abs(qGreen(p[col]) - qGreen(q[col])), std::abs(qBlue(p[col]) - qBlue(q[col])),
+                             std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
+        }
+    }
+    return most;
+}
+
+enum Change { Added, Removed, Moved, Value, Calibration, Unit, Setting, Selection, Zoom, Resize, HiddenLayer };
+
+// A still tab of a 1500x1100 picture at full size in a view smaller than
+// it, holding a shape of every kind in cells of 140x120 pixels. The tab
+// lies inside its window with a margin: Qt draws a one-pixel line from
+// where the window's edge cuts it, so a line that crosses the window's
+// edge may step differently after any pan, straight paint or not.
+class PanTab
+{
+public:
+    PanTab()
+        : widget(&window, false)
+    {
+        UnitConverter::instance()->setCalibrationUnit(Mu + QStringLiteral("m"));
+        window.resize(1300, 1000);
+        widget.setGeometry(240, 220, 760, 560);
+        window.show();
+        exposed = QTest::qWaitForWindowExposed(&window);
+        widget.setImage(picture(1500, 1100), false);
+        scene = widget.scene();
+        view = widget.graphicsView();
+        settings = drawingSettings();
+        scene->setDrawProperty(settings);
+        scene->setMicronsPerPixel(2.0);
+        scene->remeasureAll(5);
+        const int kinds[] = {4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                             26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 39, 40, 41, 42, 43, 44, 48, 49, 50, 51, 52};
+        int cell = 0;
+        for (int kind : kinds) {
+            const QPointF corner(40 + (cell % 10) * 140, 40 + (cell / 10) * 120);
+            const int complete = shapeKindCompleteAt(kind);
+            if (GraphicsItemBase *shape = drawShape(scene, kind, cellPoints(corner, complete > 0 ? complete : 5)))
+                shapes << shape;
+            ++cell;
+        }
+        widget.fitImageToView(1.0);
+        scene->setDrawType(DrawSelect);
+        // The segmented kinds work their summary out in their first paint
+        // at a new size: the scene is painted whole once before the pans.
+        QImage whole(1500, 1100, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&whole);
+        scene->render(&painter);
+        painter.end();
+        QCoreApplication::processEvents();
+    }
+
+    // The view as it is on the screen, painted where updates asked for it
+    // (an update that does not reach the view leaves the old picture).
+    QImage shown()
+    {
+        settle();
+        const QRect area(view->mapTo(&window, QPoint(0, 0)), view->size());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage();
+    }
+
+    // The same view painted straight, with no layer.
+    QImage fresh()
+    {
+        view->setPanLayerEnabled(false);
+        const QImage image = shown();
+        view->setPanLayerEnabled(true);
+        return image;
+    }
+
+    void pan(int dx, int dy)
+    {
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + dx);
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + dy);
+        QCoreApplication::processEvents();
+    }
+
+    GraphicsItemBase *shapeOfKind(int kind) const
+    {
+        for (GraphicsItemBase *shape : shapes) {
+            if (shape->typeId() == kind)
+                return shape;
+        }
+        return nullptr;
+    }
+
+    QWidget window;
+    bool exposed = false;
+    VideoWidget widget;
+    MainScene *scene = nullptr;
+    GraphicsView *view = nullptr;
+    Props settings;
+    QList<GraphicsItemBase *> shapes;
+};
+
+} // namespace
+
+class PanLayerTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void panningShowsTheStraightPicture();
+    void handDragShowsTheStraightPicture();
+    void changeShowsAsAFreshPaint_data();
+    void changeShowsAsAFreshPaint();
+    void everyLayerSeesItsChanges();
+};
+
+void PanLayerTest::initTestCase()
+{
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+}
+
+void PanLayerTest::cleanup()
+{
+    UnitConverter::instance()->setCalibrationUnit(QStringLiteral("pix"));
+}
+
+void PanLayerTest::panningShowsTheStraightPicture()
+{
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    QVERIFY(tab.shapes.size() >= 40);
+    QVERIFY(tab.view->horizontalScrollBar()->maximum() > 600);
+    QVERIFY(tab.view->verticalScrollBar()->maximum() > 400);
+    tab.view->centerOn(700, 500);
+    QImage previous = tab.shown();
+    // Steps right, down, back up and left, diagonal, by one pixel, and a
+    // jump of most of the view's width.
+    const QPoint steps[] = {{37, 0}, {0, 23}, {-50, -31}, {13, 17}, {1, 0}, {0, -1}, {-29, 41}, {700, 0}, {-11, -5}};
+    for (const QPoint &step : steps) {
+        tab.pan(step.x(), step.y());
+        QVERIFY2(tab.view->hasPanLayer(), qPrintable(QStringLiteral("step %1,%2").arg(step.x()).arg(step.y())));
+        const QImage withLayer = tab.shown();
+        QVERIFY(largestDifference(withLayer, previous) > 8);
+        const int difference = largestDifference(withLayer, tab.fresh());
+        QVERIFY2(difference <= 1, qPrintable(QStringLiteral("step %1,%2 differs by %3")
+                                                 .arg(step.x())
+                                                 .arg(step.y())
+                                                 .arg(difference)));
+        previous = withLayer;
+    }
+}
+
+// The hand tool drags the picture as the user does: press, moves with the
+// button held, release.
+void PanLayerTest::handDragShowsTheStraightPicture()
+{
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    tab.scene->setDrawType(DrawTrack);
+    tab.widget.setModeMouse(DrawTrack);
+    QCOMPARE(tab.view->dragMode(), QGraphicsView::ScrollHandDrag);
+    tab.view->centerOn(700, 500);
+    const QImage before = tab.shown();
+    const int h = tab.view->horizontalScrollBar()->value();
+    const int v = tab.view->verticalScrollBar()->value();
+    // Pointer events on the viewport, as the window system delivers them.
+    QWidget *viewport = tab.view->viewport();
+    auto send = [viewport](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(viewport, &event);
+    };
+    const QPoint start(300, 200);
+    send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 6; ++i) {
+        send(QEvent::MouseMove, start - QPoint(7 * i, 5 * i), Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    send(QEvent::MouseButtonRelease, start - QPoint(42, 30), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(tab.view->horizontalScrollBar()->value(), h + 42);
+    QCOMPARE(tab.view->verticalScrollBar()->value(), v + 30);
+    QVERIFY(tab.view->hasPanLayer());
+    const QImage dragged = tab.shown();
+    QVERIFY(largestDifference(dragged, before) > 8);
+    const int difference = largestDifference(dragged, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("differs by %1").arg(difference)));
+}
+
+void PanLayerTest::changeShowsAsAFreshPaint_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("shape added") << int(Added);
+    QTest::newRow("shape removed") << int(Removed);
+    QTest::newRow("shape moved") << int(Moved);
+    QTest::newRow("value") << int(Value);
+    QTest::newRow("calibration") << int(Calibration);
+    QTest::newRow("unit") << int(Unit);
+    QTest::newRow("drawing setting") << int(Setting);
+    QTest::newRow("selection") << int(Selection);
+    QTest::newRow("zoom") << int(Zoom);
+    QTest::newRow("view size") << int(Resize);
+    QTest::newRow("layer hidden") << int(HiddenLayer);
+}
+
+void PanLayerTest::changeShowsAsAFreshPaint()
+{
+    QFETCH(int, change);
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    GraphicsItemBase *line = tab.shapeOfKind(4);
+    QVERIFY(line);
+    tab.view->centerOn(line);
+    tab.shown();
+    tab.pan(13, 7);
+    QVERIFY(tab.view->hasPanLayer());
+    const QImage before = tab.shown();
+    QVERIFY(largestDifference(before, tab.fresh()) <= 1);
+
+    switch (change) {
+    case Added:
+        QVERIFY(drawShape(tab.scene, 21, {line->scenePointAt(0) + QPointF(10, 40), line->scenePointAt(0) + QPointF(60, 40)}));
+        break;
+    case Removed:
+        tab.widget.undoStack()->push(new RemoveShapeCommand(tab.scene, {line->graphicsId()}));
+        break;
+    case Moved:
+        line->moveBy(17, 11);
+        break;
+    case Value:
+        line->setPointScenePos(1, line->scenePointAt(1) + QPointF(-30, 20));
+        break;
+    case Calibration:
+        tab.scene->setMicronsPerPixel(3.0);
+        break;
+    case Unit:
+        tab.scene->remeasureAll(6);
+        break;
+    case Setting:
+        tab.settings.insert(DrawProperty::LineColor, QColor(0, 255, 0));
+        tab.settings.insert(DrawProperty::LineTextColor, QColor(255, 255, 0));
+        tab.scene->setDrawProperty(tab.settings);
+        break;
+    case Selection:
+        // As the selection tool selects: the scene marks what is selected.
+        line->setSelected(true);
+        tab.scene->refreshSelection();
+        break;
+    case Zoom:
+        tab.widget.fitImageToView(1.25);
+        break;
+    case Resize:
+        tab.widget.resize(tab.widget.width() - 90, tab.widget.height() - 50);
+        break;
+    case HiddenLayer:
+        tab.widget.resultTable()->onSetLayerVisible(tab.scene->currentLayer(), false);
+        break;
+    }
+    const QImage after = tab.shown();
+    // The change shows, so that a kept layer would be seen.
+    QVERIFY(largestDifference(after, before) > 8);
+    int difference = largestDifference(after, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after the change: %1").arg(difference)));
+
+    // With the layer gone the scene tells the view of its changes directly
+    // again: a further change shows at once.
+    const QPointF middle = tab.view->mapToScene(tab.view->viewport()->rect().center());
+    GraphicsItemBase *extra = drawShape(tab.scene, 17, {middle, middle + QPointF(70, 45)});
+    QVERIFY(extra);
+    const QImage further = tab.shown();
+    QVERIFY(largestDifference(further, after) > 8);
+    difference = largestDifference(further, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after a further change: %1").arg(difference)));
+
+    tab.pan(-21, 9);
+    QVERIFY(tab.view->hasPanLayer());
+    const QImage panned = tab.shown();
+    difference = largestDifference(panned, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after the next pan: %1").arg(difference)));
+
+    // A change while the new layer is kept shows as well.
+    extra->moveBy(25, 15);
+    const QImage last = tab.shown();
+    QVERIFY(largestDifference(last, panned) > 8);
+    difference = largestDifference(last, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after a change to the new layer: %1").arg(difference)));
+}
+
+// A bare view over one plain item, moved while each of three layers in turn
+// is kept: every move shows, the scene's updates reaching the view whether
+// or not a layer listens to them.
+void PanLayerTest::everyLayerSeesItsChanges()
+{
+    QWidget window;
+    window.resize(700, 520);
+    GraphicsView view(false, &window);
+    view.setGeometry(60, 50, 500, 380);
+    view.viewport()->setAutoFillBackground(false);
+    view.setBackgroundBrush(Qt::NoBrush);
+    view.setPixmap(picture(1200, 900));
+    view.resizeContent(1200, 900);
+    QGraphicsScene scene(0, 0, 1200, 900);
+    view.setScene(&scene);
+    auto *box = scene.addRect(0, 0, 60, 40, QPen(Qt::yellow), QBrush(QColor(0, 0, 200)));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto shown = [&] {
+        settle();
+        const QRect area(view.mapTo(&window, QPoint(0, 0)), view.size());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage();
+    };
+    view.centerOn(600, 450);
+    for (int session = 0; session < 3; ++session) {
+        box->setPos(view.mapToScene(QPoint(200, 150)));
+        shown();
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->value() + 11 * (session + 1));
+        QVERIFY(view.hasPanLayer());
+        const QImage before = shown();
+        box->moveBy(37, 23);
+        const QImage moved = shown();
+        QVERIFY2(largestDifference(moved, before) > 8, qPrintable(QStringLiteral("layer %1").arg(session)));
+        view.setPanLayerEnabled(false);
+        const QImage fresh = shown();
+        view.setPanLayerEnabled(true);
+        QVERIFY2(largestDifference(moved, fresh) <= 1, qPrintable(QStringLiteral("layer %1").arg(session)));
+    }
+}
+
+QTEST_MAIN(PanLayerTest)
+#include "test_gui_pan_layer.moc"
