@@ -1,15 +1,19 @@
 // The program starts without the libraries it needs only on demand: the
 // vision library with OpenCV's contrib modules, zxing and what they pull in
-// (image codecs, GDAL, dnn, protobuf), FFmpeg's device inputs with its
-// filters, the segmentation library with ONNX Runtime. They are not mapped
-// when the real program's window is on the screen, nor in a process that
-// shows the main window, and the vision library is opened by the first edge
-// snap, which then finds its shape.
+// (image codecs, GDAL, dnn, protobuf), FFmpeg's codecs, containers and
+// scalers with what they pull in, its device inputs with its filters, the
+// segmentation library with ONNX Runtime. They are not mapped when the real
+// program's window is on the screen, nor in a process that shows the main
+// window; the vision library is opened by the first edge snap, which then
+// finds its shape, and FFmpeg by the first camera picture, which then shows.
 #include "foundation/VisionExtras.h"
+#include "frame/VideoFrame.h"
+#include "video/CameraPlayThread.h"
 #include "mainwindow/MainWindow2.h"
 #include "scene/EdgeDetector.h"
 
 #include "testsupport/ProgramHome.h"
+#include "testsupport/SimulatedCameras.h"
 
 #include <QFile>
 #include <QProcess>
@@ -25,7 +29,9 @@ namespace {
 const char *const kDeferred[] = {"liborvant_vision.so", "libopencv_ximgproc.so", "libopencv_imgcodecs.so",
                                  "libopencv_wechat_qrcode.so", "libopencv_dnn.so", "libZXing.so", "libgdal.so",
                                  "libprotobuf.so", "libavdevice.so", "libavfilter.so", "libSDL2",
-                                 "libsegmora.so", "libonnxruntime.so"};
+                                 "libsegmora.so", "libonnxruntime.so", "libavcodec.so", "libavformat.so",
+                                 "libswscale.so", "libswresample.so", "libjxl", "libhwy", "librsvg",
+                                 "libgnutls", "libsrt"};
 
 // The files of the shared libraries mapped into process pid ("self" for this one).
 QStringList mappedLibraries(const QString &pid)
@@ -69,6 +75,7 @@ class DeferredLibrariesTest : public QObject
 private Q_SLOTS:
     void programWindowWithoutThem();
     void mainWindowWithoutThemUntilFirstSnap();
+    void mainWindowOpensFfmpegForTheFirstPicture();
 };
 
 // The real program, on a simulated camera it opens by itself: nothing
@@ -128,6 +135,39 @@ void DeferredLibrariesTest::mainWindowWithoutThemUntilFirstSnap()
     const QString beside = QFileInfo(QStringLiteral(ORVANT_BIN)).dir().absoluteFilePath(
         QStringLiteral("../lib/liborvant_vision.so"));
     QCOMPARE(QFileInfo(visionLibraryPath()).canonicalFilePath(), QFileInfo(beside).canonicalFilePath());
+}
+
+// A one-camera set, which the main window opens by itself: FFmpeg is not
+// mapped while the window is built, and is mapped once the camera's MJPEG
+// pictures arrive decoded at their size.
+void DeferredLibrariesTest::mainWindowOpensFfmpegForTheFirstPicture()
+{
+    QTemporaryDir dir;
+    QVERIFY(useSimulatedCameras(dir.filePath(QStringLiteral("cameras.json")), R"({"cameras": [
+  {"name": "one", "vid": "3e51", "pid": "2231", "port": "7-1", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 640, "height": 480, "fps": [30]}]}]})"));
+    auto window = std::make_unique<MainWindow2>();
+    QStringList mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(!anyStartsWith(mapped, "libavcodec.so"), qPrintable(mapped.join(' ')));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), 30000);
+    int frames = 0;
+    QSize size;
+    QObject receiver; // ends the connection before the counters go
+    connect(window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &receiver,
+            [&](VideoFrame frame, int) {
+                ++frames;
+                size = QSize(frame.width(), frame.height());
+            });
+    QTRY_VERIFY_WITH_TIMEOUT(frames > 3, 30000);
+    QCOMPARE(size, QSize(640, 480));
+    mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(anyStartsWith(mapped, "libavcodec.so") && anyStartsWith(mapped, "libavutil.so"),
+             qPrintable(mapped.join(' ')));
+    window.reset();
+    qunsetenv("KTCAM_SIMULATED_CAMERAS");
 }
 
 QTEST_MAIN(DeferredLibrariesTest)
