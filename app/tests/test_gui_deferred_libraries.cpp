@@ -2,16 +2,23 @@
 // vision library with OpenCV's contrib modules, zxing and what they pull in
 // (image codecs, GDAL, dnn, protobuf), FFmpeg's codecs, containers and
 // scalers with what they pull in, its device inputs with its filters, the
-// segmentation library with ONNX Runtime. They are not mapped when the real
+// segmentation library with ONNX Runtime, the sound library with Qt
+// Multimedia and the PulseAudio client. They are not mapped when the real
 // program's window is on the screen, nor in a process that shows the main
 // window; the vision library is opened by the first edge snap, which then
-// finds its shape, and FFmpeg by the first camera picture, which then shows.
+// finds its shape, FFmpeg by the first camera picture, which then shows, and
+// the sound library by the first video with sound, which then plays.
 #include "foundation/VisionExtras.h"
 #include "frame/VideoFrame.h"
+#include "video/AudioPlayer.h"
 #include "video/CameraPlayThread.h"
+#include "video/SoundOutputs.h"
+#include "video/VideoPlayWork.h"
+#include "view/VideoPlayWidget.h"
 #include "mainwindow/MainWindow2.h"
 #include "scene/EdgeDetector.h"
 
+#include "testsupport/MediaTestSupport.h"
 #include "testsupport/ProgramHome.h"
 #include "testsupport/SimulatedCameras.h"
 
@@ -31,7 +38,8 @@ const char *const kDeferred[] = {"liborvant_vision.so", "libopencv_ximgproc.so",
                                  "libprotobuf.so", "libavdevice.so", "libavfilter.so", "libSDL2",
                                  "libsegmora.so", "libonnxruntime.so", "libavcodec.so", "libavformat.so",
                                  "libswscale.so", "libswresample.so", "libjxl", "libhwy", "librsvg",
-                                 "libgnutls", "libsrt"};
+                                 "libgnutls", "libsrt", "liborvant_audio.so", "libQt5Multimedia.so",
+                                 "libpulse", "libsndfile"};
 
 // The files of the shared libraries mapped into process pid ("self" for this one).
 QStringList mappedLibraries(const QString &pid)
@@ -76,6 +84,7 @@ private Q_SLOTS:
     void programWindowWithoutThem();
     void mainWindowWithoutThemUntilFirstSnap();
     void mainWindowOpensFfmpegForTheFirstPicture();
+    void mainWindowOpensTheSoundLibraryForTheFirstSound();
 };
 
 // The real program, on a simulated camera it opens by itself: nothing
@@ -168,6 +177,50 @@ void DeferredLibrariesTest::mainWindowOpensFfmpegForTheFirstPicture()
              qPrintable(mapped.join(' ')));
     window.reset();
     qunsetenv("KTCAM_SIMULATED_CAMERAS");
+}
+
+// A video with sound selected in the real main window plays in a player
+// tab: the sound library and Qt Multimedia are not mapped before it, are
+// once it plays, and the sound reaches a private PulseAudio sink through
+// them.
+void DeferredLibrariesTest::mainWindowOpensTheSoundLibraryForTheFirstSound()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sound.mp4"));
+    QString error;
+    QVERIFY2(makeMedia({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=3", "-f", "lavfi", "-i",
+                        "sine=frequency=440:sample_rate=48000:duration=3", "-ac", "2", "-c:v", "libx264", "-pix_fmt",
+                        "yuv420p", "-c:a", "aac", "-shortest", file},
+                       &error),
+             qPrintable(error));
+    QDir().mkpath(dir.filePath(QStringLiteral("pulse")));
+    PulseNullSink pulse(dir.filePath(QStringLiteral("pulse")));
+    QVERIFY2(pulse.isRunning(), qPrintable(pulse.output()));
+
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QStringList mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(!anyStartsWith(mapped, "liborvant_audio.so") && !anyStartsWith(mapped, "libQt5Multimedia.so"),
+             qPrintable(mapped.join(' ')));
+
+    window->onImageSelected(file);
+    auto *player = qobject_cast<VideoPlayWidget *>(window->videoTabWidget()->currentWidget());
+    QVERIFY(player && player->worker() && player->worker()->audioPlayer());
+    std::atomic<int> played{0};
+    QObject receiver; // ends the connection before the counter goes
+    connect(player->worker()->audioPlayer(), &AudioPlayer::audioWritten, &receiver,
+            [&played](const QByteArray &data) { played += data.size(); }, Qt::DirectConnection);
+    // A tenth of a second of 48 kHz stereo 16-bit sound written to the output.
+    QTRY_VERIFY_WITH_TIMEOUT(played.load() > 19200, 30000);
+    mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(anyStartsWith(mapped, "liborvant_audio.so") && anyStartsWith(mapped, "libQt5Multimedia.so"),
+             qPrintable(mapped.join(' ')));
+    QVERIFY(soundOutputs() != nullptr);
+    const QString beside = QFileInfo(QStringLiteral(ORVANT_BIN)).dir().absoluteFilePath(
+        QStringLiteral("../lib/liborvant_audio.so"));
+    QCOMPARE(QFileInfo(soundLibraryPath()).canonicalFilePath(), QFileInfo(beside).canonicalFilePath());
+    window.reset();
 }
 
 QTEST_MAIN(DeferredLibrariesTest)
