@@ -3,12 +3,19 @@
 // (image codecs, GDAL, dnn, protobuf), FFmpeg's codecs, containers and
 // scalers with what they pull in, its device inputs with its filters, the
 // segmentation library with ONNX Runtime, the sound library with Qt
-// Multimedia and the PulseAudio client. They are not mapped when the real
-// program's window is on the screen, nor in a process that shows the main
-// window; the vision library is opened by the first edge snap, which then
-// finds its shape, FFmpeg by the first camera picture, which then shows, and
-// the sound library by the first video with sound, which then plays.
+// Multimedia and the PulseAudio client, OpenSSL's libcrypto. They are not
+// mapped when the real program's window is on the screen, nor in a process
+// that shows the main window; the vision library is opened by the first
+// edge snap, which then finds its shape, libcrypto by the first access code
+// typed, which is then checked, FFmpeg by the first camera picture, which
+// then shows, and the sound library by the first video with sound, which
+// then plays.
+#include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
+#include "foundation/AccessCodes.h"
+#include "foundation/SettingIni.h"
 #include "foundation/VisionExtras.h"
+#include "mainwindow/MainWindow2Ui.h"
 #include "frame/VideoFrame.h"
 #include "video/AudioPlayer.h"
 #include "video/CameraPlayThread.h"
@@ -19,11 +26,16 @@
 #include "scene/EdgeDetector.h"
 
 #include "testsupport/MediaTestSupport.h"
+#include "testsupport/ModalAnswers.h"
 #include "testsupport/ProgramHome.h"
 #include "testsupport/SimulatedCameras.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +94,8 @@ class DeferredLibrariesTest : public QObject
 
 private Q_SLOTS:
     void programWindowWithoutThem();
+    // Before the snap: the vision library's GDAL maps libcrypto.
+    void mainWindowOpensLibcryptoForTheFirstAccessCode();
     void mainWindowWithoutThemUntilFirstSnap();
     void mainWindowOpensFfmpegForTheFirstPicture();
     void mainWindowOpensTheSoundLibraryForTheFirstSound();
@@ -144,6 +158,48 @@ void DeferredLibrariesTest::mainWindowWithoutThemUntilFirstSnap()
     const QString beside = QFileInfo(QStringLiteral(ORVANT_BIN)).dir().absoluteFilePath(
         QStringLiteral("../lib/liborvant_vision.so"));
     QCOMPARE(QFileInfo(visionLibraryPath()).canonicalFilePath(), QFileInfo(beside).canonicalFilePath());
+}
+
+// The locked advanced tab of the device page asks for the administrator
+// password: libcrypto is not mapped while the window is shown (the program
+// started as a returning user's; a first start hashes the default account of
+// the audit plug-in), a wrong password typed is refused after it is mapped,
+// and a password then set is accepted and opens the tab.
+void DeferredLibrariesTest::mainWindowOpensLibcryptoForTheFirstAccessCode()
+{
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QStringList mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(!anyStartsWith(mapped, "libcrypto.so"), qPrintable(mapped.join(' ')));
+
+    CamSettings *device = window->form()->devicePage_widget;
+    QWidget *advanced = device->form()->widget(QStringLiteral("advancedSettings_tab"));
+    QVERIFY(!device->advancedUnlocked());
+    bool refused = false;
+    bool mappedOnRefusal = false;
+    ModalAnswers answers;
+    answers.add(QStringLiteral("UnlockAdvancedSettings"), [&](QWidget *dialog) {
+        auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("password_lineEdit"));
+        auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("ok_btn"));
+        password->setText(QStringLiteral("not the password"));
+        ok->click(); // refused: the warning below, the dialog stays
+        mappedOnRefusal = anyStartsWith(mappedLibraries(QStringLiteral("self")), "libcrypto.so");
+        AccessCodes(SettingIni::instance()).setAdminPassword(QStringLiteral("first use 42"));
+        password->setText(QStringLiteral("first use 42"));
+        ok->click();
+    });
+    answers.add(&QMessageBox::staticMetaObject, [&refused](QWidget *box) {
+        refused = true;
+        qobject_cast<QMessageBox *>(box)->accept();
+    });
+    Q_EMIT device->tabBar()->tabBarClicked(device->indexOf(advanced));
+    QTRY_COMPARE_WITH_TIMEOUT(answers.pending(), 0, 30000);
+    QVERIFY(refused);
+    QVERIFY(mappedOnRefusal);
+    QVERIFY(device->advancedUnlocked());
+    QCOMPARE(device->currentWidget(), advanced);
+    AccessCodes(SettingIni::instance()).setAdminPassword(QString());
 }
 
 // A one-camera set, which the main window opens by itself: FFmpeg is not

@@ -1,9 +1,16 @@
-/* The first call of an FFmpeg function: opens its library and fills the
- * function's slot (see CMakeLists.txt and the generated trampolines). */
+/* The first call of a function reached through trampolines: opens its
+ * library and fills the function's slot (see Trampolines.cmake). Compiled
+ * once per group, with ORVANT_TRAMPOLINE_GROUP naming the slots and this
+ * resolver as the group's trampolines.S does. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
+
+#define ORVANT_JOIN3(a, b, c) a##b##c
+#define ORVANT_NAME(a, b, c) ORVANT_JOIN3(a, b, c)
+#define ORVANT_SLOTS ORVANT_NAME(orvant_, ORVANT_TRAMPOLINE_GROUP, _slots)
+#define ORVANT_RESOLVE ORVANT_NAME(orvant_, ORVANT_TRAMPOLINE_GROUP, _resolve)
 
 struct Function
 {
@@ -21,21 +28,24 @@ static const struct Function kFunctions[] = {
 enum { kLibraryCount = sizeof kLibraries / sizeof kLibraries[0] };
 
 /* Defined in trampolines.S, one slot per function, in the order above. */
-extern void *orvant_ffmpeg_slots[];
+extern void *ORVANT_SLOTS[];
 
-/* Two threads may both take a first call: dlopen counts the second opening,
+void *ORVANT_RESOLVE(unsigned index);
+
+/* Two threads may both make a first call: dlopen counts the second opening,
  * and both store the same address. */
-void *orvant_ffmpeg_resolve(unsigned index)
+void *ORVANT_RESOLVE(unsigned index)
 {
     static void *handles[kLibraryCount];
     const struct Function *function = &kFunctions[index];
     void *library = __atomic_load_n(&handles[function->library], __ATOMIC_ACQUIRE);
     if (!library) {
-        /* Never closed: FFmpeg keeps pointers into itself (codecs, formats). */
+        /* Never closed: the libraries keep pointers into themselves
+         * (FFmpeg's codecs and formats, OpenSSL's providers). */
         library = dlopen(kLibraries[function->library], RTLD_NOW | RTLD_LOCAL);
         if (!library) {
             const char *error = dlerror();
-            fprintf(stderr, "FFmpeg library %s cannot be opened (%s): %s needs it\n", kLibraries[function->library],
+            fprintf(stderr, "Library %s cannot be opened (%s): %s needs it\n", kLibraries[function->library],
                     error ? error : "unknown error", function->name);
             abort();
         }
@@ -43,10 +53,10 @@ void *orvant_ffmpeg_resolve(unsigned index)
     }
     void *address = dlvsym(library, function->name, function->version);
     if (!address) {
-        fprintf(stderr, "FFmpeg library %s has no %s@%s\n", kLibraries[function->library], function->name,
+        fprintf(stderr, "Library %s has no %s@%s\n", kLibraries[function->library], function->name,
                 function->version);
         abort();
     }
-    __atomic_store_n(&orvant_ffmpeg_slots[index], address, __ATOMIC_RELEASE);
+    __atomic_store_n(&ORVANT_SLOTS[index], address, __ATOMIC_RELEASE);
     return address;
 }

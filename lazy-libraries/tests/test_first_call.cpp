@@ -1,7 +1,7 @@
-// FFmpeg reached through the trampolines: nothing of it is mapped before the
-// first call, and the first call of a function (the one through the
-// resolver) gets its arguments intact: integer, floating-point and variadic
-// ones, also when several threads make it at once.
+// FFmpeg and libcrypto reached through the trampolines: nothing of them is
+// mapped before the first call, and the first call of a function (the one
+// through the resolver) gets its arguments intact: integer, floating-point
+// and variadic ones, also when several threads make it at once.
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -9,6 +9,8 @@ extern "C" {
 #include <libavutil/mathematics.h>
 #include <libavutil/rational.h>
 }
+
+#include <openssl/evp.h>
 
 #include <atomic>
 #include <fstream>
@@ -53,6 +55,22 @@ TEST(FfmpegFirstCall, OpensTheLibraryAndPassesTheArguments)
     // Six integer arguments, the last two on the stack for none; 64-bit values.
     EXPECT_EQ(av_rescale_rnd(1000, 3, 7, AV_ROUND_UP), 429);
     EXPECT_EQ(av_rescale_q(90000, AVRational{1, 90000}, AVRational{1, 1000}), 1000);
+}
+
+// PBKDF2-HMAC-SHA256 of RFC 7914's first vector ("passwd", "salt", one
+// round): eight arguments, two of them on the stack, and a pointer result.
+TEST(CryptoFirstCall, OpensTheLibraryAndHashes)
+{
+    EXPECT_FALSE(mapped("libcrypto.so"));
+    unsigned char key[16] = {};
+    ASSERT_EQ(PKCS5_PBKDF2_HMAC("passwd", 6, reinterpret_cast<const unsigned char *>("salt"), 4, 1, EVP_sha256(),
+                                sizeof key, key),
+              1);
+    const unsigned char expected[16] = {0x55, 0xac, 0x04, 0x6e, 0x56, 0xe3, 0x08, 0x9f,
+                                        0xec, 0x16, 0x91, 0xc2, 0x25, 0x44, 0xb6, 0x05};
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(key), sizeof key),
+              std::string(reinterpret_cast<const char *>(expected), sizeof expected));
+    EXPECT_TRUE(mapped("libcrypto.so"));
 }
 
 TEST(FfmpegFirstCall, ThreadsCallingAtOnceAllGetTheFunction)
