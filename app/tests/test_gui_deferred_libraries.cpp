@@ -1,18 +1,41 @@
 // The program starts without the libraries it needs only on demand: the
 // vision library with OpenCV's contrib modules, zxing and what they pull in
-// (image codecs, GDAL, dnn, protobuf), FFmpeg's device inputs with its
-// filters, the segmentation library with ONNX Runtime. They are not mapped
-// when the real program's window is on the screen, nor in a process that
-// shows the main window, and the vision library is opened by the first edge
-// snap, which then finds its shape.
+// (image codecs, GDAL, dnn, protobuf), FFmpeg's codecs, containers and
+// scalers with what they pull in, its device inputs with its filters, the
+// segmentation library with ONNX Runtime, the sound library with Qt
+// Multimedia and the PulseAudio client, OpenSSL's libcrypto. They are not
+// mapped when the real program's window is on the screen, nor in a process
+// that shows the main window; the vision library is opened by the first
+// edge snap, which then finds its shape, libcrypto by the first access code
+// typed, which is then checked, FFmpeg by the first camera picture, which
+// then shows, and the sound library by the first video with sound, which
+// then plays.
+#include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
+#include "foundation/AccessCodes.h"
+#include "foundation/SettingIni.h"
 #include "foundation/VisionExtras.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "frame/VideoFrame.h"
+#include "video/AudioPlayer.h"
+#include "video/CameraPlayThread.h"
+#include "video/SoundOutputs.h"
+#include "video/VideoPlayWork.h"
+#include "view/VideoPlayWidget.h"
 #include "mainwindow/MainWindow2.h"
 #include "scene/EdgeDetector.h"
 
+#include "testsupport/MediaTestSupport.h"
+#include "testsupport/ModalAnswers.h"
 #include "testsupport/ProgramHome.h"
+#include "testsupport/SimulatedCameras.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,7 +48,10 @@ namespace {
 const char *const kDeferred[] = {"liborvant_vision.so", "libopencv_ximgproc.so", "libopencv_imgcodecs.so",
                                  "libopencv_wechat_qrcode.so", "libopencv_dnn.so", "libZXing.so", "libgdal.so",
                                  "libprotobuf.so", "libavdevice.so", "libavfilter.so", "libSDL2",
-                                 "libsegmora.so", "libonnxruntime.so"};
+                                 "libsegmora.so", "libonnxruntime.so", "libavcodec.so", "libavformat.so",
+                                 "libswscale.so", "libswresample.so", "libjxl", "libhwy", "librsvg",
+                                 "libgnutls", "libsrt", "liborvant_audio.so", "libQt5Multimedia.so",
+                                 "libpulse", "libsndfile"};
 
 // The files of the shared libraries mapped into process pid ("self" for this one).
 QStringList mappedLibraries(const QString &pid)
@@ -68,7 +94,11 @@ class DeferredLibrariesTest : public QObject
 
 private Q_SLOTS:
     void programWindowWithoutThem();
+    // Before the snap: the vision library's GDAL maps libcrypto.
+    void mainWindowOpensLibcryptoForTheFirstAccessCode();
     void mainWindowWithoutThemUntilFirstSnap();
+    void mainWindowOpensFfmpegForTheFirstPicture();
+    void mainWindowOpensTheSoundLibraryForTheFirstSound();
 };
 
 // The real program, on a simulated camera it opens by itself: nothing
@@ -128,6 +158,125 @@ void DeferredLibrariesTest::mainWindowWithoutThemUntilFirstSnap()
     const QString beside = QFileInfo(QStringLiteral(ORVANT_BIN)).dir().absoluteFilePath(
         QStringLiteral("../lib/liborvant_vision.so"));
     QCOMPARE(QFileInfo(visionLibraryPath()).canonicalFilePath(), QFileInfo(beside).canonicalFilePath());
+}
+
+// The locked advanced tab of the device page asks for the administrator
+// password: libcrypto is not mapped while the window is shown (the program
+// started as a returning user's; a first start hashes the default account of
+// the audit plug-in), a wrong password typed is refused after it is mapped,
+// and a password then set is accepted and opens the tab.
+void DeferredLibrariesTest::mainWindowOpensLibcryptoForTheFirstAccessCode()
+{
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QStringList mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(!anyStartsWith(mapped, "libcrypto.so"), qPrintable(mapped.join(' ')));
+
+    CamSettings *device = window->form()->devicePage_widget;
+    QWidget *advanced = device->form()->widget(QStringLiteral("advancedSettings_tab"));
+    QVERIFY(!device->advancedUnlocked());
+    bool refused = false;
+    bool mappedOnRefusal = false;
+    ModalAnswers answers;
+    answers.add(QStringLiteral("UnlockAdvancedSettings"), [&](QWidget *dialog) {
+        auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("password_lineEdit"));
+        auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("ok_btn"));
+        password->setText(QStringLiteral("not the password"));
+        ok->click(); // refused: the warning below, the dialog stays
+        mappedOnRefusal = anyStartsWith(mappedLibraries(QStringLiteral("self")), "libcrypto.so");
+        AccessCodes(SettingIni::instance()).setAdminPassword(QStringLiteral("first use 42"));
+        password->setText(QStringLiteral("first use 42"));
+        ok->click();
+    });
+    answers.add(&QMessageBox::staticMetaObject, [&refused](QWidget *box) {
+        refused = true;
+        qobject_cast<QMessageBox *>(box)->accept();
+    });
+    Q_EMIT device->tabBar()->tabBarClicked(device->indexOf(advanced));
+    QTRY_COMPARE_WITH_TIMEOUT(answers.pending(), 0, 30000);
+    QVERIFY(refused);
+    QVERIFY(mappedOnRefusal);
+    QVERIFY(device->advancedUnlocked());
+    QCOMPARE(device->currentWidget(), advanced);
+    AccessCodes(SettingIni::instance()).setAdminPassword(QString());
+}
+
+// A one-camera set, which the main window opens by itself: FFmpeg is not
+// mapped while the window is built, and is mapped once the camera's MJPEG
+// pictures arrive decoded at their size.
+void DeferredLibrariesTest::mainWindowOpensFfmpegForTheFirstPicture()
+{
+    QTemporaryDir dir;
+    QVERIFY(useSimulatedCameras(dir.filePath(QStringLiteral("cameras.json")), R"({"cameras": [
+  {"name": "one", "vid": "3e51", "pid": "2231", "port": "7-1", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 640, "height": 480, "fps": [30]}]}]})"));
+    auto window = std::make_unique<MainWindow2>();
+    QStringList mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(!anyStartsWith(mapped, "libavcodec.so"), qPrintable(mapped.join(' ')));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), 30000);
+    int frames = 0;
+    QSize size;
+    QObject receiver; // ends the connection before the counters go
+    connect(window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &receiver,
+            [&](VideoFrame frame, int) {
+                ++frames;
+                size = QSize(frame.width(), frame.height());
+            });
+    QTRY_VERIFY_WITH_TIMEOUT(frames > 3, 30000);
+    QCOMPARE(size, QSize(640, 480));
+    mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(anyStartsWith(mapped, "libavcodec.so") && anyStartsWith(mapped, "libavutil.so"),
+             qPrintable(mapped.join(' ')));
+    window.reset();
+    qunsetenv("KTCAM_SIMULATED_CAMERAS");
+}
+
+// A video with sound selected in the real main window plays in a player
+// tab: the sound library and Qt Multimedia are not mapped before it, are
+// once it plays, and the sound reaches a private PulseAudio sink through
+// them.
+void DeferredLibrariesTest::mainWindowOpensTheSoundLibraryForTheFirstSound()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sound.mp4"));
+    QString error;
+    QVERIFY2(makeMedia({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=3", "-f", "lavfi", "-i",
+                        "sine=frequency=440:sample_rate=48000:duration=3", "-ac", "2", "-c:v", "libx264", "-pix_fmt",
+                        "yuv420p", "-c:a", "aac", "-shortest", file},
+                       &error),
+             qPrintable(error));
+    QDir().mkpath(dir.filePath(QStringLiteral("pulse")));
+    PulseNullSink pulse(dir.filePath(QStringLiteral("pulse")));
+    QVERIFY2(pulse.isRunning(), qPrintable(pulse.output()));
+
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QStringList mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(!anyStartsWith(mapped, "liborvant_audio.so") && !anyStartsWith(mapped, "libQt5Multimedia.so"),
+             qPrintable(mapped.join(' ')));
+
+    window->onImageSelected(file);
+    auto *player = qobject_cast<VideoPlayWidget *>(window->videoTabWidget()->currentWidget());
+    QVERIFY(player && player->worker() && player->worker()->audioPlayer());
+    std::atomic<int> played{0};
+    QObject receiver; // ends the connection before the counter goes
+    connect(player->worker()->audioPlayer(), &AudioPlayer::audioWritten, &receiver,
+            [&played](const QByteArray &data) { played += data.size(); }, Qt::DirectConnection);
+    // A tenth of a second of 48 kHz stereo 16-bit sound written to the output.
+    QTRY_VERIFY_WITH_TIMEOUT(played.load() > 19200, 30000);
+    mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(anyStartsWith(mapped, "liborvant_audio.so") && anyStartsWith(mapped, "libQt5Multimedia.so"),
+             qPrintable(mapped.join(' ')));
+    QVERIFY(soundOutputs() != nullptr);
+    const QString beside = QFileInfo(QStringLiteral(ORVANT_BIN)).dir().absoluteFilePath(
+        QStringLiteral("../lib/liborvant_audio.so"));
+    QCOMPARE(QFileInfo(soundLibraryPath()).canonicalFilePath(), QFileInfo(beside).canonicalFilePath());
+    window.reset();
 }
 
 QTEST_MAIN(DeferredLibrariesTest)

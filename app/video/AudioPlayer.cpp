@@ -1,11 +1,9 @@
-// The player's sound output: its thread, the push-mode QAudioOutput, the
-// tempo change through sonic and the volume on a logarithmic scale.
+// The player's sound output: its thread, the push-mode output, the tempo
+// change through sonic and the volume.
 #include "video/AudioPlayer.h"
+#include "video/SoundOutput.h"
+#include "video/SoundOutputs.h"
 
-#include <QAudio>
-#include <QAudioDeviceInfo>
-#include <QAudioFormat>
-#include <QAudioOutput>
 #include <QDebug>
 #include <QThread>
 
@@ -86,14 +84,8 @@ void AudioPlayer::close()
 
 void AudioPlayer::releaseOutput()
 {
-    if (m_output) {
-        m_output->reset();
-        m_output->stop();
-        // The output's thread has ended (or is this one): delete it now.
-        delete m_output;
-    }
-    m_output = nullptr;
-    m_device = nullptr;
+    // The output's thread has ended (or is this one): delete it now.
+    m_output.reset();
 }
 
 void AudioPlayer::releaseTempo()
@@ -109,39 +101,24 @@ void AudioPlayer::releaseTempo()
 void AudioPlayer::applyVolume()
 {
     if (m_output)
-        m_output->setVolume(QAudio::convertVolume(m_volume.load() / 100.0, QAudio::LogarithmicVolumeScale,
-                                                  QAudio::LinearVolumeScale));
+        m_output->setVolume(m_volume.load());
 }
 
 void AudioPlayer::openAudioOutput(const QString &deviceName, int sampleRate, int channelCount, int sampleSize)
 {
     releaseOutput();
-    QAudioFormat format;
-    format.setSampleRate(sampleRate);
-    format.setChannelCount(channelCount);
-    format.setSampleSize(sampleSize);
-    format.setCodec(QStringLiteral("audio/pcm"));
-    format.setSampleType(sampleSize == 8 ? QAudioFormat::UnSignedInt : QAudioFormat::SignedInt);
-    format.setByteOrder(QAudioFormat::LittleEndian);
     m_sampleSize = sampleSize;
     m_channelCount = channelCount;
-
-    QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
-    if (!deviceName.isEmpty()) {
-        for (const QAudioDeviceInfo &info : QAudioDeviceInfo::availableDevices(QAudio::AudioOutput))
-            if (info.deviceName() == deviceName)
-                device = info;
-    }
-    if (device.isNull()) {
-        qWarning("AudioPlayer: no audio output device, playing without sound");
+    SoundOutputs *outputs = soundOutputs();
+    if (!outputs) {
+        qWarning("AudioPlayer: no sound library, playing without sound");
         Q_EMIT outputFailed();
         return;
     }
-    m_output = new QAudioOutput(device, format, this);
-    m_device = m_output->start();
-    if (!m_device || m_output->error() != QAudio::NoError) {
-        qWarning() << "AudioPlayer: the audio output cannot be opened:" << m_output->error();
-        releaseOutput();
+    QString failure;
+    m_output = outputs->open(deviceName, sampleRate, channelCount, sampleSize, &failure);
+    if (!m_output) {
+        qWarning().noquote() << "AudioPlayer:" << failure + QStringLiteral(", playing without sound");
         Q_EMIT outputFailed();
         return;
     }
@@ -150,12 +127,12 @@ void AudioPlayer::openAudioOutput(const QString &deviceName, int sampleRate, int
 
 void AudioPlayer::playAudioData(const QByteArray &data)
 {
-    if (!m_device)
+    if (!m_output)
         return;
     QMutexLocker lock(&m_tempoMutex);
     if (!m_sonic) {
         lock.unlock();
-        m_device->write(data);
+        m_output->write(data);
         Q_EMIT audioWritten(data);
         return;
     }
@@ -190,7 +167,7 @@ void AudioPlayer::playAudioData(const QByteArray &data)
     }
     lock.unlock();
     if (framesOut > 0) {
-        m_device->write(out);
+        m_output->write(out);
         Q_EMIT audioWritten(out);
     }
 }

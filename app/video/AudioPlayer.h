@@ -1,6 +1,7 @@
-// AudioPlayer: plays the video file player's PCM sound through Qt
-// Multimedia on a thread of its own, and changes its tempo (keeping the
-// pitch) through sonic when the playback speed is not 1.0.
+// AudioPlayer: plays the video file player's PCM sound through a sound
+// output (SoundOutputs.h: Qt Multimedia, opened on first use) on a thread
+// of its own, and changes its tempo (keeping the pitch) through sonic when
+// the playback speed is not 1.0.
 #pragma once
 
 #include <QByteArray>
@@ -10,11 +11,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-class QAudioOutput;
-class QIODevice;
 class QThread;
+class SoundOutput;
 
 class AudioPlayer : public QObject
 {
@@ -36,7 +37,7 @@ public:
     int volume() const { return m_volume.load(); }
     int bufferSamples() const { return m_bufferSamples; }
     // Whether an output device is open (audio thread).
-    bool hasOutput() const { return m_device != nullptr; }
+    bool hasOutput() const { return m_output != nullptr; }
 
 Q_SIGNALS:
     // The bytes just handed to the output device.
@@ -52,8 +53,7 @@ private:
 
     std::atomic<int> m_volume{100};
     QThread *m_thread = nullptr;
-    QAudioOutput *m_output = nullptr;
-    QIODevice *m_device = nullptr;
+    std::unique_ptr<SoundOutput> m_output;
     std::int32_t m_sampleSize = 16;
     std::int32_t m_channelCount = 1;
     std::int32_t m_bufferSamples = 9600;

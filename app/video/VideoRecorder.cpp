@@ -26,7 +26,10 @@ VideoRecorder::VideoRecorder(QObject *parent)
 VideoRecorder::~VideoRecorder()
 {
     stop();
-    av_packet_free(&m_packet);
+    // A recorder that never recorded calls no FFmpeg function (FFmpeg is
+    // opened on its first call).
+    if (m_packet)
+        av_packet_free(&m_packet);
     freeOutput();
 }
 

@@ -1,6 +1,6 @@
 // FFmpeg's device inputs are not part of the loaded library: libavdevice is
 // mapped only once a capture asks for the video4linux2 input, which is then
-// registered, once.
+// registered, once. FFmpeg's containers too are mapped on their first call.
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -30,10 +30,13 @@ bool mapped(const std::string &name)
 TEST(KtcamDeviceInputs, OpenedOnFirstUseOnly)
 {
     ASSERT_EQ(ktcam_api_init(), KTCAM_OK);
-    EXPECT_TRUE(mapped("libavformat.so"));
+    EXPECT_TRUE(mapped("libstdc++.so")); // the maps are read
+    EXPECT_FALSE(mapped("libavformat.so"));
     EXPECT_FALSE(mapped("libavdevice.so"));
     EXPECT_FALSE(mapped("libavfilter.so"));
     EXPECT_EQ(av_find_input_format("video4linux2"), nullptr);
+    EXPECT_TRUE(mapped("libavformat.so"));
+    EXPECT_FALSE(mapped("libavdevice.so"));
 
     ASSERT_TRUE(kt::registerDeviceInputs());
     EXPECT_TRUE(mapped("libavdevice.so"));
