@@ -269,7 +269,9 @@ void CamSettingsForm::setupUi(QTabWidget *panel)
         buttonGroup->addButton(get<QAbstractButton>(name));
 
     retranslateUi(panel);
-    panel->setCurrentIndex(1);
+    // The first tab stays current: the panel shows it from its start, and
+    // selecting another tab here would lay out and style that tab's whole
+    // tree before the panel is even shown.
     QMetaObject::connectSlotsByName(panel);
 }
 

@@ -5,7 +5,8 @@
 // acquisition page before it existed reach it when it is built, the annotate
 // page's tools reach the views, and the acquisition page has its work thread.
 // The device page's lock, production-test and nosepiece dialogs are built on
-// first use too.
+// first use too. The tray icon comes once the window is on the screen, or
+// with the first close request, whichever is first.
 #include "mainwindow/MainWindow2.h"
 
 #include "calibration/TurntableProtocol.h"
@@ -18,6 +19,7 @@
 #include "foundation/SpinBoxIgnoreScroll.h"
 #include "mainwindow/LabelWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/TitleBar.h"
 #include "measure/MeasureWidget.h"
 #include "processing/CapturePage.h"
 #include "processing/CapturePageForm.h"
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
@@ -68,6 +71,8 @@ private Q_SLOTS:
     void panelStateWaitsForTheAcquisitionPage();
     void annotatePageToolsReachTheViews();
     void devicePageDialogsAreBuiltOnFirstUse();
+    void trayIconComesOnceTheWindowIsShown();
+    void closeRequestBeforeTheFirstShowFindsTheTrayIcon();
 };
 
 void LazyPagesTest::initTestCase()
@@ -215,6 +220,38 @@ void LazyPagesTest::devicePageDialogsAreBuiltOnFirstUse()
     QCOMPARE(asked.data(), static_cast<QWidget *>(device->unlockDialog()));
     QVERIFY(device->currentWidget() != advanced);
     QCOMPARE(instancesOf("ProduceTestDialog"), 0);
+}
+
+void LazyPagesTest::trayIconComesOnceTheWindowIsShown()
+{
+    MainWindow2 window;
+    QSystemTrayIcon *tray = window.closeAppDialog().trayIcon();
+    // Built with its menu, without its picture, not shown.
+    QCOMPARE(tray->contextMenu(), window.closeAppDialog().trayMenu());
+    QVERIFY(tray->icon().isNull());
+    QVERIFY(!tray->isVisible());
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(tray->isVisible(), 10000);
+    QVERIFY(!tray->icon().isNull());
+    QCOMPARE(tray->toolTip(), QCoreApplication::applicationName());
+}
+
+// A close asked for before the window was painted: the prompt's answer
+// "minimise" needs the tray icon, which is there at once.
+void LazyPagesTest::closeRequestBeforeTheFirstShowFindsTheTrayIcon()
+{
+    SettingIni::instance()->setBaseProperty(BaseProperty::RememberExitBehavior, false);
+    MainWindow2 window;
+    QSystemTrayIcon *tray = window.closeAppDialog().trayIcon();
+    QVERIFY(!tray->isVisible());
+    ModalAnswers answers;
+    answers.add(QStringLiteral("CloseAppDialog"), [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+    Q_EMIT window.form()->titleBar->signalCloseWindow();
+    QCOMPARE(answers.pending(), 0);
+    QVERIFY(tray->isVisible());
+    QVERIFY(!tray->icon().isNull());
 }
 
 QTEST_MAIN(LazyPagesTest)
