@@ -13,6 +13,7 @@
 #include "calibration/objectiveTurretSettingsDialog.h"
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
+#include "dialogs/DataDisplayDialog.h"
 #include "dialogs/UnlockAdvancedSettings.h"
 #include "files/FileManager.h"
 #include "foundation/SettingIni.h"
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void devicePageDialogsAreBuiltOnFirstUse();
     void trayIconComesOnceTheWindowIsShown();
     void closeRequestBeforeTheFirstShowFindsTheTrayIcon();
+    void resultSheetDialogIsBuiltOnFirstUse();
 };
 
 void LazyPagesTest::initTestCase()
@@ -252,6 +254,28 @@ void LazyPagesTest::closeRequestBeforeTheFirstShowFindsTheTrayIcon()
     QCOMPARE(answers.pending(), 0);
     QVERIFY(tray->isVisible());
     QVERIFY(!tray->icon().isNull());
+}
+
+// The live view's result-sheet dialog: not there at start; its button
+// builds it once and shows it each time.
+void LazyPagesTest::resultSheetDialogIsBuiltOnFirstUse()
+{
+    auto window = makeShownWindow();
+    QCOMPARE(instancesOf("DataDisplayDialog"), 0);
+    auto *button = window->liveView()->findChild<QPushButton *>(QStringLiteral("dataDisplay_btn"));
+    QVERIFY(button);
+    for (int i = 0; i < 2; ++i) {
+        ModalAnswers answers;
+        QPointer<QWidget> shown;
+        answers.add(QStringLiteral("DataDisplayDialog"), [&shown](QWidget *w) {
+            shown = w;
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        button->click();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(instancesOf("DataDisplayDialog"), 1);
+        QCOMPARE(shown.data(), static_cast<QWidget *>(window->liveView()->dataDisplayDialog()));
+    }
 }
 
 QTEST_MAIN(LazyPagesTest)
