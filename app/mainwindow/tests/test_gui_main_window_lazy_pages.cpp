@@ -14,6 +14,7 @@
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
 #include "dialogs/DataDisplayDialog.h"
+#include "dialogs/MeasureFlowPanel.h"
 #include "dialogs/UnlockAdvancedSettings.h"
 #include "files/FileManager.h"
 #include "foundation/SettingIni.h"
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void trayIconComesOnceTheWindowIsShown();
     void closeRequestBeforeTheFirstShowFindsTheTrayIcon();
     void resultSheetDialogIsBuiltOnFirstUse();
+    void fullScreenToolPanelIsBuiltWhenFirstShown();
 };
 
 void LazyPagesTest::initTestCase()
@@ -276,6 +278,25 @@ void LazyPagesTest::resultSheetDialogIsBuiltOnFirstUse()
         QCOMPARE(instancesOf("DataDisplayDialog"), 1);
         QCOMPARE(shown.data(), static_cast<QWidget *>(window->liveView()->dataDisplayDialog()));
     }
+}
+
+// The live view's full-screen tool panel: not there at start; the pointer
+// entering the view in full-screen mode builds and shows it, and its tools
+// reach the scene.
+void LazyPagesTest::fullScreenToolPanelIsBuiltWhenFirstShown()
+{
+    auto window = makeShownWindow();
+    QCOMPARE(instancesOf("MeasureFlowPanel"), 0);
+    VideoWidget *view = window->liveView();
+    view->setFlowEnable(true);
+    view->setDataColumnsFlag(true);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(view, &enter);
+    QCOMPARE(instancesOf("MeasureFlowPanel"), 1);
+    QVERIFY(view->flowPanel()->isVisible());
+    view->flowPanel()->findChild<QPushButton *>(QStringLiteral("drawRect_btn"))->click();
+    QCOMPARE(int(view->scene()->drawType()), 17);
+    QCOMPARE(instancesOf("MeasureFlowPanel"), 1);
 }
 
 QTEST_MAIN(LazyPagesTest)
