@@ -269,9 +269,7 @@ void CamSettingsForm::setupUi(QTabWidget *panel)
         buttonGroup->addButton(get<QAbstractButton>(name));
 
     retranslateUi(panel);
-    // The first tab stays current: the panel shows it from its start, and
-    // selecting another tab here would lay out and style that tab's whole
-    // tree before the panel is even shown.
+    panel->setCurrentIndex(1);
     QMetaObject::connectSlotsByName(panel);
 }
 

@@ -78,7 +78,7 @@ public:
     static const std::vector<Item> &items();
 
     // Builds the tree on panel, names the panel "CamSettings" when it has no
-    // name, sets the source texts, leaves tab 0 current and connects the
+    // name, sets the source texts, selects tab 1 and connects the
     // on_<objectName>_<signal> slots of the panel by name.
     void setupUi(QTabWidget *panel);
     // The form's fixed source texts, window title and tab titles.
