@@ -30,7 +30,7 @@ bool storedFlag(BaseProperty property)
 }
 } // namespace
 
-CloseAppDialog::CloseAppDialog(QWidget *parent)
+CloseAppDialog::CloseAppDialog(QWidget *parent, TrayIconTiming timing)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("CloseAppDialog"));
@@ -67,6 +67,8 @@ CloseAppDialog::CloseAppDialog(QWidget *parent)
 
     m_remember->setChecked(storedFlag(BaseProperty::RememberExitBehavior));
     initTrayIcon();
+    if (timing == TrayIconNow)
+        showTrayIcon();
     retranslateTexts();
 }
 
@@ -75,15 +77,7 @@ CloseAppDialog::~CloseAppDialog() = default;
 void CloseAppDialog::initTrayIcon()
 {
     m_trayIcon = new QSystemTrayIcon(this);
-    const QString iconPath = QCoreApplication::applicationDirPath() + QStringLiteral("/customInformation/icon/logo.ico");
-    if (QFileInfo::exists(iconPath)) {
-        m_trayIcon->setIcon(QIcon(iconPath));
-    } else {
-        m_trayIcon->setIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
-        qDebug() << "托盘图标文件不存在：" << iconPath;
-    }
     m_trayIcon->setToolTip(QCoreApplication::applicationName());
-    m_trayIcon->show();
 
     auto *show = new QAction(translated("id_show_main_interface"), this);
     show->setProperty("State", int(ShowMainInterface));
@@ -96,6 +90,21 @@ void CloseAppDialog::initTrayIcon()
     connect(m_trayMenu, &QMenu::triggered, this, &CloseAppDialog::onMenuTriggered);
     m_trayIcon->setContextMenu(m_trayMenu);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &CloseAppDialog::onIconActivated);
+}
+
+void CloseAppDialog::showTrayIcon()
+{
+    if (m_trayIconShown)
+        return;
+    m_trayIconShown = true;
+    const QString iconPath = QCoreApplication::applicationDirPath() + QStringLiteral("/customInformation/icon/logo.ico");
+    if (QFileInfo::exists(iconPath)) {
+        m_trayIcon->setIcon(QIcon(iconPath));
+    } else {
+        m_trayIcon->setIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
+        qDebug() << "托盘图标文件不存在：" << iconPath;
+    }
+    m_trayIcon->show();
 }
 
 bool CloseAppDialog::isRememberChoiceChecked() const { return m_remember->isChecked(); }

@@ -25,7 +25,12 @@ class CloseAppDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit CloseAppDialog(QWidget *parent = nullptr);
+    // When the tray icon appears: with the prompt, or when showTrayIcon()
+    // is called (the main window's, once the window is on the screen:
+    // finding the icon's picture reads image files and the icon theme).
+    enum TrayIconTiming { TrayIconNow, TrayIconLater };
+
+    explicit CloseAppDialog(QWidget *parent = nullptr, TrayIconTiming timing = TrayIconNow);
     ~CloseAppDialog() override;
 
     bool isRememberChoiceChecked() const;
@@ -35,6 +40,8 @@ public:
     // Whether the desktop offers a tray to hide the window into.
     bool isTrayAvailable() const;
     void showTrayMessage(const QString &message);
+    // Gives the tray icon its picture and shows it; once.
+    void showTrayIcon();
     void retranslateTexts();
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     QMenu *trayMenu() const { return m_trayMenu; }
@@ -62,4 +69,5 @@ private:
     QPushButton *m_cancel = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
     QMenu *m_trayMenu = nullptr;
+    bool m_trayIconShown = false;
 };

@@ -48,6 +48,7 @@ MainWindow2::MainWindow2(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow2)
     , m_captureResolution(1920, 1080)
+    , m_closeAppDialog(nullptr, CloseAppDialog::TrayIconLater)
 {
     qDebug().noquote() << "Version:" << Version << ", build time:"
                        << buildTimestamp().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -121,7 +122,10 @@ MainWindow2::MainWindow2(QWidget *parent)
     connect(m_recording->timer(), &QTimer::timeout, this, &MainWindow2::onRecordTimerTick);
 
     ui->video_tabWidget->setTabsClosable(true);
-    m_liveView = new VideoWidget(ui->video_tabWidget, true);
+    // Made in the tab widget's page stack, where the tab puts it: moving a
+    // view with a style sheet of its own into another parent restyles its
+    // whole tree.
+    m_liveView = new VideoWidget(tabPageStack(), true);
     addViewTab(m_liveView, QStringLiteral("Camera"), CameraTabKind);
     // The camera view's OpenGL set-up (context, shaders, text) runs while
     // the automatic opening waits, not after the camera has opened.
@@ -222,6 +226,7 @@ MainWindow2::MainWindow2(QWidget *parent)
         on_rightHide_btn_clicked();
 
     connectCameras();
+    scheduleAfterFirstShow(); // the tray icon
 }
 
 MainWindow2::~MainWindow2()

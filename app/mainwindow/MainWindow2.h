@@ -547,6 +547,12 @@ protected:
 private:
     void connectPages();
     void setupFolderPages();
+    // Work the first view does not need runs once the window is on the
+    // screen (MainWindow2FirstShow.cpp).
+    void scheduleAfterFirstShow();
+    // The stack that holds the tab widget's pages.
+    QWidget *tabPageStack() const;
+    void finishAfterFirstShow();
     // Page holders of the pages built on first need, and what each page is
     // given and connected to when it is built.
     void setupPageHolders();

@@ -359,6 +359,8 @@ void MainWindow2::onShowRestartDialog()
 
 void MainWindow2::onTitleBarCloseRequested()
 {
+    // A close asked for in the first moments finds the tray icon there too.
+    m_closeAppDialog.showTrayIcon();
     bool minimize = false;
     if (m_closeAppDialog.isRememberChoiceChecked()) {
         QVariant stored;

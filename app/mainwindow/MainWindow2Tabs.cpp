@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -87,6 +88,15 @@ bool MainWindow2::samePath(const QString &a, const QString &b)
     // Windows-style native forms).
     const auto slashes = [](QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); };
     return slashes(a) == slashes(b);
+}
+
+QWidget *MainWindow2::tabPageStack() const
+{
+    // QTabWidget keeps its pages in a stacked widget of this name.
+    if (auto *stack = ui->video_tabWidget->findChild<QStackedWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"),
+                                                                      Qt::FindDirectChildrenOnly))
+        return stack;
+    return ui->video_tabWidget;
 }
 
 bool MainWindow2::addViewTab(VideoWidget *view, const QString &title, int kind)

@@ -36,7 +36,6 @@
 ResultTableController::ResultTableController(VideoWidget *view, QWidget *container)
     : QObject(view)
     , m_view(view)
-    , m_dataDisplayDialog(std::make_unique<DataDisplayDialog>())
 {
     m_table = new ExpandableTableWidget(container);
     m_table->setObjectName(QStringLiteral("TableWidget_tWid"));
@@ -46,6 +45,14 @@ ResultTableController::ResultTableController(VideoWidget *view, QWidget *contain
 }
 
 ResultTableController::~ResultTableController() = default;
+
+DataDisplayDialog *ResultTableController::dataDisplayDialog()
+{
+    // Every view has a controller; few ever open the dialog.
+    if (!m_dataDisplayDialog)
+        m_dataDisplayDialog = std::make_unique<DataDisplayDialog>();
+    return m_dataDisplayDialog.get();
+}
 
 ResultTableController *ResultTableController::of(QObject *widget)
 {
@@ -585,7 +592,7 @@ void ResultTableController::onShowLastOnlyState(bool value)
 
 void ResultTableController::onDataDisplayRequested()
 {
-    DataDisplayDialog &dialog = *m_dataDisplayDialog;
+    DataDisplayDialog &dialog = *dataDisplayDialog();
     dialog.setLayerChoiceEnabled(m_dataDisplayVisible);
     dialog.setSheetProperties(m_sheetProperties);
     dialog.setLayerStatistics(StatisticsInfo::fromSelection(m_table->layerStatistics()));

@@ -56,7 +56,8 @@ public:
     QMap<QString, int> columnKeys() const { return m_columnKeys; }
     QMap<int, QVariant> sheetProperties() const { return m_sheetProperties; }
     bool showLastOnly() const { return m_showLastOnly; }
-    DataDisplayDialog *dataDisplayDialog() const { return m_dataDisplayDialog.get(); }
+    // The result-sheet dialog, built on first use.
+    DataDisplayDialog *dataDisplayDialog();
     // Item rows only: the background row is always there.
     bool hasTableData() const;
     // The unit the statistics rows are written in.

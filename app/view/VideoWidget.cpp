@@ -67,13 +67,7 @@ VideoWidget::VideoWidget(QWidget *parent, bool videoMode)
     connectScene();
     initEdgeSnapping();
 
-    m_flowPanel = new MeasureFlowPanel(this);
-    m_flowPanel->hide();
-    m_flowPanel->m_parentWidth = width();
-    m_flowPanel->m_parentHeight = height();
-    connect(m_flowPanel, &MeasureFlowPanel::signalSetDrawMode, this,
-            [this](int type) { Q_EMIT signalSetDrawMode(DrawType(type)); });
-    connect(m_flowPanel, &MeasureFlowPanel::signalChangePos, this, &VideoWidget::slotChangePos);
+    // The full-screen tool panel is built when first needed (flowPanel()).
 
     m_zoomWidget = new ZoomWidget(this);
     connect(m_zoomWidget, &ZoomWidget::increaseOrDecreaseZoomRelative, this,
@@ -305,10 +299,30 @@ void VideoWidget::restoreItemScale()
     m_scene->updateLocalFocusRect();
 }
 
+MeasureFlowPanel *VideoWidget::flowPanel()
+{
+    if (m_flowPanel)
+        return m_flowPanel;
+    m_flowPanel = new MeasureFlowPanel(this);
+    m_flowPanel->hide();
+    // Below the zoom buttons, as if it had been made before them.
+    m_flowPanel->stackUnder(m_zoomWidget);
+    m_flowPanel->m_parentWidth = width();
+    m_flowPanel->m_parentHeight = height();
+    connect(m_flowPanel, &MeasureFlowPanel::signalSetDrawMode, this,
+            [this](int type) { Q_EMIT signalSetDrawMode(DrawType(type)); });
+    connect(m_flowPanel, &MeasureFlowPanel::signalChangePos, this, &VideoWidget::slotChangePos);
+    // In full screen it keeps to the view's margins from its first showing.
+    if (m_fullScreen)
+        clampFlowPanel();
+    return m_flowPanel;
+}
+
 void VideoWidget::slotclearDrawType()
 {
     Q_EMIT clearDrawType();
-    m_flowPanel->clearToolSelection();
+    if (m_flowPanel) // a panel not built yet has no tool selected
+        m_flowPanel->clearToolSelection();
 }
 
 void VideoWidget::onRecvMainSceneMouseMovePos(QPointF pos)
@@ -348,13 +362,13 @@ void VideoWidget::wheelEvent(QWheelEvent *event)
 void VideoWidget::enterEvent(QEvent *event)
 {
     if (m_videoMode && m_flowEnable)
-        m_flowPanel->setVisible(m_panelInFullScreen);
+        flowPanel()->setVisible(m_panelInFullScreen);
     QWidget::enterEvent(event);
 }
 
 void VideoWidget::leaveEvent(QEvent *event)
 {
-    if (m_videoMode && m_flowEnable)
+    if (m_videoMode && m_flowEnable && m_flowPanel)
         m_flowPanel->hide();
     QWidget::leaveEvent(event);
 }

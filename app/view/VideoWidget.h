@@ -114,7 +114,8 @@ public:
     GraphicsView *graphicsView() const { return m_view; }
     QUndoStack *undoStack() const { return m_undoStack; }
     OpenGLVideoWidget *openGLVideoWidget() const;
-    MeasureFlowPanel *flowPanel() const { return m_flowPanel; }
+    // The floating tool panel of full-screen mode, built when first needed.
+    MeasureFlowPanel *flowPanel();
     ZoomWidget *zoomButtons() const { return m_zoomWidget; }
     flashitem *flashMarker() const { return m_flashItem; }
     // The recorder of a video-mode widget (on its own thread), else null.

@@ -207,12 +207,15 @@ void VideoWidget::setFullScreenMode(bool on)
     }
     QTimer::singleShot(100, this, &VideoWidget::clampFlowPanel);
     m_measurementDataWidget->setVisible(!on);
-    m_flowPanel->hide();
+    if (m_flowPanel)
+        m_flowPanel->hide();
     m_fullScreen = on;
 }
 
 void VideoWidget::clampFlowPanel()
 {
+    if (!m_flowPanel)
+        return;
     const QPoint o = m_view->mapTo(this, QPoint(0, 0));
     const int m = m_panelMargin;
     const QPoint p = m_flowPanel->pos();
@@ -238,8 +241,10 @@ void VideoWidget::slotChangePos()
 void VideoWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_flowPanel->m_parentWidth = width();
-    m_flowPanel->m_parentHeight = height();
+    if (m_flowPanel) {
+        m_flowPanel->m_parentWidth = width();
+        m_flowPanel->m_parentHeight = height();
+    }
     placeZoomButtons(tableWidget()->isVisible() ? tableWidget()->height() : 30);
     if (m_videoMode)
         m_forceRelayout.exchange(true);

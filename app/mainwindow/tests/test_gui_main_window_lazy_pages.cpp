@@ -5,19 +5,23 @@
 // acquisition page before it existed reach it when it is built, the annotate
 // page's tools reach the views, and the acquisition page has its work thread.
 // The device page's lock, production-test and nosepiece dialogs are built on
-// first use too.
+// first use too. The tray icon comes once the window is on the screen, or
+// with the first close request, whichever is first.
 #include "mainwindow/MainWindow2.h"
 
 #include "calibration/TurntableProtocol.h"
 #include "calibration/objectiveTurretSettingsDialog.h"
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
+#include "dialogs/DataDisplayDialog.h"
+#include "dialogs/MeasureFlowPanel.h"
 #include "dialogs/UnlockAdvancedSettings.h"
 #include "files/FileManager.h"
 #include "foundation/SettingIni.h"
 #include "foundation/SpinBoxIgnoreScroll.h"
 #include "mainwindow/LabelWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/TitleBar.h"
 #include "measure/MeasureWidget.h"
 #include "processing/CapturePage.h"
 #include "processing/CapturePageForm.h"
@@ -31,6 +35,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
@@ -68,6 +73,10 @@ private Q_SLOTS:
     void panelStateWaitsForTheAcquisitionPage();
     void annotatePageToolsReachTheViews();
     void devicePageDialogsAreBuiltOnFirstUse();
+    void trayIconComesOnceTheWindowIsShown();
+    void closeRequestBeforeTheFirstShowFindsTheTrayIcon();
+    void resultSheetDialogIsBuiltOnFirstUse();
+    void fullScreenToolPanelIsBuiltWhenFirstShown();
 };
 
 void LazyPagesTest::initTestCase()
@@ -215,6 +224,79 @@ void LazyPagesTest::devicePageDialogsAreBuiltOnFirstUse()
     QCOMPARE(asked.data(), static_cast<QWidget *>(device->unlockDialog()));
     QVERIFY(device->currentWidget() != advanced);
     QCOMPARE(instancesOf("ProduceTestDialog"), 0);
+}
+
+void LazyPagesTest::trayIconComesOnceTheWindowIsShown()
+{
+    MainWindow2 window;
+    QSystemTrayIcon *tray = window.closeAppDialog().trayIcon();
+    // Built with its menu, without its picture, not shown.
+    QCOMPARE(tray->contextMenu(), window.closeAppDialog().trayMenu());
+    QVERIFY(tray->icon().isNull());
+    QVERIFY(!tray->isVisible());
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(tray->isVisible(), 10000);
+    QVERIFY(!tray->icon().isNull());
+    QCOMPARE(tray->toolTip(), QCoreApplication::applicationName());
+}
+
+// A close asked for before the window was painted: the prompt's answer
+// "minimise" needs the tray icon, which is there at once.
+void LazyPagesTest::closeRequestBeforeTheFirstShowFindsTheTrayIcon()
+{
+    SettingIni::instance()->setBaseProperty(BaseProperty::RememberExitBehavior, false);
+    MainWindow2 window;
+    QSystemTrayIcon *tray = window.closeAppDialog().trayIcon();
+    QVERIFY(!tray->isVisible());
+    ModalAnswers answers;
+    answers.add(QStringLiteral("CloseAppDialog"), [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+    Q_EMIT window.form()->titleBar->signalCloseWindow();
+    QCOMPARE(answers.pending(), 0);
+    QVERIFY(tray->isVisible());
+    QVERIFY(!tray->icon().isNull());
+}
+
+// The live view's result-sheet dialog: not there at start; its button
+// builds it once and shows it each time.
+void LazyPagesTest::resultSheetDialogIsBuiltOnFirstUse()
+{
+    auto window = makeShownWindow();
+    QCOMPARE(instancesOf("DataDisplayDialog"), 0);
+    auto *button = window->liveView()->findChild<QPushButton *>(QStringLiteral("dataDisplay_btn"));
+    QVERIFY(button);
+    for (int i = 0; i < 2; ++i) {
+        ModalAnswers answers;
+        QPointer<QWidget> shown;
+        answers.add(QStringLiteral("DataDisplayDialog"), [&shown](QWidget *w) {
+            shown = w;
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        button->click();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(instancesOf("DataDisplayDialog"), 1);
+        QCOMPARE(shown.data(), static_cast<QWidget *>(window->liveView()->dataDisplayDialog()));
+    }
+}
+
+// The live view's full-screen tool panel: not there at start; the pointer
+// entering the view in full-screen mode builds and shows it, and its tools
+// reach the scene.
+void LazyPagesTest::fullScreenToolPanelIsBuiltWhenFirstShown()
+{
+    auto window = makeShownWindow();
+    QCOMPARE(instancesOf("MeasureFlowPanel"), 0);
+    VideoWidget *view = window->liveView();
+    view->setFlowEnable(true);
+    view->setDataColumnsFlag(true);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(view, &enter);
+    QCOMPARE(instancesOf("MeasureFlowPanel"), 1);
+    QVERIFY(view->flowPanel()->isVisible());
+    view->flowPanel()->findChild<QPushButton *>(QStringLiteral("drawRect_btn"))->click();
+    QCOMPARE(int(view->scene()->drawType()), 17);
+    QCOMPARE(instancesOf("MeasureFlowPanel"), 1);
 }
 
 QTEST_MAIN(LazyPagesTest)
