@@ -67,6 +67,10 @@ public:
     virtual GraphicsPoint *createPoint(const QPointF &pos);
     virtual void updateGeometry();
     virtual void updateLabelPosition();
+    // Moves the labels to where the kind's paint anchors them. The paint
+    // calls it, and so does the scene when a shape enters it: a label first
+    // moved by a paint would have the view paint a second time.
+    virtual void placeLabels() {}
     virtual void setShapeVisible(bool visible, bool reportMoves = true);
     virtual void setLineColor(const QVariant &color);
     virtual void setShowValue(int kind, bool show);

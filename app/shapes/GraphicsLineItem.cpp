@@ -169,15 +169,22 @@ QPainterPath GraphicsLineItem::shape() const
 
 void GraphicsLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    paintLines(painter, m_line1);
+    paintLines(painter);
 }
 
-void GraphicsLineItem::paintLines(QPainter *painter, const QLineF &labelLine)
+void GraphicsLineItem::placeLabels()
+{
+    if (isNull(m_line1) || !m_label || m_label->isSelected())
+        return;
+    const QLineF line = labelLine();
+    m_label->moveToAnchor((line.p1() + line.p2()) / 2);
+}
+
+void GraphicsLineItem::paintLines(QPainter *painter)
 {
     if (isNull(m_line1))
         return;
-    if (m_label && !m_label->isSelected())
-        m_label->moveToAnchor((labelLine.p1() + labelLine.p2()) / 2);
+    placeLabels();
     painter->setPen(paintPen());
     painter->drawLine(m_line1);
     for (const QLineF &line : {m_line2, m_line3}) {
@@ -253,11 +260,6 @@ void GraphicsLineItem::updateParallelGeometry()
         if (m_scene)
             m_scene->notifyItemUpdate(this);
     }
-}
-
-void GraphicsLineItem::paintParallel(QPainter *painter)
-{
-    paintLines(painter, isNull(m_line2) ? m_line1 : m_line2);
 }
 
 void GraphicsLineItem::placeLastPoint(int index, const QPointF &scenePos, const QPointF &direction)

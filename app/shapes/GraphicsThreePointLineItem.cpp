@@ -111,8 +111,7 @@ void GraphicsThreePointLineItem::paint(QPainter *painter, const QStyleOptionGrap
     if (isNull(m_line1))
         return;
     const QLineF main = isNull(m_line4) ? m_line1 : m_line4;
-    if (m_label && !m_label->isSelected())
-        m_label->moveToAnchor((main.p1() + main.p2()) / 2);
+    placeLabels();
     painter->setPen(paintPen());
     for (const QLineF &line : {m_line2, m_line3}) {
         if (!isNull(line))

@@ -388,13 +388,14 @@ void DrawingToolsTest::selectAndDrag()
     QSignalSpy selected(rig.scene, &MainScene::itemSelected);
     QSignalSpy property(rig.scene, &MainScene::signalItemPropertyClick);
 
-    // A press and release in place selects without a move.
-    rig.click(QPointF(150, 100));
+    // A press and release in place selects without a move (off the middle,
+    // where the length label sits from the moment the line is added).
+    rig.click(QPointF(120, 100));
     QVERIFY(line->isAnyPartSelected());
     QVERIFY(moved.isEmpty());
     QCOMPARE(selected.first().first().value<QList<int>>(), QList<int>{line->graphicsId()});
 
-    rig.drag(QPointF(150, 100), QPointF(160, 105));
+    rig.drag(QPointF(120, 100), QPointF(130, 105));
     QCOMPARE(moved.size(), 1);
     const QList<QVariant> args = moved.first();
     QCOMPARE(args.at(0).value<GraphicsItemBase *>(), line);
@@ -445,7 +446,7 @@ void DrawingToolsTest::severalShapesDrag()
     first->setSelected(true);
     second->setSelected(true);
     QSignalSpy moved(rig.scene, &MainScene::itemMoved);
-    rig.drag(QPointF(100, 50), QPointF(130, 70));
+    rig.drag(QPointF(70, 50), QPointF(100, 70));
     QCOMPARE(moved.size(), 1);
     QCOMPARE(moved.first().at(0).value<GraphicsItemBase *>(), nullptr);
     QCOMPARE(moved.first().at(1).toPointF(), QPointF(30, 20));

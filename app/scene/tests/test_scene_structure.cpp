@@ -251,6 +251,17 @@ void SceneStructureTest::newShapeLabelledBeforeItsFirstPaint_data()
     QTest::newRow("radius circle") << 21 << QList<QPointF>{{200, 150}, {240, 150}};
     QTest::newRow("three-point circle") << 20 << QList<QPointF>{{160, 150}, {200, 110}, {240, 150}};
     QTest::newRow("arc") << 19 << QList<QPointF>{{160, 150}, {200, 110}, {240, 150}};
+    QTest::newRow("line") << 4 << QList<QPointF>{{160, 150}, {240, 170}};
+    QTest::newRow("offset line") << 5 << QList<QPointF>{{160, 150}, {240, 150}, {200, 190}};
+    QTest::newRow("parallel") << 9 << QList<QPointF>{{160, 150}, {240, 150}, {200, 190}};
+    QTest::newRow("four-point parallel") << 10 << QList<QPointF>{{160, 150}, {240, 150}, {170, 190}, {230, 190}};
+    QTest::newRow("perpendicular") << 12 << QList<QPointF>{{160, 150}, {240, 150}, {200, 200}};
+    QTest::newRow("three-point angle") << 16 << QList<QPointF>{{240, 110}, {160, 150}, {240, 190}};
+    QTest::newRow("rectangle") << 17 << QList<QPointF>{{160, 110}, {240, 190}};
+    QTest::newRow("outline") << 26 << QList<QPointF>{{160, 110}, {240, 120}, {230, 190}, {170, 180}};
+    QTest::newRow("any parallel") << 11 << QList<QPointF>{{160, 150}, {240, 150}, {200, 190}, {200, 220}};
+    QTest::newRow("segmented line") << 49 << QList<QPointF>{{160, 150}, {200, 150}, {240, 150}};
+    QTest::newRow("position") << 35 << QList<QPointF>{{200, 150}};
 }
 
 // A shape that enters the scene has its label in place and its text measured
@@ -268,13 +279,20 @@ void SceneStructureTest::newShapeLabelledBeforeItsFirstPaint()
     shape->updateGeometry();
     QPointF labelAtAdd;
     QString textAtAdd;
+    QList<QPointF> extraAtAdd;
     connect(&scene, &MainScene::itemAdded, this, [&](GraphicsItemBase *added) {
         labelAtAdd = added->label()->scenePos();
         textAtAdd = added->label()->toPlainText();
+        for (GraphicsText *extra : added->extraLabels())
+            extraAtAdd << extra->scenePos();
     });
     scene.addShape(shape, false);
-    // Placed by the points, not parked outside the picture.
-    QVERIFY(QRectF(0, 0, 400, 300).contains(labelAtAdd));
+    // Placed by the points, not parked outside the picture (the segmented
+    // kinds leave their main label empty and label each segment).
+    if (!textAtAdd.isEmpty())
+        QVERIFY(QRectF(0, 0, 400, 300).contains(labelAtAdd));
+    for (const QPointF &at : qAsConst(extraAtAdd))
+        QVERIFY(QRectF(0, 0, 400, 300).contains(at));
     QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -282,6 +300,10 @@ void SceneStructureTest::newShapeLabelledBeforeItsFirstPaint()
     painter.end();
     QCOMPARE(shape->label()->scenePos(), labelAtAdd);
     QCOMPARE(shape->label()->toPlainText(), textAtAdd);
+    QList<QPointF> extraAfter;
+    for (GraphicsText *extra : shape->extraLabels())
+        extraAfter << extra->scenePos();
+    QCOMPARE(extraAfter, extraAtAdd);
 }
 
 void SceneStructureTest::registrationFallsBackToFirstLayer()
