@@ -310,11 +310,13 @@ double addOneRun(Setup &s, Content content, QSize picture)
     return frames(*s.view, [&](int i) {
         const Geometry &g = extra[i];
         if (content == Content::Shapes) {
+            // As the drawing tool finishes a shape: geometry, then the scene.
             GraphicsItemBase *shape = createGraphicsItem(g.kind, s.scene.get());
             shape->buildFromScenePoints(QList<QPointF>(g.points.begin(), g.points.end()), s.scene->micronsPerPixel());
+            shape->updatePointsAppearance(false);
+            shape->updateGeometry();
             shape->setDrawingFinished(true);
             s.scene->addShape(shape, false);
-            shape->updateGeometry();
         } else {
             plainItem(g, s.scene->backgroundItem());
         }
