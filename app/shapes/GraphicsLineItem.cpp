@@ -51,10 +51,8 @@ void GraphicsLineItem::updateGeometry()
     const QPointF p1 = m_points.at(1)->pos();
     if (!m_drawingFinished) {
         const bool visible = m_guideLineMode == 2 || m_guideLineMode == 3;
-        if (m_auxLine1->isVisible() != visible || m_auxLine2->isVisible() != visible) {
-            m_auxLine1->setVisible(visible);
-            m_auxLine2->setVisible(visible);
-        }
+        if (guidesVisible() != visible)
+            setGuidesVisible(visible);
     }
     m_line1 = QLineF(p0, p1);
     if (updateMeasure().toBool()) {
@@ -106,18 +104,15 @@ bool GraphicsLineItem::layoutEndGuides(const QPointF &a, const QPointF &b, bool 
                 return false;
         }
     }
-    m_auxLine1->setLine(guides[0]);
-    m_auxLine2->setLine(guides[1]);
+    setGuideLines(guides[0], guides[1]);
     return true;
 }
 
 bool GraphicsLineItem::updateAuxiliaryLines(QPainter *)
 {
     if (m_guideLineMode != 0 && m_points.size() >= 2) {
-        if (m_guideLineMode == 3 && m_drawingFinished) {
-            m_auxLine1->hide();
-            m_auxLine2->hide();
-        }
+        if (m_guideLineMode == 3 && m_drawingFinished)
+            setGuidesVisible(false);
         if (!layoutEndGuides(m_points.at(0)->scenePos(), m_points.at(1)->scenePos(), true))
             return false;
     }
@@ -135,17 +130,17 @@ void GraphicsLineItem::applyProperties()
 
 QLineF GraphicsLineItem::guideLine1() const
 {
-    return m_auxLine1->line();
+    return guideLine(0);
 }
 
 QLineF GraphicsLineItem::guideLine2() const
 {
-    return m_auxLine2->line();
+    return guideLine(1);
 }
 
 bool GraphicsLineItem::guidesVisible() const
 {
-    return m_auxLine1->isVisible() && m_auxLine2->isVisible();
+    return m_auxLine1 && m_auxLine1->isVisible() && m_auxLine2->isVisible();
 }
 
 QRectF GraphicsLineItem::boundingRect() const

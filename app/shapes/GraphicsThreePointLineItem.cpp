@@ -88,16 +88,14 @@ QVariant GraphicsThreePointLineItem::updateMeasure()
 bool GraphicsThreePointLineItem::updateAuxiliaryLines(QPainter *)
 {
     if (m_points.isEmpty() || m_points.size() >= 3) {
-        m_auxLine1->hide();
-        m_auxLine2->hide();
+        setGuidesVisible(false);
         return false;
     }
     const QPointF a = m_points.at(0)->pos();
     const QPointF b = m_points.size() > 1 ? m_points.at(1)->pos() : a;
     if (!layoutEndGuides(a, b, false))
         return false;
-    m_auxLine1->show();
-    m_auxLine2->show();
+    setGuidesVisible(true);
     return GraphicsLineItem::updateMeasure().toBool();
 }
 

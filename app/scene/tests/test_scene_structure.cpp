@@ -37,6 +37,7 @@ private slots:
     void registrationFallsBackToFirstLayer();
     void newShapeLabelledBeforeItsFirstPaint_data();
     void newShapeLabelledBeforeItsFirstPaint();
+    void shapesBringOnlyLabelAndHandles();
     void takeShapeRenumbersSerials();
     void layerOperations();
     void pointsVisibleById();
@@ -304,6 +305,26 @@ void SceneStructureTest::newShapeLabelledBeforeItsFirstPaint()
     for (GraphicsText *extra : shape->extraLabels())
         extraAfter << extra->scenePos();
     QCOMPARE(extraAfter, extraAtAdd);
+}
+
+// Each shape is its item, its label and its handles: guide lines that are
+// not shown are no items (a scene of thousands of shapes walks every item
+// on each paint).
+void SceneStructureTest::shapesBringOnlyLabelAndHandles()
+{
+    MainScene scene;
+    scene.setImageRect(0, 0, 400, 300);
+    const int before = scene.items().size();
+    for (int n = 0; n < 10; ++n) {
+        GraphicsItemBase *shape = createGraphicsItem(n % 2 ? 21 : 4, &scene);
+        QVERIFY(shape);
+        shape->buildFromScenePoints({QPointF(50 + 20 * n, 100), QPointF(60 + 20 * n, 140)}, scene.micronsPerPixel());
+        shape->updateGeometry();
+        scene.addShape(shape, false);
+        shape->setSelected(true);
+        shape->setSelectedHighlight(true);
+    }
+    QCOMPARE(scene.items().size() - before, 10 * (1 + 1 + 2));
 }
 
 void SceneStructureTest::registrationFallsBackToFirstLayer()
