@@ -77,6 +77,7 @@ private slots:
     void textDialog();
     void serialNumbers();
     void selectAndDrag();
+    void handleDragMovesItsPoint();
     void labelOnlyDrag();
     void severalShapesDrag();
     void arrowKeys();
@@ -413,6 +414,25 @@ void DrawingToolsTest::selectAndDrag()
         QVERIFY(ids.first().value<QList<int>>().isEmpty());
     QCOMPARE(property.size(), 1);
     QCOMPARE(property.first().first().value<GraphicsItemBase *>(), nullptr);
+}
+
+// A selected line shows its handles; dragging one end's handle moves that
+// end alone and measures the line anew.
+void DrawingToolsTest::handleDragMovesItsPoint()
+{
+    ToolTestRig rig;
+    GraphicsItemBase *line = drawLine(rig, QPointF(100, 100), QPointF(200, 100));
+    QVERIFY(line);
+    rig.scene->setDrawType(3);
+    rig.click(QPointF(120, 100));
+    QVERIFY(line->isAnyPartSelected());
+    QVERIFY(line->points().at(1)->isVisible());
+    QVERIFY(line->measurementText().contains(QStringLiteral("Len = 100")));
+    rig.drag(QPointF(200, 100), QPointF(200, 160));
+    QCOMPARE(line->scenePointAt(1), QPointF(200, 160));
+    QCOMPARE(line->scenePointAt(0), QPointF(100, 100));
+    // sqrt(100^2 + 60^2) = 116.62
+    QVERIFY2(line->measurementText().contains(QStringLiteral("Len = 116.62")), qPrintable(line->measurementText()));
 }
 
 void DrawingToolsTest::labelOnlyDrag()
