@@ -18,8 +18,8 @@
 // "large", "whole" and "oldview" (the shapes in a plain QGraphicsView
 // instead of the program's GraphicsView over its picture widget, where they
 // are shown otherwise); no part named runs them all but "tab" / "tab:N"
-// (select all and clear in a still tab with its result table, 3000 or N
-// shapes), which runs only when named.
+// (select all, clear and add one in a still tab with its result table, 3000
+// or N shapes), which runs only when named.
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
 #include <QApplication>
 #include <QElapsedTimer>
@@ -335,11 +335,13 @@ double addOneRun(Setup &s, Content content, QSize picture)
     return frames(*s.view, [&](int i) {
         const Geometry &g = extra[i];
         if (content == Content::Shapes) {
+            // As the drawing tool finishes a shape: geometry, then the scene.
             GraphicsItemBase *shape = createGraphicsItem(g.kind, s.scene.get());
             shape->buildFromScenePoints(QList<QPointF>(g.points.begin(), g.points.end()), s.scene->micronsPerPixel());
+            shape->updatePointsAppearance(false);
+            shape->updateGeometry();
             shape->setDrawingFinished(true);
             s.scene->addShape(shape, false);
-            shape->updateGeometry();
         } else {
             plainItem(g, s.scene->backgroundItem());
         }
@@ -400,10 +402,11 @@ double openRun(Content content, const QString &path)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Select all and clear in a still tab (VideoWidget) whose result table holds
-// a row per shape, as the program shows them: the scene's selection reaches
-// the table's rows. One figure per step kind, the median of the frames.
-void tabSelectRun(int count, QSize picture, Figures &select, Figures &clear)
+// Select all, clear and add one in a still tab (VideoWidget) whose result
+// table holds a row per shape, as the program shows them: the scene's
+// selection reaches the table's rows, a new shape gets its row (and its undo
+// step). One figure per step kind, the median of the frames.
+void tabSelectRun(int count, QSize picture, Figures &select, Figures &clear, Figures &add)
 {
     VideoWidget widget(nullptr, false);
     widget.resize(1920, 1080);
@@ -431,6 +434,20 @@ void tabSelectRun(int count, QSize picture, Figures &select, Figures &clear)
     }
     select.add(medianOf(selectTimes));
     clear.add(medianOf(clearTimes));
+    const std::vector<Geometry> extra = makeGeometry(Frames, picture.width(), picture.height());
+    std::vector<double> addTimes;
+    for (const Geometry &g : extra) {
+        timer.start();
+        GraphicsItemBase *shape = createGraphicsItem(g.kind, scene);
+        shape->buildFromScenePoints(QList<QPointF>(g.points.begin(), g.points.end()), scene->micronsPerPixel());
+        shape->updatePointsAppearance(false);
+        shape->updateGeometry();
+        shape->setDrawingFinished(true);
+        scene->addShape(shape, false);
+        QCoreApplication::processEvents();
+        addTimes.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    add.add(medianOf(addTimes));
 }
 
 void printRow(const char *name, const Figures &shapes, const Figures &plain, double target)
@@ -551,15 +568,17 @@ int main(int argc, char **argv)
             if (part.startsWith(QLatin1String("tab:")))
                 tabCount = std::max(1, part.mid(4).toInt());
         }
-        Figures select, clear;
+        Figures select, clear, add;
         for (int run = 0; run < Runs; ++run)
-            tabSelectRun(tabCount, picture, select, clear);
-        std::vector<double> s = select.runs, c = clear.runs;
+            tabSelectRun(tabCount, picture, select, clear, add);
+        std::vector<double> s = select.runs, c = clear.runs, a = add.runs;
         std::sort(s.begin(), s.end());
         std::sort(c.begin(), c.end());
+        std::sort(a.begin(), a.end());
         std::printf("still tab with its result table, %d shapes\n", tabCount);
         std::printf("%-16s shapes %8.2f %8.2f %8.2f\n", "tab select all", s.front(), s[s.size() / 2], s.back());
         std::printf("%-16s shapes %8.2f %8.2f %8.2f\n", "tab clear", c.front(), c[c.size() / 2], c.back());
+        std::printf("%-16s shapes %8.2f %8.2f %8.2f\n", "tab add one", a.front(), a[a.size() / 2], a.back());
     }
 
     if (wanted("large")) {

@@ -319,8 +319,10 @@ void MainScene::addShape(GraphicsItemBase *shape, bool keepId)
     // A new shape is measured and its label placed now rather than in its
     // first paint: a label moved by a paint asks for a second paint, and the
     // result row is built from the final text.
-    if (!keepId)
+    if (!keepId) {
         shape->updateAuxiliaryLines(nullptr);
+        shape->placeLabels();
+    }
     connect(shape, &GraphicsItemBase::signalItemMove, this, &MainScene::onItemMove, Qt::UniqueConnection);
     emit signalDisableMeasureframe(false);
     if (!keepId)

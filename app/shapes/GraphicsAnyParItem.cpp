@@ -212,6 +212,13 @@ void GraphicsAnyParItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
         painter->drawLine(m_line1);
     for (const QLineF &line : qAsConst(m_lines))
         painter->drawLine(line);
+    placeLabels();
+}
+
+void GraphicsAnyParItem::placeLabels()
+{
+    if (isNull(m_line1))
+        return;
     if (m_label && !m_label->isSelected())
         m_label->moveToAnchor(m_line1.center());
     for (int i = 0; i < m_extraLabels.size() && i < m_distanceLines.size(); ++i)

@@ -31,6 +31,8 @@ public:
     void clearFinishTipPending() override;
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // The main label at the first line, one label per distance line.
+    void placeLabels() override;
 
     QList<QLineF> lines() const { return m_lines; }
     QList<QLineF> distanceLines() const { return m_distanceLines; }

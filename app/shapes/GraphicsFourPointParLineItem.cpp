@@ -73,7 +73,7 @@ bool GraphicsFourPointParLineItem::updateAuxiliaryLines(QPainter *painter)
 
 void GraphicsFourPointParLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    paintParallel(painter);
+    paintLines(painter);
 }
 
 #include "moc_GraphicsFourPointParLineItem.cpp"

@@ -22,4 +22,5 @@ public:
 
 protected:
     void reactToPointMove(const QPointF &pos) override;
+    QLineF labelLine() const override { return parallelLabelLine(); }
 };

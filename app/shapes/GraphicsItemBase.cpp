@@ -65,10 +65,6 @@ GraphicsItemBase::GraphicsItemBase(ShapeHost *scene, int pointMoveMode, int poin
     , m_pointPen(defaultPen())
     , m_graphicNumber(scene ? scene->graphicCount() + 1 : 1)
 {
-    m_auxLine1 = new QGraphicsLineItem(0, 0, 0, 0, this);
-    m_auxLine2 = new QGraphicsLineItem(0, 0, 0, 0, this);
-    m_auxLine1->hide();
-    m_auxLine2->hide();
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges | ItemClipsToShape);
     setCursor(Qt::SizeAllCursor);
     m_formatter = new MeasureTextFormatter(this);
@@ -241,6 +237,72 @@ void GraphicsItemBase::addCross(QPainterPath &path, const QPointF &c) const
     path.lineTo(c.x() + d, c.y() + d);
     path.moveTo(c.x() - d, c.y() + d);
     path.lineTo(c.x() + d, c.y() - d);
+}
+
+void GraphicsItemBase::setGuidesVisible(bool visible)
+{
+    m_guidesVisible = visible;
+    if (visible)
+        guideItem(0);
+    for (QGraphicsLineItem *line : {m_auxLine1, m_auxLine2}) {
+        if (line)
+            line->setVisible(visible);
+    }
+}
+
+void GraphicsItemBase::setGuideLines(const QLineF &first, const QLineF &second)
+{
+    m_guideLines[0] = first;
+    m_guideLines[1] = second;
+    if (m_auxLine1) {
+        m_auxLine1->setLine(first);
+        m_auxLine2->setLine(second);
+    }
+}
+
+void GraphicsItemBase::setGuidePen(const QPen &pen)
+{
+    m_guidePen = pen;
+    for (QGraphicsLineItem *line : {m_auxLine1, m_auxLine2}) {
+        if (line)
+            line->setPen(pen);
+    }
+}
+
+QLineF GraphicsItemBase::guideLine(int n) const
+{
+    QGraphicsLineItem *line = n == 0 ? m_auxLine1 : m_auxLine2;
+    return line ? line->line() : m_guideLines[n == 0 ? 0 : 1];
+}
+
+QPen GraphicsItemBase::guidePen() const
+{
+    return m_auxLine1 ? m_auxLine1->pen() : m_guidePen;
+}
+
+QGraphicsLineItem *GraphicsItemBase::guideItem(int n)
+{
+    if (!m_auxLine1) {
+        m_auxLine1 = new QGraphicsLineItem(m_guideLines[0], this);
+        m_auxLine2 = new QGraphicsLineItem(m_guideLines[1], this);
+        // Stacked as when they were made with the shape, right after the
+        // label: before every later child of the same height.
+        QGraphicsItem *laterSibling = nullptr;
+        for (QGraphicsItem *child : childItems()) {
+            if (child != m_label && child != m_auxLine1 && child != m_auxLine2
+                && child->zValue() == m_auxLine1->zValue()) {
+                laterSibling = child;
+                break;
+            }
+        }
+        for (QGraphicsLineItem *line : {m_auxLine1, m_auxLine2}) {
+            line->setVisible(m_guidesVisible);
+            line->setPen(m_guidePen);
+            if (laterSibling)
+                line->stackBefore(laterSibling);
+        }
+    }
+    return n == 0 ? m_auxLine1 : m_auxLine2;
 }
 
 QPen GraphicsItemBase::paintPen() const
@@ -533,15 +595,17 @@ void GraphicsItemBase::renderTo(QPainter *painter)
     const QStyleOptionGraphicsItem option;
     paint(painter, &option, nullptr);
     if (guides && m_showAuxiliaryLine && m_guideLineMode == 2) {
-        for (QGraphicsLineItem *guide : {m_auxLine1, m_auxLine2}) {
-            if (!guide || guide->line().length() <= 1e-12)
+        // The guide items sit at the shape's origin: their lines are in
+        // shape coordinates.
+        for (int n = 0; n < 2; ++n) {
+            const QLineF line = guideLine(n);
+            if (line.length() <= 1e-12)
                 continue;
-            QPen pen = guide->pen();
+            QPen pen = guidePen();
             if (rescale)
                 pen.setWidthF(f * m_lineWidth);
             painter->setPen(pen);
-            const QLineF line = guide->line();
-            painter->drawLine(QLineF(guide->mapToParent(line.p1()), guide->mapToParent(line.p2())));
+            painter->drawLine(line);
         }
     }
 
@@ -586,10 +650,7 @@ void GraphicsItemBase::setLineWidth(const QVariant &width, bool scale)
     m_linePen.setWidthF(w);
     updateOutlineClip();
     m_pointPen.setWidthF(w);
-    for (QGraphicsLineItem *line : {m_auxLine1, m_auxLine2}) {
-        if (line)
-            line->setPen(m_linePen);
-    }
+    setGuidePen(m_linePen);
     for (GraphicsPoint *p : qAsConst(m_points)) {
         QPen pen = p->pen();
         pen.setWidthF(w);
@@ -798,21 +859,13 @@ void GraphicsItemBase::setTextBorderStyle(const QVariant &style)
 void GraphicsItemBase::setShowAuxiliaryLine(bool on)
 {
     m_showAuxiliaryLine = on;
-    const bool visible = on && (m_guideLineMode == 2 || (m_guideLineMode == 1 && m_selectedHighlight));
-    for (QGraphicsLineItem *line : {m_auxLine1, m_auxLine2}) {
-        if (line)
-            line->setVisible(visible);
-    }
+    setGuidesVisible(on && (m_guideLineMode == 2 || (m_guideLineMode == 1 && m_selectedHighlight)));
 }
 
 void GraphicsItemBase::setPaintGuideLineMode(int mode)
 {
     m_guideLineMode = mode;
-    if (!m_auxLine1 || !m_auxLine2)
-        return;
-    const bool visible = m_showAuxiliaryLine && (mode == 2 || (mode == 1 && m_selectedHighlight));
-    m_auxLine1->setVisible(visible);
-    m_auxLine2->setVisible(visible);
+    setGuidesVisible(m_showAuxiliaryLine && (mode == 2 || (mode == 1 && m_selectedHighlight)));
 }
 
 void GraphicsItemBase::setAuxiliaryLineLength(double length)
@@ -847,11 +900,7 @@ void GraphicsItemBase::setSelectedHighlight(bool on)
     if (on == m_selectedHighlight)
         return;
     m_selectedHighlight = on;
-    const bool guides = m_guideLineMode == 2 || (m_guideLineMode == 1 && on);
-    for (QGraphicsLineItem *line : {m_auxLine1, m_auxLine2}) {
-        if (line)
-            line->setVisible(guides);
-    }
+    setGuidesVisible(m_guideLineMode == 2 || (m_guideLineMode == 1 && on));
     updatePointsAppearance(on);
     for (GraphicsText *label : allLabels())
         label->setHighlighted(on);

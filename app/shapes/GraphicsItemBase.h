@@ -67,6 +67,10 @@ public:
     virtual GraphicsPoint *createPoint(const QPointF &pos);
     virtual void updateGeometry();
     virtual void updateLabelPosition();
+    // Moves the labels to where the kind's paint anchors them. The paint
+    // calls it, and so does the scene when a shape enters it: a label first
+    // moved by a paint would have the view paint a second time.
+    virtual void placeLabels() {}
     virtual void setShapeVisible(bool visible, bool reportMoves = true);
     virtual void setLineColor(const QVariant &color);
     virtual void setShowValue(int kind, bool show);
@@ -161,6 +165,8 @@ public:
     QList<QPointF> scenePoints() const;
     QPointF scenePointAt(int n) const;
     GraphicsText *label() const { return m_label; }
+    // Guide line item n (0 or 1), made now if it was not yet.
+    QGraphicsLineItem *guideItem(int n);
     QList<GraphicsText *> extraLabels() const { return m_extraLabels; }
     void setLabelText(const QString &text);
     int graphicsId() const { return m_graphicsId; }
@@ -277,6 +283,15 @@ protected:
     bool measureInputsChanged() const;
     void keepMeasureInputs();
 
+    // The two guide lines across a shape's ends. Most shapes never show
+    // them, so their items are made the first time they are shown; until
+    // then only their geometry and pen are kept.
+    void setGuidesVisible(bool visible);
+    void setGuideLines(const QLineF &first, const QLineF &second);
+    void setGuidePen(const QPen &pen);
+    QLineF guideLine(int n) const;
+    QPen guidePen() const;
+
     // The "Center = " record: the centre in scene coordinates converted into
     // the unit and rounded to the shape's decimals.
     MeasureEntry centreEntry(const QPointF &centre) const;
@@ -312,6 +327,9 @@ protected:
     QPointF m_labelOffset;
     QGraphicsLineItem *m_auxLine1 = nullptr;
     QGraphicsLineItem *m_auxLine2 = nullptr;
+    bool m_guidesVisible = false;
+    QLineF m_guideLines[2];
+    QPen m_guidePen;
     bool m_showAuxiliaryLine = false;
     int m_guideLineMode = 0;
     bool m_selectedHighlight = false;

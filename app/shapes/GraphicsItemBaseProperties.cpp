@@ -168,10 +168,8 @@ void GraphicsItemBase::applyKindStyle()
         m_auxiliaryLineLength = 1.0;
     }
     if (style->lineStep != NoLineStep) {
-        for (QGraphicsLineItem *line : {m_auxLine1, m_auxLine2}) {
-            line->setPen(m_linePen);
-            line->hide();
-        }
+        setGuidePen(m_linePen);
+        setGuidesVisible(false);
     }
 
     m_lineWidth = keyValue(u, p, "Width").toInt();

@@ -51,10 +51,8 @@ void GraphicsLineItem::updateGeometry()
     const QPointF p1 = m_points.at(1)->pos();
     if (!m_drawingFinished) {
         const bool visible = m_guideLineMode == 2 || m_guideLineMode == 3;
-        if (m_auxLine1->isVisible() != visible || m_auxLine2->isVisible() != visible) {
-            m_auxLine1->setVisible(visible);
-            m_auxLine2->setVisible(visible);
-        }
+        if (guidesVisible() != visible)
+            setGuidesVisible(visible);
     }
     m_line1 = QLineF(p0, p1);
     if (updateMeasure().toBool()) {
@@ -106,18 +104,15 @@ bool GraphicsLineItem::layoutEndGuides(const QPointF &a, const QPointF &b, bool 
                 return false;
         }
     }
-    m_auxLine1->setLine(guides[0]);
-    m_auxLine2->setLine(guides[1]);
+    setGuideLines(guides[0], guides[1]);
     return true;
 }
 
 bool GraphicsLineItem::updateAuxiliaryLines(QPainter *)
 {
     if (m_guideLineMode != 0 && m_points.size() >= 2) {
-        if (m_guideLineMode == 3 && m_drawingFinished) {
-            m_auxLine1->hide();
-            m_auxLine2->hide();
-        }
+        if (m_guideLineMode == 3 && m_drawingFinished)
+            setGuidesVisible(false);
         if (!layoutEndGuides(m_points.at(0)->scenePos(), m_points.at(1)->scenePos(), true))
             return false;
     }
@@ -135,17 +130,17 @@ void GraphicsLineItem::applyProperties()
 
 QLineF GraphicsLineItem::guideLine1() const
 {
-    return m_auxLine1->line();
+    return guideLine(0);
 }
 
 QLineF GraphicsLineItem::guideLine2() const
 {
-    return m_auxLine2->line();
+    return guideLine(1);
 }
 
 bool GraphicsLineItem::guidesVisible() const
 {
-    return m_auxLine1->isVisible() && m_auxLine2->isVisible();
+    return m_auxLine1 && m_auxLine1->isVisible() && m_auxLine2->isVisible();
 }
 
 QRectF GraphicsLineItem::boundingRect() const
@@ -169,15 +164,22 @@ QPainterPath GraphicsLineItem::shape() const
 
 void GraphicsLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    paintLines(painter, m_line1);
+    paintLines(painter);
 }
 
-void GraphicsLineItem::paintLines(QPainter *painter, const QLineF &labelLine)
+void GraphicsLineItem::placeLabels()
+{
+    if (isNull(m_line1) || !m_label || m_label->isSelected())
+        return;
+    const QLineF line = labelLine();
+    m_label->moveToAnchor((line.p1() + line.p2()) / 2);
+}
+
+void GraphicsLineItem::paintLines(QPainter *painter)
 {
     if (isNull(m_line1))
         return;
-    if (m_label && !m_label->isSelected())
-        m_label->moveToAnchor((labelLine.p1() + labelLine.p2()) / 2);
+    placeLabels();
     painter->setPen(paintPen());
     painter->drawLine(m_line1);
     for (const QLineF &line : {m_line2, m_line3}) {
@@ -253,11 +255,6 @@ void GraphicsLineItem::updateParallelGeometry()
         if (m_scene)
             m_scene->notifyItemUpdate(this);
     }
-}
-
-void GraphicsLineItem::paintParallel(QPainter *painter)
-{
-    paintLines(painter, isNull(m_line2) ? m_line1 : m_line2);
 }
 
 void GraphicsLineItem::placeLastPoint(int index, const QPointF &scenePos, const QPointF &direction)

@@ -38,8 +38,12 @@ public:
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // The label at the middle of labelLine(); nothing while the line is null.
+    void placeLabels() override;
 
 protected:
+    // The line whose middle anchors the label.
+    virtual QLineF labelLine() const { return m_line1; }
     void reactToPointMove(const QPointF &pos) override;
     static bool isNull(const QLineF &line);
     // The foot of p on the infinite line through a and b; false (foot
@@ -57,11 +61,11 @@ protected:
     // Puts control point i on the foot of its position on the line a b
     // without re-entering the drag reaction; false when a and b coincide.
     bool slidePointOnto(int i, const QPointF &a, const QPointF &b);
-    // Shared by the two parallel kinds: geometry update and paint.
+    // Shared by the two parallel kinds: geometry update and label line.
     void updateParallelGeometry();
-    void paintParallel(QPainter *painter);
-    // The lines in the paint pen, the label anchored at labelLine's middle.
-    void paintLines(QPainter *painter, const QLineF &labelLine);
+    QLineF parallelLabelLine() const { return isNull(m_line2) ? m_line1 : m_line2; }
+    // The lines in the paint pen, the label placed.
+    void paintLines(QPainter *painter);
     // Drawing of the four-point kinds: the first three points go where asked,
     // the fourth slides on the line through point 2 along direction (and
     // stays put when direction has no length).

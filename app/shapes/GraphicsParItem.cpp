@@ -41,7 +41,7 @@ bool GraphicsParItem::updateAuxiliaryLines(QPainter *)
 
 void GraphicsParItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    paintParallel(painter);
+    paintLines(painter);
 }
 
 #include "moc_GraphicsParItem.cpp"

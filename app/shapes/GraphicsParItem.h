@@ -20,6 +20,9 @@ public:
     QPainterPath buildPath() const override { return GraphicsLineItem::buildPath(); }
     QPointF parallelMid() const { return m_parallelMid; }
 
+protected:
+    QLineF labelLine() const override { return parallelLabelLine(); }
+
 private:
     QPointF m_parallelMid;
 };

@@ -57,12 +57,17 @@ QPainterPath GraphicsPositionItem::shape() const
     return cachedShape(m_path);
 }
 
+void GraphicsPositionItem::placeLabels()
+{
+    if (!m_points.isEmpty() && m_label && !m_label->isSelected())
+        m_label->moveToAnchor(m_points.at(0)->pos());
+}
+
 void GraphicsPositionItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (m_points.isEmpty())
         return;
-    if (m_label && !m_label->isSelected())
-        m_label->moveToAnchor(m_points.at(0)->pos());
+    placeLabels();
     painter->setPen(paintPen());
     painter->drawPath(m_path);
     paintAuxiliaryLines(painter);

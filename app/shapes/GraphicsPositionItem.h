@@ -26,6 +26,8 @@ public:
     QRectF boundingRect() const override { return markBox(); }
     QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // The label at the mark's point.
+    void placeLabels() override;
 
     // Scene position of the point, rounded to the shape's decimals.
     QPointF point1() const;

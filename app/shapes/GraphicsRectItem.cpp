@@ -114,15 +114,19 @@ QPainterPath GraphicsRectItem::shape() const
     return cachedShape(outline);
 }
 
+void GraphicsRectItem::placeLabels()
+{
+    if (!m_rect.isValid() || !m_label || m_label->isSelected())
+        return;
+    const int mode = labelAnchorMode();
+    m_label->moveToAnchor(mode == 1 ? m_rect.topLeft() : mode == 2 ? m_rect.bottomLeft() : m_rect.center());
+}
+
 void GraphicsRectItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (!m_rect.isValid())
         return;
-    if (m_label && !m_label->isSelected()) {
-        const int mode = labelAnchorMode();
-        const QPointF anchor = mode == 1 ? m_rect.topLeft() : mode == 2 ? m_rect.bottomLeft() : m_rect.center();
-        m_label->moveToAnchor(anchor);
-    }
+    placeLabels();
     painter->setPen(paintPen());
     painter->setBrush(QBrush(m_fillColor));
     painter->drawPath(buildPath());

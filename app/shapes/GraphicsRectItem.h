@@ -16,13 +16,15 @@ public:
     void updateGeometry() override;
     // Width, height, perimeter, area and centre of the rectangle.
     QVariant updateMeasure() override;
-    // Only measures: the paint places the label and draws the centre mark.
+    // Only measures: placeLabels places the label, the paint the centre mark.
     bool updateAuxiliaryLines(QPainter *painter) override;
     void applyProperties() override;
     QPainterPath buildPath() const override;
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // The label at the box's centre or corner, as the anchor mode says.
+    void placeLabels() override;
 
     QRectF rect() const { return m_rect; }
     // Sets the rectangle directly, for rectangles laid out by their owner

@@ -266,12 +266,17 @@ QRectF GraphicsSegmentedLineItem::boundingRect() const
     return QRectF(p(0), m_points.last()->pos()).normalized().adjusted(-margin, -margin, margin, margin);
 }
 
+void GraphicsSegmentedLineItem::placeLabels()
+{
+    for (int i = 0; i < m_extraLabels.size() && i < m_points.size() - 1; ++i)
+        m_extraLabels.at(i)->moveToAnchor((p(i) + p(i + 1)) / 2);
+}
+
 void GraphicsSegmentedLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (m_points.size() < 2)
         return;
-    for (int i = 0; i < m_extraLabels.size() && i < m_points.size() - 1; ++i)
-        m_extraLabels.at(i)->moveToAnchor((p(i) + p(i + 1)) / 2);
+    placeLabels();
     painter->setPen(paintPen());
     painter->drawLine(QLineF(p(0), m_points.last()->pos()));
     for (GraphicsPoint *point : m_points)

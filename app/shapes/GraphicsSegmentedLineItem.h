@@ -26,6 +26,8 @@ public:
     bool updateAuxiliaryLines(QPainter *painter) override;
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // One label at the middle of each segment.
+    void placeLabels() override;
 
     // P moved along x or y onto the infinite line through a and b: between a
     // and b with clamp, else not back past b towards a.

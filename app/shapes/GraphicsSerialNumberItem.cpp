@@ -71,12 +71,17 @@ QPainterPath GraphicsSerialNumberItem::shape() const
     return cachedShape(path);
 }
 
+void GraphicsSerialNumberItem::placeLabels()
+{
+    if (!m_points.isEmpty() && m_label && !m_label->isSelected())
+        m_label->moveToAnchor(m_points.at(0)->pos());
+}
+
 void GraphicsSerialNumberItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (m_points.isEmpty())
         return;
-    if (m_label && !m_label->isSelected())
-        m_label->moveToAnchor(m_points.at(0)->pos());
+    placeLabels();
     painter->fillRect(square(), paintPen().color());
     paintAuxiliaryLines(painter);
 }

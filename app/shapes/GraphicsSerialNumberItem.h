@@ -27,6 +27,8 @@ public:
     QRectF boundingRect() const override { return markBox(); }
     QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // The label at the mark's point.
+    void placeLabels() override;
 
     bool showSerialNumber() const;
     void setShowSerialNumber(bool on);

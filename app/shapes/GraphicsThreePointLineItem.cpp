@@ -88,16 +88,14 @@ QVariant GraphicsThreePointLineItem::updateMeasure()
 bool GraphicsThreePointLineItem::updateAuxiliaryLines(QPainter *)
 {
     if (m_points.isEmpty() || m_points.size() >= 3) {
-        m_auxLine1->hide();
-        m_auxLine2->hide();
+        setGuidesVisible(false);
         return false;
     }
     const QPointF a = m_points.at(0)->pos();
     const QPointF b = m_points.size() > 1 ? m_points.at(1)->pos() : a;
     if (!layoutEndGuides(a, b, false))
         return false;
-    m_auxLine1->show();
-    m_auxLine2->show();
+    setGuidesVisible(true);
     return GraphicsLineItem::updateMeasure().toBool();
 }
 
@@ -111,8 +109,7 @@ void GraphicsThreePointLineItem::paint(QPainter *painter, const QStyleOptionGrap
     if (isNull(m_line1))
         return;
     const QLineF main = isNull(m_line4) ? m_line1 : m_line4;
-    if (m_label && !m_label->isSelected())
-        m_label->moveToAnchor((main.p1() + main.p2()) / 2);
+    placeLabels();
     painter->setPen(paintPen());
     for (const QLineF &line : {m_line2, m_line3}) {
         if (!isNull(line))

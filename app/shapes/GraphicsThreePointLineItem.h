@@ -24,6 +24,8 @@ public:
 
 protected:
     void reactToPointMove(const QPointF &pos) override;
+    // The offset line once it is laid out, else the measured line.
+    QLineF labelLine() const override { return isNull(m_line4) ? m_line1 : m_line4; }
     // Point 2 at the middle of points 0 and 1 plus the perpendicular offset
     // of `requested` from their line.
     QPointF centredThirdPoint(const QPointF &requested) const;

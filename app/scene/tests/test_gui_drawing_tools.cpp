@@ -77,6 +77,7 @@ private slots:
     void textDialog();
     void serialNumbers();
     void selectAndDrag();
+    void handleDragMovesItsPoint();
     void labelOnlyDrag();
     void severalShapesDrag();
     void arrowKeys();
@@ -388,13 +389,14 @@ void DrawingToolsTest::selectAndDrag()
     QSignalSpy selected(rig.scene, &MainScene::itemSelected);
     QSignalSpy property(rig.scene, &MainScene::signalItemPropertyClick);
 
-    // A press and release in place selects without a move.
-    rig.click(QPointF(150, 100));
+    // A press and release in place selects without a move (off the middle,
+    // where the length label sits from the moment the line is added).
+    rig.click(QPointF(120, 100));
     QVERIFY(line->isAnyPartSelected());
     QVERIFY(moved.isEmpty());
     QCOMPARE(selected.first().first().value<QList<int>>(), QList<int>{line->graphicsId()});
 
-    rig.drag(QPointF(150, 100), QPointF(160, 105));
+    rig.drag(QPointF(120, 100), QPointF(130, 105));
     QCOMPARE(moved.size(), 1);
     const QList<QVariant> args = moved.first();
     QCOMPARE(args.at(0).value<GraphicsItemBase *>(), line);
@@ -412,6 +414,25 @@ void DrawingToolsTest::selectAndDrag()
         QVERIFY(ids.first().value<QList<int>>().isEmpty());
     QCOMPARE(property.size(), 1);
     QCOMPARE(property.first().first().value<GraphicsItemBase *>(), nullptr);
+}
+
+// A selected line shows its handles; dragging one end's handle moves that
+// end alone and measures the line anew.
+void DrawingToolsTest::handleDragMovesItsPoint()
+{
+    ToolTestRig rig;
+    GraphicsItemBase *line = drawLine(rig, QPointF(100, 100), QPointF(200, 100));
+    QVERIFY(line);
+    rig.scene->setDrawType(3);
+    rig.click(QPointF(120, 100));
+    QVERIFY(line->isAnyPartSelected());
+    QVERIFY(line->points().at(1)->isVisible());
+    QVERIFY(line->measurementText().contains(QStringLiteral("Len = 100")));
+    rig.drag(QPointF(200, 100), QPointF(200, 160));
+    QCOMPARE(line->scenePointAt(1), QPointF(200, 160));
+    QCOMPARE(line->scenePointAt(0), QPointF(100, 100));
+    // sqrt(100^2 + 60^2) = 116.62
+    QVERIFY2(line->measurementText().contains(QStringLiteral("Len = 116.62")), qPrintable(line->measurementText()));
 }
 
 void DrawingToolsTest::labelOnlyDrag()
@@ -445,7 +466,7 @@ void DrawingToolsTest::severalShapesDrag()
     first->setSelected(true);
     second->setSelected(true);
     QSignalSpy moved(rig.scene, &MainScene::itemMoved);
-    rig.drag(QPointF(100, 50), QPointF(130, 70));
+    rig.drag(QPointF(70, 50), QPointF(100, 70));
     QCOMPARE(moved.size(), 1);
     QCOMPARE(moved.first().at(0).value<GraphicsItemBase *>(), nullptr);
     QCOMPARE(moved.first().at(1).toPointF(), QPointF(30, 20));

@@ -37,6 +37,7 @@ private slots:
     void registrationFallsBackToFirstLayer();
     void newShapeLabelledBeforeItsFirstPaint_data();
     void newShapeLabelledBeforeItsFirstPaint();
+    void shapesBringOnlyLabelAndHandles();
     void takeShapeRenumbersSerials();
     void layerOperations();
     void pointsVisibleById();
@@ -251,6 +252,17 @@ void SceneStructureTest::newShapeLabelledBeforeItsFirstPaint_data()
     QTest::newRow("radius circle") << 21 << QList<QPointF>{{200, 150}, {240, 150}};
     QTest::newRow("three-point circle") << 20 << QList<QPointF>{{160, 150}, {200, 110}, {240, 150}};
     QTest::newRow("arc") << 19 << QList<QPointF>{{160, 150}, {200, 110}, {240, 150}};
+    QTest::newRow("line") << 4 << QList<QPointF>{{160, 150}, {240, 170}};
+    QTest::newRow("offset line") << 5 << QList<QPointF>{{160, 150}, {240, 150}, {200, 190}};
+    QTest::newRow("parallel") << 9 << QList<QPointF>{{160, 150}, {240, 150}, {200, 190}};
+    QTest::newRow("four-point parallel") << 10 << QList<QPointF>{{160, 150}, {240, 150}, {170, 190}, {230, 190}};
+    QTest::newRow("perpendicular") << 12 << QList<QPointF>{{160, 150}, {240, 150}, {200, 200}};
+    QTest::newRow("three-point angle") << 16 << QList<QPointF>{{240, 110}, {160, 150}, {240, 190}};
+    QTest::newRow("rectangle") << 17 << QList<QPointF>{{160, 110}, {240, 190}};
+    QTest::newRow("outline") << 26 << QList<QPointF>{{160, 110}, {240, 120}, {230, 190}, {170, 180}};
+    QTest::newRow("any parallel") << 11 << QList<QPointF>{{160, 150}, {240, 150}, {200, 190}, {200, 220}};
+    QTest::newRow("segmented line") << 49 << QList<QPointF>{{160, 150}, {200, 150}, {240, 150}};
+    QTest::newRow("position") << 35 << QList<QPointF>{{200, 150}};
 }
 
 // A shape that enters the scene has its label in place and its text measured
@@ -268,13 +280,20 @@ void SceneStructureTest::newShapeLabelledBeforeItsFirstPaint()
     shape->updateGeometry();
     QPointF labelAtAdd;
     QString textAtAdd;
+    QList<QPointF> extraAtAdd;
     connect(&scene, &MainScene::itemAdded, this, [&](GraphicsItemBase *added) {
         labelAtAdd = added->label()->scenePos();
         textAtAdd = added->label()->toPlainText();
+        for (GraphicsText *extra : added->extraLabels())
+            extraAtAdd << extra->scenePos();
     });
     scene.addShape(shape, false);
-    // Placed by the points, not parked outside the picture.
-    QVERIFY(QRectF(0, 0, 400, 300).contains(labelAtAdd));
+    // Placed by the points, not parked outside the picture (the segmented
+    // kinds leave their main label empty and label each segment).
+    if (!textAtAdd.isEmpty())
+        QVERIFY(QRectF(0, 0, 400, 300).contains(labelAtAdd));
+    for (const QPointF &at : qAsConst(extraAtAdd))
+        QVERIFY(QRectF(0, 0, 400, 300).contains(at));
     QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -282,6 +301,30 @@ void SceneStructureTest::newShapeLabelledBeforeItsFirstPaint()
     painter.end();
     QCOMPARE(shape->label()->scenePos(), labelAtAdd);
     QCOMPARE(shape->label()->toPlainText(), textAtAdd);
+    QList<QPointF> extraAfter;
+    for (GraphicsText *extra : shape->extraLabels())
+        extraAfter << extra->scenePos();
+    QCOMPARE(extraAfter, extraAtAdd);
+}
+
+// Each shape is its item, its label and its handles: guide lines that are
+// not shown are no items (a scene of thousands of shapes walks every item
+// on each paint).
+void SceneStructureTest::shapesBringOnlyLabelAndHandles()
+{
+    MainScene scene;
+    scene.setImageRect(0, 0, 400, 300);
+    const int before = scene.items().size();
+    for (int n = 0; n < 10; ++n) {
+        GraphicsItemBase *shape = createGraphicsItem(n % 2 ? 21 : 4, &scene);
+        QVERIFY(shape);
+        shape->buildFromScenePoints({QPointF(50 + 20 * n, 100), QPointF(60 + 20 * n, 140)}, scene.micronsPerPixel());
+        shape->updateGeometry();
+        scene.addShape(shape, false);
+        shape->setSelected(true);
+        shape->setSelectedHighlight(true);
+    }
+    QCOMPARE(scene.items().size() - before, 10 * (1 + 1 + 2));
 }
 
 void SceneStructureTest::registrationFallsBackToFirstLayer()

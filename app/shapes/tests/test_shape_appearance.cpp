@@ -91,6 +91,8 @@ private slots:
     void itemScaleBounds();
     void selectionHighlight();
     void guideLines();
+    void guideItemsMadeWhenShown_data();
+    void guideItemsMadeWhenShown();
     void paintLineWithArrows();
     void paintCircleAndArc();
     void paintScaleBarAndExport();
@@ -319,6 +321,72 @@ void ShapeAppearanceTest::guideLines()
     QVERIFY(!line->guidesVisible());
     line->setSelectedHighlight(true);
     QVERIFY(line->guidesVisible());
+}
+
+void ShapeAppearanceTest::guideItemsMadeWhenShown_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<QPointF>>("clicks");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("auxiliary");
+    QTest::addColumn<bool>("highlight");
+    QTest::addColumn<bool>("shown");
+    const QList<QPointF> line{{200, 300}, {600, 260}};
+    const QList<QPointF> box{{200, 200}, {500, 400}};
+    QTest::newRow("line, always") << 4 << line << 2 << true << false << true;
+    QTest::newRow("line, with the highlight") << 4 << line << 1 << true << true << true;
+    QTest::newRow("line, highlight without the flag") << 4 << line << 2 << false << true << true;
+    QTest::newRow("line, off") << 4 << line << 0 << false << true << false;
+    QTest::newRow("line, mode 1 unselected") << 4 << line << 1 << true << false << false;
+    QTest::newRow("rectangle, highlighted in mode 2") << 17 << box << 2 << false << true << true;
+    QTest::newRow("rectangle, unselected") << 17 << box << 1 << true << false << false;
+}
+
+// The guide line items are made the first time the guides show: a shape
+// whose guide items were made with it (as every shape once had them) and
+// one that makes them when needed paint the same picture, pixel for pixel,
+// and a shape that never shows them has no guide items at all.
+void ShapeAppearanceTest::guideItemsMadeWhenShown()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<QPointF>, clicks);
+    QFETCH(int, mode);
+    QFETCH(bool, auxiliary);
+    QFETCH(bool, highlight);
+    QFETCH(bool, shown);
+    QImage pictures[2];
+    int children[2] = {0, 0};
+    for (int eager = 0; eager < 2; ++eager) {
+        MainScene scene;
+        prepareScene(scene, 800, 500);
+        setKindProperties(scene, kind == 4 ? "Line" : "Rect", {{"Color", QColor(255, 0, 0)}, {"Width", 3}});
+        GraphicsItemBase *shape = createGraphicsItem(kind, &scene);
+        QVERIFY(shape);
+        if (eager)
+            shape->guideItem(0);
+        for (int i = 0; i < clicks.size(); ++i) {
+            if (i > 0)
+                shape->setPointPos(shape->pointCount(), clicks.at(i));
+            shape->addPoint(clicks.at(i), scene.micronsPerPixel());
+        }
+        shape->setDrawingFinished(true);
+        scene.addShape(shape, false);
+        shape->setPaintGuideLineMode(mode);
+        shape->setShowAuxiliaryLine(auxiliary);
+        shape->setSelectedHighlight(highlight);
+        shape->setAuxiliaryLineLength(2);
+        shape->updateAuxiliaryLines(nullptr);
+        pictures[eager] = render(scene);
+        children[eager] = shape->childItems().size();
+    }
+    QCOMPARE(pictures[0], pictures[1]);
+    // Label and two handles, and the two guides once shown.
+    QCOMPARE(children[0], shown ? 5 : 3);
+    QCOMPARE(children[1], 5);
+    if (shown && kind == 4) {
+        // The guides are in the picture: across the line's end at (600, 260).
+        QVERIFY(colourNear(pictures[0], 600, 240, QColor(0, 255, 255)) || colourNear(pictures[0], 600, 240, Qt::red));
+    }
 }
 
 void ShapeAppearanceTest::paintLineWithArrows()

@@ -30,7 +30,7 @@ public:
         seenHighlight = isSelectedHighlight();
         GraphicsRectItem::paint(painter, option, widget);
     }
-    QGraphicsLineItem *guide() const { return m_auxLine1; }
+    QGraphicsLineItem *guide() { return guideItem(0); }
 
     double seenWidth = -1;
     int seenPixelSize = -1;
