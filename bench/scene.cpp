@@ -53,6 +53,7 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "video/StillImageText.h"
+#include "testsupport/StoredDrawProperties.h"
 #include "view/GraphicsView.h"
 #include "view/VideoWidget.h"
 
@@ -162,22 +163,6 @@ QGraphicsItem *plainItem(const Geometry &g, QGraphicsItem *parent)
     }
     item->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsMovable);
     return item;
-}
-
-// Every drawing setting at the store's value, as the program hands them over.
-QMap<DrawProperty, QVariant> storedDrawProperties()
-{
-    QMap<DrawProperty, QVariant> all;
-    SettingIni *store = SettingIni::instance();
-#define DRAW_PROPERTY(name, number, ...)                                                                               \
-    {                                                                                                                  \
-        QVariant v;                                                                                                    \
-        if (store->getDrawProperty(DrawProperty::name, v) && v.isValid())                                              \
-            all.insert(DrawProperty::name, v);                                                                         \
-    }
-#include "foundation/DrawPropertyTable.def"
-#undef DRAW_PROPERTY
-    return all;
 }
 
 struct Figures

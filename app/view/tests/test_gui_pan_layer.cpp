@@ -22,6 +22,7 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsText.h"
+#include "testsupport/StoredDrawProperties.h"
 #include "view/GraphicsView.h"
 #include "view/RemoveShapeCommand.h"
 #include "view/ResultTableController.h"
@@ -62,16 +63,7 @@ QPixmap picture(int width, int height)
 // and borders on for a few kinds.
 Props drawingSettings()
 {
-    Props all;
-    SettingIni *store = SettingIni::instance();
-#define DRAW_PROPERTY(name, number, ...)                                                                               \
-    {                                                                                                                  \
-        QVariant v;                                                                                                    \
-        if (store->getDrawProperty(DrawProperty::name, v) && v.isValid())                                              \
-            all.insert(DrawProperty::name, v);                                                                         \
-    }
-#include "foundation/DrawPropertyTable.def"
-#undef DRAW_PROPERTY
+    Props all = storedDrawProperties();
     all.insert(DrawProperty::OtherSetFloatNum, 3);
     all.insert(DrawProperty::LineShowLength, true);
     all.insert(DrawProperty::RadiusCircleShowRadius, true);
