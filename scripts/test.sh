@@ -61,9 +61,9 @@ if [ "${1:-}" = "--tsan" ]; then
   # The tests whose code runs on several threads at once: recording and
   # playback (encoder, decoder, pacing, player), the camera library's frames
   # shared between decoder, caller and encoder, the stitching and focus
-  # fusion engines.
+  # fusion engines, the first calls into libraries opened on first use.
   tests=(
-    ktcam_test_recording ktcam_test_frame_sharing
+    ktcam_test_recording ktcam_test_frame_sharing lazy_libraries_test_first_call
     video_test_video_recorder video_test_video_decoding video_test_playback_pacing
     view_test_gui_video_player view_test_gui_recording_end_to_end
     Smart_test_picture_stitch Smart_test_focus_fusion_methods Smart_test_static_focus_fusion
