@@ -162,7 +162,7 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
     const auto settle = [&meter] {
         const int mark = meter.frames();
         // A stalled stream shows in the checks that follow.
-        QTest::qWaitFor([&meter, mark] { return meter.frames() > mark + 5; }, kChangeTimeoutMs);
+        static_cast<void>(QTest::qWaitFor([&meter, mark] { return meter.frames() > mark + 5; }, kChangeTimeoutMs));
         return meter.last();
     };
     const bool secondGeneration = camera == 1;
