@@ -13,3 +13,14 @@ QString besideCoreLibrary(const QString &fileName);
 // Opens the library at path (never unloaded) and resolves entry; nullptr
 // when either fails, logged as "<what> unavailable: <reason>".
 QFunctionPointer openLibraryEntry(const QString &path, const char *entry, const QString &what);
+
+// The one instance a library beside the core library hands out through its
+// entry point (a function of no arguments returning it); nullptr, logged,
+// when the library or the entry is missing.
+template <typename T>
+T *openLibraryInstance(const QString &fileName, const char *entry, const QString &what)
+{
+    using EntryPoint = T *(*)();
+    const auto function = reinterpret_cast<EntryPoint>(openLibraryEntry(besideCoreLibrary(fileName), entry, what));
+    return function ? function() : nullptr;
+}

@@ -3,25 +3,18 @@
 #include "foundation/LibraryOnDemand.h"
 
 namespace {
-// The entry point the library exports; it returns its one instance.
-using EntryPoint = VisionExtras *(*)();
-const char *const kEntryPoint = "orvantVisionExtras";
-
-VisionExtras *load()
-{
-    const auto entry = reinterpret_cast<EntryPoint>(
-        openLibraryEntry(visionLibraryPath(), kEntryPoint, QStringLiteral("Vision library")));
-    return entry ? entry() : nullptr;
-}
+const QString kFileName = QStringLiteral("liborvant_vision.so");
 } // namespace
 
 QString visionLibraryPath()
 {
-    return besideCoreLibrary(QStringLiteral("liborvant_vision.so"));
+    return besideCoreLibrary(kFileName);
 }
 
 VisionExtras *visionExtras()
 {
-    static VisionExtras *const extras = load();
+    // The library exports "orvantVisionExtras", which returns its one instance.
+    static VisionExtras *const extras =
+        openLibraryInstance<VisionExtras>(kFileName, "orvantVisionExtras", QStringLiteral("Vision library"));
     return extras;
 }

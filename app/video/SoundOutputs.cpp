@@ -4,25 +4,18 @@
 #include "foundation/LibraryOnDemand.h"
 
 namespace {
-// The entry point the library exports; it returns its one instance.
-using EntryPoint = SoundOutputs *(*)();
-const char *const kEntryPoint = "orvantSoundOutputs";
-
-SoundOutputs *load()
-{
-    const auto entry = reinterpret_cast<EntryPoint>(
-        openLibraryEntry(soundLibraryPath(), kEntryPoint, QStringLiteral("Sound library")));
-    return entry ? entry() : nullptr;
-}
+const QString kFileName = QStringLiteral("liborvant_audio.so");
 } // namespace
 
 QString soundLibraryPath()
 {
-    return besideCoreLibrary(QStringLiteral("liborvant_audio.so"));
+    return besideCoreLibrary(kFileName);
 }
 
 SoundOutputs *soundOutputs()
 {
-    static SoundOutputs *const outputs = load();
+    // The library exports "orvantSoundOutputs", which returns its one instance.
+    static SoundOutputs *const outputs =
+        openLibraryInstance<SoundOutputs>(kFileName, "orvantSoundOutputs", QStringLiteral("Sound library"));
     return outputs;
 }
