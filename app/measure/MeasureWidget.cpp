@@ -68,18 +68,12 @@ QColor colorOf(const QVariant &value) { return value.canConvert<QColor>() ? valu
 
 MeasureWidget::MeasureWidget(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::MeasureWidget)
     , m_edgeDialog(new EdgeDetectSettingsDialog(nullptr))
 {
-    ui->setupUi(this);
-    initObjectiveButtons();
     setAutoFillBackground(true);
-    initStyleProperties();
-    connectToolButtons();
-    updateTranslations();
-    initTools();
-    initScaleOptions();
-    initToolPanels();
+    initFormlessState();
+    connect(m_edgeDialog.get(), &EdgeDetectSettingsDialog::edgeDetectModeChanged, this,
+            &MeasureWidget::onEdgeDetectModeChanged);
     connect(SettingIni::instance(), &SettingIni::calibrateDataPropertyChanged, this,
             &MeasureWidget::onCalibrateDataPropertyChanged);
     // A tab's "show last" box stores its choice; the page announces it.
@@ -88,16 +82,25 @@ MeasureWidget::MeasureWidget(QWidget *parent)
                 if (property == DrawProperty::OtherSetShowLastOnly)
                     emit signalShowLastOnlyState(value.toBool());
             });
-    ui->fontSet_wid->hide();
-    ui->lineSet_wid->hide();
-    ui->measure_tWid->setCurrentIndex(0);
-    ui->applyAllInterfaces_btn->hide();
-    QMetaObject::connectSlotsByName(this);
+    // Tools chosen before the form exists show their panel once it does.
+    connect(this, &MeasureWidget::signalSetDrawMode, this, &MeasureWidget::showToolPanel);
+    connect(this, &MeasureWidget::advWdigetUnlockStateChanged, this,
+            [this](bool unlocked) { m_calibrationUnlocked = unlocked; });
 }
 
 MeasureWidget::~MeasureWidget() = default;
 
-QWidget *MeasureWidget::propertyPanelArea() const { return ui->drawProperty_scrollArea; }
+QWidget *MeasureWidget::propertyPanelArea()
+{
+    ensureForm();
+    return ui->drawProperty_scrollArea;
+}
+
+MeasureItemController *MeasureWidget::itemController()
+{
+    ensureForm();
+    return m_itemController.get();
+}
 
 void MeasureWidget::initStyleProperties()
 {
@@ -155,6 +158,7 @@ QPushButton *MeasureWidget::commonButton(const QString &name) const
     return ui->commToolPage_widget->findChild<QPushButton *>(name);
 }
 
+// The form's part of the tools; the state was read at construction.
 void MeasureWidget::initTools()
 {
     connect(ui->lineStylePic_comboBox, &LineStyleCombobox::SelectedItemChanged, this,
@@ -168,15 +172,15 @@ void MeasureWidget::initTools()
     updateToolPages();
 
     {
+        // The entries and the selection kept so far.
         const QSignalBlocker block(ui->calibrate_comboBox);
-        for (const CalibrateData &record : SettingIni::instance()->getCalibrations(false))
-            addCalibration(record, false);
-        ui->calibrate_comboBox->setCurrentIndex(-1);
+        for (const CalibrationEntry &entry : qAsConst(m_calibrationEntries))
+            ui->calibrate_comboBox->addEntry(entry.text, entry.value);
+        ui->calibrate_comboBox->setCurrentIndex(m_calibrationIndex);
     }
+    m_calibrationEntries.clear();
     ui->calibrate_comboBox->setDeleteGuarded(true);
-    QVariant stayUnlocked;
-    SettingIni::instance()->getBaseProperty(BaseProperty::StayUnlocked, stayUnlocked);
-    ui->calibrate_comboBox->onUnlockStateChanged(stayUnlocked.toBool());
+    ui->calibrate_comboBox->onUnlockStateChanged(m_calibrationUnlocked);
     updateCommonToolTips();
     connect(ui->calibrate_comboBox, &ComboBox::itemRemoved, this, &MeasureWidget::removeCalibrateData);
     connect(this, &MeasureWidget::advWdigetUnlockStateChanged, ui->calibrate_comboBox,
@@ -190,9 +194,6 @@ void MeasureWidget::initTools()
     connect(m_itemController.get(), &MeasureItemController::signalSetMeasureScaleDefaultStyle, this,
             &MeasureWidget::signalSetMeasureScaleDefaultStyle);
 
-    connect(m_edgeDialog.get(), &EdgeDetectSettingsDialog::edgeDetectModeChanged, this,
-            &MeasureWidget::onEdgeDetectModeChanged);
-    m_edgeColor = colorOf(edgeSetting(EdgeDetectProperty::EdgeColor));
     onEdgeDetectModeChanged(static_cast<EdgeDetectMode>(storedEdgeMode()));
     {
         // Restoring the switches stores nothing and asks for no mode.
@@ -208,26 +209,19 @@ void MeasureWidget::initTools()
         const QSignalBlocker block(ui->unit_comboBox);
         for (int i = 0; i < ui->unit_comboBox->count(); ++i)
             ui->unit_comboBox->setItemData(i, UnitConverter::instance()->unitName(i + 1), Qt::UserRole);
+        ui->unit_comboBox->setCurrentIndex(m_unitIndex);
     }
 }
 
+// The form's common buttons follow the chosen tools: icons, and hidden
+// where a stored entry is empty.
 void MeasureWidget::initCommonTools()
 {
-    QMap<QString, QVariant> stored;
-    SettingIni::instance()->getCommonTools(stored);
-    if (stored.isEmpty()) {
-        for (const CommonToolDefault &d : DefaultCommonTools)
-            m_commonTools.insert(QLatin1String(d.button), QLatin1String(d.tool));
-        for (auto it = m_commonTools.cbegin(); it != m_commonTools.cend(); ++it)
-            setCommonButtonIcon(commonButton(it.key()));
-        return;
-    }
     for (QPushButton *b : ui->commToolPage_widget->findChildren<QPushButton *>()) {
-        if (!stored.contains(b->objectName()))
+        const auto it = m_commonTools.constFind(b->objectName());
+        if (it == m_commonTools.cend())
             continue;
-        const QString tool = stored.value(b->objectName()).toString();
-        m_commonTools.insert(b->objectName(), tool);
-        if (tool.isEmpty())
+        if (it.value().isEmpty())
             b->hide();
         else
             setCommonButtonIcon(b);
@@ -236,11 +230,9 @@ void MeasureWidget::initCommonTools()
 
 void MeasureWidget::initScaleOptions()
 {
-    const bool scale = drawSetting(DrawProperty::MeasureScaleShow).toBool();
-    const QVariant magnification = drawSetting(DrawProperty::MeasureScaleShowMagnification);
-    ui->showMagnification_checkBox->setChecked(magnification.isValid() ? magnification.toBool() : true);
-    ui->showScale_checkBox->setChecked(scale);
-    ui->showMagnification_checkBox->setEnabled(scale);
+    ui->showMagnification_checkBox->setChecked(m_magnificationShown);
+    ui->showScale_checkBox->setChecked(m_scaleShown);
+    ui->showMagnification_checkBox->setEnabled(m_scaleShown);
 }
 
 void MeasureWidget::on_showScale_checkBox_clicked(bool checked)
@@ -333,6 +325,9 @@ void MeasureWidget::updateToolPages()
 
 void MeasureWidget::onEdgeDetectModeChanged(EdgeDetectMode mode)
 {
+    // The form reads the stored mode when it is built.
+    if (!ui)
+        return;
     const bool lineSpot = mode == LineSpot;
     ui->edgeColor_checkBox->setVisible(lineSpot);
     ui->selectEdgeColor_btn->setVisible(lineSpot);
@@ -363,7 +358,8 @@ void MeasureWidget::on_edgeColor_checkBox_toggled(bool checked)
 void MeasureWidget::setEdgeColor(const QColor &color)
 {
     m_edgeColor = color;
-    ui->selectEdgeColor_btn->setStyleSheet(swatchStyle(color));
+    if (ui)
+        ui->selectEdgeColor_btn->setStyleSheet(swatchStyle(color));
     SettingIni::instance()->setEdgeDetectProperty(EdgeDetectProperty::EdgeColor, color);
 }
 
@@ -383,7 +379,8 @@ void MeasureWidget::on_edgePickColor_btn_toggled(bool checked)
 
 void MeasureWidget::onGetSelectionAvgColorForEdge(QColor color)
 {
-    ui->edgePickColor_btn->setChecked(false);
+    if (ui)
+        ui->edgePickColor_btn->setChecked(false);
     if (color.isValid())
         setEdgeColor(color);
 }
@@ -458,13 +455,23 @@ void MeasureWidget::loadSettings()
     SettingIni *settings = SettingIni::instance();
     QVariant index;
     settings->getCalibrateProperty(CalibrateProperty::Index, index);
-    ui->calibrate_comboBox->setCurrentIndex(index.toInt());
+    selectCalibration(index.toInt());
     QVariant unit;
     settings->getCalibrateProperty(CalibrateProperty::Unit, unit);
-    const int unitIndex = unit.toInt();
-    ui->unit_comboBox->setCurrentIndex(unitIndex >= 0 && unitIndex < ui->unit_comboBox->count() ? unitIndex : 0);
-    m_tabState.unitIndex = ui->unit_comboBox->currentIndex();
+    const int stored = unit.toInt();
+    selectUnit(stored >= 0 && stored < int(std::size(UnitTextIds)) ? stored : 0);
+    m_tabState.unitIndex = unitIndex();
+    if (ui)
+        loadStyleSettings();
+    else
+        m_styleSettingsPending = true;
+}
 
+// The hidden line and text style controls; their signals store the
+// restored values again.
+void MeasureWidget::loadStyleSettings()
+{
+    m_styleSettingsPending = false;
     ui->lineColor_tBtn->setStyleSheet(swatchStyle(colorOf(drawSetting(DrawProperty::LineColor))));
     ui->lineStylePic_comboBox->setCurrentStyle(drawSetting(DrawProperty::LineStyle).toInt());
     // Widths above the box's items keep the stored width (no item is chosen
@@ -482,14 +489,14 @@ void MeasureWidget::loadSettings()
 
 void MeasureWidget::saveSettings()
 {
-    SettingIni::instance()->setCalibrateProperty(CalibrateProperty::Index, ui->calibrate_comboBox->currentIndex());
-    SettingIni::instance()->setCalibrateProperty(CalibrateProperty::Unit, ui->unit_comboBox->currentIndex());
+    SettingIni::instance()->setCalibrateProperty(CalibrateProperty::Index, calibrationIndex());
+    SettingIni::instance()->setCalibrateProperty(CalibrateProperty::Unit, unitIndex());
 }
 
 void MeasureWidget::on_unit_comboBox_currentIndexChanged(int)
 {
-    m_tabState.unitIndex = ui->unit_comboBox->currentIndex();
-    emit signalUnitChange(ui->unit_comboBox->currentData(Qt::UserRole).toString());
+    m_tabState.unitIndex = unitIndex();
+    emit signalUnitChange(unitName());
 }
 
 void MeasureWidget::requestNosepieceCalibration(double value, DrawType drawType)
@@ -499,26 +506,41 @@ void MeasureWidget::requestNosepieceCalibration(double value, DrawType drawType)
 
 void MeasureWidget::slotClearDrawType()
 {
+    // An unbuilt form has no tool checked.
+    if (!ui)
+        return;
     ui->clear_btn->setChecked(true);
     ui->edgePickColor_btn->setChecked(false);
 }
 
 void MeasureWidget::slotItemPropertyClick(GraphicsItemBase *item)
 {
+    // No item yet: the form starts on its first tab with an empty panel.
+    if (!ui && !item)
+        return;
+    ensureForm();
     m_itemController->setItem(item);
     ui->measure_tWid->setCurrentIndex(item ? 1 : 0);
 }
 
-void MeasureWidget::slotItemPropertyMove(GraphicsItemBase *item) { m_itemController->refreshItem(item); }
+void MeasureWidget::slotItemPropertyMove(GraphicsItemBase *item)
+{
+    if (m_itemController)
+        m_itemController->refreshItem(item);
+}
 
 void MeasureWidget::resizeEvent(QResizeEvent *event)
 {
-    ui->measure_tWid->tabBar()->setMinimumWidth(width());
+    if (ui)
+        ui->measure_tWid->tabBar()->setMinimumWidth(width());
     QWidget::resizeEvent(event);
 }
 
 void MeasureWidget::updateTranslations()
 {
+    // The form reads the texts when it is built.
+    if (!ui)
+        return;
     ui->retranslateUi(this);
     if (m_measureSetDialog)
         m_measureSetDialog->retranslateTexts();

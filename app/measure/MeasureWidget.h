@@ -5,9 +5,14 @@
 // the current tab. The page owns the choice of the common tools, the
 // edge-snapping switches and colour, the default line and text style, the
 // calibration box with its automatic calibration, and the objective buttons.
+// The page's state, settings and signals exist from construction; its form
+// (widgets, tool panels, property panel) is built when the page is first
+// shown or first needed, and reads the state then. Until then the slots
+// keep the state only.
 // Implementation: MeasureWidget.cpp (construction, tools, styles, texts),
-// MeasureWidgetCalibration.cpp (calibrations, tab state, objectives),
-// MeasureWidgetToolPanels.cpp (the chosen tool's property panel).
+// MeasureWidgetForm.cpp (the form built on first need and the state it
+// mirrors), MeasureWidgetCalibration.cpp (calibrations, tab state,
+// objectives), MeasureWidgetToolPanels.cpp (the chosen tool's property panel).
 #pragma once
 
 #include <QColor>
@@ -16,6 +21,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include "foundation/CalibrateData.h"
@@ -59,6 +65,10 @@ public:
     void updateTranslations();
     // Hands a finished objective calibration to the camera settings panel.
     void requestNosepieceCalibration(double value, DrawType drawType);
+    // Builds the form now unless it exists (first show builds it too).
+    void ensureForm();
+    bool isFormBuilt() const { return ui != nullptr; }
+    void setVisible(bool visible) override;
 
     // Calibration side.
     void addCalibration(const CalibrateData &record, bool store);
@@ -78,9 +88,10 @@ public:
     // The tool each common button stands for, by the button's object name.
     QMap<QString, QString> commonTools() const { return m_commonTools; }
     QColor edgeColor() const { return m_edgeColor; }
-    // Where the property panel of the selected shape lives.
-    QWidget *propertyPanelArea() const;
-    MeasureItemController *itemController() const { return m_itemController.get(); }
+    // Where the property panel of the selected shape lives (builds the form).
+    QWidget *propertyPanelArea();
+    // The selected shape's property panel (builds the form).
+    MeasureItemController *itemController();
     // The property panel of the last chosen drawing tool; null while no
     // tool with a panel was chosen.
     DrawSetWidget *toolPanel() const { return m_toolPanel; }
@@ -160,6 +171,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void buildForm();
+    void initFormlessState();
     void initStyleProperties();
     void initTools();
     void initCommonTools();
@@ -170,6 +183,24 @@ private:
     void setCommonButtonIcon(QPushButton *button);
     void updateCommonToolTips();
     void updateToolPages();
+    void loadStyleSettings();
+    // The calibration box, or its entries and selection while the form is
+    // not built; the box's own selection signal runs
+    // on_calibrate_comboBox_currentTextChanged in both cases.
+    int calibrationCount() const;
+    int calibrationIndex() const;
+    QString calibrationText(int index) const;
+    QString currentCalibrationText() const { return calibrationText(calibrationIndex()); }
+    void appendCalibrationEntry(const QString &text, const QVariant &value);
+    void clearCalibrationEntries();
+    void selectCalibration(int index);
+    void selectCalibrationText(const QString &text);
+    // Returns the previous state, as QObject::blockSignals does.
+    bool blockCalibrationBox(bool block);
+    // The unit box's index, or the kept index while the form is not built.
+    int unitIndex() const;
+    QString unitName() const;
+    void selectUnit(int index);
     void setEdgeColor(const QColor &color);
     QPushButton *commonButton(const QString &name) const;
     void emitStoredDrawProperties();
@@ -203,4 +234,36 @@ private:
     QString m_firstAddedKey;
     QButtonGroup *m_objectiveGroup = nullptr;
     QList<SObjectiveButton *> m_objectiveButtons;
+
+    // What the form shows, kept while it is not built; the form starts
+    // from it and is the state from then on.
+    struct CalibrationEntry
+    {
+        QString text;
+        QVariant value;
+    };
+    QList<CalibrationEntry> m_calibrationEntries;
+    int m_calibrationIndex = -1;
+    bool m_calibrationBoxBlocked = false;
+    // The form's unit box starts on "Pixel".
+    int m_unitIndex = 0;
+    bool m_scaleShown = false;
+    bool m_magnificationShown = true;
+    bool m_calibrationUnlocked = false;
+    // The line and text style controls restore their settings when built.
+    bool m_styleSettingsPending = false;
+    // The objective buttons' last full state and the panel's visibility.
+    struct NosepieceUi
+    {
+        int count = 0;
+        QMap<int, qreal> data;
+        int currentIndex = -1;
+        bool selectable = false;
+    };
+    NosepieceUi m_nosepieceUi;
+    bool m_nosepieceUiPending = false;
+    bool m_nosepiecePanelVisible = false;
+    // The tool whose panel is to show once the form exists.
+    bool m_toolPanelPending = false;
+    int m_pendingToolPanel = 0;
 };

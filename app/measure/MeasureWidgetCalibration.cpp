@@ -13,6 +13,7 @@
 #include "foundation/SettingIni.h"
 #include "measure/MeasureWidgetUi.h"
 #include "calibration/CalibratedView.h"
+#include "constants/MeasureWidgetTools.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,57 +45,54 @@ void MeasureWidget::addCalibration(const CalibrateData &record, bool store)
     if (store)
         SettingIni::instance()->addCalibration(record);
     const QString text = calibrateDisplayText(record);
-    ComboBox *box = ui->calibrate_comboBox;
-    if (store && box->count() == 0)
+    if (store && calibrationCount() == 0)
         m_firstAddedKey = text;
-    box->addEntry(text, record.real);
+    appendCalibrationEntry(text, record.real);
     if (store)
-        box->setCurrentIndex(box->count() - 1);
+        selectCalibration(calibrationCount() - 1);
 }
 
 void MeasureWidget::initCalibrateComboBox()
 {
-    ComboBox *box = ui->calibrate_comboBox;
-    {
-        const QSignalBlocker block(box);
-        box->clear();
-        for (const CalibrateData &record : SettingIni::instance()->getCalibrations(false))
-            addCalibration(record, false);
-        box->setCurrentIndex(-1);
-    }
+    const bool blocked = blockCalibrationBox(true);
+    clearCalibrationEntries();
+    for (const CalibrateData &record : SettingIni::instance()->getCalibrations(false))
+        addCalibration(record, false);
+    selectCalibration(-1);
+    blockCalibrationBox(blocked);
     QVariant index;
     SettingIni::instance()->getCalibrateProperty(CalibrateProperty::Index, index);
-    box->setCurrentIndex(index.toInt());
+    selectCalibration(index.toInt());
 }
 
 void MeasureWidget::onCalibrateDataPropertyChanged()
 {
-    ComboBox *box = ui->calibrate_comboBox;
-    int index = box->currentIndex();
-    const QSignalBlocker block(box);
-    box->clear();
+    int index = calibrationIndex();
+    const bool blocked = blockCalibrationBox(true);
+    clearCalibrationEntries();
     for (const CalibrateData &record : SettingIni::instance()->getCalibrations(false))
         addCalibration(record, false);
-    if (index >= box->count())
-        index = box->count() - 1;
+    if (index >= calibrationCount())
+        index = calibrationCount() - 1;
     if (index < 0)
         index = 0;
-    box->setCurrentIndex(index);
-    on_calibrate_comboBox_currentTextChanged(box->itemText(index));
+    selectCalibration(index);
+    on_calibrate_comboBox_currentTextChanged(calibrationText(index));
+    blockCalibrationBox(blocked);
 }
 
 void MeasureWidget::on_calibrate_comboBox_currentTextChanged(const QString &)
 {
     SettingIni *settings = SettingIni::instance();
     const QMap<int, QVariant> draw = settings->getDrawProperties();
-    ComboBox *box = ui->calibrate_comboBox;
-    if (!box->currentText().isEmpty()) {
-        const QString key = m_pendingKey.isEmpty() ? box->currentText() : m_pendingKey;
+    const QString current = currentCalibrationText();
+    if (!current.isEmpty()) {
+        const QString key = m_pendingKey.isEmpty() ? current : m_pendingKey;
         const QString firstAdded = m_firstAddedKey;
         m_pendingKey.clear();
         m_firstAddedKey.clear();
         const QList<CalibrateData> stored = settings->getCalibrations(false);
-        const int index = box->currentIndex();
+        const int index = calibrationIndex();
         if (index < 0 || index >= stored.size())
             return;
         // The receiver reads the first-added key from the sender during
@@ -139,7 +137,7 @@ void MeasureWidget::on_calibrate_comboBox_currentTextChanged(const QString &)
 void MeasureWidget::setNosepieceInfo(const NosepieceInfo &info)
 {
     m_nosepiece = info;
-    if (ui->calibrate_comboBox->currentText().isEmpty())
+    if (currentCalibrationText().isEmpty())
         on_calibrate_comboBox_currentTextChanged(QString());
 }
 
@@ -147,6 +145,8 @@ void MeasureWidget::updateNosepieceCalibration(const NosepieceInfo &info) { setN
 
 void MeasureWidget::slotCalibrateDel(int index)
 {
+    // Removal asks through the box's own dialogs.
+    ensureForm();
     ComboBox *box = ui->calibrate_comboBox;
     const int i = index == -1 ? box->currentIndex() : index;
     if (i >= 0 && i < box->count())
@@ -171,16 +171,21 @@ void MeasureWidget::openCalibrationDialog(double pixelLength, DrawType drawType)
     if (dialog.exec() == QDialog::Accepted) {
         const CalibrateData record = dialog.calibrateData();
         addCalibration(record, true);
-        const int unit = ui->unit_comboBox->findData(record.unit, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (unit >= 0)
-            ui->unit_comboBox->setCurrentIndex(unit);
+        for (int unit = 0; unit < int(std::size(UnitTextIds)); ++unit) {
+            if (UnitConverter::instance()->unitName(unit + 1) == record.unit) {
+                selectUnit(unit);
+                break;
+            }
+        }
     }
-    ui->clear_btn->setChecked(true);
+    if (ui)
+        ui->clear_btn->setChecked(true);
     emit signalSetDrawMode(DrawSelect);
 }
 
 void MeasureWidget::on_calibrationPropertySet_btn_clicked()
 {
+    ensureForm();
     CalibrationPropertySetDialog dialog(this);
     dialog.loadCalibrations(m_nosepiece);
     connect(&dialog, &CalibrationPropertySetDialog::signalCalibrationDel, this, &MeasureWidget::slotCalibrateDel);
@@ -213,29 +218,34 @@ void MeasureWidget::on_calibrationSetBtn_btn_clicked()
 MeasureTabState MeasureWidget::measureTabState() const
 {
     MeasureTabState state = m_tabState;
-    state.unitIndex = ui->unit_comboBox->currentIndex();
+    state.unitIndex = unitIndex();
     return state;
 }
 
 void MeasureWidget::setMeasureTabState(const MeasureTabState &state)
 {
     m_tabState = state;
-    {
-        const QSignalBlocker block(ui->unit_comboBox);
-        int unit = 0;
-        for (int i = 0; i < ui->unit_comboBox->count(); ++i) {
-            if (ui->unit_comboBox->itemData(i, Qt::UserRole).toString() == state.unitKey) {
-                unit = i;
-                break;
-            }
+    int unit = 0;
+    for (int i = 0; i < int(std::size(UnitTextIds)); ++i) {
+        if (UnitConverter::instance()->unitName(i + 1) == state.unitKey) {
+            unit = i;
+            break;
         }
-        ui->unit_comboBox->setCurrentIndex(ui->unit_comboBox->count() > 0 ? unit : -1);
     }
-    const QSignalBlocker block(ui->calibrate_comboBox);
-    ui->showMagnification_checkBox->setChecked(state.magnificationShown);
-    ui->showMagnification_checkBox->setEnabled(state.scaleShown);
-    ui->showScale_checkBox->setChecked(state.scaleShown);
-    ui->calibrate_comboBox->setCurrentText(calibrateDisplayText(state.calibration));
+    const bool blocked = blockCalibrationBox(true);
+    if (ui) {
+        const QSignalBlocker block(ui->unit_comboBox);
+        ui->unit_comboBox->setCurrentIndex(ui->unit_comboBox->count() > 0 ? unit : -1);
+        ui->showMagnification_checkBox->setChecked(state.magnificationShown);
+        ui->showMagnification_checkBox->setEnabled(state.scaleShown);
+        ui->showScale_checkBox->setChecked(state.scaleShown);
+    } else {
+        m_unitIndex = unit;
+        m_magnificationShown = state.magnificationShown;
+        m_scaleShown = state.scaleShown;
+    }
+    selectCalibrationText(calibrateDisplayText(state.calibration));
+    blockCalibrationBox(blocked);
 }
 
 void MeasureWidget::reloadCalibrations(const MeasureTabState &state)
@@ -249,12 +259,15 @@ void MeasureWidget::reloadCalibrations(const MeasureTabState &state)
         if (calibrateDisplayText(record) == text)
             return;
     }
-    const QSignalBlocker block(ui->calibrate_comboBox);
+    const bool blocked = blockCalibrationBox(true);
     addCalibration(state.calibration, true);
+    blockCalibrationBox(blocked);
 }
 
 QPair<bool, bool> MeasureWidget::scaleDisplayState() const
 {
+    if (!ui)
+        return {m_scaleShown, m_magnificationShown};
     return {ui->showScale_checkBox->isChecked(), ui->showMagnification_checkBox->isChecked()};
 }
 
@@ -286,6 +299,15 @@ void MeasureWidget::initObjectiveButtons()
 void MeasureWidget::onNosepieceUiChanged(int count, QMap<int, qreal> data, int currentIndex, bool selectable,
                                          bool visible)
 {
+    if (!ui) {
+        // Kept for the form: the panel's visibility and the last buttons.
+        m_nosepiecePanelVisible = visible;
+        if (visible) {
+            m_nosepieceUi = {count, data, currentIndex, selectable};
+            m_nosepieceUiPending = true;
+        }
+        return;
+    }
     ui->nosepiece_panel->setVisible(visible);
     if (!visible)
         return;

@@ -29,11 +29,16 @@ void MeasureWidget::initToolPanels()
     m_toolPanelArea->hide();
     if (auto *column = qobject_cast<QBoxLayout *>(ui->measureTool_wid->parentWidget()->layout()))
         column->insertWidget(column->indexOf(ui->measureTool_wid) + 1, m_toolPanelArea);
-    connect(this, &MeasureWidget::signalSetDrawMode, this, &MeasureWidget::showToolPanel);
 }
 
 void MeasureWidget::showToolPanel(DrawType mode)
 {
+    if (!ui) {
+        // The last tool chosen shows its panel when the form is built.
+        m_toolPanelPending = true;
+        m_pendingToolPanel = int(mode);
+        return;
+    }
     DrawSetWidget *panel = m_toolPanels.value(int(mode));
     if (!panel) {
         panel = createToolPanel(int(mode));

@@ -71,6 +71,7 @@ void MeasurePreferencesGuiTest::preferencesReachTheOpenTabAndLast()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     MeasureWidget &page = *window->form()->mesurePage_widget;
+    page.ensureForm();
     auto *view = new VideoWidget(window->videoTabWidget(), false);
     QVERIFY(window->addViewTab(view, QStringLiteral("picture.png"), MainWindow2::ImageTabKind));
     QPixmap picture(640, 480);

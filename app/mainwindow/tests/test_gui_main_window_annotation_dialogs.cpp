@@ -328,6 +328,7 @@ void MainWindowAnnotationDialogsTest::calibrationLineDialogFromTheMeasurePage()
 {
     SettingIni::instance()->setDrawProperty(DrawProperty::CalibrationLineWidth, 2);
     MeasureWidget *page = m_window->form()->mesurePage_widget;
+    page->ensureForm();
     ModalAnswers answers;
     answers.add(&LinePropertySetDialog::staticMetaObject, [](QWidget *w) {
         QVERIFY(qobject_cast<LinePropertySetDialog *>(w));

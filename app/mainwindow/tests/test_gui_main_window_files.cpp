@@ -705,6 +705,7 @@ void MainWindowFilesTest::reopenedCalibratedPictureShowsOneUnit()
     QCOMPARE(shapes.size(), 1);
     QCOMPARE(shapes.first()->unitIndex(), saved);
     QCOMPARE(shapes.first()->micronsPerPixel(), 2.0);
+    window->form()->mesurePage_widget->ensureForm();
     auto *unitBox = window->form()->mesurePage_widget->findChild<QComboBox *>(QStringLiteral("unit_comboBox"));
     QVERIFY(unitBox);
     QCOMPARE(unitBox->currentData().toString(), savedUnit);

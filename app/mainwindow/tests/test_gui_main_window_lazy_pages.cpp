@@ -6,7 +6,9 @@
 // page's tools reach the views, and the acquisition page has its work thread.
 // The device page's lock, production-test and nosepiece dialogs are built on
 // first use too. The tray icon comes once the window is on the screen, or
-// with the first close request, whichever is first.
+// with the first close request, whichever is first. The measurement page is
+// there from the start with its state and signals, its form only from its
+// first showing.
 #include "mainwindow/MainWindow2.h"
 
 #include "calibration/TurntableProtocol.h"
@@ -17,6 +19,9 @@
 #include "dialogs/MeasureFlowPanel.h"
 #include "dialogs/UnlockAdvancedSettings.h"
 #include "files/FileManager.h"
+#include "calibration/ComboBox.h"
+#include "calibration/UnitConverter.h"
+#include "dialogs/DrawSetWidget.h"
 #include "foundation/SettingIni.h"
 #include "foundation/SpinBoxIgnoreScroll.h"
 #include "mainwindow/LabelWidget.h"
@@ -27,11 +32,14 @@
 #include "processing/CapturePageForm.h"
 #include "reports/ReportWidget.h"
 #include "scene/MainScene.h"
+#include "testsupport/CalibrationRecords.h"
 #include "testsupport/ModalAnswers.h"
 #include "view/VideoWidget.h"
 
 #include "MainWindowTestSupport.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -77,6 +85,7 @@ private Q_SLOTS:
     void closeRequestBeforeTheFirstShowFindsTheTrayIcon();
     void resultSheetDialogIsBuiltOnFirstUse();
     void fullScreenToolPanelIsBuiltWhenFirstShown();
+    void measurePageFormIsBuiltWhenFirstShown();
 };
 
 void LazyPagesTest::initTestCase()
@@ -297,6 +306,76 @@ void LazyPagesTest::fullScreenToolPanelIsBuiltWhenFirstShown()
     view->flowPanel()->findChild<QPushButton *>(QStringLiteral("drawRect_btn"))->click();
     QCOMPARE(int(view->scene()->drawType()), 17);
     QCOMPARE(instancesOf("MeasureFlowPanel"), 1);
+}
+
+// The measurement page: no form at start, yet the stored unit and
+// calibration reach the live view; a tab change, a changed calibration list
+// and a tool chosen elsewhere before the page is first shown are all in the
+// form its button builds, and its tools reach the views.
+void LazyPagesTest::measurePageFormIsBuiltWhenFirstShown()
+{
+    SettingIni *settings = SettingIni::instance();
+    settings->clearCalibrations();
+    const CalibrateData a = millimetreCalibration(QStringLiteral("A"), 1.0, 500.0);
+    const CalibrateData b = millimetreCalibration(QStringLiteral("B"), 1.0, 250.0);
+    settings->addCalibration(a);
+    settings->addCalibration(b);
+    settings->setCalibrateProperty(CalibrateProperty::Index, 1);
+    settings->setCalibrateProperty(CalibrateProperty::Unit, 3); // "nm"
+    auto window = makeShownWindow();
+    Ui::MainWindow2 *ui = window->form();
+    MeasureWidget *page = ui->mesurePage_widget;
+    QVERIFY(!page->isFormBuilt());
+    QVERIFY(page->findChildren<QWidget *>().isEmpty());
+    VideoWidget *live = window->liveView();
+    QCOMPARE(live->unitText(), QStringLiteral("nm"));
+    QCOMPARE(live->calibration().name, QStringLiteral("B"));
+    QCOMPARE(live->calibration().real, 4.0);
+
+    // A tool chosen on the live view's floating panel, an image tab with
+    // its own unit and calibration made current, one more calibration.
+    live->setFlowEnable(true);
+    live->setDataColumnsFlag(true);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(live, &enter);
+    live->flowPanel()->findChild<QPushButton *>(QStringLiteral("drawCircle_btn"))->click();
+    QCOMPARE(int(live->scene()->drawType()), 20);
+    auto *image = new VideoWidget(window->videoTabWidget(), false);
+    QVERIFY(window->addViewTab(image, QStringLiteral("a.png"), MainWindow2::ImageTabKind));
+    image->setCalibration(a, true);
+    image->setUnit(UnitConverter::instance()->unitId(QStringLiteral("cm")));
+    window->videoTabWidget()->setCurrentIndex(0);
+    window->videoTabWidget()->setCurrentWidget(image);
+    const CalibrateData c = millimetreCalibration(QStringLiteral("C"), 2.0, 100.0);
+    settings->addCalibration(c);
+    Q_EMIT settings->calibrateDataPropertyChanged();
+    QVERIFY(!page->isFormBuilt());
+
+    ui->mesure_tBtn->click();
+    QCOMPARE(ui->stackedWidget->currentWidget(), static_cast<QWidget *>(page));
+    QVERIFY(page->isFormBuilt());
+    QVERIFY(page->isVisible());
+    // Built in its place, at the place's size.
+    QCOMPARE(page->size(), ui->stackedWidget->size());
+    auto *units = page->findChild<QComboBox *>(QStringLiteral("unit_comboBox"));
+    QVERIFY(units && units->isVisible());
+    QCOMPARE(units->currentData().toString(), QStringLiteral("cm"));
+    auto *box = page->findChild<ComboBox *>(QStringLiteral("calibrate_comboBox"));
+    QCOMPARE(box->count(), 3);
+    QCOMPARE(box->currentText(), calibrateDisplayText(a));
+    QCOMPARE(box->itemText(2), calibrateDisplayText(c));
+    QVERIFY(page->toolPanel());
+    QCOMPARE(QString::fromLatin1(page->toolPanel()->metaObject()->className()), QStringLiteral("CircleDrawSetWidget"));
+    QVERIFY(page->toolPanel()->isVisible());
+
+    // Its tools act on the views; its unit box on the current tab.
+    page->findChild<QPushButton *>(QStringLiteral("drawRect_btn"))->click();
+    QCOMPARE(int(window->currentDrawMode()), 17);
+    QCOMPARE(int(image->scene()->drawType()), 17);
+    units->setCurrentIndex(units->findData(QStringLiteral("mm")));
+    QCOMPARE(image->unitText(), QStringLiteral("mm"));
+    QCOMPARE(QString::fromLatin1(page->toolPanel()->metaObject()->className()), QStringLiteral("RectDrawSetWidget"));
+    settings->clearCalibrations();
 }
 
 QTEST_MAIN(LazyPagesTest)

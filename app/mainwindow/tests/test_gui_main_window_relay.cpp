@@ -338,6 +338,7 @@ void MainWindowRelayTest::unitAndShowLastOnlyReachTheTabs()
     const QString aUnit = a->unitText();
 
     // The page's unit box changes the current tab only; a new tab follows.
+    m_window->form()->mesurePage_widget->ensureForm();
     auto *units = m_window->form()->mesurePage_widget->findChild<QComboBox *>(QStringLiteral("unit_comboBox"));
     QVERIFY(units);
     const QString wanted = aUnit == QLatin1String("nm") ? QStringLiteral("cm") : QStringLiteral("nm");
@@ -375,6 +376,7 @@ void MainWindowRelayTest::scaleBarAndDrawingSettings()
     MeasureWidget *page = m_window->form()->mesurePage_widget;
 
     // Scale bar shown on the current tab only; image tabs store nothing.
+    page->ensureForm();
     auto *showScale = page->findChild<QCheckBox *>(QStringLiteral("showScale_checkBox"));
     QVERIFY(showScale);
     showScale->setChecked(false);
@@ -481,6 +483,7 @@ void MainWindowRelayTest::exportAndImportThroughThePage()
         asked.append({save, caption, folder, filter});
         return answer;
     });
+    page->ensureForm();
     auto click = [page](const char *name) { page->findChild<QPushButton *>(QLatin1String(name))->click(); };
 
     // Nothing drawn: the notice, no dialog.
@@ -581,6 +584,7 @@ void MainWindowRelayTest::exportsGetTheirFilterSuffix()
         asked = true;
         ModalAnswers::chooseFile(folder.filePath(typed))(dialog);
     });
+    m_window->form()->mesurePage_widget->ensureForm();
     m_window->form()->mesurePage_widget->findChild<QPushButton *>(button)->click();
     QVERIFY(asked);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(written)), 10000);

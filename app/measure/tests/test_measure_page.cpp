@@ -106,6 +106,7 @@ private Q_SLOTS:
     void formAndExclusiveGroup()
     {
         MeasureWidget page;
+        page.ensureForm();
         auto *group = page.findChild<QButtonGroup *>("buttonGroup");
         QVERIFY(group);
         QVERIFY(group->exclusive());
@@ -705,6 +706,7 @@ private Q_SLOTS:
         SettingIni::instance()->setEdgeDetectProperty(EdgeDetectProperty::Mode, 3);
 
         MeasureWidget page;
+        page.ensureForm();
         QVERIFY(TranslationManager::instance()->loadXml(de.fileName()));
         page.updateTranslations();
         QVERIFY(TranslationManager::instance()->loadXml(":/Language/lang_en.xml"));

@@ -199,6 +199,7 @@ void MeasurePageFlowTest::shapeDrawnThroughThePage()
     QCOMPARE(view->calibration().real, 2.0);
 
     // The page's rectangle tool draws on the tab: two clicks, 200 x 100 pixels.
+    page.ensureForm();
     child(page, "drawRect_btn")->click();
     clickAt(view, QPointF(100, 100));
     clickAt(view, QPointF(300, 200));
@@ -294,6 +295,7 @@ void MeasurePageFlowTest::valuesAndStatisticsThroughTheMainWindow()
         return exportPath;
     });
     MeasureWidget &page = *window.form()->mesurePage_widget;
+    page.ensureForm();
     auto *view = new VideoWidget(window.videoTabWidget(), false);
     QVERIFY(window.addViewTab(view, QStringLiteral("picture.png"), MainWindow2::ImageTabKind));
     QPixmap picture(640, 480);
