@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -152,7 +153,11 @@ MainWindow2::MainWindow2(QWidget *parent)
     applySplitterSizes();
 
     setWindowTitle(QLatin1String(Version));
-    setWindowIcon(QIcon(QCoreApplication::applicationDirPath() + QStringLiteral("/customInformation/icon/logo.ico")));
+    // A missing icon file would make the image reader try every format
+    // plug-in in turn (and load each) for an empty icon.
+    const QString iconFile = QCoreApplication::applicationDirPath() + QStringLiteral("/customInformation/icon/logo.ico");
+    if (QFileInfo::exists(iconFile))
+        setWindowIcon(QIcon(iconFile));
 
     createSettingDatabase(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                           + QStringLiteral("/setting.db"));
