@@ -19,7 +19,12 @@
 
 extern "C" {
 #include <libavutil/log.h>
+#include <libavutil/version.h>
 }
+
+#include <dlfcn.h>
+
+#include <atomic>
 
 namespace {
 constexpr const char *kLinePattern = "[%Y-%m-%d %H:%M:%S.%e] [%l] %v";
@@ -33,7 +38,27 @@ std::unique_ptr<spdlog::formatter> makeFormatter(const std::string &pattern)
 // FFmpeg's own prefix ("[component @ address] ") is put on each line through
 // this flag, which av_log_format_line updates; shared by all FFmpeg threads.
 int g_ffmpegPrintPrefix = 1;
+
+// FFmpeg is opened on its first call (lazy-libraries/): its log level and
+// callback are set then, once logging is set up.
+std::atomic<bool> g_ffmpegLogWanted{false};
+
+void applyFfmpegLog()
+{
+    av_log_set_level(AV_LOG_INFO);
+    av_log_set_callback(ffmpegLogCallback);
+}
 } // namespace
+
+// Run by the trampolines right after FFmpeg's first library is opened. Its
+// level is then FFmpeg's default, the information level wanted here; only
+// the callback is set, so that the camera library's own choice of level
+// stands whichever of the two set-ups runs first.
+extern "C" __attribute__((visibility("default"))) void orvant_ffmpeg_opened(void)
+{
+    if (g_ffmpegLogWanted.load())
+        av_log_set_callback(ffmpegLogCallback);
+}
 
 Logger *Logger::instance()
 {
@@ -170,8 +195,12 @@ void setupLogging(const QString &logFilePath)
     for (const QString &problem : store->startUpProblems())
         log->logger()->warn("{}", problem.toStdString());
 
-    av_log_set_level(AV_LOG_INFO);
-    av_log_set_callback(ffmpegLogCallback);
+    // Set now only when FFmpeg is already there; otherwise when it is opened.
+    g_ffmpegLogWanted = true;
+    if (void *avutil = dlopen("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), RTLD_LAZY | RTLD_NOLOAD)) {
+        dlclose(avutil);
+        applyFfmpegLog();
+    }
 
     ktcam_log_set_level(2);
     ktcam_log_set_pattern("[%n] %v");

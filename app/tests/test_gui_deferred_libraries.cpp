@@ -41,6 +41,10 @@
 
 #include <opencv2/imgproc.hpp>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace {
 
 // Shared libraries loaded only when first used: none of them may be mapped
@@ -49,7 +53,7 @@ const char *const kDeferred[] = {"liborvant_vision.so", "libopencv_ximgproc.so",
                                  "libopencv_wechat_qrcode.so", "libopencv_dnn.so", "libZXing.so", "libgdal.so",
                                  "libprotobuf.so", "libavdevice.so", "libavfilter.so", "libSDL2",
                                  "libsegmora.so", "libonnxruntime.so", "libavcodec.so", "libavformat.so",
-                                 "libswscale.so", "libswresample.so", "libjxl", "libhwy", "librsvg",
+                                 "libswscale.so", "libswresample.so", "libavutil.so", "libjxl", "libhwy", "librsvg",
                                  "libgnutls", "libsrt", "liborvant_audio.so", "libQt5Multimedia.so",
                                  "libpulse", "libsndfile"};
 
@@ -231,6 +235,9 @@ void DeferredLibrariesTest::mainWindowOpensFfmpegForTheFirstPicture()
     mapped = mappedLibraries(QStringLiteral("self"));
     QVERIFY2(anyStartsWith(mapped, "libavcodec.so") && anyStartsWith(mapped, "libavutil.so"),
              qPrintable(mapped.join(' ')));
+    // The camera library's start-up, which ran before, silenced FFmpeg's
+    // own log once it was opened.
+    QCOMPARE(av_log_get_level(), AV_LOG_QUIET);
     window.reset();
     qunsetenv("KTCAM_SIMULATED_CAMERAS");
 }

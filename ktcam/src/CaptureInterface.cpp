@@ -6,7 +6,12 @@
 
 extern "C" {
 #include <libavutil/log.h>
+#include <libavutil/version.h>
 }
+
+#include <dlfcn.h>
+
+#include <atomic>
 
 #include "CameraConfigurator.h"
 #include "CameraHandle.h"
@@ -33,15 +38,30 @@ void fillExposureCache(CameraHandle *h)
     ktcam_get_long_exposure_time(h, &h->longExposureTime);
 }
 
+// Asked for by ktcam_api_init; applied when FFmpeg is opened.
+std::atomic<bool> g_quietFfmpeg{false};
+
 } // namespace
 
 extern "C" {
+
+// Run by the trampolines right after FFmpeg's first library is opened.
+__attribute__((visibility("default"))) void orvant_ffmpeg_opened(void)
+{
+    if (g_quietFfmpeg.load())
+        av_log_set_level(AV_LOG_QUIET);
+}
 
 int ktcam_api_init(void)
 {
     // FFmpeg's device inputs are registered when a real camera is first
     // opened (DeviceInputs.h), not here: the program starts without them.
-    av_log_set_level(AV_LOG_QUIET);
+    // Its log is silenced now when it is loaded, else when it is opened.
+    g_quietFfmpeg = true;
+    if (void *avutil = dlopen("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), RTLD_LAZY | RTLD_NOLOAD)) {
+        dlclose(avutil);
+        av_log_set_level(AV_LOG_QUIET);
+    }
     KT_TRACE("{}", "ktcam_control_api_init_win");
     return KTCAM_OK;
 }
