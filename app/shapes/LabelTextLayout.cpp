@@ -2,6 +2,7 @@
 // setting and shared between labels.
 #include "shapes/LabelTextLayout.h"
 
+#include <QAtomicInt>
 #include <QCache>
 #include <QCoreApplication>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
 
 #include <cmath>
 
@@ -74,12 +76,20 @@ uint qHash(const Key &k, uint seed = 0)
     return h;
 }
 
-Key keyOf(const QTextDocument *doc)
+// The cache, the font numbers and the scratch document belong to the
+// application's thread; a label elsewhere lays itself out alone.
+bool onAppThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+Key keyOf(const QTextDocument *doc, bool numbered = true)
 {
     const QTextOption option = doc->defaultTextOption();
     // The raw text keeps line separators and no-break spaces as they are.
     return {doc->toRawText(),
-            fontNumber(doc->defaultFont()),
+            numbered ? fontNumber(doc->defaultFont()) : -1,
             doc->pageSize(),
             doc->documentMargin(),
             doc->indentWidth(),
@@ -102,7 +112,7 @@ QCache<Key, LaidPtr> &cache()
     return c;
 }
 
-int LayoutCount = 0;
+QAtomicInt LayoutCount = 0;
 
 // One document laid out by Qt's own layout: what it gives is what the
 // label's document would give.
@@ -114,10 +124,9 @@ QTextDocument &scratch()
     return *doc;
 }
 
-QTextDocument &scratchWith(const Key &key, const QTextDocument *source)
+void fill(QTextDocument &doc, const Key &key, const QTextDocument *source)
 {
     const QFont font = source->defaultFont();
-    QTextDocument &doc = scratch();
     // A document with a null page lays nothing out: the settings and the
     // text go in first, then the page lays the text out once.
     doc.setPageSize(QSizeF(0, 0));
@@ -141,7 +150,6 @@ QTextDocument &scratchWith(const Key &key, const QTextDocument *source)
             layout->setCacheEnabled(true);
     }
     doc.setPageSize(key.page);
-    return doc;
 }
 
 Laid::Run compact(const QPointF &origin, const QGlyphRun &run)
@@ -173,10 +181,10 @@ Laid::Run compact(const QPointF &origin, const QGlyphRun &run)
     return out;
 }
 
-LaidPtr layOut(const Key &key, const QTextDocument *source)
+LaidPtr layOut(QTextDocument &doc, const Key &key, const QTextDocument *source)
 {
     ++LayoutCount;
-    QTextDocument &doc = scratchWith(key, source);
+    fill(doc, key, source);
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
     auto laid = QSharedPointer<Laid>::create();
     laid->size = layout->documentSize();
@@ -234,7 +242,7 @@ LabelTextLayout::LabelTextLayout(QTextDocument *document)
 
 int LabelTextLayout::layoutCount()
 {
-    return LayoutCount;
+    return LayoutCount.loadRelaxed();
 }
 
 void LabelTextLayout::clearCache()
@@ -244,13 +252,18 @@ void LabelTextLayout::clearCache()
 
 void LabelTextLayout::documentChanged(int, int, int)
 {
-    const Key key = keyOf(document());
     LaidPtr laid;
-    if (LaidPtr *kept = cache().object(key)) {
-        laid = *kept;
+    if (!onAppThread()) {
+        QTextDocument alone;
+        laid = layOut(alone, keyOf(document(), false), document());
     } else {
-        laid = layOut(key, document());
-        cache().insert(key, new LaidPtr(laid), costOf(key, *laid));
+        const Key key = keyOf(document());
+        if (LaidPtr *kept = cache().object(key)) {
+            laid = *kept;
+        } else {
+            laid = layOut(scratch(), key, document());
+            cache().insert(key, new LaidPtr(laid), costOf(key, *laid));
+        }
     }
     const QSizeF before = m_laid->size;
     m_laid = laid;
@@ -276,7 +289,14 @@ void LabelTextLayout::draw(QPainter *painter, const PaintContext &context)
     PaintContext plain = context;
     plain.cursorPosition = -1;
     plain.selections.clear();
-    QTextDocument &doc = scratchWith(keyOf(document()), document());
+    if (!onAppThread()) {
+        QTextDocument alone;
+        fill(alone, keyOf(document(), false), document());
+        alone.documentLayout()->draw(painter, plain);
+        return;
+    }
+    QTextDocument &doc = scratch();
+    fill(doc, keyOf(document()), document());
     doc.documentLayout()->draw(painter, plain);
 }
 
