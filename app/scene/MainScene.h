@@ -313,6 +313,8 @@ private:
     void paintLabel(QPainter *painter, class GraphicsText *label, double mergeScale, double textSize) const;
 
     int m_fDrawType = DrawTrack;
+    // Shapes found selected at the last refreshSelection.
+    int m_selectedShapeCount = 0;
     QList<GraphicsItemBase *> m_shapes;
     int m_focusColumn = 8;
     int m_focusRow = 7;

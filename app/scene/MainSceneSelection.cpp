@@ -7,6 +7,13 @@
 #include "shapes/GraphicsMeasureScaleItem.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int ManyChangedShapes = 200;
+
+} // namespace
 
 QList<GraphicsItemBase *> MainScene::selectedShapes() const
 {
@@ -45,6 +52,13 @@ QList<int> MainScene::refreshSelection()
         if (shape->isAnyPartSelected())
             ids << shape->graphicsId();
     }
+    // Each shape and label whose selection changed asked for its own
+    // repaint; the views would gather thousands of them into one region and
+    // paint through it. Past a few hundred the whole scene is repainted
+    // once instead (Qt then drops the single requests).
+    if (std::abs(ids.size() - m_selectedShapeCount) >= ManyChangedShapes)
+        update();
+    m_selectedShapeCount = ids.size();
     emit itemSelected(ids);
     return ids;
 }

@@ -43,7 +43,29 @@ void GraphicsPoint::setPointShape(int shape)
 void GraphicsPoint::setHalfSize(double halfSize)
 {
     m_halfSize = halfSize;
+    if (!isVisible()) {
+        m_markerStale = true;
+        return;
+    }
     rebuildPath();
+}
+
+void GraphicsPoint::rebuildIfStale() const
+{
+    if (m_markerStale)
+        const_cast<GraphicsPoint *>(this)->updateMarker();
+}
+
+QRectF GraphicsPoint::boundingRect() const
+{
+    rebuildIfStale();
+    return QGraphicsPathItem::boundingRect();
+}
+
+QPainterPath GraphicsPoint::shape() const
+{
+    rebuildIfStale();
+    return QGraphicsPathItem::shape();
 }
 
 void GraphicsPoint::setColor(const QColor &color)
@@ -61,6 +83,7 @@ void GraphicsPoint::rebuildPath()
 
 void GraphicsPoint::updateMarker()
 {
+    m_markerStale = false;
     const double h = m_halfSize;
     if (m_shape == 1 || m_shape == 2) {
         QPainterPath path;
@@ -127,6 +150,8 @@ QVariant GraphicsPoint::itemChange(GraphicsItemChange change, const QVariant &va
         inScene.setY(std::max(r.top(), std::min(inScene.y(), r.bottom())));
         return parentItem() ? parentItem()->mapFromScene(inScene) : inScene;
     }
+    if (change == ItemVisibleChange && value.toBool())
+        rebuildIfStale();
     if (change == ItemPositionHasChanged && m_emitsPosChanged)
         emit posChanged(value.toPointF());
     return QGraphicsPathItem::itemChange(change, value);

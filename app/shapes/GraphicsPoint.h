@@ -35,12 +35,17 @@ public:
     bool isMarked() const { return m_marked; }
     void setMarked(bool on) { m_marked = on; }
     double halfSize() const { return m_halfSize; }
+    // A hidden point keeps the size and rebuilds its marker when it is shown
+    // (or asked for its outline): zooming resizes thousands of hidden ones.
     void setHalfSize(double halfSize);
     void setColor(const QColor &color);
     // Rebuilds the marker from the point shape and half size: 1 square,
     // 2 cross, 3/4 filled/open arrow heads and 5 ticks on the shape's
     // first two points; other values leave the outline as it is.
     void updateMarker();
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
 
 signals:
     void posChanged(QPointF pos);
@@ -50,6 +55,7 @@ protected:
 
 private:
     void rebuildPath();
+    void rebuildIfStale() const;
 
     QPointF m_anchorPos;
     ShapeHost *m_scene;
@@ -58,4 +64,5 @@ private:
     bool m_emitsPosChanged = true;
     bool m_marked = true;
     double m_halfSize;
+    bool m_markerStale = false;
 };

@@ -1,14 +1,14 @@
 // GraphicsText: the shapes' text label item.
 #include "shapes/GraphicsText.h"
 
+#include "shapes/LabelTextLayout.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 
 namespace {
 
@@ -26,41 +26,23 @@ GraphicsText::GraphicsText(QGraphicsItem *parent)
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
     setCursor(Qt::SizeAllCursor);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        m_plainTextKnown = false;
-        m_layoutsKept = false;
-        m_runsValid = false;
-    });
-    // A relayout (new font, width or default format) moves the glyphs.
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this] { m_runsValid = false; });
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { m_runsValid = false; });
+    useLayoutKind();
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_plainTextKnown = false; });
 }
 
-bool GraphicsText::placedRunsValid() const
+void GraphicsText::useLayoutKind()
 {
-    return m_runsValid && m_runsFont == font() && m_runsFont.resolve() == font().resolve()
-           && m_runsWidth == textWidth();
-}
-
-void GraphicsText::takePlacedRuns()
-{
-    m_runs.clear();
-    // Lays the document out if it is not yet.
-    document()->documentLayout()->documentSize();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout *layout = block.layout();
-        if (!layout || !block.isVisible())
-            continue;
-        const QPointF origin = layout->position();
-        // A block's layout does not hold the text itself: the range is given.
-        const QList<QGlyphRun> runs = layout->glyphRuns(0, block.length());
-        for (const QGlyphRun &run : runs)
-            m_runs.append({origin, run});
+    QTextDocument *doc = document();
+    const bool shared = qobject_cast<LabelTextLayout *>(doc->documentLayout()) != nullptr;
+    if (shared == LayoutCachingEnabled)
+        return;
+    if (LayoutCachingEnabled) {
+        doc->setDocumentLayout(new LabelTextLayout(doc));
+    } else {
+        // The document makes its own layout again when asked for one.
+        doc->setDocumentLayout(nullptr);
+        doc->documentLayout();
     }
-    m_runsFont = font();
-    m_runsWidth = textWidth();
-    m_runsValid = true;
 }
 
 bool GraphicsText::isReadable(const QPainter *painter, const QStyleOptionGraphicsItem *option) const
@@ -76,17 +58,6 @@ bool GraphicsText::isReadable(const QPainter *painter, const QStyleOptionGraphic
 void GraphicsText::setLayoutCachingEnabled(bool on)
 {
     LayoutCachingEnabled = on;
-}
-
-void GraphicsText::keepShapedText()
-{
-    if (m_layoutsKept == LayoutCachingEnabled)
-        return;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (QTextLayout *layout = block.layout())
-            layout->setCacheEnabled(LayoutCachingEnabled);
-    }
-    m_layoutsKept = LayoutCachingEnabled;
 }
 
 QString GraphicsText::plainText() const
@@ -195,19 +166,16 @@ void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
     }
     if (!isReadable(painter, option))
         return;
-    keepShapedText();
-    // Plain labels draw their kept glyphs in the text colour. A label being
-    // edited (cursor, selection) and underlined or struck-out text (the
-    // document places those lines its own way) draw through the document.
-    const QFont f = font();
-    const bool decorated = f.underline() || f.overline() || f.strikeOut();
-    if (LayoutCachingEnabled && !decorated && !hasFocus() && textInteractionFlags() == Qt::NoTextInteraction) {
-        if (!placedRunsValid())
-            takePlacedRuns();
+    useLayoutKind();
+    // Plain labels draw their laid-out glyphs in the text colour. A label
+    // being edited (cursor, selection) and underlined or struck-out text
+    // (the document places those lines its own way) draw through the
+    // document.
+    auto *shared = qobject_cast<LabelTextLayout *>(document()->documentLayout());
+    if (shared && !hasFocus() && textInteractionFlags() == Qt::NoTextInteraction) {
         painter->setPen(defaultTextColor());
-        for (const PlacedRun &placed : qAsConst(m_runs))
-            painter->drawGlyphRun(placed.origin, placed.run);
-        return;
+        if (shared->drawGlyphs(painter))
+            return;
     }
     QStyleOptionGraphicsItem plain(*option);
     if (!hasFocus())

@@ -6,10 +6,8 @@
 
 #include <QColor>
 #include <QFont>
-#include <QGlyphRun>
 #include <QGraphicsTextItem>
 #include <QPen>
-#include <QVector>
 
 class GraphicsText : public QGraphicsTextItem
 {
@@ -56,8 +54,9 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
-    // Off only to compare pictures with and without the kept text layouts,
-    // glyph runs and the skipping of unreadable text.
+    // Off only to compare pictures with and without the shared text layouts
+    // (labels then lay their text out with Qt's own document layout) and the
+    // skipping of unreadable text.
     static void setLayoutCachingEnabled(bool on);
 
     // Text whose em is smaller than this many device pixels (capitals about
@@ -70,29 +69,11 @@ protected:
 
 private:
     bool isReadable(const QPainter *painter, const QStyleOptionGraphicsItem *option) const;
-    // A text layout frees its shaped glyphs when laid out unless told to keep
-    // them, and the next paint shapes the text again: the labels keep them.
-    void keepShapedText();
-    // The positioned glyphs of the laid-out text, taken from the document
-    // once and drawn straight on every paint: the document's own drawing
-    // walks frames, blocks and formats for each label again. Dropped when
-    // the text, the font, the width or the layout changes.
-    struct PlacedRun
-    {
-        QPointF origin;
-        QGlyphRun run;
-    };
-    bool placedRunsValid() const;
-    void takePlacedRuns();
-
-    QVector<PlacedRun> m_runs;
-    bool m_runsValid = false;
-    QFont m_runsFont;
-    double m_runsWidth = -1;
+    // The shared label layout while keeping is on, Qt's own otherwise.
+    void useLayoutKind();
 
     mutable QString m_plainText;
     mutable bool m_plainTextKnown = false;
-    bool m_layoutsKept = false;
     QPointF m_lastPos;
     QPointF m_offset;
     bool m_highlighted = false;

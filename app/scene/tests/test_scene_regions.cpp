@@ -14,6 +14,10 @@
 #include "shapes/GraphicsText.h"
 
 #include <QGraphicsRectItem>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
 
 using Points = QList<QPointF>;
 
@@ -47,6 +51,7 @@ private slots:
     void cellBeyondRightEdgeMovesLeft();
 
     void selection();
+    void manySelectedRepaintWholeScene();
 };
 
 void SceneRegionsTest::init()
@@ -406,6 +411,68 @@ void SceneRegionsTest::selection()
         scene.addShape(mark, false);
     }
     QCOMPARE(scene.nextSerialNumber(), 6);
+}
+
+// Hundreds of shapes selected or cleared at once are reported as one change
+// of the whole scene (Qt then drops the requests of every shape and label);
+// a few as the rectangles of their own items.
+void SceneRegionsTest::manySelectedRepaintWholeScene()
+{
+    MainScene scene;
+    scene.setImageRect(0, 0, 1000, 700);
+    scene.setDrawProperty({{DrawProperty::LineShowLength, true}, {DrawProperty::RectShowWidth, true}});
+    QJsonArray shapes;
+    for (int n = 0; n < 300; ++n) {
+        const double x = 30 + (n % 20) * 47, y = 30 + (n / 20) * 43;
+        const QJsonArray points{QJsonObject{{"x", x}, {"y", y}}, QJsonObject{{"x", x + 20}, {"y", y + 12}}};
+        shapes.append(QJsonObject{{"type", n % 2 ? 4 : 17}, {"point", points}});
+    }
+    scene.importItemsJson(QString::fromUtf8(QJsonDocument(shapes).toJson()), 1);
+    QCOMPARE(scene.shapeList().size(), 300);
+    scene.setDrawType(DrawSelect);
+    QSignalSpy changed(&scene, &QGraphicsScene::changed);
+    QCoreApplication::processEvents();
+    changed.clear();
+    auto selectArea = [&scene](const QRectF &rect) {
+        QPainterPath area;
+        area.addRect(rect);
+        scene.setSelectionArea(area, Qt::IntersectsItemShape);
+        return scene.refreshSelection().size();
+    };
+    // Every rectangle the scene reports from the event loop after a change.
+    auto reported = [&changed] {
+        changed.clear();
+        changed.wait(5000);
+        for (int round = 0; round < 4; ++round)
+            QCoreApplication::processEvents();
+        QList<QRectF> rects;
+        for (const QList<QVariant> &signal : qAsConst(changed))
+            rects += signal.first().value<QList<QRectF>>();
+        return rects;
+    };
+    const QList<QRectF> whole{scene.sceneRect()};
+
+    QCOMPARE(selectArea(QRectF(0, 0, 1000, 700)), 300);
+    QCOMPARE(reported(), whole);
+    // From all to a few: hundreds cleared.
+    const int few = selectArea(QRectF(25, 25, 60, 20));
+    QVERIFY(few > 0 && few < 5);
+    QCOMPARE(reported(), whole);
+    scene.clearSelection();
+    QVERIFY(scene.refreshSelection().isEmpty());
+    reported();
+    // From none to a few.
+    QCOMPARE(selectArea(QRectF(25, 25, 60, 20)), few);
+    const QList<QRectF> rects = reported();
+    QVERIFY(!rects.isEmpty());
+    for (const QRectF &r : rects)
+        QVERIFY(r.width() < 200 && r.height() < 200);
+    scene.clearSelection();
+    QCOMPARE(selectArea(QRectF(0, 0, 1000, 700)), 300);
+    QCOMPARE(reported(), whole);
+    scene.clearSelection();
+    QVERIFY(scene.refreshSelection().isEmpty());
+    QCOMPARE(reported(), whole);
 }
 
 QTEST_MAIN(SceneRegionsTest)

@@ -4,8 +4,10 @@
 // kept looks exactly as one painted with nothing kept.
 #include "ShapeTestHelpers.h"
 
+#include "shapes/LabelTextLayout.h"
 #include "shapes/MeasureTextFormatter.h"
 
+#include <QGraphicsTextItem>
 #include <QJsonArray>
 #include <QPainter>
 
@@ -86,6 +88,9 @@ private slots:
     void keptPictureEqualsUnkept();
     void circleOutlineFollowsRadius();
     void unreadableTextLeftOut();
+    void zoomStepsEqualStraightScale_data();
+    void zoomStepsEqualStraightScale();
+    void layoutsSharedPerTextAndSize();
     void everyCountedKindFollowsChanges_data();
     void everyCountedKindFollowsChanges();
 };
@@ -234,9 +239,8 @@ namespace {
 
 // One shape of each kind a count and a measuring session leave, as a file
 // brings them, painted at item scale 1, then twice at the item scale.
-QImage paintMixedScene(double itemScale, bool fullSize, int &labelled)
+void fillMixedScene(MainScene &scene)
 {
-    MainScene scene;
     calibratedScene(scene);
     scene.setDrawProperty({{DrawProperty::OtherSetFloatNum, 3},
                            {DrawProperty::LineShowLength, true},
@@ -263,6 +267,12 @@ QImage paintMixedScene(double itemScale, bool fullSize, int &labelled)
                             shape(16, {{900, 200}, {800, 350}, {1000, 380}}),
                             shape(26, {{700, 700}, {800, 650}, {900, 720}, {850, 850}, {720, 820}})};
     scene.importItemsJson(QString::fromUtf8(QJsonDocument(shapes).toJson()), 1);
+}
+
+QImage paintMixedScene(double itemScale, bool fullSize, int &labelled)
+{
+    MainScene scene;
+    fillMixedScene(scene);
     // Painted once before the zoom, so that what the first paint kept must
     // follow the new label size.
     render(scene, fullSize);
@@ -472,6 +482,112 @@ void LabelCachesTest::unreadableTextLeftOut()
     setCaching(false);
     QCOMPARE(paintAt(0.7), readable);
     QVERIFY(paintAt(0.6) != withoutLabel(0.6));
+}
+
+void LabelCachesTest::zoomStepsEqualStraightScale_data()
+{
+    QTest::addColumn<QList<double>>("steps");
+    QTest::addColumn<int>("change");
+    // Zoom in steps, out and back to a size seen before (its layouts kept).
+    QTest::newRow("in steps") << QList<double>{0.83, 0.69, 0.58} << -1;
+    QTest::newRow("out and back") << QList<double>{0.5, 1.7, 0.5} << -1;
+    QTest::newRow("then unit") << QList<double>{0.69, 1.2, 0.69} << int(Unit);
+    QTest::newRow("then calibration") << QList<double>{0.69, 1.2, 0.69} << int(Calibration);
+    QTest::newRow("then bold") << QList<double>{0.69, 1.2, 0.69} << int(Bold);
+}
+
+// A scene zoomed through several steps (painted at each) and then changed
+// looks as a scene set straight to the last scale with Qt's own text layout
+// and changed the same way.
+void LabelCachesTest::zoomStepsEqualStraightScale()
+{
+    QFETCH(QList<double>, steps);
+    QFETCH(int, change);
+    auto changeScene = [change](MainScene &scene) {
+        if (change == Unit)
+            scene.remeasureAll(6);
+        else if (change == Calibration)
+            scene.setMicronsPerPixel(6.0);
+        else if (change == Bold)
+            for (GraphicsItemBase *s : scene.shapeList())
+                s->setTextBold(true);
+    };
+    MainScene zoomed;
+    fillMixedScene(zoomed);
+    render(zoomed, true);
+    for (double scale : steps) {
+        zoomed.setItemScale(scale);
+        render(zoomed, true);
+    }
+    changeScene(zoomed);
+    const QImage kept = render(zoomed, true);
+    QStringList keptTexts;
+    for (GraphicsItemBase *s : zoomed.shapeList())
+        keptTexts << s->label()->toPlainText();
+
+    setCaching(false);
+    MainScene straight;
+    fillMixedScene(straight);
+    straight.setItemScale(steps.last());
+    changeScene(straight);
+    render(straight, true);
+    const QImage unkept = render(straight, true);
+    QStringList texts;
+    for (GraphicsItemBase *s : straight.shapeList())
+        texts << s->label()->toPlainText();
+    setCaching(true);
+    QCOMPARE(keptTexts, texts);
+    if (change == Unit)
+        QVERIFY(texts.join(' ').contains(QStringLiteral("mm")));
+    QCOMPARE(kept, unkept);
+}
+
+// Labels with the same text and font share one layout: forty labels of four
+// texts lay out four texts at each new size and none at a size seen before;
+// each label's box is the one Qt's own text item gives the text.
+void LabelCachesTest::layoutsSharedPerTextAndSize()
+{
+    const QStringList texts{QStringLiteral("[1] Len = 12.5px"), QStringLiteral("[2] R = 3.25mm"),
+                            QStringLiteral("Area = 9.0") + Mu + QStringLiteral("m2"),
+                            QStringLiteral("two\nlines")};
+    QGraphicsScene scene;
+    QList<GraphicsText *> labels;
+    for (int n = 0; n < 40; ++n) {
+        auto *label = new GraphicsText;
+        label->setPlainText(texts.at(n % 4));
+        scene.addItem(label);
+        labels << label;
+    }
+    LabelTextLayout::clearCache();
+    auto sizeAll = [&](int pixels) {
+        const int before = LabelTextLayout::layoutCount();
+        for (GraphicsText *label : labels) {
+            QFont f = label->font();
+            f.setPixelSize(pixels);
+            label->setFont(f);
+        }
+        return LabelTextLayout::layoutCount() - before;
+    };
+    QCOMPARE(sizeAll(11), 4);
+    QCOMPARE(sizeAll(13), 4);
+    QCOMPARE(sizeAll(11), 0);
+    QCOMPARE(sizeAll(13), 0);
+    auto boxOfQt = [](const QString &text, const QFont &font) {
+        QGraphicsTextItem plain;
+        plain.setFont(font);
+        plain.setPlainText(text);
+        return plain.boundingRect();
+    };
+    for (int n = 0; n < 4; ++n)
+        QCOMPARE(labels.at(n)->boundingRect(), boxOfQt(texts.at(n), labels.at(n)->font()));
+    // A new text is laid out for the first label that shows it only.
+    const QString longer = QStringLiteral("[1] Len = 1250.0px");
+    labels.first()->setPlainText(longer);
+    const int before = LabelTextLayout::layoutCount();
+    labels.at(4)->setPlainText(longer);
+    QCOMPARE(LabelTextLayout::layoutCount(), before);
+    QCOMPARE(labels.at(4)->boundingRect(), boxOfQt(longer, labels.at(4)->font()));
+    QVERIFY(labels.at(4)->boundingRect().width() > labels.at(8)->boundingRect().width());
 }
 
 QTEST_MAIN(LabelCachesTest)

@@ -89,6 +89,7 @@ private slots:
     void absentKeys();
     void fillTransparency();
     void itemScaleBounds();
+    void hiddenHandlesSizedWhenShown();
     void selectionHighlight();
     void guideLines();
     void guideItemsMadeWhenShown_data();
@@ -271,6 +272,41 @@ void ShapeAppearanceTest::itemScaleBounds()
     line->setLineWidth(2, true);
     QCOMPARE(line->lineWidth(), 2.0);
     QCOMPARE(line->linePen().widthF(), 0.5);
+}
+
+// Handles hidden while the scene zooms take the size of the last item scale
+// when shown, and when asked for their outline while still hidden.
+void ShapeAppearanceTest::hiddenHandlesSizedWhenShown()
+{
+    MainScene scene;
+    prepareScene(scene);
+    GraphicsItemBase *rect = draw(scene, 17, {QPointF(100, 100), QPointF(300, 200)});
+    QVERIFY(rect);
+    QVERIFY(!rect->points().isEmpty());
+    for (GraphicsPoint *p : rect->points())
+        QVERIFY(!p->isVisible());
+    scene.setItemScale(0.5);
+    scene.setItemScale(2.0);
+    // Half size 7 x 2: a 28-pixel square around the point.
+    const QRectF square(-14, -14, 28, 28);
+    GraphicsPoint *first = rect->points().at(0);
+    // The outline is the square widened by half the pen.
+    const QRectF outline = first->shape().boundingRect();
+    QVERIFY(outline.contains(square));
+    QVERIFY(square.adjusted(-2, -2, 2, 2).contains(outline));
+    const QPointF corner = first->scenePos() + QPointF(13, 13);
+    rect->setSelectedHighlight(true);
+    for (GraphicsPoint *p : rect->points()) {
+        QVERIFY(p->isVisible());
+        QCOMPARE(p->halfSize(), 14.0);
+        QCOMPARE(p->path().boundingRect(), square);
+    }
+    // Hit at 13 pixels from the centre, inside the new square only.
+    QVERIFY(scene.items(corner).contains(first));
+    // Shown handles follow at once.
+    scene.setItemScale(0.5);
+    QCOMPARE(first->path().boundingRect(), QRectF(-3.5, -3.5, 7, 7));
+    QVERIFY(!scene.items(corner).contains(first));
 }
 
 void ShapeAppearanceTest::selectionHighlight()

@@ -1,0 +1,330 @@
+// LabelTextLayout: label layouts laid out once per text, font and page
+// setting and shared between labels.
+#include "shapes/LabelTextLayout.h"
+
+#include <QAtomicInt>
+#include <QCache>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QThread>
+
+#include <cmath>
+
+namespace {
+
+uint fontHash(const QFont &f)
+{
+    uint h = ::qHash(f.family());
+    h ^= uint(f.pixelSize()) * 2654435761u;
+    h ^= ::qHash(f.pointSizeF()) + uint(f.weight()) * 31u + uint(f.style()) * 7u;
+    return h;
+}
+
+// Each distinct font once: a key holds its number, not a copy of the font
+// (every label's font of a size is a font object of its own).
+int fontNumber(const QFont &font)
+{
+    static QHash<uint, QVector<QPair<QFont, int>>> table;
+    static int next = 0;
+    QVector<QPair<QFont, int>> &bucket = table[fontHash(font)];
+    for (const QPair<QFont, int> &known : qAsConst(bucket)) {
+        if (known.first == font && known.first.resolve() == font.resolve())
+            return known.second;
+    }
+    bucket.append({font, next});
+    return next++;
+}
+
+// Everything of a label's document that moves its glyphs. Plain text only:
+// the labels never hold formatted text.
+struct Key
+{
+    QString text;
+    int font;
+    QSizeF page;
+    qreal margin;
+    qreal indent;
+    int alignment;
+    int wrap;
+    int flags;
+    qreal tabStop;
+    int direction;
+
+    bool operator==(const Key &o) const
+    {
+        return text == o.text && page == o.page && margin == o.margin && indent == o.indent
+               && alignment == o.alignment && wrap == o.wrap && flags == o.flags && tabStop == o.tabStop
+               && direction == o.direction && font == o.font;
+    }
+};
+
+inline void mix(uint &h, uint v)
+{
+    h ^= v + 0x9e3779b9u + (h << 6) + (h >> 2);
+}
+
+uint qHash(const Key &k, uint seed = 0)
+{
+    uint h = ::qHash(k.text, seed);
+    mix(h, uint(k.font));
+    mix(h, ::qHash(k.page.width()));
+    mix(h, uint(k.alignment) ^ uint(k.wrap) << 12 ^ uint(k.flags) << 16);
+    return h;
+}
+
+// The cache, the font numbers and the scratch document belong to the
+// application's thread; a label elsewhere lays itself out alone.
+bool onAppThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+Key keyOf(const QTextDocument *doc, bool numbered = true)
+{
+    const QTextOption option = doc->defaultTextOption();
+    // The raw text keeps line separators and no-break spaces as they are.
+    return {doc->toRawText(),
+            numbered ? fontNumber(doc->defaultFont()) : -1,
+            doc->pageSize(),
+            doc->documentMargin(),
+            doc->indentWidth(),
+            int(option.alignment()),
+            int(option.wrapMode()),
+            int(option.flags()),
+            option.tabStopDistance(),
+            int(option.textDirection())};
+}
+
+using Laid = LabelTextLayout::Laid;
+using LaidPtr = QSharedPointer<const Laid>;
+
+// Estimated bytes (about 1.4 kB a two-line label): 10,000 such labels at
+// six sizes, a zoom in and out over the usual steps, stay in it.
+constexpr int CacheBytes = 128 * 1024 * 1024;
+QCache<Key, LaidPtr> &cache()
+{
+    static QCache<Key, LaidPtr> c(CacheBytes);
+    return c;
+}
+
+QAtomicInt LayoutCount = 0;
+
+// One document laid out by Qt's own layout: what it gives is what the
+// label's document would give.
+QTextDocument &scratch()
+{
+    static QPointer<QTextDocument> doc;
+    if (!doc)
+        doc = new QTextDocument(QCoreApplication::instance());
+    return *doc;
+}
+
+void fill(QTextDocument &doc, const Key &key, const QTextDocument *source)
+{
+    const QFont font = source->defaultFont();
+    // A document with a null page lays nothing out: the settings and the
+    // text go in first, then the page lays the text out once.
+    doc.setPageSize(QSizeF(0, 0));
+    if (doc.defaultFont() != font || doc.defaultFont().resolve() != font.resolve())
+        doc.setDefaultFont(font);
+    const QTextOption option = source->defaultTextOption();
+    const QTextOption current = doc.defaultTextOption();
+    if (!(current.alignment() == option.alignment() && current.wrapMode() == option.wrapMode()
+          && current.flags() == option.flags() && current.tabStopDistance() == option.tabStopDistance()
+          && current.textDirection() == option.textDirection()))
+        doc.setDefaultTextOption(option);
+    if (doc.documentMargin() != key.margin)
+        doc.setDocumentMargin(key.margin);
+    if (doc.indentWidth() != key.indent)
+        doc.setIndentWidth(key.indent);
+    doc.setPlainText(key.text);
+    // The shaped glyphs stay with the lines, so that taking the glyph runs
+    // does not shape the text again.
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (QTextLayout *layout = block.layout())
+            layout->setCacheEnabled(true);
+    }
+    doc.setPageSize(key.page);
+}
+
+Laid::Run compact(const QPointF &origin, const QGlyphRun &run)
+{
+    Laid::Run out;
+    out.origin = origin;
+    const QVector<QPointF> positions = run.positions();
+    const qint32 y64 = positions.isEmpty() ? 0 : qint32(positions.first().y() * 64);
+    bool fits = true;
+    QVector<qint32> x64;
+    x64.reserve(positions.size());
+    for (const QPointF &p : positions) {
+        const double x = p.x() * 64;
+        if (x != std::floor(x) || std::abs(x) > 1e9 || p.y() * 64 != y64) {
+            fits = false;
+            break;
+        }
+        x64.append(qint32(x));
+    }
+    if (!fits) {
+        out.whole = run;
+        return out;
+    }
+    out.font = run.rawFont();
+    out.glyphs = run.glyphIndexes();
+    out.x64 = x64;
+    out.y64 = y64;
+    out.flags = int(run.flags());
+    return out;
+}
+
+LaidPtr layOut(QTextDocument &doc, const Key &key, const QTextDocument *source)
+{
+    ++LayoutCount;
+    fill(doc, key, source);
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    auto laid = QSharedPointer<Laid>::create();
+    laid->size = layout->documentSize();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        laid->blocks.append(layout->blockBoundingRect(block));
+        const QTextLayout *text = block.layout();
+        if (!text || !block.isVisible())
+            continue;
+        const QPointF origin = text->position();
+        // A block's layout does not hold the text itself: the range is given.
+        const QList<QGlyphRun> runs = text->glyphRuns(0, block.length());
+        for (const QGlyphRun &run : runs)
+            laid->runs.append(compact(origin, run));
+    }
+    return laid;
+}
+
+int costOf(const Key &key, const Laid &laid)
+{
+    int bytes = 400 + key.text.size() * 2 + laid.blocks.size() * 40;
+    for (const Laid::Run &r : laid.runs)
+        bytes += r.whole.isEmpty() ? 120 + r.glyphs.size() * 8 : 200 + r.whole.glyphIndexes().size() * 20;
+    return bytes;
+}
+
+LaidPtr emptyLaid()
+{
+    static const LaidPtr empty = QSharedPointer<const Laid>::create();
+    return empty;
+}
+
+} // namespace
+
+QGlyphRun LabelTextLayout::Laid::Run::glyphRun() const
+{
+    if (!whole.isEmpty() || glyphs.isEmpty())
+        return whole;
+    QVector<QPointF> positions(x64.size());
+    const double y = y64 / 64.0;
+    for (int i = 0; i < x64.size(); ++i)
+        positions[i] = QPointF(x64.at(i) / 64.0, y);
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setFlags(QGlyphRun::GlyphRunFlags(flags));
+    return run;
+}
+
+LabelTextLayout::LabelTextLayout(QTextDocument *document)
+    : QAbstractTextDocumentLayout(document)
+    , m_laid(emptyLaid())
+{
+}
+
+int LabelTextLayout::layoutCount()
+{
+    return LayoutCount.loadRelaxed();
+}
+
+void LabelTextLayout::clearCache()
+{
+    cache().clear();
+}
+
+void LabelTextLayout::documentChanged(int, int, int)
+{
+    LaidPtr laid;
+    if (!onAppThread()) {
+        QTextDocument alone;
+        laid = layOut(alone, keyOf(document(), false), document());
+    } else {
+        const Key key = keyOf(document());
+        if (LaidPtr *kept = cache().object(key)) {
+            laid = *kept;
+        } else {
+            laid = layOut(scratch(), key, document());
+            cache().insert(key, new LaidPtr(laid), costOf(key, *laid));
+        }
+    }
+    const QSizeF before = m_laid->size;
+    m_laid = laid;
+    if (laid->size != before)
+        emit documentSizeChanged(laid->size);
+    emit update();
+}
+
+bool LabelTextLayout::drawGlyphs(QPainter *painter) const
+{
+    const QFont f = document()->defaultFont();
+    if (f.underline() || f.overline() || f.strikeOut())
+        return false;
+    for (const Laid::Run &placed : m_laid->runs)
+        painter->drawGlyphRun(placed.origin, placed.glyphRun());
+    return true;
+}
+
+void LabelTextLayout::draw(QPainter *painter, const PaintContext &context)
+{
+    // Decorated text: the lines are placed by Qt's own drawing of the same
+    // text; the glyphs are the same either way.
+    PaintContext plain = context;
+    plain.cursorPosition = -1;
+    plain.selections.clear();
+    if (!onAppThread()) {
+        QTextDocument alone;
+        fill(alone, keyOf(document(), false), document());
+        alone.documentLayout()->draw(painter, plain);
+        return;
+    }
+    QTextDocument &doc = scratch();
+    fill(doc, keyOf(document()), document());
+    doc.documentLayout()->draw(painter, plain);
+}
+
+int LabelTextLayout::hitTest(const QPointF &, Qt::HitTestAccuracy) const
+{
+    // Labels take no text interaction.
+    return -1;
+}
+
+int LabelTextLayout::pageCount() const
+{
+    return 1;
+}
+
+QSizeF LabelTextLayout::documentSize() const
+{
+    return m_laid->size;
+}
+
+QRectF LabelTextLayout::frameBoundingRect(QTextFrame *) const
+{
+    return QRectF(QPointF(0, 0), m_laid->size);
+}
+
+QRectF LabelTextLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    const int n = block.blockNumber();
+    return n >= 0 && n < m_laid->blocks.size() ? m_laid->blocks.at(n) : QRectF();
+}
+
+#include "moc_LabelTextLayout.cpp"

@@ -1,0 +1,70 @@
+// LabelTextLayout: the text layout of a shape label's document. A label
+// holds one short plain text; zooming sets a new font size on thousands of
+// them at each step, and laying each out again (shaping its text) was most
+// of a zoom. This layout lays a text out once per distinct text, font and
+// page setting, in a scratch document with Qt's own layout, and keeps the
+// result (size, block boxes, positioned glyphs) in a cache shared by all
+// labels: a label back at a size seen before, or with a text another label
+// has, takes the kept result.
+#pragma once
+
+#include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QSharedPointer>
+#include <QVector>
+
+class LabelTextLayout : public QAbstractTextDocumentLayout
+{
+    Q_OBJECT
+
+public:
+    // What the scratch document gave for one text, font and page setting.
+    struct Laid
+    {
+        // One glyph run, kept small: glyph positions are whole 64ths of a
+        // pixel on one baseline, so they are kept as 64ths of x. A run that
+        // is not so is kept whole.
+        struct Run
+        {
+            QPointF origin;
+            QRawFont font;
+            QVector<quint32> glyphs;
+            QVector<qint32> x64;
+            qint32 y64 = 0;
+            int flags = 0;
+            QGlyphRun whole;
+
+            QGlyphRun glyphRun() const;
+        };
+        QSizeF size;
+        QVector<QRectF> blocks;
+        QVector<Run> runs;
+    };
+
+    explicit LabelTextLayout(QTextDocument *document);
+
+    // The result for the document as it is now.
+    const Laid &laid() const { return *m_laid; }
+    // Draws the kept glyphs in the pen's colour; false when the text needs
+    // the document's drawing (underline, overline, strike-out).
+    bool drawGlyphs(QPainter *painter) const;
+
+    void draw(QPainter *painter, const PaintContext &context) override;
+    int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
+    int pageCount() const override;
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame *frame) const override;
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+    // Number of texts laid out since start (each a cache miss).
+    static int layoutCount();
+    // Empties the shared cache (labels keep what they hold).
+    static void clearCache();
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    QSharedPointer<const Laid> m_laid;
+};

@@ -1,0 +1,135 @@
+// Selecting many shapes at once in a still tab (repainted whole once): the
+// screen shows what a fresh paint shows after the selection, the highlight
+// and the clearing, and the scene reports every id.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "foundation/TranslationManager.h"
+#include "scene/MainScene.h"
+#include "shapes/GraphicsItemBase.h"
+#include "testsupport/StoredDrawProperties.h"
+#include "view/GraphicsView.h"
+#include "view/VideoWidget.h"
+
+namespace {
+
+void settle()
+{
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+}
+
+// 300 labelled lines, circles and rectangles on a grey picture.
+class SelectTab
+{
+public:
+    SelectTab()
+        : widget(&window, false)
+    {
+        window.resize(1100, 800);
+        widget.setGeometry(20, 20, 1000, 700);
+        window.show();
+        exposed = QTest::qWaitForWindowExposed(&window);
+        QPixmap pixmap(1000, 700);
+        pixmap.fill(QColor(90, 90, 90));
+        widget.setImage(pixmap, false);
+        scene = widget.scene();
+        view = widget.graphicsView();
+        QMap<DrawProperty, QVariant> settings = storedDrawProperties();
+        settings.insert(DrawProperty::LineShowLength, true);
+        settings.insert(DrawProperty::RadiusCircleShowRadius, true);
+        settings.insert(DrawProperty::RectShowWidth, true);
+        scene->setDrawProperty(settings);
+        QJsonArray shapes;
+        const int kinds[] = {4, 21, 17};
+        for (int n = 0; n < 300; ++n) {
+            const double x = 30 + (n % 20) * 47, y = 30 + (n / 20) * 43;
+            const QJsonArray points{QJsonObject{{"x", x}, {"y", y}}, QJsonObject{{"x", x + 14 + n % 7}, {"y", y + 12}}};
+            shapes.append(QJsonObject{{"type", kinds[n % 3]}, {"point", points}});
+        }
+        scene->importItemsJson(QString::fromUtf8(QJsonDocument(shapes).toJson()), 1);
+        widget.fitImageToView(1.0);
+        scene->setDrawType(DrawSelect);
+    }
+
+    QImage shown()
+    {
+        settle();
+        const QRect area(view->mapTo(&window, QPoint(0, 0)), view->size());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage();
+    }
+
+    QImage fresh()
+    {
+        view->viewport()->repaint();
+        return shown();
+    }
+
+    void selectArea(const QRectF &rect)
+    {
+        QPainterPath area;
+        area.addRect(rect);
+        scene->setSelectionArea(area, Qt::IntersectsItemShape);
+        scene->refreshSelection();
+    }
+
+    QWidget window;
+    bool exposed = false;
+    VideoWidget widget;
+    MainScene *scene = nullptr;
+    GraphicsView *view = nullptr;
+};
+
+} // namespace
+
+class SelectManyTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void selectAllShowsAsAFreshPaint();
+};
+
+void SelectManyTest::initTestCase()
+{
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+}
+
+void SelectManyTest::selectAllShowsAsAFreshPaint()
+{
+    SelectTab tab;
+    QVERIFY(tab.exposed);
+    QCOMPARE(tab.scene->shapeList().size(), 300);
+    const QImage before = tab.fresh();
+    QSignalSpy reported(tab.scene, &MainScene::itemSelected);
+
+    tab.selectArea(QRectF(0, 0, 1000, 700));
+    QCOMPARE(reported.last().first().value<QList<int>>().size(), 300);
+    const QImage selected = tab.shown();
+    // Shown handles draw Qt's selection frame; nothing else changes.
+    QCOMPARE(selected, tab.fresh());
+
+    // The highlight as the select tool sets it on release.
+    for (GraphicsItemBase *shape : tab.scene->shapeList())
+        shape->setSelectedHighlight(shape->isAnyPartSelected());
+    const QImage highlighted = tab.shown();
+    QVERIFY(highlighted != before);
+    QCOMPARE(highlighted, tab.fresh());
+
+    tab.scene->clearSelection();
+    tab.scene->refreshSelection();
+    QVERIFY(reported.last().first().value<QList<int>>().isEmpty());
+    for (GraphicsItemBase *shape : tab.scene->shapeList())
+        shape->setSelectedHighlight(shape->isAnyPartSelected());
+    QCOMPARE(tab.shown(), before);
+}
+
+QTEST_MAIN(SelectManyTest)
+#include "test_gui_select_many.moc"
