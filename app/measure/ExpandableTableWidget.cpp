@@ -53,6 +53,13 @@ ExpandableTableWidget::ExpandableTableWidget(QWidget *parent)
     m_currentGroup->setExclusive(true);
     connect(this, &QTableWidget::cellClicked, this, &ExpandableTableWidget::onCellClicked);
     connect(this, &QTableWidget::cellChanged, this, &ExpandableTableWidget::onMeasureCellChanged);
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QVector<int> &roles) {
+                if (topLeft.column() != 0 || topLeft != bottomRight || !roles.contains(Qt::CheckStateRole)
+                    || !hasRowBox(topLeft.row()))
+                    return;
+                emit rowBoxToggled(topLeft.row(), isRowBoxChecked(topLeft.row()));
+            });
     // Spanned cells and cell widgets follow the column widths.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { QTimer::singleShot(0, this, [this] { doItemsLayout(); }); });
@@ -206,6 +213,53 @@ void ExpandableTableWidget::clearLayers()
     m_layerItemStates.clear();
     for (int row = rowCount() - 1; row >= 1; --row)
         removeRow(row);
+}
+
+// ---- show-data boxes of item rows ----
+
+void ExpandableTableWidget::setRowBox(int row, const QString &text, Qt::CheckState state, bool enabled)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    auto *cell = new QTableWidgetItem(text);
+    // Checked and unchecked through the view's box only; never edited as text.
+    cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    cell->setCheckState(state);
+    cell->setData(BoxEnabledRole, enabled);
+    setItem(row, 0, cell);
+}
+
+bool ExpandableTableWidget::hasRowBox(int row) const
+{
+    const QTableWidgetItem *cell = item(row, 0);
+    return cell && cell->data(BoxEnabledRole).isValid();
+}
+
+bool ExpandableTableWidget::isRowBoxChecked(int row) const
+{
+    return hasRowBox(row) && item(row, 0)->checkState() == Qt::Checked;
+}
+
+bool ExpandableTableWidget::isRowBoxEnabled(int row) const
+{
+    return hasRowBox(row) && item(row, 0)->data(BoxEnabledRole).toBool();
+}
+
+QString ExpandableTableWidget::rowBoxText(int row) const
+{
+    return hasRowBox(row) ? item(row, 0)->text() : QString();
+}
+
+void ExpandableTableWidget::setRowBoxChecked(int row, bool checked)
+{
+    if (hasRowBox(row))
+        item(row, 0)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void ExpandableTableWidget::setRowBoxEnabled(int row, bool enabled)
+{
+    if (hasRowBox(row))
+        item(row, 0)->setData(BoxEnabledRole, enabled);
 }
 
 // ---- index and lookups ----
@@ -391,8 +445,7 @@ bool ExpandableTableWidget::layerHasCheckedItems(int layerRow) const
     if (!isLayerRow(layerRow) || layerItemCount(layerRow) == 0 || !isLayerVisible(layerName(layerRow)))
         return false;
     for (int row : m_layerIndex.value(layerRow)) {
-        QCheckBox *box = singleCheckBox(cellWidget(row, 0));
-        if (box && box->isChecked())
+        if (isRowBoxChecked(row))
             return true;
     }
     return false;
@@ -552,10 +605,9 @@ void ExpandableTableWidget::setLayerVisible(const QString &name, bool visible)
         showBox->setChecked(visible);
         // A disabled item box takes the row out of exports.
         for (int itemRow : m_layerIndex.value(row)) {
-            QCheckBox *itemBox = singleCheckBox(cellWidget(itemRow, 0));
-            if (!itemBox)
+            if (!hasRowBox(itemRow))
                 return;
-            itemBox->setEnabled(visible);
+            setRowBoxEnabled(itemRow, visible);
         }
     }
 }

@@ -32,6 +32,7 @@ public:
         StatisticsGroupRole = Qt::UserRole + 2,
         ValueRole = Qt::UserRole + 20,   // value cells: the text last written by the program
         EditedRole = Qt::UserRole + 21,  // value cells: the user changed the text
+        BoxEnabledRole = Qt::UserRole + 22, // column 0 of item rows: the show-data box is enabled
     };
 
     explicit ExpandableTableWidget(QWidget *parent = nullptr);
@@ -44,6 +45,21 @@ public:
     void setLayerNameSpan(int width) { m_spanWidth = width; }
     void removeLayer(int layerRow);
     void clearLayers();
+
+    // ---- the show-data box of an item row ----
+    // Column 0 of an item row holds the view's show-data box as the item's
+    // own data: check state, text (the shape's number) and whether it is
+    // enabled (its layer is shown). The view paints and clicks it; one item
+    // per row instead of a widget per row, which the table would lay out
+    // again for every row whenever a row is inserted.
+    void setRowBox(int row, const QString &text, Qt::CheckState state, bool enabled);
+    bool hasRowBox(int row) const;
+    bool isRowBoxChecked(int row) const;
+    bool isRowBoxEnabled(int row) const;
+    QString rowBoxText(int row) const;
+    // A changed state emits rowBoxToggled (unless the table's signals are blocked).
+    void setRowBoxChecked(int row, bool checked);
+    void setRowBoxEnabled(int row, bool enabled);
 
     // ---- index and lookups ----
     void rebuildLayerIndex();
@@ -115,6 +131,8 @@ signals:
     void signalSetCurLayer(QString layerName);
     void signalSetLayerVisible(QString layerName, bool visible);
     void signalMeasureCellEdited(QString layerName);
+    // The show-data box of an item row was checked or unchecked.
+    void rowBoxToggled(int row, bool checked);
 
 public slots:
     void onCellClicked(int row, int column);

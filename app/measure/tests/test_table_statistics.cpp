@@ -9,14 +9,12 @@
 #include "measure/ExpandableTableWidget.h"
 #include "measure/StatisticsInfo.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
 
 using Kinds = QMap<int, bool>;
 
 namespace {
 
-// An item row as the view makes it: a one-box cell in column 0, values
+// An item row as the view makes it: a show-data box in column 0, values
 // written with setCellData; the values are given column -> text.
 void addItem(ExpandableTableWidget &table, const QString &layer, int id, const QMap<int, QString> &values)
 {
@@ -24,10 +22,7 @@ void addItem(ExpandableTableWidget &table, const QString &layer, int id, const Q
     const int row = layerRow + 1 + table.layerItemCount(layerRow);
     table.insertItemRow(row, id, QStringLiteral("Line"));
     table.rebuildLayerIndex();
-    auto *cell = new QWidget;
-    auto *layout = new QHBoxLayout(cell);
-    layout->addWidget(new QCheckBox(cell));
-    table.setCellWidget(row, 0, cell);
+    table.setRowBox(row, QString(), Qt::Unchecked, true);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         table.setCellData(row, it.key(), it.value());
 }
