@@ -53,6 +53,14 @@ ExpandableTableWidget::ExpandableTableWidget(QWidget *parent)
     m_currentGroup->setExclusive(true);
     connect(this, &QTableWidget::cellClicked, this, &ExpandableTableWidget::onCellClicked);
     connect(this, &QTableWidget::cellChanged, this, &ExpandableTableWidget::onMeasureCellChanged);
+    // Any row inserted, removed or moved outside the table's own bookkeeping
+    // leaves the layer index to be rescanned.
+    const auto stale = [this] { m_indexStale = true; };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, stale);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(model(), &QAbstractItemModel::rowsMoved, this, stale);
+    connect(model(), &QAbstractItemModel::modelReset, this, stale);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, stale);
     connect(model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QVector<int> &roles) {
                 if (topLeft.column() != 0 || topLeft != bottomRight || !roles.contains(Qt::CheckStateRole)
@@ -145,12 +153,17 @@ void ExpandableTableWidget::insertLayerRow(const QString &name, bool current, in
 
 void ExpandableTableWidget::insertItemRow(int row, int shapeId, const QString &name)
 {
+    // With thousands of rows a rescan per added shape is most of its cost.
+    const bool indexFresh = !m_indexStale;
     insertRow(row);
     auto *item = new QTableWidgetItem(name);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     item->setData(KindRole, shapeId);
     setItem(row, 1, item);
-    rebuildLayerIndex();
+    if (indexFresh)
+        followInsertedRow(row, shapeId >= 1);
+    else
+        rebuildLayerIndex();
     QString layer;
     int layerRow = -1;
     insertionLayer(layer, layerRow);
@@ -266,6 +279,7 @@ void ExpandableTableWidget::setRowBoxEnabled(int row, bool enabled)
 
 void ExpandableTableWidget::rebuildLayerIndex()
 {
+    m_indexStale = false;
     m_layerIndex.clear();
     m_hiddenRows.clear();
     int open = -1;
@@ -285,6 +299,36 @@ void ExpandableTableWidget::rebuildLayerIndex()
     if (open >= 0)
         m_layerIndex.insert(open, items);
     applyHiddenRows();
+}
+
+void ExpandableTableWidget::followInsertedRow(int row, bool itemRow)
+{
+    // What a rescan finds: rows at and below the new one moved down by one,
+    // and an item row belongs to the nearest layer row above it.
+    QMap<int, QList<int>> shifted;
+    for (auto it = m_layerIndex.cbegin(); it != m_layerIndex.cend(); ++it) {
+        QList<int> rows = it.value();
+        for (int &r : rows) {
+            if (r >= row)
+                ++r;
+        }
+        shifted.insert(it.key() >= row ? it.key() + 1 : it.key(), rows);
+    }
+    if (itemRow && row >= 1) {
+        auto layer = shifted.lowerBound(row);
+        if (layer != shifted.begin()) {
+            --layer;
+            QList<int> &rows = layer.value();
+            rows.insert(int(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin()), row);
+        }
+    }
+    QSet<int> hidden;
+    hidden.reserve(m_hiddenRows.size());
+    for (int r : qAsConst(m_hiddenRows))
+        hidden.insert(r >= row ? r + 1 : r);
+    m_layerIndex = shifted;
+    m_hiddenRows = hidden;
+    m_indexStale = false;
 }
 
 int ExpandableTableWidget::layerItemCount(int layerRow) const

@@ -145,6 +145,8 @@ private slots:
 private:
     void createCheckBoxCell(int row, int column, const QString &text, int checkState, bool enabled);
     void toggleLayerItemRows(int layerRow);
+    // Brings an up-to-date index past one inserted row without a rescan.
+    void followInsertedRow(int row, bool itemRow);
     void applyHiddenRows();
     void setFoldIcon(QTableWidgetItem *item, bool expanded);
     QString translated(const char *id) const;
@@ -163,6 +165,9 @@ private:
     int m_spanWidth = 0;
     QButtonGroup *m_currentGroup;
     bool m_writeGuard = false;
+    // Rows were inserted or removed since the layer index was last brought
+    // up to date: the next use rescans every row.
+    bool m_indexStale = true;
     std::unique_ptr<StatisticsInfo> m_statisticsInfo;
     QMap<QString, QMap<int, bool>> m_layerItemStates;
     QMap<int, QString> m_statisticsNames;

@@ -249,7 +249,9 @@ void ExpandableTableWidget::refreshStatistics(const QString &unit, int precision
     }
     if (wholeTable)
         applyStatisticsSelection(m_statisticsInfo->kinds(AllItemsName), unit, precision, AllItemsName);
-    rebuildLayerIndex();
+    // Statistics rows came or went: the item rows below them moved.
+    if (m_indexStale)
+        rebuildLayerIndex();
 }
 
 void ExpandableTableWidget::refreshStatisticsList(const QStringList &names, const QString &unit, int precision)

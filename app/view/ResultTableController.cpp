@@ -138,10 +138,10 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
     int row = layerRow + 1 + m_table->layerItemCount(layerRow);
     if (index > 0)
         row = index;
+    // The row comes with its place in the layer index.
     m_table->insertItemRow(row, b->graphicsId(), name);
     if (QTableWidgetItem *nameItem = m_table->item(row, 1))
         nameItem->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_table->rebuildLayerIndex();
     setRowShowCell(m_table, row, 0, number, Qt::Checked);
     setItemData(DrawType(b->typeId()), row, lines);
 

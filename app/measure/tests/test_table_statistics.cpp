@@ -104,6 +104,7 @@ private slots:
     void selectionChangesKeepOtherRows();
     void foldingRemovalAndClearing();
     void hiddenAndEmptiedColumns();
+    void insertedRowsKeepTheIndexARescanFinds();
 };
 
 void TableStatisticsTest::statistics_data()
@@ -321,3 +322,45 @@ void TableStatisticsTest::hiddenAndEmptiedColumns()
 
 QTEST_MAIN(TableStatisticsTest)
 #include "test_table_statistics.moc"
+
+// A row inserted into an up-to-date index updates it in place; the result
+// is what a rescan of every row finds (rows, layers, folded-away rows).
+void TableStatisticsTest::insertedRowsKeepTheIndexARescanFinds()
+{
+    ExpandableTableWidget table;
+    fill(table);
+    table.onCellClicked(1, 0); // "Layer 01" folded
+    int id = 10;
+    const auto insertAndRescan = [&](int row) {
+        table.insertItemRow(row, id++, QStringLiteral("Line"));
+        const QMap<int, QList<int>> index = table.layerIndexMap();
+        const QSet<int> hidden = table.hiddenRows();
+        QList<int> hiddenRows;
+        for (int r = 0; r < table.rowCount(); ++r) {
+            if (table.isRowHidden(r))
+                hiddenRows << r;
+        }
+        table.rebuildLayerIndex();
+        QList<int> rescanHidden;
+        for (int r = 0; r < table.rowCount(); ++r) {
+            if (table.isRowHidden(r))
+                rescanHidden << r;
+        }
+        return index == table.layerIndexMap() && hidden == table.hiddenRows() && hiddenRows == rescanHidden;
+    };
+    // Rows: 1 "Layer 01", 2 and 3 its items (folded), its three statistics
+    // rows, 7 "Layer 02", 8 its item, ...
+    QCOMPARE(table.layerIndexMap(), (QMap<int, QList<int>>{{1, {2, 3}}, {7, {8}}}));
+    QVERIFY(insertAndRescan(4));                       // end of the folded layer
+    QCOMPARE(table.layerIndexMap(), (QMap<int, QList<int>>{{1, {2, 3, 4}}, {8, {9}}}));
+    QVERIFY(insertAndRescan(9));                       // first item of "Layer 02"
+    QCOMPARE(table.layerIndexMap(), (QMap<int, QList<int>>{{1, {2, 3, 4}}, {8, {9, 10}}}));
+    QVERIFY(insertAndRescan(11));                      // last item of "Layer 02"
+    QVERIFY(insertAndRescan(2));                       // first item of the folded layer
+    QVERIFY(insertAndRescan(1));                       // above every layer: in none
+    QCOMPARE(table.layerIndexMap(), (QMap<int, QList<int>>{{2, {3, 4, 5, 6}}, {10, {11, 12, 13}}}));
+    // The folded layer's first two rows stay folded away; rows added to it
+    // while another layer is current are shown.
+    QCOMPARE(table.hiddenRows(), (QSet<int>{4, 5}));
+    QCOMPARE(table.rowCount(), 23);
+}
