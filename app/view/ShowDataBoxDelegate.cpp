@@ -35,7 +35,8 @@ public:
 };
 
 // Takes the keyboard for the box clicked last, as that box had it; keys it
-// does not use travel on to the table, as the box's did.
+// does not use travel on to the table, as the box's did. Of no size, so it
+// never paints over the cells (style sheets give every widget a background).
 class KeyCatcher : public QWidget
 {
 public:
@@ -44,7 +45,7 @@ public:
     {
         setFocusPolicy(Qt::ClickFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(0, 0, 1, 1);
+        setGeometry(0, 0, 0, 0);
     }
 };
 

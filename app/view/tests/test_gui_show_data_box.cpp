@@ -149,6 +149,11 @@ void ShowDataBoxTest::drawnAsTheStyledBoxCell()
         table->setCellWidget(row, 0, styledBoxCell(text, checked, enabled, theme == 1));
     }
     QVERIFY(table->selectionModel()->isRowSelected(tab.row(3), QModelIndex()));
+    // Nothing else of the table's own shows on its cells.
+    for (QWidget *child : table->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden() && !child->size().isEmpty())
+            QVERIFY2(child->findChild<QCheckBox *>(), qPrintable(child->metaObject()->className()));
+    }
     // The view places cell widgets in a later layout pass.
     QTRY_VERIFY_WITH_TIMEOUT(table->cellWidget(tab.row(3), 0)->isVisible(), 10000);
     QCoreApplication::processEvents();
