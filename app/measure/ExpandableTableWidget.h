@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTableWidget>
 #include <QVariant>
+#include <QVector>
 
 #include <memory>
 
@@ -150,10 +151,23 @@ private:
     void applyHiddenRows();
     void setFoldIcon(QTableWidgetItem *item, bool expanded);
     QString translated(const char *id) const;
-    void updateStatisticsRow(int kind, const QString &unit, int precision, const QString &group);
+    // The numbers of each value column over a group's item rows, with the
+    // unit they were read in; read once for all statistics of the group.
+    struct ColumnNumbers
+    {
+        QString unit;
+        QList<double> values;
+    };
+    QVector<ColumnNumbers> readColumns(const QList<int> &rows, const QString &unit) const;
+    void updateStatisticsRow(int kind, const QString &unit, int precision, const QString &group,
+                             QVector<ColumnNumbers> &columns);
     void removeStatisticsRow(int kind, const QString &group);
+    // columns: the group's numbers when already read (else read here and kept).
     void applyStatisticsSelection(const QMap<int, bool> &selection, const QString &unit, int precision,
-                                  const QString &group);
+                                  const QString &group, QVector<ColumnNumbers> &columns);
+    // Updates a layer's statistics rows, then the whole table's.
+    void applyLayerAndTableStatistics(const QMap<int, bool> &layerSelection, const QString &unit, int precision,
+                                      const QString &layer, bool withWholeTable);
     int groupStatisticsRowCount(const QString &group) const;
     // The base row of a group's statistics rows (the row of kind k is base
     // plus its rank) and the rows its numbers come from; false when the

@@ -105,6 +105,7 @@ private slots:
     void foldingRemovalAndClearing();
     void hiddenAndEmptiedColumns();
     void insertedRowsKeepTheIndexARescanFinds();
+    void oneLayerAndWholeTableFollowNewAndEditedRows();
 };
 
 void TableStatisticsTest::statistics_data()
@@ -363,4 +364,52 @@ void TableStatisticsTest::insertedRowsKeepTheIndexARescanFinds()
     // while another layer is current are shown.
     QCOMPARE(table.hiddenRows(), (QSet<int>{4, 5}));
     QCOMPARE(table.rowCount(), 23);
+}
+
+// With one layer its statistics and the whole table's read the same rows;
+// both follow a new row, an edited cell and a second layer, which the
+// whole table counts and the first layer does not.
+void TableStatisticsTest::oneLayerAndWholeTableFollowNewAndEditedRows()
+{
+    ExpandableTableWidget table;
+    table.setColumnCount(16);
+    table.setLayerNameSpan(16);
+    // Layers: mean and minimum; the whole table: count and maximum.
+    table.setLayerStatistics({{"AllItem", QVariant::fromValue(Kinds{{0, true}, {3, true}})},
+                              {"AllLayer", QVariant::fromValue(Kinds{{1, true}, {2, true}})}});
+    table.insertLayerRow(translated("id_background"), true, 0, ExpandableTableWidget::BackgroundRow);
+    addLayer(table, QStringLiteral("Layer 01"));
+    const auto add = [&](const char *layer, int id, const QString &length) {
+        addItem(table, layer, id, {{2, length}});
+        table.refreshStatistics(QStringLiteral("mm"), 2, QString(), true);
+    };
+    const auto value = [&](const char *group, const char *name) {
+        return cellText(table, statisticsRow(table, group, name), 2);
+    };
+    add("Layer 01", 1, "10.00mm");
+    add("Layer 01", 2, "20.00mm");
+    QCOMPARE(value("Layer 01", "Mean"), QStringLiteral("15.00mm"));
+    QCOMPARE(value("Layer 01", "Minimum"), QStringLiteral("10.00mm"));
+    QCOMPARE(value("AllItem", "Total"), QStringLiteral("2"));
+    QCOMPARE(value("AllItem", "Maximum"), QStringLiteral("20.00mm"));
+    add("Layer 01", 3, "4.50mm");
+    QCOMPARE(value("Layer 01", "Mean"), QStringLiteral("11.50mm"));
+    QCOMPARE(value("Layer 01", "Minimum"), QStringLiteral("4.50mm"));
+    QCOMPARE(value("AllItem", "Total"), QStringLiteral("3"));
+
+    // An edited cell (the user's number) counts in both.
+    const int row = table.findLayerRow(QStringLiteral("Layer 01")) + 1;
+    table.item(row, 2)->setText(QStringLiteral("40.00mm"));
+    table.updateStatisticsValues(QStringLiteral("mm"), 2, QStringLiteral("Layer 01")); // as the view does
+    QCOMPARE(value("Layer 01", "Mean"), QStringLiteral("21.50mm"));
+    QCOMPARE(value("AllItem", "Maximum"), QStringLiteral("40.00mm"));
+
+    // A second layer: the whole table counts its row, the first layer not.
+    addLayer(table, QStringLiteral("Layer 02"));
+    add("Layer 02", 4, "100.00mm");
+    table.updateStatisticsValues(QStringLiteral("mm"), 2, QStringLiteral("Layer 01"));
+    QCOMPARE(value("Layer 01", "Mean"), QStringLiteral("21.50mm"));
+    QCOMPARE(value("Layer 02", "Mean"), QStringLiteral("100.00mm"));
+    QCOMPARE(value("AllItem", "Total"), QStringLiteral("4"));
+    QCOMPARE(value("AllItem", "Maximum"), QStringLiteral("100.00mm"));
 }
