@@ -53,6 +53,21 @@ ExpandableTableWidget::ExpandableTableWidget(QWidget *parent)
     m_currentGroup->setExclusive(true);
     connect(this, &QTableWidget::cellClicked, this, &ExpandableTableWidget::onCellClicked);
     connect(this, &QTableWidget::cellChanged, this, &ExpandableTableWidget::onMeasureCellChanged);
+    // Any row inserted, removed or moved outside the table's own bookkeeping
+    // leaves the layer index to be rescanned.
+    const auto stale = [this] { m_indexStale = true; };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, stale);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(model(), &QAbstractItemModel::rowsMoved, this, stale);
+    connect(model(), &QAbstractItemModel::modelReset, this, stale);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, stale);
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QVector<int> &roles) {
+                if (topLeft.column() != 0 || topLeft != bottomRight || !roles.contains(Qt::CheckStateRole)
+                    || !hasRowBox(topLeft.row()))
+                    return;
+                emit rowBoxToggled(topLeft.row(), isRowBoxChecked(topLeft.row()));
+            });
     // Spanned cells and cell widgets follow the column widths.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { QTimer::singleShot(0, this, [this] { doItemsLayout(); }); });
@@ -138,12 +153,17 @@ void ExpandableTableWidget::insertLayerRow(const QString &name, bool current, in
 
 void ExpandableTableWidget::insertItemRow(int row, int shapeId, const QString &name)
 {
+    // With thousands of rows a rescan per added shape is most of its cost.
+    const bool indexFresh = !m_indexStale;
     insertRow(row);
     auto *item = new QTableWidgetItem(name);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     item->setData(KindRole, shapeId);
     setItem(row, 1, item);
-    rebuildLayerIndex();
+    if (indexFresh)
+        followInsertedRow(row, shapeId >= 1);
+    else
+        rebuildLayerIndex();
     QString layer;
     int layerRow = -1;
     insertionLayer(layer, layerRow);
@@ -208,10 +228,58 @@ void ExpandableTableWidget::clearLayers()
         removeRow(row);
 }
 
+// ---- show-data boxes of item rows ----
+
+void ExpandableTableWidget::setRowBox(int row, const QString &text, Qt::CheckState state, bool enabled)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    auto *cell = new QTableWidgetItem(text);
+    // Checked and unchecked through the view's box only; never edited as text.
+    cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    cell->setCheckState(state);
+    cell->setData(BoxEnabledRole, enabled);
+    setItem(row, 0, cell);
+}
+
+bool ExpandableTableWidget::hasRowBox(int row) const
+{
+    const QTableWidgetItem *cell = item(row, 0);
+    return cell && cell->data(BoxEnabledRole).isValid();
+}
+
+bool ExpandableTableWidget::isRowBoxChecked(int row) const
+{
+    return hasRowBox(row) && item(row, 0)->checkState() == Qt::Checked;
+}
+
+bool ExpandableTableWidget::isRowBoxEnabled(int row) const
+{
+    return hasRowBox(row) && item(row, 0)->data(BoxEnabledRole).toBool();
+}
+
+QString ExpandableTableWidget::rowBoxText(int row) const
+{
+    return hasRowBox(row) ? item(row, 0)->text() : QString();
+}
+
+void ExpandableTableWidget::setRowBoxChecked(int row, bool checked)
+{
+    if (hasRowBox(row))
+        item(row, 0)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void ExpandableTableWidget::setRowBoxEnabled(int row, bool enabled)
+{
+    if (hasRowBox(row))
+        item(row, 0)->setData(BoxEnabledRole, enabled);
+}
+
 // ---- index and lookups ----
 
 void ExpandableTableWidget::rebuildLayerIndex()
 {
+    m_indexStale = false;
     m_layerIndex.clear();
     m_hiddenRows.clear();
     int open = -1;
@@ -231,6 +299,36 @@ void ExpandableTableWidget::rebuildLayerIndex()
     if (open >= 0)
         m_layerIndex.insert(open, items);
     applyHiddenRows();
+}
+
+void ExpandableTableWidget::followInsertedRow(int row, bool itemRow)
+{
+    // What a rescan finds: rows at and below the new one moved down by one,
+    // and an item row belongs to the nearest layer row above it.
+    QMap<int, QList<int>> shifted;
+    for (auto it = m_layerIndex.cbegin(); it != m_layerIndex.cend(); ++it) {
+        QList<int> rows = it.value();
+        for (int &r : rows) {
+            if (r >= row)
+                ++r;
+        }
+        shifted.insert(it.key() >= row ? it.key() + 1 : it.key(), rows);
+    }
+    if (itemRow && row >= 1) {
+        auto layer = shifted.lowerBound(row);
+        if (layer != shifted.begin()) {
+            --layer;
+            QList<int> &rows = layer.value();
+            rows.insert(int(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin()), row);
+        }
+    }
+    QSet<int> hidden;
+    hidden.reserve(m_hiddenRows.size());
+    for (int r : qAsConst(m_hiddenRows))
+        hidden.insert(r >= row ? r + 1 : r);
+    m_layerIndex = shifted;
+    m_hiddenRows = hidden;
+    m_indexStale = false;
 }
 
 int ExpandableTableWidget::layerItemCount(int layerRow) const
@@ -391,8 +489,7 @@ bool ExpandableTableWidget::layerHasCheckedItems(int layerRow) const
     if (!isLayerRow(layerRow) || layerItemCount(layerRow) == 0 || !isLayerVisible(layerName(layerRow)))
         return false;
     for (int row : m_layerIndex.value(layerRow)) {
-        QCheckBox *box = singleCheckBox(cellWidget(row, 0));
-        if (box && box->isChecked())
+        if (isRowBoxChecked(row))
             return true;
     }
     return false;
@@ -552,10 +649,9 @@ void ExpandableTableWidget::setLayerVisible(const QString &name, bool visible)
         showBox->setChecked(visible);
         // A disabled item box takes the row out of exports.
         for (int itemRow : m_layerIndex.value(row)) {
-            QCheckBox *itemBox = singleCheckBox(cellWidget(itemRow, 0));
-            if (!itemBox)
+            if (!hasRowBox(itemRow))
                 return;
-            itemBox->setEnabled(visible);
+            setRowBoxEnabled(itemRow, visible);
         }
     }
 }

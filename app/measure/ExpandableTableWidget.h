@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTableWidget>
 #include <QVariant>
+#include <QVector>
 
 #include <memory>
 
@@ -32,6 +33,7 @@ public:
         StatisticsGroupRole = Qt::UserRole + 2,
         ValueRole = Qt::UserRole + 20,   // value cells: the text last written by the program
         EditedRole = Qt::UserRole + 21,  // value cells: the user changed the text
+        BoxEnabledRole = Qt::UserRole + 22, // column 0 of item rows: the show-data box is enabled
     };
 
     explicit ExpandableTableWidget(QWidget *parent = nullptr);
@@ -44,6 +46,21 @@ public:
     void setLayerNameSpan(int width) { m_spanWidth = width; }
     void removeLayer(int layerRow);
     void clearLayers();
+
+    // ---- the show-data box of an item row ----
+    // Column 0 of an item row holds the view's show-data box as the item's
+    // own data: check state, text (the shape's number) and whether it is
+    // enabled (its layer is shown). The view paints and clicks it; one item
+    // per row instead of a widget per row, which the table would lay out
+    // again for every row whenever a row is inserted.
+    void setRowBox(int row, const QString &text, Qt::CheckState state, bool enabled);
+    bool hasRowBox(int row) const;
+    bool isRowBoxChecked(int row) const;
+    bool isRowBoxEnabled(int row) const;
+    QString rowBoxText(int row) const;
+    // A changed state emits rowBoxToggled (unless the table's signals are blocked).
+    void setRowBoxChecked(int row, bool checked);
+    void setRowBoxEnabled(int row, bool enabled);
 
     // ---- index and lookups ----
     void rebuildLayerIndex();
@@ -115,6 +132,8 @@ signals:
     void signalSetCurLayer(QString layerName);
     void signalSetLayerVisible(QString layerName, bool visible);
     void signalMeasureCellEdited(QString layerName);
+    // The show-data box of an item row was checked or unchecked.
+    void rowBoxToggled(int row, bool checked);
 
 public slots:
     void onCellClicked(int row, int column);
@@ -127,13 +146,28 @@ private slots:
 private:
     void createCheckBoxCell(int row, int column, const QString &text, int checkState, bool enabled);
     void toggleLayerItemRows(int layerRow);
+    // Brings an up-to-date index past one inserted row without a rescan.
+    void followInsertedRow(int row, bool itemRow);
     void applyHiddenRows();
     void setFoldIcon(QTableWidgetItem *item, bool expanded);
     QString translated(const char *id) const;
-    void updateStatisticsRow(int kind, const QString &unit, int precision, const QString &group);
+    // The numbers of each value column over a group's item rows, with the
+    // unit they were read in; read once for all statistics of the group.
+    struct ColumnNumbers
+    {
+        QString unit;
+        QList<double> values;
+    };
+    QVector<ColumnNumbers> readColumns(const QList<int> &rows, const QString &unit) const;
+    void updateStatisticsRow(int kind, const QString &unit, int precision, const QString &group,
+                             QVector<ColumnNumbers> &columns);
     void removeStatisticsRow(int kind, const QString &group);
+    // columns: the group's numbers when already read (else read here and kept).
     void applyStatisticsSelection(const QMap<int, bool> &selection, const QString &unit, int precision,
-                                  const QString &group);
+                                  const QString &group, QVector<ColumnNumbers> &columns);
+    // Updates a layer's statistics rows, then the whole table's.
+    void applyLayerAndTableStatistics(const QMap<int, bool> &layerSelection, const QString &unit, int precision,
+                                      const QString &layer, bool withWholeTable);
     int groupStatisticsRowCount(const QString &group) const;
     // The base row of a group's statistics rows (the row of kind k is base
     // plus its rank) and the rows its numbers come from; false when the
@@ -145,6 +179,9 @@ private:
     int m_spanWidth = 0;
     QButtonGroup *m_currentGroup;
     bool m_writeGuard = false;
+    // Rows were inserted or removed since the layer index was last brought
+    // up to date: the next use rescans every row.
+    bool m_indexStale = true;
     std::unique_ptr<StatisticsInfo> m_statisticsInfo;
     QMap<QString, QMap<int, bool>> m_layerItemStates;
     QMap<int, QString> m_statisticsNames;

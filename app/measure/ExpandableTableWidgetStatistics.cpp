@@ -117,7 +117,42 @@ bool ExpandableTableWidget::statisticsScope(QString &group, int &base, QList<int
     return true;
 }
 
-void ExpandableTableWidget::updateStatisticsRow(int kind, const QString &unit, int precision, const QString &groupKey)
+QVector<ExpandableTableWidget::ColumnNumbers> ExpandableTableWidget::readColumns(const QList<int> &rows,
+                                                                               const QString &unit) const
+{
+    QVector<ColumnNumbers> columns(columnCount());
+    QVector<int> shown;
+    for (int column = 2; column < columnCount(); ++column) {
+        columns[column].unit = unit;
+        if (!isColumnHidden(column))
+            shown << column;
+    }
+    // Row by row, each column's cells in row order as before.
+    for (int row : rows) {
+        if (columnOneId(this, row) <= 0)
+            continue;
+        for (int column : qAsConst(shown)) {
+            const QTableWidgetItem *cell = item(row, column);
+            if (!cell)
+                continue;
+            const QString text = cell->text();
+            if (text.isEmpty())
+                continue;
+            QString &u = columns[column].unit;
+            // An area column carries the squared unit; a cell without the
+            // unit makes the column's result unitless.
+            if (text.contains(u + Squared))
+                u += Squared;
+            else if (!text.contains(u))
+                u.clear();
+            readNumbers(text, u, columns[column].values);
+        }
+    }
+    return columns;
+}
+
+void ExpandableTableWidget::updateStatisticsRow(int kind, const QString &unit, int precision, const QString &groupKey,
+                                                QVector<ColumnNumbers> &columns)
 {
     QString group = groupKey;
     int base = 0;
@@ -137,25 +172,15 @@ void ExpandableTableWidget::updateStatisticsRow(int kind, const QString &unit, i
         removeLayerStatistics(group);
         return;
     }
+    // Every statistic of one pass reads the same cells: they are read once.
+    if (columns.isEmpty())
+        columns = readColumns(scanned, unit);
     bool anyNumbers = false;
     for (int column = 2; column < columnCount(); ++column) {
         if (isColumnHidden(column))
             continue;
-        QString u = unit;
-        QList<double> numbers;
-        for (int row : qAsConst(scanned)) {
-            const QTableWidgetItem *cell = item(row, column);
-            if (columnOneId(this, row) <= 0 || !cell || cell->text().isEmpty())
-                continue;
-            const QString text = cell->text();
-            // An area column carries the squared unit; a cell without the
-            // unit makes the column's result unitless.
-            if (text.contains(u + Squared))
-                u += Squared;
-            else if (!text.contains(u))
-                u.clear();
-            readNumbers(text, u, numbers);
-        }
+        const QString &u = columns.at(column).unit;
+        const QList<double> &numbers = columns.at(column).values;
         if (numbers.isEmpty())
             continue;
         anyNumbers = true;
@@ -220,11 +245,12 @@ void ExpandableTableWidget::removeLayerStatistics(const QString &group)
 }
 
 void ExpandableTableWidget::applyStatisticsSelection(const QMap<int, bool> &selection, const QString &unit,
-                                                     int precision, const QString &group)
+                                                     int precision, const QString &group,
+                                                     QVector<ColumnNumbers> &columns)
 {
     for (auto it = selection.cbegin(); it != selection.cend(); ++it) {
         if (it.value())
-            updateStatisticsRow(it.key(), unit, precision, group);
+            updateStatisticsRow(it.key(), unit, precision, group, columns);
         else
             removeStatisticsRow(it.key(), group);
     }
@@ -234,7 +260,6 @@ void ExpandableTableWidget::refreshStatistics(const QString &unit, int precision
                                               bool withWholeTable)
 {
     const QString name = layerName.isEmpty() ? currentLayerName() : layerName;
-    bool wholeTable = true;
     if (name != AllItemsName) {
         QMap<int, bool> selection = m_statisticsInfo->kinds(name);
         if (selection.isEmpty()) {
@@ -244,12 +269,31 @@ void ExpandableTableWidget::refreshStatistics(const QString &unit, int precision
         }
         if (selection.isEmpty())
             return;
-        applyStatisticsSelection(selection, unit, precision, name);
-        wholeTable = withWholeTable && m_statisticsInfo->hasGroup(AllItemsName);
+        applyLayerAndTableStatistics(selection, unit, precision, name,
+                                     withWholeTable && m_statisticsInfo->hasGroup(AllItemsName));
+    } else {
+        QVector<ColumnNumbers> columns;
+        applyStatisticsSelection(m_statisticsInfo->kinds(AllItemsName), unit, precision, AllItemsName, columns);
     }
-    if (wholeTable)
-        applyStatisticsSelection(m_statisticsInfo->kinds(AllItemsName), unit, precision, AllItemsName);
-    rebuildLayerIndex();
+    // Statistics rows came or went: the item rows below them moved.
+    if (m_indexStale)
+        rebuildLayerIndex();
+}
+
+void ExpandableTableWidget::applyLayerAndTableStatistics(const QMap<int, bool> &layerSelection, const QString &unit,
+                                                         int precision, const QString &layer, bool withWholeTable)
+{
+    QVector<ColumnNumbers> layerColumns;
+    applyStatisticsSelection(layerSelection, unit, precision, layer, layerColumns);
+    if (!withWholeTable)
+        return;
+    // A layer that holds every item row (one layer, as a count leaves it)
+    // read the very cells the whole table's statistics read, in the same
+    // order, unless rows moved meanwhile.
+    QVector<ColumnNumbers> tableColumns;
+    if (!layerColumns.isEmpty() && !m_indexStale && layerItemCount(findLayerRow(layer)) == itemRowCount())
+        tableColumns = layerColumns;
+    applyStatisticsSelection(m_statisticsInfo->kinds(AllItemsName), unit, precision, AllItemsName, tableColumns);
 }
 
 void ExpandableTableWidget::refreshStatisticsList(const QStringList &names, const QString &unit, int precision)
@@ -260,9 +304,12 @@ void ExpandableTableWidget::refreshStatisticsList(const QStringList &names, cons
 
 void ExpandableTableWidget::updateStatisticsValues(const QString &unit, int precision, const QString &layerName)
 {
-    if (layerName != AllItemsName)
-        applyStatisticsSelection(m_statisticsInfo->kinds(layerName), unit, precision, layerName);
-    applyStatisticsSelection(m_statisticsInfo->kinds(AllItemsName), unit, precision, AllItemsName);
+    if (layerName != AllItemsName) {
+        applyLayerAndTableStatistics(m_statisticsInfo->kinds(layerName), unit, precision, layerName, true);
+        return;
+    }
+    QVector<ColumnNumbers> columns;
+    applyStatisticsSelection(m_statisticsInfo->kinds(AllItemsName), unit, precision, AllItemsName, columns);
 }
 
 void ExpandableTableWidget::setLayerCollapsed(int layerRow, bool hide)

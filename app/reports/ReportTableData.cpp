@@ -3,7 +3,6 @@
 
 #include "measure/ExpandableTableWidget.h"
 
-#include <QCheckBox>
 
 #include <algorithm>
 
@@ -53,10 +52,9 @@ ReportTableData ReportTableData::fromTable(const ExpandableTableWidget *table, c
         bool dropped = false;
         for (int c = 0; c < table->columnCount() && !dropped; ++c) {
             QString text;
-            const QCheckBox *box = c == 0 ? ExpandableTableWidget::singleCheckBox(table->cellWidget(t, 0)) : nullptr;
-            if (box) {
-                dropped = !box->isChecked() || !box->isEnabled();
-                text = box->text();
+            if (c == 0 && table->hasRowBox(t)) {
+                dropped = !table->isRowBoxChecked(t) || !table->isRowBoxEnabled(t);
+                text = table->rowBoxText(t);
             } else if (const QTableWidgetItem *item = table->item(t, c)) {
                 text = item->text();
             }

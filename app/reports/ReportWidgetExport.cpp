@@ -19,7 +19,6 @@
 #include "view/VideoWidget.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
@@ -297,11 +296,9 @@ void ReportWidget::exportRowsToOneWorkbook(const QString &target, const QString 
             bool skip = false;
             for (int c = 0; c < table->columnCount() && !skip; ++c) {
                 QString text;
-                const QCheckBox *box =
-                    c == 0 ? ExpandableTableWidget::singleCheckBox(table->cellWidget(t, 0)) : nullptr;
-                if (box) {
-                    skip = !box->isChecked() || !box->isEnabled();
-                    text = box->text();
+                if (c == 0 && table->hasRowBox(t)) {
+                    skip = !table->isRowBoxChecked(t) || !table->isRowBoxEnabled(t);
+                    text = table->rowBoxText(t);
                 } else if (const QTableWidgetItem *item = table->item(t, c)) {
                     text = item->text();
                 }

@@ -9,20 +9,18 @@
 #include "foundation/DisplayNames.h"
 #include "foundation/DrawProperty.h"
 #include "foundation/SettingIni.h"
-#include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
 #include "measure/StatisticsInfo.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "view/AddLayerCommand.h"
+#include "view/ShowDataBoxDelegate.h"
 #include "view/VideoWidget.h"
 
-#include <QCheckBox>
 #include <QDebug>
 #include <QHash>
 #include <QItemSelection>
-#include <QHBoxLayout>
 #include <QLayout>
 #include <QRegExp>
 #include <QScrollBar>
@@ -42,6 +40,8 @@ ResultTableController::ResultTableController(VideoWidget *view, QWidget *contain
     m_table->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     container->layout()->addWidget(m_table);
+    m_boxDelegate = new ShowDataBoxDelegate(m_table);
+    connect(m_table, &ExpandableTableWidget::rowBoxToggled, this, &ResultTableController::onRowShowToggled);
 }
 
 ResultTableController::~ResultTableController() = default;
@@ -100,18 +100,6 @@ void ResultTableController::restoreShowLastOnly(bool value)
     }
 }
 
-namespace {
-
-const char *const ShowDataStyle =
-    "QCheckBox::indicator {                            width: 24px;                            height: 24px;"
-    "                            background-color: %1;                            border: none;            "
-    "                 margin: 0px;                            padding: 3px;                            }       "
-    "                     QCheckBox::indicator:unchecked {                                 image: "
-    "url(:/qss/blackIcon/hideData.svg);                             }                             "
-    "QCheckBox::indicator:checked {                                 image: url(:/qss/blackIcon/showData.svg);  "
-    "                           }";
-
-} // namespace
 
 int ResultTableController::decimals() const
 {
@@ -150,10 +138,10 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
     int row = layerRow + 1 + m_table->layerItemCount(layerRow);
     if (index > 0)
         row = index;
+    // The row comes with its place in the layer index.
     m_table->insertItemRow(row, b->graphicsId(), name);
     if (QTableWidgetItem *nameItem = m_table->item(row, 1))
         nameItem->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_table->rebuildLayerIndex();
     setRowShowCell(m_table, row, 0, number, Qt::Checked);
     setItemData(DrawType(b->typeId()), row, lines);
 
@@ -209,41 +197,34 @@ void ResultTableController::onItemsRemoved(QList<int> removedItemIDs)
 
 void ResultTableController::setRowShowCell(ExpandableTableWidget *table, int row, int column, const QString &text, int state)
 {
-    auto *cell = new QWidget;
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *box = new QCheckBox(cell);
-    const bool white = CurrentThemeIndex == 1;
-    box->setStyleSheet(QString::fromLatin1(ShowDataStyle)
-                           .arg(white ? QStringLiteral("rgb(195, 200, 205)") : QStringLiteral("rgb(39, 39, 39)")));
-    box->setText(text);
-    box->setCheckState(Qt::CheckState(state));
-    box->setFixedHeight(30);
-    layout->addWidget(box, 0, Qt::AlignLeft);
-    cell->setStyleSheet(QStringLiteral("QWidget{background-color: transparent;font-size:10pt}"));
-    table->setCellWidget(row, column, cell);
-    const QString layer = table->parentLayerName(row);
-    box->setEnabled(table->isLayerVisible(layer));
+    // The table holds the box; the delegate draws it as the styled box.
+    Q_UNUSED(column);
+    table->setRowBox(row, text, Qt::CheckState(state), table->isLayerVisible(table->parentLayerName(row)));
     if (m_showLastOnly)
         applyShowLastOnly(table);
-    connect(box, &QCheckBox::stateChanged, this, &ResultTableController::onRowShowToggled);
 }
 
-void ResultTableController::onRowShowToggled(int state)
+void ResultTableController::onRowShowToggled(int row, bool checked)
 {
-    auto *box = qobject_cast<QCheckBox *>(sender());
-    if (!box)
-        return;
-    int id = -1;
-    for (int row = 0; row < m_table->rowCount(); ++row) {
-        if (ExpandableTableWidget::singleCheckBox(m_table->cellWidget(row, 0)) != box)
-            continue;
-        if (QTableWidgetItem *item = m_table->item(row, 1))
-            id = item->data(Qt::UserRole).toInt();
-        break;
-    }
-    scene()->setItemPointsVisibleById(id, state != Qt::Unchecked);
+    const QTableWidgetItem *item = row >= 0 ? m_table->item(row, 1) : nullptr;
+    const int id = item ? item->data(Qt::UserRole).toInt() : -1;
+    scene()->setItemPointsVisibleById(id, checked);
     m_table->clearSelection();
+}
+
+bool ResultTableController::isRowChecked(int row) const
+{
+    return m_table->isRowBoxChecked(row);
+}
+
+void ResultTableController::setRowChecked(int row, bool checked)
+{
+    m_table->setRowBoxChecked(row, checked);
+}
+
+QRect ResultTableController::rowBoxRect(int row) const
+{
+    return m_boxDelegate->clickRect(row);
 }
 
 int ResultTableController::findTableRowByItemId(GraphicsItemBase *shape) const
@@ -536,15 +517,14 @@ void ResultTableController::applyShowLastOnly(ExpandableTableWidget *table)
     if (!layer.isEmpty())
         table->setLayerVisible(layer, true);
     for (int row = 0; row < table->rowCount(); ++row) {
-        QCheckBox *box = ExpandableTableWidget::singleCheckBox(table->cellWidget(row, 0));
-        if (!box)
+        if (!table->hasRowBox(row))
             continue;
         const bool last = row == lastRow;
         {
             // The shape is shown or hidden here; the box's own handler
             // would also clear the table's selection.
-            const QSignalBlocker blocker(box);
-            box->setChecked(last);
+            const QSignalBlocker blocker(table);
+            table->setRowBoxChecked(row, last);
         }
         const QTableWidgetItem *item = table->item(row, 1);
         const int id = item ? item->data(Qt::UserRole).toInt() : -1;
@@ -565,10 +545,9 @@ void ResultTableController::onShowLastClicked(bool checked)
         }
         for (int row = 0; row < m_table->rowCount(); ++row) {
             m_table->setRowHidden(row, false);
-            QCheckBox *box = ExpandableTableWidget::singleCheckBox(m_table->cellWidget(row, 0));
-            if (!box || !box->isEnabled())
+            if (!m_table->isRowBoxEnabled(row))
                 continue;
-            box->setChecked(true);
+            m_table->setRowBoxChecked(row, true);
             const QTableWidgetItem *item = m_table->item(row, 1);
             scene()->setItemPointsVisibleById(item ? item->data(Qt::UserRole).toInt() : -1, true);
         }

@@ -20,6 +20,7 @@
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,7 @@ class QMenu;
 class QPushButton;
 class QUndoStack;
 class QWidget;
+class ShowDataBoxDelegate;
 class VideoWidget;
 
 class ResultTableController : public QObject
@@ -93,7 +95,13 @@ public:
     void onItemUpdated(GraphicsItemBase *b);
     void onItemInserted(GraphicsItemBase *b, int index);
     void onItemsRemoved(QList<int> removedItemIDs);
-    void onRowShowToggled(int state);
+    // A row's show-data box changed: its shape is shown or hidden.
+    void onRowShowToggled(int row, bool checked);
+    // The show-data box of an item row (false for rows without one).
+    bool isRowChecked(int row) const;
+    void setRowChecked(int row, bool checked);
+    // Where a click toggles the row's box, in the table's viewport.
+    QRect rowBoxRect(int row) const;
     void onSetCurLayer(QString layerName);
     void updateStatistics(QString layerName);
 
@@ -154,6 +162,7 @@ private:
 
     VideoWidget *m_view;
     ExpandableTableWidget *m_table = nullptr;
+    ShowDataBoxDelegate *m_boxDelegate = nullptr;
     // The name cell of the last row inserted while a file loads.
     QPersistentModelIndex m_pendingScroll;
     bool m_scrollPending = false;

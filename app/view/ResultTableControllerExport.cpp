@@ -4,7 +4,6 @@
 // leaves the old file).
 #include "view/ResultTableController.h"
 
-#include <QCheckBox>
 #include <QDebug>
 #include <QFile>
 #include <QHeaderView>
@@ -92,20 +91,9 @@ QString csvField(const QString &field)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QCheckBox *rowCheckBox(QTableWidget *table, int row)
+bool rowChecked(ExpandableTableWidget *table, int row)
 {
-    QWidget *cell = table->cellWidget(row, 0);
-    if (!cell)
-        return nullptr;
-    if (auto *box = qobject_cast<QCheckBox *>(cell))
-        return box;
-    return cell->findChild<QCheckBox *>();
-}
-
-bool rowChecked(QTableWidget *table, int row)
-{
-    const QCheckBox *box = rowCheckBox(table, row);
-    return box && box->isChecked() && box->isEnabled();
+    return table->isRowBoxChecked(row) && table->isRowBoxEnabled(row);
 }
 
 
@@ -181,10 +169,10 @@ bool ResultTableController::exportMeasurementCsv(const QString &path)
         lines.append(QStringList());
         for (int c = 0; c < columns; ++c)
             lines[0].append(QString());
-        if (QCheckBox *box = rowCheckBox(table, row)) {
-            if (!box->isChecked() || !box->isEnabled())
+        if (table->hasRowBox(row)) {
+            if (!rowChecked(table, row))
                 continue;
-            lines[0][0] = box->text();
+            lines[0][0] = table->rowBoxText(row);
         } else if (const QTableWidgetItem *item = table->item(row, 0)) {
             lines[0][0] = item->text();
         }

@@ -17,7 +17,6 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -229,11 +228,10 @@ void ResultTableController::onSetLayerVisible(QString layerName, bool visible)
     m_table->setLayerVisible(layerName, visible);
     for (int id : qAsConst(ids)) {
         const int row = itemRowById(id);
-        QCheckBox *box = row >= 0 ? ExpandableTableWidget::singleCheckBox(m_table->cellWidget(row, 0)) : nullptr;
-        if (!box)
+        if (row < 0 || !m_table->hasRowBox(row))
             continue;
-        scene()->setItemPointsVisibleById(id, visible && box->isChecked());
-        box->setEnabled(visible);
+        scene()->setItemPointsVisibleById(id, visible && m_table->isRowBoxChecked(row));
+        m_table->setRowBoxEnabled(row, visible);
     }
     scene()->setLayerVisibility(layerName, visible);
 }

@@ -542,7 +542,7 @@ public Q_SLOTS:
     void onItemsRemoved(QList<int> removedItemIDs);
     void onSetLayerVisible(QString layerName, bool visible);
     void onSetCurLayer(QString layerName);
-    void onRowShowToggled(int state);
+    void onRowShowToggled(int row, bool checked);
     void updateStatistics(QString layerName);
     void on_newLayer_btn_clicked();
     void on_modifyLayerName_btn_clicked();

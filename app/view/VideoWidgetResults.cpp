@@ -223,9 +223,9 @@ void VideoWidget::onSetCurLayer(QString layerName)
     m_resultTable->onSetCurLayer(layerName);
 }
 
-void VideoWidget::onRowShowToggled(int state)
+void VideoWidget::onRowShowToggled(int row, bool checked)
 {
-    m_resultTable->onRowShowToggled(state);
+    m_resultTable->onRowShowToggled(row, checked);
 }
 
 void VideoWidget::updateStatistics(QString layerName)

@@ -22,16 +22,11 @@ QCheckBox *box(ExpandableTableWidget &table, int row, int column)
     return ExpandableTableWidget::singleCheckBox(table.cellWidget(row, column));
 }
 
-// An item row with the view's one-box cell in column 0.
+// An item row with the view's show-data box in column 0.
 void addItem(ExpandableTableWidget &table, int row, int id)
 {
     table.insertItemRow(row, id, QStringLiteral("Line"));
-    auto *cell = new QWidget;
-    auto *layout = new QHBoxLayout(cell);
-    auto *check = new QCheckBox(cell);
-    check->setChecked(true);
-    layout->addWidget(check);
-    table.setCellWidget(row, 0, cell);
+    table.setRowBox(row, QString(), Qt::Checked, true);
 }
 
 // Background, "Layer 01" with ids 1 and 2, "Layer 02" with id 3.
@@ -156,11 +151,11 @@ void ExpandableTableTest::currentAndShowBoxes()
     QCOMPARE(visible.first(), (QList<QVariant>{QStringLiteral("Layer 02"), false}));
     table.setLayerVisible(QStringLiteral("Layer 02"), false);
     QVERIFY(!table.isLayerVisible(QStringLiteral("Layer 02")));
-    QVERIFY(!box(table, 5, 0)->isEnabled());
+    QVERIFY(!table.isRowBoxEnabled(5));
     QVERIFY(!table.layerHasCheckedItems(4));
     QVERIFY(!table.isItemLayerVisible(5));
     table.setLayerVisible(QStringLiteral("Layer 02"), true);
-    QVERIFY(box(table, 5, 0)->isEnabled());
+    QVERIFY(table.isRowBoxEnabled(5));
 
     // New shapes never go to the background.
     table.setCurrentLayer(translated("id_background"));

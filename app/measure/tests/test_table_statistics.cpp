@@ -9,14 +9,12 @@
 #include "measure/ExpandableTableWidget.h"
 #include "measure/StatisticsInfo.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
 
 using Kinds = QMap<int, bool>;
 
 namespace {
 
-// An item row as the view makes it: a one-box cell in column 0, values
+// An item row as the view makes it: a show-data box in column 0, values
 // written with setCellData; the values are given column -> text.
 void addItem(ExpandableTableWidget &table, const QString &layer, int id, const QMap<int, QString> &values)
 {
@@ -24,10 +22,7 @@ void addItem(ExpandableTableWidget &table, const QString &layer, int id, const Q
     const int row = layerRow + 1 + table.layerItemCount(layerRow);
     table.insertItemRow(row, id, QStringLiteral("Line"));
     table.rebuildLayerIndex();
-    auto *cell = new QWidget;
-    auto *layout = new QHBoxLayout(cell);
-    layout->addWidget(new QCheckBox(cell));
-    table.setCellWidget(row, 0, cell);
+    table.setRowBox(row, QString(), Qt::Unchecked, true);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         table.setCellData(row, it.key(), it.value());
 }
@@ -109,6 +104,8 @@ private slots:
     void selectionChangesKeepOtherRows();
     void foldingRemovalAndClearing();
     void hiddenAndEmptiedColumns();
+    void insertedRowsKeepTheIndexARescanFinds();
+    void oneLayerAndWholeTableFollowNewAndEditedRows();
 };
 
 void TableStatisticsTest::statistics_data()
@@ -326,3 +323,93 @@ void TableStatisticsTest::hiddenAndEmptiedColumns()
 
 QTEST_MAIN(TableStatisticsTest)
 #include "test_table_statistics.moc"
+
+// A row inserted into an up-to-date index updates it in place; the result
+// is what a rescan of every row finds (rows, layers, folded-away rows).
+void TableStatisticsTest::insertedRowsKeepTheIndexARescanFinds()
+{
+    ExpandableTableWidget table;
+    fill(table);
+    table.onCellClicked(1, 0); // "Layer 01" folded
+    int id = 10;
+    const auto insertAndRescan = [&](int row) {
+        table.insertItemRow(row, id++, QStringLiteral("Line"));
+        const QMap<int, QList<int>> index = table.layerIndexMap();
+        const QSet<int> hidden = table.hiddenRows();
+        QList<int> hiddenRows;
+        for (int r = 0; r < table.rowCount(); ++r) {
+            if (table.isRowHidden(r))
+                hiddenRows << r;
+        }
+        table.rebuildLayerIndex();
+        QList<int> rescanHidden;
+        for (int r = 0; r < table.rowCount(); ++r) {
+            if (table.isRowHidden(r))
+                rescanHidden << r;
+        }
+        return index == table.layerIndexMap() && hidden == table.hiddenRows() && hiddenRows == rescanHidden;
+    };
+    // Rows: 1 "Layer 01", 2 and 3 its items (folded), its three statistics
+    // rows, 7 "Layer 02", 8 its item, ...
+    QCOMPARE(table.layerIndexMap(), (QMap<int, QList<int>>{{1, {2, 3}}, {7, {8}}}));
+    QVERIFY(insertAndRescan(4));                       // end of the folded layer
+    QCOMPARE(table.layerIndexMap(), (QMap<int, QList<int>>{{1, {2, 3, 4}}, {8, {9}}}));
+    QVERIFY(insertAndRescan(9));                       // first item of "Layer 02"
+    QCOMPARE(table.layerIndexMap(), (QMap<int, QList<int>>{{1, {2, 3, 4}}, {8, {9, 10}}}));
+    QVERIFY(insertAndRescan(11));                      // last item of "Layer 02"
+    QVERIFY(insertAndRescan(2));                       // first item of the folded layer
+    QVERIFY(insertAndRescan(1));                       // above every layer: in none
+    QCOMPARE(table.layerIndexMap(), (QMap<int, QList<int>>{{2, {3, 4, 5, 6}}, {10, {11, 12, 13}}}));
+    // The folded layer's first two rows stay folded away; rows added to it
+    // while another layer is current are shown.
+    QCOMPARE(table.hiddenRows(), (QSet<int>{4, 5}));
+    QCOMPARE(table.rowCount(), 23);
+}
+
+// With one layer its statistics and the whole table's read the same rows;
+// both follow a new row, an edited cell and a second layer, which the
+// whole table counts and the first layer does not.
+void TableStatisticsTest::oneLayerAndWholeTableFollowNewAndEditedRows()
+{
+    ExpandableTableWidget table;
+    table.setColumnCount(16);
+    table.setLayerNameSpan(16);
+    // Layers: mean and minimum; the whole table: count and maximum.
+    table.setLayerStatistics({{"AllItem", QVariant::fromValue(Kinds{{0, true}, {3, true}})},
+                              {"AllLayer", QVariant::fromValue(Kinds{{1, true}, {2, true}})}});
+    table.insertLayerRow(translated("id_background"), true, 0, ExpandableTableWidget::BackgroundRow);
+    addLayer(table, QStringLiteral("Layer 01"));
+    const auto add = [&](const char *layer, int id, const QString &length) {
+        addItem(table, layer, id, {{2, length}});
+        table.refreshStatistics(QStringLiteral("mm"), 2, QString(), true);
+    };
+    const auto value = [&](const char *group, const char *name) {
+        return cellText(table, statisticsRow(table, group, name), 2);
+    };
+    add("Layer 01", 1, "10.00mm");
+    add("Layer 01", 2, "20.00mm");
+    QCOMPARE(value("Layer 01", "Mean"), QStringLiteral("15.00mm"));
+    QCOMPARE(value("Layer 01", "Minimum"), QStringLiteral("10.00mm"));
+    QCOMPARE(value("AllItem", "Total"), QStringLiteral("2"));
+    QCOMPARE(value("AllItem", "Maximum"), QStringLiteral("20.00mm"));
+    add("Layer 01", 3, "4.50mm");
+    QCOMPARE(value("Layer 01", "Mean"), QStringLiteral("11.50mm"));
+    QCOMPARE(value("Layer 01", "Minimum"), QStringLiteral("4.50mm"));
+    QCOMPARE(value("AllItem", "Total"), QStringLiteral("3"));
+
+    // An edited cell (the user's number) counts in both.
+    const int row = table.findLayerRow(QStringLiteral("Layer 01")) + 1;
+    table.item(row, 2)->setText(QStringLiteral("40.00mm"));
+    table.updateStatisticsValues(QStringLiteral("mm"), 2, QStringLiteral("Layer 01")); // as the view does
+    QCOMPARE(value("Layer 01", "Mean"), QStringLiteral("21.50mm"));
+    QCOMPARE(value("AllItem", "Maximum"), QStringLiteral("40.00mm"));
+
+    // A second layer: the whole table counts its row, the first layer not.
+    addLayer(table, QStringLiteral("Layer 02"));
+    add("Layer 02", 4, "100.00mm");
+    table.updateStatisticsValues(QStringLiteral("mm"), 2, QStringLiteral("Layer 01"));
+    QCOMPARE(value("Layer 01", "Mean"), QStringLiteral("21.50mm"));
+    QCOMPARE(value("Layer 02", "Mean"), QStringLiteral("100.00mm"));
+    QCOMPARE(value("AllItem", "Total"), QStringLiteral("4"));
+    QCOMPARE(value("AllItem", "Maximum"), QStringLiteral("100.00mm"));
+}

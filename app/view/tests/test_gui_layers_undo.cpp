@@ -17,6 +17,7 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsText.h"
+#include "view/ResultTableController.h"
 #include "view/VideoWidget.h"
 #include "testsupport/ModalAnswers.h"
 
@@ -534,12 +535,12 @@ void LayersUndoTest::layerVisibility()
     GraphicsItemBase *first = tab.line({10, 10}, {60, 10});
     GraphicsItemBase *second = tab.line({10, 30}, {60, 30});
     tab.newLayer(QStringLiteral("Layer 02"));
-    auto rowBox = [&tab](int row) { return ExpandableTableWidget::singleCheckBox(tab.table->cellWidget(row, 0)); };
-    rowBox(3)->setChecked(false);
+    ResultTableController *results = ResultTableController::of(tab.widget.get());
+    results->setRowChecked(3, false);
     QVERIFY(!second->isVisible());
     tab.widget->onSetLayerVisible(QStringLiteral("Layer 01"), false);
     QVERIFY(!first->isVisible());
-    QVERIFY(!rowBox(2)->isEnabled() && !rowBox(3)->isEnabled());
+    QVERIFY(!tab.table->isRowBoxEnabled(2) && !tab.table->isRowBoxEnabled(3));
     QVERIFY(!tab.table->isLayerVisible(QStringLiteral("Layer 01")));
     QString current;
     QMap<QString, bool> layers;
@@ -548,7 +549,7 @@ void LayersUndoTest::layerVisibility()
     tab.widget->onSetLayerVisible(QStringLiteral("Layer 01"), true);
     QVERIFY(first->isVisible());
     QVERIFY(!second->isVisible());
-    QVERIFY(rowBox(2)->isEnabled() && rowBox(3)->isEnabled());
+    QVERIFY(tab.table->isRowBoxEnabled(2) && tab.table->isRowBoxEnabled(3));
 }
 
 void LayersUndoTest::clearLayers()

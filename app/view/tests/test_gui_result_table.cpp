@@ -69,10 +69,11 @@ QString valueCells(ExpandableTableWidget *table, int row)
     return cells.join(QLatin1Char(';'));
 }
 
-QCheckBox *showBox(VideoWidget &widget, GraphicsItemBase *shape)
+// The shape's row (-1 for none).
+int showRow(VideoWidget &widget, GraphicsItemBase *shape)
 {
     const int row = widget.findTableRowByItemId(shape);
-    return ExpandableTableWidget::singleCheckBox(widget.tableWidget()->cellWidget(row, 0));
+    return widget.tableWidget()->hasRowBox(row) ? row : -1;
 }
 
 // Runs the action on the modal dialog or box that shows text in its title
@@ -226,11 +227,11 @@ void ResultTableTest::rowsFollowShapes()
     QCOMPARE(table->item(row, 1)->data(Qt::UserRole).toInt(), shape->graphicsId());
     QCOMPARE(table->item(row, 1)->text(), name);
     QCOMPARE(table->item(row, 1)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignVCenter));
-    QCheckBox *box = showBox(widget, shape);
-    QVERIFY(box && box->isChecked() && box->isEnabled());
+    QCOMPARE(showRow(widget, shape), row);
+    QVERIFY(table->isRowBoxChecked(row) && table->isRowBoxEnabled(row));
     const QString text = shape->measurementText();
     const int open = text.indexOf(QLatin1Char('['));
-    QCOMPARE(box->text(), open >= 0 ? text.mid(open + 1, text.indexOf(QLatin1Char(']')) - open - 1) : QString());
+    QCOMPARE(table->rowBoxText(row), open >= 0 ? text.mid(open + 1, text.indexOf(QLatin1Char(']')) - open - 1) : QString());
 
     // Exactly the family's columns carry values, each cut from the text.
     QList<int> filled;
@@ -483,11 +484,11 @@ void ResultTableTest::showLastOnly()
     const auto shown = [&] {
         QString state;
         for (GraphicsItemBase *shape : qAsConst(shapes)) {
-            QCheckBox *box = showBox(widget, shape);
-            if (!box)
+            const int row = showRow(widget, shape);
+            if (row < 0)
                 continue;
             // "!" marks a box that disagrees with its shape.
-            if (box->isChecked() != shape->isVisible())
+            if (widget.resultTable()->isRowChecked(row) != shape->isVisible())
                 state += QLatin1Char('!');
             state += shape->isVisible() ? QLatin1Char('1') : QLatin1Char('0');
         }

@@ -22,8 +22,6 @@
 
 #include "testsupport/ModalAnswers.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -406,13 +404,7 @@ void StillFilesTest::csvReadByPython()
                        const QMap<int, QString> &values) {
         const int row = table->rowCount();
         table->insertItemRow(row, id, name);
-        auto *cell = new QWidget;
-        auto *layout = new QHBoxLayout(cell);
-        auto *box = new QCheckBox(number);
-        box->setChecked(checked);
-        box->setEnabled(enabled);
-        layout->addWidget(box);
-        table->setCellWidget(row, 0, cell);
+        table->setRowBox(row, number, checked ? Qt::Checked : Qt::Unchecked, enabled);
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             table->setItem(row, it.key(), new QTableWidgetItem(it.value()));
     };
