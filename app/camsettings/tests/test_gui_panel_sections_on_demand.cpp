@@ -1,0 +1,221 @@
+// The device panel's folding sections are made when first needed: none of
+// their controls exists when the main window is on the screen; a section
+// made later shows what was asked for before it existed (texts of a
+// language chosen earlier, a camera value, a control hidden by the camera's
+// record) and its controls act on the camera, each connected once.
+#include "mainwindow/MainWindow2.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+#include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "frame/I420BufferInterface.h"
+#include "frame/VideoFrame.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/SimulatedCameras.h"
+#include "video/CameraPlayThread.h"
+
+namespace {
+
+constexpr int kOpenTimeoutMs = 30000;
+
+const char *const kOneCamera = R"({"cameras": [
+  {"name": "solo", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
+
+// The bodies whose controls wait (the region-of-interest one is made at once).
+QStringList foldingBodies()
+{
+    QStringList bodies{"nosepiece_widget",  "focusSettings_widget", "zoomSettings_widget", "expSettings_widget",
+                       "generalWBSettings_widget", "bBSettings_widget", "wBSettings_widget", "led_widget",
+                       "histogram_widget", "ffc_widget", "rotate_widget", "func_widget", "gamma_widget"};
+    bodies.sort();
+    return bodies;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+void enableAllDisplayOptions()
+{
+    for (int key = 2; key <= 42; ++key)
+        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+}
+
+// Mean luma of the lower half of the live pictures.
+struct PictureMeter : QObject
+{
+    int frames = 0;
+    double luma = 0.0;
+
+    void measure(const VideoFrame &frame)
+    {
+        auto buffer = frame.videoFrameBuffer();
+        std::shared_ptr<I420BufferInterface> i420 = buffer ? buffer->ToI420() : nullptr;
+        if (!i420)
+            return;
+        double y = 0.0;
+        int n = 0;
+        for (int row = i420->height() / 2; row < i420->height(); row += 4)
+            for (int col = 0; col < i420->width(); col += 4, ++n)
+                y += i420->DataY()[row * i420->StrideY() + col];
+        luma = y / qMax(1, n);
+        ++frames;
+    }
+};
+
+} // namespace
+
+class PanelSectionsOnDemandTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void hiddenSectionsAreNotMadeAtStart();
+    void stateAskedForBeforeASectionIsMadeReachesIt();
+    void sectionsMadeForACameraShowEarlierStateAndDriveIt();
+
+private:
+    std::unique_ptr<MainWindow2> makeWindow(const char *cameras);
+    QTemporaryDir m_dir;
+};
+
+void PanelSectionsOnDemandTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+void PanelSectionsOnDemandTest::cleanup()
+{
+    qunsetenv("KTCAM_SIMULATED_CAMERAS");
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+}
+
+std::unique_ptr<MainWindow2> PanelSectionsOnDemandTest::makeWindow(const char *cameras)
+{
+    if (!useSimulatedCameras(m_dir.filePath(QStringLiteral("cameras-%1.json").arg(qHash(cameras))), cameras))
+        qWarning("simulated cameras not set");
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("main window not exposed");
+    return window;
+}
+
+void PanelSectionsOnDemandTest::hiddenSectionsAreNotMadeAtStart()
+{
+    enableAllDisplayOptions();
+    auto window = makeWindow(R"({"cameras": []})");
+    CamSettings *panel = window->form()->devicePage_widget;
+    QCOMPARE(sorted(panel->form()->unbuiltSections()), foldingBodies());
+    for (const char *name : {"gain_horizontalSlider", "hue_horizontalSlider", "objectiveBtn1", "gamma_graphicsView",
+                             "histogram_customPlot", "rotate1_rbtn", "led_horizontalSlider", "wBRed_spinBox",
+                             "focusValue_spinBox", "zoom_spinBox", "ffcEnable_cBox", "wBOnce_btn"})
+        QVERIFY2(!panel->findChild<QWidget *>(QLatin1String(name)), name);
+    // The bodies are there, empty and hidden; the panel as a whole is about
+    // a third of its full size.
+    QVERIFY(panel->findChild<QWidget *>(QStringLiteral("expSettings_widget"))->isHidden());
+    QCOMPARE(panel->findChild<QWidget *>(QStringLiteral("expSettings_widget"))->findChildren<QWidget *>().size(), 0);
+    QVERIFY2(panel->findChildren<QWidget *>().size() < 200, qPrintable(QString::number(panel->findChildren<QWidget *>().size())));
+    // Asked for by name, a control comes with its whole section, once.
+    QWidget *gain = panel->form()->widget(QStringLiteral("gain_horizontalSlider"));
+    QVERIFY(gain);
+    QVERIFY(panel->form()->isSectionBuilt(QStringLiteral("expSettings_widget")));
+    QVERIFY(panel->findChild<QWidget *>(QStringLiteral("expReset_btn")));
+    QVERIFY(!panel->form()->isSectionBuilt(QStringLiteral("func_widget")));
+    QCOMPARE(panel->form()->widget(QStringLiteral("gain_horizontalSlider")), gain);
+}
+
+void PanelSectionsOnDemandTest::stateAskedForBeforeASectionIsMadeReachesIt()
+{
+    enableAllDisplayOptions();
+    CamSettings panel;
+    panel.hideCameraControls();
+    CameraInfo info;
+    info.saturation.supported = true; // hue not
+    panel.refreshControlVisibility(info);
+    QVERIFY(!panel.form()->isSectionBuilt(QStringLiteral("func_widget")));
+
+    // A camera's answer for a control of the section makes it.
+    QSignalSpy negative(&panel, &CamSettings::setNegativeStatus);
+    QVERIFY(QMetaObject::invokeMethod(&panel, "onRecvNegativeStatus", Q_ARG(bool, true)));
+    QVERIFY(panel.form()->isSectionBuilt(QStringLiteral("func_widget")));
+    auto *active = panel.form()->get<QRadioButton>("activeNegative_rBtn");
+    QVERIFY(active->isChecked());
+    QCOMPARE(negative.count(), 1);
+    // The record's visibility, given before: hue hidden, saturation not.
+    QVERIFY(panel.form()->get<QWidget>("hue_label")->isHidden());
+    QVERIFY(panel.form()->get<QWidget>("hue_horizontalSlider")->isHidden());
+    QVERIFY(!panel.form()->get<QWidget>("saturation_label")->isHidden());
+    // Hidden without a camera, made later: still hidden.
+    QVERIFY(!panel.form()->isSectionBuilt(QStringLiteral("generalWBSettings_widget")));
+    QVERIFY(panel.form()->get<QWidget>("wBOnce_btn")->isHidden());
+    // Set up like the controls made at once: tracking off, paired with its
+    // spin box, connected to its slot exactly once.
+    auto *saturation = panel.form()->get<QSlider>("saturation_horizontalSlider");
+    QVERIFY(!saturation->hasTracking());
+    saturation->setRange(0, 100);
+    saturation->setValue(42);
+    QCOMPARE(panel.form()->get<QSpinBox>("saturation_spinBox")->value(), 42);
+    active->click();
+    QCOMPARE(negative.count(), 2);
+    QCOMPARE(negative.last().at(0).toBool(), false);
+}
+
+void PanelSectionsOnDemandTest::sectionsMadeForACameraShowEarlierStateAndDriveIt()
+{
+    enableAllDisplayOptions();
+    auto window = makeWindow(kOneCamera);
+    CamSettings *panel = window->form()->devicePage_widget;
+    // The language changes before the camera is found (the search waits a second).
+    QVERIFY(!panel->form()->isSectionBuilt(QStringLiteral("expSettings_widget")));
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_zh_CN.xml")));
+    window->slotLanguageChange(0);
+    QVERIFY(!panel->form()->isSectionBuilt(QStringLiteral("expSettings_widget")));
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->form()->unbuiltSections().isEmpty(), kOpenTimeoutMs);
+    const auto get = [panel](const char *name) { return panel->form()->widget(QLatin1String(name)); };
+    QCOMPARE(qobject_cast<QLabel *>(get("label_10"))->text(), translated("id_gain"));
+    QVERIFY(qobject_cast<QLabel *>(get("label_10"))->text() != QStringLiteral("Gain"));
+    QCOMPARE(qobject_cast<QAbstractButton *>(get("bBReset_btn"))->text(), translated("id_reset"));
+
+    // Opened through its header, the exposure section shows and drives the camera.
+    auto *header = qobject_cast<QAbstractButton *>(get("exp_btn"));
+    QVERIFY(!header->isHidden());
+    if (get("expSettings_widget")->isHidden())
+        header->click();
+    QTRY_VERIFY_WITH_TIMEOUT(get("gain_horizontalSlider")->isVisible(), 10000);
+    PictureMeter meter;
+    connect(window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
+            [&meter](VideoFrame frame, int) { meter.measure(frame); });
+    QTRY_VERIFY_WITH_TIMEOUT(meter.frames > 3, kOpenTimeoutMs);
+    const double luma = meter.luma;
+    qobject_cast<QRadioButton *>(get("expManual_rBtn"))->click();
+    auto *gain = qobject_cast<QSlider *>(get("gain_horizontalSlider"));
+    // From the other end first: a record of an earlier session may hold the target.
+    gain->setValue(gain->minimum());
+    gain->setValue(gain->maximum());
+    QTRY_VERIFY_WITH_TIMEOUT(meter.luma > luma * 1.5, 10000);
+}
+
+QTEST_MAIN(PanelSectionsOnDemandTest)
+#include "test_gui_panel_sections_on_demand.moc"
