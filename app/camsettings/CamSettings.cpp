@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+#include <QWindow>
 
 #include "calibration/TurntableProtocol.h"
 #include "calibration/objectiveTurretSettingsDialog.h"
@@ -22,6 +23,7 @@
 #include "camsettings/CameraSetParameter.h"
 #include "dialogs/ProduceTestDialog.h"
 #include "dialogs/UnlockAdvancedSettings.h"
+#include "foundation/FirstExpose.h"
 #include "foundation/SettingIni.h"
 
 namespace {
@@ -134,9 +136,12 @@ void CamSettings::connectSectionControls(QWidget *scope)
 void CamSettings::onSectionBuilt(QWidget *body)
 {
     // The set-up runs as at construction, when nothing outside listened to
-    // the panel yet: its own signals stay quiet (a mode radio checked by the
-    // reset must not reach an open camera).
+    // the panel yet and no capture thread was set: its own signals stay
+    // quiet and the capture thread is out of reach (a radio checked by the
+    // reset must not reach an open camera or restart its stream).
     const QSignalBlocker quiet(this);
+    QSharedPointer<CameraPlayThread> captureThread;
+    captureThread.swap(m_captureThread);
     setupObjectiveButtons(body);
     initPanelUi(body);
     pairSlidersWithSpinBoxes(body);
@@ -151,6 +156,36 @@ void CamSettings::onSectionBuilt(QWidget *body)
             ++it;
         }
     }
+    m_captureThread.swap(captureThread);
+}
+
+void CamSettings::showEvent(QShowEvent *event)
+{
+    QTabWidget::showEvent(event);
+    if (m_sectionsScheduled || ui->unbuiltSections().isEmpty())
+        return;
+    m_sectionsScheduled = true;
+    // The sections the first picture does not show are made once the window
+    // is painted, one per event-loop pass, long before the camera search
+    // can open a camera.
+    QTimer::singleShot(0, this, [this] {
+        QWidget *top = window();
+        const QWindow *handle = top->windowHandle();
+        if (handle && handle->isExposed())
+            buildNextSection();
+        else
+            runAfterFirstExpose(top, [this] { buildNextSection(); });
+    });
+}
+
+void CamSettings::buildNextSection()
+{
+    const QStringList pending = ui->unbuiltSections();
+    if (pending.isEmpty())
+        return;
+    ui->buildSection(pending.first());
+    if (pending.size() > 1)
+        QTimer::singleShot(0, this, &CamSettings::buildNextSection);
 }
 
 void CamSettings::setControlVisible(const char *name, bool visible)

@@ -719,6 +719,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Set-up (CamSettingsSetup.cpp). Each step acts on the controls inside
@@ -736,6 +737,9 @@ private:
     // A check state; an unmade control reads as reset leaves it.
     bool controlChecked(const char *name, bool unmade) const;
     QHash<QString, bool> m_pendingVisible;
+    // Makes one waiting section and schedules the next (after the first show).
+    void buildNextSection();
+    bool m_sectionsScheduled = false;
     // Set-up values taken at construction for the sections made later.
     QHash<QString, QColor> m_startColours;
     QStringList m_gainUnitTexts;

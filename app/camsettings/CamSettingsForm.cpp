@@ -238,10 +238,8 @@ QWidget *CamSettingsForm::scoped(const char *name, const QWidget *scope) const
 QWidget *CamSettingsForm::widget(const QString &name) const
 {
     const QString owner = m_owner.value(name);
-    if (!owner.isEmpty() && m_pending.contains(owner)) {
-        if (qEnvironmentVariableIsSet("TRACE_LAZY")) fprintf(stderr, "LAZY build %s for %s\n", qPrintable(owner), qPrintable(name));
+    if (!owner.isEmpty() && m_pending.contains(owner))
         const_cast<CamSettingsForm *>(this)->buildSection(owner);
-    }
     return m_widgets.value(name);
 }
 
@@ -380,17 +378,23 @@ void CamSettingsForm::buildAllSections()
 
 void CamSettingsForm::connectSlotsByName(QObject *receiver, const QList<QObject *> &senders)
 {
+    QHash<QByteArray, QObject *> byName;
+    for (QObject *sender : senders)
+        if (!sender->objectName().isEmpty() && !byName.contains(sender->objectName().toLatin1()))
+            byName.insert(sender->objectName().toLatin1(), sender);
     const QMetaObject *mo = receiver->metaObject();
     for (int i = 0; i < mo->methodCount(); ++i) {
         const QMetaMethod slot = mo->method(i);
         const QByteArray signature = slot.methodSignature();
         if (!signature.startsWith("on_"))
             continue;
-        for (QObject *sender : senders) {
-            const QByteArray name = sender->objectName().toLatin1();
-            if (name.isEmpty() || !signature.startsWith("on_" + name + '_'))
+        // on_<object name>_<signal>: the object name may hold underscores.
+        const int open = signature.indexOf('(');
+        for (int cut = signature.indexOf('_', 3); cut > 0 && cut < open; cut = signature.indexOf('_', cut + 1)) {
+            QObject *sender = byName.value(signature.mid(3, cut - 3));
+            if (!sender)
                 continue;
-            const QByteArray wanted = signature.mid(4 + name.size());
+            const QByteArray wanted = signature.mid(cut + 1);
             const QMetaObject *smo = sender->metaObject();
             int index = smo->indexOfSignal(wanted.constData());
             if (index < 0) {

@@ -1,8 +1,9 @@
 // The device panel's folding sections are made when first needed: none of
-// their controls exists when the main window is on the screen; a section
-// made later shows what was asked for before it existed (texts of a
-// language chosen earlier, a camera value, a control hidden by the camera's
-// record) and its controls act on the camera, each connected once.
+// their controls exists when the main window is first painted, and they are
+// made after that, before a camera opens; a section made later shows what
+// was asked for before it existed (texts of a language chosen earlier, a
+// camera value, a control hidden by the camera's record) and its controls
+// act on the camera, each connected once.
 #include "mainwindow/MainWindow2.h"
 
 #include <QAbstractButton>
@@ -20,9 +21,8 @@
 #include "camsettings/CamSettingsForm.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
-#include "frame/I420BufferInterface.h"
-#include "frame/VideoFrame.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/PictureMeter.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 
@@ -55,28 +55,6 @@ void enableAllDisplayOptions()
     for (int key = 2; key <= 42; ++key)
         SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
 }
-
-// Mean luma of the lower half of the live pictures.
-struct PictureMeter : QObject
-{
-    int frames = 0;
-    double luma = 0.0;
-
-    void measure(const VideoFrame &frame)
-    {
-        auto buffer = frame.videoFrameBuffer();
-        std::shared_ptr<I420BufferInterface> i420 = buffer ? buffer->ToI420() : nullptr;
-        if (!i420)
-            return;
-        double y = 0.0;
-        int n = 0;
-        for (int row = i420->height() / 2; row < i420->height(); row += 4)
-            for (int col = 0; col < i420->width(); col += 4, ++n)
-                y += i420->DataY()[row * i420->StrideY() + col];
-        luma = y / qMax(1, n);
-        ++frames;
-    }
-};
 
 } // namespace
 
@@ -120,47 +98,82 @@ std::unique_ptr<MainWindow2> PanelSectionsOnDemandTest::makeWindow(const char *c
     return window;
 }
 
+// What the device panel holds when the window is first painted.
+struct FirstPaintProbe : QObject
+{
+    CamSettings *panel = nullptr;
+    bool painted = false;
+    QStringList unbuilt;
+    QStringList present;
+    int widgets = 0;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted && panel) {
+            painted = true;
+            unbuilt = panel->form()->unbuiltSections();
+            widgets = panel->findChildren<QWidget *>().size();
+            for (const char *name : {"gain_horizontalSlider", "hue_horizontalSlider", "objectiveBtn1",
+                                     "gamma_graphicsView", "histogram_customPlot", "rotate1_rbtn",
+                                     "led_horizontalSlider", "wBRed_spinBox", "focusValue_spinBox", "zoom_spinBox",
+                                     "ffcEnable_cBox", "wBOnce_btn"})
+                if (panel->findChild<QWidget *>(QLatin1String(name)))
+                    present << QLatin1String(name);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void PanelSectionsOnDemandTest::hiddenSectionsAreNotMadeAtStart()
 {
     enableAllDisplayOptions();
-    auto window = makeWindow(R"({"cameras": []})");
-    CamSettings *panel = window->form()->devicePage_widget;
-    QCOMPARE(sorted(panel->form()->unbuiltSections()), foldingBodies());
-    for (const char *name : {"gain_horizontalSlider", "hue_horizontalSlider", "objectiveBtn1", "gamma_graphicsView",
-                             "histogram_customPlot", "rotate1_rbtn", "led_horizontalSlider", "wBRed_spinBox",
-                             "focusValue_spinBox", "zoom_spinBox", "ffcEnable_cBox", "wBOnce_btn"})
-        QVERIFY2(!panel->findChild<QWidget *>(QLatin1String(name)), name);
-    // The bodies are there, empty and hidden; the panel as a whole is about
-    // a third of its full size.
+    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("none.json")), R"({"cameras": []})"));
+    MainWindow2 window;
+    FirstPaintProbe probe;
+    probe.panel = window.form()->devicePage_widget;
+    window.installEventFilter(&probe);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(probe.painted, 10000);
+    QCOMPARE(sorted(probe.unbuilt), foldingBodies());
+    QCOMPARE(probe.present, QStringList());
+    // About a third of the full panel (468 widgets).
+    QVERIFY2(probe.widgets < 200, qPrintable(QString::number(probe.widgets)));
+
+    // Once the window is on the screen they are made, before any camera.
+    CamSettings *panel = probe.panel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->form()->unbuiltSections().isEmpty(), 10000);
+    QVERIFY(panel->findChild<QWidget *>(QStringLiteral("gain_horizontalSlider")));
     QVERIFY(panel->findChild<QWidget *>(QStringLiteral("expSettings_widget"))->isHidden());
-    QCOMPARE(panel->findChild<QWidget *>(QStringLiteral("expSettings_widget"))->findChildren<QWidget *>().size(), 0);
-    QVERIFY2(panel->findChildren<QWidget *>().size() < 200, qPrintable(QString::number(panel->findChildren<QWidget *>().size())));
-    // Asked for by name, a control comes with its whole section, once.
-    QWidget *gain = panel->form()->widget(QStringLiteral("gain_horizontalSlider"));
-    QVERIFY(gain);
-    QVERIFY(panel->form()->isSectionBuilt(QStringLiteral("expSettings_widget")));
-    QVERIFY(panel->findChild<QWidget *>(QStringLiteral("expReset_btn")));
-    QVERIFY(!panel->form()->isSectionBuilt(QStringLiteral("func_widget")));
-    QCOMPARE(panel->form()->widget(QStringLiteral("gain_horizontalSlider")), gain);
+    QVERIFY(panel->findChild<QWidget *>(QStringLiteral("wBOnce_btn"))->isHidden());
 }
 
 void PanelSectionsOnDemandTest::stateAskedForBeforeASectionIsMadeReachesIt()
 {
     enableAllDisplayOptions();
     CamSettings panel;
+    QCOMPARE(sorted(panel.form()->unbuiltSections()), foldingBodies());
+    QVERIFY(!panel.findChild<QWidget *>(QStringLiteral("hue_label")));
     panel.hideCameraControls();
     CameraInfo info;
     info.saturation.supported = true; // hue not
     panel.refreshControlVisibility(info);
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_zh_CN.xml")));
+    panel.retranslateTexts();
     QVERIFY(!panel.form()->isSectionBuilt(QStringLiteral("func_widget")));
 
-    // A camera's answer for a control of the section makes it.
+    // A camera's answer for a control of the section makes it, and only it.
     QSignalSpy negative(&panel, &CamSettings::setNegativeStatus);
     QVERIFY(QMetaObject::invokeMethod(&panel, "onRecvNegativeStatus", Q_ARG(bool, true)));
     QVERIFY(panel.form()->isSectionBuilt(QStringLiteral("func_widget")));
+    QCOMPARE(panel.form()->unbuiltSections().size(), foldingBodies().size() - 1);
     auto *active = panel.form()->get<QRadioButton>("activeNegative_rBtn");
+    QCOMPARE(panel.form()->get<QRadioButton>("activeNegative_rBtn"), active);
     QVERIFY(active->isChecked());
     QCOMPARE(negative.count(), 1);
+    // The language chosen before.
+    QCOMPARE(panel.form()->get<QLabel>("hue_label")->text(), translated("id_hue"));
+    QVERIFY(panel.form()->get<QLabel>("hue_label")->text() != QStringLiteral("Hue"));
     // The record's visibility, given before: hue hidden, saturation not.
     QVERIFY(panel.form()->get<QWidget>("hue_label")->isHidden());
     QVERIFY(panel.form()->get<QWidget>("hue_horizontalSlider")->isHidden());
@@ -185,14 +198,12 @@ void PanelSectionsOnDemandTest::sectionsMadeForACameraShowEarlierStateAndDriveIt
     enableAllDisplayOptions();
     auto window = makeWindow(kOneCamera);
     CamSettings *panel = window->form()->devicePage_widget;
-    // The language changes before the camera is found (the search waits a second).
-    QVERIFY(!panel->form()->isSectionBuilt(QStringLiteral("expSettings_widget")));
     QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_zh_CN.xml")));
     window->slotLanguageChange(0);
-    QVERIFY(!panel->form()->isSectionBuilt(QStringLiteral("expSettings_widget")));
 
     QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->form()->unbuiltSections().isEmpty(), kOpenTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->cameraControlsHidden(), kOpenTimeoutMs);
+    QVERIFY(panel->form()->unbuiltSections().isEmpty());
     const auto get = [panel](const char *name) { return panel->form()->widget(QLatin1String(name)); };
     QCOMPARE(qobject_cast<QLabel *>(get("label_10"))->text(), translated("id_gain"));
     QVERIFY(qobject_cast<QLabel *>(get("label_10"))->text() != QStringLiteral("Gain"));
@@ -207,14 +218,14 @@ void PanelSectionsOnDemandTest::sectionsMadeForACameraShowEarlierStateAndDriveIt
     PictureMeter meter;
     connect(window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
             [&meter](VideoFrame frame, int) { meter.measure(frame); });
-    QTRY_VERIFY_WITH_TIMEOUT(meter.frames > 3, kOpenTimeoutMs);
-    const double luma = meter.luma;
+    QTRY_VERIFY_WITH_TIMEOUT(meter.frames() > 3, kOpenTimeoutMs);
+    const double luma = meter.last().luma;
     qobject_cast<QRadioButton *>(get("expManual_rBtn"))->click();
     auto *gain = qobject_cast<QSlider *>(get("gain_horizontalSlider"));
     // From the other end first: a record of an earlier session may hold the target.
     gain->setValue(gain->minimum());
     gain->setValue(gain->maximum());
-    QTRY_VERIFY_WITH_TIMEOUT(meter.luma > luma * 1.5, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.last().luma > luma * 1.5, 10000);
 }
 
 QTEST_MAIN(PanelSectionsOnDemandTest)
