@@ -361,6 +361,12 @@ void CamSettingsForm::buildSection(const QString &body)
     QWidget *scope = m_widgets.value(body);
     applyDetails(scope);
     retranslateItems(scope);
+    // At construction the form's tab changes lay every control out before
+    // the panel fills the combo boxes, and a combo box keeps the smallest
+    // size it reported then (the width of seven letters): asked for now, a
+    // section made later is laid out the same.
+    for (QComboBox *combo : scope->findChildren<QComboBox *>())
+        combo->minimumSizeHint();
     QList<QObject *> senders;
     for (QObject *child : scope->findChildren<QObject *>())
         senders << child;

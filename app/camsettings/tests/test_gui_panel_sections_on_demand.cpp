@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindow2.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
@@ -191,6 +192,13 @@ void PanelSectionsOnDemandTest::stateAskedForBeforeASectionIsMadeReachesIt()
     active->click();
     QCOMPARE(negative.count(), 2);
     QCOMPARE(negative.last().at(0).toBool(), false);
+
+    // Laid out as when made at construction: a combo box filled by the
+    // panel keeps the smallest size of an empty one.
+    auto *units = panel.form()->get<QComboBox>("gainUnit_comboBox");
+    QCOMPARE(units->count(), 2);
+    QComboBox empty(panel.form()->widget(QStringLiteral("expSettings_widget")));
+    QCOMPARE(units->minimumSizeHint(), empty.minimumSizeHint());
 }
 
 void PanelSectionsOnDemandTest::sectionsMadeForACameraShowEarlierStateAndDriveIt()
