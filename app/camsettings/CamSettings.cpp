@@ -171,10 +171,15 @@ void CamSettings::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this] {
         QWidget *top = window();
         const QWindow *handle = top->windowHandle();
-        if (handle && handle->isExposed())
+        if (handle && handle->isExposed()) {
             buildNextSection();
-        else
-            runAfterFirstExpose(top, [this] { buildNextSection(); });
+        } else {
+            const QPointer<CamSettings> panel(this);
+            runAfterFirstExpose(top, [panel] {
+                if (panel)
+                    panel->buildNextSection();
+            });
+        }
     });
 }
 

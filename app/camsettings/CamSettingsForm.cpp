@@ -222,11 +222,7 @@ const QStringList &CamSettingsForm::lazySections()
 
 bool CamSettingsForm::inScope(const QWidget *w, const QWidget *scope)
 {
-    if (!w || !scope)
-        return false;
-    if (w == scope)
-        return scope->parentWidget() == nullptr || qobject_cast<const QTabWidget *>(scope);
-    return scope->isAncestorOf(w);
+    return w && scope && w != scope && scope->isAncestorOf(w);
 }
 
 QWidget *CamSettingsForm::scoped(const char *name, const QWidget *scope) const

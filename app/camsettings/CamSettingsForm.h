@@ -114,8 +114,8 @@ public:
     void buildAllSections();
     void setSectionBuiltHandler(std::function<void(QWidget *body)> handler) { m_builtHandler = std::move(handler); }
 
-    // Whether w lies inside scope (scope itself excluded, except the panel:
-    // a set-up step run on the panel reaches every control made so far).
+    // Whether w lies inside scope, scope itself excluded (a set-up step run
+    // on the panel reaches every control made so far).
     static bool inScope(const QWidget *w, const QWidget *scope);
     // The control called name when it exists and lies in scope.
     QWidget *scoped(const char *name, const QWidget *scope) const;
