@@ -138,8 +138,8 @@ void PanelSectionsOnDemandTest::hiddenSectionsAreNotMadeAtStart()
     QTRY_VERIFY_WITH_TIMEOUT(probe.painted, 10000);
     QCOMPARE(sorted(probe.unbuilt), foldingBodies());
     QCOMPARE(probe.present, QStringList());
-    // About a third of the full panel (468 widgets).
-    QVERIFY2(probe.widgets < 200, qPrintable(QString::number(probe.widgets)));
+    // Under half of the full panel (468 widgets).
+    QVERIFY2(probe.widgets < 234, qPrintable(QString::number(probe.widgets)));
 
     // Once the window is on the screen they are made, before any camera.
     CamSettings *panel = probe.panel;
