@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+#include <QWindow>
 
 #include "calibration/TurntableProtocol.h"
 #include "calibration/objectiveTurretSettingsDialog.h"
@@ -22,6 +23,7 @@
 #include "camsettings/CameraSetParameter.h"
 #include "dialogs/ProduceTestDialog.h"
 #include "dialogs/UnlockAdvancedSettings.h"
+#include "foundation/FirstExpose.h"
 #include "foundation/SettingIni.h"
 
 namespace {
@@ -37,10 +39,15 @@ CamSettings::CamSettings(QWidget *parent)
     // use (CamSettingsDialogs.cpp), after the window is on the screen.
     m_searchRunner = std::make_unique<CameraSearchRunner>();
 
+    // The folded sections' controls are made when first needed; each then
+    // goes through the same set-up steps as the controls made here.
+    ui->setSectionBuiltHandler([this](QWidget *body) { onSectionBuilt(body); });
     ui->setupUi(this);
-    setupObjectiveButtons();
+    m_objectiveGroup = new QButtonGroup(this);
+    m_objectiveGroup->setExclusive(true);
+    setupObjectiveButtons(this);
     connect(m_objectiveGroup, &QButtonGroup::idClicked, this, &CamSettings::onObjectiveButtonClicked);
-    initPanelUi();
+    initPanelUi(this);
 
     m_upgradeDeviceIds = QStringList{QStringLiteral("pid_00f9")};
 
@@ -49,8 +56,8 @@ CamSettings::CamSettings(QWidget *parent)
     initUpgrade();
     connect(tabBar(), &QTabBar::tabBarClicked, this, &CamSettings::onTabWidgetClicked);
 
-    pairSlidersWithSpinBoxes();
-    connectLedAndCurveControls();
+    pairSlidersWithSpinBoxes(this);
+    connectLedAndCurveControls(this);
 
     connect(m_searchRunner->searcher(), &CameraSearcher::sendSearchResult, this, &CamSettings::onDetectDevices,
             Qt::QueuedConnection);
@@ -99,23 +106,111 @@ CamSettings::CamSettings(QWidget *parent)
     connect(ui->buttonGroup, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
             &CamSettings::onRotateButtonClicked);
 
-    m_rotateButtons = {{0, ui->get<QAbstractButton>("rotate1_rbtn")},
-                       {90, ui->get<QAbstractButton>("rotate2_rbtn")},
-                       {180, ui->get<QAbstractButton>("rotate3_rbtn")},
-                       {270, ui->get<QAbstractButton>("rotate4_rbtn")}};
-    ui->get<QProgressBar>("tof_progressBar")->setFixedHeight(10);
-    setQuickFocusBarColor(QColor(237, 69, 68));
+    connectSectionControls(this);
 
     m_tofTimer = new QTimer(this);
     m_tofTimer->setInterval(kPollMs);
     m_tofTimer->setSingleShot(true);
     connect(m_tofTimer, &QTimer::timeout, this, &CamSettings::getCameraTofDistance);
 
-    auto *histogram = ui->get<ECustomPlot>("histogram_customPlot");
-    connect(histogram, &ECustomPlot::cursorChanged, this, &CamSettings::onHistogramCursorChanged);
-    connect(histogram, &ECustomPlot::hiddenStatusChanged, this, &CamSettings::onHistogramHiddenStatusChanged);
-
     retranslateTexts();
+}
+
+void CamSettings::connectSectionControls(QWidget *scope)
+{
+    const std::pair<int, const char *> rotations[] = {
+        {0, "rotate1_rbtn"}, {90, "rotate2_rbtn"}, {180, "rotate3_rbtn"}, {270, "rotate4_rbtn"}};
+    for (const auto &[angle, name] : rotations)
+        if (auto *button = qobject_cast<QAbstractButton *>(ui->scoped(name, scope)))
+            m_rotateButtons.insert(angle, button);
+    if (auto *tof = qobject_cast<QProgressBar *>(ui->scoped("tof_progressBar", scope))) {
+        tof->setFixedHeight(10);
+        setQuickFocusBarColor(QColor(237, 69, 68));
+    }
+    if (auto *histogram = qobject_cast<ECustomPlot *>(ui->scoped("histogram_customPlot", scope))) {
+        connect(histogram, &ECustomPlot::cursorChanged, this, &CamSettings::onHistogramCursorChanged);
+        connect(histogram, &ECustomPlot::hiddenStatusChanged, this, &CamSettings::onHistogramHiddenStatusChanged);
+    }
+}
+
+void CamSettings::onSectionBuilt(QWidget *body)
+{
+    // The set-up runs as at construction, when nothing outside listened to
+    // the panel yet and no capture thread was set: its own signals stay
+    // quiet and the capture thread is out of reach (a radio checked by the
+    // reset must not reach an open camera or restart its stream).
+    const QSignalBlocker quiet(this);
+    QSharedPointer<CameraPlayThread> captureThread;
+    captureThread.swap(m_captureThread);
+    setupObjectiveButtons(body);
+    initPanelUi(body);
+    pairSlidersWithSpinBoxes(body);
+    connectLedAndCurveControls(body);
+    connectSectionControls(body);
+    retranslateControls(body);
+    for (auto it = m_pendingVisible.begin(); it != m_pendingVisible.end();) {
+        if (QWidget *control = ui->scoped(qPrintable(it.key()), body)) {
+            control->setVisible(it.value());
+            it = m_pendingVisible.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_captureThread.swap(captureThread);
+}
+
+void CamSettings::showEvent(QShowEvent *event)
+{
+    QTabWidget::showEvent(event);
+    if (m_sectionsScheduled || ui->unbuiltSections().isEmpty())
+        return;
+    m_sectionsScheduled = true;
+    // The sections the first picture does not show are made once the window
+    // is painted, one per event-loop pass, long before the camera search
+    // can open a camera.
+    QTimer::singleShot(0, this, [this] {
+        QWidget *top = window();
+        const QWindow *handle = top->windowHandle();
+        if (handle && handle->isExposed()) {
+            buildNextSection();
+        } else {
+            const QPointer<CamSettings> panel(this);
+            runAfterFirstExpose(top, [panel] {
+                if (panel)
+                    panel->buildNextSection();
+            });
+        }
+    });
+}
+
+void CamSettings::buildNextSection()
+{
+    const QStringList pending = ui->unbuiltSections();
+    if (pending.isEmpty())
+        return;
+    ui->buildSection(pending.first());
+    if (pending.size() > 1)
+        QTimer::singleShot(0, this, &CamSettings::buildNextSection);
+}
+
+void CamSettings::setControlVisible(const char *name, bool visible)
+{
+    if (QWidget *control = ui->existing(QLatin1String(name)))
+        control->setVisible(visible);
+    else
+        m_pendingVisible.insert(QLatin1String(name), visible);
+}
+
+bool CamSettings::controlChecked(const char *name, bool unmade) const
+{
+    auto *button = qobject_cast<QAbstractButton *>(ui->existing(QLatin1String(name)));
+    return button ? button->isChecked() : unmade;
+}
+
+QList<SObjectiveButton *> CamSettings::objectiveButtons() const
+{
+    ui->buildSection(QStringLiteral("nosepiece_widget"));
+    return m_objectiveButtons;
 }
 
 CamSettings::~CamSettings()

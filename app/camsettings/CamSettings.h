@@ -16,7 +16,9 @@
 // pause (CamSettingsPause.cpp) and regions (CamSettingsRegions.cpp).
 #pragma once
 
+#include <QColor>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -25,6 +27,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QTabWidget>
 #include <QThread>
 #include <QVector>
@@ -56,6 +59,7 @@ class CamSettingsForm;
 class CameraGetParameter;
 class CameraPlayThread;
 class CameraSearchRunner;
+class ECustomPlot;
 class CameraSetParameter;
 class QAbstractButton;
 class QButtonGroup;
@@ -107,6 +111,8 @@ public:
     void applyControlVisibility(const QMap<int, QVariant> &options, const CameraInfo &info);
     // Every text of the panel in the current language.
     void retranslateTexts();
+    // The texts of the controls inside scope.
+    void retranslateControls(QWidget *scope);
 
     bool cameraControlsHidden() const { return m_controlsHidden; }
     bool cameraSearchStarted() const { return m_searchStarted; }
@@ -194,7 +200,8 @@ public:
     void restoreSectionFolding();
     // Shows count objective buttons with their magnifications (slot -> value).
     void rebuildObjectiveButtons(int count, QMap<int, qreal> magnifications);
-    QList<SObjectiveButton *> objectiveButtons() const { return m_objectiveButtons; }
+    // The seven objective buttons (the nosepiece section built first).
+    QList<SObjectiveButton *> objectiveButtons() const;
 
     // Value types, stream lists and small operations.
     void setFpsListforCurRes();
@@ -712,15 +719,34 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
-    // Set-up (CamSettingsSetup.cpp).
-    void setupObjectiveButtons();
-    void initPanelUi();
-    void pairSlidersWithSpinBoxes();
+    // Set-up (CamSettingsSetup.cpp). Each step acts on the controls inside
+    // scope: the whole panel at construction (the controls made so far),
+    // a section's body when its controls are made later.
+    void setupObjectiveButtons(QWidget *scope);
+    void initPanelUi(QWidget *scope);
+    void pairSlidersWithSpinBoxes(QWidget *scope);
+    void connectSectionControls(QWidget *scope);
+    // A section's controls just made: the panel's set-up of them, then the
+    // visibility asked for while they did not exist.
+    void onSectionBuilt(QWidget *body);
+    // Shows or hides a control; one not made yet takes the state when made.
+    void setControlVisible(const char *name, bool visible);
+    // A check state; an unmade control reads as reset leaves it.
+    bool controlChecked(const char *name, bool unmade) const;
+    QHash<QString, bool> m_pendingVisible;
+    // Makes one waiting section and schedules the next (after the first show).
+    void buildNextSection();
+    bool m_sectionsScheduled = false;
+    // Set-up values taken at construction for the sections made later.
+    QHash<QString, QColor> m_startColours;
+    QStringList m_gainUnitTexts;
     // The pause button's check state, size, icon and tool tip.
     void setupPauseButton();
-    void resetControlValues();
+    void initHistogramPlot(ECustomPlot *plot);
+    void resetControlValues(QWidget *scope = nullptr);
     // Fills a slider and its spin box from a ranged value: signals blocked
     // while the range is set when the value is off the minimum (so each
     // slider reports one change), the value clamped into the range.
@@ -893,7 +919,7 @@ public Q_SLOTS:
 
 private:
     // The ring button's and the curve editor's signals to their slots.
-    void connectLedAndCurveControls();
+    void connectLedAndCurveControls(QWidget *scope);
     // Steps of applying a record: the LED section and the gamma curve.
     void applyLedRecord(const CameraInfo &info);
     void applyGammaCurveRecord(const CameraInfo &info);

@@ -69,6 +69,8 @@ void CamSettings::fillRange(const char *sliderName, const char *spinName, const 
 
 void CamSettings::applyCameraInfo(const CameraInfo &info)
 {
+    // A camera's record reaches every section: all of them are made now.
+    ui->buildAllSections();
     showAllControls();
     initCameraInfo(info);
     refreshControlVisibility(info);
@@ -332,6 +334,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     if (!info.rotateSupported) {
         hideControls({"rotate_btn", "rotate_widget", "rotate_line"});
     } else {
+        ui->buildSection(QStringLiteral("rotate_widget"));
         QAbstractButton *button = m_rotateButtons.value(info.rotate, nullptr);
         const QSignalBlocker block(button);
         if (info.rotate == 90 || info.rotate == 180 || info.rotate == 270) {

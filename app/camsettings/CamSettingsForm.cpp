@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -203,20 +204,60 @@ QWidget *CamSettingsForm::create(const Item &item, QWidget *parent)
     return w;
 }
 
-void CamSettingsForm::setupUi(QTabWidget *panel)
+const QStringList &CamSettingsForm::lazySections()
 {
-    if (panel->objectName().isEmpty())
-        panel->setObjectName(QStringLiteral("CamSettings"));
-    panel->resize(480, 1984);
+    // The region-of-interest section stays built: the panel's start resets
+    // its region from those controls.
+    static const QStringList bodies = {
+        QStringLiteral("nosepiece_widget"), QStringLiteral("focusSettings_widget"),
+        QStringLiteral("zoomSettings_widget"), QStringLiteral("expSettings_widget"),
+        QStringLiteral("generalWBSettings_widget"), QStringLiteral("bBSettings_widget"),
+        QStringLiteral("wBSettings_widget"), QStringLiteral("led_widget"),
+        QStringLiteral("histogram_widget"), QStringLiteral("ffc_widget"),
+        QStringLiteral("rotate_widget"), QStringLiteral("func_widget"),
+        QStringLiteral("gamma_widget"),
+    };
+    return bodies;
+}
 
+bool CamSettingsForm::inScope(const QWidget *w, const QWidget *scope)
+{
+    return w && scope && w != scope && scope->isAncestorOf(w);
+}
+
+QWidget *CamSettingsForm::scoped(const char *name, const QWidget *scope) const
+{
+    QWidget *w = m_widgets.value(QLatin1String(name));
+    return inScope(w, scope) ? w : nullptr;
+}
+
+QWidget *CamSettingsForm::widget(const QString &name) const
+{
+    const QString owner = m_owner.value(name);
+    if (!owner.isEmpty() && m_pending.contains(owner))
+        const_cast<CamSettingsForm *>(this)->buildSection(owner);
+    return m_widgets.value(name);
+}
+
+const QHash<QString, QWidget *> &CamSettingsForm::widgets() const
+{
+    const_cast<CamSettingsForm *>(this)->buildAllSections();
+    return m_widgets;
+}
+
+void CamSettingsForm::createItems(const QString &owner)
+{
     for (const Item &item : items()) {
+        const QString name = QLatin1String(item.name);
+        if (m_owner.value(name) != owner)
+            continue;
         const QString parentName = QLatin1String(item.parent);
-        QWidget *parent = parentName.isEmpty() ? panel : m_widgets.value(parentName);
+        QWidget *parent = parentName.isEmpty() ? m_panel : m_widgets.value(parentName);
         Q_ASSERT(parent);
         QWidget *w = create(item, parent);
         m_widgets.insert(w->objectName(), w);
         if (item.kind == Tab) {
-            panel->addTab(w, QString());
+            m_panel->addTab(w, QString());
         } else if (auto *area = qobject_cast<QScrollArea *>(parent)) {
             area->setWidget(w);
         } else if (auto *grid = qobject_cast<QGridLayout *>(parent->layout())) {
@@ -225,9 +266,14 @@ void CamSettingsForm::setupUi(QTabWidget *panel)
             box->addWidget(w);
         }
     }
+}
 
+void CamSettingsForm::applyDetails(QWidget *scope)
+{
     for (const Size &s : kSizes) {
-        QWidget *w = widget(QLatin1String(s.name));
+        QWidget *w = scoped(s.name, scope);
+        if (!w)
+            continue;
         if (s.minWidth)
             w->setMinimumWidth(s.minWidth);
         if (s.minHeight)
@@ -238,58 +284,161 @@ void CamSettingsForm::setupUi(QTabWidget *panel)
             w->setMaximumHeight(s.maxHeight);
     }
     for (const auto &icon : kIconSizes)
-        get<QAbstractButton>(icon.first)->setIconSize(QSize(icon.second, icon.second));
+        if (auto *button = qobject_cast<QAbstractButton *>(scoped(icon.first, scope)))
+            button->setIconSize(QSize(icon.second, icon.second));
 
-    // The gaps that keep the sections at the top and the header row apart.
-    auto *basic = qobject_cast<QGridLayout *>(widget(QStringLiteral("scrollAreaWidgetContents"))->layout());
-    basic->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
-    basic->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), basic->rowCount(), 0);
-    qobject_cast<QBoxLayout *>(widget(QStringLiteral("scrollAreaWidgetContents_2"))->layout())->addStretch();
-    for (const char *name : {"expSettings_widget", "generalWBSettings_widget", "bBSettings_widget", "wBSettings_widget"}) {
-        auto *grid = qobject_cast<QGridLayout *>(widget(QLatin1String(name))->layout());
-        grid->setColumnStretch(1, 1);
-        grid->setColumnStretch(2, 1);
+    if (scope == m_panel) {
+        // The gaps that keep the sections at the top and the header row apart.
+        auto *basic = qobject_cast<QGridLayout *>(widget(QStringLiteral("scrollAreaWidgetContents"))->layout());
+        basic->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
+        basic->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), basic->rowCount(), 0);
+        qobject_cast<QBoxLayout *>(widget(QStringLiteral("scrollAreaWidgetContents_2"))->layout())->addStretch();
+        for (const char *name : {"expSettings_widget", "generalWBSettings_widget", "bBSettings_widget", "wBSettings_widget"}) {
+            auto *grid = qobject_cast<QGridLayout *>(widget(QLatin1String(name))->layout());
+            grid->setColumnStretch(1, 1);
+            grid->setColumnStretch(2, 1);
+        }
+        qobject_cast<QGridLayout *>(widget(QStringLiteral("func_widget"))->layout())->setColumnStretch(0, 1);
+        auto *led = qobject_cast<QGridLayout *>(widget(QStringLiteral("led_widget"))->layout());
+        led->setSpacing(6);
+        led->setContentsMargins(9, 0, 0, 0);
     }
-    qobject_cast<QGridLayout *>(widget(QStringLiteral("func_widget"))->layout())->setColumnStretch(0, 1);
-    auto *led = qobject_cast<QGridLayout *>(widget(QStringLiteral("led_widget"))->layout());
-    led->setSpacing(6);
-    led->setContentsMargins(9, 0, 0, 0);
-    get<QWidget>("ledControls_roundBtn")->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *ffcCount = get<QSpinBox>("ffcNum_spinbox");
-    ffcCount->setRange(1, 99);
-    ffcCount->setValue(5);
-    auto *roiSizes = get<QComboBox>("roiRegion_ComboBox");
-    for (int i = 0; i < 5; ++i)
-        roiSizes->addItem(QString());
+    if (QWidget *ring = scoped("ledControls_roundBtn", scope))
+        ring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (auto *ffcCount = qobject_cast<QSpinBox *>(scoped("ffcNum_spinbox", scope))) {
+        ffcCount->setRange(1, 99);
+        ffcCount->setValue(5);
+    }
+    if (auto *roiSizes = qobject_cast<QComboBox *>(scoped("roiRegion_ComboBox", scope)))
+        for (int i = 0; i < 5; ++i)
+            roiSizes->addItem(QString());
 
-    buttonGroup = new QButtonGroup(panel);
-    buttonGroup->setObjectName(QStringLiteral("buttonGroup"));
-    buttonGroup->setExclusive(true);
+    if (!buttonGroup) {
+        buttonGroup = new QButtonGroup(m_panel);
+        buttonGroup->setObjectName(QStringLiteral("buttonGroup"));
+        buttonGroup->setExclusive(true);
+    }
     for (const char *name : {"rotate1_rbtn", "rotate2_rbtn", "rotate3_rbtn", "rotate4_rbtn"})
-        buttonGroup->addButton(get<QAbstractButton>(name));
+        if (auto *button = qobject_cast<QAbstractButton *>(scoped(name, scope)))
+            buttonGroup->addButton(button);
+}
+
+void CamSettingsForm::setupUi(QTabWidget *panel)
+{
+    m_panel = panel;
+    if (panel->objectName().isEmpty())
+        panel->setObjectName(QStringLiteral("CamSettings"));
+    panel->resize(480, 1984);
+
+    // Which lazy section each item belongs to (parents come first).
+    for (const Item &item : items()) {
+        const QString parent = QLatin1String(item.parent);
+        QString owner = lazySections().contains(parent) ? parent : m_owner.value(parent);
+        m_owner.insert(QLatin1String(item.name), owner);
+    }
+    m_pending = lazySections();
+
+    createItems(QString());
+    applyDetails(panel);
 
     retranslateUi(panel);
     panel->setCurrentIndex(1);
-    QMetaObject::connectSlotsByName(panel);
+    QList<QObject *> senders{panel};
+    for (QObject *child : panel->findChildren<QObject *>())
+        senders << child;
+    connectSlotsByName(panel, senders);
+}
+
+void CamSettingsForm::buildSection(const QString &body)
+{
+    if (!m_pending.removeOne(body))
+        return;
+    createItems(body);
+    QWidget *scope = m_widgets.value(body);
+    applyDetails(scope);
+    retranslateItems(scope);
+    // At construction the form's tab changes lay every control out before
+    // the panel fills the combo boxes, and a combo box keeps the smallest
+    // size it reported then (the width of seven letters): asked for now, a
+    // section made later is laid out the same.
+    for (QComboBox *combo : scope->findChildren<QComboBox *>())
+        combo->minimumSizeHint();
+    QList<QObject *> senders;
+    for (QObject *child : scope->findChildren<QObject *>())
+        senders << child;
+    connectSlotsByName(m_panel, senders);
+    if (m_builtHandler)
+        m_builtHandler(scope);
+}
+
+void CamSettingsForm::buildAllSections()
+{
+    const QStringList pending = m_pending;
+    for (const QString &body : pending)
+        buildSection(body);
+}
+
+void CamSettingsForm::connectSlotsByName(QObject *receiver, const QList<QObject *> &senders)
+{
+    QHash<QByteArray, QObject *> byName;
+    for (QObject *sender : senders)
+        if (!sender->objectName().isEmpty() && !byName.contains(sender->objectName().toLatin1()))
+            byName.insert(sender->objectName().toLatin1(), sender);
+    const QMetaObject *mo = receiver->metaObject();
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod slot = mo->method(i);
+        const QByteArray signature = slot.methodSignature();
+        if (!signature.startsWith("on_"))
+            continue;
+        // on_<object name>_<signal>: the object name may hold underscores.
+        const int open = signature.indexOf('(');
+        for (int cut = signature.indexOf('_', 3); cut > 0 && cut < open; cut = signature.indexOf('_', cut + 1)) {
+            QObject *sender = byName.value(signature.mid(3, cut - 3));
+            if (!sender)
+                continue;
+            const QByteArray wanted = signature.mid(cut + 1);
+            const QMetaObject *smo = sender->metaObject();
+            int index = smo->indexOfSignal(wanted.constData());
+            if (index < 0) {
+                // A signal of the same name with more arguments than the slot takes.
+                const QByteArray signalName = wanted.left(wanted.indexOf('('));
+                for (int j = 0; j < smo->methodCount() && index < 0; ++j) {
+                    const QMetaMethod signal = smo->method(j);
+                    if (signal.methodType() == QMetaMethod::Signal && signal.name() == signalName
+                        && QMetaObject::checkConnectArgs(signal, slot))
+                        index = j;
+                }
+            }
+            if (index >= 0 && QMetaObject::connect(sender, index, receiver, i))
+                break;
+        }
+    }
+}
+
+void CamSettingsForm::retranslateItems(QWidget *scope)
+{
+    auto tr = [](const char *text) { return QCoreApplication::translate("CamSettings", text); };
+    for (const Item &item : items()) {
+        if (!item.text)
+            continue;
+        QWidget *w = scoped(item.name, scope);
+        if (auto *label = qobject_cast<QLabel *>(w))
+            label->setText(tr(item.text));
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            button->setText(tr(item.text));
+    }
+    if (auto *roiSizes = qobject_cast<QComboBox *>(scoped("roiRegion_ComboBox", scope))) {
+        const char *roiTexts[] = {"None", "1/2", "1/4", "1/8", "1/16"};
+        for (int i = 0; i < 5 && i < roiSizes->count(); ++i)
+            roiSizes->setItemText(i, tr(roiTexts[i]));
+    }
 }
 
 void CamSettingsForm::retranslateUi(QTabWidget *panel)
 {
     auto tr = [](const char *text) { return QCoreApplication::translate("CamSettings", text); };
     panel->setWindowTitle(tr("TabWidget"));
-    for (const Item &item : items()) {
-        if (!item.text)
-            continue;
-        QWidget *w = widget(QLatin1String(item.name));
-        if (auto *label = qobject_cast<QLabel *>(w))
-            label->setText(tr(item.text));
-        else if (auto *button = qobject_cast<QAbstractButton *>(w))
-            button->setText(tr(item.text));
-    }
-    auto *roiSizes = get<QComboBox>("roiRegion_ComboBox");
-    const char *roiTexts[] = {"None", "1/2", "1/4", "1/8", "1/16"};
-    for (int i = 0; i < 5 && i < roiSizes->count(); ++i)
-        roiSizes->setItemText(i, tr(roiTexts[i]));
+    retranslateItems(panel);
     panel->setTabText(panel->indexOf(widget(QStringLiteral("basicSettings_tab"))), tr("General Settings"));
     panel->setTabText(panel->indexOf(widget(QStringLiteral("advancedSettings_tab"))), tr("Advanced Settings"));
 }

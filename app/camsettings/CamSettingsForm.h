@@ -3,12 +3,19 @@
 // every control under its object name and class, with the form's own
 // source texts. The panel keeps one form for its lifetime; the widgets
 // belong to their Qt parents.
+//
+// The folding sections' bodies start empty: their controls are made when a
+// section is first needed (shown, or one of its controls asked for by
+// name), because the theme's style sheet makes polishing every hidden
+// control at the window's first show the largest part of start-up.
 #pragma once
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QButtonGroup;
@@ -77,26 +84,60 @@ public:
     // The table, in building order (every container before its children).
     static const std::vector<Item> &items();
 
-    // Builds the tree on panel, names the panel "CamSettings" when it has no
-    // name, sets the source texts, selects tab 1 and connects the
-    // on_<objectName>_<signal> slots of the panel by name.
+    // Builds the tree on panel (the section bodies empty), names the panel
+    // "CamSettings" when it has no name, sets the source texts, selects tab
+    // 1 and connects the on_<objectName>_<signal> slots of the panel by name.
     void setupUi(QTabWidget *panel);
     // The form's fixed source texts, window title and tab titles.
     void retranslateUi(QTabWidget *panel);
 
-    QWidget *widget(const QString &name) const { return m_widgets.value(name); }
+    // The control called name; a control of a section not built yet is
+    // made first, with the rest of its section.
+    QWidget *widget(const QString &name) const;
     template <class T>
     T *get(const char *name) const
     {
-        return qobject_cast<T *>(m_widgets.value(QLatin1String(name)));
+        return qobject_cast<T *>(widget(QLatin1String(name)));
     }
-    const QHash<QString, QWidget *> &widgets() const { return m_widgets; }
+    // The control only when it exists already (never builds).
+    QWidget *existing(const QString &name) const { return m_widgets.value(name); }
+    // Every control, all sections built first.
+    const QHash<QString, QWidget *> &widgets() const;
+
+    // Sections whose controls are made on first need, by body name.
+    static const QStringList &lazySections();
+    bool isSectionBuilt(const QString &body) const { return !m_pending.contains(body); }
+    QStringList unbuiltSections() const { return m_pending; }
+    // Makes the section's controls, its texts, sizes and slot connections,
+    // then hands the body to the built handler (the panel's own set-up).
+    void buildSection(const QString &body);
+    void buildAllSections();
+    void setSectionBuiltHandler(std::function<void(QWidget *body)> handler) { m_builtHandler = std::move(handler); }
+
+    // Whether w lies inside scope, scope itself excluded (a set-up step run
+    // on the panel reaches every control made so far).
+    static bool inScope(const QWidget *w, const QWidget *scope);
+    // The control called name when it exists and lies in scope.
+    QWidget *scoped(const char *name, const QWidget *scope) const;
+    // QMetaObject::connectSlotsByName limited to senders (no warning for
+    // slots whose control is not made yet).
+    static void connectSlotsByName(QObject *receiver, const QList<QObject *> &senders);
 
     // The rotation buttons' exclusive group (parent: the panel).
     QButtonGroup *buttonGroup = nullptr;
 
 private:
     QWidget *create(const Item &item, QWidget *parent);
+    // Makes the items owned by body ("" for the always-built ones).
+    void createItems(const QString &owner);
+    // Sizes and layout details the table's columns do not carry.
+    void applyDetails(QWidget *scope);
+    void retranslateItems(QWidget *scope);
 
+    QTabWidget *m_panel = nullptr;
     QHash<QString, QWidget *> m_widgets;
+    // Item name -> the lazy section body it belongs to.
+    QHash<QString, QString> m_owner;
+    QStringList m_pending;
+    std::function<void(QWidget *body)> m_builtHandler;
 };

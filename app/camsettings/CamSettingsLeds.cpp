@@ -17,11 +17,14 @@
 
 RoundButton *CamSettings::ledRoundButton() const { return ui->get<RoundButton>("ledControls_roundBtn"); }
 
-void CamSettings::connectLedAndCurveControls()
+void CamSettings::connectLedAndCurveControls(QWidget *scope)
 {
-    connect(ledRoundButton(), &RoundButton::signalValueChange, this, &CamSettings::slotLedControls);
-    connect(ledRoundButton(), &RoundButton::signalBtnPress, this, &CamSettings::slotLedPress);
-    connect(gammaCurveView(), &SColorCurveChartView::onPointsChanged, this, &CamSettings::onGammaCurvePointsChanged);
+    if (auto *ring = qobject_cast<RoundButton *>(ui->scoped("ledControls_roundBtn", scope))) {
+        connect(ring, &RoundButton::signalValueChange, this, &CamSettings::slotLedControls);
+        connect(ring, &RoundButton::signalBtnPress, this, &CamSettings::slotLedPress);
+    }
+    if (auto *curve = qobject_cast<SColorCurveChartView *>(ui->scoped("gamma_graphicsView", scope)))
+        connect(curve, &SColorCurveChartView::onPointsChanged, this, &CamSettings::onGammaCurvePointsChanged);
 }
 
 void CamSettings::editLedRecord(const std::function<void(LedInfo &)> &edit)

@@ -106,7 +106,7 @@ void CamSettings::onObjectiveButtonClicked(int index)
 void CamSettings::onNosepieceDeviceType(int type)
 {
     m_nosepieceSelectable = type != objectiveTurretSettingsDialog::Manual;
-    for (SObjectiveButton *button : qAsConst(m_objectiveButtons))
+    for (SObjectiveButton *button : objectiveButtons())
         button->setAttribute(Qt::WA_TransparentForMouseEvents, !m_nosepieceSelectable);
     emitNosepieceUiState();
 }
@@ -124,8 +124,9 @@ void CamSettings::onNosepieceSlotChange(int index)
     if (index == m_nosepieceSlot)
         return;
     m_nosepieceSlot = index;
-    if (index >= 0 && index <= 6 && index < m_objectiveButtons.size())
-        m_objectiveButtons.at(index)->setChecked(true);
+    const QList<SObjectiveButton *> buttons = objectiveButtons();
+    if (index >= 0 && index <= 6 && index < buttons.size())
+        buttons.at(index)->setChecked(true);
     update();
     emitNosepieceUiState();
 
@@ -167,7 +168,7 @@ void CamSettings::slotaddNosepieceCalibration(double value, int drawType)
     SettingIni *store = SettingIni::instance();
     QList<CalibrateData> list = store->getCalibrations(true);
     const int slot = nosepieceSettingsDialog()->currentSlot();
-    const qreal magnification = slot >= 0 && slot < m_objectiveButtons.size() ? m_nosepieceData.value(slot, 0.0) : 0.0;
+    const qreal magnification = slot >= 0 && slot < objectiveButtons().size() ? m_nosepieceData.value(slot, 0.0) : 0.0;
     const QString magnificationText = QString::number(magnification, 'g', 6) + QLatin1Char('X');
 
     CalibrationWidget dialog(value, list);

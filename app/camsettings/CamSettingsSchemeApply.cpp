@@ -73,6 +73,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
         onRecvVideoRotate(rotation);
         Q_EMIT signalResetRotateState(rotation);
         if (rotation != 0) {
+            ui->buildSection(QStringLiteral("rotate_widget"));
             QAbstractButton *button = m_rotateButtons.value(rotation, m_rotateButtons.value(0));
             const QSignalBlocker block(button);
             button->setChecked(true);
@@ -377,6 +378,7 @@ void CamSettings::applyFactorySettings(const QString &schemeName)
 {
     Q_EMIT resetCameraAdvancedSettings();
     Q_EMIT resetCameraBasicSettings();
+    ui->buildSection(QStringLiteral("rotate_widget"));
     if (QAbstractButton *upright = m_rotateButtons.value(0))
         upright->click();
     gammaCurveView()->resetCurve(false);

@@ -178,12 +178,13 @@ const std::vector<CamSettings::Section> &CamSettings::foldingSections()
     return sections;
 }
 
-void CamSettings::setupObjectiveButtons()
+void CamSettings::setupObjectiveButtons(QWidget *scope)
 {
-    m_objectiveGroup = new QButtonGroup(this);
-    m_objectiveGroup->setExclusive(true);
     for (int i = 0; i < 7; ++i) {
-        auto *button = ui->get<SObjectiveButton>(qPrintable(QStringLiteral("objectiveBtn%1").arg(i + 1)));
+        auto *button = qobject_cast<SObjectiveButton *>(
+            ui->scoped(qPrintable(QStringLiteral("objectiveBtn%1").arg(i + 1)), scope));
+        if (!button)
+            continue;
         m_objectiveButtons << button;
         button->setFixedSize(36, 42);
         button->setSlotIndex(i);
@@ -200,22 +201,28 @@ void CamSettings::setupObjectiveButtons()
     }
 }
 
-void CamSettings::initPanelUi()
+void CamSettings::initPanelUi(QWidget *scope)
 {
-    resetControlValues();
-    for (QAbstractSlider *slider : findChildren<QAbstractSlider *>())
+    // Looks a control up only inside scope, never making one.
+    const auto at = [this, scope](const char *name) { return ui->scoped(name, scope); };
+    resetControlValues(scope);
+    for (QAbstractSlider *slider : scope->findChildren<QAbstractSlider *>())
         slider->setTracking(false);
     for (const char *name : {"presetConfig_comboBox", "presetSettings_btn", "basicSettingsSave_btn",
                              "basicSettingsAdd_btn", "advancedSettingsSave_btn"})
-        w(name)->setEnabled(false);
+        if (QWidget *control = at(name))
+            control->setEnabled(false);
 
     const QWidget *basic = w("basicSettings_tab");
-    for (QComboBox *combo : basic->findChildren<QComboBox *>())
-        combo->setProperty("flag", QStringLiteral("Combox"));
+    for (QComboBox *combo : scope->findChildren<QComboBox *>())
+        if (basic->isAncestorOf(combo))
+            combo->setProperty("flag", QStringLiteral("Combox"));
     for (const char *name : kGradientButtons)
-        w(name)->setProperty("flag", QStringLiteral("LinearGradient"));
+        if (QWidget *control = at(name))
+            control->setProperty("flag", QStringLiteral("LinearGradient"));
     for (const char *name : kIconButtons)
-        w(name)->setProperty("themeID", QStringLiteral("iconButton"));
+        if (QWidget *control = at(name))
+            control->setProperty("themeID", QStringLiteral("iconButton"));
 
     const RegionColour colours[] = {
         {"localFocusColor_tBtn", DrawProperty::LocalFocusColor, QColor(85, 0, 255)},
@@ -224,43 +231,75 @@ void CamSettings::initPanelUi()
         {"localBBColor_tBtn", DrawProperty::LocalBBColor, QColor(255, 255, 0)},
     };
     for (const RegionColour &c : colours) {
-        QVariant stored;
-        QColor colour = c.fallback;
-        if (SettingIni::instance()->getDrawProperty(c.key, stored))
-            colour = stored.value<QColor>();
-        w(c.button)->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)")
+        // Read once, at construction: a section made later shows the colour
+        // the panel started with.
+        if (scope == this) {
+            QVariant stored;
+            QColor colour = c.fallback;
+            if (SettingIni::instance()->getDrawProperty(c.key, stored))
+                colour = stored.value<QColor>();
+            m_startColours.insert(QLatin1String(c.button), colour);
+        }
+        QWidget *button = at(c.button);
+        if (!button)
+            continue;
+        const QColor colour = m_startColours.value(QLatin1String(c.button));
+        button->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)")
                                        .arg(colour.red())
                                        .arg(colour.green())
                                        .arg(colour.blue()));
     }
 
-    setCurrentWidget(w("basicSettings_tab"));
+    if (scope == this)
+        setCurrentWidget(w("basicSettings_tab"));
 
     for (const char *name : kLeftAlignedHeaders)
-        w(name)->setStyleSheet(QStringLiteral("QPushButton{text-align: left;}"));
+        if (QWidget *header = at(name))
+            header->setStyleSheet(QStringLiteral("QPushButton{text-align: left;}"));
 
-    for (QRadioButton *radio : findChildren<QRadioButton *>())
+    for (QRadioButton *radio : scope->findChildren<QRadioButton *>())
         if (!ui->buttonGroup->buttons().contains(radio))
             radio->setAutoExclusive(false);
     for (const auto &members : kRadioGroups) {
+        // Each group lies inside one section.
+        if (!at(members.front()))
+            continue;
         auto *group = new QButtonGroup(this);
         group->setExclusive(true);
         for (const char *name : members)
-            group->addButton(ui->get<QRadioButton>(name));
+            group->addButton(qobject_cast<QRadioButton *>(at(name)));
     }
 
     for (const ComboItems &c : kComboItems) {
-        auto *combo = ui->get<QComboBox>(c.combo);
+        auto *combo = qobject_cast<QComboBox *>(at(c.combo));
+        if (!combo)
+            continue;
         const QSignalBlocker block(combo);
         for (const auto &[text, data] : c.items)
             combo->addItem(c.translate ? translated(text) : QString::fromLatin1(text), data);
     }
-    auto *gainUnits = ui->get<QComboBox>("gainUnit_comboBox");
-    gainUnits->addItem(translated("id_gain_unit_x"), QVariant::fromValue(ExposureGainUnitTimes));
-    gainUnits->addItem(translated("id_gain_unit_db"), QVariant::fromValue(ExposureGainUnitDecibel));
-    setupPauseButton();
+    // The gain units keep the language of the construction.
+    if (scope == this)
+        m_gainUnitTexts = QStringList{translated("id_gain_unit_x"), translated("id_gain_unit_db")};
+    if (auto *gainUnits = qobject_cast<QComboBox *>(at("gainUnit_comboBox"))) {
+        gainUnits->addItem(m_gainUnitTexts.value(0), QVariant::fromValue(ExposureGainUnitTimes));
+        gainUnits->addItem(m_gainUnitTexts.value(1), QVariant::fromValue(ExposureGainUnitDecibel));
+    }
+    if (scope == this)
+        setupPauseButton();
 
-    auto *plot = ui->get<ECustomPlot>("histogram_customPlot");
+    if (auto *plot = qobject_cast<ECustomPlot *>(at("histogram_customPlot")))
+        initHistogramPlot(plot);
+
+    if (auto *zoom = qobject_cast<QDoubleSpinBox *>(at("zoom_spinBox")))
+        zoom->setDecimals(3);
+    for (SObjectiveButton *button : qAsConst(m_objectiveButtons))
+        if (CamSettingsForm::inScope(button, scope))
+            button->hide();
+}
+
+void CamSettings::initHistogramPlot(ECustomPlot *plot)
+{
     plot->yAxis->setTicks(false);
     plot->yAxis->setTickLabels(false);
     plot->xAxis->grid()->setVisible(false);
@@ -278,22 +317,26 @@ void CamSettings::initPanelUi()
         plot->graph(i)->setPen(QPen(pens[i]));
         plot->graph(i)->setName(QLatin1String(names[i]));
     }
-
-    ui->get<QDoubleSpinBox>("zoom_spinBox")->setDecimals(3);
-    for (SObjectiveButton *button : qAsConst(m_objectiveButtons))
-        button->hide();
 }
 
-void CamSettings::resetControlValues()
+void CamSettings::resetControlValues(QWidget *scope)
 {
+    // Without a scope: every control made so far (the rest start reset).
+    if (!scope)
+        scope = this;
+    const auto at = [this, scope](const char *name) { return ui->scoped(name, scope); };
+    const auto check = [&at](const char *name, bool checked) {
+        if (auto *button = qobject_cast<QAbstractButton *>(at(name)))
+            button->setChecked(checked);
+    };
     // Every number control stands below any camera range, so that the next
     // record moves each of them exactly once (see fillRange).
-    for (QAbstractSlider *slider : findChildren<QAbstractSlider *>()) {
+    for (QAbstractSlider *slider : scope->findChildren<QAbstractSlider *>()) {
         const QSignalBlocker block(slider);
         slider->setRange(-999, slider->maximum());
         slider->setValue(slider->minimum());
     }
-    for (QSpinBox *spin : findChildren<QSpinBox *>()) {
+    for (QSpinBox *spin : scope->findChildren<QSpinBox *>()) {
         // The flat-field frame count is the user's choice, not a camera value.
         if (spin->objectName() == QLatin1String("ffcNum_spinbox"))
             continue;
@@ -301,38 +344,44 @@ void CamSettings::resetControlValues()
         spin->setRange(-999, spin->maximum());
         spin->setValue(spin->minimum());
     }
-    for (QDoubleSpinBox *spin : findChildren<QDoubleSpinBox *>()) {
+    for (QDoubleSpinBox *spin : scope->findChildren<QDoubleSpinBox *>()) {
         const QSignalBlocker block(spin);
         spin->setRange(-999.0, spin->maximum());
         spin->setValue(spin->minimum());
     }
-    setControlChecked("focusAuto_rBtn", true);
-    setControlChecked("displayFocusRegion_checkBox", false);
+    check("focusAuto_rBtn", true);
+    check("displayFocusRegion_checkBox", false);
     for (const char *name : {"enableGlobalFocus_rBtn", "expAuto_rBtn", "wBAuto_rBtn", "enableGlobalExp_rBtn",
                              "enableGlobalWB_rBtn", "enableGlobalBB_rBtn", "colorModeRGB_rBtn", "pLF60Hz_rBtn"})
-        setControlChecked(name, true);
+        check(name, true);
     for (const char *name : {"displayExpRegion_checkBox", "displaylWBRegion_checkBox", "displayBBRegion_checkBox"})
-        setControlChecked(name, false);
+        check(name, false);
     for (const char *name : {"localFocusColor_tBtn", "localExpColor_tBtn", "localWBColor_tBtn", "localBBColor_tBtn"})
-        w(name)->hide();
+        if (QWidget *button = at(name))
+            button->hide();
     for (const char *name : {"verticalFlip_rBtn", "horizontalFlip_rBtn", "activeDefog_rBtn", "activeCAC_rBtn",
                              "activeLDCI_rBtn", "activeNegative_rBtn", "shaEnhance_rBtn"})
-        setControlChecked(name, false);
-    ui->get<QComboBox>("zoomSpeed_comboBox")->setCurrentIndex(-1);
-    ui->get<QComboBox>("focusRegionArea_comboBox")->setCurrentIndex(-1);
-    auto *roi = ui->get<QCheckBox>("chooseRoi_checkBox");
-    m_savedRoiChecked = roi->isChecked();
-    roi->setChecked(false);
-    resetRoiRegion();
-    setControlChecked("histogramEnable_checkBox", false);
-    Q_EMIT exposureTimeChanged(0.0);
+        check(name, false);
+    for (const char *name : {"zoomSpeed_comboBox", "focusRegionArea_comboBox"})
+        if (auto *combo = qobject_cast<QComboBox *>(at(name)))
+            combo->setCurrentIndex(-1);
+    if (auto *roi = qobject_cast<QCheckBox *>(at("chooseRoi_checkBox"))) {
+        m_savedRoiChecked = roi->isChecked();
+        roi->setChecked(false);
+        resetRoiRegion();
+    }
+    check("histogramEnable_checkBox", false);
+    if (scope == this)
+        Q_EMIT exposureTimeChanged(0.0);
 }
 
-void CamSettings::pairSlidersWithSpinBoxes()
+void CamSettings::pairSlidersWithSpinBoxes(QWidget *scope)
 {
     for (const auto &[sliderName, spinName] : kPairs) {
-        auto *slider = ui->get<QAbstractSlider>(sliderName);
-        auto *spin = ui->get<QSpinBox>(spinName);
+        auto *slider = qobject_cast<QAbstractSlider *>(ui->scoped(sliderName, scope));
+        auto *spin = qobject_cast<QSpinBox *>(ui->scoped(spinName, scope));
+        if (!slider || !spin)
+            continue;
         connect(slider, &QAbstractSlider::valueChanged, spin, &QSpinBox::setValue);
         connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), slider, &QAbstractSlider::setValue);
     }
@@ -342,6 +391,8 @@ void CamSettings::foldSection(const Section &section)
 {
     QWidget *body = w(section.body);
     const bool shown = body->isHidden();
+    if (shown)
+        ui->buildSection(QLatin1String(section.body));
     body->setVisible(shown);
     ui->get<QAbstractButton>(section.header)->setIcon(arrowIcon(shown));
     SettingIni::instance()->setControlInterfaceStateProperty(section.key, shown);
@@ -378,6 +429,7 @@ void CamSettings::updateSectionArrows()
 
 void CamSettings::rebuildObjectiveButtons(int count, QMap<int, qreal> magnifications)
 {
+    ui->buildSection(QStringLiteral("nosepiece_widget"));
     for (SObjectiveButton *button : qAsConst(m_objectiveButtons))
         button->hide();
     for (int i = 0; i < count && i < m_objectiveButtons.size(); ++i) {
@@ -401,7 +453,7 @@ void CamSettings::hideCameraControls()
 {
     m_controlsHidden = true;
     for (const char *name : kHiddenWithoutCamera)
-        w(name)->hide();
+        setControlVisible(name, false);
     for (const char *name : kDisabledWithoutCamera)
         w(name)->setEnabled(false);
     updateSectionArrows();

@@ -197,16 +197,30 @@ void CamSettings::retranslateTexts()
             setTabText(index, translated(id));
     }
 
-    for (const TextRow &row : kTexts)
-        setText(ui->widget(QLatin1String(row.name)), row.property, translated(row.id));
-
-    ui->get<QLabel>("roiWidth_lab")->setText(translated("id_width") + QLatin1Char(':'));
-    ui->get<QLabel>("roiHeight_lab")->setText(translated("id_height") + QLatin1Char(':'));
-    ui->get<QComboBox>("roiRegion_ComboBox")->setItemText(0, translated("id_none"));
-
     auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
     if (schemes->count() > 0)
         schemes->setItemText(0, translated("id_factory_settings"));
+    if (m_nosepieceSettingsDialog)
+        m_nosepieceSettingsDialog->retranslateTexts();
+    // Sections not made yet take their texts when made.
+    retranslateControls(this);
+
+    ui->get<QAbstractButton>("superResolution_btn")->setToolTip(translated("id_super_resolution"));
+}
+
+void CamSettings::retranslateControls(QWidget *scope)
+{
+    const auto at = [this, scope](const char *name) { return ui->scoped(name, scope); };
+    for (const TextRow &row : kTexts)
+        if (QWidget *control = at(row.name))
+            setText(control, row.property, translated(row.id));
+
+    if (auto *label = qobject_cast<QLabel *>(at("roiWidth_lab")))
+        label->setText(translated("id_width") + QLatin1Char(':'));
+    if (auto *label = qobject_cast<QLabel *>(at("roiHeight_lab")))
+        label->setText(translated("id_height") + QLatin1Char(':'));
+    if (auto *combo = qobject_cast<QComboBox *>(at("roiRegion_ComboBox")))
+        combo->setItemText(0, translated("id_none"));
 
     const ItemTexts byIndex[] = {
         {"zoomSpeed_comboBox", {"id_low", "id_medium", "id_high"}},
@@ -214,7 +228,9 @@ void CamSettings::retranslateTexts()
         {"histogramDisplayMode_comboBox", {"id_linear"}},
     };
     for (const ItemTexts &items : byIndex) {
-        auto *combo = ui->get<QComboBox>(items.combo);
+        auto *combo = qobject_cast<QComboBox *>(at(items.combo));
+        if (!combo)
+            continue;
         int index = 0;
         for (const char *id : items.ids) {
             if (index < combo->count())
@@ -222,21 +238,23 @@ void CamSettings::retranslateTexts()
             ++index;
         }
     }
-    auto *channels = ui->get<QComboBox>("histogramChannel_comboBox");
-    const char *channelTexts[] = {"R", "G", "B", "RGB"};
-    for (int i = 0; i < 4 && i < channels->count(); ++i)
-        channels->setItemText(i, QLatin1String(channelTexts[i]));
-    ui->get<QLabel>("focusSpeed_label")->setText(translated("id_speed"));
+    if (auto *channels = qobject_cast<QComboBox *>(at("histogramChannel_comboBox"))) {
+        const char *channelTexts[] = {"R", "G", "B", "RGB"};
+        for (int i = 0; i < 4 && i < channels->count(); ++i)
+            channels->setItemText(i, QLatin1String(channelTexts[i]));
+    }
+    if (auto *label = qobject_cast<QLabel *>(at("focusSpeed_label")))
+        label->setText(translated("id_speed"));
 
-    auto *plot = ui->get<ECustomPlot>("histogram_customPlot");
-    const char *graphNames[] = {"R", "G", "B"};
-    for (int i = 0; i < 3 && i < plot->graphCount(); ++i)
-        plot->graph(i)->setName(QLatin1String(graphNames[i]));
+    if (auto *plot = qobject_cast<ECustomPlot *>(at("histogram_customPlot"))) {
+        const char *graphNames[] = {"R", "G", "B"};
+        for (int i = 0; i < 3 && i < plot->graphCount(); ++i)
+            plot->graph(i)->setName(QLatin1String(graphNames[i]));
+    }
 
-    if (m_nosepieceSettingsDialog)
-        m_nosepieceSettingsDialog->retranslateTexts();
-
-    auto *scenes = ui->get<QComboBox>("scene_comboBox");
+    auto *scenes = qobject_cast<QComboBox *>(at("scene_comboBox"));
+    if (!scenes)
+        return;
     const bool hasBiology = scenes->findData(QVariant::fromValue(DisplayMode(0))) >= 0
                             || scenes->findData(0) >= 0;
     for (int value = 0; value <= 5; ++value) {
@@ -250,6 +268,4 @@ void CamSettings::retranslateTexts()
             id = "id_default";
         scenes->setItemText(index, translated(id));
     }
-
-    ui->get<QAbstractButton>("superResolution_btn")->setToolTip(translated("id_super_resolution"));
 }

@@ -116,7 +116,7 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
     for (const VisibilityRule &rule : visibilityRules()) {
         const bool shown = rule.supported(info) && enabled(rule.option);
         for (const char *name : rule.widgets)
-            w(name)->setVisible(shown);
+            setControlVisible(name, shown);
         switch (rule.option) {
         case 2: m_nosepieceVisible = shown; break;
         case 3: focus = shown; break;
@@ -131,32 +131,33 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
     for (const char *name : {"gamma_btn", "gamma_widget", "gammaCurve_line"})
         w(name)->setVisible(curve);
     const bool functions = anyFunctionShown(info, options);
-    w("funcReset_btn")->setVisible(functions);
+    setControlVisible("funcReset_btn", functions);
     w("func_btn")->setVisible(functions);
 
-    // The view draws a local region only while its section is shown.
-    const bool autoFocus = ui->get<QRadioButton>("focusAuto_rBtn")->isChecked();
+    // The view draws a local region only while its section is shown. A
+    // section not made yet reads as its reset leaves it.
+    const bool autoFocus = controlChecked("focusAuto_rBtn", true);
     if (m_focusRegionV2.enable) {
         CameraControlRegion region = m_focusRegionV2;
-        region.displayRegion = focus && ui->get<QCheckBox>("displayFocusRegion_checkBox")->isChecked() && autoFocus &&
-                               ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
+        region.displayRegion = focus && controlChecked("displayFocusRegion_checkBox", false) && autoFocus &&
+                               controlChecked("enableLocalFocus_rBtn", false);
         Q_EMIT focusRegionV2StatusChanged(region);
     }
     Q_EMIT cursorModeChanged(focus, autoFocus);
     if (m_expRegion.enable) {
         CameraControlRegion region = m_expRegion;
-        region.displayRegion = exposure && ui->get<QCheckBox>("displayExpRegion_checkBox")->isChecked() &&
-                               (!permissions || ui->get<QRadioButton>("expAuto_rBtn")->isChecked());
+        region.displayRegion = exposure && controlChecked("displayExpRegion_checkBox", false) &&
+                               (!permissions || controlChecked("expAuto_rBtn", true));
         Q_EMIT expRegionStatusChanged(region);
     }
     if (m_wbRegion.enable) {
         CameraControlRegion region = m_wbRegion;
-        region.displayRegion = whiteBalance && ui->get<QCheckBox>("displaylWBRegion_checkBox")->isChecked();
+        region.displayRegion = whiteBalance && controlChecked("displaylWBRegion_checkBox", false);
         Q_EMIT wBRegionStatusChanged(region);
     }
     if (m_bbRegion.enable) {
         CameraControlRegion region = m_bbRegion;
-        region.displayRegion = blackBalance && ui->get<QCheckBox>("displayBBRegion_checkBox")->isChecked();
+        region.displayRegion = blackBalance && controlChecked("displayBBRegion_checkBox", false);
         Q_EMIT bBRegionStatusChanged(region);
     }
     restoreSectionFolding();

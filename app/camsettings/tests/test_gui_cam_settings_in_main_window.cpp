@@ -129,7 +129,7 @@ void CamSettingsInMainWindowTest::panelIsTheDevicePage()
         QCOMPARE(panel->count(), 2);
         for (const char *name : {"camera_comboBox", "cameraOpen_btn", "focusSettings_widget", "gamma_widget",
                                  "lockAdvSettings_btn", "histogram_customPlot", "objectiveBtn7"})
-            QVERIFY2(panel->findChild<QWidget *>(QLatin1String(name)), name);
+            QVERIFY2(panel->form()->widget(QLatin1String(name)), name);
 
         // The language switch of the window reaches the panel.
         auto *exposure = panel->findChild<QPushButton *>(QStringLiteral("exp_btn"));

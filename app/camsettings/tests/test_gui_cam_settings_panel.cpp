@@ -28,6 +28,7 @@
 
 #include "camera/CameraMetaTypes.h"
 #include "calibration/SObjectiveButton.h"
+#include "camsettings/CamSettingsForm.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraSetParameter.h"
 #include "foundation/AccessCodes.h"
@@ -172,10 +173,11 @@ const char *const kControls[][2] = {
     {"ledControls_roundBtn", "RoundButton"}, {"gamma_graphicsView", "SColorCurveChartView"},
 };
 
+// Through the form: a control of a section not shown yet is made first.
 template <class T = QWidget>
 T *child(const CamSettings &panel, const char *name)
 {
-    return panel.findChild<T *>(QLatin1String(name));
+    return panel.form()->get<T>(name);
 }
 
 QString textOf(QWidget *w)
@@ -258,6 +260,7 @@ void CamSettingsPanelTest::formSettingsAndGroups()
     panel.resize(400, 800);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.form()->buildAllSections();
     for (QSlider *slider : panel.findChildren<QSlider *>()) {
         const QString name = slider->objectName();
         // Tracking is switched off everywhere at set-up, the three that

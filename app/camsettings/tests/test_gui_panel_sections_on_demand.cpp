@@ -1,0 +1,240 @@
+// The device panel's folding sections are made when first needed: none of
+// their controls exists when the main window is first painted, and they are
+// made after that, before a camera opens; a section made later shows what
+// was asked for before it existed (texts of a language chosen earlier, a
+// camera value, a control hidden by the camera's record) and its controls
+// act on the camera, each connected once.
+#include "mainwindow/MainWindow2.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+#include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/PictureMeter.h"
+#include "testsupport/SimulatedCameras.h"
+#include "video/CameraPlayThread.h"
+
+namespace {
+
+constexpr int kOpenTimeoutMs = 30000;
+
+const char *const kOneCamera = R"({"cameras": [
+  {"name": "solo", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
+
+// The bodies whose controls wait (the region-of-interest one is made at once).
+QStringList foldingBodies()
+{
+    QStringList bodies{"nosepiece_widget",  "focusSettings_widget", "zoomSettings_widget", "expSettings_widget",
+                       "generalWBSettings_widget", "bBSettings_widget", "wBSettings_widget", "led_widget",
+                       "histogram_widget", "ffc_widget", "rotate_widget", "func_widget", "gamma_widget"};
+    bodies.sort();
+    return bodies;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+void enableAllDisplayOptions()
+{
+    for (int key = 2; key <= 42; ++key)
+        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+}
+
+} // namespace
+
+class PanelSectionsOnDemandTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void hiddenSectionsAreNotMadeAtStart();
+    void stateAskedForBeforeASectionIsMadeReachesIt();
+    void sectionsMadeForACameraShowEarlierStateAndDriveIt();
+
+private:
+    std::unique_ptr<MainWindow2> makeWindow(const char *cameras);
+    QTemporaryDir m_dir;
+};
+
+void PanelSectionsOnDemandTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+void PanelSectionsOnDemandTest::cleanup()
+{
+    qunsetenv("KTCAM_SIMULATED_CAMERAS");
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+}
+
+std::unique_ptr<MainWindow2> PanelSectionsOnDemandTest::makeWindow(const char *cameras)
+{
+    if (!useSimulatedCameras(m_dir.filePath(QStringLiteral("cameras-%1.json").arg(qHash(cameras))), cameras))
+        qWarning("simulated cameras not set");
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("main window not exposed");
+    return window;
+}
+
+// What the device panel holds when the window is first painted.
+struct FirstPaintProbe : QObject
+{
+    CamSettings *panel = nullptr;
+    bool painted = false;
+    QStringList unbuilt;
+    QStringList present;
+    int widgets = 0;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted && panel) {
+            painted = true;
+            unbuilt = panel->form()->unbuiltSections();
+            widgets = panel->findChildren<QWidget *>().size();
+            for (const char *name : {"gain_horizontalSlider", "hue_horizontalSlider", "objectiveBtn1",
+                                     "gamma_graphicsView", "histogram_customPlot", "rotate1_rbtn",
+                                     "led_horizontalSlider", "wBRed_spinBox", "focusValue_spinBox", "zoom_spinBox",
+                                     "ffcEnable_cBox", "wBOnce_btn"})
+                if (panel->findChild<QWidget *>(QLatin1String(name)))
+                    present << QLatin1String(name);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void PanelSectionsOnDemandTest::hiddenSectionsAreNotMadeAtStart()
+{
+    enableAllDisplayOptions();
+    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("none.json")), R"({"cameras": []})"));
+    MainWindow2 window;
+    FirstPaintProbe probe;
+    probe.panel = window.form()->devicePage_widget;
+    window.installEventFilter(&probe);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(probe.painted, 10000);
+    QCOMPARE(sorted(probe.unbuilt), foldingBodies());
+    QCOMPARE(probe.present, QStringList());
+    // Under half of the full panel (468 widgets).
+    QVERIFY2(probe.widgets < 234, qPrintable(QString::number(probe.widgets)));
+
+    // Once the window is on the screen they are made, before any camera.
+    CamSettings *panel = probe.panel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->form()->unbuiltSections().isEmpty(), 10000);
+    QVERIFY(panel->findChild<QWidget *>(QStringLiteral("gain_horizontalSlider")));
+    QVERIFY(panel->findChild<QWidget *>(QStringLiteral("expSettings_widget"))->isHidden());
+    QVERIFY(panel->findChild<QWidget *>(QStringLiteral("wBOnce_btn"))->isHidden());
+}
+
+void PanelSectionsOnDemandTest::stateAskedForBeforeASectionIsMadeReachesIt()
+{
+    enableAllDisplayOptions();
+    CamSettings panel;
+    QCOMPARE(sorted(panel.form()->unbuiltSections()), foldingBodies());
+    QVERIFY(!panel.findChild<QWidget *>(QStringLiteral("hue_label")));
+    panel.hideCameraControls();
+    CameraInfo info;
+    info.saturation.supported = true; // hue not
+    panel.refreshControlVisibility(info);
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_zh_CN.xml")));
+    panel.retranslateTexts();
+    QVERIFY(!panel.form()->isSectionBuilt(QStringLiteral("func_widget")));
+
+    // A camera's answer for a control of the section makes it, and only it.
+    QSignalSpy negative(&panel, &CamSettings::setNegativeStatus);
+    QVERIFY(QMetaObject::invokeMethod(&panel, "onRecvNegativeStatus", Q_ARG(bool, true)));
+    QVERIFY(panel.form()->isSectionBuilt(QStringLiteral("func_widget")));
+    QCOMPARE(panel.form()->unbuiltSections().size(), foldingBodies().size() - 1);
+    auto *active = panel.form()->get<QRadioButton>("activeNegative_rBtn");
+    QCOMPARE(panel.form()->get<QRadioButton>("activeNegative_rBtn"), active);
+    QVERIFY(active->isChecked());
+    QCOMPARE(negative.count(), 1);
+    // The language chosen before.
+    QCOMPARE(panel.form()->get<QLabel>("hue_label")->text(), translated("id_hue"));
+    QVERIFY(panel.form()->get<QLabel>("hue_label")->text() != QStringLiteral("Hue"));
+    // The record's visibility, given before: hue hidden, saturation not.
+    QVERIFY(panel.form()->get<QWidget>("hue_label")->isHidden());
+    QVERIFY(panel.form()->get<QWidget>("hue_horizontalSlider")->isHidden());
+    QVERIFY(!panel.form()->get<QWidget>("saturation_label")->isHidden());
+    // Hidden without a camera, made later: still hidden.
+    QVERIFY(!panel.form()->isSectionBuilt(QStringLiteral("generalWBSettings_widget")));
+    QVERIFY(panel.form()->get<QWidget>("wBOnce_btn")->isHidden());
+    // Set up like the controls made at once: tracking off, paired with its
+    // spin box, connected to its slot exactly once.
+    auto *saturation = panel.form()->get<QSlider>("saturation_horizontalSlider");
+    QVERIFY(!saturation->hasTracking());
+    saturation->setRange(0, 100);
+    saturation->setValue(42);
+    QCOMPARE(panel.form()->get<QSpinBox>("saturation_spinBox")->value(), 42);
+    active->click();
+    QCOMPARE(negative.count(), 2);
+    QCOMPARE(negative.last().at(0).toBool(), false);
+
+    // Laid out as when made at construction: a combo box filled by the
+    // panel keeps the smallest size of an empty one.
+    auto *units = panel.form()->get<QComboBox>("gainUnit_comboBox");
+    QCOMPARE(units->count(), 2);
+    QComboBox empty(panel.form()->widget(QStringLiteral("expSettings_widget")));
+    QCOMPARE(units->minimumSizeHint(), empty.minimumSizeHint());
+}
+
+void PanelSectionsOnDemandTest::sectionsMadeForACameraShowEarlierStateAndDriveIt()
+{
+    enableAllDisplayOptions();
+    auto window = makeWindow(kOneCamera);
+    CamSettings *panel = window->form()->devicePage_widget;
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_zh_CN.xml")));
+    window->slotLanguageChange(0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->cameraControlsHidden(), kOpenTimeoutMs);
+    QVERIFY(panel->form()->unbuiltSections().isEmpty());
+    const auto get = [panel](const char *name) { return panel->form()->widget(QLatin1String(name)); };
+    QCOMPARE(qobject_cast<QLabel *>(get("label_10"))->text(), translated("id_gain"));
+    QVERIFY(qobject_cast<QLabel *>(get("label_10"))->text() != QStringLiteral("Gain"));
+    QCOMPARE(qobject_cast<QAbstractButton *>(get("bBReset_btn"))->text(), translated("id_reset"));
+
+    // Opened through its header, the exposure section shows and drives the camera.
+    auto *header = qobject_cast<QAbstractButton *>(get("exp_btn"));
+    QVERIFY(!header->isHidden());
+    if (get("expSettings_widget")->isHidden())
+        header->click();
+    QTRY_VERIFY_WITH_TIMEOUT(get("gain_horizontalSlider")->isVisible(), 10000);
+    PictureMeter meter;
+    connect(window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
+            [&meter](VideoFrame frame, int) { meter.measure(frame); });
+    QTRY_VERIFY_WITH_TIMEOUT(meter.frames() > 3, kOpenTimeoutMs);
+    const double luma = meter.last().luma;
+    qobject_cast<QRadioButton *>(get("expManual_rBtn"))->click();
+    auto *gain = qobject_cast<QSlider *>(get("gain_horizontalSlider"));
+    // From the other end first: a record of an earlier session may hold the target.
+    gain->setValue(gain->minimum());
+    gain->setValue(gain->maximum());
+    QTRY_VERIFY_WITH_TIMEOUT(meter.last().luma > luma * 1.5, 10000);
+}
+
+QTEST_MAIN(PanelSectionsOnDemandTest)
+#include "test_gui_panel_sections_on_demand.moc"
