@@ -42,6 +42,7 @@ class QGraphicsRectItem;
 class QGraphicsView;
 class QJsonObject;
 class QPaintDevice;
+class ShapeGroupItem;
 class ToolRegistry;
 
 
@@ -74,6 +75,13 @@ public:
     void setDrawType(int type, bool force = false);
     void addShape(GraphicsItemBase *shape, bool keepId);
     GraphicsItemBase *takeShape(int graphicsId);
+    // Puts a shape (into the scene if it is not) under the background item,
+    // stacked above every shape placed before it: through the newest group
+    // of shapes, so that paints and hit tests away from a group skip it.
+    void placeShape(GraphicsItemBase *shape);
+    // Whether a shape hangs under the background item (directly, or through
+    // one of its groups), as placeShape leaves it.
+    bool isPlacedShape(const QGraphicsItem *shape) const;
     void setItemPointsVisibleById(int graphicsId, bool visible);
     void addLayer(const QString &name);
     void setCurrentLayer(const QString &name);
@@ -293,6 +301,10 @@ protected:
 
 private:
     QString backgroundLayerName() const;
+    // The group a shape placed now joins: the newest one while nothing but
+    // shapes on their way into a group was put above it and it holds fewer
+    // than ShapesPerGroup; a new one on top otherwise.
+    ShapeGroupItem *openShapeGroup();
     QMap<DrawProperty, QVariant> scaledCopy(const QMap<DrawProperty, QVariant> &properties) const;
     void rebuildScaledProperties();
     // Hands one factor to every shape; lines are re-measured, every shape
@@ -343,6 +355,7 @@ private:
     GraphicsGridLine *m_gridLine = nullptr;
     CrossShapeMarkerGroup *m_crossMarker = nullptr;
     QGraphicsRectItem *m_backgroundItem = nullptr;
+    ShapeGroupItem *m_openGroup = nullptr;
     bool m_videoMode = false;
     double m_gridVideoScale = 1.0;
     QRect m_focusRegionRect;
