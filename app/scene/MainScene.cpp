@@ -22,6 +22,9 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,6 +126,10 @@ MainScene::MainScene(QObject *parent)
     }
     // The first shapes' group, above the overlays made so far.
     m_openGroup = new ShapeGroupItem(m_backgroundItem);
+    m_groups << m_openGroup;
+    m_groupTightener = new QTimer(this);
+    m_groupTightener->setSingleShot(true);
+    connect(m_groupTightener, &QTimer::timeout, this, &MainScene::tightenShapeGroups);
 
     connect(store, &SettingIni::drawPropertyChanged, this, &MainScene::onDrawPropertyChanged);
 }
@@ -399,9 +406,32 @@ ShapeGroupItem *MainScene::openShapeGroup()
             }
         }
     }
-    if (!open)
+    if (!open) {
         m_openGroup = new ShapeGroupItem(m_backgroundItem);
+        m_groups << m_openGroup;
+    }
     return m_openGroup;
+}
+
+void MainScene::loosenShapeGroups()
+{
+    for (ShapeGroupItem *group : qAsConst(m_groups))
+        group->loosen(m_backgroundItem->rect());
+    m_nextToTighten = 0;
+    // Measured again once the wheel has rested a moment.
+    m_groupTightener->start(250);
+}
+
+void MainScene::tightenShapeGroups()
+{
+    // A few groups per turn of the event loop: a scene of 100 000 shapes
+    // takes a good part of a second to measure.
+    constexpr int GroupsPerTurn = 32;
+    const int end = std::min(int(m_groups.size()), m_nextToTighten + GroupsPerTurn);
+    for (; m_nextToTighten < end; ++m_nextToTighten)
+        m_groups.at(m_nextToTighten)->tighten();
+    if (m_nextToTighten < m_groups.size())
+        m_groupTightener->start(0);
 }
 
 void MainScene::setItemPointsVisibleById(int graphicsId, bool visible)

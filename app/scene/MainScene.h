@@ -42,6 +42,7 @@ class QGraphicsRectItem;
 class QGraphicsView;
 class QJsonObject;
 class QPaintDevice;
+class QTimer;
 class ShapeGroupItem;
 class ToolRegistry;
 
@@ -305,6 +306,11 @@ private:
     // shapes on their way into a group was put above it and it holds fewer
     // than ShapesPerGroup; a new one on top otherwise.
     ShapeGroupItem *openShapeGroup();
+    // A zoom re-sizes every label and handle: the groups answer the whole
+    // picture until they are measured again, a few at a time, once the
+    // zooming pauses.
+    void loosenShapeGroups();
+    void tightenShapeGroups();
     QMap<DrawProperty, QVariant> scaledCopy(const QMap<DrawProperty, QVariant> &properties) const;
     void rebuildScaledProperties();
     // Hands one factor to every shape; lines are re-measured, every shape
@@ -356,6 +362,9 @@ private:
     CrossShapeMarkerGroup *m_crossMarker = nullptr;
     QGraphicsRectItem *m_backgroundItem = nullptr;
     ShapeGroupItem *m_openGroup = nullptr;
+    QList<ShapeGroupItem *> m_groups;
+    QTimer *m_groupTightener = nullptr;
+    int m_nextToTighten = 0;
     bool m_videoMode = false;
     double m_gridVideoScale = 1.0;
     QRect m_focusRegionRect;

@@ -15,8 +15,23 @@ QRectF ShapeGroupItem::boundingRect() const
     // Qt keeps the children's rectangle and marks it stale whenever a
     // descendant changes its geometry, position or transform, or is added
     // or taken; reading it is cheap while nothing changed.
-    m_bounds |= childrenBoundingRect();
+    if (!m_loose)
+        m_bounds |= childrenBoundingRect();
     return m_bounds;
+}
+
+void ShapeGroupItem::loosen(const QRectF &picture)
+{
+    m_loose = true;
+    m_bounds |= picture;
+}
+
+void ShapeGroupItem::tighten()
+{
+    if (!m_loose)
+        return;
+    m_loose = false;
+    m_bounds = childrenBoundingRect();
 }
 
 void ShapeGroupItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)

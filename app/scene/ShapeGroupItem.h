@@ -24,6 +24,15 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
+    // Until tighten(), the group answers the whole picture (which clips all
+    // it holds anyway): after a change of every shape at once, a zoom
+    // re-sizing every label and handle, the next paint need not measure
+    // the shapes again group by group.
+    void loosen(const QRectF &picture);
+    // Measures what it holds again, shrinking to it.
+    void tighten();
+    bool isLoose() const { return m_loose; }
+
     // How many shapes were given to this group (taken ones included).
     int placedCount() const { return m_placed; }
     void notePlaced() { ++m_placed; }
@@ -31,4 +40,5 @@ public:
 private:
     mutable QRectF m_bounds;
     int m_placed = 0;
+    bool m_loose = false;
 };

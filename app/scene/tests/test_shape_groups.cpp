@@ -56,6 +56,7 @@ private slots:
     void groupHoldsChangedShape_data();
     void groupHoldsChangedShape();
     void groupsFollowInsertion();
+    void zoomLoosensGroupsUntilMeasured();
 };
 
 void ShapeGroupsTest::groupHoldsChangedShape_data()
@@ -97,9 +98,11 @@ void ShapeGroupsTest::groupHoldsChangedShape()
     change(scene, shape);
     const QRectF after = paintedArea(shape);
     QVERIFY2(!before.contains(after), "the change does not reach outside the shape's old area");
-    QVERIFY(group->boundingRect().contains(after));
+    // Within the picture: the background item clips everything beyond it.
+    const QRectF picture = scene.backgroundItem()->rect();
+    QVERIFY(group->boundingRect().contains(after & picture));
     // The old place stays inside too: its repaint is not cut at the edge.
-    QVERIFY(group->boundingRect().contains(before));
+    QVERIFY(group->boundingRect().contains(before & picture));
 }
 
 void ShapeGroupsTest::groupsFollowInsertion()
@@ -129,6 +132,28 @@ void ShapeGroupsTest::groupsFollowInsertion()
     scene.addShape(drawn, false);
     QCOMPARE(drawn->parentItem(), after->parentItem());
     QVERIFY(scene.isPlacedShape(drawn));
+}
+
+void ShapeGroupsTest::zoomLoosensGroupsUntilMeasured()
+{
+    MainScene scene;
+    const QRectF picture(0, 0, 640, 480);
+    scene.setImageRect(0, 0, 640, 480);
+    scene.setDrawProperty(storedDrawProperties());
+    GraphicsItemBase *shape = addShape(scene, 21, {QPointF(300, 100), QPointF(330, 110)});
+    auto *group = static_cast<ShapeGroupItem *>(shape->parentItem());
+    const QRectF tight = group->boundingRect();
+    QVERIFY(!tight.contains(picture));
+    scene.setItemScale(4.0);
+    // Right after the zoom: the whole picture, nothing measured.
+    QVERIFY(group->isLoose());
+    QVERIFY(group->boundingRect().contains(picture));
+    // Measured again a moment later: around the shape, with its grown
+    // label and handles.
+    QTRY_VERIFY_WITH_TIMEOUT(!group->isLoose(), 10000);
+    QVERIFY(!group->boundingRect().contains(picture));
+    QVERIFY(group->boundingRect().contains(paintedArea(shape)));
+    QVERIFY(!tight.contains(paintedArea(shape)));
 }
 
 QTEST_MAIN(ShapeGroupsTest)
