@@ -7,7 +7,6 @@
 #include "shapes/GraphicsItemBase.h"
 #include "view/ResultTableController.h"
 
-
 AddShapeCommand::AddShapeCommand(GraphicsItemBase *shape, MainScene *scene, QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_shape(shape)

@@ -7,7 +7,6 @@
 #include "shapes/GraphicsItemBase.h"
 #include "view/ResultTableController.h"
 
-
 #include <algorithm>
 
 RemoveShapeCommand::RemoveShapeCommand(MainScene *scene, const QList<int> &ids, QUndoCommand *parent)
