@@ -15,9 +15,10 @@
 // as the program's view does ("whole" paints the whole view for every row).
 // Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
 // rows pan,zoom,one,all,add), "open", "open:N" (a still file of N shapes),
-// "large", "whole" and "oldview" (the shapes in a plain QGraphicsView
+// "large", "whole", "oldview" (the shapes in a plain QGraphicsView
 // instead of the program's GraphicsView over its picture widget, where they
-// are shown otherwise); no part named runs them all but "tab" / "tab:N"
+// are shown otherwise) and "rows" (the shapes listed band by band across
+// the picture, as a count lists them, instead of scattered); no part named runs them all but "tab" / "tab:N"
 // (select all, clear and add one in a still tab with its result table, 3000
 // or N shapes), which runs only when named.
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
@@ -74,6 +75,10 @@ struct Geometry
     QVector<QPointF> points;
 };
 
+// "rows" on the command line lists the shapes band by band across the
+// picture, as a count lists the objects it finds, instead of scattered.
+bool ByRows = false;
+
 std::vector<Geometry> makeGeometry(int count, int width, int height)
 {
     QRandomGenerator random(42);
@@ -106,6 +111,12 @@ std::vector<Geometry> makeGeometry(int count, int width, int height)
         }
         }
         out.push_back(g);
+    }
+    if (ByRows) {
+        std::stable_sort(out.begin(), out.end(), [](const Geometry &a, const Geometry &b) {
+            const int bandA = int(a.points.first().y()) / 40, bandB = int(b.points.first().y()) / 40;
+            return bandA != bandB ? bandA < bandB : a.points.first().x() < b.points.first().x();
+        });
     }
     return out;
 }
@@ -471,6 +482,7 @@ int main(int argc, char **argv)
         parts << QString::fromLocal8Bit(argv[i]);
     AlwaysWhole = parts.removeAll(QStringLiteral("whole")) > 0;
     ShapesInPlainView = parts.removeAll(QStringLiteral("oldview")) > 0;
+    ByRows = parts.removeAll(QStringLiteral("rows")) > 0;
     // "open:N" opens a still file of N shapes instead of 10,000 (the results
     // table that the file fills grows slowly with many rows).
     int openCount = 10000;
@@ -482,8 +494,9 @@ int main(int argc, char **argv)
     }
     auto wanted = [&](const char *part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
     std::printf("%d runs of %d frames; per row min / median / max of the run medians in ms; ratio of medians "
-                "shapes / plain items; shapes in %s, plain items in a plain QGraphicsView\n",
-                Runs, Frames, ShapesInPlainView ? "a plain QGraphicsView" : "the program's view (GraphicsView)");
+                "shapes / plain items; shapes in %s, plain items in a plain QGraphicsView; shapes %s\n",
+                Runs, Frames, ShapesInPlainView ? "a plain QGraphicsView" : "the program's view (GraphicsView)",
+                ByRows ? "listed band by band" : "scattered");
 
     const QSize picture(1920, 1080);
     const std::vector<Geometry> geometry = makeGeometry(10000, picture.width(), picture.height());

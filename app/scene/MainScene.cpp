@@ -7,6 +7,7 @@
 #include "foundation/TranslationManager.h"
 #include "scene/DrawTool.h"
 #include "scene/SceneMetaTypes.h"
+#include "scene/ShapeGroupItem.h"
 #include "scene/ToolRegistry.h"
 #include "shapes/CrossShapeMarkerGroup.h"
 #include "shapes/GraphicsCross.h"
@@ -21,6 +22,9 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -120,6 +124,12 @@ MainScene::MainScene(QObject *parent)
         if (!line->scene())
             addItem(line);
     }
+    // The first shapes' group, above the overlays made so far.
+    m_openGroup = new ShapeGroupItem(m_backgroundItem);
+    m_groups << m_openGroup;
+    m_groupTightener = new QTimer(this);
+    m_groupTightener->setSingleShot(true);
+    connect(m_groupTightener, &QTimer::timeout, this, &MainScene::tightenShapeGroups);
 
     connect(store, &SettingIni::drawPropertyChanged, this, &MainScene::onDrawPropertyChanged);
 }
@@ -312,6 +322,8 @@ void MainScene::addShape(GraphicsItemBase *shape, bool keepId)
     }
     if (!shape->QGraphicsItem::scene())
         addItem(shape);
+    if (shape->parentItem() == m_backgroundItem)
+        placeShape(shape);
     m_shapes.append(shape);
     adoptScale(shape);
     shape->updatePointsAppearance(false);
@@ -353,6 +365,73 @@ GraphicsItemBase *MainScene::takeShape(int graphicsId)
         }
     }
     return found;
+}
+
+void MainScene::placeShape(GraphicsItemBase *shape)
+{
+    if (!shape || !m_backgroundItem)
+        return;
+    if (!shape->QGraphicsItem::scene())
+        addItem(shape);
+    ShapeGroupItem *group = openShapeGroup();
+    group->notePlaced();
+    shape->setParentItem(group);
+}
+
+bool MainScene::isPlacedShape(const QGraphicsItem *shape) const
+{
+    const QGraphicsItem *parent = shape ? shape->parentItem() : nullptr;
+    if (parent && parent->type() == ShapeGroupItem::Type)
+        parent = parent->parentItem();
+    return parent && parent == m_backgroundItem;
+}
+
+ShapeGroupItem *MainScene::openShapeGroup()
+{
+    // Enough shapes per group that a scene of 100 000 keeps a few hundred
+    // groups, few enough that a group of shapes added one after another
+    // (a count result, a drawing session) covers a part of the picture.
+    constexpr int ShapesPerGroup = 128;
+    bool open = m_openGroup && m_openGroup->placedCount() < ShapesPerGroup;
+    if (open) {
+        // A shape stacks above everything under the background item put
+        // there before it: anything but a shape on its way into a group
+        // (made with the background item as parent) closes the group.
+        const QList<QGraphicsItem *> children = m_backgroundItem->childItems();
+        for (auto it = children.crbegin(); it != children.crend() && *it != m_openGroup; ++it) {
+            const auto *shape = dynamic_cast<const GraphicsItemBase *>(*it);
+            if (!shape || shape == static_cast<const GraphicsItemBase *>(m_measureScale)) {
+                open = false;
+                break;
+            }
+        }
+    }
+    if (!open) {
+        m_openGroup = new ShapeGroupItem(m_backgroundItem);
+        m_groups << m_openGroup;
+    }
+    return m_openGroup;
+}
+
+void MainScene::loosenShapeGroups()
+{
+    for (ShapeGroupItem *group : qAsConst(m_groups))
+        group->loosen(m_backgroundItem->rect());
+    m_nextToTighten = 0;
+    // Measured again once the wheel has rested a moment.
+    m_groupTightener->start(250);
+}
+
+void MainScene::tightenShapeGroups()
+{
+    // A few groups per turn of the event loop: a scene of 100 000 shapes
+    // takes a good part of a second to measure.
+    constexpr int GroupsPerTurn = 32;
+    const int end = std::min(int(m_groups.size()), m_nextToTighten + GroupsPerTurn);
+    for (; m_nextToTighten < end; ++m_nextToTighten)
+        m_groups.at(m_nextToTighten)->tighten();
+    if (m_nextToTighten < m_groups.size())
+        m_groupTightener->start(0);
 }
 
 void MainScene::setItemPointsVisibleById(int graphicsId, bool visible)

@@ -42,6 +42,8 @@ class QGraphicsRectItem;
 class QGraphicsView;
 class QJsonObject;
 class QPaintDevice;
+class QTimer;
+class ShapeGroupItem;
 class ToolRegistry;
 
 
@@ -74,6 +76,13 @@ public:
     void setDrawType(int type, bool force = false);
     void addShape(GraphicsItemBase *shape, bool keepId);
     GraphicsItemBase *takeShape(int graphicsId);
+    // Puts a shape (into the scene if it is not) under the background item,
+    // stacked above every shape placed before it: through the newest group
+    // of shapes, so that paints and hit tests away from a group skip it.
+    void placeShape(GraphicsItemBase *shape);
+    // Whether a shape hangs under the background item (directly, or through
+    // one of its groups), as placeShape leaves it.
+    bool isPlacedShape(const QGraphicsItem *shape) const;
     void setItemPointsVisibleById(int graphicsId, bool visible);
     void addLayer(const QString &name);
     void setCurrentLayer(const QString &name);
@@ -293,6 +302,15 @@ protected:
 
 private:
     QString backgroundLayerName() const;
+    // The group a shape placed now joins: the newest one while nothing but
+    // shapes on their way into a group was put above it and it holds fewer
+    // than ShapesPerGroup; a new one on top otherwise.
+    ShapeGroupItem *openShapeGroup();
+    // A zoom re-sizes every label and handle: the groups answer the whole
+    // picture until they are measured again, a few at a time, once the
+    // zooming pauses.
+    void loosenShapeGroups();
+    void tightenShapeGroups();
     QMap<DrawProperty, QVariant> scaledCopy(const QMap<DrawProperty, QVariant> &properties) const;
     void rebuildScaledProperties();
     // Hands one factor to every shape; lines are re-measured, every shape
@@ -345,6 +363,10 @@ private:
     GraphicsGridLine *m_gridLine = nullptr;
     CrossShapeMarkerGroup *m_crossMarker = nullptr;
     QGraphicsRectItem *m_backgroundItem = nullptr;
+    ShapeGroupItem *m_openGroup = nullptr;
+    QList<ShapeGroupItem *> m_groups;
+    QTimer *m_groupTightener = nullptr;
+    int m_nextToTighten = 0;
     bool m_videoMode = false;
     double m_gridVideoScale = 1.0;
     QRect m_focusRegionRect;

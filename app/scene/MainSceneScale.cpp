@@ -87,6 +87,7 @@ void MainScene::setItemScale(double scale)
     }
     for (GraphicsItemBase *shape : qAsConst(m_shapes))
         shape->setItemScale(scale);
+    loosenShapeGroups();
     for (int mode : {m_fDrawType, int(DrawEdgeSnap)}) {
         if (DrawTool *tool = DrawTool::findTool(this, mode)) {
             if (GraphicsItemBase *inProgress = tool->shapeInProgress())

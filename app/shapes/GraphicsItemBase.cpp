@@ -1145,22 +1145,22 @@ bool GraphicsItemBase::isAnyPartSelected() const
 
 QRectF GraphicsItemBase::boundingRect() const
 {
+    // Asked for by every paint of every visible shape: no allocation here.
     if (m_points.isEmpty())
         return QRectF();
-    QPointF first = m_points.first()->pos();
+    const QPointF first = m_points.first()->pos();
     double left = first.x(), right = left, top = first.y(), bottom = top;
-    QList<QPointF> positions;
-    for (GraphicsPoint *p : m_points)
-        positions << p->pos();
-    const QPointF cross = intersectionPoint();
-    if (!cross.isNull())
-        positions << cross;
-    for (const QPointF &p : positions) {
+    auto take = [&](const QPointF &p) {
         left = std::min(left, p.x());
         right = std::max(right, p.x());
         top = std::min(top, p.y());
         bottom = std::max(bottom, p.y());
-    }
+    };
+    for (GraphicsPoint *p : m_points)
+        take(p->pos());
+    const QPointF cross = intersectionPoint();
+    if (!cross.isNull())
+        take(cross);
     return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-10, -10, 10, 10);
 }
 

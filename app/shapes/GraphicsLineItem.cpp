@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 bool GraphicsLineItem::isNull(const QLineF &line)
@@ -145,16 +146,25 @@ bool GraphicsLineItem::guidesVisible() const
 
 QRectF GraphicsLineItem::boundingRect() const
 {
-    QPolygonF corners;
-    corners << m_line1.p1() << m_line1.p2();
-    for (const QLineF &line : {m_line2, m_line3, m_line4}) {
-        if (!isNull(line))
-            corners << line.p1() << line.p2();
+    // Asked for by every paint: the corners' extent without a polygon.
+    double left = std::min(m_line1.x1(), m_line1.x2()), right = std::max(m_line1.x1(), m_line1.x2());
+    double top = std::min(m_line1.y1(), m_line1.y2()), bottom = std::max(m_line1.y1(), m_line1.y2());
+    auto take = [&](const QPointF &p) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    };
+    for (const QLineF *line : {&m_line2, &m_line3, &m_line4}) {
+        if (!isNull(*line)) {
+            take(line->p1());
+            take(line->p2());
+        }
     }
     const QPointF cross = intersectionPoint();
     if (!(qFuzzyIsNull(cross.x()) && qFuzzyIsNull(cross.y())))
-        corners << cross;
-    return corners.boundingRect().adjusted(-10, -10, 10, 10);
+        take(cross);
+    return QRectF(left, top, right - left, bottom - top).adjusted(-10, -10, 10, 10);
 }
 
 QPainterPath GraphicsLineItem::shape() const

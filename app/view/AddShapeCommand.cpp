@@ -7,8 +7,6 @@
 #include "shapes/GraphicsItemBase.h"
 #include "view/ResultTableController.h"
 
-#include <QGraphicsRectItem>
-
 AddShapeCommand::AddShapeCommand(GraphicsItemBase *shape, MainScene *scene, QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_shape(shape)
@@ -28,8 +26,7 @@ AddShapeCommand::~AddShapeCommand()
 void AddShapeCommand::redo()
 {
     if (!m_shape->QGraphicsItem::scene()) {
-        m_scene->addItem(m_shape);
-        m_shape->setParentItem(m_scene->backgroundItem());
+        m_scene->placeShape(m_shape);
         m_scene->shapeList().append(m_shape);
         m_shape->setSelectedHighlight(false);
         m_shape->setItemScale(m_scene->itemScale());

@@ -7,8 +7,6 @@
 #include "shapes/GraphicsItemBase.h"
 #include "view/ResultTableController.h"
 
-#include <QGraphicsRectItem>
-
 #include <algorithm>
 
 RemoveShapeCommand::RemoveShapeCommand(MainScene *scene, const QList<int> &ids, QUndoCommand *parent)
@@ -89,8 +87,7 @@ void RemoveShapeCommand::undo()
     QList<GraphicsItemBase *> &list = m_scene->shapeList();
     for (int i : qAsConst(order)) {
         GraphicsItemBase *shape = m_shapes.at(i);
-        m_scene->addItem(shape);
-        shape->setParentItem(m_scene->backgroundItem());
+        m_scene->placeShape(shape);
         shape->setSelectedHighlight(false);
         m_scene->adoptScale(shape);
         const int position = m_listPositions.at(i);

@@ -1,0 +1,39 @@
+// An invisible run of shapes under the background item; see the header.
+#include "scene/ShapeGroupItem.h"
+
+ShapeGroupItem::ShapeGroupItem(QGraphicsItem *parent)
+    : QGraphicsItem(parent)
+{
+    // Not ItemHasNoContents: Qt only skips the subtree of an item it tests
+    // against the painted area, and it tests only items with contents.
+    setFlag(QGraphicsItem::ItemContainsChildrenInShape, true);
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+QRectF ShapeGroupItem::boundingRect() const
+{
+    // Qt keeps the children's rectangle and marks it stale whenever a
+    // descendant changes its geometry, position or transform, or is added
+    // or taken; reading it is cheap while nothing changed.
+    if (!m_loose)
+        m_bounds |= childrenBoundingRect();
+    return m_bounds;
+}
+
+void ShapeGroupItem::loosen(const QRectF &picture)
+{
+    m_loose = true;
+    m_bounds |= picture;
+}
+
+void ShapeGroupItem::tighten()
+{
+    if (!m_loose)
+        return;
+    m_loose = false;
+    m_bounds = childrenBoundingRect();
+}
+
+void ShapeGroupItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
+{
+}

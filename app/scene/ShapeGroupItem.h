@@ -1,0 +1,44 @@
+// ShapeGroupItem: an invisible item between the scene's background item and
+// a run of consecutively added shapes. It declares its children within its
+// bounds, so a paint or a hit test whose area misses those bounds skips the
+// whole run instead of asking every shape, label and handle in it; with the
+// shapes as direct children of the clipping background item every paint
+// walked every shape. It draws nothing, takes no mouse buttons and keeps the
+// shapes' coordinates (it sits at the origin untransformed). GUI thread only.
+#pragma once
+
+#include <QGraphicsItem>
+#include <QRectF>
+
+class ShapeGroupItem : public QGraphicsItem
+{
+public:
+    enum { Type = QGraphicsItem::UserType + 6 };
+
+    explicit ShapeGroupItem(QGraphicsItem *parent);
+
+    int type() const override { return Type; }
+    // The union of everything its children ever covered while in it. It
+    // only grows: a moved shape's old place stays inside, so the repaint of
+    // that place is not cut off at the group's new edge.
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // Until tighten(), the group answers the whole picture (which clips all
+    // it holds anyway): after a change of every shape at once, a zoom
+    // re-sizing every label and handle, the next paint need not measure
+    // the shapes again group by group.
+    void loosen(const QRectF &picture);
+    // Measures what it holds again, shrinking to it.
+    void tighten();
+    bool isLoose() const { return m_loose; }
+
+    // How many shapes were given to this group (taken ones included).
+    int placedCount() const { return m_placed; }
+    void notePlaced() { ++m_placed; }
+
+private:
+    mutable QRectF m_bounds;
+    int m_placed = 0;
+    bool m_loose = false;
+};

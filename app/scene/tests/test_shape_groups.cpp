@@ -1,0 +1,160 @@
+// The groups that hold the scene's shapes: a paint skips a group whose
+// rectangle misses the painted area, so after every change that moves or
+// grows a shape, its label or its handles the group's rectangle must still
+// hold all of it; groups follow one another as shapes are added, and
+// anything else put under the background item starts a new one.
+#include <QtTest>
+
+#include "scene/MainScene.h"
+#include "scene/ShapeGroupItem.h"
+#include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsItemFactory.h"
+#include "shapes/GraphicsPoint.h"
+#include "shapes/GraphicsText.h"
+#include "testsupport/StoredDrawProperties.h"
+
+#include <QGraphicsRectItem>
+
+#include <functional>
+
+namespace {
+
+GraphicsItemBase *addShape(MainScene &scene, int kind, const QList<QPointF> &points)
+{
+    GraphicsItemBase *shape = createGraphicsItem(kind, &scene);
+    shape->buildFromScenePoints(points, scene.micronsPerPixel());
+    shape->updatePointsAppearance(false);
+    shape->updateGeometry();
+    shape->setDrawingFinished(true);
+    scene.addShape(shape, false);
+    return shape;
+}
+
+// Where an item lies among its siblings, bottom first.
+int stackIndex(QGraphicsItem *item)
+{
+    return item->parentItem()->childItems().indexOf(item);
+}
+
+using Change = std::function<void(MainScene &, GraphicsItemBase *)>;
+
+// Everything of the shape that can paint, in its group's coordinates.
+QRectF paintedArea(GraphicsItemBase *shape)
+{
+    return shape->mapRectToParent(shape->boundingRect() | shape->childrenBoundingRect());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class ShapeGroupsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void groupHoldsChangedShape_data();
+    void groupHoldsChangedShape();
+    void groupsFollowInsertion();
+    void zoomLoosensGroupsUntilMeasured();
+};
+
+void ShapeGroupsTest::groupHoldsChangedShape_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<Change>("change");
+    QTest::newRow("line moved") << 4 << Change([](MainScene &, GraphicsItemBase *s) { s->moveBy(-250, 170); });
+    QTest::newRow("handle dragged") << 4 << Change([](MainScene &, GraphicsItemBase *s) {
+        s->points().at(1)->setPos(QPointF(20, 380));
+    });
+    QTest::newRow("circle radius handle") << 21 << Change([](MainScene &, GraphicsItemBase *s) {
+        s->points().at(1)->setPos(QPointF(560, 60));
+    });
+    QTest::newRow("wide pen") << 17 << Change([](MainScene &, GraphicsItemBase *s) { s->setLineWidth(60, false); });
+    QTest::newRow("item scale") << 4 << Change([](MainScene &scene, GraphicsItemBase *) { scene.setItemScale(6.0); });
+    QTest::newRow("long caption") << 17 << Change([](MainScene &, GraphicsItemBase *s) {
+        s->setLabelText(QStringLiteral("a caption much longer than the measured value it replaces, and then some"));
+    });
+    QTest::newRow("label dragged") << 21 << Change([](MainScene &, GraphicsItemBase *s) {
+        s->label()->setPos(s->label()->pos() + QPointF(-280, 200));
+    });
+}
+
+void ShapeGroupsTest::groupHoldsChangedShape()
+{
+    QFETCH(int, kind);
+    QFETCH(Change, change);
+    MainScene scene;
+    scene.setImageRect(0, 0, 640, 480);
+    scene.setDrawProperty(storedDrawProperties());
+    // Neighbours keep the group's rectangle where the shape was.
+    addShape(scene, 17, {QPointF(300, 40), QPointF(330, 70)});
+    GraphicsItemBase *shape = addShape(scene, kind, {QPointF(300, 100), QPointF(340, 120)});
+    addShape(scene, 4, {QPointF(320, 160), QPointF(350, 150)});
+    QGraphicsItem *group = shape->parentItem();
+    QCOMPARE(group->type(), int(ShapeGroupItem::Type));
+    const QRectF before = paintedArea(shape);
+    QVERIFY(group->boundingRect().contains(before));
+    change(scene, shape);
+    const QRectF after = paintedArea(shape);
+    QVERIFY2(!before.contains(after), "the change does not reach outside the shape's old area");
+    // Within the picture: the background item clips everything beyond it.
+    const QRectF picture = scene.backgroundItem()->rect();
+    QVERIFY(group->boundingRect().contains(after & picture));
+    // The old place stays inside too: its repaint is not cut at the edge.
+    QVERIFY(group->boundingRect().contains(before & picture));
+}
+
+void ShapeGroupsTest::groupsFollowInsertion()
+{
+    MainScene scene;
+    scene.setImageRect(0, 0, 640, 480);
+    QList<GraphicsItemBase *> shapes;
+    for (int n = 0; n < 130; ++n)
+        shapes << addShape(scene, 4, {QPointF(10 + n * 4, 50), QPointF(20 + n * 4, 90)});
+    // 128 shapes in a group, the next ones in a new group above it.
+    QCOMPARE(shapes.at(0)->parentItem(), shapes.at(127)->parentItem());
+    QVERIFY(shapes.at(128)->parentItem() != shapes.at(127)->parentItem());
+    QCOMPARE(shapes.at(129)->parentItem(), shapes.at(128)->parentItem());
+    QVERIFY(stackIndex(shapes.at(127)->parentItem()) < stackIndex(shapes.at(128)->parentItem()));
+    // An overlay put under the background item closes the group below it.
+    auto *overlay = new QGraphicsRectItem(0, 0, 50, 50, scene.backgroundItem());
+    GraphicsItemBase *after = addShape(scene, 4, {QPointF(100, 200), QPointF(150, 220)});
+    QVERIFY(after->parentItem() != shapes.at(129)->parentItem());
+    QCOMPARE(after->parentItem()->parentItem(), static_cast<QGraphicsItem *>(scene.backgroundItem()));
+    QVERIFY(stackIndex(after->parentItem()) > stackIndex(overlay));
+    // A shape being drawn (made with the background item as parent) does
+    // not close it.
+    GraphicsItemBase *drawn = createGraphicsItem(4, &scene);
+    QCOMPARE(drawn->parentItem(), static_cast<QGraphicsItem *>(scene.backgroundItem()));
+    GraphicsItemBase *next = addShape(scene, 4, {QPointF(100, 300), QPointF(150, 320)});
+    QCOMPARE(next->parentItem(), after->parentItem());
+    scene.addShape(drawn, false);
+    QCOMPARE(drawn->parentItem(), after->parentItem());
+    QVERIFY(scene.isPlacedShape(drawn));
+}
+
+void ShapeGroupsTest::zoomLoosensGroupsUntilMeasured()
+{
+    MainScene scene;
+    const QRectF picture(0, 0, 640, 480);
+    scene.setImageRect(0, 0, 640, 480);
+    scene.setDrawProperty(storedDrawProperties());
+    GraphicsItemBase *shape = addShape(scene, 21, {QPointF(300, 100), QPointF(330, 110)});
+    auto *group = static_cast<ShapeGroupItem *>(shape->parentItem());
+    const QRectF tight = group->boundingRect();
+    QVERIFY(!tight.contains(picture));
+    scene.setItemScale(4.0);
+    // Right after the zoom: the whole picture, nothing measured.
+    QVERIFY(group->isLoose());
+    QVERIFY(group->boundingRect().contains(picture));
+    // Measured again a moment later: around the shape, with its grown
+    // label and handles.
+    QTRY_VERIFY_WITH_TIMEOUT(!group->isLoose(), 10000);
+    QVERIFY(!group->boundingRect().contains(picture));
+    QVERIFY(group->boundingRect().contains(paintedArea(shape)));
+    QVERIFY(!tight.contains(paintedArea(shape)));
+}
+
+QTEST_MAIN(ShapeGroupsTest)
+#include "test_shape_groups.moc"

@@ -1,0 +1,282 @@
+// Shapes under the background item through groups of consecutively added
+// shapes: the picture, stacking, hit tests, rubber-band selection and the
+// shape list equal those of the same shapes hung directly under the
+// background item, across moves, an overlay added between shapes and a
+// deletion undone; a shape moved away from its group's old extent leaves no
+// trail on the screen.
+#include <QtTest>
+
+#include "scene/MainScene.h"
+#include "scene/ShapeGroupItem.h"
+#include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsItemFactory.h"
+#include "shapes/GraphicsText.h"
+#include "testsupport/StoredDrawProperties.h"
+#include "view/RemoveShapeCommand.h"
+
+#include <QGraphicsRectItem>
+#include <QGraphicsView>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QUndoStack>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QSize Picture(480, 360);
+
+void settle()
+{
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+}
+
+// Points of a line, a circle, a rectangle, an angle or an eight-point
+// outline near a, as a count leaves them.
+QList<QPointF> pointsFor(int kind, const QPointF &a, double dx, double dy)
+{
+    switch (kind) {
+    case 4:
+    case 21: return {a, a + QPointF(dx, dy)};
+    case 17: return {a, a + QPointF(dx, std::abs(dy) + 8)};
+    case 16: return {a + QPointF(dx, -20), a, a + QPointF(dx, 20)};
+    default: break;
+    }
+    QList<QPointF> outline;
+    const double r = 8 + dx / 4;
+    for (int k = 0; k < 8; ++k)
+        outline << a + QPointF(r * std::cos(k * M_PI / 4), r * std::sin(k * M_PI / 4));
+    return outline;
+}
+
+GraphicsItemBase *addShape(MainScene &scene, int kind, const QList<QPointF> &points, const QColor &colour)
+{
+    GraphicsItemBase *shape = createGraphicsItem(kind, &scene);
+    shape->buildFromScenePoints(points, scene.micronsPerPixel());
+    shape->updatePointsAppearance(false);
+    shape->updateGeometry();
+    shape->setDrawingFinished(true);
+    shape->setLineColor(colour);
+    shape->setLineWidth(3, false);
+    scene.addShape(shape, false);
+    return shape;
+}
+
+// The shape a scene item belongs to (itself, or the shape holding its
+// label or handle), as its index in the shape list; -1 for anything else.
+int owner(MainScene &scene, QGraphicsItem *item)
+{
+    for (; item; item = item->parentItem()) {
+        if (auto *shape = dynamic_cast<GraphicsItemBase *>(item))
+            return scene.shapeList().indexOf(shape);
+    }
+    return -1;
+}
+
+struct Tab
+{
+    std::unique_ptr<MainScene> scene = std::make_unique<MainScene>();
+    QUndoStack stack;
+    QList<GraphicsItemBase *> shapes;
+    // Every shape straight under the background item, as before groups.
+    bool direct = false;
+
+    void hangDirectly()
+    {
+        if (!direct)
+            return;
+        for (GraphicsItemBase *shape : scene->shapeList()) {
+            if (shape->parentItem() != scene->backgroundItem())
+                shape->setParentItem(scene->backgroundItem());
+        }
+    }
+};
+
+// 300 overlapping shapes in many colours; an overlay put under the
+// background item after the first 150; two shapes moved across the
+// picture; two shapes deleted and the deletion undone.
+void build(Tab &tab)
+{
+    MainScene &scene = *tab.scene;
+    scene.setImageRect(0, 0, Picture.width(), Picture.height());
+    scene.setDrawProperty(storedDrawProperties());
+    QRandomGenerator random(11);
+    const int kinds[] = {4, 21, 17, 16, 26};
+    for (int n = 0; n < 300; ++n) {
+        const QPointF a(random.bounded(Picture.width() - 120) + 40, random.bounded(Picture.height() - 80) + 30);
+        const double dx = random.bounded(60) + 10, dy = random.bounded(40) - 20;
+        tab.shapes << addShape(scene, kinds[n % 5], pointsFor(kinds[n % 5], a, dx, dy),
+                               QColor::fromHsv((n * 47) % 360, 255, 90 + (n * 13) % 160));
+        tab.hangDirectly();
+        if (n == 149) {
+            auto *overlay = new QGraphicsRectItem(100, 80, 220, 160, scene.backgroundItem());
+            overlay->setBrush(QColor(0, 0, 255, 110));
+            overlay->setPen(Qt::NoPen);
+        }
+    }
+    tab.shapes.at(3)->moveBy(150, 120);
+    tab.shapes.at(290)->moveBy(-160, -100);
+    tab.stack.push(new RemoveShapeCommand(&scene, {tab.shapes.at(20)->graphicsId(), tab.shapes.at(200)->graphicsId()}));
+    tab.stack.undo();
+    tab.hangDirectly();
+    // The one finish-drawing tip of the process belongs to the first scene
+    // that drew an outline: out of both pictures.
+    if (GraphicsText *tip = currentFinishTip())
+        tip->hide();
+}
+
+QImage render(MainScene &scene, const QRectF &source)
+{
+    QImage image(source.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(30, 60, 90));
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(QPointF(0, 0), source.size()), source);
+    return image;
+}
+
+} // namespace
+
+class ShapeGroupsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void groupsHoldTheShapes();
+    void picturesAsDirect_data();
+    void picturesAsDirect();
+    void hitTestsAndSelectionAsDirect();
+    void movedShapeLeavesNoTrail();
+};
+
+void ShapeGroupsTest::groupsHoldTheShapes()
+{
+    Tab grouped;
+    build(grouped);
+    QSet<QGraphicsItem *> parents;
+    for (GraphicsItemBase *shape : grouped.scene->shapeList()) {
+        QVERIFY(grouped.scene->isPlacedShape(shape));
+        QVERIFY(shape->parentItem() != grouped.scene->backgroundItem());
+        parents << shape->parentItem();
+    }
+    // 128 shapes a group, a new one after the overlay and for the shapes
+    // given back by the undo.
+    QCOMPARE(parents.size(), 4);
+    Tab direct;
+    direct.direct = true;
+    build(direct);
+    for (GraphicsItemBase *shape : direct.scene->shapeList())
+        QVERIFY(direct.scene->isPlacedShape(shape));
+    QCOMPARE(direct.scene->shapeList().size(), 300);
+    for (int n = 0; n < 300; ++n)
+        QCOMPARE(grouped.scene->shapeList().at(n)->graphicsId(), direct.scene->shapeList().at(n)->graphicsId());
+}
+
+void ShapeGroupsTest::picturesAsDirect_data()
+{
+    QTest::addColumn<QRectF>("source");
+    QTest::newRow("whole picture") << QRectF(QPointF(0, 0), Picture);
+    QTest::newRow("where moved shapes went") << QRectF(150, 120, 200, 160);
+    QTest::newRow("corner") << QRectF(0, 0, 90, 70);
+    QTest::newRow("across the overlay's edge") << QRectF(300, 60, 60, 200);
+}
+
+void ShapeGroupsTest::picturesAsDirect()
+{
+    QFETCH(QRectF, source);
+    Tab grouped, direct;
+    direct.direct = true;
+    build(grouped);
+    build(direct);
+    const QImage expected = render(*direct.scene, source);
+    QCOMPARE(render(*grouped.scene, source), expected);
+    // The picture shows the stacking: the first half of the shapes put on
+    // top paints another picture.
+    Tab restacked;
+    restacked.direct = true;
+    build(restacked);
+    for (int n = 0; n < 150; ++n) {
+        GraphicsItemBase *shape = restacked.scene->shapeList().at(n);
+        shape->setParentItem(nullptr);
+        shape->setParentItem(restacked.scene->backgroundItem());
+    }
+    QVERIFY(render(*restacked.scene, source) != expected);
+}
+
+void ShapeGroupsTest::hitTestsAndSelectionAsDirect()
+{
+    Tab grouped, direct;
+    direct.direct = true;
+    build(grouped);
+    build(direct);
+    // What lies at a point, top first, by owning shape (-1: overlay,
+    // background, cursor lines); the invisible groups left out.
+    auto stack = [](MainScene &scene, const QPointF &at) {
+        QList<int> owners;
+        for (QGraphicsItem *item : scene.items(at)) {
+            if (item->type() != ShapeGroupItem::Type)
+                owners << owner(scene, item);
+        }
+        return owners;
+    };
+    int hits = 0;
+    for (int y = 5; y < Picture.height(); y += 11) {
+        for (int x = 5; x < Picture.width(); x += 11) {
+            const QList<int> expected = stack(*direct.scene, QPointF(x, y));
+            QCOMPARE(stack(*grouped.scene, QPointF(x, y)), expected);
+            hits += !expected.isEmpty() && expected.first() >= 0;
+        }
+    }
+    QVERIFY(hits > 100);
+    for (const QRectF &band : {QRectF(40, 40, 120, 90), QRectF(200, 150, 260, 40)}) {
+        QPainterPath path;
+        path.addRect(band);
+        direct.scene->setSelectionArea(path, Qt::IntersectsItemShape);
+        grouped.scene->setSelectionArea(path, Qt::IntersectsItemShape);
+        QSet<int> selected, selectedGrouped;
+        for (QGraphicsItem *item : direct.scene->selectedItems())
+            selected << owner(*direct.scene, item);
+        for (QGraphicsItem *item : grouped.scene->selectedItems())
+            selectedGrouped << owner(*grouped.scene, item);
+        QVERIFY(selected.size() > 5);
+        QCOMPARE(selectedGrouped, selected);
+    }
+}
+
+void ShapeGroupsTest::movedShapeLeavesNoTrail()
+{
+    MainScene scene;
+    scene.setImageRect(0, 0, Picture.width(), Picture.height());
+    scene.setDrawProperty(storedDrawProperties());
+    // The left one alone widens its group to the left.
+    GraphicsItemBase *left = addShape(scene, 21, {QPointF(40, 180), QPointF(70, 180)}, Qt::yellow);
+    for (int n = 0; n < 6; ++n)
+        addShape(scene, 17, {QPointF(300 + 20 * n, 60 + 40 * n), QPointF(330 + 20 * n, 90 + 40 * n)}, Qt::green);
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    view.setSceneRect(QRectF(QPointF(0, 0), Picture));
+    view.resize(Picture);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    settle();
+    // The view as the screen shows it, painted where updates asked for it.
+    auto shown = [&view] {
+        settle();
+        return QGuiApplication::primaryScreen()->grabWindow(view.winId(), 0, 0, Picture.width(), Picture.height()).toImage();
+    };
+    const QImage before = shown();
+    // Into the middle of the others: the group's children now end far
+    // right of where the circle was.
+    left->moveBy(320, 0);
+    const QImage after = shown();
+    QVERIFY(after != before);
+    view.viewport()->update();
+    QCOMPARE(after, shown());
+}
+
+QTEST_MAIN(ShapeGroupsTest)
+#include "test_gui_shape_groups.moc"
