@@ -22,6 +22,7 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsText.h"
+#include "testsupport/ScreenGrab.h"
 #include "testsupport/StoredDrawProperties.h"
 #include "view/GraphicsView.h"
 #include "view/RemoveShapeCommand.h"
@@ -176,10 +177,7 @@ public:
     QImage shown()
     {
         settle();
-        const QRect area(view->mapTo(&window, QPoint(0, 0)), view->size());
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
-            .toImage();
+        return grabShown(window, *view);
     }
 
     // The same view painted straight, with no layer.
@@ -424,10 +422,7 @@ void PanLayerTest::everyLayerSeesItsChanges()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto shown = [&] {
         settle();
-        const QRect area(view.mapTo(&window, QPoint(0, 0)), view.size());
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
-            .toImage();
+        return grabShown(window, view);
     };
     view.centerOn(600, 450);
     for (int session = 0; session < 3; ++session) {

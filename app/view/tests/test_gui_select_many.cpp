@@ -11,6 +11,7 @@
 #include "foundation/TranslationManager.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
+#include "testsupport/ScreenGrab.h"
 #include "testsupport/StoredDrawProperties.h"
 #include "view/GraphicsView.h"
 #include "view/VideoWidget.h"
@@ -59,10 +60,7 @@ public:
     QImage shown()
     {
         settle();
-        const QRect area(view->mapTo(&window, QPoint(0, 0)), view->size());
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
-            .toImage();
+        return grabShown(window, *view);
     }
 
     QImage fresh()
