@@ -6,6 +6,7 @@
 #include "constants/LayerConstants.h"
 #include "foundation/TranslationManager.h"
 
+#include <QAbstractItemDelegate>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -74,7 +75,13 @@ ExpandableTableWidget::ExpandableTableWidget(QWidget *parent)
     retranslateTexts();
 }
 
-ExpandableTableWidget::~ExpandableTableWidget() = default;
+ExpandableTableWidget::~ExpandableTableWidget()
+{
+    // Delegates may watch the viewport and its children; they go while the
+    // table is still whole, not from the base classes' destructors.
+    const auto delegates = findChildren<QAbstractItemDelegate *>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(delegates);
+}
 
 bool ExpandableTableWidget::isReservedLayerName(const QString &text) const
 {
