@@ -81,6 +81,9 @@ ExpandableTableWidget::~ExpandableTableWidget()
     // table is still whole, not from the base classes' destructors.
     const auto delegates = findChildren<QAbstractItemDelegate *>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(delegates);
+    // The base class clears its model as it goes: nothing of this table may
+    // hear of it by then.
+    disconnect(model(), nullptr, this, nullptr);
 }
 
 bool ExpandableTableWidget::isReservedLayerName(const QString &text) const
