@@ -21,6 +21,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -236,6 +237,25 @@ void MainScene::keyReleaseEvent(QKeyEvent *event)
 void MainScene::drawBackground(QPainter *painter, const QRectF &rect)
 {
     QGraphicsScene::drawBackground(painter, rect);
+    // A view with a foreground brush does not hand its foreground to the
+    // scene: the pass would not end.
+    const QList<QGraphicsView *> shown = views();
+    const bool ends = std::all_of(shown.cbegin(), shown.cend(), [](const QGraphicsView *view) {
+        return view->foregroundBrush().style() == Qt::NoBrush;
+    });
+    if (ends && !m_boundedPass) {
+        GraphicsText::beginBoundedPass();
+        m_boundedPass = true;
+    }
+}
+
+void MainScene::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    if (m_boundedPass) {
+        GraphicsText::endBoundedPass();
+        m_boundedPass = false;
+    }
+    QGraphicsScene::drawForeground(painter, rect);
 }
 
 void MainScene::baseMouseEvent(QGraphicsSceneMouseEvent *event)

@@ -298,7 +298,10 @@ protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    // A paint of the scene runs as a bounded pass of the labels (see
+    // GraphicsText::BoundedPass): from the background to the foreground.
     void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
 
 private:
     QString backgroundLayerName() const;
@@ -363,6 +366,8 @@ private:
     GraphicsGridLine *m_gridLine = nullptr;
     CrossShapeMarkerGroup *m_crossMarker = nullptr;
     QGraphicsRectItem *m_backgroundItem = nullptr;
+    // Whether drawBackground began a bounded pass that drawForeground ends.
+    bool m_boundedPass = false;
     ShapeGroupItem *m_openGroup = nullptr;
     QList<ShapeGroupItem *> m_groups;
     QTimer *m_groupTightener = nullptr;

@@ -77,6 +77,10 @@ void MainScene::applyToShapesRemeasuring(Apply apply)
 
 void MainScene::setItemScale(double scale)
 {
+    // Every shape, label and handle changes size: the whole scene is marked
+    // for repainting first, so that the scene does not work out the changed
+    // area of each of them.
+    update();
     m_itemScale = scale;
     rebuildScaledProperties();
     GraphicsText *tip = currentFinishTip();

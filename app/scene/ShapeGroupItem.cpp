@@ -1,6 +1,8 @@
 // An invisible run of shapes under the background item; see the header.
 #include "scene/ShapeGroupItem.h"
 
+#include "shapes/GraphicsText.h"
+
 ShapeGroupItem::ShapeGroupItem(QGraphicsItem *parent)
     : QGraphicsItem(parent)
 {
@@ -14,9 +16,13 @@ QRectF ShapeGroupItem::boundingRect() const
 {
     // Qt keeps the children's rectangle and marks it stale whenever a
     // descendant changes its geometry, position or transform, or is added
-    // or taken; reading it is cheap while nothing changed.
-    if (!m_loose)
+    // or taken; reading it is cheap while nothing changed. Labels not laid
+    // out since a change answer a bound on their box: the group's rectangle
+    // only has to hold them.
+    if (!m_loose) {
+        const GraphicsText::BoundedPass bounded;
         m_bounds |= childrenBoundingRect();
+    }
     return m_bounds;
 }
 
@@ -31,6 +37,7 @@ void ShapeGroupItem::tighten()
     if (!m_loose)
         return;
     m_loose = false;
+    const GraphicsText::BoundedPass bounded;
     m_bounds = childrenBoundingRect();
 }
 

@@ -109,7 +109,7 @@ QVariant GraphicsAnyParItem::updateMeasure()
     if (!m_label || !m_formatter)
         return true;
 
-    const QSizeF box = m_label->boundingRect().size();
+    const QSizeF box = m_label->box().size();
     MeasureEntry base;
     base.format = baseOnly ? QStringLiteral("Len = %1%2\n") : QStringLiteral("Len = %1%2");
     base.value = m_line1.length();

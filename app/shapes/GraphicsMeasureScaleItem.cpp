@@ -11,6 +11,7 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -176,7 +177,8 @@ void GraphicsMeasureScaleItem::updateCalibrationTip()
     f.setWeight(75);
     if (m_calibrationTipItem->font() != f)
         m_calibrationTipItem->setFont(f);
-    m_calibrationTipItem->setPos(source->x() + source->boundingRect().width() + 6, source->y());
+    // The document's width is the item's, exact also while a paint runs.
+    m_calibrationTipItem->setPos(source->x() + source->document()->size().width() + 6, source->y());
 }
 
 void GraphicsMeasureScaleItem::setFontFamily(const QString &family)

@@ -13,6 +13,12 @@
 namespace {
 
 bool LayoutCachingEnabled = true;
+int BoundedPasses = 0;
+
+const LabelTextLayout *sharedLayoutOf(const QTextDocument *doc)
+{
+    return qobject_cast<const LabelTextLayout *>(doc->documentLayout());
+}
 
 QColor inverted(const QColor &c)
 {
@@ -36,13 +42,69 @@ void GraphicsText::useLayoutKind()
     const bool shared = qobject_cast<LabelTextLayout *>(doc->documentLayout()) != nullptr;
     if (shared == LayoutCachingEnabled)
         return;
+    // The box may change with the layout kind.
+    prepareGeometryChange();
     if (LayoutCachingEnabled) {
-        doc->setDocumentLayout(new LabelTextLayout(doc));
+        auto *layout = new LabelTextLayout(doc);
+        doc->setDocumentLayout(layout);
+        // The shared layout does not lay out at once and so tells no new
+        // size: the change of geometry is announced before each change.
+        connect(layout, &LabelTextLayout::aboutToInvalidate, this, [this] { prepareGeometryChange(); });
     } else {
         // The document makes its own layout again when asked for one.
         doc->setDocumentLayout(nullptr);
         doc->documentLayout();
     }
+}
+
+QRectF GraphicsText::box() const
+{
+    if (const LabelTextLayout *shared = sharedLayoutOf(document()))
+        return QRectF(QPointF(0, 0), shared->documentSize());
+    return QGraphicsTextItem::boundingRect();
+}
+
+QRectF GraphicsText::boundingRect() const
+{
+    const LabelTextLayout *shared = sharedLayoutOf(document());
+    if (!shared)
+        return QGraphicsTextItem::boundingRect();
+    if (BoundedPasses > 0 && !shared->isLaidOut())
+        return QRectF(QPointF(0, 0), shared->sizeBound());
+    return QRectF(QPointF(0, 0), shared->documentSize());
+}
+
+QPainterPath GraphicsText::shape() const
+{
+    QPainterPath path;
+    path.addRect(box());
+    return path;
+}
+
+bool GraphicsText::contains(const QPointF &point) const
+{
+    return box().contains(point);
+}
+
+GraphicsText::BoundedPass::BoundedPass()
+{
+    beginBoundedPass();
+}
+
+GraphicsText::BoundedPass::~BoundedPass()
+{
+    endBoundedPass();
+}
+
+void GraphicsText::beginBoundedPass()
+{
+    ++BoundedPasses;
+}
+
+void GraphicsText::endBoundedPass()
+{
+    if (BoundedPasses > 0)
+        --BoundedPasses;
 }
 
 bool GraphicsText::isReadable(const QPainter *painter, const QStyleOptionGraphicsItem *option) const
@@ -156,13 +218,17 @@ void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
 {
     if (plainText().isEmpty())
         return;
-    const QRectF box = boundingRect();
-    if (m_backgroundVisible)
-        painter->fillRect(box, m_backgroundColor);
-    if (m_borderVisible) {
-        painter->setPen(borderPen());
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(box);
+    // Unreadable text with neither background nor border draws nothing and
+    // needs no layout.
+    if (m_backgroundVisible || m_borderVisible) {
+        const QRectF area = box();
+        if (m_backgroundVisible)
+            painter->fillRect(area, m_backgroundColor);
+        if (m_borderVisible) {
+            painter->setPen(borderPen());
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(area);
+        }
     }
     if (!isReadable(painter, option))
         return;
@@ -177,6 +243,8 @@ void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         if (shared->drawGlyphs(painter))
             return;
     }
+    // Qt's drawing frames a focused label by its rectangle: laid out first.
+    box();
     QStyleOptionGraphicsItem plain(*option);
     if (!hasFocus())
         plain.state &= ~QStyle::State_Selected;
@@ -199,11 +267,11 @@ QVariant GraphicsText::itemChange(GraphicsItemChange change, const QVariant &val
         return proposed;
     QPointF p = parentItem() ? parentItem()->mapToScene(proposed) : proposed;
     const QRectF bounds(0, 0, scene()->width(), scene()->height());
-    const QRectF box = boundingRect();
-    if (p.x() + box.width() > bounds.right())
-        p.setX(bounds.right() - box.width());
-    if (p.y() + box.height() > bounds.bottom())
-        p.setY(bounds.bottom() - box.height());
+    const QSizeF size = box().size();
+    if (p.x() + size.width() > bounds.right())
+        p.setX(bounds.right() - size.width());
+    if (p.y() + size.height() > bounds.bottom())
+        p.setY(bounds.bottom() - size.height());
     if (p.x() < bounds.left())
         p.setX(bounds.left());
     if (p.y() < bounds.top())

@@ -19,6 +19,14 @@ public:
     explicit GraphicsText(QGraphicsItem *parent = nullptr);
 
     int type() const override { return Type; }
+    // The document's box. With the shared layout, a label changed since it
+    // was last laid out answers a bound on it while a bounded pass runs.
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    bool contains(const QPointF &point) const override;
+    // The exact box at any time (laid out first if needed): for placing
+    // things by the label's size.
+    QRectF box() const;
 
     // Sets the plain text when it differs; answers whether it changed.
     virtual bool updateText(const QString &text);
@@ -63,6 +71,23 @@ public:
     // 3 pixels high) cannot be read: a zoomed-out view of thousands of
     // labels leaves out their glyphs and keeps background and border.
     static constexpr double MinimumReadableEm = 5.0;
+
+    // While a scene paints, Qt asks every label for its rectangle only to
+    // see whether it lies in the painted area: a label whose text or font
+    // changed since it was laid out may answer a bound on its box then, and
+    // lays its text out only when drawn (a zoom re-sizes every label, most
+    // of them off the screen). Hit tests, clamping and drawing use the exact
+    // box. Passes nest; GUI thread only.
+    class BoundedPass
+    {
+    public:
+        BoundedPass();
+        ~BoundedPass();
+        BoundedPass(const BoundedPass &) = delete;
+        BoundedPass &operator=(const BoundedPass &) = delete;
+    };
+    static void beginBoundedPass();
+    static void endBoundedPass();
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;

@@ -5,6 +5,7 @@
 #include <QAtomicInt>
 #include <QCache>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
 #include <QTextBlock>
@@ -12,6 +13,8 @@
 #include <QTextLayout>
 #include <QThread>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -216,6 +219,42 @@ LaidPtr emptyLaid()
     return empty;
 }
 
+// What a bound on a text's size in a font starts from: the advances of the
+// Latin-1 characters, the widest advance of all, the line spacing and the
+// em.
+struct Extent
+{
+    std::array<double, 256> advance{};
+    double widest = 0;
+    double line = 0;
+    double em = 0;
+};
+
+Extent measureExtent(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    Extent e;
+    e.em = font.pixelSize() > 0 ? font.pixelSize() : metrics.height();
+    e.widest = std::max({metrics.maxWidth(), metrics.averageCharWidth(), e.em});
+    e.line = std::max(metrics.lineSpacing(), metrics.height());
+    for (int c = 0; c < 256; ++c) {
+        // Control characters may be drawn as boxes of another font.
+        const bool control = c < 0x20 || (c >= 0x7f && c < 0xa0);
+        e.advance[size_t(c)] = control ? 1.5 * e.widest : metrics.horizontalAdvance(QChar(c));
+    }
+    return e;
+}
+
+const Extent &extentOf(const QFont &font)
+{
+    static QHash<int, Extent> known;
+    const int number = fontNumber(font);
+    auto it = known.find(number);
+    if (it == known.end())
+        it = known.insert(number, measureExtent(font));
+    return *it;
+}
+
 } // namespace
 
 QGlyphRun LabelTextLayout::Laid::Run::glyphRun() const
@@ -252,24 +291,87 @@ void LabelTextLayout::clearCache()
 
 void LabelTextLayout::documentChanged(int, int, int)
 {
+    // Only marked: a zoom sets a new size on every label, most of them
+    // off the screen.
+    emit aboutToInvalidate();
+    m_stale = true;
+    m_boundKnown = false;
+    emit update();
+}
+
+void LabelTextLayout::ensureLaidOut() const
+{
+    if (!m_stale)
+        return;
+    const QTextDocument *doc = document();
     LaidPtr laid;
     if (!onAppThread()) {
         QTextDocument alone;
-        laid = layOut(alone, keyOf(document(), false), document());
+        laid = layOut(alone, keyOf(doc, false), doc);
     } else {
-        const Key key = keyOf(document());
+        const Key key = keyOf(doc);
         if (LaidPtr *kept = cache().object(key)) {
             laid = *kept;
         } else {
-            laid = layOut(scratch(), key, document());
+            laid = layOut(scratch(), key, doc);
             cache().insert(key, new LaidPtr(laid), costOf(key, *laid));
         }
     }
-    const QSizeF before = m_laid->size;
     m_laid = laid;
-    if (laid->size != before)
-        emit documentSizeChanged(laid->size);
-    emit update();
+    m_stale = false;
+}
+
+const LabelTextLayout::Laid &LabelTextLayout::laid() const
+{
+    ensureLaidOut();
+    return *m_laid;
+}
+
+QSizeF LabelTextLayout::sizeBound() const
+{
+    if (!m_stale)
+        return m_laid->size;
+    if (m_boundKnown)
+        return m_bound;
+    const QTextDocument *doc = document();
+    const QFont font = doc->defaultFont();
+    // A set text width wraps lines, and spacing between letters or words
+    // widens them: only the layout knows by how much.
+    if (doc->pageSize().width() >= 0 || font.letterSpacing() != 0 || font.wordSpacing() != 0) {
+        ensureLaidOut();
+        return m_laid->size;
+    }
+    const Extent measured = onAppThread() ? Extent() : measureExtent(font);
+    const Extent &e = onAppThread() ? extentOf(font) : measured;
+    // Each character's own advance, and a little for kerning, rounding and
+    // a slanted last glyph; tabs move to the next stop at most. Characters
+    // beyond Latin-1 may come from a fallback font, wider and taller:
+    // half as much again as this font's widest advance and its line.
+    const double slack = 1.0 + 0.1 * e.em;
+    const double tab = doc->defaultTextOption().tabStopDistance();
+    double widest = 0, width = 0;
+    int lines = 1;
+    bool ownFont = true;
+    for (const QChar c : doc->toRawText()) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QLatin1Char('\n')) {
+            ++lines;
+            widest = std::max(widest, width);
+            width = 0;
+        } else if (c == QLatin1Char('\t')) {
+            width += tab + slack;
+        } else if (c.unicode() < 256) {
+            width += e.advance[c.unicode()] + slack;
+        } else {
+            width += 1.5 * e.widest;
+            ownFont = false;
+        }
+    }
+    widest = std::max(widest, width);
+    const double line = ownFont ? e.line + 1 : 1.5 * e.line + 2;
+    const double margin = doc->documentMargin();
+    m_bound = QSizeF(2 * margin + widest + 0.5 * e.em + 2, 2 * margin + lines * line);
+    m_boundKnown = true;
+    return m_bound;
 }
 
 bool LabelTextLayout::drawGlyphs(QPainter *painter) const
@@ -277,7 +379,7 @@ bool LabelTextLayout::drawGlyphs(QPainter *painter) const
     const QFont f = document()->defaultFont();
     if (f.underline() || f.overline() || f.strikeOut())
         return false;
-    for (const Laid::Run &placed : m_laid->runs)
+    for (const Laid::Run &placed : laid().runs)
         painter->drawGlyphRun(placed.origin, placed.glyphRun());
     return true;
 }
@@ -313,18 +415,19 @@ int LabelTextLayout::pageCount() const
 
 QSizeF LabelTextLayout::documentSize() const
 {
-    return m_laid->size;
+    return laid().size;
 }
 
 QRectF LabelTextLayout::frameBoundingRect(QTextFrame *) const
 {
-    return QRectF(QPointF(0, 0), m_laid->size);
+    return QRectF(QPointF(0, 0), laid().size);
 }
 
 QRectF LabelTextLayout::blockBoundingRect(const QTextBlock &block) const
 {
     const int n = block.blockNumber();
-    return n >= 0 && n < m_laid->blocks.size() ? m_laid->blocks.at(n) : QRectF();
+    const QVector<QRectF> &blocks = laid().blocks;
+    return n >= 0 && n < blocks.size() ? blocks.at(n) : QRectF();
 }
 
 #include "moc_LabelTextLayout.cpp"

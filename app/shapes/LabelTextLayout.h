@@ -5,7 +5,9 @@
 // page setting, in a scratch document with Qt's own layout, and keeps the
 // result (size, block boxes, positioned glyphs) in a cache shared by all
 // labels: a label back at a size seen before, or with a text another label
-// has, takes the kept result.
+// has, takes the kept result. A change of text or font only marks the
+// layout stale: the text is laid out when it is drawn or its size is asked
+// for, so a zoom that re-sizes every label lays out only those shown.
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
@@ -44,8 +46,13 @@ public:
 
     explicit LabelTextLayout(QTextDocument *document);
 
-    // The result for the document as it is now.
-    const Laid &laid() const { return *m_laid; }
+    // The result for the document as it is now, laid out first if stale.
+    const Laid &laid() const;
+    bool isLaidOut() const { return !m_stale; }
+    // While stale, a size no smaller than the laid-out one would be, found
+    // without laying the text out (from the font's widest advance and line
+    // height); the laid-out size otherwise.
+    QSizeF sizeBound() const;
     // Draws the kept glyphs in the pen's colour; false when the text needs
     // the document's drawing (underline, overline, strike-out).
     bool drawGlyphs(QPainter *painter) const;
@@ -62,9 +69,20 @@ public:
     // Empties the shared cache (labels keep what they hold).
     static void clearCache();
 
+Q_SIGNALS:
+    // Emitted before a change makes the kept result stale, while the size
+    // still answers the old one: the item showing the document announces
+    // its change of geometry then.
+    void aboutToInvalidate();
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
-    QSharedPointer<const Laid> m_laid;
+    void ensureLaidOut() const;
+
+    mutable QSharedPointer<const Laid> m_laid;
+    mutable bool m_stale = true;
+    mutable bool m_boundKnown = false;
+    mutable QSizeF m_bound;
 };

@@ -73,6 +73,14 @@ enum Change {
     Moved
 };
 
+QRectF plainBox(const QString &text, const QFont &font)
+{
+    QGraphicsTextItem plain;
+    plain.setFont(font);
+    plain.setPlainText(text);
+    return plain.boundingRect();
+}
+
 } // namespace
 
 class LabelCachesTest : public QObject
@@ -91,6 +99,8 @@ private slots:
     void zoomStepsEqualStraightScale_data();
     void zoomStepsEqualStraightScale();
     void layoutsSharedPerTextAndSize();
+    void staleBoundHoldsLaidBox_data();
+    void staleBoundHoldsLaidBox();
     void everyCountedKindFollowsChanges_data();
     void everyCountedKindFollowsChanges();
 };
@@ -559,6 +569,7 @@ void LabelCachesTest::layoutsSharedPerTextAndSize()
         labels << label;
     }
     LabelTextLayout::clearCache();
+    // A new size lays nothing out until the boxes are asked for.
     auto sizeAll = [&](int pixels) {
         const int before = LabelTextLayout::layoutCount();
         for (GraphicsText *label : labels) {
@@ -566,6 +577,10 @@ void LabelCachesTest::layoutsSharedPerTextAndSize()
             f.setPixelSize(pixels);
             label->setFont(f);
         }
+        if (LabelTextLayout::layoutCount() != before)
+            return -1;
+        for (GraphicsText *label : labels)
+            label->boundingRect();
         return LabelTextLayout::layoutCount() - before;
     };
     QCOMPARE(sizeAll(11), 4);
@@ -588,6 +603,65 @@ void LabelCachesTest::layoutsSharedPerTextAndSize()
     QCOMPARE(LabelTextLayout::layoutCount(), before);
     QCOMPARE(labels.at(4)->boundingRect(), boxOfQt(longer, labels.at(4)->font()));
     QVERIFY(labels.at(4)->boundingRect().width() > labels.at(8)->boundingRect().width());
+}
+
+void LabelCachesTest::staleBoundHoldsLaidBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("value") << "[12] Len = 1250.0000" + Mu + "m" << 20 << false;
+    QTest::newRow("tiny") << QStringLiteral("[7] R = 3.25mm") << 2 << false;
+    QTest::newRow("wide capitals, bold") << QStringLiteral("WWWMMM@@@") << 31 << true;
+    QTest::newRow("three lines") << QStringLiteral("[3] R = 3.25mm\nArea = 33.18mm2\nPerimeter = 20.42mm") << 48
+                                 << true;
+    QTest::newRow("tab") << QStringLiteral("Area\t= 9.0") << 13 << false;
+    QTest::newRow("other script") << QString::fromUtf8("\xe7\x9b\xb4\xe5\xbe\x84 = 3.5mm") << 16 << false;
+    QTest::newRow("empty") << QString() << 11 << false;
+}
+
+// A label whose font changed answers, in a bounded pass, a rectangle that
+// holds the box it is then laid out to, without laying anything out; asked
+// outside a pass (or once laid out) it answers the box Qt's own text item
+// gives the text.
+void LabelCachesTest::staleBoundHoldsLaidBox()
+{
+    QFETCH(QString, text);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    GraphicsText label;
+    label.setPlainText(text);
+    QFont font = label.font();
+    font.setPixelSize(9);
+    label.setFont(font);
+    label.boundingRect();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    const int before = LabelTextLayout::layoutCount();
+    label.setFont(font);
+    QRectF bound;
+    {
+        const GraphicsText::BoundedPass pass;
+        bound = label.boundingRect();
+    }
+    QCOMPARE(LabelTextLayout::layoutCount(), before);
+    const QRectF exact = label.boundingRect();
+    QVERIFY2(bound.contains(exact), qPrintable(QStringLiteral("bound %1 x %2, box %3 x %4")
+                                                   .arg(bound.width())
+                                                   .arg(bound.height())
+                                                   .arg(exact.width())
+                                                   .arg(exact.height())));
+    QCOMPARE(exact, plainBox(text, font));
+    {
+        const GraphicsText::BoundedPass pass;
+        QCOMPARE(label.boundingRect(), exact);
+    }
+    // Hit tests take the exact box even in a pass.
+    label.setFont(QFont(font.family(), 40));
+    {
+        const GraphicsText::BoundedPass pass;
+        QCOMPARE(label.shape().boundingRect(), plainBox(text, label.font()));
+    }
 }
 
 QTEST_MAIN(LabelCachesTest)

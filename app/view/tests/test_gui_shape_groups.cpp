@@ -11,6 +11,7 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/LabelTextLayout.h"
 #include "testsupport/StoredDrawProperties.h"
 #include "view/RemoveShapeCommand.h"
 
@@ -148,6 +149,8 @@ private slots:
     void picturesAsDirect();
     void hitTestsAndSelectionAsDirect();
     void movedShapeLeavesNoTrail();
+    void zoomedViewAsStraightScale_data();
+    void zoomedViewAsStraightScale();
 };
 
 void ShapeGroupsTest::groupsHoldTheShapes()
@@ -276,6 +279,82 @@ void ShapeGroupsTest::movedShapeLeavesNoTrail()
     QVERIFY(after != before);
     view.viewport()->update();
     QCOMPARE(after, shown());
+}
+
+void ShapeGroupsTest::zoomedViewAsStraightScale_data()
+{
+    QTest::addColumn<QList<double>>("zooms");
+    QTest::addColumn<QPointF>("centre");
+    QTest::newRow("in steps") << QList<double>{1.5, 2.2, 3.1} << QPointF(240, 180);
+    QTest::newRow("in and back out") << QList<double>{2.6, 1.3, 0.8} << QPointF(120, 90);
+    QTest::newRow("to a corner") << QList<double>{1.7, 3.4} << QPointF(30, 25);
+}
+
+// A view of a part of the picture zoomed in steps, each painted, then moved
+// shows what a scene set straight to the last scale shows there; a zoom
+// step lays out the labels of the shown part only, at the paint.
+void ShapeGroupsTest::zoomedViewAsStraightScale()
+{
+    QFETCH(QList<double>, zooms);
+    QFETCH(QPointF, centre);
+    auto makeView = [](MainScene &scene) {
+        auto view = std::make_unique<QGraphicsView>(&scene);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setSceneRect(QRectF(QPointF(-200, -200), Picture + QSize(400, 400)));
+        view->resize(160, 120);
+        return view;
+    };
+    auto zoomTo = [](QGraphicsView &view, MainScene &scene, double zoom, const QPointF &at) {
+        view.resetTransform();
+        view.scale(zoom, zoom);
+        scene.setItemScale(1.0 / zoom);
+        view.centerOn(at);
+    };
+    auto shown = [](QGraphicsView &view) {
+        settle();
+        return view.viewport()->grab().toImage();
+    };
+    Tab zoomed;
+    build(zoomed);
+    auto view = makeView(*zoomed.scene);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    shown(*view);
+    int labelled = 0;
+    for (GraphicsItemBase *shape : zoomed.scene->shapeList())
+        labelled += shape->label() && !shape->label()->toPlainText().isEmpty();
+    QVERIFY(labelled > 100);
+    for (double zoom : zooms) {
+        LabelTextLayout::clearCache();
+        const int before = LabelTextLayout::layoutCount();
+        zoomTo(*view, *zoomed.scene, zoom, QPointF(Picture.width() / 2.0, Picture.height() / 2.0));
+        QCOMPARE(LabelTextLayout::layoutCount(), before);
+        shown(*view);
+        const int laid = LabelTextLayout::layoutCount() - before;
+        const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect();
+        int inView = 0;
+        for (GraphicsItemBase *shape : zoomed.scene->shapeList())
+            inView += shape->label() && shape->label()->sceneBoundingRect().intersects(visible);
+        // The labels shown and a few near the edges, whose bound reaches in.
+        QVERIFY2(laid > 0 && laid < labelled && laid <= inView + inView / 2 + 2,
+                 qPrintable(QStringLiteral("%1 laid out, %2 shown").arg(laid).arg(inView)));
+    }
+    view->centerOn(centre);
+    const QImage moved = shown(*view);
+
+    Tab straight;
+    build(straight);
+    auto straightView = makeView(*straight.scene);
+    straightView->show();
+    QVERIFY(QTest::qWaitForWindowExposed(straightView.get()));
+    zoomTo(*straightView, *straight.scene, zooms.last(), centre);
+    QCOMPARE(moved, shown(*straightView));
+    // Also after a value shown in the labels changes.
+    zoomed.scene->remeasureAll(6);
+    straight.scene->remeasureAll(6);
+    QCOMPARE(shown(*view), shown(*straightView));
 }
 
 QTEST_MAIN(ShapeGroupsTest)
