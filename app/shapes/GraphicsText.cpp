@@ -49,7 +49,13 @@ void GraphicsText::useLayoutKind()
         doc->setDocumentLayout(layout);
         // The shared layout does not lay out at once and so tells no new
         // size: the change of geometry is announced before each change.
-        connect(layout, &LabelTextLayout::aboutToInvalidate, this, [this] { prepareGeometryChange(); });
+        // While the scene reports its changes as rectangles (someone listens
+        // to them, or no view shows it), Qt takes the old box there: a bound
+        // does, without laying out the text of the change before.
+        connect(layout, &LabelTextLayout::aboutToInvalidate, this, [this] {
+            const BoundedPass bounded;
+            prepareGeometryChange();
+        });
     } else {
         // The document makes its own layout again when asked for one.
         doc->setDocumentLayout(nullptr);
