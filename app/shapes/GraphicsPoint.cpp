@@ -59,13 +59,43 @@ void GraphicsPoint::rebuildIfStale() const
 QRectF GraphicsPoint::boundingRect() const
 {
     rebuildIfStale();
-    return QGraphicsPathItem::boundingRect();
+    refreshOutline();
+    return m_outlineBounds;
 }
 
 QPainterPath GraphicsPoint::shape() const
 {
     rebuildIfStale();
-    return QGraphicsPathItem::shape();
+    refreshOutline();
+    return m_outline;
+}
+
+void GraphicsPoint::refreshOutline() const
+{
+    // What Qt's path item strokes and measures with: the pen's width, caps,
+    // joins and miter limit, and whether it strokes at all; never its
+    // colour, which a highlight flips.
+    const QPen &p = pen();
+    const bool stroked = p.style() != Qt::NoPen || !(p == QPen(Qt::NoPen));
+    const QPainterPath current = path();
+    if (m_outlineValid && current == m_outlineSource && p.widthF() == m_outlinePenWidth
+        && p.style() == m_outlinePenStyle && p.capStyle() == m_outlineCapStyle
+        && p.joinStyle() == m_outlineJoinStyle && p.miterLimit() == m_outlineMiterLimit
+        && stroked == m_outlineStroked)
+        return;
+    m_outlineSource = current;
+    m_outlinePenWidth = p.widthF();
+    m_outlinePenStyle = p.style();
+    m_outlineCapStyle = p.capStyle();
+    m_outlineJoinStyle = p.joinStyle();
+    m_outlineMiterLimit = p.miterLimit();
+    m_outlineStroked = stroked;
+    m_outline = QGraphicsPathItem::shape();
+    // As the path item measures itself: the bare path for a pen without
+    // width, the stroked outline otherwise.
+    const double width = p.style() == Qt::NoPen ? 0.0 : p.widthF();
+    m_outlineBounds = width == 0.0 ? current.controlPointRect() : m_outline.controlPointRect();
+    m_outlineValid = true;
 }
 
 void GraphicsPoint::setColor(const QColor &color)

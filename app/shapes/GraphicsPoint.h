@@ -56,6 +56,10 @@ protected:
 private:
     void rebuildPath();
     void rebuildIfStale() const;
+    // The stroked outline and its bounds depend on the marker and the pen's
+    // geometry only: a highlight flips the colour of thousands of handles,
+    // and Qt would stroke each again for its bounds.
+    void refreshOutline() const;
 
     QPointF m_anchorPos;
     ShapeHost *m_scene;
@@ -65,4 +69,14 @@ private:
     bool m_marked = true;
     double m_halfSize;
     bool m_markerStale = false;
+    mutable QPainterPath m_outlineSource;
+    mutable QPainterPath m_outline;
+    mutable QRectF m_outlineBounds;
+    mutable double m_outlinePenWidth = -1.0;
+    mutable double m_outlineMiterLimit = 0.0;
+    mutable int m_outlinePenStyle = -1;
+    mutable int m_outlineCapStyle = -1;
+    mutable int m_outlineJoinStyle = -1;
+    mutable bool m_outlineStroked = false;
+    mutable bool m_outlineValid = false;
 };

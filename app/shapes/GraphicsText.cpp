@@ -199,10 +199,11 @@ void GraphicsText::setTextColor(const QColor &color)
 
 void GraphicsText::setHighlighted(bool on)
 {
-    prepareGeometryChange();
     if (on == m_highlighted)
         return;
     m_highlighted = on;
+    // Only the colour changes, never the box: no re-indexing (a highlight
+    // reaches thousands of labels at once), just a repaint.
     setDefaultTextColor(on ? inverted(m_pen.color()) : m_pen.color());
     update();
 }

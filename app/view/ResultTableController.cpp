@@ -472,13 +472,26 @@ void ResultTableController::onTableSelectionChanged()
     }
     QSet<int> rows;
     bool layerSelected = false;
-    for (const QTableWidgetItem *item : m_table->selectedItems()) {
-        const int row = item->row();
-        const QTableWidgetItem *first = m_table->item(row, 0);
-        if (first && first->data(Qt::UserRole).toInt() == ExpandableTableWidget::LayerRow)
-            layerSelected = true;
-        else
-            rows.insert(row);
+    // The rows holding a selected cell with an item that is shown, as the
+    // table's selected items give them, read from the selected ranges: the
+    // table's list of items runs over every cell of thousands of rows.
+    QItemSelectionModel *selection = m_table->selectionModel();
+    const QItemSelection ranges = selection ? selection->selection() : QItemSelection();
+    for (const QItemSelectionRange &range : ranges) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (m_table->isRowHidden(row))
+                continue;
+            bool shownItem = false;
+            for (int column = range.left(); column <= range.right() && !shownItem; ++column)
+                shownItem = !m_table->isColumnHidden(column) && m_table->item(row, column);
+            if (!shownItem)
+                continue;
+            const QTableWidgetItem *first = m_table->item(row, 0);
+            if (first && first->data(Qt::UserRole).toInt() == ExpandableTableWidget::LayerRow)
+                layerSelected = true;
+            else
+                rows.insert(row);
+        }
     }
     if (rows == QSet<int>{0})
         rows.clear();

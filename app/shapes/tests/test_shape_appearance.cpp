@@ -90,6 +90,8 @@ private slots:
     void fillTransparency();
     void itemScaleBounds();
     void hiddenHandlesSizedWhenShown();
+    void handleOutlineFollowsPen_data();
+    void handleOutlineFollowsPen();
     void selectionHighlight();
     void guideLines();
     void guideItemsMadeWhenShown_data();
@@ -307,6 +309,52 @@ void ShapeAppearanceTest::hiddenHandlesSizedWhenShown()
     scene.setItemScale(0.5);
     QCOMPARE(first->path().boundingRect(), QRectF(-3.5, -3.5, 7, 7));
     QVERIFY(!scene.items(corner).contains(first));
+}
+
+// A handle's outline and bounds are those of a plain path item with the
+// same marker and pen, through colour flips (kept) and changes of the pen's
+// geometry or the marker (measured again).
+void ShapeAppearanceTest::handleOutlineFollowsPen_data()
+{
+    QTest::addColumn<int>("marker");
+    QTest::addColumn<QPen>("changed");
+    QTest::newRow("square, wider") << 1 << QPen(QColor(255, 0, 0), 5);
+    QTest::newRow("cross, wider") << 2 << QPen(QColor(255, 0, 0), 4);
+    QTest::newRow("square, flat cap miter join")
+        << 1 << QPen(QBrush(QColor(0, 0, 255)), 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    QTest::newRow("cross, round cap") << 2 << QPen(QBrush(QColor(0, 0, 255)), 3, Qt::SolidLine, Qt::RoundCap);
+    QTest::newRow("square, no pen") << 1 << QPen(Qt::NoPen);
+    QTest::newRow("square, hairline") << 1 << QPen(QColor(0, 255, 0), 0);
+}
+
+void ShapeAppearanceTest::handleOutlineFollowsPen()
+{
+    QFETCH(int, marker);
+    QFETCH(QPen, changed);
+    GraphicsPoint point(QPointF(10, 20), nullptr, 0, marker, 7.0, nullptr);
+    QGraphicsPathItem plain;
+    auto same = [&](const char *step) {
+        plain.setPath(point.path());
+        plain.setPen(point.pen());
+        const QRectF got = point.boundingRect(), want = plain.boundingRect();
+        if (got != want || point.shape() != plain.shape())
+            QFAIL(qPrintable(QStringLiteral("outline differs %1: %2,%3 %4x%5 vs %6,%7 %8x%9")
+                                 .arg(QLatin1String(step))
+                                 .arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height())
+                                 .arg(want.x()).arg(want.y()).arg(want.width()).arg(want.height())));
+    };
+    point.setPen(QPen(QColor(255, 0, 0), 2));
+    same("first");
+    point.setColor(QColor(0, 255, 255));
+    same("colour flipped");
+    point.setPen(changed);
+    same("pen changed");
+    point.setColor(QColor(10, 20, 30));
+    same("colour after pen change");
+    point.setHalfSize(3.0);
+    same("marker resized");
+    point.setPointShape(marker == 1 ? 2 : 1);
+    same("marker kind changed");
 }
 
 void ShapeAppearanceTest::selectionHighlight()

@@ -11,6 +11,7 @@
 #include "foundation/TranslationManager.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsPoint.h"
 #include "testsupport/ScreenGrab.h"
 #include "testsupport/StoredDrawProperties.h"
 #include "view/GraphicsView.h"
@@ -93,6 +94,7 @@ class SelectManyTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void selectAllShowsAsAFreshPaint();
+    void selectPartShowsAsAFreshPaint();
 };
 
 void SelectManyTest::initTestCase()
@@ -127,6 +129,43 @@ void SelectManyTest::selectAllShowsAsAFreshPaint()
     for (GraphicsItemBase *shape : tab.scene->shapeList())
         shape->setSelectedHighlight(shape->isAnyPartSelected());
     QCOMPARE(tab.shown(), before);
+}
+
+// A band over the top left quarter: the shapes well inside it are reported,
+// those well away are not, and the highlight with its handles, flipped on
+// and off twice, shows as a fresh paint does.
+void SelectManyTest::selectPartShowsAsAFreshPaint()
+{
+    SelectTab tab;
+    QVERIFY(tab.exposed);
+    const QImage before = tab.fresh();
+    QSignalSpy reported(tab.scene, &MainScene::itemSelected);
+    const QRectF band(0, 0, 500, 350);
+    tab.selectArea(band);
+    const QList<int> ids = reported.last().first().value<QList<int>>();
+    for (GraphicsItemBase *shape : tab.scene->shapeList()) {
+        // Each shape spans at most 21 x 12 from its first point.
+        const QPointF at = shape->points().first()->scenePos();
+        const QString where = QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+        if (at.x() + 21 < band.right() - 20 && at.y() + 12 < band.bottom() - 20)
+            QVERIFY2(ids.contains(shape->graphicsId()), qPrintable(where));
+        else if (at.x() > band.right() + 60 || at.y() > band.bottom() + 60)
+            QVERIFY2(!ids.contains(shape->graphicsId()), qPrintable(where));
+    }
+    QVERIFY(ids.size() > 40 && ids.size() < 150);
+    for (int round = 0; round < 2; ++round) {
+        for (GraphicsItemBase *shape : tab.scene->shapeList())
+            shape->setSelectedHighlight(shape->isAnyPartSelected());
+        const QImage highlighted = tab.shown();
+        QVERIFY(highlighted != before);
+        QCOMPARE(highlighted, tab.fresh());
+        for (GraphicsItemBase *shape : tab.scene->shapeList())
+            shape->setSelectedHighlight(false);
+        QCOMPARE(tab.shown(), before);
+    }
+    tab.scene->clearSelection();
+    tab.scene->refreshSelection();
+    QVERIFY(reported.last().first().value<QList<int>>().isEmpty());
 }
 
 QTEST_MAIN(SelectManyTest)
