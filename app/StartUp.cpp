@@ -22,9 +22,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <QWidget>
-#include <QtConcurrent>
-
-#include <dlfcn.h>
 
 #include <memory>
 
@@ -95,48 +92,6 @@ QString loadLanguageSetting()
     return code;
 }
 
-namespace {
-// Xlib and GLX, reached by name: the toolkit's xcb plug-in has loaded them
-// (and made Xlib thread-safe) by the time the warm-up runs.
-using OpenDisplay = void *(*)(const char *);
-using CloseDisplay = int (*)(void *);
-using DefaultScreenOf = int (*)(void *);
-using QueryExtensionsString = const char *(*)(void *, int);
-
-template <typename F>
-F function(const char *name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-} // namespace
-
-QFuture<void *> warmUpGraphicsDriver()
-{
-    const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
-    const auto open = function<OpenDisplay>("XOpenDisplay");
-    const auto screen = function<DefaultScreenOf>("XDefaultScreen");
-    const auto query = function<QueryExtensionsString>("glXQueryExtensionsString");
-    if (QGuiApplication::platformName() != QLatin1String("xcb")
-        || (!integration.isEmpty() && integration != "xcb_glx") || !open || !screen || !query)
-        return QtConcurrent::run([]() -> void * { return nullptr; });
-    // The first GLX call on a connection loads the driver for its screen.
-    return QtConcurrent::run([open, screen, query]() -> void * {
-        void *display = open(nullptr);
-        if (display)
-            query(display, screen(display));
-        return display;
-    });
-}
-
-void releaseGraphicsDriverWarmUp(QFuture<void *> warmUp)
-{
-    // The window's own connection holds the driver by now: closing this one
-    // unloads nothing.
-    void *display = warmUp.result();
-    if (const auto close = function<CloseDisplay>("XCloseDisplay"); display && close)
-        close(display);
-}
-
 void raiseMainWindow(QWidget *window)
 {
     if (!window)
@@ -175,9 +130,6 @@ int runProgram(int argc, char **argv)
         return 0;
     }
 
-    // Beside the window's construction (the driver is a large library to load).
-    QFuture<void *> driverWarmUp = warmUpGraphicsDriver();
-
     const QString programPath = QCoreApplication::applicationFilePath();
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     // Before anything (log, settings, the audit plug-in) creates it.
@@ -205,10 +157,7 @@ int runProgram(int argc, char **argv)
     window->show();
     // The diagnostics probe the graphics driver, which takes a noticeable
     // moment: the window is on screen first.
-    runAfterFirstExpose(window.get(), [driverWarmUp] {
-        releaseGraphicsDriverWarmUp(driverWarmUp);
-        DiagnosticsCache::instance()->logDiagnostics();
-    });
+    runAfterFirstExpose(window.get(), [] { DiagnosticsCache::instance()->logDiagnostics(); });
     const int exitCode = app->exec();
 
     window.reset();

@@ -4,7 +4,6 @@
 // restart that exit code 773 asks for.
 #pragma once
 
-#include <QFuture>
 #include <QString>
 #include <QSurfaceFormat>
 
@@ -23,14 +22,6 @@ QSurfaceFormat defaultSurfaceFormat();
 // Loads the language of the "Language" drawing setting (or of the system)
 // and stores the index in force; returns the code chosen first.
 QString loadLanguageSetting();
-
-// The graphics driver opened on an X connection of its own on another
-// thread, so that the main window's creation, which opens it too, finds its
-// libraries loaded. Only on the xcb platform with GLX; returns the
-// connection (to be closed with releaseGraphicsDriverWarmUp once the window
-// is shown), or a finished future without one.
-QFuture<void *> warmUpGraphicsDriver();
-void releaseGraphicsDriverWarmUp(QFuture<void *> warmUp);
 
 // Restores, shows and raises the main window for a message of a second start.
 void raiseMainWindow(QWidget *window);

@@ -35,40 +35,6 @@ class StartUpTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // First: no window of this process has loaded the driver yet. The
-    // warm-up loads it on a connection of its own; a window made after
-    // shows, and closing that connection leaves the window's driver loaded.
-    // Without GLX there is nothing to warm up.
-    void graphicsDriverWarmUp()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("the driver warm-up is for the xcb platform");
-        const auto driverMapped = [] {
-            QFile maps(QStringLiteral("/proc/self/maps"));
-            if (!maps.open(QIODevice::ReadOnly))
-                return false;
-            const QByteArray text = maps.readAll();
-            return text.contains("_dri.so") || text.contains("libGLX_mesa");
-        };
-        QVERIFY(!driverMapped());
-        const QFuture<void *> warmUp = warmUpGraphicsDriver();
-        QVERIFY(warmUp.result() != nullptr);
-        QVERIFY(driverMapped());
-
-        QWidget window;
-        window.resize(120, 80);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        releaseGraphicsDriverWarmUp(warmUp);
-        QVERIFY(driverMapped());
-
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-        const QFuture<void *> without = warmUpGraphicsDriver();
-        qunsetenv("QT_XCB_GL_INTEGRATION");
-        QCOMPARE(without.result(), nullptr);
-        releaseGraphicsDriverWarmUp(without);
-    }
-
     void firstStartSecondStartRaises()
     {
         QTemporaryDir home;
