@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCodec>
 #include <QXmlStreamReader>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -60,6 +64,217 @@ constexpr int kLanguageCount = int(sizeof(kLanguages) / sizeof(kLanguages[0]));
 
 const char kEnglishCode[] = "en";
 const char kEnglishResource[] = ":/Language/lang_en.xml";
+
+// The language files as the program writes them: an XML declaration
+// (UTF-8), a <translations> element and its empty <item id=".." tr=".."/>
+// elements, with the five named and the numeric character references.
+// Read straight from the bytes, this takes a fraction of the general XML
+// reader's time at every start; anything else in a file (comments, other
+// elements, text, another encoding, a syntax error) sends the whole file to
+// the general reader instead, which then decides as it always did.
+class SimpleLanguageFile
+{
+public:
+    struct Item
+    {
+        QString id;
+        QString tr;
+    };
+
+    explicit SimpleLanguageFile(const QByteArray &bytes)
+        : m_p(bytes.constData())
+        , m_end(bytes.constData() + bytes.size())
+    {
+    }
+
+    // False when the file is not of the simple form (nothing is kept then).
+    bool read(QString *language, std::vector<Item> *items)
+    {
+        if (m_end - m_p >= 3 && uchar(m_p[0]) == 0xEF && uchar(m_p[1]) == 0xBB && uchar(m_p[2]) == 0xBF)
+            m_p += 3;
+        if (startsWith("<?xml") && !readDeclaration())
+            return false;
+        skipSpace();
+        if (!startsWith("<translations") || !readAttributes(13, &m_rootAttributes) || !consume('>'))
+            return false;
+        for (const auto &attribute : m_rootAttributes) {
+            if (attribute.first == "lang")
+                *language = attribute.second;
+        }
+        std::vector<std::pair<QByteArray, QString>> attributes;
+        for (;;) {
+            skipSpace();
+            if (startsWith("</translations")) {
+                m_p += 14;
+                skipSpace();
+                if (!consume('>'))
+                    return false;
+                skipSpace();
+                return m_p == m_end;
+            }
+            if (!startsWith("<item") || !readAttributes(5, &attributes) || !consume('/') || !consume('>'))
+                return false;
+            Item item;
+            for (auto &attribute : attributes) {
+                if (attribute.first == "id")
+                    item.id = std::move(attribute.second);
+                else if (attribute.first == "tr")
+                    item.tr = std::move(attribute.second);
+            }
+            items->push_back(std::move(item));
+        }
+    }
+
+private:
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool isNameChar(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+               || c == '.' || c == ':';
+    }
+
+    bool startsWith(const char *text) const
+    {
+        const qsizetype n = qsizetype(qstrlen(text));
+        return m_end - m_p >= n && memcmp(m_p, text, size_t(n)) == 0;
+    }
+    void skipSpace()
+    {
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+    }
+    bool consume(char c)
+    {
+        if (m_p == m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    // <?xml version=".." encoding="utf-8"?>, encoding and standalone optional.
+    bool readDeclaration()
+    {
+        m_p += 5;
+        std::vector<std::pair<QByteArray, QString>> attributes;
+        if (!readAttributes(0, &attributes) || !consume('?') || !consume('>'))
+            return false;
+        for (const auto &attribute : attributes) {
+            if (attribute.first == "encoding") {
+                if (attribute.second.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0)
+                    return false;
+            } else if (attribute.first != "version" && attribute.first != "standalone") {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Skips the element name (nameLength bytes), then reads name="value"
+    // pairs up to the closing "/>", ">" or "?>" (left for the caller).
+    bool readAttributes(int nameLength, std::vector<std::pair<QByteArray, QString>> *attributes)
+    {
+        attributes->clear();
+        m_p += nameLength;
+        for (;;) {
+            const char *before = m_p;
+            skipSpace();
+            if (m_p == m_end)
+                return false;
+            if (*m_p == '/' || *m_p == '>' || *m_p == '?')
+                return true;
+            // Attributes are separated from the name and each other by space.
+            if (m_p == before)
+                return false;
+            const char *name = m_p;
+            while (m_p < m_end && isNameChar(*m_p))
+                ++m_p;
+            if (m_p == name)
+                return false;
+            // Points into the file's bytes, which outlive the reading.
+            QByteArray key = QByteArray::fromRawData(name, int(m_p - name));
+            skipSpace();
+            if (!consume('='))
+                return false;
+            skipSpace();
+            QString value;
+            if (!readValue(&value))
+                return false;
+            for (const auto &attribute : *attributes) {
+                if (attribute.first == key)
+                    return false; // a repeated attribute is an error
+            }
+            attributes->emplace_back(std::move(key), std::move(value));
+        }
+    }
+
+    bool readValue(QString *value)
+    {
+        if (m_p == m_end || (*m_p != '"' && *m_p != '\''))
+            return false;
+        const char quote = *m_p++;
+        const char *start = m_p;
+        bool references = false;
+        while (m_p < m_end && *m_p != quote) {
+            const char c = *m_p;
+            // '<' is an error; other white space than blanks is normalised
+            // by the XML rules: both are left to the general reader.
+            if (c == '<' || c == '\t' || c == '\n' || c == '\r')
+                return false;
+            if (c == '&')
+                references = true;
+            ++m_p;
+        }
+        if (m_p == m_end)
+            return false;
+        const QByteArray raw = QByteArray::fromRawData(start, int(m_p - start));
+        ++m_p;
+        if (!references) {
+            *value = QString::fromUtf8(raw);
+            return true;
+        }
+        QByteArray text;
+        text.reserve(raw.size());
+        for (int i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '&') {
+                text += raw[i];
+                continue;
+            }
+            const int semicolon = raw.indexOf(';', i);
+            if (semicolon < 0)
+                return false;
+            const QByteArray name = raw.mid(i + 1, semicolon - i - 1);
+            i = semicolon;
+            if (name == "amp") {
+                text += '&';
+            } else if (name == "lt") {
+                text += '<';
+            } else if (name == "gt") {
+                text += '>';
+            } else if (name == "quot") {
+                text += '"';
+            } else if (name == "apos") {
+                text += '\'';
+            } else if (name.startsWith('#')) {
+                bool ok = false;
+                const uint code = name.startsWith("#x") ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+                // Only the characters XML allows.
+                if (!ok || code > 0x10FFFF || (code < 0x20 && code != 0x9 && code != 0xA && code != 0xD)
+                    || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+                    return false;
+                const char32_t character = char32_t(code);
+                text += QString::fromUcs4(&character, 1).toUtf8();
+            } else {
+                return false;
+            }
+        }
+        *value = QString::fromUtf8(text);
+        return true;
+    }
+
+    const char *m_p;
+    const char *m_end;
+    std::vector<std::pair<QByteArray, QString>> m_rootAttributes;
+};
 
 bool rowMatchesCountry(const LanguageRow &row, QLocale::Country country)
 {
@@ -146,7 +361,31 @@ bool TranslationManager::readXml(const QString &path, bool replaceTable)
         return false;
     }
 
-    QXmlStreamReader reader(&file);
+    const QByteArray bytes = file.readAll();
+    // Invalid UTF-8 is the general reader's to report.
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars == 0) {
+        QString language;
+        std::vector<SimpleLanguageFile::Item> items;
+        items.reserve(size_t(bytes.size() / 48));
+        if (SimpleLanguageFile(bytes).read(&language, &items)) {
+            if (!language.isEmpty())
+                m_currentLanguage = language;
+            m_translations.reserve(m_translations.size() + int(items.size()));
+            int count = 0;
+            for (SimpleLanguageFile::Item &item : items) {
+                if (item.id.isEmpty())
+                    continue;
+                m_translations.insert(item.id, item.tr);
+                ++count;
+            }
+            qDebug().noquote() << "Total parsed items:" << count;
+            return true;
+        }
+    }
+
+    QXmlStreamReader reader(bytes);
     int count = 0;
     while (!reader.atEnd()) {
         reader.readNext();

@@ -146,8 +146,6 @@ MainWindow2::MainWindow2(QWidget *parent)
             &CamSettings::onTriggerFocusOnceForFusion);
     connect(this, &MainWindow2::signalResolutionUpdated, ui->devicePage_widget, &CamSettings::onResolutionChange);
 
-    m_waitDialog = new WaitDialog(nullptr);
-
     m_leftPanelWidth = m_defaultLeftWidth;
     m_rightPanelWidth = m_defaultRightWidth;
     applySplitterSizes();
@@ -158,9 +156,6 @@ MainWindow2::MainWindow2(QWidget *parent)
     const QString iconFile = QCoreApplication::applicationDirPath() + QStringLiteral("/customInformation/icon/logo.ico");
     if (QFileInfo::exists(iconFile))
         setWindowIcon(QIcon(iconFile));
-
-    createSettingDatabase(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                          + QStringLiteral("/setting.db"));
 
     ui->photo_btn->setEnabled(false);
     ui->cPhotos_btn->setEnabled(false);
@@ -345,12 +340,11 @@ void MainWindow2::setupFolderPages()
         return m_fileManager;
     }, this);
     connect(m_fileManagerHolder, &PageHolder::pageBuilt, this, [this] {
-        connect(m_fileManager, &FileManager::folderSelected, m_thumbnailPreview,
-                &ImageThumbnailPreview::onFolderChanged);
+        // The browse tab is made by the first folder picked.
+        connect(m_fileManager, &FileManager::folderSelected, this,
+                [this](const QString &folder) { thumbnailPreview()->onFolderChanged(folder); });
         connect(m_fileManager, &FileManager::folderSelected, this, &MainWindow2::onFolderSelected);
     });
-    m_thumbnailPreview = new ImageThumbnailPreview(nullptr);
-    connect(m_thumbnailPreview, &ImageThumbnailPreview::imageDoubleClicked, this, &MainWindow2::onImageSelected);
     // Files dragged onto the tabs (from the browse tab or a file manager) open as a double click does.
     connect(new FileDropOpener(ui->video_tabWidget), &FileDropOpener::filesDropped, this, [this](const QStringList &files) {
         for (const QString &file : files)
@@ -374,6 +368,32 @@ void MainWindow2::saveScanRegion()
     store->setScanRegionProperty(ScanRegionProperty::ScanY, r.y());
     store->setScanRegionProperty(ScanRegionProperty::ScanWidth, r.width());
     store->setScanRegionProperty(ScanRegionProperty::ScanHeight, r.height());
+}
+
+WaitDialog *MainWindow2::waitDialog()
+{
+    if (!m_waitDialog)
+        m_waitDialog = new WaitDialog(nullptr);
+    return m_waitDialog;
+}
+
+ImageThumbnailPreview *MainWindow2::thumbnailPreview()
+{
+    if (!m_thumbnailPreview) {
+        m_thumbnailPreview = new ImageThumbnailPreview(nullptr);
+        connect(m_thumbnailPreview, &ImageThumbnailPreview::imageDoubleClicked, this, &MainWindow2::onImageSelected);
+    }
+    return m_thumbnailPreview;
+}
+
+bool MainWindow2::ensureSettingDatabase()
+{
+    if (!m_settingDatabaseTried) {
+        m_settingDatabaseTried = true;
+        m_settingDatabaseOpen = createSettingDatabase(
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/setting.db"));
+    }
+    return m_settingDatabaseOpen;
 }
 
 bool MainWindow2::createSettingDatabase(const QString &path)

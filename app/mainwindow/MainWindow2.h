@@ -92,6 +92,11 @@ public:
     // is removed again (and reported); an existing file is used as it is.
     // Returns whether the database is open.
     static bool createSettingDatabase(const QString &path);
+    // The program's own settings database ("setting.db" in the data folder),
+    // created or opened on the first call: only cameras use it, so the
+    // window opens it once it is on the screen, or before a camera opens
+    // when that comes first. Returns whether it is open.
+    bool ensureSettingDatabase();
     // The pictures, movies and documents folders of the program.
     static void createMediaFolders();
 
@@ -105,7 +110,8 @@ public:
     Ui::MainWindow2 *form() const { return ui; }
     QSharedPointer<QThread> workThread() const { return m_workThread; }
     QThread *controlThread() const { return m_controlThread; }
-    WaitDialog *waitDialog() const { return m_waitDialog; }
+    // Made on first use, as is the browse tab's preview.
+    WaitDialog *waitDialog();
     // The Folders page (index 6), built when first shown or asked for.
     FileManager *fileManager();
     // The pages the window does not show at start are built on first need:
@@ -116,7 +122,7 @@ public:
     ReportWidget *reportPage();
     // The form's folder page at index 5 (the Folders button shows fileManager()).
     FileManager *formFolderPage();
-    ImageThumbnailPreview *thumbnailPreview() const { return m_thumbnailPreview; }
+    ImageThumbnailPreview *thumbnailPreview();
     CloseAppDialog &closeAppDialog() { return m_closeAppDialog; }
     int leftPanelWidth() const { return m_leftPanelWidth; }
     int rightPanelWidth() const { return m_rightPanelWidth; }
@@ -608,6 +614,8 @@ private:
     BasicSettings *m_basicSettings = nullptr;
     FileManager *m_fileManager = nullptr;
     ImageThumbnailPreview *m_thumbnailPreview = nullptr;
+    bool m_settingDatabaseTried = false;
+    bool m_settingDatabaseOpen = false;
     CloseAppDialog m_closeAppDialog;
     bool m_loggedIn = false;
     bool m_pageEditAllowed = true;

@@ -120,6 +120,8 @@ void MainWindow2::onOpenCamera(CameraSearcher::SearchInfo info)
         params.usb.reserved = info.version;
     }
 
+    // The camera reads its last settings from the database as it opens.
+    ensureSettingDatabase();
     const QSharedPointer<BaseCamera> camera = ui->devicePage_widget->openCamera(params);
     if (!camera) {
         Q_EMIT closeDeviceForOpenFailed(info.uniqueName, CloseOpenFailed);

@@ -198,12 +198,12 @@ void MainWindow2::onVideoPlayStarted(VideoWidget *view)
 void MainWindow2::onFolderSelected(const QString &)
 {
     QTabWidget *tabs = ui->video_tabWidget;
-    const int index = tabs->indexOf(m_thumbnailPreview);
+    const int index = tabs->indexOf(thumbnailPreview());
     if (index >= 0) {
         tabs->setCurrentIndex(index);
         return;
     }
-    tabs->setCurrentIndex(tabs->addTab(m_thumbnailPreview, translated("id_browse")));
+    tabs->setCurrentIndex(tabs->addTab(thumbnailPreview(), translated("id_browse")));
 }
 
 void MainWindow2::onImageRenamed(const QString &oldPath, const QString &newPath)

@@ -1,5 +1,6 @@
 // What the main window does once it is on the screen: work its first view
-// does not need (the tray icon's picture and the tray entry) waits until
+// does not need (the tray icon's picture and the tray entry, the settings
+// database with its SQL driver) waits until
 // the window has been shown and painted, so that it does not delay the
 // window's first picture.
 #include "mainwindow/MainWindow2.h"
@@ -26,4 +27,6 @@ void MainWindow2::finishAfterFirstShow()
 {
     // Before anyone can close the window into the tray.
     m_closeAppDialog.showTrayIcon();
+    // Long before the camera search can open a camera.
+    ensureSettingDatabase();
 }

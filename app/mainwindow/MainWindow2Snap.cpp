@@ -133,8 +133,8 @@ void MainWindow2::takePhoto()
         box.exec();
         m_snap->setMismatchWarned();
     }
-    m_waitDialog->setText(translated("id_taking_photo"));
-    m_waitDialog->show();
+    waitDialog()->setText(translated("id_taking_photo"));
+    waitDialog()->show();
     ui->photo_btn->setEnabled(false);
     ui->cPhotos_btn->setEnabled(false);
     ui->record_btn->setEnabled(false);
@@ -250,7 +250,8 @@ void MainWindow2::showPhotoInNewTab(QPixmap pixmap, bool sameRes)
 
 void MainWindow2::finishTakingPhoto()
 {
-    m_waitDialog->hide();
+    if (m_waitDialog)
+        m_waitDialog->hide();
     ui->photo_btn->setEnabled(true);
     const bool paused = m_cameraPlayThread && m_cameraPlayThread->isPaused();
     ui->cPhotos_btn->setEnabled(!paused);

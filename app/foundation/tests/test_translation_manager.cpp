@@ -75,6 +75,8 @@ class TestTranslationManager : public QObject
 private slots:
     void loadXml_data();
     void loadXml();
+    void readsAsTheXmlReaderDoes_data();
+    void readsAsTheXmlReaderDoes();
     void missingIdComesBackUnchanged();
     void unopenableFileLeavesEmptyTable();
 
@@ -96,8 +98,12 @@ private slots:
 
     void builtInFilesAreWellFormed();
     void builtInEnglishLoads();
+    void builtInFilesReadAsTheXmlReaderDoes();
 
 private:
+    // Loads the file and compares the whole table and the language with
+    // an independent reading of it.
+    void compareWithXmlReader(const QString &path);
     QTemporaryDir m_dir;
 };
 
@@ -165,6 +171,77 @@ void TestTranslationManager::loadXml()
 
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(manager.translate(it.key()), it.value());
+    QCOMPARE(manager.currentLanguage(), language);
+}
+
+void TestTranslationManager::compareWithXmlReader(const QString &path)
+{
+    const ParsedFile reference = parseLanguageFile(path);
+    TranslationManager manager;
+    QCOMPARE(manager.loadXml(path), reference.error.isEmpty());
+    QHash<QString, QString> expected;
+    for (const auto &item : reference.items) {
+        if (!item.first.isEmpty())
+            expected.insert(item.first, item.second);
+    }
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(manager.translate(it.key()), it.value());
+    // Nothing else came in: an id the reference lacks comes back unchanged.
+    QCOMPARE(manager.translate(QStringLiteral("id_not_in_any_file")), QStringLiteral("id_not_in_any_file"));
+}
+
+void TestTranslationManager::readsAsTheXmlReaderDoes_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("language");
+    // The program's own layout, read directly; everything else goes to
+    // the XML reader: both must give the same table.
+    QTest::newRow("declaration, spacing, both quotes")
+        << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone='yes'?>\r\n<translations lang='de' >"
+                      "\n  <item  id = 'a'  tr=\"x 'y'\"/>\r\n\t<item tr='\"q\"' id='b' other=\"\" />\n</translations >\n")
+        << QStringLiteral("de");
+    QTest::newRow("character references")
+        << QByteArray("<translations><item id=\"a\" tr=\"&#x41;&#66;&apos;&amp;amp;&#x4E2D;&#128512;&#13;\"/></translations>")
+        << QString();
+    QTest::newRow("utf-8 text")
+        << QByteArray("<translations><item id=\"a\" tr=\"\xE4\xB8\xAD\xE6\x96\x87 \xC3\xA9\"/></translations>") << QString();
+    QTest::newRow("line breaks and tabs in a value become spaces")
+        << QByteArray("<translations><item id=\"a\" tr=\"one\ntwo\tthree\r\nfour\"/></translations>") << QString();
+    QTest::newRow("another declared encoding")
+        << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?><translations><item id=\"a\" tr=\"caf\xE9\"/></translations>")
+        << QString();
+    QTest::newRow("an element with content")
+        << QByteArray("<translations><item id=\"a\" tr=\"A\"></item><item id=\"b\" tr=\"B\"/></translations>") << QString();
+    QTest::newRow("a comment before the root")
+        << QByteArray("<!-- made by hand --><translations><item id=\"a\" tr=\"A\"/></translations>") << QString();
+    QTest::newRow("repeated attribute")
+        << QByteArray("<translations><item id=\"a\" tr=\"A\"/><item id=\"b\" id=\"c\" tr=\"B\"/></translations>")
+        << QString();
+    QTest::newRow("unknown reference")
+        << QByteArray("<translations><item id=\"a\" tr=\"A\"/><item id=\"b\" tr=\"&nbsp;\"/></translations>") << QString();
+    QTest::newRow("forbidden character reference")
+        << QByteArray("<translations><item id=\"a\" tr=\"A\"/><item id=\"b\" tr=\"&#1;\"/></translations>") << QString();
+    QTest::newRow("unquoted value")
+        << QByteArray("<translations><item id=\"a\" tr=\"A\"/><item id=b tr=\"B\"/></translations>") << QString();
+    QTest::newRow("missing space between attributes")
+        << QByteArray("<translations><item id=\"a\"tr=\"A\"/></translations>") << QString();
+    QTest::newRow("less-than sign in a value")
+        << QByteArray("<translations><item id=\"a\" tr=\"A\"/><item id=\"b\" tr=\"<\"/></translations>") << QString();
+    QTest::newRow("invalid utf-8")
+        << QByteArray("<translations><item id=\"a\" tr=\"A\"/><item id=\"b\" tr=\"\xC3\x28\"/></translations>") << QString();
+    QTest::newRow("text after the root")
+        << QByteArray("<translations><item id=\"a\" tr=\"A\"/></translations>trailing") << QString();
+}
+
+void TestTranslationManager::readsAsTheXmlReaderDoes()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, language);
+    const QString path = m_dir.filePath(QStringLiteral("compare.xml"));
+    QVERIFY(writeFile(path, content));
+    compareWithXmlReader(path);
+    TranslationManager manager;
+    manager.loadXml(path);
     QCOMPARE(manager.currentLanguage(), language);
 }
 
@@ -469,6 +546,14 @@ void TestTranslationManager::builtInEnglishLoads()
     QVERIFY(!catcher.hasPrefix(QStringLiteral("XML Error:")));
     QCOMPARE(manager.translate(QStringLiteral("id_out_of_range")), QStringLiteral("Out of range."));
     QCOMPARE(manager.currentLanguage(), QString());
+}
+
+void TestTranslationManager::builtInFilesReadAsTheXmlReaderDoes()
+{
+    const QStringList files = QDir(QStringLiteral(":/Language")).entryList({QStringLiteral("*.xml")});
+    QVERIFY(!files.isEmpty());
+    for (const QString &file : files)
+        compareWithXmlReader(QStringLiteral(":/Language/") + file);
 }
 
 QTEST_GUILESS_MAIN(TestTranslationManager)

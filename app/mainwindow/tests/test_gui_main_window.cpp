@@ -201,9 +201,18 @@ void MainWindowTest::settingDatabaseIsCreatedFreshWithTheCameraTable()
 {
     const QString path = dataFolder() + QStringLiteral("/setting.db");
     QFile::remove(path);
-    { auto window = makeWindow(); }
-    QVERIFY(QFile::exists(path));
     SettingDB *db = SettingDB::instance();
+    db->close();
+    {
+        auto window = std::make_unique<MainWindow2>();
+        // Only cameras use it: the window makes it once it is on the screen.
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!db->isOpen());
+        window->show();
+        QTRY_VERIFY(db->isOpen());
+        QCOMPARE(db->databaseName(), path);
+    }
+    QVERIFY(QFile::exists(path));
     db->setDatabaseName(path);
     QVERIFY(db->open());
     SettingDB::Result columns = db->exec(QStringLiteral("PRAGMA table_info(camera)"));

@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindow2.h"
 
 #include "camsettings/CamSettings.h"
+#include "foundation/SettingDB.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
     void opensTheOneCameraAndShowsFrames();
+    void cameraOpenedBeforeTheWindowShowsOpensTheSettingDatabase();
     void vanishedCameraWarnsOnceAndIsReopened();
     void failingStreamWarnsAndIsNotRetried();
     void closingWithACameraOpenIsClean();
@@ -179,6 +181,29 @@ void MainWindowCamerasTest::opensTheOneCameraAndShowsFrames()
     QTest::qWait(3000); // at least one further search
     QCOMPARE(opens.count(), 0);
     QVERIFY(!name.isEmpty());
+}
+
+void MainWindowCamerasTest::cameraOpenedBeforeTheWindowShowsOpensTheSettingDatabase()
+{
+    // The window opens the database once it has been painted; a camera
+    // opened before that (here the window is never shown) opens it first.
+    useCameras(kOneCamera);
+    SettingDB *db = SettingDB::instance();
+    db->close();
+    auto window = std::make_unique<MainWindow2>();
+    QVERIFY(!db->isOpen());
+    CamSettings *device = window->form()->devicePage_widget;
+    bool openAtOpening = false;
+    connect(device, &CamSettings::openCam, this, [&] { openAtOpening = db->isOpen(); });
+    QSignalSpy opens(device, &CamSettings::openCam);
+    QTRY_VERIFY_WITH_TIMEOUT(opens.count() > 0, kOpenTimeoutMs);
+    QVERIFY(openAtOpening);
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraInfoReceived(), kOpenTimeoutMs);
+    // The camera read its settings from there: its row exists.
+    SettingDB::Result rows = db->selectCameraRows(opens.first().first().value<CameraSearcher::SearchInfo>().uniqueName);
+    QVERIFY(rows.ok);
+    QVERIFY(rows.query.next());
+    rows.query.finish();
 }
 
 void MainWindowCamerasTest::vanishedCameraWarnsOnceAndIsReopened()
