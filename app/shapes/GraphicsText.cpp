@@ -194,7 +194,8 @@ void GraphicsText::setMovable(bool movable)
 void GraphicsText::setTextColor(const QColor &color)
 {
     m_pen.setColor(color);
-    setDefaultTextColor(m_highlighted ? inverted(color) : color);
+    QGraphicsTextItem::setDefaultTextColor(m_highlighted ? inverted(color) : color);
+    m_paletteStale = false;
 }
 
 void GraphicsText::setHighlighted(bool on)
@@ -202,10 +203,18 @@ void GraphicsText::setHighlighted(bool on)
     if (on == m_highlighted)
         return;
     m_highlighted = on;
-    // Only the colour changes, never the box: no re-indexing (a highlight
-    // reaches thousands of labels at once), just a repaint.
-    setDefaultTextColor(on ? inverted(m_pen.color()) : m_pen.color());
+    // Only the colour changes, never the box: no re-indexing, just a
+    // repaint. The palette (copied whole on every change) waits until
+    // Qt's own drawing reads it.
+    m_paletteStale = true;
     update();
+}
+
+QColor GraphicsText::defaultTextColor() const
+{
+    if (!m_paletteStale)
+        return QGraphicsTextItem::defaultTextColor();
+    return m_highlighted ? inverted(m_pen.color()) : m_pen.color();
 }
 
 void GraphicsText::setFontFamily(const QString &family)
@@ -249,6 +258,13 @@ void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         painter->setPen(defaultTextColor());
         if (shared->drawGlyphs(painter))
             return;
+    }
+    // Qt's drawing takes the text colour from the palette. Bringing it up
+    // to date asks for one more repaint of this label, which then finds it
+    // current.
+    if (m_paletteStale) {
+        QGraphicsTextItem::setDefaultTextColor(defaultTextColor());
+        m_paletteStale = false;
     }
     // Qt's drawing frames a focused label by its rectangle: laid out first.
     box();

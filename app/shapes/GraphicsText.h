@@ -56,6 +56,12 @@ public:
     void setTextColor(const QColor &color);
     bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool on);
+    // The colour the text is drawn in: the text colour, inverted while
+    // highlighted. Hides the item's own, which reads the text control's
+    // palette: a highlight flips thousands of labels at once and only
+    // marks the palette stale (it is brought up to date when Qt's own
+    // drawing needs it).
+    QColor defaultTextColor() const;
     void setFontFamily(const QString &family);
     // Unless selected, moves the label to anchor + offset (parent coordinates).
     void moveToAnchor(const QPointF &anchor);
@@ -102,6 +108,9 @@ private:
     QPointF m_lastPos;
     QPointF m_offset;
     bool m_highlighted = false;
+    // The palette still holds the colour from before the last highlight
+    // change.
+    bool m_paletteStale = false;
     QPen m_pen;
     QColor m_backgroundColor = Qt::red;
     bool m_backgroundVisible = false;

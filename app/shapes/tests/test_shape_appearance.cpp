@@ -10,6 +10,7 @@
 #include "foundation/SettingIni.h"
 #include "shapes/GraphicsLineItem.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
+#include "shapes/GraphicsText.h"
 
 #include <QGraphicsLineItem>
 #include <QPainter>
@@ -93,6 +94,8 @@ private slots:
     void handleOutlineFollowsPen_data();
     void handleOutlineFollowsPen();
     void selectionHighlight();
+    void highlightedLabelColour_data();
+    void highlightedLabelColour();
     void guideLines();
     void guideItemsMadeWhenShown_data();
     void guideItemsMadeWhenShown();
@@ -375,6 +378,62 @@ void ShapeAppearanceTest::selectionHighlight()
     line->setSelectedHighlight(false);
     QCOMPARE(line->label()->defaultTextColor(), QColor(0, 0, 255));
     QVERIFY(!line->points().at(0)->isVisible());
+}
+
+// A highlighted label draws its text colour inverted, through the shared
+// layout and through Qt's own drawing alike; a text colour given while
+// highlighted shows inverted at once, the plain colour when the highlight
+// goes.
+void ShapeAppearanceTest::highlightedLabelColour_data()
+{
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("shared layout") << true;
+    QTest::newRow("Qt's layout") << false;
+}
+
+void ShapeAppearanceTest::highlightedLabelColour()
+{
+    QFETCH(bool, shared);
+    GraphicsText::setLayoutCachingEnabled(shared);
+    GraphicsText label;
+    QFont font = label.font();
+    font.setPixelSize(48);
+    label.setFont(font);
+    label.setPlainText(QStringLiteral("8888"));
+    label.setTextColor(QColor(0, 0, 255));
+    auto shows = [&](const QColor &colour) {
+        QImage image(label.box().size().toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        const QStyleOptionGraphicsItem option;
+        label.paint(&painter, &option, nullptr);
+        painter.end();
+        // Fully covered glyph pixels: the colour, never another saturated one
+        // (the colour before a change).
+        int count = 0, other = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                const bool saturated = qRed(pixel) % 255 == 0 && qGreen(pixel) % 255 == 0 && qBlue(pixel) % 255 == 0;
+                if (pixel == colour.rgb())
+                    ++count;
+                else if (saturated && pixel != qRgb(0, 0, 0))
+                    ++other;
+            }
+        }
+        return count > 50 && other == 0;
+    };
+    QVERIFY(shows(QColor(0, 0, 255)));
+    label.setHighlighted(true);
+    QCOMPARE(label.defaultTextColor(), QColor(255, 255, 0));
+    QVERIFY(shows(QColor(255, 255, 0)));
+    label.setTextColor(QColor(255, 0, 0));
+    QCOMPARE(label.defaultTextColor(), QColor(0, 255, 255));
+    QVERIFY(shows(QColor(0, 255, 255)));
+    label.setHighlighted(false);
+    QCOMPARE(label.defaultTextColor(), QColor(255, 0, 0));
+    QVERIFY(shows(QColor(255, 0, 0)));
+    GraphicsText::setLayoutCachingEnabled(true);
 }
 
 void ShapeAppearanceTest::guideLines()
