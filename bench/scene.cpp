@@ -18,7 +18,11 @@
 // "large", "whole", "oldview" (the shapes in a plain QGraphicsView
 // instead of the program's GraphicsView over its picture widget, where they
 // are shown otherwise) and "rows" (the shapes listed band by band across
-// the picture, as a count lists them, instead of scattered); no part named runs them all but "tab" / "tab:N"
+// the picture, as a count lists them, instead of scattered), "split" (each
+// frame's step, the events after it with the paint they bring, and the
+// whole-view paint printed on stderr, with the start of the events as the
+// monotonic clock's milliseconds to window a perf record -k CLOCK_MONOTONIC);
+// no part named runs them all but "tab" / "tab:N"
 // (select all, clear and add one in a still tab with its result table, 3000
 // or N shapes), which runs only when named.
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
@@ -193,6 +197,8 @@ double medianOf(std::vector<double> v)
 enum class Paint { Whole, Updates };
 // "whole" on the command line paints the whole view after every step.
 bool AlwaysWhole = false;
+// "split" prints where each frame's time goes.
+bool SplitFrames = false;
 
 // One run: the median of Frames steps, each followed by its paint.
 double frames(QGraphicsView &view, const std::function<void(int)> &step, Paint paint = Paint::Whole)
@@ -202,12 +208,18 @@ double frames(QGraphicsView &view, const std::function<void(int)> &step, Paint p
     for (int i = 0; i < Frames; ++i) {
         timer.start();
         step(i);
+        const double stepped = timer.nsecsElapsed() / 1e6;
+        const qint64 eventsFrom = timer.msecsSinceReference() + qint64(stepped);
         QCoreApplication::processEvents();
+        const double handled = timer.nsecsElapsed() / 1e6;
         if (paint == Paint::Whole || AlwaysWhole)
             view.viewport()->repaint();
         else
             QCoreApplication::processEvents();
         times.push_back(timer.nsecsElapsed() / 1e6);
+        if (SplitFrames)
+            std::fprintf(stderr, "frame %d: step %.1f, events %.1f (from %lld ms), paint %.1f\n", i, stepped,
+                         handled - stepped, static_cast<long long>(eventsFrom), times.back() - handled);
     }
     return medianOf(times);
 }
@@ -481,6 +493,7 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i)
         parts << QString::fromLocal8Bit(argv[i]);
     AlwaysWhole = parts.removeAll(QStringLiteral("whole")) > 0;
+    SplitFrames = parts.removeAll(QStringLiteral("split")) > 0;
     ShapesInPlainView = parts.removeAll(QStringLiteral("oldview")) > 0;
     ByRows = parts.removeAll(QStringLiteral("rows")) > 0;
     // "open:N" opens a still file of N shapes instead of 10,000 (the results

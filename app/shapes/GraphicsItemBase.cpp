@@ -651,11 +651,8 @@ void GraphicsItemBase::setLineWidth(const QVariant &width, bool scale)
     updateOutlineClip();
     m_pointPen.setWidthF(w);
     setGuidePen(m_linePen);
-    for (GraphicsPoint *p : qAsConst(m_points)) {
-        QPen pen = p->pen();
-        pen.setWidthF(w);
-        p->setPen(pen);
-    }
+    for (GraphicsPoint *p : qAsConst(m_points))
+        p->setPenWidth(w);
     update();
 }
 
