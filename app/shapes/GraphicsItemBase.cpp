@@ -651,8 +651,11 @@ void GraphicsItemBase::setLineWidth(const QVariant &width, bool scale)
     updateOutlineClip();
     m_pointPen.setWidthF(w);
     setGuidePen(m_linePen);
-    for (GraphicsPoint *p : qAsConst(m_points))
-        p->setPenWidth(w);
+    for (GraphicsPoint *p : qAsConst(m_points)) {
+        QPen pen = p->pen();
+        pen.setWidthF(w);
+        p->setPen(pen);
+    }
     update();
 }
 

@@ -50,46 +50,10 @@ void GraphicsPoint::setHalfSize(double halfSize)
     rebuildPath();
 }
 
-QPen GraphicsPoint::pen() const
-{
-    QPen p = QGraphicsPathItem::pen();
-    if (m_widthPending)
-        p.setWidthF(m_pendingWidth);
-    return p;
-}
-
-void GraphicsPoint::setPen(const QPen &pen)
-{
-    m_widthPending = false;
-    QGraphicsPathItem::setPen(pen);
-}
-
-void GraphicsPoint::setPenWidth(double width)
-{
-    if (!isVisible()) {
-        m_pendingWidth = width;
-        m_widthPending = true;
-        return;
-    }
-    m_widthPending = false;
-    if (QGraphicsPathItem::pen().widthF() == width)
-        return;
-    QPen p = QGraphicsPathItem::pen();
-    p.setWidthF(width);
-    QGraphicsPathItem::setPen(p);
-}
-
 void GraphicsPoint::rebuildIfStale() const
 {
-    auto *self = const_cast<GraphicsPoint *>(this);
-    if (m_widthPending) {
-        self->m_widthPending = false;
-        QPen p = QGraphicsPathItem::pen();
-        p.setWidthF(m_pendingWidth);
-        self->QGraphicsPathItem::setPen(p);
-    }
     if (m_markerStale)
-        self->updateMarker();
+        const_cast<GraphicsPoint *>(this)->updateMarker();
 }
 
 QRectF GraphicsPoint::boundingRect() const
@@ -111,7 +75,7 @@ void GraphicsPoint::refreshOutline() const
     // What Qt's path item strokes and measures with: the pen's width, caps,
     // joins and miter limit, and whether it strokes at all; never its
     // colour, which a highlight flips.
-    const QPen &p = QGraphicsPathItem::pen();
+    const QPen &p = pen();
     const bool stroked = p.style() != Qt::NoPen || !(p == QPen(Qt::NoPen));
     const QPainterPath current = path();
     if (m_outlineValid && current == m_outlineSource && p.widthF() == m_outlinePenWidth

@@ -39,12 +39,6 @@ public:
     // (or asked for its outline): zooming resizes thousands of hidden ones.
     void setHalfSize(double halfSize);
     void setColor(const QColor &color);
-    // The pen with the last width set. A hidden point takes a new width
-    // when it is shown (or asked for its outline): a zoom sets one on every
-    // handle, and copying and detaching each pen was much of the zoom.
-    QPen pen() const;
-    void setPen(const QPen &pen);
-    void setPenWidth(double width);
     // Rebuilds the marker from the point shape and half size: 1 square,
     // 2 cross, 3/4 filled/open arrow heads and 5 ticks on the shape's
     // first two points; other values leave the outline as it is.
@@ -75,8 +69,6 @@ private:
     bool m_marked = true;
     double m_halfSize;
     bool m_markerStale = false;
-    bool m_widthPending = false;
-    double m_pendingWidth = 0.0;
     mutable QPainterPath m_outlineSource;
     mutable QPainterPath m_outline;
     mutable QRectF m_outlineBounds;

@@ -91,7 +91,6 @@ private slots:
     void fillTransparency();
     void itemScaleBounds();
     void hiddenHandlesSizedWhenShown();
-    void hiddenHandlesTakePenWhenShown();
     void handleOutlineFollowsPen_data();
     void handleOutlineFollowsPen();
     void selectionHighlight();
@@ -313,51 +312,6 @@ void ShapeAppearanceTest::hiddenHandlesSizedWhenShown()
     scene.setItemScale(0.5);
     QCOMPARE(first->path().boundingRect(), QRectF(-3.5, -3.5, 7, 7));
     QVERIFY(!scene.items(corner).contains(first));
-}
-
-// Handles hidden while the scene zooms and their colour changes report
-// the last pen at once, and are drawn and measured with it when shown: the
-// same outline as a plain path item with that marker and pen.
-void ShapeAppearanceTest::hiddenHandlesTakePenWhenShown()
-{
-    MainScene scene;
-    prepareScene(scene);
-    GraphicsItemBase *rect = draw(scene, 17, {QPointF(100, 100), QPointF(300, 200)});
-    QVERIFY(rect);
-    rect->setBaseLineWidth(2);
-    GraphicsPoint *first = rect->points().at(0);
-    QVERIFY(!first->isVisible());
-    const double before = first->pen().widthF();
-    scene.setItemScale(4.0);
-    rect->setPointColor(QColor(0, 128, 255));
-    scene.setItemScale(3.0);
-    const double wide = rect->linePen().widthF();
-    QVERIFY(wide != before);
-    for (GraphicsPoint *p : rect->points()) {
-        QCOMPARE(p->pen().widthF(), wide);
-        QCOMPARE(p->pen().color(), QColor(0, 128, 255));
-    }
-    rect->setSelectedHighlight(true);
-    rect->setSelectedHighlight(false);
-    rect->setSelectedHighlight(true);
-    for (GraphicsPoint *p : rect->points()) {
-        QVERIFY(p->isVisible());
-        const QGraphicsPathItem &drawn = *p;
-        QCOMPARE(drawn.pen().widthF(), wide);
-        QCOMPARE(drawn.pen(), p->pen());
-        QGraphicsPathItem plain;
-        plain.setPath(p->path());
-        plain.setPen(drawn.pen());
-        QCOMPARE(p->boundingRect(), plain.boundingRect());
-        QCOMPARE(p->shape(), plain.shape());
-    }
-    // Hidden again, a zoom back reaches the drawn pen when shown.
-    rect->setSelectedHighlight(false);
-    QVERIFY(!first->isVisible());
-    scene.setItemScale(1.0);
-    QCOMPARE(first->pen().widthF(), rect->linePen().widthF());
-    rect->setSelectedHighlight(true);
-    QCOMPARE(static_cast<const QGraphicsPathItem &>(*first).pen().widthF(), rect->linePen().widthF());
 }
 
 // A handle's outline and bounds are those of a plain path item with the
