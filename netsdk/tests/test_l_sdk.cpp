@@ -311,6 +311,7 @@ TEST_F(LSdkTest, RepeatedPeriodDecodesAsTheFirstOne)
 
         std::map<std::uint32_t, std::vector<std::uint8_t>> first; // luma of each counter's first picture
         std::vector<std::uint32_t> counters;
+        std::vector<std::int64_t> stamps;
         int differing = 0;
         ASSERT_TRUE(waitFor([&] {
             l_sdk_md_data *p = nullptr;
@@ -325,6 +326,7 @@ TEST_F(LSdkTest, RepeatedPeriodDecodesAsTheFirstOne)
                 else
                     differing += known->second != luma;
                 counters.push_back(n);
+                stamps.push_back(p->pts);
                 l_sdk_dec_free_md_data(p);
             }
             return counters.size() >= 4 * kPeriod;
@@ -333,8 +335,11 @@ TEST_F(LSdkTest, RepeatedPeriodDecodesAsTheFirstOne)
         for (const auto &entry : first)
             EXPECT_LT(entry.first, static_cast<std::uint32_t>(kPeriod));
         EXPECT_EQ(differing, 0);
-        for (std::size_t i = 1; i < counters.size(); ++i)
-            EXPECT_NE(counters[i], counters[i - 1]) << "picture " << i << " came twice";
+        // The decoder's queue drops its oldest pictures when the reader falls
+        // behind, so a counter may follow itself after a whole period was
+        // dropped; a picture handed out twice would repeat its time stamp.
+        for (std::size_t i = 1; i < stamps.size(); ++i)
+            EXPECT_GT(stamps[i], stamps[i - 1]) << "picture " << i << " came twice";
         EXPECT_EQ(l_sdk_dec_close(dec), 0);
     }
 }
