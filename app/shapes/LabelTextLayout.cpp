@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -341,8 +342,12 @@ QSizeF LabelTextLayout::sizeBound() const
         ensureLaidOut();
         return m_laid->size;
     }
-    const Extent measured = onAppThread() ? Extent() : measureExtent(font);
-    const Extent &e = onAppThread() ? extentOf(font) : measured;
+    // Off the GUI thread the font is measured here, on it the measure is
+    // kept per font (the table is 2 KB: not built for nothing per label).
+    std::optional<Extent> measured;
+    if (!onAppThread())
+        measured = measureExtent(font);
+    const Extent &e = measured ? *measured : extentOf(font);
     // Each character's own advance, and a little for kerning, rounding and
     // a slanted last glyph; tabs move to the next stop at most. Characters
     // beyond Latin-1 may come from a fallback font, wider and taller:
