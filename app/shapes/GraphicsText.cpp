@@ -39,7 +39,7 @@ GraphicsText::GraphicsText(QGraphicsItem *parent)
 void GraphicsText::useLayoutKind()
 {
     QTextDocument *doc = document();
-    const bool shared = qobject_cast<LabelTextLayout *>(doc->documentLayout()) != nullptr;
+    const bool shared = sharedLayoutOf(doc) != nullptr;
     if (shared == LayoutCachingEnabled)
         return;
     // The box may change with the layout kind.
