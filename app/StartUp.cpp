@@ -164,7 +164,7 @@ int runProgram(int argc, char **argv)
     // moment: the window is on screen first.
     GraphicsDriverPreload *preload = driverPreload.get();
     runAfterFirstExpose(window.get(), [preload] {
-        preload->finish();
+        preload->release();
         DiagnosticsCache::instance()->logDiagnostics();
     });
     const int exitCode = app->exec();

@@ -44,31 +44,41 @@ void GraphicsDriverPreload::run()
 {
     const auto open = reinterpret_cast<OpenDisplay>(dlsym(m_x11, "XOpenDisplay"));
     const auto screen = reinterpret_cast<DefaultScreen>(dlsym(m_x11, "XDefaultScreen"));
+    const auto close = reinterpret_cast<CloseDisplay>(dlsym(m_x11, "XCloseDisplay"));
     const auto query = reinterpret_cast<QueryExtensionsString>(dlsym(m_gl, "glXQueryExtensionsString"));
-    if (!open || !screen || !query)
-        return;
-    void *display = open(nullptr);
-    if (!display)
-        return;
+    void *display = open && screen && close && query ? open(nullptr) : nullptr;
     // A connection's first GLX request loads the driver for its screen.
-    query(display, screen(display));
-    m_display = display;
+    if (display)
+        query(display, screen(display));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_loaded = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return m_released; });
+    lock.unlock();
+    if (display)
+        close(display);
 }
 
 void GraphicsDriverPreload::wait()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    if (!m_thread.joinable())
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_loaded; });
+}
+
+void GraphicsDriverPreload::release()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_released = true;
+    m_changed.notify_all();
 }
 
 void GraphicsDriverPreload::finish()
 {
-    wait();
-    if (m_display) {
-        if (const auto close = reinterpret_cast<CloseDisplay>(dlsym(m_x11, "XCloseDisplay")))
-            close(m_display);
-        m_display = nullptr;
-    }
+    release();
+    if (m_thread.joinable())
+        m_thread.join();
     if (m_gl)
         dlclose(m_gl);
     if (m_x11)

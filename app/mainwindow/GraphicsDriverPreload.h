@@ -5,9 +5,12 @@
 // without the preload that is a third of the main thread's start. The
 // worker loads it beforehand through an X connection of its own, and the
 // window then finds it loaded. The connection stays open until the window
-// is on screen: closing it earlier would unload the driver.
+// is on screen (closing it earlier would unload the driver); the worker
+// closes it then, off the main thread.
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 class GraphicsDriverPreload
@@ -23,7 +26,9 @@ public:
     void start();
     // Waits for the worker to have loaded the driver (or given up).
     void wait();
-    // Waits for the worker, then closes its connection.
+    // Lets the worker close its connection and end, without waiting.
+    void release();
+    // Releases the worker and waits for its end.
     void finish();
     bool isStarted() const { return m_started; }
 
@@ -34,6 +39,8 @@ private:
     bool m_started = false;
     void *m_x11 = nullptr;
     void *m_gl = nullptr;
-    // Written by the worker, read after it has been joined.
-    void *m_display = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_loaded = false;
+    bool m_released = false;
 };
