@@ -130,8 +130,9 @@ double logLineTime(const std::string &line)
     return double(std::mktime(&tm)) * 1000.0 + ms;
 }
 
-// The distinct shared libraries (".so" files) mapped into process pid.
-int mappedLibraries(pid_t pid)
+// The distinct shared libraries (".so" files) mapped into process pid; with
+// driver, whether one of them is a DRI (OpenGL) driver.
+int mappedLibraries(pid_t pid, bool *driver = nullptr)
 {
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
     std::set<std::string> files;
@@ -143,6 +144,8 @@ int mappedLibraries(pid_t pid)
         const std::string path = line.substr(slash);
         if (path.find(".so") != std::string::npos)
             files.insert(path);
+        if (driver && path.find("_dri.so") != std::string::npos)
+            *driver = true;
     }
     return int(files.size());
 }
@@ -158,6 +161,7 @@ struct StartTimes
     double searchResult = -1; // first search result logged
     double framePainted = -1; // first live frame on the screen
     int librariesAtWindow = -1; // shared libraries mapped when the window showed
+    bool driverAtWindow = false; // an OpenGL (DRI) driver among them
 };
 
 // The times from the start of program until its window is viewable and,
@@ -222,7 +226,7 @@ StartTimes timeStart(Display *display, const std::string &program, const std::st
             window = viewableWindow(display, DefaultRootWindow(display), child, pidAtom);
             if (window) {
                 times.window = since();
-                times.librariesAtWindow = mappedLibraries(child);
+                times.librariesAtWindow = mappedLibraries(child, &times.driverAtWindow);
                 if (!withCamera)
                     break;
                 emptyColours = coloursInMiddleRow(display, window);
@@ -329,14 +333,16 @@ int main(int argc, char **argv)
         return 1;
     }
     std::vector<double> window, search, frame, bare, library, libraries, bareLibraries;
-    int missed = 0;
+    int missed = 0, driverRounds = 0, bareDriverRounds = 0;
     for (int i = 0; i < rounds; ++i) {
         const StartTimes b = timeStart(display, BARE_WINDOW_BIN, std::string(), false);
         bare.push_back(b.window);
         bareLibraries.push_back(b.librariesAtWindow);
+        bareDriverRounds += b.driverAtWindow;
         const StartTimes t = timeStart(display, program, home, true);
         window.push_back(t.window);
         libraries.push_back(t.librariesAtWindow);
+        driverRounds += t.driverAtWindow;
         if (t.searchResult >= 0 && t.framePainted >= 0) {
             search.push_back(t.searchResult);
             frame.push_back(t.framePainted);
@@ -354,6 +360,10 @@ int main(int argc, char **argv)
     printRow("ktcam: open to first frame", library);
     printRow("orvant: libraries mapped at window", libraries);
     printRow("bare Qt window: libraries mapped", bareLibraries);
+    // Qt makes every widget window of X11 OpenGL-capable: the bare window
+    // loads the driver too, when its native window is made.
+    std::printf("  OpenGL driver mapped at window: orvant %d/%d rounds, bare Qt window %d/%d\n", driverRounds,
+                rounds, bareDriverRounds, rounds);
     if (missed)
         std::printf("  %d round(s) without a search result or a painted frame within 60 s\n", missed);
     const double shown = figures(window).median;
