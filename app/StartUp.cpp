@@ -10,7 +10,6 @@
 #include "foundation/SingleApplication.h"
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
-#include "mainwindow/GraphicsDriverPreload.h"
 #include "mainwindow/MainWindow2.h"
 
 #include <QDebug>
@@ -148,10 +147,6 @@ int runProgram(int argc, char **argv)
     auto format = std::make_unique<QSurfaceFormat>(defaultSurfaceFormat());
     QSurfaceFormat::setDefaultFormat(*format);
 
-    // Loads the OpenGL driver while the window is built (see the class).
-    auto driverPreload = std::make_unique<GraphicsDriverPreload>();
-    driverPreload->start();
-
     auto window = std::make_unique<MainWindow2>();
     QWidget *windowPtr = window.get();
     QObject::connect(app.get(), &SingleApplication::receivedMessage, window.get(),
@@ -162,15 +157,10 @@ int runProgram(int argc, char **argv)
     window->show();
     // The diagnostics probe the graphics driver, which takes a noticeable
     // moment: the window is on screen first.
-    GraphicsDriverPreload *preload = driverPreload.get();
-    runAfterFirstExpose(window.get(), [preload] {
-        preload->release();
-        DiagnosticsCache::instance()->logDiagnostics();
-    });
+    runAfterFirstExpose(window.get(), [] { DiagnosticsCache::instance()->logDiagnostics(); });
     const int exitCode = app->exec();
 
     window.reset();
-    driverPreload.reset();
     format.reset();
     app.reset();
     scalingSettings.reset();
