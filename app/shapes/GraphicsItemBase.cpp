@@ -632,10 +632,9 @@ void GraphicsItemBase::setItemScale(double s)
     setTextSize(QVariant(s * m_textSize).toInt());
     const int kind = typeId();
     setPointSize(s * ((kind == 8 || kind == 44) ? 5.0 : 7.0));
-    if (m_label && !m_label->plainText().isEmpty()) {
+    // The border width repaints the label.
+    if (m_label && !m_label->plainText().isEmpty())
         m_label->setBorderWidth(s);
-        m_label->update();
-    }
 }
 
 void GraphicsItemBase::setLineWidth(const QVariant &width, bool scale)
