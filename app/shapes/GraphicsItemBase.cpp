@@ -629,13 +629,13 @@ void GraphicsItemBase::setItemScale(double s)
 {
     const double bound = typeId() == 36 ? 3.0 : 1.0;
     setLineWidth(std::max(bound, s * m_lineWidth), false);
-    setTextSize(QVariant(s * m_textSize).toInt());
+    // Rounded as a QVariant holding the double converts it, without one.
+    setTextSize(int(qRound64(s * m_textSize)));
     const int kind = typeId();
     setPointSize(s * ((kind == 8 || kind == 44) ? 5.0 : 7.0));
-    if (m_label && !m_label->plainText().isEmpty()) {
+    // The border width repaints the label.
+    if (m_label && !m_label->plainText().isEmpty())
         m_label->setBorderWidth(s);
-        m_label->update();
-    }
 }
 
 void GraphicsItemBase::setLineWidth(const QVariant &width, bool scale)

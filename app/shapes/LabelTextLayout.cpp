@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -114,6 +115,27 @@ QCache<Key, LaidPtr> &cache()
 {
     static QCache<Key, LaidPtr> c(CacheBytes);
     return c;
+}
+
+// Labels alive on the application's thread.
+int LiveLabels = 0;
+
+// A zoom shows a part of the labels at each step: with a quarter of them
+// shown over six steps in and out, every label is laid out at about two
+// sizes. A cache smaller than that loses each size just before it is
+// needed again (100,000 labels lay out every label shown at every step),
+// so it holds two layouts per label alive beyond the fixed size, up to a
+// ceiling; it shrinks again as labels go.
+void fitCacheToLabels()
+{
+    constexpr qint64 PerLabel = 2;
+    constexpr qint64 Ceiling = 1024ll * 1024 * 1024;
+    QCache<Key, LaidPtr> &c = cache();
+    const qint64 average = c.isEmpty() ? 1400 : std::max<qint64>(1, c.totalCost() / c.size());
+    const int wanted = int(std::clamp<qint64>(qint64(LiveLabels) * PerLabel * average, CacheBytes, Ceiling));
+    // Re-sized only on a real change: setting the cost trims the cache.
+    if (std::abs(wanted - c.maxCost()) > c.maxCost() / 16)
+        c.setMaxCost(wanted);
 }
 
 QAtomicInt LayoutCount = 0;
@@ -277,7 +299,16 @@ QGlyphRun LabelTextLayout::Laid::Run::glyphRun() const
 LabelTextLayout::LabelTextLayout(QTextDocument *document)
     : QAbstractTextDocumentLayout(document)
     , m_laid(emptyLaid())
+    , m_counted(onAppThread())
 {
+    if (m_counted)
+        ++LiveLabels;
+}
+
+LabelTextLayout::~LabelTextLayout()
+{
+    if (m_counted)
+        --LiveLabels;
 }
 
 int LabelTextLayout::layoutCount()
@@ -293,11 +324,12 @@ void LabelTextLayout::clearCache()
 void LabelTextLayout::documentChanged(int, int, int)
 {
     // Only marked: a zoom sets a new size on every label, most of them
-    // off the screen.
+    // off the screen. The change of geometry announced first repaints the
+    // label already: no update of its own (a signal through the text
+    // control per label and zoom step).
     emit aboutToInvalidate();
     m_stale = true;
     m_boundKnown = false;
-    emit update();
 }
 
 void LabelTextLayout::ensureLaidOut() const
@@ -315,6 +347,7 @@ void LabelTextLayout::ensureLaidOut() const
             laid = *kept;
         } else {
             laid = layOut(scratch(), key, doc);
+            fitCacheToLabels();
             cache().insert(key, new LaidPtr(laid), costOf(key, *laid));
         }
     }

@@ -45,6 +45,7 @@ public:
     };
 
     explicit LabelTextLayout(QTextDocument *document);
+    ~LabelTextLayout() override;
 
     // The result for the document as it is now, laid out first if stale.
     const Laid &laid() const;
@@ -85,4 +86,6 @@ private:
     mutable bool m_stale = true;
     mutable bool m_boundKnown = false;
     mutable QSizeF m_bound;
+    // Counted among the labels the shared cache is sized by.
+    const bool m_counted;
 };

@@ -151,6 +151,8 @@ private slots:
     void movedShapeLeavesNoTrail();
     void zoomedViewAsStraightScale_data();
     void zoomedViewAsStraightScale();
+    void labelChangeReachesScreen_data();
+    void labelChangeReachesScreen();
 };
 
 void ShapeGroupsTest::groupsHoldTheShapes()
@@ -355,6 +357,59 @@ void ShapeGroupsTest::zoomedViewAsStraightScale()
     zoomed.scene->remeasureAll(6);
     straight.scene->remeasureAll(6);
     QCOMPARE(shown(*view), shown(*straightView));
+}
+
+void ShapeGroupsTest::labelChangeReachesScreen_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("bold") << 0;
+    QTest::newRow("larger text") << 1;
+    QTest::newRow("smaller text") << 2;
+    QTest::newRow("zoom") << 3;
+    QTest::newRow("new value") << 4;
+}
+
+// A label's new weight, size or text reaches the screen where the view
+// repaints only what the scene marks as changed, as a full repaint shows
+// it: the label asks for its repaint itself.
+void ShapeGroupsTest::labelChangeReachesScreen()
+{
+    QFETCH(int, change);
+    MainScene scene;
+    scene.setImageRect(0, 0, Picture.width(), Picture.height());
+    scene.setDrawProperty(storedDrawProperties());
+    GraphicsItemBase *circle = addShape(scene, 21, {QPointF(120, 150), QPointF(170, 150)}, Qt::yellow);
+    for (int n = 0; n < 6; ++n)
+        addShape(scene, 17, {QPointF(260 + 20 * n, 60 + 40 * n), QPointF(290 + 20 * n, 90 + 40 * n)}, Qt::green);
+    QVERIFY(!circle->label()->toPlainText().isEmpty());
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    view.setSceneRect(QRectF(QPointF(0, 0), Picture));
+    view.resize(Picture);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    settle();
+    auto shown = [&view] {
+        settle();
+        return QGuiApplication::primaryScreen()->grabWindow(view.winId(), 0, 0, Picture.width(), Picture.height()).toImage();
+    };
+    const QImage before = shown();
+    const int size = std::max(10, circle->label()->font().pixelSize());
+    switch (change) {
+    case 0: circle->setTextBold(true); break;
+    case 1: circle->setTextSize(2 * size + 6); break;
+    case 2: circle->setTextSize(std::max(4, size / 2)); break;
+    // One shape alone, without the scene's repaint of everything.
+    case 3: circle->setItemScale(1.6); break;
+    default: circle->setPointScenePos(1, QPointF(200, 150)); break;
+    }
+    const QImage after = shown();
+    QVERIFY(after != before);
+    view.viewport()->update();
+    QCOMPARE(after, shown());
 }
 
 QTEST_MAIN(ShapeGroupsTest)
