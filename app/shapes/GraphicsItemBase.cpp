@@ -6,6 +6,7 @@
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/SelectionBurst.h"
 #include "shapes/ShapeHost.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
@@ -1130,9 +1131,11 @@ QColor GraphicsItemBase::textColor() const
 
 bool GraphicsItemBase::isAnyPartSelected() const
 {
-    if (isSelected())
+    // Asked of every shape after every selection change: no label list is
+    // built for it.
+    if (isSelected() || (m_label && m_label->isSelected()))
         return true;
-    for (GraphicsText *label : allLabels()) {
+    for (GraphicsText *label : m_extraLabels) {
         if (label->isSelected())
             return true;
     }
@@ -1187,6 +1190,8 @@ void GraphicsItemBase::slotposChanged(QPointF pos)
 
 QVariant GraphicsItemBase::itemChange(GraphicsItemChange change, const QVariant &value)
 {
+    if (change == ItemSelectedChange)
+        SelectionBurst::noteChange(this);
     if (change == ItemPositionChange && QGraphicsItem::scene()) {
         const QRectF r = QGraphicsItem::scene()->sceneRect();
         const QPointF proposed = value.toPointF();

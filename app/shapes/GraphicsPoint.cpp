@@ -3,6 +3,7 @@
 
 #include "foundation/GeometryHelpers.h"
 #include "shapes/GraphicsItemBase.h"
+#include "shapes/SelectionBurst.h"
 #include "shapes/ShapeHost.h"
 
 #include <QBrush>
@@ -167,6 +168,8 @@ void GraphicsPoint::updateMarker()
 
 QVariant GraphicsPoint::itemChange(GraphicsItemChange change, const QVariant &value)
 {
+    if (change == ItemSelectedChange)
+        SelectionBurst::noteChange(this);
     if (change == ItemPositionChange && scene()) {
         QPointF proposed = value.toPointF();
         QPointF inScene = parentItem() ? parentItem()->mapToScene(proposed) : proposed;
