@@ -16,16 +16,19 @@
 
 GraphicsPoint::GraphicsPoint(const QPointF &pos, ShapeHost *scene, int moveMode, int shape, double halfSize,
                              QGraphicsItem *parent)
-    : QGraphicsPathItem(parent)
+    : QGraphicsPathItem(nullptr)
     , m_anchorPos(pos)
     , m_scene(scene)
     , m_moveMode(moveMode)
     , m_shape(shape)
     , m_halfSize(halfSize)
 {
+    // The cursor before the scene: set on an item in a scene, it asks the
+    // window system where the mouse is and looks up the items there.
+    setCursor(Qt::SizeAllCursor);
+    setParentItem(parent);
     rebuildPath();
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
-    setCursor(Qt::SizeAllCursor);
     setPos(pos);
 }
 
