@@ -17,6 +17,7 @@
 #include "shapes/GraphicsMeasureScaleItem.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/SelectionBurst.h"
 
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
@@ -106,6 +107,8 @@ MainScene::MainScene(QObject *parent)
     m_backgroundItem->setPen(Qt::NoPen);
     addItem(m_backgroundItem);
     setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Qt tells once when a band or a clear is through with its items.
+    connect(this, &QGraphicsScene::selectionChanged, this, [this] { SelectionBurst::settled(this); });
 
     SettingIni *store = SettingIni::instance();
     QVariant floatNum;

@@ -5,6 +5,7 @@
 #include "shapes/GraphicsCustomRectItem.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
+#include "shapes/SelectionBurst.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,6 +59,7 @@ QList<int> MainScene::refreshSelection()
     // once instead (Qt then drops the single requests).
     if (std::abs(ids.size() - m_selectedShapeCount) >= ManyChangedShapes)
         update();
+    SelectionBurst::settled(this);
     m_selectedShapeCount = ids.size();
     emit itemSelected(ids);
     return ids;

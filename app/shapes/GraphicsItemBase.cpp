@@ -6,6 +6,7 @@
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/SelectionBurst.h"
 #include "shapes/ShapeHost.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
@@ -52,10 +53,32 @@ QColor invertedColor(const QColor &c)
     return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255);
 }
 
+// The scene's settings as a shape keeps them, keyed by number: built once
+// and shared (copy on write) by every shape made while the scene's map stays
+// the same one. The source is held, so a map still shared with it is
+// unchanged. Never destroyed: its values may outlive the application.
+struct KeyedProperties
+{
+    QMap<DrawProperty, QVariant> source;
+    QMap<int, QVariant> keyed;
+};
+
+QMap<int, QVariant> keyedByNumber(KeyedProperties &cache, const QMap<DrawProperty, QVariant> &source)
+{
+    if (!cache.source.isSharedWith(source)) {
+        QMap<int, QVariant> keyed;
+        for (auto it = source.cbegin(); it != source.cend(); ++it)
+            keyed.insert(static_cast<int>(it.key()), it.value());
+        cache.source = source;
+        cache.keyed = keyed;
+    }
+    return cache.keyed;
+}
+
 } // namespace
 
 GraphicsItemBase::GraphicsItemBase(ShapeHost *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent)
-    : QGraphicsItem(parent)
+    : QGraphicsItem(nullptr)
     , m_scene(scene)
     , m_unitIndex(scene ? scene->unitIndex() : 1)
     , m_pointMoveMode(pointMoveMode)
@@ -68,6 +91,10 @@ GraphicsItemBase::GraphicsItemBase(ShapeHost *scene, int pointMoveMode, int poin
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges | ItemClipsToShape);
     setCursor(Qt::SizeAllCursor);
     m_formatter = new MeasureTextFormatter(this);
+    // Into the scene only now, with the label: a cursor set on an item in a
+    // scene asks the window system where the mouse is and looks up the
+    // items there, for each part.
+    setParentItem(parent);
 }
 
 GraphicsItemBase::~GraphicsItemBase()
@@ -329,14 +356,10 @@ QString GraphicsItemBase::typeName() const
 void GraphicsItemBase::initFromScene()
 {
     if (m_scene) {
-        m_scaledProperties.clear();
-        const auto scaled = m_scene->scaledDrawProperties();
-        for (auto it = scaled.cbegin(); it != scaled.cend(); ++it)
-            m_scaledProperties.insert(static_cast<int>(it.key()), it.value());
-        m_properties.clear();
-        const auto stored = m_scene->drawProperties();
-        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-            m_properties.insert(static_cast<int>(it.key()), it.value());
+        static auto *scaledCache = new KeyedProperties;
+        static auto *storedCache = new KeyedProperties;
+        m_scaledProperties = keyedByNumber(*scaledCache, m_scene->scaledDrawProperties());
+        m_properties = keyedByNumber(*storedCache, m_scene->drawProperties());
     }
     // The constructor cannot ask the kind; the first point is the first
     // moment the shape draws anything.
@@ -1130,9 +1153,11 @@ QColor GraphicsItemBase::textColor() const
 
 bool GraphicsItemBase::isAnyPartSelected() const
 {
-    if (isSelected())
+    // Asked of every shape after every selection change: no label list is
+    // built for it.
+    if (isSelected() || (m_label && m_label->isSelected()))
         return true;
-    for (GraphicsText *label : allLabels()) {
+    for (GraphicsText *label : m_extraLabels) {
         if (label->isSelected())
             return true;
     }
@@ -1187,6 +1212,8 @@ void GraphicsItemBase::slotposChanged(QPointF pos)
 
 QVariant GraphicsItemBase::itemChange(GraphicsItemChange change, const QVariant &value)
 {
+    if (change == ItemSelectedChange)
+        SelectionBurst::noteChange(this);
     if (change == ItemPositionChange && QGraphicsItem::scene()) {
         const QRectF r = QGraphicsItem::scene()->sceneRect();
         const QPointF proposed = value.toPointF();

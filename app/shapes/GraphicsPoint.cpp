@@ -3,6 +3,7 @@
 
 #include "foundation/GeometryHelpers.h"
 #include "shapes/GraphicsItemBase.h"
+#include "shapes/SelectionBurst.h"
 #include "shapes/ShapeHost.h"
 
 #include <QBrush>
@@ -15,16 +16,19 @@
 
 GraphicsPoint::GraphicsPoint(const QPointF &pos, ShapeHost *scene, int moveMode, int shape, double halfSize,
                              QGraphicsItem *parent)
-    : QGraphicsPathItem(parent)
+    : QGraphicsPathItem(nullptr)
     , m_anchorPos(pos)
     , m_scene(scene)
     , m_moveMode(moveMode)
     , m_shape(shape)
     , m_halfSize(halfSize)
 {
+    // The cursor before the scene: set on an item in a scene, it asks the
+    // window system where the mouse is and looks up the items there.
+    setCursor(Qt::SizeAllCursor);
+    setParentItem(parent);
     rebuildPath();
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
-    setCursor(Qt::SizeAllCursor);
     setPos(pos);
 }
 
@@ -167,6 +171,8 @@ void GraphicsPoint::updateMarker()
 
 QVariant GraphicsPoint::itemChange(GraphicsItemChange change, const QVariant &value)
 {
+    if (change == ItemSelectedChange)
+        SelectionBurst::noteChange(this);
     if (change == ItemPositionChange && scene()) {
         QPointF proposed = value.toPointF();
         QPointF inScene = parentItem() ? parentItem()->mapToScene(proposed) : proposed;

@@ -2,6 +2,7 @@
 #include "shapes/GraphicsText.h"
 
 #include "shapes/LabelTextLayout.h"
+#include "shapes/SelectionBurst.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
@@ -276,6 +277,8 @@ void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
 
 QVariant GraphicsText::itemChange(GraphicsItemChange change, const QVariant &value)
 {
+    if (change == ItemSelectedChange)
+        SelectionBurst::noteChange(this);
     if (change != ItemPositionChange)
         return QGraphicsTextItem::itemChange(change, value);
     QPointF proposed = value.toPointF();

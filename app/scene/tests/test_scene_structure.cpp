@@ -11,6 +11,7 @@
 #include "shapes/GraphicsCross.h"
 #include "shapes/GraphicsGridLine.h"
 #include "shapes/GraphicsItemFactory.h"
+#include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
 
 #include <QGraphicsLineItem>
@@ -38,6 +39,8 @@ private slots:
     void newShapeLabelledBeforeItsFirstPaint_data();
     void newShapeLabelledBeforeItsFirstPaint();
     void shapesBringOnlyLabelAndHandles();
+    void selectedPartReportsItsShape_data();
+    void selectedPartReportsItsShape();
     void takeShapeRenumbersSerials();
     void layerOperations();
     void pointsVisibleById();
@@ -325,6 +328,60 @@ void SceneStructureTest::shapesBringOnlyLabelAndHandles()
         shape->setSelectedHighlight(true);
     }
     QCOMPARE(scene.items().size() - before, 10 * (1 + 1 + 2));
+}
+
+void SceneStructureTest::selectedPartReportsItsShape_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addColumn<QString>("part");
+    const QList<QPointF> line{{160, 150}, {240, 170}};
+    const QList<QPointF> segmented{{160, 150}, {200, 150}, {240, 150}};
+    QTest::newRow("shape") << 4 << line << "shape";
+    QTest::newRow("label") << 4 << line << "label";
+    QTest::newRow("handle") << 4 << line << "handle";
+    QTest::newRow("segment label") << 49 << segmented << "extra";
+    QTest::newRow("last segment label") << 49 << segmented << "last extra";
+}
+
+// Any one selected part (the shape, its label, one of its segment labels or
+// a shown handle) makes the shape selected in the reported ids; the shape
+// beside it stays out, and a clear reports nothing.
+void SceneStructureTest::selectedPartReportsItsShape()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<QPointF>, points);
+    QFETCH(QString, part);
+    MainScene scene;
+    scene.setImageRect(0, 0, 400, 300);
+    scene.setDrawType(DrawSelect);
+    GraphicsItemBase *other = createGraphicsItem(4, &scene);
+    other->buildFromScenePoints({QPointF(20, 20), QPointF(80, 30)}, scene.micronsPerPixel());
+    scene.addShape(other, false);
+    GraphicsItemBase *shape = createGraphicsItem(kind, &scene);
+    QVERIFY(shape);
+    shape->buildFromScenePoints(points, scene.micronsPerPixel());
+    shape->updateGeometry();
+    scene.addShape(shape, false);
+    QGraphicsItem *selected = shape;
+    if (part == QLatin1String("label")) {
+        selected = shape->label();
+    } else if (part == QLatin1String("handle")) {
+        selected = shape->points().first();
+        selected->setVisible(true);
+    } else if (part.endsWith(QLatin1String("extra"))) {
+        QVERIFY(shape->extraLabels().size() >= 2);
+        selected = part.startsWith(QLatin1String("last")) ? shape->extraLabels().last() : shape->extraLabels().first();
+    }
+    QSignalSpy reported(&scene, &MainScene::itemSelected);
+    selected->setSelected(true);
+    QVERIFY(selected->isSelected());
+    QCOMPARE(scene.refreshSelection(), QList<int>{shape->graphicsId()});
+    QCOMPARE(reported.last().first().value<QList<int>>(), QList<int>{shape->graphicsId()});
+    QCOMPARE(scene.selectedShapes(), QList<GraphicsItemBase *>{shape});
+    scene.clearSelection();
+    QVERIFY(scene.refreshSelection().isEmpty());
+    QVERIFY(scene.selectedShapes().isEmpty());
 }
 
 void SceneStructureTest::registrationFallsBackToFirstLayer()

@@ -1,6 +1,7 @@
 // Selecting many shapes at once in a still tab (repainted whole once): the
 // screen shows what a fresh paint shows after the selection, the highlight
-// and the clearing, and the scene reports every id.
+// and the clearing, and the scene reports every id; bands of a few to all
+// shapes, one after another, do the same.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,6 +59,28 @@ public:
         scene->setDrawType(DrawSelect);
     }
 
+    // The highlight as the select tool sets it on release.
+    void highlight()
+    {
+        for (GraphicsItemBase *shape : scene->shapeList())
+            shape->setSelectedHighlight(shape->isAnyPartSelected());
+    }
+
+    // The shapes well inside a band are reported, those well to the right
+    // or below are not (each spans at most 21 x 12 from its first point, its
+    // label lies to the right and below it).
+    static void checkIds(const QList<int> &ids, const QList<GraphicsItemBase *> &shapes, const QRectF &band)
+    {
+        for (GraphicsItemBase *shape : shapes) {
+            const QPointF at = shape->points().first()->scenePos();
+            const QString where = QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+            if (band.adjusted(20, 20, -41, -32).contains(at))
+                QVERIFY2(ids.contains(shape->graphicsId()), qPrintable(where));
+            else if (at.x() > band.right() + 60 || at.y() > band.bottom() + 60)
+                QVERIFY2(!ids.contains(shape->graphicsId()), qPrintable(where));
+        }
+    }
+
     QImage shown()
     {
         settle();
@@ -95,6 +118,8 @@ private Q_SLOTS:
     void initTestCase();
     void selectAllShowsAsAFreshPaint();
     void selectPartShowsAsAFreshPaint();
+    void bandAfterBandShowsAsAFreshPaint_data();
+    void bandAfterBandShowsAsAFreshPaint();
 };
 
 void SelectManyTest::initTestCase()
@@ -166,6 +191,48 @@ void SelectManyTest::selectPartShowsAsAFreshPaint()
     tab.scene->clearSelection();
     tab.scene->refreshSelection();
     QVERIFY(reported.last().first().value<QList<int>>().isEmpty());
+}
+
+void SelectManyTest::bandAfterBandShowsAsAFreshPaint_data()
+{
+    QTest::addColumn<QRectF>("first");
+    QTest::addColumn<QRectF>("second");
+    // From a handful of shapes to most of them: a few hundred changed
+    // shapes, labels and handles repaint the whole view at once, fewer
+    // repaint their own places.
+    QTest::newRow("few") << QRectF(0, 0, 200, 100) << QRectF(500, 350, 200, 100);
+    QTest::newRow("half, then the other half") << QRectF(0, 0, 1000, 330) << QRectF(0, 330, 1000, 370);
+    QTest::newRow("most, then most shifted") << QRectF(0, 0, 1000, 560) << QRectF(0, 140, 1000, 560);
+    QTest::newRow("all, then a corner") << QRectF(0, 0, 1000, 700) << QRectF(0, 0, 300, 200);
+}
+
+// One band, then another replacing it (shapes leave and join the selection
+// in one step), then a clear, each followed by the highlight: the reported
+// ids follow the bands and the screen shows what a fresh paint shows.
+void SelectManyTest::bandAfterBandShowsAsAFreshPaint()
+{
+    QFETCH(QRectF, first);
+    QFETCH(QRectF, second);
+    SelectTab tab;
+    QVERIFY(tab.exposed);
+    const QImage before = tab.fresh();
+    QSignalSpy reported(tab.scene, &MainScene::itemSelected);
+    for (const QRectF &band : {first, second}) {
+        tab.selectArea(band);
+        const QList<int> ids = reported.last().first().value<QList<int>>();
+        SelectTab::checkIds(ids, tab.scene->shapeList(), band);
+        if (QTest::currentTestFailed())
+            return;
+        tab.highlight();
+        const QImage highlighted = tab.shown();
+        QVERIFY(highlighted != before);
+        QCOMPARE(highlighted, tab.fresh());
+    }
+    tab.scene->clearSelection();
+    tab.scene->refreshSelection();
+    QVERIFY(reported.last().first().value<QList<int>>().isEmpty());
+    tab.highlight();
+    QCOMPARE(tab.shown(), before);
 }
 
 QTEST_MAIN(SelectManyTest)

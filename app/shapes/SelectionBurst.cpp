@@ -1,0 +1,33 @@
+// Selection changes counted per burst; see the header.
+#include "shapes/SelectionBurst.h"
+
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+
+namespace {
+
+// The scene being counted is only compared, never used: one scene's burst
+// at a time is enough, since a burst ends before another scene's begins.
+const QGraphicsScene *CountedScene = nullptr;
+int Changes = 0;
+
+} // namespace
+
+void SelectionBurst::noteChange(QGraphicsItem *item)
+{
+    QGraphicsScene *scene = item->scene();
+    if (!scene)
+        return;
+    if (scene != CountedScene) {
+        CountedScene = scene;
+        Changes = 0;
+    }
+    if (++Changes == ManyChanges)
+        scene->update();
+}
+
+void SelectionBurst::settled(const QGraphicsScene *scene)
+{
+    if (scene == CountedScene)
+        Changes = 0;
+}

@@ -1,0 +1,210 @@
+// A shape added to a still tab among others, as the drawing tool finishes
+// one: the screen shows it whole (outline, label, then its handles when
+// highlighted) as a fresh paint does, and the pointer over any of its parts
+// shows the move cursor (an arrow once the shape cannot be selected).
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include "foundation/TranslationManager.h"
+#include "scene/MainScene.h"
+#include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsItemFactory.h"
+#include "shapes/GraphicsPoint.h"
+#include "shapes/GraphicsText.h"
+#include "testsupport/ScreenGrab.h"
+#include "testsupport/StoredDrawProperties.h"
+#include "testsupport/ViewMouse.h"
+#include "view/GraphicsView.h"
+#include "view/VideoWidget.h"
+
+namespace {
+
+void settle()
+{
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+}
+
+// 100 labelled lines, circles and rectangles on the left of a grey picture;
+// the right is left free for the new shape.
+class DrawTab
+{
+public:
+    DrawTab()
+        : widget(&window, false)
+    {
+        window.resize(1100, 800);
+        widget.setGeometry(20, 20, 1000, 700);
+        window.show();
+        exposed = QTest::qWaitForWindowExposed(&window);
+        QPixmap pixmap(1000, 700);
+        pixmap.fill(QColor(90, 90, 90));
+        widget.setImage(pixmap, false);
+        scene = widget.scene();
+        view = widget.graphicsView();
+        QMap<DrawProperty, QVariant> settings = storedDrawProperties();
+        settings.insert(DrawProperty::LineShowLength, true);
+        settings.insert(DrawProperty::RadiusCircleShowRadius, true);
+        scene->setDrawProperty(settings);
+        QJsonArray shapes;
+        const int kinds[] = {4, 21, 17};
+        for (int n = 0; n < 100; ++n) {
+            const double x = 30 + (n % 10) * 47, y = 30 + (n / 10) * 60;
+            const QJsonArray points{QJsonObject{{"x", x}, {"y", y}}, QJsonObject{{"x", x + 14 + n % 7}, {"y", y + 12}}};
+            shapes.append(QJsonObject{{"type", kinds[n % 3]}, {"point", points}});
+        }
+        scene->importItemsJson(QString::fromUtf8(QJsonDocument(shapes).toJson()), 1);
+        widget.fitImageToView(1.0);
+        scene->setDrawType(DrawSelect);
+    }
+
+    // As the drawing tool finishes a shape: geometry, then the scene.
+    GraphicsItemBase *draw(int kind, const QList<QPointF> &points)
+    {
+        GraphicsItemBase *shape = createGraphicsItem(kind, scene);
+        shape->buildFromScenePoints(points, scene->micronsPerPixel());
+        shape->updatePointsAppearance(false);
+        shape->updateGeometry();
+        shape->setDrawingFinished(true);
+        scene->addShape(shape, false);
+        return shape;
+    }
+
+    QImage shown()
+    {
+        settle();
+        return grabShown(window, *view);
+    }
+
+    QImage fresh()
+    {
+        view->viewport()->repaint();
+        return shown();
+    }
+
+    QWidget window;
+    bool exposed = false;
+    VideoWidget widget;
+    MainScene *scene = nullptr;
+    GraphicsView *view = nullptr;
+};
+
+} // namespace
+
+class NewShapeTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void newShapeShowsAsAFreshPaint_data();
+    void newShapeShowsAsAFreshPaint();
+    void partsShowTheMoveCursor_data();
+    void partsShowTheMoveCursor();
+};
+
+void NewShapeTest::initTestCase()
+{
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+}
+
+void NewShapeTest::newShapeShowsAsAFreshPaint_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::newRow("line") << 4 << QList<QPointF>{{620, 300}, {700, 330}};
+    QTest::newRow("circle") << 21 << QList<QPointF>{{660, 300}, {690, 310}};
+    QTest::newRow("rectangle") << 17 << QList<QPointF>{{620, 280}, {700, 330}};
+    QTest::newRow("angle") << 16 << QList<QPointF>{{700, 260}, {620, 300}, {700, 340}};
+    QTest::newRow("outline")
+        << 26 << QList<QPointF>{{640, 280}, {680, 285}, {700, 310}, {690, 340}, {650, 345}, {625, 320}};
+    // Beside the others: their labels lie where the new one is painted.
+    QTest::newRow("line among others") << 4 << QList<QPointF>{{100, 120}, {160, 140}};
+}
+
+void NewShapeTest::newShapeShowsAsAFreshPaint()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<QPointF>, points);
+    DrawTab tab;
+    QVERIFY(tab.exposed);
+    const QImage before = tab.fresh();
+    GraphicsItemBase *shape = tab.draw(kind, points);
+    QVERIFY(shape->label() && !shape->label()->toPlainText().isEmpty());
+    const QImage added = tab.shown();
+    QVERIFY(added != before);
+    QCOMPARE(added, tab.fresh());
+
+    // Selected by a click, highlighted on release: the handles show.
+    shape->setSelected(true);
+    tab.scene->refreshSelection();
+    shape->setSelectedHighlight(true);
+    QVERIFY(shape->points().first()->isVisible());
+    const QImage highlighted = tab.shown();
+    QVERIFY(highlighted != added);
+    QCOMPARE(highlighted, tab.fresh());
+}
+
+void NewShapeTest::partsShowTheMoveCursor_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<bool>("selectable");
+    for (bool selectable : {true, false}) {
+        const char *suffix = selectable ? "" : ", not selectable";
+        QTest::newRow(qPrintable(QStringLiteral("line%1").arg(suffix))) << "line" << selectable;
+        QTest::newRow(qPrintable(QStringLiteral("label%1").arg(suffix))) << "label" << selectable;
+        QTest::newRow(qPrintable(QStringLiteral("handle%1").arg(suffix))) << "handle" << selectable;
+    }
+}
+
+// The pointer moved over a part of a new, highlighted line: its handle
+// corner (outside the line's own outline), its label or the line itself,
+// each the topmost item there.
+void NewShapeTest::partsShowTheMoveCursor()
+{
+    QFETCH(QString, part);
+    QFETCH(bool, selectable);
+    DrawTab tab;
+    QVERIFY(tab.exposed);
+    GraphicsItemBase *shape = tab.draw(4, {QPointF(620, 300), QPointF(760, 300)});
+    if (!selectable)
+        shape->setSelectable(false);
+    shape->setSelectedHighlight(true);
+    GraphicsPoint *handle = shape->points().first();
+    QVERIFY(handle->isVisible());
+    settle();
+    ViewMouse mouse{tab.view};
+    mouse.move(QPointF(900, 650)); // over the bare picture first
+    settle();
+    const Qt::CursorShape bare = tab.view->viewport()->cursor().shape();
+    QVERIFY(bare != Qt::SizeAllCursor);
+    // A quarter along the line: its label sits over the middle.
+    QPointF at = shape->scenePointAt(0) + (shape->scenePointAt(1) - shape->scenePointAt(0)) / 4;
+    QGraphicsItem *expected = shape;
+    if (part == QLatin1String("label")) {
+        expected = shape->label();
+        at = shape->label()->sceneBoundingRect().center();
+    } else if (part == QLatin1String("handle")) {
+        expected = handle;
+        at = handle->scenePos() + QPointF(-4, -4);
+    }
+    QCOMPARE(tab.scene->items(at).first(), expected);
+    // Each part carries the cursor itself: under a handle or a label that
+    // stands beyond the outline no other item lends one.
+    const Qt::CursorShape wanted = selectable ? Qt::SizeAllCursor : Qt::ArrowCursor;
+    QList<QGraphicsItem *> parts{shape, shape->label()};
+    for (GraphicsPoint *point : shape->points())
+        parts << point;
+    for (QGraphicsItem *item : parts) {
+        QVERIFY(item->hasCursor());
+        QCOMPARE(item->cursor().shape(), wanted);
+    }
+    mouse.move(at);
+    settle();
+    QCOMPARE(tab.view->viewport()->cursor().shape(), wanted);
+}
+
+QTEST_MAIN(NewShapeTest)
+#include "test_gui_new_shape.moc"
