@@ -13,51 +13,21 @@
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
-#include "testsupport/ScreenGrab.h"
-#include "testsupport/StoredDrawProperties.h"
+#include "testsupport/LabelledShapesTab.h"
 #include "testsupport/ViewMouse.h"
 #include "view/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 namespace {
 
-void settle()
-{
-    for (int round = 0; round < 4; ++round)
-        QCoreApplication::processEvents();
-}
-
 // 100 labelled lines, circles and rectangles on the left of a grey picture;
 // the right is left free for the new shape.
-class DrawTab
+class DrawTab : public LabelledShapesTab
 {
 public:
     DrawTab()
-        : widget(&window, false)
+        : LabelledShapesTab(100, 10, 60, false)
     {
-        window.resize(1100, 800);
-        widget.setGeometry(20, 20, 1000, 700);
-        window.show();
-        exposed = QTest::qWaitForWindowExposed(&window);
-        QPixmap pixmap(1000, 700);
-        pixmap.fill(QColor(90, 90, 90));
-        widget.setImage(pixmap, false);
-        scene = widget.scene();
-        view = widget.graphicsView();
-        QMap<DrawProperty, QVariant> settings = storedDrawProperties();
-        settings.insert(DrawProperty::LineShowLength, true);
-        settings.insert(DrawProperty::RadiusCircleShowRadius, true);
-        scene->setDrawProperty(settings);
-        QJsonArray shapes;
-        const int kinds[] = {4, 21, 17};
-        for (int n = 0; n < 100; ++n) {
-            const double x = 30 + (n % 10) * 47, y = 30 + (n / 10) * 60;
-            const QJsonArray points{QJsonObject{{"x", x}, {"y", y}}, QJsonObject{{"x", x + 14 + n % 7}, {"y", y + 12}}};
-            shapes.append(QJsonObject{{"type", kinds[n % 3]}, {"point", points}});
-        }
-        scene->importItemsJson(QString::fromUtf8(QJsonDocument(shapes).toJson()), 1);
-        widget.fitImageToView(1.0);
-        scene->setDrawType(DrawSelect);
     }
 
     // As the drawing tool finishes a shape: geometry, then the scene.
@@ -71,24 +41,6 @@ public:
         scene->addShape(shape, false);
         return shape;
     }
-
-    QImage shown()
-    {
-        settle();
-        return grabShown(window, *view);
-    }
-
-    QImage fresh()
-    {
-        view->viewport()->repaint();
-        return shown();
-    }
-
-    QWidget window;
-    bool exposed = false;
-    VideoWidget widget;
-    MainScene *scene = nullptr;
-    GraphicsView *view = nullptr;
 };
 
 } // namespace
@@ -174,10 +126,10 @@ void NewShapeTest::partsShowTheMoveCursor()
     shape->setSelectedHighlight(true);
     GraphicsPoint *handle = shape->points().first();
     QVERIFY(handle->isVisible());
-    settle();
+    settleEvents();
     ViewMouse mouse{tab.view};
     mouse.move(QPointF(900, 650)); // over the bare picture first
-    settle();
+    settleEvents();
     const Qt::CursorShape bare = tab.view->viewport()->cursor().shape();
     QVERIFY(bare != Qt::SizeAllCursor);
     // A quarter along the line: its label sits over the middle.
@@ -202,7 +154,7 @@ void NewShapeTest::partsShowTheMoveCursor()
         QCOMPARE(item->cursor().shape(), wanted);
     }
     mouse.move(at);
-    settle();
+    settleEvents();
     QCOMPARE(tab.view->viewport()->cursor().shape(), wanted);
 }
 

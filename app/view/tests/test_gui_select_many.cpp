@@ -13,50 +13,19 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsPoint.h"
-#include "testsupport/ScreenGrab.h"
-#include "testsupport/StoredDrawProperties.h"
+#include "testsupport/LabelledShapesTab.h"
 #include "view/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 namespace {
 
-void settle()
-{
-    for (int round = 0; round < 4; ++round)
-        QCoreApplication::processEvents();
-}
-
 // 300 labelled lines, circles and rectangles on a grey picture.
-class SelectTab
+class SelectTab : public LabelledShapesTab
 {
 public:
     SelectTab()
-        : widget(&window, false)
+        : LabelledShapesTab(300, 20, 43, true)
     {
-        window.resize(1100, 800);
-        widget.setGeometry(20, 20, 1000, 700);
-        window.show();
-        exposed = QTest::qWaitForWindowExposed(&window);
-        QPixmap pixmap(1000, 700);
-        pixmap.fill(QColor(90, 90, 90));
-        widget.setImage(pixmap, false);
-        scene = widget.scene();
-        view = widget.graphicsView();
-        QMap<DrawProperty, QVariant> settings = storedDrawProperties();
-        settings.insert(DrawProperty::LineShowLength, true);
-        settings.insert(DrawProperty::RadiusCircleShowRadius, true);
-        settings.insert(DrawProperty::RectShowWidth, true);
-        scene->setDrawProperty(settings);
-        QJsonArray shapes;
-        const int kinds[] = {4, 21, 17};
-        for (int n = 0; n < 300; ++n) {
-            const double x = 30 + (n % 20) * 47, y = 30 + (n / 20) * 43;
-            const QJsonArray points{QJsonObject{{"x", x}, {"y", y}}, QJsonObject{{"x", x + 14 + n % 7}, {"y", y + 12}}};
-            shapes.append(QJsonObject{{"type", kinds[n % 3]}, {"point", points}});
-        }
-        scene->importItemsJson(QString::fromUtf8(QJsonDocument(shapes).toJson()), 1);
-        widget.fitImageToView(1.0);
-        scene->setDrawType(DrawSelect);
     }
 
     // The highlight as the select tool sets it on release.
@@ -81,18 +50,6 @@ public:
         }
     }
 
-    QImage shown()
-    {
-        settle();
-        return grabShown(window, *view);
-    }
-
-    QImage fresh()
-    {
-        view->viewport()->repaint();
-        return shown();
-    }
-
     void selectArea(const QRectF &rect)
     {
         QPainterPath area;
@@ -100,12 +57,6 @@ public:
         scene->setSelectionArea(area, Qt::IntersectsItemShape);
         scene->refreshSelection();
     }
-
-    QWidget window;
-    bool exposed = false;
-    VideoWidget widget;
-    MainScene *scene = nullptr;
-    GraphicsView *view = nullptr;
 };
 
 } // namespace

@@ -34,6 +34,26 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+// A plain view of the whole picture that repaints only what the scene marks
+// as changed, shown.
+void showWholePicture(QGraphicsView &view)
+{
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    view.setSceneRect(QRectF(QPointF(0, 0), Picture));
+    view.resize(Picture);
+    view.show();
+}
+
+// The view as the screen shows it once pending updates are painted.
+QImage shownOnScreen(QGraphicsView &view)
+{
+    settle();
+    return QGuiApplication::primaryScreen()->grabWindow(view.winId(), 0, 0, Picture.width(), Picture.height()).toImage();
+}
+
 // Points of a line, a circle, a rectangle, an angle or an eight-point
 // outline near a, as a count leaves them.
 QList<QPointF> pointsFor(int kind, const QPointF &a, double dx, double dy)
@@ -259,20 +279,11 @@ void ShapeGroupsTest::movedShapeLeavesNoTrail()
     for (int n = 0; n < 6; ++n)
         addShape(scene, 17, {QPointF(300 + 20 * n, 60 + 40 * n), QPointF(330 + 20 * n, 90 + 40 * n)}, Qt::green);
     QGraphicsView view(&scene);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
-    view.setSceneRect(QRectF(QPointF(0, 0), Picture));
-    view.resize(Picture);
-    view.show();
+    showWholePicture(view);
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     settle();
     // The view as the screen shows it, painted where updates asked for it.
-    auto shown = [&view] {
-        settle();
-        return QGuiApplication::primaryScreen()->grabWindow(view.winId(), 0, 0, Picture.width(), Picture.height()).toImage();
-    };
+    auto shown = [&view] { return shownOnScreen(view); };
     const QImage before = shown();
     // Into the middle of the others: the group's children now end far
     // right of where the circle was.
@@ -383,19 +394,10 @@ void ShapeGroupsTest::labelChangeReachesScreen()
         addShape(scene, 17, {QPointF(260 + 20 * n, 60 + 40 * n), QPointF(290 + 20 * n, 90 + 40 * n)}, Qt::green);
     QVERIFY(!circle->label()->toPlainText().isEmpty());
     QGraphicsView view(&scene);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
-    view.setSceneRect(QRectF(QPointF(0, 0), Picture));
-    view.resize(Picture);
-    view.show();
+    showWholePicture(view);
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     settle();
-    auto shown = [&view] {
-        settle();
-        return QGuiApplication::primaryScreen()->grabWindow(view.winId(), 0, 0, Picture.width(), Picture.height()).toImage();
-    };
+    auto shown = [&view] { return shownOnScreen(view); };
     const QImage before = shown();
     const int size = std::max(10, circle->label()->font().pixelSize());
     switch (change) {
