@@ -92,9 +92,7 @@ void SelectManyTest::selectAllShowsAsAFreshPaint()
     // Shown handles draw Qt's selection frame; nothing else changes.
     QCOMPARE(selected, tab.fresh());
 
-    // The highlight as the select tool sets it on release.
-    for (GraphicsItemBase *shape : tab.scene->shapeList())
-        shape->setSelectedHighlight(shape->isAnyPartSelected());
+    tab.highlight();
     const QImage highlighted = tab.shown();
     QVERIFY(highlighted != before);
     QCOMPARE(highlighted, tab.fresh());
@@ -102,8 +100,7 @@ void SelectManyTest::selectAllShowsAsAFreshPaint()
     tab.scene->clearSelection();
     tab.scene->refreshSelection();
     QVERIFY(reported.last().first().value<QList<int>>().isEmpty());
-    for (GraphicsItemBase *shape : tab.scene->shapeList())
-        shape->setSelectedHighlight(shape->isAnyPartSelected());
+    tab.highlight();
     QCOMPARE(tab.shown(), before);
 }
 
@@ -130,8 +127,7 @@ void SelectManyTest::selectPartShowsAsAFreshPaint()
     }
     QVERIFY(ids.size() > 40 && ids.size() < 150);
     for (int round = 0; round < 2; ++round) {
-        for (GraphicsItemBase *shape : tab.scene->shapeList())
-            shape->setSelectedHighlight(shape->isAnyPartSelected());
+        tab.highlight();
         const QImage highlighted = tab.shown();
         QVERIFY(highlighted != before);
         QCOMPARE(highlighted, tab.fresh());
