@@ -156,6 +156,9 @@ void CamSettings::onSectionBuilt(QWidget *body)
             ++it;
         }
     }
+    // A page brings section headers, whose arrows show their bodies' state.
+    if (CamSettingsForm::lazyPages().contains(body->objectName()))
+        updateSectionArrows();
     m_captureThread.swap(captureThread);
 }
 

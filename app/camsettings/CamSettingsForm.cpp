@@ -65,13 +65,54 @@ const std::pair<const char *, int> kIconSizes[] = {
 
 constexpr const char *kIconFolder = ":/qss/blackIcon/";
 
+// A tab page that makes its contents just before it is first shown.
+class DeferredPage : public QWidget
+{
+public:
+    DeferredPage(QWidget *parent, std::function<void()> beforeShow)
+        : QWidget(parent)
+        , m_beforeShow(std::move(beforeShow))
+    {
+    }
+
+    void setVisible(bool visible) override
+    {
+        if (visible && m_beforeShow)
+            m_beforeShow();
+        QWidget::setVisible(visible);
+    }
+
+private:
+    std::function<void()> m_beforeShow;
+};
+
 } // namespace
+
+QIcon CamSettingsForm::icon(const QString &file)
+{
+    // Never freed: an icon engine must not outlive its plug-in at exit.
+    static auto *icons = new QHash<QString, QIcon>;
+    auto it = icons->constFind(file);
+    if (it == icons->constEnd())
+        it = icons->insert(file, QIcon(file));
+    return *it;
+}
 
 QWidget *CamSettingsForm::create(const Item &item, QWidget *parent)
 {
     QWidget *w = nullptr;
     switch (item.kind) {
     case Tab:
+        if (lazyPages().contains(QLatin1String(item.name))) {
+            const QString page = QLatin1String(item.name);
+            w = new DeferredPage(parent, [this, page] {
+                if (m_pagesOnShow)
+                    buildPage(page);
+            });
+            break;
+        }
+        w = new QWidget(parent);
+        break;
     case Widget:
         w = new QWidget(parent);
         break;
@@ -101,7 +142,7 @@ QWidget *CamSettingsForm::create(const Item &item, QWidget *parent)
         font.setPointSize(12);
         font.setBold(true);
         header->setFont(font);
-        header->setIcon(QIcon(QLatin1String(kIconFolder) + QLatin1String("cc_arrow_down.svg")));
+        header->setIcon(icon(QLatin1String(kIconFolder) + QLatin1String("cc_arrow_down.svg")));
         header->setMinimumHeight(30);
         w = header;
         break;
@@ -187,7 +228,7 @@ QWidget *CamSettingsForm::create(const Item &item, QWidget *parent)
         if (item.flags & Checked)
             button->setChecked(true);
         if (item.icon) {
-            button->setIcon(QIcon(QLatin1String(kIconFolder) + QLatin1String(item.icon)));
+            button->setIcon(icon(QLatin1String(kIconFolder) + QLatin1String(item.icon)));
             button->setIconSize(QSize(26, 26));
         }
         if (item.flags & IconButton)
@@ -220,6 +261,12 @@ const QStringList &CamSettingsForm::lazySections()
     return bodies;
 }
 
+const QStringList &CamSettingsForm::lazyPages()
+{
+    static const QStringList pages = {QStringLiteral("advancedSettings_tab")};
+    return pages;
+}
+
 bool CamSettingsForm::inScope(const QWidget *w, const QWidget *scope)
 {
     return w && scope && w != scope && scope->isAncestorOf(w);
@@ -234,8 +281,11 @@ QWidget *CamSettingsForm::scoped(const char *name, const QWidget *scope) const
 QWidget *CamSettingsForm::widget(const QString &name) const
 {
     const QString owner = m_owner.value(name);
-    if (!owner.isEmpty() && m_pending.contains(owner))
-        const_cast<CamSettingsForm *>(this)->buildSection(owner);
+    auto *form = const_cast<CamSettingsForm *>(this);
+    if (m_pending.contains(owner))
+        form->buildSection(owner);
+    else if (m_pendingPages.contains(owner))
+        form->buildPage(owner);
     return m_widgets.value(name);
 }
 
@@ -287,19 +337,27 @@ void CamSettingsForm::applyDetails(QWidget *scope)
         if (auto *button = qobject_cast<QAbstractButton *>(scoped(icon.first, scope)))
             button->setIconSize(QSize(icon.second, icon.second));
 
-    if (scope == m_panel) {
+    // Containers made in this scope (a section's own body is made with its page or the panel).
+    const auto layoutIn = [this, scope](const char *name) {
+        QWidget *w = scoped(name, scope);
+        return w ? w->layout() : nullptr;
+    };
+    if (auto *basic = qobject_cast<QGridLayout *>(layoutIn("scrollAreaWidgetContents"))) {
         // The gaps that keep the sections at the top and the header row apart.
-        auto *basic = qobject_cast<QGridLayout *>(widget(QStringLiteral("scrollAreaWidgetContents"))->layout());
         basic->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
         basic->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), basic->rowCount(), 0);
-        qobject_cast<QBoxLayout *>(widget(QStringLiteral("scrollAreaWidgetContents_2"))->layout())->addStretch();
-        for (const char *name : {"expSettings_widget", "generalWBSettings_widget", "bBSettings_widget", "wBSettings_widget"}) {
-            auto *grid = qobject_cast<QGridLayout *>(widget(QLatin1String(name))->layout());
+    }
+    if (auto *advanced = qobject_cast<QBoxLayout *>(layoutIn("scrollAreaWidgetContents_2")))
+        advanced->addStretch();
+    for (const char *name : {"expSettings_widget", "generalWBSettings_widget", "bBSettings_widget", "wBSettings_widget"}) {
+        if (auto *grid = qobject_cast<QGridLayout *>(layoutIn(name))) {
             grid->setColumnStretch(1, 1);
             grid->setColumnStretch(2, 1);
         }
-        qobject_cast<QGridLayout *>(widget(QStringLiteral("func_widget"))->layout())->setColumnStretch(0, 1);
-        auto *led = qobject_cast<QGridLayout *>(widget(QStringLiteral("led_widget"))->layout());
+    }
+    if (auto *func = qobject_cast<QGridLayout *>(layoutIn("func_widget")))
+        func->setColumnStretch(0, 1);
+    if (auto *led = qobject_cast<QGridLayout *>(layoutIn("led_widget"))) {
         led->setSpacing(6);
         led->setContentsMargins(9, 0, 0, 0);
     }
@@ -330,13 +388,14 @@ void CamSettingsForm::setupUi(QTabWidget *panel)
         panel->setObjectName(QStringLiteral("CamSettings"));
     panel->resize(480, 1984);
 
-    // Which lazy section each item belongs to (parents come first).
+    // Which lazy section or page each item belongs to (parents come first).
     for (const Item &item : items()) {
         const QString parent = QLatin1String(item.parent);
-        QString owner = lazySections().contains(parent) ? parent : m_owner.value(parent);
-        m_owner.insert(QLatin1String(item.name), owner);
+        const bool lazy = lazySections().contains(parent) || lazyPages().contains(parent);
+        m_owner.insert(QLatin1String(item.name), lazy ? parent : m_owner.value(parent));
     }
     m_pending = lazySections();
+    m_pendingPages = lazyPages();
 
     createItems(QString());
     applyDetails(panel);
@@ -347,10 +406,38 @@ void CamSettingsForm::setupUi(QTabWidget *panel)
     for (QObject *child : panel->findChildren<QObject *>())
         senders << child;
     connectSlotsByName(panel, senders);
+    m_pagesOnShow = true;
+}
+
+void CamSettingsForm::buildPage(const QString &page)
+{
+    if (!m_pendingPages.removeOne(page))
+        return;
+    createItems(page);
+    QWidget *scope = m_widgets.value(page);
+    applyDetails(scope);
+    retranslateItems(scope);
+    // Made at construction, the page was styled and laid out by the form's
+    // tab changes, before the panel set it up and changed texts: styled
+    // now, with the same texts, its combo boxes keep the same smallest size.
+    for (QWidget *child : scope->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        child->ensurePolished();
+    for (QComboBox *combo : scope->findChildren<QComboBox *>())
+        combo->minimumSizeHint();
+    QList<QObject *> senders;
+    for (QObject *child : scope->findChildren<QObject *>())
+        senders << child;
+    connectSlotsByName(m_panel, senders);
+    if (m_builtHandler)
+        m_builtHandler(scope);
 }
 
 void CamSettingsForm::buildSection(const QString &body)
 {
+    if (!m_pending.contains(body))
+        return;
+    // A section of a page not made yet comes with its page.
+    buildPage(m_owner.value(body));
     if (!m_pending.removeOne(body))
         return;
     createItems(body);
@@ -373,6 +460,9 @@ void CamSettingsForm::buildSection(const QString &body)
 
 void CamSettingsForm::buildAllSections()
 {
+    const QStringList pages = m_pendingPages;
+    for (const QString &page : pages)
+        buildPage(page);
     const QStringList pending = m_pending;
     for (const QString &body : pending)
         buildSection(body);

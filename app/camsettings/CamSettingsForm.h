@@ -7,10 +7,13 @@
 // The folding sections' bodies start empty: their controls are made when a
 // section is first needed (shown, or one of its controls asked for by
 // name), because the theme's style sheet makes polishing every hidden
-// control at the window's first show the largest part of start-up.
+// control at the window's first show the largest part of start-up. The
+// advanced tab's page starts empty the same way, up to its first showing
+// or the first need of one of its controls or sections.
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -112,6 +115,19 @@ public:
     // then hands the body to the built handler (the panel's own set-up).
     void buildSection(const QString &body);
     void buildAllSections();
+
+    // Tab pages whose contents are made on first need: shown, or one of
+    // their controls or sections asked for.
+    static const QStringList &lazyPages();
+    bool isPageBuilt(const QString &page) const { return !m_pendingPages.contains(page); }
+    // Makes the page's contents (its sections' bodies empty), styled and
+    // with their texts, sizes and slot connections, then hands the page to
+    // the built handler.
+    void buildPage(const QString &page);
+
+    // The icon of an image file, made once per file: an SVG icon parses its
+    // file when made, and many buttons share one.
+    static QIcon icon(const QString &file);
     void setSectionBuiltHandler(std::function<void(QWidget *body)> handler) { m_builtHandler = std::move(handler); }
 
     // Whether w lies inside scope, scope itself excluded (a set-up step run
@@ -136,8 +152,11 @@ private:
 
     QTabWidget *m_panel = nullptr;
     QHash<QString, QWidget *> m_widgets;
-    // Item name -> the lazy section body it belongs to.
+    // Item name -> the lazy section body or page it belongs to.
     QHash<QString, QString> m_owner;
     QStringList m_pending;
+    QStringList m_pendingPages;
+    // Set once the form is set up: from then on showing a page makes it.
+    bool m_pagesOnShow = false;
     std::function<void(QWidget *body)> m_builtHandler;
 };

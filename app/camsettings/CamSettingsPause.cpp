@@ -23,7 +23,7 @@ void CamSettings::setupPauseButton()
     QPushButton *pause = pauseButton();
     pause->setCheckable(true);
     pause->setMaximumSize(32, 32);
-    pause->setIcon(QIcon(ThemeIconPath + QStringLiteral("pause.svg")));
+    pause->setIcon(CamSettingsForm::icon(ThemeIconPath + QStringLiteral("pause.svg")));
     pause->setIconSize(QSize(26, 26));
     pause->setToolTip(translated("id_pause"));
 }
@@ -46,7 +46,8 @@ void CamSettings::on_pause_btn_toggled(bool checked)
     if (m_captureThread)
         m_captureThread->onSetPauseStatus(checked);
     // Paused, the button offers to play again.
-    pauseButton()->setIcon(QIcon(ThemeIconPath + (checked ? QStringLiteral("play.svg") : QStringLiteral("pause.svg"))));
+    pauseButton()->setIcon(
+        CamSettingsForm::icon(ThemeIconPath + (checked ? QStringLiteral("play.svg") : QStringLiteral("pause.svg"))));
     pauseButton()->setToolTip(translated(checked ? "id_play" : "id_pause"));
     Q_EMIT pauseStatusChanged(checked);
     // A snapshot of the paused picture is taken at the photo resolution.

@@ -151,7 +151,8 @@ const std::pair<const char *, ControlInterfaceStateProperty> kFoldKeys[] = {
 
 QIcon arrowIcon(bool shown)
 {
-    return QIcon(ThemeIconPath + (shown ? QStringLiteral("cc_arrow_down.svg") : QStringLiteral("cc_arrow_right.svg")));
+    return CamSettingsForm::icon(ThemeIconPath
+                                 + (shown ? QStringLiteral("cc_arrow_down.svg") : QStringLiteral("cc_arrow_right.svg")));
 }
 
 } // namespace
@@ -192,7 +193,7 @@ void CamSettings::setupObjectiveButtons(QWidget *scope)
         button->setStyleSheet(QStringLiteral(
             ".QPushButton {   background: qlineargradient(y1: 0, y2: 1, stop: 0 rgba(68, 109, 202, 255), stop: 1 "
             "rgba(143, 163, 240, 255));   border-radius: 4px;} "));
-        button->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/objective.png")));
+        button->setIcon(CamSettingsForm::icon(QStringLiteral(":/qss/blackIcon/objective.png")));
         button->setIconSize(QSize(30, 30));
         button->setFocusPolicy(Qt::NoFocus);
         // Shows the nosepiece; takes clicks only once a motorised one is reported.
@@ -223,6 +224,11 @@ void CamSettings::initPanelUi(QWidget *scope)
     for (const char *name : kIconButtons)
         if (QWidget *control = at(name))
             control->setProperty("themeID", QStringLiteral("iconButton"));
+    // Made while no camera is open: disabled as hideCameraControls leaves the others.
+    if (scope != this && m_controlsHidden)
+        for (const char *name : kDisabledWithoutCamera)
+            if (QWidget *control = at(name))
+                control->setEnabled(false);
 
     const RegionColour colours[] = {
         {"localFocusColor_tBtn", DrawProperty::LocalFocusColor, QColor(85, 0, 255)},
@@ -321,7 +327,9 @@ void CamSettings::initHistogramPlot(ECustomPlot *plot)
 
 void CamSettings::resetControlValues(QWidget *scope)
 {
-    // Without a scope: every control made so far (the rest start reset).
+    // Without a scope: every control made so far (the rest start reset),
+    // the region of interest made if need be, as a camera's close asks.
+    const bool cameraClosed = !scope;
     if (!scope)
         scope = this;
     const auto at = [this, scope](const char *name) { return ui->scoped(name, scope); };
@@ -365,10 +373,21 @@ void CamSettings::resetControlValues(QWidget *scope)
     for (const char *name : {"zoomSpeed_comboBox", "focusRegionArea_comboBox"})
         if (auto *combo = qobject_cast<QComboBox *>(at(name)))
             combo->setCurrentIndex(-1);
-    if (auto *roi = qobject_cast<QCheckBox *>(at("chooseRoi_checkBox"))) {
+    auto *roi = cameraClosed ? ui->get<QCheckBox>("chooseRoi_checkBox")
+                             : qobject_cast<QCheckBox *>(at("chooseRoi_checkBox"));
+    if (roi) {
         m_savedRoiChecked = roi->isChecked();
         roi->setChecked(false);
-        resetRoiRegion();
+        if (scope == this) {
+            resetRoiRegion();
+        } else {
+            // Made after the panel's start, whose reset reached no camera:
+            // the controls as a reset leaves them, nothing sent.
+            CameraResolution frame = m_previewResolution;
+            if (m_rotateAngle == 90 || m_rotateAngle == 270)
+                std::swap(frame.width, frame.height);
+            setRoiWidgetState(false, 0, 0, frame.width, frame.height);
+        }
     }
     check("histogramEnable_checkBox", false);
     if (scope == this)
@@ -423,8 +442,13 @@ CAMSETTINGS_FOLD_SLOT(gamma_btn)
 
 void CamSettings::updateSectionArrows()
 {
-    for (const auto &[header, body] : kArrowPairs)
-        ui->get<QAbstractButton>(header)->setIcon(arrowIcon(!w(body)->isHidden()));
+    // Headers of a page not made yet get theirs when it is made.
+    for (const auto &[header, body] : kArrowPairs) {
+        auto *button = qobject_cast<QAbstractButton *>(ui->existing(QLatin1String(header)));
+        const QWidget *section = ui->existing(QLatin1String(body));
+        if (button && section)
+            button->setIcon(arrowIcon(!section->isHidden()));
+    }
 }
 
 void CamSettings::rebuildObjectiveButtons(int count, QMap<int, qreal> magnifications)
@@ -454,8 +478,10 @@ void CamSettings::hideCameraControls()
     m_controlsHidden = true;
     for (const char *name : kHiddenWithoutCamera)
         setControlVisible(name, false);
+    // Controls not made yet are disabled when made (initPanelUi).
     for (const char *name : kDisabledWithoutCamera)
-        w(name)->setEnabled(false);
+        if (QWidget *control = ui->existing(QLatin1String(name)))
+            control->setEnabled(false);
     updateSectionArrows();
 }
 
@@ -465,7 +491,7 @@ void CamSettings::restoreSectionFolding()
     const QMap<int, QVariant> folds = SettingIni::instance()->getControlInterfaceStateProperties();
     for (const auto &[body, key] : kFoldKeys)
         if (!folds.value(int(key), false).toBool())
-            w(body)->hide();
+            setControlVisible(body, false);
     updateSectionArrows();
 }
 

@@ -3,7 +3,9 @@
 // made after that, before a camera opens; a section made later shows what
 // was asked for before it existed (texts of a language chosen earlier, a
 // camera value, a control hidden by the camera's record) and its controls
-// act on the camera, each connected once.
+// act on the camera, each connected once. The advanced tab's page is made
+// the same way, when first shown or asked for, and looks and reads the same
+// either way.
 #include "mainwindow/MainWindow2.h"
 
 #include <QAbstractButton>
@@ -69,6 +71,9 @@ private Q_SLOTS:
     void hiddenSectionsAreNotMadeAtStart();
     void stateAskedForBeforeASectionIsMadeReachesIt();
     void sectionsMadeForACameraShowEarlierStateAndDriveIt();
+    void advancedPageIsMadeWhenFirstShownAsWhenAskedFor();
+    void advancedPageShowsStateGivenBeforeItExists_data();
+    void advancedPageShowsStateGivenBeforeItExists();
 
 private:
     std::unique_ptr<MainWindow2> makeWindow(const char *cameras);
@@ -107,12 +112,14 @@ struct FirstPaintProbe : QObject
     QStringList unbuilt;
     QStringList present;
     int widgets = 0;
+    bool advancedPageBuilt = true;
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && !painted && panel) {
             painted = true;
             unbuilt = panel->form()->unbuiltSections();
+            advancedPageBuilt = panel->form()->isPageBuilt(QStringLiteral("advancedSettings_tab"));
             widgets = panel->findChildren<QWidget *>().size();
             for (const char *name : {"gain_horizontalSlider", "hue_horizontalSlider", "objectiveBtn1",
                                      "gamma_graphicsView", "histogram_customPlot", "rotate1_rbtn",
@@ -138,6 +145,7 @@ void PanelSectionsOnDemandTest::hiddenSectionsAreNotMadeAtStart()
     QTRY_VERIFY_WITH_TIMEOUT(probe.painted, 10000);
     QCOMPARE(sorted(probe.unbuilt), foldingBodies());
     QCOMPARE(probe.present, QStringList());
+    QVERIFY(!probe.advancedPageBuilt);
     // Under half of the full panel (468 widgets).
     QVERIFY2(probe.widgets < 234, qPrintable(QString::number(probe.widgets)));
 
@@ -234,6 +242,93 @@ void PanelSectionsOnDemandTest::sectionsMadeForACameraShowEarlierStateAndDriveIt
     gain->setValue(gain->minimum());
     gain->setValue(gain->maximum());
     QTRY_VERIFY_WITH_TIMEOUT(meter.last().luma > luma * 1.5, 10000);
+}
+
+// A panel on the screen, the advanced tab open to it, no camera.
+std::unique_ptr<CamSettings> shownPanel()
+{
+    SettingIni::instance()->setBaseProperty(BaseProperty::StayUnlocked, true);
+    auto panel = std::make_unique<CamSettings>();
+    panel->resize(480, 900);
+    panel->hideCameraControls();
+    return panel;
+}
+
+void PanelSectionsOnDemandTest::advancedPageIsMadeWhenFirstShownAsWhenAskedFor()
+{
+    enableAllDisplayOptions();
+    // One page made while hidden by asking for a control, one by showing it.
+    const QString page = QStringLiteral("advancedSettings_tab");
+    auto asked = shownPanel();
+    auto shown = shownPanel();
+    QVERIFY(asked->form()->widget(QStringLiteral("roi_widget")));
+    QVERIFY(asked->form()->isPageBuilt(page));
+    for (CamSettings *panel : {asked.get(), shown.get()}) {
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+    }
+    QVERIFY(!shown->form()->isPageBuilt(page));
+    QVERIFY(!shown->findChild<QWidget *>(QStringLiteral("lockAdvSettings_btn")));
+    for (CamSettings *panel : {asked.get(), shown.get()})
+        panel->setCurrentWidget(panel->form()->existing(page));
+    QVERIFY(shown->form()->isPageBuilt(page));
+    QCOMPARE(shown->currentWidget(), shown->form()->existing(page));
+    QTest::qWait(50);
+    const QImage a = asked->grab().toImage();
+    const QImage b = shown->grab().toImage();
+    QCOMPARE(a.size(), b.size());
+    QVERIFY(a == b);
+    // Every control of the page, once each, in the same places.
+    for (const char *name : {"roiRegion_ComboBox", "lockAdvSettings_btn", "bB_btn", "ledControls_btn", "roi_widget"}) {
+        QCOMPARE(shown->findChildren<QWidget *>(QLatin1String(name)).size(), 1);
+        QCOMPARE(shown->form()->existing(QLatin1String(name))->geometry(),
+                 asked->form()->existing(QLatin1String(name))->geometry());
+    }
+}
+
+void PanelSectionsOnDemandTest::advancedPageShowsStateGivenBeforeItExists_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("expected");
+    // The language, the closed camera and the stored folding, all given
+    // before the page is made.
+    QTest::newRow("lock text") << "lockAdvSettings_btn" << QByteArray("text") << QVariant(QStringLiteral("id_lock"));
+    QTest::newRow("upgrade text") << "cameraUpgrade_btn" << QByteArray("text")
+                                  << QVariant(QStringLiteral("id_upgrade"));
+    QTest::newRow("header disabled") << "bB_btn" << QByteArray("enabled") << QVariant(false);
+    QTest::newRow("white balance header disabled") << "wB_btn" << QByteArray("enabled") << QVariant(false);
+    QTest::newRow("roi header hidden") << "roi_btn" << QByteArray("visible") << QVariant(false);
+    QTest::newRow("rotate header hidden") << "rotate_btn" << QByteArray("visible") << QVariant(false);
+    QTest::newRow("roi unchecked") << "chooseRoi_checkBox" << QByteArray("checked") << QVariant(false);
+    QTest::newRow("roi width reset") << "roiWidth_spinBox" << QByteArray("value") << QVariant(0);
+    QTest::newRow("save disabled") << "advancedSettingsSave_btn" << QByteArray("enabled") << QVariant(false);
+}
+
+void PanelSectionsOnDemandTest::advancedPageShowsStateGivenBeforeItExists()
+{
+    QFETCH(QString, control);
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, expected);
+    enableAllDisplayOptions();
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_zh_CN.xml")));
+    auto panel = shownPanel();
+    panel->retranslateTexts();
+    const QString page = QStringLiteral("advancedSettings_tab");
+    QVERIFY(!panel->form()->isPageBuilt(page));
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    panel->setCurrentWidget(panel->form()->existing(page));
+    QVERIFY(panel->form()->isPageBuilt(page));
+
+    QWidget *w = panel->form()->existing(control);
+    QVERIFY(w);
+    QVariant value = w->property(property.constData());
+    if (property == "visible")
+        value = !w->isHidden();
+    if (expected.type() == QVariant::String)
+        expected = translated(expected.toString());
+    QCOMPARE(value, expected);
 }
 
 QTEST_MAIN(PanelSectionsOnDemandTest)
