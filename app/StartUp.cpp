@@ -23,10 +23,32 @@
 #include <QWindow>
 #include <QWidget>
 
+#include <dlfcn.h>
+
 #include <memory>
+#include <thread>
 
 namespace {
 const char *const kRaiseMessage = "RAISE_WIDGET";
+
+// Loads fontconfig's configuration and font list on a worker while the main
+// window is built: the first text laid out would otherwise do it on the main
+// thread (some 25 M instructions). Fontconfig keeps the first
+// configuration made, whichever thread makes it. Needs the platform plug-in
+// (which brings fontconfig) loaded.
+std::thread startFontConfiguration()
+{
+    // Loaded privately by the plug-in: looked up in the library itself.
+    void *library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return std::thread();
+    using Init = int (*)();
+    const auto init = reinterpret_cast<Init>(dlsym(library, "FcInit"));
+    // The handle only counts up the plug-in's own reference: let go at once.
+    std::thread worker = init ? std::thread(init) : std::thread();
+    dlclose(library);
+    return worker;
+}
 
 } // namespace
 
@@ -130,6 +152,8 @@ int runProgram(int argc, char **argv)
         return 0;
     }
 
+    std::thread fontConfiguration = startFontConfiguration();
+
     const QString programPath = QCoreApplication::applicationFilePath();
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     // Before anything (log, settings, the audit plug-in) creates it.
@@ -159,6 +183,8 @@ int runProgram(int argc, char **argv)
     // moment: the window is on screen first.
     runAfterFirstExpose(window.get(), [] { DiagnosticsCache::instance()->logDiagnostics(); });
     const int exitCode = app->exec();
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
 
     window.reset();
     format.reset();
