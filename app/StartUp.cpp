@@ -31,6 +31,17 @@
 namespace {
 const char *const kRaiseMessage = "RAISE_WIDGET";
 
+// Joined when it goes out of scope, on every way out of the start.
+struct JoiningThread
+{
+    std::thread thread;
+    ~JoiningThread()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
 // Loads fontconfig's configuration and font list on a worker while the main
 // window is built: the first text laid out would otherwise do it on the main
 // thread (some 25 M instructions). Fontconfig keeps the first
@@ -152,7 +163,7 @@ int runProgram(int argc, char **argv)
         return 0;
     }
 
-    std::thread fontConfiguration = startFontConfiguration();
+    JoiningThread fontConfiguration{startFontConfiguration()};
 
     const QString programPath = QCoreApplication::applicationFilePath();
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -183,8 +194,6 @@ int runProgram(int argc, char **argv)
     // moment: the window is on screen first.
     runAfterFirstExpose(window.get(), [] { DiagnosticsCache::instance()->logDiagnostics(); });
     const int exitCode = app->exec();
-    if (fontConfiguration.joinable())
-        fontConfiguration.join();
 
     window.reset();
     format.reset();
