@@ -43,3 +43,7 @@ set(ORVANT_LAYER_shell mainwindow .)
 # Nor app/audio/, the video player's sound output over Qt Multimedia
 # (liborvant_audio.so), opened on first use through video/SoundOutputs.h in
 # the same way.
+# The files of Smart/ that make liborvant_panorama.so (PANORAMA_SOURCES in
+# CMakeLists.txt: the static stitching run, its blender, seams and bundle
+# adjuster over OpenCV's stitching modules) are checked as Smart/'s; the core
+# library opens them on first use through Smart/PanoramaFunctions.h.

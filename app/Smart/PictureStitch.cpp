@@ -1,12 +1,52 @@
 // PictureStitch: construction, the setters the page calls from the GUI
-// thread, and the start, stop and frame slots of the live run.
+// thread, the start, stop and frame slots of the live run, and the static
+// run handed to the panorama library.
 #include "Smart/PictureStitch.h"
 
+#include "Smart/PanoramaFunctions.h"
 #include "frame/MatConversions.h"
 
 #include <QDebug>
 
+#include <atomic>
 #include <exception>
+
+namespace {
+
+std::atomic<PictureStitch::ComposeProbe> g_composeProbe{nullptr};
+std::atomic<PictureStitch::StageProbe> g_stageProbe{nullptr};
+
+// A static run's progress as the engine's signals and the probes.
+class StaticProgress final : public PanoramaFunctions::Progress
+{
+public:
+    explicit StaticProgress(PictureStitch &engine)
+        : m_engine(engine)
+    {
+    }
+
+    void status(PictureStitch::Status status, int percentage) override
+    {
+        emit m_engine.sendStaticStitchStatus(status, percentage);
+    }
+
+    void stageEnded(const char *stage) override
+    {
+        if (const PictureStitch::StageProbe probe = g_stageProbe.load())
+            probe(stage);
+    }
+
+    void composing(int imageIndex) override
+    {
+        if (const PictureStitch::ComposeProbe probe = g_composeProbe.load())
+            probe(imageIndex);
+    }
+
+private:
+    PictureStitch &m_engine;
+};
+
+} // namespace
 
 PictureStitch::PictureStitch(int staticStitching, QObject *parent)
     : QObject(parent)
@@ -71,6 +111,28 @@ std::vector<cv::Mat> PictureStitch::takeStaticImages()
 {
     std::lock_guard<std::mutex> lock(m_staticMutex);
     return m_staticImages;
+}
+
+void PictureStitch::setComposeProbe(ComposeProbe probe)
+{
+    g_composeProbe = probe;
+}
+
+void PictureStitch::setStageProbe(StageProbe probe)
+{
+    g_stageProbe = probe;
+}
+
+void PictureStitch::staticStitchProcess()
+{
+    const StaticParams params = staticParams();
+    const std::vector<cv::Mat> images = takeStaticImages();
+    StaticProgress progress(*this);
+    cv::Mat panorama;
+    if (!requirePanoramaFunctions().stitchStills(images, params, progress, panorama))
+        return;
+    emit showDstImg(matToQImage(panorama), QRect(), true);
+    emit sendStaticStitchStatus(STITCHING, 100);
 }
 
 void PictureStitch::setRegistrationState(double matchScale, double diffScale, cv::Point offset,

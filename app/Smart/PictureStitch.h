@@ -1,10 +1,11 @@
 // The stitching engine: live stitching of camera frames handed over one at a
 // time (register against the last placed frame, place once the stage rests,
 // grow the canvas, feather the seam) and static stitching of a list of stills
-// through OpenCV's stitching pipeline. Lives in the main window's work
-// thread; the page calls the setters from the GUI thread (atomics, or a
-// mutex for the image list and the static parameters) and drives the rest
-// through queued slots.
+// through OpenCV's stitching pipeline, which runs in the panorama library
+// (Smart/PanoramaFunctions.h) with the live run's ORB descriptors and
+// rotation check. Lives in the main window's work thread; the page calls the
+// setters from the GUI thread (atomics, or a mutex for the image list and
+// the static parameters) and drives the rest through queued slots.
 #pragma once
 
 #include "frame/VideoFrame.h"

@@ -3,12 +3,12 @@
 // correlation on the most textured window, and the stillness measure.
 #include "Smart/PictureStitch.h"
 
+#include "Smart/PanoramaFunctions.h"
+
 #include <QDebug>
 
-#include <opencv2/calib3d.hpp>
 #include <opencv2/core/hal/hal.hpp>
 #include <opencv2/core/utility.hpp>
-#include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
 #ifdef _OPENMP
@@ -53,13 +53,6 @@ bool stronger(const Corner &a, const Corner &b)
 
 constexpr int kMaxCorners = 1000;
 constexpr double kCornerQuality = 0.01;
-
-// ORB descriptors of the corners, on the reduced picture.
-void describe(const cv::Mat &small, std::vector<cv::KeyPoint> &keyPoints, cv::Mat &descriptors)
-{
-    auto extractor = cv::ORB::create(500, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 20);
-    extractor->compute(small, keyPoints, descriptors);
-}
 
 // Hamming distances of one 32-byte descriptor (ORB's) to n others, four
 // 64-bit words each; the population count instruction where the processor
@@ -273,6 +266,9 @@ int PictureStitch::coarseMatch(const cv::Mat &gray, const cv::Mat &refGray)
     const cv::Size reduced(cvRound(gray.cols * s), cvRound(gray.rows * s));
     const auto overlap = overlapRects(m_scaledOffset, reduced.width, reduced.height);
 
+    // ORB and the rotation estimate live in the panorama library: without
+    // it the run ends here as on any library error.
+    PanoramaFunctions &panorama = requirePanoramaFunctions();
     prepareViews(gray, refGray, s);
 
     std::vector<cv::KeyPoint> frameKeys, refKeys;
@@ -296,12 +292,12 @@ int PictureStitch::coarseMatch(const cv::Mat &gray, const cv::Mat &refGray)
 #pragma omp section
         guarded([&] {
             selectCorners(m_frameView.eig, overlap.first, frameKeys);
-            describe(m_frameView.small, frameKeys, frameDesc);
+            panorama.describeCorners(m_frameView.small, frameKeys, frameDesc);
         });
 #pragma omp section
         guarded([&] {
             selectCorners(m_refView.eig, overlap.second, refKeys);
-            describe(m_refView.small, refKeys, refDesc);
+            panorama.describeCorners(m_refView.small, refKeys, refDesc);
         });
     }
     if (failure)
@@ -388,7 +384,7 @@ int PictureStitch::coarseMatch(const cv::Mat &gray, const cv::Mat &refGray)
     mx /= best;
     my /= best;
 
-    const cv::Mat affine = cv::estimateAffinePartial2D(frameIn, refIn, cv::noArray(), cv::RANSAC, 3.0, 2000, 0.99, 10);
+    const cv::Mat affine = panorama.estimateSimilarity(frameIn, refIn);
     if (affine.empty()) {
         qDebug() << "Rotation estimate failed.";
         m_rectColorIndex = 3;

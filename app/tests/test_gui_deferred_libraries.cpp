@@ -1,12 +1,14 @@
 // The program starts without the libraries it needs only on demand: the
 // vision library with OpenCV's contrib modules, zxing and what they pull in
-// (image codecs, GDAL, dnn, protobuf), FFmpeg's codecs, containers and
+// (image codecs, GDAL, dnn, protobuf), the panorama library with OpenCV's
+// stitching, calib3d, features2d and flann, FFmpeg's codecs, containers and
 // scalers with what they pull in, its device inputs with its filters, the
 // segmentation library with ONNX Runtime, the sound library with Qt
 // Multimedia and the PulseAudio client, OpenSSL's libcrypto. They are not
 // mapped when the real program's window is on the screen, nor in a process
 // that shows the main window; the vision library is opened by the first
-// edge snap, which then finds its shape, libcrypto by the first access code
+// edge snap, which then finds its shape, the panorama library by the first
+// stitch, which then gives its panorama, libcrypto by the first access code
 // typed, which is then checked, FFmpeg by the first camera picture, which
 // then shows, and the sound library by the first video with sound, which
 // then plays.
@@ -15,6 +17,9 @@
 #include "foundation/AccessCodes.h"
 #include "foundation/SettingIni.h"
 #include "foundation/VisionExtras.h"
+#include "Smart/PanoramaFunctions.h"
+#include "Smart/PictureStitch.h"
+#include "Smart/tests/StitchPictures.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "frame/VideoFrame.h"
 #include "video/AudioPlayer.h"
@@ -39,6 +44,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <iterator>
+
 #include <opencv2/imgproc.hpp>
 
 extern "C" {
@@ -56,6 +63,12 @@ const char *const kDeferred[] = {"liborvant_vision.so", "libopencv_ximgproc.so",
                                  "libswscale.so", "libswresample.so", "libavutil.so", "libjxl", "libhwy", "librsvg",
                                  "libgnutls", "libsrt", "liborvant_audio.so", "libQt5Multimedia.so",
                                  "libpulse", "libsndfile"};
+
+// The panorama library and the OpenCV modules only it needs, apart: the
+// vision library's edge drawing maps calib3d too, so these are checked
+// before the first snap.
+const char *const kDeferredPanorama[] = {"liborvant_panorama.so", "libopencv_stitching.so", "libopencv_calib3d.so",
+                                         "libopencv_features2d.so", "libopencv_flann.so"};
 
 // The files of the shared libraries mapped into process pid ("self" for this one).
 QStringList mappedLibraries(const QString &pid)
@@ -75,14 +88,25 @@ QStringList mappedLibraries(const QString &pid)
     return files;
 }
 
-QStringList deferredAmong(const QStringList &files)
+template <std::size_t N>
+QStringList among(const QStringList &files, const char *const (&names)[N])
 {
     QStringList found;
     for (const QString &file : files)
-        for (const char *name : kDeferred)
+        for (const char *name : names)
             if (file.startsWith(QLatin1String(name)))
                 found << file;
     return found;
+}
+
+QStringList deferredAmong(const QStringList &files)
+{
+    return among(files, kDeferred);
+}
+
+QStringList panoramaAmong(const QStringList &files)
+{
+    return among(files, kDeferredPanorama);
 }
 
 bool anyStartsWith(const QStringList &files, const char *name)
@@ -98,6 +122,7 @@ class DeferredLibrariesTest : public QObject
 
 private Q_SLOTS:
     void programWindowWithoutThem();
+    void mainWindowOpensThePanoramaLibraryForTheFirstStitch();
     // Before the snap: the vision library's GDAL maps libcrypto.
     void mainWindowOpensLibcryptoForTheFirstAccessCode();
     void mainWindowWithoutThemUntilFirstSnap();
@@ -127,13 +152,59 @@ void DeferredLibrariesTest::programWindowWithoutThem()
     QVERIFY2(anyStartsWith(mapped, "libQt5Widgets.so") && anyStartsWith(mapped, "liborvant_core.so"),
              qPrintable(mapped.join(' ')));
     QVERIFY2(deferredAmong(mapped).isEmpty(), qPrintable(deferredAmong(mapped).join(' ')));
+    QVERIFY2(panoramaAmong(mapped).isEmpty(), qPrintable(panoramaAmong(mapped).join(' ')));
     // Nor after the camera search has run and reported.
     QTRY_VERIFY_WITH_TIMEOUT(readFile(logFile).contains("Detect new cameras"), 60000);
     mapped = mappedLibraries(pid);
     QVERIFY2(deferredAmong(mapped).isEmpty(), qPrintable(deferredAmong(mapped).join(' ')));
+    QVERIFY2(panoramaAmong(mapped).isEmpty(), qPrintable(panoramaAmong(mapped).join(' ')));
 
     program.terminate();
     QVERIFY(program.waitForFinished(20000));
+}
+
+// In one process, before any snap: the shown main window maps none of the
+// panorama libraries; the first static stitch of two overlapping stills
+// opens them and gives a panorama of both.
+void DeferredLibrariesTest::mainWindowOpensThePanoramaLibraryForTheFirstStitch()
+{
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QStringList mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY(anyStartsWith(mapped, "liborvant_core.so"));
+    QVERIFY2(panoramaAmong(mapped).isEmpty(), qPrintable(panoramaAmong(mapped).join(' ')));
+
+    const cv::Mat specimen = StitchPictures::specimen(1400, 900);
+    const std::vector<cv::Mat> stills = {StitchPictures::tile(specimen, 300, 300, 640, 480),
+                                         StitchPictures::tile(specimen, 652, 300, 640, 480)};
+    PictureStitch engine(1);
+    engine.setEstimatorType(0);
+    engine.setBundleAdjust(0);
+    engine.setPanoramaStraighten(-1);
+    engine.setProjectionType(1);
+    QImage panorama;
+    int lastStatus = -1, lastPercentage = -1;
+    connect(&engine, &PictureStitch::showDstImg, this, [&panorama](QImage image, QRect, bool) { panorama = image; });
+    connect(&engine, &PictureStitch::sendStaticStitchStatus, this, [&](PictureStitch::Status status, int percentage) {
+        lastStatus = status;
+        lastPercentage = percentage;
+    });
+    QCOMPARE(engine.checkStaticInputs(stills), 0);
+    engine.onStart();
+    QCOMPARE(lastStatus, int(PictureStitch::STITCHING));
+    QCOMPARE(lastPercentage, 100);
+    // The two stills side by side, 352 px apart.
+    QVERIFY2(std::abs(panorama.width() - (352 + 640)) < 40 && std::abs(panorama.height() - 480) < 40,
+             qPrintable(QStringLiteral("%1x%2").arg(panorama.width()).arg(panorama.height())));
+
+    mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(panoramaAmong(mapped).size() == int(std::size(kDeferredPanorama)),
+             qPrintable(panoramaAmong(mapped).join(' ')));
+    QVERIFY(panoramaFunctions() != nullptr);
+    const QString beside = QFileInfo(QStringLiteral(ORVANT_BIN)).dir().absoluteFilePath(
+        QStringLiteral("../lib/liborvant_panorama.so"));
+    QCOMPARE(QFileInfo(panoramaLibraryPath()).canonicalFilePath(), QFileInfo(beside).canonicalFilePath());
 }
 
 // In one process: the shown main window maps nothing deferred; the first

@@ -1,17 +1,20 @@
-// PictureStitch, static run: a list of stills stitched with OpenCV's
-// stitching detail classes (features, pairwise matching, camera estimation
-// and refinement, wave correction, warping, exposure compensation, seams,
-// blending), reporting progress and failures as it goes.
-#include "Smart/PictureStitch.h"
+// liborvant_panorama.so: the functions of Smart/PanoramaFunctions.h over
+// OpenCV's stitching, calib3d and features2d modules. The static run stitches
+// a list of stills with the stitching detail classes (features, pairwise
+// matching, camera estimation and refinement, wave correction, warping,
+// exposure compensation, seams, blending), telling its progress and failures
+// as it goes. The core library opens it on first use through the one
+// exported entry point at the end.
+#include "Smart/PanoramaFunctions.h"
 
 #include "Smart/BandBlender.h"
 #include "Smart/GraphCutSeams.h"
 #include "Smart/RayBundleAdjuster.h"
-#include "frame/MatConversions.h"
 
-#include <exception>
 #include <QDebug>
+#include <QtGlobal>
 
+#include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/stitching/detail/blenders.hpp>
@@ -28,23 +31,14 @@
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
+#include <exception>
 #include <memory>
 
 using namespace cv;
 using namespace cv::detail;
 
 namespace {
-
-std::atomic<PictureStitch::ComposeProbe> g_composeProbe{nullptr};
-std::atomic<PictureStitch::StageProbe> g_stageProbe{nullptr};
-
-void stageEnded(const char *stage)
-{
-    if (const PictureStitch::StageProbe probe = g_stageProbe.load())
-        probe(stage);
-}
 
 Ptr<Feature2D> makeFinder(int type)
 {
@@ -116,22 +110,10 @@ Point warpWithMask(RotationWarper &warper, const Mat &image, const Mat &K, const
     return roi.tl();
 }
 
-} // namespace
-
-void PictureStitch::setComposeProbe(ComposeProbe probe)
+// A static run: false after an error status, else the 8-bit panorama.
+bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams &p,
+               PanoramaFunctions::Progress &progress, Mat &panorama)
 {
-    g_composeProbe = probe;
-}
-
-void PictureStitch::setStageProbe(StageProbe probe)
-{
-    g_stageProbe = probe;
-}
-
-void PictureStitch::staticStitchProcess()
-{
-    const StaticParams p = staticParams();
-    const std::vector<Mat> images = takeStaticImages();
     qDebug().nospace() << "Static Stitch FeatureType:" << p.featureType << ", EstimatorType=" << p.estimatorType
                        << ", Panorama Straighten=" << p.waveCorrectType << ", Projection Type=" << p.warperType
                        << ", Seam Finder=" << p.seamFinderType << ", Exposure Compensation=" << p.exposureType
@@ -178,8 +160,8 @@ void PictureStitch::staticStitchProcess()
         std::rethrow_exception(failure);
     finders.clear();
     const double seamWorkAspect = seamScale / workScale;
-    stageEnded("features");
-    emit sendStaticStitchStatus(STITCHING, 20);
+    progress.stageEnded("features");
+    progress.status(PictureStitch::STITCHING, 20);
 
     Ptr<FeaturesMatcher> matcher;
     if (p.estimatorType == 0)
@@ -188,13 +170,13 @@ void PictureStitch::staticStitchProcess()
         matcher = makePtr<BestOf2NearestMatcher>(false, p.matchConfidence, 6, 6);
     else {
         qDebug().nospace() << "ss Unknown estimator type: '" << p.estimatorType;
-        emit sendStaticStitchStatus(ERROR_PARAMETER, 20);
-        return;
+        progress.status(PictureStitch::ERROR_PARAMETER, 20);
+        return false;
     }
     std::vector<MatchesInfo> pairwise;
     (*matcher)(features, pairwise);
     matcher->collectGarbage();
-    stageEnded("matching");
+    progress.stageEnded("matching");
 
     const std::vector<int> kept = leaveBiggestComponent(features, pairwise, p.panoramaConfidence);
     std::vector<Mat> keptSeamImages;
@@ -209,8 +191,8 @@ void PictureStitch::staticStitchProcess()
     qDebug() << "ss image size:" << n;
     if (n < 2) {
         qDebug() << "ss Need more images";
-        emit sendStaticStitchStatus(ERROR_NEED_MORE_IMAGES, 20);
-        return;
+        progress.status(PictureStitch::ERROR_NEED_MORE_IMAGES, 20);
+        return false;
     }
 
     Ptr<Estimator> estimator;
@@ -221,8 +203,8 @@ void PictureStitch::staticStitchProcess()
     std::vector<CameraParams> cameras;
     if (!(*estimator)(features, pairwise, cameras)) {
         qDebug() << "ss Homography estimation failed.";
-        emit sendStaticStitchStatus(ERROR_HOMO_ESTIMATION, 20);
-        return;
+        progress.status(PictureStitch::ERROR_HOMO_ESTIMATION, 20);
+        return false;
     }
     for (auto &camera : cameras) {
         Mat r;
@@ -243,8 +225,8 @@ void PictureStitch::staticStitchProcess()
         break;
     default:
         qDebug() << "ss Unknown bundle adjustment cost function:" << p.bundleAdjustType;
-        emit sendStaticStitchStatus(ERROR_PARAMETER, 20);
-        return;
+        progress.status(PictureStitch::ERROR_PARAMETER, 20);
+        return false;
     }
     adjuster->setConfThresh(p.panoramaConfidence);
     Mat_<uchar> refine = Mat::zeros(3, 3, CV_8U);
@@ -255,11 +237,11 @@ void PictureStitch::staticStitchProcess()
     adjuster->setRefinementMask(refine);
     if (!(*adjuster)(features, pairwise, cameras)) {
         qDebug() << "ss Camera parameters adjusting failed.";
-        emit sendStaticStitchStatus(ERROR_HOMO_ESTIMATION, 20);
-        return;
+        progress.status(PictureStitch::ERROR_HOMO_ESTIMATION, 20);
+        return false;
     }
 
-    stageEnded("cameras");
+    progress.stageEnded("cameras");
 
     std::vector<double> focals;
     for (const auto &camera : cameras)
@@ -281,8 +263,8 @@ void PictureStitch::staticStitchProcess()
     const Ptr<WarperCreator> warperCreator = makeWarperCreator(p.warperType);
     if (!warperCreator) {
         qDebug().nospace() << "ss Can't create the following warper: " << p.warperType;
-        emit sendStaticStitchStatus(ERROR_PARAMETER, 20);
-        return;
+        progress.status(PictureStitch::ERROR_PARAMETER, 20);
+        return false;
     }
     Ptr<RotationWarper> warper = warperCreator->create(static_cast<float>(panoramaScale * seamWorkAspect));
 
@@ -313,21 +295,21 @@ void PictureStitch::staticStitchProcess()
         blocks->setBlockSize(p.exposureBlockSize, p.exposureBlockSize);
     }
     compensator->feed(corners, imagesWarped, masksWarped);
-    stageEnded("exposure");
-    emit sendStaticStitchStatus(STITCHING, 30);
+    progress.stageEnded("exposure");
+    progress.status(PictureStitch::STITCHING, 30);
 
     const Ptr<SeamFinder> seamFinder = makeSeamFinder(p.seamFinderType);
     if (!seamFinder) {
         qDebug() << "ss Can't create the seam finder:" << p.seamFinderType;
-        emit sendStaticStitchStatus(ERROR_PARAMETER, 30);
-        return;
+        progress.status(PictureStitch::ERROR_PARAMETER, 30);
+        return false;
     }
     seamFinder->find(imagesWarpedF, corners, masksWarped);
     seamImages.clear();
     imagesWarped.clear();
     imagesWarpedF.clear();
-    stageEnded("seams");
-    emit sendStaticStitchStatus(STITCHING, 45);
+    progress.stageEnded("seams");
+    progress.status(PictureStitch::STITCHING, 45);
 
     // Composition at full resolution (or the compose megapixels), one image
     // at a time.
@@ -415,12 +397,10 @@ void PictureStitch::staticStitchProcess()
     std::vector<Mat> batchImages(batch), batchMasks(batch);
     std::vector<BandBlender::Layers> batchLayers(batch);
     std::vector<BandBlender::Scratch> batchScratch(batch); // one per place in a batch, reused by its next image
-    const ComposeProbe probe = g_composeProbe.load();
     for (int first = 0; first < n; first += batch) {
         const int end = std::min(n, first + batch);
-        if (probe)
-            for (int i = first; i < end; ++i)
-                probe(i);
+        for (int i = first; i < end; ++i)
+            progress.composing(i);
         std::exception_ptr composeFailure;
 #pragma omp parallel for
         for (int i = first; i < end; ++i) {
@@ -451,19 +431,47 @@ void PictureStitch::staticStitchProcess()
                 batchImages[k].release();
                 batchMasks[k].release();
             }
-            emit sendStaticStitchStatus(STITCHING, 45 + (54 * (i + 1)) / n);
+            progress.status(PictureStitch::STITCHING, 45 + (54 * (i + 1)) / n);
         }
     }
 
     batchScratch.clear();
-    stageEnded("compose");
-    Mat result, resultMask, result8;
+    progress.stageEnded("compose");
+    Mat result, resultMask;
     if (bandBlender)
         bandBlender->blend(result, resultMask);
     else
         blender->blend(result, resultMask);
-    result.convertTo(result8, CV_8UC3);
-    stageEnded("blend");
-    emit showDstImg(matToQImage(result8), QRect(), true);
-    emit sendStaticStitchStatus(STITCHING, 100);
+    result.convertTo(panorama, CV_8UC3);
+    progress.stageEnded("blend");
+    return true;
+}
+
+class PanoramaLibrary final : public PanoramaFunctions
+{
+public:
+    void describeCorners(const Mat &small, std::vector<KeyPoint> &corners, Mat &descriptors) override
+    {
+        auto extractor = ORB::create(500, 1.2f, 8, 31, 0, 2, ORB::HARRIS_SCORE, 31, 20);
+        extractor->compute(small, corners, descriptors);
+    }
+
+    Mat estimateSimilarity(const std::vector<Point2f> &from, const std::vector<Point2f> &to) override
+    {
+        return estimateAffinePartial2D(from, to, noArray(), RANSAC, 3.0, 2000, 0.99, 10);
+    }
+
+    bool stitchStills(const std::vector<Mat> &images, const PictureStitch::StaticParams &params,
+                      Progress &progress, Mat &panorama) override
+    {
+        return staticRun(images, params, progress, panorama);
+    }
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT PanoramaFunctions *orvantPanoramaFunctions()
+{
+    static PanoramaLibrary library;
+    return &library;
 }
