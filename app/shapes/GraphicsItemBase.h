@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 #include "foundation/DrawProperty.h"
 #include "shapes/MeasureTextFormatter.h"
@@ -211,6 +212,27 @@ public:
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    bool collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const override;
+    bool collidesWithItem(const QGraphicsItem *other, Qt::ItemSelectionMode mode) const override;
+
+    // Qt's answer to item->collidesWithPath(band, mode) where it is certain
+    // without the clip path Qt builds for every item under the picture's
+    // clipping background: a rectangular band, an item clipped only by
+    // rectangles holding its box, in the shape modes. Empty otherwise, and
+    // while an ItemCollision is alive.
+    static std::optional<bool> bandCollision(const QGraphicsItem *item, const QPainterPath &band,
+                                             Qt::ItemSelectionMode mode);
+    // Alive while an item is tested against another item: Qt then tests by
+    // the shape alone where both share a clip, which only its own path test
+    // knows. Nests; GUI thread only.
+    class ItemCollision
+    {
+    public:
+        ItemCollision();
+        ~ItemCollision();
+        ItemCollision(const ItemCollision &) = delete;
+        ItemCollision &operator=(const ItemCollision &) = delete;
+    };
 
 signals:
     void positionChanged();

@@ -193,4 +193,17 @@ QVariant GraphicsPoint::itemChange(GraphicsItemChange change, const QVariant &va
     return QGraphicsPathItem::itemChange(change, value);
 }
 
+bool GraphicsPoint::collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const
+{
+    if (const std::optional<bool> answer = GraphicsItemBase::bandCollision(this, path, mode))
+        return *answer;
+    return QGraphicsPathItem::collidesWithPath(path, mode);
+}
+
+bool GraphicsPoint::collidesWithItem(const QGraphicsItem *other, Qt::ItemSelectionMode mode) const
+{
+    const GraphicsItemBase::ItemCollision scope;
+    return QGraphicsPathItem::collidesWithItem(other, mode);
+}
+
 #include "moc_GraphicsPoint.cpp"

@@ -46,6 +46,9 @@ public:
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
+    // The band test of the shapes (GraphicsItemBase::bandCollision).
+    bool collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const override;
+    bool collidesWithItem(const QGraphicsItem *other, Qt::ItemSelectionMode mode) const override;
 
 signals:
     void posChanged(QPointF pos);

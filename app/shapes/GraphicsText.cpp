@@ -1,6 +1,7 @@
 // GraphicsText: the shapes' text label item.
 #include "shapes/GraphicsText.h"
 
+#include "shapes/GraphicsItemBase.h"
 #include "shapes/LabelTextLayout.h"
 #include "shapes/SelectionBurst.h"
 
@@ -303,6 +304,19 @@ QVariant GraphicsText::itemChange(GraphicsItemChange change, const QVariant &val
     if (p.y() < bounds.top())
         p.setY(bounds.top());
     return parentItem() ? parentItem()->mapFromScene(p) : p;
+}
+
+bool GraphicsText::collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const
+{
+    if (const std::optional<bool> answer = GraphicsItemBase::bandCollision(this, path, mode))
+        return *answer;
+    return QGraphicsTextItem::collidesWithPath(path, mode);
+}
+
+bool GraphicsText::collidesWithItem(const QGraphicsItem *other, Qt::ItemSelectionMode mode) const
+{
+    const GraphicsItemBase::ItemCollision scope;
+    return QGraphicsTextItem::collidesWithItem(other, mode);
 }
 
 #include "moc_GraphicsText.cpp"

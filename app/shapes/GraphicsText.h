@@ -24,6 +24,9 @@ public:
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     bool contains(const QPointF &point) const override;
+    // The band test of the shapes (GraphicsItemBase::bandCollision).
+    bool collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const override;
+    bool collidesWithItem(const QGraphicsItem *other, Qt::ItemSelectionMode mode) const override;
     // The exact box at any time (laid out first if needed): for placing
     // things by the label's size.
     QRectF box() const;
