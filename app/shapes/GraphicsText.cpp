@@ -46,40 +46,54 @@ void GraphicsText::useLayoutKind()
         return;
     // The box may change with the layout kind.
     prepareGeometryChange();
+    m_laidSizeKnown = false;
     if (LayoutCachingEnabled) {
         auto *layout = new LabelTextLayout(doc);
         doc->setDocumentLayout(layout);
+        m_shared = layout;
         // The shared layout does not lay out at once and so tells no new
         // size: the change of geometry is announced before each change.
         // While the scene reports its changes as rectangles (someone listens
         // to them, or no view shows it), Qt takes the old box there: a bound
         // does, without laying out the text of the change before.
         connect(layout, &LabelTextLayout::aboutToInvalidate, this, [this] {
-            const BoundedPass bounded;
-            prepareGeometryChange();
+            {
+                const BoundedPass bounded;
+                prepareGeometryChange();
+            }
+            m_laidSizeKnown = false;
         });
     } else {
+        m_shared = nullptr;
         // The document makes its own layout again when asked for one.
         doc->setDocumentLayout(nullptr);
         doc->documentLayout();
     }
 }
 
+QSizeF GraphicsText::laidSize() const
+{
+    if (!m_laidSizeKnown) {
+        m_laidSize = m_shared->documentSize();
+        m_laidSizeKnown = true;
+    }
+    return m_laidSize;
+}
+
 QRectF GraphicsText::box() const
 {
-    if (const LabelTextLayout *shared = sharedLayoutOf(document()))
-        return QRectF(QPointF(0, 0), shared->documentSize());
+    if (m_shared)
+        return QRectF(QPointF(0, 0), laidSize());
     return QGraphicsTextItem::boundingRect();
 }
 
 QRectF GraphicsText::boundingRect() const
 {
-    const LabelTextLayout *shared = sharedLayoutOf(document());
-    if (!shared)
+    if (!m_shared)
         return QGraphicsTextItem::boundingRect();
-    if (BoundedPasses > 0 && !shared->isLaidOut())
-        return QRectF(QPointF(0, 0), shared->sizeBound());
-    return QRectF(QPointF(0, 0), shared->documentSize());
+    if (!m_laidSizeKnown && BoundedPasses > 0 && !m_shared->isLaidOut())
+        return QRectF(QPointF(0, 0), m_shared->sizeBound());
+    return QRectF(QPointF(0, 0), laidSize());
 }
 
 QPainterPath GraphicsText::shape() const
@@ -255,10 +269,9 @@ void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
     // being edited (cursor, selection) and underlined or struck-out text
     // (the document places those lines its own way) draw through the
     // document.
-    auto *shared = qobject_cast<LabelTextLayout *>(document()->documentLayout());
-    if (shared && !hasFocus() && textInteractionFlags() == Qt::NoTextInteraction) {
+    if (m_shared && !hasFocus() && textInteractionFlags() == Qt::NoTextInteraction) {
         painter->setPen(defaultTextColor());
-        if (shared->drawGlyphs(painter))
+        if (m_shared->drawGlyphs(painter))
             return;
     }
     // Qt's drawing takes the text colour from the palette. Bringing it up

@@ -9,6 +9,8 @@
 #include <QGraphicsTextItem>
 #include <QPen>
 
+class LabelTextLayout;
+
 class GraphicsText : public QGraphicsTextItem
 {
     Q_OBJECT
@@ -105,6 +107,14 @@ private:
     bool isReadable(const QPainter *painter, const QStyleOptionGraphicsItem *option) const;
     // The shared label layout while keeping is on, Qt's own otherwise.
     void useLayoutKind();
+    // The laid-out size, kept in the item: every paint of the scene asks
+    // every label it passes for its box, and reaching the layout through
+    // the text control and document for each costs more than the rest.
+    QSizeF laidSize() const;
+
+    LabelTextLayout *m_shared = nullptr;
+    mutable QSizeF m_laidSize;
+    mutable bool m_laidSizeKnown = false;
 
     mutable QString m_plainText;
     mutable bool m_plainTextKnown = false;

@@ -101,6 +101,8 @@ private slots:
     void layoutsSharedPerTextAndSize();
     void staleBoundHoldsLaidBox_data();
     void staleBoundHoldsLaidBox();
+    void boxFollowsEachDocumentChange_data();
+    void boxFollowsEachDocumentChange();
     void everyCountedKindFollowsChanges_data();
     void everyCountedKindFollowsChanges();
 };
@@ -662,6 +664,60 @@ void LabelCachesTest::staleBoundHoldsLaidBox()
         const GraphicsText::BoundedPass pass;
         QCOMPARE(label.shape().boundingRect(), plainBox(text, label.font()));
     }
+}
+
+void LabelCachesTest::boxFollowsEachDocumentChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("longer text") << "text";
+    QTest::newRow("larger font") << "font";
+    QTest::newRow("narrow text width") << "width";
+    QTest::newRow("wider margin") << "margin";
+    QTest::newRow("text, then font") << "text+font";
+}
+
+// A label whose box was asked for (and so kept) and then changed answers the
+// box Qt's own text item gives after the same change, at once and in the
+// scene's index: a point only inside the new box finds the label.
+void LabelCachesTest::boxFollowsEachDocumentChange()
+{
+    QFETCH(QString, change);
+    QGraphicsScene scene;
+    auto *label = new GraphicsText;
+    scene.addItem(label);
+    label->setPos(100, 100);
+    QGraphicsTextItem plain;
+    for (QGraphicsTextItem *item : {static_cast<QGraphicsTextItem *>(label), &plain}) {
+        QFont f = item->font();
+        f.setPixelSize(12);
+        item->setFont(f);
+        item->setPlainText(QStringLiteral("[1] Len = 12.5px"));
+    }
+    QCOMPARE(label->boundingRect(), plain.boundingRect());
+    const QRectF before = label->sceneBoundingRect();
+    QCOMPARE(scene.items(before.center()).value(0), label);
+    for (QGraphicsTextItem *item : {static_cast<QGraphicsTextItem *>(label), &plain}) {
+        if (change.contains(QLatin1String("text")))
+            item->setPlainText(QStringLiteral("[1] Len = 12.5px, Angle = 37.25 deg"));
+        if (change.contains(QLatin1String("font"))) {
+            QFont f = item->font();
+            f.setPixelSize(30);
+            item->setFont(f);
+        }
+        if (change == QLatin1String("width"))
+            item->setTextWidth(40);
+        if (change == QLatin1String("margin"))
+            item->document()->setDocumentMargin(20);
+    }
+    QCOMPARE(label->boundingRect(), plain.boundingRect());
+    QCOMPARE(label->box(), plain.boundingRect());
+    const QRectF after = label->sceneBoundingRect();
+    QVERIFY(after != before);
+    // A point of the new box outside the old one: the index moved the label.
+    const QPointF beyond = after.bottom() > before.bottom() ? QPointF(after.left() + 2, after.bottom() - 2)
+                                                            : QPointF(after.right() - 2, after.top() + 2);
+    QVERIFY(!before.contains(beyond));
+    QCOMPARE(scene.items(beyond).value(0), label);
 }
 
 QTEST_MAIN(LabelCachesTest)

@@ -66,25 +66,44 @@ void NewShapeTest::newShapeShowsAsAFreshPaint_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QList<QPointF>>("points");
-    QTest::newRow("line") << 4 << QList<QPointF>{{620, 300}, {700, 330}};
-    QTest::newRow("circle") << 21 << QList<QPointF>{{660, 300}, {690, 310}};
-    QTest::newRow("rectangle") << 17 << QList<QPointF>{{620, 280}, {700, 330}};
-    QTest::newRow("angle") << 16 << QList<QPointF>{{700, 260}, {620, 300}, {700, 340}};
+    // More than one: the same shape again this far to the right and down
+    // each time, all added before the screen is painted.
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QPointF>("step");
+    QTest::newRow("line") << 4 << QList<QPointF>{{620, 300}, {700, 330}} << 1 << QPointF();
+    QTest::newRow("circle") << 21 << QList<QPointF>{{660, 300}, {690, 310}} << 1 << QPointF();
+    QTest::newRow("rectangle") << 17 << QList<QPointF>{{620, 280}, {700, 330}} << 1 << QPointF();
+    QTest::newRow("angle") << 16 << QList<QPointF>{{700, 260}, {620, 300}, {700, 340}} << 1 << QPointF();
     QTest::newRow("outline")
-        << 26 << QList<QPointF>{{640, 280}, {680, 285}, {700, 310}, {690, 340}, {650, 345}, {625, 320}};
+        << 26 << QList<QPointF>{{640, 280}, {680, 285}, {700, 310}, {690, 340}, {650, 345}, {625, 320}} << 1
+        << QPointF();
     // Beside the others: their labels lie where the new one is painted.
-    QTest::newRow("line among others") << 4 << QList<QPointF>{{100, 120}, {160, 140}};
+    QTest::newRow("line among others") << 4 << QList<QPointF>{{100, 120}, {160, 140}} << 1 << QPointF();
+    // Apart, and overlapping each other's labels.
+    QTest::newRow("three lines apart") << 4 << QList<QPointF>{{620, 100}, {700, 130}} << 3 << QPointF(90, 200);
+    QTest::newRow("four circles overlapping") << 21 << QList<QPointF>{{640, 300}, {670, 310}} << 4 << QPointF(12, 6);
+    // At the picture's edge the label is kept inside the picture.
+    QTest::newRow("line at the right edge") << 4 << QList<QPointF>{{930, 400}, {998, 430}} << 1 << QPointF();
+    QTest::newRow("rectangle at the top left corner") << 17 << QList<QPointF>{{0, 0}, {40, 25}} << 1 << QPointF();
 }
 
 void NewShapeTest::newShapeShowsAsAFreshPaint()
 {
     QFETCH(int, kind);
     QFETCH(QList<QPointF>, points);
+    QFETCH(int, copies);
+    QFETCH(QPointF, step);
     DrawTab tab;
     QVERIFY(tab.exposed);
     const QImage before = tab.fresh();
-    GraphicsItemBase *shape = tab.draw(kind, points);
-    QVERIFY(shape->label() && !shape->label()->toPlainText().isEmpty());
+    GraphicsItemBase *shape = nullptr;
+    for (int n = 0; n < copies; ++n) {
+        QList<QPointF> moved;
+        for (const QPointF &p : points)
+            moved << p + n * step;
+        shape = tab.draw(kind, moved);
+        QVERIFY(shape->label() && !shape->label()->toPlainText().isEmpty());
+    }
     const QImage added = tab.shown();
     QVERIFY(added != before);
     QCOMPARE(added, tab.fresh());
