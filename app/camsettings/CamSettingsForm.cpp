@@ -424,12 +424,7 @@ void CamSettingsForm::buildPage(const QString &page)
         child->ensurePolished();
     for (QComboBox *combo : scope->findChildren<QComboBox *>())
         combo->minimumSizeHint();
-    QList<QObject *> senders;
-    for (QObject *child : scope->findChildren<QObject *>())
-        senders << child;
-    connectSlotsByName(m_panel, senders);
-    if (m_builtHandler)
-        m_builtHandler(scope);
+    connectBuilt(scope);
 }
 
 void CamSettingsForm::buildSection(const QString &body)
@@ -450,6 +445,11 @@ void CamSettingsForm::buildSection(const QString &body)
     // section made later is laid out the same.
     for (QComboBox *combo : scope->findChildren<QComboBox *>())
         combo->minimumSizeHint();
+    connectBuilt(scope);
+}
+
+void CamSettingsForm::connectBuilt(QWidget *scope)
+{
     QList<QObject *> senders;
     for (QObject *child : scope->findChildren<QObject *>())
         senders << child;

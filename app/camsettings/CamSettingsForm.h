@@ -143,6 +143,8 @@ public:
     QButtonGroup *buttonGroup = nullptr;
 
 private:
+    // Connects a page or section made later to the panel's slots and tells the panel.
+    void connectBuilt(QWidget *scope);
     QWidget *create(const Item &item, QWidget *parent);
     // Makes the items owned by body ("" for the always-built ones).
     void createItems(const QString &owner);
