@@ -50,6 +50,17 @@ public:
         }
     }
 
+    // Clearing the selection reports no shape and brings back the screen
+    // of before any selection.
+    void checkClearedShows(const QSignalSpy &reported, const QImage &before)
+    {
+        scene->clearSelection();
+        scene->refreshSelection();
+        QVERIFY(reported.last().first().value<QList<int>>().isEmpty());
+        highlight();
+        QCOMPARE(shown(), before);
+    }
+
     void selectArea(const QRectF &rect)
     {
         QPainterPath area;
@@ -97,11 +108,7 @@ void SelectManyTest::selectAllShowsAsAFreshPaint()
     QVERIFY(highlighted != before);
     QCOMPARE(highlighted, tab.fresh());
 
-    tab.scene->clearSelection();
-    tab.scene->refreshSelection();
-    QVERIFY(reported.last().first().value<QList<int>>().isEmpty());
-    tab.highlight();
-    QCOMPARE(tab.shown(), before);
+    tab.checkClearedShows(reported, before);
 }
 
 // A band over the top left quarter: the shapes well inside it are reported,
@@ -175,11 +182,7 @@ void SelectManyTest::bandAfterBandShowsAsAFreshPaint()
         QVERIFY(highlighted != before);
         QCOMPARE(highlighted, tab.fresh());
     }
-    tab.scene->clearSelection();
-    tab.scene->refreshSelection();
-    QVERIFY(reported.last().first().value<QList<int>>().isEmpty());
-    tab.highlight();
-    QCOMPARE(tab.shown(), before);
+    tab.checkClearedShows(reported, before);
 }
 
 QTEST_MAIN(SelectManyTest)
