@@ -40,6 +40,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QWindow>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -236,6 +237,20 @@ void mouseClick(MainScene &scene, const QPointF &at)
     }
 }
 
+// A widget not yet mapped by the X server paints nothing and drops its
+// updates: the first timed frame would carry the window's first whole paint,
+// or a run would time steps that never reach the screen.
+void waitUntilShown(QWidget &widget)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(widget.windowHandle() && widget.windowHandle()->isExposed()) && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!widget.windowHandle() || !widget.windowHandle()->isExposed())
+        std::fprintf(stderr, "the view was not shown within 5 s: its figures are not valid\n");
+    QCoreApplication::processEvents();
+}
+
 struct Setup
 {
     std::unique_ptr<MainScene> scene;
@@ -284,7 +299,7 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
     view.resize(1920, 1080);
     view.show();
     view.centerOn(960, 540);
-    QCoreApplication::processEvents();
+    waitUntilShown(view);
     view.viewport()->repaint();
     return s;
 }
@@ -378,7 +393,7 @@ double openRun(Content content, const QString &path)
         VideoWidget widget(nullptr, false);
         widget.resize(1920, 1080);
         widget.show();
-        QCoreApplication::processEvents();
+        waitUntilShown(widget);
         timer.start();
         widget.openImage(path);
         QCoreApplication::processEvents();
@@ -392,7 +407,7 @@ double openRun(Content content, const QString &path)
     QGraphicsView view(&scene);
     view.resize(1920, 1080);
     view.show();
-    QCoreApplication::processEvents();
+    waitUntilShown(view);
     timer.start();
     QImage image;
     QImageReader(path).read(&image);
@@ -423,7 +438,7 @@ void tabSelectRun(int count, QSize picture, Figures &select, Figures &clear, Fig
     pixmap.fill(QColor(30, 60, 90));
     widget.setImage(pixmap, false);
     widget.scene()->importItemsJson(layerDocument(makeGeometry(count, picture.width(), picture.height())), 1);
-    QCoreApplication::processEvents();
+    waitUntilShown(widget);
     MainScene *scene = widget.scene();
     scene->setDrawType(DrawSelect);
     QPainterPath all;
