@@ -13,6 +13,7 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/FramelessHelper.h"
 #include "mainwindow/LabelWidget.h"
+#include "mainwindow/SvgIcon.h"
 #include "mainwindow/PluginManager.h"
 #include "PluginMessageNames.h"
 #include "IPlugin.h"
@@ -274,9 +275,9 @@ void MainWindow2::onApperanceSettingsChanged() {}
 void MainWindow2::setSideButtonIcons(bool leftHidden, bool rightHidden)
 {
     ui->leftHide_btn->setIcon(
-        QIcon(ThemeIconPath + (leftHidden ? QStringLiteral("cc_arrow_right.svg") : QStringLiteral("cc_arrow_left.svg"))));
+        SvgIcon::fromFile(ThemeIconPath + (leftHidden ? QStringLiteral("cc_arrow_right.svg") : QStringLiteral("cc_arrow_left.svg"))));
     ui->rightHide_btn->setIcon(
-        QIcon(ThemeIconPath + (rightHidden ? QStringLiteral("cc_arrow_left.svg") : QStringLiteral("cc_arrow_right.svg"))));
+        SvgIcon::fromFile(ThemeIconPath + (rightHidden ? QStringLiteral("cc_arrow_left.svg") : QStringLiteral("cc_arrow_right.svg"))));
 }
 
 void MainWindow2::on_leftHide_btn_clicked()
@@ -285,7 +286,7 @@ void MainWindow2::on_leftHide_btn_clicked()
     panel->setVisible(panel->isHidden());
     const bool hidden = panel->isHidden();
     ui->leftHide_btn->setIcon(
-        QIcon(ThemeIconPath + (hidden ? QStringLiteral("cc_arrow_right.svg") : QStringLiteral("cc_arrow_left.svg"))));
+        SvgIcon::fromFile(ThemeIconPath + (hidden ? QStringLiteral("cc_arrow_right.svg") : QStringLiteral("cc_arrow_left.svg"))));
     if (!hidden)
         applySplitterSizes();
     setFlowEnableOnViews(ui->leftMenu_wid->isHidden());
@@ -297,7 +298,7 @@ void MainWindow2::on_rightHide_btn_clicked()
     panel->setVisible(panel->isHidden());
     const bool hidden = panel->isHidden();
     ui->rightHide_btn->setIcon(
-        QIcon(ThemeIconPath + (hidden ? QStringLiteral("cc_arrow_left.svg") : QStringLiteral("cc_arrow_right.svg"))));
+        SvgIcon::fromFile(ThemeIconPath + (hidden ? QStringLiteral("cc_arrow_left.svg") : QStringLiteral("cc_arrow_right.svg"))));
     if (!hidden)
         applySplitterSizes();
     setFlowEnableOnViews(ui->leftMenu_wid->isHidden());

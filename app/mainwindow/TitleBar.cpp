@@ -8,6 +8,7 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/CloseButton.h"
 #include "mainwindow/MaximizeButton.h"
+#include "mainwindow/SvgIcon.h"
 #include "mainwindow/MinimizeButton.h"
 #include "mainwindow/SetButton.h"
 
@@ -69,7 +70,7 @@ TitleBar::TitleBar(QWidget *parent)
     m_closeButton->setObjectName(QStringLiteral("titleClose_btn"));
     m_userButton = new QToolButton(this);
     m_userButton->setObjectName(QStringLiteral("titleUser_btn"));
-    m_userButton->setIcon(QIcon(ThemeIconPath + QStringLiteral("user.svg")));
+    m_userButton->setIcon(SvgIcon::fromFile(ThemeIconPath + QStringLiteral("user.svg")));
     m_userButton->setIconSize(QSize(40, 40));
     m_userButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_userButton->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -34,14 +34,37 @@
 ResultTableController::ResultTableController(VideoWidget *view, QWidget *container)
     : QObject(view)
     , m_view(view)
+    , m_container(container)
 {
-    m_table = new ExpandableTableWidget(container);
+}
+
+ExpandableTableWidget *ResultTableController::table() const
+{
+    // A tab shows its table only once a shape is measured, and many never
+    // do: the table and its model are made on first need.
+    if (!m_table)
+        const_cast<ResultTableController *>(this)->buildTable();
+    return m_table;
+}
+
+void ResultTableController::buildTable()
+{
+    m_table = new ExpandableTableWidget(m_container);
     m_table->setObjectName(QStringLiteral("TableWidget_tWid"));
     m_table->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    container->layout()->addWidget(m_table);
+    // Hidden until its first rows arrive or the show button asks for it.
+    m_table->hide();
+    m_container->layout()->addWidget(m_table);
     m_boxDelegate = new ShowDataBoxDelegate(m_table);
     connect(m_table, &ExpandableTableWidget::rowBoxToggled, this, &ResultTableController::onRowShowToggled);
+    setupTable();
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QWidget::customContextMenuRequested, this, &ResultTableController::menuRequest);
+    connect(m_table, &ExpandableTableWidget::signalSetCurLayer, this, &ResultTableController::onSetCurLayer);
+    connect(m_table, &ExpandableTableWidget::signalSetLayerVisible, this, &ResultTableController::onSetLayerVisible);
+    connect(m_table, &ExpandableTableWidget::signalMeasureCellEdited, this, &ResultTableController::updateStatistics);
+    connect(m_table, &QTableWidget::itemSelectionChanged, m_view, &VideoWidget::onTableSelectionChanged);
 }
 
 ResultTableController::~ResultTableController() = default;
@@ -80,7 +103,7 @@ QUndoStack *ResultTableController::undoStack() const
 
 bool ResultTableController::hasTableData() const
 {
-    return m_table->itemRowCount() > 0;
+    return m_table && m_table->itemRowCount() > 0;
 }
 
 void ResultTableController::setDataDisplayVisible(bool visible)
@@ -118,12 +141,12 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
         QTimer::singleShot(0, this, [this] { m_firstInsertionPending = false; });
     }
     // The tab's first layer comes with its first shape, as one undo step.
-    if (m_table->rowCount() == 1)
+    if (table()->rowCount() == 1)
         undoStack()->push(
             new AddLayerCommand(TranslationManager::instance()->translate(QStringLiteral("id_layer01")), this));
     QString layerName;
     int layerRow = -1;
-    m_table->insertionLayer(layerName, layerRow);
+    table()->insertionLayer(layerName, layerRow);
 
     const QString text = b->measurementText();
     QString number;
@@ -135,29 +158,29 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
     QString name = lines.first();
     translateDisplayName(name);
 
-    int row = layerRow + 1 + m_table->layerItemCount(layerRow);
+    int row = layerRow + 1 + table()->layerItemCount(layerRow);
     if (index > 0)
         row = index;
     // The row comes with its place in the layer index.
-    m_table->insertItemRow(row, b->graphicsId(), name);
-    if (QTableWidgetItem *nameItem = m_table->item(row, 1))
+    table()->insertItemRow(row, b->graphicsId(), name);
+    if (QTableWidgetItem *nameItem = table()->item(row, 1))
         nameItem->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    setRowShowCell(m_table, row, 0, number, Qt::Checked);
+    setRowShowCell(table(), row, 0, number, Qt::Checked);
     setItemData(DrawType(b->typeId()), row, lines);
 
     emit signalInsertFirstOrDelAllGraphics(true);
     if (!m_view->isLoading())
         m_view->setModified(true);
-    m_table->refreshStatistics(m_unitText, decimals(), QString(), true);
+    table()->refreshStatistics(m_unitText, decimals(), QString(), true);
     if (m_view->isLoading()) {
-        m_pendingScroll = m_table->model()->index(row, 1);
+        m_pendingScroll = table()->model()->index(row, 1);
         m_scrollPending = true;
         return;
     }
-    if (QTableWidgetItem *nameItem = m_table->item(row, 1))
-        m_table->scrollToItem(nameItem, QAbstractItemView::PositionAtBottom);
+    if (QTableWidgetItem *nameItem = table()->item(row, 1))
+        table()->scrollToItem(nameItem, QAbstractItemView::PositionAtBottom);
     else
-        m_table->verticalScrollBar()->setValue(m_table->verticalScrollBar()->maximum());
+        table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
 }
 
 void ResultTableController::finishLoading()
@@ -167,15 +190,17 @@ void ResultTableController::finishLoading()
     m_scrollPending = false;
     const int row = m_pendingScroll.isValid() ? m_pendingScroll.row() : -1;
     m_pendingScroll = QPersistentModelIndex();
-    if (QTableWidgetItem *nameItem = row >= 0 ? m_table->item(row, 1) : nullptr)
-        m_table->scrollToItem(nameItem, QAbstractItemView::PositionAtBottom);
+    if (QTableWidgetItem *nameItem = row >= 0 ? table()->item(row, 1) : nullptr)
+        table()->scrollToItem(nameItem, QAbstractItemView::PositionAtBottom);
     else
-        m_table->verticalScrollBar()->setValue(m_table->verticalScrollBar()->maximum());
+        table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
 }
 
 void ResultTableController::onItemsRemoved(QList<int> removedItemIDs)
 {
-    m_table->setUpdatesEnabled(false);
+    if (!m_table) // no rows to remove
+        return;
+    table()->setUpdatesEnabled(false);
     QList<int> rows;
     for (int id : qAsConst(removedItemIDs)) {
         const int row = findTableRowByItemId(id);
@@ -185,13 +210,13 @@ void ResultTableController::onItemsRemoved(QList<int> removedItemIDs)
     // From the bottom up, so that a removal does not shift the next.
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     for (int row : qAsConst(rows))
-        m_table->removeRow(row);
-    m_table->setUpdatesEnabled(true);
-    m_table->rebuildLayerIndex();
-    m_table->refreshStatistics(m_unitText, decimals(), QString(), true);
-    applyShowLastOnly(m_table);
+        table()->removeRow(row);
+    table()->setUpdatesEnabled(true);
+    table()->rebuildLayerIndex();
+    table()->refreshStatistics(m_unitText, decimals(), QString(), true);
+    applyShowLastOnly(table());
     // The last shape went: the main window hides its fused-graphics button.
-    if (!rows.isEmpty() && m_table->itemRowCount() == 0)
+    if (!rows.isEmpty() && table()->itemRowCount() == 0)
         emit signalInsertFirstOrDelAllGraphics(false);
 }
 
@@ -206,24 +231,25 @@ void ResultTableController::setRowShowCell(ExpandableTableWidget *table, int row
 
 void ResultTableController::onRowShowToggled(int row, bool checked)
 {
-    const QTableWidgetItem *item = row >= 0 ? m_table->item(row, 1) : nullptr;
+    const QTableWidgetItem *item = row >= 0 ? table()->item(row, 1) : nullptr;
     const int id = item ? item->data(Qt::UserRole).toInt() : -1;
     scene()->setItemPointsVisibleById(id, checked);
-    m_table->clearSelection();
+    table()->clearSelection();
 }
 
 bool ResultTableController::isRowChecked(int row) const
 {
-    return m_table->isRowBoxChecked(row);
+    return table()->isRowBoxChecked(row);
 }
 
 void ResultTableController::setRowChecked(int row, bool checked)
 {
-    m_table->setRowBoxChecked(row, checked);
+    table()->setRowBoxChecked(row, checked);
 }
 
 QRect ResultTableController::rowBoxRect(int row) const
 {
+    table();
     return m_boxDelegate->clickRect(row);
 }
 
@@ -241,8 +267,11 @@ int ResultTableController::findTableRowByItemId(int graphicsId) const
 
 int ResultTableController::itemRowById(int graphicsId) const
 {
-    for (int row = 0; row < m_table->rowCount(); ++row) {
-        const QTableWidgetItem *item = m_table->item(row, 1);
+    // Shapes' rows exist only in a table that has been made.
+    if (!m_table)
+        return -1;
+    for (int row = 0; row < table()->rowCount(); ++row) {
+        const QTableWidgetItem *item = table()->item(row, 1);
         if (item && item->data(Qt::UserRole).isValid() && item->data(Qt::UserRole).toInt() == graphicsId)
             return row;
     }
@@ -251,7 +280,7 @@ int ResultTableController::itemRowById(int graphicsId) const
 
 void ResultTableController::addLayerRow(const QString &name, int row)
 {
-    m_table->insertLayerRow(name, true, row, ExpandableTableWidget::LayerRow);
+    table()->insertLayerRow(name, true, row, ExpandableTableWidget::LayerRow);
     scene()->addLayer(name);
 }
 
@@ -262,7 +291,7 @@ void ResultTableController::onSetCurLayer(QString layerName)
 
 void ResultTableController::updateStatistics(QString layerName)
 {
-    m_table->updateStatisticsValues(m_unitText, decimals(), layerName);
+    table()->updateStatisticsValues(m_unitText, decimals(), layerName);
 }
 
 // ---- changed shapes and value cells ----
@@ -312,10 +341,10 @@ void ResultTableController::onItemUpdated(GraphicsItemBase *b)
     const QStringList lines = measurementLines(b);
     QString name = lines.first();
     translateDisplayName(name);
-    if (QTableWidgetItem *nameItem = m_table->item(row, 1))
+    if (QTableWidgetItem *nameItem = table()->item(row, 1))
         nameItem->setText(name);
     setItemData(DrawType(b->typeId()), row, lines);
-    m_table->updateStatisticsValues(m_unitText, decimals(), m_table->parentLayerName(row));
+    table()->updateStatisticsValues(m_unitText, decimals(), table()->parentLayerName(row));
 }
 
 void ResultTableController::setItemData(DrawType type, int index, QStringList dataList)
@@ -325,7 +354,7 @@ void ResultTableController::setItemData(DrawType type, int index, QStringList da
     const auto write = [this, index](const QString &key, const QString &value) {
         const auto column = m_columnKeys.constFind(key);
         if (column != m_columnKeys.cend())
-            m_table->setCellData(index, column.value(), value);
+            table()->setCellData(index, column.value(), value);
     };
     QString key;
     QString value;
@@ -391,14 +420,16 @@ void ResultTableController::setItemData(DrawType type, int index, QStringList da
 
 void ResultTableController::onItemSelectedChanged(QList<int> selectedItemIds)
 {
+    if (!m_table) // no rows to mirror the selection in
+        return;
     if (selectedItemIds.isEmpty()) {
-        m_table->clearSelection();
+        table()->clearSelection();
         return;
     }
     if (selectedItemIds.size() == 1) {
         QSet<int> rows;
-        for (const QTableWidgetItem *item : m_table->selectedItems()) {
-            if (!m_table->isLayerRow(item->row()))
+        for (const QTableWidgetItem *item : table()->selectedItems()) {
+            if (!table()->isLayerRow(item->row()))
                 rows.insert(item->row());
         }
         // Already the one selected row: the table and its signals stay as they are.
@@ -409,9 +440,9 @@ void ResultTableController::onItemSelectedChanged(QList<int> selectedItemIds)
     // many shapes were selected at once (a rubber band over thousands).
     const QSet<int> wanted(selectedItemIds.cbegin(), selectedItemIds.cend());
     {
-        const QSignalBlocker blocker(m_table);
-        QAbstractItemModel *model = m_table->model();
-        const int lastColumn = m_table->columnCount() - 1;
+        const QSignalBlocker blocker(table());
+        QAbstractItemModel *model = table()->model();
+        const int lastColumn = table()->columnCount() - 1;
         QItemSelection select;
         QItemSelection deselect;
         // Runs of neighbouring rows become one range each.
@@ -426,8 +457,8 @@ void ResultTableController::onItemSelectedChanged(QList<int> selectedItemIds)
             runStart = -1;
         };
         QTableWidgetItem *lastSelected = nullptr;
-        for (int row = 0; row < m_table->rowCount(); ++row) {
-            QTableWidgetItem *item = m_table->item(row, 1);
+        for (int row = 0; row < table()->rowCount(); ++row) {
+            QTableWidgetItem *item = table()->item(row, 1);
             const QVariant id = item ? item->data(Qt::UserRole) : QVariant();
             if (!id.isValid() || id.toInt() == -1) {
                 // Header rows keep their own selection.
@@ -436,8 +467,8 @@ void ResultTableController::onItemSelectedChanged(QList<int> selectedItemIds)
             }
             const bool selected = wanted.contains(id.toInt());
             if (selected) {
-                if (m_table->isRowHidden(row))
-                    m_table->toggleLayerOfItemRow(row);
+                if (table()->isRowHidden(row))
+                    table()->toggleLayerOfItemRow(row);
                 lastSelected = item;
             }
             if (runStart >= 0 && (selected != runSelected || runEnd != row - 1))
@@ -449,15 +480,15 @@ void ResultTableController::onItemSelectedChanged(QList<int> selectedItemIds)
             runEnd = row;
         }
         closeRun();
-        QItemSelectionModel *selection = m_table->selectionModel();
+        QItemSelectionModel *selection = table()->selectionModel();
         if (!deselect.isEmpty())
             selection->select(deselect, QItemSelectionModel::Deselect);
         if (!select.isEmpty())
             selection->select(select, QItemSelectionModel::Select);
         if (lastSelected)
-            m_table->scrollToItem(lastSelected, QAbstractItemView::PositionAtCenter);
+            table()->scrollToItem(lastSelected, QAbstractItemView::PositionAtCenter);
     }
-    emit m_table->itemSelectionChanged();
+    emit table()->itemSelectionChanged();
 }
 
 void ResultTableController::onTableSelectionChanged()
@@ -475,18 +506,18 @@ void ResultTableController::onTableSelectionChanged()
     // The rows holding a selected cell with an item that is shown, as the
     // table's selected items give them, read from the selected ranges: the
     // table's list of items runs over every cell of thousands of rows.
-    QItemSelectionModel *selection = m_table->selectionModel();
+    QItemSelectionModel *selection = table()->selectionModel();
     const QItemSelection ranges = selection ? selection->selection() : QItemSelection();
     for (const QItemSelectionRange &range : ranges) {
         for (int row = range.top(); row <= range.bottom(); ++row) {
-            if (m_table->isRowHidden(row))
+            if (table()->isRowHidden(row))
                 continue;
             bool shownItem = false;
             for (int column = range.left(); column <= range.right() && !shownItem; ++column)
-                shownItem = !m_table->isColumnHidden(column) && m_table->item(row, column);
+                shownItem = !table()->isColumnHidden(column) && table()->item(row, column);
             if (!shownItem)
                 continue;
-            const QTableWidgetItem *first = m_table->item(row, 0);
+            const QTableWidgetItem *first = table()->item(row, 0);
             if (first && first->data(Qt::UserRole).toInt() == ExpandableTableWidget::LayerRow)
                 layerSelected = true;
             else
@@ -501,7 +532,7 @@ void ResultTableController::onTableSelectionChanged()
 
     GraphicsItemBase *found = nullptr;
     for (int row : qAsConst(rows)) {
-        const QTableWidgetItem *item = m_table->item(row, 1);
+        const QTableWidgetItem *item = table()->item(row, 1);
         if (!item || !item->data(Qt::UserRole).isValid())
             continue;
         if (GraphicsItemBase *shape = byId.value(item->data(Qt::UserRole).toInt())) {
@@ -552,20 +583,20 @@ void ResultTableController::onShowLastClicked(bool checked)
     if (!checked) {
         // Unfolded through the layers, so that their fold arrows and folded
         // rows stay right.
-        for (int row = 1; row < m_table->rowCount(); ++row) {
-            if (m_table->isLayerRow(row) && !m_table->isLayerExpanded(row))
-                m_table->onCellClicked(row, 0);
+        for (int row = 1; row < table()->rowCount(); ++row) {
+            if (table()->isLayerRow(row) && !table()->isLayerExpanded(row))
+                table()->onCellClicked(row, 0);
         }
-        for (int row = 0; row < m_table->rowCount(); ++row) {
-            m_table->setRowHidden(row, false);
-            if (!m_table->isRowBoxEnabled(row))
+        for (int row = 0; row < table()->rowCount(); ++row) {
+            table()->setRowHidden(row, false);
+            if (!table()->isRowBoxEnabled(row))
                 continue;
-            m_table->setRowBoxChecked(row, true);
-            const QTableWidgetItem *item = m_table->item(row, 1);
+            table()->setRowBoxChecked(row, true);
+            const QTableWidgetItem *item = table()->item(row, 1);
             scene()->setItemPointsVisibleById(item ? item->data(Qt::UserRole).toInt() : -1, true);
         }
     } else {
-        applyShowLastOnly(m_table);
+        applyShowLastOnly(table());
     }
     SettingIni::instance()->setDrawProperty(DrawProperty::OtherSetShowLastOnly, checked);
 }
@@ -576,7 +607,7 @@ void ResultTableController::onShowLastOnlyState(bool value)
         return;
     m_showLastOnly = value;
     if (value)
-        applyShowLastOnly(m_table);
+        applyShowLastOnly(table());
     qDebug() << "onShowLastOnlyState = " << value;
 }
 
@@ -587,8 +618,8 @@ void ResultTableController::onDataDisplayRequested()
     DataDisplayDialog &dialog = *dataDisplayDialog();
     dialog.setLayerChoiceEnabled(m_dataDisplayVisible);
     dialog.setSheetProperties(m_sheetProperties);
-    dialog.setLayerStatistics(StatisticsInfo::fromSelection(m_table->layerStatistics()));
-    dialog.setLayerChoices(m_table->layerNames());
+    dialog.setLayerStatistics(StatisticsInfo::fromSelection(table()->layerStatistics()));
+    dialog.setLayerChoices(table()->layerNames());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QMap<int, QVariant> sheet = dialog.sheetProperties();
@@ -613,20 +644,25 @@ void ResultTableController::applyDataDisplaySettings(const QMap<int, QVariant> &
 {
     if (m_sheetProperties != sheet)
         m_sheetProperties = sheet;
+    m_statistics = statistics;
+    if (!m_table) // a table made later starts with both
+        return;
     applyColumnVisibility();
-    m_table->setLayerStatistics(StatisticsInfo::toSelection(statistics));
-    m_table->refreshStatisticsList(m_table->layerNames(), m_unitText, decimals());
+    table()->setLayerStatistics(StatisticsInfo::toSelection(statistics));
+    table()->refreshStatisticsList(table()->layerNames(), m_unitText, decimals());
     // The whole table's rows follow a changed "All Item" choice at once too.
-    m_table->refreshStatistics(m_unitText, decimals(), QStringLiteral("AllItem"), true);
+    table()->refreshStatistics(m_unitText, decimals(), QStringLiteral("AllItem"), true);
 }
 
 void ResultTableController::applyColumnVisibility()
 {
-    for (int column = 2; column < m_table->columnCount(); ++column)
-        m_table->setColumnHidden(column, false);
+    if (!m_table) // applied when the table is made
+        return;
+    for (int column = 2; column < table()->columnCount(); ++column)
+        table()->setColumnHidden(column, false);
     for (auto it = m_sheetProperties.cbegin(); it != m_sheetProperties.cend(); ++it) {
-        if (it.key() >= 2 && it.key() < m_table->columnCount() && !it.value().toBool())
-            m_table->setColumnHidden(it.key(), true);
+        if (it.key() >= 2 && it.key() < table()->columnCount() && !it.value().toBool())
+            table()->setColumnHidden(it.key(), true);
     }
 }
 

@@ -46,14 +46,16 @@ class ResultTableController : public QObject
     Q_OBJECT
 
 public:
-    // Creates the table inside container (appended to its layout).
+    // The table is made inside container (appended to its layout) on first
+    // need: table() makes it, builtTable() only tells whether it exists.
     ResultTableController(VideoWidget *view, QWidget *container);
     ~ResultTableController() override;
 
     // The controller of the tab a widget is (null for anything else).
     static ResultTableController *of(QObject *widget);
 
-    ExpandableTableWidget *table() const { return m_table; }
+    ExpandableTableWidget *table() const;
+    ExpandableTableWidget *builtTable() const { return m_table; }
     QMenu *menu() const { return m_menu; }
     QMap<QString, int> columnKeys() const { return m_columnKeys; }
     QMap<int, QVariant> sheetProperties() const { return m_sheetProperties; }
@@ -77,7 +79,8 @@ public:
     // whole table out again.
     void finishLoading();
 
-    // Columns, header row and background row; connects the scene's updates.
+    // Column keys and sheet settings, and in a table already made its
+    // columns, header row and background row; connects the scene's updates.
     void initResultTable();
     // The context menu's actions.
     void createMenu();
@@ -147,6 +150,9 @@ Q_SIGNALS:
     void itemPropertyClicked(GraphicsItemBase *item);
 
 private:
+    void buildTable();
+    // Columns, header row and background row of the table.
+    void setupTable();
     MainScene *scene() const;
     QUndoStack *undoStack() const;
     int decimals() const;
@@ -161,6 +167,7 @@ private:
     static bool displayPopup();
 
     VideoWidget *m_view;
+    QWidget *m_container;
     ExpandableTableWidget *m_table = nullptr;
     ShowDataBoxDelegate *m_boxDelegate = nullptr;
     // The name cell of the last row inserted while a file loads.
@@ -170,6 +177,8 @@ private:
     std::unique_ptr<DataDisplayDialog> m_dataDisplayDialog;
     QMap<QString, int> m_columnKeys;
     QMap<int, QVariant> m_sheetProperties;
+    // The statistics rows chosen, for a table made later.
+    QMap<QString, QMap<int, bool>> m_statistics;
     QString m_unitText = QStringLiteral("mm");
     bool m_showLastOnly = false;
     bool m_dataDisplayVisible = true;

@@ -156,7 +156,7 @@ static bool layerHasCheckedItems(ExpandableTableWidget *table, int layerRow)
 
 bool ResultTableController::exportMeasurementCsv(const QString &path)
 {
-    ExpandableTableWidget *table = m_table;
+    ExpandableTableWidget *table = this->table();
     QString text = csvHeaderLine() + QLatin1Char('\n');
     const int columns = table->columnCount();
     for (int row = 1; row < table->rowCount(); ++row) {
@@ -207,6 +207,21 @@ bool ResultTableController::exportMeasurementCsv(const QString &path)
 
 void ResultTableController::initResultTable()
 {
+    const QStringList titles = measurementColumnTitles();
+    m_columnKeys.clear();
+    for (int column = 2; column < titles.size(); ++column)
+        m_columnKeys.insert(QString::fromLatin1(kResultColumns[column].key), column);
+    m_sheetProperties = SettingIni::instance()->getMeasurementSheetProperties();
+    m_statistics = SettingIni::instance()->getStatisticsProperties();
+    // A table not made yet is set up so when it is made.
+    if (m_table)
+        setupTable();
+    connect(scene(), &MainScene::itemUpdate, this, &ResultTableController::onItemUpdated);
+    connect(scene(), &MainScene::itemSelected, this, &ResultTableController::onItemSelectedChanged);
+}
+
+void ResultTableController::setupTable()
+{
     QTableWidget *table = m_table;
     const QStringList titles = measurementColumnTitles();
     table->setColumnCount(titles.size());
@@ -218,18 +233,12 @@ void ResultTableController::initResultTable()
     table->setFocusPolicy(Qt::NoFocus);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setHorizontalHeaderLabels(titles);
-    m_columnKeys.clear();
-    for (int column = 2; column < titles.size(); ++column)
-        m_columnKeys.insert(QString::fromLatin1(kResultColumns[column].key), column);
-    m_sheetProperties = SettingIni::instance()->getMeasurementSheetProperties();
     applyColumnVisibility();
     table->verticalHeader()->setDefaultSectionSize(28);
     // Row 0: the background layer, current until another layer is chosen.
     m_table->setLayerNameSpan(titles.size());
     m_table->insertLayerRow(translated("id_background"), true, 0, ExpandableTableWidget::BackgroundRow);
-    m_table->setLayerStatistics(StatisticsInfo::toSelection(SettingIni::instance()->getStatisticsProperties()));
-    connect(scene(), &MainScene::itemUpdate, this, &ResultTableController::onItemUpdated);
-    connect(scene(), &MainScene::itemSelected, this, &ResultTableController::onItemSelectedChanged);
+    m_table->setLayerStatistics(StatisticsInfo::toSelection(m_statistics));
 }
 
 bool ResultTableController::writeTextFile(QWidget *parent, const QString &path, const QString &text)

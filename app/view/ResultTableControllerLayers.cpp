@@ -56,20 +56,19 @@ void ResultTableController::createMenu()
         connect(action, &QAction::triggered, this, [this, run] { run(this); });
         m_menu->addAction(action);
     }
-    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_table, &QWidget::customContextMenuRequested, this, &ResultTableController::menuRequest);
+    // The table's own menu request is connected when the table is made.
 }
 
 void ResultTableController::menuRequest(QPoint p)
 {
-    const int row = m_table->rowAt(p.y());
-    if (row < 0 || m_table->selectedItems().isEmpty())
+    const int row = table()->rowAt(p.y());
+    if (row < 0 || table()->selectedItems().isEmpty())
         return;
-    const bool layer = m_table->isLayerRow(row);
-    if (!layer && !m_table->isItemRow(row))
+    const bool layer = table()->isLayerRow(row);
+    if (!layer && !table()->isItemRow(row))
         return;
     m_menu->actions().at(2)->setEnabled(!layer);
-    m_menu->popup(m_table->viewport()->mapToGlobal(p));
+    m_menu->popup(table()->viewport()->mapToGlobal(p));
 }
 
 void ResultTableController::retranslate()
@@ -77,7 +76,9 @@ void ResultTableController::retranslate()
     const QList<QAction *> actions = m_menu->actions();
     for (int i = 0; i < actions.size(); ++i)
         actions.at(i)->setText(translated(kMenuEntries[i].textId));
-    m_table->setHorizontalHeaderLabels(measurementColumnTitles());
+    // A table made later takes the titles of its time.
+    if (m_table)
+        m_table->setHorizontalHeaderLabels(measurementColumnTitles());
 }
 
 // ---- layer bar ----
@@ -86,9 +87,6 @@ void ResultTableController::initMeasureParts()
 {
     connect(scene(), &MainScene::itemInsert, this, &ResultTableController::onItemInserted);
     connect(scene(), &MainScene::itemsRemoved, this, &ResultTableController::onItemsRemoved);
-    connect(m_table, &ExpandableTableWidget::signalSetCurLayer, this, &ResultTableController::onSetCurLayer);
-    connect(m_table, &ExpandableTableWidget::signalSetLayerVisible, this, &ResultTableController::onSetLayerVisible);
-    connect(m_table, &ExpandableTableWidget::signalMeasureCellEdited, this, &ResultTableController::updateStatistics);
 
     // The layer bar above the table; its buttons reach their slots by name.
     auto *bar = new QWidget(m_view);
@@ -107,8 +105,9 @@ void ResultTableController::initMeasureParts()
         layout->addWidget(*entry.first);
     }
     layout->addStretch(1);
-    if (auto *box = qobject_cast<QBoxLayout *>(m_table->parentWidget()->layout()))
-        box->insertWidget(box->indexOf(m_table), bar);
+    // Above the table; one made later is added below it.
+    if (auto *box = qobject_cast<QBoxLayout *>(m_container->layout()))
+        box->insertWidget(m_table ? box->indexOf(m_table) : box->count(), bar);
     m_undoBtn->setEnabled(false);
     m_redoBtn->setEnabled(false);
     m_deleteLayerBtn->setEnabled(false);
@@ -150,17 +149,17 @@ bool ResultTableController::displayPopup()
 QSet<int> ResultTableController::selectedLayerRows(bool skipBackground) const
 {
     QSet<int> layerRows;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedIndexes()) {
+    for (const QModelIndex &index : table()->selectionModel()->selectedIndexes()) {
         const int row = index.row();
         if (row == 0 && skipBackground)
             continue;
-        if (m_table->isLayerRow(row)) {
+        if (table()->isLayerRow(row)) {
             layerRows.insert(row);
             continue;
         }
-        const QString layer = m_table->parentLayerName(row);
+        const QString layer = table()->parentLayerName(row);
         if (!layer.isEmpty())
-            layerRows.insert(m_table->findLayerRow(layer));
+            layerRows.insert(table()->findLayerRow(layer));
     }
     return layerRows;
 }
@@ -169,23 +168,23 @@ QSet<int> ResultTableController::selectedLayerRows(bool skipBackground) const
 
 void ResultTableController::newLayer()
 {
-    const QString name = m_table->promptNewLayer();
+    const QString name = table()->promptNewLayer();
     if (!name.isEmpty())
         undoStack()->push(new AddLayerCommand(name, this));
 }
 
 void ResultTableController::renameLayer()
 {
-    int row = m_table->currentRow();
+    int row = table()->currentRow();
     if (row < 0)
         return;
     if (row == 0) {
         notice(QStringLiteral("id_layer_rename_disabled"));
         return;
     }
-    if (!m_table->isLayerRow(row))
-        row = m_table->findLayerRow(m_table->parentLayerName(row));
-    const QTableWidgetItem *header = m_table->item(row, 0);
+    if (!table()->isLayerRow(row))
+        row = table()->findLayerRow(table()->parentLayerName(row));
+    const QTableWidgetItem *header = table()->item(row, 0);
     if (!header)
         return;
     const QString oldName = header->text();
@@ -204,7 +203,7 @@ void ResultTableController::renameLayer()
         notice(QStringLiteral("id_input_name_blank"));
         return;
     }
-    if (m_table->layerNames().contains(newName)) {
+    if (table()->layerNames().contains(newName)) {
         notice(QStringLiteral("id_layer_exists"));
         return;
     }
@@ -225,13 +224,13 @@ void ResultTableController::onSetLayerVisible(QString layerName, bool visible)
 {
     QList<int> ids;
     scene()->layerShapeIds(layerName, ids);
-    m_table->setLayerVisible(layerName, visible);
+    table()->setLayerVisible(layerName, visible);
     for (int id : qAsConst(ids)) {
         const int row = itemRowById(id);
-        if (row < 0 || !m_table->hasRowBox(row))
+        if (row < 0 || !table()->hasRowBox(row))
             continue;
-        scene()->setItemPointsVisibleById(id, visible && m_table->isRowBoxChecked(row));
-        m_table->setRowBoxEnabled(row, visible);
+        scene()->setItemPointsVisibleById(id, visible && table()->isRowBoxChecked(row));
+        table()->setRowBoxEnabled(row, visible);
     }
     scene()->setLayerVisibility(layerName, visible);
 }
@@ -241,7 +240,7 @@ bool ResultTableController::confirmClearLayers()
     if (!confirm(QStringLiteral("id_delete_all_layers_confirm")))
         return false;
     delAllItem();
-    m_table->clearLayers();
+    table()->clearLayers();
     // The deletion just pushed goes too: it cannot be undone. Clearing the
     // stack frees the shapes it held.
     undoStack()->clear();
@@ -252,15 +251,15 @@ bool ResultTableController::confirmClearLayers()
 
 void ResultTableController::delItem()
 {
-    if (!scene() || !m_table->selectionModel()->hasSelection())
+    if (!scene() || !table()->selectionModel()->hasSelection())
         return;
     QList<int> rows;
     QList<int> ids;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedIndexes()) {
+    for (const QModelIndex &index : table()->selectionModel()->selectedIndexes()) {
         const int row = index.row();
         if (rows.contains(row))
             continue;
-        const QTableWidgetItem *item = m_table->item(row, 1);
+        const QTableWidgetItem *item = table()->item(row, 1);
         const int id = item ? item->data(Qt::UserRole).toInt() : 0;
         if (id <= 0)
             continue;
@@ -276,7 +275,7 @@ void ResultTableController::delItem()
 
 void ResultTableController::delAll()
 {
-    if (m_table->itemRowCount() == 0)
+    if (table()->itemRowCount() == 0)
         return;
     if (displayPopup() && !confirm(QStringLiteral("id_confirm_delete_all_graphics")))
         return;
@@ -297,8 +296,8 @@ void ResultTableController::onDelGraphicsFromLayer()
     if (layerRows.isEmpty() || !confirm(QStringLiteral("id_delete_all_graphics_under_layer")))
         return;
     QList<int> ids;
-    for (int row : m_table->itemRowsOfLayers(layerRows)) {
-        const QTableWidgetItem *item = m_table->item(row, 1);
+    for (int row : table()->itemRowsOfLayers(layerRows)) {
+        const QTableWidgetItem *item = table()->item(row, 1);
         const int id = item ? item->data(Qt::UserRole).toInt() : -1;
         for (GraphicsItemBase *shape : scene()->shapeList()) {
             if (shape->graphicsId() == id) {

@@ -85,7 +85,6 @@ VideoWidget::VideoWidget(QWidget *parent, bool videoMode)
     m_scene->addItem(m_flashItem);
     m_flashItem->hide();
     m_zoomWidget->hide();
-    m_resultTable->table()->hide();
     m_measurementResultWidget->hide();
     m_stitchRefItem = new QGraphicsRectItem;
     m_stitchCurItem = new QGraphicsRectItem;

@@ -249,7 +249,8 @@ public Q_SLOTS:
     void setItemData(DrawType type, int index, QStringList dataList);
     void onItemUpdated(GraphicsItemBase *b);
     void onItemSelectedChanged(QList<int> selectedItemIds);
-    void on_TableWidget_tWid_itemSelectionChanged();
+    // The table's selection changed (connected when the table is made).
+    void onTableSelectionChanged();
     void on_showLast_cBox_clicked(bool checked);
     void onShowLastOnlyState(bool value);
     void on_dataDisplay_btn_clicked();

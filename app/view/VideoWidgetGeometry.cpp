@@ -14,6 +14,7 @@
 #include "foundation/ZoomWidget.h"
 #include "measure/ExpandableTableWidget.h"
 #include "scene/MainScene.h"
+#include "view/ResultTableController.h"
 #include "scene/flashitem.h"
 #include "view/GraphicsView.h"
 #include "video/OpenGLVideoWidget.h"
@@ -245,7 +246,8 @@ void VideoWidget::resizeEvent(QResizeEvent *event)
         m_flowPanel->m_parentWidth = width();
         m_flowPanel->m_parentHeight = height();
     }
-    placeZoomButtons(tableWidget()->isVisible() ? tableWidget()->height() : 30);
+    const ExpandableTableWidget *table = m_resultTable->builtTable();
+    placeZoomButtons(table && table->isVisible() ? table->height() : 30);
     if (m_videoMode)
         m_forceRelayout.exchange(true);
     else

@@ -153,7 +153,7 @@ void VideoWidget::onItemSelectedChanged(QList<int> selectedItemIds)
     m_resultTable->onItemSelectedChanged(selectedItemIds);
 }
 
-void VideoWidget::on_TableWidget_tWid_itemSelectionChanged()
+void VideoWidget::onTableSelectionChanged()
 {
     m_resultTable->onTableSelectionChanged();
 }

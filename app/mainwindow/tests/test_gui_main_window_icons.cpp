@@ -1,12 +1,14 @@
 // Icons of the running program: the real main window, started in either
 // theme and walked through its pages, loads every icon it names without a
 // missing-resource warning; both theme folders hold the same valid icons,
-// drawn in the theme's glyph colour.
+// drawn in the theme's glyph colour; an SVG icon read once draws as
+// QIcon's own.
 #include "constants/MeasureWidgetTools.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Theme.h"
 #include "mainwindow/MainWindow2.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "mainwindow/SvgIcon.h"
 
 #include <QAbstractButton>
 #include <QDirIterator>
@@ -67,6 +69,8 @@ private Q_SLOTS:
     void toolTablesNameExistingIcons();
     void glyphsInTheThemeColour_data();
     void glyphsInTheThemeColour();
+    void svgIconDrawsAsQIcon_data();
+    void svgIconDrawsAsQIcon();
 };
 
 void MainWindowIconsTest::startsWithoutMissingIcons_data()
@@ -169,6 +173,46 @@ void MainWindowIconsTest::glyphsInTheThemeColour()
     QVERIFY(!text.contains(foreign));
     QVERIFY(!text.contains("#232629"));
     QVERIFY(!text.contains("CURRENTCOLOR"));
+}
+
+void MainWindowIconsTest::svgIconDrawsAsQIcon_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("state");
+    QTest::newRow("tool bar, black") << ":/qss/blackIcon/open.svg" << 28 << int(QIcon::Normal) << int(QIcon::Off);
+    QTest::newRow("tool bar, disabled") << ":/qss/blackIcon/zoomIn.svg" << 28 << int(QIcon::Disabled)
+                                        << int(QIcon::Off);
+    QTest::newRow("page button, white, checked") << ":/qss/whiteIcon/device.svg" << 15 << int(QIcon::Selected)
+                                                 << int(QIcon::On);
+    QTest::newRow("side arrow, active, odd size") << ":/qss/blackIcon/cc_arrow_left.svg" << 13 << int(QIcon::Active)
+                                                  << int(QIcon::Off);
+    QTest::newRow("large") << ":/qss/blackIcon/quick_save.svg" << 64 << int(QIcon::Normal) << int(QIcon::Off);
+    // Anything but SVG is QIcon's own.
+    const QString png = QDir::temp().filePath(QStringLiteral("orvant-icon-test.png"));
+    QImage square(8, 8, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    QVERIFY(square.save(png));
+    QTest::newRow("not SVG") << png << 30 << int(QIcon::Normal) << int(QIcon::Off);
+    QTest::newRow("missing") << ":/qss/blackIcon/none.svg" << 28 << int(QIcon::Normal) << int(QIcon::Off);
+}
+
+void MainWindowIconsTest::svgIconDrawsAsQIcon()
+{
+    QFETCH(QString, file);
+    QFETCH(int, size);
+    QFETCH(int, mode);
+    QFETCH(int, state);
+    const QIcon expected(file);
+    const QIcon icon = SvgIcon::fromFile(file);
+    QCOMPARE(icon.isNull(), expected.isNull());
+    QCOMPARE(icon.availableSizes(QIcon::Mode(mode), QIcon::State(state)),
+             expected.availableSizes(QIcon::Mode(mode), QIcon::State(state)));
+    const QImage picture = icon.pixmap(QSize(size, size), QIcon::Mode(mode), QIcon::State(state)).toImage();
+    QCOMPARE(picture, expected.pixmap(QSize(size, size), QIcon::Mode(mode), QIcon::State(state)).toImage());
+    // Something was drawn where the file exists.
+    QCOMPARE(picture.isNull(), expected.isNull());
 }
 
 QTEST_MAIN(MainWindowIconsTest)

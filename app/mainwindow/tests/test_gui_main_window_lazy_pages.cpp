@@ -8,7 +8,7 @@
 // first use too. The tray icon comes once the window is on the screen, or
 // with the first close request, whichever is first. The measurement page is
 // there from the start with its state and signals, its form only from its
-// first showing.
+// first showing. The live view's result table is made by its first need.
 #include "mainwindow/MainWindow2.h"
 
 #include "calibration/TurntableProtocol.h"
@@ -27,6 +27,7 @@
 #include "mainwindow/LabelWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/TitleBar.h"
+#include "measure/ExpandableTableWidget.h"
 #include "measure/MeasureWidget.h"
 #include "processing/CapturePage.h"
 #include "processing/CapturePageForm.h"
@@ -34,6 +35,7 @@
 #include "scene/MainScene.h"
 #include "testsupport/CalibrationRecords.h"
 #include "testsupport/ModalAnswers.h"
+#include "view/ResultTableController.h"
 #include "view/VideoWidget.h"
 
 #include "MainWindowTestSupport.h"
@@ -84,6 +86,7 @@ private Q_SLOTS:
     void trayIconComesOnceTheWindowIsShown();
     void closeRequestBeforeTheFirstShowFindsTheTrayIcon();
     void resultSheetDialogIsBuiltOnFirstUse();
+    void liveViewResultTableIsBuiltOnFirstNeed();
     void fullScreenToolPanelIsBuiltWhenFirstShown();
     void measurePageFormIsBuiltWhenFirstShown();
 };
@@ -287,6 +290,27 @@ void LazyPagesTest::resultSheetDialogIsBuiltOnFirstUse()
         QCOMPARE(instancesOf("DataDisplayDialog"), 1);
         QCOMPARE(shown.data(), static_cast<QWidget *>(window->liveView()->dataDisplayDialog()));
     }
+}
+
+// The live view's result table: not there with the window on the screen;
+// the show button makes it, under the live view's bar, with the unit and
+// columns the window gave the view.
+void LazyPagesTest::liveViewResultTableIsBuiltOnFirstNeed()
+{
+    auto window = makeShownWindow();
+    QCOMPARE(instancesOf("ExpandableTableWidget"), 0);
+    VideoWidget *view = window->liveView();
+    QVERIFY(!view->resultTable()->builtTable());
+    const QString unit = view->unitText();
+    QVERIFY(!unit.isEmpty());
+    view->findChild<QPushButton *>(QStringLiteral("ShowHide_Btn"))->click();
+    QCOMPARE(instancesOf("ExpandableTableWidget"), 1);
+    ExpandableTableWidget *table = view->resultTable()->builtTable();
+    QVERIFY(table && table->isVisible());
+    QCOMPARE(table->rowCount(), 1); // the background layer
+    QCOMPARE(table->columnCount(), ResultTableController::measurementColumnTitles().size());
+    QVERIFY(table->parentWidget()->isAncestorOf(view->findChild<QWidget *>(QStringLiteral("layerBar_widget"))));
+    QCOMPARE(view->unitText(), unit);
 }
 
 // The live view's full-screen tool panel: not there at start; the pointer

@@ -2,8 +2,9 @@
 // value cells cut from their measurement texts (per shape family), the
 // selection mirrored between table and scene, "show last only", the
 // result-sheet dialog reaching every tab's columns and statistics rows, the
-// context menu's layer operations, and the table's controller reached from
-// the tab or from itself.
+// context menu's layer operations, the table's controller reached from
+// the tab or from itself, and the table made on first need as it would have
+// been made with the tab.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,10 @@
 #include "view/ResultTableController.h"
 #include "view/VideoWidget.h"
 #include "testsupport/ModalAnswers.h"
+
+// One step done to a tab.
+using TabStep = std::function<void(VideoWidget &)>;
+Q_DECLARE_METATYPE(TabStep)
 
 namespace {
 
@@ -136,6 +141,8 @@ private Q_SLOTS:
     void sheetDialogReachesEveryTab();
     void contextMenuClearsAllLayersAfterAsking();
     void controllerIsReachedFromTabOrItself();
+    void tableMadeOnFirstNeed_data();
+    void tableMadeOnFirstNeed();
 };
 
 void ResultTableTest::initTestCase()
@@ -669,6 +676,148 @@ void ResultTableTest::controllerIsReachedFromTabOrItself()
     widget.undoStack()->undo(); // the layer
     QCOMPARE(table->findLayerRow(QStringLiteral("Cells")), -1);
     QCOMPARE(table->rowCount(), rows);
+}
+
+namespace {
+
+// What a tab's table shows and how it is set up and placed, line by line.
+QStringList tableState(VideoWidget &widget)
+{
+    ExpandableTableWidget *table = widget.tableWidget();
+    QStringList state;
+    QStringList headers, hidden;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QTableWidgetItem *header = table->horizontalHeaderItem(column);
+        headers << (header ? header->text() : QString());
+        if (table->isColumnHidden(column))
+            hidden << QString::number(column);
+    }
+    state << QStringLiteral("headers ") + headers.join(QLatin1Char('|'))
+          << QStringLiteral("hidden ") + hidden.join(QLatin1Char(','));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            cells << (item ? item->text() : QString());
+        }
+        state << QStringLiteral("row ") + cells.join(QLatin1Char('|'));
+    }
+    state << QStringLiteral("layers ") + table->layerNames().join(QLatin1Char(','))
+          << QStringLiteral("statistics %1").arg(table->statisticsRowCount())
+          << QStringLiteral("hidden table %1").arg(table->isHidden())
+          << QStringLiteral("setup %1 %2 %3 %4 %5 %6 %7 %8")
+                 .arg(int(table->selectionMode()))
+                 .arg(int(table->selectionBehavior()))
+                 .arg(int(table->editTriggers()))
+                 .arg(int(table->focusPolicy()))
+                 .arg(int(table->contextMenuPolicy()))
+                 .arg(table->verticalHeader()->isVisibleTo(table))
+                 .arg(table->verticalHeader()->defaultSectionSize())
+                 .arg(table->horizontalHeader()->stretchLastSection());
+    // Below the layer bar, last in the data area.
+    QLayout *layout = table->parentWidget()->layout();
+    const int barIndex = layout->indexOf(widget.findChild<QWidget *>(QStringLiteral("layerBar_widget")));
+    state << QStringLiteral("place %1 %2 %3").arg(barIndex).arg(layout->indexOf(table)).arg(layout->count());
+    return state;
+}
+
+} // namespace
+
+void ResultTableTest::tableMadeOnFirstNeed_data()
+{
+    // What happens to the tab before its table is first needed.
+    QTest::addColumn<TabStep>("before");
+    // What then needs the table (after which its state is compared).
+    QTest::addColumn<TabStep>("need");
+    const TabStep nothing = [](VideoWidget &) {};
+    const TabStep ask = [](VideoWidget &widget) { widget.tableWidget(); };
+    QMap<int, QVariant> fewerColumns;
+    for (int column = 2; column < 16; ++column)
+        fewerColumns.insert(column, column != 3 && column != 7);
+    QMap<int, bool> totalOnly;
+    for (int kind = 0; kind < 6; ++kind)
+        totalOnly.insert(kind, kind == 0);
+    QMap<int, bool> none;
+    for (int kind = 0; kind < 6; ++kind)
+        none.insert(kind, false);
+    const QMap<QString, QMap<int, bool>> statistics = {{QStringLiteral("AllItem"), totalOnly},
+                                                       {QStringLiteral("AllLayer"), none}};
+
+    QTest::newRow("asked for") << nothing << ask;
+    QTest::newRow("first shape") << nothing
+                                 << TabStep([](VideoWidget &w) { draw(w, 4); });
+    QTest::newRow("show button") << nothing << TabStep([](VideoWidget &w) {
+        w.findChild<QPushButton *>(QStringLiteral("ShowHide_Btn"))->click();
+    });
+    QTest::newRow("texts renewed first") << TabStep(
+        [](VideoWidget &w) { w.retranslateContextMenu(); }) << ask;
+    QTest::newRow("unit set first, then a shape")
+        << TabStep([](VideoWidget &w) { w.setUnit(2); })
+        << TabStep([](VideoWidget &w) { draw(w, 4); });
+    QTest::newRow("columns and statistics changed first, then a shape")
+        << TabStep([fewerColumns, statistics](VideoWidget &w) {
+               // As the result-sheet dialog hands them to every tab.
+               w.applyDataDisplaySettings(fewerColumns, statistics);
+           })
+        << TabStep([](VideoWidget &w) { draw(w, 4); });
+}
+
+void ResultTableTest::tableMadeOnFirstNeed()
+{
+    QFETCH(TabStep, before);
+    QFETCH(TabStep, need);
+    QTabWidget tabs;
+    // Made at once, as every tab's table used to be.
+    auto *eager = new VideoWidget(nullptr, false);
+    eager->tableWidget();
+    auto *lazy = new VideoWidget(nullptr, false);
+    tabs.addTab(eager, QStringLiteral("eager"));
+    tabs.addTab(lazy, QStringLiteral("lazy"));
+    tabs.resize(800, 600);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    tabs.setCurrentWidget(lazy);
+    QCoreApplication::processEvents();
+    // Shown, resized and laid out: still no table.
+    QVERIFY(lazy->isVisible());
+    QVERIFY(!lazy->resultTable()->builtTable());
+    QVERIFY(!lazy->hasTableData());
+    QCOMPARE(lazy->findTableRowByItemId(1), -1);
+
+    for (VideoWidget *widget : {eager, lazy}) {
+        tabs.setCurrentWidget(widget);
+        before(*widget);
+    }
+    QVERIFY(!lazy->resultTable()->builtTable());
+    for (VideoWidget *widget : {eager, lazy}) {
+        tabs.setCurrentWidget(widget);
+        need(*widget);
+    }
+    QVERIFY(lazy->resultTable()->builtTable());
+    tabs.setCurrentWidget(eager);
+    const QStringList expected = tableState(*eager);
+    tabs.setCurrentWidget(lazy);
+    QCOMPARE(tableState(*lazy), expected);
+    // A row picked in the table reaches the tab as it did.
+    ExpandableTableWidget *table = lazy->tableWidget();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (!table->isItemRow(row))
+            continue;
+        QSignalSpy property(lazy, &VideoWidget::signalItemPropertyClick);
+        table->selectRow(row);
+        QCOMPARE(property.count(), 1);
+        QVERIFY(property.first().first().value<GraphicsItemBase *>());
+        break;
+    }
+    // The settings the tabs share are as the test case started.
+    QMap<int, QVariant> columns;
+    for (int column = 2; column < 16; ++column)
+        columns.insert(column, true);
+    QMap<int, bool> none;
+    for (int kind = 0; kind < 6; ++kind)
+        none.insert(kind, false);
+    SettingIni::instance()->setMeasurementSheetProperties(columns);
+    SettingIni::instance()->setStatisticsProperties({{QStringLiteral("AllItem"), none}, {QStringLiteral("AllLayer"), none}});
 }
 
 QTEST_MAIN(ResultTableTest)

@@ -130,7 +130,10 @@ void VideoWidgetTest::structureInBothModes()
     for (const char *name : {"ShowHide_Btn", "dataDisplay_btn"})
         QVERIFY2(widget.findChild<QPushButton *>(QString::fromLatin1(name)), name);
     QVERIFY(widget.findChild<QCheckBox *>(QStringLiteral("showLast_cBox")));
-    QVERIFY(widget.findChild<ExpandableTableWidget *>(QStringLiteral("TableWidget_tWid")));
+    // The result table comes with its first need, named as it always was.
+    QVERIFY(!widget.findChild<ExpandableTableWidget *>(QStringLiteral("TableWidget_tWid")));
+    ExpandableTableWidget *table = widget.tableWidget();
+    QCOMPARE(widget.findChild<ExpandableTableWidget *>(QStringLiteral("TableWidget_tWid")), table);
     QVERIFY(widget.findChild<QFrame *>(QStringLiteral("measurementResult_frame")));
 
     QCOMPARE(widget.graphicsView()->scene(), static_cast<QGraphicsScene *>(widget.scene()));
