@@ -135,6 +135,24 @@ bool DatabaseManager::isOpen() const
 
 bool DatabaseManager::initializeDatabase()
 {
+    return openDatabase() && prepareDatabase();
+}
+
+bool DatabaseManager::prepareInBackground()
+{
+    // A connection of its own: Qt's connections belong to the thread that
+    // made them. It is gone again before the thread ends.
+    DatabaseManager worker;
+    const bool prepared = worker.initializeDatabase();
+    const QString name = worker.connectionName();
+    worker.closeDatabase();
+    worker.m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    return prepared;
+}
+
+bool DatabaseManager::openDatabase()
+{
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!PrivateFile::makeFolder(folder))
         qDebug().noquote() << "Database folder cannot be created:" << folder;
@@ -162,6 +180,11 @@ bool DatabaseManager::initializeDatabase()
         qDebug().noquote() << "Database open error:" << m_db.lastError().text();
         return false;
     }
+    return true;
+}
+
+bool DatabaseManager::prepareDatabase()
+{
     // One transaction for the start-up writes: a single sync instead of one
     // per row. It is committed whatever happened, so rows written before a
     // failure stay, as they would without it.

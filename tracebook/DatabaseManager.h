@@ -36,6 +36,11 @@ public:
     // Opens (creating folder and file as needed), creates the schema and
     // writes the seed rows. Runs at every start of the plug-in.
     bool initializeDatabase();
+    // The same through a connection of the calling thread, closed again
+    // before returning: lets a worker thread do the start's writes.
+    static bool prepareInBackground();
+    // The connection of the calling thread to a file prepared already.
+    bool openDatabase();
     void closeDatabase();
     bool isOpen() const;
     QString databasePath() const;
@@ -113,6 +118,8 @@ public slots:
 
 private:
     explicit DatabaseManager(QObject *parent = nullptr);
+
+    bool prepareDatabase();
 
     PasswordHasher::Stored defaultAdminPassword();
     static PasswordHasher::Stored splitStoredPassword(const QString &value);

@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QSet>
 
+#include <utility>
+
 namespace {
 
 const char *const kDisplayOptionKeys[] = {
@@ -79,23 +81,59 @@ bool TracebookPlugin::initialize(QMainWindow *mainWindow)
     if (!mainWindow || m_state != Unloaded)
         return false;
     m_mainWindow = mainWindow;
-    m_databaseManager = DatabaseManager::instance();
-    if (!m_databaseManager->initializeDatabase()) {
-        qDebug() << "TracebookPlugin: Database initialization failed";
-        m_databaseManager->closeDatabase();
-        m_databaseManager = nullptr;
-        m_mainWindow = nullptr;
-        return false;
-    }
-    setupComponents();
+    // The schema and seed writes run beside the building of the host's
+    // window; this thread's connection opens when the plug-in starts or is
+    // first asked for something that needs it.
+    m_databasePrepared = std::async(std::launch::async, &DatabaseManager::prepareInBackground);
+    m_userService = new UserService(this);
     setState(Initialized);
     qDebug() << "TracebookPlugin: Initialization successful";
     return true;
 }
 
+bool TracebookPlugin::ensureDatabase()
+{
+    if (m_databaseManager)
+        return true;
+    if (!m_databasePrepared.valid())
+        return false; // unloaded, or failed and reported already
+    const bool prepared = m_databasePrepared.get();
+    DatabaseManager *database = DatabaseManager::instance();
+    if (!prepared || !database->openDatabase()) {
+        qDebug() << "TracebookPlugin: Database initialization failed";
+        database->closeDatabase();
+        return false;
+    }
+    m_databaseManager = database;
+    return true;
+}
+
+void TracebookPlugin::applyLanguage(const QString &language, const QString &languageFile)
+{
+    m_pendingLanguages.append(qMakePair(language, languageFile));
+    if (m_textsShown)
+        ensureTexts();
+}
+
+void TracebookPlugin::ensureTexts()
+{
+    m_textsShown = true;
+    // In the order the host asked: each call replaces the table.
+    const QList<QPair<QString, QString>> pending = std::exchange(m_pendingLanguages, {});
+    for (const QPair<QString, QString> &language : pending)
+        IPlugin::applyLanguage(language.first, language.second);
+}
+
+LoginWidget *TracebookPlugin::loginWidget()
+{
+    if (!m_loginWidget && m_mainWindow && ensureDatabase())
+        setupComponents();
+    return m_loginWidget.data();
+}
+
 void TracebookPlugin::setupComponents()
 {
-    m_userService = new UserService(this);
+    ensureTexts();
     m_loginWidget = new LoginWidget(m_mainWindow);
     m_loginWidget->setWindowModality(Qt::ApplicationModal);
     m_loginWidget->retranslateTexts();
@@ -107,9 +145,12 @@ void TracebookPlugin::setupComponents()
 
 bool TracebookPlugin::start()
 {
-    if (m_state != Initialized)
+    if (m_state != Initialized || !ensureDatabase())
         return false;
     setState(Running);
+    // The log-in window logs the remembered user in shortly after it is made.
+    if (m_userService->getSystemConfig(UserService::kAutoLoginKey, false).toBool())
+        loginWidget();
     qDebug() << "TracebookPlugin: Startup successful";
     return true;
 }
@@ -140,11 +181,17 @@ void TracebookPlugin::unload()
     m_loginWidget.clear();
     delete m_userService;
     m_userService = nullptr;
+    // The worker's connection is gone before the file is let go.
+    if (m_databasePrepared.valid())
+        m_databasePrepared.wait();
+    m_databasePrepared = std::future<bool>();
+    m_pendingLanguages.clear();
+    m_textsShown = false;
     if (m_databaseManager) {
         m_databaseManager->closeDatabase();
         m_databaseManager = nullptr;
     }
-    m_mainWindow = nullptr;
+    m_mainWindow.clear();
     m_currentUser.clear();
     UserService::setCurrentUser({});
     setState(Unloaded);
@@ -158,7 +205,7 @@ PluginState TracebookPlugin::getState() const
 
 QWidget *TracebookPlugin::getMainWidget()
 {
-    return m_loginWidget.data();
+    return loginWidget();
 }
 
 QVariant TracebookPlugin::getConfig(const QString &key, const QVariant &defaultValue) const
@@ -218,7 +265,7 @@ QVariant TracebookPlugin::handleMessage(const QString &message, const QVariant &
         return true;
     }
     if (message == showLogin) {
-        if (!m_loginWidget || m_state != Running)
+        if (m_state != Running || !loginWidget())
             return false;
         if (m_currentUser)
             m_loginWidget->clearInputs();
@@ -244,6 +291,7 @@ QVariant TracebookPlugin::handleMessage(const QString &message, const QVariant &
     if (message == showUserSettings) {
         if (!m_currentUser)
             return false;
+        ensureTexts();
         delete m_userManagerWidget.data();
         m_userManagerWidget = new UserMangerWidget(nullptr);
         m_userManagerWidget->setIconPath(m_iconPath);
@@ -271,8 +319,9 @@ QVariant TracebookPlugin::handleMessage(const QString &message, const QVariant &
 
 void TracebookPlugin::onLoginRequested(const QString &username, const QString &password)
 {
-    if (!m_userService)
+    if (!m_userService || !ensureDatabase())
         return;
+    ensureTexts();
     QSharedPointer<User> user;
     QString errorText;
     if (!m_userService->login(username, password, user, errorText)) {
@@ -291,8 +340,9 @@ void TracebookPlugin::onLoginRequested(const QString &username, const QString &p
 
 void TracebookPlugin::onAutoLoginRequested(const QString &username, const QString &token)
 {
-    if (!m_userService)
+    if (!m_userService || !ensureDatabase())
         return;
+    ensureTexts();
     QSharedPointer<User> user;
     QString errorText;
     if (!m_userService->loginWithToken(username, token, user, errorText)) {

@@ -6,11 +6,16 @@
 #include "IPlugin.h"
 #include "User.h"
 
+#include <QList>
+#include <QMainWindow>
 #include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QVariant>
+
+#include <future>
 
 class DatabaseManager;
 class LoginWidget;
@@ -36,6 +41,9 @@ public:
     QVariant handleMessage(const QString &message, const QVariant &data) override;
     QVariant getConfig(const QString &key, const QVariant &defaultValue) const override;
     void setConfig(const QString &key, const QVariant &value) override;
+    // Kept until the plug-in first shows a text: the host's call comes at
+    // its start, when nothing of the plug-in is on the screen yet.
+    void applyLanguage(const QString &language, const QString &languageFile) override;
 
     void retranslateUi();
 
@@ -54,8 +62,15 @@ private:
     void setState(PluginState state);
     void finishLogin(QSharedPointer<User> user);
     void handleLanguageChange(int language, const QString &languageString);
+    // The connection of this thread once the start's writes are done; false
+    // (with its log line) when the database could not be opened or prepared.
+    bool ensureDatabase();
+    // The log-in window, made when first needed.
+    LoginWidget *loginWidget();
+    void ensureTexts();
 
-    QMainWindow *m_mainWindow = nullptr;
+    // Guarded: the host's main window may go first.
+    QPointer<QMainWindow> m_mainWindow;
     // Guarded: the window is a child of the host's main window, which may go first.
     QPointer<LoginWidget> m_loginWidget;
     QPointer<UserMangerWidget> m_userManagerWidget;
@@ -66,4 +81,8 @@ private:
     QMap<QString, QVariant> m_config;
     QMap<int, QString> m_displayOptionMapping;
     QString m_iconPath = QStringLiteral(":/qss/blackIcon/");
+    // The start's schema and seed writes, done by a worker thread.
+    std::future<bool> m_databasePrepared;
+    QList<QPair<QString, QString>> m_pendingLanguages;
+    bool m_textsShown = false;
 };

@@ -393,15 +393,20 @@ public Q_SLOTS:
     void onAuditActionTriggered(QString action);
 
 private:
-    // Constructor steps: the title bar's user actions, loading and starting
-    // Tracebook, and the page-edit options while nobody is logged in.
+    // Constructor steps: the title bar's user actions, loading Tracebook
+    // (started when the event loop first runs), and the page-edit options
+    // while nobody is logged in.
     void setupAuditPlugin();
     void loadAuditPlugin();
+    // Starts the loaded plug-in once; on failure it is unloaded and the
+    // window goes on without it. True when it runs.
+    bool startAuditPlugin();
     // Destructor step: every plug-in unloaded, the manager deleted.
     void unloadPlugins();
 
     PluginManager *m_pluginManager = nullptr;
     IPlugin *m_auditPlugin = nullptr;
+    bool m_auditPluginStarted = false;
     QMap<int, QVariant> m_userPermissions;
     // --- end of plug-in host and permissions block ---
 

@@ -1,6 +1,7 @@
-// The main window as host of the Tracebook plug-in: loading and starting it
-// while the window is built, its log-in and log-out messages, the title
-// bar's user actions, and reporting saved pictures to the audit trail.
+// The main window as host of the Tracebook plug-in: loading it while the
+// window is built and starting it when the event loop first runs, its
+// log-in and log-out messages, the title bar's user actions, and reporting
+// saved pictures to the audit trail.
 // Without the plug-in nobody is ever logged in: no permission limits apply
 // and nothing is audited.
 #include "mainwindow/MainWindow2.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <QtDebug>
 
 namespace Msg = PluginMessageNames;
@@ -71,16 +73,38 @@ void MainWindow2::loadAuditPlugin()
         qWarning("Failed to get Tracebook plugin instance!");
         return;
     }
-    if (!m_pluginManager->startPlugin(kTracebook)) {
-        qWarning("Failed to start Tracebook plugin!");
-        return;
-    }
+    // The title bar's user button is part of the first window. Starting
+    // waits for the event loop (or the title bar's first request): by then
+    // the plug-in's worker has written the database beside the building of
+    // the window, so the start only opens a connection. Nobody can be
+    // logged in before.
+    m_auditPluginLoaded = true;
+    Q_EMIT auditPluginLoadedChanged(true);
+    QTimer::singleShot(0, this, [this] { startAuditPlugin(); });
+}
+
+bool MainWindow2::startAuditPlugin()
+{
+    if (!m_auditPlugin)
+        return false;
+    if (m_auditPluginStarted)
+        return true;
     m_pluginManager->sendMessageToPlugin(kTracebook, Msg::themeChanged,
                                          CurrentThemeIndex == 1 ? QStringLiteral(":/qss/whiteIcon/")
                                                                 : QStringLiteral(":/qss/blackIcon/"));
-    m_auditPluginLoaded = true;
-    Q_EMIT auditPluginLoadedChanged(true);
+    if (!m_pluginManager->startPlugin(kTracebook)) {
+        qWarning("Failed to start Tracebook plugin!");
+        // As without the plug-in (its database cannot be used): nobody logs
+        // in, nothing is audited, no user button.
+        m_pluginManager->unloadPlugin(kTracebook);
+        m_auditPlugin = nullptr;
+        m_auditPluginLoaded = false;
+        Q_EMIT auditPluginLoadedChanged(false);
+        return false;
+    }
+    m_auditPluginStarted = true;
     qDebug("Tracebook plugin started successfully.");
+    return true;
 }
 
 void MainWindow2::unloadPlugins()
@@ -118,7 +142,7 @@ void MainWindow2::onPluginMessageReceived(QString, QString message, QVariant dat
 
 void MainWindow2::onAuditActionTriggered(QString action)
 {
-    if (!m_auditPlugin)
+    if (!startAuditPlugin())
         return;
     if (action == Msg::showLogin || action == Msg::showUserSettings || action == Msg::logout)
         m_auditPlugin->handleMessage(action, QVariant());

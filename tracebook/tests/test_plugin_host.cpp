@@ -2,7 +2,9 @@
 // plug-in folder, cast to the interface id) and drives it as a host: life
 // cycle, every host message logged out, logged in as each role and logged
 // out again, the messages the plug-in sends, automatic log-in and the
-// user-manager log-out request. Checks the database with its own connection.
+// user-manager log-out request; what the plug-in leaves until first needed
+// (connection, log-in window, texts) acting as if made at initialisation.
+// Checks the database with its own connection.
 #include "IPlugin.h"
 #include "PluginMessageNames.h"
 
@@ -22,6 +24,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -56,6 +59,8 @@ private slots:
     void tickingAfterLoginRevivesNoSession();
     void savedRoleChangesNextPermissionMap();
     void themeAndLanguage();
+    void deferredPartsActAsBefore_data();
+    void deferredPartsActAsBefore();
 
 private:
     bool loginThroughWindow(const QString &name, const QString &password);
@@ -579,6 +584,84 @@ void TestPluginHost::themeAndLanguage()
     QCOMPARE(TranslationManager::instance()->translate("id_login"), QString("id_login"));
     m_plugin->applyLanguage(QString(), QString());
     QCOMPARE(part<QPushButton>(m_plugin, "ok_pushButton")->text(), QString("Login"));
+}
+
+void TestPluginHost::deferredPartsActAsBefore_data()
+{
+    QTest::addColumn<QByteArray>("file"); // audit.db before the start: "keep", or its bytes (none: missing)
+    QTest::addColumn<bool>("remembered"); // the last user logged in with automatic log-in
+    QTest::addColumn<bool>("languageFile"); // a language file given before the log-in window is made
+    QTest::addColumn<QString>("name");      // who is logged in right after the start; none: the start fails
+    QTest::addColumn<QString>("title");     // of the log-in window
+    QTest::newRow("log-in required at start") << QByteArray("keep") << false << false << "op" << "User Login";
+    QTest::newRow("remembered user logged in at start") << QByteArray("keep") << true << false << "op" << "User Login";
+    QTest::newRow("database missing at start") << QByteArray() << false << false << "admin" << "User Login";
+    QTest::newRow("database corrupt at start") << QByteArray(2048, '#') << false << false << QString() << QString();
+    QTest::newRow("language given before the window was made") << QByteArray("keep") << false << true << "op"
+                                                               << "Anmeldung";
+}
+
+void TestPluginHost::deferredPartsActAsBefore()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, remembered);
+    QFETCH(bool, languageFile);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    const QString password = name == "admin" ? "pilot725#" : "pass#123";
+    if (remembered) {
+        part<QCheckBox>(m_plugin, "autoLogin_checkBox")->click();
+        QVERIFY(loginThroughWindow(name, password));
+    }
+    m_plugin->unload();
+    QSqlDatabase::database(kConnection).close();
+    if (file != "keep") {
+        QFile::remove(m_dbPath);
+        QFile replaced(m_dbPath);
+        QVERIFY(file.isEmpty() || (replaced.open(QIODevice::WriteOnly) && replaced.write(file) == file.size()));
+    }
+
+    QSignalSpy sent(m_plugin, &IPlugin::sendMessage);
+    QVERIFY(m_plugin->initialize(&m_window));
+    m_plugin->applyLanguage(QStringLiteral("en"), QString());
+    QTemporaryDir folder;
+    if (languageFile) {
+        const QString path = folder.filePath("de.xml");
+        QFile xml(path);
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<translations>\n"
+                  "  <item id=\"id_user_login\" tr=\"Anmeldung\" />\n</translations>\n");
+        xml.close();
+        m_plugin->applyLanguage(QString(), path);
+        // The plug-in keeps the language it was started with.
+        QCOMPARE(ask(Msg::languageChanged, QVariantMap{{"language", 1}, {"languageString", "zh_CN"}}), QVariant(true));
+    }
+    if (name.isEmpty())
+        QTest::ignoreMessage(QtDebugMsg, "TracebookPlugin: Database initialization failed");
+    QCOMPARE(m_plugin->start(), !name.isEmpty());
+    if (name.isEmpty()) {
+        // As a plug-in that could not start: no window, nobody to log in.
+        QCOMPARE(ask(Msg::showLogin), QVariant(false));
+        QVERIFY(!m_plugin->getMainWidget());
+        QCOMPARE(ask(Msg::isLoggedIn), QVariant(false));
+        return;
+    }
+
+    if (remembered) {
+        // Nobody asks for the window: the start itself brings the log-in.
+        QTRY_COMPARE_WITH_TIMEOUT(ask(Msg::isLoggedIn), QVariant(true), 3000);
+    } else {
+        QVERIFY(ask(Msg::showLogin).toBool());
+        QCOMPARE(loginWindow(m_plugin)->windowTitle(), title);
+        QVERIFY(loginThroughWindow(name, password));
+    }
+    QCOMPARE(sent.value(0).value(2).toMap().value("username").toString(), name);
+    // A picture saved at once reaches the audit trail.
+    QCOMPARE(ask(Msg::userPhoto, QVariantMap{{"format", "png"}, {"fileName", "c.png"}}), QVariant(true));
+    QVERIFY(QSqlDatabase::database(kConnection).open());
+    QCOMPARE(scalar("SELECT group_concat(username || '|' || filename) FROM data_access_logs").toString(),
+             name + "|c.png");
+    QCOMPARE(operations().last(), name + ":user.operation");
 }
 
 QTEST_MAIN(TestPluginHost)

@@ -5,7 +5,8 @@
 // plug-in: log-in as administrator and as operator sets the page buttons by
 // the permission map, log-out restores them, pictures saved while logged in
 // reach "audit.db" and not before; without the plug-in one warning and no
-// limits. Also the permission rules themselves as a table.
+// limits; the plug-in started when the event loop runs, or earlier when the
+// title bar asks. Also the permission rules themselves as a table.
 #include "mainwindow/MainWindow2.h"
 
 #include "PluginMessageNames.h"
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void loginPermissionsAndAudit();
     void messagesToTheAuditPlugin_data();
     void messagesToTheAuditPlugin();
+    void auditPluginStartsWithTheEventLoop_data();
+    void auditPluginStartsWithTheEventLoop();
 
 private:
     QStringList pageButtonsShown(MainWindow2 *window) const;
@@ -415,6 +418,58 @@ void MainWindowPluginsTest::messagesToTheAuditPlugin()
     settings->setDisplayOptionProperty(DisplayOptionProperty::EnableOptionAuditModule, true);
     QCOMPARE(messages().filter(QStringLiteral("logout")), auditModule ? QStringList() : QStringList{"logout"});
     window.reset();
+}
+
+void MainWindowPluginsTest::auditPluginStartsWithTheEventLoop_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QByteArray>("database"); // bytes written over "audit.db" first; none: kept
+    QTest::newRow("window shown") << true << QByteArray();
+    QTest::newRow("title bar asks before the event loop runs") << false << QByteArray();
+    QTest::newRow("database corrupt") << false << QByteArray(2048, '#');
+}
+
+void MainWindowPluginsTest::auditPluginStartsWithTheEventLoop()
+{
+    QFETCH(bool, shown);
+    QFETCH(QByteArray, database);
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/audit.db");
+    if (!database.isEmpty()) {
+        QFile::remove(file);
+        QFile corrupt(file);
+        QVERIFY(corrupt.open(QIODevice::WriteOnly) && corrupt.write(database) == database.size());
+    }
+    MainWindow2::setPluginFolder(QStringLiteral(TRACEBOOK_PLUGIN_DIR));
+    auto window = shown ? makeShownWindow() : std::make_unique<MainWindow2>();
+    QToolButton *user = window->form()->titleBar->findChild<QToolButton *>(QStringLiteral("titleUser_btn"));
+    QVERIFY(window->auditPlugin());
+    QVERIFY(!user->isHidden()); // part of the first picture
+
+    if (!database.isEmpty()) {
+        // The plug-in goes again: the window works on as without it.
+        QTRY_VERIFY(!window->auditPlugin());
+        QVERIFY(user->isHidden());
+        QCOMPARE(logged(QStringLiteral("W Failed to start Tracebook plugin!")).size(), 1);
+        QVERIFY(window->pluginManager()->loadedPluginNames().isEmpty());
+        window->onAuditActionTriggered(QStringLiteral("showLogin"));
+        QVERIFY(!window->isUserLoggedIn());
+        window.reset();
+        QVERIFY(QFile::remove(file));
+        return;
+    }
+    if (shown)
+        QTRY_COMPARE(window->pluginManager()->pluginInfo(QStringLiteral("Tracebook")).state, Running);
+    else
+        QCOMPARE(window->pluginManager()->pluginInfo(QStringLiteral("Tracebook")).state, Initialized);
+    // The log-in works and its permissions apply as with a plug-in started
+    // while the window was built.
+    user->click();
+    QVERIFY(login(window.get(), QStringLiteral("admin"), QStringLiteral("pilot725#")));
+    QVERIFY(window->form()->titleBar->isLoggedIn());
+    QVERIFY(!window->pageEditAllowed());
+    QVERIFY(!window->userPermissions().isEmpty());
+    window->onAuditActionTriggered(QStringLiteral("logout"));
+    QVERIFY(!window->userLoggedIn());
 }
 
 QTEST_MAIN(MainWindowPluginsTest)
