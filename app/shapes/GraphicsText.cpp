@@ -40,6 +40,10 @@ GraphicsText::GraphicsText(QGraphicsItem *parent)
 
 void GraphicsText::useLayoutKind()
 {
+    // Asked on every paint: the kept layout answers without reaching the
+    // document (only this function sets the document's layout).
+    if ((m_shared != nullptr) == LayoutCachingEnabled)
+        return;
     QTextDocument *doc = document();
     const bool shared = sharedLayoutOf(doc) != nullptr;
     if (shared == LayoutCachingEnabled)
