@@ -58,6 +58,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
+#include "shapes/GraphicsText.h"
 #include "video/StillImageText.h"
 #include "testsupport/StoredDrawProperties.h"
 #include "view/GraphicsView.h"
@@ -336,6 +337,50 @@ double selectOneRun(Setup &s, const std::vector<QPointF> &clickAt)
     }, Paint::Updates);
 }
 
+// The median of a few whole-view paints, in ms.
+double wholePaint(QGraphicsView &view)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < 5; ++i) {
+        timer.start();
+        view.viewport()->repaint();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return medianOf(times);
+}
+
+// What a whole-view paint costs with everything selected and with nothing
+// selected, and for the shapes the same with their labels hidden: the part
+// of the select-all frame that is pixels (printed on stderr with "split").
+void printPaintFloor(Setup &s, const QPainterPath &all)
+{
+    s.scene->setSelectionArea(all, Qt::IntersectsItemShape);
+    s.scene->refreshSelection();
+    QCoreApplication::processEvents();
+    const double selected = wholePaint(*s.view);
+    s.scene->clearSelection();
+    s.scene->refreshSelection();
+    QCoreApplication::processEvents();
+    const double cleared = wholePaint(*s.view);
+    std::fprintf(stderr, "whole paint: selected %.1f, cleared %.1f", selected, cleared);
+    QList<QGraphicsItem *> labels;
+    for (QGraphicsItem *item : s.scene->items()) {
+        if (item->type() == GraphicsText::Type)
+            labels << item;
+    }
+    if (!labels.isEmpty()) {
+        for (QGraphicsItem *label : labels)
+            label->hide();
+        QCoreApplication::processEvents();
+        std::fprintf(stderr, ", without the %d labels %.1f", int(labels.size()), wholePaint(*s.view));
+        for (QGraphicsItem *label : labels)
+            label->show();
+        QCoreApplication::processEvents();
+    }
+    std::fprintf(stderr, "\n");
+}
+
 double selectAllRun(Setup &s, QSize picture)
 {
     s.scene->setDrawType(DrawSelect);
@@ -348,6 +393,8 @@ double selectAllRun(Setup &s, QSize picture)
             s.scene->setSelectionArea(all, Qt::IntersectsItemShape);
         s.scene->refreshSelection();
     }, Paint::Updates);
+    if (SplitFrames)
+        printPaintFloor(s, all);
     s.scene->clearSelection();
     return ms;
 }

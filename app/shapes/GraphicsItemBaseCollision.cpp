@@ -12,9 +12,13 @@
 // transforms beyond a move are left to Qt.
 #include "shapes/GraphicsItemBase.h"
 
+#include <QGraphicsRectItem>
+#include <QPen>
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -56,6 +60,58 @@ bool movesOnly(const QTransform &t)
     return t.type() <= QTransform::TxTranslate;
 }
 
+// An item placed by its position alone: no transform, rotation, scale or
+// transformation of its own.
+bool placedByPosOnly(const QGraphicsItem *item)
+{
+    return item->rotation() == 0 && item->scale() == 1 && item->transformations().isEmpty()
+           && item->transform().isIdentity();
+}
+
+// The move from the item's coordinates to its ancestor's: the sum of the
+// positions in between while each is placed by its position alone (what Qt
+// composes for such a chain, up to rounding), Qt's itemTransform otherwise.
+bool moveToAncestor(const QGraphicsItem *item, const QGraphicsItem *ancestor, QPointF *move)
+{
+    QPointF sum;
+    for (const QGraphicsItem *p = item; p != ancestor; p = p->parentItem()) {
+        if (!placedByPosOnly(p)) {
+            bool ok = false;
+            const QTransform t = item->itemTransform(ancestor, &ok);
+            if (!ok || !movesOnly(t))
+                return false;
+            *move = QPointF(t.dx(), t.dy());
+            return true;
+        }
+        sum += p->pos();
+    }
+    *move = sum;
+    return true;
+}
+
+// The clip rectangle of a clipping ancestor. A plain QGraphicsRectItem (the
+// picture's background is one) without a pen has the path of its rectangle
+// as its shape, as QGraphicsRectItem::shape builds it; anything else is
+// asked for its shape.
+bool clipRect(const QGraphicsItem *parent, QRectF *rect)
+{
+    if (typeid(*parent) == typeid(QGraphicsRectItem)) {
+        static const QPen NoPen(Qt::NoPen);
+        const auto *rectItem = static_cast<const QGraphicsRectItem *>(parent);
+        if (rectItem->pen() == NoPen) {
+            const QRectF r = rectItem->rect();
+            // QPainterPath::addRect adds nothing for these: Qt then clips
+            // by an empty path.
+            if (r.isNull() || !std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width())
+                || !std::isfinite(r.height()))
+                return false;
+            *rect = r.normalized();
+            return true;
+        }
+    }
+    return plainRect(parent->shape(), rect);
+}
+
 // Whether every clipping ancestor of the item is a rectangle holding the
 // item's box with room to spare, the ancestors reached by moves only.
 bool clipsHoldBox(const QGraphicsItem *item, const QRectF &box)
@@ -67,14 +123,13 @@ bool clipsHoldBox(const QGraphicsItem *item, const QRectF &box)
             return false;
         if (!(parent->flags() & QGraphicsItem::ItemClipsChildrenToShape))
             continue;
-        bool ok = false;
-        const QTransform toParent = item->itemTransform(parent, &ok);
-        if (!ok || !movesOnly(toParent))
+        QPointF move;
+        if (!moveToAncestor(item, parent, &move))
             return false;
         QRectF clip;
-        if (!plainRect(parent->shape(), &clip))
+        if (!clipRect(parent, &clip))
             return false;
-        const QRectF mapped = box.translated(toParent.dx(), toParent.dy());
+        const QRectF mapped = box.translated(move);
         if (!clip.adjusted(Hair, Hair, -Hair, -Hair).contains(mapped))
             return false;
     }

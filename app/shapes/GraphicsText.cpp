@@ -40,6 +40,10 @@ GraphicsText::GraphicsText(QGraphicsItem *parent)
 
 void GraphicsText::useLayoutKind()
 {
+    // Asked on every paint: the kept layout answers without reaching the
+    // document (only this function sets the document's layout).
+    if ((m_shared != nullptr) == LayoutCachingEnabled)
+        return;
     QTextDocument *doc = document();
     const bool shared = sharedLayoutOf(doc) != nullptr;
     if (shared == LayoutCachingEnabled)
@@ -47,6 +51,7 @@ void GraphicsText::useLayoutKind()
     // The box may change with the layout kind.
     prepareGeometryChange();
     m_laidSizeKnown = false;
+    m_emKnown = false;
     if (LayoutCachingEnabled) {
         auto *layout = new LabelTextLayout(doc);
         doc->setDocumentLayout(layout);
@@ -62,6 +67,7 @@ void GraphicsText::useLayoutKind()
                 prepareGeometryChange();
             }
             m_laidSizeKnown = false;
+            m_emKnown = false;
         });
     } else {
         m_shared = nullptr;
@@ -133,10 +139,21 @@ bool GraphicsText::isReadable(const QPainter *painter, const QStyleOptionGraphic
 {
     if (!LayoutCachingEnabled || !option || hasFocus())
         return true;
-    const QFont f = font();
-    const double em = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0;
-    const double onDevice = em * option->levelOfDetailFromTransform(painter->worldTransform());
+    const double onDevice = em() * option->levelOfDetailFromTransform(painter->worldTransform());
     return onDevice >= MinimumReadableEm;
+}
+
+double GraphicsText::em() const
+{
+    // Reaching the font through the text control and document costs more
+    // than the rest of a paint's checks: kept while the shared layout is
+    // in place, which hears of every change of the document's font.
+    if (m_shared && m_emKnown)
+        return m_em;
+    const QFont f = font();
+    m_em = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0;
+    m_emKnown = m_shared != nullptr;
+    return m_em;
 }
 
 void GraphicsText::setLayoutCachingEnabled(bool on)

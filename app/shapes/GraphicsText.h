@@ -105,6 +105,8 @@ protected:
 
 private:
     bool isReadable(const QPainter *painter, const QStyleOptionGraphicsItem *option) const;
+    // The font's em in pixels (points at 96 dpi).
+    double em() const;
     // The shared label layout while keeping is on, Qt's own otherwise.
     void useLayoutKind();
     // The laid-out size, kept in the item: every paint of the scene asks
@@ -115,6 +117,8 @@ private:
     LabelTextLayout *m_shared = nullptr;
     mutable QSizeF m_laidSize;
     mutable bool m_laidSizeKnown = false;
+    mutable double m_em = 0.0;
+    mutable bool m_emKnown = false;
 
     mutable QString m_plainText;
     mutable bool m_plainTextKnown = false;

@@ -461,7 +461,8 @@ void LabelCachesTest::everyCountedKindFollowsChanges()
 }
 
 // A label whose em is under 5 device pixels draws no glyphs (its box stays);
-// one at 5.6 pixels is drawn as ever.
+// one at 5.6 pixels is drawn as ever, and a new font counts from the next
+// paint on.
 void LabelCachesTest::unreadableTextLeftOut()
 {
     MainScene scene;
@@ -491,6 +492,17 @@ void LabelCachesTest::unreadableTextLeftOut()
     // 8 x 0.7 = 5.6 pixels: drawn, as without the keeping.
     const QImage readable = paintAt(0.7);
     QVERIFY(readable != withoutLabel(0.7));
+    // A new font is read at the next paint: 10 x 0.6 = 6 pixels drawn,
+    // back to 8 left out again.
+    auto setPixelSize = [&](int size) {
+        QFont f = line->label()->font();
+        f.setPixelSize(size);
+        line->label()->setFont(f);
+    };
+    setPixelSize(10);
+    QVERIFY(paintAt(0.6) != withoutLabel(0.6));
+    setPixelSize(8);
+    QCOMPARE(paintAt(0.6), withoutLabel(0.6));
     setCaching(false);
     QCOMPARE(paintAt(0.7), readable);
     QVERIFY(paintAt(0.6) != withoutLabel(0.6));
