@@ -6,7 +6,7 @@
 
 enum PluginState {
     Unloaded = 0,    // never initialised, or unloaded
-    Initialized = 1, // database open, components created
+    Initialized = 1, // set up; may still prepare its data in the background
     Running = 2,     // started; messages are served
     Stopped = 3      // stopped; can only be unloaded
 };
