@@ -200,7 +200,7 @@ void ResultTableController::onItemsRemoved(QList<int> removedItemIDs)
 {
     if (!m_table) // no rows to remove
         return;
-    table()->setUpdatesEnabled(false);
+    m_table->setUpdatesEnabled(false);
     QList<int> rows;
     for (int id : qAsConst(removedItemIDs)) {
         const int row = findTableRowByItemId(id);
@@ -210,13 +210,13 @@ void ResultTableController::onItemsRemoved(QList<int> removedItemIDs)
     // From the bottom up, so that a removal does not shift the next.
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     for (int row : qAsConst(rows))
-        table()->removeRow(row);
-    table()->setUpdatesEnabled(true);
-    table()->rebuildLayerIndex();
-    table()->refreshStatistics(m_unitText, decimals(), QString(), true);
-    applyShowLastOnly(table());
+        m_table->removeRow(row);
+    m_table->setUpdatesEnabled(true);
+    m_table->rebuildLayerIndex();
+    m_table->refreshStatistics(m_unitText, decimals(), QString(), true);
+    applyShowLastOnly(m_table);
     // The last shape went: the main window hides its fused-graphics button.
-    if (!rows.isEmpty() && table()->itemRowCount() == 0)
+    if (!rows.isEmpty() && m_table->itemRowCount() == 0)
         emit signalInsertFirstOrDelAllGraphics(false);
 }
 
@@ -270,8 +270,8 @@ int ResultTableController::itemRowById(int graphicsId) const
     // Shapes' rows exist only in a table that has been made.
     if (!m_table)
         return -1;
-    for (int row = 0; row < table()->rowCount(); ++row) {
-        const QTableWidgetItem *item = table()->item(row, 1);
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const QTableWidgetItem *item = m_table->item(row, 1);
         if (item && item->data(Qt::UserRole).isValid() && item->data(Qt::UserRole).toInt() == graphicsId)
             return row;
     }
@@ -423,13 +423,13 @@ void ResultTableController::onItemSelectedChanged(QList<int> selectedItemIds)
     if (!m_table) // no rows to mirror the selection in
         return;
     if (selectedItemIds.isEmpty()) {
-        table()->clearSelection();
+        m_table->clearSelection();
         return;
     }
     if (selectedItemIds.size() == 1) {
         QSet<int> rows;
-        for (const QTableWidgetItem *item : table()->selectedItems()) {
-            if (!table()->isLayerRow(item->row()))
+        for (const QTableWidgetItem *item : m_table->selectedItems()) {
+            if (!m_table->isLayerRow(item->row()))
                 rows.insert(item->row());
         }
         // Already the one selected row: the table and its signals stay as they are.
@@ -440,9 +440,9 @@ void ResultTableController::onItemSelectedChanged(QList<int> selectedItemIds)
     // many shapes were selected at once (a rubber band over thousands).
     const QSet<int> wanted(selectedItemIds.cbegin(), selectedItemIds.cend());
     {
-        const QSignalBlocker blocker(table());
-        QAbstractItemModel *model = table()->model();
-        const int lastColumn = table()->columnCount() - 1;
+        const QSignalBlocker blocker(m_table);
+        QAbstractItemModel *model = m_table->model();
+        const int lastColumn = m_table->columnCount() - 1;
         QItemSelection select;
         QItemSelection deselect;
         // Runs of neighbouring rows become one range each.
@@ -457,8 +457,8 @@ void ResultTableController::onItemSelectedChanged(QList<int> selectedItemIds)
             runStart = -1;
         };
         QTableWidgetItem *lastSelected = nullptr;
-        for (int row = 0; row < table()->rowCount(); ++row) {
-            QTableWidgetItem *item = table()->item(row, 1);
+        for (int row = 0; row < m_table->rowCount(); ++row) {
+            QTableWidgetItem *item = m_table->item(row, 1);
             const QVariant id = item ? item->data(Qt::UserRole) : QVariant();
             if (!id.isValid() || id.toInt() == -1) {
                 // Header rows keep their own selection.
@@ -467,8 +467,8 @@ void ResultTableController::onItemSelectedChanged(QList<int> selectedItemIds)
             }
             const bool selected = wanted.contains(id.toInt());
             if (selected) {
-                if (table()->isRowHidden(row))
-                    table()->toggleLayerOfItemRow(row);
+                if (m_table->isRowHidden(row))
+                    m_table->toggleLayerOfItemRow(row);
                 lastSelected = item;
             }
             if (runStart >= 0 && (selected != runSelected || runEnd != row - 1))
@@ -480,15 +480,15 @@ void ResultTableController::onItemSelectedChanged(QList<int> selectedItemIds)
             runEnd = row;
         }
         closeRun();
-        QItemSelectionModel *selection = table()->selectionModel();
+        QItemSelectionModel *selection = m_table->selectionModel();
         if (!deselect.isEmpty())
             selection->select(deselect, QItemSelectionModel::Deselect);
         if (!select.isEmpty())
             selection->select(select, QItemSelectionModel::Select);
         if (lastSelected)
-            table()->scrollToItem(lastSelected, QAbstractItemView::PositionAtCenter);
+            m_table->scrollToItem(lastSelected, QAbstractItemView::PositionAtCenter);
     }
-    emit table()->itemSelectionChanged();
+    emit m_table->itemSelectionChanged();
 }
 
 void ResultTableController::onTableSelectionChanged()
@@ -648,21 +648,21 @@ void ResultTableController::applyDataDisplaySettings(const QMap<int, QVariant> &
     if (!m_table) // a table made later starts with both
         return;
     applyColumnVisibility();
-    table()->setLayerStatistics(StatisticsInfo::toSelection(statistics));
-    table()->refreshStatisticsList(table()->layerNames(), m_unitText, decimals());
+    m_table->setLayerStatistics(StatisticsInfo::toSelection(statistics));
+    m_table->refreshStatisticsList(m_table->layerNames(), m_unitText, decimals());
     // The whole table's rows follow a changed "All Item" choice at once too.
-    table()->refreshStatistics(m_unitText, decimals(), QStringLiteral("AllItem"), true);
+    m_table->refreshStatistics(m_unitText, decimals(), QStringLiteral("AllItem"), true);
 }
 
 void ResultTableController::applyColumnVisibility()
 {
     if (!m_table) // applied when the table is made
         return;
-    for (int column = 2; column < table()->columnCount(); ++column)
-        table()->setColumnHidden(column, false);
+    for (int column = 2; column < m_table->columnCount(); ++column)
+        m_table->setColumnHidden(column, false);
     for (auto it = m_sheetProperties.cbegin(); it != m_sheetProperties.cend(); ++it) {
-        if (it.key() >= 2 && it.key() < table()->columnCount() && !it.value().toBool())
-            table()->setColumnHidden(it.key(), true);
+        if (it.key() >= 2 && it.key() < m_table->columnCount() && !it.value().toBool())
+            m_table->setColumnHidden(it.key(), true);
     }
 }
 
