@@ -7,7 +7,8 @@
 // plain QGraphicsView of the same size. Each row is timed in three runs and printed as
 // min / median / max of the runs (each run the median of its frames):
 // pan (50 px), zoom step (item scale = 1 / zoom, as the video widget sets
-// it), select one (a click), select all (a rubber band over the picture),
+// it), select one (a click on the view, delivered as the window system
+// delivers it), select all (a rubber band over the picture),
 // add one (a new shape and its repaint) and opening a still file that holds
 // the shapes (read, built and first painted). 100,000 shapes on a 3840x2160
 // picture are timed for pan and zoom. Pan and zoom paint the whole view;
@@ -33,12 +34,12 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
-#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 #include <QRandomGenerator>
@@ -226,15 +227,17 @@ double frames(QGraphicsView &view, const std::function<void(int)> &step, Paint p
     return medianOf(times);
 }
 
-void mouseClick(MainScene &scene, const QPointF &at)
+// A click as the window system delivers it: press and release on the view's
+// viewport, so the view, the scene's event handling and the select tool all
+// see it as they do in the program (a fresh hit test for every press).
+void mouseClick(QGraphicsView &view, const QPointF &at)
 {
-    for (QEvent::Type type : {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease}) {
-        QGraphicsSceneMouseEvent event(type);
-        event.setScenePos(at);
-        event.setButtonDownScenePos(Qt::LeftButton, at);
-        event.setButton(Qt::LeftButton);
-        event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::LeftButton : Qt::NoButton);
-        scene.baseMouseEvent(&event);
+    const QPoint local = view.mapFromScene(at);
+    const QPoint global = view.viewport()->mapToGlobal(local);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, local, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &event);
     }
 }
 
@@ -331,10 +334,19 @@ double zoomRun(Setup &s)
 double selectOneRun(Setup &s, const std::vector<QPointF> &clickAt)
 {
     s.scene->setDrawType(DrawSelect);
-    return frames(*s.view, [&](int i) {
-        mouseClick(*s.scene, clickAt[i % clickAt.size()]);
+    int unchanged = 0;
+    const double ms = frames(*s.view, [&](int i) {
+        const QList<QGraphicsItem *> before = s.scene->selectedItems();
+        mouseClick(*s.view, clickAt[i % clickAt.size()]);
         s.scene->refreshSelection();
+        if (s.scene->selectedItems() == before)
+            ++unchanged;
     }, Paint::Updates);
+    // Every click lands on another item: a click that changes nothing would
+    // time a hit test alone.
+    if (unchanged > 0)
+        std::fprintf(stderr, "select one: %d of %d clicks changed no selection\n", unchanged, Frames);
+    return ms;
 }
 
 // The median of a few whole-view paints, in ms.
