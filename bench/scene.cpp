@@ -16,7 +16,9 @@
 // as the program's view does ("whole" paints the whole view for every row).
 // Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
 // rows pan,zoom,one,all,add), "open", "open:N" (a still file of N shapes),
-// "large", "whole", "oldview" (the shapes in a plain QGraphicsView
+// "large", "large:N" (N shapes instead of 100,000; the large part also
+// prints the time to build the items and the heap bytes they hold per
+// shape), "whole", "oldview" (the shapes in a plain QGraphicsView
 // instead of the program's GraphicsView over its picture widget, where they
 // are shown otherwise) and "rows" (the shapes listed band by band across
 // the picture, as a count lists them, instead of scattered), "split" (each
@@ -54,6 +56,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <malloc.h>
 
 #include "foundation/SettingIni.h"
 #include "scene/MainScene.h"
@@ -259,7 +263,18 @@ struct Setup
 {
     std::unique_ptr<MainScene> scene;
     std::unique_ptr<QGraphicsView> view;
+    // Building the items (shapes from their document, or plain items):
+    // the time taken and the heap they hold afterwards.
+    double buildMs = 0;
+    double heapBytes = 0;
 };
+
+// Bytes the heap hands out at the moment.
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
 
 // "oldview" shows the shapes in a plain QGraphicsView as the plain items
 // are, instead of the program's own view.
@@ -272,12 +287,17 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
     MainScene &scene = *s.scene;
     scene.setImageRect(0, 0, picture.width(), picture.height());
     scene.setDrawProperty(storedDrawProperties());
+    const double heapBefore = heapInUse();
+    QElapsedTimer built;
+    built.start();
     if (content == Content::Shapes) {
         scene.importItemsJson(document, 1);
     } else {
         for (const Geometry &g : geometry)
             plainItem(g, scene.backgroundItem());
     }
+    s.buildMs = built.nsecsElapsed() / 1e6;
+    s.heapBytes = heapInUse() - heapBefore;
     if (content == Content::Shapes && !ShapesInPlainView) {
         // The shapes in the view the program shows them in, set up as the
         // tab's view is: transparent over the picture widget below it.
@@ -573,10 +593,14 @@ int main(int argc, char **argv)
     // "open:N" opens a still file of N shapes instead of 10,000 (the results
     // table that the file fills grows slowly with many rows).
     int openCount = 10000;
+    int largeCount = 100000;
     for (const QString &part : QStringList(parts)) {
         if (part.startsWith(QLatin1String("open:"))) {
             openCount = std::max(1, part.mid(5).toInt());
             parts << QStringLiteral("open");
+        } else if (part.startsWith(QLatin1String("large:"))) {
+            largeCount = std::max(1, part.mid(6).toInt());
+            parts << QStringLiteral("large");
         }
     }
     auto wanted = [&](const char *part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
@@ -668,19 +692,23 @@ int main(int argc, char **argv)
 
     if (wanted("large")) {
         const QSize big(3840, 2160);
-        const std::vector<Geometry> many = makeGeometry(100000, big.width(), big.height());
+        const std::vector<Geometry> many = makeGeometry(largeCount, big.width(), big.height());
         const QString manyDocument = layerDocument(many);
-        Figures bigPan[2], bigZoom[2];
+        Figures bigPan[2], bigZoom[2], bigBuild[2], bigHeap[2];
         for (int run = 0; run < Runs; ++run) {
             for (Content content : {Content::Shapes, Content::PlainItems}) {
                 Setup s = makeScene(content, many, manyDocument, big);
+                bigBuild[int(content)].add(s.buildMs);
+                bigHeap[int(content)].add(s.heapBytes / largeCount);
                 bigPan[int(content)].add(panRun(s));
                 bigZoom[int(content)].add(zoomRun(s));
             }
         }
-        std::printf("100 000 shapes, 3840x2160 picture, 1920x1080 view\n");
+        std::printf("%d shapes, 3840x2160 picture, 1920x1080 view\n", largeCount);
         printRow("pan", bigPan[0], bigPan[1], 200);
         printRow("zoom", bigZoom[0], bigZoom[1], 200);
+        printRow("build", bigBuild[0], bigBuild[1], 0);
+        printRow("heap B/shape", bigHeap[0], bigHeap[1], 0);
     }
     return 0;
 }

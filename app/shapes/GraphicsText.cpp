@@ -174,7 +174,15 @@ bool GraphicsText::updateText(const QString &text)
 {
     if (plainText() == text)
         return false;
+    // The shared layout lays the text out when it is drawn or measured, not
+    // for the text control's cursor here. A label being edited keeps Qt's
+    // answer (the cursor's place is made visible from it).
+    const bool defer = m_shared && !hasFocus();
+    if (defer)
+        m_shared->setBlockQueriesDeferred(true);
     setPlainText(text);
+    if (defer)
+        m_shared->setBlockQueriesDeferred(false);
     return true;
 }
 

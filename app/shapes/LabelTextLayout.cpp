@@ -463,6 +463,8 @@ QRectF LabelTextLayout::frameBoundingRect(QTextFrame *) const
 
 QRectF LabelTextLayout::blockBoundingRect(const QTextBlock &block) const
 {
+    if (m_stale && m_blockQueriesDeferred)
+        return QRectF();
     const int n = block.blockNumber();
     const QVector<QRectF> &blocks = laid().blocks;
     return n >= 0 && n < blocks.size() ? blocks.at(n) : QRectF();

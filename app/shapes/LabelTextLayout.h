@@ -65,6 +65,13 @@ public:
     QRectF frameBoundingRect(QTextFrame *frame) const override;
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
+    // While on, a stale layout answers an empty box for a block instead of
+    // laying the text out: the text control's cursor asks for the block of
+    // every new plain text only to have Qt's layout fill the block, which
+    // this layout never does, and a scene built from a file would lay out
+    // every label's text (and each intermediate one) before it is shown.
+    void setBlockQueriesDeferred(bool on) { m_blockQueriesDeferred = on; }
+
     // Number of texts laid out since start (each a cache miss).
     static int layoutCount();
     // Empties the shared cache (labels keep what they hold).
@@ -86,6 +93,7 @@ private:
     mutable bool m_stale = true;
     mutable bool m_boundKnown = false;
     mutable QSizeF m_bound;
+    bool m_blockQueriesDeferred = false;
     // Counted among the labels the shared cache is sized by.
     const bool m_counted;
 };

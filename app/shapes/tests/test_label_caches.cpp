@@ -10,6 +10,7 @@
 #include <QGraphicsTextItem>
 #include <QJsonArray>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 using namespace ShapeTest;
 
@@ -99,6 +100,9 @@ private slots:
     void zoomStepsEqualStraightScale_data();
     void zoomStepsEqualStraightScale();
     void layoutsSharedPerTextAndSize();
+    void newTextsLaidOutWhenAsked_data();
+    void newTextsLaidOutWhenAsked();
+    void importLaysOutNoLabel();
     void staleBoundHoldsLaidBox_data();
     void staleBoundHoldsLaidBox();
     void boxFollowsEachDocumentChange_data();
@@ -617,6 +621,85 @@ void LabelCachesTest::layoutsSharedPerTextAndSize()
     QCOMPARE(LabelTextLayout::layoutCount(), before);
     QCOMPARE(labels.at(4)->boundingRect(), boxOfQt(longer, labels.at(4)->font()));
     QVERIFY(labels.at(4)->boundingRect().width() > labels.at(8)->boundingRect().width());
+}
+
+void LabelCachesTest::newTextsLaidOutWhenAsked_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("one text") << QStringList{QStringLiteral("[4] Len = 80.25px")};
+    QTest::newRow("texts of a shape being built")
+        << QStringList{QStringLiteral("[4]"), QStringLiteral("[4] Len = 0.000px"), QStringLiteral("[4] Len = 80.25px")};
+    QTest::newRow("to two lines") << QStringList{QStringLiteral("[9] R = 3.25mm"),
+                                                 QStringLiteral("[9] R = 3.25mm\nArea = 33.18mm2")};
+    QTest::newRow("to empty") << QStringList{QStringLiteral("[1] A = 5.0"), QString()};
+}
+
+// Texts set as shapes set them lay nothing out; the box asked for afterwards
+// is Qt's own for the last text, laid out once, and the label draws as one
+// laid out by Qt's own document layout.
+void LabelCachesTest::newTextsLaidOutWhenAsked()
+{
+    QFETCH(QStringList, texts);
+    LabelTextLayout::clearCache();
+    GraphicsText label;
+    QFont font = label.font();
+    font.setPixelSize(16);
+    label.setFont(font);
+    label.boundingRect();
+    // A size no text was laid out at: the last text is laid out afresh.
+    font.setPixelSize(17);
+    label.setFont(font);
+    const int before = LabelTextLayout::layoutCount();
+    for (const QString &text : texts)
+        QVERIFY(label.updateText(text));
+    QCOMPARE(LabelTextLayout::layoutCount(), before);
+    QCOMPARE(label.toPlainText(), texts.last());
+    QCOMPARE(label.boundingRect(), plainBox(texts.last(), font));
+    QCOMPARE(LabelTextLayout::layoutCount(), before + 1);
+
+    setCaching(false);
+    GraphicsText qtLaid;
+    setCaching(true);
+    qtLaid.setFont(font);
+    qtLaid.setPlainText(texts.last());
+    auto picture = [](GraphicsText &item) {
+        QImage image(240, 80, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.translate(5, 5);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = item.boundingRect();
+        item.paint(&painter, &option, nullptr);
+        return image;
+    };
+    QCOMPARE(picture(label), picture(qtLaid));
+}
+
+// A scene built from a file lays out no label's text until it is painted,
+// and then shows every label at the box Qt's own text item gives its text.
+void LabelCachesTest::importLaysOutNoLabel()
+{
+    MainScene scene;
+    fillMixedScene(scene);
+    auto layoutOf = [](GraphicsText *label) {
+        return qobject_cast<const LabelTextLayout *>(label->document()->documentLayout());
+    };
+    QList<GraphicsText *> labels;
+    for (GraphicsItemBase *shape : scene.shapeList()) {
+        GraphicsText *label = shape->label();
+        if (label && !label->toPlainText().isEmpty())
+            labels << label;
+    }
+    QCOMPARE(labels.size(), 5);
+    for (GraphicsText *label : qAsConst(labels)) {
+        QVERIFY(layoutOf(label));
+        QVERIFY2(!layoutOf(label)->isLaidOut(), qPrintable(label->toPlainText()));
+    }
+    render(scene);
+    for (GraphicsText *label : qAsConst(labels)) {
+        QVERIFY2(layoutOf(label)->isLaidOut(), qPrintable(label->toPlainText()));
+        QCOMPARE(label->boundingRect(), plainBox(label->toPlainText(), label->font()));
+    }
 }
 
 void LabelCachesTest::staleBoundHoldsLaidBox_data()
