@@ -45,6 +45,8 @@
 #include <QPainter>
 #include <QWindow>
 #include <QRandomGenerator>
+#include <QRawFont>
+#include <QTextDocument>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -64,6 +66,7 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/LabelTextLayout.h"
 #include "video/StillImageText.h"
 #include "testsupport/StoredDrawProperties.h"
 #include "view/GraphicsView.h"
@@ -382,6 +385,35 @@ double wholePaint(QGraphicsView &view)
     return medianOf(times);
 }
 
+// What the labels hand to the glyph drawing: glyph runs and glyphs per
+// label, and the pixels of the glyphs' coverage maps (each blended on its
+// own).
+void printLabelFigures(const QList<QGraphicsItem *> &labels)
+{
+    qint64 runs = 0, glyphs = 0, pixels = 0;
+    int shown = 0;
+    for (QGraphicsItem *item : labels) {
+        auto *text = static_cast<GraphicsText *>(item);
+        auto *layout = qobject_cast<LabelTextLayout *>(text->document()->documentLayout());
+        if (!layout || !text->isVisible())
+            continue;
+        ++shown;
+        for (const LabelTextLayout::Laid::Run &placed : layout->laid().runs) {
+            const QGlyphRun run = placed.glyphRun();
+            ++runs;
+            const QVector<quint32> indexes = run.glyphIndexes();
+            glyphs += indexes.size();
+            for (quint32 glyph : indexes) {
+                const QImage map = run.rawFont().alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing);
+                pixels += qint64(map.width()) * map.height();
+            }
+        }
+    }
+    if (shown > 0 && glyphs > 0)
+        std::fprintf(stderr, "labels %d: %.2f glyph runs and %.1f glyphs a label, %.1f coverage pixels a glyph\n",
+                     shown, double(runs) / shown, double(glyphs) / shown, double(pixels) / glyphs);
+}
+
 // What a whole-view paint costs with everything selected and with nothing
 // selected, and for the shapes the same with their labels hidden: the part
 // of the select-all frame that is pixels (printed on stderr with "split").
@@ -395,12 +427,13 @@ void printPaintFloor(Setup &s, const QPainterPath &all)
     s.scene->refreshSelection();
     QCoreApplication::processEvents();
     const double cleared = wholePaint(*s.view);
-    std::fprintf(stderr, "whole paint: selected %.1f, cleared %.1f", selected, cleared);
     QList<QGraphicsItem *> labels;
     for (QGraphicsItem *item : s.scene->items()) {
         if (item->type() == GraphicsText::Type)
             labels << item;
     }
+    printLabelFigures(labels);
+    std::fprintf(stderr, "whole paint: selected %.1f, cleared %.1f", selected, cleared);
     if (!labels.isEmpty()) {
         for (QGraphicsItem *label : labels)
             label->hide();

@@ -237,6 +237,7 @@ void GraphicsText::setTextColor(const QColor &color)
     m_pen.setColor(color);
     QGraphicsTextItem::setDefaultTextColor(m_highlighted ? inverted(color) : color);
     m_paletteStale = false;
+    m_textColorSet = true;
 }
 
 void GraphicsText::setHighlighted(bool on)
@@ -253,7 +254,10 @@ void GraphicsText::setHighlighted(bool on)
 
 QColor GraphicsText::defaultTextColor() const
 {
-    if (!m_paletteStale)
+    // Once a text colour is set the palette holds what the pen and the
+    // highlight give: every label drawn asks, and reading the palette
+    // through the text control copies it.
+    if (!m_paletteStale && !m_textColorSet)
         return QGraphicsTextItem::defaultTextColor();
     return m_highlighted ? inverted(m_pen.color()) : m_pen.color();
 }

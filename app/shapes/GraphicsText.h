@@ -128,6 +128,8 @@ private:
     // The palette still holds the colour from before the last highlight
     // change.
     bool m_paletteStale = false;
+    // setTextColor has set the colour: the pen and the highlight tell it.
+    bool m_textColorSet = false;
     QPen m_pen;
     QColor m_backgroundColor = Qt::red;
     bool m_backgroundVisible = false;

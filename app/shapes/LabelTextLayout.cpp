@@ -353,6 +353,52 @@ void LabelTextLayout::ensureLaidOut() const
     }
     m_laid = laid;
     m_stale = false;
+    m_drawn.clear();
+    m_drawnKnown = false;
+    // Every change of the font reaches documentChanged and so stales the
+    // layout: the decoration is decided here, not at each drawing.
+    const QFont f = doc->defaultFont();
+    m_decorated = f.underline() || f.overline() || f.strikeOut();
+}
+
+const QVector<QGlyphRun> &LabelTextLayout::drawnRuns() const
+{
+    ensureLaidOut();
+    if (m_drawnKnown)
+        return m_drawn;
+    m_drawn.clear();
+    // Each run costs the painter a set-up of the font's glyph cache and the
+    // pen: runs of one font and flags are drawn as one. A glyph lands where
+    // it does either way, as the painter adds the same origin to the same
+    // position, and the glyphs keep their order.
+    QVector<QPointF> positions;
+    for (const Laid::Run &placed : m_laid->runs) {
+        const QGlyphRun run = placed.glyphRun();
+        if (run.isEmpty())
+            continue;
+        positions = run.positions();
+        for (QPointF &p : positions)
+            p = placed.origin + p;
+        if (!m_drawn.isEmpty() && m_drawn.last().rawFont() == run.rawFont()
+            && m_drawn.last().flags() == run.flags()) {
+            QGlyphRun &last = m_drawn.last();
+            QVector<quint32> glyphs = last.glyphIndexes();
+            QVector<QPointF> joined = last.positions();
+            glyphs += run.glyphIndexes();
+            joined += positions;
+            last.setGlyphIndexes(glyphs);
+            last.setPositions(joined);
+        } else {
+            QGlyphRun drawn;
+            drawn.setRawFont(run.rawFont());
+            drawn.setGlyphIndexes(run.glyphIndexes());
+            drawn.setPositions(positions);
+            drawn.setFlags(run.flags());
+            m_drawn.append(drawn);
+        }
+    }
+    m_drawnKnown = true;
+    return m_drawn;
 }
 
 const LabelTextLayout::Laid &LabelTextLayout::laid() const
@@ -414,11 +460,11 @@ QSizeF LabelTextLayout::sizeBound() const
 
 bool LabelTextLayout::drawGlyphs(QPainter *painter) const
 {
-    const QFont f = document()->defaultFont();
-    if (f.underline() || f.overline() || f.strikeOut())
+    ensureLaidOut();
+    if (m_decorated)
         return false;
-    for (const Laid::Run &placed : laid().runs)
-        painter->drawGlyphRun(placed.origin, placed.glyphRun());
+    for (const QGlyphRun &run : drawnRuns())
+        painter->drawGlyphRun(QPointF(), run);
     return true;
 }
 

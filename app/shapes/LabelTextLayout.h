@@ -57,6 +57,9 @@ public:
     // Draws the kept glyphs in the pen's colour; false when the text needs
     // the document's drawing (underline, overline, strike-out).
     bool drawGlyphs(QPainter *painter) const;
+    // The glyph runs drawGlyphs hands to the painter: consecutive runs of
+    // one font joined, with their origins in the positions.
+    const QVector<QGlyphRun> &drawnRuns() const;
 
     void draw(QPainter *painter, const PaintContext &context) override;
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
@@ -91,6 +94,13 @@ private:
 
     mutable QSharedPointer<const Laid> m_laid;
     mutable bool m_stale = true;
+    // Built from the laid-out runs at the first drawing after a change: a
+    // whole repaint draws thousands of labels, and building the runs anew
+    // for each (and asking the document for its font) cost a fifth of a
+    // label's drawing.
+    mutable QVector<QGlyphRun> m_drawn;
+    mutable bool m_drawnKnown = false;
+    mutable bool m_decorated = false;
     mutable bool m_boundKnown = false;
     mutable QSizeF m_bound;
     bool m_blockQueriesDeferred = false;

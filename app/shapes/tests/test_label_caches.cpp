@@ -107,6 +107,8 @@ private slots:
     void staleBoundHoldsLaidBox();
     void boxFollowsEachDocumentChange_data();
     void boxFollowsEachDocumentChange();
+    void labelsDrawnAsByDocument_data();
+    void labelsDrawnAsByDocument();
     void everyCountedKindFollowsChanges_data();
     void everyCountedKindFollowsChanges();
 };
@@ -813,6 +815,91 @@ void LabelCachesTest::boxFollowsEachDocumentChange()
                                                             : QPointF(after.right() - 2, after.top() + 2);
     QVERIFY(!before.contains(beyond));
     QCOMPARE(scene.items(beyond).value(0), label);
+}
+
+void LabelCachesTest::labelsDrawnAsByDocument_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("as set") << QString() << 1.0;
+    QTest::newRow("as set, zoomed out") << QString() << 0.83;
+    QTest::newRow("highlighted") << "highlight" << 1.0;
+    QTest::newRow("highlighted, zoomed in") << "highlight" << 1.21;
+    QTest::newRow("highlighted and back") << "highlight+back" << 1.0;
+    QTest::newRow("colour while highlighted") << "highlight+colour" << 1.0;
+    QTest::newRow("colour") << "colour" << 0.91;
+    QTest::newRow("text of more lines") << "text" << 1.0;
+    QTest::newRow("larger font") << "font" << 1.1;
+}
+
+// Labels of several lines, mixed scripts, colours, backgrounds and borders at
+// fractional positions, painted, changed and painted again: with the kept
+// glyph runs they look exactly as drawn by Qt's own document drawing.
+void LabelCachesTest::labelsDrawnAsByDocument()
+{
+    QFETCH(QString, change);
+    QFETCH(double, scale);
+    const QStringList texts{QStringLiteral("[1] Len = 12.5px"),
+                            QStringLiteral("[2] R = 3.25mm\nArea = 33.18mm2\nPerimeter = 20.42mm"),
+                            QString::fromUtf8("\xe7\x9b\xb4\xe5\xbe\x84 = 3.5mm\nAngle = 37.25\xc2\xb0"),
+                            QStringLiteral("W = 250.0") + Mu + QStringLiteral("m\nH = 12.0") + Mu + QStringLiteral("m")};
+    const QList<QColor> colours{Qt::white, QColor(255, 0, 0), QColor(20, 200, 90), QColor(250, 220, 0, 200)};
+    auto paint = [&]() {
+        QGraphicsScene scene(0, 0, 400, 300);
+        QList<GraphicsText *> labels;
+        for (int n = 0; n < 8; ++n) {
+            auto *label = new GraphicsText;
+            QFont f = label->font();
+            f.setPixelSize(11 + 3 * (n % 3));
+            label->setFont(f);
+            label->setPlainText(texts.at(n % 4));
+            label->setTextColor(colours.at(n % 4));
+            label->setBackgroundVisible(n % 3 == 1);
+            label->setBackgroundColor(QColor(0, 0, 160));
+            label->setBorderVisible(n % 4 == 2);
+            label->setHighlighted(n == 5);
+            scene.addItem(label);
+            label->setPos(13.3 + 47.71 * n, 7.45 + 33.17 * n);
+            labels << label;
+        }
+        auto render = [&]() {
+            QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(60, 60, 60));
+            QPainter painter(&image);
+            painter.translate(0.37, -0.61);
+            painter.scale(scale, scale);
+            scene.render(&painter, QRectF(0, 0, 400, 300), QRectF(0, 0, 400, 300));
+            return image;
+        };
+        const QImage before = render();
+        for (GraphicsText *label : qAsConst(labels)) {
+            if (change.startsWith(QLatin1String("highlight")))
+                label->setHighlighted(!label->isHighlighted());
+            if (change.contains(QLatin1String("colour")))
+                label->setTextColor(QColor(0, 128, 255));
+            if (change == QLatin1String("highlight+back"))
+                label->setHighlighted(!label->isHighlighted());
+            if (change == QLatin1String("text"))
+                label->setPlainText(label->toPlainText() + QStringLiteral("\nCount = 7"));
+            if (change == QLatin1String("font")) {
+                QFont f = label->font();
+                f.setPixelSize(f.pixelSize() + 4);
+                label->setFont(f);
+            }
+        }
+        const QImage after = render();
+        // A change that shows must show; back and forth shows nothing.
+        if (!change.isEmpty() && (after == before) != (change == QLatin1String("highlight+back")))
+            return QImage();
+        return after;
+    };
+    const QImage kept = paint();
+    setCaching(false);
+    const QImage unkept = paint();
+    setCaching(true);
+    QVERIFY(!kept.isNull());
+    QVERIFY(!unkept.isNull());
+    QCOMPARE(kept, unkept);
 }
 
 QTEST_MAIN(LabelCachesTest)
