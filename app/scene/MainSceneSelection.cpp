@@ -21,11 +21,14 @@ constexpr int ManyChangedShapes = 200;
 // hangs under its shape) and the extra ones named. The list is read as
 // pointers only: a click then costs what the selection holds, not what the
 // scene holds. A large selection is checked shape by shape instead, which
-// costs less than collecting it.
-QList<GraphicsItemBase *> candidateShapes(const QList<GraphicsItemBase *> &shapes,
-                                          const QList<QGraphicsItem *> &selectedItems,
-                                          const QList<GraphicsItemBase *> &extra)
+// costs less than collecting it; so is any while the last report was large
+// (the scene's list of selected items is then not even asked for).
+QList<GraphicsItemBase *> candidateShapes(const QList<GraphicsItemBase *> &shapes, const QGraphicsScene &scene,
+                                          int lastReported, const QList<GraphicsItemBase *> &extra)
 {
+    if (lastReported + extra.size() > shapes.size() / 4)
+        return shapes;
+    const QList<QGraphicsItem *> selectedItems = scene.selectedItems();
     if (selectedItems.size() + extra.size() > shapes.size() / 4)
         return shapes;
     QSet<const QGraphicsItem *> reached;
@@ -51,7 +54,7 @@ QList<GraphicsItemBase *> candidateShapes(const QList<GraphicsItemBase *> &shape
 
 QList<GraphicsItemBase *> MainScene::selectedShapes() const
 {
-    const QList<GraphicsItemBase *> shapes = candidateShapes(m_shapes, selectedItems(), {});
+    const QList<GraphicsItemBase *> shapes = candidateShapes(m_shapes, *this, m_reportedShapes.size(), {});
     QList<GraphicsItemBase *> selected;
     for (GraphicsItemBase *shape : shapes) {
         if (shape->isAnyPartSelected() && shape->QGraphicsItem::scene())
@@ -65,7 +68,7 @@ void MainScene::highlightSelectedShapes()
     // A shape highlighted from elsewhere (the result table) loses its
     // highlight here as well, as any shape with nothing selected does.
     const QList<GraphicsItemBase *> shapes =
-        candidateShapes(m_shapes, selectedItems(), GraphicsItemBase::highlightedShapes() + m_reportedShapes);
+        candidateShapes(m_shapes, *this, 0, GraphicsItemBase::highlightedShapes() + m_reportedShapes);
     for (GraphicsItemBase *shape : shapes)
         shape->setSelectedHighlight(shape->isAnyPartSelected());
 }
@@ -93,7 +96,7 @@ QList<int> MainScene::refreshSelection()
         return {};
     // A reported shape taken out of the scene is still reported while a part
     // of it is selected.
-    const QList<GraphicsItemBase *> shapes = candidateShapes(m_shapes, selectedItems(), m_reportedShapes);
+    const QList<GraphicsItemBase *> shapes = candidateShapes(m_shapes, *this, 0, m_reportedShapes);
     QList<int> ids;
     QList<GraphicsItemBase *> reported;
     for (GraphicsItemBase *shape : shapes) {
