@@ -221,6 +221,8 @@ public:
     QList<GraphicsItemBase *> selectedShapes() const override;
     GraphicsMeasureScaleItem *selectedScaleBar() const override;
     QList<int> refreshSelection();
+    // Every shape highlighted as selected exactly when a part of it is.
+    void highlightSelectedShapes();
     int nextSerialNumber() const;
 
     // ---- image metadata ----
@@ -334,8 +336,10 @@ private:
     void paintLabel(QPainter *painter, class GraphicsText *label, double mergeScale, double textSize) const;
 
     int m_fDrawType = DrawTrack;
-    // Shapes found selected at the last refreshSelection.
+    // Shapes found selected at the last refreshSelection (only compared,
+    // never used: one may have been deleted since).
     int m_selectedShapeCount = 0;
+    QList<GraphicsItemBase *> m_reportedShapes;
     QList<GraphicsItemBase *> m_shapes;
     int m_focusColumn = 8;
     int m_focusRow = 7;

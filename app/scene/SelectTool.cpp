@@ -120,8 +120,7 @@ void SelectTool::mouseReleaseEvent(QGraphicsSceneMouseEvent *event, MainScene *s
         emit scene->itemMoved(nullptr, shared->lastPos - shared->pressPos, QPointF(), -1, deltas);
     }
     scene->baseMouseEvent(event);
-    for (GraphicsItemBase *shape : scene->shapeList())
-        shape->setSelectedHighlight(shape->isAnyPartSelected());
+    scene->highlightSelectedShapes();
 }
 
 void SelectTool::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event, MainScene *scene)

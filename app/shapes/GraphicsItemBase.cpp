@@ -18,6 +18,7 @@
 #include <QInputDialog>
 #include <QPainterPathStroker>
 #include <QPainter>
+#include <QSet>
 #include <QStringList>
 #include <QStyleOptionGraphicsItem>
 #include <QVector>
@@ -75,6 +76,15 @@ QMap<int, QVariant> keyedByNumber(KeyedProperties &cache, const QMap<DrawPropert
     return cache.keyed;
 }
 
+// The shapes highlighted as selected, so that a selection change visits
+// them rather than every shape of a scene. Never destroyed: a shape may be
+// deleted after static destruction began.
+QSet<GraphicsItemBase *> &highlightedSet()
+{
+    static auto *shapes = new QSet<GraphicsItemBase *>;
+    return *shapes;
+}
+
 } // namespace
 
 GraphicsItemBase::GraphicsItemBase(ShapeHost *scene, int pointMoveMode, int pointShape, QGraphicsItem *parent)
@@ -99,6 +109,7 @@ GraphicsItemBase::GraphicsItemBase(ShapeHost *scene, int pointMoveMode, int poin
 
 GraphicsItemBase::~GraphicsItemBase()
 {
+    highlightedSet().remove(this);
     for (GraphicsPoint *point : qAsConst(m_points)) {
         if (point->scene())
             point->scene()->removeItem(point);
@@ -923,6 +934,10 @@ void GraphicsItemBase::setSelectedHighlight(bool on)
     if (on == m_selectedHighlight)
         return;
     m_selectedHighlight = on;
+    if (on)
+        highlightedSet().insert(this);
+    else
+        highlightedSet().remove(this);
     setGuidesVisible(m_guideLineMode == 2 || (m_guideLineMode == 1 && on));
     updatePointsAppearance(on);
     for (GraphicsText *label : allLabels())
@@ -1149,6 +1164,11 @@ QColor GraphicsItemBase::textColor() const
     if (!m_extraLabels.isEmpty())
         return m_extraLabels.first()->pen().color();
     return QColor();
+}
+
+QList<GraphicsItemBase *> GraphicsItemBase::highlightedShapes()
+{
+    return highlightedSet().values();
 }
 
 bool GraphicsItemBase::isAnyPartSelected() const

@@ -205,6 +205,10 @@ public:
     void labelOptions(bool &showSerialNumber, bool &showDataType, bool &showUnit) const;
     // The shape, its label, an extra label or a control point is selected.
     bool isAnyPartSelected() const;
+    // Every shape now highlighted as selected, in no particular order: a
+    // scene refreshes the highlights of these and of its selected shapes
+    // only.
+    static QList<GraphicsItemBase *> highlightedShapes();
     ShapeHost *scene() const { return m_scene; }
 
     // QGraphicsItem
