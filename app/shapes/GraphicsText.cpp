@@ -34,6 +34,11 @@ GraphicsText::GraphicsText(QGraphicsItem *parent)
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
     setCursor(Qt::SizeAllCursor);
+    // Qt's text item takes hover events for links and text interaction, which
+    // labels never use; while any item takes them, the scene looks up the
+    // items under the mouse again after every button release and move, a
+    // walk over every item of a scene of thousands of shapes.
+    setAcceptHoverEvents(false);
     useLayoutKind();
     connect(document(), &QTextDocument::contentsChanged, this, [this] { m_plainTextKnown = false; });
 }
