@@ -368,35 +368,38 @@ const QVector<QGlyphRun> &LabelTextLayout::drawnRuns() const
         return m_drawn;
     m_drawn.clear();
     // Each run costs the painter a set-up of the font's glyph cache and the
-    // pen: runs of one font and flags are drawn as one. A glyph lands where
-    // it does either way, as the painter adds the same origin to the same
-    // position, and the glyphs keep their order.
+    // pen: consecutive runs of one font and flags are drawn as one. A glyph
+    // lands where it does either way, as the painter adds the same origin to
+    // the same position, and the glyphs keep their order.
+    QRawFont font;
+    QGlyphRun::GlyphRunFlags flags;
+    QVector<quint32> glyphs;
     QVector<QPointF> positions;
+    auto flush = [&] {
+        if (glyphs.isEmpty())
+            return;
+        QGlyphRun drawn;
+        drawn.setRawFont(font);
+        drawn.setGlyphIndexes(glyphs);
+        drawn.setPositions(positions);
+        drawn.setFlags(flags);
+        m_drawn.append(drawn);
+        glyphs.clear();
+        positions.clear();
+    };
     for (const Laid::Run &placed : m_laid->runs) {
         const QGlyphRun run = placed.glyphRun();
         if (run.isEmpty())
             continue;
-        positions = run.positions();
-        for (QPointF &p : positions)
-            p = placed.origin + p;
-        if (!m_drawn.isEmpty() && m_drawn.last().rawFont() == run.rawFont()
-            && m_drawn.last().flags() == run.flags()) {
-            QGlyphRun &last = m_drawn.last();
-            QVector<quint32> glyphs = last.glyphIndexes();
-            QVector<QPointF> joined = last.positions();
-            glyphs += run.glyphIndexes();
-            joined += positions;
-            last.setGlyphIndexes(glyphs);
-            last.setPositions(joined);
-        } else {
-            QGlyphRun drawn;
-            drawn.setRawFont(run.rawFont());
-            drawn.setGlyphIndexes(run.glyphIndexes());
-            drawn.setPositions(positions);
-            drawn.setFlags(run.flags());
-            m_drawn.append(drawn);
-        }
+        if (run.rawFont() != font || run.flags() != flags)
+            flush();
+        font = run.rawFont();
+        flags = run.flags();
+        glyphs += run.glyphIndexes();
+        for (const QPointF &p : run.positions())
+            positions << placed.origin + p;
     }
+    flush();
     m_drawnKnown = true;
     return m_drawn;
 }
