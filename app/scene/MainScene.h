@@ -235,7 +235,8 @@ public:
     // ---- shape import from JSON ----
     void importItemsJson(const QString &text, int firstIndex);
     // Starts counting the points of one imported document (bounded by
-    // InputLimits::maxDocumentPoints); importItemsJson starts its own.
+    // InputLimits::maxDocumentPoints) and reads the limits once for all of
+    // its shapes; importItemsJson starts its own.
     void startImport();
     void createItemFromJson(const QJsonObject &object, int index);
     void addImportedShape(GraphicsItemBase *shape);
@@ -367,6 +368,9 @@ private:
     double m_focusY = -1.0;
     int m_graphicCount = 0;
     int m_importedPoints = 0;
+    // The import limits read by startImport (-1: not read yet).
+    int m_importMaxShapePoints = -1;
+    int m_importMaxDocumentPoints = -1;
     GraphicsGridLine *m_gridLine = nullptr;
     CrossShapeMarkerGroup *m_crossMarker = nullptr;
     QGraphicsRectItem *m_backgroundItem = nullptr;

@@ -56,6 +56,9 @@ void setColour(GraphicsItemBase *shape, const QJsonObject &object, const char *k
 void MainScene::startImport()
 {
     m_importedPoints = 0;
+    // Read from the settings file: once per document, not once per shape.
+    m_importMaxShapePoints = InputLimits::maxShapePoints();
+    m_importMaxDocumentPoints = InputLimits::maxDocumentPoints();
 }
 
 void MainScene::importItemsJson(const QString &text, int firstIndex)
@@ -121,8 +124,10 @@ void MainScene::createItemFromJson(const QJsonObject &object, int index)
     const QJsonArray offsets = object.value(QStringLiteral("textOffsets")).toArray();
     // A file may list any number of points: far more than anyone draws is
     // refused before anything is built.
-    const int maxShape = InputLimits::maxShapePoints();
-    const int maxDocument = InputLimits::maxDocumentPoints();
+    if (m_importMaxShapePoints < 0)
+        startImport();
+    const int maxShape = m_importMaxShapePoints;
+    const int maxDocument = m_importMaxDocumentPoints;
     if (points.size() > maxShape || m_importedPoints + points.size() > maxDocument) {
         qWarning().noquote() << "Imported shape refused:" << points.size() << "points,"
                              << (points.size() > maxShape ? QStringLiteral("more than %1 per shape").arg(maxShape)

@@ -137,8 +137,11 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
     if (!b)
         return;
     if (m_firstInsertionPending) {
+        // Once: a document's rows all arrive in one turn of the event loop,
+        // and showing the table again for each of them re-laid out the tab
+        // and re-read its icon thousands of times.
+        m_firstInsertionPending = false;
         emit firstRowsInserted();
-        QTimer::singleShot(0, this, [this] { m_firstInsertionPending = false; });
     }
     // The tab's first layer comes with its first shape, as one undo step.
     if (table()->rowCount() == 1)

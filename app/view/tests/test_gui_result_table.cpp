@@ -305,7 +305,11 @@ void ResultTableTest::firstShapeMakesLayerAndShowsTable()
     // Layer and shape are two undo steps: undoing the shape keeps the layer.
     QCOMPARE(widget.undoStack()->count(), 2);
 
+    // Only the first row shows the table: a further row in the same turn
+    // of the event loop (a document's rows) asks no re-layout again.
+    widget.relayoutRegions(VideoFrame(I420Buffer::Create(64, 48), 0));
     draw(widget, 4, QPointF(0, 50));
+    QVERIFY(!widget.forceRelayoutPending());
     QCOMPARE(table->layerNames().size(), 1);
     QCOMPARE(table->layerItemCount(1), 2);
     QCOMPARE(modified.count(), videoMode ? 0 : 1);
