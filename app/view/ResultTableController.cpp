@@ -141,7 +141,10 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
         // and showing the table again for each of them re-laid out the tab
         // and re-read its icon thousands of times.
         m_firstInsertionPending = false;
-        emit firstRowsInserted();
+        if (m_view->isLoading())
+            m_firstRowsWhileLoading = true;
+        else
+            emit firstRowsInserted();
     }
     // The tab's first layer comes with its first shape, as one undo step.
     if (table()->rowCount() == 1)
@@ -186,8 +189,22 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
         table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
 }
 
+void ResultTableController::startLoading()
+{
+    m_showAfterLoading = m_table && !m_table->isHidden();
+    if (m_showAfterLoading)
+        m_table->hide();
+}
+
 void ResultTableController::finishLoading()
 {
+    if (m_firstRowsWhileLoading) {
+        m_firstRowsWhileLoading = false;
+        emit firstRowsInserted();
+    } else if (m_showAfterLoading) {
+        m_table->show();
+    }
+    m_showAfterLoading = false;
     if (!m_scrollPending)
         return;
     m_scrollPending = false;

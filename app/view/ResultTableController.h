@@ -74,9 +74,12 @@ public:
     void restoreShowLastOnly(bool value);
     // The tab's modified flag (its layer document changed).
     void setModified(bool modified);
-    // After a still file's shapes are in: the table scrolls once to the last
-    // row inserted. While a file loads, each row's own scroll would lay the
-    // whole table out again.
+    // Around the loading of a still file's shapes. The table is out of sight
+    // while the rows go in: a shown table with a box widget in every row
+    // lays itself out again at each inserted row, so thousands of rows took
+    // seconds. After: the table is shown as it would have been and scrolls
+    // once to the last row inserted.
+    void startLoading();
     void finishLoading();
 
     // Column keys and sheet settings, and in a table already made its
@@ -173,6 +176,10 @@ private:
     // The name cell of the last row inserted while a file loads.
     QPersistentModelIndex m_pendingScroll;
     bool m_scrollPending = false;
+    // The table was shown when a load started / its first rows came in
+    // while loading: it is shown when the load ends.
+    bool m_showAfterLoading = false;
+    bool m_firstRowsWhileLoading = false;
     QMenu *m_menu = nullptr;
     std::unique_ptr<DataDisplayDialog> m_dataDisplayDialog;
     QMap<QString, int> m_columnKeys;

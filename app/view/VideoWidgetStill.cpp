@@ -216,6 +216,7 @@ void VideoWidget::openImage(const QString &path)
     const QString document = stilltext::text(image, kGraphicsKey);
     if (!document.isEmpty()) {
         m_loading = true;
+        m_resultTable->startLoading();
         loadGraphics(document);
         m_loading = false;
         m_resultTable->finishLoading();

@@ -274,9 +274,12 @@ void StillFilesTest::reopenedTableEndsAtLastShape()
     reopened.resize(1200, 800);
     reopened.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reopened));
+    ExpandableTableWidget *table = reopened.resultTable()->table();
+    QVERIFY(table->isHidden());
     reopened.openImage(path);
     QCOMPARE(reopened.scene()->shapeList().size(), 150);
-    ExpandableTableWidget *table = reopened.resultTable()->table();
+    // The rows went in out of sight; the table is shown once they are in.
+    QVERIFY(table->isVisible());
     int lastShapeRow = -1;
     for (int row = 0; row < table->rowCount(); ++row) {
         if (table->isItemRow(row))
