@@ -141,7 +141,7 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
         // and showing the table again for each of them re-laid out the tab
         // and re-read its icon thousands of times.
         m_firstInsertionPending = false;
-        if (m_view->isLoading())
+        if (m_bulkLoading)
             m_firstRowsWhileLoading = true;
         else
             emit firstRowsInserted();
@@ -191,6 +191,7 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
 
 void ResultTableController::startLoading()
 {
+    m_bulkLoading = true;
     m_showAfterLoading = m_table && !m_table->isHidden();
     if (m_showAfterLoading)
         m_table->hide();
@@ -198,6 +199,7 @@ void ResultTableController::startLoading()
 
 void ResultTableController::finishLoading()
 {
+    m_bulkLoading = false;
     if (m_firstRowsWhileLoading) {
         m_firstRowsWhileLoading = false;
         emit firstRowsInserted();

@@ -74,10 +74,11 @@ public:
     void restoreShowLastOnly(bool value);
     // The tab's modified flag (its layer document changed).
     void setModified(bool modified);
-    // Around the loading of a still file's shapes. The table is out of sight
-    // while the rows go in: a shown table with a box widget in every row
-    // lays itself out again at each inserted row, so thousands of rows took
-    // seconds. After: the table is shown as it would have been and scrolls
+    // Around the loading of a layer document's shapes (a still file, a layer
+    // file, a snapshot). The table is out of sight while the rows go in: a
+    // shown table with a box widget in every row lays itself out again at
+    // each inserted row, so thousands of rows took seconds. After: the
+    // table is shown as it would have been and, for a still file, scrolls
     // once to the last row inserted.
     void startLoading();
     void finishLoading();
@@ -178,6 +179,7 @@ private:
     bool m_scrollPending = false;
     // The table was shown when a load started / its first rows came in
     // while loading: it is shown when the load ends.
+    bool m_bulkLoading = false;
     bool m_showAfterLoading = false;
     bool m_firstRowsWhileLoading = false;
     QMenu *m_menu = nullptr;

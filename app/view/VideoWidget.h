@@ -426,6 +426,8 @@ private:
     // Reads a layer document without touching the tab; false when it does
     // not parse or has no version object.
     bool parseLayerDocument(const QString &text, QList<LayerEntry> &layers) const;
+    // The shapes and layers of a layer document into the scene and table.
+    void loadLayerDocument(const QString &text);
     void showStill(const QPixmap &picture);
     // Stores a new picture size and lays the scene out for it.
     void layoutForPicture(int width, int height);

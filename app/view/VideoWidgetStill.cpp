@@ -216,10 +216,8 @@ void VideoWidget::openImage(const QString &path)
     const QString document = stilltext::text(image, kGraphicsKey);
     if (!document.isEmpty()) {
         m_loading = true;
-        m_resultTable->startLoading();
         loadGraphics(document);
         m_loading = false;
-        m_resultTable->finishLoading();
     }
 }
 
@@ -353,6 +351,13 @@ void VideoWidget::loadGraphics(const QString &text)
 {
     if (text.isEmpty())
         return;
+    m_resultTable->startLoading();
+    loadLayerDocument(text);
+    m_resultTable->finishLoading();
+}
+
+void VideoWidget::loadLayerDocument(const QString &text)
+{
     m_undoStack->beginMacro(QStringLiteral("Load Graphics"));
     m_scene->startImport();
     if (!text.contains(QLatin1String("LayerVersion"))) {

@@ -481,6 +481,8 @@ void StillFilesTest::layerFileRoundTripAndBadImport()
         QCOMPARE(yes.answered, 1);
     }
     QCOMPARE(target.scene()->shapeList().size(), 3);
+    // The table, out of sight while the rows went in, is shown with them.
+    QVERIFY(!target.resultTable()->table()->isHidden());
     QCOMPARE(target.scene()->shapeList().first()->layerName(), QStringLiteral("\u5c42\U0001F600"));
     // The same layers and shapes come back ("Checked", the current layer, is
     // not read back).
