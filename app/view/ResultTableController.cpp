@@ -26,7 +26,6 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
-#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
