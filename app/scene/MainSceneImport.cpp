@@ -152,6 +152,8 @@ void MainScene::createItemFromJson(const QJsonObject &object, int index)
         finished = true;
         variableFinish = true;
     }
+    // Measured once, finished, by addImportedShape, not at every point.
+    shape->setMeasuringDeferred(true);
     for (int k = 0; k < points.size() && !finished; ++k) {
         const int i = k + 1;
         shape->addPoint(pointAt(points, k), m_micronsPerPixel);
@@ -171,6 +173,7 @@ void MainScene::createItemFromJson(const QJsonObject &object, int index)
             variableFinish = true;
         }
     }
+    shape->setMeasuringDeferred(false);
     if (!finished) {
         // Too few points: the shape is discarded.
         delete shape;

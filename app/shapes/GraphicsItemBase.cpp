@@ -570,7 +570,8 @@ void GraphicsItemBase::updateLabelPosition()
         centroid /= m_points.size();
         m_label->setPos(centroid + m_labelOffset);
     }
-    updateMeasure();
+    if (!m_measuringDeferred)
+        updateMeasure();
 }
 
 void GraphicsItemBase::setShapeVisible(bool visible, bool reportMoves)
@@ -1089,7 +1090,8 @@ void GraphicsItemBase::setPointScenePos(int index, const QPointF &scenePos)
     if (index < 0 || index >= m_points.size())
         return;
     m_points.at(index)->placeAt(mapFromScene(scenePos));
-    updateGeometry();
+    if (!m_measuringDeferred)
+        updateGeometry();
 }
 
 void GraphicsItemBase::buildFromScenePoints(const QList<QPointF> &scenePoints, double micronsPerPixel)

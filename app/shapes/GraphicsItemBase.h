@@ -156,6 +156,10 @@ public:
     bool isDrawingFinished() const { return m_drawingFinished; }
     void removeLastPoint();
     void setPointScenePos(int index, const QPointF &scenePos);
+    // While a stored shape is built point by point, adding or placing a
+    // point does not measure the shape (the label still takes its first
+    // place): the builder measures the finished shape once.
+    void setMeasuringDeferred(bool on) { m_measuringDeferred = on; }
     // A shape of any number of points from its stored points, as drawing
     // them would (first point, then one per click, the last one placed),
     // without measuring between points: updateGeometry() follows once.
@@ -377,6 +381,7 @@ protected:
     std::shared_ptr<MeasureInputs> m_measuredInputs;
     // Set while buildFromScenePoints runs: labels are not re-measured per point.
     bool m_building = false;
+    bool m_measuringDeferred = false;
 };
 
 // The control point of the scene's shapes (the scale bar excluded) that is
