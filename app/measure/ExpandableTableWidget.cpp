@@ -314,30 +314,41 @@ void ExpandableTableWidget::rebuildLayerIndex()
 void ExpandableTableWidget::followInsertedRow(int row, bool itemRow)
 {
     // What a rescan finds: rows at and below the new one moved down by one,
-    // and an item row belongs to the nearest layer row above it.
-    QMap<int, QList<int>> shifted;
-    for (auto it = m_layerIndex.cbegin(); it != m_layerIndex.cend(); ++it) {
-        QList<int> rows = it.value();
-        for (int &r : rows) {
-            if (r >= row)
-                ++r;
-        }
-        shifted.insert(it.key() >= row ? it.key() + 1 : it.key(), rows);
+    // and an item row belongs to the nearest layer row above it. The lists
+    // are sorted, so only their tails move; a row added at the end (a file's
+    // shapes, one after another) moves nothing, where copying the whole
+    // index per row made a file of thousands of shapes quadratic.
+    if (!m_layerIndex.isEmpty() && m_layerIndex.lastKey() >= row) {
+        QMap<int, QList<int>> shifted;
+        for (auto it = m_layerIndex.begin(); it != m_layerIndex.end(); ++it)
+            shifted.insert(it.key() >= row ? it.key() + 1 : it.key(), std::move(it.value()));
+        m_layerIndex.swap(shifted);
+    }
+    for (auto it = m_layerIndex.begin(); it != m_layerIndex.end(); ++it) {
+        QList<int> &rows = it.value();
+        if (rows.isEmpty() || rows.last() < row)
+            continue;
+        for (auto r = std::lower_bound(rows.begin(), rows.end(), row); r != rows.end(); ++r)
+            ++*r;
     }
     if (itemRow && row >= 1) {
-        auto layer = shifted.lowerBound(row);
-        if (layer != shifted.begin()) {
+        auto layer = m_layerIndex.lowerBound(row);
+        if (layer != m_layerIndex.begin()) {
             --layer;
             QList<int> &rows = layer.value();
             rows.insert(int(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin()), row);
         }
     }
-    QSet<int> hidden;
-    hidden.reserve(m_hiddenRows.size());
+    bool hiddenMove = false;
     for (int r : qAsConst(m_hiddenRows))
-        hidden.insert(r >= row ? r + 1 : r);
-    m_layerIndex = shifted;
-    m_hiddenRows = hidden;
+        hiddenMove = hiddenMove || r >= row;
+    if (hiddenMove) {
+        QSet<int> hidden;
+        hidden.reserve(m_hiddenRows.size());
+        for (int r : qAsConst(m_hiddenRows))
+            hidden.insert(r >= row ? r + 1 : r);
+        m_hiddenRows = hidden;
+    }
     m_indexStale = false;
 }
 

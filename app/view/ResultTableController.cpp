@@ -177,7 +177,9 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
     if (!m_view->isLoading())
         m_view->setModified(true);
     table()->refreshStatistics(m_unitText, decimals(), QString(), true);
-    if (m_view->isLoading()) {
+    // A document's rows scroll the table once, to the last of them, when
+    // all are in (finishLoading).
+    if (m_view->isLoading() || m_bulkLoading) {
         m_pendingScroll = table()->model()->index(row, 1);
         m_scrollPending = true;
         return;

@@ -188,9 +188,13 @@ void ExpandableTableTest::folding()
     QVERIFY(!table.isLayerExpanded(5) && table.isRowHidden(6));
     table.setLayerExpanded(1, false);
     QVERIFY(table.isRowHidden(2) && table.isRowHidden(4));
-    // The fold survives a rebuild of the index.
+    // The fold survives a rebuild of the index, and the index kept row by
+    // row (a row added inside a layer moves the rows below) is the rebuilt one.
+    const QMap<int, QList<int>> followed = table.layerIndexMap();
     table.rebuildLayerIndex();
     QCOMPARE(table.hiddenRows(), (QSet<int>{2, 3, 4, 6}));
+    QCOMPARE(table.layerIndexMap(), followed);
+    QCOMPARE(followed, (QMap<int, QList<int>>{{1, {2, 3, 4}}, {5, {6}}}));
 }
 
 void ExpandableTableTest::editedCells()
