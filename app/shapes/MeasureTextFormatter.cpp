@@ -20,6 +20,42 @@ QString fixed(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
+// The name of an entry (before "="): without blanks (the ASCII ones a
+// regular expression's \s means) and, unless asked to keep them, without
+// digits. Labels are made per shape and change: regular expressions here
+// were a quarter of making one.
+QString entryName(const QString &format, bool keepDigits)
+{
+    const int end = format.indexOf(QLatin1Char('='));
+    QString name;
+    name.reserve(end < 0 ? format.size() : end);
+    for (int i = 0, n = end < 0 ? format.size() : end; i < n; ++i) {
+        const ushort c = format.at(i).unicode();
+        if (c == ' ' || (c >= '\t' && c <= '\r') || (!keepDigits && c >= '0' && c <= '9'))
+            continue;
+        name.append(format.at(i));
+    }
+    return name;
+}
+
+// The letters after the first "] " that has any (the kind word of a
+// numbered label line), or an empty text.
+QString numberedWord(const QString &line)
+{
+    for (int at = line.indexOf(QLatin1String("] ")); at >= 0; at = line.indexOf(QLatin1String("] "), at + 1)) {
+        int end = at + 2;
+        while (end < line.size()) {
+            const ushort c = line.at(end).unicode();
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+                break;
+            ++end;
+        }
+        if (end > at + 2)
+            return line.mid(at + 2, end - at - 2);
+    }
+    return QString();
+}
+
 int key(DrawProperty property)
 {
     return static_cast<int>(property);
@@ -198,12 +234,7 @@ void MeasureTextFormatter::formatEntryUncached(const MeasureEntry &entry, QStrin
                 return;
             }
         }
-        static const QRegularExpression blanks(QStringLiteral("\\s"));
-        static const QRegularExpression digits(QStringLiteral("[0-9]"));
-        QString name = entry.format.section(QLatin1Char('='), 0, 0);
-        name.remove(blanks);
-        if (m_shapeMode != 3)
-            name.remove(digits);
+        const QString name = entryName(entry.format, m_shapeMode == 3);
         UnitConverter *units = UnitConverter::instance();
         const double v = units->fromPixels(entry.value, unit, 1.0, m_owner->micronsPerPixel(), entry.isArea,
                                            m_owner->scaleRatio());
@@ -271,11 +302,10 @@ void MeasureTextFormatter::filterByShowFlags(QString &line) const
     } else if (line.startsWith(QLatin1Char('(')) && line.endsWith(QLatin1Char(')'))) {
         kind = MeasurePosition;
     } else {
-        static const QRegularExpression word(QStringLiteral("\\] ([A-Za-z]+)"));
-        const QRegularExpressionMatch match = word.match(line);
-        if (!match.hasMatch())
+        const QString word = numberedWord(line);
+        if (word.isEmpty())
             return;
-        kind = labelWords().key(match.captured(1), MeasureLength);
+        kind = labelWords().key(word, MeasureLength);
     }
     if (!m_owner->showValueFlags().value(kind, false))
         line.clear();
