@@ -16,6 +16,9 @@
 
 #include <QGraphicsLineItem>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QGraphicsRectItem>
 #include <QTimerEvent>
@@ -39,6 +42,8 @@ private slots:
     void newShapeLabelledBeforeItsFirstPaint_data();
     void newShapeLabelledBeforeItsFirstPaint();
     void shapesBringOnlyLabelAndHandles();
+    void storedShapeOpensAsBuiltPointByPoint_data();
+    void storedShapeOpensAsBuiltPointByPoint();
     void selectedPartReportsItsShape_data();
     void selectedPartReportsItsShape();
     void takeShapeRenumbersSerials();
@@ -271,6 +276,69 @@ void SceneStructureTest::newShapeLabelledBeforeItsFirstPaint_data()
 // A shape that enters the scene has its label in place and its text measured
 // when itemAdded reaches the result table: its first paint changes neither
 // (a label moved by a paint makes the view paint a second time).
+void SceneStructureTest::storedShapeOpensAsBuiltPointByPoint_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::newRow("line") << 4 << QList<QPointF>{{40, 50}, {160, 90}};
+    QTest::newRow("centre and radius circle") << 21 << QList<QPointF>{{200, 150}, {230, 170}};
+    QTest::newRow("rectangle") << 17 << QList<QPointF>{{60, 60}, {140, 120}};
+    QTest::newRow("three-point angle") << 16 << QList<QPointF>{{100, 100}, {160, 100}, {130, 40}};
+}
+
+// A stored shape of fixed points is measured once, finished, when opened:
+// it opens with the label place, text and values that replaying its points
+// one by one (each measured) gives, and measures again when edited after.
+void SceneStructureTest::storedShapeOpensAsBuiltPointByPoint()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<QPointF>, points);
+    MainScene built;
+    built.setImageRect(0, 0, 400, 300);
+    GraphicsItemBase *reference = createGraphicsItem(kind, &built);
+    QVERIFY(reference);
+    for (int k = 0; k < points.size() && !reference->isComplete(); ++k) {
+        reference->addPoint(points.at(k), built.micronsPerPixel());
+        if (k + 1 < points.size())
+            reference->setPointScenePos(k + 1, points.at(k + 1));
+    }
+    QVERIFY(reference->isComplete());
+    reference->updateGeometry();
+    built.addShape(reference, true);
+
+    QJsonArray stored;
+    for (const QPointF &p : qAsConst(points))
+        stored.append(QJsonObject{{"x", p.x()}, {"y", p.y()}});
+    MainScene opened;
+    opened.setImageRect(0, 0, 400, 300);
+    opened.importItemsJson(QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"type", kind}, {"point", stored}}})
+                                                 .toJson(QJsonDocument::Compact)),
+                           1);
+    QCOMPARE(opened.shapeList().size(), 1);
+    GraphicsItemBase *shape = opened.shapeList().first();
+    QVERIFY(!reference->measurementText().isEmpty());
+    QCOMPARE(shape->measurementText(), reference->measurementText());
+    QCOMPARE(shape->label()->toPlainText(), reference->label()->toPlainText());
+    QCOMPARE(shape->label()->pos(), reference->label()->pos());
+
+    // Edited after: a moved point and another unit are measured.
+    const QString before = shape->measurementText();
+    const QPointF moved = points.last() + QPointF(25, 15);
+    shape->setPointScenePos(points.size() - 1, moved);
+    reference->setPointScenePos(points.size() - 1, moved);
+    QVERIFY(shape->measurementText() != before);
+    QCOMPARE(shape->measurementText(), reference->measurementText());
+    const QString inPixels = shape->measurementText();
+    const int unit = shape->unitIndex() == 1 ? 2 : 1;
+    shape->setUnitIndex(unit);
+    reference->setUnitIndex(unit);
+    // (An angle reads the same in every unit.)
+    if (kind != 16)
+        QVERIFY(shape->measurementText() != inPixels);
+    QCOMPARE(shape->measurementText(), reference->measurementText());
+    QCOMPARE(shape->label()->toPlainText(), reference->label()->toPlainText());
+}
+
 void SceneStructureTest::newShapeLabelledBeforeItsFirstPaint()
 {
     QFETCH(int, kind);
