@@ -339,10 +339,7 @@ void ExpandableTableWidget::followInsertedRow(int row, bool itemRow)
             rows.insert(int(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin()), row);
         }
     }
-    bool hiddenMove = false;
-    for (int r : qAsConst(m_hiddenRows))
-        hiddenMove = hiddenMove || r >= row;
-    if (hiddenMove) {
+    if (std::any_of(m_hiddenRows.cbegin(), m_hiddenRows.cend(), [row](int r) { return r >= row; })) {
         QSet<int> hidden;
         hidden.reserve(m_hiddenRows.size());
         for (int r : qAsConst(m_hiddenRows))

@@ -26,10 +26,11 @@ QString fixed(double value, int decimals)
 // were a quarter of making one.
 QString entryName(const QString &format, bool keepDigits)
 {
-    const int end = format.indexOf(QLatin1Char('='));
+    const int equals = format.indexOf(QLatin1Char('='));
+    const int n = equals < 0 ? format.size() : equals;
     QString name;
-    name.reserve(end < 0 ? format.size() : end);
-    for (int i = 0, n = end < 0 ? format.size() : end; i < n; ++i) {
+    name.reserve(n);
+    for (int i = 0; i < n; ++i) {
         const ushort c = format.at(i).unicode();
         if (c == ' ' || (c >= '\t' && c <= '\r') || (!keepDigits && c >= '0' && c <= '9'))
             continue;

@@ -178,8 +178,8 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
         m_view->setModified(true);
     table()->refreshStatistics(m_unitText, decimals(), QString(), true);
     // A document's rows scroll the table once, to the last of them, when
-    // all are in (finishLoading).
-    if (m_view->isLoading() || m_bulkLoading) {
+    // all are in (finishLoading); a still file's opening is such a load.
+    if (m_bulkLoading) {
         m_pendingScroll = table()->model()->index(row, 1);
         m_scrollPending = true;
         return;

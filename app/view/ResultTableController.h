@@ -78,8 +78,8 @@ public:
     // file, a snapshot). The table is out of sight while the rows go in: a
     // shown table with a box widget in every row lays itself out again at
     // each inserted row, so thousands of rows took seconds. After: the
-    // table is shown as it would have been and, for a still file, scrolls
-    // once to the last row inserted.
+    // table is shown as it would have been and scrolls once to the last row
+    // inserted.
     void startLoading();
     void finishLoading();
 
@@ -177,9 +177,10 @@ private:
     // The name cell of the last row inserted while a file loads.
     QPersistentModelIndex m_pendingScroll;
     bool m_scrollPending = false;
+    // Between startLoading and finishLoading.
+    bool m_bulkLoading = false;
     // The table was shown when a load started / its first rows came in
     // while loading: it is shown when the load ends.
-    bool m_bulkLoading = false;
     bool m_showAfterLoading = false;
     bool m_firstRowsWhileLoading = false;
     QMenu *m_menu = nullptr;
