@@ -372,8 +372,10 @@ QList<int> ExpandableTableWidget::itemRowsOfLayers(const QSet<int> &layerRows) c
 
 bool ExpandableTableWidget::isItemRow(int row) const
 {
+    // Asked for every cell written: the lists are sorted, and a linear
+    // search made filling a table of thousands of rows quadratic.
     for (const QList<int> &rows : m_layerIndex) {
-        if (rows.contains(row))
+        if (std::binary_search(rows.cbegin(), rows.cend(), row))
             return true;
     }
     return false;
@@ -405,7 +407,7 @@ QString ExpandableTableWidget::parentLayerName(int itemRow) const
 {
     QString name;
     for (auto it = m_layerIndex.cbegin(); it != m_layerIndex.cend(); ++it) {
-        if (it.value().contains(itemRow))
+        if (std::binary_search(it.value().cbegin(), it.value().cend(), itemRow))
             name = layerName(it.key());
     }
     return name;
