@@ -238,6 +238,10 @@ public:
     // InputLimits::maxDocumentPoints) and reads the limits once for all of
     // its shapes; importItemsJson starts its own.
     void startImport();
+    // Ends a document's import: the shape groups answer the whole picture
+    // until measured again in idle turns, so that the first paint of
+    // thousands of new shapes does not first measure every group.
+    void finishImport();
     void createItemFromJson(const QJsonObject &object, int index);
     void addImportedShape(GraphicsItemBase *shape);
     void renumberItems(QList<GraphicsItemBase *> shapes);

@@ -75,9 +75,15 @@ void MainScene::importItemsJson(const QString &text, int firstIndex)
                 createItemFromJson(value.toObject(), index++);
         }
     }
+    finishImport();
     // The remembered mode is applied afresh.
     m_fDrawType = 53;
     setDrawType(mode, false);
+}
+
+void MainScene::finishImport()
+{
+    loosenShapeGroups();
 }
 
 void MainScene::createItemFromJson(const QJsonObject &object, int index)

@@ -381,6 +381,7 @@ void VideoWidget::loadLayerDocument(const QString &text)
         }
     }
     m_undoStack->endMacro();
+    m_scene->finishImport();
     m_scene->setDrawType(3, false);
     if (m_view->testAttribute(Qt::WA_TransparentForMouseEvents))
         m_view->setAttribute(Qt::WA_TransparentForMouseEvents, false);

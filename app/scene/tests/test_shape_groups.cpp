@@ -14,6 +14,9 @@
 #include "testsupport/StoredDrawProperties.h"
 
 #include <QGraphicsRectItem>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <functional>
 
@@ -56,6 +59,7 @@ private slots:
     void groupHoldsChangedShape_data();
     void groupHoldsChangedShape();
     void groupsFollowInsertion();
+    void zoomLoosensGroupsUntilMeasured_data();
     void zoomLoosensGroupsUntilMeasured();
 };
 
@@ -134,8 +138,16 @@ void ShapeGroupsTest::groupsFollowInsertion()
     QVERIFY(scene.isPlacedShape(drawn));
 }
 
+void ShapeGroupsTest::zoomLoosensGroupsUntilMeasured_data()
+{
+    QTest::addColumn<bool>("zoom");
+    QTest::newRow("zoom") << true;
+    QTest::newRow("document imported") << false;
+}
+
 void ShapeGroupsTest::zoomLoosensGroupsUntilMeasured()
 {
+    QFETCH(bool, zoom);
     MainScene scene;
     const QRectF picture(0, 0, 640, 480);
     scene.setImageRect(0, 0, 640, 480);
@@ -144,16 +156,26 @@ void ShapeGroupsTest::zoomLoosensGroupsUntilMeasured()
     auto *group = static_cast<ShapeGroupItem *>(shape->parentItem());
     const QRectF tight = group->boundingRect();
     QVERIFY(!tight.contains(picture));
-    scene.setItemScale(4.0);
-    // Right after the zoom: the whole picture, nothing measured.
+    if (zoom) {
+        scene.setItemScale(4.0);
+    } else {
+        const QJsonObject line{{"type", 4},
+                               {"point", QJsonArray{QJsonObject{{"x", 500}, {"y", 400}}, QJsonObject{{"x", 560}, {"y", 420}}}}};
+        scene.importItemsJson(QString::fromUtf8(QJsonDocument(QJsonArray{line}).toJson()), 2);
+        QCOMPARE(scene.shapeList().size(), 2);
+        QCOMPARE(scene.shapeList().last()->parentItem(), static_cast<QGraphicsItem *>(group));
+    }
+    // Right after: the whole picture, nothing measured.
     QVERIFY(group->isLoose());
     QVERIFY(group->boundingRect().contains(picture));
-    // Measured again a moment later: around the shape, with its grown
-    // label and handles.
+    // Measured again a moment later: around the shapes, with a zoom's
+    // grown label and handles.
     QTRY_VERIFY_WITH_TIMEOUT(!group->isLoose(), 10000);
     QVERIFY(!group->boundingRect().contains(picture));
-    QVERIFY(group->boundingRect().contains(paintedArea(shape)));
-    QVERIFY(!tight.contains(paintedArea(shape)));
+    for (GraphicsItemBase *placed : scene.shapeList())
+        QVERIFY(group->boundingRect().contains(paintedArea(placed)));
+    if (zoom)
+        QVERIFY(!tight.contains(paintedArea(shape)));
 }
 
 QTEST_MAIN(ShapeGroupsTest)
