@@ -98,6 +98,10 @@ void ThumbnailImageListItem::cancelRename()
 {
     if (!m_renameEdit || !m_renameEdit->isVisible())
         return;
+    // Losing the focus ends an edit in the line edit's view: a cancelled
+    // name must be neither checked (a warning about a name given up) nor
+    // taken.
+    const QSignalBlocker blocker(m_renameEdit);
     m_renameEdit->clearFocus();
     m_renameEdit->hide();
     m_nameLabel->show();

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void refusedNames_data();
     void refusedNames();
     void escapeAndTypedCharacters();
+    void escapeTakesNoName_data();
+    void escapeTakesNoName();
     void fileNameRule_data();
     void fileNameRule();
 
@@ -203,6 +205,37 @@ void ImageListRowTest::escapeAndTypedCharacters()
     // The editor is reused.
     QCOMPARE(startRename(row), editor);
     QCOMPARE(editor->text(), QStringLiteral("a.b"));
+}
+
+void ImageListRowTest::escapeTakesNoName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << "";
+    QTest::newRow("valid name") << "renamed";
+}
+
+// Escape in a focused editor (the focus leaving it ends an edit for the
+// line edit) neither renames nor warns about the name given up.
+void ImageListRowTest::escapeTakesNoName()
+{
+    QFETCH(QString, typed);
+    ThumbnailImageListItem row;
+    row.setImage(m_file, picture(8, 8));
+    row.show();
+    row.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&row));
+    QSignalSpy renamed(&row, &ThumbnailImageListItem::signalRenameItem);
+    QLineEdit *editor = startRename(row);
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    editor->setText(typed);
+    ModalAnswers answers;
+    answers.add(translated("id_filename_empty"), ModalAnswers::press("OK"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(renamed.count(), 0);
+    QVERIFY(QFile::exists(m_file));
+    QVERIFY(answers.texts().isEmpty());
 }
 
 void ImageListRowTest::fileNameRule_data()
