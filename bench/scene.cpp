@@ -344,7 +344,13 @@ double zoomRun(Setup &s)
     double zoom = 1.0;
     const double ms = frames(*s.view, [&](int i) {
         const double factor = (i / 5) % 2 ? 1 / 1.1 : 1.1;
+        // About the view's centre in both views, as the zoom buttons do: the
+        // program's view anchors under the mouse, which the bench has not
+        // moved, and would zoom about its corner (showing another part of
+        // the picture than the plain view).
+        const QPointF centre = s.view->mapToScene(s.view->viewport()->rect().center());
         s.view->scale(factor, factor);
+        s.view->centerOn(centre);
         zoom *= factor;
         s.scene->setItemScale(1.0 / zoom);
     });

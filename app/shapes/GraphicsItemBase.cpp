@@ -381,7 +381,7 @@ void GraphicsItemBase::initFromScene()
     }
     // Out of sight until the kind places the label.
     if (!m_label->isSelected())
-        m_label->setPos(m_label->offset() - QPointF(500, 500));
+        m_label->parkOutOfSight(m_label->offset() - QPointF(500, 500));
     m_label->setFontFamily(m_properties.value(static_cast<int>(DrawProperty::OtherSetFontFamily)).toString());
     m_label->setBorderWidth(itemScale());
     m_label->update();

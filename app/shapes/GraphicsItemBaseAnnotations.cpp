@@ -61,7 +61,7 @@ GraphicsText *GraphicsItemBase::createExtraLabel(const QColor &textColour)
     label->setBackgroundVisible(m_label->backgroundVisible());
     label->setBackgroundColor(m_label->backgroundColor());
     label->setBorderVisible(m_label->borderVisible());
-    label->setPos(-1000, -1000);
+    label->parkOutOfSight(QPointF(-1000, -1000));
     return label;
 }
 

@@ -100,6 +100,8 @@ QRectF GraphicsText::box() const
 
 QRectF GraphicsText::boundingRect() const
 {
+    if (m_parked)
+        return QRectF();
     if (!m_shared)
         return QGraphicsTextItem::boundingRect();
     if (!m_laidSizeKnown && BoundedPasses > 0 && !m_shared->isLaidOut())
@@ -110,13 +112,14 @@ QRectF GraphicsText::boundingRect() const
 QPainterPath GraphicsText::shape() const
 {
     QPainterPath path;
-    path.addRect(box());
+    if (!m_parked)
+        path.addRect(box());
     return path;
 }
 
 bool GraphicsText::contains(const QPointF &point) const
 {
-    return box().contains(point);
+    return !m_parked && box().contains(point);
 }
 
 GraphicsText::BoundedPass::BoundedPass()
@@ -280,9 +283,20 @@ void GraphicsText::moveToAnchor(const QPointF &anchor)
         setPos(anchor + m_offset);
 }
 
+void GraphicsText::parkOutOfSight(const QPointF &at)
+{
+    m_parking = true;
+    setPos(at);
+    m_parking = false;
+    if (!m_parked) {
+        prepareGeometryChange();
+        m_parked = true;
+    }
+}
+
 void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
-    if (plainText().isEmpty())
+    if (m_parked || plainText().isEmpty())
         return;
     // Unreadable text with neither background nor border draws nothing and
     // needs no layout.
@@ -329,6 +343,11 @@ QVariant GraphicsText::itemChange(GraphicsItemChange change, const QVariant &val
         SelectionBurst::noteChange(this);
     if (change != ItemPositionChange)
         return QGraphicsTextItem::itemChange(change, value);
+    // Any move but the parking itself places the label.
+    if (m_parked && !m_parking) {
+        prepareGeometryChange();
+        m_parked = false;
+    }
     QPointF proposed = value.toPointF();
     if (m_lastPos.isNull()) {
         m_lastPos = proposed;

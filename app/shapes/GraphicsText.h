@@ -70,6 +70,14 @@ public:
     void setFontFamily(const QString &family);
     // Unless selected, moves the label to anchor + offset (parent coordinates).
     void moveToAnchor(const QPointF &anchor);
+    // Puts the label at a place out of the picture until its shape places
+    // it: until moved again it takes no room, draws nothing and is hit by
+    // nothing. The labels of a document's shapes wait there until their
+    // shape is first drawn; thousands of them in one spot were all drawn
+    // (clipped away) whenever that spot came into view, and each widened
+    // its shape group to reach it.
+    void parkOutOfSight(const QPointF &at);
+    bool isParked() const { return m_parked; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
@@ -124,6 +132,8 @@ private:
     mutable bool m_plainTextKnown = false;
     QPointF m_lastPos;
     QPointF m_offset;
+    bool m_parked = false;
+    bool m_parking = false;
     bool m_highlighted = false;
     // The palette still holds the colour from before the last highlight
     // change.

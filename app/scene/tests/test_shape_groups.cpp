@@ -61,6 +61,7 @@ private slots:
     void groupsFollowInsertion();
     void zoomLoosensGroupsUntilMeasured_data();
     void zoomLoosensGroupsUntilMeasured();
+    void unplacedLabelTakesNoRoom();
 };
 
 void ShapeGroupsTest::groupHoldsChangedShape_data()
@@ -176,6 +177,41 @@ void ShapeGroupsTest::zoomLoosensGroupsUntilMeasured()
         QVERIFY(group->boundingRect().contains(paintedArea(placed)));
     if (zoom)
         QVERIFY(!tight.contains(paintedArea(shape)));
+}
+
+void ShapeGroupsTest::unplacedLabelTakesNoRoom()
+{
+    MainScene scene;
+    scene.setImageRect(0, 0, 640, 480);
+    scene.setDrawProperty(storedDrawProperties());
+    // A shape from a document places its label when first drawn; until
+    // then the label waits out of the picture.
+    const QJsonObject line{{"type", 4},
+                           {"point", QJsonArray{QJsonObject{{"x", 500}, {"y", 400}}, QJsonObject{{"x", 560}, {"y", 420}}}}};
+    scene.importItemsJson(QString::fromUtf8(QJsonDocument(QJsonArray{line}).toJson()), 1);
+    QCOMPARE(scene.shapeList().size(), 1);
+    GraphicsItemBase *shape = scene.shapeList().first();
+    GraphicsText *label = shape->label();
+    QVERIFY(label);
+    QVERIFY(label->isParked());
+    const QPointF waiting = label->scenePos();
+    QVERIFY(!scene.backgroundItem()->rect().contains(waiting));
+    // No room, no hit, and its group stays around the shape.
+    QVERIFY(label->boundingRect().isEmpty());
+    QVERIFY(!scene.items(waiting + QPointF(3, 3)).contains(label));
+    auto *group = static_cast<ShapeGroupItem *>(shape->parentItem());
+    group->tighten();
+    QVERIFY(!group->boundingRect().contains(label->pos() + QPointF(1, 1)));
+    QVERIFY(group->boundingRect().contains(QPointF(530, 410)));
+    // Placed by its shape: a box at its place, inside the group.
+    shape->placeLabels();
+    QVERIFY(!label->isParked());
+    QVERIFY(label->scenePos() != waiting);
+    QVERIFY(!label->boundingRect().isEmpty());
+    const QRectF placed = label->mapRectToParent(label->boundingRect());
+    QVERIFY(scene.backgroundItem()->rect().contains(placed.center()));
+    QVERIFY(group->boundingRect().contains(shape->mapRectToParent(placed)));
+    QVERIFY(scene.items(label->mapToScene(label->boundingRect().center())).contains(label));
 }
 
 QTEST_MAIN(ShapeGroupsTest)
