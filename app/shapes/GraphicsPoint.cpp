@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 GraphicsPoint::GraphicsPoint(const QPointF &pos, ShapeHost *scene, int moveMode, int shape, double halfSize,
                              QGraphicsItem *parent)
@@ -74,6 +75,34 @@ QPainterPath GraphicsPoint::shape() const
     return m_outline;
 }
 
+namespace {
+
+// A stroked marker outline and its bounds, for one marker path and the pen
+// geometry that strokes it.
+struct StrokedMarker
+{
+    QPainterPath source;
+    double width = 0.0;
+    double miterLimit = 0.0;
+    int style = 0;
+    int cap = 0;
+    int join = 0;
+    bool stroked = false;
+    QPainterPath outline;
+    QRectF bounds;
+};
+
+// The handles of a kind at one zoom share their marker and pen: the few
+// last outlines are kept, and thousands of handles (a document's shapes
+// each make theirs) take one stroking and one outline between them.
+std::vector<StrokedMarker> &recentMarkers()
+{
+    thread_local std::vector<StrokedMarker> recent;
+    return recent;
+}
+
+} // namespace
+
 void GraphicsPoint::refreshOutline() const
 {
     // What Qt's path item strokes and measures with: the pen's width, caps,
@@ -94,12 +123,30 @@ void GraphicsPoint::refreshOutline() const
     m_outlineJoinStyle = p.joinStyle();
     m_outlineMiterLimit = p.miterLimit();
     m_outlineStroked = stroked;
+    m_outlineValid = true;
+    std::vector<StrokedMarker> &recent = recentMarkers();
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+        if (it->width == m_outlinePenWidth && it->style == m_outlinePenStyle && it->cap == m_outlineCapStyle
+            && it->join == m_outlineJoinStyle && it->miterLimit == m_outlineMiterLimit && it->stroked == stroked
+            && it->source == current) {
+            m_outline = it->outline;
+            m_outlineBounds = it->bounds;
+            // The last one found is looked at first next time.
+            std::rotate(recent.begin(), it, it + 1);
+            return;
+        }
+    }
     m_outline = QGraphicsPathItem::shape();
     // As the path item measures itself: the bare path for a pen without
     // width, the stroked outline otherwise.
     const double width = p.style() == Qt::NoPen ? 0.0 : p.widthF();
     m_outlineBounds = width == 0.0 ? current.controlPointRect() : m_outline.controlPointRect();
-    m_outlineValid = true;
+    constexpr size_t Kept = 8;
+    if (recent.size() == Kept)
+        recent.pop_back();
+    recent.insert(recent.begin(), StrokedMarker{current, m_outlinePenWidth, m_outlineMiterLimit, m_outlinePenStyle,
+                                                m_outlineCapStyle, m_outlineJoinStyle, stroked, m_outline,
+                                                m_outlineBounds});
 }
 
 void GraphicsPoint::setColor(const QColor &color)

@@ -15,6 +15,8 @@
 #include <QGraphicsLineItem>
 #include <QPainter>
 
+#include <functional>
+
 using namespace ShapeTest;
 
 namespace {
@@ -93,6 +95,7 @@ private slots:
     void hiddenHandlesSizedWhenShown();
     void handleOutlineFollowsPen_data();
     void handleOutlineFollowsPen();
+    void handlesShareOutlines();
     void selectionHighlight();
     void highlightedLabelColour_data();
     void highlightedLabelColour();
@@ -358,6 +361,45 @@ void ShapeAppearanceTest::handleOutlineFollowsPen()
     same("marker resized");
     point.setPointShape(marker == 1 ? 2 : 1);
     same("marker kind changed");
+}
+
+// Handles with one marker and pen share a stroked outline; a pen that
+// differs from one before in a single part of its geometry (width, cap,
+// join, stroking at all) or a marker of another size gets its own.
+void ShapeAppearanceTest::handlesShareOutlines()
+{
+    const QPen base(QBrush(QColor(255, 0, 0)), 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    auto with = [&](const std::function<void(QPen &)> &change) {
+        QPen pen = base;
+        change(pen);
+        return pen;
+    };
+    const QList<QPen> pens = {
+        base,
+        with([](QPen &p) { p.setWidthF(6); }),
+        base,
+        with([](QPen &p) { p.setCapStyle(Qt::FlatCap); }),
+        with([](QPen &p) { p.setJoinStyle(Qt::BevelJoin); }),
+        with([](QPen &p) { p.setStyle(Qt::NoPen); }),
+        base,
+    };
+    for (int marker : {1, 2}) {
+        for (double halfSize : {7.0, 4.0}) {
+            GraphicsPoint first(QPointF(10, 20), nullptr, 0, marker, halfSize, nullptr);
+            GraphicsPoint second(QPointF(-40, 5), nullptr, 0, marker, halfSize, nullptr);
+            for (int n = 0; n < pens.size(); ++n) {
+                for (GraphicsPoint *point : {&first, &second}) {
+                    point->setPen(pens.at(n));
+                    QGraphicsPathItem plain;
+                    plain.setPath(point->path());
+                    plain.setPen(point->pen());
+                    const QString where = QStringLiteral("marker %1, half size %2, pen %3").arg(marker).arg(halfSize).arg(n);
+                    QVERIFY2(point->boundingRect() == plain.boundingRect(), qPrintable(where));
+                    QVERIFY2(point->shape() == plain.shape(), qPrintable(where));
+                }
+            }
+        }
+    }
 }
 
 void ShapeAppearanceTest::selectionHighlight()
