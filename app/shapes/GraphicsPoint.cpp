@@ -75,19 +75,19 @@ QPainterPath GraphicsPoint::shape() const
     return m_outline;
 }
 
+bool GraphicsPoint::OutlineKey::operator==(const OutlineKey &o) const
+{
+    // The numbers first: comparing paths walks their elements.
+    return width == o.width && style == o.style && cap == o.cap && join == o.join && miterLimit == o.miterLimit
+           && stroked == o.stroked && source == o.source;
+}
+
 namespace {
 
-// A stroked marker outline and its bounds, for one marker path and the pen
-// geometry that strokes it.
+// A stroked marker outline and its bounds.
 struct StrokedMarker
 {
-    QPainterPath source;
-    double width = 0.0;
-    double miterLimit = 0.0;
-    int style = 0;
-    int cap = 0;
-    int join = 0;
-    bool stroked = false;
+    GraphicsPoint::OutlineKey key;
     QPainterPath outline;
     QRectF bounds;
 };
@@ -109,26 +109,21 @@ void GraphicsPoint::refreshOutline() const
     // joins and miter limit, and whether it strokes at all; never its
     // colour, which a highlight flips.
     const QPen &p = pen();
-    const bool stroked = p.style() != Qt::NoPen || !(p == QPen(Qt::NoPen));
-    const QPainterPath current = path();
-    if (m_outlineValid && current == m_outlineSource && p.widthF() == m_outlinePenWidth
-        && p.style() == m_outlinePenStyle && p.capStyle() == m_outlineCapStyle
-        && p.joinStyle() == m_outlineJoinStyle && p.miterLimit() == m_outlineMiterLimit
-        && stroked == m_outlineStroked)
+    OutlineKey key;
+    key.source = path();
+    key.width = p.widthF();
+    key.miterLimit = p.miterLimit();
+    key.style = p.style();
+    key.cap = p.capStyle();
+    key.join = p.joinStyle();
+    key.stroked = p.style() != Qt::NoPen || !(p == QPen(Qt::NoPen));
+    if (m_outlineValid && key == m_outlineKey)
         return;
-    m_outlineSource = current;
-    m_outlinePenWidth = p.widthF();
-    m_outlinePenStyle = p.style();
-    m_outlineCapStyle = p.capStyle();
-    m_outlineJoinStyle = p.joinStyle();
-    m_outlineMiterLimit = p.miterLimit();
-    m_outlineStroked = stroked;
+    m_outlineKey = key;
     m_outlineValid = true;
     std::vector<StrokedMarker> &recent = recentMarkers();
     for (auto it = recent.begin(); it != recent.end(); ++it) {
-        if (it->width == m_outlinePenWidth && it->style == m_outlinePenStyle && it->cap == m_outlineCapStyle
-            && it->join == m_outlineJoinStyle && it->miterLimit == m_outlineMiterLimit && it->stroked == stroked
-            && it->source == current) {
+        if (it->key == key) {
             m_outline = it->outline;
             m_outlineBounds = it->bounds;
             // The last one found is looked at first next time.
@@ -140,13 +135,11 @@ void GraphicsPoint::refreshOutline() const
     // As the path item measures itself: the bare path for a pen without
     // width, the stroked outline otherwise.
     const double width = p.style() == Qt::NoPen ? 0.0 : p.widthF();
-    m_outlineBounds = width == 0.0 ? current.controlPointRect() : m_outline.controlPointRect();
+    m_outlineBounds = width == 0.0 ? key.source.controlPointRect() : m_outline.controlPointRect();
     constexpr size_t Kept = 8;
     if (recent.size() == Kept)
         recent.pop_back();
-    recent.insert(recent.begin(), StrokedMarker{current, m_outlinePenWidth, m_outlineMiterLimit, m_outlinePenStyle,
-                                                m_outlineCapStyle, m_outlineJoinStyle, stroked, m_outline,
-                                                m_outlineBounds});
+    recent.insert(recent.begin(), StrokedMarker{key, m_outline, m_outlineBounds});
 }
 
 void GraphicsPoint::setColor(const QColor &color)

@@ -50,6 +50,20 @@ public:
     bool collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const override;
     bool collidesWithItem(const QGraphicsItem *other, Qt::ItemSelectionMode mode) const override;
 
+    // What a handle's outline is stroked from: the marker path and the
+    // pen's geometry (handles with equal keys share one outline).
+    struct OutlineKey
+    {
+        QPainterPath source;
+        double width = -1.0;
+        double miterLimit = 0.0;
+        int style = -1;
+        int cap = -1;
+        int join = -1;
+        bool stroked = false;
+        bool operator==(const OutlineKey &o) const;
+    };
+
 signals:
     void posChanged(QPointF pos);
 
@@ -72,14 +86,8 @@ private:
     bool m_marked = true;
     double m_halfSize;
     bool m_markerStale = false;
-    mutable QPainterPath m_outlineSource;
+    mutable OutlineKey m_outlineKey;
     mutable QPainterPath m_outline;
     mutable QRectF m_outlineBounds;
-    mutable double m_outlinePenWidth = -1.0;
-    mutable double m_outlineMiterLimit = 0.0;
-    mutable int m_outlinePenStyle = -1;
-    mutable int m_outlineCapStyle = -1;
-    mutable int m_outlineJoinStyle = -1;
-    mutable bool m_outlineStroked = false;
     mutable bool m_outlineValid = false;
 };

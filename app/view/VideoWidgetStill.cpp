@@ -379,9 +379,10 @@ void VideoWidget::loadLayerDocument(const QString &text)
                 continue;
             onSetLayerVisible(layer.name, false);
         }
+        // A plain document's import finishes itself.
+        m_scene->finishImport();
     }
     m_undoStack->endMacro();
-    m_scene->finishImport();
     m_scene->setDrawType(3, false);
     if (m_view->testAttribute(Qt::WA_TransparentForMouseEvents))
         m_view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
