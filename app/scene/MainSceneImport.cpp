@@ -154,7 +154,6 @@ void MainScene::createItemFromJson(const QJsonObject &object, int index)
         for (int k = 0; k < points.size(); ++k)
             scenePoints << pointAt(points, k);
         shape->buildFromScenePoints(scenePoints, m_micronsPerPixel);
-        removeFlashItem();
         finished = true;
         variableFinish = true;
     }

@@ -485,7 +485,9 @@ void GraphicsItemBase::addPoint(const QPointF &scenePos, double micronsPerPixel)
             createPoint(local);
             ++created;
         }
-        if (isFinishTipPending()) {
+        // A shape built from a document's points is not being drawn: no tip
+        // (a file of outlines made and threw away one label per outline).
+        if (isFinishTipPending() && !m_building) {
             showFinishTip(m_scene, QString());
             moveFinishTip(scenePos);
         }

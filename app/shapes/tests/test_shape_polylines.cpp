@@ -119,8 +119,17 @@ void ShapePolylinesTest::openKinds()
         QCOMPARE(shape->isType(other), other == kind);
     QVERIFY(!shape->isMarker());
     QVERIFY(shape->label());
+    // A shape built from known points (a document's) is not being drawn:
+    // no tip, and the tip stays pending for the first one drawn.
+    removeFlashItem();
+    std::unique_ptr<GraphicsItemBase> built(createGraphicsItem(kind, &scene));
+    built->buildFromScenePoints({QPointF(40, 40), QPointF(80, 40), QPointF(80, 90)}, 1.0);
+    QCOMPARE(built->pointCount(), 3);
+    QVERIFY(!currentFinishTip());
     // Never complete by count; the first click gives two points.
     shape->addPoint(QPointF(100, 100), 1.0);
+    QCOMPARE(bool(currentFinishTip()), finishTip);
+    removeFlashItem();
     QCOMPARE(shape->pointCount(), 2);
     shape->setPointScenePos(1, QPointF(300, 100));
     for (int i = 0; i < 6; ++i)
