@@ -23,6 +23,7 @@
 #include <QItemSelection>
 #include <QLayout>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
@@ -340,17 +341,25 @@ bool isSingleLineFamily(int type)
     return type == 35 || type == 36;
 }
 
-// Capture 1 of the pattern in the text, or a null string.
-QString firstCapture(const QString &pattern, const QString &text)
+// Capture 1 of the pattern in the text, or a null string. The patterns are
+// compiled once: every row of a document read in runs several of them.
+QString firstCapture(const QRegularExpression &pattern, const QString &text)
 {
-    QRegExp rx(pattern);
-    return rx.indexIn(text) >= 0 ? rx.cap(1) : QString();
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
-const QString KeyPattern = QStringLiteral("\\] ([A-Za-z]+)");
-const QString WordPattern = QStringLiteral("\\] (\\w+)\\s*=");
-const QString NumberPattern = QStringLiteral("=\\s*(\\d+(\\.\\d+)?\\w*)");
-const QString RestPattern = QStringLiteral("=\\s*([^\\n]+)");
+// Word characters, digits and spaces as Unicode counts them: a unit such as
+// "µm" follows a number.
+QRegularExpression pattern(const char *text)
+{
+    return QRegularExpression(QString::fromLatin1(text), QRegularExpression::UseUnicodePropertiesOption);
+}
+
+const QRegularExpression KeyPattern = pattern("\\] ([A-Za-z]+)");
+const QRegularExpression WordPattern = pattern("\\] (\\w+)\\s*=");
+const QRegularExpression NumberPattern = pattern("=\\s*(\\d+(\\.\\d+)?\\w*)");
+const QRegularExpression RestPattern = pattern("=\\s*([^\\n]+)");
 
 } // namespace
 

@@ -184,6 +184,8 @@ void ResultTableTest::cellValuesFromMeasurementLines_data()
     QTest::newRow("segmented list") << 49 << QStringList{"SegmentedLine", "[1] Len = 1.50mm,2.25mm"} << "2=1.50mm,2.25mm";
     QTest::newRow("segmented single number") << 49 << QStringList{"SegmentedLine", "[1] Len = 7.25mm (sum)"}
                                              << "2=7.25mm";
+    QTest::newRow("segmented in microns") << 49 << QStringList{"SegmentedLine", "[1] Len = 7.25\u00b5m (sum)"}
+                                          << "2=7.25\u00b5m";
     QTest::newRow("any par pair") << 11 << QStringList{"AnyPar", "[1] Len = 9.00mm", "[1] Dis = 1.00mm, 2.00mm"}
                                   << "2=9.00mm;3=1.00mm, 2.00mm";
     QTest::newRow("position") << 35 << QStringList{"Position", "(12.00,34.00)"} << "12=(12.00,34.00)";
