@@ -684,6 +684,14 @@ void GraphicsItemBase::setLineWidth(const QVariant &width, bool scale)
         m_lineWidth = w;
         w = itemScale() * w;
     }
+    // Zooming in keeps thin pens at their least width at every step: with
+    // every pen already at it (the handles' follow the handle pen) nothing
+    // changes, and reaching every handle of every shape at each step was a
+    // third of re-scaling a scene of thousands.
+    if (w == m_linePen.widthF() && w == m_pointPen.widthF() && m_guidePen == m_linePen) {
+        updateOutlineClip();
+        return;
+    }
     m_linePen.setWidthF(w);
     updateOutlineClip();
     m_pointPen.setWidthF(w);

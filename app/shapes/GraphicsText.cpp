@@ -57,6 +57,7 @@ void GraphicsText::useLayoutKind()
     prepareGeometryChange();
     m_laidSizeKnown = false;
     m_emKnown = false;
+    m_fontKnown = false;
     if (LayoutCachingEnabled) {
         auto *layout = new LabelTextLayout(doc);
         doc->setDocumentLayout(layout);
@@ -73,6 +74,7 @@ void GraphicsText::useLayoutKind()
             }
             m_laidSizeKnown = false;
             m_emKnown = false;
+            m_fontKnown = false;
         });
     } else {
         m_shared = nullptr;
@@ -162,6 +164,15 @@ double GraphicsText::em() const
     m_em = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0;
     m_emKnown = m_shared != nullptr;
     return m_em;
+}
+
+QFont GraphicsText::font() const
+{
+    if (m_shared && m_fontKnown)
+        return m_font;
+    m_font = QGraphicsTextItem::font();
+    m_fontKnown = m_shared != nullptr;
+    return m_font;
 }
 
 void GraphicsText::setLayoutCachingEnabled(bool on)

@@ -68,6 +68,11 @@ public:
     // drawing needs it).
     QColor defaultTextColor() const;
     void setFontFamily(const QString &family);
+    // The document's font, kept while the shared layout is in place (it
+    // hears of every change of the document's font): a zoom sets the size
+    // of every label, and reaching the font through the text control and
+    // document each time cost a third of that.
+    QFont font() const;
     // Unless selected, moves the label to anchor + offset (parent coordinates).
     void moveToAnchor(const QPointF &anchor);
     // Puts the label at a place out of the picture until its shape places
@@ -127,6 +132,8 @@ private:
     mutable bool m_laidSizeKnown = false;
     mutable double m_em = 0.0;
     mutable bool m_emKnown = false;
+    mutable QFont m_font;
+    mutable bool m_fontKnown = false;
 
     mutable QString m_plainText;
     mutable bool m_plainTextKnown = false;

@@ -771,6 +771,7 @@ void LabelCachesTest::boxFollowsEachDocumentChange_data()
     QTest::newRow("narrow text width") << "width";
     QTest::newRow("wider margin") << "margin";
     QTest::newRow("text, then font") << "text+font";
+    QTest::newRow("the document's font") << "document font";
 }
 
 // A label whose box was asked for (and so kept) and then changed answers the
@@ -791,6 +792,7 @@ void LabelCachesTest::boxFollowsEachDocumentChange()
         item->setPlainText(QStringLiteral("[1] Len = 12.5px"));
     }
     QCOMPARE(label->boundingRect(), plain.boundingRect());
+    QCOMPARE(label->font(), plain.font());
     const QRectF before = label->sceneBoundingRect();
     QCOMPARE(scene.items(before.center()).value(0), label);
     for (QGraphicsTextItem *item : {static_cast<QGraphicsTextItem *>(label), &plain}) {
@@ -799,7 +801,10 @@ void LabelCachesTest::boxFollowsEachDocumentChange()
         if (change.contains(QLatin1String("font"))) {
             QFont f = item->font();
             f.setPixelSize(30);
-            item->setFont(f);
+            if (change.startsWith(QLatin1String("document")))
+                item->document()->setDefaultFont(f);
+            else
+                item->setFont(f);
         }
         if (change == QLatin1String("width"))
             item->setTextWidth(40);
@@ -808,6 +813,7 @@ void LabelCachesTest::boxFollowsEachDocumentChange()
     }
     QCOMPARE(label->boundingRect(), plain.boundingRect());
     QCOMPARE(label->box(), plain.boundingRect());
+    QCOMPARE(label->font(), plain.font());
     const QRectF after = label->sceneBoundingRect();
     QVERIFY(after != before);
     // A point of the new box outside the old one: the index moved the label.

@@ -276,6 +276,27 @@ void ShapeAppearanceTest::itemScaleBounds()
     QCOMPARE(line->linePen().widthF(), 1.0);
     QCOMPARE(line->label()->font().pixelSize(), 3);
     QCOMPARE(line->points().at(0)->halfSize(), 7 * 0.25);
+    // A zoom step that leaves the line at its least width still brings the
+    // handles, and then the guides, in step with the line pen.
+    line->setPointLineWidth(3);
+    line->setItemScale(0.2);
+    QCOMPARE(line->linePen().widthF(), 1.0);
+    QCOMPARE(line->pointPen().widthF(), 1.0);
+    for (GraphicsPoint *point : line->points())
+        QCOMPARE(point->pen().widthF(), 1.0);
+    line->setLineStyle(int(Qt::DashLine));
+    line->setItemScale(0.15);
+    line->setPaintGuideLineMode(2);
+    line->setShowAuxiliaryLine(true);
+    int guides = 0;
+    for (QGraphicsItem *child : line->childItems()) {
+        if (auto *guide = qgraphicsitem_cast<QGraphicsLineItem *>(child)) {
+            QCOMPARE(guide->pen(), line->linePen());
+            QCOMPARE(guide->pen().style(), Qt::DashLine);
+            ++guides;
+        }
+    }
+    QCOMPARE(guides, 2);
     scene.setItemScale(0.25);
     line->setLineWidth(2, true);
     QCOMPARE(line->lineWidth(), 2.0);
