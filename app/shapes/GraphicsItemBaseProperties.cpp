@@ -121,10 +121,30 @@ const KindStyle *styleOf(int drawType)
 
 } // namespace
 
-// A missing key reads as an invalid value, which the setters ignore.
+// A missing key reads as an invalid value, which the setters ignore. The
+// key numbers are looked up once per prefix and suffix: every shape made
+// reads some thirty keys, and joining and looking up their names each time
+// was a twentieth of opening a document of thousands of shapes. Prefixes
+// and suffixes are literals (of the style table and of this file), so
+// their addresses name them; the show suffixes are strings of the table.
 static QVariant keyValue(const QMap<int, QVariant> &map, const char *prefix, const char *suffix)
 {
-    return map.value(keyNumber(QLatin1String(prefix) + QLatin1String(suffix)));
+    thread_local QHash<QPair<const char *, const char *>, int> numbers;
+    const QPair<const char *, const char *> name(prefix, suffix);
+    auto it = numbers.constFind(name);
+    if (it == numbers.cend())
+        it = numbers.insert(name, keyNumber(QLatin1String(prefix) + QLatin1String(suffix)));
+    return map.value(*it);
+}
+
+static QVariant keyValue(const QMap<int, QVariant> &map, const char *prefix, const QString &suffix)
+{
+    thread_local QHash<QPair<const char *, QString>, int> numbers;
+    const QPair<const char *, QString> name(prefix, suffix);
+    auto it = numbers.constFind(name);
+    if (it == numbers.cend())
+        it = numbers.insert(name, keyNumber(QLatin1String(prefix) + suffix));
+    return map.value(*it);
 }
 
 void GraphicsItemBase::applyKindStyle()
@@ -137,7 +157,7 @@ void GraphicsItemBase::applyKindStyle()
     const QMap<int, QVariant> &u = m_properties;
 
     for (const QString &suffix : style->showSuffixes)
-        setShowValue(showKind(suffix), keyValue(s, p, qPrintable(suffix)).toBool());
+        setShowValue(showKind(suffix), keyValue(s, p, suffix).toBool());
     setLineColor(keyValue(s, p, "Color"));
     setLineWidth(keyValue(s, p, "Width"), false);
     setLineStyle(keyValue(s, p, "Style"));
