@@ -11,8 +11,9 @@
 // delivers it), select all (a rubber band over the picture),
 // add one (a new shape and its repaint) and opening a still file that holds
 // the shapes (read, built and first painted). 100,000 shapes on a 3840x2160
-// picture are timed for pan and zoom. Pan and zoom paint the whole view;
-// the selections and the added shape paint what the scene marks as changed,
+// picture are timed for pan and zoom. Pan and zoom paint the whole view
+// once a step (a step whose own update painted all of it, as a zoom's does,
+// is not painted again); the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
 // Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
 // rows pan,zoom,one,all,add), "open", "open:N" (a still file of N shapes),
@@ -27,7 +28,8 @@
 // monotonic clock's milliseconds to window a perf record -k CLOCK_MONOTONIC);
 // no part named runs them all but "tab" / "tab:N"
 // (select all, clear and add one in a still tab with its result table, 3000
-// or N shapes), which runs only when named.
+// or N shapes), which runs only when named. BENCH_ONLY=shapes or
+// BENCH_ONLY=plain in the environment runs one side alone (to profile it).
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,6 +44,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 #include <QRandomGenerator>
@@ -210,19 +213,46 @@ bool AlwaysWhole = false;
 // "split" prints where each frame's time goes.
 bool SplitFrames = false;
 
+// Whether a viewport painted all of itself since the flag was cleared: a
+// zoom step's own update paints the whole view while its events are
+// handled, and painting it again would time two paints for one step.
+class WholePaintWatch : public QObject
+{
+public:
+    explicit WholePaintWatch(QWidget *viewport)
+        : m_viewport(viewport)
+    {
+        viewport->installEventFilter(this);
+    }
+    bool painted = false;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_viewport && event->type() == QEvent::Paint
+            && (QRegion(m_viewport->rect()) - static_cast<QPaintEvent *>(event)->region()).isEmpty())
+            painted = true;
+        return false;
+    }
+
+private:
+    QWidget *m_viewport;
+};
+
 // One run: the median of Frames steps, each followed by its paint.
 double frames(QGraphicsView &view, const std::function<void(int)> &step, Paint paint = Paint::Whole)
 {
     std::vector<double> times;
+    WholePaintWatch watch(view.viewport());
     QElapsedTimer timer;
     for (int i = 0; i < Frames; ++i) {
+        watch.painted = false;
         timer.start();
         step(i);
         const double stepped = timer.nsecsElapsed() / 1e6;
         const qint64 eventsFrom = timer.msecsSinceReference() + qint64(stepped);
         QCoreApplication::processEvents();
         const double handled = timer.nsecsElapsed() / 1e6;
-        if (paint == Paint::Whole || AlwaysWhole)
+        if ((paint == Paint::Whole || AlwaysWhole) && !watch.painted)
             view.viewport()->repaint();
         else
             QCoreApplication::processEvents();
@@ -595,6 +625,8 @@ void printRow(const char *name, const Figures &shapes, const Figures &plain, dou
 {
     auto line = [](const Figures &f, double &median) {
         std::vector<double> v = f.runs;
+        if (v.empty()) // the side left out by BENCH_ONLY
+            v.push_back(0.0);
         std::sort(v.begin(), v.end());
         median = v[v.size() / 2];
         return std::make_tuple(v.front(), median, v.back());
@@ -670,6 +702,10 @@ int main(int argc, char **argv)
     for (int run = 0; run < Runs && wanted("scene"); ++run) {
         for (Content content : {Content::Shapes, Content::PlainItems}) {
             const int c = int(content);
+            // BENCH_ONLY=shapes or plain: one side alone, to profile it.
+            const QByteArray only = qgetenv("BENCH_ONLY");
+            if (!only.isEmpty() && only != (content == Content::Shapes ? "shapes" : "plain"))
+                continue;
             Setup s = makeScene(content, geometry, document, picture);
             if (row("pan"))
                 pan[c].add(panRun(s));
