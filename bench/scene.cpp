@@ -213,9 +213,10 @@ bool AlwaysWhole = false;
 // "split" prints where each frame's time goes.
 bool SplitFrames = false;
 
-// Whether a viewport painted all of itself since the flag was cleared: a
-// zoom step's own update paints the whole view while its events are
-// handled, and painting it again would time two paints for one step.
+// Whether a viewport painted all of itself (in one paint or several) since
+// it was reset: a zoom step's own update paints the whole view while its
+// events are handled, and painting it again would time two paints for one
+// step.
 class WholePaintWatch : public QObject
 {
 public:
@@ -224,18 +225,19 @@ public:
     {
         viewport->installEventFilter(this);
     }
-    bool painted = false;
+    void reset() { m_painted = QRegion(); }
+    bool paintedWhole() const { return (QRegion(m_viewport->rect()) - m_painted).isEmpty(); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_viewport && event->type() == QEvent::Paint
-            && (QRegion(m_viewport->rect()) - static_cast<QPaintEvent *>(event)->region()).isEmpty())
-            painted = true;
+        if (watched == m_viewport && event->type() == QEvent::Paint)
+            m_painted += static_cast<QPaintEvent *>(event)->region();
         return false;
     }
 
 private:
     QWidget *m_viewport;
+    QRegion m_painted;
 };
 
 // One run: the median of Frames steps, each followed by its paint.
@@ -245,14 +247,14 @@ double frames(QGraphicsView &view, const std::function<void(int)> &step, Paint p
     WholePaintWatch watch(view.viewport());
     QElapsedTimer timer;
     for (int i = 0; i < Frames; ++i) {
-        watch.painted = false;
+        watch.reset();
         timer.start();
         step(i);
         const double stepped = timer.nsecsElapsed() / 1e6;
         const qint64 eventsFrom = timer.msecsSinceReference() + qint64(stepped);
         QCoreApplication::processEvents();
         const double handled = timer.nsecsElapsed() / 1e6;
-        if ((paint == Paint::Whole || AlwaysWhole) && !watch.painted)
+        if ((paint == Paint::Whole || AlwaysWhole) && !watch.paintedWhole())
             view.viewport()->repaint();
         else
             QCoreApplication::processEvents();
