@@ -126,24 +126,16 @@ const KindStyle *styleOf(int drawType)
 // reads some thirty keys, and joining and looking up their names each time
 // was a twentieth of opening a document of thousands of shapes. Prefixes
 // and suffixes are literals (of the style table and of this file), so
-// their addresses name them; the show suffixes are strings of the table.
-static QVariant keyValue(const QMap<int, QVariant> &map, const char *prefix, const char *suffix)
+// their addresses name them; the show suffixes, strings of the table, are
+// named by their text.
+template <typename Suffix>
+static QVariant keyValue(const QMap<int, QVariant> &map, const char *prefix, Suffix suffix)
 {
-    thread_local QHash<QPair<const char *, const char *>, int> numbers;
-    const QPair<const char *, const char *> name(prefix, suffix);
+    thread_local QHash<QPair<const char *, Suffix>, int> numbers;
+    const QPair<const char *, Suffix> name(prefix, suffix);
     auto it = numbers.constFind(name);
     if (it == numbers.cend())
-        it = numbers.insert(name, keyNumber(QLatin1String(prefix) + QLatin1String(suffix)));
-    return map.value(*it);
-}
-
-static QVariant keyValue(const QMap<int, QVariant> &map, const char *prefix, const QString &suffix)
-{
-    thread_local QHash<QPair<const char *, QString>, int> numbers;
-    const QPair<const char *, QString> name(prefix, suffix);
-    auto it = numbers.constFind(name);
-    if (it == numbers.cend())
-        it = numbers.insert(name, keyNumber(QLatin1String(prefix) + suffix));
+        it = numbers.insert(name, keyNumber(QLatin1String(prefix) + QString(suffix)));
     return map.value(*it);
 }
 
