@@ -432,7 +432,7 @@ void printLabelFigures(const QList<QGraphicsItem *> &labels)
     int shown = 0;
     for (QGraphicsItem *item : labels) {
         auto *text = static_cast<GraphicsText *>(item);
-        auto *layout = qobject_cast<LabelTextLayout *>(text->document()->documentLayout());
+        const LabelTextLayout *layout = text->sharedLayout();
         if (!layout || !text->isVisible())
             continue;
         ++shown;

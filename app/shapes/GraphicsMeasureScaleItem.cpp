@@ -170,15 +170,17 @@ void GraphicsMeasureScaleItem::updateCalibrationTip()
     m_calibrationTipItem->setVisible(visible);
     if (!visible)
         return;
-    QGraphicsTextItem *source = textShown ? m_scaleTextItem : static_cast<QGraphicsTextItem *>(m_label);
     // Runs from every paint: only real changes are handed on, so that the
     // tip never schedules a repaint of the bar by itself.
-    QFont f = source->font();
+    QFont f = textShown ? m_scaleTextItem->font() : m_label->font();
     f.setWeight(75);
     if (m_calibrationTipItem->font() != f)
         m_calibrationTipItem->setFont(f);
-    // The document's width is the item's, exact also while a paint runs.
-    m_calibrationTipItem->setPos(source->x() + source->document()->size().width() + 6, source->y());
+    // The document's width is the item's, exact also while a paint runs
+    // (the label's box is its document's size).
+    const QPointF at = textShown ? m_scaleTextItem->pos() : m_label->pos();
+    const double width = textShown ? m_scaleTextItem->document()->size().width() : m_label->box().width();
+    m_calibrationTipItem->setPos(at.x() + width + 6, at.y());
 }
 
 void GraphicsMeasureScaleItem::setFontFamily(const QString &family)
@@ -216,22 +218,20 @@ void GraphicsMeasureScaleItem::renderTo(QPainter *painter)
     if (m_points.size() >= 2) {
         const QPointF p0 = m_points.at(0)->pos();
         const double midX = (p0.x() + m_points.at(1)->pos().x()) / 2;
-        auto drawText = [&](QGraphicsTextItem *item, bool above) {
-            QFont f = item->font();
+        auto drawText = [&](QFont f, const QString &text, bool above) {
             if (!isNoMergeScale(e))
                 f.setPixelSize(std::max(1, int(e * m_textSize)));
             painter->setFont(f);
             if (m_label)
                 painter->setPen(m_label->pen());
-            const QString text = item->toPlainText();
             const QSizeF size = QFontMetricsF(f).size(Qt::TextSingleLine, text);
             const double top = above ? p0.y() - size.height() - 20 : p0.y() + 20;
             painter->drawText(QRectF(QPointF(midX - size.width() / 2, top), size), Qt::AlignCenter, text);
         };
         if (m_scaleTextItem && m_scaleTextItem->isVisible())
-            drawText(m_scaleTextItem, true);
+            drawText(m_scaleTextItem->font(), m_scaleTextItem->toPlainText(), true);
         if (m_label && m_label->isVisible())
-            drawText(m_label, false);
+            drawText(m_label->font(), m_label->toPlainText(), false);
     }
     m_selectedHighlight = highlight;
     painter->restore();

@@ -6,6 +6,7 @@
 #include "shapes/SelectionBurst.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QPainter>
@@ -39,17 +40,43 @@ GraphicsText::GraphicsText(QGraphicsItem *parent)
     // items under the mouse again after every button release and move, a
     // walk over every item of a scene of thousands of shapes.
     setAcceptHoverEvents(false);
+    // What a new document holds: no text, the application's font.
+    m_font = QFont();
+    m_fontKnown = true;
+    m_plainTextKnown = true;
     useLayoutKind();
-    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_plainTextKnown = false; });
 }
 
 void GraphicsText::useLayoutKind()
 {
     // Asked on every paint: the kept layout answers without reaching the
     // document (only this function sets the document's layout).
+    if (!m_hasDocument) {
+        if (m_shared && LayoutCachingEnabled)
+            return;
+        // Qt's own layout needs the document.
+        if (!LayoutCachingEnabled) {
+            makeDocument();
+            return;
+        }
+        auto *layout = new LabelTextLayout;
+        layout->setParent(this);
+        layout->setDetachedText(m_raw);
+        layout->setDetachedFont(m_font);
+        m_shared = layout;
+        connect(layout, &LabelTextLayout::aboutToInvalidate, this, [this] {
+            {
+                const BoundedPass bounded;
+                prepareGeometryChange();
+            }
+            m_laidSizeKnown = false;
+            m_emKnown = false;
+        });
+        return;
+    }
     if ((m_shared != nullptr) == LayoutCachingEnabled)
         return;
-    QTextDocument *doc = document();
+    QTextDocument *doc = QGraphicsTextItem::document();
     const bool shared = sharedLayoutOf(doc) != nullptr;
     if (shared == LayoutCachingEnabled)
         return;
@@ -82,6 +109,121 @@ void GraphicsText::useLayoutKind()
         doc->setDocumentLayout(nullptr);
         doc->documentLayout();
     }
+}
+
+void GraphicsText::makeDocument() const
+{
+    if (m_hasDocument)
+        return;
+    auto *self = const_cast<GraphicsText *>(this);
+    self->m_hasDocument = true;
+    LabelTextLayout *detached = m_shared;
+    self->m_shared = nullptr;
+    // The document's layout first: the text then reaches no other.
+    QTextDocument *doc = self->QGraphicsTextItem::document();
+    self->useLayoutKind();
+    self->QGraphicsTextItem::setFont(m_font);
+    if (m_textColorSet) {
+        self->QGraphicsTextItem::setDefaultTextColor(m_highlighted ? inverted(m_pen.color()) : m_pen.color());
+        self->m_paletteStale = false;
+    }
+    if (m_shared)
+        m_shared->setBlockQueriesDeferred(true);
+    // The held text is what the document would hold: given again, it stays.
+    self->QGraphicsTextItem::setPlainText(m_raw);
+    if (m_shared)
+        m_shared->setBlockQueriesDeferred(false);
+    self->m_raw.clear();
+    self->m_plainTextKnown = false;
+    connect(doc, &QTextDocument::contentsChanged, self, [self] { self->m_plainTextKnown = false; });
+    delete detached;
+}
+
+QTextDocument *GraphicsText::document() const
+{
+    makeDocument();
+    return QGraphicsTextItem::document();
+}
+
+void GraphicsText::setPlainText(const QString &text)
+{
+    if (m_hasDocument) {
+        QGraphicsTextItem::setPlainText(text);
+        return;
+    }
+    const QString raw = LabelTextLayout::rawText(text);
+    if (raw == m_raw)
+        return;
+    m_shared->setDetachedText(raw);
+    m_raw = raw;
+    m_plainText = LabelTextLayout::plainText(raw);
+    m_plainTextKnown = true;
+}
+
+QString GraphicsText::toPlainText() const
+{
+    return m_hasDocument ? QGraphicsTextItem::toPlainText() : m_plainText;
+}
+
+void GraphicsText::setFont(const QFont &font)
+{
+    if (m_hasDocument) {
+        QGraphicsTextItem::setFont(font);
+        return;
+    }
+    m_shared->setDetachedFont(font);
+    m_font = font;
+    m_fontKnown = true;
+}
+
+void GraphicsText::setHtml(const QString &html)
+{
+    makeDocument();
+    QGraphicsTextItem::setHtml(html);
+}
+
+QString GraphicsText::toHtml() const
+{
+    makeDocument();
+    return QGraphicsTextItem::toHtml();
+}
+
+void GraphicsText::setDefaultTextColor(const QColor &color)
+{
+    makeDocument();
+    m_textColorSet = false;
+    m_paletteStale = false;
+    QGraphicsTextItem::setDefaultTextColor(color);
+}
+
+void GraphicsText::setTextInteractionFlags(Qt::TextInteractionFlags flags)
+{
+    makeDocument();
+    QGraphicsTextItem::setTextInteractionFlags(flags);
+}
+
+void GraphicsText::setTextWidth(qreal width)
+{
+    makeDocument();
+    QGraphicsTextItem::setTextWidth(width);
+}
+
+qreal GraphicsText::textWidth() const
+{
+    makeDocument();
+    return QGraphicsTextItem::textWidth();
+}
+
+void GraphicsText::adjustSize()
+{
+    makeDocument();
+    QGraphicsTextItem::adjustSize();
+}
+
+bool GraphicsText::sceneEvent(QEvent *event)
+{
+    makeDocument();
+    return QGraphicsTextItem::sceneEvent(event);
 }
 
 QSizeF GraphicsText::laidSize() const
@@ -168,6 +310,8 @@ double GraphicsText::em() const
 
 QFont GraphicsText::font() const
 {
+    if (!m_hasDocument)
+        return m_font;
     if (m_shared && m_fontKnown)
         return m_font;
     m_font = QGraphicsTextItem::font();
@@ -182,7 +326,7 @@ void GraphicsText::setLayoutCachingEnabled(bool on)
 
 QString GraphicsText::plainText() const
 {
-    if (!m_plainTextKnown) {
+    if (!m_plainTextKnown && m_hasDocument) {
         m_plainText = toPlainText();
         m_plainTextKnown = true;
     }
@@ -254,7 +398,8 @@ void GraphicsText::setMovable(bool movable)
 void GraphicsText::setTextColor(const QColor &color)
 {
     m_pen.setColor(color);
-    QGraphicsTextItem::setDefaultTextColor(m_highlighted ? inverted(color) : color);
+    if (m_hasDocument)
+        QGraphicsTextItem::setDefaultTextColor(m_highlighted ? inverted(color) : color);
     m_paletteStale = false;
     m_textColorSet = true;
 }
@@ -276,8 +421,13 @@ QColor GraphicsText::defaultTextColor() const
     // Once a text colour is set the palette holds what the pen and the
     // highlight give: every label drawn asks, and reading the palette
     // through the text control copies it.
-    if (!m_paletteStale && !m_textColorSet)
+    if (!m_paletteStale && !m_textColorSet) {
+        // A new document's text control takes the text colour of the
+        // palette Qt gives text controls.
+        if (!m_hasDocument)
+            return QApplication::palette("QWidgetTextControl").color(QPalette::Text);
         return QGraphicsTextItem::defaultTextColor();
+    }
     return m_highlighted ? inverted(m_pen.color()) : m_pen.color();
 }
 
@@ -333,6 +483,7 @@ void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         if (m_shared->drawGlyphs(painter))
             return;
     }
+    makeDocument();
     // Qt's drawing takes the text colour from the palette. Bringing it up
     // to date asks for one more repaint of this label, which then finds it
     // current.

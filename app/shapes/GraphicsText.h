@@ -2,6 +2,13 @@
 // labels, extra labels, region captions and the finish-drawing tip). The user
 // may drag a label away from where its shape puts it; the drag is kept as an
 // offset. A label may draw a background and a border.
+//
+// A label holds its text and font itself and draws them through a shared
+// layout: Qt's text item makes a text control and a document for each
+// label, most of what a label costs to make and to keep, and a scene of
+// thousands of labels never edits one. The document is made when something
+// needs one (an event reaching the item, drawing Qt's own way, a call that
+// only a document answers), holding the label's text, font and colour.
 #pragma once
 
 #include <QColor>
@@ -38,6 +45,25 @@ public:
     // toPlainText, kept until the document's contents change: shapes compare
     // their label on every paint.
     QString plainText() const;
+
+    // The text item's calls, answered from the label's own text and font
+    // until it has a document. Calls not listed make the document first;
+    // those through a pointer to the text item do not (labels are reached
+    // as labels).
+    void setPlainText(const QString &text);
+    QString toPlainText() const;
+    void setFont(const QFont &font);
+    QTextDocument *document() const;
+    void setHtml(const QString &html);
+    QString toHtml() const;
+    void setDefaultTextColor(const QColor &color);
+    void setTextInteractionFlags(Qt::TextInteractionFlags flags);
+    void setTextWidth(qreal width);
+    qreal textWidth() const;
+    void adjustSize();
+    bool hasDocument() const { return m_hasDocument; }
+    // The shared layout drawing the label (none while Qt's own draws it).
+    const LabelTextLayout *sharedLayout() const { return m_shared; }
 
     QPointF offset() const { return m_offset; }
     void setOffset(const QPointF &offset) { m_offset = offset; }
@@ -115,8 +141,11 @@ public:
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    // Qt's handling of every event reaches the document.
+    bool sceneEvent(QEvent *event) override;
 
 private:
+    void makeDocument() const;
     bool isReadable(const QPainter *painter, const QStyleOptionGraphicsItem *option) const;
     // The font's em in pixels (points at 96 dpi).
     double em() const;
@@ -128,6 +157,9 @@ private:
     QSizeF laidSize() const;
 
     LabelTextLayout *m_shared = nullptr;
+    bool m_hasDocument = false;
+    // Until the document is made: the text as a document would hold it.
+    QString m_raw;
     mutable QSizeF m_laidSize;
     mutable bool m_laidSizeKnown = false;
     mutable double m_em = 0.0;

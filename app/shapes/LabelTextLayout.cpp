@@ -6,6 +6,7 @@
 #include <QCache>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGraphicsTextItem>
 #include <QPainter>
 #include <QPointer>
 #include <QTextBlock>
@@ -89,15 +90,16 @@ bool onAppThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-Key keyOf(const QTextDocument *doc, bool numbered = true)
+template<typename Source>
+Key keyOf(const Source &source, bool numbered = true)
 {
-    const QTextOption option = doc->defaultTextOption();
+    const QTextOption &option = source.option;
     // The raw text keeps line separators and no-break spaces as they are.
-    return {doc->toRawText(),
-            numbered ? fontNumber(doc->defaultFont()) : -1,
-            doc->pageSize(),
-            doc->documentMargin(),
-            doc->indentWidth(),
+    return {source.raw,
+            numbered ? fontNumber(source.font) : -1,
+            source.page,
+            source.margin,
+            source.indent,
             int(option.alignment()),
             int(option.wrapMode()),
             int(option.flags()),
@@ -150,15 +152,16 @@ QTextDocument &scratch()
     return *doc;
 }
 
-void fill(QTextDocument &doc, const Key &key, const QTextDocument *source)
+template<typename Source>
+void fill(QTextDocument &doc, const Key &key, const Source &source)
 {
-    const QFont font = source->defaultFont();
+    const QFont &font = source.font;
     // A document with a null page lays nothing out: the settings and the
     // text go in first, then the page lays the text out once.
     doc.setPageSize(QSizeF(0, 0));
     if (doc.defaultFont() != font || doc.defaultFont().resolve() != font.resolve())
         doc.setDefaultFont(font);
-    const QTextOption option = source->defaultTextOption();
+    const QTextOption &option = source.option;
     const QTextOption current = doc.defaultTextOption();
     if (!(current.alignment() == option.alignment() && current.wrapMode() == option.wrapMode()
           && current.flags() == option.flags() && current.tabStopDistance() == option.tabStopDistance()
@@ -207,7 +210,8 @@ Laid::Run compact(const QPointF &origin, const QGlyphRun &run)
     return out;
 }
 
-LaidPtr layOut(QTextDocument &doc, const Key &key, const QTextDocument *source)
+template<typename Source>
+LaidPtr layOut(QTextDocument &doc, const Key &key, const Source &source)
 {
     ++LayoutCount;
     fill(doc, key, source);
@@ -278,6 +282,26 @@ const Extent &extentOf(const QFont &font)
     return *it;
 }
 
+// The settings of a new label's document: those of the text item's own
+// document, read from one.
+struct NewDocument
+{
+    QSizeF page;
+    qreal margin = 0;
+    qreal indent = 0;
+    QTextOption option;
+};
+
+const NewDocument &newDocument()
+{
+    static const NewDocument settings = [] {
+        QGraphicsTextItem item;
+        const QTextDocument *doc = item.document();
+        return NewDocument{doc->pageSize(), doc->documentMargin(), doc->indentWidth(), doc->defaultTextOption()};
+    }();
+    return settings;
+}
+
 } // namespace
 
 QGlyphRun LabelTextLayout::Laid::Run::glyphRun() const
@@ -305,6 +329,16 @@ LabelTextLayout::LabelTextLayout(QTextDocument *document)
         ++LiveLabels;
 }
 
+LabelTextLayout::LabelTextLayout()
+    : QAbstractTextDocumentLayout(nullptr)
+    , m_laid(emptyLaid())
+    , m_counted(onAppThread())
+    , m_detached(true)
+{
+    if (m_counted)
+        ++LiveLabels;
+}
+
 LabelTextLayout::~LabelTextLayout()
 {
     if (m_counted)
@@ -323,6 +357,11 @@ void LabelTextLayout::clearCache()
 
 void LabelTextLayout::documentChanged(int, int, int)
 {
+    invalidate();
+}
+
+void LabelTextLayout::invalidate()
+{
     // Only marked: a zoom sets a new size on every label, most of them
     // off the screen. The change of geometry announced first repaints the
     // label already: no update of its own (a signal through the text
@@ -332,21 +371,79 @@ void LabelTextLayout::documentChanged(int, int, int)
     m_boundKnown = false;
 }
 
+void LabelTextLayout::setDetachedText(const QString &raw)
+{
+    if (!m_detached || raw == m_detachedRaw)
+        return;
+    invalidate();
+    m_detachedRaw = raw;
+}
+
+void LabelTextLayout::setDetachedFont(const QFont &font)
+{
+    if (!m_detached || (font == m_detachedFont && font.resolve() == m_detachedFont.resolve()))
+        return;
+    invalidate();
+    m_detachedFont = font;
+}
+
+LabelTextLayout::Source LabelTextLayout::source() const
+{
+    if (m_detached) {
+        const NewDocument &settings = newDocument();
+        return {m_detachedRaw, m_detachedFont, settings.page, settings.margin, settings.indent, settings.option};
+    }
+    const QTextDocument *doc = document();
+    return {doc->toRawText(), doc->defaultFont(), doc->pageSize(), doc->documentMargin(), doc->indentWidth(),
+            doc->defaultTextOption()};
+}
+
+QString LabelTextLayout::rawText(const QString &plain)
+{
+    QString raw;
+    raw.reserve(plain.size());
+    for (int i = 0; i < plain.size(); ++i) {
+        QChar c = plain.at(i);
+        // A carriage return before a line feed makes one break.
+        if (c == QLatin1Char('\r') && i + 1 < plain.size() && plain.at(i + 1) == QLatin1Char('\n'))
+            c = plain.at(++i);
+        const ushort u = c.unicode();
+        if (u == '\n' || u == '\r' || u == QChar::ParagraphSeparator || u == 0xfdd0 || u == 0xfdd1)
+            raw += QChar(QChar::ParagraphSeparator);
+        else
+            raw += c;
+    }
+    return raw;
+}
+
+QString LabelTextLayout::plainText(const QString &raw)
+{
+    QString plain = raw;
+    for (QChar &c : plain) {
+        const ushort u = c.unicode();
+        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xfdd0 || u == 0xfdd1)
+            c = QLatin1Char('\n');
+        else if (u == QChar::Nbsp)
+            c = QLatin1Char(' ');
+    }
+    return plain;
+}
+
 void LabelTextLayout::ensureLaidOut() const
 {
     if (!m_stale)
         return;
-    const QTextDocument *doc = document();
+    const Source src = source();
     LaidPtr laid;
     if (!onAppThread()) {
         QTextDocument alone;
-        laid = layOut(alone, keyOf(doc, false), doc);
+        laid = layOut(alone, keyOf(src, false), src);
     } else {
-        const Key key = keyOf(doc);
+        const Key key = keyOf(src);
         if (LaidPtr *kept = cache().object(key)) {
             laid = *kept;
         } else {
-            laid = layOut(scratch(), key, doc);
+            laid = layOut(scratch(), key, src);
             fitCacheToLabels();
             cache().insert(key, new LaidPtr(laid), costOf(key, *laid));
         }
@@ -357,7 +454,7 @@ void LabelTextLayout::ensureLaidOut() const
     m_drawnKnown = false;
     // Every change of the font reaches documentChanged and so stales the
     // layout: the decoration is decided here, not at each drawing.
-    const QFont f = doc->defaultFont();
+    const QFont &f = src.font;
     m_decorated = f.underline() || f.overline() || f.strikeOut();
 }
 
@@ -416,11 +513,11 @@ QSizeF LabelTextLayout::sizeBound() const
         return m_laid->size;
     if (m_boundKnown)
         return m_bound;
-    const QTextDocument *doc = document();
-    const QFont font = doc->defaultFont();
+    const Source src = source();
+    const QFont &font = src.font;
     // A set text width wraps lines, and spacing between letters or words
     // widens them: only the layout knows by how much.
-    if (doc->pageSize().width() >= 0 || font.letterSpacing() != 0 || font.wordSpacing() != 0) {
+    if (src.page.width() >= 0 || font.letterSpacing() != 0 || font.wordSpacing() != 0) {
         ensureLaidOut();
         return m_laid->size;
     }
@@ -435,11 +532,11 @@ QSizeF LabelTextLayout::sizeBound() const
     // beyond Latin-1 may come from a fallback font, wider and taller:
     // half as much again as this font's widest advance and its line.
     const double slack = 1.0 + 0.1 * e.em;
-    const double tab = doc->defaultTextOption().tabStopDistance();
+    const double tab = src.option.tabStopDistance();
     double widest = 0, width = 0;
     int lines = 1;
     bool ownFont = true;
-    for (const QChar c : doc->toRawText()) {
+    for (const QChar c : src.raw) {
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QLatin1Char('\n')) {
             ++lines;
             widest = std::max(widest, width);
@@ -455,7 +552,7 @@ QSizeF LabelTextLayout::sizeBound() const
     }
     widest = std::max(widest, width);
     const double line = ownFont ? e.line + 1 : 1.5 * e.line + 2;
-    const double margin = doc->documentMargin();
+    const double margin = src.margin;
     m_bound = QSizeF(2 * margin + widest + 0.5 * e.em + 2, 2 * margin + lines * line);
     m_boundKnown = true;
     return m_bound;
@@ -478,14 +575,15 @@ void LabelTextLayout::draw(QPainter *painter, const PaintContext &context)
     PaintContext plain = context;
     plain.cursorPosition = -1;
     plain.selections.clear();
+    const Source src = source();
     if (!onAppThread()) {
         QTextDocument alone;
-        fill(alone, keyOf(document(), false), document());
+        fill(alone, keyOf(src, false), src);
         alone.documentLayout()->draw(painter, plain);
         return;
     }
     QTextDocument &doc = scratch();
-    fill(doc, keyOf(document()), document());
+    fill(doc, keyOf(src), src);
     doc.documentLayout()->draw(painter, plain);
 }
 

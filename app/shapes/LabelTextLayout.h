@@ -8,12 +8,17 @@
 // has, takes the kept result. A change of text or font only marks the
 // layout stale: the text is laid out when it is drawn or its size is asked
 // for, so a zoom that re-sizes every label lays out only those shown.
+// A label that holds its own text and font (it makes a document only when
+// something needs one) uses a layout of no document: it lays them out with
+// the settings a new label document has.
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QFont>
 #include <QSharedPointer>
+#include <QTextOption>
 #include <QVector>
 
 class LabelTextLayout : public QAbstractTextDocumentLayout
@@ -45,7 +50,23 @@ public:
     };
 
     explicit LabelTextLayout(QTextDocument *document);
+    // A layout of no document, for a text and font given to it.
+    LabelTextLayout();
     ~LabelTextLayout() override;
+
+    bool isDetached() const { return m_detached; }
+    // The text as a document holds it (see rawText) and the font of a
+    // layout of no document; each change makes the kept result stale.
+    void setDetachedText(const QString &raw);
+    void setDetachedFont(const QFont &font);
+
+    // What a document makes of a plain text given to it (line breaks, a
+    // carriage return with or without a line feed and paragraph separators
+    // begin a new paragraph, held as a paragraph separator), and what it
+    // answers as its plain text (every break a line feed, a no-break space
+    // a space).
+    static QString rawText(const QString &plain);
+    static QString plainText(const QString &raw);
 
     // The result for the document as it is now, laid out first if stale.
     const Laid &laid() const;
@@ -90,6 +111,18 @@ protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
+    // Everything of the text and its document the glyphs depend on.
+    struct Source
+    {
+        QString raw;
+        QFont font;
+        QSizeF page;
+        qreal margin = 0;
+        qreal indent = 0;
+        QTextOption option;
+    };
+    Source source() const;
+    void invalidate();
     void ensureLaidOut() const;
 
     mutable QSharedPointer<const Laid> m_laid;
@@ -106,4 +139,7 @@ private:
     bool m_blockQueriesDeferred = false;
     // Counted among the labels the shared cache is sized by.
     const bool m_counted;
+    const bool m_detached = false;
+    QString m_detachedRaw;
+    QFont m_detachedFont;
 };

@@ -784,6 +784,8 @@ void LabelCachesTest::boxFollowsEachDocumentChange()
     auto *label = new GraphicsText;
     scene.addItem(label);
     label->setPos(100, 100);
+    // Changed through the text item's own calls: those reach its document.
+    QVERIFY(label->document());
     QGraphicsTextItem plain;
     for (QGraphicsTextItem *item : {static_cast<QGraphicsTextItem *>(label), &plain}) {
         QFont f = item->font();
