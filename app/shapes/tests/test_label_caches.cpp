@@ -9,6 +9,7 @@
 
 #include <QGraphicsTextItem>
 #include <QJsonArray>
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -111,6 +112,9 @@ private slots:
     void labelsDrawnAsByDocument();
     void everyCountedKindFollowsChanges_data();
     void everyCountedKindFollowsChanges();
+    void labelWithoutDocumentAnswersAsOne_data();
+    void labelWithoutDocumentAnswersAsOne();
+    void eventMakesDocumentWithLabelState();
 };
 
 void LabelCachesTest::init()
@@ -683,9 +687,7 @@ void LabelCachesTest::importLaysOutNoLabel()
 {
     MainScene scene;
     fillMixedScene(scene);
-    auto layoutOf = [](GraphicsText *label) {
-        return qobject_cast<const LabelTextLayout *>(label->document()->documentLayout());
-    };
+    auto layoutOf = [](GraphicsText *label) { return label->sharedLayout(); };
     QList<GraphicsText *> labels;
     for (GraphicsItemBase *shape : scene.shapeList()) {
         GraphicsText *label = shape->label();
@@ -700,6 +702,8 @@ void LabelCachesTest::importLaysOutNoLabel()
     render(scene);
     for (GraphicsText *label : qAsConst(labels)) {
         QVERIFY2(layoutOf(label)->isLaidOut(), qPrintable(label->toPlainText()));
+        // Drawn, measured and placed without a document of its own.
+        QVERIFY2(!label->hasDocument(), qPrintable(label->toPlainText()));
         QCOMPARE(label->boundingRect(), plainBox(label->toPlainText(), label->font()));
     }
 }
@@ -908,6 +912,97 @@ void LabelCachesTest::labelsDrawnAsByDocument()
     QVERIFY(!kept.isNull());
     QVERIFY(!unkept.isNull());
     QCOMPARE(kept, unkept);
+}
+
+void LabelCachesTest::labelWithoutDocumentAnswersAsOne_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one line") << QStringLiteral("[1] Len = 12.5px");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("line feeds") << QStringLiteral("R = 3.25mm\nArea = 33.18mm2\n");
+    QTest::newRow("carriage returns") << QStringLiteral("a\r\nb\rc\n\rd");
+    QTest::newRow("separators") << QString(QStringLiteral("a") + QChar(QChar::ParagraphSeparator) + QStringLiteral("b")
+                                           + QChar(QChar::LineSeparator) + QStringLiteral("c"));
+    QTest::newRow("no-break space and tab") << QString(QStringLiteral("W =") + QChar(QChar::Nbsp) + QStringLiteral("2\t3"));
+}
+
+// A label holding its own text answers, measures and draws as one holding a
+// document, and keeps all of it when it makes its document.
+void LabelCachesTest::labelWithoutDocumentAnswersAsOne()
+{
+    QFETCH(QString, text);
+    QGraphicsScene scene(0, 0, 300, 200);
+    auto make = [&](bool document, double y) {
+        auto *label = new GraphicsText;
+        if (document)
+            label->document();
+        QFont f = label->font();
+        f.setPixelSize(15);
+        label->setFont(f);
+        label->setPlainText(text);
+        label->setTextColor(QColor(250, 220, 0));
+        scene.addItem(label);
+        label->setPos(10.3, y);
+        return label;
+    };
+    GraphicsText *own = make(false, 5.4);
+    GraphicsText *held = make(true, 100.7);
+    QVERIFY(!own->hasDocument());
+    QVERIFY(held->hasDocument());
+    QCOMPARE(own->toPlainText(), held->toPlainText());
+    QCOMPARE(own->plainText(), held->plainText());
+    QCOMPARE(own->font(), held->font());
+    QCOMPARE(own->box(), held->box());
+    auto picture = [&](GraphicsText *label) {
+        QImage image(300, 95, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(60, 60, 60));
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(image.rect()), QRectF(QPointF(0, label->y() - 5), QSizeF(300, 95)));
+        return image;
+    };
+    const QImage before = picture(own);
+    QCOMPARE(before, picture(held));
+    // Made now, the document holds the text as the other does.
+    QVERIFY(own->document());
+    QVERIFY(own->hasDocument());
+    QCOMPARE(own->document()->toRawText(), held->document()->toRawText());
+    QCOMPARE(own->toPlainText(), held->toPlainText());
+    QCOMPARE(own->box(), held->box());
+    QCOMPARE(picture(own), before);
+}
+
+// Qt's handling of an event reaches the text item's document: the first
+// event makes it, with the label's text, font, colour and highlight.
+void LabelCachesTest::eventMakesDocumentWithLabelState()
+{
+    QGraphicsScene scene(0, 0, 300, 200);
+    auto *label = new GraphicsText;
+    QGraphicsTextItem plain;
+    QCOMPARE(label->defaultTextColor(), plain.defaultTextColor());
+    QFont f = label->font();
+    f.setPixelSize(20);
+    f.setItalic(true);
+    label->setFont(f);
+    label->setPlainText(QStringLiteral("N = 42\nA = 3.5mm2"));
+    label->setTextColor(QColor(0, 200, 0));
+    label->setHighlighted(true);
+    scene.addItem(label);
+    label->setPos(50, 50);
+    const QRectF box = label->box();
+    QVERIFY(!label->hasDocument());
+    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+    press.setButton(Qt::LeftButton);
+    press.setButtons(Qt::LeftButton);
+    press.setScenePos(label->mapToScene(box.center()));
+    press.setPos(box.center());
+    QCoreApplication::sendEvent(&scene, &press);
+    QVERIFY(label->hasDocument());
+    QCOMPARE(label->QGraphicsTextItem::toPlainText(), QStringLiteral("N = 42\nA = 3.5mm2"));
+    QCOMPARE(label->QGraphicsTextItem::font(), f);
+    QCOMPARE(label->QGraphicsTextItem::defaultTextColor(), QColor(255, 55, 255));
+    QCOMPARE(label->box(), box);
+    label->setHighlighted(false);
+    QCOMPARE(label->defaultTextColor(), QColor(0, 200, 0));
 }
 
 QTEST_MAIN(LabelCachesTest)
