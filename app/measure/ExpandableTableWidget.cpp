@@ -193,10 +193,20 @@ void ExpandableTableWidget::setCellData(int row, int column, const QString &text
         return;
     QTableWidgetItem *cell = item(row, column);
     if (!cell) {
-        m_writeGuard = true;
+        // A new cell is filled before it joins the table: each setting of a
+        // cell in the table tells the model's views (thousands of rows when
+        // a file of many shapes opens).
         cell = new QTableWidgetItem;
+        cell->setData(ValueRole, text);
+        cell->setFlags(isValueCell(row, column) ? cell->flags() | Qt::ItemIsEditable
+                                                : cell->flags() & ~Qt::ItemIsEditable);
+        cell->setTextAlignment(Qt::AlignCenter);
+        cell->setText(text);
+        cell->setData(EditedRole, false);
+        m_writeGuard = true;
         setItem(row, column, cell);
         m_writeGuard = false;
+        return;
     }
     const QVariant stored = cell->data(ValueRole);
     const bool edited = cell->data(EditedRole).toBool();
