@@ -235,8 +235,13 @@ LaidPtr layOut(QTextDocument &doc, const Key &key, const Source &source)
 int costOf(const Key &key, const Laid &laid)
 {
     int bytes = 400 + key.text.size() * 2 + laid.blocks.size() * 40;
-    for (const Laid::Run &r : laid.runs)
-        bytes += r.whole.isEmpty() ? 120 + r.glyphs.size() * 8 : 200 + r.whole.glyphIndexes().size() * 20;
+    for (const Laid::Run &r : laid.runs) {
+        const int glyphs = r.whole.isEmpty() ? r.glyphs.size() : r.whole.glyphIndexes().size();
+        bytes += r.whole.isEmpty() ? 120 + glyphs * 8 : 200 + glyphs * 20;
+        // Its part of the drawn runs, once built: a position and an index a
+        // glyph.
+        bytes += 60 + glyphs * 20;
+    }
     return bytes;
 }
 
@@ -450,8 +455,6 @@ void LabelTextLayout::ensureLaidOut() const
     }
     m_laid = laid;
     m_stale = false;
-    m_drawn.clear();
-    m_drawnKnown = false;
     // Every change of the font reaches documentChanged and so stales the
     // layout: the decoration is decided here, not at each drawing.
     const QFont &f = src.font;
@@ -461,9 +464,13 @@ void LabelTextLayout::ensureLaidOut() const
 const QVector<QGlyphRun> &LabelTextLayout::drawnRuns() const
 {
     ensureLaidOut();
-    if (m_drawnKnown)
-        return m_drawn;
-    m_drawn.clear();
+    const Laid &laid = *m_laid;
+    // The shared empty result (used on every thread) is never written.
+    static const QVector<QGlyphRun> none;
+    if (laid.runs.isEmpty())
+        return none;
+    if (laid.drawnKnown)
+        return laid.drawn;
     // Each run costs the painter a set-up of the font's glyph cache and the
     // pen: consecutive runs of one font and flags are drawn as one. A glyph
     // lands where it does either way, as the painter adds the same origin to
@@ -480,7 +487,7 @@ const QVector<QGlyphRun> &LabelTextLayout::drawnRuns() const
         drawn.setGlyphIndexes(glyphs);
         drawn.setPositions(positions);
         drawn.setFlags(flags);
-        m_drawn.append(drawn);
+        laid.drawn.append(drawn);
         glyphs.clear();
         positions.clear();
     };
@@ -497,8 +504,8 @@ const QVector<QGlyphRun> &LabelTextLayout::drawnRuns() const
             positions << placed.origin + p;
     }
     flush();
-    m_drawnKnown = true;
-    return m_drawn;
+    laid.drawnKnown = true;
+    return laid.drawn;
 }
 
 const LabelTextLayout::Laid &LabelTextLayout::laid() const

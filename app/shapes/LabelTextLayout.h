@@ -47,6 +47,12 @@ public:
         QSizeF size;
         QVector<QRectF> blocks;
         QVector<Run> runs;
+        // The runs as drawn (see drawnRuns), built at the first drawing of
+        // any label with this result: a zoom gives every label another
+        // result at each step, and building them per label was a twentieth
+        // of a step.
+        mutable QVector<QGlyphRun> drawn;
+        mutable bool drawnKnown = false;
     };
 
     explicit LabelTextLayout(QTextDocument *document);
@@ -127,12 +133,6 @@ private:
 
     mutable QSharedPointer<const Laid> m_laid;
     mutable bool m_stale = true;
-    // Built from the laid-out runs at the first drawing after a change: a
-    // whole repaint draws thousands of labels, and building the runs anew
-    // for each (and asking the document for its font) cost a fifth of a
-    // label's drawing.
-    mutable QVector<QGlyphRun> m_drawn;
-    mutable bool m_drawnKnown = false;
     mutable bool m_decorated = false;
     mutable bool m_boundKnown = false;
     mutable QSizeF m_bound;
