@@ -217,6 +217,14 @@ void ExpandableTableWidget::updateStatisticsRow(int kind, const QString &unit, i
 
 void ExpandableTableWidget::removeStatisticsRow(int kind, const QString &groupKey)
 {
+    // Most kinds have no row: for a named group that is known before its
+    // rows are counted (each item row added to a table of thousands asks
+    // for every kind not chosen).
+    if (!groupKey.isEmpty()) {
+        const auto known = m_layerItemStates.constFind(groupKey);
+        if (known == m_layerItemStates.cend() || !known->value(kind, false))
+            return;
+    }
     QString group = groupKey;
     int base = 0;
     if (!statisticsScope(group, base, nullptr, nullptr))
