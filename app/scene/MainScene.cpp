@@ -7,6 +7,7 @@
 #include "foundation/TranslationManager.h"
 #include "scene/DrawTool.h"
 #include "scene/SceneMetaTypes.h"
+#include "scene/SceneBackgroundItem.h"
 #include "scene/ShapeGroupItem.h"
 #include "scene/ToolRegistry.h"
 #include "shapes/CrossShapeMarkerGroup.h"
@@ -100,11 +101,9 @@ MainScene::MainScene(QObject *parent)
 {
     // Signal arguments that cross queued connections and signal spies.
     registerSceneMetaTypes();
-    m_backgroundItem = new QGraphicsRectItem;
+    m_backgroundItem = new SceneBackgroundItem;
     m_backgroundItem->setTransformOriginPoint(0, 0);
-    m_backgroundItem->setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);
     m_backgroundItem->setRect(sceneRect());
-    m_backgroundItem->setPen(Qt::NoPen);
     addItem(m_backgroundItem);
     setItemIndexMethod(QGraphicsScene::NoIndex);
     // Qt tells once when a band or a clear is through with its items.
@@ -396,7 +395,7 @@ void MainScene::placeShape(GraphicsItemBase *shape)
         return;
     if (!shape->QGraphicsItem::scene())
         addItem(shape);
-    ShapeGroupItem *group = openShapeGroup();
+    ShapeGroupItem *group = openShapeGroup(shape);
     group->notePlaced();
     shape->setParentItem(group);
 }
@@ -409,14 +408,18 @@ bool MainScene::isPlacedShape(const QGraphicsItem *shape) const
     return parent && parent == m_backgroundItem;
 }
 
-ShapeGroupItem *MainScene::openShapeGroup()
+ShapeGroupItem *MainScene::openShapeGroup(const QGraphicsItem *shape)
 {
     // Enough shapes per group that a scene of 100 000 keeps a few hundred
     // groups, few enough that a group of shapes added one after another
     // (a count result, a drawing session) covers a part of the picture.
     constexpr int ShapesPerGroup = 128;
     bool open = m_openGroup && m_openGroup->placedCount() < ShapesPerGroup;
-    if (open) {
+    // Nothing new under the background item since the group was last found
+    // open but the shape being placed: it stays open.
+    const quint64 added = m_backgroundItem->childrenAdded();
+    const bool onlyThisShape = added == m_groupCheckedAt + 1 && m_backgroundItem->lastChildAdded() == shape;
+    if (open && added != m_groupCheckedAt && !onlyThisShape) {
         // A shape stacks above everything under the background item put
         // there before it: anything but a shape on its way into a group
         // (made with the background item as parent) closes the group.
@@ -433,6 +436,7 @@ ShapeGroupItem *MainScene::openShapeGroup()
         m_openGroup = new ShapeGroupItem(m_backgroundItem);
         m_groups << m_openGroup;
     }
+    m_groupCheckedAt = m_backgroundItem->childrenAdded();
     return m_openGroup;
 }
 

@@ -28,6 +28,7 @@
 #include "foundation/CalibrateData.h"
 #include "foundation/DrawProperty.h"
 #include "scene/EdgeDetectInfo.h"
+#include "scene/SceneBackgroundItem.h"
 #include "shapes/ShapeHost.h"
 #include "constants/DrawType.h"
 
@@ -38,7 +39,6 @@ class GraphicsGridLine;
 class GraphicsItemBase;
 class GraphicsMeasureScaleItem;
 class QGraphicsLineItem;
-class QGraphicsRectItem;
 class QGraphicsView;
 class QJsonObject;
 class QPaintDevice;
@@ -315,7 +315,9 @@ private:
     // The group a shape placed now joins: the newest one while nothing but
     // shapes on their way into a group was put above it and it holds fewer
     // than ShapesPerGroup; a new one on top otherwise.
-    ShapeGroupItem *openShapeGroup();
+    // The group a shape being placed joins (a new one if the open one is
+    // full or anything but shapes was put under the background item since).
+    ShapeGroupItem *openShapeGroup(const QGraphicsItem *shape);
     // A zoom re-sizes every label and handle: the groups answer the whole
     // picture until they are measured again, a few at a time, once the
     // zooming pauses.
@@ -377,10 +379,13 @@ private:
     int m_importMaxDocumentPoints = -1;
     GraphicsGridLine *m_gridLine = nullptr;
     CrossShapeMarkerGroup *m_crossMarker = nullptr;
-    QGraphicsRectItem *m_backgroundItem = nullptr;
+    SceneBackgroundItem *m_backgroundItem = nullptr;
     // Whether drawBackground began a bounded pass that drawForeground ends.
     bool m_boundedPass = false;
     ShapeGroupItem *m_openGroup = nullptr;
+    // The background item's count of children added when the open group
+    // was last found open.
+    quint64 m_groupCheckedAt = 0;
     QList<ShapeGroupItem *> m_groups;
     QTimer *m_groupTightener = nullptr;
     int m_nextToTighten = 0;
