@@ -14,6 +14,7 @@
 // text files).
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -173,6 +174,9 @@ private:
     VideoWidget *m_view;
     QWidget *m_container;
     ExpandableTableWidget *m_table = nullptr;
+    // Where each shape's row was last seen; a row is answered only after
+    // the table shows it still holds that shape (see itemRowById).
+    mutable QHash<int, int> m_rowOfId;
     ShowDataBoxDelegate *m_boxDelegate = nullptr;
     // The name cell of the last row inserted while a file loads.
     QPersistentModelIndex m_pendingScroll;

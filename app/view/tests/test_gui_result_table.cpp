@@ -134,6 +134,7 @@ private Q_SLOTS:
     void firstShapeMakesLayerAndShowsTable_data();
     void firstShapeMakesLayerAndShowsTable();
     void removedRowsGoFromTheBottom();
+    void rowsFoundAgainAfterRowsMove();
     void selectionFromSceneToTable();
     void selectionFromTableToScene();
     void manyShapesSelectedInOneChange();
@@ -339,6 +340,24 @@ void ResultTableTest::removedRowsGoFromTheBottom()
     QCOMPARE(widget.findTableRowByItemId(ids.at(0)), 2);
     QCOMPARE(widget.findTableRowByItemId(ids.at(3)), 3);
     QCOMPARE(widget.findTableRowByItemId(ids.at(2)), -1);
+}
+
+// Every shape looked up, then a row above them removed: each shape is found
+// in the row it moved to, not the one it was last found in.
+void ResultTableTest::rowsFoundAgainAfterRowsMove()
+{
+    VideoWidget widget(nullptr, false);
+    QList<int> ids;
+    for (int i = 0; i < 5; ++i)
+        ids << draw(widget, 4, QPointF(0, 10 * i))->graphicsId();
+    QList<int> rows;
+    for (int id : qAsConst(ids))
+        rows << widget.findTableRowByItemId(id);
+    QCOMPARE(rows, (QList<int>{2, 3, 4, 5, 6}));
+    emit widget.scene()->itemsRemoved({ids.at(0)});
+    for (int i = 1; i < 5; ++i)
+        QCOMPARE(widget.findTableRowByItemId(ids.at(i)), rows.at(i) - 1);
+    QCOMPARE(widget.findTableRowByItemId(ids.at(0)), -1);
 }
 
 void ResultTableTest::selectionFromSceneToTable()
