@@ -63,15 +63,7 @@ void GraphicsText::useLayoutKind()
         layout->setParent(this);
         layout->setDetachedText(m_raw);
         layout->setDetachedFont(m_font);
-        m_shared = layout;
-        connect(layout, &LabelTextLayout::aboutToInvalidate, this, [this] {
-            {
-                const BoundedPass bounded;
-                prepareGeometryChange();
-            }
-            m_laidSizeKnown = false;
-            m_emKnown = false;
-        });
+        useSharedLayout(layout);
         return;
     }
     if ((m_shared != nullptr) == LayoutCachingEnabled)
@@ -88,27 +80,32 @@ void GraphicsText::useLayoutKind()
     if (LayoutCachingEnabled) {
         auto *layout = new LabelTextLayout(doc);
         doc->setDocumentLayout(layout);
-        m_shared = layout;
-        // The shared layout does not lay out at once and so tells no new
-        // size: the change of geometry is announced before each change.
-        // While the scene reports its changes as rectangles (someone listens
-        // to them, or no view shows it), Qt takes the old box there: a bound
-        // does, without laying out the text of the change before.
-        connect(layout, &LabelTextLayout::aboutToInvalidate, this, [this] {
-            {
-                const BoundedPass bounded;
-                prepareGeometryChange();
-            }
-            m_laidSizeKnown = false;
-            m_emKnown = false;
-            m_fontKnown = false;
-        });
+        useSharedLayout(layout);
     } else {
         m_shared = nullptr;
         // The document makes its own layout again when asked for one.
         doc->setDocumentLayout(nullptr);
         doc->documentLayout();
     }
+}
+
+void GraphicsText::useSharedLayout(LabelTextLayout *layout)
+{
+    m_shared = layout;
+    // The shared layout does not lay out at once and so tells no new size:
+    // the change of geometry is announced before each change. While the
+    // scene reports its changes as rectangles (someone listens to them, or
+    // no view shows it), Qt takes the old box there: a bound does, without
+    // laying out the text of the change before.
+    connect(layout, &LabelTextLayout::aboutToInvalidate, this, [this] {
+        {
+            const BoundedPass bounded;
+            prepareGeometryChange();
+        }
+        m_laidSizeKnown = false;
+        m_emKnown = false;
+        m_fontKnown = false;
+    });
 }
 
 void GraphicsText::makeDocument() const

@@ -146,6 +146,8 @@ protected:
 
 private:
     void makeDocument() const;
+    // Draws through the layout and hears of its changes.
+    void useSharedLayout(LabelTextLayout *layout);
     bool isReadable(const QPainter *painter, const QStyleOptionGraphicsItem *option) const;
     // The font's em in pixels (points at 96 dpi).
     double em() const;
