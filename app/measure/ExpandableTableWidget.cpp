@@ -192,22 +192,12 @@ void ExpandableTableWidget::setCellData(int row, int column, const QString &text
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
     QTableWidgetItem *cell = item(row, column);
-    if (!cell) {
-        // A new cell is filled before it joins the table: each setting of a
-        // cell in the table tells the model's views (thousands of rows when
-        // a file of many shapes opens).
+    // A new cell is filled before it joins the table: each setting of a
+    // cell in the table tells the model's views (thousands of rows when a
+    // file of many shapes opens).
+    const bool fresh = !cell;
+    if (fresh)
         cell = new QTableWidgetItem;
-        cell->setData(ValueRole, text);
-        cell->setFlags(isValueCell(row, column) ? cell->flags() | Qt::ItemIsEditable
-                                                : cell->flags() & ~Qt::ItemIsEditable);
-        cell->setTextAlignment(Qt::AlignCenter);
-        cell->setText(text);
-        cell->setData(EditedRole, false);
-        m_writeGuard = true;
-        setItem(row, column, cell);
-        m_writeGuard = false;
-        return;
-    }
     const QVariant stored = cell->data(ValueRole);
     const bool edited = cell->data(EditedRole).toBool();
     m_writeGuard = true;
@@ -222,6 +212,8 @@ void ExpandableTableWidget::setCellData(int row, int column, const QString &text
         cell->setText(text);
         cell->setData(EditedRole, false);
     }
+    if (fresh)
+        setItem(row, column, cell);
     m_writeGuard = false;
 }
 

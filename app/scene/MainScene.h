@@ -315,8 +315,6 @@ private:
     // The group a shape placed now joins: the newest one while nothing but
     // shapes on their way into a group was put above it and it holds fewer
     // than ShapesPerGroup; a new one on top otherwise.
-    // The group a shape being placed joins (a new one if the open one is
-    // full or anything but shapes was put under the background item since).
     ShapeGroupItem *openShapeGroup(const QGraphicsItem *shape);
     // A zoom re-sizes every label and handle: the groups answer the whole
     // picture until they are measured again, a few at a time, once the
