@@ -110,8 +110,8 @@ Key keyOf(const Source &source, bool numbered = true)
 using Laid = LabelTextLayout::Laid;
 using LaidPtr = QSharedPointer<const Laid>;
 
-// Estimated bytes (about 1.4 kB a two-line label): 10,000 such labels at
-// six sizes, a zoom in and out over the usual steps, stay in it.
+// Estimated bytes (see costOf: about 2.8 kB a two-line label with its drawn
+// runs); grown with the labels alive (fitCacheToLabels).
 constexpr int CacheBytes = 128 * 1024 * 1024;
 QCache<Key, LaidPtr> &cache()
 {
@@ -122,15 +122,16 @@ QCache<Key, LaidPtr> &cache()
 // Labels alive on the application's thread.
 int LiveLabels = 0;
 
-// A zoom shows a part of the labels at each step: with a quarter of them
-// shown over six steps in and out, every label is laid out at about two
-// sizes. A cache smaller than that loses each size just before it is
-// needed again (100,000 labels lay out every label shown at every step),
-// so it holds two layouts per label alive beyond the fixed size, up to a
-// ceiling; it shrinks again as labels go.
+// A zoom in and back out over the usual six steps needs a layout per label
+// shown at each step: at 1.1 a step, all the labels at the first steps and
+// fewer further in, about five layouts a label in all. A cache smaller than
+// that loses each size just before it is needed again, and the whole cycle
+// lays out every label again at every step (a fifth of each step). So it
+// holds six layouts per label alive beyond the fixed size, up to a ceiling;
+// it shrinks again as labels go.
 void fitCacheToLabels()
 {
-    constexpr qint64 PerLabel = 2;
+    constexpr qint64 PerLabel = 6;
     constexpr qint64 Ceiling = 1024ll * 1024 * 1024;
     QCache<Key, LaidPtr> &c = cache();
     const qint64 average = c.isEmpty() ? 1400 : std::max<qint64>(1, c.totalCost() / c.size());
