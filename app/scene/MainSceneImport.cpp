@@ -203,8 +203,14 @@ void MainScene::addImportedShape(GraphicsItemBase *shape)
 {
     if (!shape)
         return;
+    // Its geometry and guides as drawn; finishing it (in addShape) then
+    // measures it and writes its texts, once.
+    shape->setMeasuringDeferred(true);
     shape->updateGeometry();
+    shape->setMeasuringDeferred(false);
     addShape(shape, true);
+    if (shape->label())
+        shape->keepMeasureInputs();
     emit itemAdded(shape);
 }
 

@@ -390,7 +390,8 @@ void GraphicsItemBase::initFromScene()
 
 bool GraphicsItemBase::setMeasureTexts(const QList<MeasureEntry> &entries, GraphicsText *label)
 {
-    if (!m_formatter || !label)
+    // A shape being opened gets its texts from its one finished measuring.
+    if (!m_formatter || !label || m_measuringDeferred)
         return false;
     QString text;
     m_formatter->formatEntries(entries, text);
@@ -402,7 +403,8 @@ bool GraphicsItemBase::setMeasureTexts(const QList<MeasureEntry> &entries, Graph
 
 bool GraphicsItemBase::setMeasureText(const MeasureEntry &entry, GraphicsText *label)
 {
-    if (!m_formatter || !label)
+    // A shape being opened gets its texts from its one finished measuring.
+    if (!m_formatter || !label || m_measuringDeferred)
         return false;
     QString text;
     m_formatter->formatEntry(entry, text);

@@ -157,9 +157,15 @@ public:
     void removeLastPoint();
     void setPointScenePos(int index, const QPointF &scenePos);
     // While a stored shape is built point by point, adding or placing a
-    // point does not measure the shape (the label still takes its first
-    // place): the builder measures the finished shape once.
+    // point does not measure the shape, and no measuring writes its texts
+    // (the label still takes its first place): the builder measures the
+    // finished shape once.
     void setMeasuringDeferred(bool on) { m_measuringDeferred = on; }
+    // Takes what the measuring reads now as measured (see
+    // measureInputsChanged): the opener of a stored shape calls it after
+    // the shape's one finished measuring, so that its first paint does not
+    // measure it again.
+    void keepMeasureInputs();
     // A shape of any number of points from its stored points, as drawing
     // them would (first point, then one per click, the last one placed),
     // without measuring between points: updateGeometry() follows once.
@@ -311,7 +317,6 @@ protected:
     // shape then skips building and formatting its label lines again.
     // Always true while the formatter's keeping is off.
     bool measureInputsChanged() const;
-    void keepMeasureInputs();
 
     // The two guide lines across a shape's ends. Most shapes never show
     // them, so their items are made the first time they are shown; until

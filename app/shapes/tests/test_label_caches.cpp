@@ -358,6 +358,7 @@ void LabelCachesTest::everyCountedKindFollowsChanges_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("opened");
     const QList<QPair<int, const char *>> kinds = {
         {21, "circle"}, {17, "rectangle"}, {16, "angle"}, {26, "polygon"}, {4, "line"}};
     const QList<QPair<int, const char *>> changes = {{Value, "value"},
@@ -371,9 +372,12 @@ void LabelCachesTest::everyCountedKindFollowsChanges_data()
                                                      {Number, "number"},
                                                      {Moved, "moved"}};
     for (const auto &kind : kinds) {
-        for (const auto &change : changes)
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind.second, change.second))) << kind.first
-                                                                                            << change.first;
+        for (const auto &change : changes) {
+            for (bool opened : {false, true})
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1, %2%3").arg(kind.second, change.second, opened ? ", opened" : "")))
+                    << kind.first << change.first << opened;
+        }
     }
 }
 
@@ -388,8 +392,11 @@ Props countedSettings(int decimals, bool shown)
             {DrawProperty::PolyShowPerimeter, shown},      {DrawProperty::ThreeAngleShowAngle, shown}};
 }
 
-// The label text before and after one change, each read after a paint.
-QPair<QString, QString> labelAcrossChange(int kind, int change)
+// The label text before and after one change, the latter read after a
+// paint. A drawn shape is painted twice before the change; an opened one
+// (from a stored document) is not painted before it, so that the change
+// meets what the opening kept.
+QPair<QString, QString> labelAcrossChange(int kind, int change, bool opened)
 {
     const QMap<int, QList<QPointF>> points = {
         {21, {{600, 300}, {680, 330}}},
@@ -401,10 +408,22 @@ QPair<QString, QString> labelAcrossChange(int kind, int change)
     calibratedScene(scene);
     scene.setDrawProperty(countedSettings(3, true));
     const QList<QPointF> clicks = points.value(kind);
-    GraphicsItemBase *shape = kind == 26 ? drawFinished(scene, kind, clicks + QList<QPointF>{clicks.last()})
-                                         : draw(scene, kind, clicks);
-    render(scene);
-    render(scene);
+    GraphicsItemBase *shape = nullptr;
+    if (opened) {
+        QJsonArray stored;
+        for (const QPointF &p : clicks)
+            stored.append(QJsonObject{{"x", p.x()}, {"y", p.y()}});
+        scene.importItemsJson(
+            QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"type", kind}, {"point", stored}}}).toJson()), 1);
+        if (scene.shapeList().size() != 1)
+            return {};
+        shape = scene.shapeList().first();
+    } else {
+        shape = kind == 26 ? drawFinished(scene, kind, clicks + QList<QPointF>{clicks.last()})
+                           : draw(scene, kind, clicks);
+        render(scene);
+        render(scene);
+    }
     const QString before = shape->label()->plainText();
     switch (change) {
     case Value:
@@ -446,15 +465,17 @@ QPair<QString, QString> labelAcrossChange(int kind, int change)
 
 } // namespace
 
-// The counted kinds skip measuring in a paint while nothing changed: after
-// each change their label reads as one worked out with nothing kept.
+// The counted kinds, drawn or opened, skip measuring in a paint while
+// nothing changed: after each change their label reads as one worked out
+// with nothing kept.
 void LabelCachesTest::everyCountedKindFollowsChanges()
 {
     QFETCH(int, kind);
     QFETCH(int, change);
-    const auto kept = labelAcrossChange(kind, change);
+    QFETCH(bool, opened);
+    const auto kept = labelAcrossChange(kind, change, opened);
     setCaching(false);
-    const auto unkept = labelAcrossChange(kind, change);
+    const auto unkept = labelAcrossChange(kind, change, opened);
     setCaching(true);
     QVERIFY(!kept.first.isEmpty());
     QCOMPARE(kept, unkept);
