@@ -294,25 +294,25 @@ int ResultTableController::itemRowById(int graphicsId) const
     // Shapes' rows exist only in a table that has been made.
     if (!m_table)
         return -1;
-    auto holds = [this](int row, int id) {
+    // The shape id a row holds (none for layer and statistics rows).
+    auto storedId = [this](int row) {
         const QTableWidgetItem *item = m_table->item(row, 1);
-        if (!item)
-            return false;
-        const QVariant stored = item->data(Qt::UserRole);
-        return stored.isValid() && stored.toInt() == id;
+        return item ? item->data(Qt::UserRole) : QVariant();
     };
     // Every shape is looked up after a change of the calibration or the
     // scale: searching the table for each was quadratic in the rows. Rows
     // move as rows come and go, so a kept row is checked, and the table is
     // read again whole when it no longer holds the shape.
     const auto kept = m_rowOfId.constFind(graphicsId);
-    if (kept != m_rowOfId.cend() && *kept < m_table->rowCount() && holds(*kept, graphicsId))
-        return *kept;
+    if (kept != m_rowOfId.cend() && *kept < m_table->rowCount()) {
+        const QVariant stored = storedId(*kept);
+        if (stored.isValid() && stored.toInt() == graphicsId)
+            return *kept;
+    }
     m_rowOfId.clear();
     int found = -1;
     for (int row = 0; row < m_table->rowCount(); ++row) {
-        const QTableWidgetItem *item = m_table->item(row, 1);
-        const QVariant stored = item ? item->data(Qt::UserRole) : QVariant();
+        const QVariant stored = storedId(row);
         if (!stored.isValid())
             continue;
         const int id = stored.toInt();
