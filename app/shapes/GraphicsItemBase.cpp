@@ -6,6 +6,7 @@
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/PointHolderItem.h"
 #include "shapes/SelectionBurst.h"
 #include "shapes/ShapeHost.h"
 #include "foundation/SettingIni.h"
@@ -543,12 +544,15 @@ GraphicsPoint *GraphicsItemBase::createPoint(const QPointF &pos)
 {
     const int kind = typeId();
     const double halfSize = itemScale() * ((kind == 8 || kind == 44) ? 5.0 : 7.0);
-    auto *point = new GraphicsPoint(pos, m_scene, m_pointMoveMode, m_pointShape, halfSize, this);
+    auto *point = new GraphicsPoint(pos, m_scene, m_pointMoveMode, m_pointShape, halfSize, pointParent());
     point->setPen(m_pointPen);
     point->setZValue(100);
     m_points.append(point);
+    // A new point is shown.
     if (showPoints())
         updatePointsAppearance(m_selectedHighlight);
+    else
+        setPointHolderShown(true);
     updateEndMarkers();
     emit pointAdded(m_points.size() - 1);
     return point;
@@ -961,19 +965,36 @@ void GraphicsItemBase::setSelectedHighlight(bool on)
 void GraphicsItemBase::updatePointsAppearance(bool highlighted)
 {
     const QList<GraphicsPoint *> copy = m_points;
+    bool anyShown = false;
     for (GraphicsPoint *p : copy) {
         QColor colour = m_pointPen.color();
         if (highlighted && p->isMarked()) {
             p->setVisible(true);
             p->setZValue(999);
             colour = invertedColor(colour);
+            anyShown = true;
         } else {
             p->setVisible(showPoints());
             if (showPoints())
                 p->setZValue(999);
+            anyShown = anyShown || showPoints();
         }
         p->setColor(colour);
     }
+    setPointHolderShown(anyShown);
+}
+
+QGraphicsItem *GraphicsItemBase::pointParent()
+{
+    if (!m_pointHolder)
+        m_pointHolder = new PointHolderItem(this);
+    return m_pointHolder;
+}
+
+void GraphicsItemBase::setPointHolderShown(bool shown)
+{
+    if (m_pointHolder)
+        m_pointHolder->setVisible(shown);
 }
 
 void GraphicsItemBase::setPointsMarked(bool on)

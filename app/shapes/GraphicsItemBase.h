@@ -25,6 +25,7 @@
 
 class GraphicsPoint;
 class GraphicsText;
+class PointHolderItem;
 class ShapeHost;
 class QGraphicsLineItem;
 
@@ -66,6 +67,11 @@ public:
     virtual void setShowPoints(bool) {}
     virtual bool showPoints() const { return false; }
     virtual GraphicsPoint *createPoint(const QPointF &pos);
+    // What a new control point hangs under (made on first use).
+    QGraphicsItem *pointParent();
+    // The points' holder is shown while one of the points is: whoever shows
+    // or hides points says whether one is left shown.
+    void setPointHolderShown(bool shown);
     virtual void updateGeometry();
     virtual void updateLabelPosition();
     // Moves the labels to where the kind's paint anchors them. The paint
@@ -341,6 +347,8 @@ protected:
     mutable QPen m_shapePen;
 
     QList<GraphicsPoint *> m_points;
+    // The parent of the points, made with the first (see PointHolderItem).
+    PointHolderItem *m_pointHolder = nullptr;
     ShapeHost *m_scene;
     int m_unitIndex;
     int m_pointMoveMode;

@@ -46,6 +46,7 @@ void GraphicsMeasureScaleItem::applyProperties()
         p->setMarked(false);
         p->hide();
     }
+    setPointHolderShown(false);
     auto value = [this](DrawProperty key) { return m_properties.value(static_cast<int>(key)); };
     const QVariant showText = value(DrawProperty::MeasureScaleShowMagnification);
     m_scaleTextItem->setVisible(showText.isValid() ? showText.toBool() : true);

@@ -3,6 +3,7 @@
 
 #include "foundation/GeometryHelpers.h"
 #include "shapes/GraphicsItemBase.h"
+#include "shapes/PointHolderItem.h"
 #include "shapes/SelectionBurst.h"
 #include "shapes/ShapeHost.h"
 
@@ -177,7 +178,7 @@ void GraphicsPoint::updateMarker()
     }
     // Arrow heads and ticks are drawn relative to the owning shape's first
     // two points; without them the marker stays as it is.
-    auto *shape = dynamic_cast<GraphicsItemBase *>(parentItem());
+    GraphicsItemBase *shape = ownerShape();
     const QList<GraphicsPoint *> points = shape ? shape->points() : QList<GraphicsPoint *>();
     if (m_shape == 3 || m_shape == 4) {
         if (points.size() < 2 || (this != points.at(0) && this != points.at(1)))
@@ -207,6 +208,14 @@ void GraphicsPoint::updateMarker()
         return;
     }
     setBrush(Qt::NoBrush);
+}
+
+GraphicsItemBase *GraphicsPoint::ownerShape() const
+{
+    QGraphicsItem *owner = parentItem();
+    if (owner && owner->type() == PointHolderItem::Type)
+        owner = owner->parentItem();
+    return dynamic_cast<GraphicsItemBase *>(owner);
 }
 
 QVariant GraphicsPoint::itemChange(GraphicsItemChange change, const QVariant &value)

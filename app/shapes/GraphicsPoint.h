@@ -6,6 +6,7 @@
 #include <QGraphicsPathItem>
 #include <QObject>
 
+class GraphicsItemBase;
 class ShapeHost;
 
 class GraphicsPoint : public QObject, public QGraphicsPathItem
@@ -22,6 +23,8 @@ public:
                   QGraphicsItem *parent);
 
     int type() const override { return Type; }
+    // The shape the point belongs to (through the shape's point holder).
+    GraphicsItemBase *ownerShape() const;
 
     QPointF anchorPos() const { return m_anchorPos; }
     // Moves the point programmatically: anchor and position together.

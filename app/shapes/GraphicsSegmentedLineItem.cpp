@@ -87,12 +87,13 @@ bool GraphicsSegmentedLineItem::insertPointAt(const QPointF &scenePos)
     if (segment < 0)
         return false;
     const QPointF at = constrainToLine(positions.at(segment), positions.at(segment + 1), local, true);
-    auto *point = new GraphicsPoint(at, m_scene, m_pointMoveMode, m_pointShape, itemScale() * 7.0, this);
+    auto *point = new GraphicsPoint(at, m_scene, m_pointMoveMode, m_pointShape, itemScale() * 7.0, pointParent());
     point->setPen(m_pointPen);
     point->setZValue(100);
     const QColor c = m_pointPen.color();
     point->setColor(QColor(255 - c.red(), 255 - c.green(), 255 - c.blue()));
     m_points.insert(segment + 1, point);
+    setPointHolderShown(true);
     connect(point, &GraphicsPoint::posChanged, this, &GraphicsItemBase::slotposChanged, Qt::UniqueConnection);
     emit pointAdded(segment + 1);
     if (GraphicsText *label = createExtraLabel(m_label ? m_label->pen().color() : QColor())) {

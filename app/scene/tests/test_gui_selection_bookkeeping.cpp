@@ -53,9 +53,9 @@ QGraphicsItem *partOf(GraphicsItemBase *shape, char part)
     case 'l': return shape->label();
     case 'e': return shape->extraLabels().value(0);
     case 'h': {
-        GraphicsPoint *handle = shape->points().first();
-        handle->setVisible(true);
-        return handle;
+        // Shown as a highlighted shape shows its handles.
+        shape->updatePointsAppearance(true);
+        return shape->points().first();
     }
     default: return shape;
     }

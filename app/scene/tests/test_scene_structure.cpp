@@ -378,9 +378,9 @@ void SceneStructureTest::newShapeLabelledBeforeItsFirstPaint()
     QCOMPARE(extraAfter, extraAtAdd);
 }
 
-// Each shape is its item, its label and its handles: guide lines that are
-// not shown are no items (a scene of thousands of shapes walks every item
-// on each paint).
+// Each shape is its item, its label, its handles and their holder: guide
+// lines that are not shown are no items (a scene of thousands of shapes
+// walks every item on each paint).
 void SceneStructureTest::shapesBringOnlyLabelAndHandles()
 {
     MainScene scene;
@@ -395,7 +395,7 @@ void SceneStructureTest::shapesBringOnlyLabelAndHandles()
         shape->setSelected(true);
         shape->setSelectedHighlight(true);
     }
-    QCOMPARE(scene.items().size() - before, 10 * (1 + 1 + 2));
+    QCOMPARE(scene.items().size() - before, 10 * (1 + 1 + 1 + 2));
 }
 
 void SceneStructureTest::selectedPartReportsItsShape_data()
@@ -435,8 +435,8 @@ void SceneStructureTest::selectedPartReportsItsShape()
     if (part == QLatin1String("label")) {
         selected = shape->label();
     } else if (part == QLatin1String("handle")) {
+        shape->updatePointsAppearance(true);
         selected = shape->points().first();
-        selected->setVisible(true);
     } else if (part.endsWith(QLatin1String("extra"))) {
         QVERIFY(shape->extraLabels().size() >= 2);
         selected = part.startsWith(QLatin1String("last")) ? shape->extraLabels().last() : shape->extraLabels().first();

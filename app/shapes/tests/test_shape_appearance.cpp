@@ -110,6 +110,8 @@ private slots:
     void repaintDoesNotAnnounce();
     void paintRelationAuxiliaryLines_data();
     void paintRelationAuxiliaryLines();
+    void handlesShownThroughTheirHolder_data();
+    void handlesShownThroughTheirHolder();
 };
 
 void ShapeAppearanceTest::kindSettings_data()
@@ -586,9 +588,9 @@ void ShapeAppearanceTest::guideItemsMadeWhenShown()
         children[eager] = shape->childItems().size();
     }
     QCOMPARE(pictures[0], pictures[1]);
-    // Label and two handles, and the two guides once shown.
-    QCOMPARE(children[0], shown ? 5 : 3);
-    QCOMPARE(children[1], 5);
+    // Label and the handles' holder, and the two guides once shown.
+    QCOMPARE(children[0], shown ? 4 : 2);
+    QCOMPARE(children[1], 4);
     if (shown && kind == 4) {
         // The guides are in the picture: across the line's end at (600, 260).
         QVERIFY(colourNear(pictures[0], 600, 240, QColor(0, 255, 255)) || colourNear(pictures[0], 600, 240, Qt::red));
@@ -825,6 +827,73 @@ void ShapeAppearanceTest::calibrationStyle()
     QCOMPARE(props.value(DrawProperty::MeasureScaleIsNotNosepiece).toBool(), !nosepiece);
     QCOMPARE(props.value(DrawProperty::MeasureScaleFontFamily).toString(), QStringLiteral("Courier"));
     QCOMPARE(props.value(DrawProperty::MeasureScaleDecimalPrecision).toInt(), written);
+}
+
+// Handles hang under one holder per shape, hidden with them: shown while
+// drawing and when highlighted, each where the shape put it and above the
+// label, and the picture the same as with the handles straight under the
+// shape.
+void ShapeAppearanceTest::handlesShownThroughTheirHolder_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<QPointF>>("clicks");
+    QTest::newRow("line") << 4 << QList<QPointF>{{100, 100}, {300, 200}};
+    QTest::newRow("circle") << 21 << QList<QPointF>{{400, 300}, {460, 300}};
+    QTest::newRow("rectangle") << 17 << QList<QPointF>{{500, 100}, {700, 250}};
+    QTest::newRow("outline") << 26 << QList<QPointF>{{100, 400}, {200, 380}, {250, 480}, {150, 520}};
+}
+
+void ShapeAppearanceTest::handlesShownThroughTheirHolder()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<QPointF>, clicks);
+    MainScene scene;
+    prepareScene(scene, 800, 600);
+    GraphicsItemBase *shape = draw(scene, kind, clicks, false);
+    QVERIFY(shape);
+    // While drawing, the holder hides no handle that is shown.
+    for (GraphicsPoint *point : shape->points())
+        QCOMPARE(point->isVisible(), point->isVisibleTo(point->parentItem()));
+    shape->setDrawingFinished(true);
+    scene.addShape(shape, false);
+    shape->updatePointsAppearance(false);
+    // The outline's "finish drawing" tip, left by drawing without the tool.
+    if (GraphicsText *tip = currentFinishTip())
+        tip->hide();
+    const QList<GraphicsPoint *> points = shape->points();
+    QVERIFY(!points.isEmpty());
+    for (GraphicsPoint *point : points) {
+        QVERIFY(!point->isVisible());
+        QCOMPARE(point->ownerShape(), shape);
+        QVERIFY(!scene.items(point->scenePos()).contains(point));
+    }
+    QVERIFY(!points.first()->parentItem()->isVisible());
+
+    shape->setSelectedHighlight(true);
+    for (GraphicsPoint *point : points) {
+        QCOMPARE(point->isVisible(), point->isMarked());
+        if (!point->isVisible())
+            continue;
+        QVERIFY(points.first()->parentItem()->isVisible());
+        // A handle (this one, or one of the shape's on the same place) is
+        // the topmost item at its place, above the label.
+        const QGraphicsItem *top = scene.items(point->scenePos()).value(0);
+        QVERIFY(top && top->type() == GraphicsPoint::Type);
+        QCOMPARE(static_cast<const GraphicsPoint *>(top)->ownerShape(), shape);
+        QCOMPARE(top->scenePos(), point->scenePos());
+        QCOMPARE(point->scenePos(), shape->mapToScene(point->pos()));
+    }
+    const QImage held = render(scene);
+    // The same handles straight under the shape, as children of their own.
+    for (GraphicsPoint *point : points)
+        point->setParentItem(shape);
+    QCOMPARE(render(scene), held);
+    for (GraphicsPoint *point : points)
+        QCOMPARE(point->ownerShape(), shape);
+
+    shape->setSelectedHighlight(false);
+    for (GraphicsPoint *point : points)
+        QVERIFY(!point->isVisible());
 }
 
 QTEST_MAIN(ShapeAppearanceTest)
