@@ -195,13 +195,14 @@ void GraphicsArcItem::applyProperties()
 
 QRectF GraphicsArcItem::boundingRect() const
 {
-    const QPainterPath path = buildPath();
-    if (path.isEmpty())
+    // The outline is m_path: the one kind that draws more (the circle and
+    // line) has its own bounding rectangle.
+    if (m_path.isEmpty())
         return QRectF();
+    QRectF box = m_path.controlPointRect();
     // 10 beyond the outline, and never less than half the pen, so that a
     // wide pen is not clipped.
     const double margin = 10 + m_linePen.widthF() / 2;
-    QRectF box = path.controlPointRect();
     QPointF centre;
     if (m_showCenter && crossCentre(centre)) {
         const double d = 7 * itemScale();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "shapes/GraphicsItemBase.h"
+#include "shapes/OutlinePath.h"
 
 class GraphicsArcItem : public GraphicsItemBase
 {
@@ -60,5 +61,5 @@ protected:
     void setThirdPointPos(int index, const QPointF &scenePos);
     void keepThirdPointPerpendicular();
 
-    QPainterPath m_path;
+    OutlinePath m_path;
 };
