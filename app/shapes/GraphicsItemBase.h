@@ -67,11 +67,6 @@ public:
     virtual void setShowPoints(bool) {}
     virtual bool showPoints() const { return false; }
     virtual GraphicsPoint *createPoint(const QPointF &pos);
-    // What a new control point hangs under (made on first use).
-    QGraphicsItem *pointParent();
-    // The points' holder is shown while one of the points is: whoever shows
-    // or hides points says whether one is left shown.
-    void setPointHolderShown(bool shown);
     virtual void updateGeometry();
     virtual void updateLabelPosition();
     // Moves the labels to where the kind's paint anchors them. The paint
@@ -297,6 +292,12 @@ protected:
     // Kinds with one extra label per segment or distance create the labels
     // that their points call for; the JSON reader runs it after the points.
     virtual void fitExtraLabels() {}
+    // What a new control point hangs under (made on first use).
+    QGraphicsItem *pointParent();
+    // The points' holder is shown while one of the points is: whoever shows
+    // or hides points says whether one is left shown.
+    void setPointHolderShown(bool shown);
+
     // The position and serial-number marks: the text as the measurement
     // text and the label's text, the label shown unless the kind's show
     // flag is false; answers whether the label text changed.
