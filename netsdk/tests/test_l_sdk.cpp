@@ -326,7 +326,7 @@ TEST_F(LSdkTest, RepeatedPeriodDecodesAsTheFirstOne)
                 else
                     differing += known->second != luma;
                 counters.push_back(n);
-                stamps.push_back(p->pts);
+                stamps.push_back(+p->pts); // a copy: the packed field is not aligned for a reference
                 l_sdk_dec_free_md_data(p);
             }
             return counters.size() >= 4 * kPeriod;
