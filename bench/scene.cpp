@@ -22,7 +22,10 @@
 // shape), "whole", "oldview" (the shapes in a plain QGraphicsView
 // instead of the program's GraphicsView over its picture widget, where they
 // are shown otherwise) and "rows" (the shapes listed band by band across
-// the picture, as a count lists them, instead of scattered), "split" (each
+// the picture, as a count lists them, instead of scattered), "labelled"
+// (each plain item also carries its shape's label text, as a Qt simple text
+// item that keeps its size on the screen: what the labels' text costs with
+// Qt's cheapest fixed-size labels; not for the still file), "split" (each
 // frame's step, the events after it with the paint they bring, and the
 // whole-view paint printed on stderr, with the start of the events as the
 // monotonic clock's milliseconds to window a perf record -k CLOCK_MONOTONIC);
@@ -38,6 +41,7 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QImageReader>
 #include <QJsonArray>
@@ -193,6 +197,33 @@ QGraphicsItem *plainItem(const Geometry &g, QGraphicsItem *parent)
     return item;
 }
 
+// A shape's label as the plain side may carry it: text, font, colour and
+// place taken from the shape once it is shown.
+struct PlainLabel
+{
+    QString text;
+    QFont font;
+    QColor colour;
+    QPointF at;
+};
+
+// "labelled": each plain item also carries its shape's label, as the
+// cheapest fixed-size label Qt offers (a simple text item that ignores the
+// view's scale), to show what drawing the labels' text costs by itself.
+bool PlainLabelled = false;
+
+void addPlainLabel(const PlainLabel &label, QGraphicsItem *item)
+{
+    if (label.text.isEmpty())
+        return;
+    auto *text = new QGraphicsSimpleTextItem(label.text, item);
+    text->setFont(label.font);
+    text->setBrush(label.colour);
+    text->setPen(Qt::NoPen);
+    text->setFlag(QGraphicsItem::ItemIgnoresTransformations, true);
+    text->setPos(item->mapFromScene(label.at));
+}
+
 struct Figures
 {
     std::vector<double> runs;
@@ -315,7 +346,8 @@ double heapInUse()
 // are, instead of the program's own view.
 bool ShapesInPlainView = false;
 
-Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QString &document, QSize picture)
+Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QString &document, QSize picture,
+                const std::vector<PlainLabel> *labels = nullptr)
 {
     Setup s;
     s.scene = std::make_unique<MainScene>();
@@ -328,8 +360,11 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
     if (content == Content::Shapes) {
         scene.importItemsJson(document, 1);
     } else {
-        for (const Geometry &g : geometry)
-            plainItem(g, scene.backgroundItem());
+        for (size_t n = 0; n < geometry.size(); ++n) {
+            QGraphicsItem *item = plainItem(geometry[n], scene.backgroundItem());
+            if (labels && n < labels->size())
+                addPlainLabel((*labels)[n], item);
+        }
     }
     s.buildMs = built.nsecsElapsed() / 1e6;
     s.heapBytes = heapInUse() - heapBefore;
@@ -361,6 +396,37 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
     waitUntilShown(view);
     view.viewport()->repaint();
     return s;
+}
+
+// The shapes' labels as the program shows them, one per geometry entry,
+// for the "labelled" plain side. A label is placed at its shape's first
+// drawing: the whole scene is drawn once, small, before they are read.
+std::vector<PlainLabel> shapeLabels(const std::vector<Geometry> &geometry, const QString &document, QSize picture)
+{
+    Setup s = makeScene(Content::Shapes, geometry, document, picture);
+    {
+        QImage small(picture / 8, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&small);
+        s.scene->render(&painter, QRectF(), QRectF(QPointF(0, 0), picture));
+    }
+    std::vector<PlainLabel> out;
+    const QList<GraphicsItemBase *> &shapes = s.scene->shapeList();
+    if (size_t(shapes.size()) != geometry.size()) {
+        std::fprintf(stderr, "labelled: %d shapes for %d entries, the plain items go without labels\n",
+                     int(shapes.size()), int(geometry.size()));
+        return out;
+    }
+    for (const GraphicsItemBase *shape : shapes) {
+        PlainLabel label;
+        if (const GraphicsText *text = shape->label(); text && text->isVisible()) {
+            label.text = text->plainText();
+            label.font = text->font();
+            label.colour = text->defaultTextColor();
+            label.at = text->scenePos();
+        }
+        out.push_back(label);
+    }
+    return out;
 }
 
 double panRun(Setup &s)
@@ -502,7 +568,9 @@ double selectAllRun(Setup &s, QSize picture)
     return ms;
 }
 
-double addOneRun(Setup &s, Content content, QSize picture)
+// With "labelled", a new plain item carries the text of a label of the
+// scene, placed beside it as the shapes place theirs.
+double addOneRun(Setup &s, Content content, QSize picture, const std::vector<PlainLabel> &labels)
 {
     const std::vector<Geometry> extra = makeGeometry(Frames, picture.width(), picture.height());
     return frames(*s.view, [&](int i) {
@@ -516,7 +584,12 @@ double addOneRun(Setup &s, Content content, QSize picture)
             shape->setDrawingFinished(true);
             s.scene->addShape(shape, false);
         } else {
-            plainItem(g, s.scene->backgroundItem());
+            QGraphicsItem *item = plainItem(g, s.scene->backgroundItem());
+            if (!labels.empty()) {
+                PlainLabel label = labels[size_t(i) % labels.size()];
+                label.at = item->sceneBoundingRect().bottomRight();
+                addPlainLabel(label, item);
+            }
         }
     }, Paint::Updates);
 }
@@ -663,6 +736,7 @@ int main(int argc, char **argv)
     SplitFrames = parts.removeAll(QStringLiteral("split")) > 0;
     ShapesInPlainView = parts.removeAll(QStringLiteral("oldview")) > 0;
     ByRows = parts.removeAll(QStringLiteral("rows")) > 0;
+    PlainLabelled = parts.removeAll(QStringLiteral("labelled")) > 0;
     // "open:N" opens a still file of N shapes instead of 10,000 (the results
     // table that the file fills grows slowly with many rows).
     int openCount = 10000;
@@ -678,8 +752,9 @@ int main(int argc, char **argv)
     }
     auto wanted = [&](const char *part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
     std::printf("%d runs of %d frames; per row min / median / max of the run medians in ms; ratio of medians "
-                "shapes / plain items; shapes in %s, plain items in a plain QGraphicsView; shapes %s\n",
+                "shapes / plain items; shapes in %s, plain items%s in a plain QGraphicsView; shapes %s\n",
                 Runs, Frames, ShapesInPlainView ? "a plain QGraphicsView" : "the program's view (GraphicsView)",
+                PlainLabelled ? " with the shapes' label texts (simple text items of fixed screen size)" : "",
                 ByRows ? "listed band by band" : "scattered");
 
     const QSize picture(1920, 1080);
@@ -700,6 +775,10 @@ int main(int argc, char **argv)
         }
     }
     auto row = [&](const char *name) { return rows.contains(QLatin1String(name)); };
+    const bool plainWanted = qgetenv("BENCH_ONLY").isEmpty() || qgetenv("BENCH_ONLY") == "plain";
+    std::vector<PlainLabel> labels;
+    if (PlainLabelled && plainWanted && wanted("scene"))
+        labels = shapeLabels(geometry, document, picture);
     Figures pan[2], zoom[2], selectOne[2], selectAll[2], addOne[2], open[2];
     for (int run = 0; run < Runs && wanted("scene"); ++run) {
         for (Content content : {Content::Shapes, Content::PlainItems}) {
@@ -708,7 +787,7 @@ int main(int argc, char **argv)
             const QByteArray only = qgetenv("BENCH_ONLY");
             if (!only.isEmpty() && only != (content == Content::Shapes ? "shapes" : "plain"))
                 continue;
-            Setup s = makeScene(content, geometry, document, picture);
+            Setup s = makeScene(content, geometry, document, picture, &labels);
             if (row("pan"))
                 pan[c].add(panRun(s));
             if (row("zoom"))
@@ -718,7 +797,7 @@ int main(int argc, char **argv)
             if (row("all"))
                 selectAll[c].add(selectAllRun(s, picture));
             if (row("add"))
-                addOne[c].add(addOneRun(s, content, picture));
+                addOne[c].add(addOneRun(s, content, picture, labels));
         }
     }
     std::printf("10 000 shapes, 1920x1080 picture, 1920x1080 view\n");
@@ -772,9 +851,12 @@ int main(int argc, char **argv)
         const std::vector<Geometry> many = makeGeometry(largeCount, big.width(), big.height());
         const QString manyDocument = layerDocument(many);
         Figures bigPan[2], bigZoom[2], bigBuild[2], bigHeap[2];
+        std::vector<PlainLabel> manyLabels;
+        if (PlainLabelled && plainWanted)
+            manyLabels = shapeLabels(many, manyDocument, big);
         for (int run = 0; run < Runs; ++run) {
             for (Content content : {Content::Shapes, Content::PlainItems}) {
-                Setup s = makeScene(content, many, manyDocument, big);
+                Setup s = makeScene(content, many, manyDocument, big, &manyLabels);
                 bigBuild[int(content)].add(s.buildMs);
                 bigHeap[int(content)].add(s.heapBytes / largeCount);
                 bigPan[int(content)].add(panRun(s));
