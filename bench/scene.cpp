@@ -775,17 +775,20 @@ int main(int argc, char **argv)
         }
     }
     auto row = [&](const char *name) { return rows.contains(QLatin1String(name)); };
-    const bool plainWanted = qgetenv("BENCH_ONLY").isEmpty() || qgetenv("BENCH_ONLY") == "plain";
+    // BENCH_ONLY=shapes or plain: one side of the scene part alone, to
+    // profile it.
+    const QByteArray only = qgetenv("BENCH_ONLY");
+    auto sideWanted = [&only](Content content) {
+        return only.isEmpty() || only == (content == Content::Shapes ? "shapes" : "plain");
+    };
     std::vector<PlainLabel> labels;
-    if (PlainLabelled && plainWanted && wanted("scene"))
+    if (PlainLabelled && sideWanted(Content::PlainItems) && wanted("scene"))
         labels = shapeLabels(geometry, document, picture);
     Figures pan[2], zoom[2], selectOne[2], selectAll[2], addOne[2], open[2];
     for (int run = 0; run < Runs && wanted("scene"); ++run) {
         for (Content content : {Content::Shapes, Content::PlainItems}) {
             const int c = int(content);
-            // BENCH_ONLY=shapes or plain: one side alone, to profile it.
-            const QByteArray only = qgetenv("BENCH_ONLY");
-            if (!only.isEmpty() && only != (content == Content::Shapes ? "shapes" : "plain"))
+            if (!sideWanted(content))
                 continue;
             Setup s = makeScene(content, geometry, document, picture, &labels);
             if (row("pan"))
@@ -852,7 +855,7 @@ int main(int argc, char **argv)
         const QString manyDocument = layerDocument(many);
         Figures bigPan[2], bigZoom[2], bigBuild[2], bigHeap[2];
         std::vector<PlainLabel> manyLabels;
-        if (PlainLabelled && plainWanted)
+        if (PlainLabelled)
             manyLabels = shapeLabels(many, manyDocument, big);
         for (int run = 0; run < Runs; ++run) {
             for (Content content : {Content::Shapes, Content::PlainItems}) {

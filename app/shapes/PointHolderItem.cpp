@@ -19,4 +19,3 @@ QRectF PointHolderItem::boundingRect() const
 void PointHolderItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
 {
 }
-
