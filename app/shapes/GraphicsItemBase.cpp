@@ -5,6 +5,7 @@
 #include "shapes/DrawingTipGuard.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"
+#include "shapes/InternedValue.h"
 #include "shapes/GraphicsText.h"
 #include "shapes/PointHolderItem.h"
 #include "shapes/SelectionBurst.h"
@@ -594,6 +595,7 @@ void GraphicsItemBase::setLineColor(const QVariant &color)
     if (!color.isValid() || !color.canConvert<QColor>())
         return;
     m_linePen.setColor(color.value<QColor>());
+    m_linePen = interned(m_linePen);
     update();
 }
 
@@ -754,6 +756,7 @@ void GraphicsItemBase::setPointColor(const QVariant &color)
     if (!c.isValid())
         return;
     m_pointPen.setColor(c);
+    m_pointPen = interned(m_pointPen);
     for (GraphicsPoint *p : qAsConst(m_points))
         p->setColor(c);
     update();

@@ -3,6 +3,7 @@
 
 #include "foundation/GeometryHelpers.h"
 #include "shapes/GraphicsItemBase.h"
+#include "shapes/InternedValue.h"
 #include "shapes/PointHolderItem.h"
 #include "shapes/SelectionBurst.h"
 #include "shapes/ShapeHost.h"
@@ -145,10 +146,12 @@ void GraphicsPoint::refreshOutline() const
 
 void GraphicsPoint::setColor(const QColor &color)
 {
+    // The handles of a shape, and of all shapes of one colour, share their
+    // pen and brush.
     QPen p = pen();
     p.setColor(color);
-    setPen(p);
-    setBrush(m_shape == 3 ? QBrush(color) : QBrush(Qt::NoBrush));
+    setPen(interned(p));
+    setBrush(m_shape == 3 ? interned(QBrush(color)) : QBrush(Qt::NoBrush));
 }
 
 void GraphicsPoint::rebuildPath()
@@ -173,7 +176,8 @@ void GraphicsPoint::updateMarker()
             path.moveTo(h, h);
             path.lineTo(0, 0);
         }
-        setPath(path);
+        // Every handle of a kind at one zoom has the same marker.
+        setPath(interned(path));
         return;
     }
     // Arrow heads and ticks are drawn relative to the owning shape's first

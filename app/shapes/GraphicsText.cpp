@@ -2,6 +2,7 @@
 #include "shapes/GraphicsText.h"
 
 #include "shapes/GraphicsItemBase.h"
+#include "shapes/InternedValue.h"
 #include "shapes/LabelTextLayout.h"
 #include "shapes/SelectionBurst.h"
 
@@ -395,6 +396,7 @@ void GraphicsText::setMovable(bool movable)
 void GraphicsText::setTextColor(const QColor &color)
 {
     m_pen.setColor(color);
+    m_pen = interned(m_pen);
     if (m_hasDocument)
         QGraphicsTextItem::setDefaultTextColor(m_highlighted ? inverted(color) : color);
     m_paletteStale = false;

@@ -96,6 +96,7 @@ private slots:
     void handleOutlineFollowsPen_data();
     void handleOutlineFollowsPen();
     void handlesShareOutlines();
+    void equalPensShared();
     void selectionHighlight();
     void highlightedLabelColour_data();
     void highlightedLabelColour();
@@ -422,6 +423,40 @@ void ShapeAppearanceTest::handlesShareOutlines()
                 }
             }
         }
+    }
+}
+
+// Shapes of one colour share the data of their handles' pens and their
+// labels' pens (thousands of shapes of a count would otherwise hold a copy
+// each); a colour given to one shape later leaves the others as they were.
+void ShapeAppearanceTest::equalPensShared()
+{
+    MainScene scene;
+    prepareScene(scene);
+    QList<GraphicsItemBase *> lines;
+    for (int n = 0; n < 3; ++n) {
+        GraphicsItemBase *line = draw(scene, 4, {QPointF(100, 100 + 50 * n), QPointF(300, 100 + 50 * n)});
+        line->setPointColor(QColor(0, 255, 0));
+        line->setTextColor(QColor(0, 0, 255));
+        lines << line;
+    }
+    auto penData = [](QPen pen) { return pen.data_ptr(); };
+    const auto handlePen = penData(lines[0]->points().at(0)->pen());
+    const auto labelPen = penData(lines[0]->label()->pen());
+    for (GraphicsItemBase *line : lines) {
+        for (GraphicsPoint *p : line->points())
+            QCOMPARE(penData(p->pen()), handlePen);
+        QCOMPARE(penData(line->label()->pen()), labelPen);
+    }
+
+    lines[1]->setPointColor(QColor(10, 20, 30));
+    lines[1]->setTextColor(QColor(40, 50, 60));
+    for (int n = 0; n < lines.size(); ++n) {
+        const bool changed = n == 1;
+        for (GraphicsPoint *p : lines[n]->points())
+            QCOMPARE(p->pen().color(), changed ? QColor(10, 20, 30) : QColor(0, 255, 0));
+        QCOMPARE(lines[n]->label()->pen().color(), changed ? QColor(40, 50, 60) : QColor(0, 0, 255));
+        QCOMPARE(lines[n]->label()->defaultTextColor(), changed ? QColor(40, 50, 60) : QColor(0, 0, 255));
     }
 }
 
