@@ -1099,9 +1099,25 @@ void GraphicsItemBase::setDrawingFinished(bool finished)
     m_drawingFinished = finished;
     if (!finished)
         return;
+    // The points call the shape rather than each holding a connection to
+    // it: a connection costs a handle more than its marker and pen, and a
+    // count's document has tens of thousands of handles.
     for (GraphicsPoint *p : qAsConst(m_points))
-        connect(p, &GraphicsPoint::posChanged, this, &GraphicsItemBase::slotposChanged, Qt::UniqueConnection);
+        p->setMoveListener(this);
     updateLabelPosition();
+}
+
+void GraphicsItemBase::reportPointMove(GraphicsPoint *point, const QPointF &pos)
+{
+    GraphicsPoint *const outer = m_movingPoint;
+    m_movingPoint = point;
+    slotposChanged(pos);
+    m_movingPoint = outer;
+}
+
+GraphicsPoint *GraphicsItemBase::movedPoint() const
+{
+    return m_movingPoint ? m_movingPoint : qobject_cast<GraphicsPoint *>(sender());
 }
 
 void GraphicsItemBase::removeLastPoint()

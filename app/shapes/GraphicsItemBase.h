@@ -153,8 +153,13 @@ public:
     void initFromScene();
     // Rebuilds the end markers of the line kinds 4, 6 and 7.
     void updateEndMarkers();
+    // Finished, the shape hears of every move of its control points
+    // (slotposChanged).
     void setDrawingFinished(bool finished);
     bool isDrawingFinished() const { return m_drawingFinished; }
+    // A control point that reports to this shape has moved: slotposChanged
+    // with the point known to the kind (movedPoint).
+    void reportPointMove(GraphicsPoint *point, const QPointF &pos);
     void removeLastPoint();
     void setPointScenePos(int index, const QPointF &scenePos);
     // While a stored shape is built point by point, adding or placing a
@@ -271,6 +276,8 @@ protected:
     void dropLabel();
     // The kind's reaction to a dragged control point of a finished shape.
     virtual void reactToPointMove(const QPointF &pos);
+    // The point whose move slotposChanged is handling.
+    GraphicsPoint *movedPoint() const;
     // Runs updateAuxiliaryLines from a paint and has the scene announce the
     // shape only when the label text or the outline really changed, so that
     // a repaint never sets off another one.
@@ -380,6 +387,7 @@ protected:
     bool m_movable = true;
     bool m_selectable = true;
     bool m_drawingFinished = false;
+    GraphicsPoint *m_movingPoint = nullptr;
     double m_imageScaleFactor = 1.0;
     double m_lineWidth = 1.0;
     double m_textSize = 1.0;

@@ -241,8 +241,12 @@ QVariant GraphicsPoint::itemChange(GraphicsItemChange change, const QVariant &va
     }
     if (change == ItemVisibleChange && value.toBool())
         rebuildIfStale();
-    if (change == ItemPositionHasChanged && m_emitsPosChanged)
-        emit posChanged(value.toPointF());
+    if (change == ItemPositionHasChanged && m_emitsPosChanged) {
+        const QPointF pos = value.toPointF();
+        emit posChanged(pos);
+        if (m_moveListener)
+            m_moveListener->reportPointMove(this, pos);
+    }
     return QGraphicsPathItem::itemChange(change, value);
 }
 

@@ -34,6 +34,10 @@ public:
     int pointShape() const { return m_shape; }
     void setPointShape(int shape);
     bool emitsPosChanged() const { return m_emitsPosChanged; }
+    // The shape told of every move reported by posChanged, after the
+    // signal's listeners (GraphicsItemBase::reportPointMove); its point
+    // holder makes the point its child, so it outlives the point.
+    void setMoveListener(GraphicsItemBase *shape) { m_moveListener = shape; }
     void setEmitsPosChanged(bool on) { m_emitsPosChanged = on; }
     bool isMarked() const { return m_marked; }
     void setMarked(bool on) { m_marked = on; }
@@ -86,6 +90,7 @@ private:
     int m_moveMode;
     int m_shape;
     bool m_emitsPosChanged = true;
+    GraphicsItemBase *m_moveListener = nullptr;
     bool m_marked = true;
     double m_halfSize;
     bool m_markerStale = false;

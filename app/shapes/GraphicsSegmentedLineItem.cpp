@@ -94,7 +94,7 @@ bool GraphicsSegmentedLineItem::insertPointAt(const QPointF &scenePos)
     point->setColor(QColor(255 - c.red(), 255 - c.green(), 255 - c.blue()));
     m_points.insert(segment + 1, point);
     setPointHolderShown(true);
-    connect(point, &GraphicsPoint::posChanged, this, &GraphicsItemBase::slotposChanged, Qt::UniqueConnection);
+    point->setMoveListener(this);
     emit pointAdded(segment + 1);
     if (GraphicsText *label = createExtraLabel(m_label ? m_label->pen().color() : QColor())) {
         label->setHighlighted(true);
@@ -161,7 +161,7 @@ void GraphicsSegmentedLineItem::setShowValue(int kind, bool)
 void GraphicsSegmentedLineItem::reactToPointMove(const QPointF &pos)
 {
     const int count = m_points.size();
-    int k = m_points.indexOf(qobject_cast<GraphicsPoint *>(sender()));
+    int k = m_points.indexOf(movedPoint());
     if (k < 0) {
         for (int i = 0; i < count && k < 0; ++i) {
             if (fuzzyPointEqual(p(i), pos))
