@@ -48,6 +48,14 @@ GraphicsText::GraphicsText(QGraphicsItem *parent)
     useLayoutKind();
 }
 
+GraphicsText::~GraphicsText()
+{
+    // The layout goes with the item's document or as its child, after
+    // this part of the item: a change it hears of then tells nobody.
+    if (m_shared)
+        m_shared->setBeforeInvalidate({});
+}
+
 void GraphicsText::useLayoutKind()
 {
     // Asked on every paint: the kept layout answers without reaching the
@@ -98,7 +106,7 @@ void GraphicsText::useSharedLayout(LabelTextLayout *layout)
     // scene reports its changes as rectangles (someone listens to them, or
     // no view shows it), Qt takes the old box there: a bound does, without
     // laying out the text of the change before.
-    connect(layout, &LabelTextLayout::aboutToInvalidate, this, [this] {
+    layout->setBeforeInvalidate([this] {
         {
             const BoundedPass bounded;
             prepareGeometryChange();

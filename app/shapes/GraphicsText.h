@@ -26,6 +26,7 @@ public:
     enum { Type = QGraphicsItem::UserType + 3 };
 
     explicit GraphicsText(QGraphicsItem *parent = nullptr);
+    ~GraphicsText() override;
 
     int type() const override { return Type; }
     // The document's box. With the shared layout, a label changed since it

@@ -372,7 +372,8 @@ void LabelTextLayout::invalidate()
     // off the screen. The change of geometry announced first repaints the
     // label already: no update of its own (a signal through the text
     // control per label and zoom step).
-    emit aboutToInvalidate();
+    if (m_beforeInvalidate)
+        m_beforeInvalidate();
     m_stale = true;
     m_boundKnown = false;
 }

@@ -21,6 +21,8 @@
 #include <QTextOption>
 #include <QVector>
 
+#include <functional>
+
 class LabelTextLayout : public QAbstractTextDocumentLayout
 {
     Q_OBJECT
@@ -107,11 +109,12 @@ public:
     // Empties the shared cache (labels keep what they hold).
     static void clearCache();
 
-Q_SIGNALS:
-    // Emitted before a change makes the kept result stale, while the size
+    // Called before a change makes the kept result stale, while the size
     // still answers the old one: the item showing the document announces
-    // its change of geometry then.
-    void aboutToInvalidate();
+    // its change of geometry then. A call rather than a signal: a
+    // connection per label cost a scene of thousands of labels more than
+    // the layouts themselves. The item clears it before it goes.
+    void setBeforeInvalidate(std::function<void()> call) { m_beforeInvalidate = std::move(call); }
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -142,4 +145,5 @@ private:
     const bool m_detached = false;
     QString m_detachedRaw;
     QFont m_detachedFont;
+    std::function<void()> m_beforeInvalidate;
 };
