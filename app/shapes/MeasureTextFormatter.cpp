@@ -57,6 +57,62 @@ QString numberedWord(const QString &line)
     return QString();
 }
 
+// The ASCII blanks a regular expression's \s means.
+bool isBlank(ushort c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Index of the first character after position from that is not a blank.
+int skipBlanks(const QString &text, int from)
+{
+    while (from < text.size() && isBlank(text.at(from).unicode()))
+        ++from;
+    return from;
+}
+
+// A label line of the form "...[n]...= value": n and the value (after the
+// blanks following the first "=" after "]"), from the first "[digits]"
+// that has an "=" after it. What the pattern \[(\d+)\][^=]*=\s*(.*)
+// finds, without building a match for every line of every label.
+bool splitNumbered(const QString &line, QString &number, QString &value)
+{
+    for (int open = line.indexOf(QLatin1Char('[')); open >= 0; open = line.indexOf(QLatin1Char('['), open + 1)) {
+        int end = open + 1;
+        while (end < line.size() && line.at(end).unicode() >= '0' && line.at(end).unicode() <= '9')
+            ++end;
+        if (end == open + 1 || end >= line.size() || line.at(end) != QLatin1Char(']'))
+            continue;
+        const int equals = line.indexOf(QLatin1Char('='), end + 1);
+        // A later "[n]" has no "=" after it either.
+        if (equals < 0)
+            return false;
+        number = line.mid(open + 1, end - open - 1);
+        value = line.mid(skipBlanks(line, equals + 1));
+        return true;
+    }
+    return false;
+}
+
+// A line "name = value" (a name of no blanks or "=" somewhere before the
+// first such "="): the value after the blanks. What [^=\s]+\s*=\s*(.*)
+// finds: the first "=" whose nearest character before it, blanks skipped,
+// is neither "=" nor missing.
+bool splitNamed(const QString &line, QString &value)
+{
+    for (int equals = line.indexOf(QLatin1Char('=')); equals >= 0;
+         equals = line.indexOf(QLatin1Char('='), equals + 1)) {
+        int before = equals - 1;
+        while (before >= 0 && isBlank(line.at(before).unicode()))
+            --before;
+        if (before >= 0 && line.at(before) != QLatin1Char('=')) {
+            value = line.mid(skipBlanks(line, equals + 1));
+            return true;
+        }
+    }
+    return false;
+}
+
 int key(DrawProperty property)
 {
     return static_cast<int>(property);
@@ -338,8 +394,13 @@ void MeasureTextFormatter::applyAliases(QString &line) const
     // to look up.
     const QMap<int, QVariant> properties = m_owner->properties();
     bool anyAlias = false;
-    for (const auto &pair : aliasTable())
-        anyAlias = anyAlias || !properties.value(static_cast<int>(pair.second)).toString().trimmed().isEmpty();
+    for (const auto &pair : aliasTable()) {
+        const auto it = properties.constFind(static_cast<int>(pair.second));
+        if (it != properties.cend() && !it->toString().trimmed().isEmpty()) {
+            anyAlias = true;
+            break;
+        }
+    }
     if (!anyAlias)
         return;
     static const QRegularExpression numberPrefix(QStringLiteral("^\\[(\\d+)\\]\\s*"));
@@ -366,21 +427,17 @@ void MeasureTextFormatter::applyLabelOptions(QString &line) const
 {
     bool showSerial = true, showDataType = true, showUnit = true;
     m_owner->labelOptions(showSerial, showDataType, showUnit);
-    static const QRegularExpression numbered(QStringLiteral("\\[(\\d+)\\][^=]*=\\s*(.*)"));
-    static const QRegularExpression plain(QStringLiteral("[^=\\s]+\\s*=\\s*(.*)"));
     QString result;
+    QString number;
+    QString value;
     for (QString part : line.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch match = numbered.match(part);
-        if (match.hasMatch()) {
-            const QString c1 = match.captured(1);
+        if (splitNumbered(part, number, value)) {
             if (!showDataType)
-                part = QStringLiteral("[%1] %2").arg(c1, match.captured(2));
+                part = QStringLiteral("[%1] %2").arg(number, value);
             if (!showSerial)
-                part.remove(QStringLiteral("[") + c1 + QStringLiteral("]"), Qt::CaseSensitive);
-        } else {
-            const QRegularExpressionMatch value = plain.match(part);
-            if (value.hasMatch())
-                part = value.captured(1);
+                part.remove(QStringLiteral("[") + number + QStringLiteral("]"), Qt::CaseSensitive);
+        } else if (splitNamed(part, value)) {
+            part = value;
         }
         result += part + QLatin1Char('\n');
     }

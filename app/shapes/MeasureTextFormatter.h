@@ -67,6 +67,11 @@ public:
 
     static const QMap<int, QString> &labelWords();
 
+    // The owner's label options on a text, line by line: a line
+    // "[n] name = value" loses its name without the data type and "[n]"
+    // without the serial number; a line "name = value" keeps the value.
+    void applyLabelOptions(QString &line) const;
+
     // The last lines are kept with everything they were made from (entries,
     // the owner's unit, calibration, decimals, show flags, label options and
     // settings, the calibration unit and the translations) and handed out
@@ -112,7 +117,6 @@ private:
     void filterByShowFlags(QString &line) const;
     void applyAliases(QString &line) const;
     QString aliasFor(const QString &key) const;
-    void applyLabelOptions(QString &line) const;
 
     double m_firstDimension = 0.0;
     double m_secondDimension = 0.0;

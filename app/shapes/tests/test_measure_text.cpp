@@ -11,6 +11,7 @@
 #include "shapes/GraphicsLineItem.h"
 #include "shapes/MeasureTextFormatter.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -65,6 +66,8 @@ private slots:
     void circleValuesInUnits();
     void formatterOptions_data();
     void formatterOptions();
+    void labelOptionLines_data();
+    void labelOptionLines();
     void singleLines_data();
     void singleLines();
     void translatedAndAliasedWords();
@@ -229,6 +232,46 @@ void MeasureTextTest::formatterOptions()
     QCOMPARE(width, widthValue);
     // The English text keeps every line with its unit.
     QVERIFY(shape->formatter()->text().contains("Hei = "));
+}
+
+// Label options on lines of every form a label line may take, against what
+// the defining patterns make of them: "[digits]" with an "=" after it, and
+// otherwise a name and "=" with blanks around.
+void MeasureTextTest::labelOptionLines_data()
+{
+    QTest::addColumn<QString>("line");
+    for (const char *line : {"[3] Wid = 1.23mm", "[12]Area=\t 4", "Len = 5", "  = 5", "=5", "a == b", "= = b", "==b", "= a = b",
+                             "[x] Len = 1", "[] Len = 1", "[3] no value", "[3]", "Len = [4] x = 2", "[a][7] R= 1",
+                             "(1.0, 2.0)", "7", "[3] Center = (1, 2)", "name\v= v", "[5] Len = 1\r", ""})
+        QTest::newRow(line) << QString::fromUtf8(line);
+}
+
+void MeasureTextTest::labelOptionLines()
+{
+    QFETCH(QString, line);
+    const QRegularExpression numbered(QStringLiteral("\\[(\\d+)\\][^=]*=\\s*(.*)"));
+    const QRegularExpression plain(QStringLiteral("[^=\\s]+\\s*=\\s*(.*)"));
+    MainScene scene;
+    prepareScene(scene);
+    std::unique_ptr<GraphicsItemBase> shape(createGraphicsItem(21, &scene));
+    for (bool serial : {true, false}) {
+        for (bool dataType : {true, false}) {
+            QString expected = line;
+            const QRegularExpressionMatch match = numbered.match(line);
+            if (match.hasMatch()) {
+                if (!dataType)
+                    expected = QStringLiteral("[%1] %2").arg(match.captured(1), match.captured(2));
+                if (!serial)
+                    expected.remove("[" + match.captured(1) + "]");
+            } else if (plain.match(line).hasMatch()) {
+                expected = plain.match(line).captured(1);
+            }
+            shape->setLabelOptions(serial, dataType, true);
+            QString text = line + "\n" + line;
+            shape->formatter()->applyLabelOptions(text);
+            QCOMPARE(text, expected + "\n" + expected);
+        }
+    }
 }
 
 void MeasureTextTest::singleLines_data()
