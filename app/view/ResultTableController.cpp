@@ -15,6 +15,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "view/AddLayerCommand.h"
+#include "view/MeasurementLineParts.h"
 #include "view/ShowDataBoxDelegate.h"
 #include "view/VideoWidget.h"
 
@@ -23,7 +24,6 @@
 #include <QItemSelection>
 #include <QLayout>
 #include <QRegExp>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
@@ -364,26 +364,6 @@ bool isSingleLineFamily(int type)
     return type == 35 || type == 36;
 }
 
-// Capture 1 of the pattern in the text, or a null string. The patterns are
-// compiled once: every row of a document read in runs several of them.
-QString firstCapture(const QRegularExpression &pattern, const QString &text)
-{
-    const QRegularExpressionMatch match = pattern.match(text);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
-// Word characters, digits and spaces as Unicode counts them: a unit such as
-// "µm" follows a number.
-QRegularExpression pattern(const char *text)
-{
-    return QRegularExpression(QString::fromLatin1(text), QRegularExpression::UseUnicodePropertiesOption);
-}
-
-const QRegularExpression KeyPattern = pattern("\\] ([A-Za-z]+)");
-const QRegularExpression WordPattern = pattern("\\] (\\w+)\\s*=");
-const QRegularExpression NumberPattern = pattern("=\\s*(\\d+(\\.\\d+)?\\w*)");
-const QRegularExpression RestPattern = pattern("=\\s*([^\\n]+)");
-
 } // namespace
 
 void ResultTableController::onItemUpdated(GraphicsItemBase *b)
@@ -415,7 +395,7 @@ void ResultTableController::setItemData(DrawType type, int index, QStringList da
     QString value;
     const auto keyOf = [&key](const QString &line) {
         // A line without a key keeps the previous line's.
-        const QString found = firstCapture(KeyPattern, line);
+        const QString found = MeasurementLineParts::key(line);
         if (!found.isNull())
             key = found;
         return !found.isNull();
@@ -425,7 +405,7 @@ void ResultTableController::setItemData(DrawType type, int index, QStringList da
         for (int i = 1; i < dataList.size(); ++i) {
             const QString &line = dataList.at(i);
             if (!line.contains(QLatin1Char(',')))
-                value = firstCapture(NumberPattern, line);
+                value = MeasurementLineParts::numberAfterEquals(line);
             else
                 value = line.split(QStringLiteral(" = ")).value(1);
             keyOf(line);
@@ -440,14 +420,14 @@ void ResultTableController::setItemData(DrawType type, int index, QStringList da
     QSet<QString> handled;
     for (int i = 1; i < dataList.size(); ++i) {
         const QString &line = dataList.at(i);
-        const QString word = firstCapture(WordPattern, line);
+        const QString word = MeasurementLineParts::wordBeforeEquals(line);
         if (word.isEmpty() || !word.back().isDigit()) {
             keyOf(line);
             if (key == QLatin1String("Center")) {
                 const int equals = line.indexOf(QLatin1Char('='));
                 value = equals >= 0 ? line.mid(equals + 1).trimmed() : QString();
             } else {
-                value = firstCapture(RestPattern, line).trimmed();
+                value = MeasurementLineParts::restAfterEquals(line).trimmed();
             }
             write(key, value);
             continue;
