@@ -34,11 +34,12 @@ public:
     int pointShape() const { return m_shape; }
     void setPointShape(int shape);
     bool emitsPosChanged() const { return m_emitsPosChanged; }
-    // The shape told of every move reported by posChanged, after the
-    // signal's listeners (GraphicsItemBase::reportPointMove); its point
-    // holder makes the point its child, so it outlives the point.
-    void setMoveListener(GraphicsItemBase *shape) { m_moveListener = shape; }
     void setEmitsPosChanged(bool on) { m_emitsPosChanged = on; }
+    // The shape told of every move that posChanged reports, after the
+    // signal's listeners (GraphicsItemBase::reportPointMove). The point is
+    // the shape's grandchild (through its point holder): the shape
+    // outlives it.
+    void setMoveListener(GraphicsItemBase *shape) { m_moveListener = shape; }
     bool isMarked() const { return m_marked; }
     void setMarked(bool on) { m_marked = on; }
     double halfSize() const { return m_halfSize; }
