@@ -7,6 +7,7 @@
 #include "foundation/TranslationManager.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
+#include "shapes/MeasurementLineParts.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -18,6 +19,12 @@ constexpr double Pi = 3.141592653589793;
 QString fixed(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
+}
+
+// The ASCII blanks a regular expression's \s means.
+bool isBlank(ushort c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // The name of an entry (before "="): without blanks (the ASCII ones a
@@ -32,35 +39,11 @@ QString entryName(const QString &format, bool keepDigits)
     name.reserve(n);
     for (int i = 0; i < n; ++i) {
         const ushort c = format.at(i).unicode();
-        if (c == ' ' || (c >= '\t' && c <= '\r') || (!keepDigits && c >= '0' && c <= '9'))
+        if (isBlank(c) || (!keepDigits && c >= '0' && c <= '9'))
             continue;
         name.append(format.at(i));
     }
     return name;
-}
-
-// The letters after the first "] " that has any (the kind word of a
-// numbered label line), or an empty text.
-QString numberedWord(const QString &line)
-{
-    for (int at = line.indexOf(QLatin1String("] ")); at >= 0; at = line.indexOf(QLatin1String("] "), at + 1)) {
-        int end = at + 2;
-        while (end < line.size()) {
-            const ushort c = line.at(end).unicode();
-            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-                break;
-            ++end;
-        }
-        if (end > at + 2)
-            return line.mid(at + 2, end - at - 2);
-    }
-    return QString();
-}
-
-// The ASCII blanks a regular expression's \s means.
-bool isBlank(ushort c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // Index of the first character after position from that is not a blank.
@@ -359,7 +342,7 @@ void MeasureTextFormatter::filterByShowFlags(QString &line) const
     } else if (line.startsWith(QLatin1Char('(')) && line.endsWith(QLatin1Char(')'))) {
         kind = MeasurePosition;
     } else {
-        const QString word = numberedWord(line);
+        const QString word = MeasurementLineParts::key(line);
         if (word.isEmpty())
             return;
         kind = labelWords().key(word, MeasureLength);

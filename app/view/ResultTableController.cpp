@@ -14,8 +14,8 @@
 #include "measure/StatisticsInfo.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
+#include "shapes/MeasurementLineParts.h"
 #include "view/AddLayerCommand.h"
-#include "view/MeasurementLineParts.h"
 #include "view/ShowDataBoxDelegate.h"
 #include "view/VideoWidget.h"
 

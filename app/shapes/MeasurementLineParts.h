@@ -1,8 +1,8 @@
-// MeasurementLineParts: the parts of a shape's measurement line that the
-// result table's cells take ("[3] Wid = 1.23mm": the key "Wid", the value
-// "1.23mm"). Written out by hand: every row of a document opened runs them
-// on each of its lines, and regular expressions there were a fifth of
-// filling the table. Blanks, digits and word characters are Unicode's, as
+// MeasurementLineParts: the parts of a shape's measurement line ("[3] Wid =
+// 1.23mm": the key "Wid", the value "1.23mm") that the label's show flags
+// and the result table's cells take. Written out by hand: every row of a
+// document opened runs them on each of its lines, and regular expressions
+// there were a fifth of filling the table. Blanks, digits and word characters are Unicode's, as
 // the patterns the functions are named after count them.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "view/MeasurementLineParts.h"
+#include "shapes/MeasurementLineParts.h"
 
 namespace {
 

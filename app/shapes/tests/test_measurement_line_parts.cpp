@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "view/MeasurementLineParts.h"
+#include "shapes/MeasurementLineParts.h"
 
 class MeasurementLinePartsTest : public QObject
 {
