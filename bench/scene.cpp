@@ -28,7 +28,8 @@
 // Qt's cheapest fixed-size labels; not for the still file), "split" (each
 // frame's step, the events after it with the paint they bring, and the
 // whole-view paint printed on stderr, with the start of the events as the
-// monotonic clock's milliseconds to window a perf record -k CLOCK_MONOTONIC);
+// monotonic clock's milliseconds to window a perf record -k CLOCK_MONOTONIC,
+// and the pixels the frame's paints covered);
 // no part named runs them all but "tab" / "tab:N"
 // (select all, clear and add one in a still tab with its result table, 3000
 // or N shapes), which runs only when named. BENCH_ONLY=shapes or
@@ -258,6 +259,14 @@ public:
     }
     void reset() { m_painted = QRegion(); }
     bool paintedWhole() const { return (QRegion(m_viewport->rect()) - m_painted).isEmpty(); }
+    // Pixels painted since the reset, for "split".
+    qint64 paintedArea() const
+    {
+        qint64 area = 0;
+        for (const QRect &r : m_painted)
+            area += qint64(r.width()) * r.height();
+        return area;
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -291,8 +300,9 @@ double frames(QGraphicsView &view, const std::function<void(int)> &step, Paint p
             QCoreApplication::processEvents();
         times.push_back(timer.nsecsElapsed() / 1e6);
         if (SplitFrames)
-            std::fprintf(stderr, "frame %d: step %.1f, events %.1f (from %lld ms), paint %.1f\n", i, stepped,
-                         handled - stepped, static_cast<long long>(eventsFrom), times.back() - handled);
+            std::fprintf(stderr, "frame %d: step %.1f, events %.1f (from %lld ms), paint %.1f, %lld px\n", i, stepped,
+                         handled - stepped, static_cast<long long>(eventsFrom), times.back() - handled,
+                         static_cast<long long>(watch.paintedArea()));
     }
     return medianOf(times);
 }
