@@ -6,6 +6,7 @@
 #include "foundation/FirstExpose.h"
 #include "foundation/TranslationManager.h"
 
+#include "testsupport/LanguageFiles.h"
 #include "testsupport/ProgramHome.h"
 
 #include <QFile>
@@ -232,6 +233,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("kept");
         QTest::addColumn<QString>("loaded"); // empty: the file was not found
         QTest::newRow("japanese") << 3 << 3 << "ja";
+        QTest::newRow("simplified chinese") << 1 << 1 << "zh_CN";
+        QTest::newRow("traditional chinese") << 2 << 2 << "zh_TW";
         QTest::newRow("kazakh resolves to english") << 20 << 0 << "en";
         QTest::newRow("german has no file") << 9 << 0 << "";
         QTest::newRow("index out of table") << 99 << 0 << "en";
@@ -249,8 +252,13 @@ private Q_SLOTS:
         TranslationManager *tr = TranslationManager::instance();
         if (!loaded.isEmpty())
             QCOMPARE(tr->currentLanguage(), loaded);
-        if (loaded != "ja") // the English texts are in force
-            QCOMPARE(tr->translate("id_out_of_range"), QString("Out of range."));
+        // The texts of the language loaded, English when none was found.
+        const QString code = loaded.isEmpty() ? QStringLiteral("en") : loaded;
+        const QString expected = languageFileText(code, QStringLiteral("id_out_of_range"));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(tr->translate("id_out_of_range"), expected);
+        if (code != QLatin1String("en"))
+            QVERIFY(expected != languageFileText(QStringLiteral("en"), QStringLiteral("id_out_of_range")));
     }
 };
 

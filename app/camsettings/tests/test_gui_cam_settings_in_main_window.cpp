@@ -25,6 +25,7 @@
 #include "frame/VideoFrame.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/LanguageFiles.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 
@@ -136,9 +137,9 @@ void CamSettingsInMainWindowTest::panelIsTheDevicePage()
         QCOMPARE(exposure->text(), QStringLiteral("Exposure"));
         QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_zh_CN.xml")));
         window->slotLanguageChange(0);
-        QCOMPARE(exposure->text(), translated("id_exposure"));
+        QCOMPARE(exposure->text(), languageFileText(QStringLiteral("zh_CN"), QStringLiteral("id_exposure")));
         QVERIFY(exposure->text() != QStringLiteral("Exposure"));
-        QCOMPARE(panel->tabText(1), translated("id_advanced_settings"));
+        QCOMPARE(panel->tabText(1), languageFileText(QStringLiteral("zh_CN"), QStringLiteral("id_advanced_settings")));
         QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
         window->slotLanguageChange(0);
         QCOMPARE(exposure->text(), QStringLiteral("Exposure"));

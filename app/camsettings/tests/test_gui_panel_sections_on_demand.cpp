@@ -25,6 +25,7 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/LanguageFiles.h"
 #include "testsupport/PictureMeter.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
@@ -181,7 +182,7 @@ void PanelSectionsOnDemandTest::stateAskedForBeforeASectionIsMadeReachesIt()
     QVERIFY(active->isChecked());
     QCOMPARE(negative.count(), 1);
     // The language chosen before.
-    QCOMPARE(panel.form()->get<QLabel>("hue_label")->text(), translated("id_hue"));
+    QCOMPARE(panel.form()->get<QLabel>("hue_label")->text(), languageFileText(QStringLiteral("zh_CN"), QStringLiteral("id_hue")));
     QVERIFY(panel.form()->get<QLabel>("hue_label")->text() != QStringLiteral("Hue"));
     // The record's visibility, given before: hue hidden, saturation not.
     QVERIFY(panel.form()->get<QWidget>("hue_label")->isHidden());
@@ -221,9 +222,10 @@ void PanelSectionsOnDemandTest::sectionsMadeForACameraShowEarlierStateAndDriveIt
     QTRY_VERIFY_WITH_TIMEOUT(!panel->cameraControlsHidden(), kOpenTimeoutMs);
     QVERIFY(panel->form()->unbuiltSections().isEmpty());
     const auto get = [panel](const char *name) { return panel->form()->widget(QLatin1String(name)); };
-    QCOMPARE(qobject_cast<QLabel *>(get("label_10"))->text(), translated("id_gain"));
+    QCOMPARE(qobject_cast<QLabel *>(get("label_10"))->text(), languageFileText(QStringLiteral("zh_CN"), QStringLiteral("id_gain")));
     QVERIFY(qobject_cast<QLabel *>(get("label_10"))->text() != QStringLiteral("Gain"));
-    QCOMPARE(qobject_cast<QAbstractButton *>(get("bBReset_btn"))->text(), translated("id_reset"));
+    QCOMPARE(qobject_cast<QAbstractButton *>(get("bBReset_btn"))->text(),
+             languageFileText(QStringLiteral("zh_CN"), QStringLiteral("id_reset")));
 
     // Opened through its header, the exposure section shows and drives the camera.
     auto *header = qobject_cast<QAbstractButton *>(get("exp_btn"));
@@ -326,8 +328,8 @@ void PanelSectionsOnDemandTest::advancedPageShowsStateGivenBeforeItExists()
     QVariant value = w->property(property.constData());
     if (property == "visible")
         value = !w->isHidden();
-    if (expected.type() == QVariant::String)
-        expected = translated(expected.toString());
+    if (expected.type() == QVariant::String) // a text id: its Simplified Chinese text
+        expected = languageFileText(QStringLiteral("zh_CN"), expected.toString());
     QCOMPARE(value, expected);
 }
 

@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include "testsupport/LanguageFiles.h"
 #include "testsupport/MessageCatcher.h"
 
 using TextMap = QMap<QString, QString>;
@@ -99,6 +100,7 @@ private slots:
     void builtInFilesAreWellFormed();
     void builtInEnglishLoads();
     void builtInFilesReadAsTheXmlReaderDoes();
+    void shippedLanguagesTranslateEveryId();
 
 private:
     // Loads the file and compares the whole table and the language with
@@ -330,10 +332,14 @@ void TestTranslationManager::setLanguage_data()
     QTest::newRow("disk Japanese replaces the whole table")
         << "ja" << QStringList{"ja"} << "ja"
         << TextMap{{"id_probe", "ja text"}, {"id_out_of_range", "id_out_of_range"}};
-    QTest::newRow("built-in Japanese falls back to English")
-        << "ja" << QStringList() << "ja" << englishOnly;
-    QTest::newRow("built-in Traditional Chinese falls back to English")
-        << "zh_TW" << QStringList() << "zh_TW" << englishOnly;
+    // Without a disk file the built-in file of the language is read.
+    for (const char *code : {"ja", "zh_CN", "zh_TW"}) {
+        const QString text = languageFileText(QLatin1String(code), QStringLiteral("id_out_of_range"));
+        QVERIFY2(!text.isEmpty() && text != englishOnly.value(QStringLiteral("id_out_of_range")), code);
+        QTest::newRow(qPrintable(QStringLiteral("built-in %1").arg(QLatin1String(code))))
+            << code << QStringList() << code
+            << TextMap{{"id_out_of_range", text}, {"id_probe", "id_probe"}};
+    }
     QTest::newRow("disk English wins over built-in")
         << "en" << QStringList{"en"} << "en"
         << TextMap{{"id_probe", "en text"}, {"id_out_of_range", "id_out_of_range"}};
@@ -554,6 +560,45 @@ void TestTranslationManager::builtInFilesReadAsTheXmlReaderDoes()
     QVERIFY(!files.isEmpty());
     for (const QString &file : files)
         compareWithXmlReader(QStringLiteral(":/Language/") + file);
+}
+
+// Every language the program ships (its built-in files) translates every
+// id of the English file, keeping the placeholders, markup, file-filter
+// patterns and line breaks; the ids come in the English order.
+void TestTranslationManager::shippedLanguagesTranslateEveryId()
+{
+    const LanguageFile english = readLanguageFile(builtInLanguagePath(QStringLiteral("en")));
+    QVERIFY2(english.error.isEmpty(), qPrintable(english.error));
+    QVERIFY(english.items.size() > 1000);
+
+    QStringList shipped;
+    for (const QString &file : QDir(QStringLiteral(":/Language")).entryList({QStringLiteral("lang_*.xml")}))
+        shipped << file.mid(5, file.size() - 9);
+    for (const char *code : {"en", "ja", "zh_CN", "zh_TW"})
+        QVERIFY2(shipped.contains(QLatin1String(code)), code);
+
+    for (const QString &code : shipped) {
+        if (code == QLatin1String("en"))
+            continue;
+        const LanguageFile language = readLanguageFile(builtInLanguagePath(code));
+        QVERIFY2(language.error.isEmpty(), qPrintable(language.error));
+        QCOMPARE(language.items.size(), english.items.size());
+        int sameAsEnglish = 0;
+        for (int i = 0; i < english.items.size(); ++i) {
+            const QString &id = english.items.at(i).first;
+            const QString &source = english.items.at(i).second;
+            const QString &text = language.items.at(i).second;
+            const QString where = code + QStringLiteral(": ") + id;
+            QVERIFY2(language.items.at(i).first == id, qPrintable(where + " expected, found " + language.items.at(i).first));
+            QVERIFY2(!text.trimmed().isEmpty(), qPrintable(where + " is empty"));
+            QVERIFY2(textMarks(text) == textMarks(source),
+                     qPrintable(where + ": " + textMarks(source).join(' ') + " | " + textMarks(text).join(' ')));
+            sameAsEnglish += text == source;
+        }
+        // Codes, units and abbreviations may stay as they are; words may not.
+        QVERIFY2(sameAsEnglish * 20 < english.items.size(),
+                 qPrintable(QStringLiteral("%1: %2 texts left in English").arg(code).arg(sameAsEnglish)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTranslationManager)

@@ -42,6 +42,7 @@
 #include "shapes/GraphicsItemFactory.h"
 #include "view/ResultTableController.h"
 #include "view/VideoWidget.h"
+#include "testsupport/LanguageFiles.h"
 #include "testsupport/ModalAnswers.h"
 
 namespace {
@@ -336,8 +337,9 @@ void ReportPageTest::textsFollowTheLanguage()
     const QString added = page.form()->add_btn->text();
     const QString header = page.form()->batchExport_tableWidget->horizontalHeaderItem(1)->text();
     QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    QVERIFY(added != QStringLiteral("Add") && added != QStringLiteral("Copy"));
-    QVERIFY(header != QStringLiteral("Name"));
+    QCOMPARE(added, languageFileText(QStringLiteral("ja"), QStringLiteral("id_add")));
+    QCOMPARE(header, languageFileText(QStringLiteral("ja"), QStringLiteral("id_name")));
+    QVERIFY(added != QStringLiteral("Add") && header != QStringLiteral("Name"));
     page.updateTranslations();
     QCOMPARE(page.form()->batchExport_tableWidget->horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
     QCOMPARE(page.form()->batchExport_tableWidget->horizontalHeaderItem(0)->text(), QString());
