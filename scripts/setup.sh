@@ -40,6 +40,8 @@ packages=(
   libquazip1-qt5-dev python3-openpyxl python3-docx
   # fonts for the interface
   fonts-noto-cjk
+  # Qt's own texts (standard buttons, dialogs) in the shipped languages
+  qttranslations5-l10n
   # generic icons of both themes (copied into the resources at build time)
   breeze-icon-theme
   # reachability test of network cameras

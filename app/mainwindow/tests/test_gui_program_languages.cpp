@@ -31,6 +31,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 #include <QtTest>
 
@@ -124,6 +125,7 @@ private:
             if (!box || !box->button(QMessageBox::No))
                 return;
             m_report["restartQuestion"] = box->text();
+            m_report["restartNo"] = box->button(QMessageBox::No)->text();
             box->button(QMessageBox::No)->click();
             finish();
             return;
@@ -192,6 +194,18 @@ QJsonObject readReport(const QString &path)
 QString languageFilePath(const QString &code)
 {
     return programFolder() + QStringLiteral("/lang/lang_%1.xml").arg(code);
+}
+
+// A standard button's text as Qt's catalogue of the language beside the
+// program gives it; English is Qt's own text.
+QString qtButtonText(const QString &code, const char *source)
+{
+    if (code == QLatin1String("en"))
+        return QString::fromLatin1(source);
+    QTranslator catalogue;
+    if (!catalogue.load(programFolder() + QStringLiteral("/translations/qtbase_%1.qm").arg(code)))
+        return QStringLiteral("<no Qt catalogue for %1>").arg(code);
+    return catalogue.translate("QPlatformTheme", source);
 }
 
 } // namespace
@@ -301,9 +315,11 @@ void ProgramLanguagesTest::chosenLanguageShowsAfterRestart()
             QCOMPARE(entry.at(2).toBool(), shippedLanguages().at(i).first == code);
         }
 
-        // The choice asked for a restart in the language in force and was stored.
+        // The choice asked for a restart in the language in force, Qt's own
+        // button texts included, and was stored.
         if (!next.isEmpty()) {
             QCOMPARE(seen.value("restartQuestion").toString(), languageFileText(file, QStringLiteral("id_resart_to_take_effect")));
+            QCOMPARE(seen.value("restartNo").toString(), qtButtonText(code, "&No"));
             QCOMPARE(QSettings(config, QSettings::IniFormat).value(QStringLiteral("draw/Language")).toInt(),
                      languageIndexFromCode(next, -1));
         }
