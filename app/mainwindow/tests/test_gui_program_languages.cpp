@@ -287,6 +287,7 @@ void ProgramLanguagesTest::chosenLanguageShowsAfterRestart()
         QCOMPARE(program.exitCode(), 0);
 
         const QJsonObject seen = readReport(report);
+        qInfo().noquote() << QJsonDocument(seen).toJson(QJsonDocument::Compact);
         const QString where = QStringLiteral("run %1 (%2): ").arg(run).arg(code);
         QVERIFY2(!seen.isEmpty() && !seen.value("timedOut").toBool(), qPrintable(where + "no window seen"));
         QCOMPARE(seen.value("language").toString(), code);
