@@ -38,6 +38,9 @@ packages=(
   # reports: office files as zip archives; tests read the
   # results with outside readers
   libquazip1-qt5-dev python3-openpyxl python3-docx
+  # tests: LibreOffice without a window recalculates exported workbooks and
+  # prints the built-in templates to PDF
+  libreoffice-calc-nogui libreoffice-writer-nogui
   # fonts for the interface
   fonts-noto-cjk
   # generic icons of both themes (copied into the resources at build time)
