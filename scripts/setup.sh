@@ -4,7 +4,8 @@
 #   scripts/setup.sh            install + build everything (with the tests)
 #   scripts/setup.sh --program  install + build what the program needs to run:
 #                               the program, its plug-ins and libraries, the
-#                               network-camera simulator (no tests)
+#                               network-camera simulator and the about box's
+#                               licence list (no tests)
 #   scripts/setup.sh --no-build install only
 set -euo pipefail
 
@@ -78,7 +79,7 @@ fi
 cd "$here"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 if [ "${1:-}" = "--program" ]; then
-  cmake --build build -j"$(nproc)" --target orvant Tracebook segmora orvant-netcam-sim
+  cmake --build build -j"$(nproc)" --target orvant Tracebook segmora orvant-netcam-sim orvant_license_list
 else
   cmake --build build -j"$(nproc)"
 fi
