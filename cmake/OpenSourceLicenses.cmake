@@ -1,11 +1,19 @@
-# The program's open-source licence list, gathered after each link of the
-# program: every shared library the dynamic loader resolves for it (ldd),
-# less the project's own, grouped by the Debian source package that ships
-# it, with that package's copyright file; then the packages compiled in
-# without a library of their own (EXTRA_PACKAGES). Written as JSON for the
+# The program's open-source licence list: every shared library the program
+# can map, less the project's own, grouped by the Debian source package that
+# ships it, with that package's copyright file; then the libraries that come
+# from elsewhere (NON_DEBIAN: a table of their licences) and the packages
+# compiled in without a library of their own (EXTRA_PACKAGES). The libraries
+# are those the dynamic loader resolves (ldd) for the program, for the
+# libraries it opens later, and for every library in the folders it opens
+# libraries from at run time (its plug-ins, Qt's plug-ins, the OpenGL
+# drivers). Each entry carries its project's own name: the copyright file's
+# Upstream-Name unless the NAMES table gives another. Written as JSON for the
 # about box's licence list.
-#   cmake -DPROGRAM=<file|library opened later|...> -DOWN_DIRS=<dir|dir> -DEXTRA_PACKAGES=<pkg|pkg>
-#         -DOUTPUT=<json> -P OpenSourceLicenses.cmake
+#   cmake -DPROGRAM=<file|library opened later|...> -DLOADED_DIRS=<dir|dir>
+#         -DOWN_DIRS=<dir|dir> -DEXTRA_PACKAGES=<pkg|pkg> -DNON_DEBIAN=<table>
+#         -DNAMES=<table> -DOUTPUT=<json> -P OpenSourceLicenses.cmake
+
+cmake_policy(VERSION 3.16)
 
 function(json_string out text)
   string(REPLACE "\\" "\\\\" text "${text}")
@@ -40,10 +48,46 @@ string(APPEND control_class "]")
 string(REPLACE "|" ";" own_dirs "${OWN_DIRS}")
 string(REPLACE "|" ";" extra_packages "${EXTRA_PACKAGES}")
 
-# The program first, then the libraries it opens when first used (each
-# with what it pulls in, and itself).
+# Libraries from outside Debian: "soname|name|address|licence|copyright|text
+# file" (the text file beside the table).
+set(foreign_sonames "")
+if(NON_DEBIAN)
+  file(STRINGS "${NON_DEBIAN}" foreign_rows REGEX "^[^#].*\\|")
+  get_filename_component(foreign_dir "${NON_DEBIAN}" DIRECTORY)
+  foreach(row IN LISTS foreign_rows)
+    string(REPLACE "|" ";" fields "${row}")
+    list(GET fields 0 soname)
+    list(APPEND foreign_sonames "${soname}")
+    list(GET fields 1 "foreign_name_${soname}")
+    list(GET fields 2 "foreign_address_${soname}")
+    list(GET fields 3 "foreign_kind_${soname}")
+    list(GET fields 4 "foreign_copyright_${soname}")
+    list(GET fields 5 text_file)
+    set("foreign_text_${soname}" "${foreign_dir}/${text_file}")
+  endforeach()
+endif()
+# Project names where the copyright file has none or an odd one:
+# "source package|name".
+if(NAMES)
+  file(STRINGS "${NAMES}" name_rows REGEX "^[^#].*\\|")
+  foreach(row IN LISTS name_rows)
+    string(REPLACE "|" ";" fields "${row}")
+    list(GET fields 0 package)
+    list(GET fields 1 "project_name_${package}")
+  endforeach()
+endif()
+
+# The program first, then the libraries it opens later and those of the
+# folders it opens libraries from (each with what it pulls in, and itself).
 string(REPLACE "|" ";" loaded_files "${PROGRAM}")
 list(FILTER loaded_files EXCLUDE REGEX "^$")
+string(REPLACE "|" ";" loaded_dirs "${LOADED_DIRS}")
+foreach(dir IN LISTS loaded_dirs)
+  file(GLOB in_dir LIST_DIRECTORIES false "${dir}/*.so" "${dir}/*.so.*")
+  list(SORT in_dir)
+  list(APPEND loaded_files ${in_dir})
+endforeach()
+list(REMOVE_DUPLICATES loaded_files)
 set(paths "")
 set(sonames "")
 set(first TRUE)
@@ -53,10 +97,14 @@ foreach(loaded IN LISTS loaded_files)
     message(FATAL_ERROR "ldd failed for ${loaded}")
   endif()
   if(NOT first)
+    # The library itself, by its SONAME; a plug-in or driver without one
+    # by its file name.
+    get_filename_component(own_name "${loaded}" NAME)
     execute_process(COMMAND objdump -p "${loaded}" OUTPUT_VARIABLE objdump_out)
     if(objdump_out MATCHES "SONAME +([^ \n]+)")
-      get_filename_component(dir "${loaded}" DIRECTORY)
-      string(PREPEND ldd_out "\t${CMAKE_MATCH_1} => ${dir}/${CMAKE_MATCH_1} (0x0)\n")
+      string(PREPEND ldd_out "\t${CMAKE_MATCH_1} => ${loaded} (0x0)\n")
+    else()
+      string(PREPEND ldd_out "\t${own_name} => ${loaded} (0x0)\n")
     endif()
   endif()
   set(first FALSE)
@@ -72,6 +120,10 @@ foreach(loaded IN LISTS loaded_files)
           set(own TRUE)
         endif()
       endforeach()
+      # A library from outside Debian travels in the program's folders.
+      if(soname IN_LIST foreign_sonames)
+        set(own FALSE)
+      endif()
       list(FIND sonames "${soname}" seen)
       if(NOT own AND seen EQUAL -1)
         list(APPEND paths "${path}")
@@ -121,7 +173,9 @@ foreach(path soname IN ZIP_LISTS paths sonames)
       set(package "${owner_${CMAKE_MATCH_1}}")
     endif()
   endforeach()
-  if(package STREQUAL "")
+  if(package STREQUAL "" AND soname IN_LIST foreign_sonames)
+    set(package "!${soname}")
+  elseif(package STREQUAL "")
     message(WARNING "Licence list: no Debian package ships ${path}")
     set(package "?${soname}")
   endif()
@@ -135,7 +189,7 @@ endforeach()
 # Binary package -> source package, one query for all.
 set(known "")
 foreach(package IN LISTS binary_packages)
-  if(NOT package MATCHES "^\\?")
+  if(NOT package MATCHES "^[?!]")
     list(APPEND known "${package}")
   endif()
 endforeach()
@@ -157,6 +211,9 @@ set(groups "")
 foreach(package soname IN ZIP_LISTS binary_packages sonames)
   if(DEFINED "source_${package}")
     set(group "${source_${package}}")
+  elseif(package MATCHES "^!(.*)$")
+    set(group "${foreign_name_${CMAKE_MATCH_1}}")
+    set("foreign_of_${group}" "${CMAKE_MATCH_1}")
   else()
     string(REGEX REPLACE "^\\?" "" group "${package}")
   endif()
@@ -175,26 +232,37 @@ foreach(group IN LISTS groups)
   set(text "")
   set(members "${members_${group}}")
   list(REMOVE_DUPLICATES members)
-  foreach(package IN LISTS members)
-    if(text STREQUAL "" AND EXISTS "/usr/share/doc/${package}/copyright")
-      file(READ "/usr/share/doc/${package}/copyright" text)
-    endif()
-  endforeach()
-  if(text STREQUAL "")
-    message(WARNING "Licence list: no copyright file for ${group}")
-  endif()
-  copyright_field(name "${text}" "Upstream-Name")
-  if(name STREQUAL "")
+  if(DEFINED "foreign_of_${group}")
+    set(soname "${foreign_of_${group}}")
+    file(READ "${foreign_text_${soname}}" text)
     set(name "${group}")
-  endif()
-  copyright_field(address "${text}" "Source")
-  if(NOT address MATCHES "^https?://")
-    set(address "")
+    set(address "${foreign_address_${soname}}")
+    set(kind "${foreign_kind_${soname}}")
+    set(holders "${foreign_copyright_${soname}}")
+  else()
+    foreach(package IN LISTS members)
+      if(text STREQUAL "" AND EXISTS "/usr/share/doc/${package}/copyright")
+        file(READ "/usr/share/doc/${package}/copyright" text)
+      endif()
+    endforeach()
+    if(text STREQUAL "")
+      message(WARNING "Licence list: no copyright file for ${group}")
+    endif()
+    copyright_field(name "${text}" "Upstream-Name")
+    if(DEFINED "project_name_${group}")
+      set(name "${project_name_${group}}")
+    elseif(name STREQUAL "")
+      set(name "${group}")
+    endif()
+    copyright_field(address "${text}" "Source")
+    if(NOT address MATCHES "^https?://")
+      set(address "")
+    endif()
+    set(kind "")
+    set(holders "")
   endif()
   # Kind and holders of the paragraph that covers every file ("Files: *").
-  set(kind "")
-  set(holders "")
-  if(text MATCHES "(^|\n)Files:[ \t]*\\*[ \t]*\n(([^\n]+\n?)*)")
+  if(NOT DEFINED "foreign_of_${group}" AND text MATCHES "(^|\n)Files:[ \t]*\\*[ \t]*\n(([^\n]+\n?)*)")
     set(paragraph "${CMAKE_MATCH_2}")
     copyright_field(kind "${paragraph}" "License")
     if(paragraph MATCHES "(^|\n)Copyright:[ \t]*([^\n]*(\n[ \t]+[^\n]*)*)")

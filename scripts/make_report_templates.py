@@ -16,7 +16,7 @@ import openpyxl
 from openpyxl.drawing.image import Image as XlImage
 from openpyxl.styles import Font
 import docx
-from docx.shared import Cm, Pt
+from docx.shared import Cm, Mm, Pt
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), '..', 'app', 'resources', 'templates')
@@ -79,6 +79,23 @@ def mark_pictures(path, count):
             zout.writestr(info, data)
 
 
+def a4_sheet(sheet):
+    """A4 upright, every column on one page wide: the date in I5 and the
+    pictures beside each other print on the first page."""
+    sheet.page_setup.paperSize = sheet.PAPERSIZE_A4
+    sheet.page_setup.orientation = sheet.ORIENTATION_PORTRAIT
+    sheet.page_setup.fitToWidth = 1
+    sheet.page_setup.fitToHeight = 0
+    sheet.sheet_properties.pageSetUpPr.fitToPage = True
+
+
+def a4_document(doc):
+    for section in doc.sections:
+        section.page_width, section.page_height = Mm(210), Mm(297)
+        section.left_margin = section.right_margin = Mm(25)
+        section.top_margin = section.bottom_margin = Mm(25)
+
+
 def workbook(name, units, tables, pictures):
     book = openpyxl.Workbook()
     sheet = book.active
@@ -101,6 +118,7 @@ def workbook(name, units, tables, pictures):
     mark = XlImage(logo())
     mark.width, mark.height = 120, 45
     sheet.add_image(mark, 'K1')
+    a4_sheet(sheet)
     path = os.path.join(OUT, name)
     book.save(path)
     mark_pictures(path, len(pictures))
@@ -108,6 +126,7 @@ def workbook(name, units, tables, pictures):
 
 def document(name, sections):
     doc = docx.Document()
+    a4_document(doc)
     doc.add_heading('Measurement Report', level=1)
     doc.add_paragraph('Sample:')
     doc.add_paragraph('Operator:')
@@ -134,6 +153,7 @@ def batch_layout():
             '#Height', '#Radius', '#Diameter', '#Position', '#Count', '#Eccentricity']
     for column, key in enumerate(keys, start=1):
         sheet.cell(row=36, column=column, value=key)
+    a4_sheet(sheet)
     book.save(os.path.join(OUT, 'report_template1.xlsx'))
 
 

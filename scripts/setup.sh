@@ -4,7 +4,8 @@
 #   scripts/setup.sh            install + build everything (with the tests)
 #   scripts/setup.sh --program  install + build what the program needs to run:
 #                               the program, its plug-ins and libraries, the
-#                               network-camera simulator (no tests)
+#                               network-camera simulator and the about box's
+#                               licence list (no tests)
 #   scripts/setup.sh --no-build install only
 set -euo pipefail
 
@@ -38,6 +39,9 @@ packages=(
   # reports: office files as zip archives; tests read the
   # results with outside readers
   libquazip1-qt5-dev python3-openpyxl python3-docx
+  # tests: LibreOffice without a window recalculates exported workbooks and
+  # prints the built-in templates to PDF
+  libreoffice-calc-nogui libreoffice-writer-nogui
   # fonts for the interface
   fonts-noto-cjk
   # Qt's own texts (standard buttons, dialogs) in the shipped languages
@@ -77,7 +81,7 @@ fi
 cd "$here"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 if [ "${1:-}" = "--program" ]; then
-  cmake --build build -j"$(nproc)" --target orvant Tracebook segmora orvant-netcam-sim
+  cmake --build build -j"$(nproc)" --target orvant Tracebook segmora orvant-netcam-sim orvant_license_list
 else
   cmake --build build -j"$(nproc)"
 fi

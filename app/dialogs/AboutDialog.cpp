@@ -2,6 +2,7 @@
 #include "dialogs/AboutDialog.h"
 
 #include "dialogs/LicenseDialog.h"
+#include "foundation/DiagnosticsCache.h"
 #include "foundation/TranslationManager.h"
 
 #include <QCoreApplication>
@@ -72,7 +73,8 @@ AboutDialog::AboutDialog(QWidget *parent)
          named(new QLabel(QStringLiteral("%1, %2").arg(QLatin1String(__DATE__), QLatin1String(__TIME__)), this),
                "buildDate_label")},
         {"label_compat", "id_compatibility",
-         named(new QLabel(QStringLiteral("Windows 7/8/10/11"), this), "compatibility_label")},
+         // The system the program runs on, as it names itself (os-release).
+         named(new QLabel(readOsName(), this), "compatibility_label")},
         {"copyright_label", "id_copyright",
          named(new QLabel(QStringLiteral("2020-2026"), this), "copyrightContent_label")},
     };

@@ -1,8 +1,11 @@
 // The workbook edited in its parts: cells, rows, styles and drawings.
 #include "reports/OoxmlWorkbook.h"
 
+#include "reports/OoxmlFormula.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -64,6 +67,21 @@ Marker readMarker(const QDomElement &e)
     m.row = ooxmlChild(e, QStringLiteral("row")).text().toInt();
     m.rowOffset = ooxmlChild(e, QStringLiteral("rowOff")).text().toLongLong();
     return m;
+}
+
+// The stored form of a text the office program reads as a number ("368.96",
+// " -2 ", "1.5E3"); empty for any other text.
+QString numberText(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    const QString trimmed = text.trimmed();
+    if (!re.match(trimmed).hasMatch())
+        return QString();
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return QString();
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 void setElementText(QDomElement e, const QString &text)
@@ -171,7 +189,9 @@ bool OoxmlWorkbook::readParts(QString *error)
     const QString root = QStringLiteral("");
     const QString bookPart =
         m_package.relationTarget(root, m_package.relationIdOfType(root, QStringLiteral("/officeDocument")));
-    const QDomDocument book = m_package.xml(bookPart);
+    m_bookPart = bookPart;
+    m_book = m_package.xml(bookPart);
+    const QDomDocument &book = m_book;
     if (book.documentElement().isNull()) {
         if (error)
             *error = QStringLiteral("no workbook in ") + path;
@@ -189,6 +209,7 @@ bool OoxmlWorkbook::readParts(QString *error)
     const QDomElement sheets = ooxmlChild(book.documentElement(), QStringLiteral("sheets"));
     for (const QDomElement &s : ooxmlChildren(sheets, QStringLiteral("sheet"))) {
         Sheet sheet;
+        sheet.name = s.attribute(QStringLiteral("name"));
         sheet.part = m_package.relationTarget(bookPart, s.attribute(QStringLiteral("r:id")));
         sheet.doc = m_package.xml(sheet.part);
         if (sheet.doc.documentElement().isNull())
@@ -366,6 +387,15 @@ void OoxmlWorkbook::setCellValue(int sheet, int row, int column, const QString &
     c.removeAttribute(QStringLiteral("t"));
     if (text.isEmpty())
         return;
+    // A number is stored as a number, so that it can be totalled and
+    // charted, unless the cell is formatted as text.
+    const QString number = numberText(text);
+    if (!number.isEmpty() && !isTextFormatted(*s, c, column)) {
+        QDomElement v = s->doc.createElement(prefix + QStringLiteral("v"));
+        v.appendChild(s->doc.createTextNode(number));
+        c.appendChild(v);
+        return;
+    }
     c.setAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
     QDomElement is = s->doc.createElement(prefix + QStringLiteral("is"));
     QDomElement t = s->doc.createElement(prefix + QStringLiteral("t"));
@@ -537,6 +567,7 @@ void OoxmlWorkbook::insertRow(int sheet, int row)
     Sheet *s = sheetAt(sheet);
     if (!s || row < 1)
         return;
+    unshareFormulas();
     const QDomElement data = ooxmlChild(s->doc.documentElement(), QStringLiteral("sheetData"));
     for (QDomElement r : ooxmlChildren(data, QStringLiteral("row"))) {
         const int n = r.attribute(QStringLiteral("r")).toInt();
@@ -552,6 +583,158 @@ void OoxmlWorkbook::insertRow(int sheet, int row)
     shiftMerges(s->doc.documentElement(), row, INT_MAX, 1, 1, 0);
     // Pictures move with the cells under them.
     shiftAnchors(*s, row - 1);
+    shiftFormulaReferences(sheet, row, 1);
+}
+
+bool OoxmlWorkbook::isTextFormatted(const Sheet &s, const QDomElement &cell, int column) const
+{
+    // The cell's own style, else its row's, else its column's.
+    QString style = cell.attribute(QStringLiteral("s"));
+    if (style.isEmpty()) {
+        const QDomElement r = cell.parentNode().toElement();
+        if (r.attribute(QStringLiteral("customFormat")) == QLatin1String("1") && r.hasAttribute(QStringLiteral("s")))
+            style = r.attribute(QStringLiteral("s"));
+    }
+    if (style.isEmpty()) {
+        const QDomElement cols = ooxmlChild(s.doc.documentElement(), QStringLiteral("cols"));
+        for (const QDomElement &c : ooxmlChildren(cols, QStringLiteral("col")))
+            if (column >= c.attribute(QStringLiteral("min")).toInt() && column <= c.attribute(QStringLiteral("max")).toInt())
+                style = c.attribute(QStringLiteral("style"));
+    }
+    const QDomElement root = m_styles.documentElement();
+    const QList<QDomElement> xfs = ooxmlChildren(ooxmlChild(root, QStringLiteral("cellXfs")), QStringLiteral("xf"));
+    const int index = style.toInt();
+    if (index < 0 || index >= xfs.size())
+        return false;
+    const int format = xfs.at(index).attribute(QStringLiteral("numFmtId")).toInt();
+    if (format == 49) // the built-in "@"
+        return true;
+    for (const QDomElement &f : ooxmlChildren(ooxmlChild(root, QStringLiteral("numFmts")), QStringLiteral("numFmt")))
+        if (f.attribute(QStringLiteral("numFmtId")).toInt() == format)
+            return f.attribute(QStringLiteral("formatCode")) == QLatin1String("@");
+    return false;
+}
+
+bool OoxmlWorkbook::hasFormulas() const
+{
+    for (const Sheet &s : m_sheets)
+        if (!ooxmlDescendants(ooxmlChild(s.doc.documentElement(), QStringLiteral("sheetData")), QStringLiteral("f")).isEmpty())
+            return true;
+    return false;
+}
+
+void OoxmlWorkbook::unshareFormulas()
+{
+    for (Sheet &s : m_sheets) {
+        const QDomElement data = ooxmlChild(s.doc.documentElement(), QStringLiteral("sheetData"));
+        struct Master
+        {
+            QString text;
+            int row = 0;
+            int column = 0;
+        };
+        QHash<QString, Master> masters;
+        QList<QPair<QDomElement, QDomElement>> shared; // (cell, formula)
+        for (const QDomElement &r : ooxmlChildren(data, QStringLiteral("row"))) {
+            for (const QDomElement &c : ooxmlChildren(r, QStringLiteral("c"))) {
+                const QDomElement f = ooxmlChild(c, QStringLiteral("f"));
+                if (f.isNull() || f.attribute(QStringLiteral("t")) != QLatin1String("shared"))
+                    continue;
+                shared << qMakePair(c, f);
+                Master m;
+                if (f.hasAttribute(QStringLiteral("ref")) && !f.text().isEmpty() &&
+                    parseCellReference(c.attribute(QStringLiteral("r")), &m.row, &m.column)) {
+                    m.text = f.text();
+                    masters.insert(f.attribute(QStringLiteral("si")), m);
+                }
+            }
+        }
+        for (auto &pair : shared) {
+            QDomElement f = pair.second;
+            const QString si = f.attribute(QStringLiteral("si"));
+            int row = 0, column = 0;
+            if (!masters.contains(si) || !parseCellReference(pair.first.attribute(QStringLiteral("r")), &row, &column))
+                continue;
+            const Master &m = masters.value(si);
+            setElementText(f, OoxmlFormula::translate(m.text, row - m.row, column - m.column));
+            f.removeAttribute(QStringLiteral("t"));
+            f.removeAttribute(QStringLiteral("si"));
+            f.removeAttribute(QStringLiteral("ref"));
+        }
+    }
+}
+
+void OoxmlWorkbook::shiftFormulaReferences(int sheet, int fromRow, int count)
+{
+    const Sheet *target = sheetAt(sheet);
+    if (!target)
+        return;
+    const QString name = target->name;
+    auto shift = [&](QDomElement e, const QString &own) {
+        const QString text = e.text();
+        const QString shifted = OoxmlFormula::shiftRows(text, own, name, fromRow, count);
+        if (shifted != text)
+            setElementText(e, shifted);
+    };
+    auto shiftList = [&](QDomElement e, const QString &attribute) {
+        if (e.hasAttribute(attribute))
+            e.setAttribute(attribute, OoxmlFormula::shiftRowsInList(e.attribute(attribute), fromRow, count));
+    };
+    bool anyFormula = false;
+    for (int k = 0; k < m_sheets.size(); ++k) {
+        Sheet &s = m_sheets[k];
+        const bool same = k + 1 == sheet;
+        const QDomElement root = s.doc.documentElement();
+        for (QDomElement f : ooxmlDescendants(ooxmlChild(root, QStringLiteral("sheetData")), QStringLiteral("f"))) {
+            anyFormula = true;
+            shift(f, s.name);
+            // An array formula names the cells it fills.
+            if (same)
+                shiftList(f, QStringLiteral("ref"));
+        }
+        // Conditional formats and validations: their ranges and formulas.
+        for (const QDomElement &cf : ooxmlChildren(root, QStringLiteral("conditionalFormatting"))) {
+            if (same)
+                shiftList(cf, QStringLiteral("sqref"));
+            for (const QDomElement &e : ooxmlDescendants(cf, QStringLiteral("formula")))
+                shift(e, s.name);
+        }
+        for (const QDomElement &dv : ooxmlDescendants(ooxmlChild(root, QStringLiteral("dataValidations")),
+                                                      QStringLiteral("dataValidation"))) {
+            if (same)
+                shiftList(dv, QStringLiteral("sqref"));
+            for (const char *child : {"formula1", "formula2"})
+                for (const QDomElement &e : ooxmlChildren(dv, QLatin1String(child)))
+                    shift(e, s.name);
+        }
+        if (same)
+            for (const QDomElement &h : ooxmlChildren(ooxmlChild(root, QStringLiteral("hyperlinks")), QStringLiteral("hyperlink")))
+                shiftList(h, QStringLiteral("ref"));
+    }
+    for (const QDomElement &n : ooxmlDescendants(m_book.documentElement(), QStringLiteral("definedName"))) {
+        anyFormula = true;
+        shift(n, QString());
+    }
+    if (!anyFormula || m_formulasMoved)
+        return;
+    m_formulasMoved = true;
+    // The stored calculation order names cells that have moved: the office
+    // program builds it anew when it is absent.
+    const QString chainId = m_package.relationIdOfType(m_bookPart, QStringLiteral("/calcChain"));
+    if (chainId.isEmpty())
+        return;
+    const QString chain = m_package.relationTarget(m_bookPart, chainId);
+    const QString relsPart = OoxmlPackage::relsPartOf(m_bookPart);
+    QDomDocument rels = m_package.xml(relsPart);
+    for (QDomElement r : ooxmlChildren(rels.documentElement(), QStringLiteral("Relationship")))
+        if (r.attribute(QStringLiteral("Id")) == chainId)
+            rels.documentElement().removeChild(r);
+    m_package.setXml(relsPart, rels);
+    QDomDocument types = m_package.xml(QStringLiteral("[Content_Types].xml"));
+    for (QDomElement o : ooxmlChildren(types.documentElement(), QStringLiteral("Override")))
+        if (o.attribute(QStringLiteral("PartName")) == QLatin1Char('/') + chain)
+            types.documentElement().removeChild(o);
+    m_package.setXml(QStringLiteral("[Content_Types].xml"), types);
 }
 
 QList<QDomElement> OoxmlWorkbook::anchors(const Sheet &s) const
@@ -802,5 +985,21 @@ bool OoxmlWorkbook::close(bool save, QString *error)
     }
     if (!m_styles.documentElement().isNull())
         m_package.setXml(m_stylesPart, m_styles);
+    if (m_formulasMoved || hasFormulas()) {
+        // Cells under the formulas have changed: the office program
+        // recalculates when it opens the file, as it would have on editing.
+        QDomElement root = m_book.documentElement();
+        QDomElement calc = ooxmlChild(root, QStringLiteral("calcPr"));
+        if (calc.isNull()) {
+            calc = m_book.createElement(prefixOf(root) + QStringLiteral("calcPr"));
+            QDomElement after;
+            for (const char *name : {"sheets", "functionGroups", "externalReferences", "definedNames"})
+                if (!ooxmlChild(root, QLatin1String(name)).isNull())
+                    after = ooxmlChild(root, QLatin1String(name));
+            root.insertAfter(calc, after);
+        }
+        calc.setAttribute(QStringLiteral("fullCalcOnLoad"), 1);
+        m_package.setXml(m_bookPart, m_book);
+    }
     return m_package.save(m_path, error);
 }

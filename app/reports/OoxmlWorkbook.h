@@ -50,6 +50,7 @@ public:
 private:
     struct Sheet
     {
+        QString name;
         QString part;
         QDomDocument doc;
         QString drawingPart;
@@ -69,6 +70,15 @@ private:
     double rowHeightPoints(const Sheet &s, int row0) const;
     int styleWith(int baseStyle, bool leftAligned, bool thinBorder, const QString &fillRgb = QString());
     void shiftAnchors(Sheet &s, int fromRow0);
+    // Row insertion as the office program does it to formulas: every shared
+    // formula becomes a formula of its own cell (its references may no
+    // longer move alike), then every reference to the rows that moved, in
+    // every sheet and defined name, follows them.
+    void unshareFormulas();
+    void shiftFormulaReferences(int sheet, int fromRow, int count);
+    // The cell is formatted as text ("@"): what is written stays text.
+    bool isTextFormatted(const Sheet &s, const QDomElement &cell, int column) const;
+    bool hasFormulas() const;
 
     QString m_path;
     OoxmlPackage m_package;
@@ -77,5 +87,8 @@ private:
     QDomDocument m_styles;
     QHash<QString, int> m_derivedStyles;
     QString m_stylesPart;
+    QString m_bookPart;
+    QDomDocument m_book;
+    bool m_formulasMoved = false;
     bool m_closed = false;
 };

@@ -124,6 +124,23 @@ void fitSlotTableToWidth(QTextTable *table, double width)
     }
 }
 
+// The PDF writer tells a reader which character each glyph shows from the
+// font's character map only. A font's default substitutions (the CJK report
+// fonts give digits other glyphs than their map's) leave those glyphs
+// without a character, so "2026" could not be copied or searched. Text of
+// scripts that need no shaping is therefore laid out with the mapped glyphs.
+static void keepTextExtractable(QTextDocument *document)
+{
+    QFont font = document->defaultFont();
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    document->setDefaultFont(font);
+    QTextCharFormat format;
+    format.setFontStyleStrategy(QFont::PreferNoShaping);
+    QTextCursor cursor(document);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(format);
+}
+
 void paginateAndPaint(QTextDocument *document, QPrinter *printer, const ReportPrintLayout &layout)
 {
     if (!document || !printer)
@@ -136,6 +153,7 @@ void paginateAndPaint(QTextDocument *document, QPrinter *printer, const ReportPr
     copy->setTextWidth(page.width());
     if (copy->defaultFont().family().isEmpty())
         copy->setDefaultFont(QFont(layout.fontFamily, 10));
+    keepTextExtractable(copy.get());
     copy->documentLayout()->documentSize();
 
     const double pageHeight = page.height();

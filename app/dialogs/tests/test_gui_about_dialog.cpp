@@ -1,7 +1,8 @@
-// The about box and its licence list: texts, the missing-logo fallback, the
-// HTML of an entry, and the list written at build time naming exactly the
-// shared libraries the program loads (as ldd resolves them for the program
-// and for the libraries it opens on first use), each with its licence text.
+// The about box and its licence list: texts (the system named as it is),
+// the missing-logo fallback, the HTML of an entry, and the list written at
+// build time naming every shared library the loader resolves for the program
+// and for the libraries it opens on first use, the run-time plug-ins and
+// drivers among them, each with its licence text and project name.
 #include "dialogs/AboutDialog.h"
 #include "dialogs/LicenseDialog.h"
 #include "foundation/TranslationManager.h"
@@ -87,6 +88,20 @@ void AboutDialogTest::aboutBoxTexts()
     QCOMPARE(dialog.iconLabel()->text(), QStringLiteral("Logo")); // no logo file beside the test
     QCOMPARE(dialog.versionLabel()->text(), QStringLiteral("x64, 5.6.1"));
     QCOMPARE(dialog.licenseButton()->text(), QStringLiteral("Open Source Licenses"));
+    // The system it runs on, as os-release names it.
+    QString pretty;
+    for (const char *path : {"/etc/os-release", "/usr/lib/os-release"}) {
+        QFile file{QString::fromLatin1(path)};
+        if (pretty.isEmpty() && file.open(QIODevice::ReadOnly)) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("(?m)^PRETTY_NAME=\"?([^\"\n]*)\"?$")).match(QString::fromUtf8(file.readAll()));
+            pretty = m.captured(1).trimmed();
+        }
+    }
+    QVERIFY(!pretty.isEmpty());
+    auto *system = dialog.findChild<QLabel *>(QStringLiteral("compatibility_label"));
+    QVERIFY(system);
+    QCOMPARE(system->text(), pretty);
 }
 
 void AboutDialogTest::entryHtml_data()
@@ -170,7 +185,22 @@ void AboutDialogTest::listNamesTheLibrariesTheProgramLoads()
         if (e.libraries.isEmpty())
             withoutLibrary << e.name;
     }
-    QCOMPARE(listed, loaded);
+    // Everything the loader resolves is listed; the list names more: what
+    // the program opens while it runs (test_gui_licence_coverage).
+    const QSet<QString> unlisted = loaded - listed;
+    QVERIFY2(unlisted.isEmpty(), qPrintable(QStringList(unlisted.begin(), unlisted.end()).join(QLatin1String(", "))));
+    // Among those: the software OpenGL renderer, Qt's picture-format and X11
+    // plug-ins with what they pull in, and ONNX Runtime.
+    QStringList names;
+    for (const LicenseEntry &e : entries)
+        names << e.name;
+    for (const char *library : {"libLLVM-15.so.1", "libz3.so.4", "libqxcb.so", "libqtiff.so", "libtiff.so.6",
+                                "libxcb-icccm.so.4", "libSM.so.6", "libICE.so.6", "libonnxruntime.so.1"})
+        QVERIFY2(listed.contains(QLatin1String(library)), library);
+    // Each under its project's own name.
+    for (const char *name : {"ONNX Runtime", "PulseAudio", "Qt Base", "Mesa"})
+        QVERIFY2(names.contains(QLatin1String(name)), name);
+    QVERIFY(!names.contains(QStringLiteral("package")) && !names.contains(QStringLiteral("Pulseeaudio")));
     QVERIFY2(withoutText.isEmpty(), qPrintable(withoutText.join(QLatin1String(", "))));
     // Compiled in without a shared library: the JSON and image-writing headers and the icon theme.
     withoutLibrary.sort();

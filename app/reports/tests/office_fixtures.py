@@ -5,7 +5,10 @@
   office_fixtures.py check                 exits 0 when the modules load
   office_fixtures.py fill-xlsx OUT         a workbook with every placeholder case
   office_fixtures.py fill-docx OUT         a document with every placeholder case
+  office_fixtures.py formulas-xlsx OUT     a table anchor above a total, formulas, a
+                                          shared formula, a defined name, a text cell
   office_fixtures.py dump-xlsx FILE        cells, styles and pictures as JSON
+  office_fixtures.py names-xlsx FILE       the defined names and what they refer to, as JSON
   office_fixtures.py dump-docx FILE        paragraphs, tables and pictures as JSON
 """
 import io
@@ -84,6 +87,45 @@ def fill_xlsx(out):
                'xl/drawings/drawing2.xml': [('', '{{IP}}')]})
 
 
+def formulas_xlsx(out):
+    """The table grows between its header and an end row inside the SUM's
+    range, as office users keep a total below a table."""
+    import openpyxl
+    from openpyxl.workbook.defined_name import DefinedName
+    book = openpyxl.Workbook()
+    one = book.active
+    one.title = 'One'
+    one['A1'] = 'title'
+    one['B5'] = '{{MH}}'
+    one['B6'] = 'end'
+    one['B7'] = 'Total'
+    one['F7'] = '=SUM(D5:D6)'
+    one['G7'] = '=F7*2'
+    one['G8'] = '=F8*2'
+    one['F8'] = 5
+    one['H1'] = '=$F$8'
+    one['H3'] = '=SUM(D1:D2)'
+    two = book.create_sheet('Two')
+    two['A1'] = '=One!F7'
+    two['A2'] = '=Total*1'
+    two['A3'] = "=SUM('One'!D5:D6)"
+    two['B1'].number_format = '@'
+    book.defined_names.append(DefinedName('Total', attr_text='One!$F$7'))
+    book.save(out)
+    # G7:G8 as one shared formula, as the office program stores a filled-down one.
+    with zipfile.ZipFile(out) as zin:
+        items = [(i, zin.read(i.filename)) for i in zin.infolist()]
+    with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as zout:
+        for info, data in items:
+            if info.filename == 'xl/worksheets/sheet1.xml':
+                text = data.decode('utf-8')
+                assert '<f>F7*2</f>' in text and '<f>F8*2</f>' in text
+                text = text.replace('<f>F7*2</f>', '<f t="shared" ref="G7:G8" si="0">F7*2</f>')
+                text = text.replace('<f>F8*2</f>', '<f t="shared" si="0"/>')
+                data = text.encode('utf-8')
+            zout.writestr(info, data)
+
+
 def fill_docx(out):
     import docx
     from docx.shared import Pt
@@ -117,11 +159,14 @@ def dump_xlsx(path):
     zf = zipfile.ZipFile(path)
     result = []
     for index, sheet in enumerate(book.worksheets, start=1):
-        cells, align, border, fill = {}, {}, {}, {}
+        cells, types, align, border, fill = {}, {}, {}, {}, {}
         for row in sheet.iter_rows():
             for cell in row:
                 if cell.value is not None:
                     cells[cell.coordinate] = str(cell.value)
+                    types[cell.coordinate] = 'number' if isinstance(cell.value, (int, float)) else 'text'
+                if cell.data_type == 'f':
+                    types[cell.coordinate] = 'formula'
                 if cell.alignment is not None and cell.alignment.horizontal:
                     align[cell.coordinate] = cell.alignment.horizontal
                 if cell.border is not None and cell.border.left is not None and cell.border.left.style:
@@ -163,9 +208,15 @@ def dump_xlsx(path):
                         entry['size'] = list(image.size)
                         entry['pixel'] = '%02x%02x%02x' % image.getpixel((image.size[0] // 2, image.size[1] // 2))
                     pictures.append(entry)
-        result.append({'name': sheet.title, 'cells': cells, 'align': align, 'border': border, 'fill': fill,
-                       'pictures': pictures})
+        result.append({'name': sheet.title, 'cells': cells, 'types': types, 'align': align, 'border': border,
+                       'fill': fill, 'pictures': pictures})
     print(json.dumps(result))
+
+
+def names_xlsx(path):
+    import openpyxl
+    book = openpyxl.load_workbook(path)
+    print(json.dumps({n.name: n.attr_text for n in book.defined_names.definedName}))
 
 
 def dump_docx(path):
@@ -188,6 +239,10 @@ if __name__ == '__main__':
         import PIL  # noqa: F401
     elif command == 'fill-xlsx':
         fill_xlsx(sys.argv[2])
+    elif command == 'formulas-xlsx':
+        formulas_xlsx(sys.argv[2])
+    elif command == 'names-xlsx':
+        names_xlsx(sys.argv[2])
     elif command == 'fill-docx':
         fill_docx(sys.argv[2])
     elif command == 'dump-xlsx':

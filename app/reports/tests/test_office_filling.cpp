@@ -1,8 +1,9 @@
 // Office templates filled through the office member calls, on files made
-// and read back by outside readers (openpyxl, python-docx): placeholders,
-// table anchors with content moving aside, row insertion, unit, the date
-// fields, pictures replaced in their boxes, and a save that cannot finish
-// leaving the old file as it was.
+// and read back by outside readers (openpyxl, python-docx, LibreOffice):
+// placeholders, table anchors with content moving aside, row insertion with
+// the formulas and names that follow it, numbers stored as numbers, unit,
+// the date fields, pictures replaced in their boxes, the built-in templates
+// on A4 paper, and a save that cannot finish leaving the old file as it was.
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +20,7 @@
 #include <sys/resource.h>
 
 #include "reports/OfficeReportFiller.h"
+#include "reports/OoxmlFormula.h"
 #include "reports/OoxmlWordDocument.h"
 #include "reports/OoxmlWorkbook.h"
 #include "reports/ReportTableData.h"
@@ -71,6 +74,40 @@ ReportTableData sampleTable()
     return table;
 }
 
+// LibreOffice without a window: converts the files to PDF in outDir, with a
+// user profile of its own (a first start writes one, and another running
+// instance would take the job). Empty on success, else what went wrong.
+QString convertToPdf(const QStringList &files, const QString &outDir, const QString &profileDir)
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        return QStringLiteral("soffice missing (scripts/setup.sh installs LibreOffice)");
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(office, QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileDir).toString(),
+                                      QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                                      outDir} + files);
+    // A cold start on a loaded machine takes long.
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished(10000);
+        return QStringLiteral("LibreOffice did not finish within 5 minutes");
+    }
+    if (process.exitCode() != 0)
+        return QStringLiteral("LibreOffice failed: ") + QString::fromLocal8Bit(process.readAll());
+    return QString();
+}
+
+QString runTool(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 QImage sampleImage()
 {
     QImage image(64, 48, QImage::Format_RGB32);
@@ -93,9 +130,15 @@ private Q_SLOTS:
     void unitAndSquareAreRemoved_data();
     void unitAndSquareAreRemoved();
     void columnLettersAndReferences();
+    void formulaReferencesFollowInsertedRows_data();
+    void formulaReferencesFollowInsertedRows();
+    void sharedFormulaReadsInItsCell();
     void copyNamesAndExportNames();
     void fileInUseFollowsTheOfficeLockFile();
     void workbookIsFilled();
+    void numbersAreStoredAsNumbers();
+    void rowInsertionMovesFormulasAndNames();
+    void builtInTemplatesPrintOnA4();
     void documentIsFilled();
     void unfinishedSaveKeepsTheOldFile();
     void notAnOfficeFileIsRefused();
@@ -163,6 +206,47 @@ void OfficeFillingTest::columnLettersAndReferences()
     QVERIFY(!OoxmlWorkbook::parseCellReference("12", &row, &column));
 }
 
+void OfficeFillingTest::formulaReferencesFollowInsertedRows_data()
+{
+    // One row inserted above row 5 of sheet "One"; the formulas stand on "One".
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("shifted");
+    QTest::newRow("range across the insertion grows") << "SUM(D1:D5)" << "SUM(D1:D6)";
+    QTest::newRow("range below moves") << "SUM(D5:D6)" << "SUM(D6:D7)";
+    QTest::newRow("range above stays") << "SUM(D1:D4)" << "SUM(D1:D4)";
+    QTest::newRow("absolute cells move too") << "$B$5*2+B$7+$C4" << "$B$6*2+B$8+$C4";
+    QTest::newRow("function names are no cells") << "LOG10(A5)+ATAN2(A1,A9)" << "LOG10(A6)+ATAN2(A1,A10)";
+    QTest::newRow("dotted function names") << "_xlfn.STDEV.S(A5:A9)" << "_xlfn.STDEV.S(A6:A10)";
+    QTest::newRow("strings stay") << "\"A5 \"\"B7\"\"\"&A5" << "\"A5 \"\"B7\"\"\"&A6";
+    QTest::newRow("this sheet by name") << "'One'!A5+One!B9" << "'One'!A6+One!B10";
+    QTest::newRow("other sheets stay") << "Two!A5+'Two words'!A5" << "Two!A5+'Two words'!A5";
+    QTest::newRow("whole rows") << "SUM(5:7)+SUM($2:$9)" << "SUM(6:8)+SUM($2:$10)";
+    QTest::newRow("whole columns stay") << "SUM(A:B)" << "SUM(A:B)";
+    QTest::newRow("several sheets stay") << "SUM(One:Three!A5)" << "SUM(One:Three!A5)";
+    QTest::newRow("structured and external references stay") << "Table1[Col5]+[1]One!A5+A5" << "Table1[Col5]+[1]One!A5+A6";
+    QTest::newRow("errors, numbers and names stay") << "#REF!+1.5E5+7+Total5x+A5" << "#REF!+1.5E5+7+Total5x+A6";
+    QTest::newRow("off the sheet") << "A1048576" << "#REF!";
+}
+
+void OfficeFillingTest::formulaReferencesFollowInsertedRows()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, shifted);
+    QCOMPARE(OoxmlFormula::shiftRows(formula, "One", "one", 5, 1), shifted);
+    // A defined name means no sheet without naming it.
+    if (!formula.contains('!'))
+        QCOMPARE(OoxmlFormula::shiftRows(formula, QString(), "One", 5, 1), formula);
+}
+
+void OfficeFillingTest::sharedFormulaReadsInItsCell()
+{
+    // The master's formula two rows down and one column right.
+    QCOMPARE(OoxmlFormula::translate("A1+$A$1+A$1+$A1-1", 2, 1), QStringLiteral("B3+$A$1+B$1+$A3-1"));
+    QCOMPARE(OoxmlFormula::translate("SUM(1:2)+SUM(A:A)+Two!C3", 2, 1), QStringLiteral("SUM(3:4)+SUM(B:B)+Two!D5"));
+    QCOMPARE(OoxmlFormula::translate("A1", -1, 0), QStringLiteral("#REF!"));
+    QCOMPARE(OoxmlFormula::shiftRowsInList("A1 B5:C9 D4", 5, 2), QStringLiteral("A1 B7:C11 D4"));
+}
+
 void OfficeFillingTest::copyNamesAndExportNames()
 {
     const QList<QPair<QString, QString>> names = {{"new", ""},
@@ -216,12 +300,19 @@ void OfficeFillingTest::workbookIsFilled()
     // the inserted rows; the table's own column B never moved right.
     const QList<QPair<QString, QString>> expected = {
         {"B5", "No."},  {"C5", "Name"}, {"D5", "Length"}, {"B6", "Layer 1"}, {"B7", "1"},
-        {"C7", "Line"}, {"D7", "12.5 "}, {"B8", "2"},      {"C8", "Poly"},    {"D8", "3"},
+        {"C7", "Line"}, {"D7", "12.5"}, {"B8", "2"},      {"C8", "Poly"},    {"D8", "3"},
         {"D9", "4"},    {"F11", "beside"}, {"B14", "below"}, {"B3", "Unit:mm"}, {"E1", "2026-8-5 9:7:3"},
         {"E2", "{{YYYY}}"}, {"J2", "{{MH}} more"}, {"A1", "title"}};
     for (const auto &cell : expected)
         QCOMPARE(cells.value(cell.first).toString(), cell.second);
     QCOMPARE(cells.size(), expected.size());
+    // The measured values are numbers a lab can total ("12.5 " without its
+    // unit among them); names, labels and the date stay text.
+    const QJsonObject types = one.value("types").toObject();
+    for (const char *ref : {"B7", "D7", "B8", "D8", "D9"})
+        QCOMPARE(types.value(ref).toString(), QStringLiteral("number"));
+    for (const char *ref : {"B5", "B6", "C7", "B3", "E1"})
+        QCOMPARE(types.value(ref).toString(), QStringLiteral("text"));
     const QJsonObject align = one.value("align").toObject();
     for (const char *ref : {"B5", "D5", "B7", "D9", "B3"})
         QCOMPARE(align.value(ref).toString(), QStringLiteral("left"));
@@ -251,7 +342,7 @@ void OfficeFillingTest::workbookIsFilled()
     const QJsonObject twoCells = two.value("cells").toObject();
     QCOMPARE(twoCells.value("C2").toString(), QStringLiteral("No."));
     QCOMPARE(twoCells.value("C3").toString(), QStringLiteral("Layer 1"));
-    QCOMPARE(twoCells.value("E4").toString(), QStringLiteral("12.5 "));
+    QCOMPARE(twoCells.value("E4").toString(), QStringLiteral("12.5"));
     QCOMPARE(twoCells.value("A1").toString(), QStringLiteral("Unit:mm"));
     const QJsonArray twoPictures = two.value("pictures").toArray();
     QCOMPARE(twoPictures.size(), 1);
@@ -262,6 +353,116 @@ void OfficeFillingTest::workbookIsFilled()
     const QJsonObject three = sheets.at(2).toObject().value("cells").toObject();
     QCOMPARE(three.value("A61").toString(), QStringLiteral("{{UNIT}}"));
     QCOMPARE(three.value("BI2").toString(), QStringLiteral("{{MH}}"));
+}
+
+void OfficeFillingTest::numbersAreStoredAsNumbers()
+{
+    // (text written, stored as a number, the value openpyxl reads)
+    const QList<std::tuple<QString, bool, QString>> cases = {
+        {"368.96", true, "368.96"}, {"12.5 ", true, "12.5"}, {" -2", true, "-2"},   {"+7", true, "7"},
+        {"1.5E3", true, "1500"},  {".5", true, "0.5"},     {"0", true, "0"},      {"1,5", false, "1,5"},
+        {"12 mm", false, "12 mm"},  {"(1.0, 2.0)", false, "(1.0, 2.0)"},           {"0x10", false, "0x10"},
+        {"inf", false, "inf"},      {"1e999", false, "1e999"}, {"1.2.3", false, "1.2.3"}, {"-", false, "-"}};
+    const QString path = m_dir.filePath("numbers.xlsx");
+    std::unique_ptr<OoxmlWorkbook> book = OoxmlWorkbook::create(path);
+    QVERIFY(book);
+    for (int i = 0; i < cases.size(); ++i)
+        book->setCellValue(1, i + 1, 1, std::get<0>(cases.at(i)));
+    QString error;
+    QVERIFY2(book->close(true, &error), qPrintable(error));
+    const QJsonObject sheet = QJsonDocument::fromJson(runFixtures({"dump-xlsx", path})).array().at(0).toObject();
+    for (int i = 0; i < cases.size(); ++i) {
+        const QString ref = QStringLiteral("A%1").arg(i + 1);
+        QCOMPARE(sheet.value("types").toObject().value(ref).toString(),
+                 std::get<1>(cases.at(i)) ? QStringLiteral("number") : QStringLiteral("text"));
+        QCOMPARE(sheet.value("cells").toObject().value(ref).toString(), std::get<2>(cases.at(i)));
+    }
+}
+
+void OfficeFillingTest::rowInsertionMovesFormulasAndNames()
+{
+    const QString path = m_dir.filePath("formulas.xlsx");
+    QVERIFY(!runFixtures({"formulas-xlsx", path}).isNull());
+    QString error;
+    std::unique_ptr<OoxmlWorkbook> book = OoxmlWorkbook::open(path, &error);
+    QVERIFY2(book, qPrintable(error));
+    QVERIFY(OfficeReportFiller::fillWorkbookTable(*book, sampleTable(), "mm", "Unit:", kMoment));
+    // A template cell formatted as text keeps a number as text.
+    book->setCellValue(2, 1, 2, "368.96");
+    book->setCellValue(2, 1, 3, "368.96");
+    QVERIFY2(book->close(true, &error), qPrintable(error));
+
+    const QJsonArray sheets = QJsonDocument::fromJson(runFixtures({"dump-xlsx", path})).array();
+    QCOMPARE(sheets.size(), 2);
+    const QJsonObject one = sheets.at(0).toObject().value("cells").toObject();
+    // The table grew by five rows between its header (row 5) and the end
+    // row inside the total's range: the end row went from 6 to 11, the
+    // total from 7 to 12, and every reference to those rows followed.
+    QCOMPARE(one.value("B11").toString(), QStringLiteral("end"));
+    QCOMPARE(one.value("B12").toString(), QStringLiteral("Total"));
+    const QList<QPair<QString, QString>> formulas = {
+        {"F12", "=SUM(D5:D11)"}, // the range grew with the rows inserted inside it
+        {"G12", "=F12*2"},       // a shared formula's first cell
+        {"G13", "=F13*2"},       // and the cell sharing it, now a formula of its own
+        {"H1", "=$F$13"},        // absolute, from above the insertion
+        {"H3", "=SUM(D1:D2)"}};  // above the insertion: unchanged
+    for (const auto &f : formulas)
+        QCOMPARE(one.value(f.first).toString(), f.second);
+    QCOMPARE(one.value("F13").toString(), QStringLiteral("5"));
+    const QJsonObject two = sheets.at(1).toObject().value("cells").toObject();
+    QCOMPARE(two.value("A1").toString(), QStringLiteral("=One!F12"));
+    QCOMPARE(two.value("A2").toString(), QStringLiteral("=Total*1"));
+    QCOMPARE(two.value("A3").toString(), QStringLiteral("=SUM('One'!D5:D11)"));
+    const QJsonObject twoTypes = sheets.at(1).toObject().value("types").toObject();
+    QCOMPARE(twoTypes.value("B1").toString(), QStringLiteral("text"));
+    QCOMPARE(twoTypes.value("C1").toString(), QStringLiteral("number"));
+    const QJsonObject names = QJsonDocument::fromJson(runFixtures({"names-xlsx", path})).object();
+    QCOMPARE(names.value("Total").toString(), QStringLiteral("One!$F$12"));
+
+    // The office program computes the total over the new rows: 12.5 + 3 + 4,
+    // twice that beside it, and the other sheet reads the total through the
+    // moved reference and the moved name.
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString problem = convertToPdf({path}, out.path(), out.filePath("profile"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QString text = runTool(QStringLiteral("pdftotext"), {out.filePath("formulas.pdf"), QStringLiteral("-")});
+    QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
+    QVERIFY2(text.count(QStringLiteral("19.5")) == 4, qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("39")), qPrintable(text));
+}
+
+void OfficeFillingTest::builtInTemplatesPrintOnA4()
+{
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    // (Copied under names of their own: "templates_1.docx" and
+    // "templates_1.xlsx" would give the same PDF name.)
+    const QStringList templates = {"templates_1.docx", "templates_1.xlsx", "templates_2.docx",
+                                   "templates_2.xlsx", "templates_4.xlsx", "report_template1.xlsx"};
+    QStringList files;
+    for (const QString &name : templates) {
+        const QString copy = out.filePath(QString(name).replace(QLatin1Char('.'), QLatin1Char('_')) +
+                                          QLatin1Char('.') + QFileInfo(name).suffix());
+        QVERIFY2(QFile::copy(QStringLiteral(":/templates/") + name, copy), qPrintable(name));
+        files << copy;
+    }
+    const QString problem = convertToPdf(files, out.path(), out.filePath("profile"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    for (const QString &file : files) {
+        const QString pdf = out.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
+        const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 841(\\.\\d+)? pts \\(A4\\)"))),
+                 qPrintable(file + QLatin1Char('\n') + info));
+        if (file.contains(QStringLiteral("report_template1")))
+            continue; // the batch layout has no date
+        // The date placeholders print on the first page.
+        const QString first = runTool(QStringLiteral("pdftotext"),
+                                      {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                                       QStringLiteral("-")});
+        QVERIFY2(first.contains(QStringLiteral("{{YYYY}}")) && first.contains(QStringLiteral("{{SS}}")),
+                 qPrintable(file + QLatin1Char('\n') + first));
+    }
 }
 
 void OfficeFillingTest::documentIsFilled()

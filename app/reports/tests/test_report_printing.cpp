@@ -85,6 +85,7 @@ private Q_SLOTS:
     void slotTablesAreNarrowed();
     void longTableOverPages();
     void emptyDocumentIsOnePage();
+    void everyCharacterCanBeExtracted();
     void slotPrintsItsUnscaledPicture();
     void unwritableTargetGivesNoFile();
 
@@ -339,6 +340,27 @@ void ReportPrintingTest::emptyDocumentIsOnePage()
     const QString pdf = m_dir.filePath(QStringLiteral("empty.pdf"));
     editor.exportPdf(pdf);
     QCOMPARE(pageCount(pdf), 1);
+}
+
+void ReportPrintingTest::everyCharacterCanBeExtracted()
+{
+    // The report font (a CJK font where one is installed) gives digits
+    // other glyphs than its character map: the date in the flowing text and
+    // names with digits in the painted table must still come out as text.
+    ReportEditor editor;
+    editor.buildSimpleTemplate();
+    editor.fillDatePlaceholdersAt(QDateTime(QDate(2026, 8, 5), QTime(9, 7, 3)));
+    MeasurementSource source;
+    source.unit = QStringLiteral("mm");
+    source.rows.append({{0, QStringLiteral("1")}, {1, QStringLiteral("Image1_1")}, {2, QStringLiteral("368.96")}});
+    source.rows.append({{0, QStringLiteral("2")}, {1, QStringLiteral("Line-20")}, {2, QStringLiteral("0.5")}});
+    editor.fillMeasurementTables({source});
+    const QString pdf = m_dir.filePath(QStringLiteral("characters.pdf"));
+    editor.exportPdf(pdf);
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
+    for (const char *expected : {"2026/08/05 09:07:03", "Image1_1", "Line-20", "368.96", "0.5", "Report Date:"})
+        QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(QStringLiteral("%1 missing from:\n%2").arg(expected, text)));
 }
 
 void ReportPrintingTest::slotPrintsItsUnscaledPicture()
