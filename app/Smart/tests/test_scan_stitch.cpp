@@ -66,9 +66,16 @@ struct MadeUp
     std::vector<MatchesInfo> pairwise;
 };
 
+// turn: every other picture turned by this many degrees about its centre.
 MadeUp madeUpMatches(const std::vector<cv::Point> &at, double sigma, std::pair<int, int> shifted = {-1, -1},
-                     cv::Point2f shift = {})
+                     cv::Point2f shift = {}, double turn = 0)
 {
+    const auto seen = [&](int i, cv::Point2f p) { // specimen point p in picture i
+        const cv::Point2f c(kTileW / 2.f, kTileH / 2.f);
+        const double a = (i % 2 ? turn : 0) * CV_PI / 180;
+        const cv::Point2f d = p - cv::Point2f(at[i]) - c;
+        return c + cv::Point2f(float(std::cos(a) * d.x + std::sin(a) * d.y), float(-std::sin(a) * d.x + std::cos(a) * d.y));
+    };
     MadeUp m;
     const int n = static_cast<int>(at.size());
     m.features.resize(n);
@@ -90,9 +97,8 @@ MadeUp madeUpMatches(const std::vector<cv::Point> &at, double sigma, std::pair<i
                                     float(rng.uniform(common.y, common.y + common.height)));
                 const cv::Point2f noise1(float(rng.gaussian(sigma)), float(rng.gaussian(sigma)));
                 const cv::Point2f noise2(float(rng.gaussian(sigma)), float(rng.gaussian(sigma)));
-                m.features[i].keypoints.emplace_back(p - cv::Point2f(at[i]) + noise1, 1.f);
-                m.features[j].keypoints.emplace_back(p - cv::Point2f(at[j]) + noise2 + (off ? shift : cv::Point2f()),
-                                                     1.f);
+                m.features[i].keypoints.emplace_back(seen(i, p) + noise1, 1.f);
+                m.features[j].keypoints.emplace_back(seen(j, p) + noise2 + (off ? shift : cv::Point2f()), 1.f);
                 info.matches.emplace_back(int(m.features[i].keypoints.size()) - 1,
                                           int(m.features[j].keypoints.size()) - 1, 0.f);
             }
@@ -145,30 +151,36 @@ void TestScanStitch::estimatorPlacesAllAtOnce_data()
 {
     QTest::addColumn<double>("sigma");
     QTest::addColumn<int>("shiftedPair"); // index of the second picture of a wrong pair with picture 12, or -1
+    QTest::addColumn<double>("turn");
     QTest::addColumn<double>("bound");
     // Noise of 0.5 px per point and 40 points per pair: all pairs at once
     // leave a few hundredths of a pixel.
-    QTest::newRow("clean") << 0.5 << -1 << 0.2;
+    QTest::newRow("clean") << 0.5 << -1 << 0.0 << 0.2;
     // A pair 25 px off (a wrong match that RANSAC kept) is dropped; the
     // centre picture keeps its seven other pairs.
-    QTest::newRow("wrong pair") << 0.5 << 13 << 0.2;
+    QTest::newRow("wrong pair") << 0.5 << 13 << 0.0 << 0.2;
+    // Every other picture turned by half a degree (its corners move by
+    // 3 px): shifts alone cannot fit that, similarities do, with the noise
+    // now tilting each picture a little too (40 points per pair).
+    QTest::newRow("turned") << 0.5 << -1 << 0.5 << 1.5;
 }
 
 void TestScanStitch::estimatorPlacesAllAtOnce()
 {
     QFETCH(double, sigma);
     QFETCH(int, shiftedPair);
+    QFETCH(double, turn);
     QFETCH(double, bound);
     const std::vector<cv::Point> at = scanPlaces();
     const std::pair<int, int> wrong = shiftedPair < 0 ? std::make_pair(-1, -1) : std::make_pair(12, shiftedPair);
-    MadeUp m = madeUpMatches(at, sigma, wrong, {25.f, -10.f});
+    MadeUp m = madeUpMatches(at, sigma, wrong, {25.f, -10.f}, turn);
     ScanEstimator estimator(1.0);
     std::vector<CameraParams> cameras;
     QVERIFY(estimator(m.features, m.pairwise, cameras));
     QCOMPARE(int(cameras.size()), kCols * kRows);
     const double w = worst(cameraErrors(cameras, at));
     QVERIFY2(w <= bound, qPrintable(QString("worst placement error %1 px").arg(w)));
-    QVERIFY(estimator.shiftsOnly()); // the tiles are not turned
+    QCOMPARE(estimator.shiftsOnly(), turn == 0);
     if (shiftedPair < 0) {
         QVERIFY(estimator.droppedPairs().empty());
     } else {
