@@ -10,6 +10,8 @@
 #include "Smart/BandBlender.h"
 #include "Smart/GraphCutSeams.h"
 #include "Smart/RayBundleAdjuster.h"
+#include "Smart/ScanEstimator.h"
+#include "Smart/ScanPairSearch.h"
 
 #include <QDebug>
 #include <QtGlobal>
@@ -110,6 +112,50 @@ Point warpWithMask(RotationWarper &warper, const Mat &image, const Mat &K, const
     return roi.tl();
 }
 
+// Whether the pairs of at least the given confidence join all pictures.
+bool joinsAll(int n, const std::vector<MatchesInfo> &pairwise, float confidence)
+{
+    std::vector<int> root(n);
+    for (int i = 0; i < n; ++i)
+        root[i] = i;
+    const auto find = [&](int x) {
+        while (root[x] != x)
+            x = root[x] = root[root[x]];
+        return x;
+    };
+    int sets = n;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (pairwise[i * n + j].confidence >= confidence && find(i) != find(j)) {
+                root[find(i)] = find(j);
+                --sets;
+            }
+    return sets <= 1;
+}
+
+// A scan's pairwise matching: only the pairs the search finds overlapping.
+// When those leave a picture out, the pairs not matched yet are matched
+// too, so that no picture is lost that matching all pairs would keep.
+void matchScanPairs(FeaturesMatcher &matcher, const std::vector<ImageFeatures> &features,
+                    std::vector<MatchesInfo> &pairwise, float confidence)
+{
+    const int n = static_cast<int>(features.size());
+    const Mat chosen = ScanPairSearch().pairsToMatch(features);
+    matcher(features, pairwise, chosen.getUMat(ACCESS_READ));
+    if (joinsAll(n, pairwise, confidence))
+        return;
+    qDebug() << "ss scan pairs leave pictures apart; matching the other pairs";
+    Mat rest = (chosen == 0);
+    std::vector<MatchesInfo> more;
+    matcher(features, more, rest.getUMat(ACCESS_READ));
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (rest.at<uchar>(i, j)) {
+                pairwise[i * n + j] = more[i * n + j];
+                pairwise[j * n + i] = more[j * n + i];
+            }
+}
+
 // A static run: false after an error status, else the 8-bit panorama.
 bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams &p,
                PanoramaFunctions::Progress &progress, Mat &panorama)
@@ -174,7 +220,10 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
         return false;
     }
     std::vector<MatchesInfo> pairwise;
-    (*matcher)(features, pairwise);
+    if (p.estimatorType == 0)
+        matchScanPairs(*matcher, features, pairwise, p.panoramaConfidence);
+    else
+        (*matcher)(features, pairwise);
     matcher->collectGarbage();
     progress.stageEnded("matching");
 
@@ -195,9 +244,11 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
         return false;
     }
 
+    // The scan places every picture from all its pairs at once; chaining the
+    // pairs (the library's affine estimator) lets the error grow along the chain.
     Ptr<Estimator> estimator;
     if (p.estimatorType == 0)
-        estimator = makePtr<AffineBasedEstimator>();
+        estimator = makePtr<ScanEstimator>(p.panoramaConfidence);
     else
         estimator = makePtr<HomographyBasedEstimator>();
     std::vector<CameraParams> cameras;

@@ -1,0 +1,200 @@
+#include "Smart/ScanPairSearch.h"
+
+#include "Smart/ScanEstimator.h"
+
+#include <opencv2/calib3d.hpp>
+#include <opencv2/core/utility.hpp>
+#include <opencv2/features2d.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <numeric>
+
+using cv::detail::ImageFeatures;
+using cv::detail::MatchesInfo;
+
+namespace {
+
+constexpr int kGrid = 4;           // cells per side...
+constexpr int kPerCell = 16;       // ...and features kept in each
+constexpr float kRatio = 0.8f;     // nearest against second nearest
+constexpr int kMinMatches = 6;     // as the library's matchers
+constexpr int kMinInliers = 8;
+constexpr double kMinInlierShare = 0.2;
+constexpr double kRansacPx = 3.0;  // as the library's affine matcher
+constexpr double kMaxZoom = 1.25;  // a scan's pictures share their scale
+constexpr double kMinOverlap = 0.03; // of the smaller picture's area
+
+// The strongest features of each grid cell: indices into the keypoints.
+std::vector<int> strongest(const ImageFeatures &f)
+{
+    std::vector<int> order(f.keypoints.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return f.keypoints[a].response > f.keypoints[b].response; });
+    std::vector<int> taken(kGrid * kGrid, 0);
+    std::vector<int> kept;
+    const double cellW = std::max(1, f.img_size.width) / double(kGrid);
+    const double cellH = std::max(1, f.img_size.height) / double(kGrid);
+    for (int k : order) {
+        const cv::Point2f &p = f.keypoints[k].pt;
+        const int cx = std::clamp(int(p.x / cellW), 0, kGrid - 1), cy = std::clamp(int(p.y / cellH), 0, kGrid - 1);
+        if (taken[cy * kGrid + cx]++ < kPerCell)
+            kept.push_back(k);
+    }
+    return kept;
+}
+
+struct Thin
+{
+    ImageFeatures features; // the kept features only
+    cv::Mat descriptors;
+};
+
+// The pair's matches and inliers when a similarity near the identity's
+// scale fits them; info.confidence stays 0 otherwise.
+void matchThin(const Thin &a, const Thin &b, MatchesInfo &info)
+{
+    if (a.descriptors.rows < kMinMatches || b.descriptors.rows < kMinMatches)
+        return;
+    const int norm = a.descriptors.depth() == CV_8U ? cv::NORM_HAMMING : cv::NORM_L2;
+    cv::BFMatcher matcher(norm);
+    std::vector<std::vector<cv::DMatch>> knn;
+    matcher.knnMatch(a.descriptors, b.descriptors, knn, 2);
+    std::vector<cv::Point2f> from, to;
+    for (const auto &m : knn)
+        if (m.size() == 2 && m[0].distance < kRatio * m[1].distance) {
+            info.matches.push_back(m[0]);
+            from.push_back(a.features.keypoints[m[0].queryIdx].pt);
+            to.push_back(b.features.keypoints[m[0].trainIdx].pt);
+        }
+    if (static_cast<int>(info.matches.size()) < kMinMatches)
+        return;
+    const cv::Mat h = cv::estimateAffinePartial2D(from, to, info.inliers_mask, cv::RANSAC, kRansacPx);
+    if (h.empty())
+        return;
+    const double zoom = std::hypot(h.at<double>(0, 0), h.at<double>(1, 0));
+    if (zoom > kMaxZoom || zoom < 1 / kMaxZoom)
+        return;
+    info.num_inliers = cv::countNonZero(info.inliers_mask);
+    // Few features, so a looser rule than the library's confidence: pairs
+    // that do not overlap keep a handful of chance inliers at most.
+    if (info.num_inliers >= kMinInliers && info.num_inliers >= kMinInlierShare * double(info.matches.size()))
+        info.confidence = 1;
+}
+
+// How much of the smaller of two placed pictures the other covers.
+double overlap(const cv::detail::CameraParams &a, cv::Size sizeA, const cv::detail::CameraParams &b, cv::Size sizeB)
+{
+    // b's corners on the panorama (its placement, the camera's inverse),
+    // then into a's pixels (a's camera).
+    cv::Mat ra, rb;
+    a.R.convertTo(ra, CV_64F);
+    b.R.convertTo(rb, CV_64F);
+    const cv::Mat bToA = ra * rb.inv();
+    std::vector<cv::Point2f> corners{{0, 0},
+                                     {float(sizeB.width), 0},
+                                     {float(sizeB.width), float(sizeB.height)},
+                                     {0, float(sizeB.height)}};
+    cv::perspectiveTransform(corners, corners, bToA);
+    const std::vector<cv::Point2f> rectA{
+        {0, 0}, {float(sizeA.width), 0}, {float(sizeA.width), float(sizeA.height)}, {0, float(sizeA.height)}};
+    std::vector<cv::Point2f> common;
+    const float area = cv::intersectConvexConvex(rectA, corners, common, true);
+    const double smaller = std::min(sizeA.area(), sizeB.area());
+    return smaller > 0 && area > 0 ? area / smaller : 0.0;
+}
+
+} // namespace
+
+cv::Mat ScanPairSearch::pairsToMatch(const std::vector<ImageFeatures> &features)
+{
+    const int n = static_cast<int>(features.size());
+    m_chosen = 0;
+    m_sets = 0;
+    cv::Mat mask(n, n, CV_8U, cv::Scalar(0));
+
+    std::vector<Thin> thin(n);
+    for (int i = 0; i < n; ++i) {
+        const std::vector<int> kept = strongest(features[i]);
+        const cv::Mat all = features[i].descriptors.getMat(cv::ACCESS_READ);
+        thin[i].features.img_idx = i;
+        thin[i].features.img_size = features[i].img_size;
+        thin[i].descriptors.create(static_cast<int>(kept.size()), all.cols, all.type());
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            thin[i].features.keypoints.push_back(features[i].keypoints[kept[k]]);
+            all.row(kept[k]).copyTo(thin[i].descriptors.row(static_cast<int>(k)));
+        }
+    }
+
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            pairs.emplace_back(i, j);
+    std::vector<MatchesInfo> found(pairs.size());
+    cv::parallel_for_(cv::Range(0, static_cast<int>(pairs.size())), [&](const cv::Range &range) {
+        for (int k = range.start; k < range.end; ++k)
+            matchThin(thin[pairs[k].first], thin[pairs[k].second], found[k]);
+    });
+
+    // The sets of pictures the found pairs join.
+    std::vector<int> root(n);
+    std::iota(root.begin(), root.end(), 0);
+    const auto find = [&](int x) {
+        while (root[x] != x)
+            x = root[x] = root[root[x]];
+        return x;
+    };
+    for (std::size_t k = 0; k < pairs.size(); ++k)
+        if (found[k].confidence > 0) {
+            mask.at<uchar>(pairs[k].first, pairs[k].second) = 1;
+            root[find(pairs[k].first)] = find(pairs[k].second);
+        }
+
+    // Each set placed on its own; its pairs whose pictures overlap there are
+    // matched. A set that cannot be placed has all its pairs matched.
+    std::vector<int> setOf(n);
+    for (int i = 0; i < n; ++i)
+        setOf[i] = find(i);
+    for (int s = 0; s < n; ++s) {
+        std::vector<int> members;
+        for (int i = 0; i < n; ++i)
+            if (setOf[i] == s)
+                members.push_back(i);
+        const int m = static_cast<int>(members.size());
+        if (m < 2)
+            continue;
+        std::vector<ImageFeatures> subset(m);
+        std::vector<MatchesInfo> subsetPairs(m * m);
+        for (int a = 0; a < m; ++a) {
+            subset[a] = thin[members[a]].features;
+            subset[a].img_idx = a;
+        }
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            if (found[k].confidence <= 0 || setOf[pairs[k].first] != s)
+                continue;
+            const int a = int(std::find(members.begin(), members.end(), pairs[k].first) - members.begin());
+            const int b = int(std::find(members.begin(), members.end(), pairs[k].second) - members.begin());
+            subsetPairs[a * m + b] = found[k];
+        }
+        ScanEstimator estimator(1.0);
+        std::vector<cv::detail::CameraParams> cameras;
+        const bool placed = estimator(subset, subsetPairs, cameras);
+        if (placed)
+            ++m_sets;
+        for (int a = 0; a < m; ++a)
+            for (int b = a + 1; b < m; ++b)
+                if (!placed
+                    || overlap(cameras[a], subset[a].img_size, cameras[b], subset[b].img_size) >= kMinOverlap)
+                    mask.at<uchar>(members[a], members[b]) = 1;
+    }
+
+    // Pictures in different sets: matched in full, as the search may have
+    // missed what joins them.
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (setOf[i] != setOf[j])
+                mask.at<uchar>(i, j) = 1;
+    m_chosen = cv::countNonZero(mask);
+    return mask;
+}

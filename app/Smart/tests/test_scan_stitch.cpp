@@ -1,0 +1,272 @@
+// The scan mode's placement: the estimator that places every picture from
+// all its pairs at once (on matches made up with known geometry: noise,
+// a wrong pair, pictures apart), the search for the pairs worth matching,
+// and a whole static run over a 5 x 5 scan of tiles cut at known places.
+#include "Smart/PictureStitch.h"
+#include "Smart/ScanEstimator.h"
+#include "Smart/ScanPairSearch.h"
+#include "Smart/tests/StitchPictures.h"
+
+#include "frame/MatConversions.h"
+
+#include <QtTest>
+
+#include <opencv2/features2d.hpp>
+#include <opencv2/stitching/detail/matchers.hpp>
+
+#include <numeric>
+
+using namespace StitchPictures;
+using cv::detail::CameraParams;
+using cv::detail::ImageFeatures;
+using cv::detail::MatchesInfo;
+
+namespace {
+
+constexpr int kCols = 5, kRows = 5;
+constexpr int kTileW = 640, kTileH = 480;
+constexpr int kStepX = 420, kStepY = 315; // 34 % overlap
+
+// Tile places of a 5 x 5 scan with up to 3 px of jitter, as a hand-moved stage leaves them.
+std::vector<cv::Point> scanPlaces()
+{
+    cv::RNG rng(11);
+    std::vector<cv::Point> at;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            at.emplace_back(200 + c * kStepX + rng.uniform(-3, 4), 200 + r * kStepY + rng.uniform(-3, 4));
+    return at;
+}
+
+const cv::Mat &scanSpecimen()
+{
+    static const cv::Mat s = specimen(kTileW + (kCols - 1) * kStepX + 400, kTileH + (kRows - 1) * kStepY + 400);
+    return s;
+}
+
+std::vector<cv::Mat> scanTiles(const std::vector<cv::Point> &at)
+{
+    std::vector<cv::Mat> tiles;
+    for (std::size_t i = 0; i < at.size(); ++i)
+        tiles.push_back(tile(scanSpecimen(), at[i].x, at[i].y, kTileW, kTileH, {0, 2, 0, 0, unsigned(i + 1)}));
+    return tiles;
+}
+
+bool overlapping(cv::Point a, cv::Point b)
+{
+    return std::abs(a.x - b.x) < kTileW && std::abs(a.y - b.y) < kTileH;
+}
+
+// Made-up features and matches of pictures placed at `at` (shifts only):
+// points spread over each overlap, seen with Gaussian noise of sigma px.
+// shifted: one pair whose matches all point `shift` px off the truth.
+struct MadeUp
+{
+    std::vector<ImageFeatures> features;
+    std::vector<MatchesInfo> pairwise;
+};
+
+// turn: every other picture turned by this many degrees about its centre.
+MadeUp madeUpMatches(const std::vector<cv::Point> &at, double sigma, std::pair<int, int> shifted = {-1, -1},
+                     cv::Point2f shift = {}, double turn = 0)
+{
+    const auto seen = [&](int i, cv::Point2f p) { // specimen point p in picture i
+        const cv::Point2f c(kTileW / 2.f, kTileH / 2.f);
+        const double a = (i % 2 ? turn : 0) * CV_PI / 180;
+        const cv::Point2f d = p - cv::Point2f(at[i]) - c;
+        return c + cv::Point2f(float(std::cos(a) * d.x + std::sin(a) * d.y), float(-std::sin(a) * d.x + std::cos(a) * d.y));
+    };
+    MadeUp m;
+    const int n = static_cast<int>(at.size());
+    m.features.resize(n);
+    m.pairwise.resize(n * n);
+    for (int i = 0; i < n; ++i) {
+        m.features[i].img_idx = i;
+        m.features[i].img_size = cv::Size(kTileW, kTileH);
+    }
+    cv::RNG rng(3);
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            if (!overlapping(at[i], at[j]))
+                continue;
+            const cv::Rect common = cv::Rect(at[i], cv::Size(kTileW, kTileH)) & cv::Rect(at[j], cv::Size(kTileW, kTileH));
+            MatchesInfo &info = m.pairwise[i * n + j];
+            const bool off = shifted == std::make_pair(i, j);
+            for (int k = 0; k < 40; ++k) {
+                const cv::Point2f p(float(rng.uniform(common.x, common.x + common.width)),
+                                    float(rng.uniform(common.y, common.y + common.height)));
+                const cv::Point2f noise1(float(rng.gaussian(sigma)), float(rng.gaussian(sigma)));
+                const cv::Point2f noise2(float(rng.gaussian(sigma)), float(rng.gaussian(sigma)));
+                m.features[i].keypoints.emplace_back(seen(i, p) + noise1, 1.f);
+                m.features[j].keypoints.emplace_back(seen(j, p) + noise2 + (off ? shift : cv::Point2f()), 1.f);
+                info.matches.emplace_back(int(m.features[i].keypoints.size()) - 1,
+                                          int(m.features[j].keypoints.size()) - 1, 0.f);
+            }
+            info.inliers_mask.assign(info.matches.size(), 1);
+            info.num_inliers = int(info.matches.size());
+            info.confidence = 2;
+        }
+    return m;
+}
+
+// Where each picture's centre lands, against the truth, the common offset
+// removed: the placement errors (px).
+std::vector<double> cameraErrors(const std::vector<CameraParams> &cameras, const std::vector<cv::Point> &at)
+{
+    std::vector<cv::Point2d> d;
+    cv::Point2d mean(0, 0);
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        cv::Mat r;
+        cameras[i].R.convertTo(r, CV_64F);
+        const cv::Mat placement = r.inv();
+        const cv::Mat centre = placement * (cv::Mat_<double>(3, 1) << kTileW / 2.0, kTileH / 2.0, 1.0);
+        d.emplace_back(centre.at<double>(0) - (at[i].x + kTileW / 2.0), centre.at<double>(1) - (at[i].y + kTileH / 2.0));
+        mean += d.back() / double(cameras.size());
+    }
+    std::vector<double> errors;
+    for (const auto &e : d)
+        errors.push_back(cv::norm(e - mean));
+    return errors;
+}
+
+double worst(const std::vector<double> &errors)
+{
+    return errors.empty() ? -1 : *std::max_element(errors.begin(), errors.end());
+}
+
+} // namespace
+
+class TestScanStitch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void estimatorPlacesAllAtOnce_data();
+    void estimatorPlacesAllAtOnce();
+    void estimatorNeedsJoinedPictures();
+    void pairSearchKeepsOverlappingPairs();
+    void scanGridWithinAPixel();
+};
+
+void TestScanStitch::estimatorPlacesAllAtOnce_data()
+{
+    QTest::addColumn<double>("sigma");
+    QTest::addColumn<int>("shiftedPair"); // index of the second picture of a wrong pair with picture 12, or -1
+    QTest::addColumn<double>("turn");
+    QTest::addColumn<double>("bound");
+    // Noise of 0.5 px per point and 40 points per pair: all pairs at once
+    // leave a few hundredths of a pixel.
+    QTest::newRow("clean") << 0.5 << -1 << 0.0 << 0.2;
+    // A pair 25 px off (a wrong match that RANSAC kept) is dropped; the
+    // centre picture keeps its seven other pairs.
+    QTest::newRow("wrong pair") << 0.5 << 13 << 0.0 << 0.2;
+    // Every other picture turned by half a degree (its corners move by
+    // 3 px): shifts alone cannot fit that, similarities do, with the noise
+    // now tilting each picture a little too (40 points per pair).
+    QTest::newRow("turned") << 0.5 << -1 << 0.5 << 1.5;
+}
+
+void TestScanStitch::estimatorPlacesAllAtOnce()
+{
+    QFETCH(double, sigma);
+    QFETCH(int, shiftedPair);
+    QFETCH(double, turn);
+    QFETCH(double, bound);
+    const std::vector<cv::Point> at = scanPlaces();
+    const std::pair<int, int> wrong = shiftedPair < 0 ? std::make_pair(-1, -1) : std::make_pair(12, shiftedPair);
+    MadeUp m = madeUpMatches(at, sigma, wrong, {25.f, -10.f}, turn);
+    ScanEstimator estimator(1.0);
+    std::vector<CameraParams> cameras;
+    QVERIFY(estimator(m.features, m.pairwise, cameras));
+    QCOMPARE(int(cameras.size()), kCols * kRows);
+    const double w = worst(cameraErrors(cameras, at));
+    QVERIFY2(w <= bound, qPrintable(QString("worst placement error %1 px").arg(w)));
+    QCOMPARE(estimator.shiftsOnly(), turn == 0);
+    if (shiftedPair < 0) {
+        QVERIFY(estimator.droppedPairs().empty());
+    } else {
+        QCOMPARE(int(estimator.droppedPairs().size()), 1);
+        QCOMPARE(estimator.droppedPairs()[0], wrong);
+    }
+    QVERIFY(estimator.rmsResidual() > 0 && estimator.rmsResidual() < 3 * sigma);
+}
+
+void TestScanStitch::estimatorNeedsJoinedPictures()
+{
+    // Two pictures with no pair between them cannot be placed together.
+    std::vector<cv::Point> at = scanPlaces();
+    at.resize(2);
+    at[1] = at[0] + cv::Point(2 * kTileW, 0);
+    MadeUp m = madeUpMatches(at, 0.5);
+    std::vector<CameraParams> cameras;
+    QVERIFY(!ScanEstimator(1.0)(m.features, m.pairwise, cameras));
+
+    // A wrong pair that is the only one joining a picture stays: there is
+    // nothing to place that picture by otherwise.
+    at = scanPlaces();
+    at.resize(2);
+    m = madeUpMatches(at, 0.5, {0, 1}, {25.f, 0.f});
+    ScanEstimator estimator(1.0);
+    QVERIFY(estimator(m.features, m.pairwise, cameras));
+    QVERIFY(estimator.droppedPairs().empty());
+}
+
+void TestScanStitch::pairSearchKeepsOverlappingPairs()
+{
+    // The features the pipeline finds (AKAZE on the tiles, which are below
+    // its work size): the search chooses the pairs that overlap, every one of
+    // them, and few others.
+    const std::vector<cv::Point> at = scanPlaces();
+    const std::vector<cv::Mat> tiles = scanTiles(at);
+    std::vector<ImageFeatures> features(tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        cv::detail::computeImageFeatures(cv::AKAZE::create(), tiles[i], features[i]);
+        features[i].img_idx = int(i);
+    }
+    ScanPairSearch search;
+    const cv::Mat mask = search.pairsToMatch(features);
+    QCOMPARE(mask.size(), cv::Size(kCols * kRows, kCols * kRows));
+    QCOMPARE(search.placedSets(), 1);
+    int overlaps = 0;
+    for (int i = 0; i < kCols * kRows; ++i)
+        for (int j = i + 1; j < kCols * kRows; ++j)
+            if (overlapping(at[i], at[j])) {
+                ++overlaps;
+                QVERIFY2(mask.at<uchar>(i, j), qPrintable(QString("pair %1-%2 overlaps but is left out").arg(i).arg(j)));
+            }
+    QCOMPARE(overlaps, 72); // 40 side by side, 32 corner to corner
+    QVERIFY2(search.chosenPairs() <= overlaps + 4, qPrintable(QString("%1 pairs chosen").arg(search.chosenPairs())));
+}
+
+void TestScanStitch::scanGridWithinAPixel()
+{
+    // The page's usual scan preset finds ORB features. Chaining the pairs
+    // (the library's affine estimator) puts tiles of this grid more than a
+    // pixel off (1.1 px); placed from all pairs at once the worst is about
+    // a quarter of a pixel.
+    const std::vector<cv::Point> at = scanPlaces();
+    const std::vector<cv::Mat> tiles = scanTiles(at);
+    PictureStitch s(1);
+    s.setEstimatorType(0);
+    s.setBundleAdjust(0);
+    s.setPanoramaStraighten(-1);
+    s.setProjectionType(1);
+    s.setFeatureType(0);
+    QImage panorama;
+    std::vector<std::pair<int, int>> statuses;
+    connect(&s, &PictureStitch::showDstImg, this, [&](QImage img, QRect, bool) { panorama = img; });
+    connect(&s, &PictureStitch::sendStaticStitchStatus, this,
+            [&](PictureStitch::Status st, int pct) { statuses.emplace_back(int(st), pct); });
+    QCOMPARE(s.checkStaticInputs(tiles), 0);
+    s.onStart();
+    QVERIFY(!panorama.isNull());
+    QCOMPARE(statuses.back(), std::make_pair(int(PictureStitch::STITCHING), 100));
+    const cv::Mat pano = QImageToMat(panorama.convertToFormat(QImage::Format_RGB888));
+    const std::vector<double> errors = precisePlacementErrors(pano, tiles, at);
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        QVERIFY2(errors[i] <= 1.0, qPrintable(QString("tile %1 is %2 px off").arg(i).arg(errors[i])));
+    const double mean = std::accumulate(errors.begin(), errors.end(), 0.0) / double(errors.size());
+    QVERIFY2(mean <= 0.5, qPrintable(QString("mean error %1 px").arg(mean)));
+}
+
+QTEST_MAIN(TestScanStitch)
+#include "test_scan_stitch.moc"
