@@ -132,7 +132,11 @@ void raiseMainWindow(QWidget *window)
     if (window->isMinimized())
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->show();
-    window->raise();
+    // Its open dialogs stay in front of it.
+    if (auto *stacking = window->findChild<DialogStacking *>(QString(), Qt::FindDirectChildrenOnly))
+        stacking->raiseMainWindow();
+    else
+        window->raise();
     window->activateWindow();
 }
 

@@ -29,7 +29,7 @@ packages=(
   # segmentation: test models are generated with python3-onnx
   libdivide-dev python3-onnx python3-numpy
   # tests: GoogleTest, a headless X server, Mesa for OpenGL
-  libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri
+  libgtest-dev libgmock-dev xvfb xauth x11-utils libgl1-mesa-dri
   # tests: a sound server with a null sink, an outside image reader, enfuse
   pulseaudio python3-pil enfuse
   # tests: an outside PDF reader for the audit-log report

@@ -89,6 +89,8 @@ const UiRow kUiRows[] = {
     {"EnableContrastEnhancement", "Contrast Enhancement", "Camera Information"},
     {"EnableOptionGammaCurve", "Gamma Curve", "Camera Information"},
     {"EnableOptionHistogram", "Histogram", "Camera Information"},
+    // The Acquire page itself: without a row no role could ever reach it.
+    {"EnableOptionAcquisitionModule", "Acquisition Module", "Acquisition Module"},
     {"EnableOptionStitching", "Stitching", "Acquisition Module"},
     {"EnableOptionExtendedDepthOfField", "Extended Depth of Field", "Acquisition Module"},
     {"EnableOptionColorComposite", "Color Composite", "Acquisition Module"},

@@ -293,7 +293,7 @@ QVariant TracebookPlugin::handleMessage(const QString &message, const QVariant &
             return false;
         ensureTexts();
         delete m_userManagerWidget.data();
-        m_userManagerWidget = new UserMangerWidget(nullptr);
+        m_userManagerWidget = new UserMangerWidget(m_mainWindow);
         m_userManagerWidget->setIconPath(m_iconPath);
         m_userManagerWidget->setCurrentUser(m_currentUser);
         connect(m_userManagerWidget, &UserMangerWidget::logoutRequested, this, &TracebookPlugin::onLogoutRequested);

@@ -27,6 +27,10 @@ public:
         virtual void stageEnded(const char *stage) = 0;
         // Before each image is composed.
         virtual void composing(int imageIndex) = 0;
+        // Once matching has found the biggest group of stills that overlap:
+        // their indices (ascending) and the number of stills handed over.
+        // The others are left out of the panorama.
+        virtual void imagesJoined(const std::vector<int> &joined, int total) = 0;
     };
 
     virtual ~PanoramaFunctions() = default;

@@ -228,6 +228,7 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
     progress.stageEnded("matching");
 
     const std::vector<int> kept = leaveBiggestComponent(features, pairwise, p.panoramaConfidence);
+    progress.imagesJoined(kept, count);
     std::vector<Mat> keptSeamImages;
     std::vector<Size> keptFullSizes;
     for (int idx : kept) {

@@ -42,6 +42,21 @@ public:
             probe(imageIndex);
     }
 
+    void imagesJoined(const std::vector<int> &joined, int total) override
+    {
+        QList<int> indices;
+        for (int index : joined)
+            indices << index;
+        if (indices.size() < total) {
+            QList<int> leftOut;
+            for (int i = 0; i < total; ++i)
+                if (!indices.contains(i))
+                    leftOut << i;
+            qDebug() << "ss images left out, no overlap found with the others:" << leftOut;
+        }
+        emit m_engine.staticStitchImagesJoined(indices, total);
+    }
+
 private:
     PictureStitch &m_engine;
 };

@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QRect>
@@ -138,6 +139,10 @@ signals:
     void showRefRect(QRect rect, QColor color);
     void showCurRect(QRect rect, QColor color);
     void sendStaticStitchStatus(PictureStitch::Status status, int percentage);
+    // A static run's stills that overlap enough to be joined (indices into
+    // the list handed over, ascending) and how many were handed over; sent
+    // once per run that gets past matching, before its result.
+    void staticStitchImagesJoined(QList<int> joined, int total);
     void stitchEnd();
     void stitchFailed(PictureStitch::StitchResult result);
     void updateStitch(cv::Mat dstMat);

@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -61,6 +62,8 @@ CamSettings::CamSettings(QWidget *parent)
 
     connect(m_searchRunner->searcher(), &CameraSearcher::sendSearchResult, this, &CamSettings::onDetectDevices,
             Qt::QueuedConnection);
+    // Search results wait while the camera list is open (onDetectDevices).
+    cameraComboBox()->view()->window()->installEventFilter(this);
 
     qRegisterMetaType<CameraParameterType>("CameraParameterType");
     m_paramSetter = new CameraSetParameter();

@@ -720,8 +720,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Hands the search results that waited to the list once it closes.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether the camera list's popup is open.
+    bool cameraListOpen() const;
     // Set-up (CamSettingsSetup.cpp). Each step acts on the controls inside
     // scope: the whole panel at construction (the controls made so far),
     // a section's body when its controls are made later.
@@ -827,6 +831,9 @@ private:
     bool m_autoOpenSuppressed = false;
     bool m_cameraOpened = false;
     QMap<QString, CameraSearcher::SearchInfo> m_searchResults;
+    // The newest search results while the camera list was open.
+    QMap<QString, CameraSearcher::SearchInfo> m_waitingSearchResults;
+    bool m_searchResultsWaiting = false;
     QString m_reopenName;
     QMap<QString, CameraSearcher::SearchInfo> m_openedCameras;
     CameraInfo m_camInfo;

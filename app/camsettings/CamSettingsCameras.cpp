@@ -3,6 +3,7 @@
 // reason the main window reports.
 #include "camsettings/CamSettings.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHostAddress>
 #include <QMessageBox>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtDebug>
+
+#include <utility>
 
 #include "camera/CameraFactory.h"
 #include "camera/CameraSearchRunner.h"
@@ -59,8 +62,38 @@ void CamSettings::stopCameraSearch()
     m_searchRunner.reset();
 }
 
+bool CamSettings::cameraListOpen() const
+{
+    return cameraComboBox()->view()->window()->isVisible();
+}
+
+bool CamSettings::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && m_searchResultsWaiting && watched == cameraComboBox()->view()->window()) {
+        // After the event loop turn that hid the list: a pick made in it is
+        // handled on the rows the user saw.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_searchResultsWaiting || cameraListOpen())
+                return;
+            m_searchResultsWaiting = false;
+            onDetectDevices(std::exchange(m_waitingSearchResults, {}));
+        });
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
+
 void CamSettings::onDetectDevices(QMap<QString, CameraSearcher::SearchInfo> infos)
 {
+    if (cameraListOpen()) {
+        // Rebuilding the list under the open popup would move the rows under
+        // the mouse (and the popup's view keeps the rows it laid out): the
+        // newest results wait until the list closes.
+        m_waitingSearchResults = infos;
+        m_searchResultsWaiting = true;
+        return;
+    }
+    m_searchResultsWaiting = false;
+    m_waitingSearchResults.clear();
     bool cameraOpen = !m_openedCameras.isEmpty();
     if (infos != m_searchResults) {
         qDebug() << "Detect new cameras";

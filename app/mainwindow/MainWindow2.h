@@ -36,6 +36,7 @@
 #include "foundation/DrawProperty.h"
 #include "foundation/SettingGroups.h" // snap settings
 #include "foundation/ZoomState.h"
+#include "mainwindow/DialogStacking.h"
 #include "mainwindow/RecordingController.h"
 #include "mainwindow/SnapController.h"
 #include "constants/DrawType.h"
@@ -365,6 +366,7 @@ private:
 
     // The naming, the request in flight, the countdowns and the series.
     SnapController *m_snap = new SnapController(this);
+    DialogStacking *m_dialogStacking = new DialogStacking(this);
     // --- end of snap block ---
 
     // --- Plug-in host and permissions (MainWindow2Plugins.cpp, MainWindow2Permissions.cpp) ---

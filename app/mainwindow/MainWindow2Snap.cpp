@@ -61,7 +61,7 @@ void MainWindow2::showWarningBoxOnce(const QString &title, const QString &text, 
     }
     // Not modal: a camera that goes away or a series that fails must not
     // stop the window.
-    auto *box = new QMessageBox(QMessageBox::Warning, title, text);
+    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, this);
     box->setInformativeText(detail);
     box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -256,7 +256,8 @@ void MainWindow2::finishTakingPhoto()
     const bool paused = m_cameraPlayThread && m_cameraPlayThread->isPaused();
     ui->cPhotos_btn->setEnabled(!paused);
     ui->record_btn->setEnabled(!paused);
-    raise();
+    // In front again, with its open dialogs still in front of it.
+    m_dialogStacking->raiseMainWindow();
     activateWindow();
 }
 
@@ -375,8 +376,9 @@ void MainWindow2::onContrastViewSnap()
 
 void MainWindow2::on_cPhotos_btn_toggled(bool checked)
 {
-    auto stoppedBox = [] {
-        auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"), translated("id_stop_continuous"));
+    auto stoppedBox = [this] {
+        auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"), translated("id_stop_continuous"),
+                                    QMessageBox::NoButton, this);
         box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
@@ -443,7 +445,7 @@ void MainWindow2::onContinuousTick()
     stopCountdown(m_snap->continuousTimer());
     ui->cPhotos_btn->setChecked(false);
     auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"),
-                                translated("id_continuous_done").arg(m_snap->seriesNumber()));
+                                translated("id_continuous_done").arg(m_snap->seriesNumber()), QMessageBox::NoButton, this);
     box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);

@@ -203,6 +203,7 @@ void CapturePage::makeConnections()
     connect(stitch, &PictureStitch::showCurRect, this, &CapturePage::showStitchCurRect);
     connect(stitch, &PictureStitch::getNextVideoFrame, this, &CapturePage::onGetNextVideoFrameForStitch);
     connect(stitch, &PictureStitch::sendStaticStitchStatus, this, &CapturePage::onRecvStaticStitchStatus);
+    connect(stitch, &PictureStitch::staticStitchImagesJoined, this, &CapturePage::onStaticStitchImagesJoined);
     connect(fusion, &PicAnalyse::showDstPix, this, &CapturePage::onShowFusionDstPix);
     connect(fusion, &PicAnalyse::getNextVideoFrame, this, &CapturePage::onGetNextVideoFrameForFusion);
     connect(fusion, &PicAnalyse::fusionEnd, this, &CapturePage::onFusionEnd);

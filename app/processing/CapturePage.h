@@ -203,6 +203,7 @@ public Q_SLOTS:
     void on_ssReset_btn_clicked();
     void on_ssStart_btn_clicked();
     void onRecvStaticStitchStatus(PictureStitch::Status status, int percentage);
+    void onStaticStitchImagesJoined(QList<int> joined, int total);
     void on_stitchDynamic_btn_clicked();
     void on_stitchStatic_btn_clicked();
 
@@ -326,6 +327,8 @@ private:
     void fitPreviews(int width, int height, bool store);
     void applyLiveStitchIdle(bool idle);
     void stopLiveStitching();
+    // After a static run: names the pictures it could not join, if any.
+    void reportPicturesLeftOut();
     void setFusionRunning(bool running);
     int recomputeShotCount();
     void applyScanPreset(int speed);
@@ -376,6 +379,10 @@ private:
     std::shared_ptr<CCProcessInfo> m_ccCurrentInfo;
     QMap<QString, QPixmap> m_ccImages;
     QMap<QString, QPixmap> m_ssImages;
+    // The static run's stills by name, in the order handed over, and those
+    // the run could join (indices into them; empty until it tells).
+    QStringList m_ssRunNames;
+    QList<int> m_ssJoined;
     QMap<QString, QPixmap> m_sfImages;
     QMap<QString, QPixmap> m_countImages;
     QImage m_countImage;

@@ -11,6 +11,7 @@
 #include "processing/ProcessingRules.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -52,13 +53,17 @@ void removeSelected(QListView *view, QStringListModel *model)
         model->removeRows(*it, 1);
 }
 
-std::vector<cv::Mat> imagesOf(const QStringList &names, const QMap<QString, QPixmap> &images)
+// The pictures of the names that have one; `used` gets those names.
+std::vector<cv::Mat> imagesOf(const QStringList &names, const QMap<QString, QPixmap> &images, QStringList &used)
 {
     std::vector<cv::Mat> mats;
+    used.clear();
     for (const QString &name : names) {
         const auto it = images.constFind(name);
-        if (it != images.constEnd())
+        if (it != images.constEnd()) {
             mats.push_back(QImageToMat(it->toImage()));
+            used << name;
+        }
     }
     return mats;
 }
@@ -289,7 +294,8 @@ void CapturePage::on_ssStart_btn_clicked()
     m_stitchNewWindow = true;
     m_stitchProgress->setValue(1);
     m_stitchProgress->show();
-    m_pictureStitch->checkStaticInputs(imagesOf(m_ssSelectedModel->stringList(), m_ssImages));
+    m_ssJoined.clear();
+    m_pictureStitch->checkStaticInputs(imagesOf(m_ssSelectedModel->stringList(), m_ssImages, m_ssRunNames));
     m_pictureStitch->setStaticStitching(1);
     const int mode = ui->ssMode_comboBox->currentData().toInt();
     PictureStitch *s = m_pictureStitch.get();
@@ -321,6 +327,8 @@ void CapturePage::onRecvStaticStitchStatus(PictureStitch::Status status, int per
         progress->setWindowTitle(text("id_static_stitch"));
         progress->setLabelText(text("id_stitching_"));
         progress->setValue(percentage);
+        if (percentage == 100)
+            reportPicturesLeftOut();
         return;
     case PictureStitch::ERROR_NEED_MORE_IMAGES:
         progress->setValue(progress->maximum());
@@ -339,6 +347,35 @@ void CapturePage::onRecvStaticStitchStatus(PictureStitch::Status status, int per
         return;
     }
     progress->setValue(progress->maximum());
+}
+
+void CapturePage::onStaticStitchImagesJoined(QList<int> joined, int total)
+{
+    if (total != m_ssRunNames.size())
+        qWarning() << "Static stitching told of" << total << "pictures, the page handed over" << m_ssRunNames.size();
+    m_ssJoined = joined;
+}
+
+void CapturePage::reportPicturesLeftOut()
+{
+    // Matching keeps the biggest group of pictures that overlap; the user
+    // is told which ones the panorama lacks.
+    if (m_ssJoined.isEmpty() || m_ssJoined.size() >= m_ssRunNames.size())
+        return;
+    QStringList leftOut;
+    for (int i = 0; i < m_ssRunNames.size(); ++i)
+        if (!m_ssJoined.contains(i))
+            leftOut << QFileInfo(m_ssRunNames.at(i)).fileName();
+    m_ssJoined.clear();
+    const QString message = text("id_stitch_pictures_left_out")
+                                .arg(m_ssRunNames.size() - leftOut.size())
+                                .arg(m_ssRunNames.size())
+                                .arg(leftOut.join(QLatin1Char('\n')));
+    qInfo().noquote() << "Static stitching left out:" << leftOut.join(QStringLiteral(", "));
+    QMessageBox box(QMessageBox::Warning, text("id_warning"), message, QMessageBox::NoButton, window());
+    box.setObjectName(QStringLiteral("stitchLeftOut_box"));
+    box.addButton(text("id_ok"), QMessageBox::AcceptRole);
+    box.exec();
 }
 
 void CapturePage::on_stitchDynamic_btn_clicked()

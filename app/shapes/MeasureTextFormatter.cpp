@@ -285,15 +285,16 @@ void MeasureTextFormatter::formatEntryUncached(const MeasureEntry &entry, QStrin
         } else {
             const QString unitText = units->unitName(unit);
             const QString t = fixed(v, p);
-            const double d = fixed(t.toDouble(), p).toDouble();
             labelOptions = true;
             if (name == QLatin1String("Center")) {
                 line = QStringLiteral("Center = (%1, %2)").arg(fixed(entry.center.x(), p), fixed(entry.center.y(), p));
             } else {
+                // The sides keep full precision: a perimeter or an area made
+                // from the rounded sides would differ from unit to unit.
                 if (name == QLatin1String("Wid") || name == QLatin1String("R") || name == QLatin1String("D1"))
-                    m_firstDimension = d;
+                    m_firstDimension = v;
                 else if (name == QLatin1String("Hei") || name == QLatin1String("D2"))
-                    m_secondDimension = d;
+                    m_secondDimension = v;
                 QString number = t;
                 if (name == QLatin1String("Area") && m_shapeMode == 1)
                     number = fixed(m_secondDimension * m_firstDimension, p);

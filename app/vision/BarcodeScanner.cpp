@@ -6,7 +6,9 @@
 #include "vision/BarcodeDecoder.h"
 #include "frame/MatConversions.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,11 +21,18 @@
 #include <exception>
 
 const char *const BarcodeScanner::kDetectorModelFiles[4] = {
-    "./model/detect.prototxt",
-    "./model/detect.caffemodel",
-    "./model/sr.prototxt",
-    "./model/sr.caffemodel",
+    "model/detect.prototxt",
+    "model/detect.caffemodel",
+    "model/sr.prototxt",
+    "model/sr.caffemodel",
 };
+
+QString BarcodeScanner::detectorModelPath(int index)
+{
+    // Beside the program like its other data: the working folder is
+    // wherever the program was started from.
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kDetectorModelFiles[index]));
+}
 
 namespace {
 
@@ -75,15 +84,17 @@ BarcodeScanner::BarcodeScanner(QObject *parent)
     m_qzxing->setTryHarder(true);
 
     QStringList problems;
-    for (const char *file : kDetectorModelFiles) {
-        const QString problem = modelFileProblem(QString::fromLatin1(file));
+    std::string paths[4];
+    for (int i = 0; i < 4; ++i) {
+        const QString path = detectorModelPath(i);
+        paths[i] = QFile::encodeName(path).toStdString();
+        const QString problem = modelFileProblem(path);
         if (!problem.isEmpty())
-            problems << QStringLiteral("%1 %2").arg(QString::fromLatin1(file), problem);
+            problems << QStringLiteral("%1 %2").arg(path, problem);
     }
     if (problems.isEmpty()) {
         try {
-            m_qrDetector = std::make_unique<cv::wechat_qrcode::WeChatQRCode>(
-                kDetectorModelFiles[0], kDetectorModelFiles[1], kDetectorModelFiles[2], kDetectorModelFiles[3]);
+            m_qrDetector = std::make_unique<cv::wechat_qrcode::WeChatQRCode>(paths[0], paths[1], paths[2], paths[3]);
             m_detectorHasNetworks = true;
         } catch (const std::exception &e) {
             problems << QStringLiteral("loading failed: %1").arg(QString::fromLocal8Bit(e.what()).trimmed());

@@ -24,8 +24,10 @@ class BarcodeScanner : public QObject
     Q_OBJECT
 
 public:
-    // The detector's networks, relative to the working directory.
+    // The detector's networks, relative to the program's folder.
     static const char *const kDetectorModelFiles[4];
+    // The full path of kDetectorModelFiles[index].
+    static QString detectorModelPath(int index);
 
     // Never throws: without all four model files usable the detector runs
     // without its networks (one log line says so).

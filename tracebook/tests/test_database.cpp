@@ -104,6 +104,7 @@ const QStringList kUiRows = {
     "EnableSharpnessEnhancement|Sharpness Enhancement|Camera Information",
     "EnableContrastEnhancement|Contrast Enhancement|Camera Information",
     "EnableOptionGammaCurve|Gamma Curve|Camera Information", "EnableOptionHistogram|Histogram|Camera Information",
+    "EnableOptionAcquisitionModule|Acquisition Module|Acquisition Module",
     "EnableOptionStitching|Stitching|Acquisition Module",
     "EnableOptionExtendedDepthOfField|Extended Depth of Field|Acquisition Module",
     "EnableOptionColorComposite|Color Composite|Acquisition Module", "EnableOptionCount|Count|Acquisition Module",
@@ -206,7 +207,7 @@ void TestDatabase::restartKeepsChangesAndRefillsMissingRows()
 
     QCOMPARE(scalar("SELECT role FROM ui_permissions WHERE ui_element = 'EnableOptionFocus'").toInt(), 2);
     QCOMPARE(scalar("SELECT role FROM ui_permissions WHERE ui_element = 'EnableOptionHue'").toInt(), 4);
-    QCOMPARE(scalar("SELECT COUNT(*) FROM ui_permissions").toInt(), 40);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ui_permissions").toInt(), 41);
     QCOMPARE(scalar("SELECT COUNT(*) FROM users").toInt(), 1);
     // The feature list is only written with the administrator.
     QCOMPARE(scalar("SELECT COUNT(*) FROM feature_permissions").toInt(), 13);
@@ -640,15 +641,15 @@ void TestDatabase::uiPermissions()
     QVERIFY(db->updateUiPermissionRole("EnableOptionFocus", 2));
     QVERIFY(!db->updateUiPermissionRole("NoSuchElement", 2));
     QVERIFY(db->updateUiPermissionRole("EnableOptionHue", 1));
-    QCOMPARE(db->getUiPermissionsByRole(1).size(), 40);
-    QCOMPARE(db->getUiPermissionsByRole(0).size(), 40);
-    QCOMPARE(db->getUiPermissionsByRole(2).size(), 39);
-    QCOMPARE(db->getUiPermissionsByRole(3).size(), 38);
+    QCOMPARE(db->getUiPermissionsByRole(1).size(), 41);
+    QCOMPARE(db->getUiPermissionsByRole(0).size(), 41);
+    QCOMPARE(db->getUiPermissionsByRole(2).size(), 40);
+    QCOMPARE(db->getUiPermissionsByRole(3).size(), 39);
     QCOMPARE(db->getUiPermissionsByRole(5).size(), 0);
     const QList<QVariantMap> all = db->getAllUiPermissions();
-    QCOMPARE(all.size(), 40);
+    QCOMPARE(all.size(), 41);
     QCOMPARE(all.first().value("ui_category").toString(), QString("Acquisition Module"));
-    QCOMPARE(all.first().value("ui_name").toString(), QString("Color Composite"));
+    QCOMPARE(all.first().value("ui_name").toString(), QString("Acquisition Module"));
     QCOMPARE(all.first().keys().size(), 6);
 }
 

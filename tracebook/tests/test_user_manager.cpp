@@ -680,6 +680,7 @@ void TestUserManager::permissionTreeAndSave()
     QStringList categories;
     int elements = 0;
     QTreeWidgetItem *histogram = nullptr;
+    QTreeWidgetItem *acquire = nullptr;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         categories << tree->topLevelItem(i)->text(0);
         for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) {
@@ -689,12 +690,18 @@ void TestUserManager::permissionTreeAndSave()
             QVERIFY(item->text(0) != "Audit function");
             if (item->data(0, Qt::UserRole).toString() == "EnableOptionHistogram")
                 histogram = item;
+            if (item->data(0, Qt::UserRole).toString() == "EnableOptionAcquisitionModule")
+                acquire = item;
         }
     }
     QCOMPARE(categories, (QStringList{"Acquisition module", "Annotate module", "Camera Information", "Folders module",
                                       "Measure module", "Other Settings", "Report module"}));
-    QCOMPARE(elements, 39);
+    QCOMPARE(elements, 40);
     QVERIFY(histogram);
+    // The Acquire page has an entry of its own, under its category.
+    QVERIFY(acquire);
+    QCOMPARE(acquire->text(0), QString("Acquisition module"));
+    QCOMPARE(acquire->parent()->text(0), QString("Acquisition module"));
     histogram->setText(1, "System Administrator");
     QSignalSpy updated(m_window, &UserMangerWidget::permissionsUpdated);
     part<QPushButton>("permissions_pushButton")->click();

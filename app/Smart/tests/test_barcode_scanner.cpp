@@ -234,18 +234,25 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("absent") << "absent" << "missing";
-        QTest::newRow("three of four") << "three" << "./model/sr.caffemodel missing";
+        QTest::newRow("three of four") << "three" << QCoreApplication::applicationDirPath() + "/model/sr.caffemodel missing";
         QTest::newRow("empty files") << "empty" << "empty";
         QTest::newRow("folders") << "folders" << "not a file";
         QTest::newRow("not models") << "garbage" << "loading failed";
+        // Files in the folder the program was started from are not looked at.
+        QTest::newRow("in the working folder only") << "working" << "missing";
     }
     void modelFileProblems()
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QVERIFY(QDir(dir.path()).mkdir("model"));
+        // The models go beside the program (this test's own folder), and the
+        // program is started from another folder.
+        QTemporaryDir working;
+        QVERIFY(working.isValid());
+        const QDir dir(kind == "working" ? working.path() : QCoreApplication::applicationDirPath());
+        QDir(QCoreApplication::applicationDirPath() + "/model").removeRecursively();
+        auto cleanup = qScopeGuard([] { QDir(QCoreApplication::applicationDirPath() + "/model").removeRecursively(); });
+        QVERIFY(dir.mkpath("model"));
         const QStringList files{"detect.prototxt", "detect.caffemodel", "sr.prototxt", "sr.caffemodel"};
         for (int i = 0; i < files.size(); ++i) {
             const QString path = dir.filePath("model/" + files[i]);
@@ -258,7 +265,7 @@ private slots:
                     file.write("name: \"detector\"\nlayer { this is not a network }\n\x01\x02\x03");
             }
         }
-        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(QDir::setCurrent(working.path()));
         auto restore = qScopeGuard([this] { QDir::setCurrent(m_home.path()); });
 
         MessageCatcher catcher;

@@ -281,6 +281,9 @@ struct StaticRun
     std::vector<std::pair<int, int>> statuses;
     QImage panorama;
     int ends = 0;
+    QList<int> joined; // as told by staticStitchImagesJoined
+    int total = -1;
+    int joinedCount = 0; // how often it was told
 };
 
 StaticRun runStatic(PictureStitch &s)
@@ -290,10 +293,16 @@ StaticRun runStatic(PictureStitch &s)
                                [&](PictureStitch::Status st, int pct) { run.statuses.push_back({int(st), pct}); });
     auto c2 = QObject::connect(&s, &PictureStitch::showDstImg, [&](QImage img, QRect, bool) { run.panorama = img; });
     auto c3 = QObject::connect(&s, &PictureStitch::stitchEnd, [&] { ++run.ends; });
+    auto c4 = QObject::connect(&s, &PictureStitch::staticStitchImagesJoined, [&](QList<int> joined, int total) {
+        run.joined = joined;
+        run.total = total;
+        ++run.joinedCount;
+    });
     s.onStart();
     QObject::disconnect(c1);
     QObject::disconnect(c2);
     QObject::disconnect(c3);
+    QObject::disconnect(c4);
     return run;
 }
 
@@ -337,6 +346,7 @@ private slots:
     void staticPanoramas();
     void staticFailures_data();
     void staticFailures();
+    void staticRunNamesPicturesLeftOut();
     void staticUnknownFeatureFallsBack();
     void composeBadAllocReported();
     void settersDuringRuns();
@@ -986,6 +996,31 @@ void TestPictureStitch::staticPanoramas()
     for (double e : precisePlacementErrors(pano, tiles, truth))
         QVERIFY2(e <= bound, qPrintable(QString("error %1").arg(e)));
     QVERIFY(std::abs(pano.cols - (2 * 420 + 640)) < 40 && std::abs(pano.rows - (315 + 480)) < 40);
+    QCOMPARE(run.joinedCount, 1);
+    QCOMPARE(run.joined, (QList<int>{0, 1, 2, 3, 4, 5}));
+    QCOMPARE(run.total, 6);
+}
+
+// Three overlapping tiles with an unrelated picture among them: the panorama
+// is made of the three, and the run tells which were joined, so that the
+// page can name the one left out.
+void TestPictureStitch::staticRunNamesPicturesLeftOut()
+{
+    std::vector<cv::Point> truth;
+    std::vector<cv::Mat> tiles = gridTiles(3, 1, 640, 480, 420, &truth);
+    tiles.insert(tiles.begin() + 1, specimen(640, 480, 12345));
+    PictureStitch s(1);
+    scanSettings(s);
+    QCOMPARE(s.checkStaticInputs(tiles), 0);
+    const StaticRun run = runStatic(s);
+    QVERIFY(!run.panorama.isNull());
+    QCOMPARE(run.statuses.back(), std::make_pair(0, 100));
+    QCOMPARE(run.joinedCount, 1);
+    QCOMPARE(run.joined, (QList<int>{0, 2, 3}));
+    QCOMPARE(run.total, 4);
+    // Three tiles wide, not four.
+    const cv::Mat pano = qimageToBgr(run.panorama);
+    QVERIFY2(std::abs(pano.cols - (2 * 420 + 640)) < 40, qPrintable(QString::number(pano.cols)));
 }
 
 void TestPictureStitch::staticFailures_data()

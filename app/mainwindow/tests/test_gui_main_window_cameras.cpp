@@ -40,6 +40,7 @@
 
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/SimulatedCameras.h"
+#include "testsupport/WindowStacking.h"
 
 namespace {
 
@@ -317,7 +318,11 @@ void MainWindowCamerasTest::recordingControl()
         QVERIFY(ui->info_lab->text().isEmpty());
         // The box says where the video went.
         const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + QLatin1String(c.expected));
-        QCOMPARE(visibleBoxes(translated("id_stop_recording") + QStringLiteral("\nSaved to ") + path).size(), 1);
+        const QList<QMessageBox *> boxes = visibleBoxes(translated("id_stop_recording") + QStringLiteral("\nSaved to ") + path);
+        QCOMPARE(boxes.size(), 1);
+        // In front of the window, which has no window manager to keep it so.
+        QCOMPARE(boxes.first()->parentWidget(), static_cast<QWidget *>(window.get()));
+        QTRY_VERIFY2_WITH_TIMEOUT(windowsTopFirst().value(0) == boxes.first(), qPrintable(topWindowName()), kOpenTimeoutMs);
         closeBoxes();
     }
 

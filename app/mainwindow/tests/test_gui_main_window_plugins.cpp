@@ -2,7 +2,7 @@
 // second plug-in of a name, dependencies, a library that is no plug-in or
 // fails to initialise) with stand-in plug-ins built beside the tests, the
 // life cycle and message relay; and the main window with the real Tracebook
-// plug-in: log-in as administrator and as operator sets the page buttons by
+// plug-in: log-in as each role sets the page buttons by
 // the permission map, log-out restores them, pictures saved while logged in
 // reach "audit.db" and not before; without the plug-in one warning and no
 // limits; the plug-in started when the event loop runs, or earlier when the
@@ -36,6 +36,7 @@
 #include <memory>
 
 #include "MainWindowTestSupport.h"
+#include "testsupport/WindowStacking.h"
 
 namespace {
 
@@ -270,22 +271,25 @@ void MainWindowPluginsTest::loginPermissionsAndAudit()
     QToolButton *user = ui->titleBar->findChild<QToolButton *>(QStringLiteral("titleUser_btn"));
     QVERIFY(!user->isHidden());
 
-    // An operator account, and the report page kept for administrators.
+    // An account of each further role, and the report page kept for
+    // administrators.
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kAuditConnection);
     db.setDatabaseName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/audit.db"));
     QVERIFY(db.open());
-    {
+    for (const auto &account : {qMakePair(QStringLiteral("sys"), 2), qMakePair(QStringLiteral("lead"), 3),
+                                qMakePair(QStringLiteral("op"), 4)}) {
         const QString salt = QStringLiteral("s4lt");
         QSqlQuery insert(db);
-        insert.prepare("INSERT INTO users (username, password_hash, salt, real_name, role, status) VALUES (?, ?, ?, ?, 4, 1)");
-        insert.addBindValue(QStringLiteral("op"));
+        insert.prepare("INSERT INTO users (username, password_hash, salt, real_name, role, status) VALUES (?, ?, ?, ?, ?, 1)");
+        insert.addBindValue(account.first);
         insert.addBindValue(QString::fromLatin1(
             QCryptographicHash::hash(QByteArray("pass#123") + salt.toLatin1(), QCryptographicHash::Sha256).toHex()));
         insert.addBindValue(salt);
-        insert.addBindValue(QStringLiteral("OP"));
+        insert.addBindValue(account.first.toUpper());
+        insert.addBindValue(account.second);
         QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
-        QVERIFY(QSqlQuery(db).exec("UPDATE ui_permissions SET role = 2 WHERE ui_element = 'EnableOptionReportModule'"));
     }
+    QVERIFY(QSqlQuery(db).exec("UPDATE ui_permissions SET role = 2 WHERE ui_element = 'EnableOptionReportModule'"));
     auto photoRows = [&db] {
         QStringList rows;
         QSqlQuery query(db);
@@ -306,10 +310,15 @@ void MainWindowPluginsTest::loginPermissionsAndAudit()
         const char *password;
         bool reportShown;
     };
-    for (const Account &account : {Account{"admin", "pilot725#", true}, Account{"op", "pass#123", false}}) {
+    // Every role reaches the Acquire page, the super administrator included.
+    for (const Account &account : {Account{"admin", "pilot725#", true}, Account{"sys", "pass#123", true},
+                                   Account{"lead", "pass#123", false}, Account{"op", "pass#123", false}}) {
         ui->report_tBtn->click();
         QSignalSpy loginStatus(window.get(), &MainWindow2::auditUserLogin);
         user->click(); // the title bar asks the plug-in for its log-in window
+        // In front of the window, with no window manager to put it there.
+        QTRY_VERIFY2_WITH_TIMEOUT(windowsTopFirst().value(0) == window->auditPlugin()->getMainWidget(),
+                                  qPrintable(topWindowName()), 10000);
         QVERIFY2(login(window.get(), account.name, account.password), account.name);
         QCOMPARE(loginStatus.count(), 1);
         QVERIFY(ui->titleBar->isLoggedIn());
@@ -327,6 +336,10 @@ void MainWindowPluginsTest::loginPermissionsAndAudit()
         QCOMPARE(!ui->mesure_tBtn->isHidden(), map.value(29));
         QCOMPARE(!ui->file_tBtn->isHidden(), map.value(38));
         QCOMPARE(!ui->capture_tBtn->isHidden(), map.value(24) && (map.value(25) || map.value(26) || map.value(27) || map.value(28)));
+        QStringList pages = {"capture_tBtn", "mesure_tBtn", "label_tBtn", "report_tBtn", "file_tBtn"};
+        if (!account.reportShown)
+            pages.removeOne(QStringLiteral("report_tBtn"));
+        QCOMPARE(pageButtonsShown(window.get()), pages);
         QCOMPARE(qobject_cast<ReportWidget *>(ui->stackedWidget->currentWidget()) != nullptr, account.reportShown);
 
         // A picture saved now reaches the audit trail under this user. The
@@ -347,9 +360,9 @@ void MainWindowPluginsTest::loginPermissionsAndAudit()
         QVERIFY(window->pageEditAllowed());
         QCOMPARE(pageButtonsShown(window.get()), byDisplayOptions);
     }
-    QCOMPARE(photoRows().size(), 2);
+    QCOMPARE(photoRows().size(), 4);
     QVERIFY(!feedPicture(window.get()).isEmpty());
-    QCOMPARE(photoRows().size(), 2);
+    QCOMPARE(photoRows().size(), 4);
 
     db.close();
     db = QSqlDatabase();

@@ -45,6 +45,7 @@
 #include "testsupport/MediaTestSupport.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/SimulatedCameras.h"
+#include "testsupport/WindowStacking.h"
 
 namespace {
 
@@ -396,6 +397,15 @@ void MainWindowSnapTest::continuousShooting()
     QCOMPARE(visibleBoxes(translated("id_continuous_done").arg(3)), 0);
     window->onContinuousTick();
     QCOMPARE(visibleBoxes(translated("id_continuous_done").arg(3)), 1);
+    // The box is the window's and in front of it, though no window manager
+    // keeps it so.
+    QMessageBox *done = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            done = box;
+    QVERIFY(done);
+    QCOMPARE(done->parentWidget(), static_cast<QWidget *>(window.get()));
+    QTRY_VERIFY2_WITH_TIMEOUT(windowsTopFirst().value(0) == done, qPrintable(topWindowName()), kTimeoutMs);
     QVERIFY(!ui->cPhotos_btn->isChecked());
     QVERIFY(!window->continuousTimer()->isActive());
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 3);

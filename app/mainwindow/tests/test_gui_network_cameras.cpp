@@ -15,6 +15,7 @@
 #include "video/CameraPlayThread.h"
 #include "view/VideoWidget.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void bothGenerationsOpenFromTheListAndStream();
+    void switchingThroughTheOpenListWhileResultsArrive();
 
 private:
     QTemporaryDir m_dir;
@@ -196,6 +198,87 @@ void NetworkCamerasTest::bothGenerationsOpenFromTheListAndStream()
         QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
         config.remove(QStringLiteral("access/NetworkCameraDefaultPassword"));
     }
+}
+
+// The user opens the camera list with the mouse and picks the other network
+// camera in it (with the keys), fifty times, while search results arrive: before the click
+// that opens the list, while it is open and while the camera switches. The
+// list keeps its rows while open, the camera picked is the one that opens,
+// and nothing crashes (the AddressSanitizer run checks the memory).
+void NetworkCamerasTest::switchingThroughTheOpenListWhileResultsArrive()
+{
+    DevicePageWindow page;
+    page.open(m_dir.filePath(QStringLiteral("usb.json")), kOneUsbCamera);
+    if (QTest::currentTestFailed())
+        return;
+    Ui::MainWindow2 *ui = page.ui;
+    CamSettings *device = page.device;
+    QComboBox *list = page.list;
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() == 6, kOpenTimeoutMs);
+
+    // The results as the search gives them, and with one more USB camera
+    // listed before the others.
+    auto searched = [list] {
+        QMap<QString, CameraSearcher::SearchInfo> infos;
+        for (int row = 0; row < list->count(); ++row) {
+            const auto info = list->itemData(row).value<CameraSearcher::SearchInfo>();
+            if (info.uniqueName != QLatin1String("0-extra"))
+                infos.insert(info.uniqueName, info);
+        }
+        return infos;
+    };
+    const QMap<QString, CameraSearcher::SearchInfo> plain = searched();
+    QMap<QString, CameraSearcher::SearchInfo> grown = plain;
+    CameraSearcher::SearchInfo extra;
+    extra.uniqueName = QStringLiteral("0-extra");
+    extra.displayName = QStringLiteral("Extra USB camera");
+    grown.insert(extra.uniqueName, extra);
+    int arrivals = 0;
+    auto arrive = [&] {
+        // Queued like the search thread's results.
+        QMetaObject::invokeMethod(
+            device, [device, results = (arrivals++ % 2) ? plain : grown] { device->onDetectDevices(results); },
+            Qt::QueuedConnection);
+    };
+
+    list->setCurrentIndex(rowOf(list, "127.0.0.2"));
+    device->findChild<QPushButton *>(QStringLiteral("cameraOpen_btn"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(device->openedCameras().contains(QStringLiteral("127.0.0.2")), kOpenTimeoutMs);
+
+    QAbstractItemView *view = list->view();
+    for (int i = 0; i < 50; ++i) {
+        const QString address = QLatin1String(i % 2 ? "127.0.0.2" : "127.0.0.6");
+        arrive();
+        // A mouse press on the list opens its popup.
+        QTest::mouseClick(list, Qt::LeftButton);
+        QTRY_VERIFY2_WITH_TIMEOUT(view->isVisible(), qPrintable(QStringLiteral("switch %1: the list did not open").arg(i)),
+                                  kOpenTimeoutMs);
+        // The user goes to the row showing the camera; results arrive.
+        const int row = rowOf(list, address);
+        QVERIFY(row >= 0);
+        arrive();
+        arrive();
+        arrive();
+        QCoreApplication::processEvents();
+        QVERIFY2(list->itemText(row).contains(address),
+                 qPrintable(QStringLiteral("switch %1: the rows moved under the open list").arg(i)));
+        const QModelIndex index = list->model()->index(row, list->modelColumn());
+        QVERIFY2(view->visualRect(index).isValid(), qPrintable(QStringLiteral("switch %1: row %2 has no place").arg(i).arg(row)));
+        view->setCurrentIndex(index);
+        arrive();
+        // and picks it.
+        QTest::keyClick(view, Qt::Key_Return);
+        arrive();
+        QTRY_VERIFY2_WITH_TIMEOUT(!view->isVisible(), qPrintable(QStringLiteral("switch %1: the list stayed open").arg(i)),
+                                  kOpenTimeoutMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(device->openedCameras().contains(address) && ui->video_tabWidget->tabText(0) == address
+                                      && ui->record_btn->isEnabled(),
+                                  qPrintable(QStringLiteral("switch %1: %2 did not open").arg(i).arg(address)),
+                                  kOpenTimeoutMs);
+        QCOMPARE(device->openedCameras().size(), 1);
+        QCOMPARE(list->itemData(list->currentIndex()).value<CameraSearcher::SearchInfo>().uniqueName, address);
+    }
+    QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('|')));
 }
 
 QTEST_MAIN(NetworkCamerasTest)

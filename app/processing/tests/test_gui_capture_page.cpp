@@ -122,6 +122,7 @@ private Q_SLOTS:
     void colourPicks();
     void noCellModel();
     void staticStitchOnWorkThread();
+    void staticStitchNamesPicturesLeftOut();
     void staticFusionOnWorkThread();
     void compositeOnWorkThread();
     void countDiscsOnWorkThread();
@@ -1048,6 +1049,45 @@ void CapturePageTest::engineBusyWhenThePageGoes()
     QVERIFY2(!goneDuringTheCall, "the engine was deleted while its thread ran a call of it");
     QTRY_VERIFY_WITH_TIMEOUT(destroyedBy.load() != nullptr, 20000);
     QCOMPARE(destroyedBy.load(), thread.data());
+}
+
+// Three overlapping tiles and a picture of something else: the panorama is
+// made of the three, and a message names the one left out and says how many
+// pictures were joined.
+void CapturePageTest::staticStitchNamesPicturesLeftOut()
+{
+    CapturePage page;
+    QSharedPointer<QThread> thread = startedThread();
+    page.setWorkThread(thread);
+    QMap<QString, QPixmap> pictures;
+    // 1000 x 1200 tiles overlapping by 300 pixels.
+    const cv::Mat wide = StitchPictures::specimen(2400, 1200);
+    for (int i = 0; i < 3; ++i)
+        pictures.insert(QStringLiteral("tile%1.png").arg(i),
+                        QPixmap::fromImage(matToQImage(wide(cv::Rect(i * 700, 0, 1000, 1200)).clone())));
+    pictures.insert(QStringLiteral("other.png"),
+                    QPixmap::fromImage(matToQImage(StitchPictures::specimen(1000, 1200, 12345))));
+    page.onRecvStaticStitchImages(pictures);
+    page.form()->ssAddAllImgs_btn->click();
+    QCOMPARE(page.ssSelectedModel()->stringList().size(), 4);
+    const CapturePageForm *ui = page.form();
+    ui->ssMode_comboBox->setCurrentIndex(ui->ssMode_comboBox->findData(1));
+    QSignalSpy results(&page, &CapturePage::showStitchDstImg);
+    QSignalSpy ends(&page, &CapturePage::stitchEnd);
+    QString told;
+    answerModal(QStringLiteral("stitchLeftOut_box"), [&told](QWidget *w) {
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            told = box->text();
+        w->close();
+    });
+    ui->ssStart_btn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 30000);
+    QCOMPARE(told, QStringLiteral("The panorama joins 3 of 4 pictures. These pictures share too little with the "
+                                  "others and were left out:\nother.png"));
+    QCOMPARE(results.count(), 1);
+    const QImage panorama = results.first().at(0).value<QImage>();
+    QVERIFY2(qAbs(panorama.width() - 2400) < 100, qPrintable(QString::number(panorama.width())));
 }
 
 QTEST_MAIN(CapturePageTest)

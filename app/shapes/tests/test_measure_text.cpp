@@ -64,6 +64,8 @@ private slots:
     void lineLengthInEveryUnit();
     void circleValuesInUnits_data();
     void circleValuesInUnits();
+    void derivedValuesAgreeAcrossUnits_data();
+    void derivedValuesAgreeAcrossUnits();
     void formatterOptions_data();
     void formatterOptions();
     void labelOptionLines_data();
@@ -132,7 +134,7 @@ void MeasureTextTest::circleValuesInUnits_data()
     QTest::addColumn<int>("unit");
     QTest::addColumn<QStringList>("lines");
     // Radius 10 pixels = 5 um. Diameter, perimeter and area follow from the
-    // displayed radius; the centre (300, 200) pixels is (150, 100) um.
+    // unrounded radius; the centre (300, 200) pixels is (150, 100) um.
     QTest::newRow("pix") << 1
                          << QStringList{"[1] R = 10.0000pix", "[1] D = 20.0000pix", "[1] CLen = 62.8319pix",
                                         "[1] Area = 314.1593pix" + Sq, "[1] Center = (300.0000, 200.0000)"};
@@ -163,6 +165,71 @@ void MeasureTextTest::circleValuesInUnits()
     QCOMPARE(circle->valueText(MeasureCenter), QString());
 }
 
+void MeasureTextTest::derivedValuesAgreeAcrossUnits_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<QPointF>>("clicks");
+    QTest::addColumn<QVariantMap>("pixelValues"); // name -> value in pixels (areas in square pixels)
+    QTest::addColumn<int>("unit");
+    const double pi = 3.141592653589793;
+    // A circle of radius 400 through three of its points, a rectangle of
+    // 337 x 151 and an ellipse in a 337 x 151 box, pixels.
+    const QList<QPointF> circle = {QPointF(200, 500), QPointF(600, 100), QPointF(1000, 500)};
+    const QVariantMap circleValues = {{"R", 400.0}, {"D", 800.0}, {"CLen", 2 * pi * 400}, {"Area", pi * 400 * 400}};
+    const QList<QPointF> box = {QPointF(100, 100), QPointF(437, 251)};
+    const QVariantMap rectValues = {{"Wid", 337.0}, {"Hei", 151.0}, {"CLen", 2 * (337.0 + 151)}, {"Area", 337.0 * 151}};
+    const QVariantMap ellipseValues = {{"D1", 337.0},
+                                       {"D2", 151.0},
+                                       {"CLen", 4 * (337.0 / 2 - 151.0 / 2) + pi * 151},
+                                       {"Area", pi * 337 * 151 / 4}};
+    for (const std::pair<const char *, int> &unit : {std::make_pair("px", 1), std::make_pair("um", 5), std::make_pair("mm", 6)}) {
+        QTest::addRow("circle %s", unit.first) << 20 << circle << circleValues << unit.second;
+        QTest::addRow("rectangle %s", unit.first) << 17 << box << rectValues << unit.second;
+        QTest::addRow("ellipse %s", unit.first) << 23 << box << ellipseValues << unit.second;
+    }
+}
+
+// Every value a circle, rectangle or ellipse shows is its true value rounded
+// to the shown decimals, whatever the unit: perimeters and areas come from
+// the unrounded sides, so the same shape gives the same result in um and mm.
+void MeasureTextTest::derivedValuesAgreeAcrossUnits()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<QPointF>, clicks);
+    QFETCH(QVariantMap, pixelValues);
+    QFETCH(int, unit);
+    const double umPerPixel = 17.111; // a radius of 400 pixels is 6.8444 mm
+    const int decimals = 2;
+    MainScene scene;
+    prepareScene(scene, 1200, 1000);
+    scene.setMicronsPerPixel(umPerPixel);
+    scene.setScaleRatio(1.0);
+    scene.setDrawProperty({{DrawProperty::OtherSetFloatNum, decimals}});
+    GraphicsItemBase *shape = draw(scene, kind, clicks);
+    QVERIFY(shape);
+    shape->setUnitIndex(unit);
+    const double perLength = unit == 1 ? 1.0 : unit == 5 ? umPerPixel : umPerPixel / 1000.0;
+    const QRegularExpression lineForm(QStringLiteral("^\\[\\d+\\] (\\w+) = (-?[0-9.]+)"));
+    QStringList checked;
+    for (const QString &line : shape->measurementText().split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = lineForm.match(line);
+        if (!m.hasMatch() || !pixelValues.contains(m.captured(1)))
+            continue;
+        const QString name = m.captured(1);
+        const double expected = pixelValues.value(name).toDouble() * (name == "Area" ? perLength * perLength : perLength);
+        const double shown = m.captured(2).toDouble();
+        // Half a unit of the last shown decimal, and a little for the
+        // floating-point products.
+        QVERIFY2(std::abs(shown - expected) <= 0.5 * std::pow(10.0, -decimals) + std::abs(expected) * 1e-12,
+                 qPrintable(QStringLiteral("%1: shown %2, true value %3").arg(line).arg(shown).arg(expected, 0, 'f', 6)));
+        checked << name;
+    }
+    checked.sort();
+    QStringList names = pixelValues.keys();
+    names.sort();
+    QCOMPARE(checked, names);
+}
+
 void MeasureTextTest::formatterOptions_data()
 {
     QTest::addColumn<QVariantMap>("settings");
@@ -173,29 +240,30 @@ void MeasureTextTest::formatterOptions_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("widthValue");
 
-    const QString rect = "[3] Wid = 1.23mm\n[3] Hei = 2.00mm\n[3] CLen = 6.46mm\n[3] Area = 2.46mm" + Sq;
-    QTest::newRow("all shown: derived from rounded sides") << QVariantMap() << QList<int>() << 3 << true << true
+    // Perimeter and area come from the unrounded sides 1.234 and 2.
+    const QString rect = "[3] Wid = 1.23mm\n[3] Hei = 2.00mm\n[3] CLen = 6.47mm\n[3] Area = 2.47mm" + Sq;
+    QTest::newRow("all shown: derived from unrounded sides") << QVariantMap() << QList<int>() << 3 << true << true
                                                            << rect << "1.23";
     QTest::newRow("no data type") << QVariantMap() << QList<int>() << 3 << true << false
-                                  << "[3] 1.23mm\n[3] 2.00mm\n[3] 6.46mm\n[3] 2.46mm" + Sq << "1.23";
+                                  << "[3] 1.23mm\n[3] 2.00mm\n[3] 6.47mm\n[3] 2.47mm" + Sq << "1.23";
     QTest::newRow("no data type, no number") << QVariantMap() << QList<int>() << 3 << false << false
-                                             << " 1.23mm\n 2.00mm\n 6.46mm\n 2.46mm" + Sq << "1.23";
+                                             << " 1.23mm\n 2.00mm\n 6.47mm\n 2.47mm" + Sq << "1.23";
     QTest::newRow("no unit") << QVariantMap{{"676", false}} << QList<int>() << 3 << true << true
-                             << "[3] Wid = 1.23\n[3] Hei = 2.00\n[3] CLen = 6.46\n[3] Area = 2.46" << "1.23";
+                             << "[3] Wid = 1.23\n[3] Hei = 2.00\n[3] CLen = 6.47\n[3] Area = 2.47" << "1.23";
     QTest::newRow("height hidden, still a value") << QVariantMap() << QList<int>{MeasureHeight} << 3 << true << true
-                                                  << "[3] Wid = 1.23mm\n[3] CLen = 6.46mm\n[3] Area = 2.46mm" + Sq
+                                                  << "[3] Wid = 1.23mm\n[3] CLen = 6.47mm\n[3] Area = 2.47mm" + Sq
                                                   << "1.23";
     QTest::newRow("last line hidden") << QVariantMap() << QList<int>{MeasureArea} << 3 << true << true
-                                      << "[3] Wid = 1.23mm\n[3] Hei = 2.00mm\n[3] CLen = 6.46mm" << "1.23";
+                                      << "[3] Wid = 1.23mm\n[3] Hei = 2.00mm\n[3] CLen = 6.47mm" << "1.23";
     QTest::newRow("aliases trimmed, blank alias none")
         << QVariantMap{{"711", "  Width "}, {"712", "   "}} << QList<int>() << 3 << true << true
-        << "[3] Width = 1.23mm\n[3] Hei = 2.00mm\n[3] CLen = 6.46mm\n[3] Area = 2.46mm" + Sq << "1.23";
+        << "[3] Width = 1.23mm\n[3] Hei = 2.00mm\n[3] CLen = 6.47mm\n[3] Area = 2.47mm" + Sq << "1.23";
     QTest::newRow("no decimals: whole numbers still found")
         << QVariantMap{{"663", 0}} << QList<int>() << 3 << true << true
         << "[3] Wid = 1mm\n[3] Hei = 2mm\n[3] CLen = 6mm\n[3] Area = 2mm" + Sq << "1";
     QTest::newRow("number 0: no prefix, no filter, value only") << QVariantMap() << QList<int>{MeasureWidth} << 0
                                                                 << true << true
-                                                                << "1.23mm\n2.00mm\n6.46mm\n2.46mm" + Sq << "1.23";
+                                                                << "1.23mm\n2.00mm\n6.47mm\n2.47mm" + Sq << "1.23";
 }
 
 void MeasureTextTest::formatterOptions()
