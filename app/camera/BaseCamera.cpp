@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include "camera/DeviceValues.h"
 #include "constants/StreamConstants.h"
 #include "foundation/TranslationManager.h"
 #include "frame/ImageProcess.h"
@@ -61,6 +62,7 @@ RegionDebounce *BaseCamera::regionDebounce(RegionDebounce *&debounce, int period
 
 BaseCamera::~BaseCamera()
 {
+    DeviceValues::forget(this);
     qDebug() << "saveCameraConfig";
     if (m_configLoaded)
         m_jsonConfig.saveCameraConfig(m_camInfo);
@@ -125,6 +127,9 @@ void BaseCamera::setCameraInfo(const CameraInfo &info)
             this, [this, info] { setCameraInfo(info); }, Qt::QueuedConnection);
         return;
     }
+    // A record handed in may hold values the device does not: the next set
+    // of each value reaches the device whatever the record says.
+    DeviceValues::forget(this);
     QMutexLocker lock(&m_mutex);
     m_camInfo = info;
 }

@@ -538,11 +538,16 @@ void GenericCamera::readWhiteBalance(CameraInfo &info, const QByteArray &support
     if (!wb.supported)
         return;
     int value = 0;
-    if (ktcam_get_white_balance_mode(m_handle, &value) == KTCAM_OK)
+    const bool modeRead = ktcam_get_white_balance_mode(m_handle, &value) == KTCAM_OK;
+    if (modeRead)
         wb.mode = value == 1 ? WbModeAuto : WbModeManual;
     if (isYSeriesPid(info.pid)) {
+        // The record says manual: so must the camera, or the gains set from
+        // the panel would not reach its picture.
         wb.mode = WbModeManual;
         wb.modeSelectable = true;
+        if (!modeRead || value != 0)
+            ktcam_set_white_balance_mode(m_handle, 0);
     }
     wb.temperature.supported = supportBit(support, 3, 1);
     const std::pair<IntGetter, int *> reads[] = {

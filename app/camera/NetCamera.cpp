@@ -10,6 +10,7 @@
 #include <atomic>
 #include <nlohmann/json.hpp>
 
+#include "camera/DeviceValues.h"
 #include "constants/StreamConstants.h"
 #include "foundation/AccessCodes.h"
 #include "foundation/SettingIni.h"
@@ -375,6 +376,7 @@ NetCamera::OpenFailure NetCamera::probeLogin(const CameraOpenParams &params)
 
 bool NetCamera::connectCamera(const CameraOpenParams &params)
 {
+    DeviceValues::forget(this);
     setOpenParams(params);
     buildCaptureContext();
     int session = 0;

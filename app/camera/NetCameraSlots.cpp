@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QMutexLocker>
 
+#include "camera/DeviceValues.h"
+
 namespace {
 // Writes of the camera state hold the camera mutex (readers on other threads copy it).
 #define LOCKED(statement)                                                                                              \
@@ -68,7 +70,7 @@ bool NetCamera::sendImageGroup(int focusMode)
 
 void NetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
 {
-    if (mode == m_camInfo.exposure.mode || (mode != ExposureModeAuto && mode != ExposureModeManual))
+    if ((mode != ExposureModeAuto && mode != ExposureModeManual) || deviceHolds(this, m_camInfo.exposure.mode, mode))
         return;
     LOCKED(m_camInfo.exposure.mode = mode);
     if (mode == ExposureModeAuto) {
@@ -96,7 +98,7 @@ void NetCamera::onSetExpCompValue(int value)
         qDebug() << "Bright can only be modified in auto mode!";
         return;
     }
-    if (value == m_camInfo.exposure.brightness.value)
+    if (deviceHolds(this, m_camInfo.exposure.brightness.value, value))
         return;
     LOCKED(m_camInfo.exposure.brightness.value = value);
     sendImageGroup(imageGroupFocusMode(true));
@@ -108,7 +110,7 @@ void NetCamera::onSetExpGainValue(int value)
         qDebug() << "Exposure gain can only be modified in manual mode!";
         return;
     }
-    if (value == m_camInfo.exposure.gain.value)
+    if (deviceHolds(this, m_camInfo.exposure.gain.value, value))
         return;
     LOCKED(m_camInfo.exposure.gain.value = value);
     setImgMeexposure(1, value, m_camInfo.exposure.time.value);
@@ -120,7 +122,7 @@ void NetCamera::onSetExpTime(int time)
         qDebug() << "Exposure time can only be modified in manual mode!";
         return;
     }
-    if (time == m_camInfo.exposure.time.value)
+    if (deviceHolds(this, m_camInfo.exposure.time.value, time))
         return;
     LOCKED(m_camInfo.exposure.time.value = time);
     setImgMeexposure(1, m_camInfo.exposure.gain.value, time);
@@ -130,7 +132,7 @@ void NetCamera::onSetExpTime(int time)
 
 void NetCamera::onSetWbMode(WbMode mode, bool sendValue)
 {
-    if (mode == m_camInfo.whiteBalance.mode || (mode != WbModeAuto && mode != WbModeManual))
+    if ((mode != WbModeAuto && mode != WbModeManual) || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
         return;
     LOCKED(m_camInfo.whiteBalance.mode = mode);
     if (mode == WbModeManual) {
@@ -156,7 +158,7 @@ void NetCamera::onSetWbRedValue(int value)
         qDebug() << "Red can only be modified in manual mode!";
         return;
     }
-    if (value == m_camInfo.whiteBalance.red.value)
+    if (deviceHolds(this, m_camInfo.whiteBalance.red.value, value))
         return;
     LOCKED(m_camInfo.whiteBalance.red.value = value);
     const auto &wb = m_camInfo.whiteBalance;
@@ -169,7 +171,7 @@ void NetCamera::onSetWbGreenValue(int value)
         qDebug() << "Green can only be modified in manual mode!";
         return;
     }
-    if (value == m_camInfo.whiteBalance.green.value)
+    if (deviceHolds(this, m_camInfo.whiteBalance.green.value, value))
         return;
     LOCKED(m_camInfo.whiteBalance.green.value = value);
     const auto &wb = m_camInfo.whiteBalance;
@@ -182,7 +184,7 @@ void NetCamera::onSetWbBlueValue(int value)
         qDebug() << "Bule can only be modified in manual mode!";
         return;
     }
-    if (value == m_camInfo.whiteBalance.blue.value)
+    if (deviceHolds(this, m_camInfo.whiteBalance.blue.value, value))
         return;
     LOCKED(m_camInfo.whiteBalance.blue.value = value);
     const auto &wb = m_camInfo.whiteBalance;
@@ -202,7 +204,7 @@ void NetCamera::onSetWhiteBalanceOnce()
 
 void NetCamera::onSetMirrorStatus(bool enable)
 {
-    if (enable == m_camInfo.mirror)
+    if (deviceHolds(this, m_camInfo.mirror, enable))
         return;
     LOCKED(m_camInfo.mirror = enable);
     setImgMirrorFlip(m_camInfo.flip, enable);
@@ -210,7 +212,7 @@ void NetCamera::onSetMirrorStatus(bool enable)
 
 void NetCamera::onSetFlipStatus(bool enable)
 {
-    if (enable == m_camInfo.flip)
+    if (deviceHolds(this, m_camInfo.flip, enable))
         return;
     LOCKED(m_camInfo.flip = enable);
     setImgMirrorFlip(enable, m_camInfo.mirror);
@@ -218,7 +220,7 @@ void NetCamera::onSetFlipStatus(bool enable)
 
 void NetCamera::onSetHueValue(int value)
 {
-    if (value == m_camInfo.hue.value)
+    if (deviceHolds(this, m_camInfo.hue.value, value))
         return;
     LOCKED(m_camInfo.hue.value = value);
     sendImageGroup(imageGroupFocusMode(true));
@@ -226,15 +228,17 @@ void NetCamera::onSetHueValue(int value)
 
 void NetCamera::onSetSaturationValue(int value)
 {
-    if (value == m_camInfo.saturation.value)
+    if (deviceHolds(this, m_camInfo.saturation.value, value))
         return;
-    LOCKED(if (value != 0) m_camInfo.oldSaturation = value; m_camInfo.saturation.value = value);
+    // Saturation 0 is monochrome: the record follows.
+    LOCKED(if (value != 0) m_camInfo.oldSaturation = value; m_camInfo.saturation.value = value;
+           m_camInfo.monochrome = value == 0);
     sendImageGroup(imageGroupFocusMode(true));
 }
 
 void NetCamera::onSetContrastValue(int value)
 {
-    if (value == m_camInfo.contrast.value)
+    if (deviceHolds(this, m_camInfo.contrast.value, value))
         return;
     LOCKED(m_camInfo.contrast.value = value);
     sendImageGroup(imageGroupFocusMode(true));
@@ -242,7 +246,7 @@ void NetCamera::onSetContrastValue(int value)
 
 void NetCamera::onSetSharpnessValue(int value)
 {
-    if (value == m_camInfo.sharpness.value)
+    if (deviceHolds(this, m_camInfo.sharpness.value, value))
         return;
     LOCKED(m_camInfo.sharpness.value = value);
     sendImageGroup(imageGroupFocusMode(true));
@@ -251,11 +255,12 @@ void NetCamera::onSetSharpnessValue(int value)
 void NetCamera::onSetMonoChromeStatus(bool enable)
 {
     if (enable) {
+        LOCKED(m_camInfo.monochrome = true);
         if (m_camInfo.saturation.value == 0)
             return;
         LOCKED(m_camInfo.oldSaturation = m_camInfo.saturation.value; m_camInfo.saturation.value = 0);
     } else {
-        LOCKED(m_camInfo.saturation.value = m_camInfo.oldSaturation);
+        LOCKED(m_camInfo.saturation.value = m_camInfo.oldSaturation; m_camInfo.monochrome = false);
     }
     sendImageGroup(imageGroupFocusMode(false));
     emit sendSaturationValue(m_camInfo.saturation.value);
@@ -263,7 +268,7 @@ void NetCamera::onSetMonoChromeStatus(bool enable)
 
 void NetCamera::onSetFilckStatus(bool enable)
 {
-    if (enable == m_camInfo.powerlineFrequency)
+    if (deviceHolds(this, m_camInfo.powerlineFrequency, enable))
         return;
     LOCKED(m_camInfo.powerlineFrequency = enable);
     setImgFlickHz(enable);
@@ -271,7 +276,7 @@ void NetCamera::onSetFilckStatus(bool enable)
 
 void NetCamera::onSetGammaValue(int value)
 {
-    if (value == m_camInfo.gamma.value)
+    if (deviceHolds(this, m_camInfo.gamma.value, value))
         return;
     LOCKED(m_camInfo.gamma.value = value);
     setImgHdrGamma(value);
@@ -279,7 +284,7 @@ void NetCamera::onSetGammaValue(int value)
 
 void NetCamera::onSetDRCValue(int value)
 {
-    if (value == m_camInfo.drc.value)
+    if (deviceHolds(this, m_camInfo.drc.value, value))
         return;
     LOCKED(m_camInfo.drc.value = value);
     setImgDrc(value);
@@ -287,7 +292,7 @@ void NetCamera::onSetDRCValue(int value)
 
 void NetCamera::onSetCACStatus(bool enable)
 {
-    if (enable == m_camInfo.cac)
+    if (deviceHolds(this, m_camInfo.cac, enable))
         return;
     LOCKED(m_camInfo.cac = enable);
     setImgCac(enable);
@@ -295,7 +300,7 @@ void NetCamera::onSetCACStatus(bool enable)
 
 void NetCamera::onSetContrastEnhancementValue(int value)
 {
-    if (value == m_camInfo.contrastEnhancement.value)
+    if (deviceHolds(this, m_camInfo.contrastEnhancement.value, value))
         return;
     LOCKED(m_camInfo.contrastEnhancement.value = value);
     setImgContrastEnhance(value);

@@ -9,6 +9,8 @@
 #include <QDebug>
 #include <QMutexLocker>
 
+#include "camera/DeviceValues.h"
+
 namespace {
 
 // Writes of the record hold the camera mutex (the capture thread copies it).
@@ -29,7 +31,7 @@ bool NewNetCamera::sendImageValues()
 
 void NewNetCamera::setCacStatus(bool enable)
 {
-    if (enable == m_camInfo.cac)
+    if (deviceHolds(this, m_camInfo.cac, enable))
         return;
     qDebug() << "onSetCACStatus:" << enable;
     {
@@ -41,7 +43,7 @@ void NewNetCamera::setCacStatus(bool enable)
 
 void NewNetCamera::setDrc(int value)
 {
-    if (value == m_camInfo.drc.value)
+    if (deviceHolds(this, m_camInfo.drc.value, value))
         return;
     qDebug() << "onSetDRCValue:" << value;
     {
@@ -53,7 +55,7 @@ void NewNetCamera::setDrc(int value)
 
 void NewNetCamera::setContrastEnhancement(int value)
 {
-    if (value == m_camInfo.contrastEnhancement.value)
+    if (deviceHolds(this, m_camInfo.contrastEnhancement.value, value))
         return;
     qDebug() << "onSetContrastEnhancementValue:" << value;
     {
@@ -155,7 +157,7 @@ void NewNetCamera::onGetWbMode()
 #define NEW_NET_GROUP_SETTER(slot, type, member, send)                                                                 \
     void NewNetCamera::slot(type value)                                                                                \
     {                                                                                                                  \
-        if (value == m_camInfo.member)                                                                                 \
+        if (deviceHolds(this, m_camInfo.member, value))                                                                      \
             return;                                                                                                    \
         underLock(m_mutex, [&] { m_camInfo.member = value; });                                                         \
         send();                                                                                                        \
@@ -173,7 +175,7 @@ NEW_NET_GROUP_SETTER(onSetFilckStatus, bool, powerlineFrequency, sendImageSwitch
 
 void NewNetCamera::onSetSaturationValue(int value)
 {
-    if (value == m_camInfo.saturation.value)
+    if (deviceHolds(this, m_camInfo.saturation.value, value))
         return;
     // Saturation 0 is monochrome; the record follows, no switch is sent.
     underLock(m_mutex, [&] {
@@ -187,7 +189,7 @@ void NewNetCamera::onSetSaturationValue(int value)
 
 void NewNetCamera::onSetMonoChromeStatus(bool enable)
 {
-    if (enable == m_camInfo.monochrome)
+    if (deviceHolds(this, m_camInfo.monochrome, enable))
         return;
     underLock(m_mutex, [&] { m_camInfo.monochrome = enable; });
     sendImageSwitches();
@@ -209,10 +211,8 @@ void NewNetCamera::onSetMonoChromeStatus(bool enable)
 
 void NewNetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
 {
-    if (mode == m_camInfo.exposure.mode)
-        return;
     const int protocolMode = toNetAutoMode(mode);
-    if (protocolMode == -1)
+    if (protocolMode == -1 || deviceHolds(this, m_camInfo.exposure.mode, mode))
         return;
     underLock(m_mutex, [&] { m_camInfo.exposure.mode = mode; });
     // The values the new mode makes adjustable are read before it is sent.
@@ -238,10 +238,8 @@ void NewNetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
 
 void NewNetCamera::onSetWbMode(WbMode mode, bool sendValue)
 {
-    if (mode == m_camInfo.whiteBalance.mode)
-        return;
     const int protocolMode = toNetAutoMode(mode);
-    if (protocolMode == -1)
+    if (protocolMode == -1 || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
         return;
     underLock(m_mutex, [&] { m_camInfo.whiteBalance.mode = mode; });
     if (mode == WbModeManual) {
@@ -270,7 +268,7 @@ void NewNetCamera::onSetWbMode(WbMode mode, bool sendValue)
             qDebug() << refusal;                                                                                       \
             return;                                                                                                    \
         }                                                                                                              \
-        if (value == m_camInfo.member)                                                                                 \
+        if (deviceHolds(this, m_camInfo.member, value))                                                                      \
             return;                                                                                                    \
         underLock(m_mutex, [&] { m_camInfo.member = value; });                                                         \
         send(toNetAutoMode(requiredMode));                                                                             \

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "camera/DeviceValues.h"
 #include "camera/SerialPortUpgrader.h"
 #include "foundation/Utilities.h"
 #include "frame/ImageProcess.h"
@@ -130,6 +131,7 @@ bool UvcCamera::connectCamera(const CameraOpenParams &params)
 {
     m_uniqueName = params.usb.uniqueName;
     releaseHandle();
+    DeviceValues::forget(this);
     const QByteArray name = m_uniqueName.toUtf8();
     if (ktcam_open(name.constData(), &m_handle) != KTCAM_OK) {
         m_handle = nullptr;

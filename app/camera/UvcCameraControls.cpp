@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "camera/DeviceValues.h"
 #include "camera/ScenePresets.h"
 #include "foundation/GeometryHelpers.h"
 
@@ -35,11 +36,12 @@ int toLibraryMode(int mode)
 
 // ---- Forwarding setters and getters ----------------------------------------
 
-// One value to the device: nothing without a device or when unchanged.
+// One value to the device: nothing without a device or when the device
+// holds it already.
 #define FORWARD_SET(slot, Type, member, setter, logText, guard)                                                       \
     void UvcCamera::slot(Type value)                                                                                   \
     {                                                                                                                  \
-        if (!m_handle || !(guard) || m_camInfo.member == value)                                                      \
+        if (!m_handle || !(guard) || deviceHolds(this, m_camInfo.member, value))                                            \
             return;                                                                                                    \
         if (logText[0] != '\0')                                                                                        \
             qDebug().noquote() << logText << value;                                                                    \
@@ -77,12 +79,14 @@ FORWARD_SET(onSetLDCIStatus, bool, ldci, ktcam_set_ldci, "onSetLDCIStatus:", tru
 
 void UvcCamera::onSetSaturationValue(int value)
 {
-    if (!m_handle || m_camInfo.saturation.value == value)
+    if (!m_handle || deviceHolds(this, m_camInfo.saturation.value, value))
         return;
     qDebug().noquote() << "onSetSaturationValue:" << value;
     {
         QMutexLocker lock(&m_mutex);
         m_camInfo.saturation.value = value;
+        // No saturation is the monochrome picture: the record says so too.
+        m_camInfo.monochrome = value == 0;
         if (value != 0)
             m_camInfo.oldSaturation = value;
     }
@@ -91,7 +95,8 @@ void UvcCamera::onSetSaturationValue(int value)
 
 void UvcCamera::onSetWBTemperatureValue(int value)
 {
-    if (!m_handle || m_camInfo.whiteBalance.mode != WbModeManual || m_camInfo.whiteBalance.temperature.value == value)
+    if (!m_handle || m_camInfo.whiteBalance.mode != WbModeManual ||
+        deviceHolds(this, m_camInfo.whiteBalance.temperature.value, value))
         return;
     qDebug().noquote() << "onSetWBTemperatureValue:" << value;
     {
@@ -115,6 +120,7 @@ void UvcCamera::onSetWBTemperatureValue(int value)
         if (getter(m_handle, &value) == KTCAM_OK) {                                                                    \
             QMutexLocker lock(&m_mutex);                                                                               \
             m_camInfo.member = value;                                                                                  \
+            DeviceValues::read(this, &m_camInfo.member);                                                               \
         }                                                                                                              \
         emit signal(m_camInfo.member);                                                                                 \
     }
@@ -216,7 +222,7 @@ void UvcCamera::onGetWbMode()
 
 void UvcCamera::onSetExpMode(ExposureMode mode, bool sendValue)
 {
-    if (!m_handle || m_camInfo.exposure.mode == mode)
+    if (!m_handle || deviceHolds(this, m_camInfo.exposure.mode, mode))
         return;
     qDebug() << "onSetExpMode:" << static_cast<int>(mode);
     {
@@ -257,7 +263,7 @@ void UvcCamera::onSetExpMode(ExposureMode mode, bool sendValue)
 
 void UvcCamera::onSetWbMode(WbMode mode, bool sendValue)
 {
-    if (!m_handle || m_camInfo.whiteBalance.mode == mode)
+    if (!m_handle || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
         return;
     qDebug() << "onSetWbMode:" << static_cast<int>(mode);
     {
@@ -299,6 +305,7 @@ void UvcCamera::onSetMonoChromeStatus(bool enable)
     {
         QMutexLocker lock(&m_mutex);
         if (enable) {
+            m_camInfo.monochrome = true;
             if (m_camInfo.saturation.value == 0)
                 return;
             m_camInfo.oldSaturation = m_camInfo.saturation.value;
@@ -307,6 +314,7 @@ void UvcCamera::onSetMonoChromeStatus(bool enable)
             saturation = m_camInfo.oldSaturation;
         }
         m_camInfo.saturation.value = saturation;
+        m_camInfo.monochrome = saturation == 0;
     }
     qDebug().nospace() << "onSetMonoChromeStatus:" << enable << ", saturation=" << saturation;
     ktcam_set_saturation(m_handle, saturation);
@@ -649,7 +657,7 @@ void UvcCamera::reportDeviceScene()
 
 void UvcCamera::setZoom(int value)
 {
-    if (!m_handle || value == m_camInfo.zoom.value)
+    if (!m_handle || deviceHolds(this, m_camInfo.zoom.value, value))
         return;
     qDebug() << "onSetZoomValue:" << value;
     {
@@ -661,7 +669,7 @@ void UvcCamera::setZoom(int value)
 
 void UvcCamera::setDigitalZoom(int value)
 {
-    if (!m_handle || value == m_camInfo.dzoom.value)
+    if (!m_handle || deviceHolds(this, m_camInfo.dzoom.value, value))
         return;
     qDebug() << "onSetDZoomValue:" << value;
     {

@@ -69,7 +69,9 @@ void CamSettings::applyGammaCurveRecord(const CameraInfo &info)
 void CamSettings::on_gammaCurveEnable_cBox_toggled(bool checked)
 {
     setGammaCurveControlsEnabled(checked);
-    Q_EMIT setGammaMode(checked ? GammaModeCurve : GammaModeValue, true);
+    // While a scheme or record is applied the camera keeps quiet: its curve,
+    // answered later from its own thread, would replace the points applied.
+    Q_EMIT setGammaMode(checked ? GammaModeCurve : GammaModeValue, m_sendValue);
 }
 
 void CamSettings::onGammaCurvePointsChanged(QVector<QPointF> points)

@@ -62,10 +62,19 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
     const auto flag = [&s](const char *key) { return s.value(QLatin1String(key)).toBool(); };
     const auto slider = [this](const char *name) { return ui->get<QSlider>(name); };
 
+    // A switch already showing the scheme's state still tells its handler,
+    // which sends it: the camera may hold another state than the panel.
+    const auto setSwitch = [this](const char *name, bool on) {
+        auto *button = ui->get<QAbstractButton>(name);
+        if (button->isChecked() == on)
+            Q_EMIT button->toggled(on);
+        else
+            button->setChecked(on);
+    };
     if (has("FlipHor"))
-        ui->get<QAbstractButton>("horizontalFlip_rBtn")->setChecked(flag("FlipHor"));
+        setSwitch("horizontalFlip_rBtn", flag("FlipHor"));
     if (has("FlipVer"))
-        ui->get<QAbstractButton>("verticalFlip_rBtn")->setChecked(flag("FlipVer"));
+        setSwitch("verticalFlip_rBtn", flag("FlipVer"));
 
     int rotation = 0;
     if (has("RotateAngle")) {
@@ -104,13 +113,16 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
     if (has("ZoomSpeed"))
         selectData(ui->get<QComboBox>("zoomSpeed_comboBox"), integer("ZoomSpeed"), true);
 
-    if (has("ExposureMode")) {
-        const int mode = integer("ExposureMode");
-        if (mode == ExposureModeAuto || mode == ExposureModeManual) {
-            ui->get<QAbstractButton>("expAuto_rBtn")->setChecked(mode == ExposureModeAuto);
-            ui->get<QAbstractButton>("expManual_rBtn")->setChecked(mode == ExposureModeManual);
-        }
-    }
+    // The camera takes the compensation only in automatic exposure and the
+    // time and gain only in manual: each group goes out in its own mode,
+    // then the scheme's mode is set.
+    const int expMode = has("ExposureMode") ? integer("ExposureMode") : 0;
+    const auto selectExposure = [this](int mode) {
+        if (mode != ExposureModeAuto && mode != ExposureModeManual)
+            return;
+        ui->get<QAbstractButton>("expAuto_rBtn")->setChecked(mode == ExposureModeAuto);
+        ui->get<QAbstractButton>("expManual_rBtn")->setChecked(mode == ExposureModeManual);
+    };
     // The notification first, so the value goes to the camera even when the
     // control shows it already.
     const auto notifySlider = [this, &slider](const char *name, int value) {
@@ -119,8 +131,13 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
     };
     const double factor = m_expInfo.timeConvertRatio;
     auto *shutter = ui->get<QDoubleSpinBox>("shutter_doubleSpinBox");
-    if (has("ExposureCompensation"))
+    if (has("ExposureCompensation")) {
+        if (expMode != 0)
+            selectExposure(ExposureModeAuto);
         notifySlider("brightness_horizontalSlider", integer("ExposureCompensation"));
+    }
+    if (expMode != 0 && (has("ExposureTime") || has("LongExposureTime") || has("ExposureGain")))
+        selectExposure(ExposureModeManual);
     if (has("ExposureTime")) {
         const double shown = integer("ExposureTime") * factor;
         Q_EMIT shutter->valueChanged(shown);
@@ -137,18 +154,20 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
         selectData(ui->get<QComboBox>("gainUnit_comboBox"), integer("GainUnit"), false);
     if (has("ExposureGain"))
         notifySlider("gain_horizontalSlider", integer("ExposureGain"));
+    selectExposure(expMode);
     applySchemeRegion(RegionKind::Exposure, s, "ExposureRegion", "ExposureRegionEnable", "ExposureDisplayRegion",
                       rotation);
 
-    if (has("WhiteBalanceMode")) {
-        const int mode = integer("WhiteBalanceMode");
-        if (mode == WbModeAuto || mode == WbModeManual) {
-            ui->get<QAbstractButton>("wBAuto_rBtn")->setChecked(mode == WbModeAuto);
-            ui->get<QAbstractButton>("wBManual_rBtn")->setChecked(mode == WbModeManual);
-        }
-    }
-    applySchemeRegion(RegionKind::WhiteBalance, s, "WhiteBalanceRegion", "WhiteBalanceRegionEnable",
-                      "WhiteBalanceDisplayRegion", rotation);
+    // The gains go out in manual white balance, then the scheme's mode is set.
+    const int wbMode = has("WhiteBalanceMode") ? integer("WhiteBalanceMode") : 0;
+    const auto selectWhiteBalance = [this](int mode) {
+        if (mode != WbModeAuto && mode != WbModeManual)
+            return;
+        ui->get<QAbstractButton>("wBAuto_rBtn")->setChecked(mode == WbModeAuto);
+        ui->get<QAbstractButton>("wBManual_rBtn")->setChecked(mode == WbModeManual);
+    };
+    if (wbMode != 0 && (has("WhiteBalanceRed") || has("WhiteBalanceGreen") || has("WhiteBalanceBlue")))
+        selectWhiteBalance(WbModeManual);
     const struct
     {
         const char *key, *slider;
@@ -162,6 +181,10 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
             Q_EMIT(this->*g.send)(integer(g.key));
         }
     }
+    selectWhiteBalance(wbMode);
+    // After the mode: a switch to manual white balance ends a local region.
+    applySchemeRegion(RegionKind::WhiteBalance, s, "WhiteBalanceRegion", "WhiteBalanceRegionEnable",
+                      "WhiteBalanceDisplayRegion", rotation);
     const std::pair<const char *, const char *> values[] = {
         {"BlackBalanceRed", "bBRed_horizontalSlider"}, {"BlackBalanceGreen", "bBGreen_horizontalSlider"},
         {"BlackBalanceBlue", "bBBlue_horizontalSlider"}, {"Hue", "hue_horizontalSlider"},
@@ -170,31 +193,35 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
         {"DRC", "dRC_horizontalSlider"}};
     for (int i = 0; i < 3; ++i)
         if (has(values[i].first))
-            slider(values[i].second)->setValue(integer(values[i].first));
+            notifySlider(values[i].second, integer(values[i].first));
     // The black-balance region keeps the sensor's orientation.
     applySchemeRegion(RegionKind::BlackBalance, s, "BlackBalanceRegion", "BlackBalanceRegionEnable",
                       "BlackBalanceDisplayRegion", 0);
     for (int i = 3; i < int(std::size(values)); ++i)
         if (has(values[i].first))
-            slider(values[i].second)->setValue(integer(values[i].first));
+            notifySlider(values[i].second, integer(values[i].first));
+    // After the saturation, whose handler already shows the colour mode of a
+    // consistent scheme; a checked button sends its mode.
+    if (has("Monochrome"))
+        ui->get<QAbstractButton>(flag("Monochrome") ? "colorModeMono_rBtn" : "colorModeRGB_rBtn")->setChecked(true);
     const std::pair<const char *, const char *> switches[] = {{"Defog", "activeDefog_rBtn"},
                                                               {"CAC", "activeCAC_rBtn"},
                                                               {"LDCI", "activeLDCI_rBtn"},
                                                               {"Negative", "activeNegative_rBtn"},
                                                               {"SharpnessEnhancement", "shaEnhance_rBtn"}};
     if (has("PowerlineFrequency")) {
-        ui->get<QAbstractButton>("pLF50Hz_rBtn")->setChecked(flag("PowerlineFrequency"));
-        ui->get<QAbstractButton>("pLF60Hz_rBtn")->setChecked(!flag("PowerlineFrequency"));
+        setSwitch(flag("PowerlineFrequency") ? "pLF50Hz_rBtn" : "pLF60Hz_rBtn", true);
+        ui->get<QAbstractButton>(flag("PowerlineFrequency") ? "pLF60Hz_rBtn" : "pLF50Hz_rBtn")->setChecked(false);
     }
     for (const auto &[key, button] : switches)
         if (has(key))
-            ui->get<QAbstractButton>(button)->setChecked(flag(key));
+            setSwitch(button, flag(key));
     if (has("CACLevel"))
-        slider("cacLevel_horizontalSlider")->setValue(integer("CACLevel"));
+        notifySlider("cacLevel_horizontalSlider", integer("CACLevel"));
     if (has("SceneMode"))
         selectData(ui->get<QComboBox>("scene_comboBox"), integer("SceneMode"), true);
     if (has("ContrastEnhancement"))
-        slider("contrastEnhance_horizontalSlider")->setValue(integer("ContrastEnhancement"));
+        notifySlider("contrastEnhance_horizontalSlider", integer("ContrastEnhancement"));
 
     applySchemeLeds(s);
     applySchemeCurves(s);
@@ -218,6 +245,11 @@ void CamSettings::applySchemeFocusRegion(const QJsonObject &s, int rotation)
         target = QColor(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
         w("localFocusColor_tBtn")->setStyleSheet(colourStyle(target.red(), target.green(), target.blue()));
         SettingIni::instance()->setDrawProperty(DrawProperty::LocalFocusColor, target);
+        // The camera's record keeps the colour for the next scheme saved.
+        const bool grid = m_focusRegionVersion == 1;
+        const QColor c = target;
+        (grid ? m_camInfo.focus.region.color : m_camInfo.focus.regionV2.color) = c;
+        editCameraRecord([grid, c](CameraInfo &info) { (grid ? info.focus.region.color : info.focus.regionV2.color) = c; });
     };
     const auto checkRadio = [this](bool check) {
         ui->get<QAbstractButton>(check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn")->setChecked(true);
@@ -229,19 +261,20 @@ void CamSettings::applySchemeFocusRegion(const QJsonObject &s, int rotation)
         const int mode = integer("FocusRegionMode");
         int x = integer("FocusRegionX"), y = integer("FocusRegionY");
         colour("FocusRegionColor", m_focusGrid.color);
+        // The camera takes a cell and its display only while the region is
+        // on: the cell goes out with the region on, then the scheme's switch.
+        on_enableLocalFocus_rBtn_toggled(true);
         if (rotation < 1) {
-            on_enableLocalFocus_rBtn_toggled(check);
-            checkRadio(check);
             onRecvCameraFocusRegion(mode, x, y);
         } else {
             const QRect turned = rotateRect(x, y, 0, 0, -rotation, m_focusGrid.x.max, m_focusGrid.y.max);
             x = turned.x();
             y = turned.y();
-            on_enableLocalFocus_rBtn_toggled(check);
-            checkRadio(check);
             Q_EMIT setFocusRegionUI(mode, x, y);
             onSetFocusRegion(mode, x, y);
         }
+        on_enableLocalFocus_rBtn_toggled(check);
+        checkRadio(check);
     } else if (m_focusRegionVersion == 2 && s.contains(QStringLiteral("FocusRegionV2Enable"))) {
         CameraControlRegion &r = m_focusRegionV2;
         r.check = flag("FocusRegionV2Enable");
@@ -309,6 +342,15 @@ void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const
                                  : kind == RegionKind::WhiteBalance ? DrawProperty::LocalWBColor
                                                                     : DrawProperty::LocalBBColor;
         SettingIni::instance()->setDrawProperty(key, r.color);
+        // The camera's record keeps the colour for the next scheme saved.
+        const QColor c = r.color;
+        const auto store = [kind, c](CameraInfo &info) {
+            (kind == RegionKind::Exposure       ? info.exposure.region.color
+             : kind == RegionKind::WhiteBalance ? info.whiteBalance.region.color
+                                                : info.blackBalance.region.color) = c;
+        };
+        store(m_camInfo);
+        editCameraRecord(store);
     }
     const bool check = r.check;
     if (kind == RegionKind::Exposure)
@@ -337,6 +379,8 @@ void CamSettings::applySchemeLeds(const QJsonObject &s)
     const int last = s.value(QStringLiteral("LastLedLevel")).toInt();
     ui->get<QSlider>("led_horizontalSlider")->setValue(last);
     ui->get<QSpinBox>("led_spinBox")->setValue(last);
+    // The record keeps the scheme's level, not the one the press showed.
+    editLedRecord([last](LedInfo &led) { led.lastLevel = last; });
 }
 
 void CamSettings::applySchemeCurves(const QJsonObject &s)
@@ -371,6 +415,10 @@ void CamSettings::applySchemeCurves(const QJsonObject &s)
         // points (when the curve is in use).
         ui->get<QCheckBox>("gammaCurveEnable_cBox")->setChecked(mode == GammaModeCurve);
         gammaCurveView()->setCurvePoints(points);
+        // The points also when the view showed them already or the curve is
+        // not in use: the camera keeps the scheme's curve either way.
+        if (points.size() >= 2)
+            Q_EMIT setCameraGammaBezierCurve(points);
     }
 }
 

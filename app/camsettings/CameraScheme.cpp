@@ -3,6 +3,8 @@
 
 #include <QJsonArray>
 
+#include "camera/BaseCamera.h"
+
 #include <utility>
 
 namespace {
@@ -14,10 +16,18 @@ void insertColour(QJsonObject &s, const QString &prefix, const QColor &c)
     s.insert(prefix + QLatin1String("B"), c.blue());
 }
 
-// "<prefix>Enable", "<prefix>Display...", X, Y, Width, Height, colour.
+// "<prefix>Enable", "<prefix>Display...", X, Y, Width, Height, colour. A
+// region switched off holds the default rectangle, shown, as applying it
+// makes it: the rectangle the camera kept for it (the whole picture, say)
+// means nothing and would make equal schemes differ.
 void insertRegion(QJsonObject &s, const char *enable, const char *display, const QString &prefix,
-                  const CameraControlRegion &r)
+                  const CameraControlRegion &region, void (*defaultRegion)(CameraControlRegion &))
 {
+    CameraControlRegion r = region;
+    if (!r.check) {
+        defaultRegion(r);
+        r.displayRegion = true;
+    }
     s.insert(QLatin1String(enable), r.check);
     s.insert(QLatin1String(display), r.displayRegion);
     s.insert(prefix + QLatin1String("X"), r.x);
@@ -68,15 +78,16 @@ QJsonObject schemeFromCameraInfo(const CameraInfo &info)
             s.insert(QStringLiteral("ExposureCompensation"), exp.brightness.value);
         if (exp.gain.supported)
             s.insert(QStringLiteral("ExposureGain"), exp.gain.value);
-        if (exp.time.supported)
-            s.insert(QStringLiteral("ExposureTime"), exp.time.value);
+        // The panel shows and sets the exposure time of every camera with
+        // exposure, whatever the camera's own flag for it says.
+        s.insert(QStringLiteral("ExposureTime"), exp.time.value);
         if (exp.longTime.supported)
             s.insert(QStringLiteral("LongExposureTime"), exp.longTime.value);
         if (exp.gainUnitSupported)
             s.insert(QStringLiteral("GainUnit"), exp.gainUnit);
         if (exp.region.enable)
             insertRegion(s, "ExposureRegionEnable", "ExposureDisplayRegion", QStringLiteral("ExposureRegion"),
-                         exp.region);
+                         exp.region, BaseCamera::defaultExposureRegion);
     }
     const WhiteBalanceInfo &wb = info.whiteBalance;
     if (wb.supported) {
@@ -86,7 +97,8 @@ QJsonObject schemeFromCameraInfo(const CameraInfo &info)
         s.insert(QStringLiteral("WhiteBalanceBlue"), wb.blue.value);
         if (wb.region.enable)
             insertRegion(s, "WhiteBalanceRegionEnable", "WhiteBalanceDisplayRegion",
-                         QStringLiteral("WhiteBalanceRegion"), wb.region);
+                         QStringLiteral("WhiteBalanceRegion"), wb.region,
+                         BaseCamera::defaultWhiteBalanceRegion);
     }
     if (info.zoom.supported)
         s.insert(QStringLiteral("OZoom"), info.zoom.value);
@@ -101,7 +113,8 @@ QJsonObject schemeFromCameraInfo(const CameraInfo &info)
         s.insert(QStringLiteral("BlackBalanceBlue"), bb.blue.value);
         if (bb.region.enable)
             insertRegion(s, "BlackBalanceRegionEnable", "BlackBalanceDisplayRegion",
-                         QStringLiteral("BlackBalanceRegion"), bb.region);
+                         QStringLiteral("BlackBalanceRegion"), bb.region,
+                         BaseCamera::defaultBlackBalanceRegion);
     }
     const std::pair<const char *, const ControlRange *> values[] = {
         {"Hue", &info.hue},           {"Saturation", &info.saturation}, {"Contrast", &info.contrast},
@@ -177,12 +190,14 @@ QJsonObject clampSchemeToCamera(const QJsonObject &scheme, const CameraInfo &inf
         if (value < low || value > high)
             s.insert(name, qBound(low, value, high));
     };
+    ControlRange time = info.exposure.time;
+    time.supported = time.supported || info.exposure.supported;
     const std::pair<const char *, const ControlRange *> ranged[] = {
         {"FocusValue", &info.focus.value},
         {"FocusSpeed", &info.focus.speed},
         {"ExposureCompensation", &info.exposure.brightness},
         {"ExposureGain", &info.exposure.gain},
-        {"ExposureTime", &info.exposure.time},
+        {"ExposureTime", &time},
         {"LongExposureTime", &info.exposure.longTime},
         {"WhiteBalanceRed", &info.whiteBalance.red},
         {"WhiteBalanceGreen", &info.whiteBalance.green},

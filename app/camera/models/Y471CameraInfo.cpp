@@ -129,8 +129,13 @@ void Y471Camera::readWhiteBalance(CameraInfo &info)
     w.supported = mode != -1;
     if (!w.supported)
         return;
-    // The Y cameras balance by hand only, whatever the camera reports.
+    // The Y cameras balance by hand only, whatever the camera reports; a
+    // camera that starts in automatic balance is switched to manual, or the
+    // gains set from the panel would never reach its picture. The gains
+    // read next are the ones its automatic balance settled on.
     w.mode = WbModeManual;
+    if (mode == 1)
+        ktcam_set_white_balance_mode(m_handle, 0);
     ktcam_get_white_balance_temperature(m_handle, &w.temperature.value);
     ktcam_get_white_balance_component_red(m_handle, &w.red.value);
     ktcam_get_white_balance_component_green(m_handle, &w.green.value);
@@ -223,8 +228,9 @@ void Y471Camera::readGammaAndScene(CameraInfo &info)
         info.gammaModeSupported = true;
         info.gammaMode = readOr(m_handle, ktcam_get_gamma_mode, 0) != 0 ? 1 : 0;
         qDebug() << "info.gamma.mode  = " << info.gammaMode;
-        if (info.gammaMode == 1)
-            info.gammaCurve = readDeviceGammaCurve(m_handle);
+        // The curve the camera keeps, in use or not: the record holds what
+        // the device holds.
+        info.gammaCurve = readDeviceGammaCurve(m_handle);
     }
     if (info.firmwareVersion >= m_sceneVersion) {
         info.sceneMode = readOr(m_handle, ktcam_get_scene, info.sceneMode);

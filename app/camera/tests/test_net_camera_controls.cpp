@@ -292,6 +292,11 @@ private slots:
     {
         CameraInfo &s = m_camera->state();
         s.contrast.value = 50;
+        // A value the record holds but the camera never confirmed is sent,
+        // once.
+        m_camera->onSetContrastValue(50);
+        QCOMPARE(commands(*m_sim), QStringList{"set_image"});
+        m_sim->clearRequests();
         m_camera->onSetContrastValue(50);
         QVERIFY(m_sim->requests().empty());
 

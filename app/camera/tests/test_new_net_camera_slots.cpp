@@ -1,7 +1,7 @@
 // The control slots of NewNetCamera against a simulated second-generation
 // camera: per slot the commands in the camera's request log (none when the
-// value is unchanged or the mode forbids it, one carrying the whole group
-// otherwise), the signals in order, the log line of each unsupported slot,
+// camera holds the value already or the mode forbids it, one carrying the
+// whole group otherwise), the signals in order, the log line of each unsupported slot,
 // and a camera thread that stays responsive when the device drops, delays
 // or disconnects in the middle of a slot.
 #include "NetCameraTestSupport.h"
@@ -111,11 +111,14 @@ private slots:
             {"flip", [](Camera &c) { c.onGetFlipStatus(); }, {"get_image_bool"}, {"Flip(0)"}, nullptr, none},
             {"monochrome", [](Camera &c) { c.onGetMonoChromeStatus(); }, {"get_image_bool"}, {"Mono(0)"}, nullptr, none},
             {"flicker", [](Camera &c) { c.onGetFlickStatus(); }, {"get_image_bool"}, {"Flick(0)"}, nullptr, none},
-            // Image values: one command with all eight, nothing when unchanged.
+            // Image values: one command with all eight, nothing when the camera
+            // holds the value already.
             {"contrast twice", [](Camera &c) { c.onSetContrastValue(51); c.onSetContrastValue(51); }, values, {},
              R"({"cac_level":2,"chnn":0,"contrast":51,"contrast_enhance":0,"drc":0,"gamma":1,"hue":50,"saturation":128,"sharpness":8})",
              [](Camera &, netsim::SimNetCamera &s) { return s.state("image_value")["contrast"] == 51; }},
-            {"hue unchanged", [](Camera &c) { c.onSetHueValue(50); }, {}, {}, nullptr, none},
+            // The record's value, not yet confirmed by the camera: sent once.
+            {"hue equal to the record", [](Camera &c) { c.onSetHueValue(50); c.onSetHueValue(50); }, values, {},
+             nullptr, [](Camera &, netsim::SimNetCamera &s) { return s.state("image_value")["hue"] == 50; }},
             {"sharpness", [](Camera &c) { c.onSetSharpnessValue(9); }, values, {}, nullptr,
              [](Camera &, netsim::SimNetCamera &s) { return s.state("image_value")["sharpness"] == 9; }},
             {"gamma", [](Camera &c) { c.onSetGammaValue(3); }, values, {}, nullptr,
@@ -124,11 +127,15 @@ private slots:
              [](Camera &c, netsim::SimNetCamera &) { return c.state().hue.value == 500; }},
             {"next query corrects it", [](Camera &c) { c.onGetHueValue(); }, {"get_image_value"}, {"Hue(50)"}, nullptr,
              [](Camera &c, netsim::SimNetCamera &) { return c.state().hue.value == 50; }},
-            // Switches: six members, nothing when unchanged.
+            // Switches: six members, nothing when the camera holds the value.
             {"mirror on", [](Camera &c) { c.onSetMirrorStatus(true); }, switches, {},
              R"({"cac":false,"chnn":0,"enhance":false,"flick":false,"flip":false,"mirror":true,"monochrome":false})",
              [](Camera &c, netsim::SimNetCamera &) { return c.getMirrorStatus(); }},
-            {"flip unchanged", [](Camera &c) { c.onSetFlipStatus(false); }, {}, {}, nullptr, none},
+            {"flip equal to the record, sent once", [](Camera &c) {
+                 c.onSetFlipStatus(false);
+                 c.onSetFlipStatus(false);
+             },
+             switches, {}, nullptr, none},
             {"flicker on", [](Camera &c) { c.onSetFilckStatus(true); }, switches, {}, nullptr,
              [](Camera &c, netsim::SimNetCamera &) { return c.getFlickStatus(); }},
             // Saturation and monochrome.

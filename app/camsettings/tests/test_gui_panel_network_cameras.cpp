@@ -2,8 +2,9 @@
 // generations, in the running program: exposure and gain, white balance,
 // saturation, hue, contrast, mirror, flip and rotation change the live
 // picture, and the resolution and frame rate chosen reach the camera's
-// stream. The simulated cameras run in this process, so the test reads the
-// state each one was left in.
+// stream; a scheme moved away from in every value and applied again
+// restores the camera's record and state. The simulated cameras run in this
+// process, so the test reads the state each one was left in.
 #include "mainwindow/MainWindow2.h"
 
 #include <QAbstractButton>
@@ -32,6 +33,7 @@
 #include "frame/I420BufferInterface.h"
 #include "frame/VideoFrame.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/SchemeRoundTrip.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 
@@ -53,8 +55,12 @@ private Q_SLOTS:
     void cleanupTestCase();
     void controlsChangeThePicture_data();
     void controlsChangeThePicture();
+    void schemeRoundTrip_data();
+    void schemeRoundTrip();
 
 private:
+    // Opens the camera of m_cameras[camera] from the panel's list.
+    void openCamera(int camera);
     QWidget *control(const char *name) const
     {
         return m_window->form()->devicePage_widget->form()->widget(QLatin1String(name));
@@ -117,6 +123,28 @@ void PanelNetworkCamerasTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
+void PanelNetworkCamerasTest::openCamera(int camera)
+{
+    netsim::SimNetCamera *sim = m_cameras[size_t(camera)].get();
+    const QString address = QString::fromStdString(sim->ip());
+    CamSettings *panel = m_window->form()->devicePage_widget;
+    QComboBox *list = panel->cameraComboBox();
+    int row = -1;
+    QTRY_VERIFY_WITH_TIMEOUT((row = [&] {
+                                 for (int i = 0; i < list->count(); ++i)
+                                     if (list->itemData(i).value<CameraSearcher::SearchInfo>().uniqueName == address)
+                                         return i;
+                                 return -1;
+                             }()) >= 0,
+                             kOpenTimeoutMs);
+    list->setCurrentIndex(row);
+    if (!panel->openedCameras().contains(address))
+        panel->cameraOpenButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->openedCameras().contains(address) && m_window->cameraPlayThread() &&
+                                 m_window->cameraPlayThread()->isRunning(),
+                             kOpenTimeoutMs);
+}
+
 void PanelNetworkCamerasTest::cleanupTestCase()
 {
     m_window.reset();
@@ -136,23 +164,10 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
 {
     QFETCH(int, camera);
     netsim::SimNetCamera *sim = m_cameras[size_t(camera)].get();
-    const QString address = QString::fromStdString(sim->ip());
+    openCamera(camera);
+    if (QTest::currentTestFailed())
+        return;
     CamSettings *panel = m_window->form()->devicePage_widget;
-    QComboBox *list = panel->cameraComboBox();
-    int row = -1;
-    QTRY_VERIFY_WITH_TIMEOUT((row = [&] {
-                                 for (int i = 0; i < list->count(); ++i)
-                                     if (list->itemData(i).value<CameraSearcher::SearchInfo>().uniqueName == address)
-                                         return i;
-                                 return -1;
-                             }()) >= 0,
-                             kOpenTimeoutMs);
-    list->setCurrentIndex(row);
-    if (!panel->openedCameras().contains(address))
-        panel->cameraOpenButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(panel->openedCameras().contains(address) && m_window->cameraPlayThread() &&
-                                 m_window->cameraPlayThread()->isRunning(),
-                             kOpenTimeoutMs);
     QCOMPARE(bool(qobject_cast<NewNetCamera *>(panel->camera().data())), camera == 1);
     QVERIFY(qobject_cast<NetCamera *>(panel->camera().data()));
     PictureMeter meter;
@@ -274,6 +289,100 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
             QFAIL(qPrintable(box->text()));
+}
+
+void PanelNetworkCamerasTest::schemeRoundTrip_data()
+{
+    controlsChangeThePicture_data();
+}
+
+namespace {
+
+// The scheme keys the simulated camera holds, as the scheme writes them.
+QJsonObject deviceScheme(const netsim::SimNetCamera &sim, bool secondGeneration)
+{
+    const auto number = [&sim](const char *group, const char *key) { return sim.state(group).value(key, -12345); };
+    const auto flag = [&sim](const char *group, const char *key) { return sim.state(group).value(key, false); };
+    if (secondGeneration) {
+        return QJsonObject{{"ExposureMode", number("exposure", "expo_type") == 0 ? 1 : 2},
+                           {"ExposureCompensation", number("exposure", "compensation")},
+                           {"ExposureGain", number("exposure", "a_gain")},
+                           {"ExposureTime", number("exposure", "shuttertime")},
+                           {"Hue", number("image_value", "hue")},
+                           {"Saturation", number("image_value", "saturation")},
+                           {"Contrast", number("image_value", "contrast")},
+                           {"Sharpness", number("image_value", "sharpness")},
+                           {"HdrValue", number("image_value", "gamma")},
+                           {"FlipHor", flag("image_bool", "mirror")},
+                           {"FlipVer", flag("image_bool", "flip")},
+                           {"PowerlineFrequency", flag("image_bool", "flick")}};
+    }
+    return QJsonObject{{"ExposureMode", number("meexposure", "expo_type") == 0 ? 1 : 2},
+                       {"ExposureGain", number("meexposure", "a_gain")},
+                       {"ExposureTime", number("meexposure", "shuttertime")},
+                       {"ExposureCompensation", number("image", "bright")},
+                       {"Hue", number("image", "hue")},
+                       {"Saturation", number("image", "saturation")},
+                       {"Contrast", number("image", "contrast")},
+                       {"Sharpness", number("image", "sharpness")},
+                       {"FlipHor", flag("mirror_flip", "mirror")},
+                       {"FlipVer", flag("mirror_flip", "flip")}};
+}
+
+} // namespace
+
+void PanelNetworkCamerasTest::schemeRoundTrip()
+{
+    using namespace schemetest;
+    QFETCH(int, camera);
+    netsim::SimNetCamera *sim = m_cameras[size_t(camera)].get();
+    openCamera(camera);
+    if (QTest::currentTestFailed())
+        return;
+    CamSettings *panel = m_window->form()->devicePage_widget;
+    BaseCamera *cam = panel->camera().data();
+    const auto settle = [cam] {
+        for (int round = 0; round < 3; ++round) {
+            QMetaObject::invokeMethod(
+                cam, [] {}, Qt::BlockingQueuedConnection);
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto recordScheme = [cam] { return schemeFromCameraInfo(cam->getCameraInfo()); };
+    settle();
+    const QJsonObject original = recordScheme();
+    const QJsonObject away = movedAway(original, cam->getCameraInfo());
+    const QStringList moved = differing(original, away);
+    QVERIFY2(moved.size() >= 15, qPrintable(moved.join(QLatin1Char(','))));
+
+    const auto reaches = [&](const QString &name, const QJsonObject &scheme) {
+        apply(panel, name, scheme);
+        QStringList left;
+        const bool done = QTest::qWaitFor(
+            [&] {
+                settle();
+                left = differing(scheme, recordScheme());
+                return left.isEmpty();
+            },
+            kChangeTimeoutMs);
+        QVERIFY2(done, qPrintable(QStringLiteral("record after %1: ").arg(name) + report(scheme, recordScheme(), left)));
+        QJsonObject device;
+        const bool deviceDone = QTest::qWaitFor(
+            [&] {
+                device = deviceScheme(*sim, camera == 1);
+                left.clear();
+                for (const QString &key : device.keys())
+                    if (scheme.contains(key) && scheme.value(key) != device.value(key))
+                        left << key;
+                return left.isEmpty();
+            },
+            kChangeTimeoutMs);
+        QVERIFY2(deviceDone, qPrintable(QStringLiteral("device after %1: ").arg(name) + report(scheme, device, left)));
+    };
+    reaches(QStringLiteral("Away"), away);
+    if (QTest::currentTestFailed())
+        return;
+    reaches(QStringLiteral("Back"), original);
 }
 
 QTEST_MAIN(PanelNetworkCamerasTest)

@@ -1,0 +1,361 @@
+// The camera record and the device agree in the running program, on a
+// simulated Y471 camera (camera object on the main window's control thread,
+// the device read back through a second handle of the camera library): the
+// white-balance gains tint the picture from the start although the device
+// starts in automatic balance; a value the user sets reaches the device
+// whatever a stale record says; a scheme moved away from in every value
+// and applied again restores the record and the device; a generic camera
+// whose support list lacks the exposure-time bit keeps its exposure time in
+// a scheme.
+#include "mainwindow/MainWindow2.h"
+
+#include <QAbstractButton>
+#include <QDoubleSpinBox>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
+#include "camsettings/CameraScheme.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "ktcam.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/PictureMeter.h"
+#include "testsupport/SchemeRoundTrip.h"
+#include "testsupport/SimulatedCameras.h"
+#include "video/CameraPlayThread.h"
+
+namespace {
+
+constexpr int kOpenTimeoutMs = 30000;
+constexpr int kChangeTimeoutMs = 15000;
+
+// The Y471 starts with automatic white balance and exposure.
+const char *const kCameras = R"({"cameras": [
+  {"name": "Y471 Microscope Camera", "vid": "3e51", "pid": "1471", "port": "3-4", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
+
+using Getter = int (*)(CameraHandle *, int *);
+
+// The device's own state, through a handle of the test's own.
+class DeviceReader
+{
+public:
+    explicit DeviceReader(const QString &path)
+    {
+        if (ktcam_open(path.toUtf8().constData(), &m_handle) != KTCAM_OK)
+            m_handle = nullptr;
+    }
+    ~DeviceReader()
+    {
+        if (m_handle)
+            ktcam_close(m_handle);
+    }
+    CameraHandle *handle() const { return m_handle; }
+    // -12345 when the device does not answer.
+    int get(Getter getter) const
+    {
+        int value = -12345;
+        if (!m_handle || getter(m_handle, &value) != KTCAM_OK)
+            return -12345;
+        return value;
+    }
+    // The scheme keys the device holds, as the scheme writes them.
+    QJsonObject scheme() const
+    {
+        const auto mode = [this](Getter g) { return get(g) == 1 ? 1 : 2; };
+        const auto on = [this](Getter g) { return get(g) == 1; };
+        QJsonObject s{{"ExposureMode", mode(ktcam_get_exposure_mode)},
+                      {"ExposureCompensation", get(ktcam_get_exposure_compensation)},
+                      {"ExposureGain", get(ktcam_get_exposure_gain)},
+                      {"ExposureTime", get(ktcam_get_exposure_time)},
+                      {"WhiteBalanceMode", mode(ktcam_get_white_balance_mode)},
+                      {"WhiteBalanceRed", get(ktcam_get_white_balance_component_red)},
+                      {"WhiteBalanceGreen", get(ktcam_get_white_balance_component_green)},
+                      {"WhiteBalanceBlue", get(ktcam_get_white_balance_component_blue)},
+                      {"Hue", get(ktcam_get_hue)},
+                      {"Saturation", get(ktcam_get_saturation)},
+                      {"Monochrome", get(ktcam_get_saturation) == 0},
+                      {"Contrast", get(ktcam_get_contrast)},
+                      {"Sharpness", get(ktcam_get_sharpness)},
+                      {"HdrValue", get(ktcam_get_gamma)},
+                      {"DRC", get(ktcam_get_drc)},
+                      {"FlipHor", on(ktcam_get_mirror)},
+                      {"FlipVer", on(ktcam_get_flip)},
+                      {"PowerlineFrequency", on(ktcam_get_power_line_frequency)},
+                      {"CAC", on(ktcam_get_cac)},
+                      {"LDCI", on(ktcam_get_ldci)}};
+        unsigned char bytes[50] = {};
+        int count = 0;
+        QJsonArray points;
+        if (m_handle && ktcam_get_gamma_bezier_curve(m_handle, bytes, 25, &count) == KTCAM_OK)
+            for (int i = 0; i < std::min(count, 25); ++i)
+                points.append(QJsonObject{{"X", double(bytes[2 * i])}, {"Y", double(bytes[2 * i + 1])}});
+        s.insert("Gamma", QJsonObject{{"Mode", get(ktcam_get_gamma_mode) != 0 ? 1 : 0}, {"Points", points}});
+        return s;
+    }
+
+private:
+    CameraHandle *m_handle = nullptr;
+};
+
+using DeviceEdit = std::function<void(CameraHandle *)>;
+using RecordEdit = std::function<void(CameraInfo &)>;
+using UserSet = std::function<void(BaseCamera *)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(DeviceEdit)
+Q_DECLARE_METATYPE(RecordEdit)
+Q_DECLARE_METATYPE(UserSet)
+Q_DECLARE_METATYPE(Getter)
+
+class RecordAndDeviceTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void whiteBalanceGainsTintThePictureFromTheStart();
+    void userSettingsReachTheDevice_data();
+    void userSettingsReachTheDevice();
+    void schemeRoundTripRestoresRecordAndDevice();
+    void genericCameraSchemeKeepsTheExposureTime();
+
+private:
+    CamSettings *panel() const { return m_window->form()->devicePage_widget; }
+    BaseCamera *camera() const { return panel()->camera().data(); }
+    // Every call queued to the camera before this one has run, and the
+    // panel took the camera's answers to them.
+    void settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            QMetaObject::invokeMethod(
+                camera(), [] {}, Qt::BlockingQueuedConnection);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainWindow2> m_window;
+    std::unique_ptr<DeviceReader> m_device;
+    PictureMeter m_meter;
+};
+
+void RecordAndDeviceTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    for (int key = 2; key <= 42; ++key)
+        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("cameras.json")), kCameras));
+    m_window = std::make_unique<MainWindow2>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->cameraPlayThread() && m_window->cameraPlayThread()->isRunning(),
+                             kOpenTimeoutMs);
+    connect(m_window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &m_meter,
+            [this](VideoFrame frame, int) { m_meter.measure(frame); });
+    QTRY_VERIFY_WITH_TIMEOUT(m_meter.frames() > 3, kOpenTimeoutMs);
+    QVERIFY(camera());
+    QCOMPARE(camera()->getCameraInfo().pid, 0x1471);
+    m_device = std::make_unique<DeviceReader>(camera()->getUniqueName());
+    QVERIFY2(m_device->handle(), qPrintable(camera()->getUniqueName()));
+}
+
+void RecordAndDeviceTest::cleanupTestCase()
+{
+    m_device.reset();
+    m_window.reset();
+    qunsetenv("KTCAM_SIMULATED_CAMERAS");
+}
+
+void RecordAndDeviceTest::whiteBalanceGainsTintThePictureFromTheStart()
+{
+    // The Y cameras balance by hand only: the panel offers the gains and no
+    // mode, so the device must be in manual balance for them to count.
+    settle();
+    QCOMPARE(camera()->getCameraInfo().whiteBalance.mode, WbModeManual);
+    QCOMPARE(m_device->get(ktcam_get_white_balance_mode), 0);
+    auto *red = panel()->form()->get<QSlider>("wBRed_horizontalSlider");
+    QVERIFY(red->isEnabled());
+    const int mark = m_meter.frames();
+    QTRY_VERIFY_WITH_TIMEOUT(m_meter.frames() > mark + 5, kChangeTimeoutMs);
+    const Picture before = m_meter.last();
+    red->setValue(red->maximum());
+    QTRY_VERIFY_WITH_TIMEOUT(m_meter.now([&](const Picture &p) { return p.v() > before.v() + 20; }),
+                             kChangeTimeoutMs);
+    QCOMPARE(m_device->get(ktcam_get_white_balance_component_red), red->value());
+}
+
+void RecordAndDeviceTest::userSettingsReachTheDevice_data()
+{
+    QTest::addColumn<DeviceEdit>("device");
+    QTest::addColumn<RecordEdit>("record");
+    QTest::addColumn<UserSet>("set");
+    QTest::addColumn<Getter>("getter");
+    QTest::addColumn<int>("expected");
+
+    // The device differs from the record (a record filled from the settings
+    // database, say): the user's setting wins on the device.
+    QTest::newRow("white-balance mode: record manual, device automatic")
+        << DeviceEdit([](CameraHandle *h) { ktcam_set_white_balance_mode(h, 1); })
+        << RecordEdit([](CameraInfo &i) { i.whiteBalance.mode = WbModeManual; })
+        << UserSet([](BaseCamera *c) { c->onSetWbMode(WbModeManual, false); }) << Getter(ktcam_get_white_balance_mode)
+        << 0;
+    QTest::newRow("exposure mode: record manual, device automatic")
+        << DeviceEdit([](CameraHandle *h) { ktcam_set_exposure_mode(h, 1); })
+        << RecordEdit([](CameraInfo &i) { i.exposure.mode = ExposureModeManual; })
+        << UserSet([](BaseCamera *c) { c->onSetExpMode(ExposureModeManual, false); }) << Getter(ktcam_get_exposure_mode)
+        << 0;
+    QTest::newRow("exposure mode: record automatic, device manual")
+        << DeviceEdit([](CameraHandle *h) { ktcam_set_exposure_mode(h, 0); })
+        << RecordEdit([](CameraInfo &i) { i.exposure.mode = ExposureModeAuto; })
+        << UserSet([](BaseCamera *c) { c->onSetExpMode(ExposureModeAuto, false); }) << Getter(ktcam_get_exposure_mode)
+        << 1;
+    QTest::newRow("hue equal to the stale record")
+        << DeviceEdit([](CameraHandle *h) { ktcam_set_hue(h, 20); })
+        << RecordEdit([](CameraInfo &i) { i.hue.value = 70; })
+        << UserSet([](BaseCamera *c) { c->onSetHueValue(70); }) << Getter(ktcam_get_hue) << 70;
+    QTest::newRow("red gain equal to the stale record")
+        << DeviceEdit([](CameraHandle *h) {
+               ktcam_set_white_balance_mode(h, 0);
+               ktcam_set_white_balance_component_red(h, 300);
+           })
+        << RecordEdit([](CameraInfo &i) {
+               i.whiteBalance.mode = WbModeManual;
+               i.whiteBalance.red.value = 900;
+           })
+        << UserSet([](BaseCamera *c) { c->onSetWbRedValue(900); }) << Getter(ktcam_get_white_balance_component_red)
+        << 900;
+    QTest::newRow("mirror equal to the stale record")
+        << DeviceEdit([](CameraHandle *h) { ktcam_set_mirror(h, 0); })
+        << RecordEdit([](CameraInfo &i) { i.mirror = true; })
+        << UserSet([](BaseCamera *c) { c->onSetMirrorStatus(true); }) << Getter(ktcam_get_mirror) << 1;
+}
+
+void RecordAndDeviceTest::userSettingsReachTheDevice()
+{
+    QFETCH(DeviceEdit, device);
+    QFETCH(RecordEdit, record);
+    QFETCH(UserSet, set);
+    QFETCH(Getter, getter);
+    QFETCH(int, expected);
+    settle();
+    device(m_device->handle());
+    QVERIFY(m_device->get(getter) != expected);
+    CameraInfo stale = camera()->getCameraInfo();
+    record(stale);
+    // As the panel hands the camera a record; the setting follows on the
+    // camera's thread.
+    camera()->setCameraInfo(stale);
+    BaseCamera *c = camera();
+    QMetaObject::invokeMethod(
+        c, [c, set] { set(c); }, Qt::BlockingQueuedConnection);
+    QCOMPARE(m_device->get(getter), expected);
+}
+
+void RecordAndDeviceTest::schemeRoundTripRestoresRecordAndDevice()
+{
+    using namespace schemetest;
+    settle();
+    const auto recordScheme = [this] { return schemeFromCameraInfo(camera()->getCameraInfo()); };
+    // The camera as it is, and a scheme that differs from it in every value.
+    const QJsonObject original = recordScheme();
+    const QJsonObject away = movedAway(original, camera()->getCameraInfo());
+    const QStringList moved = differing(original, away);
+    QVERIFY2(moved.size() >= 40, qPrintable(moved.join(QLatin1Char(','))));
+
+    const auto reaches = [this, &recordScheme](const QString &name, const QJsonObject &scheme) {
+        apply(panel(), name, scheme);
+        QStringList left;
+        const bool done = QTest::qWaitFor(
+            [&] {
+                settle();
+                left = differing(scheme, recordScheme());
+                return left.isEmpty();
+            },
+            kChangeTimeoutMs);
+        QVERIFY2(done, qPrintable(QStringLiteral("record after %1: ").arg(name) + report(scheme, recordScheme(), left)));
+        // The device holds what the scheme holds (the curve is written a
+        // moment later).
+        QJsonObject device;
+        const bool deviceDone = QTest::qWaitFor(
+            [&] {
+                device = m_device->scheme();
+                // In automatic balance the device reports the gains it
+                // balanced with, not the ones it keeps for manual balance.
+                if (scheme.value(QStringLiteral("WhiteBalanceMode")).toInt() == WbModeAuto)
+                    for (const char *key : {"WhiteBalanceRed", "WhiteBalanceGreen", "WhiteBalanceBlue"})
+                        device.remove(QLatin1String(key));
+                QStringList wrong;
+                for (const QString &key : device.keys())
+                    if (scheme.contains(key) && scheme.value(key) != device.value(key))
+                        wrong << key;
+                left = wrong;
+                return left.isEmpty();
+            },
+            kChangeTimeoutMs);
+        QVERIFY2(deviceDone, qPrintable(QStringLiteral("device after %1: ").arg(name) + report(scheme, device, left)));
+    };
+    reaches(QStringLiteral("Away"), away);
+    if (QTest::currentTestFailed())
+        return;
+    reaches(QStringLiteral("Back"), original);
+    QVERIFY(panel()->sendValue());
+}
+
+void RecordAndDeviceTest::genericCameraSchemeKeepsTheExposureTime()
+{
+    // A generic camera offering exposure (support byte 2, bit 1) without its
+    // exposure-time bit: the panel still shows and sets the time.
+    m_device.reset();
+    m_window.reset();
+    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("generic.json")), R"({"cameras": [
+  {"name": "generic", "vid": "3e51", "pid": "2202", "port": "5-6", "mjpegSubsampling": "420",
+   "support": [0, 0, 2, 0],
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})"));
+    m_window = std::make_unique<MainWindow2>();
+    m_window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->cameraPlayThread() && m_window->cameraPlayThread()->isRunning(),
+                             kOpenTimeoutMs);
+    QVERIFY(camera());
+    settle();
+    const CameraInfo info = camera()->getCameraInfo();
+    QVERIFY(info.exposure.supported);
+    QVERIFY(!info.exposure.time.supported);
+    m_device = std::make_unique<DeviceReader>(camera()->getUniqueName());
+    QVERIFY(m_device->handle());
+
+    auto *shutter = panel()->form()->get<QDoubleSpinBox>("shutter_doubleSpinBox");
+    panel()->form()->get<QAbstractButton>("expManual_rBtn")->setChecked(true);
+    const auto setTime = [&](int time) {
+        shutter->setValue(time * info.exposure.timeConvertRatio);
+        settle();
+    };
+    const int kept = info.exposure.time.min + (info.exposure.time.max - info.exposure.time.min) / 3;
+    setTime(kept);
+    const int saved = camera()->getCameraInfo().exposure.time.value;
+    QVERIFY(saved != info.exposure.time.max);
+    QCOMPARE(m_device->get(ktcam_get_exposure_time), saved);
+    panel()->saveCurrentScheme(QStringLiteral("Timed"));
+    const QJsonObject scheme =
+        SettingIni::instance()->getConfigurationScheme(panel()->schemeCameraKey(), QStringLiteral("Timed"));
+    QCOMPARE(scheme.value(QStringLiteral("ExposureTime")).toInt(-1), saved);
+
+    setTime(info.exposure.time.max);
+    QCOMPARE(camera()->getCameraInfo().exposure.time.value, info.exposure.time.max);
+    schemetest::apply(panel(), QStringLiteral("Timed"), scheme);
+    QTRY_COMPARE_WITH_TIMEOUT(camera()->getCameraInfo().exposure.time.value, saved, kChangeTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_device->get(ktcam_get_exposure_time), saved, kChangeTimeoutMs);
+}
+
+QTEST_MAIN(RecordAndDeviceTest)
+#include "test_gui_record_and_device.moc"
