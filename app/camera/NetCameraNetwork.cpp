@@ -388,11 +388,13 @@ void NetCamera::onGetUpgradeStatus()
         status = UpgradeCrcError;
     else if (text.contains(QLatin1String("file_error")))
         status = UpgradeInvalidFile;
-    else if (percentage < 0)
+    else if (percentage < 0 || text.contains(QLatin1String("fail")))
         status = UpgradeFailed;
-    else if (percentage == 100)
+    else if (text.contains(QLatin1String("success")))
         status = UpgradeFinished;
     else
+        // 100 % only says the image is written: the camera checks it before
+        // its verdict, which may still be an error.
         status = UpgradeInProgress;
     emit sendUpgradeStatus(status, percentage);
 }

@@ -114,6 +114,9 @@ public:
     virtual bool checkUsbConnection();
     virtual void handleUpgradeStatus(UpgradeStatus status, int progress);
     // Progress of the library's extension-unit upgrade; user is the camera.
+    // Never the success verdict: 100 % is the camera's progress byte, and a
+    // checksum error may follow. The caller reports success when the
+    // library's call returns without a failure.
     static void upgradeProgressCallback(int progress, void *user);
     // The first serial port of this camera's USB vendor with product id pid.
     bool findSerialPortByPid(int pid, QString &portName);

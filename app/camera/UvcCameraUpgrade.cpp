@@ -125,6 +125,6 @@ void UvcCamera::upgradeProgressCallback(int progress, void *user)
     if (!user)
         return;
     auto *camera = static_cast<UvcCamera *>(user);
-    const UpgradeStatus status = progress < 0 ? UpgradeFailed : progress == 100 ? UpgradeFinished : UpgradeInProgress;
+    const UpgradeStatus status = progress < 0 ? UpgradeFailed : UpgradeInProgress;
     emit camera->sendUpgradeStatus(status, progress);
 }

@@ -140,6 +140,17 @@ public:
     void switchToManualFocus();
     void restoreFocusMode();
 
+    // The live-image corrections in force, for a new comparison view. Each
+    // writes its out-parameters only while the camera offers the function
+    // (its section shown by the visibility rules, whichever panel tab is on
+    // screen and folded or not); the caller sets its defaults first.
+    // (CamSettingsCorrections.cpp)
+    void getBlackBalanceValues(int &red, int &green, int &blue, int &maximum) const;
+    void getDyeSettings(bool &enabled, int &value1, int &value2, int &value3, int &value4) const;
+    void getFfcState(bool &enabled, VideoFrame &frame) const;
+    void getHistogramState(bool &enabled, std::vector<HistogramBoundaryInfo> &boundaries, int &maximum) const;
+    void getNegativeStatus(bool &negative) const;
+
     // Locks the stream controls (format, resolution, frame rate, pause)
     // while a recording runs.
     void setStreamControlsEnabled(bool enabled);
@@ -158,6 +169,11 @@ public:
     static CameraResolution scaleResolution(const CameraResolution &r, int scale);
     // Refills the photo sizes of format, selecting wanted when offered.
     void fillPhotoResolutions(StreamFormat format, QString wanted);
+    // Refills the live sizes of format and selects the capture capability:
+    // the largest live size not above the previous one (else the first),
+    // so a format change never drops to the smallest size. Also refills the
+    // photo sizes.
+    bool fillPreviewResolutions(StreamFormat format);
     QStringList photoResolutionTexts() const { return m_photoResolutionTexts; }
     int superResolutionScale() const { return m_superResolutionScale; }
 

@@ -91,8 +91,10 @@ void CamSettings::showAllControls()
         button->setEnabled(true);
         button->show();
     }
+    // Not the tab bar's own scroll arrows: shown without a need they lie
+    // over the first tab's title.
     for (QToolButton *button : findChildren<QToolButton *>())
-        if (!button->objectName().isEmpty())
+        if (!button->objectName().isEmpty() && !tabBar()->isAncestorOf(button))
             button->show();
     for (QComboBox *combo : findChildren<QComboBox *>()) {
         combo->show();

@@ -122,28 +122,43 @@ void CamSettings::handCaptureCapability()
         m_captureThread->setCaptureCap(m_camInfo.captureCapability);
 }
 
+bool CamSettings::fillPreviewResolutions(StreamFormat format)
+{
+    auto *previews = ui->get<QComboBox>("previewRes_comboBox");
+    const CameraResolution previous = parseResolutionText(previews->currentText());
+    const QString previousPhoto = ui->get<QComboBox>("photoRes_comboBox")->currentText();
+    const qint64 previousArea = qint64(previous.width) * previous.height;
+    {
+        const QSignalBlocker block(previews);
+        previews->clear();
+        const auto it = m_camInfo.captureCapabilities.find(format);
+        if (it == m_camInfo.captureCapabilities.end() || it->second.empty())
+            return true;
+        const std::vector<CaptureCapability> &list = it->second;
+        const auto live = std::find_if(list.begin(), list.end(),
+                                       [](const CaptureCapability &c) { return !c.superResolution; });
+        const CaptureCapability *current = live != list.end() ? &*live : &list.front();
+        for (const CaptureCapability &capability : list) {
+            if (capability.superResolution)
+                continue;
+            if (qint64(capability.resolution.width) * capability.resolution.height <= previousArea)
+                current = &capability;
+            previews->addItem(capability.resolution.text);
+        }
+        previews->setCurrentIndex(previews->findText(current->resolution.text));
+        m_camInfo.captureCapability = *current;
+    }
+    fillPhotoResolutions(format, previousPhoto);
+    return true;
+}
+
 void CamSettings::on_format_comboBox_currentIndexChanged(int index)
 {
     if (!m_captureThread)
         return;
     qDebug() << "on_format_comboBox_currentIndexChanged: " << index;
-    const StreamFormat format = currentStreamFormat();
-    const auto it = m_camInfo.captureCapabilities.find(format);
-    auto *previews = ui->get<QComboBox>("previewRes_comboBox");
-    {
-        const QSignalBlocker block(previews);
-        previews->clear();
-        if (it != m_camInfo.captureCapabilities.end())
-            for (const CaptureCapability &capability : it->second)
-                if (!capability.superResolution)
-                    previews->addItem(capability.resolution.text);
-    }
-    if (it != m_camInfo.captureCapabilities.end() && !it->second.empty()) {
-        m_camInfo.captureCapability = it->second.front();
-        previews->setCurrentIndex(previews->findText(m_camInfo.captureCapability.resolution.text));
-        setPreviewResolution(previews->currentText());
-    }
-    fillPhotoResolutions(format, QString());
+    fillPreviewResolutions(currentStreamFormat());
+    setPreviewResolution(ui->get<QComboBox>("previewRes_comboBox")->currentText());
     setFpsListforCurRes();
     setBitrateListforCurRes();
     handCaptureCapability();

@@ -118,7 +118,11 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
         for (const char *name : rule.widgets)
             setControlVisible(name, shown);
         switch (rule.option) {
-        case 2: m_nosepieceVisible = shown; break;
+        case 2:
+            // The main window's objective bar follows the section.
+            m_nosepieceVisible = shown;
+            emitNosepieceUiState();
+            break;
         case 3: focus = shown; break;
         case 4: exposure = shown; break;
         case 5: whiteBalance = shown; break; // the second row: manual settings shown
@@ -137,11 +141,16 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
     // The view draws a local region only while its section is shown. A
     // section not made yet reads as its reset leaves it.
     const bool autoFocus = controlChecked("focusAuto_rBtn", true);
-    if (m_focusRegionV2.enable) {
+    const bool focusRegionShown = focus && controlChecked("displayFocusRegion_checkBox", false) && autoFocus &&
+                                  controlChecked("enableLocalFocus_rBtn", false);
+    if (m_focusRegionVersion == 2 && m_focusRegionV2.enable) {
         CameraControlRegion region = m_focusRegionV2;
-        region.displayRegion = focus && controlChecked("displayFocusRegion_checkBox", false) && autoFocus &&
-                               controlChecked("enableLocalFocus_rBtn", false);
+        region.displayRegion = focusRegionShown;
         Q_EMIT focusRegionV2StatusChanged(region);
+    } else if (m_focusRegionVersion == 1 && m_focusGrid.enable) {
+        const auto *areas = qobject_cast<QComboBox *>(ui->existing(QStringLiteral("focusRegionArea_comboBox")));
+        const bool large = areas && areas->currentData().toInt() == 1;
+        Q_EMIT focusRegionChanged(focusRegionShown && !m_focusGrid.legacy, large, focusRegionShown);
     }
     Q_EMIT cursorModeChanged(focus, autoFocus);
     if (m_expRegion.enable) {

@@ -222,6 +222,37 @@ void MainWindow2::on_contrastView_btn_clicked()
     connect(form, &ContrastViewForm::signalOpenImage, this, &MainWindow2::slotInsertThumbnailImageListItem);
     connect(form, &ContrastViewForm::signalSnapImage, this, &MainWindow2::onContrastViewSnap);
     connect(form, &ContrastViewForm::signalStartGetVideoFrame, this, &MainWindow2::slotStartGetVideoFrame);
+    // The corrections in force now, then every later change.
+    {
+        int red = 0, green = 0, blue = 0, maximum = 255;
+        device->getBlackBalanceValues(red, green, blue, maximum);
+        if (maximum > 0) {
+            form->onSetBlackBalanceRedValue(red, maximum);
+            form->onSetBlackBalanceGreenValue(green, maximum);
+            form->onSetBlackBalanceBlueValue(blue, maximum);
+        }
+        bool negative = false;
+        device->getNegativeStatus(negative);
+        form->onSetNegativeStatus(negative);
+        bool ffc = false;
+        VideoFrame average;
+        device->getFfcState(ffc, average);
+        form->onSetFFCStatus(ffc);
+        if (!average.isEmpty())
+            form->onSetFFCAverageFrame(average);
+        bool histogram = false;
+        std::vector<HistogramBoundaryInfo> boundaries;
+        int histogramMax = 255;
+        device->getHistogramState(histogram, boundaries, histogramMax);
+        form->onSetHistogramStatus(histogram);
+        if (histogramMax > 0)
+            form->onSetHistogramBoundaries(boundaries, histogramMax);
+        bool dye = false;
+        int dyeRed = 255, dyeGreen = 255, dyeBlue = 255, dyeMax = 255;
+        device->getDyeSettings(dye, dyeRed, dyeGreen, dyeBlue, dyeMax);
+        if (dyeMax > 0)
+            form->onSetDye(dye, dyeRed, dyeGreen, dyeBlue, dyeMax);
+    }
     connect(device, &CamSettings::setBlackBalanceRedValue, form, &ContrastViewForm::onSetBlackBalanceRedValue);
     connect(device, &CamSettings::setBlackBalanceGreenValue, form, &ContrastViewForm::onSetBlackBalanceGreenValue);
     connect(device, &CamSettings::setBlackBalanceBlueValue, form, &ContrastViewForm::onSetBlackBalanceBlueValue);

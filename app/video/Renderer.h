@@ -81,6 +81,13 @@ public:
     int scaleMode() const { return m_scaleMode; }
     bool isInitialized() const { return m_initialized; }
     bool flatFieldEnabled() const { return m_ffcEnabled; }
+    // The corrections as last set (channel 0 red, 1 green, 2 blue).
+    bool negative() const { return m_negative; }
+    float blackBalance(int channel) const { return m_blackBalance[channel]; }
+    bool histogramEnabled() const { return m_histogramEnabled; }
+    const std::vector<HistogramBoundaryInfo> &histogramBoundaries() const { return m_boundaries; }
+    bool dyeEnabled() const { return m_dyeEnabled; }
+    float dye(int channel) const { return m_dye[channel]; }
     float textScale() const { return m_textScale; }
     QMatrix4x4 cameraMatrix() const;
     // Text layout of one pass, in video pixels (x, y of each drawn line).

@@ -54,6 +54,18 @@ bool isE5xx(uint16_t pid)
     return (pid & 0xFF00) == 0xE500;
 }
 
+bool isV848Family(uint16_t pid)
+{
+    return pid == 0x0848 || pid == 0x0488 || pid == 0x0482;
+}
+
+// The V848 family's zoom lens: 150 optical steps (its two-segment scale
+// needs more than 130), then 100 digital ones; ranges pack the optical
+// part in the low byte and the digital one in the high byte. It stands at
+// position 200: the optical end and digital 50.
+const PropertyRange kV848ZoomRange = {0x0000, 0x6496, 0x0101, 0x0000, kFlagManual};
+constexpr int32_t kV848ZoomPosition = 200;
+
 constexpr int kWbModeSelector = 14; // 1 automatic
 constexpr int kBalancedGain = 256;
 constexpr int kBlockSize = 60;
@@ -69,6 +81,8 @@ SimulatedDeviceModel::SimulatedDeviceModel(uint16_t pid) : m_pid(pid)
 {
     for (const PropertyDefault &d : kPropertyDefaults)
         m_properties[static_cast<size_t>(d.property)] = {d.value, d.flags, d.range};
+    if (isV848Family(pid))
+        m_properties[static_cast<size_t>(Property::Zoom)] = {kV848ZoomPosition, kFlagManual, kV848ZoomRange};
     m_plain = {{1, 0x00010203}, {2, 0}, {3, 0}, {5, 0}, {6, 0x4020}, {8, 300}, {9, 0},
                {10, 256}, {11, 256}, {12, 256}, {13, 1}, {14, 1}, {15, 0}};
     m_ranges[6] = {true, 0x0000, 0x7F7F, 0x0101, true, 0x4040};

@@ -34,6 +34,36 @@ const char *kDefaultSet = R"json({
 // with the program as it comes.
 constexpr const char *kProgramDefaultPassword = "870259";
 
+// "upgrade": {"verdict": "crc_error", "full_before_verdict": 3}
+bool parseUpgrade(const json &j, SimCameraConfig &c, std::string &error)
+{
+    static const std::pair<const char *, UpgradeVerdict> kVerdicts[] = {
+        {"success", UpgradeVerdict::Success},         {"model_error", UpgradeVerdict::ModelError},
+        {"version_error", UpgradeVerdict::VersionError}, {"crc_error", UpgradeVerdict::CrcError},
+        {"file_error", UpgradeVerdict::FileError},    {"failed", UpgradeVerdict::Failed}};
+    if (!j.is_object()) {
+        error = "camera entry: \"upgrade\" is not an object";
+        return false;
+    }
+    const std::string verdict = j.value("verdict", std::string("success"));
+    bool known = false;
+    for (const auto &[word, value] : kVerdicts)
+        if (verdict == word) {
+            c.upgradeVerdict = value;
+            known = true;
+        }
+    if (!known) {
+        error = "camera entry: unknown upgrade verdict \"" + verdict + "\"";
+        return false;
+    }
+    c.fullPercentRepliesBeforeVerdict = j.value("full_before_verdict", 0);
+    if (c.fullPercentRepliesBeforeVerdict < 0) {
+        error = "camera entry: \"full_before_verdict\" is negative";
+        return false;
+    }
+    return true;
+}
+
 bool parseCamera(const json &j, SimCameraConfig &c, std::string &error)
 {
     if (!j.is_object()) {
@@ -49,7 +79,7 @@ bool parseCamera(const json &j, SimCameraConfig &c, std::string &error)
         c.modelSuffix = j.value("model_suffix", std::string());
         c.generation = j.value("generation", 1);
         if (j.value("led_motor", false))
-            c.state = ledMotorCameraState();
+            c.state = ledMotorCameraState(c.model);
         c.hasWifiMember = j.contains("wifi");
         c.wifi = j.value("wifi", false);
         c.username = j.value("username", c.username);
@@ -61,6 +91,8 @@ bool parseCamera(const json &j, SimCameraConfig &c, std::string &error)
             c.password = kProgramDefaultPassword;
         }
         c.state.merge_patch(j.value("state", json::object()));
+        if (j.contains("upgrade") && !parseUpgrade(j.at("upgrade"), c, error))
+            return false;
     } catch (const json::exception &e) {
         error = std::string("camera entry: ") + e.what();
         return false;

@@ -7,6 +7,10 @@
 //   "led_motor": false, "state": {...}}]}
 // "generation" 2 adds the second command set; "led_motor" gives such a
 // camera motor, LED and distance-sensor abilities.
+// "upgrade": {"verdict": "crc_error", "full_before_verdict": 3} sets the
+// firmware upgrade's final state ("success", "model_error", "version_error",
+// "crc_error", "file_error" or "failed") and how many status replies say
+// "upgrading" at 100 % before it.
 // A camera without "wifi" answers the system query without that member.
 // A camera without "password" takes ORVANT_SIMULATED_NETCAMS_PASSWORD; with
 // neither, the program's default network-camera password. An empty

@@ -95,7 +95,7 @@ nlohmann::json secondGenerationState()
     return nlohmann::json::parse(kState);
 }
 
-nlohmann::json ledMotorCameraState()
+nlohmann::json ledMotorCameraState(const std::string &model)
 {
     static const char *kState = R"json({
   "motor_ability": {"focus_value": {"min": 0, "max": 1000, "def": 500},
@@ -112,7 +112,15 @@ nlohmann::json ledMotorCameraState()
                        {"index": 2, "level": 50, "enable": 1}, {"index": 3, "level": 50, "enable": 1}]},
   "tof": {"distance": 120}
 })json";
-    return nlohmann::json::parse(kState);
+    static const char *kV848Lens = R"json({
+  "motor_ability": {"ezoom_value": {"min": 0, "max": 150, "def": 0},
+                    "dzoom_value": {"min": 0, "max": 100, "def": 0}},
+  "zoom": {"ezoom_value": 150, "dzoom_value": 50}
+})json";
+    nlohmann::json state = nlohmann::json::parse(kState);
+    if (model == "V848_IPC" || model == "V488_IPC" || model == "V482_IPC")
+        state.merge_patch(nlohmann::json::parse(kV848Lens));
+    return state;
 }
 
 } // namespace netsim

@@ -130,6 +130,8 @@ SimNetCamera::SimNetCamera(SimCameraConfig config, int discoveryPort)
     if (m_config.generation >= 2)
         m_state.merge_patch(secondGenerationState());
     m_state.merge_patch(m_config.state);
+    m_verdict = m_config.upgradeVerdict;
+    m_fullPercentBeforeVerdict = m_config.fullPercentRepliesBeforeVerdict;
     buildCommandTable();
 }
 
@@ -241,6 +243,12 @@ void SimNetCamera::setUpgradeVerdict(UpgradeVerdict verdict)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_verdict = verdict;
+}
+
+void SimNetCamera::setFullPercentRepliesBeforeVerdict(int replies)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fullPercentBeforeVerdict = std::max(0, replies);
 }
 
 std::vector<json> SimNetCamera::requests() const
@@ -546,6 +554,7 @@ json SimNetCamera::dispatch(const std::string &cmd, const json &request)
                 m_firmwareSize = static_cast<std::size_t>(size);
                 m_upgrading = true;
                 m_flashPercent = 90;
+                m_fullPercentReplies = m_fullPercentBeforeVerdict;
             }
         } else {
             body = upgradeStatus();
@@ -574,6 +583,11 @@ json SimNetCamera::upgradeStatus()
         m_flashPercent = std::min(100, m_flashPercent + 5);
         if (m_flashPercent < 100)
             return {{"status", "upgrading"}, {"percentage", m_flashPercent}};
+    }
+    // Written whole, still checking: 100 % is not yet the verdict.
+    if (m_fullPercentReplies > 0) {
+        --m_fullPercentReplies;
+        return {{"status", "upgrading"}, {"percentage", 100}};
     }
     switch (m_verdict) {
     case UpgradeVerdict::Success:

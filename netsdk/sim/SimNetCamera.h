@@ -23,6 +23,8 @@
 
 namespace netsim {
 
+enum class UpgradeVerdict { Success, ModelError, VersionError, CrcError, FileError, Failed };
+
 struct SimCameraConfig
 {
     std::string ip = "127.0.0.2";
@@ -47,6 +49,11 @@ struct SimCameraConfig
     // that a benchmark measures the receiver and not the camera's encoding.
     // Their look is the one at the time they were first encoded.
     int patternPeriod = 0;
+    // The final state of a firmware upgrade, and how many status replies
+    // say "upgrading" at 100 % before it (as a camera that checks the
+    // written image only after the transfer).
+    UpgradeVerdict upgradeVerdict = UpgradeVerdict::Success;
+    int fullPercentRepliesBeforeVerdict = 0;
 };
 
 // Patch: the reply's command object is merge-patched with `patch` (a null
@@ -62,7 +69,6 @@ struct Fault
 };
 
 enum class StreamFault { None, Corrupt, Stall, Disconnect };
-enum class UpgradeVerdict { Success, ModelError, VersionError, CrcError, FileError, Failed };
 
 class SimNetCamera
 {
@@ -87,6 +93,7 @@ public:
     void clearFaults();
     void setStreamFault(StreamFault fault);
     void setUpgradeVerdict(UpgradeVerdict verdict);
+    void setFullPercentRepliesBeforeVerdict(int replies);
 
     // Requests received after log-in, oldest first, as parsed.
     std::vector<nlohmann::json> requests() const;
@@ -140,6 +147,7 @@ private:
     std::string m_token;
     StreamFault m_streamFault = StreamFault::None;
     UpgradeVerdict m_verdict = UpgradeVerdict::Success;
+    int m_fullPercentBeforeVerdict = 0;
     std::uint64_t m_streamVersion = 0;
     std::atomic<bool> m_streamOpen{false};
     std::atomic<std::uint32_t> m_framesSent{0};
@@ -147,6 +155,7 @@ private:
     std::size_t m_firmwareSize = 0;
     bool m_upgrading = false;
     int m_flashPercent = 0;
+    int m_fullPercentReplies = 0; // "upgrading" at 100 % still to give before the verdict
 };
 
 } // namespace netsim

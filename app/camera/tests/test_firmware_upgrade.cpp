@@ -369,7 +369,9 @@ void TestFirmwareUpgrade::endOfUpgradeAndLibraryProgress()
     QCOMPARE(spy.count(), 3);
     QCOMPARE(spy.at(0).at(0).value<UpgradeStatus>(), UpgradeFailed);
     QCOMPARE(spy.at(0).at(1).toInt(), -1);
-    QCOMPARE(spy.at(1).at(0).value<UpgradeStatus>(), UpgradeFinished);
+    // 100 % is progress, not the verdict.
+    QCOMPARE(spy.at(1).at(0).value<UpgradeStatus>(), UpgradeInProgress);
+    QCOMPARE(spy.at(1).at(1).toInt(), 100);
     QCOMPARE(spy.at(2).at(0).value<UpgradeStatus>(), UpgradeInProgress);
     QCOMPARE(spy.at(2).at(1).toInt(), 50);
 }

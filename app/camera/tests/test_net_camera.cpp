@@ -623,20 +623,26 @@ private slots:
     void upgradeDeliversTheFileAndReportsEveryStatus_data()
     {
         QTest::addColumn<int>("verdict");
+        QTest::addColumn<int>("fullBefore"); // "upgrading" replies at 100 % before the verdict
         QTest::addColumn<int>("status");
-        QTest::newRow("done") << int(netsim::UpgradeVerdict::Success) << int(UpgradeFinished);
-        QTest::newRow("model") << int(netsim::UpgradeVerdict::ModelError) << int(UpgradeModelMismatch);
-        QTest::newRow("version") << int(netsim::UpgradeVerdict::VersionError) << int(UpgradeVersionMismatch);
-        QTest::newRow("crc") << int(netsim::UpgradeVerdict::CrcError) << int(UpgradeCrcError);
-        QTest::newRow("file") << int(netsim::UpgradeVerdict::FileError) << int(UpgradeInvalidFile);
-        QTest::newRow("failed") << int(netsim::UpgradeVerdict::Failed) << int(UpgradeFailed);
+        QTest::newRow("done") << int(netsim::UpgradeVerdict::Success) << 0 << int(UpgradeFinished);
+        QTest::newRow("model") << int(netsim::UpgradeVerdict::ModelError) << 0 << int(UpgradeModelMismatch);
+        QTest::newRow("version") << int(netsim::UpgradeVerdict::VersionError) << 0 << int(UpgradeVersionMismatch);
+        QTest::newRow("crc") << int(netsim::UpgradeVerdict::CrcError) << 0 << int(UpgradeCrcError);
+        QTest::newRow("file") << int(netsim::UpgradeVerdict::FileError) << 0 << int(UpgradeInvalidFile);
+        QTest::newRow("failed") << int(netsim::UpgradeVerdict::Failed) << 0 << int(UpgradeFailed);
+        // 100 % is not a verdict: the checksum error that follows is read.
+        QTest::newRow("crc after 100 %") << int(netsim::UpgradeVerdict::CrcError) << 3 << int(UpgradeCrcError);
+        QTest::newRow("done after 100 %") << int(netsim::UpgradeVerdict::Success) << 2 << int(UpgradeFinished);
     }
 
     void upgradeDeliversTheFileAndReportsEveryStatus()
     {
         QFETCH(int, verdict);
+        QFETCH(int, fullBefore);
         QFETCH(int, status);
         m_cam->setUpgradeVerdict(static_cast<netsim::UpgradeVerdict>(verdict));
+        m_cam->setFullPercentRepliesBeforeVerdict(fullBefore);
         QTemporaryDir dir;
         // Quotes, a backslash and a path far beyond 255 characters reach the SDK intact.
         const QString folder = dir.path() + QStringLiteral("/a\"b\\c_") + QString(200, QLatin1Char('d'));
@@ -665,8 +671,53 @@ private slots:
             }(),
             10000);
         QCOMPARE(last, status);
+        // The first report that is not progress is the camera's verdict;
+        // 100 % before it is progress, as often as the camera said so.
+        int fullProgress = 0;
+        int i = 0;
+        for (; i < spy.count() && spy.at(i).at(0).toInt() == int(UpgradeInProgress); ++i)
+            fullProgress += spy.at(i).at(1).toInt() == 100 ? 1 : 0;
+        QVERIFY(i < spy.count());
+        QCOMPARE(spy.at(i).at(0).toInt(), status);
+        QCOMPARE(fullProgress, fullBefore);
         QCOMPARE(QByteArray::fromStdString(m_cam->receivedFirmware()), firmware);
         m_cam->setUpgradeVerdict(netsim::UpgradeVerdict::Success);
+        m_cam->setFullPercentRepliesBeforeVerdict(0);
+    }
+
+    // The status each reply maps to: only an error word, a failure or the
+    // camera's success word ends an upgrade; 100 % alone is progress.
+    void upgradeStatusWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("percentage");
+        QTest::addColumn<int>("status");
+        QTest::newRow("crc at 40") << "crc_error" << 40 << int(UpgradeCrcError);
+        QTest::newRow("model before crc") << "model_error crc_error" << 100 << int(UpgradeModelMismatch);
+        QTest::newRow("written, not checked") << "upgrading" << 100 << int(UpgradeInProgress);
+        QTest::newRow("no word at 100") << "" << 100 << int(UpgradeInProgress);
+        QTest::newRow("success") << "success" << 100 << int(UpgradeFinished);
+        QTest::newRow("negative") << "upgrading" << -1 << int(UpgradeFailed);
+        QTest::newRow("failed word") << "failed" << 100 << int(UpgradeFailed);
+        QTest::newRow("start") << "upgrading" << 0 << int(UpgradeInProgress);
+    }
+
+    void upgradeStatusWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, percentage);
+        QFETCH(int, status);
+        struct Replying : TestNetCamera
+        {
+            Json reply;
+            Json getUpgradeStatusJson() override { return reply; }
+        } camera;
+        camera.reply = {{"status_upgrade", {{"code", 0}, {"status", text.toStdString()}, {"percentage", percentage}}}};
+        QSignalSpy spy(&camera, &BaseCamera::sendUpgradeStatus);
+        camera.onGetUpgradeStatus();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), status);
+        QCOMPARE(spy.at(0).at(1).toInt(), percentage);
     }
 
     void refusedUpgradeReportsOnce()

@@ -499,11 +499,12 @@ void TestSeriesModels::v848ZoomAndDistance()
         QCOMPARE(info.tofAuxiliaryLow, 100);
         QCOMPARE(info.tofAuxiliaryHigh, 240);
     }
-    // The simulated lens: optical 0..16, digital up to 60, at position 257.
-    QCOMPARE(info.zoom.max, 16);
-    QCOMPARE(info.dzoom.max, 60);
-    QCOMPARE(info.zoom.value, 16);
-    QCOMPARE(info.dzoom.value, 241);
+    // The simulated V848 lens: optical 0..150, digital 0..100; the raw
+    // position 200 is the optical end and digital 50.
+    QCOMPARE(info.zoom.max, 150);
+    QCOMPARE(info.dzoom.max, 100);
+    QCOMPARE(info.zoom.value, 150);
+    QCOMPARE(info.dzoom.value, 50);
     QVERIFY(info.zoom.supported && info.dzoom.supported && !info.zoomSpeed.supported);
     QCOMPARE(info.zoomValueOffset, 0.0);
     QCOMPARE(int(info.zoomSegments.size()), 2);
@@ -515,13 +516,23 @@ void TestSeriesModels::v848ZoomAndDistance()
     QCOMPARE(first.factor, 10);
     const ZoomSegment &second = info.zoomSegments[1];
     QCOMPARE(second.lower, 130);
-    QCOMPARE(second.upper, 16);
+    QCOMPARE(second.upper, 150);
     QCOMPARE(second.startRatio, 14.0);
+    QCOMPARE(second.endRatio, 34.0);
     QCOMPARE(second.factor, 1);
-    // Digital zoom on the 0..20 scale: 241 of 60 steps.
+    // Positions 130 and 150 read as 14.0 and 34.0 on that scale.
+    const auto ratio = [&](int position) {
+        for (const ZoomSegment &s : info.zoomSegments)
+            if (position <= s.upper)
+                return s.startRatio + double(position - s.lower) / s.factor;
+        return -1.0;
+    };
+    QCOMPARE(ratio(130), 14.0);
+    QCOMPARE(ratio(150), 34.0);
+    // Digital zoom on the 0..20 scale: 50 of 100 steps.
     QVERIFY(info.dzoom.uiMapped);
     QCOMPARE(info.dzoom.uiMax, 20);
-    QCOMPARE(info.dzoom.uiValue, 80);
+    QCOMPARE(info.dzoom.uiValue, 10);
     QCOMPARE(info.focus.regionVersion, 2);
     QVERIFY(info.focus.value.supported && info.focus.onceSupported && info.focus.areaSelectable);
     QVERIFY(!info.focus.absolute);
@@ -540,15 +551,15 @@ void TestSeriesModels::v848Slots()
     camera->onSetZoomValue(10);
     camera->onSetDZoomValue(4);
     QStringList zoom = takeTrace(QStringLiteral("ktcam_set_zoom_win"));
-    QCOMPARE(zoom, (QStringList{QStringLiteral("ktcam_set_zoom_win, value=10"), QStringLiteral("ktcam_set_zoom_win, value=20")}));
+    QCOMPARE(zoom, (QStringList{QStringLiteral("ktcam_set_zoom_win, value=10"), QStringLiteral("ktcam_set_zoom_win, value=154")}));
     QSignalSpy dzoom(camera.data(), &BaseCamera::sendDZoomValue);
     camera->onGetDZoomValue();
     QCOMPARE(dzoom.size(), 1);
     QCOMPARE(dzoom.at(0).at(0).toInt(), 4);
     int relative = -1;
     camera->onGetZoomRelativeValue(relative);
-    QCOMPARE(relative, 20);
-    QCOMPARE(camera->getCameraInfo().zoom.value, 16);
+    QCOMPARE(relative, 154);
+    QCOMPARE(camera->getCameraInfo().zoom.value, 150);
     QCOMPARE(camera->getCameraInfo().dzoom.value, 4);
 
     camera->onSetZoomRelativeValue(-1);

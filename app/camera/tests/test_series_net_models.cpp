@@ -69,7 +69,7 @@ private:
             c.swVer = swVer;
             c.generation = generation;
             if (generation == 2)
-                c.state = netsim::ledMotorCameraState();
+                c.state = netsim::ledMotorCameraState(model);
             if (edit)
                 edit(c);
         });
@@ -476,9 +476,8 @@ void TestSeriesNetModels::v848Info()
 {
     QFETCH(QString, swVer);
     QFETCH(bool, tof);
-    Pair p = start("V848_IPC", swVer.toStdString(), 2, 0, [](netsim::SimCameraConfig &c) {
-        c.state["zoom"] = {{"ezoom_value", 30}, {"dzoom_value", 10}, {"ezoom_speed", 4}};
-    });
+    // The simulated V848 lens: optical 0..150 at its end, digital 50 of 100.
+    Pair p = start("V848_IPC", swVer.toStdString(), 2, 0);
     QVERIFY(p.camera);
     const CameraInfo info = filled(p);
     QCOMPARE(info.tofSupported, tof);
@@ -486,12 +485,15 @@ void TestSeriesNetModels::v848Info()
         QCOMPARE(info.tofDistance, 120);
         QCOMPARE(info.tofAuxiliaryHigh, 240);
     }
-    QCOMPARE(info.zoom.value, 30);
-    QCOMPARE(info.dzoom.value, 10);
-    QCOMPARE(info.dzoom.max, 20);
-    QCOMPARE(info.dzoom.uiValue, 10); // 10 of 20 on the 0..20 scale
+    QCOMPARE(info.zoom.max, 150);
+    QCOMPARE(info.zoom.value, 150);
+    QCOMPARE(info.dzoom.value, 50);
+    QCOMPARE(info.dzoom.max, 100);
+    QCOMPARE(info.dzoom.uiValue, 10); // 50 of 100: 10 on the 0..20 scale
     QCOMPARE(int(info.zoomSegments.size()), 2);
     QCOMPARE(info.zoomSegments[0].endRatio, 14.0);
+    QCOMPARE(info.zoomSegments[1].upper, 150);
+    QCOMPARE(info.zoomSegments[1].endRatio, 34.0);
     QVERIFY(info.focus.value.supported && info.focus.onceSupported && info.focus.speed.supported);
     QVERIFY(!info.focus.absolute);
     QVERIFY(info.defogSupported && !info.liveFusionSupported && !info.motorCenterSupported);
@@ -550,7 +552,7 @@ void TestSeriesNetModels::v848ZoomAndDefog()
     filled(p);
     p.camera->onSetZoomValue(25);
     QCOMPARE(QString::fromStdString(lastRequest(*p.sim, "set_zoom").dump()),
-             QStringLiteral(R"({"cmd":"set_zoom","set_zoom":{"chnn":0,"dzoom_value":0,"ezoom_mode":1,)"
+             QStringLiteral(R"({"cmd":"set_zoom","set_zoom":{"chnn":0,"dzoom_value":50,"ezoom_mode":1,)"
                             R"("ezoom_speed":4,"ezoom_value":25}})"));
     p.camera->onSetDZoomValue(5);
     QCOMPARE(lastRequest(*p.sim, "set_zoom").at("set_zoom").at("dzoom_value").get<int>(), 5);

@@ -6,7 +6,10 @@
 // distance-sensor information.
 #include "view/VideoWidget.h"
 
+#include <QDoubleSpinBox>
 #include <QtTest>
+
+#include "camsettings/CamSettingsForm.h"
 
 #include "testsupport/DevicePageWindow.h"
 
@@ -19,6 +22,16 @@ const char *const kV848Camera = R"({"cameras": [
    "firmwareVersion": 110, "modelSuffix": "",
    "capabilities": [{"format": "mjpeg", "width": 1920, "height": 1080, "fps": [30]},
                     {"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
+
+// The panel's magnification box: the lens at its optical end reads 34.0,
+// the top of the V848 scale (position 150: 14.0 at 130, then 1.0 a step).
+void checkZoomBoxAtTheOpticalEnd(CamSettings *device)
+{
+    auto *box = device->form()->get<QDoubleSpinBox>("zoom_spinBox");
+    QTRY_COMPARE_WITH_TIMEOUT(box->value(), 34.0, kOpenTimeoutMs);
+    QCOMPARE(box->maximum(), 34.0);
+    QCOMPARE(box->minimum(), 1.0);
+}
 
 } // namespace
 
@@ -70,6 +83,11 @@ void MainWindowSeriesModelsTest::modelsOpenAndReachThePanel()
     QCOMPARE(info.tofAuxiliaryHigh, 240);
     QCOMPARE(info.focus.regionVersion, 2);
     QVERIFY(info.focus.value.supported && !info.focus.absolute && info.defogSupported);
+    QCOMPARE(info.zoom.max, 150);
+    QCOMPARE(info.dzoom.value, 50);
+    checkZoomBoxAtTheOpticalEnd(device);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY_WITH_TIMEOUT(ui->fps_label->text().toDouble() > 0, kOpenTimeoutMs);
 
     // The V848 network camera.
@@ -84,6 +102,11 @@ void MainWindowSeriesModelsTest::modelsOpenAndReachThePanel()
     QVERIFY(info.focus.speed.supported && info.focus.onceSupported);
     QCOMPARE(int(info.zoomSegments.size()), 2);
     QVERIFY(info.dzoom.uiMapped);
+    QCOMPARE(info.zoom.max, 150);
+    QCOMPARE(info.dzoom.uiValue, 10);
+    checkZoomBoxAtTheOpticalEnd(device);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY_WITH_TIMEOUT(rendered.count() >= 5, kOpenTimeoutMs);
 }
 

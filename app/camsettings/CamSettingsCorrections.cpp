@@ -1,0 +1,71 @@
+// CamSettings: the live-image corrections in force (black balance, dye,
+// flat field, histogram stretch, negative), read by the main window when it
+// opens a comparison view, so the new view starts as the live view looks.
+#include "camsettings/CamSettings.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QSlider>
+#include <QSpinBox>
+
+#include "camsettings/CamSettingsForm.h"
+
+namespace {
+
+// Shown by the visibility rules: made and not hidden itself. Folding hides
+// only a section's body, and another tab on screen hides nothing itself, so
+// neither turns a correction off.
+bool offered(const QWidget *widget)
+{
+    return widget && !widget->isHidden();
+}
+
+} // namespace
+
+void CamSettings::getBlackBalanceValues(int &red, int &green, int &blue, int &maximum) const
+{
+    if (!offered(ui->existing(QStringLiteral("bB_btn"))))
+        return;
+    const auto *r = ui->get<QSlider>("bBRed_horizontalSlider");
+    red = r->value();
+    green = ui->get<QSlider>("bBGreen_horizontalSlider")->value();
+    blue = ui->get<QSlider>("bBBlue_horizontalSlider")->value();
+    maximum = r->maximum();
+}
+
+void CamSettings::getDyeSettings(bool &enabled, int &value1, int &value2, int &value3, int &value4) const
+{
+    enabled = m_dyeEnabled;
+    // Values only once the dye tool sent them.
+    if (m_dyeValues.size() < 4)
+        return;
+    value1 = m_dyeValues.at(0);
+    value2 = m_dyeValues.at(1);
+    value3 = m_dyeValues.at(2);
+    value4 = m_dyeValues.at(3);
+}
+
+void CamSettings::getFfcState(bool &enabled, VideoFrame &frame) const
+{
+    if (!offered(ui->existing(QStringLiteral("ffc_btn"))))
+        return;
+    enabled = ui->get<QCheckBox>("ffcEnable_cBox")->isChecked();
+    frame = m_ffcAverageFrame;
+}
+
+void CamSettings::getHistogramState(bool &enabled, std::vector<HistogramBoundaryInfo> &boundaries,
+                                    int &maximum) const
+{
+    if (!offered(ui->existing(QStringLiteral("histogram_btn"))))
+        return;
+    enabled = ui->get<QCheckBox>("histogramEnable_checkBox")->isChecked();
+    boundaries = m_histogramBoundaries;
+    maximum = ui->get<QSpinBox>("histogramLeft_spinBox")->maximum();
+}
+
+void CamSettings::getNegativeStatus(bool &negative) const
+{
+    const auto *button = qobject_cast<QAbstractButton *>(ui->existing(QStringLiteral("activeNegative_rBtn")));
+    if (offered(button))
+        negative = button->isChecked();
+}
