@@ -38,6 +38,8 @@ packages=(
   # reports: office files as zip archives; tests read the
   # results with outside readers
   libquazip1-qt5-dev python3-openpyxl python3-docx
+  # tests: an outside spreadsheet program reads the CSV exports
+  libreoffice-calc-nogui
   # fonts for the interface
   fonts-noto-cjk
   # generic icons of both themes (copied into the resources at build time)

@@ -2,9 +2,11 @@
 // profile, B-frames, key-frame interval, container by extension, odd sizes,
 // frame count, time stamps, rate settings), the drop-oldest queue with the
 // encoder held up, the encoder choice, free space, the folder, start twice,
-// stop without start, pause, and every start failure reported.
+// stop without start, pause, every start failure reported, and a disk that
+// fills up while recording.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -12,6 +14,8 @@
 #include <QtTest>
 
 #include <condition_variable>
+#include <csignal>
+#include <sys/resource.h>
 #include <mutex>
 
 extern "C" {
@@ -141,6 +145,7 @@ private Q_SLOTS:
     void qsvBlacklistFallsBack();
     void freeSpace();
     void lackOfSpaceWhileRecording();
+    void diskFullWhileRecording();
     void createsFolder();
     void startTwiceAndStopWithoutStart();
     void pauseRefusesFrames();
@@ -425,6 +430,44 @@ void VideoRecorderTest::lackOfSpaceWhileRecording()
     QVERIFY(packets.size() >= 1 && packets.size() < 30);
     QCOMPARE(probeFile(file).value("streams").toArray().at(0).toObject().value("codec_name").toString(),
              QString("h264"));
+}
+
+// The disk fills up although the free-space probe saw room (a quota, a
+// file-size limit): the write failure stops the recording with the same
+// signal, once, and what was written before stays readable.
+void VideoRecorderTest::diskFullWhileRecording()
+{
+    const QString file = path("disk-full.avi");
+    VideoRecorder recorder;
+    recorder.setFreeSpaceProbe([](const QString &) { return kPlenty; });
+    QSignalSpy lack(&recorder, &VideoRecorder::lackOfFreeSpace);
+    recorder.setFilePath(file);
+    recorder.initEncoder(codecInfo(320, 240, 30));
+    recorder.start();
+    QVERIFY(recordFrames(recorder, 320, 240, evenTimes(10, 33.3)));
+    QCOMPARE(lack.count(), 0);
+
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(QFileInfo(file).size() + 4096);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    });
+    QList<int> later;
+    for (int i = 10; i < 90; ++i)
+        later << int(i * 33.3);
+    recordFrames(recorder, 320, 240, later);
+    recorder.stop();
+    restore.dismiss();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    QCOMPARE(lack.count(), 1);
+    const QList<ProbedPacket> packets = probePackets(file);
+    QVERIFY2(packets.size() >= 10 && packets.size() < 90, qPrintable(QString::number(packets.size())));
 }
 
 void VideoRecorderTest::createsFolder()
