@@ -20,14 +20,15 @@
 
 namespace {
 
-// A PDF file cut short lacks the end mark after its trailer.
+// A PDF file cut short lacks the end mark after its trailer, which Qt's
+// writer ends with a line feed (a file cut by one byte lacks that).
 bool pdfIsComplete(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 5)
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 6)
         return false;
-    file.seek(qMax<qint64>(0, file.size() - 64));
-    return file.readAll().trimmed().endsWith("%%EOF");
+    file.seek(file.size() - 6);
+    return file.readAll() == "%%EOF\n";
 }
 
 } // namespace
