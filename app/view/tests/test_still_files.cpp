@@ -447,15 +447,17 @@ void StillFilesTest::csvReadByPython()
     QCOMPARE(first.at(6).toString(), QStringLiteral("-1.5"));
     QCOMPARE(first.at(12).toString(), QStringLiteral("1.0, -2.0"));
 
-    // LibreOffice opens the file as UTF-8 by its byte-order mark: the degree
-    // sign and the Chinese name intact, the position in one cell.
+    // LibreOffice, told only "Unicode" (it then tells UTF-8 from UTF-16 by
+    // the byte-order mark, as its import dialog does), reads the degree sign
+    // and the Chinese name intact and the position in one cell.
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         QSKIP("LibreOffice (libreoffice-calc-nogui) missing; scripts/setup.sh installs it");
     const QString converted = m_dir.filePath(QStringLiteral("lo"));
     QProcess office;
     office.start(QStringLiteral("soffice"),
                  {QStringLiteral("-env:UserInstallation=file://") + m_dir.filePath(QStringLiteral("lo-profile")),
-                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
+                  QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:44,34,UNICODE,1"),
+                  QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
                   QStringLiteral("--outdir"), converted, path});
     QVERIFY2(office.waitForFinished(180000), "LibreOffice did not finish converting within 3 minutes");
     QVERIFY2(QFile::exists(converted + QStringLiteral("/results.xlsx")), office.readAllStandardError().constData());
