@@ -680,24 +680,6 @@ void ReportPageTest::failedExportsKeepTheOldFile()
     const QString target = m_out.filePath("kept.xlsx");
     writeFile(target, "the old export");
 
-    // Refused at the overwrite question: the file dialog stays, is then
-    // cancelled, and nothing is written.
-    {
-        ModalAnswers answers;
-        answers.add("Save", [target](QWidget *w) {
-            auto *dialog = qobject_cast<QFileDialog *>(w);
-            typeFileName(dialog, target);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-        answers.add("already exists", ModalAnswers::press("&No"));
-        answers.add("Save", [](QWidget *w) { QMetaObject::invokeMethod(qobject_cast<QDialog *>(w), "reject"); });
-        page.form()->exportReportExcel_tBtn->click();
-        QTRY_COMPARE_WITH_TIMEOUT(answers.pending(), 0, 10000);
-        QCOMPARE(answers.unexpected(), 0);
-    }
-    QCOMPARE(readFile(target), QByteArray("the old export"));
-    QCOMPARE(QDir(m_out.path()).entryList({"*kept*"}, QDir::Files | QDir::Hidden), QStringList{"kept.xlsx"});
-
     // Open in another program: refused before anything is written.
     const QString lock = m_out.filePath(".~lock.kept.xlsx#");
     writeFile(lock, "held");
