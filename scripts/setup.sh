@@ -39,8 +39,8 @@ packages=(
   # reports: office files as zip archives; tests read the
   # results with outside readers
   libquazip1-qt5-dev python3-openpyxl python3-docx
-  # tests: LibreOffice without a window recalculates exported workbooks and
-  # prints the built-in templates to PDF
+  # tests: LibreOffice without a window recalculates exported workbooks,
+  # prints the built-in templates to PDF and reads the CSV exports
   libreoffice-calc-nogui libreoffice-writer-nogui
   # fonts for the interface
   fonts-noto-cjk

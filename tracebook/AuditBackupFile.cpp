@@ -6,6 +6,7 @@
 #include "MachineId.h"
 #include "PasswordHasher.h"
 #include "PrivateFile.h"
+#include "foundation/AtomicFileWriter.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <openssl/crypto.h>
@@ -149,14 +149,10 @@ bool AuditBackupFile::write(const QString &path, const QList<QVariantMap> &rows)
     }
     document.insert(kIntegrity, code);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug().noquote() << "无法创建备份文件:" << path;
-        return false;
-    }
-    file.write(qCompress(QJsonDocument(document).toJson(QJsonDocument::Compact), 9));
-    if (!file.commit()) {
-        qDebug().noquote() << "无法创建备份文件:" << path << file.errorString();
+    QString error;
+    if (!AtomicFileWriter::writeFile(path, qCompress(QJsonDocument(document).toJson(QJsonDocument::Compact), 9),
+                                     &error)) {
+        qDebug().noquote() << "无法创建备份文件:" << error;
         return false;
     }
     qDebug().noquote() << "成功备份" << rows.size() << "条审计日志到:" << path;

@@ -7,6 +7,7 @@
 #include "DatabaseTime.h"
 #include "DesktopServices.h"
 #include "TracebookText.h"
+#include "foundation/AtomicFileWriter.h"
 #include "UserMangerWidgetForm.h"
 #include "UserService.h"
 #include "UserMangerWidgetPaging.h"
@@ -203,9 +204,11 @@ void UserMangerWidget::on_export_pushButton_clicked()
         return;
     rememberFileDialogFolder(QFileInfo(path).absolutePath());
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Desktop::warning(tbText("id_export"), tbText("id_create_pdf_failed"));
+    // Whole or not at all: a PDF cut short by a full disk is not left
+    // under the chosen name.
+    AtomicFileWriter file(path);
+    if (!file.open()) {
+        Desktop::warning(tbText("id_export"), tbText("id_create_pdf_failed") + QLatin1Char('\n') + file.errorString());
         return;
     }
     {
@@ -283,7 +286,11 @@ void UserMangerWidget::on_export_pushButton_clicked()
         }
         painter.end();
     }
-    file.close();
+    if (!file.commit()) {
+        qWarning().noquote() << "Audit log export failed:" << path << file.errorString();
+        Desktop::warning(tbText("id_export"), tbText("id_create_pdf_failed") + QLatin1Char('\n') + file.errorString());
+        return;
+    }
     if (Desktop::question(tbText("id_export"), tbText("id_audit_log_exported").arg(rows.size()),
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes)

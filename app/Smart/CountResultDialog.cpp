@@ -1,7 +1,9 @@
 // CountResultDialog: the form, the paged table and the CSV export.
 #include "Smart/CountResultDialog.h"
 
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/BaseProperty.h"
+#include "foundation/CsvText.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
@@ -11,11 +13,9 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTextCodec>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,17 +30,7 @@ QString pair(double a, double b)
     return QStringLiteral("(%1, %2)").arg(number(a), number(b));
 }
 
-// RFC 4180: a field holding a comma, quote or line break is quoted, its
-// quotes doubled.
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
+using CsvText::field;
 
 const char *const kColumnIds[] = {"id_index", "id_center_point", "id_radius", "id_axis", "id_perimeter", "id_area"};
 
@@ -180,15 +170,15 @@ QString CountResultDialog::csvText() const
     header << translated("id_perimeter") << translated("id_area");
     QString text;
     for (const QString &h : header)
-        text += csvField(h) + QLatin1Char(',');
+        text += field(h) + QLatin1Char(',');
     text += QLatin1Char('\n');
 
     for (const auto &r : m_results) {
-        QStringList fields{QString::number(r.index), csvField(pair(r.center.x, r.center.y))};
+        QStringList fields{QString::number(r.index), field(pair(r.center.x, r.center.y))};
         if (m_shapeMode == 1)
             fields << number(r.radius);
         else if (m_shapeMode == 2)
-            fields << csvField(pair(r.axes[0], r.axes[1]));
+            fields << field(pair(r.axes[0], r.axes[1]));
         fields << number(r.perimeter) << number(r.area);
         text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
     }
@@ -197,7 +187,7 @@ QString CountResultDialog::csvText() const
     const auto n = static_cast<float>(m_results.size());
     const Sums average = m_results.empty() ? Sums{} : Sums{s.radius / n, s.perimeter / n, s.area / n};
     for (const auto &line : {std::make_pair("id_average", average), std::make_pair("id_total", s)}) {
-        QStringList fields{csvField(translated(line.first)), QString()};
+        QStringList fields{field(translated(line.first)), QString()};
         if (m_shapeMode == 1)
             fields << number(line.second.radius);
         else if (m_shapeMode == 2)
@@ -208,24 +198,13 @@ QString CountResultDialog::csvText() const
     return text;
 }
 
-bool CountResultDialog::writeCsv(const QString &fileName) const
+bool CountResultDialog::writeCsv(const QString &fileName, QString *error) const
 {
-    // GB18030 writes GBK's bytes wherever GBK has the character and never
-    // turns one into "?".
-    QTextCodec *codec = QTextCodec::codecForName("GB18030");
-    if (!codec) {
-        qWarning() << "Count export failed: no GB18030 codec";
-        return false;
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "Count export failed:" << fileName << file.errorString();
-        return false;
-    }
-    const QByteArray bytes = codec->fromUnicode(csvText());
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning().noquote() << "Count export failed:" << fileName << file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!AtomicFileWriter::writeFile(fileName, CsvText::fileBytes(csvText()), &reason)) {
+        qWarning().noquote() << "Count export failed:" << reason;
+        if (error)
+            *error = reason;
         return false;
     }
     return true;
@@ -240,8 +219,10 @@ void CountResultDialog::on_export_btn_clicked()
     if (fileName.isEmpty())
         return;
     SettingIni::instance()->setBaseProperty(BaseProperty::exportFilePath, QFileInfo(fileName).absolutePath());
-    if (!writeCsv(fileName))
-        QMessageBox::warning(this, translated("id_export_fail"), translated("id_export_fail_file_use"), QMessageBox::Ok);
+    QString error;
+    if (!writeCsv(fileName, &error))
+        QMessageBox::warning(this, translated("id_export_fail"),
+                             translated("id_export_fail_file_use") + QLatin1Char('\n') + error, QMessageBox::Ok);
 }
 
 #include "moc_CountResultDialog.cpp"

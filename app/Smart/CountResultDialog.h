@@ -29,7 +29,7 @@ public:
     // The CSV text of the current results (also the file's content).
     QString csvText() const;
     // Writes the CSV atomically; false (target untouched) on any error.
-    bool writeCsv(const QString &fileName) const;
+    bool writeCsv(const QString &fileName, QString *error = nullptr) const;
 
 public slots:
     void OnVertivalBarValueChanged(int value);

@@ -14,11 +14,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "camsettings/CamSettingsForm.h"
 #include "dialogs/SColorCurveChartView.h"
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
@@ -126,19 +126,17 @@ void CamSettings::on_gammaCurveExport_btn_clicked()
         QJsonDocument(QJsonObject{{QStringLiteral("gamma"), QJsonObject{{QStringLiteral("points"), points}}}})
             .toJson(QJsonDocument::Indented);
 
-    // Written beside the target and renamed into place: a failed write
-    // leaves no half file and an earlier file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Whole or not at all: a failed write leaves an earlier file as it was.
+    AtomicFileWriter file(path);
+    if (!file.open()) {
         qWarning() << "Gamma curve export: cannot open" << path << file.errorString();
         showGammaMessage(QMessageBox::Warning, "id_export_failure", "id_file_write_failed");
         return;
     }
-    const bool written = file.write(json) == json.size() && file.commit();
-    if (!written) {
+    file.write(json);
+    const bool written = file.commit();
+    if (!written)
         qWarning() << "Gamma curve export: writing failed" << path << file.errorString();
-        file.cancelWriting();
-    }
     m_gammaCurveDirectory = QFileInfo(path).absolutePath();
     SettingIni::instance()->setBaseProperty(BaseProperty::exportGammaCurveFilePath, m_gammaCurveDirectory);
     if (written)

@@ -10,12 +10,12 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/CameraScheme.h"
 #include "dialogs/ConfigurationSchemeDialog.h"
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/SettingIni.h"
 #include "foundation/ShellText.h"
 
@@ -192,19 +192,10 @@ bool CamSettings::exportConfigurations(const QStringList &configurationNames, co
         camera.insert(name, SettingIni::instance()->getConfigurationScheme(key, name));
     const QByteArray text =
         QJsonDocument(QJsonObject{{QStringLiteral("AllCamera"), QJsonObject{{key, camera}}}}).toJson(QJsonDocument::Indented);
-    // Written beside the target and renamed over it only when every byte
-    // arrived, so a failed export never leaves half a file behind. Unbuffered:
-    // a buffered flush can take a short write for a whole one.
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        qWarning().noquote() << "Scheme export: cannot open" << filePath << file.errorString();
-        tell(QMessageBox::Warning, "id_error", translated("id_file_write_error"));
-        return false;
-    }
-    if (file.write(text) != text.size() || !file.commit()) {
-        qWarning().noquote() << "Scheme export: writing" << filePath << "failed:" << file.errorString();
-        file.cancelWriting();
-        tell(QMessageBox::Warning, "id_error", translated("id_file_write_error"));
+    QString error;
+    if (!AtomicFileWriter::writeFile(filePath, text, &error)) {
+        qWarning().noquote() << "Scheme export: writing failed:" << error;
+        tell(QMessageBox::Warning, "id_error", translated("id_file_write_error") + QLatin1Char('\n') + error);
         return false;
     }
     tell(QMessageBox::Information, "id_success", translated("id_config_export_success"));

@@ -5,6 +5,7 @@
 #include "files/ImageThumbnailPreview.h"
 
 #include "files/ThumbnailCreator.h"
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 
@@ -184,8 +185,20 @@ bool ImageThumbnailPreview::pasteOne(const QString &source, const QString &desti
 {
     if (!QFileInfo(source).isFile())
         return false;
+    if (!cut) {
+        // A copy is written whole beside the destination and renamed over
+        // it: the existing file stays until its replacement is complete.
+        if (!replace && QFileInfo::exists(destination))
+            return false;
+        QString error;
+        if (!AtomicFileWriter::copyFile(source, destination, &error)) {
+            qWarning().noquote() << "Paste failed:" << error;
+            return false;
+        }
+        return true;
+    }
     if (!replace)
-        return cut ? QFile::rename(source, destination) : QFile::copy(source, destination);
+        return QFile::rename(source, destination);
     // The existing file stays until its replacement is complete beside it.
     const QString incoming = sideName(destination, "in");
     if (!(cut ? QFile::rename(source, incoming) : QFile::copy(source, incoming)))

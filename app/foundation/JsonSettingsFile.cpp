@@ -1,6 +1,8 @@
 // Whole-file JSON settings I/O with atomic replacement and damaged files kept.
 #include "foundation/JsonSettingsFile.h"
 
+#include "foundation/AtomicFileWriter.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QMutex>
-#include <QSaveFile>
 
 namespace {
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -98,22 +99,11 @@ bool JsonSettingsFile::readForUpdate(const QString &path, QJsonObject &root, boo
 bool JsonSettingsFile::write(const QString &path, const QJsonObject &root, bool ownerOnly)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "Settings file" << path << "cannot be written:" << file.errorString();
-        return false;
-    }
-    // Restricted before any byte is written, so the content is never
-    // readable by others, not even for a moment.
-    if (ownerOnly && !file.setPermissions(OwnerOnly)) {
-        qWarning().noquote() << "Settings file" << path << "cannot be made private; nothing written";
-        file.cancelWriting();
-        return false;
-    }
-    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning().noquote() << "Settings file" << path << "cannot be written:" << file.errorString();
-        file.cancelWriting();
+    // ownerOnly: the temporary file is created private, so the content is
+    // never readable by others, not even for a moment.
+    QString error;
+    if (!AtomicFileWriter::writeFile(path, QJsonDocument(root).toJson(QJsonDocument::Indented), &error, ownerOnly)) {
+        qWarning().noquote() << "Settings file cannot be written:" << error;
         return false;
     }
     return true;

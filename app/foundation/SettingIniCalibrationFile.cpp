@@ -3,11 +3,11 @@
 // record count, data type 1) is followed by the records; strings are an int32
 // UTF-8 byte count and the bytes. The import is bounded by the file's size so
 // a damaged or hostile file can neither over-read nor force a huge allocation.
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/SettingIni.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -107,17 +107,15 @@ bool SettingIni::exportCalibrations(const QString &path, const QList<CalibrateDa
     for (const CalibrateData &data : list)
         appendRecord(bytes, data);
 
-    // Written to a temporary file and renamed into place, so a failed export
-    // never leaves a half-written file over an earlier one. Unbuffered: a
-    // buffered flush can take a short write for a whole one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    // Whole or not at all: a failed export leaves an earlier file as it was.
+    AtomicFileWriter file(path);
+    if (!file.open()) {
         qWarning() << "Unable to open file for writing";
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    file.write(bytes);
+    if (!file.commit()) {
         qWarning() << "Unable to write the calibration file" << path << file.errorString();
-        file.cancelWriting();
         return false;
     }
     return true;

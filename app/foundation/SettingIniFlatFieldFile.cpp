@@ -3,11 +3,11 @@
 // 20, width, height, stride) followed by stride x height bytes of RGB24 rows,
 // exactly the pixel block of the buffer. Sizes read from a file are checked
 // against the file's length before any buffer is made for them.
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/SettingIni.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include "foundation/LittleEndianReader.h"
@@ -84,10 +84,9 @@ bool SettingIni::writeFFCAverageFrameToFile(const VideoFrame &frame, const QStri
         return false;
     }
 
-    // Written beside the target and renamed into place, so a failed write
-    // leaves an earlier file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Whole or not at all: a failed write leaves an earlier file as it was.
+    AtomicFileWriter file(path);
+    if (!file.open()) {
         qDebug() << "Could not open the file for writing:" << path;
         return false;
     }
@@ -101,9 +100,10 @@ bool SettingIni::writeFFCAverageFrameToFile(const VideoFrame &frame, const QStri
     const bool written = file.write(reinterpret_cast<const char *>(headerBytes), sizeof headerBytes)
             == qint64(sizeof headerBytes)
         && file.write(reinterpret_cast<const char *>(buffer->Data()), pixelBytes) == pixelBytes;
-    if (!written || !file.commit()) {
+    if (!written)
+        file.fail(QStringLiteral("short write"));
+    if (!file.commit()) {
         qWarning() << "writeFFCAverageFrameToFile: writing failed:" << path << file.errorString();
-        file.cancelWriting();
         return false;
     }
     return true;

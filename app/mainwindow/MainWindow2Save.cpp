@@ -3,6 +3,7 @@
 // row's "save as".
 #include "mainwindow/MainWindow2.h"
 
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Utilities.h"
 #include "mainwindow/CustomTableWidget.h"
@@ -18,7 +19,6 @@
 #include "foundation/InputLimits.h"
 #include <QImageWriter>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QtDebug>
 
@@ -200,16 +200,18 @@ void MainWindow2::saveThumbnailImageAs(const QString &path)
     // complete: a failed write leaves an existing file as it was.
     QImageReader reader(source);
     const QImage image = InputLimits::pictureFits(reader) ? reader.read() : QImage();
-    QSaveFile file(chosen);
-    bool ok = !image.isNull() && file.open(QIODevice::WriteOnly);
+    AtomicFileWriter file(chosen);
+    bool ok = !image.isNull() && file.open();
     if (ok) {
         QImageWriter writer(&file, QFileInfo(chosen).suffix().toLatin1());
         writer.setQuality(m_saveQuality);
         ok = writer.write(image) && file.commit();
     }
     if (!ok) {
-        file.cancelWriting();
-        QMessageBox box(QMessageBox::Warning, translated("id_warning"), translated("id_save_image_failed"), QMessageBox::Ok);
+        qWarning().noquote() << "Save as failed:" << chosen << file.errorString();
+        file.cancel();
+        QMessageBox box(QMessageBox::Warning, translated("id_warning"),
+                        translated("id_save_image_failed") + QLatin1Char('\n') + file.errorString(), QMessageBox::Ok);
         box.exec();
         return;
     }

@@ -1,6 +1,7 @@
 // Filling office templates: measurement table, unit, date, picture.
 #include "reports/OfficeReportFiller.h"
 
+#include "foundation/AtomicFileWriter.h"
 #include "reports/OfficeWordDocument.h"
 #include "reports/OfficeWorkbook.h"
 #include "reports/OoxmlWorkbook.h"
@@ -49,7 +50,11 @@ QString saveTemporaryImage(const QImage &image, QTemporaryFile &file)
     if (!file.open())
         return QString();
     file.close();
-    return image.save(file.fileName(), "PNG") ? QDir::toNativeSeparators(file.fileName()) : QString();
+    // Checked writes: a picture cut short would go into the document as is.
+    const bool written = AtomicFileWriter::writeFile(file.fileName(), [&image](AtomicFileWriter &out) {
+        return image.save(&out, "PNG");
+    });
+    return written ? QDir::toNativeSeparators(file.fileName()) : QString();
 }
 
 } // namespace

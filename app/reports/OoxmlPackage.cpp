@@ -1,7 +1,7 @@
 // The office file as a zip of parts (QuaZip) with DOM parts.
 #include "reports/OoxmlPackage.h"
 
-#include "reports/ReportFiles.h"
+#include "foundation/AtomicFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -122,37 +122,33 @@ bool OoxmlPackage::load(const QString &path, QString *error)
 
 bool OoxmlPackage::save(const QString &path, QString *error) const
 {
-    const QString temp = ReportFiles::temporaryPathBeside(path);
-    if (temp.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("cannot create a file beside ") + path;
-        return false;
-    }
-    bool ok = true;
-    {
-        QuaZip zip(temp);
-        ok = zip.open(QuaZip::mdCreate);
-        for (int i = 0; ok && i < m_order.size(); ++i) {
-            QuaZipFile entry(&zip);
-            QuaZipNewInfo info(m_order.at(i));
-            info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                QFileDevice::ReadOther);
-            ok = entry.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED);
-            const QByteArray bytes = m_parts.value(m_order.at(i));
-            ok = ok && entry.write(bytes) == bytes.size();
-            entry.close();
-            ok = ok && entry.getZipError() == ZIP_OK;
-        }
-        zip.close();
-        ok = ok && zip.getZipError() == ZIP_OK;
-    }
-    if (!ok) {
-        if (error)
-            *error = QStringLiteral("cannot write ") + path;
-        QFile::remove(temp);
-        return false;
-    }
-    return ReportFiles::replaceFile(temp, path, error);
+    // The archive goes into the checked device: a write the zip library
+    // loses is still a failed file, and its own close result and error
+    // state are checked as well.
+    return AtomicFileWriter::writeFile(
+        path,
+        [this](AtomicFileWriter &file) {
+            QuaZip zip(&file);
+            zip.setAutoClose(false);
+            bool ok = zip.open(QuaZip::mdCreate);
+            for (int i = 0; ok && i < m_order.size(); ++i) {
+                QuaZipFile entry(&zip);
+                QuaZipNewInfo info(m_order.at(i));
+                info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther);
+                ok = entry.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED);
+                const QByteArray bytes = m_parts.value(m_order.at(i));
+                ok = ok && entry.write(bytes) == bytes.size();
+                entry.close();
+                ok = ok && entry.getZipError() == ZIP_OK;
+            }
+            zip.close();
+            ok = ok && zip.getZipError() == ZIP_OK;
+            if (!ok)
+                file.fail(QStringLiteral("cannot write the zip archive"));
+            return ok;
+        },
+        error);
 }
 
 void OoxmlPackage::setData(const QString &part, const QByteArray &bytes)

@@ -67,8 +67,10 @@ public:
     static QStringList measurementHeaderTexts();
     static QString measurementHeaderText(int field, const QString &unit);
 
-    // Report file.
+    // Report file. A failed save keeps the modified flag; fileError() then
+    // says why (as does a failed exportPdf()).
     bool saveReport(const QString &path);
+    QString fileError() const { return m_fileError; }
     bool loadReport(const QString &path);
 
     // Built-in templates.
@@ -94,7 +96,7 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void showPdfPreview();
-    void exportPdf(const QString &fileName);
+    bool exportPdf(const QString &fileName);
     void printReport();
 
 protected:
@@ -142,6 +144,7 @@ private:
     static bool isObject(const QTextFragment &fragment, int offset);
 
     int m_slotCount = 0;
+    QString m_fileError;
     bool m_modified = false;
     bool m_editMode = false;
     QMap<int, int> m_filledSlots;

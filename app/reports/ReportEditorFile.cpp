@@ -3,12 +3,12 @@
 // as empty placeholders at their box size, so a saved report is a template.
 #include "reports/ReportEditor.h"
 
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/TranslationManager.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QMap>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -106,13 +106,9 @@ bool ReportEditor::saveReport(const QString &path)
     xml.writeEndElement();
     xml.writeEndDocument();
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qWarning() << "Cannot open report file for writing:" << path << file.errorString();
-        return false;
-    }
-    if (file.write(content) != content.size() || !file.commit()) {
-        qWarning() << "Cannot write report file:" << path << file.errorString();
+    m_fileError.clear();
+    if (!AtomicFileWriter::writeFile(path, content, &m_fileError)) {
+        qWarning().noquote() << "Cannot write report file:" << m_fileError;
         return false;
     }
     clearModified();

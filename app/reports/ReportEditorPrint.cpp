@@ -3,10 +3,13 @@
 // unscaled pictures) through the page painting of ReportPrinting.h.
 #include "reports/ReportEditor.h"
 
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/TranslationManager.h"
 #include "reports/ReportPrinting.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -14,6 +17,21 @@
 #include <QUrl>
 
 #include <memory>
+
+namespace {
+
+// A PDF file cut short lacks the end mark after its trailer, which Qt's
+// writer ends with a line feed (a file cut by one byte lacks that).
+bool pdfIsComplete(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 6)
+        return false;
+    file.seek(file.size() - 6);
+    return file.readAll() == "%%EOF\n";
+}
+
+} // namespace
 
 void ReportEditor::renderToPrinter(QPrinter *printer)
 {
@@ -31,13 +49,31 @@ void ReportEditor::renderToPrinter(QPrinter *printer)
     paginateAndPaint(copy.get(), printer, layout);
 }
 
-void ReportEditor::exportPdf(const QString &fileName)
+bool ReportEditor::exportPdf(const QString &fileName)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
-    configurePrinter(&printer);
-    renderToPrinter(&printer);
+    // QPrinter writes only by file name and does not report a failed write:
+    // the file is whole when it ends with the trailer's end mark.
+    m_fileError.clear();
+    const bool ok = AtomicFileWriter::writeFileByName(
+        fileName,
+        [this](const QString &temporaryPath, QString *error) {
+            {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(temporaryPath);
+                configurePrinter(&printer);
+                renderToPrinter(&printer);
+            }
+            if (!pdfIsComplete(temporaryPath)) {
+                *error = QStringLiteral("incomplete PDF file");
+                return false;
+            }
+            return true;
+        },
+        &m_fileError);
+    if (!ok)
+        qWarning().noquote() << "PDF export failed:" << m_fileError;
+    return ok;
 }
 
 void ReportEditor::printReport()

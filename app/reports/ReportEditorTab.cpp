@@ -95,6 +95,8 @@ bool ReportEditorTab::saveReport(const QString &path)
     return m_editor && m_editor->saveReport(path);
 }
 
+QString ReportEditorTab::saveError() const { return m_editor ? m_editor->fileError() : QString(); }
+
 void ReportEditorTab::fitPageToWidth()
 {
     if (!m_view || !m_proxy)

@@ -34,6 +34,8 @@ public:
     void setModified(bool modified);
     // Writes the report to path (atomically); true on success.
     bool saveReport(const QString &path);
+    // Why the last save failed (the system's reason).
+    QString saveError() const;
     // Reads the tab's file again, or the specialty template when it is gone.
     void reloadTemplate();
     // Gives the keyboard focus, through view and proxy, to the editor.

@@ -1,6 +1,8 @@
 // Writing user files for the report page: temporary file, then rename.
 #include "reports/ReportFiles.h"
 
+#include "foundation/AtomicFileWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,20 +68,8 @@ QString copyToTemporary(const QString &source, const QString &target, QString *e
             *error = QStringLiteral("cannot create a file in ") + QFileInfo(target).absolutePath();
         return QString();
     }
-    QFile in(source);
-    QFile out(temp);
-    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    while (ok && !in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
-    }
-    ok = ok && out.flush();
-    if (!ok && error)
-        *error = in.error() != QFile::NoError ? source + QStringLiteral(": ") + in.errorString()
-                                              : QStringLiteral("cannot write ") + temp + QStringLiteral(": ") +
-                                                    QString::fromLocal8Bit(std::strerror(errno));
-    out.close();
-    if (!ok || out.error() != QFile::NoError) {
+    const bool ok = AtomicFileWriter::copyFile(source, temp, error);
+    if (!ok) {
         QFile::remove(temp);
         return QString();
     }

@@ -1,6 +1,7 @@
 // The report page: construction, template library, bottom modes, edit mode.
 #include "reports/ReportWidget.h"
 
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/BaseProperty.h"
 #include "foundation/SettingGroups.h"
 #include "foundation/SettingIni.h"
@@ -262,9 +263,13 @@ void ReportWidget::restoreBuiltinTemplates(const QString &folder)
 {
     m_ui->templateList_comboBox->clear();
     for (const QString &name : builtinTemplateFiles()) {
+        // Never replaces a template of the user's; a copy is written whole
+        // (with the user's mode: resource files are read-only).
         const QString target = folder + QLatin1Char('/') + name;
-        if (QFile::copy(QStringLiteral(":/templates/") + name, target))
-            ReportFiles::applyUserMode(target); // resource copies come read-only
+        QString error;
+        if (!QFileInfo::exists(target)
+            && !AtomicFileWriter::copyFile(QStringLiteral(":/templates/") + name, target, &error))
+            qWarning().noquote() << "Built-in template not restored:" << error;
     }
 }
 

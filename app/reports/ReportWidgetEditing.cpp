@@ -69,7 +69,8 @@ void ReportWidget::on_editSave_btn_clicked()
     if (!tab || tab->templatePath().isEmpty())
         return;
     if (!tab->saveReport(tab->templatePath()))
-        warn(QStringLiteral("id_save_failed"), QStringLiteral("id_cannot_save_template_file"), tab->templatePath());
+        warn(QStringLiteral("id_save_failed"), QStringLiteral("id_cannot_save_template_file"),
+             tab->templatePath() + QLatin1Char('\n') + tab->saveError());
 }
 
 void ReportWidget::on_editSaveAs_btn_clicked()
@@ -90,7 +91,8 @@ void ReportWidget::on_editSaveAs_btn_clicked()
     if (QFileInfo::exists(chosen) && !sameFile && !ask(QStringLiteral("id_file_exists_overwrite")))
         return;
     if (!tab->saveReport(chosen)) {
-        warn(QStringLiteral("id_save_as"), QStringLiteral("id_saveas_failed_colon"), chosen);
+        warn(QStringLiteral("id_save_as"), QStringLiteral("id_saveas_failed_colon"),
+             chosen + QLatin1Char('\n') + tab->saveError());
         return;
     }
     QComboBox *list = m_ui->templateList_comboBox;
@@ -140,7 +142,7 @@ void ReportWidget::on_editCancel_btn_clicked()
     if (answer == QMessageBox::Save) {
         if (!tab->saveReport(tab->templatePath())) {
             warn(QStringLiteral("id_save_failed"), QStringLiteral("id_cannot_save_template_file"),
-                 tab->templatePath());
+                 tab->templatePath() + QLatin1Char('\n') + tab->saveError());
             return;
         }
     } else {
@@ -166,7 +168,9 @@ void ReportWidget::on_exportReportPdfDoc_tBtn_clicked()
     if (!chosen.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         chosen += QLatin1String(".pdf");
     m_exportDir = QFileInfo(chosen).absolutePath();
-    tab->editor()->exportPdf(chosen);
+    if (!tab->editor()->exportPdf(chosen))
+        warn(QStringLiteral("id_warning"), QStringLiteral("id_export_fail"),
+             QLatin1Char('\n') + tab->editor()->fileError());
 }
 
 void ReportWidget::on_Print_tBtn_clicked()

@@ -1,6 +1,7 @@
 // One workbook of several tabs, written as a new office file.
 #include "reports/SpreadsheetBatchWriter.h"
 
+#include "foundation/AtomicFileWriter.h"
 #include "reports/OoxmlWorkbook.h"
 #include "reports/ReportFiles.h"
 
@@ -74,7 +75,9 @@ QString SpreadsheetBatchWriter::write(const QString &target, const QString &temp
             if (!file.open())
                 return QStringLiteral("cannot write a temporary picture");
             file.close();
-            if (!block.image.save(file.fileName(), "PNG"))
+            if (!AtomicFileWriter::writeFile(file.fileName(), [&block](AtomicFileWriter &out) {
+                    return block.image.save(&out, "PNG");
+                }))
                 return QStringLiteral("cannot write a temporary picture");
             const int row0 = m_sheetRowOffset + imageCell.first - 1;
             const int column0 = imageCell.second - 1;

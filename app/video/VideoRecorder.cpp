@@ -123,6 +123,7 @@ void VideoRecorder::start()
         qWarning("Video recorder is already started");
         return;
     }
+    m_writeFailed = false;
     if (!m_outputContext || !m_encoder) {
         // Nothing was prepared: say why instead of letting the caller believe
         // it is recording.
@@ -216,8 +217,17 @@ bool VideoRecorder::writePacket(AVPacket *packet, std::int64_t bytes, int width,
         Q_EMIT lackOfFreeSpace();
         return false;
     }
-    if (av_interleaved_write_frame(m_outputContext, packet) < 0) {
-        qWarning("Write frame to file failed!");
+    if (m_writeFailed)
+        return false;
+    if (const int result = av_interleaved_write_frame(m_outputContext, packet); result < 0) {
+        char reason[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(result, reason, sizeof reason);
+        qWarning().noquote() << "Write frame to file failed:" << reason;
+        // A disk that fills up (or a file-size limit) may refuse a write the
+        // free-space probe did not foresee: the recording stops with the
+        // same message, once.
+        m_writeFailed = true;
+        Q_EMIT lackOfFreeSpace();
         return false;
     }
     return true;

@@ -91,6 +91,7 @@ private:
     std::unique_ptr<VideoEncoder> m_encoder;
     // The file is open and its header written (also while paused).
     bool m_fileOpen = false;
+    bool m_writeFailed = false; // a packet write failed: no more writes
     StartFailure m_prepareFailure = EncoderFailure;
     FreeSpaceProbe m_freeSpaceProbe;
 };

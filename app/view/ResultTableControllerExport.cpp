@@ -1,7 +1,7 @@
 // ResultTableController: the table's column set and the measurement table
-// as CSV. Text files are written in GB18030, which keeps every GBK byte
-// sequence and can encode every character, and atomically (a failed write
-// leaves the old file).
+// as CSV (UTF-8 with a byte-order mark, CsvText.h). The layer documents are
+// written in GB18030, which keeps every GBK byte sequence and can encode
+// every character. Every file is written whole or not at all.
 #include "view/ResultTableController.h"
 
 #include <QDebug>
@@ -9,9 +9,10 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextCodec>
 
+#include "foundation/AtomicFileWriter.h"
+#include "foundation/CsvText.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
@@ -50,46 +51,24 @@ void exportFailedBox(QWidget *parent, const QString &detail)
     box.exec();
 }
 
-// Writes the bytes through a temporary file that replaces the target only
-// when everything was written.
-bool writeAtomically(const QString &path, const QByteArray &bytes, QString &error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-// Writes an export's text in the file encoding; a failure is shown.
-bool writeExport(QWidget *parent, const QString &path, const QString &text)
+// Writes the bytes whole or not at all; a failure is shown with its reason.
+bool writeExportBytes(QWidget *parent, const QString &path, const QByteArray &bytes)
 {
     QString error;
-    if (!writeAtomically(path, fileCodec()->fromUnicode(text), error)) {
-        exportFailedBox(parent, path + QStringLiteral(": ") + error);
+    if (!AtomicFileWriter::writeFile(path, bytes, &error)) {
+        exportFailedBox(parent, error);
         return false;
     }
     return true;
 }
 
-QString csvField(const QString &field)
+// Writes an export's text in the file encoding.
+bool writeExport(QWidget *parent, const QString &path, const QString &text)
 {
-    // Every field is quoted, so commas, quotes and line breaks in names and
-    // values survive.
-    QString quoted = field;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return writeExportBytes(parent, path, fileCodec()->fromUnicode(text));
 }
+
+using CsvText::field;
 
 bool rowChecked(ExpandableTableWidget *table, int row)
 {
@@ -139,7 +118,7 @@ QString ResultTableController::csvHeaderLine() const
             else
                 suffix = QStringLiteral("(%1)").arg(unit);
         }
-        fields.append(csvField(titles.at(column) + suffix) + QLatin1Char(','));
+        fields.append(field(titles.at(column) + suffix) + QLatin1Char(','));
     }
     return fields.join(QString());
 }
@@ -162,47 +141,40 @@ bool ResultTableController::exportMeasurementCsv(const QString &path)
     for (int row = 1; row < table->rowCount(); ++row) {
         if (table->isLayerRow(row)) {
             if (layerHasCheckedItems(table, row))
-                text += csvField(table->item(row, 0)->text()) + QLatin1Char('\n');
+                text += field(table->item(row, 0)->text()) + QLatin1Char('\n');
             continue;
         }
-        QList<QStringList> lines;
-        lines.append(QStringList());
+        QStringList line;
         for (int c = 0; c < columns; ++c)
-            lines[0].append(QString());
+            line.append(QString());
         if (table->hasRowBox(row)) {
             if (!rowChecked(table, row))
                 continue;
-            lines[0][0] = table->rowBoxText(row);
+            line[0] = table->rowBoxText(row);
         } else if (const QTableWidgetItem *item = table->item(row, 0)) {
-            lines[0][0] = item->text();
+            line[0] = item->text();
         }
         if (columns > 1) {
             if (const QTableWidgetItem *item = table->item(row, 1))
-                lines[0][1] = item->text();
+                line[1] = item->text();
         }
         for (int column = 2; column < columns; ++column) {
             const QTableWidgetItem *item = table->item(row, column);
             if (!item)
                 continue;
-            const QStringList parts = item->text().split(QLatin1Char(','));
-            for (int k = 0; k < parts.size(); ++k) {
-                while (lines.size() <= k) {
-                    QStringList empty;
-                    for (int c = 0; c < columns; ++c)
-                        empty.append(QString());
-                    lines.append(empty);
-                }
-                lines[k][column] = numericText(parts.at(k));
-            }
+            // A cell of several values (a centre's x, y) stays one quoted
+            // field: one line per shape.
+            QStringList parts = item->text().split(QLatin1Char(','));
+            for (QString &part : parts)
+                part = numericText(part);
+            line[column] = parts.join(QStringLiteral(", "));
         }
-        for (const QStringList &line : qAsConst(lines)) {
-            QStringList fields;
-            for (const QString &field : line)
-                fields.append(csvField(field));
-            text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
-        }
+        QStringList fields;
+        for (const QString &value : qAsConst(line))
+            fields.append(field(value));
+        text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
     }
-    return writeExport(m_view, path, text);
+    return writeExportBytes(m_view, path, CsvText::fileBytes(text));
 }
 
 void ResultTableController::initResultTable()

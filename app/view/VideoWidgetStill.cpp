@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/InputLimits.h"
 #include "view/ResultTableController.h"
 #include <QImageWriter>
@@ -18,7 +19,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -102,9 +102,9 @@ bool VideoWidget::saveImage(const QString &path, const QPixmap &picture)
     }
 
     QImage image = copy.toImage();
-    // Written through a temporary file that replaces the target only when
-    // the whole image was written.
-    QSaveFile file(path);
+    // Written whole or not at all (AtomicFileWriter): an image handler that
+    // misses a short write cannot leave a cut picture over the old one.
+    AtomicFileWriter file(path);
     QImageWriter writer;
     writer.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
     const int dpi = snapSetting(SnapProperty::DPI, 0).toInt();
@@ -145,13 +145,13 @@ bool VideoWidget::saveImage(const QString &path, const QPixmap &picture)
     writer.setQuality(m_saveQuality);
 
     bool written = false;
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open()) {
         m_lastSaveError = file.errorString();
     } else {
         writer.setDevice(&file);
         if (!writer.write(image)) {
-            m_lastSaveError = writer.errorString();
-            file.cancelWriting();
+            m_lastSaveError = file.errorString().isEmpty() ? writer.errorString() : file.errorString();
+            file.cancel();
         } else if (!file.commit()) {
             m_lastSaveError = file.errorString();
         } else {

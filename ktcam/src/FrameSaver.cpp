@@ -1,6 +1,7 @@
 // Frame saving: pixel packing with libyuv and encoding with stb_image_write,
 // whose implementation lives in this one file.
 #include "FrameSaver.h"
+#include "AtomicFile.h"
 #include "FilePaths.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <libyuv/convert_argb.h>
 #include <libyuv/convert_from_argb.h>
@@ -99,26 +101,44 @@ bool pack(const SdkFrame &f, PackedImage *image)
     }
 }
 
-void writeToFile(void *context, void *data, int size)
+void appendBytes(void *context, void *data, int size)
 {
-    std::fwrite(data, 1, static_cast<size_t>(size), static_cast<FILE *>(context));
+    auto *bytes = static_cast<std::vector<unsigned char> *>(context);
+    const auto *begin = static_cast<const unsigned char *>(data);
+    bytes->insert(bytes->end(), begin, begin + size);
 }
 
-// Streams the image into the file and reports whether all of it landed.
-bool writeStreamed(const std::string &file, const PackedImage &image, int type)
+// Encodes the image in memory, then writes the file whole or not at all.
+bool writeEncoded(const std::string &file, const PackedImage &image, int type)
 {
-    FILE *out = std::fopen(file.c_str(), "wb");
-    if (!out) {
-        KT_ERROR("Save file failed, can't open {}", file);
+    std::vector<unsigned char> bytes;
+    int ok = 0;
+    if (type == FrameSaver::Png) {
+        int size = 0;
+        unsigned char *png = stbi_write_png_to_mem(image.pixels.get(), image.width * image.channels, image.width,
+                                                   image.height, image.channels, &size);
+        if (png) {
+            bytes.assign(png, png + size);
+            STBIW_FREE(png);
+            ok = 1;
+        }
+    } else if (type == FrameSaver::Jpeg) {
+        ok = stbi_write_jpg_to_func(appendBytes, &bytes, image.width, image.height, image.channels,
+                                    image.pixels.get(), 100);
+    } else {
+        ok = stbi_write_bmp_to_func(appendBytes, &bytes, image.width, image.height, image.channels,
+                                    image.pixels.get());
+    }
+    if (!ok) {
+        KT_ERROR("Save file failed, encoding {} failed", file);
         return false;
     }
-    const int ok = type == FrameSaver::Jpeg
-                       ? stbi_write_jpg_to_func(writeToFile, out, image.width, image.height, image.channels,
-                                                image.pixels.get(), 100)
-                       : stbi_write_bmp_to_func(writeToFile, out, image.width, image.height, image.channels,
-                                                image.pixels.get());
-    const bool written = ok != 0 && !std::ferror(out);
-    return std::fclose(out) == 0 && written;
+    std::string error;
+    if (!writeFileAtomically(file, bytes.data(), bytes.size(), &error)) {
+        KT_ERROR("Save file failed, can't write {}: {}", file, error);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -148,26 +168,9 @@ int FrameSaver::save(const SaveImageRequest &request)
 
     bool ok = false;
     switch (request.imageType) {
-    case Png: {
-        int size = 0;
-        unsigned char *png = stbi_write_png_to_mem(image.pixels.get(), image.width * image.channels, image.width,
-                                                   image.height, image.channels, &size);
-        if (!png) {
-            KT_ERROR("Save file failed, PNG encoding failed");
-            break;
-        }
-        const std::string file = path + ".png";
-        if (FILE *out = std::fopen(file.c_str(), "wb")) {
-            const bool written = std::fwrite(png, 1, static_cast<size_t>(size), out) == static_cast<size_t>(size);
-            ok = std::fclose(out) == 0 && written;
-        } else {
-            KT_ERROR("Save file failed, can't open {}", file);
-        }
-        STBIW_FREE(png);
-        break;
-    }
-    case Jpeg: ok = writeStreamed(path + ".jpg", image, Jpeg); break;
-    case Bmp: ok = writeStreamed(path + ".bmp", image, Bmp); break;
+    case Png: ok = writeEncoded(path + ".png", image, Png); break;
+    case Jpeg: ok = writeEncoded(path + ".jpg", image, Jpeg); break;
+    case Bmp: ok = writeEncoded(path + ".bmp", image, Bmp); break;
     default: KT_ERROR("Unsupport img format {}", request.imageType); break;
     }
     return ok ? KTCAM_OK : KTCAM_FAILED;

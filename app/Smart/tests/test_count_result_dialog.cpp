@@ -1,6 +1,6 @@
 // CountResultDialog offscreen: headers and mode columns, paging as the view
-// scrolls, the summary rows, and the CSV export (GB18030, RFC 4180 quoting,
-// atomic write) read back by Python's csv module.
+// scrolls, the summary rows, and the CSV export (UTF-8 with a byte-order
+// mark, RFC 4180 quoting, atomic write) read back by Python's csv module.
 #include "Smart/CountResultDialog.h"
 
 #include "foundation/BaseProperty.h"
@@ -186,8 +186,8 @@ private slots:
         const char *script = R"(
 import csv, sys
 raw = open(sys.argv[1], 'rb').read()
-assert not raw.startswith(b'\xef\xbb\xbf')
-rows = list(csv.reader(open(sys.argv[1], encoding='gbk', newline='')))
+assert raw.startswith(b'\xef\xbb\xbf')
+rows = list(csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline='')))
 print(repr(rows))
 )";
         QProcess python;

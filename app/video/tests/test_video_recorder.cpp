@@ -2,9 +2,11 @@
 // profile, B-frames, key-frame interval, container by extension, odd sizes,
 // frame count, time stamps, rate settings), the drop-oldest queue with the
 // encoder held up, the encoder choice, free space, the folder, start twice,
-// stop without start, pause, and every start failure reported.
+// stop without start, pause, every start failure reported, and a disk that
+// fills up while recording.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -12,6 +14,8 @@
 #include <QtTest>
 
 #include <condition_variable>
+#include <csignal>
+#include <sys/resource.h>
 #include <mutex>
 
 extern "C" {
@@ -141,6 +145,7 @@ private Q_SLOTS:
     void qsvBlacklistFallsBack();
     void freeSpace();
     void lackOfSpaceWhileRecording();
+    void diskFullWhileRecording();
     void createsFolder();
     void startTwiceAndStopWithoutStart();
     void pauseRefusesFrames();
@@ -425,6 +430,42 @@ void VideoRecorderTest::lackOfSpaceWhileRecording()
     QVERIFY(packets.size() >= 1 && packets.size() < 30);
     QCOMPARE(probeFile(file).value("streams").toArray().at(0).toObject().value("codec_name").toString(),
              QString("h264"));
+}
+
+// The disk fills up although the free-space probe saw room (a quota, a
+// file-size limit): the write failure stops the recording with the same
+// signal, once (large frames: small ones stay in the muxer's buffer).
+void VideoRecorderTest::diskFullWhileRecording()
+{
+    const QString file = path("disk-full.avi");
+    VideoRecorder recorder;
+    recorder.setFreeSpaceProbe([](const QString &) { return kPlenty; });
+    QSignalSpy lack(&recorder, &VideoRecorder::lackOfFreeSpace);
+    recorder.setFilePath(file);
+    recorder.initEncoder(codecInfo(1280, 720, 30));
+    recorder.start();
+    QVERIFY(recordFrames(recorder, 1280, 720, evenTimes(10, 33.3)));
+    QCOMPARE(lack.count(), 0);
+
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(QFileInfo(file).size() + 1);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    });
+    QList<int> later;
+    for (int i = 10; i < 300; ++i)
+        later << int(i * 33.3);
+    recordFrames(recorder, 1280, 720, later);
+    recorder.stop();
+    restore.dismiss();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    QCOMPARE(lack.count(), 1);
 }
 
 void VideoRecorderTest::createsFolder()

@@ -103,7 +103,11 @@ QString readText(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    return QTextCodec::codecForName("GB18030")->toUnicode(file.readAll());
+    // CSV files are UTF-8 behind a byte-order mark, layer documents GB18030.
+    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    return QTextCodec::codecForName("GB18030")->toUnicode(bytes);
 }
 
 // Graphics ids of the shape objects of one type anywhere in a layer document.
@@ -253,11 +257,13 @@ void MeasurePageFlowTest::shapeDrawnThroughThePage()
     child(page, "exportCSV_btn")->click();
     const QString csv = readText(relay.csvPath);
     const QStringList lines = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    // Header, layer, rectangle; its centre cell holds two values on two lines.
-    QVERIFY2(lines.size() == 4, qPrintable(csv));
+    // Header, layer, rectangle: one line per shape, its centre's two values
+    // in one quoted field.
+    QVERIFY2(lines.size() == 3, qPrintable(csv));
     QVERIFY2(lines.at(0).contains(QStringLiteral("(mm)")), qPrintable(lines.at(0)));
     QVERIFY(lines.at(1).contains(table->layerName(1)));
-    QVERIFY(lines.at(2).contains(QLatin1Char('"') + name + QLatin1Char('"')));
+    QVERIFY(lines.at(2).contains(name));
+    QVERIFY2(lines.at(2).contains(QRegularExpression(QStringLiteral("\"[0-9.]+, [0-9.]+\""))), qPrintable(lines.at(2)));
 
     child(page, "exportTemplate_btn")->click();
     const QJsonDocument layers = QJsonDocument::fromJson(readText(relay.templatePath).toUtf8());
@@ -378,7 +384,7 @@ void MeasurePageFlowTest::valuesAndStatisticsThroughTheMainWindow()
     child(page, "exportCSV_btn")->click();
     const QString csv = readText(exportPath);
     QVERIFY2(csv.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("(mm)")), qPrintable(csv));
-    for (const char *value : {"\"1.00\",\"0.50\"", "\"0.50\",\"0.25\""})
+    for (const char *value : {"1.00,0.50", "0.50,0.25"})
         QVERIFY2(csv.contains(QLatin1String(value)), qPrintable(csv));
     exportPath = dir.filePath(QStringLiteral("shapes.tmp"));
     child(page, "exportTemplate_btn")->click();

@@ -423,11 +423,14 @@ void StillFilesTest::csvReadByPython()
     QVERIFY(widget.exportMeasurementCsv(path));
     const QString rows = runPython(QStringLiteral(
         "import csv, json, sys\n"
-        "with open(sys.argv[1], encoding='gb18030', newline='') as f:\n"
+        "raw = open(sys.argv[1], 'rb').read()\n"
+        "assert raw.startswith(b'\\xef\\xbb\\xbf'), 'no byte-order mark'\n"
+        "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
         "    print(json.dumps(list(csv.reader(f)), ensure_ascii=True))"),
         {path});
     const QJsonArray lines = QJsonDocument::fromJson(rows.toUtf8()).array();
-    QVERIFY2(lines.size() == 4, qPrintable(rows));
+    // Header, layer, the one checked item: one line per shape.
+    QVERIFY2(lines.size() == 3, qPrintable(rows));
     const QJsonArray header = lines.at(0).toArray();
     const QString unit = widget.unitText();
     QCOMPARE(header.at(2).toString(), QStringLiteral("Length(%1)").arg(unit));
@@ -442,11 +445,33 @@ void StillFilesTest::csvReadByPython()
     QCOMPARE(first.at(1).toString(), QStringLiteral("Line, \"a\""));
     QCOMPARE(first.at(2).toString(), QStringLiteral("12.34"));
     QCOMPARE(first.at(6).toString(), QStringLiteral("-1.5"));
-    QCOMPARE(first.at(12).toString(), QStringLiteral("1.0"));
-    const QJsonArray second = lines.at(3).toArray();
-    QCOMPARE(second.at(12).toString(), QStringLiteral("-2.0"));
-    QCOMPARE(second.at(0).toString(), QString());
-    QCOMPARE(second.at(2).toString(), QString());
+    QCOMPARE(first.at(12).toString(), QStringLiteral("1.0, -2.0"));
+
+    // LibreOffice, told only "Unicode" (it then tells UTF-8 from UTF-16 by
+    // the byte-order mark, as its import dialog does), reads the degree sign
+    // and the Chinese name intact and the position in one cell.
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice (libreoffice-calc-nogui) missing; scripts/setup.sh installs it");
+    const QString converted = m_dir.filePath(QStringLiteral("lo"));
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://") + m_dir.filePath(QStringLiteral("lo-profile")),
+                  QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:44,34,UNICODE,1"),
+                  QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
+                  QStringLiteral("--outdir"), converted, path});
+    QVERIFY2(office.waitForFinished(180000), "LibreOffice did not finish converting within 3 minutes");
+    QVERIFY2(QFile::exists(converted + QStringLiteral("/results.xlsx")), office.readAllStandardError().constData());
+    const QString cells = runPython(QStringLiteral(
+        "import json, openpyxl, sys\n"
+        "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+        "print(json.dumps([[('' if c is None else str(c)) for c in row] for row in sheet.iter_rows(values_only=True)],"
+        " ensure_ascii=True))"),
+        {converted + QStringLiteral("/results.xlsx")});
+    const QJsonArray sheet = QJsonDocument::fromJson(cells.toUtf8()).array();
+    QVERIFY2(sheet.size() == 3, qPrintable(cells));
+    QCOMPARE(sheet.at(0).toArray().at(6).toString(), QStringLiteral("Angle(\u00b0)"));
+    QCOMPARE(sheet.at(1).toArray().at(0).toString(), QStringLiteral("Layer, \"one\" \u5c42\U0001F600"));
+    QCOMPARE(sheet.at(2).toArray().at(12).toString(), QStringLiteral("1.0, -2.0"));
 }
 
 void StillFilesTest::layerFileRoundTripAndBadImport()
