@@ -13,6 +13,7 @@
 #include "UserMangerWidgetPaging.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -258,6 +258,52 @@ print(repr(rows))
         QCOMPARE(boxTitle, QString("id_export_fail"));
         QVERIFY(!QFileInfo::exists(folder));
     }
+
+    // "No" at the file dialog's overwrite question leaves the old file as it
+    // was; the file dialog stays open after the refusal and is then
+    // cancelled. The accept is queued: the question's own event loop must
+    // let this poll run again to answer it.
+    void exportRefusedAtOverwriteQuestion()
+    {
+        const QString folder = m_dir.filePath("refused");
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + "/count.csv";
+        const QByteArray old("old results\n");
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), qint64(old.size()));
+        file.close();
+
+        CountResultDialog d;
+        d.fillResults(0, records(3));
+        enum { ChooseName, Refuse, Cancel, Done } step = ChooseName;
+        answerModals({QStringLiteral("id_save")}, [&step, target](QWidget *w) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            auto *question = qobject_cast<QMessageBox *>(w);
+            if (step == ChooseName && dialog) {
+                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(target);
+                else
+                    dialog->selectFile(target);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                step = Refuse;
+            } else if (step == Refuse && question) {
+                question->done(QMessageBox::No);
+                step = Cancel;
+            } else if (step == Cancel && dialog) {
+                dialog->reject();
+                step = Done;
+                return true;
+            }
+            return false;
+        });
+        QTest::mouseClick(d.findChild<QPushButton *>("export_btn"), Qt::LeftButton);
+        QCOMPARE(int(step), int(Done));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 QStringList{"count.csv"});
+    }
 };
 
 QTEST_MAIN(TestCountResultDialog)
