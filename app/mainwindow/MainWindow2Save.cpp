@@ -201,17 +201,27 @@ void MainWindow2::saveThumbnailImageAs(const QString &path)
     QImageReader reader(source);
     const QImage image = InputLimits::pictureFits(reader) ? reader.read() : QImage();
     AtomicFileWriter file(chosen);
-    bool ok = !image.isNull() && file.open();
+    // The reason shown is the system's (a full disk, no rights); a source
+    // that cannot be read has none beyond the message itself.
+    QString reason;
+    bool ok = !image.isNull();
     if (ok) {
-        QImageWriter writer(&file, QFileInfo(chosen).suffix().toLatin1());
-        writer.setQuality(m_saveQuality);
-        ok = writer.write(image) && file.commit();
+        ok = file.open();
+        if (ok) {
+            QImageWriter writer(&file, QFileInfo(chosen).suffix().toLatin1());
+            writer.setQuality(m_saveQuality);
+            ok = writer.write(image) && file.commit();
+        }
+        if (!ok)
+            reason = file.errorString();
     }
     if (!ok) {
-        qWarning().noquote() << "Save as failed:" << chosen << file.errorString();
+        qWarning().noquote() << "Save as failed:" << chosen << (reason.isEmpty() ? QStringLiteral("unreadable source") : reason);
         file.cancel();
         QMessageBox box(QMessageBox::Warning, translated("id_warning"),
-                        translated("id_save_image_failed") + QLatin1Char('\n') + file.errorString(), QMessageBox::Ok);
+                        reason.isEmpty() ? translated("id_save_image_failed")
+                                         : translated("id_save_image_failed") + QLatin1Char('\n') + reason,
+                        QMessageBox::Ok);
         box.exec();
         return;
     }

@@ -367,8 +367,9 @@ void TestPluginHost::loginAsEachRole()
     QCOMPARE(permissions.size(), 43);
     QCOMPARE(permissions.value("3").toBool(), role <= 2); // EnableOptionFocus
     QCOMPARE(permissions.value("2").toBool(), true);       // EnableOptionNosepiece, role 4
-    for (const char *unseeded : {"0", "1", "24"})
+    for (const char *unseeded : {"0", "1"})
         QCOMPARE(permissions.value(unseeded).toBool(), false);
+    QCOMPARE(permissions.value("24").toBool(), true);      // EnableOptionAcquisitionModule, role 4
     QCOMPARE(permissions.value("42").toBool(), true);
 
     // The host's questions while logged in.

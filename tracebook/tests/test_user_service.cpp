@@ -481,7 +481,7 @@ void TestUserService::uiPermissionUpdatesNeedAdministrator()
     QVERIFY(logIn("sys"));
     QVERIFY(service.updateUiPermissionRole("EnableOptionFocus", 2));
     QVERIFY(!service.updateUiPermissionRole("Nope", 2));
-    QCOMPARE(service.getUiPermissionsByRole(3).size(), 39);
+    QCOMPARE(service.getUiPermissionsByRole(3).size(), 40);
 }
 
 void TestUserService::settingsWriterDefaultsToLoggedInUser()

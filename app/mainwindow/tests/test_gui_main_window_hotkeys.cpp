@@ -116,6 +116,9 @@ void MainWindowHotKeysTest::defaultKeysAndRebinding()
     QCOMPARE(window->scanCode(), QString());
     QCOMPARE(snaps.count(), 1);
 
+    // The first picture is taken on the camera's thread: a key pressed
+    // while it is under way is refused, whatever the key.
+    QTRY_VERIFY2_WITH_TIMEOUT(window->form()->photo_btn->isEnabled(), "the first picture was never finished", 30000);
     SettingIni::instance()->setShortcutProperty(ShortcutProperty::Snap, QStringLiteral("F10"));
     window->onHotkeySettingsChanged();
     pressKey(window.get(), Qt::Key_F1);
