@@ -21,7 +21,6 @@
 #include <memory>
 
 #include "SimCameraSet.h"
-#include "testsupport/PictureMeter.h"
 #include "SimNetCamera.h"
 #include "camera/NetCamera.h"
 #include "camera/NewNetCamera.h"
@@ -32,6 +31,8 @@
 #include "frame/I420BufferInterface.h"
 #include "frame/VideoFrame.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/NetSdkTestTimeout.h"
+#include "testsupport/PictureMeter.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 
@@ -95,6 +96,7 @@ void PanelNetworkCamerasTest::initTestCase()
     qputenv("ORVANT_NETSDK_DISCOVERY_PORT", QByteArray::number(port));
     qputenv("ORVANT_NETSDK_DISCOVERY_HOSTS", "12");
     qputenv("ORVANT_NETSDK_DISCOVERY_INTERVAL_MS", "50");
+    useNetSdkTestTimeout();
     struct Spec
     {
         const char *ip, *model;
@@ -159,12 +161,15 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
     connect(m_window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
             [&meter](VideoFrame frame, int) { meter.measure(frame); });
     QTRY_VERIFY_WITH_TIMEOUT(meter.frames() > 3, kOpenTimeoutMs);
-    const auto settle = [&meter] {
+    // Five further frames: a change made before shows in the last one.
+    const auto settle = [&meter](Picture *last = nullptr) {
         const int mark = meter.frames();
-        // A stalled stream shows in the checks that follow.
-        static_cast<void>(QTest::qWaitFor([&meter, mark] { return meter.frames() > mark + 5; }, kChangeTimeoutMs));
-        return meter.last();
+        const bool streams = QTest::qWaitFor([&meter, mark] { return meter.frames() > mark + 5; }, kChangeTimeoutMs);
+        if (last)
+            *last = meter.last();
+        return streams;
     };
+    const char *const stalled = "the stream stalled: five further frames did not come";
     const bool secondGeneration = camera == 1;
 
     // Exposure: manual, more gain brightens, a short time darkens.
@@ -174,7 +179,8 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
     auto *shutter = get<QDoubleSpinBox>("shutter_doubleSpinBox");
     QVERIFY(gain && shutter && gain->isEnabled());
     gain->setValue(gain->minimum());
-    const Picture start = settle();
+    Picture start;
+    QVERIFY2(settle(&start), stalled);
     gain->setValue(gain->maximum());
     QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.luma > start.luma * 1.3; }), kChangeTimeoutMs);
     gain->setValue(gain->minimum());
@@ -187,11 +193,12 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
 
     // White balance by hand: more red.
     QVERIFY(unfold("wB_btn", "wBSettings_widget"));
-    const Picture neutral = settle();
+    Picture neutral;
+    QVERIFY2(settle(&neutral), stalled);
     get<QRadioButton>("wBManual_rBtn")->setChecked(true);
     auto *red = get<QSlider>("wBRed_horizontalSlider");
     QTRY_VERIFY_WITH_TIMEOUT(red->isEnabled(), kChangeTimeoutMs);
-    settle(); // the camera's gains answered
+    QVERIFY2(settle(), stalled); // the camera's gains answered
     red->setValue(red->maximum());
     QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.v() > neutral.v() + 30; }), kChangeTimeoutMs);
     get<QRadioButton>("wBAuto_rBtn")->setChecked(true);
@@ -220,7 +227,8 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
                              kChangeTimeoutMs);
     hue->setValue(hueBefore);
     QTRY_VERIFY_WITH_TIMEOUT(meter.now([](const Picture &p) { return p.uRight - p.uLeft > 30; }), kChangeTimeoutMs);
-    const Picture flat = settle();
+    Picture flat;
+    QVERIFY2(settle(&flat), stalled);
     const int contrastBefore = contrast->value();
     contrast->setValue(contrast->maximum());
     QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.spread > flat.spread * 1.4; }),

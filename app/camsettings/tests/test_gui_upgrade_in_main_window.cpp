@@ -88,7 +88,7 @@ void UpgradeInMainWindowTest::upgradeButtonUpgradesTheOpenCamera()
     answers.add(QStringLiteral("Are you sure to upgrade?"), ModalAnswers::press(QStringLiteral("OK")));
     answers.add(QStringLiteral("Upgrade successful!"), ModalAnswers::press(QStringLiteral("OK")));
     button->click();
-    QTRY_COMPARE_WITH_TIMEOUT(answers.pending(), 0, kWaitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(answers.pending() == 0, qPrintable(answers.waitingFor()), kWaitMs);
     QCOMPARE(answers.unexpected(), 0);
     QVERIFY(!statuses.isEmpty());
     QCOMPARE(statuses.last().at(0).value<UpgradeStatus>(), UpgradeFinished);
