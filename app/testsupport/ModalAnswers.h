@@ -153,7 +153,7 @@ public:
             .arg(names.join(QLatin1String(", ")), m_refused.isEmpty() ? QStringLiteral("none") : refused());
     }
     int unexpected() const { return m_unexpected; }
-    // The refused modals, as class and title, for a failure message.
+    // The refused modals, as class, title and a box's text, for a failure message.
     QString refused() const { return m_refused.join(QLatin1String(", ")); }
     QStringList texts() const { return m_texts; }
 
@@ -226,8 +226,11 @@ private:
                 m_handled.append(w);
                 if (auto *box = qobject_cast<QMessageBox *>(w))
                     m_texts << box->text();
-                m_refused << QString::fromLatin1(w->metaObject()->className()) + QLatin1String(" \"")
-                                 + w->windowTitle() + QLatin1String("\"");
+                QString what = QString::fromLatin1(w->metaObject()->className()) + QLatin1String(" \"")
+                               + w->windowTitle() + QLatin1String("\"");
+                if (auto *box = qobject_cast<QMessageBox *>(w))
+                    what += QLatin1String(": ") + box->text();
+                m_refused << what;
                 ++m_unexpected;
                 dialog->reject();
                 return;
