@@ -161,6 +161,14 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
     connect(m_window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
             [&meter](VideoFrame frame, int) { meter.measure(frame); });
     QTRY_VERIFY_WITH_TIMEOUT(meter.frames() > 3, kOpenTimeoutMs);
+    // The pictures are measured at 1280 x 720: the camera's 4K stream,
+    // encoded and decoded in this process, crawls on a loaded machine.
+    auto *sizes = get<QComboBox>("previewRes_comboBox");
+    const int small = sizes->findText(QStringLiteral("1280x720"));
+    QVERIFY2(small >= 0, qPrintable(sizes->currentText()));
+    sizes->setCurrentIndex(small);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([](const Picture &p) { return p.width == 1280 && p.height == 720; }),
+                             kOpenTimeoutMs);
     // Five further frames: a change made before shows in the last one.
     const auto settle = [&meter](Picture *last = nullptr) {
         const int mark = meter.frames();
@@ -258,7 +266,6 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
     QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.width == upright.width; }), kChangeTimeoutMs);
 
     // Another live resolution and frame rate reach the camera's stream.
-    auto *sizes = get<QComboBox>("previewRes_comboBox");
     const QString target = sizes->currentText() == QStringLiteral("1280x720") ? QStringLiteral("1920x1080")
                                                                              : QStringLiteral("1280x720");
     const int index = sizes->findText(target);
