@@ -25,8 +25,9 @@ function(_orvant_test_env name)
   # then never collide with another checkout's tests running at the same time.
   file(MAKE_DIRECTORY ${home}/tmp)
   # Qt Test's own limit per test function comes before ctest's: it names the
-  # function that hung instead of a bare kill.
-  math(EXPR function_limit "(${ORVANT_TEST_TIMEOUT} - 20) * 1000")
+  # function that hung and dumps its stacks (gdb takes a while on a loaded
+  # machine) instead of a bare kill.
+  math(EXPR function_limit "(${ORVANT_TEST_TIMEOUT} - 60) * 1000")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;HOME=${home};QT_QPA_PLATFORM=offscreen;ORVANT_TEST_HOME=${home};TEST_TMPDIR=${home}/tmp;QTEST_FUNCTION_TIMEOUT=${function_limit}"
     TIMEOUT ${ORVANT_TEST_TIMEOUT})
