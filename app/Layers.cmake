@@ -35,7 +35,8 @@ set(ORVANT_LAYER_shell mainwindow .)
 
 # Not in any layer: app/testsupport/, the header-only rigs the tests share
 # (modal answers, pointer clicks, simulated cameras, camera threads, log
-# catchers). Tests (<folder>/tests/) may include every layer.
+# catchers), and the watch over unanswered modals that every GUI test links
+# (cmake/OrvantTesting.cmake). Tests (<folder>/tests/) may include every layer.
 # Not in any layer either: app/vision/, the library of OpenCV's contrib
 # functions and the barcode readers (liborvant_vision.so), which the core
 # library opens on first use through foundation/VisionExtras.h; it may

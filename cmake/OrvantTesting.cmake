@@ -24,8 +24,12 @@ function(_orvant_test_env name)
   # GoogleTest's TempDir() follows TEST_TMPDIR: fixed file names below it
   # then never collide with another checkout's tests running at the same time.
   file(MAKE_DIRECTORY ${home}/tmp)
+  # Qt Test's own limit per test function comes before ctest's: it names the
+  # function that hung and dumps its stacks (gdb takes a while on a loaded
+  # machine) instead of a bare kill.
+  math(EXPR function_limit "(${ORVANT_TEST_TIMEOUT} - 60) * 1000")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;HOME=${home};QT_QPA_PLATFORM=offscreen;ORVANT_TEST_HOME=${home};TEST_TMPDIR=${home}/tmp"
+    "XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;HOME=${home};QT_QPA_PLATFORM=offscreen;ORVANT_TEST_HOME=${home};TEST_TMPDIR=${home}/tmp;QTEST_FUNCTION_TIMEOUT=${function_limit}"
     TIMEOUT ${ORVANT_TEST_TIMEOUT})
 endfunction()
 
@@ -52,6 +56,17 @@ function(orvant_add_qtest name)
     add_test(NAME ${name} COMMAND ${ORVANT_FRESH_HOME} ${CMAKE_BINARY_DIR}/test-home/${name} $<TARGET_FILE:${name}>)
   endif()
   _orvant_test_env(${name})
+  if(T_GUI)
+    # see the file's comment: a modal nobody answers fails its test. Built
+    # once; linked as objects, so that its start-up hook is kept.
+    if(NOT TARGET orvant_unanswered_modal_watch)
+      add_library(orvant_unanswered_modal_watch OBJECT ${CMAKE_SOURCE_DIR}/app/testsupport/UnansweredModalWatch.cpp)
+      target_compile_options(orvant_unanswered_modal_watch PRIVATE ${ORVANT_TEST_OPT})
+      target_link_libraries(orvant_unanswered_modal_watch PRIVATE Qt5::Widgets Qt5::Test)
+    endif()
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:orvant_unanswered_modal_watch>)
+    target_link_libraries(${name} PRIVATE Qt5::Widgets)
+  endif()
   if(T_GUI AND ORVANT_SANITIZER_RUN)
     # see the file's comment: Mesa's driver stays mapped until LeakSanitizer runs
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitize/KeepDriDriversLoaded.cpp)

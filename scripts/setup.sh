@@ -36,6 +36,8 @@ packages=(
   poppler-utils
   # tests: an outside XML checker for the report files
   libxml2-utils
+  # tests: the loaded suite runs (CPU load beside ctest)
+  stress-ng
   # reports: office files as zip archives; tests read the
   # results with outside readers
   libquazip1-qt5-dev python3-openpyxl python3-docx

@@ -21,15 +21,14 @@ configure_sanitized() {
   local flags="-fsanitize=$sanitizer -fno-omit-frame-pointer"
   # -O1 with line tables only: readable reports at a fraction of the
   # compile time of full debug information. Instrumented code runs several
-  # times slower: longer limits per test (ctest) and per test function
-  # (Qt Test).
+  # times slower: a longer limit per test (ctest), from which the limit per
+  # Qt Test function follows (cmake/OrvantTesting.cmake).
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizer" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$sanitizer" \
     -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=$sanitizer" -DORVANT_TEST_TIMEOUT=900 "$@" >/dev/null
-  export QTEST_FUNCTION_TIMEOUT=900000
 }
 
 if [ "${1:-}" = "--sanitize" ]; then
@@ -77,7 +76,6 @@ if [ "${1:-}" = "--tsan" ]; then
   # Under ThreadSanitizer the image engines run many times slower still:
   # twice the limits of the AddressSanitizer run.
   configure_sanitized "$build" thread -DORVANT_OPENMP=OFF -DORVANT_TSAN_RUN=ON -DORVANT_TEST_TIMEOUT=1800
-  export QTEST_FUNCTION_TIMEOUT=1800000
   cmake --build "$build" -j"$jobs" --target orvant_core "${tests[@]}"
   # Qt, OpenCV, libgomp, Mesa and the other system libraries are not
   # instrumented. ignore_noninstrumented_modules: the memory calls they make

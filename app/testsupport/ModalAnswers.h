@@ -21,6 +21,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -142,8 +143,17 @@ public:
     // box refuses the dialog as unexpected (seen under load).
     void allow(QWidget *w) { m_handled.append(w); }
     int pending() const { return m_handlers.size(); }
+    // The modals still awaited, in order, for a failure message.
+    QString waitingFor() const
+    {
+        QStringList names;
+        for (const Pending &p : m_handlers)
+            names << (p.kind ? QString::fromLatin1(p.kind->className()) : QLatin1Char('"') + p.text + QLatin1Char('"'));
+        return QStringLiteral("modals that did not show: %1; refused: %2")
+            .arg(names.join(QLatin1String(", ")), m_refused.isEmpty() ? QStringLiteral("none") : refused());
+    }
     int unexpected() const { return m_unexpected; }
-    // The refused modals, as class and title, for a failure message.
+    // The refused modals, as class, title and a box's text, for a failure message.
     QString refused() const { return m_refused.join(QLatin1String(", ")); }
     QStringList texts() const { return m_texts; }
 
@@ -216,8 +226,11 @@ private:
                 m_handled.append(w);
                 if (auto *box = qobject_cast<QMessageBox *>(w))
                     m_texts << box->text();
-                m_refused << QString::fromLatin1(w->metaObject()->className()) + QLatin1String(" \"")
-                                 + w->windowTitle() + QLatin1String("\"");
+                QString what = QString::fromLatin1(w->metaObject()->className()) + QLatin1String(" \"")
+                               + w->windowTitle() + QLatin1String("\"");
+                if (auto *box = qobject_cast<QMessageBox *>(w))
+                    what += QLatin1String(": ") + box->text();
+                m_refused << what;
                 ++m_unexpected;
                 dialog->reject();
                 return;

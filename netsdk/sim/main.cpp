@@ -1,7 +1,8 @@
 // orvant-netcam-sim: runs the simulated network cameras for manual use of
 // the program. Cameras come from the file named by ORVANT_SIMULATED_NETCAMS
-// (or the first argument; "default" is the built-in set). Prints every
-// request the cameras receive, passwords masked, until interrupted.
+// (or the first argument; "default" is the built-in set). Prints one line
+// per camera, then "orvant-netcam-sim: ready" once all of them listen, then
+// every request the cameras receive, passwords masked, until interrupted.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,9 @@ int main(int argc, char **argv)
         std::printf("%s %s:%d (discovery port %d)%s\n", c->config().model.c_str(), c->ip().c_str(), c->port(),
                     set.discoveryPort, c->config().password.empty() ? " - no password set, log-ins refused" : "");
     }
+    // Every camera listens and answers discovery from here on: whoever
+    // started the simulator waits for this line, not for a time.
+    std::printf("orvant-netcam-sim: ready\n");
     std::fflush(stdout);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

@@ -24,6 +24,7 @@
 #include "camera/NewNetCamera.h"
 #include "SimDefaultState.h"
 #include "l_sdk.h"
+#include "testsupport/NetSdkTestTimeout.h"
 
 namespace nettest {
 
@@ -39,7 +40,7 @@ inline int freeUdpPort()
 // The SDK's request time-out in tests: requests wait for the simulated
 // camera's reply however loaded the machine is; only a reply that never
 // comes takes this long.
-constexpr int kRequestTimeoutMs = 60000;
+constexpr int kRequestTimeoutMs = kNetSdkTestTimeoutMs;
 
 // Settings of the SDK layer for tests: a private discovery port, quick
 // discovery rounds, requests that wait for their reply.
@@ -49,7 +50,7 @@ inline int configureSdkForTests()
     qputenv("ORVANT_NETSDK_DISCOVERY_PORT", QByteArray::number(port));
     qputenv("ORVANT_NETSDK_DISCOVERY_HOSTS", "12");
     qputenv("ORVANT_NETSDK_DISCOVERY_INTERVAL_MS", "50");
-    qputenv("ORVANT_NETSDK_TIMEOUT_MS", QByteArray::number(kRequestTimeoutMs));
+    useNetSdkTestTimeout();
     return port;
 }
 

@@ -17,6 +17,7 @@
 #include "camsettings/CamSettingsForm.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
+#include "testsupport/EventWait.h"
 
 Q_DECLARE_METATYPE(QList<int>)
 
@@ -473,14 +474,14 @@ void CamSettingsControlsTest::roiResetsToTheWholePicture()
     QSignalSpy rotation(&panel, &CamSettings::signalCurVideoRotate);
     panel.applyCameraInfo(info);
     QCOMPARE(roi.count(), 0); // sent once the current operation has returned
-    QTRY_COMPARE(roi.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(roi.count(), 1, kEventWaitMs);
     QCOMPARE(rotation.count(), 1);
     QCOMPARE(rotation.at(0).at(0).toInt(), 90);
     QCOMPARE(roi.at(0).at(0).value<CameraControlRegion>().width, 1920);
 
     // Under the quarter turn the region spans the turned picture.
     panel.applyCameraInfo(info);
-    QTRY_COMPARE(roi.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(roi.count(), 2, kEventWaitMs);
     const auto region = roi.at(1).at(0).value<CameraControlRegion>();
     QCOMPARE(region.x, 0);
     QCOMPARE(region.y, 0);

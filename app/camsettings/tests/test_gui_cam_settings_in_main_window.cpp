@@ -25,6 +25,7 @@
 #include "frame/VideoFrame.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/EventWait.h"
 #include "testsupport/LanguageFiles.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
@@ -265,23 +266,30 @@ void CamSettingsInMainWindowTest::controlsChangeTheLivePicture()
     // value, so each control first moves to the other end.
     gain->setValue(gain->minimum());
     gain->setValue(gain->maximum());
-    QTRY_VERIFY_WITH_TIMEOUT(meter.luma > luma * 1.5, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.luma > luma * 1.5, kEventWaitMs);
 
     gain->setValue(gain->minimum());
     auto *shutter = qobject_cast<QDoubleSpinBox *>(get("shutter_doubleSpinBox"));
     shutter->setValue(shutter->maximum() / 2);
     shutter->setValue(shutter->minimum());
-    QTRY_VERIFY_WITH_TIMEOUT(meter.luma < luma * 0.5, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.luma < luma * 0.5, kEventWaitMs);
 
     // Pause stops the picture, a second press resumes it.
     panel->pauseButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread()->isPaused(), 10000);
-    QTest::qWait(200); // a frame already on its way may still arrive
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread()->isPaused(), kEventWaitMs);
+    // A frame handed off as the pause came has left once the thread's lock
+    // is free (openParams() takes it); its queued delivery is taken in here.
+    window->cameraPlayThread()->openParams();
+    QCoreApplication::sendPostedEvents();
     const int pausedAt = meter.frames;
-    QTest::qWait(500);
+    // Two rate reports while paused: the camera went on delivering frames
+    // for a whole report, and none was passed on.
+    int rates = 0;
+    connect(window->cameraPlayThread().data(), &CameraPlayThread::sendFps, &meter, [&rates] { ++rates; });
+    QTRY_VERIFY2_WITH_TIMEOUT(rates >= 2, "the paused camera sent no frames", kEventWaitMs);
     QCOMPARE(meter.frames, pausedAt);
     panel->pauseButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(meter.frames > pausedAt + 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.frames > pausedAt + 3, kEventWaitMs);
 }
 
 void CamSettingsInMainWindowTest::liveResolutionReachesTheStream()

@@ -23,6 +23,7 @@
 #include "dialogs/UpgradeDialog.h"
 #include "dialogs/UsbTransfer.h"
 #include "foundation/TranslationManager.h"
+#include "testsupport/EventWait.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/SimulatedCameras.h"
 #include "testsupport/SimulatedUsbLoader.h"
@@ -361,7 +362,7 @@ void FirmwareUpgradeTest::finalStatuses()
     CamSettings panel;
     QVERIFY(opened.open(panel, m_paths.value(QStringLiteral("plain"))));
     Q_EMIT opened.camera->sendUpgradeStatus(UpgradeInProgress, 40);
-    QTRY_COMPARE(panel.upgradeProgressDialog()->value(), 40);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.upgradeProgressDialog()->value(), 40, kEventWaitMs);
     ModalAnswers answers;
     answers.add(message, expectBox(title));
     Q_EMIT opened.camera->sendUpgradeStatus(static_cast<UpgradeStatus>(status), status == 2 ? 100 : -1);
@@ -380,12 +381,12 @@ void FirmwareUpgradeTest::progressAtTheMaximumIsNoVerdict()
     ModalAnswers answers;
     for (int percentage : {10, 50}) {
         Q_EMIT opened.camera->sendUpgradeStatus(UpgradeInProgress, percentage);
-        QTRY_COMPARE(panel.upgradeProgressDialog()->value(), percentage);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.upgradeProgressDialog()->value(), percentage, kEventWaitMs);
     }
     // 100 % of the transfer is not the camera's verdict: no message, the
     // dialog stays one short of its end.
     Q_EMIT opened.camera->sendUpgradeStatus(UpgradeInProgress, 100);
-    QTRY_COMPARE(panel.upgradeProgressDialog()->value(), 99);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.upgradeProgressDialog()->value(), 99, kEventWaitMs);
     QVERIFY(answers.texts().isEmpty());
     QCOMPARE(answers.unexpected(), 0);
     // The checksum error that follows is what the operator sees.

@@ -41,6 +41,7 @@
 #include "frame/RGB24Buffer.h"
 #include "frame/VideoFrame.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/EventWait.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
@@ -351,7 +352,7 @@ void FlatFieldGammaLedsTest::gammaCurveReachesCameraAndFile()
 
     // One click in the editor pulls the middle of the curve down.
     unfold("gamma_btn", "gamma_widget");
-    QTRY_VERIFY(editor->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(editor->isVisible(), kEventWaitMs);
     const QString curveWrite = QStringLiteral("ktcam_set_gamma_bezier_curve_win, size=3");
     const int writesBefore = traced(curveWrite).size();
     QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, editor->mapFromScene(QPointF(128, 255 - 30)));
@@ -459,7 +460,7 @@ void FlatFieldGammaLedsTest::ledControlsDriveTheCamera()
 
     // The top segment pressed on the ring, then dimmed up by the slider.
     unfold("ledControls_btn", "led_widget");
-    QTRY_VERIFY(ring->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(ring->isVisible(), kEventWaitMs);
     QTest::mouseClick(ring, Qt::LeftButton, Qt::NoModifier, QPoint(ring->width() / 2, ring->height() / 2 - 30));
     QCOMPARE(ring->currentSector(), 0);
     QVERIFY(slider->isEnabled() && !link->isChecked());

@@ -23,6 +23,7 @@
 #include "foundation/ECustomPlot.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
+#include "testsupport/EventWait.h"
 
 namespace {
 
@@ -399,7 +400,7 @@ void LensAndRegionsTest::focusSpeedZeroStopsTheDistance()
     QCOMPARE(speed->count(), 4);
     QCOMPARE(speed->itemText(0), QStringLiteral("1"));
     QCOMPARE(speed->currentData().toInt(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(distance.count() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(distance.count() > 0, kEventWaitMs);
     control<QProgressBar>(panel, "tof_progressBar")->setValue(40);
     speed->setCurrentIndex(0);
     QCOMPARE(speeds.last().at(0).toInt(), 0);

@@ -21,6 +21,7 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/EventWait.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 #include "view/VideoWidget.h"
@@ -30,6 +31,9 @@ using namespace NosepieceTest;
 namespace {
 
 constexpr int kOpenTimeoutMs = 30000;
+// The nosepiece protocol's timers, ten times as long: the position poll
+// then comes every 5 s, well inside kOpenTimeoutMs.
+constexpr double kProtocolTimerScale = 10.0;
 
 const char *const kFocusCamera = R"({"cameras": [
   {"name": "focus", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
@@ -70,6 +74,11 @@ void NosepieceInMainWindowTest::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // The simulated nosepiece answers on this thread, the window's: while
+    // the window opens its camera on a loaded machine, the thread may not
+    // come back to the device for seconds, and the protocol's watchdog
+    // (3 s without an answer) would take the silence for a lost device.
+    TurntableProtocol::setTimerScale(kProtocolTimerScale);
 }
 
 void NosepieceInMainWindowTest::turningTheNosepieceSelectsTheObjective()
@@ -111,7 +120,7 @@ void NosepieceInMainWindowTest::turningTheNosepieceSelectsTheObjective()
     QVERIFY(focus->maximum() - focus->minimum() >= 200);
     const int start = focus->minimum() + 50;
     focus->setValue(start);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->camera()->getCameraInfo().focus.value.value, start, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->camera()->getCameraInfo().focus.value.value, start, kEventWaitMs);
 
     const QList<VideoWidget *> views = window->findChildren<VideoWidget *>();
     QVERIFY(!views.isEmpty());
@@ -120,9 +129,9 @@ void NosepieceInMainWindowTest::turningTheNosepieceSelectsTheObjective()
     QVERIFY(panel->objectiveButtons().at(1)->isChecked());
     auto *schemes = panel->form()->get<QComboBox>("presetConfig_comboBox");
     QCOMPARE(schemes->currentText(), QStringLiteral("2th Slot_20X"));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->camera()->getCameraInfo().hue.value, hue, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->camera()->getCameraInfo().hue.value, hue, kEventWaitMs);
     QCOMPARE(focus->value(), start + 120);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->camera()->getCameraInfo().focus.value.value, start + 120, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->camera()->getCameraInfo().focus.value.value, start + 120, kEventWaitMs);
     bool calibrated = false;
     for (VideoWidget *view : views)
         calibrated = calibrated

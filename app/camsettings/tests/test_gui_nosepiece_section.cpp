@@ -24,6 +24,7 @@
 #include "camsettings/CamSettingsForm.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
+#include "testsupport/EventWait.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/SimulatedCameras.h"
 
@@ -104,7 +105,7 @@ void NosepieceSectionTest::initTestCase()
     QVERIFY(m_panel->openCamera(params));
     QSignalSpy allInfo(m_panel.get(), &CamSettings::sendCameraAllInfo);
     Q_EMIT m_panel->getCameraAllInfo();
-    QTRY_VERIFY(allInfo.count() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(allInfo.count() >= 1, kEventWaitMs);
     const CameraInfo info = allInfo.last().at(0).value<CameraInfo>();
     QVERIFY(info.focus.value.supported);
     QVERIFY(info.focus.value.max - info.focus.value.min >= 400);
@@ -132,7 +133,7 @@ void NosepieceSectionTest::init()
 void NosepieceSectionTest::setCameraFocus(int value)
 {
     focus()->setValue(value);
-    QTRY_COMPARE(m_panel->camera()->getCameraInfo().focus.value.value, value);
+    QTRY_COMPARE_WITH_TIMEOUT(m_panel->camera()->getCameraInfo().focus.value.value, value, kEventWaitMs);
 }
 
 void NosepieceSectionTest::calibrate(int slot, bool accept)
@@ -194,10 +195,10 @@ void NosepieceSectionTest::reportedSlotSelectsCalibrationSchemeAndFocus()
     QCOMPARE(current, QStringLiteral("2th Slot_20X"));
     // Applied: the hue reached the camera, the scheme's focus did not (the
     // objective decides it), and the list stays locked.
-    QTRY_COMPARE(m_panel->camera()->getCameraInfo().hue.value, otherHue);
+    QTRY_COMPARE_WITH_TIMEOUT(m_panel->camera()->getCameraInfo().hue.value, otherHue, kEventWaitMs);
     QVERIFY(!schemes()->isEnabled());
     QCOMPARE(focus()->value(), 420);
-    QTRY_COMPARE(m_panel->camera()->getCameraInfo().focus.value.value, 420);
+    QTRY_COMPARE_WITH_TIMEOUT(m_panel->camera()->getCameraInfo().focus.value.value, 420, kEventWaitMs);
 
     // From offset 120 to offset 40: down by 80.
     report(2);

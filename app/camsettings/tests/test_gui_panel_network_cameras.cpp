@@ -22,7 +22,6 @@
 #include <memory>
 
 #include "SimCameraSet.h"
-#include "testsupport/PictureMeter.h"
 #include "SimNetCamera.h"
 #include "camera/NetCamera.h"
 #include "camera/NewNetCamera.h"
@@ -33,6 +32,8 @@
 #include "frame/I420BufferInterface.h"
 #include "frame/VideoFrame.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/NetSdkTestTimeout.h"
+#include "testsupport/PictureMeter.h"
 #include "testsupport/SchemeRoundTrip.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
@@ -101,6 +102,7 @@ void PanelNetworkCamerasTest::initTestCase()
     qputenv("ORVANT_NETSDK_DISCOVERY_PORT", QByteArray::number(port));
     qputenv("ORVANT_NETSDK_DISCOVERY_HOSTS", "12");
     qputenv("ORVANT_NETSDK_DISCOVERY_INTERVAL_MS", "50");
+    useNetSdkTestTimeout();
     struct Spec
     {
         const char *ip, *model;
@@ -174,12 +176,23 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
     connect(m_window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
             [&meter](VideoFrame frame, int) { meter.measure(frame); });
     QTRY_VERIFY_WITH_TIMEOUT(meter.frames() > 3, kOpenTimeoutMs);
-    const auto settle = [&meter] {
+    // The pictures are measured at 1280 x 720: the camera's 4K stream,
+    // encoded and decoded in this process, crawls on a loaded machine.
+    auto *sizes = get<QComboBox>("previewRes_comboBox");
+    const int small = sizes->findText(QStringLiteral("1280x720"));
+    QVERIFY2(small >= 0, qPrintable(sizes->currentText()));
+    sizes->setCurrentIndex(small);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.now([](const Picture &p) { return p.width == 1280 && p.height == 720; }),
+                             kOpenTimeoutMs);
+    // Five further frames: a change made before shows in the last one.
+    const auto settle = [&meter](Picture *last = nullptr) {
         const int mark = meter.frames();
-        // A stalled stream shows in the checks that follow.
-        static_cast<void>(QTest::qWaitFor([&meter, mark] { return meter.frames() > mark + 5; }, kChangeTimeoutMs));
-        return meter.last();
+        const bool streams = QTest::qWaitFor([&meter, mark] { return meter.frames() > mark + 5; }, kChangeTimeoutMs);
+        if (last)
+            *last = meter.last();
+        return streams;
     };
+    const char *const stalled = "the stream stalled: five further frames did not come";
     const bool secondGeneration = camera == 1;
 
     // Exposure: manual, more gain brightens, a short time darkens.
@@ -189,7 +202,8 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
     auto *shutter = get<QDoubleSpinBox>("shutter_doubleSpinBox");
     QVERIFY(gain && shutter && gain->isEnabled());
     gain->setValue(gain->minimum());
-    const Picture start = settle();
+    Picture start;
+    QVERIFY2(settle(&start), stalled);
     gain->setValue(gain->maximum());
     QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.luma > start.luma * 1.3; }), kChangeTimeoutMs);
     gain->setValue(gain->minimum());
@@ -202,11 +216,12 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
 
     // White balance by hand: more red.
     QVERIFY(unfold("wB_btn", "wBSettings_widget"));
-    const Picture neutral = settle();
+    Picture neutral;
+    QVERIFY2(settle(&neutral), stalled);
     get<QRadioButton>("wBManual_rBtn")->setChecked(true);
     auto *red = get<QSlider>("wBRed_horizontalSlider");
     QTRY_VERIFY_WITH_TIMEOUT(red->isEnabled(), kChangeTimeoutMs);
-    settle(); // the camera's gains answered
+    QVERIFY2(settle(), stalled); // the camera's gains answered
     red->setValue(red->maximum());
     QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.v() > neutral.v() + 30; }), kChangeTimeoutMs);
     get<QRadioButton>("wBAuto_rBtn")->setChecked(true);
@@ -235,7 +250,8 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
                              kChangeTimeoutMs);
     hue->setValue(hueBefore);
     QTRY_VERIFY_WITH_TIMEOUT(meter.now([](const Picture &p) { return p.uRight - p.uLeft > 30; }), kChangeTimeoutMs);
-    const Picture flat = settle();
+    Picture flat;
+    QVERIFY2(settle(&flat), stalled);
     const int contrastBefore = contrast->value();
     contrast->setValue(contrast->maximum());
     QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.spread > flat.spread * 1.4; }),
@@ -265,7 +281,6 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
     QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.width == upright.width; }), kChangeTimeoutMs);
 
     // Another live resolution and frame rate reach the camera's stream.
-    auto *sizes = get<QComboBox>("previewRes_comboBox");
     const QString target = sizes->currentText() == QStringLiteral("1280x720") ? QStringLiteral("1920x1080")
                                                                              : QStringLiteral("1280x720");
     const int index = sizes->findText(target);

@@ -25,6 +25,7 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/EventWait.h"
 #include "testsupport/LanguageFiles.h"
 #include "testsupport/PictureMeter.h"
 #include "testsupport/SimulatedCameras.h"
@@ -143,7 +144,7 @@ void PanelSectionsOnDemandTest::hiddenSectionsAreNotMadeAtStart()
     window.installEventFilter(&probe);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(probe.painted, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.painted, kEventWaitMs);
     QCOMPARE(sorted(probe.unbuilt), foldingBodies());
     QCOMPARE(probe.present, QStringList());
     QVERIFY(!probe.advancedPageBuilt);
@@ -152,7 +153,7 @@ void PanelSectionsOnDemandTest::hiddenSectionsAreNotMadeAtStart()
 
     // Once the window is on the screen they are made, before any camera.
     CamSettings *panel = probe.panel;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->form()->unbuiltSections().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->form()->unbuiltSections().isEmpty(), kEventWaitMs);
     QVERIFY(panel->findChild<QWidget *>(QStringLiteral("gain_horizontalSlider")));
     QVERIFY(panel->findChild<QWidget *>(QStringLiteral("expSettings_widget"))->isHidden());
     QVERIFY(panel->findChild<QWidget *>(QStringLiteral("wBOnce_btn"))->isHidden());
@@ -232,7 +233,7 @@ void PanelSectionsOnDemandTest::sectionsMadeForACameraShowEarlierStateAndDriveIt
     QVERIFY(!header->isHidden());
     if (get("expSettings_widget")->isHidden())
         header->click();
-    QTRY_VERIFY_WITH_TIMEOUT(get("gain_horizontalSlider")->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(get("gain_horizontalSlider")->isVisible(), kEventWaitMs);
     PictureMeter meter;
     connect(window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
             [&meter](VideoFrame frame, int) { meter.measure(frame); });
@@ -243,7 +244,7 @@ void PanelSectionsOnDemandTest::sectionsMadeForACameraShowEarlierStateAndDriveIt
     // From the other end first: a record of an earlier session may hold the target.
     gain->setValue(gain->minimum());
     gain->setValue(gain->maximum());
-    QTRY_VERIFY_WITH_TIMEOUT(meter.last().luma > luma * 1.5, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.last().luma > luma * 1.5, kEventWaitMs);
 }
 
 // A panel on the screen, the advanced tab open to it, no camera.

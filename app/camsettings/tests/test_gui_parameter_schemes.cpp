@@ -26,6 +26,7 @@
 #include "dialogs/ConfigurationSchemeDialog.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
+#include "testsupport/EventWait.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/SimulatedCameras.h"
 
@@ -177,7 +178,7 @@ void ParameterSchemesTest::initTestCase()
     // As the main window does: the camera's whole record, then applied.
     QSignalSpy allInfo(m_panel.get(), &CamSettings::sendCameraAllInfo);
     Q_EMIT m_panel->getCameraAllInfo();
-    QTRY_VERIFY(allInfo.count() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(allInfo.count() >= 1, kEventWaitMs);
     m_panel->applyCameraInfo(allInfo.last().at(0).value<CameraInfo>());
 }
 

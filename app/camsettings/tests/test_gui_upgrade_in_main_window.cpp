@@ -88,8 +88,10 @@ void UpgradeInMainWindowTest::upgradeButtonUpgradesTheOpenCamera()
     answers.add(QStringLiteral("Are you sure to upgrade?"), ModalAnswers::press(QStringLiteral("OK")));
     answers.add(QStringLiteral("Upgrade successful!"), ModalAnswers::press(QStringLiteral("OK")));
     button->click();
-    QTRY_COMPARE_WITH_TIMEOUT(answers.pending(), 0, kWaitMs);
-    QCOMPARE(answers.unexpected(), 0);
+    // A refused box (the upgrade's failure, say) ends the wait at once.
+    QTRY_VERIFY2_WITH_TIMEOUT(answers.pending() == 0 || answers.unexpected() > 0, qPrintable(answers.waitingFor()),
+                              kWaitMs);
+    QVERIFY2(answers.pending() == 0 && answers.unexpected() == 0, qPrintable(answers.waitingFor()));
     QVERIFY(!statuses.isEmpty());
     QCOMPARE(statuses.last().at(0).value<UpgradeStatus>(), UpgradeFinished);
     window.reset();

@@ -6,6 +6,7 @@
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/EventWait.h"
 #include "testsupport/ModalAnswers.h"
 #include "view/VideoWidget.h"
 
@@ -80,7 +81,7 @@ void ImageListRenameTest::refusedNames()
     });
     edit->setText(typed);
     QTest::keyClick(edit, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, kEventWaitMs);
     QVERIFY(edit->isVisible()); // the editor stays open
     QCOMPARE(renamed.count(), 0);
     QVERIFY(QFile::exists(file));

@@ -44,6 +44,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "testsupport/EventWait.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/SimulatedCameras.h"
 
@@ -209,7 +210,7 @@ void MainWindowTest::settingDatabaseIsCreatedFreshWithTheCameraTable()
         QVERIFY(!QFile::exists(path));
         QVERIFY(!db->isOpen());
         window->show();
-        QTRY_VERIFY(db->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(db->isOpen(), kEventWaitMs);
         QCOMPARE(db->databaseName(), path);
     }
     QVERIFY(QFile::exists(path));
@@ -477,7 +478,7 @@ void MainWindowTest::sidePanelsToggle()
     const int left = ui->splitter->sizes().first();
     const int centre = ui->splitter->sizes().at(1);
     window->resize(window->width() - 100, window->height());
-    QTRY_VERIFY(ui->splitter->sizes().at(1) < centre - 50);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->splitter->sizes().at(1) < centre - 50, kEventWaitMs);
     QVERIFY(qAbs(ui->splitter->sizes().first() - left) <= 2); // the splitter's rounding
 }
 
@@ -514,7 +515,7 @@ void MainWindowTest::closeWithoutTrayMinimises()
     QVERIFY(preselected);
     // No tray to come back from: minimised, never hidden.
     QVERIFY(window->isVisible());
-    QTRY_VERIFY(window->isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isMinimized(), kEventWaitMs);
     SettingIni::instance()->setBaseProperty(BaseProperty::MinimizeTray, false);
 }
 

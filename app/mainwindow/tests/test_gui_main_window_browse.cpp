@@ -13,6 +13,7 @@
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "view/VideoWidget.h"
+#include "testsupport/EventWait.h"
 
 #include <QDragEnterEvent>
 #include <QFileSystemModel>
@@ -119,7 +120,7 @@ void MainWindowBrowseTest::browseOpenAndCompare()
     ui->contrastView_btn->click();
     auto *comparison = qobject_cast<ContrastViewForm *>(tabs->currentWidget());
     QVERIFY(comparison);
-    QTRY_VERIFY(comparison->zoomText().endsWith('%'));
+    QTRY_VERIFY_WITH_TIMEOUT(comparison->zoomText().endsWith('%'), kEventWaitMs);
     dragOnto(browser, "shot03.png", comparison->pane(0).container);
     dragOnto(browser, "wide.jpg", comparison->pane(1).container);
     QCOMPARE(comparison->pane(0).imageSize, QSize(323, 240));

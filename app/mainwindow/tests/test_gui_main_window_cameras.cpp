@@ -38,6 +38,7 @@
 
 #include <memory>
 
+#include "testsupport/EventWait.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/SimulatedCameras.h"
 #include "testsupport/WindowStacking.h"
@@ -240,7 +241,7 @@ void MainWindowCamerasTest::failingStreamWarnsAndIsNotRetried()
     CamSettings *device = ui->devicePage_widget;
     QSignalSpy opens(device, &CamSettings::openCam);
     QTRY_COMPARE_WITH_TIMEOUT(visibleBoxes(translated("id_failed_open_camera")).size(), 1, kOpenTimeoutMs);
-    QTRY_VERIFY(!window->cameraPlayThread());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->cameraPlayThread(), kEventWaitMs);
     QVERIFY(!ui->record_btn->isEnabled());
     QVERIFY(device->autoOpenSuppressed());
     QVERIFY(!device->cameraOpened());

@@ -35,6 +35,7 @@
 #include <QtTest>
 
 #include "testsupport/CalibrationRecords.h"
+#include "testsupport/EventWait.h"
 #include "testsupport/MessageCatcher.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/ViewMouse.h"
@@ -60,9 +61,9 @@ QString writeImage(const QString &path, int width, int height, QColor color = Qt
 
 // Answers a file dialog with a file name (or cancels it for an empty name),
 // confirming the overwrite question for an existing file; keeps the dialog's
-// proposed file; then answers the next modal with then.
-// Answers the file dialog titled title; then: the answer of the box titled
-// or saying thenText that the accepted dialog leads to.
+// proposed file; then: the answer of the box titled or saying thenText that
+// the accepted dialog leads to (named by its text, never "the next modal":
+// a busy box may show first).
 std::function<void(QWidget *)> fileDialogAnswer(const QString &fileName, QString *proposed = nullptr,
                                                 std::function<void(QWidget *)> then = nullptr,
                                                 const QString &thenText = QString())
@@ -613,11 +614,11 @@ void MainWindowFilesTest::savedImageReadsBackWithItsShapes()
     view->scene()->addLayer(layer);
     view->onSetCurLayer(layer);
     view->setMouseMode(17); // rectangle: two clicks
-    QTRY_VERIFY(view->graphicsView()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(view->graphicsView()->isVisible(), kEventWaitMs);
     const QPointF corners[] = {QPointF(60, 50), QPointF(220, 170)};
     for (const QPointF &corner : corners)
         clickAt(view, corner);
-    QTRY_COMPARE(view->scene()->shapeList().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(view->scene()->shapeList().size(), 1, kEventWaitMs);
     const GraphicsItemBase *drawn = view->scene()->shapeList().first();
     QCOMPARE(drawn->typeId(), 17);
     QCOMPARE(drawn->layerName(), layer);
@@ -678,10 +679,10 @@ void MainWindowFilesTest::reopenedCalibratedPictureShowsOneUnit()
     view->refreshItems(2.0);
     window->slotUnitChange(savedUnit);
     view->setMouseMode(17);
-    QTRY_VERIFY(view->graphicsView()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(view->graphicsView()->isVisible(), kEventWaitMs);
     for (const QPointF &corner : {QPointF(60, 50), QPointF(220, 170)})
         clickAt(view, corner);
-    QTRY_COMPARE(view->scene()->shapeList().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(view->scene()->shapeList().size(), 1, kEventWaitMs);
     answerFileDialog(translated("id_save_file"), file);
     window->on_savePic_btn_clicked();
     QVERIFY(QFile::exists(file));
@@ -813,8 +814,8 @@ void MainWindowFilesTest::resultTabsFollowTheProcessingPage()
         }
     });
     show(Qt::yellow, true);
-    QTRY_COMPARE(stopped.count(), 1);
-    QTRY_COMPARE(warning, translated("id_warning_insufficient_memory_close"));
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, kEventWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(warning, translated("id_warning_insufficient_memory_close"), kEventWaitMs);
     QCOMPARE(tabs->count(), 3);
     QVERIFY(!result());
 }

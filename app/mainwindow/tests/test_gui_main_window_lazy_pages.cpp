@@ -34,6 +34,7 @@
 #include "reports/ReportWidget.h"
 #include "scene/MainScene.h"
 #include "testsupport/CalibrationRecords.h"
+#include "testsupport/EventWait.h"
 #include "testsupport/ModalAnswers.h"
 #include "view/ResultTableController.h"
 #include "view/VideoWidget.h"
@@ -249,7 +250,7 @@ void LazyPagesTest::trayIconComesOnceTheWindowIsShown()
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(tray->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(tray->isVisible(), kEventWaitMs);
     QVERIFY(!tray->icon().isNull());
     QCOMPARE(tray->toolTip(), QCoreApplication::applicationName());
 }

@@ -36,6 +36,7 @@
 #include <memory>
 
 #include "MainWindowTestSupport.h"
+#include "testsupport/EventWait.h"
 #include "testsupport/WindowStacking.h"
 
 namespace {
@@ -460,7 +461,7 @@ void MainWindowPluginsTest::auditPluginStartsWithTheEventLoop()
 
     if (!database.isEmpty()) {
         // The plug-in goes again: the window works on as without it.
-        QTRY_VERIFY(!window->auditPlugin());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->auditPlugin(), kEventWaitMs);
         QVERIFY(user->isHidden());
         QCOMPARE(logged(QStringLiteral("W Failed to start Tracebook plugin!")).size(), 1);
         QVERIFY(window->pluginManager()->loadedPluginNames().isEmpty());
@@ -471,7 +472,8 @@ void MainWindowPluginsTest::auditPluginStartsWithTheEventLoop()
         return;
     }
     if (shown)
-        QTRY_COMPARE(window->pluginManager()->pluginInfo(QStringLiteral("Tracebook")).state, Running);
+        QTRY_COMPARE_WITH_TIMEOUT(window->pluginManager()->pluginInfo(QStringLiteral("Tracebook")).state, Running,
+                                  kEventWaitMs);
     else
         QCOMPARE(window->pluginManager()->pluginInfo(QStringLiteral("Tracebook")).state, Initialized);
     // The log-in works and its permissions apply as with a plug-in started

@@ -35,6 +35,7 @@
 #include <QtTest>
 
 #include "MainWindowTestSupport.h"
+#include "testsupport/EventWait.h"
 #include "testsupport/ModalAnswers.h"
 
 namespace {
@@ -187,7 +188,7 @@ void MainWindowPreferencesTest::rememberedCloseAnswerIsAskedOnce()
     });
     Q_EMIT window->form()->titleBar->signalCloseWindow();
     QCOMPARE(answers.pending(), 0);
-    QTRY_VERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kEventWaitMs);
     QVariant value;
     QVERIFY(store->getBaseProperty(BaseProperty::RememberExitBehavior, value) && value.toBool());
     QVERIFY(store->getBaseProperty(BaseProperty::MinimizeTray, value) && !value.toBool());
@@ -197,7 +198,7 @@ void MainWindowPreferencesTest::rememberedCloseAnswerIsAskedOnce()
     auto again = makeShownWindow();
     ModalAnswers none;
     Q_EMIT again->form()->titleBar->signalCloseWindow();
-    QTRY_VERIFY(!again->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!again->isVisible(), kEventWaitMs);
     QCOMPARE(none.unexpected(), 0);
     store->setBaseProperty(BaseProperty::RememberExitBehavior, false);
 }

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "testsupport/EventWait.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/CalibrationRecords.h"
 
@@ -458,7 +459,7 @@ void MainWindowRelayTest::finishedCalibrationLine()
         modal->close();
     });
     emit view->caliOver(120.0);
-    QTRY_VERIFY(!dialogClass.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogClass.isEmpty(), kEventWaitMs);
     QCOMPARE(dialogClass, QStringLiteral("CalibrationWidget"));
     QCOMPARE(toPanel.count(), 1);
 }
@@ -494,7 +495,7 @@ void MainWindowRelayTest::exportAndImportThroughThePage()
     QVERIFY(asked.isEmpty());
 
     GraphicsItemBase *shape = drawRect(source);
-    QTRY_VERIFY(ui->fusionGraphics_btn->isVisible()); // the first shape announced
+    QTRY_VERIFY_WITH_TIMEOUT(ui->fusionGraphics_btn->isVisible(), kEventWaitMs); // the first shape announced
     QVERIFY(source->hasTableData());
 
     // Cancelled dialog: nothing written, folder kept.
@@ -544,8 +545,8 @@ void MainWindowRelayTest::exportAndImportThroughThePage()
     question.clear();
     answerBox(translated("id_notice_title"), translated("id_yes"), &question);
     click("graphicsDelAll_btn");
-    QTRY_VERIFY(target->scene()->shapeList().isEmpty());
-    QTRY_VERIFY(!ui->fusionGraphics_btn->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(target->scene()->shapeList().isEmpty(), kEventWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui->fusionGraphics_btn->isVisible(), kEventWaitMs);
     QCOMPARE(source->scene()->shapeList().size(), 1);
 }
 
@@ -587,7 +588,7 @@ void MainWindowRelayTest::exportsGetTheirFilterSuffix()
     m_window->form()->mesurePage_widget->ensureForm();
     m_window->form()->mesurePage_widget->findChild<QPushButton *>(button)->click();
     QVERIFY(asked);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(written)), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(written)), kEventWaitMs);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
 }
 

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "testsupport/EventWait.h"
 #include "testsupport/LogCapture.h"
 #include "testsupport/ModalAnswers.h"
 
@@ -292,7 +293,7 @@ void MainWindowTabsTest::contextMenuActions()
     const QPoint at = tabs->tabBar()->mapTo(tabs, tabs->tabBar()->tabRect(clicked).center());
     window->onShowVideoTabWidgetCustomMenu(at);
     QMenu *menu = window->tabMenu();
-    QTRY_VERIFY(menu->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), kEventWaitMs);
     QCOMPARE(window->menuTabIndex(), clicked);
     QString got;
     for (QAction *action : menu->actions())
@@ -636,12 +637,16 @@ void MainWindowTabsTest::captureRowHasRoomForItsTexts()
     }
     auto window = makeWindow();
     window->resize(windowWidth, window->height());
-    QTRY_COMPARE(window->width(), std::max(windowWidth, window->minimumSizeHint().width()));
+    QTRY_COMPARE_WITH_TIMEOUT(window->width(), std::max(windowWidth, window->minimumSizeHint().width()), kEventWaitMs);
     Ui::MainWindow2 *ui = window->form();
     for (QPushButton *button : {ui->photo_btn, ui->cPhotos_btn, ui->record_btn}) {
         // The text, the icon and the button's margins all fit.
-        QTRY_VERIFY2(button->width() >= button->sizeHint().width(),
-                     qPrintable(QStringLiteral("%1: %2 < %3").arg(button->text()).arg(button->width()).arg(button->sizeHint().width())));
+        QTRY_VERIFY2_WITH_TIMEOUT(button->width() >= button->sizeHint().width(),
+                                  qPrintable(QStringLiteral("%1: %2 < %3")
+                                                 .arg(button->text())
+                                                 .arg(button->width())
+                                                 .arg(button->sizeHint().width())),
+                                  kEventWaitMs);
     }
     QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
 }

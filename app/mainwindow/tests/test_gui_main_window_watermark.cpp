@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include "MainWindowTestSupport.h"
+#include "testsupport/EventWait.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ void MainWindowWatermarkTest::timerAndResolution()
     window->initWatermarkInfos();
     QCOMPARE(rendererEntry(window.get(), 3).text, QString());
     Q_EMIT window->signalResolutionUpdated(CameraResolution(1280, 720));
-    QTRY_COMPARE(rendererEntry(window.get(), 3).text, QStringLiteral("by the clock"));
+    QTRY_COMPARE_WITH_TIMEOUT(rendererEntry(window.get(), 3).text, QStringLiteral("by the clock"), kEventWaitMs);
     QVERIFY(rendererEntry(window.get(), 3).enabled);
     QCOMPARE(rendererEntry(window.get(), 1).text, QStringLiteral("1280x720"));
     QVERIFY(rendererEntry(window.get(), 1).enabled);

@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -27,9 +26,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "SimCameraSet.h"
 #include "testsupport/DevicePageWindow.h"
 #include "testsupport/ModalAnswers.h"
+#include "testsupport/NetCamSimulatorProcess.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_simulator;
+    NetCamSimulatorProcess m_simulator;
 };
 
 void NetworkCamerasTest::initTestCase()
@@ -78,30 +77,18 @@ void NetworkCamerasTest::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    // A discovery port of this test's own, for the simulator and the program.
-    const QByteArray port = QByteArray::number(netsim::freeLoopbackUdpPort());
-    qputenv("ORVANT_NETSDK_DISCOVERY_PORT", port);
-
-    // The README's command: the built-in camera set, no password given.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("ORVANT_SIMULATED_NETCAMS");
-    env.remove("ORVANT_SIMULATED_NETCAMS_PASSWORD");
-    env.insert("ORVANT_NETSDK_DISCOVERY_PORT", QString::fromLatin1(port));
-    m_simulator.setProcessEnvironment(env);
-    m_simulator.setProcessChannelMode(QProcess::SeparateChannels);
-    m_simulator.start(QStringLiteral(ORVANT_NETCAM_SIM), QStringList());
-    QVERIFY2(m_simulator.waitForStarted(), qPrintable(m_simulator.errorString()));
-    QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += m_simulator.readAllStandardOutput()).count('\n') >= 5, 20000);
-    QVERIFY2(!out.contains("log-ins refused"), out.constData());
-    qInfo().noquote() << out.trimmed();
+    // The README's command: the built-in camera set, no password given; a
+    // discovery port of this test's own, for the simulator and the program.
+    const QString error = m_simulator.startBuiltInSet();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(m_simulator.announced().count('\n') == 5 && !m_simulator.announced().contains("log-ins refused"),
+             m_simulator.announced().constData());
+    qInfo().noquote() << m_simulator.announced().trimmed();
 }
 
 void NetworkCamerasTest::cleanupTestCase()
 {
-    m_simulator.terminate();
-    if (!m_simulator.waitForFinished(5000))
-        m_simulator.kill();
+    m_simulator.stop();
     qunsetenv("KTCAM_SIMULATED_CAMERAS");
 }
 
@@ -188,7 +175,8 @@ void NetworkCamerasTest::bothGenerationsOpenFromTheListAndStream()
     QTRY_VERIFY_WITH_TIMEOUT(!warning.isEmpty(), kOpenTimeoutMs);
     QVERIFY2(warning.contains(translated("id_failed_open_camera")) && warning.contains(translated("id_camera_login_refused")),
              qPrintable(warning));
-    QCOMPARE(list->currentIndex(), rowOf(list, "127.0.0.6"));
+    // The list goes back to the camera that streams.
+    QTRY_COMPARE_WITH_TIMEOUT(list->currentIndex(), rowOf(list, "127.0.0.6"), kOpenTimeoutMs);
     QCOMPARE(ui->video_tabWidget->tabText(0), QStringLiteral("127.0.0.6"));
     QVERIFY(device->openedCameras().contains(QStringLiteral("127.0.0.6")));
     QVERIFY(ui->record_btn->isEnabled());

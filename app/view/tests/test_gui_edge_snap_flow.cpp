@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "testsupport/CameraThreadRig.h"
+#include "testsupport/EventWait.h"
 #include "LiveVideoTab.h"
 #include "EdgeSnapTab.h"
 #include "foundation/SettingIni.h"
@@ -282,7 +283,7 @@ void EdgeSnapFlowTest::failedSnapSaysSoOnScreen()
     QVERIFY(tab.widget.statusText().isEmpty());
     tab.mouse().click(QPointF(200, 100));
     tab.mouse().click(QPointF(300, 200));
-    QTRY_COMPARE(tab.widget.statusText(), translated("id_edge_snap_failed"));
+    QTRY_COMPARE_WITH_TIMEOUT(tab.widget.statusText(), translated("id_edge_snap_failed"), kEventWaitMs);
     QCOMPARE(tab.scene()->shapeList().size(), 1);
     QCOMPARE(tab.scene()->shapeList().first()->scenePoints().size(), 2);
     // The text goes by itself after a few seconds.
@@ -362,7 +363,7 @@ void EdgeSnapFlowTest::videoModeServesRequestWithRenderedFrame()
     const EdgeDetectInfo request = tab.widget.edgeDetectInfo();
     QCOMPARE(request.shapeType, 4);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!tab.widget.isEdgeDetectPending(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tab.widget.isEdgeDetectPending(), kEventWaitMs);
     QCOMPARE(served.count(), 1);
     QCOMPARE(passedOn.count(), 0); // the frame served the request only
     QCOMPARE(tab.widget.edgeDetectInfo().shapeType, 53);
@@ -391,7 +392,7 @@ void EdgeSnapFlowTest::videoModeServesRequestWithRenderedFrame()
 
     // Later frames reach their usual receivers again.
     Q_EMIT tab.widget.getVideoFrame();
-    QTRY_VERIFY_WITH_TIMEOUT(passedOn.count() >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(passedOn.count() >= 1, kEventWaitMs);
 }
 
 void EdgeSnapFlowTest::settingsReachDetectorSceneAndCursor()
@@ -555,7 +556,7 @@ void EdgeSnapFlowTest::cursorCrossFollowsView()
     // The pointer rests over scene point (200, 150).
     const QPoint pointer = tab.viewport()->mapToGlobal(tab.mouse().at({200, 150}));
     QCursor::setPos(pointer);
-    QTRY_COMPARE(QCursor::pos(), pointer);
+    QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), pointer, kEventWaitMs);
 
     // Drawing properties applied to the view lay the cross out at once.
     QMap<DrawProperty, QVariant> properties;

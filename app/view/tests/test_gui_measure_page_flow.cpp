@@ -32,6 +32,7 @@
 #include "view/GraphicsView.h"
 #include "view/VideoWidget.h"
 
+#include "testsupport/EventWait.h"
 #include "testsupport/ViewMouse.h"
 #include "testsupport/CalibrationRecords.h"
 
@@ -207,7 +208,7 @@ void MeasurePageFlowTest::shapeDrawnThroughThePage()
     child(page, "drawRect_btn")->click();
     clickAt(view, QPointF(100, 100));
     clickAt(view, QPointF(300, 200));
-    QTRY_COMPARE(view->scene()->shapeList().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(view->scene()->shapeList().size(), 1, kEventWaitMs);
     GraphicsItemBase *rect = view->scene()->shapeList().first();
     QCOMPARE(rect->typeId(), 17);
 
@@ -241,16 +242,16 @@ void MeasurePageFlowTest::shapeDrawnThroughThePage()
     view->setMeasureScaleInfo(true, false);
     GraphicsMeasureScaleItem *bar = view->scene()->measureScaleItem();
     QVERIFY(bar);
-    QTRY_VERIFY(bar->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), kEventWaitMs);
     const QList<QPointF> ends = bar->scenePoints();
     QVERIFY(ends.size() >= 2);
     view->setMouseMode(DrawSelect);
     clickAt(view, ends.first());
-    QTRY_COMPARE(page.itemController()->item(), static_cast<GraphicsItemBase *>(bar));
+    QTRY_COMPARE_WITH_TIMEOUT(page.itemController()->item(), static_cast<GraphicsItemBase *>(bar), kEventWaitMs);
     QCOMPARE(child<QTabWidget>(page, "measure_tWid")->currentIndex(), 1);
     QVERIFY(page.itemController()->keys().contains(QStringLiteral("Length")));
     clickAt(view, QPointF(600, 30));
-    QTRY_COMPARE(page.itemController()->item(), nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(page.itemController()->item(), nullptr, kEventWaitMs);
     QCOMPARE(child<QTabWidget>(page, "measure_tWid")->currentIndex(), 0);
 
     // CSV and template export through the page write the current tab.
@@ -319,14 +320,14 @@ void MeasurePageFlowTest::valuesAndStatisticsThroughTheMainWindow()
     QCOMPARE(view->scene()->drawType(), 17);
     clickAt(view, QPointF(100, 100));
     clickAt(view, QPointF(300, 200));
-    QTRY_COMPARE(view->scene()->shapeList().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(view->scene()->shapeList().size(), 1, kEventWaitMs);
     // The first row showed the table below the picture, which fitted the
     // picture again.
     view->fitImageToView(1.0);
     view->scrollToOrigin();
     clickAt(view, QPointF(350, 100));
     clickAt(view, QPointF(450, 150));
-    QTRY_COMPARE(view->scene()->shapeList().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(view->scene()->shapeList().size(), 2, kEventWaitMs);
     ExpandableTableWidget *table = view->tableWidget();
     const QString layer = table->layerName(1);
     const int first = view->findTableRowByItemId(view->scene()->shapeList().at(0));

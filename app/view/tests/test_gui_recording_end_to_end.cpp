@@ -14,6 +14,7 @@
 
 #include "testsupport/CameraThreadRig.h"
 #include "LiveVideoTab.h"
+#include "testsupport/EventWait.h"
 #include "testsupport/MediaTestSupport.h"
 #include "testsupport/TestPatternCounter.h"
 #include "scene/flashitem.h"
@@ -125,7 +126,7 @@ void RecordingEndToEndTest::recordsLiveView()
         widget.recorder()->setFilePath(target);
         widget.recorder()->initEncoder(codecInfo(kWidth, kHeight));
         Q_EMIT widget.startRecording();
-        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, kEventWaitMs);
         const int before = rendered.count();
         while (rendered.count() < before + 40)
             QVERIFY(rendered.wait(10000));
@@ -157,7 +158,7 @@ void RecordingEndToEndTest::failedStartReachesWidget()
     widget.recorder()->setFilePath(m_dir.filePath("blocker/sub/x.mp4"));
     widget.recorder()->initEncoder(codecInfo(kWidth, kHeight));
     Q_EMIT widget.startRecording();
-    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, kEventWaitMs);
     QCOMPARE(failed.at(0).at(0).value<VideoRecorder::StartFailure>(), VideoRecorder::FolderFailure);
     QCOMPARE(lack.count(), 0);
 
@@ -165,9 +166,9 @@ void RecordingEndToEndTest::failedStartReachesWidget()
     widget.recorder()->setFilePath(m_dir.filePath("full/x.mp4"));
     widget.recorder()->initEncoder(codecInfo(kWidth, kHeight));
     Q_EMIT widget.startRecording();
-    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 2, kEventWaitMs);
     QCOMPARE(failed.at(1).at(0).value<VideoRecorder::StartFailure>(), VideoRecorder::FreeSpaceFailure);
-    QTRY_COMPARE(lack.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(lack.count(), 1, kEventWaitMs);
     QThread *thread = widget.recorderThread();
     QVERIFY(thread->isRunning());
 }
@@ -194,8 +195,8 @@ void RecordingEndToEndTest::liveTabShowsCounterAndRecordsThroughItsSlots()
 
         QSignalSpy started(widget.recorder(), &VideoRecorder::recordingStarted);
         widget.onStartRecording(target);
-        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 10000);
-        QTRY_VERIFY(widget.isRecording());
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, kEventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(widget.isRecording(), kEventWaitMs);
         QVERIFY(widget.flashMarker()->isVisible());
         const int before = rendered.count();
         while (rendered.count() < before + 40)
@@ -226,7 +227,7 @@ void RecordingEndToEndTest::failedStartShowsNoIndicator()
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     widget.onStart();
-    QTRY_VERIFY_WITH_TIMEOUT(widget.openGLVideoWidget()->renderer()->isInitialized(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(widget.openGLVideoWidget()->renderer()->isInitialized(), kEventWaitMs);
     widget.relayoutRegions(VideoFrame(I420Buffer::Create(kWidth, kHeight), 0));
     QSignalSpy failed(&widget, &VideoWidget::recorderStartFailed);
     QSignalSpy start(&widget, &VideoWidget::startRecording);
@@ -234,7 +235,7 @@ void RecordingEndToEndTest::failedStartShowsNoIndicator()
     QCOMPARE(start.count(), 1);
     widget.onStartRecording(m_dir.filePath("other.mp4")); // still pending: ignored
     QCOMPARE(start.count(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, kEventWaitMs);
     QCOMPARE(failed.at(0).at(0).value<VideoRecorder::StartFailure>(), VideoRecorder::FolderFailure);
     QVERIFY(!widget.isRecording());
     QVERIFY(!widget.flashMarker()->isVisible());

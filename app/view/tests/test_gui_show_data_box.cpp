@@ -21,6 +21,7 @@
 #include "shapes/GraphicsItemFactory.h"
 #include "view/ResultTableController.h"
 #include "view/VideoWidget.h"
+#include "testsupport/EventWait.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ void ShowDataBoxTest::drawnAsTheStyledBoxCell()
     table->setRowBoxEnabled(tab.row(2), false);
     table->selectRow(tab.row(3));
     table->horizontalScrollBar()->setValue(0);
-    QTRY_VERIFY_WITH_TIMEOUT(table->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(table->isVisible(), kEventWaitMs);
     QCoreApplication::processEvents();
     const QImage painted = table->grab().toImage();
 
@@ -155,7 +156,7 @@ void ShowDataBoxTest::drawnAsTheStyledBoxCell()
             QVERIFY2(child->findChild<QCheckBox *>(), qPrintable(child->metaObject()->className()));
     }
     // The view places cell widgets in a later layout pass.
-    QTRY_VERIFY_WITH_TIMEOUT(table->cellWidget(tab.row(3), 0)->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(table->cellWidget(tab.row(3), 0)->isVisible(), kEventWaitMs);
     QCoreApplication::processEvents();
     const QImage withWidgets = table->grab().toImage();
     QCOMPARE(withWidgets, painted);

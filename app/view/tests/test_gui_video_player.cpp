@@ -14,6 +14,7 @@
 #include <atomic>
 #include <thread>
 
+#include "testsupport/EventWait.h"
 #include "testsupport/MediaTestSupport.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
@@ -212,7 +213,7 @@ void VideoPlayerWidgetTest::playsToTheEndAndAgain()
     QVERIFY(player.worker()); // gone when the clip ended before the pause took
     QVERIFY(player.worker()->isPaused());
     QCOMPARE(play->toolTip(), QString("Play"));
-    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(player, "totalLabel")->text(), QString("00:03"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(player, "totalLabel")->text(), QString("00:03"), kEventWaitMs);
     QCOMPARE(slider->maximum(), 3000);
     const QPixmap shot = player.grabImage();
     QCOMPARE(shot.size(), QSize(160, 120));

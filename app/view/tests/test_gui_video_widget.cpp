@@ -31,6 +31,7 @@
 #include "video/OpenGLVideoWidget.h"
 #include "video/PictureRenderWidget.h"
 #include "view/VideoWidget.h"
+#include "testsupport/EventWait.h"
 
 namespace {
 
@@ -806,12 +807,12 @@ void VideoWidgetTest::contextMenuOnLayerAndItemRows()
     QVERIFY(!menu->isVisible());
     table->selectRow(1);
     widget.menuRequest(rowPoint(1));
-    QTRY_VERIFY(menu->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), kEventWaitMs);
     QVERIFY(!menu->actions().at(2)->isEnabled());
     menu->hide();
     table->selectRow(2);
     widget.menuRequest(rowPoint(2));
-    QTRY_VERIFY(menu->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), kEventWaitMs);
     QVERIFY(menu->actions().at(2)->isEnabled());
     menu->hide();
     widget.menuRequest(rowPoint(0)); // the background row

@@ -20,6 +20,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "testsupport/EventWait.h"
 #include "testsupport/ModalAnswers.h"
 
 
@@ -288,7 +289,7 @@ void StillFilesTest::reopenedTableEndsAtLastShape()
     QVERIFY(lastShapeRow > 100);
     QTableWidgetItem *last = table->item(lastShapeRow, 1);
     QVERIFY(last);
-    QTRY_VERIFY_WITH_TIMEOUT(table->verticalScrollBar()->value() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(table->verticalScrollBar()->value() > 0, kEventWaitMs);
     const QRect shown = table->visualItemRect(last);
     QVERIFY2(table->viewport()->rect().contains(shown.center()),
              qPrintable(QStringLiteral("last row at %1, viewport height %2")
