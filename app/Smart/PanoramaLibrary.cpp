@@ -9,6 +9,7 @@
 
 #include "Smart/BandBlender.h"
 #include "Smart/GraphCutSeams.h"
+#include "Smart/PictureSets.h"
 #include "Smart/RayBundleAdjuster.h"
 #include "Smart/ScanEstimator.h"
 #include "Smart/ScanPairSearch.h"
@@ -115,22 +116,12 @@ Point warpWithMask(RotationWarper &warper, const Mat &image, const Mat &K, const
 // Whether the pairs of at least the given confidence join all pictures.
 bool joinsAll(int n, const std::vector<MatchesInfo> &pairwise, float confidence)
 {
-    std::vector<int> root(n);
-    for (int i = 0; i < n; ++i)
-        root[i] = i;
-    const auto find = [&](int x) {
-        while (root[x] != x)
-            x = root[x] = root[root[x]];
-        return x;
-    };
-    int sets = n;
+    PictureSets sets(n);
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
-            if (pairwise[i * n + j].confidence >= confidence && find(i) != find(j)) {
-                root[find(i)] = find(j);
-                --sets;
-            }
-    return sets <= 1;
+            if (pairwise[i * n + j].confidence >= confidence)
+                sets.join(i, j);
+    return sets.count() <= 1;
 }
 
 // A scan's pairwise matching: only the pairs the search finds overlapping.

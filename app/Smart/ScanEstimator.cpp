@@ -1,10 +1,11 @@
 #include "Smart/ScanEstimator.h"
 
+#include "Smart/PictureSets.h"
+
 #include <opencv2/core.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace {
 
@@ -34,24 +35,11 @@ cv::Point2d placed(const double *s, const cv::Point2d &p)
 // Whether the kept pairs, without pair `without`, join all n pictures.
 bool joinsAll(int n, const std::vector<PairMatches> &pairs, int without)
 {
-    std::vector<int> root(n);
-    std::iota(root.begin(), root.end(), 0);
-    const auto find = [&](int x) {
-        while (root[x] != x)
-            x = root[x] = root[root[x]];
-        return x;
-    };
-    int sets = n;
-    for (int k = 0; k < static_cast<int>(pairs.size()); ++k) {
-        if (k == without || !pairs[k].kept)
-            continue;
-        const int a = find(pairs[k].first), b = find(pairs[k].second);
-        if (a != b) {
-            root[a] = b;
-            --sets;
-        }
-    }
-    return sets == 1;
+    PictureSets sets(n);
+    for (int k = 0; k < static_cast<int>(pairs.size()); ++k)
+        if (k != without && pairs[k].kept)
+            sets.join(pairs[k].first, pairs[k].second);
+    return sets.count() == 1;
 }
 
 // The weighted least-squares placement of all pictures with the anchor's

@@ -1,5 +1,6 @@
 #include "Smart/ScanPairSearch.h"
 
+#include "Smart/PictureSets.h"
 #include "Smart/ScanEstimator.h"
 
 #include <opencv2/calib3d.hpp>
@@ -138,24 +139,18 @@ cv::Mat ScanPairSearch::pairsToMatch(const std::vector<ImageFeatures> &features)
     });
 
     // The sets of pictures the found pairs join.
-    std::vector<int> root(n);
-    std::iota(root.begin(), root.end(), 0);
-    const auto find = [&](int x) {
-        while (root[x] != x)
-            x = root[x] = root[root[x]];
-        return x;
-    };
+    PictureSets sets(n);
     for (std::size_t k = 0; k < pairs.size(); ++k)
         if (found[k].confidence > 0) {
             mask.at<uchar>(pairs[k].first, pairs[k].second) = 1;
-            root[find(pairs[k].first)] = find(pairs[k].second);
+            sets.join(pairs[k].first, pairs[k].second);
         }
 
     // Each set placed on its own; its pairs whose pictures overlap there are
     // matched. A set that cannot be placed has all its pairs matched.
     std::vector<int> setOf(n);
     for (int i = 0; i < n; ++i)
-        setOf[i] = find(i);
+        setOf[i] = sets.find(i);
     for (int s = 0; s < n; ++s) {
         std::vector<int> members;
         for (int i = 0; i < n; ++i)
