@@ -32,8 +32,8 @@ packages=(
   libgtest-dev libgmock-dev xvfb xauth x11-utils libgl1-mesa-dri
   # tests: a sound server with a null sink, an outside image reader, enfuse
   pulseaudio python3-pil enfuse
-  # tests: an outside PDF reader for the audit-log report
-  poppler-utils
+  # tests: outside PDF readers (text, pages, cross references)
+  poppler-utils qpdf
   # tests: an outside XML checker for the report files
   libxml2-utils
   # tests: the loaded suite runs (CPU load beside ctest)

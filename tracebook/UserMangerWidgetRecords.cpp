@@ -8,6 +8,7 @@
 #include "DesktopServices.h"
 #include "TracebookText.h"
 #include "foundation/AtomicFileWriter.h"
+#include "foundation/PdfTextMap.h"
 #include "UserMangerWidgetForm.h"
 #include "UserService.h"
 #include "UserMangerWidgetPaging.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -212,8 +214,12 @@ void UserMangerWidget::on_export_pushButton_clicked()
         Desktop::warning(tbText("id_export"), tbText("id_create_pdf_failed") + QLatin1Char('\n') + file.errorString());
         return;
     }
+    // The pages are laid out in memory first: their text map is mended
+    // before the file is written (see PdfTextMap).
+    QBuffer pages;
+    pages.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pages);
         writer.setResolution(100);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageOrientation(QPageLayout::Portrait);
@@ -287,6 +293,11 @@ void UserMangerWidget::on_export_pushButton_clicked()
         }
         painter.end();
     }
+    QByteArray pdf = pages.data();
+    QString mendError;
+    if (!PdfTextMap::mendRadicals(&pdf, &mendError))
+        qWarning().noquote() << "Audit log PDF text map left as written:" << mendError;
+    file.write(pdf);
     if (!file.commit()) {
         qWarning().noquote() << "Audit log export failed:" << path << file.errorString();
         Desktop::warning(tbText("id_export"), tbText("id_create_pdf_failed") + QLatin1Char('\n') + file.errorString());

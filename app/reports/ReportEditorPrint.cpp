@@ -4,6 +4,7 @@
 #include "reports/ReportEditor.h"
 
 #include "foundation/AtomicFileWriter.h"
+#include "foundation/PdfTextMap.h"
 #include "foundation/TranslationManager.h"
 #include "reports/ReportPrinting.h"
 
@@ -29,6 +30,32 @@ bool pdfIsComplete(const QString &path)
         return false;
     file.seek(file.size() - 6);
     return file.readAll() == "%%EOF\n";
+}
+
+// Chinese and Japanese text extracts as the ideographs the report shows,
+// not as the radicals that share their glyphs (see PdfTextMap).
+bool mendTextMap(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        *error = file.errorString();
+        return false;
+    }
+    QByteArray pdf = file.readAll();
+    const QByteArray written = pdf;
+    QString reason;
+    if (!PdfTextMap::mendRadicals(&pdf, &reason)) {
+        // The file is still a whole PDF: only its text map stays as written.
+        qWarning().noquote() << "PDF text map left as written:" << reason;
+        return true;
+    }
+    if (pdf == written)
+        return true;
+    if (!file.seek(0) || file.write(pdf) != pdf.size() || !file.resize(pdf.size()) || !file.flush()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -68,7 +95,7 @@ bool ReportEditor::exportPdf(const QString &fileName)
                 *error = QStringLiteral("incomplete PDF file");
                 return false;
             }
-            return true;
+            return mendTextMap(temporaryPath, error);
         },
         &m_fileError);
     if (!ok)

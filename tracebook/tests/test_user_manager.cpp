@@ -788,6 +788,9 @@ void TestUserManager::pdfReport()
     addLogRows(3, "alice", "user.login", QDateTime(QDate(2024, 3, 10), QTime(8, 0, 0)));
     sql("UPDATE audit_logs SET details = ? WHERE id = (SELECT MIN(id) FROM audit_logs)",
         {QString("a long details text ").repeated(40) + "END"});
+    // Ideographs that share their glyphs with radicals in the CJK fonts.
+    sql("UPDATE audit_logs SET details = ? WHERE id = (SELECT MAX(id) FROM audit_logs)",
+        {QString::fromUtf8("日文人 長さ")});
     QVERIFY(openAs("mgr"));
     const QString path = m_dir.filePath("report.pdf");
     QFile::remove(path);
@@ -803,8 +806,7 @@ void TestUserManager::pdfReport()
     pdf.close();
     QProcess tool;
     tool.start("pdftotext", {"-layout", path, "-"});
-    if (!tool.waitForStarted())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(tool.waitForStarted(), "pdftotext (poppler-utils) did not start");
     QVERIFY(tool.waitForFinished(30000));
     QCOMPARE(tool.exitCode(), 0);
     const QString text = QString::fromUtf8(tool.readAllStandardOutput());
@@ -812,6 +814,7 @@ void TestUserManager::pdfReport()
     QVERIFY(text.contains("Operation Details"));
     QVERIFY(text.contains("2024-03-10 08:00:02"));
     QVERIFY(text.contains("END")); // the wrapped text is whole
+    QVERIFY2(text.contains(QString::fromUtf8("日文人 長さ")), qPrintable(text));
 
     // No matching row: a message and no dialog.
     m_paths.clear();

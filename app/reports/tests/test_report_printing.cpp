@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QtTest>
@@ -354,13 +355,19 @@ void ReportPrintingTest::everyCharacterCanBeExtracted()
     source.unit = QStringLiteral("mm");
     source.rows.append({{0, QStringLiteral("1")}, {1, QStringLiteral("Image1_1")}, {2, QStringLiteral("368.96")}});
     source.rows.append({{0, QStringLiteral("2")}, {1, QStringLiteral("Line-20")}, {2, QStringLiteral("0.5")}});
+    // Ideographs whose glyphs the CJK fonts share with radicals (日 文 人,
+    // 長 角), in the flowing text and in the table.
+    source.rows.append({{0, QStringLiteral("3")}, {1, QStringLiteral("長さ角度")}, {2, QStringLiteral("1.25")}});
     editor.fillMeasurementTables({source});
+    QTextCursor(editor.document()).insertText(QStringLiteral("日文人 测量报告"));
     const QString pdf = m_dir.filePath(QStringLiteral("characters.pdf"));
-    editor.exportPdf(pdf);
+    QVERIFY(editor.exportPdf(pdf));
     const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
-    for (const char *expected : {"2026/08/05 09:07:03", "Image1_1", "Line-20", "368.96", "0.5", "Report Date:"})
-        QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(QStringLiteral("%1 missing from:\n%2").arg(expected, text)));
+    for (const char *expected : {"2026/08/05 09:07:03", "Image1_1", "Line-20", "368.96", "0.5", "Report Date:",
+                                 "日文人 测量报告", "長さ角度"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                 qPrintable(QStringLiteral("%1 missing from:\n%2").arg(QString::fromUtf8(expected), text)));
 }
 
 void ReportPrintingTest::slotPrintsItsUnscaledPicture()
