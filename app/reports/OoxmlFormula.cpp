@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -114,13 +115,15 @@ bool inBounds(const End &e)
 
 // Edits one end in place; false when it falls off the sheet.
 using EndEdit = std::function<bool(End &)>;
+// Edits a reference: a cell (b null) or both ends of a range at once.
+using RangeEdit = std::function<bool(End &a, End *b)>;
 // Whether references to this sheet are edited; qualified is false for a
 // reference without sheet name.
 using SheetTest = std::function<bool(const QString &sheet, bool qualified)>;
 
 // The reference text "a" or "a:b" rewritten, or empty when the text is no
 // reference ("#REF!" when an end falls off the sheet).
-QString rewriteReference(const QString &first, const QString &second, bool range, const EndEdit &edit)
+QString rewriteReference(const QString &first, const QString &second, bool range, const RangeEdit &edit)
 {
     End a = parseEnd(first);
     if (a.kind == End::None)
@@ -128,12 +131,12 @@ QString rewriteReference(const QString &first, const QString &second, bool range
     if (!range) {
         if (a.kind != End::Cell)
             return QString(); // a lone column or row text is a name or a number
-        return edit(a) && inBounds(a) ? endText(a) : QStringLiteral("#REF!");
+        return edit(a, nullptr) && inBounds(a) ? endText(a) : QStringLiteral("#REF!");
     }
     End b = parseEnd(second);
     if (b.kind != a.kind)
         return QString();
-    if (!edit(a) || !edit(b) || !inBounds(a) || !inBounds(b))
+    if (!edit(a, &b) || !inBounds(a) || !inBounds(b))
         return QStringLiteral("#REF!");
     return endText(a) + QLatin1Char(':') + endText(b);
 }
@@ -145,7 +148,7 @@ int nameEnd(const QString &f, int i)
     return i;
 }
 
-QString rewrite(const QString &f, const SheetTest &sheetTest, const EndEdit &edit)
+QString rewrite(const QString &f, const SheetTest &sheetTest, const RangeEdit &edit)
 {
     QString out;
     out.reserve(f.size() + 8);
@@ -265,6 +268,12 @@ QString rewrite(const QString &f, const SheetTest &sheetTest, const EndEdit &edi
     return out;
 }
 
+// Each end edited on its own.
+RangeEdit eachEnd(const EndEdit &edit)
+{
+    return [edit](End &a, End *b) { return edit(a) && (!b || edit(*b)); };
+}
+
 } // namespace
 
 QString OoxmlFormula::shiftRows(const QString &formula, const QString &ownSheet, const QString &targetSheet,
@@ -278,9 +287,38 @@ QString OoxmlFormula::shiftRows(const QString &formula, const QString &ownSheet,
             const QString meant = qualified ? sheet : ownSheet;
             return !meant.isEmpty() && meant.compare(targetSheet, Qt::CaseInsensitive) == 0;
         },
-        [&](End &e) {
+        eachEnd([&](End &e) {
             if (e.kind != End::Column && e.row >= fromRow)
                 e.row += count;
+            return true;
+        }));
+}
+
+QString OoxmlFormula::shiftColumns(const QString &formula, const QString &ownSheet, const QString &targetSheet,
+                                   int firstRow, int lastRow, int fromColumn, int count)
+{
+    if (count == 0)
+        return formula;
+    return rewrite(
+        formula,
+        [&](const QString &sheet, bool qualified) {
+            const QString meant = qualified ? sheet : ownSheet;
+            return !meant.isEmpty() && meant.compare(targetSheet, Qt::CaseInsensitive) == 0;
+        },
+        [&](End &a, End *b) {
+            if (a.kind == End::Row)
+                return true; // whole rows keep their columns
+            // Only the band's cells move: a range moves (or grows, when it
+            // starts left of the inserted cells) if all its rows lie in the
+            // band, as the office program does; any other range stays.
+            const int top = a.kind == End::Column ? 1 : (b ? std::min(a.row, b->row) : a.row);
+            const int bottom = a.kind == End::Column ? kMaxRow : (b ? std::max(a.row, b->row) : a.row);
+            if (top < firstRow || bottom > lastRow)
+                return true;
+            for (End *e : {&a, b}) {
+                if (e && e->column >= fromColumn)
+                    e->column += count;
+            }
             return true;
         });
 }
@@ -291,13 +329,13 @@ QString OoxmlFormula::translate(const QString &formula, int rows, int columns)
         return formula;
     return rewrite(
         formula, [](const QString &, bool) { return true; },
-        [&](End &e) {
+        eachEnd([&](End &e) {
             if (e.kind != End::Column && !e.absoluteRow)
                 e.row += rows;
             if (e.kind != End::Row && !e.absoluteColumn)
                 e.column += columns;
             return true;
-        });
+        }));
 }
 
 QString OoxmlFormula::shiftRowsInList(const QString &refs, int fromRow, int count)
@@ -305,5 +343,13 @@ QString OoxmlFormula::shiftRowsInList(const QString &refs, int fromRow, int coun
     QStringList parts = refs.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (QString &part : parts)
         part = shiftRows(part, QStringLiteral("-"), QStringLiteral("-"), fromRow, count);
+    return parts.join(QLatin1Char(' '));
+}
+
+QString OoxmlFormula::shiftColumnsInList(const QString &refs, int firstRow, int lastRow, int fromColumn, int count)
+{
+    QStringList parts = refs.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString &part : parts)
+        part = shiftColumns(part, QStringLiteral("-"), QStringLiteral("-"), firstRow, lastRow, fromColumn, count);
     return parts.join(QLatin1Char(' '));
 }

@@ -22,7 +22,16 @@ public:
     // rows and columns away: relative rows and columns move, "$" ones stay.
     static QString translate(const QString &formula, int rows, int columns);
 
+    // Cells of rows firstRow..lastRow from column fromColumn on move right by
+    // count (cells inserted there, the others shifted right): a reference to
+    // a moved cell follows it; a range moves, or grows when it starts left of
+    // fromColumn, only when all its rows lie in the band. Other ranges stay,
+    // as the office program keeps them.
+    static QString shiftColumns(const QString &formula, const QString &ownSheet, const QString &targetSheet,
+                                int firstRow, int lastRow, int fromColumn, int count);
+
     // A space-separated list of cells and ranges ("A1 B3:C5", as conditional
     // formats and data validations store theirs), shifted as shiftRows does.
     static QString shiftRowsInList(const QString &refs, int fromRow, int count);
+    static QString shiftColumnsInList(const QString &refs, int firstRow, int lastRow, int fromColumn, int count);
 };

@@ -534,6 +534,7 @@ bool OoxmlWorkbook::insertRangeShiftRight(int sheet, const QString &range)
     if (c1 > c2)
         std::swap(c1, c2);
     const int width = c2 - c1 + 1;
+    unshareFormulas();
     const QDomElement data = ooxmlChild(s->doc.documentElement(), QStringLiteral("sheetData"));
     for (QDomElement row : ooxmlChildren(data, QStringLiteral("row"))) {
         const int n = row.attribute(QStringLiteral("r")).toInt();
@@ -547,6 +548,12 @@ bool OoxmlWorkbook::insertRangeShiftRight(int sheet, const QString &range)
         }
     }
     shiftMerges(s->doc.documentElement(), r1, r2, c1, 0, width);
+    shiftFormulaReferences(
+        sheet,
+        [=](const QString &text, const QString &own, const QString &target) {
+            return OoxmlFormula::shiftColumns(text, own, target, r1, r2, c1, width);
+        },
+        [=](const QString &refs) { return OoxmlFormula::shiftColumnsInList(refs, r1, r2, c1, width); });
     return true;
 }
 
@@ -583,7 +590,12 @@ void OoxmlWorkbook::insertRow(int sheet, int row)
     shiftMerges(s->doc.documentElement(), row, INT_MAX, 1, 1, 0);
     // Pictures move with the cells under them.
     shiftAnchors(*s, row - 1);
-    shiftFormulaReferences(sheet, row, 1);
+    shiftFormulaReferences(
+        sheet,
+        [row](const QString &text, const QString &own, const QString &target) {
+            return OoxmlFormula::shiftRows(text, own, target, row, 1);
+        },
+        [row](const QString &refs) { return OoxmlFormula::shiftRowsInList(refs, row, 1); });
 }
 
 bool OoxmlWorkbook::isTextFormatted(const Sheet &s, const QDomElement &cell, int column) const
@@ -664,7 +676,7 @@ void OoxmlWorkbook::unshareFormulas()
     }
 }
 
-void OoxmlWorkbook::shiftFormulaReferences(int sheet, int fromRow, int count)
+void OoxmlWorkbook::shiftFormulaReferences(int sheet, const FormulaShift &formula, const ListShift &list)
 {
     const Sheet *target = sheetAt(sheet);
     if (!target)
@@ -672,13 +684,13 @@ void OoxmlWorkbook::shiftFormulaReferences(int sheet, int fromRow, int count)
     const QString name = target->name;
     auto shift = [&](QDomElement e, const QString &own) {
         const QString text = e.text();
-        const QString shifted = OoxmlFormula::shiftRows(text, own, name, fromRow, count);
+        const QString shifted = formula(text, own, name);
         if (shifted != text)
             setElementText(e, shifted);
     };
     auto shiftList = [&](QDomElement e, const QString &attribute) {
         if (e.hasAttribute(attribute))
-            e.setAttribute(attribute, OoxmlFormula::shiftRowsInList(e.attribute(attribute), fromRow, count));
+            e.setAttribute(attribute, list(e.attribute(attribute)));
     };
     bool anyFormula = false;
     for (int k = 0; k < m_sheets.size(); ++k) {

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class OoxmlWorkbook : public OfficeWorkbook
@@ -75,7 +76,12 @@ private:
     // longer move alike), then every reference to the rows that moved, in
     // every sheet and defined name, follows them.
     void unshareFormulas();
-    void shiftFormulaReferences(int sheet, int fromRow, int count);
+    // Every formula, defined name, array range, conditional format,
+    // validation and hyperlink of the book rewritten after cells of sheet
+    // moved: formula(text, own sheet, moved sheet) and list(cell list).
+    using FormulaShift = std::function<QString(const QString &, const QString &, const QString &)>;
+    using ListShift = std::function<QString(const QString &)>;
+    void shiftFormulaReferences(int sheet, const FormulaShift &formula, const ListShift &list);
     // The cell is formatted as text ("@"): what is written stays text.
     bool isTextFormatted(const Sheet &s, const QDomElement &cell, int column) const;
     bool hasFormulas() const;

@@ -7,6 +7,8 @@
   office_fixtures.py fill-docx OUT         a document with every placeholder case
   office_fixtures.py formulas-xlsx OUT     a table anchor above a total, formulas, a
                                           shared formula, a defined name, a text cell
+  office_fixtures.py beside-xlsx OUT       cells beside a table anchor, with formulas and a
+                                          name pointing at them (for a shift to the right)
   office_fixtures.py dump-xlsx FILE        cells, styles and pictures as JSON
   office_fixtures.py names-xlsx FILE       the defined names and what they refer to, as JSON
   office_fixtures.py dump-docx FILE        paragraphs, tables and pictures as JSON
@@ -126,6 +128,27 @@ def formulas_xlsx(out):
             zout.writestr(info, data)
 
 
+def beside_xlsx(out):
+    """Cells C5:D6 will be moved right by two columns; formulas and a name
+    on both sheets point at them, at a range across them and past them."""
+    import openpyxl
+    from openpyxl.workbook.defined_name import DefinedName
+    book = openpyxl.Workbook()
+    one = book.active
+    one.title = 'One'
+    one['C5'] = 'a'
+    one['D5'] = 7
+    one['C6'] = 3
+    one['A10'] = '=SUM(C5:D6)'
+    one['A11'] = '=D5*2'
+    one['A12'] = '=SUM(C1:C9)'
+    one['A13'] = '=SUM(A5:D6)'
+    two = book.create_sheet('Two')
+    two['A1'] = '=One!C6'
+    book.defined_names.append(DefinedName('Beside', attr_text='One!$D$5'))
+    book.save(out)
+
+
 def fill_docx(out):
     import docx
     from docx.shared import Pt
@@ -241,6 +264,8 @@ if __name__ == '__main__':
         fill_xlsx(sys.argv[2])
     elif command == 'formulas-xlsx':
         formulas_xlsx(sys.argv[2])
+    elif command == 'beside-xlsx':
+        beside_xlsx(sys.argv[2])
     elif command == 'names-xlsx':
         names_xlsx(sys.argv[2])
     elif command == 'fill-docx':

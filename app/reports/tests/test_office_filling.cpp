@@ -138,6 +138,9 @@ private Q_SLOTS:
     void workbookIsFilled();
     void numbersAreStoredAsNumbers();
     void rowInsertionMovesFormulasAndNames();
+    void formulaReferencesFollowCellsShiftedRight_data();
+    void formulaReferencesFollowCellsShiftedRight();
+    void shiftRightMovesFormulasAndNames();
     void builtInTemplatesPrintOnA4();
     void documentIsFilled();
     void unfinishedSaveKeepsTheOldFile();
@@ -430,6 +433,54 @@ void OfficeFillingTest::rowInsertionMovesFormulasAndNames()
     QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
     QVERIFY2(text.count(QStringLiteral("19.5")) == 4, qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("39")), qPrintable(text));
+}
+
+void OfficeFillingTest::formulaReferencesFollowCellsShiftedRight_data()
+{
+    // Cells inserted at C5:D6 of sheet "One", those there shifted right by two.
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("shifted");
+    QTest::newRow("cell in the band moves") << "C5+$D$6+D$5" << "E5+$F$6+F$5";
+    QTest::newRow("left of the band and below it stay") << "B5+C7+C4" << "B5+C7+C4";
+    QTest::newRow("range inside the band moves") << "SUM(C5:D6)" << "SUM(E5:F6)";
+    QTest::newRow("range from the left grows") << "SUM(A5:D6)" << "SUM(A5:F6)";
+    QTest::newRow("range past the band's rows stays") << "SUM(C1:C9)" << "SUM(C1:C9)";
+    QTest::newRow("this sheet by name") << "'One'!C5+One!D6" << "'One'!E5+One!F6";
+    QTest::newRow("other sheets stay") << "Two!C5" << "Two!C5";
+    QTest::newRow("whole rows and columns stay") << "SUM(5:6)+SUM(C:D)" << "SUM(5:6)+SUM(C:D)";
+    QTest::newRow("off the sheet") << "XFD5" << "#REF!";
+}
+
+void OfficeFillingTest::formulaReferencesFollowCellsShiftedRight()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, shifted);
+    QCOMPARE(OoxmlFormula::shiftColumns(formula, "One", "one", 5, 6, 3, 2), shifted);
+    QCOMPARE(OoxmlFormula::shiftColumnsInList("C5 A5:D6 C9", 5, 6, 3, 2), QStringLiteral("E5 A5:F6 C9"));
+}
+
+void OfficeFillingTest::shiftRightMovesFormulasAndNames()
+{
+    const QString path = m_dir.filePath("beside.xlsx");
+    QVERIFY(!runFixtures({"beside-xlsx", path}).isNull());
+    QString error;
+    std::unique_ptr<OoxmlWorkbook> book = OoxmlWorkbook::open(path, &error);
+    QVERIFY2(book, qPrintable(error));
+    QVERIFY(book->insertRangeShiftRight(1, "C5:D6"));
+    QVERIFY2(book->close(true, &error), qPrintable(error));
+
+    const QJsonArray sheets = QJsonDocument::fromJson(runFixtures({"dump-xlsx", path})).array();
+    const QJsonObject one = sheets.at(0).toObject().value("cells").toObject();
+    QCOMPARE(one.value("E5").toString(), QStringLiteral("a"));
+    QCOMPARE(one.value("F5").toString(), QStringLiteral("7"));
+    QCOMPARE(one.value("E6").toString(), QStringLiteral("3"));
+    const QList<QPair<QString, QString>> formulas = {
+        {"A10", "=SUM(E5:F6)"}, {"A11", "=F5*2"}, {"A12", "=SUM(C1:C9)"}, {"A13", "=SUM(A5:F6)"}};
+    for (const auto &f : formulas)
+        QCOMPARE(one.value(f.first).toString(), f.second);
+    QCOMPARE(sheets.at(1).toObject().value("cells").toObject().value("A1").toString(), QStringLiteral("=One!E6"));
+    const QJsonObject names = QJsonDocument::fromJson(runFixtures({"names-xlsx", path})).object();
+    QCOMPARE(names.value("Beside").toString(), QStringLiteral("One!$F$5"));
 }
 
 void OfficeFillingTest::builtInTemplatesPrintOnA4()
