@@ -274,6 +274,15 @@ RangeEdit eachEnd(const EndEdit &edit)
     return [edit](End &a, End *b) { return edit(a) && (!b || edit(*b)); };
 }
 
+// References to targetSheet; an unqualified one means ownSheet.
+SheetTest onSheet(const QString &ownSheet, const QString &targetSheet)
+{
+    return [ownSheet, targetSheet](const QString &sheet, bool qualified) {
+        const QString meant = qualified ? sheet : ownSheet;
+        return !meant.isEmpty() && meant.compare(targetSheet, Qt::CaseInsensitive) == 0;
+    };
+}
+
 } // namespace
 
 QString OoxmlFormula::shiftRows(const QString &formula, const QString &ownSheet, const QString &targetSheet,
@@ -283,10 +292,7 @@ QString OoxmlFormula::shiftRows(const QString &formula, const QString &ownSheet,
         return formula;
     return rewrite(
         formula,
-        [&](const QString &sheet, bool qualified) {
-            const QString meant = qualified ? sheet : ownSheet;
-            return !meant.isEmpty() && meant.compare(targetSheet, Qt::CaseInsensitive) == 0;
-        },
+        onSheet(ownSheet, targetSheet),
         eachEnd([&](End &e) {
             if (e.kind != End::Column && e.row >= fromRow)
                 e.row += count;
@@ -301,10 +307,7 @@ QString OoxmlFormula::shiftColumns(const QString &formula, const QString &ownShe
         return formula;
     return rewrite(
         formula,
-        [&](const QString &sheet, bool qualified) {
-            const QString meant = qualified ? sheet : ownSheet;
-            return !meant.isEmpty() && meant.compare(targetSheet, Qt::CaseInsensitive) == 0;
-        },
+        onSheet(ownSheet, targetSheet),
         [&](End &a, End *b) {
             if (a.kind == End::Row)
                 return true; // whole rows keep their columns
