@@ -36,14 +36,8 @@ bool VideoWidget::importLayersFile(const QString &path)
         return false;
     // The file is checked before anything of the tab is cleared: a file
     // that does not parse changes nothing.
-    bool usable = false;
-    if (!text.contains(QLatin1String("LayerVersion"))) {
-        usable = QJsonDocument::fromJson(text.toUtf8()).isArray();
-    } else {
-        QList<LayerEntry> layers;
-        usable = parseLayerDocument(text, layers);
-    }
-    if (!usable) {
+    const LayerDocumentLoader::Document document = LayerDocumentLoader::parse(text);
+    if (!document.usable) {
         qWarning().noquote() << "Layer file could not be read:" << path;
         QMessageBox box(QMessageBox::Warning, translated("id_warning"), translated("id_import_failure"),
                         QMessageBox::Ok, this);
@@ -52,6 +46,7 @@ bool VideoWidget::importLayersFile(const QString &path)
     }
     if (!confirmClearLayers())
         return false;
-    loadGraphics(text);
+    stopShapeLoad();
+    LayerDocumentLoader::runAtOnce(document, layerDocumentSteps());
     return true;
 }
