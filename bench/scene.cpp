@@ -654,11 +654,13 @@ private:
 };
 
 // Opening the still file: read, every shape built and the view painted
-// (the total), and the longest the GUI thread was held meanwhile.
+// (the total), the longest the GUI thread was held until the last shape
+// was in, and the first paint of them all after that.
 struct Opened
 {
     double totalMs = 0;
     double holdMs = 0;
+    double paintMs = 0;
 };
 
 Opened openRun(Content content, const QString &path)
@@ -676,10 +678,13 @@ Opened openRun(Content content, const QString &path)
         // A large document's shapes arrive in slices after the call.
         while (widget.isLoadingShapes() && timer.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        opened.holdMs = meter.stopMs();
+        QElapsedTimer painted;
+        painted.start();
         QCoreApplication::processEvents();
         widget.graphicsView()->viewport()->repaint();
+        opened.paintMs = painted.nsecsElapsed() / 1e6;
         opened.totalMs = timer.nsecsElapsed() / 1e6;
-        opened.holdMs = meter.stopMs();
         if (widget.scene()->shapeList().isEmpty())
             std::fprintf(stderr, "the still file opened without shapes\n");
         return opened;
@@ -702,10 +707,13 @@ Opened openRun(Content content, const QString &path)
             g.points << QPointF(p.toObject().value("x").toDouble(), p.toObject().value("y").toDouble());
         scene.addItem(plainItem(g, nullptr));
     }
+    opened.holdMs = meter.stopMs();
+    QElapsedTimer painted;
+    painted.start();
     QCoreApplication::processEvents();
     view.viewport()->repaint();
+    opened.paintMs = painted.nsecsElapsed() / 1e6;
     opened.totalMs = timer.nsecsElapsed() / 1e6;
-    opened.holdMs = meter.stopMs();
     return opened;
 }
 
@@ -845,7 +853,7 @@ int main(int argc, char **argv)
     std::vector<PlainLabel> labels;
     if (PlainLabelled && sideWanted(Content::PlainItems) && wanted("scene"))
         labels = shapeLabels(geometry, document, picture);
-    Figures pan[2], zoom[2], selectOne[2], selectAll[2], addOne[2], open[2], openHold[2];
+    Figures pan[2], zoom[2], selectOne[2], selectAll[2], addOne[2], open[2], openHold[2], openPaint[2];
     for (int run = 0; run < Runs && wanted("scene"); ++run) {
         for (Content content : {Content::Shapes, Content::PlainItems}) {
             const int c = int(content);
@@ -886,11 +894,13 @@ int main(int argc, char **argv)
                 const Opened opened = openRun(content, still);
                 open[int(content)].add(opened.totalMs);
                 openHold[int(content)].add(opened.holdMs);
+                openPaint[int(content)].add(opened.paintMs);
             }
         }
         std::printf("still file of %d shapes\n", openCount);
         printRow("open still file", open[0], open[1], 0);
         printRow("open: GUI held", openHold[0], openHold[1], 100);
+        printRow("open: 1st paint", openPaint[0], openPaint[1], 0);
     }
 
     if (parts.contains(QLatin1String("tab")) || std::any_of(parts.cbegin(), parts.cend(), [](const QString &p) {

@@ -339,6 +339,9 @@ void VideoWidget::loadGraphicsInSlices(const QString &text)
     m_loading = true;
     m_shapesInSlices = true;
     m_view->setEnabled(false);
+    // The view would paint every shape in so far after each slice, the
+    // paint growing with them: it shows the new ones once, at the end.
+    m_view->viewport()->setUpdatesEnabled(false);
     m_shapeLoader->start(text, layerDocumentSteps());
     showShapeLoadProgress(0, 0);
 }
@@ -355,6 +358,7 @@ void VideoWidget::stopShapeLoad()
     m_shapesInSlices = false;
     m_loading = false;
     m_view->setEnabled(true);
+    m_view->viewport()->setUpdatesEnabled(true);
     showShapeLoadProgress(0, 0);
 }
 
@@ -407,6 +411,7 @@ void VideoWidget::finishLayerDocument(const LayerDocumentLoader::Document &docum
     if (sliced) {
         m_shapesInSlices = false;
         m_view->setEnabled(true);
+        m_view->viewport()->setUpdatesEnabled(true);
         showShapeLoadProgress(0, 0);
     }
     if (document.layered && !document.usable) {

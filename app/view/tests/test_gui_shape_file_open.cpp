@@ -133,7 +133,9 @@ void ShapeFileOpenTest::slicedOpenMatchesOneGo()
 {
     LayerDocumentLoader::setSlicedFromBytes(INT_MAX);
     VideoWidget once(nullptr, false);
+    // As a file's tab opens it: the picture's own settings read right after.
     once.openImage(m_path);
+    once.loadImageMetadata();
     QVERIFY(!once.isLoadingShapes());
     QCOMPARE(once.scene()->shapeList().size(), ShapeCount);
 
@@ -149,24 +151,26 @@ void ShapeFileOpenTest::slicedOpenMatchesOneGo()
     struct Step
     {
         int done, total;
-        bool barShown, viewEnabled, canUndo;
+        bool barShown, viewLive, canUndo;
     };
     QList<Step> steps;
     auto bar = [&sliced] { return sliced.findChild<QProgressBar *>(QStringLiteral("shapeLoad_progressBar")); };
     connect(sliced.shapeLoader(), &LayerDocumentLoader::progressed, [&](int done, int total) {
-        steps.append(Step{done, total, bar() && bar()->isVisible(), sliced.graphicsView()->isEnabled(),
-                          sliced.undoStack()->canUndo()});
+        GraphicsView *view = sliced.graphicsView();
+        steps.append(Step{done, total, bar() && bar()->isVisible(),
+                          view->isEnabled() || view->viewport()->updatesEnabled(), sliced.undoStack()->canUndo()});
     });
     ticker.start();
     sliced.openImage(m_path);
+    sliced.loadImageMetadata();
     QVERIFY(sliced.isLoadingShapes());
     QVERIFY(sliced.scene()->shapeList().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!sliced.isLoadingShapes(), kEventWaitMs);
     ticker.stop();
 
     // The event loop ran between the slices, and the progress went up to
-    // its end in many steps, the bar shown and the document closed to edits
-    // until then.
+    // its end in many steps, the bar shown, the document closed to edits and
+    // the view not painting until then.
     QVERIFY2(steps.size() > 10, qPrintable(QString::number(steps.size())));
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
     for (int i = 0; i < steps.size(); ++i) {
@@ -174,13 +178,14 @@ void ShapeFileOpenTest::slicedOpenMatchesOneGo()
         QVERIFY(i == 0 || steps[i].done >= steps[i - 1].done);
         if (steps[i].done < ShapeCount) {
             QVERIFY(steps[i].barShown);
-            QVERIFY(!steps[i].viewEnabled);
+            QVERIFY(!steps[i].viewLive);
             QVERIFY(!steps[i].canUndo);
         }
     }
     QCOMPARE(steps.last().done, ShapeCount);
     QVERIFY(!bar()->isVisible());
     QVERIFY(sliced.graphicsView()->isEnabled());
+    QVERIFY(sliced.graphicsView()->viewport()->updatesEnabled());
     QVERIFY(!sliced.isLoading());
 
     // Every shape, as in one go: kind, id, layer, points and measured text,
