@@ -1,7 +1,8 @@
 // Opening a still file of a few thousand shapes in slices (a short slice
 // forced): the event loop runs between slices, the progress reaches its
-// end, every shape arrives as it would in one go, and a tab closed halfway
-// (while the text is read or while shapes are built) goes cleanly.
+// end, every shape arrives as it would in one go, a tab closed halfway
+// (while the text is read or while shapes are built) goes cleanly, and an
+// unreadable document or a second opening leaves the tab usable.
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void slicedOpenMatchesOneGo();
     void closedMidLoad_data();
     void closedMidLoad();
+    void unreadableDocumentLeavesTabUsable_data();
+    void unreadableDocumentLeavesTabUsable();
 
 private:
     QTemporaryDir m_dir;
@@ -258,6 +261,43 @@ void ShapeFileOpenTest::closedMidLoad()
     QVERIFY(QThreadPool::globalInstance()->waitForDone(kEventWaitMs));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+void ShapeFileOpenTest::unreadableDocumentLeavesTabUsable_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::newRow("layered, cut short") << QStringLiteral("{\"LayerVersion\": [1, 2");
+    QTest::newRow("layered, no version object") << QStringLiteral("{\"LayerVersion\": 3, \"LayerInfo\": []}");
+    QTest::newRow("plain, cut short") << QStringLiteral("[{\"type\": 4, \"point\": [");
+    QTest::newRow("plain, unusable shapes") << QStringLiteral("[{\"type\": 4, \"point\": 5}, 7]");
+}
+
+void ShapeFileOpenTest::unreadableDocumentLeavesTabUsable()
+{
+    QFETCH(QString, document);
+    const QString bad = m_dir.filePath(QStringLiteral("bad.png"));
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    image.setText(QStringLiteral("Exif.Graphics"), document);
+    QVERIFY(image.save(bad));
+    LayerDocumentLoader::setSlicedFromBytes(0);
+    VideoWidget widget(nullptr, false);
+    widget.resize(800, 600);
+    widget.show();
+    widget.openImage(bad);
+    QTRY_VERIFY_WITH_TIMEOUT(!widget.isLoadingShapes(), kEventWaitMs);
+    QVERIFY(widget.scene()->shapeList().isEmpty());
+    QVERIFY(!widget.isLoading());
+    QVERIFY(widget.graphicsView()->isEnabled());
+    QVERIFY(widget.graphicsView()->viewport()->updatesEnabled());
+
+    // The tab opens a good file afterwards; a second opening while the
+    // first is still read replaces it rather than adding to it.
+    widget.openImage(m_path);
+    widget.openImage(m_path);
+    QTRY_VERIFY_WITH_TIMEOUT(!widget.isLoadingShapes(), kEventWaitMs);
+    QCOMPARE(widget.scene()->shapeList().size(), ShapeCount);
+    QVERIFY(widget.graphicsView()->isEnabled());
 }
 
 QTEST_MAIN(ShapeFileOpenTest)
