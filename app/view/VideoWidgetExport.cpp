@@ -13,6 +13,11 @@
 
 bool VideoWidget::exportLayersJson(const QString &path)
 {
+    // Written now, the file would keep only the shapes in so far.
+    if (isLoadingShapes()) {
+        qWarning().noquote() << "Layer export refused while the shapes load:" << path;
+        return false;
+    }
     if (QFileInfo::exists(path)) {
         QMessageBox box(QMessageBox::Question, translated("id_notice_title"), translated("id_file_exists_overwrite"),
                         QMessageBox::NoButton, this);

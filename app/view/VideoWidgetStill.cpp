@@ -81,6 +81,12 @@ bool VideoWidget::saveImage(const QString &path, const QPixmap &picture)
     m_lastSaveError.clear();
     if (picture.isNull() || path.isEmpty())
         return false;
+    // Written now, a file would keep only the shapes in so far.
+    if (isLoadingShapes()) {
+        m_lastSaveError = QStringLiteral("The shapes of the picture are still being loaded.");
+        qWarning().noquote() << "Saving image refused while its shapes load:" << path;
+        return false;
+    }
     QVariant saveGraphics(0);
     QVariant value;
     if (SettingIni::instance()->getDrawProperty(DrawProperty::SaveGraphics, value) && value.isValid())

@@ -157,8 +157,19 @@ void ShapeFileOpenTest::slicedOpenMatchesOneGo()
         bool barShown, viewLive, canUndo;
     };
     QList<Step> steps;
+    // A save or an export while the shapes load would write a part of them:
+    // each is refused and writes nothing.
+    const QString early = m_dir.filePath(QStringLiteral("early.png"));
+    const QString earlyLayers = m_dir.filePath(QStringLiteral("early.json"));
+    const QString earlyCsv = m_dir.filePath(QStringLiteral("early.csv"));
+    bool triedEarly = false, writtenEarly = false;
     auto bar = [&sliced] { return sliced.findChild<QProgressBar *>(QStringLiteral("shapeLoad_progressBar")); };
     connect(sliced.shapeLoader(), &LayerDocumentLoader::progressed, [&](int done, int total) {
+        if (!triedEarly && done > 0 && done < total) {
+            triedEarly = true;
+            writtenEarly = sliced.saveImage(early, sliced.grabImage()) || sliced.lastSaveError().isEmpty()
+                           || sliced.exportLayersJson(earlyLayers) || sliced.exportMeasurementCsv(earlyCsv);
+        }
         GraphicsView *view = sliced.graphicsView();
         steps.append(Step{done, total, bar() && bar()->isVisible(),
                           view->isEnabled() || view->viewport()->updatesEnabled(), sliced.undoStack()->canUndo()});
@@ -186,6 +197,10 @@ void ShapeFileOpenTest::slicedOpenMatchesOneGo()
         }
     }
     QCOMPARE(steps.last().done, ShapeCount);
+    QVERIFY(triedEarly);
+    QVERIFY(!writtenEarly);
+    for (const QString &path : {early, earlyLayers, earlyCsv})
+        QVERIFY2(!QFile::exists(path), qPrintable(path));
     QVERIFY(!bar()->isVisible());
     QVERIFY(sliced.graphicsView()->isEnabled());
     QVERIFY(sliced.graphicsView()->viewport()->updatesEnabled());
