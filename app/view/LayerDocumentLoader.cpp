@@ -163,7 +163,7 @@ void LayerDocumentLoader::runSlice()
     slice.start();
     const qint64 budget = qint64(sliceBudgetMs()) * 1000000;
     const QList<Layer> &layers = m_document.layers;
-    // One shape at least per slice, so that the load always moves on.
+    // One step at least per slice, so that the load always moves on.
     do {
         if (!m_document.usable || m_layer >= layers.size())
             break;
