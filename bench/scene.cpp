@@ -10,7 +10,8 @@
 // it), select one (a click on the view, delivered as the window system
 // delivers it), select all (a rubber band over the picture),
 // add one (a new shape and its repaint) and opening a still file that holds
-// the shapes (read, built and first painted). 100,000 shapes on a 3840x2160
+// the shapes (read, built and first painted; with the longest time the GUI
+// thread went without turning its event loop meanwhile). 100,000 shapes on a 3840x2160
 // picture are timed for pan and zoom. Pan and zoom paint the whole view
 // once a step (a step whose own update painted all of it, as a zoom's does,
 // is not painted again); the selections and the added shape paint what the scene marks as changed,
@@ -58,6 +59,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -619,28 +621,80 @@ QString writeStill(const QString &folder, const QString &document, QSize picture
     return path;
 }
 
-double openRun(Content content, const QString &path)
+// The longest the GUI thread went without turning its event loop: a 1 ms
+// timer on it notes the widest gap between its ticks (and up to the stop).
+class GuiHoldMeter
+{
+public:
+    GuiHoldMeter()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_since.start();
+        m_timer.start();
+    }
+    double stopMs()
+    {
+        tick();
+        m_timer.stop();
+        return m_longest / 1e6;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_since.nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// Opening the still file: read, every shape built and the view painted
+// (the total), the longest the GUI thread was held until the last shape
+// was in, and the first paint of them all after that.
+struct Opened
+{
+    double totalMs = 0;
+    double holdMs = 0;
+    double paintMs = 0;
+};
+
+Opened openRun(Content content, const QString &path)
 {
     QElapsedTimer timer;
+    Opened opened;
     if (content == Content::Shapes) {
         VideoWidget widget(nullptr, false);
         widget.resize(1920, 1080);
         widget.show();
         waitUntilShown(widget);
+        GuiHoldMeter meter;
         timer.start();
         widget.openImage(path);
+        // A large document's shapes arrive in slices after the call.
+        while (widget.isLoadingShapes() && timer.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        opened.holdMs = meter.stopMs();
+        QElapsedTimer painted;
+        painted.start();
         QCoreApplication::processEvents();
         widget.graphicsView()->viewport()->repaint();
-        const double ms = timer.nsecsElapsed() / 1e6;
+        opened.paintMs = painted.nsecsElapsed() / 1e6;
+        opened.totalMs = timer.nsecsElapsed() / 1e6;
         if (widget.scene()->shapeList().isEmpty())
             std::fprintf(stderr, "the still file opened without shapes\n");
-        return ms;
+        return opened;
     }
     QGraphicsScene scene;
     QGraphicsView view(&scene);
     view.resize(1920, 1080);
     view.show();
     waitUntilShown(view);
+    GuiHoldMeter meter;
     timer.start();
     QImage image;
     QImageReader(path).read(&image);
@@ -653,9 +707,14 @@ double openRun(Content content, const QString &path)
             g.points << QPointF(p.toObject().value("x").toDouble(), p.toObject().value("y").toDouble());
         scene.addItem(plainItem(g, nullptr));
     }
+    opened.holdMs = meter.stopMs();
+    QElapsedTimer painted;
+    painted.start();
     QCoreApplication::processEvents();
     view.viewport()->repaint();
-    return timer.nsecsElapsed() / 1e6;
+    opened.paintMs = painted.nsecsElapsed() / 1e6;
+    opened.totalMs = timer.nsecsElapsed() / 1e6;
+    return opened;
 }
 
 // Select all, clear and add one in a still tab (VideoWidget) whose result
@@ -794,7 +853,7 @@ int main(int argc, char **argv)
     std::vector<PlainLabel> labels;
     if (PlainLabelled && sideWanted(Content::PlainItems) && wanted("scene"))
         labels = shapeLabels(geometry, document, picture);
-    Figures pan[2], zoom[2], selectOne[2], selectAll[2], addOne[2], open[2];
+    Figures pan[2], zoom[2], selectOne[2], selectAll[2], addOne[2], open[2], openHold[2], openPaint[2];
     for (int run = 0; run < Runs && wanted("scene"); ++run) {
         for (Content content : {Content::Shapes, Content::PlainItems}) {
             const int c = int(content);
@@ -831,11 +890,17 @@ int main(int argc, char **argv)
         const std::vector<Geometry> stillGeometry = makeGeometry(openCount, picture.width(), picture.height());
         const QString still = writeStill(folder.path(), layerDocument(stillGeometry), picture);
         for (int run = 0; run < Runs; ++run) {
-            for (Content content : {Content::Shapes, Content::PlainItems})
-                open[int(content)].add(openRun(content, still));
+            for (Content content : {Content::Shapes, Content::PlainItems}) {
+                const Opened opened = openRun(content, still);
+                open[int(content)].add(opened.totalMs);
+                openHold[int(content)].add(opened.holdMs);
+                openPaint[int(content)].add(opened.paintMs);
+            }
         }
         std::printf("still file of %d shapes\n", openCount);
         printRow("open still file", open[0], open[1], 0);
+        printRow("open: GUI held", openHold[0], openHold[1], 100);
+        printRow("open: 1st paint", openPaint[0], openPaint[1], 0);
     }
 
     if (parts.contains(QLatin1String("tab")) || std::any_of(parts.cbegin(), parts.cend(), [](const QString &p) {

@@ -104,6 +104,9 @@ VideoWidget::VideoWidget(QWidget *parent, bool videoMode)
 
 VideoWidget::~VideoWidget()
 {
+    // A load in slices stops before the scene it builds into goes.
+    if (m_shapeLoader)
+        m_shapeLoader->cancel();
     if (property("OpenVideoWidgetType").toInt() == 0 && property("OpenVideoWidgetType").isValid())
         m_scene->storeShapeSettings();
     // The recorder thread is joined before the recorder goes, so no queued
@@ -204,6 +207,8 @@ void VideoWidget::initScene()
             &VideoWidget::signalInsertFirstOrDelAllGraphics);
     connect(m_resultTable, &ResultTableController::itemPropertyClicked, this, &VideoWidget::signalItemPropertyClick);
     connect(m_resultTable, &ResultTableController::firstRowsInserted, this, &VideoWidget::showResultTable);
+    m_shapeLoader = new LayerDocumentLoader(this);
+    connect(m_shapeLoader, &LayerDocumentLoader::progressed, this, &VideoWidget::showShapeLoadProgress);
 }
 
 void VideoWidget::showResultTable()

@@ -50,6 +50,7 @@
 #include "frame/VideoFrame.h"
 #include "video/VideoRecorder.h"
 #include "video/VideoScaleStrategy.h"
+#include "view/LayerDocumentLoader.h"
 
 class DataDisplayDialog;
 class EdgeDetector;
@@ -68,6 +69,7 @@ class QTimer;
 class QMenu;
 class QTableWidget;
 struct MeasureTabState;
+class QProgressBar;
 class QPushButton;
 class QThread;
 class QUndoStack;
@@ -176,6 +178,10 @@ public:
     QString savePath() const { return m_savePath; }
     int saveQuality() const { return m_saveQuality; }
     bool isLoading() const { return m_loading; }
+    // A large document's shapes arrive in slices after openImage returns;
+    // the loader tells their progress and end.
+    bool isLoadingShapes() const { return m_shapeLoader && m_shapeLoader->isRunning(); }
+    LayerDocumentLoader *shapeLoader() const { return m_shapeLoader; }
 
     // ---- measurement and layer export ----
     static QStringList measurementColumnTitles();
@@ -416,18 +422,15 @@ private:
     QRect regionRectFromPoints(bool enable, QList<QPointF> points, bool clamp) const;
     // Maps the ROI from the previous rotation to rotateVal.
     void rotateRoi(int rotateVal);
-    // One layer of a layer document with its shape objects.
-    struct LayerEntry
-    {
-        QString name;
-        bool show = true;
-        QList<QJsonObject> shapes;
-    };
-    // Reads a layer document without touching the tab; false when it does
-    // not parse or has no version object.
-    bool parseLayerDocument(const QString &text, QList<LayerEntry> &layers) const;
-    // The shapes and layers of a layer document into the scene and table.
-    void loadLayerDocument(const QString &text);
+    using LayerEntry = LayerDocumentLoader::Layer;
+    // The steps that bring a layer document's shapes and layers into the
+    // scene and table (at once or in slices).
+    LayerDocumentLoader::Steps layerDocumentSteps();
+    void loadGraphicsInSlices(const QString &text);
+    // Ends a load in slices where it is, the tab usable again.
+    void stopShapeLoad();
+    void showShapeLoadProgress(int done, int total);
+    void finishLayerDocument(const LayerDocumentLoader::Document &document);
     void showStill(const QPixmap &picture);
     // Stores a new picture size and lays the scene out for it.
     void layoutForPicture(int width, int height);
@@ -489,6 +492,10 @@ private:
     QThread *m_recorderThread = nullptr;
     VideoRecorder *m_recorder = nullptr;
     bool m_loading = false;
+    LayerDocumentLoader *m_shapeLoader = nullptr;
+    QProgressBar *m_shapeLoadProgress = nullptr;
+    int m_shapesModeBeforeLoad = 3;
+    bool m_shapesInSlices = false;
     CameraControlRegion m_roi;
     CameraResolution m_resolution{1920, 1080};
     QRect m_focusRegionRect{0, 0, 0, 0};

@@ -13,6 +13,11 @@
 
 bool VideoWidget::exportLayersJson(const QString &path)
 {
+    // Written now, the file would keep only the shapes in so far.
+    if (isLoadingShapes()) {
+        qWarning().noquote() << "Layer export refused while the shapes load:" << path;
+        return false;
+    }
     if (QFileInfo::exists(path)) {
         QMessageBox box(QMessageBox::Question, translated("id_notice_title"), translated("id_file_exists_overwrite"),
                         QMessageBox::NoButton, this);
@@ -36,14 +41,8 @@ bool VideoWidget::importLayersFile(const QString &path)
         return false;
     // The file is checked before anything of the tab is cleared: a file
     // that does not parse changes nothing.
-    bool usable = false;
-    if (!text.contains(QLatin1String("LayerVersion"))) {
-        usable = QJsonDocument::fromJson(text.toUtf8()).isArray();
-    } else {
-        QList<LayerEntry> layers;
-        usable = parseLayerDocument(text, layers);
-    }
-    if (!usable) {
+    const LayerDocumentLoader::Document document = LayerDocumentLoader::parse(text);
+    if (!document.usable) {
         qWarning().noquote() << "Layer file could not be read:" << path;
         QMessageBox box(QMessageBox::Warning, translated("id_warning"), translated("id_import_failure"),
                         QMessageBox::Ok, this);
@@ -52,6 +51,7 @@ bool VideoWidget::importLayersFile(const QString &path)
     }
     if (!confirmClearLayers())
         return false;
-    loadGraphics(text);
+    stopShapeLoad();
+    LayerDocumentLoader::runAtOnce(document, layerDocumentSteps());
     return true;
 }

@@ -114,6 +114,11 @@ QString VideoWidget::csvHeaderLine() const
 
 bool VideoWidget::exportMeasurementCsv(const QString &path)
 {
+    // Written now, the file would list only the shapes in so far.
+    if (isLoadingShapes()) {
+        qWarning().noquote() << "Measurement export refused while the shapes load:" << path;
+        return false;
+    }
     return m_resultTable->exportMeasurementCsv(path);
 }
 

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -80,6 +81,12 @@ bool VideoWidget::saveImage(const QString &path, const QPixmap &picture)
     m_lastSaveError.clear();
     if (picture.isNull() || path.isEmpty())
         return false;
+    // Written now, a file would keep only the shapes in so far.
+    if (isLoadingShapes()) {
+        m_lastSaveError = QStringLiteral("The shapes of the picture are still being loaded.");
+        qWarning().noquote() << "Saving image refused while its shapes load:" << path;
+        return false;
+    }
     QVariant saveGraphics(0);
     QVariant value;
     if (SettingIni::instance()->getDrawProperty(DrawProperty::SaveGraphics, value) && value.isValid())
@@ -183,6 +190,7 @@ bool VideoWidget::saveImage(const QString &path, const QPixmap &picture)
 
 void VideoWidget::openImage(const QString &path)
 {
+    stopShapeLoad();
     m_savePath = path;
     QImage image;
     QByteArray format;
@@ -214,11 +222,17 @@ void VideoWidget::openImage(const QString &path)
     applyCalibrationText(m_calibration, QString());
     updateDisplayScale();
     const QString document = stilltext::text(image, kGraphicsKey);
-    if (!document.isEmpty()) {
-        m_loading = true;
-        loadGraphics(document);
-        m_loading = false;
+    if (document.isEmpty())
+        return;
+    // A document of many shapes is read off the GUI thread and built in
+    // slices, the window staying live meanwhile.
+    if (document.size() * int(sizeof(QChar)) >= LayerDocumentLoader::slicedFromBytes()) {
+        loadGraphicsInSlices(document);
+        return;
     }
+    m_loading = true;
+    loadGraphics(document);
+    m_loading = false;
 }
 
 void VideoWidget::setImage(const QPixmap &picture, bool applyCalibration)
@@ -314,73 +328,116 @@ void VideoWidget::layersToJson(QByteArray &out) const
     out = QJsonDocument(document).toJson(QJsonDocument::Compact);
 }
 
-bool VideoWidget::parseLayerDocument(const QString &text, QList<LayerEntry> &layers) const
-{
-    layers.clear();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (document.isNull() || !document.isObject())
-        return false;
-    const QJsonObject root = document.object();
-    const QJsonValue version = root.value(QStringLiteral("LayerVersion"));
-    if (!version.isObject())
-        return false;
-    qDebug() << "VideoWidget::loadGraphics" << "Layer Version:"
-             << version.toObject().value(QStringLiteral("LayerVersion")).toString();
-    const QJsonValue info = root.value(QStringLiteral("LayerInfo"));
-    if (!info.isArray())
-        return true;
-    QMap<QString, QList<QJsonObject>> shapesByLayer;
-    for (const QJsonValue &element : info.toArray()) {
-        const QJsonObject object = element.toObject();
-        if (!object.contains(QStringLiteral("type"))) {
-            LayerEntry layer;
-            layer.name = object.value(QStringLiteral("Name")).toString();
-            layer.show = object.value(QStringLiteral("Show")).toBool(true);
-            layers.append(layer);
-        } else {
-            shapesByLayer[object.value(QStringLiteral("LayerName")).toString()].append(object);
-        }
-    }
-    for (LayerEntry &layer : layers)
-        layer.shapes = shapesByLayer.value(layer.name);
-    return true;
-}
-
 void VideoWidget::loadGraphics(const QString &text)
 {
     if (text.isEmpty())
         return;
-    m_resultTable->startLoading();
-    loadLayerDocument(text);
-    m_resultTable->finishLoading();
+    stopShapeLoad();
+    LayerDocumentLoader::runAtOnce(LayerDocumentLoader::parse(text), layerDocumentSteps());
 }
 
-void VideoWidget::loadLayerDocument(const QString &text)
+void VideoWidget::loadGraphicsInSlices(const QString &text)
 {
-    m_undoStack->beginMacro(QStringLiteral("Load Graphics"));
-    m_scene->startImport();
-    if (!text.contains(QLatin1String("LayerVersion"))) {
-        m_scene->importItemsJson(text, tableRowCount() + 1);
-    } else {
-        QList<LayerEntry> layers;
-        if (!parseLayerDocument(text, layers)) {
-            m_undoStack->endMacro();
+    stopShapeLoad();
+    // Until the last shape is in, the tab counts as loading (no row marks it
+    // modified) and its view takes no input: nothing edits a half-built
+    // document. Undo waits too: the load's macro stays open.
+    m_loading = true;
+    m_shapesInSlices = true;
+    m_view->setEnabled(false);
+    // The view would paint every shape in so far after each slice, the
+    // paint growing with them: it shows the new ones once, at the end.
+    m_view->viewport()->setUpdatesEnabled(false);
+    m_shapeLoader->start(text, layerDocumentSteps());
+    showShapeLoadProgress(0, 0);
+}
+
+void VideoWidget::stopShapeLoad()
+{
+    if (!m_shapeLoader || !m_shapeLoader->isRunning())
+        return;
+    if (m_shapeLoader->cancel()) {
+        // The shapes in so far stay, as a load's own undo step.
+        m_undoStack->endMacro();
+        m_resultTable->finishLoading();
+    }
+    m_shapesInSlices = false;
+    m_loading = false;
+    m_view->setEnabled(true);
+    m_view->viewport()->setUpdatesEnabled(true);
+    showShapeLoadProgress(0, 0);
+}
+
+void VideoWidget::showShapeLoadProgress(int done, int total)
+{
+    if (!m_shapeLoadProgress) {
+        m_shapeLoadProgress = new QProgressBar(this);
+        m_shapeLoadProgress->setObjectName(QStringLiteral("shapeLoad_progressBar"));
+        m_shapeLoadProgress->setTextVisible(true);
+    }
+    const bool running = m_shapeLoader && m_shapeLoader->isRunning();
+    if (!running) {
+        m_shapeLoadProgress->hide();
+        return;
+    }
+    // Busy while the text is read, then the shapes built of the total.
+    m_shapeLoadProgress->setRange(0, total);
+    m_shapeLoadProgress->setValue(done);
+    const QRect area = m_view->geometry();
+    const int width = std::min(360, std::max(120, area.width() / 3));
+    m_shapeLoadProgress->setGeometry(area.center().x() - width / 2, area.top() + 8, width, 24);
+    m_shapeLoadProgress->raise();
+    m_shapeLoadProgress->show();
+}
+
+LayerDocumentLoader::Steps VideoWidget::layerDocumentSteps()
+{
+    LayerDocumentLoader::Steps steps;
+    steps.begin = [this](const LayerDocumentLoader::Document &document) {
+        m_resultTable->startLoading();
+        m_undoStack->beginMacro(QStringLiteral("Load Graphics"));
+        m_scene->startImport();
+        if (!document.layered)
+            m_shapesModeBeforeLoad = m_scene->drawType();
+    };
+    steps.enterLayer = [this](const LayerDocumentLoader::Layer &layer) {
+        if (!layer.named)
             return;
+        m_scene->addLayer(layer.name);
+        m_scene->setCurrentLayer(layer.name);
+    };
+    steps.buildShape = [this](const QJsonObject &shape) { m_scene->createItemFromJson(shape, 0); };
+    steps.finish = [this](const LayerDocumentLoader::Document &document) { finishLayerDocument(document); };
+    return steps;
+}
+
+void VideoWidget::finishLayerDocument(const LayerDocumentLoader::Document &document)
+{
+    const bool sliced = m_shapesInSlices;
+    if (sliced) {
+        m_shapesInSlices = false;
+        m_view->setEnabled(true);
+        m_view->viewport()->setUpdatesEnabled(true);
+        showShapeLoadProgress(0, 0);
+    }
+    if (document.layered && !document.usable) {
+        // Nothing of it was read: the tab stays as it was.
+        m_undoStack->endMacro();
+        m_resultTable->finishLoading();
+        if (sliced)
+            m_loading = false;
+        return;
+    }
+    if (document.layered) {
+        for (const LayerEntry &layer : document.layers) {
+            if (!layer.show)
+                onSetLayerVisible(layer.name, false);
         }
-        for (const LayerEntry &layer : qAsConst(layers)) {
-            m_scene->addLayer(layer.name);
-            m_scene->setCurrentLayer(layer.name);
-            for (const QJsonObject &shape : layer.shapes)
-                m_scene->createItemFromJson(shape, tableRowCount());
-        }
-        for (const LayerEntry &layer : qAsConst(layers)) {
-            if (layer.show)
-                continue;
-            onSetLayerVisible(layer.name, false);
-        }
-        // A plain document's import finishes itself.
         m_scene->finishImport();
+    } else {
+        m_scene->finishImport();
+        // The mode from before the import is applied afresh.
+        m_scene->setDrawType(m_shapesModeBeforeLoad, true);
     }
     m_undoStack->endMacro();
     m_scene->setDrawType(3, false);
@@ -399,6 +456,9 @@ void VideoWidget::loadLayerDocument(const QString &text)
     m_scene->renumberItems(shapes);
     m_scene->setGraphicCount(maxNumber);
     m_scene->setNextGraphicsId(nextId);
+    m_resultTable->finishLoading();
+    if (sliced)
+        m_loading = false;
 }
 
 void VideoWidget::loadImageMetadata()

@@ -253,6 +253,8 @@ void StillFilesTest::longJpegDocumentKeepsEveryShape()
     }
     VideoWidget reopened(nullptr, false);
     reopened.openImage(path);
+    // A document this long may arrive in slices.
+    QTRY_VERIFY_WITH_TIMEOUT(!reopened.isLoadingShapes(), kEventWaitMs);
     QCOMPARE(reopened.scene()->shapeList().size(), 1400);
     // PIL sees the numbered continuation comments.
     const QString count = runPython(QStringLiteral(
