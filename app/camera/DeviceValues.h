@@ -48,7 +48,8 @@ void deviceRead(const QObject *camera, const T &member)
 }
 
 // A member of another record (a fill's) read from the device: the ledger
-// keeps it under the same member of the camera's own record.
+// keeps it under the same member of the camera's own record. The member
+// lies in the record itself, never in a list the record holds.
 template <typename Record, typename T>
 void deviceReadInto(const QObject *camera, const Record &own, const Record &filled, const T &member)
 {
