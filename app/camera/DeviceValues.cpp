@@ -1,11 +1,10 @@
-// The confirmed members of each camera's record. Setters run on the
-// camera's thread, but a camera can connect on another: one lock for all.
+// The known device values of each camera. Setters run on the camera's
+// thread, but a camera can connect on another: one lock for all.
 #include "camera/DeviceValues.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSet>
 
 namespace {
 
@@ -15,28 +14,29 @@ QMutex &ledgerMutex()
     return mutex;
 }
 
-QHash<const QObject *, QSet<const void *>> &ledger()
+QHash<const QObject *, QHash<const void *, qint64>> &ledger()
 {
-    static QHash<const QObject *, QSet<const void *>> confirmed;
-    return confirmed;
+    static QHash<const QObject *, QHash<const void *, qint64>> known;
+    return known;
 }
 
 } // namespace
 
-bool DeviceValues::holds(const QObject *camera, const void *member, bool equal)
+bool DeviceValues::holds(const QObject *camera, const void *member, bool equal, qint64 value)
 {
     QMutexLocker lock(&ledgerMutex());
-    QSet<const void *> &confirmed = ledger()[camera];
-    if (equal && confirmed.contains(member))
+    QHash<const void *, qint64> &known = ledger()[camera];
+    const auto it = known.constFind(member);
+    if (equal && it != known.constEnd() && it.value() == value)
         return true;
-    confirmed.insert(member);
+    known.insert(member, value);
     return false;
 }
 
-void DeviceValues::read(const QObject *camera, const void *member)
+void DeviceValues::read(const QObject *camera, const void *member, qint64 value)
 {
     QMutexLocker lock(&ledgerMutex());
-    ledger()[camera].insert(member);
+    ledger()[camera].insert(member, value);
 }
 
 void DeviceValues::forget(const QObject *camera)

@@ -1,27 +1,58 @@
-// Which values of a camera's record the device is known to hold: those set
-// on it or read from it since the camera connected. The record is filled
-// from the settings database and the camera configuration too, so a value
-// it held before is never taken for the device's; a setter sends a value
-// equal to the record unless the device confirmed it.
+// The values a camera's device is known to hold: those set on it or read
+// from it since the camera connected or last took a record handed in, per
+// member of the camera's record. The record is filled from the settings
+// database and the camera configuration too, so a value it holds is never
+// taken for the device's; a setter sends a value unless both the record
+// and the device hold it already.
 #pragma once
+
+#include <QtGlobal>
+
+#include <type_traits>
 
 class QObject;
 
 class DeviceValues
 {
 public:
-    // True when the device holds the member's value already (equal, and
-    // confirmed); otherwise the member counts as sent from now on.
-    static bool holds(const QObject *camera, const void *member, bool equal);
-    // The member's value was read from the device.
-    static void read(const QObject *camera, const void *member);
-    // The camera connected or took a record of unknown origin, or ended.
+    // True when the record holds the value (equal) and the device is known
+    // to hold it too; otherwise the device counts as holding it from now on.
+    static bool holds(const QObject *camera, const void *member, bool equal, qint64 value);
+    // The device reported this value of the member.
+    static void read(const QObject *camera, const void *member, qint64 value);
+    // The camera connected anew, took a record of unknown origin, or ended.
     static void forget(const QObject *camera);
+
+    template <typename V>
+    static qint64 key(const V &value)
+    {
+        if constexpr (std::is_enum_v<V>)
+            return qint64(static_cast<std::underlying_type_t<V>>(value));
+        else
+            return qint64(value);
+    }
 };
 
-// The setters' test: the device holds value in member already.
+// The setters' test: the record's member and the device hold value already.
 template <typename T, typename V>
 bool deviceHolds(const QObject *camera, const T &member, const V &value)
 {
-    return DeviceValues::holds(camera, &member, member == value);
+    return DeviceValues::holds(camera, &member, member == value, DeviceValues::key(value));
+}
+
+// The record's member was just read from the device.
+template <typename T>
+void deviceRead(const QObject *camera, const T &member)
+{
+    DeviceValues::read(camera, &member, DeviceValues::key(member));
+}
+
+// A member of another record (a fill's) read from the device: the ledger
+// keeps it under the same member of the camera's own record. The member
+// lies in the record itself, never in a list the record holds.
+template <typename Record, typename T>
+void deviceReadInto(const QObject *camera, const Record &own, const Record &filled, const T &member)
+{
+    const auto offset = reinterpret_cast<const char *>(&member) - reinterpret_cast<const char *>(&filled);
+    DeviceValues::read(camera, reinterpret_cast<const char *>(&own) + offset, DeviceValues::key(member));
 }

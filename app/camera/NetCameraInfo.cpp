@@ -4,10 +4,12 @@
 #include "camera/NetCamera.h"
 
 #include "camera/DeviceNumbers.h"
+#include "camera/DeviceValues.h"
 
 #include <QDebug>
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 
 #include "camera/NetCameraJson.h"
@@ -201,6 +203,11 @@ void NetCamera::getRoiMode(CameraInfo &info)
 void NetCamera::getNetCameraInfo(CameraInfo &info)
 {
     getRoiMode(info);
+    // Values a reply carried are the device's: the camera's record keeps them as such.
+    const auto fromDevice = [this, &info](std::initializer_list<const int *> members) {
+        for (const int *member : members)
+            deviceReadInto(this, m_camInfo, info, *member);
+    };
     try {
         const Json eReply = getImgMeexposureJson();
         const Json &e = body(eReply, "img_meexposure");
@@ -208,6 +215,8 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
         info.exposure.mode = type == 1 ? ExposureModeManual : ExposureModeAuto;
         info.exposure.time.value = toInt(e.at("shuttertime"));
         info.exposure.gain.value = toInt(e.at("a_gain"));
+        deviceReadInto(this, m_camInfo, info, info.exposure.mode);
+        fromDevice({&info.exposure.time.value, &info.exposure.gain.value});
     } catch (const Json::exception &e) {
         qWarning().noquote() << "getNetCameraInfo img_meexposure failed, " << e.what();
     }
@@ -224,6 +233,9 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
         info.hue.value = toInt(img.at("hue"));
         info.sharpness.value = toInt(img.at("sharpness"));
         info.zoom.value = toInt(img.at("ezoom_value"));
+        fromDevice({&info.exposure.brightness.value, &info.contrast.value, &info.saturation.value, &info.hue.value,
+                    &info.sharpness.value});
+        deviceReadInto(this, m_camInfo, info, info.monochrome);
         qDebug() << "NetCamera zoom value:" << info.zoom.value;
     } catch (const Json::exception &e) {
         qWarning().noquote() << "getNetCameraInfo get_image failed, " << e.what();
@@ -249,6 +261,8 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
         info.whiteBalance.red.value = toInt(g.at("r"));
         info.whiteBalance.green.value = toInt(g.at("gb"));
         info.whiteBalance.blue.value = toInt(g.at("b"));
+        deviceReadInto(this, m_camInfo, info, info.whiteBalance.mode);
+        fromDevice({&info.whiteBalance.red.value, &info.whiteBalance.green.value, &info.whiteBalance.blue.value});
     } catch (const Json::exception &e) {
         qWarning().noquote() << "getNetCameraInfo img_awb failed, " << e.what();
     }

@@ -6,6 +6,8 @@
 #include <QDebug>
 
 #include "camera/NetCameraJson.h"
+#include "foundation/AccessCodes.h"
+#include "foundation/SettingIni.h"
 #include "foundation/Utilities.h"
 #include "l_sdk.h"
 
@@ -301,11 +303,15 @@ bool NetCamera::requestUpgrade(const QString &filePath)
 {
     // Built as JSON (escaped, never cut), so no text of the request can change its shape.
     const CameraOpenParams p = storedOpenParams();
+    // The SDK logs in anew for the upgrade: with the session's password,
+    // which for a camera opened from the device list is the setting's.
+    const QString password =
+        p.password.isEmpty() ? AccessCodes(SettingIni::instance()).networkCameraDefaultPassword() : p.password;
     const Json request = {{"cmd", "upgrade"},
                           {"ip", local8(p.ip)},
                           {"port", p.port.toInt()},
                           {"path", local8(filePath)},
-                          {"upgrade", {{"username", local8(p.username)}, {"passwd", local8(p.password)}}}};
+                          {"upgrade", {{"username", local8(p.username)}, {"passwd", local8(password)}}}};
     std::string text;
     try {
         text = request.dump();

@@ -7,6 +7,7 @@
 
 #include <QDebug>
 
+#include "camera/DeviceValues.h"
 #include "camera/NetCameraJson.h"
 
 using namespace netjson;
@@ -122,8 +123,12 @@ void NewNetCamera::updateImageValues(CameraInfo &info)
             {"sharpness", &info.sharpness}, {"gamma", &info.gamma}, {"drc", &info.drc}};
         for (const auto &f : always)
             f.second->value = toInt(obj.at(f.first));
-        if (obj.is_object() && obj.contains("contrast_enhance"))
+        for (const auto &f : always)
+            deviceReadInto(this, m_camInfo, info, f.second->value);
+        if (obj.is_object() && obj.contains("contrast_enhance")) {
             info.contrastEnhancement.value = toInt(obj.at("contrast_enhance"));
+            deviceReadInto(this, m_camInfo, info, info.contrastEnhancement.value);
+        }
         if (obj.is_object() && obj.contains("cac_level"))
             info.cacLevel.value = toInt(obj.at("cac_level"));
     });
@@ -143,6 +148,8 @@ void NewNetCamera::updateImageBools(CameraInfo &info)
                                                           {"monochrome", &info.monochrome}};
         for (const auto &f : always)
             *f.second = toBool(obj.at(f.first));
+        for (const auto &f : always)
+            deviceReadInto(this, m_camInfo, info, *f.second);
         if (obj.is_object() && obj.contains("enhance"))
             info.sharpnessEnhancement = toBool(obj.at("enhance"));
         if (obj.is_object() && obj.contains("ldci"))
@@ -161,6 +168,10 @@ void NewNetCamera::updateExposure(CameraInfo &info)
         info.exposure.brightness.value = toInt(obj.at("compensation"));
         info.exposure.time.value = toInt(obj.at("shuttertime"));
         info.exposure.gain.value = toInt(obj.at("a_gain"));
+        deviceReadInto(this, m_camInfo, info, info.exposure.mode);
+        const ExposureInfo &e = info.exposure;
+        for (const int *member : {&e.brightness.value, &e.time.value, &e.gain.value})
+            deviceReadInto(this, m_camInfo, info, *member);
     });
 }
 
@@ -175,6 +186,10 @@ void NewNetCamera::updateWhiteBalance(CameraInfo &info)
         info.whiteBalance.red.value = toInt(obj.at("r"));
         info.whiteBalance.green.value = toInt(obj.at("gb"));
         info.whiteBalance.blue.value = toInt(obj.at("b"));
+        deviceReadInto(this, m_camInfo, info, info.whiteBalance.mode);
+        const WhiteBalanceInfo &wb = info.whiteBalance;
+        for (const int *member : {&wb.red.value, &wb.green.value, &wb.blue.value})
+            deviceReadInto(this, m_camInfo, info, *member);
         if (obj.is_object() && obj.contains("color_temperature"))
             info.whiteBalance.temperature.value = toInt(obj.at("color_temperature"));
     });

@@ -114,11 +114,24 @@ bool NewNetCamera::sendWhiteBalance(int protocolMode)
 
 // ---- value queries --------------------------------------------------------------
 
+namespace {
+
+// The getters answer -1 for a value the camera did not report; a switch's
+// false cannot be told from a failed read, so it is not taken as the device's.
+bool reported(int value) { return value != -1; }
+bool reported(bool) { return false; }
+
+} // namespace
+
 #define NEW_NET_QUERY(slot, member, getter, signal)                                                                    \
     void NewNetCamera::slot()                                                                                          \
     {                                                                                                                  \
         const auto v = getter();                                                                                       \
-        underLock(m_mutex, [&] { m_camInfo.member = v; });                                                             \
+        underLock(m_mutex, [&] {                                                                                       \
+            m_camInfo.member = v;                                                                                      \
+            if (reported(v))                                                                                           \
+                deviceRead(this, m_camInfo.member);                                                                    \
+        });                                                                                                            \
         emit signal(v);                                                                                                \
     }
 
@@ -140,15 +153,25 @@ NEW_NET_QUERY(onGetFlickStatus, powerlineFrequency, getFlickStatus, sendFlickSta
 
 void NewNetCamera::onGetExpMode()
 {
-    const auto mode = static_cast<ExposureMode>(fromNetAutoMode(getExpMode()));
-    underLock(m_mutex, [&] { m_camInfo.exposure.mode = mode; });
+    const int raw = getExpMode();
+    const auto mode = static_cast<ExposureMode>(fromNetAutoMode(raw));
+    underLock(m_mutex, [&] {
+        m_camInfo.exposure.mode = mode;
+        if (reported(raw))
+            deviceRead(this, m_camInfo.exposure.mode);
+    });
     emit sendExpMode(mode);
 }
 
 void NewNetCamera::onGetWbMode()
 {
-    const auto mode = static_cast<WbMode>(fromNetAutoMode(getNetWbMode()));
-    underLock(m_mutex, [&] { m_camInfo.whiteBalance.mode = mode; });
+    const int raw = getNetWbMode();
+    const auto mode = static_cast<WbMode>(fromNetAutoMode(raw));
+    underLock(m_mutex, [&] {
+        m_camInfo.whiteBalance.mode = mode;
+        if (reported(raw))
+            deviceRead(this, m_camInfo.whiteBalance.mode);
+    });
     emit sendWbMode(mode);
 }
 
@@ -222,6 +245,10 @@ void NewNetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
         underLock(m_mutex, [&] {
             m_camInfo.exposure.gain.value = gain;
             m_camInfo.exposure.time.value = time;
+            if (reported(gain))
+                deviceRead(this, m_camInfo.exposure.gain.value);
+            if (reported(time))
+                deviceRead(this, m_camInfo.exposure.time.value);
         });
         if (sendValue) {
             emit sendExpGainValue(gain);
@@ -229,7 +256,11 @@ void NewNetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
         }
     } else {
         const int brightness = getExpCompValue();
-        underLock(m_mutex, [&] { m_camInfo.exposure.brightness.value = brightness; });
+        underLock(m_mutex, [&] {
+            m_camInfo.exposure.brightness.value = brightness;
+            if (reported(brightness))
+                deviceRead(this, m_camInfo.exposure.brightness.value);
+        });
         if (sendValue)
             emit sendExpCompValue(brightness);
     }
@@ -247,9 +278,13 @@ void NewNetCamera::onSetWbMode(WbMode mode, bool sendValue)
         const int green = getWbGreenValue();
         const int blue = getWbBlueValue();
         underLock(m_mutex, [&] {
-            m_camInfo.whiteBalance.red.value = red;
-            m_camInfo.whiteBalance.green.value = green;
-            m_camInfo.whiteBalance.blue.value = blue;
+            WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
+            wb.red.value = red;
+            wb.green.value = green;
+            wb.blue.value = blue;
+            for (const int *member : {&wb.red.value, &wb.green.value, &wb.blue.value})
+                if (reported(*member))
+                    deviceRead(this, *member);
         });
         if (sendValue) {
             emit sendWbRedValue(red);

@@ -120,7 +120,7 @@ void UvcCamera::onSetWBTemperatureValue(int value)
         if (getter(m_handle, &value) == KTCAM_OK) {                                                                    \
             QMutexLocker lock(&m_mutex);                                                                               \
             m_camInfo.member = value;                                                                                  \
-            DeviceValues::read(this, &m_camInfo.member);                                                               \
+            deviceRead(this, m_camInfo.member);                                                                        \
         }                                                                                                              \
         emit signal(m_camInfo.member);                                                                                 \
     }
@@ -149,11 +149,13 @@ FORWARD_GET(onGetDRCValue, drc.value, ktcam_get_drc, sendDRCValue)
         if (!m_handle)                                                                                                 \
             return;                                                                                                    \
         int value = 0;                                                                                                 \
-        getter(m_handle, &value);                                                                                      \
+        const bool answered = getter(m_handle, &value) == KTCAM_OK;                                                    \
         const bool on = value == (onValue);                                                                            \
         {                                                                                                              \
             QMutexLocker lock(&m_mutex);                                                                               \
             m_camInfo.member = on;                                                                                     \
+            if (answered)                                                                                              \
+                deviceRead(this, m_camInfo.member);                                                                    \
         }                                                                                                              \
         emit signal(on);                                                                                               \
     }
@@ -187,7 +189,7 @@ void UvcCamera::onGetExpMode()
     if (!m_handle)
         return;
     int mode = 0;
-    ktcam_get_exposure_mode(m_handle, &mode);
+    const bool answered = ktcam_get_exposure_mode(m_handle, &mode) == KTCAM_OK;
     if (mode != 0 && mode != 1) {
         qDebug() << "onGetExpMode, unknown device mode" << mode;
         return;
@@ -196,6 +198,8 @@ void UvcCamera::onGetExpMode()
     {
         QMutexLocker lock(&m_mutex);
         m_camInfo.exposure.mode = m;
+        if (answered)
+            deviceRead(this, m_camInfo.exposure.mode);
     }
     emit sendExpMode(m);
 }
@@ -205,7 +209,7 @@ void UvcCamera::onGetWbMode()
     if (!m_handle)
         return;
     int mode = 0;
-    ktcam_get_white_balance_mode(m_handle, &mode);
+    const bool answered = ktcam_get_white_balance_mode(m_handle, &mode) == KTCAM_OK;
     if (mode != 0 && mode != 1) {
         qDebug() << "onGetWbMode, unknown device mode" << mode;
         return;
@@ -214,6 +218,8 @@ void UvcCamera::onGetWbMode()
     {
         QMutexLocker lock(&m_mutex);
         m_camInfo.whiteBalance.mode = m;
+        if (answered)
+            deviceRead(this, m_camInfo.whiteBalance.mode);
     }
     emit sendWbMode(m);
 }
@@ -234,6 +240,7 @@ void UvcCamera::onSetExpMode(ExposureMode mode, bool sendValue)
         if (getter(m_handle, &value) == KTCAM_OK) {
             QMutexLocker lock(&m_mutex);
             member = value;
+            deviceRead(this, member);
         }
     };
     if (mode == ExposureModeAuto) {
@@ -281,12 +288,18 @@ void UvcCamera::onSetWbMode(WbMode mode, bool sendValue)
         {
             QMutexLocker lock(&m_mutex);
             WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
-            if (redOk)
+            if (redOk) {
                 wb.red.value = red;
-            if (greenOk)
+                deviceRead(this, wb.red.value);
+            }
+            if (greenOk) {
                 wb.green.value = green;
-            if (blueOk)
+                deviceRead(this, wb.green.value);
+            }
+            if (blueOk) {
                 wb.blue.value = blue;
+                deviceRead(this, wb.blue.value);
+            }
             wb.region.check = false;
         }
         if (sendValue) {
@@ -492,9 +505,75 @@ void UvcCamera::onResetLed()
 
 // ---- Whole state ------------------------------------------------------------------
 
+namespace {
+
+// The values the library reports, read back into a fill's record: each
+// value the device answers for replaces the one from the settings database
+// or the camera configuration, and the camera's record keeps it as the
+// device's. Modes and switches map the library's words.
+void readBackDeviceValues(CameraHandle *handle, const QObject *camera, const CameraInfo &own, CameraInfo &info)
+{
+    const auto read = [&](IntGetter getter, int &member) {
+        int value = 0;
+        if (getter(handle, &value) != KTCAM_OK)
+            return;
+        member = value;
+        deviceReadInto(camera, own, info, member);
+    };
+    const auto readSwitch = [&](IntGetter getter, bool &member) {
+        int value = 0;
+        if (getter(handle, &value) != KTCAM_OK || (value != 0 && value != 1))
+            return;
+        member = value == 1;
+        deviceReadInto(camera, own, info, member);
+    };
+    const auto readMode = [&](IntGetter getter, auto &member, auto automatic, auto manual) {
+        int value = 0;
+        if (getter(handle, &value) != KTCAM_OK || (value != 0 && value != 1))
+            return;
+        member = value == 1 ? automatic : manual;
+        deviceReadInto(camera, own, info, member);
+    };
+    readMode(ktcam_get_exposure_mode, info.exposure.mode, ExposureModeAuto, ExposureModeManual);
+    readMode(ktcam_get_white_balance_mode, info.whiteBalance.mode, WbModeAuto, WbModeManual);
+    const std::pair<IntGetter, int *> values[] = {
+        {ktcam_get_exposure_compensation, &info.exposure.brightness.value},
+        {ktcam_get_exposure_gain, &info.exposure.gain.value},
+        {ktcam_get_exposure_time, &info.exposure.time.value},
+        {ktcam_get_white_balance_component_red, &info.whiteBalance.red.value},
+        {ktcam_get_white_balance_component_green, &info.whiteBalance.green.value},
+        {ktcam_get_white_balance_component_blue, &info.whiteBalance.blue.value},
+        {ktcam_get_white_balance_temperature, &info.whiteBalance.temperature.value},
+        {ktcam_get_hue, &info.hue.value},
+        {ktcam_get_saturation, &info.saturation.value},
+        {ktcam_get_contrast, &info.contrast.value},
+        {ktcam_get_sharpness, &info.sharpness.value},
+        {ktcam_get_gamma, &info.gamma.value},
+        {ktcam_get_drc, &info.drc.value},
+        {ktcam_get_gamma_mode, &info.gammaMode}};
+    for (const auto &[getter, member] : values)
+        read(getter, *member);
+    const std::pair<IntGetter, bool *> switches[] = {{ktcam_get_mirror, &info.mirror},
+                                                     {ktcam_get_flip, &info.flip},
+                                                     {ktcam_get_power_line_frequency, &info.powerlineFrequency},
+                                                     {ktcam_get_cac, &info.cac},
+                                                     {ktcam_get_ldci, &info.ldci}};
+    for (const auto &[getter, member] : switches)
+        readSwitch(getter, *member);
+    if (info.monochromeSupported) {
+        info.monochrome = info.saturation.value == 0;
+        if (info.saturation.value != 0)
+            info.oldSaturation = info.saturation.value;
+    }
+}
+
+} // namespace
+
 void UvcCamera::onGetAllInfo()
 {
     CameraInfo info = readAllInfo();
+    if (m_handle)
+        readBackDeviceValues(m_handle, this, m_camInfo, info);
     // The Y family has the two scene presets even when its fill does not say so.
     if (isYSeriesPid(info.pid) && !info.sceneSupported) {
         info.sceneSupported = true;

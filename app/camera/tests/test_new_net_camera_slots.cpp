@@ -116,9 +116,16 @@ private slots:
             {"contrast twice", [](Camera &c) { c.onSetContrastValue(51); c.onSetContrastValue(51); }, values, {},
              R"({"cac_level":2,"chnn":0,"contrast":51,"contrast_enhance":0,"drc":0,"gamma":1,"hue":50,"saturation":128,"sharpness":8})",
              [](Camera &, netsim::SimNetCamera &s) { return s.state("image_value")["contrast"] == 51; }},
-            // The record's value, not yet confirmed by the camera: sent once.
-            {"hue equal to the record", [](Camera &c) { c.onSetHueValue(50); c.onSetHueValue(50); }, values, {},
-             nullptr, [](Camera &, netsim::SimNetCamera &s) { return s.state("image_value")["hue"] == 50; }},
+            // The value the hue query read: the camera holds it.
+            {"hue the camera reported", [](Camera &c) { c.onSetHueValue(50); }, {}, {}, nullptr, none},
+            // A record handed in is not the camera's: its value is sent once.
+            {"hue equal to a record handed in",
+             [](Camera &c) {
+                 c.setCameraInfo(c.state());
+                 c.onSetHueValue(50);
+                 c.onSetHueValue(50);
+             },
+             values, {}, nullptr, [](Camera &, netsim::SimNetCamera &s) { return s.state("image_value")["hue"] == 50; }},
             {"sharpness", [](Camera &c) { c.onSetSharpnessValue(9); }, values, {}, nullptr,
              [](Camera &, netsim::SimNetCamera &s) { return s.state("image_value")["sharpness"] == 9; }},
             {"gamma", [](Camera &c) { c.onSetGammaValue(3); }, values, {}, nullptr,

@@ -3,14 +3,17 @@
 // saturation, hue, contrast, mirror, flip and rotation change the live
 // picture, and the resolution and frame rate chosen reach the camera's
 // stream; a scheme moved away from in every value and applied again
-// restores the camera's record and state. The simulated cameras run in this
-// process, so the test reads the state each one was left in.
+// restores the camera's record and state; a firmware upgrade ends on the
+// camera's verdict. The simulated cameras run in this process, so the test
+// reads the state each one was left in.
 #include "mainwindow/MainWindow2.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -23,15 +26,18 @@
 
 #include "SimCameraSet.h"
 #include "SimNetCamera.h"
+#include "camera/FirmwareFile.h"
 #include "camera/NetCamera.h"
 #include "camera/NewNetCamera.h"
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
+#include "dialogs/UpgradeDialog.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "frame/I420BufferInterface.h"
 #include "frame/VideoFrame.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/ModalAnswers.h"
 #include "testsupport/NetSdkTestTimeout.h"
 #include "testsupport/PictureMeter.h"
 #include "testsupport/SchemeRoundTrip.h"
@@ -58,6 +64,8 @@ private Q_SLOTS:
     void controlsChangeThePicture();
     void schemeRoundTrip_data();
     void schemeRoundTrip();
+    void upgradeEndsOnTheCameraVerdict_data();
+    void upgradeEndsOnTheCameraVerdict();
 
 private:
     // Opens the camera of m_cameras[camera] from the panel's list.
@@ -398,6 +406,99 @@ void PanelNetworkCamerasTest::schemeRoundTrip()
     if (QTest::currentTestFailed())
         return;
     reaches(QStringLiteral("Back"), original);
+}
+
+void PanelNetworkCamerasTest::upgradeEndsOnTheCameraVerdict_data()
+{
+    QTest::addColumn<int>("camera");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<int>("fullBefore"); // replies at 100 % before the verdict
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("checksum error after 100 %") << 0 << "qe971_update.lpk" << int(netsim::UpgradeVerdict::CrcError) << 3
+                                                << int(UpgradeCrcError) << "CRC check error, unable to upgrade!";
+    QTest::newRow("success after 100 %") << 1 << "e548_update.lpk" << int(netsim::UpgradeVerdict::Success) << 2
+                                         << int(UpgradeFinished) << "Upgrade successful!";
+}
+
+// The camera opened from the panel's list, as a user opens it: the upgrade
+// logs in anew with the program's own password.
+void PanelNetworkCamerasTest::upgradeEndsOnTheCameraVerdict()
+{
+    QFETCH(int, camera);
+    QFETCH(QString, file);
+    QFETCH(int, verdict);
+    QFETCH(int, fullBefore);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    netsim::SimNetCamera *sim = m_cameras[size_t(camera)].get();
+    sim->setUpgradeVerdict(netsim::UpgradeVerdict(verdict));
+    sim->setFullPercentRepliesBeforeVerdict(fullBefore);
+    openCamera(camera);
+    if (QTest::currentTestFailed())
+        return;
+    QByteArray image(60000, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char((i * 13 + 5) & 0xFF);
+    QByteArray trailer(16, '\0'); // major version 0: any camera takes it
+    const quint32 crc = FirmwareFile::crc32(image.constData(), size_t(image.size()));
+    for (int i = 0; i < 4; ++i)
+        trailer[12 + i] = char((crc >> (8 * i)) & 0xFF);
+    image += trailer;
+    const QString path = m_dir.filePath(file);
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(image), qint64(image.size()));
+    }
+
+    CamSettings *panel = m_window->form()->devicePage_widget;
+    BaseCamera *cam = panel->camera().data();
+    QVERIFY(cam->thread() != panel->thread());
+    // Every status in the order the camera sent it, on its own thread.
+    QMutex mutex;
+    QList<QPair<int, int>> statuses;
+    const QMetaObject::Connection recorder = connect(
+        cam, &BaseCamera::sendUpgradeStatus, cam,
+        [&](UpgradeStatus s, int percentage) {
+            QMutexLocker lock(&mutex);
+            statuses.append({int(s), percentage});
+        },
+        Qt::DirectConnection);
+    const auto sent = [&] {
+        QMutexLocker lock(&mutex);
+        return statuses;
+    };
+    QList<QPair<int, int>> atMessage;
+    ModalAnswers answers;
+    answers.add(&UpgradeDialog::staticMetaObject, [path](QWidget *w) {
+        w->findChild<QLineEdit *>(QStringLiteral("upgradeFilePath_lineEdit"))->setText(path);
+        w->findChild<QPushButton *>(QStringLiteral("upgrade_btn"))->click();
+    });
+    answers.add(QStringLiteral("Are you sure to upgrade?"), ModalAnswers::press(QStringLiteral("OK")));
+    answers.add(message, [&](QWidget *w) {
+        atMessage = sent();
+        ModalAnswers::press(QStringLiteral("OK"))(w);
+    });
+    panel->findChild<QPushButton *>(QStringLiteral("cameraUpgrade_btn"))->click();
+    QTRY_VERIFY2_WITH_TIMEOUT(answers.pending() == 0 || answers.unexpected() > 0, qPrintable(answers.waitingFor()),
+                              kOpenTimeoutMs);
+    disconnect(recorder);
+    QVERIFY2(answers.pending() == 0 && answers.unexpected() == 0, qPrintable(answers.waitingFor()));
+    QCOMPARE(QByteArray::fromStdString(sim->receivedFirmware()), image);
+    // The message came after the verdict, and everything before it,
+    // 100 % as often as the camera said so, was progress.
+    QVERIFY(!atMessage.isEmpty());
+    QCOMPARE(atMessage.last().first, status);
+    int full = 0;
+    for (int i = 0; i + 1 < atMessage.size(); ++i) {
+        QCOMPARE(atMessage.at(i).first, int(UpgradeInProgress));
+        full += atMessage.at(i).second == 100 ? 1 : 0;
+    }
+    QCOMPARE(full, fullBefore);
+    sim->setUpgradeVerdict(netsim::UpgradeVerdict::Success);
+    sim->setFullPercentRepliesBeforeVerdict(0);
 }
 
 QTEST_MAIN(PanelNetworkCamerasTest)

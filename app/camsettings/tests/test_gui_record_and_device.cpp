@@ -6,11 +6,14 @@
 // whatever a stale record says; a scheme moved away from in every value
 // and applied again restores the record and the device; a generic camera
 // whose support list lacks the exposure-time bit keeps its exposure time in
-// a scheme.
+// a scheme; a camera opened after its device changed behind the program's
+// back shows the device's values.
 #include "mainwindow/MainWindow2.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -104,6 +107,19 @@ private:
     CameraHandle *m_handle = nullptr;
 };
 
+// One value as the device holds it and as the record says it; a switch's
+// value kOther is the state the record does not hold.
+constexpr int kOther = -1;
+struct DeviceValue
+{
+    const char *name;
+    int (*set)(CameraHandle *, int);
+    Getter get;
+    int value;
+    int (*record)(const CameraInfo &);
+};
+using DeviceValueList = QVector<DeviceValue>;
+
 using DeviceEdit = std::function<void(CameraHandle *)>;
 using RecordEdit = std::function<void(CameraInfo &)>;
 using UserSet = std::function<void(BaseCamera *)>;
@@ -114,6 +130,7 @@ Q_DECLARE_METATYPE(DeviceEdit)
 Q_DECLARE_METATYPE(RecordEdit)
 Q_DECLARE_METATYPE(UserSet)
 Q_DECLARE_METATYPE(Getter)
+Q_DECLARE_METATYPE(DeviceValueList)
 
 class RecordAndDeviceTest : public QObject
 {
@@ -127,8 +144,12 @@ private Q_SLOTS:
     void userSettingsReachTheDevice();
     void schemeRoundTripRestoresRecordAndDevice();
     void genericCameraSchemeKeepsTheExposureTime();
+    void recordReadsTheDeviceAtOpen_data();
+    void recordReadsTheDeviceAtOpen();
 
 private:
+    // A new main window on the cameras of this declaration, with the first open.
+    bool startWindow(const QString &file, const char *cameras);
     CamSettings *panel() const { return m_window->form()->devicePage_widget; }
     BaseCamera *camera() const { return panel()->camera().data(); }
     // Every call queued to the camera before this one has run, and the
@@ -355,6 +376,107 @@ void RecordAndDeviceTest::genericCameraSchemeKeepsTheExposureTime()
     schemetest::apply(panel(), QStringLiteral("Timed"), scheme);
     QTRY_COMPARE_WITH_TIMEOUT(camera()->getCameraInfo().exposure.time.value, saved, kChangeTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_device->get(ktcam_get_exposure_time), saved, kChangeTimeoutMs);
+}
+
+bool RecordAndDeviceTest::startWindow(const QString &file, const char *cameras)
+{
+    m_device.reset();
+    m_window.reset();
+    if (!useSimulatedCameras(m_dir.filePath(file), cameras))
+        return false;
+    m_window = std::make_unique<MainWindow2>();
+    m_window->show();
+    // Opened from the list as a user does (the program opens no D874 by
+    // itself); a click during the automatic opening's delay opens it once.
+    if (!QTest::qWaitFor([this] { return panel()->cameraComboBox()->count() > 0; }, kOpenTimeoutMs))
+        return false;
+    panel()->cameraOpenButton()->click();
+    return QTest::qWaitFor(
+               [this] { return m_window->cameraPlayThread() && m_window->cameraPlayThread()->isRunning(); },
+               kOpenTimeoutMs) &&
+           camera();
+}
+
+void RecordAndDeviceTest::recordReadsTheDeviceAtOpen_data()
+{
+    QTest::addColumn<QString>("cameras");
+    QTest::addColumn<DeviceValueList>("values");
+    const DeviceValue exposureMode{"exposure mode", ktcam_set_exposure_mode, ktcam_get_exposure_mode, kOther,
+                                     [](const CameraInfo &i) { return i.exposure.mode == ExposureModeAuto ? 1 : 0; }};
+    const DeviceValue hue{"hue", ktcam_set_hue, ktcam_get_hue, 37, [](const CameraInfo &i) { return i.hue.value; }};
+    const DeviceValue saturation{"saturation", ktcam_set_saturation, ktcam_get_saturation, 21,
+                                 [](const CameraInfo &i) { return i.saturation.value; }};
+    const DeviceValue contrast{"contrast", ktcam_set_contrast, ktcam_get_contrast, 73,
+                               [](const CameraInfo &i) { return i.contrast.value; }};
+    const DeviceValue sharpness{"sharpness", ktcam_set_sharpness, ktcam_get_sharpness, 7,
+                                [](const CameraInfo &i) { return i.sharpness.value; }};
+    const DeviceValue gain{"gain", ktcam_set_exposure_gain, ktcam_get_exposure_gain, 42,
+                           [](const CameraInfo &i) { return i.exposure.gain.value; }};
+    const DeviceValue mirror{"mirror", ktcam_set_mirror, ktcam_get_mirror, 1,
+                             [](const CameraInfo &i) { return int(i.mirror); }};
+    QTest::newRow("Y471") << QString::fromLatin1(kCameras)
+                          << DeviceValueList{exposureMode, gain, hue, saturation, contrast, mirror};
+    QTest::newRow("E544") << QStringLiteral(R"({"cameras": [
+  {"name": "E544 Microscope Camera", "vid": "3e51", "pid": "e544", "port": "2-1.4", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})")
+                          << DeviceValueList{exposureMode, hue, saturation, sharpness, mirror};
+    // A model whose own fill reads no value.
+    QTest::newRow("D874") << QStringLiteral(R"({"cameras": [
+  {"name": "D874", "vid": "04b4", "pid": "00f9", "port": "9-9", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})")
+                          << DeviceValueList{hue, saturation, contrast, mirror};
+    QTest::newRow("generic") << QStringLiteral(R"({"cameras": [
+  {"name": "generic", "vid": "3e51", "pid": "2203", "port": "5-7", "mjpegSubsampling": "420",
+   "support": [0, 30, 2, 0],
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})")
+                             << DeviceValueList{exposureMode, hue, saturation, contrast, sharpness};
+}
+
+void RecordAndDeviceTest::recordReadsTheDeviceAtOpen()
+{
+    QFETCH(QString, cameras);
+    QFETCH(DeviceValueList, values);
+    // A set of its own: the simulated devices start afresh.
+    const QString file = QStringLiteral("readback-%1.json").arg(QLatin1String(QTest::currentDataTag()));
+    const QByteArray declaration = cameras.toUtf8();
+    QVERIFY(startWindow(file, declaration.constData()));
+    settle();
+    const QString device = camera()->getUniqueName();
+    const CameraInfo before = camera()->getCameraInfo();
+    for (DeviceValue &v : values) {
+        if (v.value == kOther)
+            v.value = 1 - v.record(before);
+        QVERIFY2(v.record(before) != v.value, v.name); // the record will be stale
+    }
+    // The program ends (its record goes to the settings database), and the
+    // device changes while it is away.
+    m_window.reset();
+    {
+        DeviceReader reader(device);
+        QVERIFY2(reader.handle(), qPrintable(device));
+        for (const DeviceValue &v : values) {
+            QCOMPARE(v.set(reader.handle(), v.value), int(KTCAM_OK));
+            QCOMPARE(reader.get(v.get), v.value);
+        }
+    }
+    QVERIFY(startWindow(file, declaration.constData()));
+    settle();
+    m_device = std::make_unique<DeviceReader>(device);
+    QVERIFY(m_device->handle());
+    const CameraInfo after = camera()->getCameraInfo();
+    QStringList wrong;
+    for (const DeviceValue &v : values)
+        if (v.record(after) != v.value || m_device->get(v.get) != v.value)
+            wrong << QStringLiteral("%1: record %2, device %3, set %4")
+                         .arg(QLatin1String(v.name))
+                         .arg(v.record(after))
+                         .arg(m_device->get(v.get))
+                         .arg(v.value);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
+    // The panel shows the device's exposure mode.
+    for (const DeviceValue &v : values)
+        if (v.get == ktcam_get_exposure_mode)
+            QCOMPARE(panel()->form()->get<QAbstractButton>("expManual_rBtn")->isChecked(), v.value == 0);
 }
 
 QTEST_MAIN(RecordAndDeviceTest)
