@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
@@ -24,6 +25,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 }
 
 #include "testsupport/MediaTestSupport.h"
@@ -189,6 +191,7 @@ private Q_SLOTS:
     void recordingPassesProbe_data();
     void recordingPassesProbe();
     void ptsFollowFrameTimes();
+    void recordingSeeks();
     void dropsOldestWhileEncoderBlocked();
     void encoderChoice();
     void qsvBlacklistFallsBack();
@@ -318,6 +321,40 @@ void VideoRecorderTest::ptsFollowFrameTimes()
     for (int i = 0; i < times.size(); ++i)
         QVERIFY2(qAbs(packets[i].ptsTime - packets[0].ptsTime - times[i] / 1000.0) < 0.0015,
                  qPrintable(QString("packet %1 at %2").arg(i).arg(packets[i].ptsTime)));
+}
+
+void VideoRecorderTest::recordingSeeks()
+{
+    // A finished (fragmented) MP4 as the player and the browser's duration
+    // badge read it: its length, and a seek lands on the key frame before
+    // the position asked for.
+    const QString file = path("seek.mp4");
+    {
+        VideoRecorder recorder;
+        recorder.setFilePath(file);
+        recorder.initEncoder(codecInfo(320, 240, 30));
+        recorder.start();
+        QVERIFY(recordFrames(recorder, 320, 240, evenTimes(100, 1000.0 / 30)));
+        recorder.stop();
+    }
+    AVFormatContext *context = nullptr;
+    QCOMPARE(avformat_open_input(&context, file.toUtf8().constData(), nullptr, nullptr), 0);
+    auto close = qScopeGuard([&] { avformat_close_input(&context); });
+    QVERIFY(avformat_find_stream_info(context, nullptr) >= 0);
+    QVERIFY2(qAbs(context->duration / double(AV_TIME_BASE) - 100 / 30.0) < 0.1,
+             qPrintable(QString::number(context->duration)));
+    const AVStream *stream = context->streams[0];
+    for (const double seconds : {2.5, 1.2, 0.5}) {
+        QVERIFY(av_seek_frame(context, -1, std::int64_t(seconds * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD) >= 0);
+        AVPacket *packet = av_packet_alloc();
+        QVERIFY(av_read_frame(context, packet) >= 0);
+        const double at = (packet->pts - stream->start_time) * av_q2d(stream->time_base);
+        const bool key = packet->flags & AV_PKT_FLAG_KEY;
+        av_packet_free(&packet);
+        QVERIFY(key);
+        // Key frames every 30 frames: 0, 1 and 2 seconds.
+        QVERIFY2(qAbs(at - std::floor(seconds)) < 0.01, qPrintable(QString("%1 s gave %2 s").arg(seconds).arg(at)));
+    }
 }
 
 void VideoRecorderTest::dropsOldestWhileEncoderBlocked()
