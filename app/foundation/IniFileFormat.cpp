@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTextCodec>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -513,10 +514,16 @@ bool writeIni(QIODevice &device, const QSettings::SettingsMap &map, bool utf8)
     // QSettings commits the save file only when this gives true: the final
     // flush, which its commit would not check, happens here.
     auto *file = qobject_cast<QFileDevice *>(&device);
+    errno = 0;
     const bool written = device.write(text) == text.size() && (!file || file->flush());
-    if (!written)
+    if (!written) {
+        // Qt's text for a short write is "Unknown error": the system's reason
+        // is errno's.
+        const int reason = errno;
         qWarning().noquote() << "Settings file" << (file ? file->fileName() : QString())
-                             << "not written, the old file is kept:" << device.errorString();
+                             << "not written, the old file is kept:"
+                             << (reason != 0 ? QString::fromLocal8Bit(std::strerror(reason)) : device.errorString());
+    }
     return written;
 }
 

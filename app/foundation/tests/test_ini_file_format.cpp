@@ -3,14 +3,18 @@
 // values, groups, key order, an existing file with keys out of order, UTF-8
 // mode), and hand-written files (comments, quotes, run-on lines, CRLF, BOM,
 // a group given twice, an unclosed group) read to the same values; what Qt
-// reports as a format error is kept, not dropped.
+// reports as a format error is kept, not dropped; a write the disk refuses is
+// reported and logged.
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QRect>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "foundation/IniFileFormat.h"
+#include "testsupport/FileSizeLimit.h"
+#include "testsupport/MessageCatcher.h"
 
 namespace {
 
@@ -92,6 +96,7 @@ private Q_SLOTS:
     void writesQtsBytes();
     void readsAsQtReads_data();
     void readsAsQtReads();
+    void failedWriteIsLogged();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -201,6 +206,33 @@ void IniFileFormatTest::readsAsQtReads()
     QSettings::SettingsMap parsed;
     QCOMPARE(IniFileFormat::parse(text, utf8, &parsed), theirStatus != QSettings::FormatError);
     QCOMPARE(parsed.keys(), expected.keys());
+}
+
+void IniFileFormatTest::failedWriteIsLogged()
+{
+    // The last bytes of the file meet a full disk (in a child process): the
+    // status says so, a log line names the file, the old file stays.
+    const QString file = path(QStringLiteral("full.ini"));
+    {
+        QSettings settings(file, IniFileFormat::format());
+        const QVariantMap values = sampleValues();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            settings.setValue(it.key(), it.value());
+    }
+    const QByteArray before = readAll(file);
+    const int result = runUnderFileSizeLimit(rlim_t(before.size() - 20), [&] {
+        MessageCatcher messages;
+        QSettings settings(file, IniFileFormat::format());
+        settings.setValue(QStringLiteral("text/more"), QStringLiteral("grows the file"));
+        settings.sync();
+        if (settings.status() != QSettings::AccessError)
+            return 1;
+        return messages.contains(QStringLiteral("full.ini not written, the old file is kept: File too large")) ? 0 : 2;
+    });
+    QCOMPARE(result, 0);
+    QCOMPARE(readAll(file), before);
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("full*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("full.ini")});
 }
 
 QTEST_MAIN(IniFileFormatTest)
