@@ -4,6 +4,7 @@
 #include "foundation/CrashDumpHandler.h"
 #include "foundation/DiagnosticsCache.h"
 #include "foundation/FirstExpose.h"
+#include "foundation/IniFileFormat.h"
 #include "foundation/Logger.h"
 #include "foundation/PrivateFolder.h"
 #include "foundation/SettingIni.h"
@@ -72,7 +73,7 @@ QString settingsPathBeforeApplication(const char *argv0)
 
 int readScalingRule(const QString &settingsPath)
 {
-    QSettings settings(settingsPath, QSettings::IniFormat);
+    QSettings settings(settingsPath, IniFileFormat::format());
     settings.beginGroup(QStringLiteral("base"));
     const int rule = settings.value(QStringLiteral("AppearanceScalingRules"), 1).toInt();
     settings.endGroup();
@@ -156,7 +157,7 @@ int runProgram(int argc, char **argv)
 {
     const QString settingsPath = settingsPathBeforeApplication(argc > 0 ? argv[0] : "orvant");
     qDebug() << "Settings Path=" << settingsPath;
-    auto scalingSettings = std::make_unique<QSettings>(settingsPath, QSettings::IniFormat);
+    auto scalingSettings = std::make_unique<QSettings>(settingsPath, IniFileFormat::format());
     applyScalingRule(readScalingRule(settingsPath));
 
     auto app = std::make_unique<SingleApplication>(argc, argv, true, SingleApplication::User, 1000);

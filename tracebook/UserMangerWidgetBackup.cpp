@@ -46,6 +46,10 @@ QString UserMangerWidget::fileDialogStartFolder()
 
 void UserMangerWidget::rememberFileDialogFolder(const QString &folder)
 {
+    // The database is written only for a new folder: an export on a full
+    // disk then fails on its own file alone.
+    if (folder == m_lastFileDialogDir)
+        return;
     m_lastFileDialogDir = folder;
     setConfig(kLastDialogDir, folder, QStringLiteral("string"), QStringLiteral("Last file dialog directory"));
 }

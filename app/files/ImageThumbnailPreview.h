@@ -111,7 +111,8 @@ private:
     QList<QFileInfo> listFolder(const QString &path) const;
     int rowOfPath(const QString &path) const;
     void removeRowsAfterDelete(QList<int> rows);
-    bool pasteOne(const QString &source, const QString &destination, bool cut, bool replace);
+    // error gets the system's reason when a copy could not be written.
+    bool pasteOne(const QString &source, const QString &destination, bool cut, bool replace, QString *error);
 
     void requestVisibleThumbnails();
     void queueRemainingThumbnails();

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
@@ -181,7 +182,8 @@ void ImageThumbnailPreview::cutFiles()
         QApplication::clipboard()->setMimeData(filesMimeData(paths, true));
 }
 
-bool ImageThumbnailPreview::pasteOne(const QString &source, const QString &destination, bool cut, bool replace)
+bool ImageThumbnailPreview::pasteOne(const QString &source, const QString &destination, bool cut, bool replace,
+                                     QString *error)
 {
     if (!QFileInfo(source).isFile())
         return false;
@@ -190,9 +192,8 @@ bool ImageThumbnailPreview::pasteOne(const QString &source, const QString &desti
         // it: the existing file stays until its replacement is complete.
         if (!replace && QFileInfo::exists(destination))
             return false;
-        QString error;
-        if (!AtomicFileWriter::copyFile(source, destination, &error)) {
-            qWarning().noquote() << "Paste failed:" << error;
+        if (!AtomicFileWriter::copyFile(source, destination, error)) {
+            qWarning().noquote() << "Paste failed:" << *error;
             return false;
         }
         return true;
@@ -232,6 +233,7 @@ void ImageThumbnailPreview::pasteFiles()
     const QList<QUrl> urls = data->urls();
     int pasted = 0;
     QStringList overwritten;
+    QStringList failed;
     for (const QUrl &url : urls) {
         if (!url.isLocalFile())
             continue;
@@ -251,14 +253,20 @@ void ImageThumbnailPreview::pasteFiles()
             if (QFileInfo(source).canonicalFilePath() == QFileInfo(destination).canonicalFilePath())
                 continue;
         }
-        if (!pasteOne(source, destination, cut, existed)) {
+        QString error;
+        if (!pasteOne(source, destination, cut, existed, &error)) {
             qWarning().noquote() << "Paste failed:" << source << "->" << destination;
+            failed << (error.isEmpty() ? QDir::toNativeSeparators(destination) : error);
             continue;
         }
         ++pasted;
         if (existed)
             overwritten << QFileInfo(destination).absoluteFilePath();
     }
+    // A copy the disk refused is said, not only logged: the old file is kept.
+    if (!failed.isEmpty())
+        QMessageBox::warning(nullptr, translated("id_paste"),
+                             translated("id_save_failed") + QLatin1Char('\n') + failed.join(QLatin1Char('\n')));
     if (pasted == 0)
         return;
     refreshCurrentFolder();

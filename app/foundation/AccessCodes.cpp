@@ -1,6 +1,7 @@
 // Salted hashing and checking of the administrator and factory codes.
 #include "foundation/AccessCodes.h"
 
+#include "foundation/IniFileFormat.h"
 #include "foundation/SettingIni.h"
 
 #include <QCryptographicHash>
@@ -74,7 +75,7 @@ bool AccessCodes::verifySecret(const QString &secret, const QString &stored)
 
 QString AccessCodes::accessSetting(const char *key, const char *defaultValue) const
 {
-    QSettings settings(m_store->configFilePath(), QSettings::IniFormat);
+    QSettings settings(m_store->configFilePath(), IniFileFormat::format());
     settings.beginGroup(QStringLiteral("access"));
     return settings.value(QLatin1String(key), QLatin1String(defaultValue)).toString();
 }

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QSettings>
 
+#include "foundation/IniFileFormat.h"
 #include "foundation/SettingIni.h"
 
 namespace InputLimits {
@@ -13,7 +14,7 @@ namespace {
 
 qint64 limit(const char *key, qint64 fallback)
 {
-    QSettings settings(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+    QSettings settings(SettingIni::instance()->configFilePath(), IniFileFormat::format());
     bool ok = false;
     const qint64 value = settings.value(QStringLiteral("limits/") + QLatin1String(key)).toLongLong(&ok);
     return ok && value > 0 ? value : fallback;

@@ -2,6 +2,8 @@
 // shared by every group. Key texts are used only inside this class.
 #include "foundation/SettingIni.h"
 
+#include "foundation/IniFileFormat.h"
+
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -170,10 +172,17 @@ QMap<int, QVariant> SettingIni::drawPropertiesFromKeys(const QMap<QString, QVari
 
 std::unique_ptr<QSettings> SettingIni::openFile(File file, bool utf8) const
 {
-    auto settings = std::make_unique<QSettings>(pathOf(file), QSettings::IniFormat);
-    if (utf8)
-        settings->setIniCodec("UTF-8");
-    return settings;
+    if (file == File::UserInfo) {
+        // The customisation file of an installation, read with two codecs:
+        // Qt's own reader decodes each group with the codec of the first
+        // QSettings that reads it ("UserInfo" UTF-8, "CameraModelMap" none),
+        // which a format that parses the whole file at once cannot do.
+        auto settings = std::make_unique<QSettings>(m_userInfoPath, QSettings::IniFormat);
+        if (utf8)
+            settings->setIniCodec("UTF-8");
+        return settings;
+    }
+    return std::make_unique<QSettings>(pathOf(file), IniFileFormat::format(utf8));
 }
 
 void SettingIni::writeDefaults(Group group, const DefaultFor &defaultFor)
@@ -185,17 +194,17 @@ void SettingIni::writeDefaults(Group group, const DefaultFor &defaultFor)
 void SettingIni::writeDefaults(File file, const QString &iniName, const QMap<int, QString> &keys,
                                const DefaultFor &defaultFor)
 {
-    QSettings settings(pathOf(file), QSettings::IniFormat);
-    settings.beginGroup(iniName);
+    const auto settings = openFile(file, false);
+    settings->beginGroup(iniName);
     for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
-        if (settings.contains(it.value()))
+        if (settings->contains(it.value()))
             continue;
         const QVariant value = defaultFor(it.key());
         if (value.isValid())
-            settings.setValue(it.value(), value);
+            settings->setValue(it.value(), value);
     }
-    settings.endGroup();
-    settings.sync();
+    settings->endGroup();
+    settings->sync();
 }
 
 void SettingIni::writeBaseDefaults()
@@ -325,7 +334,7 @@ QMap<int, QVariant> SettingIni::getDrawProperties()
 
 QMap<QString, QVariant> SettingIni::getDrawPropertiesByKey()
 {
-    QSettings settings(m_configPath, QSettings::IniFormat);
+    QSettings settings(m_configPath, IniFileFormat::format());
     settings.beginGroup(m_groups[DrawGroup].iniName);
     const QStringList keys = settings.childKeys();
     for (const QString &key : keys)
@@ -342,7 +351,7 @@ void SettingIni::setDrawProperty(DrawProperty property, const QVariant &value)
 
 void SettingIni::setDrawProperties(const QMap<int, QVariant> &values)
 {
-    QSettings settings(m_configPath, QSettings::IniFormat);
+    QSettings settings(m_configPath, IniFileFormat::format());
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         setOneIn(settings, DrawGroup, it.key(), it.value(), [this](int n, const QVariant &v) {
             Q_EMIT drawPropertyChanged(static_cast<DrawProperty>(n), v);

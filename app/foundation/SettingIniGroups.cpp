@@ -5,6 +5,7 @@
 #include "foundation/SettingIni.h"
 
 #include "constants/LayerConstants.h"
+#include "foundation/IniFileFormat.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -485,7 +486,7 @@ QMap<int, QVariant> SettingIni::getMeasurementSheetProperties() { return getAll(
 void SettingIni::setMeasurementSheetProperties(const QMap<int, QVariant> &values)
 {
     GroupState &g = m_groups[MeasurementSheetGroup];
-    QSettings settings(m_configPath, QSettings::IniFormat);
+    QSettings settings(m_configPath, IniFileFormat::format());
     settings.beginGroup(g.iniName);
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QString key = g.keys.value(it.key());
@@ -502,7 +503,7 @@ QMap<QString, QMap<int, bool>> SettingIni::getStatisticsProperties()
     if (!m_statisticsCache.isEmpty())
         return m_statisticsCache;
     const GroupState &g = m_groups[StatisticsGroup];
-    QSettings settings(m_configPath, QSettings::IniFormat);
+    QSettings settings(m_configPath, IniFileFormat::format());
     settings.beginGroup(g.iniName);
     QMap<QString, QMap<int, bool>> result;
     for (const QString &filter : {allItemsFilter, allLayersFilter}) {
@@ -518,7 +519,7 @@ QMap<QString, QMap<int, bool>> SettingIni::getStatisticsProperties()
 void SettingIni::setStatisticsProperties(const QMap<QString, QMap<int, bool>> &values)
 {
     const GroupState &g = m_groups[StatisticsGroup];
-    QSettings settings(m_configPath, QSettings::IniFormat);
+    QSettings settings(m_configPath, IniFileFormat::format());
     settings.beginGroup(g.iniName);
     for (const QString &filter : {allItemsFilter, allLayersFilter}) {
         const auto entry = values.constFind(filter);
@@ -539,14 +540,14 @@ void SettingIni::setStatisticsProperties(const QMap<QString, QMap<int, bool>> &v
 
 UIStyle SettingIni::getUIStyle() const
 {
-    QSettings settings(m_configPath, QSettings::IniFormat);
+    QSettings settings(m_configPath, IniFileFormat::format());
     return static_cast<UIStyle>(settings.value(currentStyleKey, 0).toInt());
 }
 
 void SettingIni::setUIStyle(UIStyle style)
 {
     {
-        QSettings settings(m_configPath, QSettings::IniFormat);
+        QSettings settings(m_configPath, IniFileFormat::format());
         settings.setValue(currentStyleKey, static_cast<int>(style));
     }
     Q_EMIT uiStyleChanged(style);
@@ -562,7 +563,9 @@ void SettingIni::initInterfaceStyle()
     const QMap<int, QString> &keys = m_groups[DisplayOptionGroup].keys;
     QMap<QString, QVariant> custom;
     {
-        const auto config = openFile(File::Config, true);
+        // Without a codec, as every other reader of config.ini: the file's
+        // format parses it whole, once, for all of them.
+        const auto config = openFile(File::Config);
         if (config->contains(currentStyleKey))
             return;
         // Options of the per-scene groups of earlier versions become the custom style.
@@ -589,7 +592,7 @@ void SettingIni::initInterfaceStyle()
         return;
     }
     {
-        QSettings config(m_configPath, QSettings::IniFormat);
+        QSettings config(m_configPath, IniFileFormat::format());
         config.beginGroup(customOptionsGroup);
         for (auto it = custom.cbegin(); it != custom.cend(); ++it)
             config.setValue(it.key(), it.value());
@@ -607,7 +610,7 @@ void SettingIni::changeUIStyle(UIStyle style)
         // A preset always comes back with its built-in options; layout stays.
         const UIStyle stored = getUIStyle();
         if (isPreset(stored)) {
-            QSettings settings(m_configPath, QSettings::IniFormat);
+            QSettings settings(m_configPath, IniFileFormat::format());
             settings.beginGroup(displayOptionGroupOf(stored));
             for (auto it = g.keys.cbegin(); it != g.keys.cend(); ++it) {
                 if (it.key() >= 2)
@@ -616,7 +619,7 @@ void SettingIni::changeUIStyle(UIStyle style)
         }
     } else if (style == UIStyle::Custom) {
         // The first move to the custom style starts from the options in force.
-        QSettings settings(m_configPath, QSettings::IniFormat);
+        QSettings settings(m_configPath, IniFileFormat::format());
         settings.beginGroup(customOptionsGroup);
         if (settings.childKeys().isEmpty()) {
             for (auto it = g.cache.cbegin(); it != g.cache.cend(); ++it) {
@@ -642,7 +645,7 @@ void SettingIni::setDisplayOptionProperty(const DisplayOptionProperty &property,
     if (key.isEmpty())
         return;
 
-    QSettings settings(m_configPath, QSettings::IniFormat);
+    QSettings settings(m_configPath, IniFileFormat::format());
     const bool layout = number == static_cast<int>(DisplayOptionProperty::EnableSwapMainInterfaceControls)
         || number == static_cast<int>(DisplayOptionProperty::EnableLabelPagePos);
     if (layout) {

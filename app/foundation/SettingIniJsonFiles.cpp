@@ -6,6 +6,8 @@
 // passwords stay in a file only the user can read and never reach the log.
 #include "foundation/SettingIni.h"
 
+#include "foundation/IniFileFormat.h"
+
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -254,12 +256,12 @@ QMap<QString, QString> SettingIni::getCameraModelMap()
     if (!m_cameraModelMap.isEmpty())
         return m_cameraModelMap;
     // Read without a text codec, unlike the "UserInfo" group of the same file.
-    QSettings settings(m_userInfoPath, QSettings::IniFormat);
-    settings.beginGroup("CameraModelMap");
+    const auto settings = openFile(File::UserInfo, false);
+    settings->beginGroup("CameraModelMap");
     QMap<QString, QString> map;
-    const QStringList keys = settings.allKeys();
+    const QStringList keys = settings->allKeys();
     for (const QString &key : keys)
-        map.insert(key, settings.value(key).toString());
+        map.insert(key, settings->value(key).toString());
     m_cameraModelMap = map;
     return map;
 }
@@ -268,28 +270,28 @@ QMap<QString, QString> SettingIni::getCameraModelMap()
 
 void SettingIni::getCommonTools(QMap<QString, QVariant> &tools)
 {
-    QSettings settings(m_configPath, QSettings::IniFormat);
+    QSettings settings(m_configPath, IniFileFormat::format());
     settings.beginGroup("CommonTool");
     tools = settings.value("commontool").toMap();
 }
 
 void SettingIni::setCommonTools(const QMap<QString, QVariant> &tools)
 {
-    QSettings settings(m_configPath, QSettings::IniFormat);
+    QSettings settings(m_configPath, IniFileFormat::format());
     settings.beginGroup("CommonTool");
     settings.setValue("commontool", tools);
 }
 
 void SettingIni::getCurrentConfigurationName(QString &name)
 {
-    QSettings settings(m_configPath, QSettings::IniFormat);
+    QSettings settings(m_configPath, IniFileFormat::format());
     settings.beginGroup("CurConfigurationName");
     name = settings.value("CurConfigurationName").toString();
 }
 
 void SettingIni::setCurrentConfigurationName(const QString &name)
 {
-    QSettings settings(m_configPath, QSettings::IniFormat);
+    QSettings settings(m_configPath, IniFileFormat::format());
     settings.beginGroup("CurConfigurationName");
     settings.setValue("CurConfigurationName", name);
 }

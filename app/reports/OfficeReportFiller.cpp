@@ -166,6 +166,11 @@ void OfficeReportFiller::fillWorkbookPictures(OfficeWorkbook &book, const QImage
                 continue;
             QTemporaryFile file;
             const QString path = saveTemporaryImage(image, file);
+            if (path.isEmpty()) {
+                // The marker stays rather than leaving a hole in the sheet.
+                qWarning("Report picture could not be written; the picture placeholder is kept");
+                return;
+            }
             book.deleteShape(sheet, i);
             book.addPicture(sheet, path, shape.left, shape.top, shape.width, shape.height);
             break;

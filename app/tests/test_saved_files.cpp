@@ -4,35 +4,42 @@
 // first bytes or in the neighbourhood of its end. The call must report the
 // failure, the old file must stay byte for byte, no temporary file may be
 // left, and a writer with a window keeps its document modified and says why.
+#include "files/ImageThumbnailPreview.h"
 #include "foundation/AtomicFileWriter.h"
 #include "foundation/CalibrateData.h"
+#include "foundation/IniFileFormat.h"
 #include "foundation/JsonSettingsFile.h"
 #include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "frame/RGB24Buffer.h"
+#include "frame/VideoFrame.h"
 #include "reports/OoxmlPackage.h"
 #include "reports/ReportEditor.h"
 #include "reports/ReportFiles.h"
 #include "Smart/CountResultDialog.h"
 #include "view/ResultTableController.h"
 
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/ModalAnswers.h"
 
+#include "ktcam.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -90,36 +97,15 @@ CalibrateData calibration(int i)
     return d;
 }
 
-// Runs fill in a child process under a file-size limit; the child's exit
-// code: 0 failure reported and shown as it should be, 1 success reported,
-// 2 failure reported but not shown as it should be.
+// Writes under a file-size limit in a child process; the child's exit code:
+// 0 failure reported and shown as it should be, 1 success reported, 2
+// failure reported but not shown as it should be.
 int writeUnderLimit(const Writer &writer, const QString &path, rlim_t limit)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small{};
-        getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = limit;
-        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
-            ::_exit(3);
+    return runUnderFileSizeLimit(limit, [&] {
         const bool written = writer.write(path);
-        ::_exit(written ? 1 : (writer.afterFailure && !writer.afterFailure()) ? 2 : 0);
-    }
-    if (child < 0)
-        return -1;
-    int status = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (clock.elapsed() > 120000) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -2;
-        }
-        QThread::msleep(10);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+        return written ? 1 : (writer.afterFailure && !writer.afterFailure()) ? 2 : 0;
+    });
 }
 
 } // namespace
@@ -210,6 +196,69 @@ void SavedFilesTest::initTestCase()
              return m_store->exportCalibrations(path, list);
          },
          {}},
+        {"settings INI file", "config.ini",
+         [](const QString &path) {
+             // Through QSettings, as the settings store writes config.ini;
+             // a new value each time, so that every call writes.
+             static int round = 0;
+             ++round;
+             QSettings settings(path, IniFileFormat::format());
+             for (int i = 0; i < 60; ++i)
+                 settings.setValue(QStringLiteral("group%1/key%2").arg(i % 4).arg(i), QStringLiteral("value %1").arg(i));
+             settings.setValue(QStringLiteral("round"), round);
+             settings.sync();
+             return settings.status() == QSettings::NoError;
+         },
+         {}},
+        {"flat-field file", "average.ffc",
+         [this](const QString &path) {
+             const auto buffer = RGB24Buffer::Create(40, 30);
+             const QByteArray bytes = noise(buffer->Stride() * 30, 4);
+             std::memcpy(buffer->MutableData(), bytes.constData(), size_t(bytes.size()));
+             return m_store->writeFFCAverageFrameToFile(VideoFrame(buffer, 0), path);
+         },
+         {}},
+        {"camera library picture", "frame.bmp",
+         [](const QString &path) {
+             // The library adds the extension itself.
+             const QByteArray stem = path.chopped(4).toUtf8();
+             QByteArray pixels = noise(48 * 32 * 3, 5);
+             SdkFrame frame{};
+             frame.data[0] = reinterpret_cast<uint8_t *>(pixels.data());
+             frame.format = KTCAM_PIXEL_RGB24;
+             frame.width = 48;
+             frame.height = 32;
+             frame.stride[0] = 48 * 3;
+             return ktcam_file_save_image(nullptr, SaveImageRequest{2, stem.constData(), &frame}) == KTCAM_OK;
+         },
+         {}},
+        {"pasted file", "pasted.png",
+         [this](const QString &path) {
+             // A copy pasted over a file of the same name in the file
+             // browser: the overwrite question, then the copy.
+             const QString source = m_dir.filePath(QStringLiteral("clipboard/pasted.png"));
+             if (!QFile::exists(source)) {
+                 QDir().mkpath(QFileInfo(source).absolutePath());
+                 QFile file(source);
+                 if (!file.open(QIODevice::WriteOnly) || file.write(noise(7000, 6)) != 7000)
+                     return false;
+             }
+             const bool existed = QFile::exists(path);
+             auto *data = new QMimeData;
+             data->setUrls({QUrl::fromLocalFile(source)});
+             QApplication::clipboard()->setMimeData(data);
+             ImageThumbnailPreview browser;
+             browser.onFolderChanged(QFileInfo(path).absolutePath());
+             m_answers.reset(new ModalAnswers);
+             if (existed)
+                 m_answers->add(translated("id_file_exists"), ModalAnswers::press(QStringLiteral("&Yes")));
+             m_answers->add(translated("id_paste"), ModalAnswers::press(QStringLiteral("OK")));
+             browser.pasteFiles();
+             // The browser tells of a failure only with its message box: a
+             // paste is reported as done while that box is still awaited.
+             return m_answers->pending() == 1 && readAll(path) == readAll(source);
+         },
+         [this] { return m_answers->pending() == 0 && m_answers->unexpected() == 0; }},
         {"picture", "picture.png",
          [](const QString &path) {
              QImage image(64, 64, QImage::Format_RGB32);
@@ -244,11 +293,7 @@ void SavedFilesTest::diskFullKeepsTheOldFile()
     const qint64 size = before.size();
     QVERIFY2(size > 600, qPrintable(QStringLiteral("a file of %1 bytes is too small to cut").arg(size)));
 
-    QList<qint64> limits{1, 100};
-    for (qint64 back : {2000, 500, 100, 20, 1})
-        if (size - back > 100)
-            limits << size - back;
-    for (qint64 limit : qAsConst(limits)) {
+    for (qint64 limit : fileSizeLimits(size)) {
         const QString at = QStringLiteral("limit %1 of %2 bytes").arg(limit).arg(size);
         const int result = writeUnderLimit(writer, path, rlim_t(limit));
         QVERIFY2(result != 1, qPrintable(at + ": a short file was reported as written"));

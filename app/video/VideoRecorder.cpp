@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 }
 
 #include "foundation/Utilities.h"
@@ -123,7 +126,6 @@ void VideoRecorder::start()
         qWarning("Video recorder is already started");
         return;
     }
-    m_writeFailed = false;
     if (!m_outputContext || !m_encoder) {
         // Nothing was prepared: say why instead of letting the caller believe
         // it is recording.
@@ -136,6 +138,9 @@ void VideoRecorder::start()
         Q_EMIT recordingStarted();
         return;
     }
+    // A resumed recording keeps a failed write's stop.
+    m_writeFailed = false;
+    m_wholeEnd = 0;
     if (m_filePath.isEmpty()) {
         qWarning("Start failed, invalid save file path!");
         failStart(PathFailure);
@@ -161,7 +166,16 @@ void VideoRecorder::start()
         return;
     }
     m_fileOpen = true;
-    if (avformat_write_header(m_outputContext, nullptr) < 0) {
+    AVDictionary *options = nullptr;
+    const QByteArray format = m_outputContext->oformat ? m_outputContext->oformat->name : "";
+    if (format == "mp4" || format == "mov") {
+        // A fragmented file holds its samples' index in each fragment: a file
+        // cut by a full disk (no trailer) plays up to its last whole fragment.
+        av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    }
+    const int headerResult = avformat_write_header(m_outputContext, &options);
+    av_dict_free(&options);
+    if (headerResult < 0 || !flushOutput()) {
         qWarning("Write output video file header failed!");
         avio_closep(&m_outputContext->pb);
         m_fileOpen = false;
@@ -230,7 +244,44 @@ bool VideoRecorder::writePacket(AVPacket *packet, std::int64_t bytes, int width,
         Q_EMIT lackOfFreeSpace();
         return false;
     }
+    if (!flushOutput()) {
+        m_writeFailed = true;
+        Q_EMIT lackOfFreeSpace();
+        return false;
+    }
     return true;
+}
+
+bool VideoRecorder::flushOutput()
+{
+    AVIOContext *pb = m_outputContext ? m_outputContext->pb : nullptr;
+    if (!pb)
+        return false;
+    // The muxer hands over whole fragments (MP4) or packets; once they are
+    // in the file, they are the new point to cut back to.
+    avio_flush(pb);
+    if (pb->error < 0) {
+        char reason[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(pb->error, reason, sizeof reason);
+        qWarning().noquote() << "Write to the video file failed:" << reason;
+        return false;
+    }
+    m_wholeEnd = avio_tell(pb);
+    return true;
+}
+
+void VideoRecorder::closeFailedFile()
+{
+    // No trailer: it would grow the file the disk refused, and its header
+    // updates would point past the end. What the last flush left half
+    // written after the whole part goes.
+    avio_closep(&m_outputContext->pb);
+    m_fileOpen = false;
+    const QByteArray name = m_filePath.toUtf8();
+    if (::truncate(name.constData(), off_t(m_wholeEnd)) != 0)
+        qWarning().noquote() << "Cannot cut the video file back to its whole part:" << std::strerror(errno);
+    else
+        qWarning().noquote() << "The video file keeps its first" << m_wholeEnd << "bytes, up to the last whole part";
 }
 
 bool VideoRecorder::OnEncodedPacket(AVPacket *packet, int width, int height)
@@ -268,10 +319,15 @@ void VideoRecorder::stop()
         m_encoder.reset();
     }
     if (m_fileOpen && m_outputContext) {
-        if (av_write_trailer(m_outputContext) < 0)
+        if (m_writeFailed) {
+            closeFailedFile();
+        } else if (av_write_trailer(m_outputContext) < 0 || m_outputContext->pb->error < 0) {
             qWarning("Write output video file trailer failed!");
-        avio_closep(&m_outputContext->pb);
-        m_fileOpen = false;
+            closeFailedFile();
+        } else {
+            avio_closep(&m_outputContext->pb);
+            m_fileOpen = false;
+        }
     }
     // Each recording prepares its own encoder and container.
     freeOutput();

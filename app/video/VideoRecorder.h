@@ -3,6 +3,11 @@
 // rendered frames to the encoder and writes its packets, checking the free
 // space before the start and before every packet. Lives on a thread of its
 // own; start, stop, pause and frames arrive as queued calls.
+//
+// A recording stopped by a full disk stays playable: MP4 is written in
+// fragments (a header without samples, then one fragment per group of
+// pictures), and after a failed write the file is cut back to its last
+// whole fragment or packet.
 #pragma once
 
 #include <QObject>
@@ -76,6 +81,10 @@ private:
     bool writePacket(AVPacket *packet, std::int64_t bytes, int width, int height);
     void failStart(StartFailure failure);
     void freeOutput();
+    // Pushes what the muxer handed over to the file; false on a write error.
+    bool flushOutput();
+    // Cuts a file whose writing failed back to its last whole unit.
+    void closeFailedFile();
 
     std::atomic<bool> m_started{false};
     QString m_filePath;
@@ -92,6 +101,10 @@ private:
     // The file is open and its header written (also while paused).
     bool m_fileOpen = false;
     bool m_writeFailed = false; // a packet write failed: no more writes
+    // The end of what is known to be in the file whole: the header and every
+    // complete fragment (MP4) or packet (AVI, MKV). A failed write cuts the
+    // file back to it.
+    std::int64_t m_wholeEnd = 0;
     StartFailure m_prepareFailure = EncoderFailure;
     FreeSpaceProbe m_freeSpaceProbe;
 };

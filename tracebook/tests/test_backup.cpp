@@ -1,15 +1,18 @@
 // Tests of the audit backup file and the machine id: the written format
 // (compressed and plain), round trips through restore, and refusal of
-// foreign, edited, damaged or incomplete files without touching the log.
+// foreign, edited, damaged or incomplete files without touching the log, and
+// a backup written again on a disk that fills up.
 #include "TestSupport.h"
 
 #include "AuditBackupFile.h"
 #include "MachineId.h"
+#include "testsupport/FileSizeLimit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace TestSupport;
@@ -32,6 +35,7 @@ private slots:
     void restoreNeedsAdministrator();
     void secretIsPrivateAndPerInstallation();
     void inflationIsBounded();
+    void diskFullKeepsTheOldBackup();
 
 private:
     QString write(const QList<QVariantMap> &rows, const QString &name = "audit_backup_1.dat");
@@ -299,6 +303,42 @@ void TestBackup::inflationIsBounded()
     QJsonObject doc;
     QVERIFY(!AuditBackupFile::read(path, &doc, 1024 * 1024));
     QVERIFY(AuditBackupFile::read(path, &doc, 4 * 1024 * 1024));
+}
+
+void TestBackup::diskFullKeepsTheOldBackup()
+{
+    // Details that do not compress, so the file is large enough to cut.
+    QRandomGenerator random(7);
+    QList<QVariantMap> rows;
+    for (int i = 1; i <= 60; ++i) {
+        QString details;
+        for (int c = 0; c < 40; ++c)
+            details += QChar(0x4e00 + int(random.bounded(2000)));
+        rows << QVariantMap{{"id", i}, {"user_id", 1}, {"username", QString("user%1").arg(i)},
+                            {"operation", "user.login"}, {"details", details},
+                            {"ip_address", ""}, {"timestamp", "2024-04-01 08:09:10"}};
+    }
+    QDir folder(m_dir.filePath("full"));
+    QVERIFY(folder.mkpath("."));
+    const QString path = folder.filePath("backup.dat");
+    QVERIFY(AuditBackupFile::write(path, rows));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QVERIFY(before.size() > 2500);
+
+    // The new backup is larger: every limit below cuts it.
+    rows << rows.first();
+    for (qint64 limit : fileSizeLimits(before.size())) {
+        const QString at = QString("limit %1 of %2 bytes").arg(limit).arg(before.size());
+        const int result = runUnderFileSizeLimit(rlim_t(limit), [&] { return AuditBackupFile::write(path, rows) ? 1 : 0; });
+        QVERIFY2(result == 0, qPrintable(at + QString(": the child ended with %1 (1: reported as written)").arg(result)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll() == before, qPrintable(at + ": the old backup changed"));
+        file.close();
+        QCOMPARE(folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{"backup.dat"});
+    }
 }
 
 TRACEBOOK_TEST_MAIN(TestBackup)

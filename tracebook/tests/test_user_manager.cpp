@@ -12,6 +12,7 @@
 #include "DesktopServices.h"
 #include "PasswordHasher.h"
 #include "UserMangerWidget.h"
+#include "testsupport/FileSizeLimit.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -815,6 +816,31 @@ void TestUserManager::pdfReport()
     QVERIFY(text.contains("2024-03-10 08:00:02"));
     QVERIFY(text.contains("END")); // the wrapped text is whole
     QVERIFY2(text.contains(QString::fromUtf8("日文人 長さ")), qPrintable(text));
+
+    // The same report again on a disk that fills up (in a child process): a
+    // warning with the system's reason, nothing opened, the old file kept.
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray before = pdf.readAll();
+    pdf.close();
+    for (qint64 limit : fileSizeLimits(before.size())) {
+        const QString at = QString("limit %1 of %2 bytes").arg(limit).arg(before.size());
+        const int result = runUnderFileSizeLimit(rlim_t(limit), [&] {
+            m_paths = QStringList{path};
+            m_answers = {QMessageBox::Yes};
+            m_opened.clear();
+            m_shown.clear();
+            part<QPushButton>("export_pushButton")->click();
+            const bool warned = !m_shown.isEmpty() && m_shown.last().icon == QMessageBox::Warning
+                && m_shown.last().text.contains("File too large");
+            return !m_opened.isEmpty() ? 1 : warned ? 0 : 2;
+        });
+        QVERIFY2(result == 0, qPrintable(at + QString(": the child ended with %1 (1: opened as written, 2: no warning)")
+                                                  .arg(result)));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY2(pdf.readAll() == before, qPrintable(at + ": the old report changed"));
+        pdf.close();
+        QCOMPARE(QDir(m_dir.path()).entryList({"*report*"}, QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+    }
 
     // No matching row: a message and no dialog.
     m_paths.clear();

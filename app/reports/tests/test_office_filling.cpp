@@ -3,7 +3,8 @@
 // placeholders, table anchors with content moving aside, row insertion with
 // the formulas and names that follow it, numbers stored as numbers, unit,
 // the date fields, pictures replaced in their boxes, the built-in templates
-// on A4 paper, and a save that cannot finish leaving the old file as it was.
+// on A4 paper, a save that cannot finish leaving the old file as it was, and
+// a picture the disk refuses keeping its placeholder.
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -144,6 +145,7 @@ private Q_SLOTS:
     void builtInTemplatesPrintOnA4();
     void documentIsFilled();
     void unfinishedSaveKeepsTheOldFile();
+    void unwrittenPictureKeepsItsPlaceholder();
     void notAnOfficeFileIsRefused();
 
 private:
@@ -583,6 +585,34 @@ void OfficeFillingTest::unfinishedSaveKeepsTheOldFile()
     QCOMPARE(original.readAll(), before);
     // Nothing half-written stays beside it.
     QCOMPARE(QDir(m_dir.path()).entryList({"*full*"}, QDir::Files | QDir::Hidden), QStringList{"full.xlsx"});
+}
+
+void OfficeFillingTest::unwrittenPictureKeepsItsPlaceholder()
+{
+    const QString path = m_dir.filePath("nopicture.xlsx");
+    QVERIFY(!runFixtures({"fill-xlsx", path}).isNull());
+    QString error;
+    std::unique_ptr<OoxmlWorkbook> book = OoxmlWorkbook::open(path, &error);
+    QVERIFY(book);
+    auto markers = [&book] {
+        QStringList found;
+        for (int sheet = 1; sheet <= book->sheetCount(); ++sheet)
+            for (int i = 1; i <= book->shapeCount(sheet); ++i)
+                found << book->shape(sheet, i).alternativeText + book->shape(sheet, i).title;
+        return found;
+    };
+    const QStringList before = markers();
+    QVERIFY(before.join(QString()).contains(QStringLiteral("{{IP}}")));
+    // The temporary picture meets a full disk: nothing is written.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    OfficeReportFiller::fillWorkbookPictures(*book, sampleImage());
+    setrlimit(RLIMIT_FSIZE, &old);
+    QCOMPARE(markers(), before);
 }
 
 void OfficeFillingTest::notAnOfficeFileIsRefused()

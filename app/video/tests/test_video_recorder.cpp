@@ -3,29 +3,36 @@
 // frame count, time stamps, rate settings), the drop-oldest queue with the
 // encoder held up, the encoder choice, free space, the folder, start twice,
 // stop without start, pause, every start failure reported, and a disk that
-// fills up while recording.
+// fills up while recording (the part written stays playable).
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
-#include <sys/resource.h>
 #include <mutex>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 }
 
 #include "testsupport/MediaTestSupport.h"
 #include "foundation/SettingIni.h"
 #include "frame/EncodedImageCallback.h"
 #include "video/H264Encoder.h"
+#include "video/VideoPlayWork.h"
 #include "video/VideoRecorder.h"
 
 Q_DECLARE_METATYPE(VideoRecorder::StartFailure)
@@ -128,6 +135,50 @@ public:
     QList<qint64> pts;
 };
 
+// Counts the packets the recorder wrote into the file; holding gate keeps
+// the encoding thread from writing more.
+class CountingRecorder : public VideoRecorder
+{
+public:
+    bool OnEncodedPacket(AVPacket *packet, int width, int height) override
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        const bool written = VideoRecorder::OnEncodedPacket(packet, width, height);
+        m_written += written;
+        return written;
+    }
+    int written() const { return m_written; }
+
+    std::mutex gate;
+
+private:
+    int m_written = 0;
+};
+
+// Pictures the player's worker decodes from a file, back to back.
+int decodeWithPlayer(const QString &file)
+{
+    VideoPlayWork worker;
+    worker.setFilePath(file);
+    int count = 0;
+    QObject::connect(&worker, &VideoPlayWork::signalSendVideoFrame, &worker, [&count](VideoFrame) { ++count; },
+                     Qt::DirectConnection);
+    if (!worker.openInput())
+        return -1;
+    AVPacket *packet = av_packet_alloc();
+    for (;;) {
+        const int kind = worker.readPacket(packet);
+        if (kind < -1)
+            break;
+        if (kind >= 0)
+            worker.decodePacket(packet, kind == 1);
+        av_packet_unref(packet);
+    }
+    worker.drainDecoders();
+    av_packet_free(&packet);
+    return count;
+}
+
 } // namespace
 
 class VideoRecorderTest : public QObject
@@ -140,11 +191,13 @@ private Q_SLOTS:
     void recordingPassesProbe_data();
     void recordingPassesProbe();
     void ptsFollowFrameTimes();
+    void recordingSeeks();
     void dropsOldestWhileEncoderBlocked();
     void encoderChoice();
     void qsvBlacklistFallsBack();
     void freeSpace();
     void lackOfSpaceWhileRecording();
+    void diskFullWhileRecording_data();
     void diskFullWhileRecording();
     void createsFolder();
     void startTwiceAndStopWithoutStart();
@@ -268,6 +321,40 @@ void VideoRecorderTest::ptsFollowFrameTimes()
     for (int i = 0; i < times.size(); ++i)
         QVERIFY2(qAbs(packets[i].ptsTime - packets[0].ptsTime - times[i] / 1000.0) < 0.0015,
                  qPrintable(QString("packet %1 at %2").arg(i).arg(packets[i].ptsTime)));
+}
+
+void VideoRecorderTest::recordingSeeks()
+{
+    // A finished (fragmented) MP4 as the player and the browser's duration
+    // badge read it: its length, and a seek lands on the key frame before
+    // the position asked for.
+    const QString file = path("seek.mp4");
+    {
+        VideoRecorder recorder;
+        recorder.setFilePath(file);
+        recorder.initEncoder(codecInfo(320, 240, 30));
+        recorder.start();
+        QVERIFY(recordFrames(recorder, 320, 240, evenTimes(100, 1000.0 / 30)));
+        recorder.stop();
+    }
+    AVFormatContext *context = nullptr;
+    QCOMPARE(avformat_open_input(&context, file.toUtf8().constData(), nullptr, nullptr), 0);
+    auto close = qScopeGuard([&] { avformat_close_input(&context); });
+    QVERIFY(avformat_find_stream_info(context, nullptr) >= 0);
+    QVERIFY2(qAbs(context->duration / double(AV_TIME_BASE) - 100 / 30.0) < 0.1,
+             qPrintable(QString::number(context->duration)));
+    const AVStream *stream = context->streams[0];
+    for (const double seconds : {2.5, 1.2, 0.5}) {
+        QVERIFY(av_seek_frame(context, -1, std::int64_t(seconds * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD) >= 0);
+        AVPacket *packet = av_packet_alloc();
+        QVERIFY(av_read_frame(context, packet) >= 0);
+        const double at = (packet->pts - stream->start_time) * av_q2d(stream->time_base);
+        const bool key = packet->flags & AV_PKT_FLAG_KEY;
+        av_packet_free(&packet);
+        QVERIFY(key);
+        // Key frames every 30 frames: 0, 1 and 2 seconds.
+        QVERIFY2(qAbs(at - std::floor(seconds)) < 0.01, qPrintable(QString("%1 s gave %2 s").arg(seconds).arg(at)));
+    }
 }
 
 void VideoRecorderTest::dropsOldestWhileEncoderBlocked()
@@ -435,37 +522,102 @@ void VideoRecorderTest::lackOfSpaceWhileRecording()
 // The disk fills up although the free-space probe saw room (a quota, a
 // file-size limit): the write failure stops the recording with the same
 // signal, once (large frames: small ones stay in the muxer's buffer).
+void VideoRecorderTest::diskFullWhileRecording_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("room");        // bytes the limit leaves after the first frames
+    QTest::addColumn<bool>("moreFrames"); // false: the stop's own writes meet the limit
+    QTest::newRow("mp4 next fragment") << "full-a.mp4" << 1 << true;
+    QTest::newRow("mp4 inside fragment") << "full-b.mp4" << 5000 << true;
+    QTest::newRow("mp4 at the stop") << "full-c.mp4" << 1 << false;
+    QTest::newRow("avi next packet") << "full-d.avi" << 1 << true;
+    QTest::newRow("avi at the stop") << "full-e.avi" << 1 << false;
+}
+
 void VideoRecorderTest::diskFullWhileRecording()
 {
-    const QString file = path("disk-full.avi");
-    VideoRecorder recorder;
-    recorder.setFreeSpaceProbe([](const QString &) { return kPlenty; });
-    QSignalSpy lack(&recorder, &VideoRecorder::lackOfFreeSpace);
-    recorder.setFilePath(file);
-    recorder.initEncoder(codecInfo(1280, 720, 30));
-    recorder.start();
-    QVERIFY(recordFrames(recorder, 1280, 720, evenTimes(10, 33.3)));
-    QCOMPARE(lack.count(), 0);
+    QFETCH(QString, name);
+    QFETCH(int, room);
+    QFETCH(bool, moreFrames);
+    const QString file = path(name);
+    const bool mp4 = name.endsWith(".mp4");
 
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = rlim_t(QFileInfo(file).size() + 1);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    auto restore = qScopeGuard([&] {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-    });
-    QList<int> later;
-    for (int i = 10; i < 300; ++i)
-        later << int(i * 33.3);
-    recordFrames(recorder, 1280, 720, later);
-    recorder.stop();
-    restore.dismiss();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    QCOMPARE(lack.count(), 1);
+    // The limit is the process's: the recording runs in a child, as the
+    // program's own recorder and encoding thread would meet a full disk. Its
+    // exit code: the pictures the file must keep, plus 100 for each
+    // lackOfFreeSpace signal.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        CountingRecorder recorder;
+        recorder.setFreeSpaceProbe([](const QString &) { return kPlenty; });
+        std::atomic<int> lack{0};
+        QObject::connect(&recorder, &VideoRecorder::lackOfFreeSpace, &recorder, [&lack] { ++lack; },
+                         Qt::DirectConnection);
+        recorder.setFilePath(file);
+        recorder.initEncoder(codecInfo(1280, 720, 30));
+        recorder.start();
+        if (!recorder.isStarted() || !recordFrames(recorder, 1280, 720, evenTimes(65, 33.3)))
+            ::_exit(250);
+        int kept = 0;
+        {
+            // The encoder may still hold frames: no packet is written while
+            // the limit is placed after what is in the file.
+            std::lock_guard<std::mutex> lock(recorder.gate);
+            const int written = recorder.written();
+            // An MP4 keeps its fragments up to the last key frame written
+            // (one every 30 frames), an AVI every packet.
+            kept = mp4 ? (written - 1) / 30 * 30 : written;
+            rlimit small{};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = rlim_t(QFileInfo(file).size() + room);
+            if (written < 30 || setrlimit(RLIMIT_FSIZE, &small) != 0)
+                ::_exit(251);
+        }
+        if (moreFrames) {
+            QList<int> later;
+            for (int i = 65; i < 125; ++i)
+                later << int(i * 33.3);
+            recordFrames(recorder, 1280, 720, later);
+        }
+        recorder.stop();
+        ::_exit(kept + 100 * lack.load());
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QDeadlineTimer deadline(240000);
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (deadline.hasExpired()) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            QFAIL("the recording child did not end");
+        }
+        QThread::msleep(10);
+    }
+    QVERIFY2(WIFEXITED(status), "the recording child crashed");
+    const int code = WEXITSTATUS(status);
+    QVERIFY2(code < 250, qPrintable(QString("the child could not record (%1)").arg(code)));
+    const int expected = code % 100;
+    // New frames meet the full disk: the recording stops with its message,
+    // once. (At the stop, frames the encoder still held may meet it too.)
+    if (moreFrames)
+        QCOMPARE(code / 100, 1);
+    QVERIFY(code / 100 <= 1);
+
+    // The program's own decoder and the ffmpeg tools read the part written,
+    // without an error, up to its last whole fragment or packet.
+    QCOMPARE(decodeWithPlayer(file), expected);
+    QProcess tool;
+    tool.start("ffmpeg", {"-v", "error", "-i", file, "-map", "0:v", "-f", "framemd5", "-"});
+    QVERIFY(tool.waitForFinished(120000));
+    QCOMPARE(tool.exitCode(), 0);
+    const QByteArray complaints = tool.readAllStandardError();
+    QVERIFY2(complaints.isEmpty(), complaints.constData());
+    int pictures = 0;
+    for (const QByteArray &line : tool.readAllStandardOutput().split('\n'))
+        pictures += !line.isEmpty() && !line.startsWith('#');
+    QCOMPARE(pictures, expected);
+    QCOMPARE(probePackets(file).size(), expected);
 }
 
 void VideoRecorderTest::createsFolder()
