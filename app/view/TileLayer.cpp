@@ -577,8 +577,6 @@ void TileLayer::invalidateAll()
         for (auto it = look->tiles.begin(); it != look->tiles.end(); ++it)
             it->wanted = std::max(it->wanted, it->drawn) + 1;
     }
-    m_snapshots.clear();
-    m_snapshotBytes = 0;
     m_wasComplete = false;
 }
 
@@ -618,8 +616,11 @@ void TileLayer::onSceneChanged(const QList<QRectF> &rects)
         }
         // A hidden or removed item comes as the whole scene: only the tiles
         // of the shapes whose items were hidden, shown, moved or removed
-        // are redrawn. Nothing of that kind found, anything may have
-        // changed.
+        // are redrawn. Nothing of that kind found, every tile is drawn
+        // again from the recordings (a changed shape reports its own
+        // place, which drops its recording; recording again would repeat
+        // the side effects of the shapes' first paint, which report their
+        // places in turn).
         if (gone.isEmpty()) {
             invalidateAll();
         } else {
