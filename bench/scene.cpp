@@ -31,10 +31,16 @@
 // whole-view paint printed on stderr, with the start of the events as the
 // monotonic clock's milliseconds to window a perf record -k CLOCK_MONOTONIC,
 // and the pixels the frame's paints covered);
+// "notiles" (the program's view without its tile layer, as before it);
 // no part named runs them all but "tab" / "tab:N"
 // (select all, clear and add one in a still tab with its result table, 3000
 // or N shapes), which runs only when named. BENCH_ONLY=shapes or
 // BENCH_ONLY=plain in the environment runs one side alone (to profile it).
+// The program's view draws its shapes from tiles drawn by worker threads;
+// its rows then also give "full quality" (a zoom step until every tile of
+// the view is drawn at the new zoom; the plain side shows full quality with
+// its step) and, for the large scene, "pan after change" (the first pan
+// step after a shape changed, with its paint).
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
 #include <QApplication>
 #include <QElapsedTimer>
@@ -337,6 +343,26 @@ void waitUntilShown(QWidget &widget)
     QCoreApplication::processEvents();
 }
 
+// The program's view with its tile layer: until every tile of the view is
+// drawn at its zoom (at once for other views). False after 20 s.
+bool waitForTiles(QGraphicsView &view)
+{
+    auto *tiled = qobject_cast<GraphicsView *>(&view);
+    if (!tiled || !tiled->tileLayerEnabled())
+        return true;
+    QElapsedTimer waited;
+    waited.start();
+    while (!tiled->tilesComplete()) {
+        if (waited.elapsed() > 20000) {
+            std::fprintf(stderr, "the tiles were not finished within 20 s (%lld tiles drawn)\n",
+                         static_cast<long long>(tiled->tilesDrawn()));
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
 struct Setup
 {
     std::unique_ptr<MainScene> scene;
@@ -357,6 +383,8 @@ double heapInUse()
 // "oldview" shows the shapes in a plain QGraphicsView as the plain items
 // are, instead of the program's own view.
 bool ShapesInPlainView = false;
+// "notiles": the program's view without its tile layer.
+bool NoTiles = false;
 
 Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QString &document, QSize picture,
                 const std::vector<PlainLabel> *labels = nullptr)
@@ -389,6 +417,7 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
         view->setBackgroundBrush(Qt::NoBrush);
         view->setFrameShape(QFrame::NoFrame);
         view->setScene(&scene);
+        view->setTileLayerEnabled(!NoTiles);
         scene.setView(view.get());
         QPixmap pixmap(picture);
         pixmap.fill(QColor(30, 60, 90));
@@ -407,6 +436,7 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
     view.centerOn(960, 540);
     waitUntilShown(view);
     view.viewport()->repaint();
+    waitForTiles(view);
     return s;
 }
 
@@ -449,24 +479,89 @@ double panRun(Setup &s)
     });
 }
 
-double zoomRun(Setup &s)
+// One zoom step about the view's centre in both views, as the zoom buttons
+// do: the program's view anchors under the mouse, which the bench has not
+// moved, and would zoom about its corner (showing another part of the
+// picture than the plain view). `zoom` follows the steps.
+void zoomStep(Setup &s, int i, double &zoom)
 {
-    double zoom = 1.0;
-    const double ms = frames(*s.view, [&](int i) {
-        const double factor = (i / 5) % 2 ? 1 / 1.1 : 1.1;
-        // About the view's centre in both views, as the zoom buttons do: the
-        // program's view anchors under the mouse, which the bench has not
-        // moved, and would zoom about its corner (showing another part of
-        // the picture than the plain view).
-        const QPointF centre = s.view->mapToScene(s.view->viewport()->rect().center());
-        s.view->scale(factor, factor);
-        s.view->centerOn(centre);
-        zoom *= factor;
-        s.scene->setItemScale(1.0 / zoom);
-    });
+    const double factor = (i / 5) % 2 ? 1 / 1.1 : 1.1;
+    const QPointF centre = s.view->mapToScene(s.view->viewport()->rect().center());
+    s.view->scale(factor, factor);
+    s.view->centerOn(centre);
+    zoom *= factor;
+    s.scene->setItemScale(1.0 / zoom);
+}
+
+void resetZoom(Setup &s)
+{
     s.view->resetTransform();
     s.scene->setItemScale(1.0);
     s.view->centerOn(960, 540);
+    waitForTiles(*s.view);
+}
+
+// A zoom step until the view shows every shape drawn at the new zoom: the
+// tiles of the program's view; the plain view's step paints it whole.
+double fullQualityRun(Setup &s)
+{
+    double zoom = 1.0;
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < Frames; ++i) {
+        timer.start();
+        zoomStep(s, i, zoom);
+        QCoreApplication::processEvents();
+        s.view->viewport()->repaint();
+        waitForTiles(*s.view);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    resetZoom(s);
+    return medianOf(times);
+}
+
+// The first pan step after a shape changed, with its paint: a kept picture
+// of the view must follow the change.
+double panAfterChangeRun(Setup &s)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    const QList<GraphicsItemBase *> &shapes = s.scene->shapeList();
+    for (int i = 0; i < Frames; ++i) {
+        waitForTiles(*s.view);
+        if (!shapes.isEmpty()) {
+            const QPointF centre = s.view->mapToScene(s.view->viewport()->rect().center());
+            const QList<QGraphicsItem *> near = s.scene->items(QRectF(centre - QPointF(100, 100), QSizeF(200, 200)));
+            for (QGraphicsItem *item : near) {
+                if (auto *shape = dynamic_cast<GraphicsItemBase *>(item)) {
+                    shape->moveBy(i % 2 ? -3 : 3, 0);
+                    break;
+                }
+            }
+        } else {
+            const QPointF centre = s.view->mapToScene(s.view->viewport()->rect().center());
+            for (QGraphicsItem *item : s.scene->items(QRectF(centre - QPointF(100, 100), QSizeF(200, 200)))) {
+                if (item->parentItem() == s.scene->backgroundItem()) {
+                    item->moveBy(i % 2 ? -3 : 3, 0);
+                    break;
+                }
+            }
+        }
+        timer.start();
+        QScrollBar *bar = s.view->horizontalScrollBar();
+        bar->setValue(bar->value() + (i % 2 ? -50 : 50));
+        QCoreApplication::processEvents();
+        s.view->viewport()->repaint();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return medianOf(times);
+}
+
+double zoomRun(Setup &s)
+{
+    double zoom = 1.0;
+    const double ms = frames(*s.view, [&](int i) { zoomStep(s, i, zoom); });
+    resetZoom(s);
     return ms;
 }
 
@@ -805,6 +900,7 @@ int main(int argc, char **argv)
     SplitFrames = parts.removeAll(QStringLiteral("split")) > 0;
     ShapesInPlainView = parts.removeAll(QStringLiteral("oldview")) > 0;
     ByRows = parts.removeAll(QStringLiteral("rows")) > 0;
+    NoTiles = parts.removeAll(QStringLiteral("notiles")) > 0;
     PlainLabelled = parts.removeAll(QStringLiteral("labelled")) > 0;
     // "open:N" opens a still file of N shapes instead of 10,000 (the results
     // table that the file fills grows slowly with many rows).
@@ -835,8 +931,8 @@ int main(int argc, char **argv)
 
     // "scene:pan,zoom,one,all,add" runs only the named rows of the scene part
     // (to profile one of them alone).
-    QStringList rows = {QStringLiteral("pan"), QStringLiteral("zoom"), QStringLiteral("one"), QStringLiteral("all"),
-                        QStringLiteral("add")};
+    QStringList rows = {QStringLiteral("pan"), QStringLiteral("zoom"), QStringLiteral("full"), QStringLiteral("one"),
+                        QStringLiteral("all"), QStringLiteral("add")};
     for (const QString &part : QStringList(parts)) {
         if (part.startsWith(QLatin1String("scene:"))) {
             rows = part.mid(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -853,7 +949,7 @@ int main(int argc, char **argv)
     std::vector<PlainLabel> labels;
     if (PlainLabelled && sideWanted(Content::PlainItems) && wanted("scene"))
         labels = shapeLabels(geometry, document, picture);
-    Figures pan[2], zoom[2], selectOne[2], selectAll[2], addOne[2], open[2], openHold[2], openPaint[2];
+    Figures pan[2], zoom[2], full[2], selectOne[2], selectAll[2], addOne[2], open[2], openHold[2], openPaint[2];
     for (int run = 0; run < Runs && wanted("scene"); ++run) {
         for (Content content : {Content::Shapes, Content::PlainItems}) {
             const int c = int(content);
@@ -864,6 +960,8 @@ int main(int argc, char **argv)
                 pan[c].add(panRun(s));
             if (row("zoom"))
                 zoom[c].add(zoomRun(s));
+            if (row("full"))
+                full[c].add(fullQualityRun(s));
             if (row("one"))
                 selectOne[c].add(selectOneRun(s, clickAt));
             if (row("all"))
@@ -875,11 +973,13 @@ int main(int argc, char **argv)
     std::printf("10 000 shapes, 1920x1080 picture, 1920x1080 view\n");
     if (wanted("scene")) {
         if (row("pan"))
-            printRow("pan", pan[0], pan[1], 50);
+            printRow("pan", pan[0], pan[1], 16);
         if (row("zoom"))
-            printRow("zoom", zoom[0], zoom[1], 50);
+            printRow("zoom", zoom[0], zoom[1], 16);
+        if (row("full"))
+            printRow("full quality", full[0], full[1], 150);
         if (row("one"))
-            printRow("select one", selectOne[0], selectOne[1], 100);
+            printRow("select one", selectOne[0], selectOne[1], 30);
         if (row("all"))
             printRow("select all", selectAll[0], selectAll[1], 100);
         if (row("add"))
@@ -928,7 +1028,7 @@ int main(int argc, char **argv)
         const QSize big(3840, 2160);
         const std::vector<Geometry> many = makeGeometry(largeCount, big.width(), big.height());
         const QString manyDocument = layerDocument(many);
-        Figures bigPan[2], bigZoom[2], bigBuild[2], bigHeap[2];
+        Figures bigPan[2], bigZoom[2], bigFull[2], bigChange[2], bigBuild[2], bigHeap[2];
         std::vector<PlainLabel> manyLabels;
         if (PlainLabelled)
             manyLabels = shapeLabels(many, manyDocument, big);
@@ -939,11 +1039,15 @@ int main(int argc, char **argv)
                 bigHeap[int(content)].add(s.heapBytes / largeCount);
                 bigPan[int(content)].add(panRun(s));
                 bigZoom[int(content)].add(zoomRun(s));
+                bigFull[int(content)].add(fullQualityRun(s));
+                bigChange[int(content)].add(panAfterChangeRun(s));
             }
         }
         std::printf("%d shapes, 3840x2160 picture, 1920x1080 view\n", largeCount);
-        printRow("pan", bigPan[0], bigPan[1], 200);
-        printRow("zoom", bigZoom[0], bigZoom[1], 200);
+        printRow("pan", bigPan[0], bigPan[1], 33);
+        printRow("zoom", bigZoom[0], bigZoom[1], 33);
+        printRow("full quality", bigFull[0], bigFull[1], 1000);
+        printRow("pan after change", bigChange[0], bigChange[1], 100);
         printRow("build", bigBuild[0], bigBuild[1], 0);
         printRow("heap B/shape", bigHeap[0], bigHeap[1], 0);
     }

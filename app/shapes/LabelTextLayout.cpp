@@ -2,6 +2,8 @@
 // setting and shared between labels.
 #include "shapes/LabelTextLayout.h"
 
+#include "shapes/GlyphSink.h"
+
 #include <QAtomicInt>
 #include <QCache>
 #include <QCoreApplication>
@@ -572,6 +574,11 @@ bool LabelTextLayout::drawGlyphs(QPainter *painter) const
     ensureLaidOut();
     if (m_decorated)
         return false;
+    if (GlyphSink *sink = GlyphSink::forDevice(painter->device())) {
+        for (const QGlyphRun &run : drawnRuns())
+            sink->takeGlyphRun(*painter, run);
+        return true;
+    }
     for (const QGlyphRun &run : drawnRuns())
         painter->drawGlyphRun(QPointF(), run);
     return true;

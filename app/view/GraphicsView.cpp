@@ -10,6 +10,7 @@
 
 #include "video/OpenGLVideoWidget.h"
 #include "video/PictureRenderWidget.h"
+#include "view/TileLayer.h"
 
 GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
     : QGraphicsView(parent)
@@ -24,6 +25,11 @@ GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
         m_pictureWidget->setAttribute(Qt::WA_OpaquePaintEvent);
         m_pictureWidget->lower();
     }
+    m_tiles = new TileLayer(this);
+    connect(m_tiles, &TileLayer::completed, this, [this] {
+        if (tilesComplete())
+            Q_EMIT tilesCompleted();
+    });
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &GraphicsView::updateVideoWidgetPosition);

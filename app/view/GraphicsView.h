@@ -1,15 +1,19 @@
 // GraphicsView: the view of one tab's drawing scene. The picture itself is
 // drawn by a child lying below the viewport (the OpenGL video view in video
 // mode, a PictureRenderWidget for stills); the view keeps that child aligned
-// with the scrolled and scaled scene. For panning the view keeps its drawn
-// scene as a transparent layer: a pan shifts the layer and draws only the
-// strip the scroll uncovered (GraphicsViewPanLayer.cpp).
+// with the scrolled and scaled scene. Turned on, the shapes at rest come
+// from tiles drawn by worker threads (TileLayer, GraphicsViewTiles.cpp),
+// under the items the view draws itself. With the tiles off, for panning the view
+// keeps its drawn scene as a transparent layer: a pan shifts the layer and
+// draws only the strip the scroll uncovered (GraphicsViewPanLayer.cpp).
 #pragma once
 
 #include <QGraphicsView>
 #include <QPixmap>
 #include <QPointer>
 #include <QTransform>
+
+#include "view/TileLayer.h"
 
 class OpenGLVideoWidget;
 class PictureRenderWidget;
@@ -44,9 +48,23 @@ public:
     // Whether the next paint of the current view would come from the layer.
     bool hasPanLayer() const;
 
+    // The shapes drawn from kept tiles (TileLayer; off unless turned on):
+    // the pan layer then stays unused. setPanLayerEnabled(false) turns
+    // both off.
+    void setTileLayerEnabled(bool on);
+    bool tileLayerEnabled() const { return m_tileLayerEnabled; }
+    TileLayer *tileLayer() const { return m_tiles; }
+    // Tiles drawn so far.
+    qint64 tilesDrawn() const;
+    // The view as it stands is painted from tiles, each drawn at the
+    // current zoom and current.
+    bool tilesComplete() const;
+
 Q_SIGNALS:
     void signalSendOffset();
     void sizeChanged();
+    // Every tile of the view is drawn at the current zoom (full quality).
+    void tilesCompleted();
 
 public Q_SLOTS:
     void updateVideoWidgetPosition();
@@ -91,6 +109,21 @@ private:
     void dropLayer();
     void followScroll();
     void drawIntoLayer(const QRegion &region);
+
+    // ---- the tile layer (GraphicsViewTiles.cpp) ----
+    bool paintsFromTiles() const;
+    void paintFromTiles(QPaintEvent *event);
+    // The items the tiles leave out, drawn as the scene draws them.
+    void drawLiveItems(QPainter *painter, const QRectF &exposed);
+    void drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
+                         const TileLayer::Busy &busy, bool insideShape);
+    void drawLiveItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed);
+
+    TileLayer *m_tiles = nullptr;
+    bool m_tileLayerEnabled = false;
+    // The view transform and size the tiles were last painted for.
+    QTransform m_tilesPaintedTransform;
+    QSize m_tilesPaintedSize;
 
     QPixmap m_layer;
     LayerLook m_layerLook;

@@ -9,6 +9,8 @@
 // differ from straight drawing by the rounding of one colour level.
 #include "view/GraphicsView.h"
 
+#include "view/TileLayer.h"
+
 #include <QGraphicsScene>
 #include <QPaintEvent>
 #include <QPainter>
@@ -79,7 +81,7 @@ void GraphicsView::setPanLayerEnabled(bool on)
 
 bool GraphicsView::hasPanLayer() const
 {
-    return m_panLayerEnabled && m_layerValid && m_layerLook == currentLook() && rubberBandRect().isNull();
+    return m_panLayerEnabled && !m_tileLayerEnabled && m_layerValid && m_layerLook == currentLook() && rubberBandRect().isNull();
 }
 
 void GraphicsView::dropLayer()
@@ -168,7 +170,7 @@ void GraphicsView::drawIntoLayer(const QRegion &region)
 
 void GraphicsView::followScroll()
 {
-    if (!m_panLayerEnabled || !scene() || !viewport()->isVisible()
+    if (!m_panLayerEnabled || m_tileLayerEnabled || !scene() || !viewport()->isVisible()
         || viewport()->testAttribute(Qt::WA_WState_InPaintEvent) || !rubberBandRect().isNull()) {
         dropLayer();
         return;
@@ -230,6 +232,11 @@ void GraphicsView::paintEvent(QPaintEvent *event)
         QGraphicsView::paintEvent(event);
         return;
     }
+    if (paintsFromTiles()) {
+        dropLayer();
+        paintFromTiles(event);
+        return;
+    }
     if (!hasPanLayer()) {
         dropLayer();
         QGraphicsView::paintEvent(event);
@@ -247,9 +254,10 @@ void GraphicsView::paintEvent(QPaintEvent *event)
 
 void GraphicsView::hideEvent(QHideEvent *event)
 {
-    // A tab out of sight gives its window-sized layer back.
+    // A tab out of sight gives its window-sized layer and its tiles back.
     dropLayer();
     m_layer = QPixmap();
+    m_tiles->clear();
     QGraphicsView::hideEvent(event);
 }
 
@@ -257,5 +265,8 @@ void GraphicsView::changeEvent(QEvent *event)
 {
     // Style, palette, font and activation reach the items' options.
     dropLayer();
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange
+        || event->type() == QEvent::FontChange)
+        m_tiles->clear();
     QGraphicsView::changeEvent(event);
 }

@@ -1,0 +1,147 @@
+// GraphicsView: painting from the tile layer. The tiles hold the shapes at
+// rest; the view draws over them what they leave out (the shape being drawn,
+// edited, dragged or selected with its handles, and every item that is not a
+// shape) as the scene draws items: children stacked behind first, clips of
+// an item to its shape and of children to a parent's shape, effective
+// opacity. Top-level items are drawn in the order of their z values.
+#include "view/GraphicsView.h"
+
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRubberBand>
+#include <QStyle>
+#include <QStyleOptionGraphicsItem>
+#include <QStyleOptionRubberBand>
+
+#include <algorithm>
+
+#include "shapes/GraphicsItemBase.h"
+#include "view/ShapeSnapshot.h"
+#include "view/TileLayer.h"
+
+void GraphicsView::setTileLayerEnabled(bool on)
+{
+    if (m_tileLayerEnabled == on)
+        return;
+    m_tileLayerEnabled = on;
+    m_tiles->setActive(on);
+    dropLayer();
+    viewport()->update();
+}
+
+qint64 GraphicsView::tilesDrawn() const
+{
+    return m_tiles->tilesDrawn();
+}
+
+bool GraphicsView::tilesComplete() const
+{
+    return paintsFromTiles() && m_tilesPaintedTransform == viewportTransform()
+           && m_tilesPaintedSize == viewport()->size() && m_tiles->isComplete();
+}
+
+bool GraphicsView::paintsFromTiles() const
+{
+    return m_tileLayerEnabled && m_panLayerEnabled && !m_drawingLayer && scene()
+           && m_tiles->canDraw(viewportTransform());
+}
+
+void GraphicsView::paintFromTiles(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    painter.setRenderHints(renderHints());
+    const QRegion region = event->region();
+    painter.setClipRegion(region);
+    const QTransform view = viewportTransform();
+    const QRectF exposed = view.inverted().mapRect(QRectF(region.boundingRect())).adjusted(-1, -1, 1, 1);
+    painter.save();
+    painter.setWorldTransform(view);
+    drawBackground(&painter, exposed);
+    painter.restore();
+    m_tiles->paint(&painter, region, view, viewport()->rect());
+    m_tilesPaintedTransform = view;
+    m_tilesPaintedSize = viewport()->size();
+    drawLiveItems(&painter, exposed);
+    painter.save();
+    painter.setWorldTransform(view);
+    drawForeground(&painter, exposed);
+    painter.restore();
+    const QRect band = rubberBandRect();
+    if (!band.isNull()) {
+        QStyleOptionRubberBand option;
+        option.initFrom(viewport());
+        option.rect = band;
+        option.shape = QRubberBand::Rectangle;
+        style()->drawControl(QStyle::CE_RubberBand, &option, &painter, viewport());
+    }
+    if (m_tiles->isComplete())
+        Q_EMIT tilesCompleted();
+}
+
+void GraphicsView::drawLiveItems(QPainter *painter, const QRectF &exposed)
+{
+    QList<QGraphicsItem *> tops;
+    for (QGraphicsItem *item : scene()->items(Qt::SortOrder(-1))) {
+        if (!item->parentItem())
+            tops << item;
+    }
+    std::stable_sort(tops.begin(), tops.end(),
+                     [](const QGraphicsItem *a, const QGraphicsItem *b) { return a->zValue() < b->zValue(); });
+    const QTransform view = viewportTransform();
+    const TileLayer::Busy busy = TileLayer::busyShapes(scene());
+    for (QGraphicsItem *item : qAsConst(tops))
+        drawLiveSubtree(painter, item, view, exposed, busy, false);
+}
+
+void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const QTransform &view,
+                                   const QRectF &exposed, const TileLayer::Busy &busy, bool insideShape)
+{
+    if (!insideShape && TileLayer::isTiled(item, busy))
+        return;
+    if (!item->isVisible())
+        return;
+    if (item->effectiveOpacity() <= 0.0 && !(item->flags() & QGraphicsItem::ItemDoesntPropagateOpacityToChildren))
+        return;
+    insideShape = insideShape || item->type() == GraphicsItemBase::Type;
+    const bool clipsChildren = item->flags() & QGraphicsItem::ItemClipsChildrenToShape;
+    if (clipsChildren) {
+        painter->save();
+        painter->setWorldTransform(item->deviceTransform(view));
+        painter->setClipPath(item->shape(), Qt::IntersectClip);
+    }
+    const QList<QGraphicsItem *> children = item->childItems();
+    int i = 0;
+    for (; i < children.size(); ++i) {
+        QGraphicsItem *child = children.at(i);
+        if (!((child->flags() & QGraphicsItem::ItemStacksBehindParent) || child->zValue() < 0))
+            break;
+        drawLiveSubtree(painter, child, view, exposed, busy, insideShape);
+    }
+    drawLiveItem(painter, item, view, exposed);
+    for (; i < children.size(); ++i)
+        drawLiveSubtree(painter, children.at(i), view, exposed, busy, insideShape);
+    if (clipsChildren)
+        painter->restore();
+}
+
+void GraphicsView::drawLiveItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed)
+{
+    if (item->flags() & QGraphicsItem::ItemHasNoContents || item->effectiveOpacity() <= 0.0)
+        return;
+    const QTransform device = item->deviceTransform(view);
+    // Antialiased edges reach two pixels beyond the item's box.
+    const QRectF onDevice = device.mapRect(item->boundingRect()).adjusted(-2, -2, 2, 2);
+    if (!view.mapRect(exposed).intersects(onDevice))
+        return;
+    painter->save();
+    painter->setWorldTransform(device);
+    painter->setOpacity(item->effectiveOpacity());
+    if (item->flags() & QGraphicsItem::ItemClipsToShape)
+        painter->setClipPath(item->shape(), Qt::IntersectClip);
+    QStyleOptionGraphicsItem option;
+    ShapeSnapshot::initItemOption(item, &option);
+    item->paint(painter, &option, viewport());
+    painter->restore();
+}

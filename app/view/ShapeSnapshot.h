@@ -1,0 +1,81 @@
+// ShapeSnapshot: a shape with its labels and handles, as the view would
+// paint it at one zoom, recorded on the GUI thread into data that never
+// changes afterwards, so that tile workers can replay it while the shape
+// itself changes. Each item of the shape's subtree is recorded in Qt's
+// painting order with the transform, opacity and clip the view would give
+// it (scene coordinates times the zoom, no pan); label glyphs are kept as
+// glyph indexes and positions with their font, since a QPicture keeps them
+// only as outlines.
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QRectF>
+#include <QTransform>
+#include <QVector>
+
+#include <memory>
+
+class QGraphicsItem;
+class QStyleOptionGraphicsItem;
+class QWidget;
+
+class ShapeSnapshot
+{
+public:
+    // Records `shape` and its visible descendants. `zoom` maps scene
+    // coordinates to the zoomed picture; `widget` is handed to the items'
+    // paint as the view's viewport would be.
+    static std::shared_ptr<const ShapeSnapshot> record(QGraphicsItem *shape, const QTransform &zoom,
+                                                       QPainter::RenderHints hints, QWidget *widget);
+
+    // Replays onto `painter`, whose transform maps the zoomed picture onto
+    // its device. Safe on any thread, any number at once.
+    void replay(QPainter *painter) const;
+
+    // The style option Qt's scene paints an item with.
+    static void initItemOption(const QGraphicsItem *item, QStyleOptionGraphicsItem *option);
+
+    // Where the drawing lies, in scene coordinates.
+    QRectF sceneBounds() const { return m_sceneBounds; }
+    // Bytes held, for the cache's limit.
+    qint64 cost() const { return m_cost; }
+
+private:
+    struct Glyphs
+    {
+        QTransform transform;
+        QPen pen;
+        qreal opacity = 1.0;
+        // The clip in zoomed coordinates, when there is one.
+        bool clipped = false;
+        QPainterPath clip;
+        // The font by its parts: a QFont is not shared between threads.
+        QString family;
+        QString styleName;
+        int weight = 50;
+        int style = 0;
+        qreal pointSize = 9.0;
+        int hinting = 0;
+        int strategy = 0;
+        QVector<quint32> indexes;
+        QVector<QPointF> positions;
+        bool overline = false;
+        bool underline = false;
+        bool strikeOut = false;
+    };
+    struct Step
+    {
+        // A QPicture's data, or glyphs.
+        QByteArray picture;
+        std::shared_ptr<Glyphs> glyphs;
+    };
+    class Recorder;
+
+    QVector<Step> m_steps;
+    QRectF m_sceneBounds;
+    qint64 m_cost = 0;
+};
