@@ -238,6 +238,8 @@ CamSettings::~CamSettings()
 
 QThread *CamSettings::searchThread() { return m_searchRunner ? m_searchRunner->searchThread() : nullptr; }
 
+CameraSearcher *CamSettings::cameraSearcher() const { return m_searchRunner ? m_searchRunner->searcher() : nullptr; }
+
 QWidget *CamSettings::w(const char *name) const { return ui->widget(QLatin1String(name)); }
 
 QComboBox *CamSettings::cameraComboBox() const { return ui->get<QComboBox>("camera_comboBox"); }

@@ -191,6 +191,8 @@ public:
     int cameraConnectionCount() const { return m_cameraConnections.size(); }
     QThread *parameterThread() { return &m_paramThread; }
     QThread *searchThread();
+    // The searcher on that thread (each search reports through it, changed or not).
+    CameraSearcher *cameraSearcher() const;
     CameraGetParameter *parameterReader() const { return m_paramGetter.get(); }
     CameraSetParameter *parameterWriter() const { return m_paramSetter; }
     QComboBox *cameraComboBox() const;

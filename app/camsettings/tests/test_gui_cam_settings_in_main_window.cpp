@@ -26,6 +26,7 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "testsupport/EventWait.h"
+#include "testsupport/FurtherSearch.h"
 #include "testsupport/LanguageFiles.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
@@ -196,7 +197,10 @@ void CamSettingsInMainWindowTest::ofTwoCamerasTheChosenOneOpens()
     QComboBox *list = panel->cameraComboBox();
     QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, kOpenTimeoutMs);
     QSignalSpy opens(panel, &CamSettings::openCam);
-    QTest::qWait(2500); // a further search: two cameras open nothing by themselves
+    QSignalSpy pending(panel, &CamSettings::automaticOpeningPending);
+    // Further searches: two cameras open nothing by themselves.
+    QVERIFY2(waitForFurtherSearches(panel), "no further camera search reached the device page");
+    QCOMPARE(pending.count(), 0);
     QCOMPARE(opens.count(), 0);
     QVERIFY(!window->cameraPlayThread());
 

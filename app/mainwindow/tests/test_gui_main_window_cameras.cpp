@@ -39,6 +39,7 @@
 #include <memory>
 
 #include "testsupport/EventWait.h"
+#include "testsupport/FurtherSearch.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/SimulatedCameras.h"
 #include "testsupport/WindowStacking.h"
@@ -180,7 +181,9 @@ void MainWindowCamerasTest::opensTheOneCameraAndShowsFrames()
     for (const char *id : {"id_failed_open_camera", "id_camera_disconnected"})
         QVERIFY(visibleBoxes(translated(id)).isEmpty());
     QSignalSpy opens(device, &CamSettings::openCam);
-    QTest::qWait(3000); // at least one further search
+    QSignalSpy pending(device, &CamSettings::automaticOpeningPending);
+    QVERIFY2(waitForFurtherSearches(device), "no further camera search reached the device page");
+    QCOMPARE(pending.count(), 0);
     QCOMPARE(opens.count(), 0);
     QVERIFY(!name.isEmpty());
 }
@@ -247,7 +250,9 @@ void MainWindowCamerasTest::failingStreamWarnsAndIsNotRetried()
     QVERIFY(!device->cameraOpened());
     const int opened = opens.count();
     QVERIFY(opened <= 1);
-    QTest::qWait(3000); // at least one further search
+    QSignalSpy pending(device, &CamSettings::automaticOpeningPending);
+    QVERIFY2(waitForFurtherSearches(device), "no further camera search reached the device page");
+    QCOMPARE(pending.count(), 0);
     QCOMPARE(opens.count(), opened);
 }
 
