@@ -119,7 +119,9 @@ private Q_SLOTS:
         QVERIFY(TranslationManager::instance()->loadXml(":/Language/lang_en.xml"));
         qRegisterMetaType<objectiveTurretSettingsDialog::DeviceType>();
     }
-    void init() { TurntableProtocol::setTimerScale(0.25); }
+    // The protocols' own timers; the tests that make a device fall silent
+    // shorten them themselves.
+    void init() { TurntableProtocol::setTimerScale(1.0); }
 
     // Query, report, set magnification, accepted, reached, query, report,
     // one set-preset; a recall only for a slot with a magnification.
@@ -229,6 +231,9 @@ private Q_SLOTS:
         QFETCH(Model, model);
         QFETCH(int, answers);
         QFETCH(bool, unplug);
+        // Half the protocols' times, so that each silence ends sooner; the
+        // handshake that does get its answer still has a second.
+        TurntableProtocol::setTimerScale(0.5);
         Rig rig(model);
         rig.device.setAnswers(answers);
         QSignalSpy types(rig.dialog.get(), &objectiveTurretSettingsDialog::signalNosepieceDeviceType);
