@@ -844,6 +844,9 @@ private:
     QString m_lastOpenFailureTextId;
     QList<QMetaObject::Connection> m_cameraConnections;
     QTimer *m_upgradeStatusTimer = nullptr;
+    // The camera's verdict on the last upgrade was shown: replies to polls
+    // that were already queued repeat it and are not shown again.
+    bool m_upgradeVerdictShown = false;
     QStringList m_upgradeDeviceIds;
     CameraResolution m_previewResolution;
     bool m_autoOpenSuppressed = false;

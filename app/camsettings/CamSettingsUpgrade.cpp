@@ -129,6 +129,7 @@ void CamSettings::doUpgrade(QString filePath)
             warn("id_major_upgrade_need_support_tool");
             return;
         }
+        m_upgradeVerdictShown = false;
         Q_EMIT upgradeCamera(filePath);
         m_upgradeProgress->setLabelText(tr_("id_upgrading_warning"));
         m_upgradeProgress->setMaximum(100);
@@ -162,9 +163,15 @@ void CamSettings::doUpgrade(QString filePath)
 void CamSettings::onRecvCameraUpgradeStatus(UpgradeStatus status, int percentage)
 {
     qDebug().noquote() << "Upgrade status: " << int(status) << ", " << percentage;
+    if (m_upgradeVerdictShown) {
+        // A poll sent before the verdict arrived is answered after it.
+        qDebug() << "Upgrade status after the verdict, not shown again";
+        return;
+    }
     for (const Verdict &verdict : kVerdicts) {
         if (verdict.status != status)
             continue;
+        m_upgradeVerdictShown = true;
         m_upgradeProgress->setValue(m_upgradeProgress->maximum());
         m_upgradeStatusTimer->stop();
         qInfo() << verdict.logLine;

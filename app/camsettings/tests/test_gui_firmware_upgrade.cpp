@@ -368,6 +368,12 @@ void FirmwareUpgradeTest::finalStatuses()
     Q_EMIT opened.camera->sendUpgradeStatus(static_cast<UpgradeStatus>(status), status == 2 ? 100 : -1);
     QTRY_COMPARE_WITH_TIMEOUT(answers.pending(), 0, kWaitMs);
     QCOMPARE(answers.unexpected(), 0);
+    // Polls queued before the verdict are answered with it again: the
+    // message is not shown twice (a second box would be refused here).
+    for (int repeat = 0; repeat < 2; ++repeat)
+        panel.onRecvCameraUpgradeStatus(static_cast<UpgradeStatus>(status), status == 2 ? 100 : -1);
+    QCOMPARE(answers.unexpected(), 0);
+    QCOMPARE(answers.texts(), QStringList{message});
     // Ended: the bar at its maximum, which resets and hides the dialog.
     QVERIFY(!panel.upgradeProgressDialog()->isVisible());
     QVERIFY(panel.upgradeProgressDialog()->value() != 40);
