@@ -231,6 +231,14 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
     QTRY_VERIFY_WITH_TIMEOUT(red->isEnabled(), kChangeTimeoutMs);
     QVERIFY2(settle(), stalled); // the camera's gains answered
     red->setValue(red->maximum());
+    // First the camera takes the gain in manual mode, then the picture shows it.
+    const char *const balance = secondGeneration ? "white_balance" : "awb";
+    QTRY_VERIFY2_WITH_TIMEOUT(sim->state(balance).value("r", 0) > 900
+                                  && (secondGeneration ? sim->state(balance).value("awb", -1) == 1
+                                                       : sim->state(balance).value("awb", std::string()) == "manual"),
+                              qPrintable(QStringLiteral("the camera's balance: %1")
+                                             .arg(QString::fromStdString(sim->state(balance).dump()))),
+                              kChangeTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return p.v() > neutral.v() + 30; }), kChangeTimeoutMs);
     get<QRadioButton>("wBAuto_rBtn")->setChecked(true);
     QTRY_VERIFY_WITH_TIMEOUT(meter.now([&](const Picture &p) { return std::abs(p.v() - neutral.v()) < 8; }),
