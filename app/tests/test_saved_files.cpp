@@ -17,6 +17,7 @@
 #include "foundation/TranslationManager.h"
 #include "frame/RGB24Buffer.h"
 #include "frame/VideoFrame.h"
+#include "measure/ExpandableTableWidget.h"
 #include "reports/OoxmlPackage.h"
 #include "reports/ReportEditor.h"
 #include "reports/ReportEditorTab.h"
@@ -25,6 +26,7 @@
 #include "reports/ReportWidget.h"
 #include "Smart/CountResultDialog.h"
 #include "view/ResultTableController.h"
+#include "view/VideoWidget.h"
 
 #include "testsupport/FileSizeLimit.h"
 #include "testsupport/ModalAnswers.h"
@@ -178,6 +180,7 @@ private:
     ReportWidget *m_reportPage = nullptr;
     ReportWindow m_reportWindow;
     CamSettings *m_panel = nullptr;
+    VideoWidget *m_view = nullptr;
     CountResultDialog *m_count = nullptr;
     QMessageBox::Icon m_boxIcon = QMessageBox::NoIcon;
     QString m_boxText;
@@ -235,6 +238,17 @@ void SavedFilesTest::initTestCase()
     m_reportPage->setMainWindow(&m_reportWindow);
     m_count = new CountResultDialog;
     m_count->fillResults(1, countRecords(120));
+    // A view whose results table holds a layer of checked shapes.
+    m_view = new VideoWidget(nullptr, false);
+    ExpandableTableWidget *table = m_view->tableWidget();
+    table->insertLayerRow(QStringLiteral("Layer 1"), false, table->rowCount(), ExpandableTableWidget::LayerRow);
+    for (int i = 1; i <= 40; ++i) {
+        const int row = table->rowCount();
+        table->insertItemRow(row, i, QStringLiteral("Line %1").arg(i));
+        table->setRowBox(row, QString::number(i), Qt::Checked, true);
+        table->setItem(row, 2, new QTableWidgetItem(QStringLiteral("%1.25mm").arg(i * 3)));
+        table->setItem(row, 6, new QTableWidgetItem(QStringLiteral("%1.5\u00b0").arg(i)));
+    }
     // A camera whose settings panel exports its gamma curve and schemes.
     const QString camera = startSimulatedCamera(m_dir.path(), "Y471 Microscope Camera", "1471", "2-1");
     QVERIFY(!camera.isEmpty());
@@ -319,6 +333,12 @@ void SavedFilesTest::initTestCase()
                  text += QStringLiteral("{\"shape\": %1, \"name\": \"\u5c42\"}\n").arg(i);
              expectBox();
              return ResultTableController::writeTextFile(nullptr, path, text);
+         },
+         [this] { return warnedWithReason(); }},
+        {"measurement table", "results.csv",
+         [this](const QString &path) {
+             expectBox();
+             return m_view->exportMeasurementCsv(path);
          },
          [this] { return warnedWithReason(); }},
         {"gamma curve export", "curve.json",
@@ -449,6 +469,7 @@ void SavedFilesTest::cleanupTestCase()
         m_panel->closeAllCameras();
     delete m_panel;
     delete m_reportPage;
+    delete m_view;
 }
 
 void SavedFilesTest::diskFullKeepsTheOldFile_data()
