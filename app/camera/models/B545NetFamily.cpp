@@ -186,7 +186,8 @@ void B545NetCamera::onGetFocusRegion()
         return;
     }
     LOCKED(m_camInfo.focus.region.mode = mode; m_camInfo.focus.region.x.value = x; m_camInfo.focus.region.y.value = y);
-    for (const int *member : {&m_camInfo.focus.region.mode, &m_camInfo.focus.region.x.value, &m_camInfo.focus.region.y.value})
+    const FocusGridRegion &region = m_camInfo.focus.region;
+    for (const int *member : {&region.mode, &region.x.value, &region.y.value})
         deviceRead(this, *member);
     qDebug().nospace() << "onGetFocusRegion. mode=" << mode << ", x=" << x << ", y=" << y;
     emit sendFocusRegion(mode, x, y);
