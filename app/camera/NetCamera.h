@@ -7,6 +7,7 @@
 #pragma once
 
 #include "camera/BaseCamera.h"
+#include "camera/DeviceValues.h"
 
 #include <array>
 #include <atomic>
@@ -388,6 +389,27 @@ protected:
     void reportZoom();
     void reportDigitalZoom();
     void reportZoomSpeed();
+    // Calls a value getter; read says whether its answer came from the
+    // camera's reply rather than being the getter's fallback. A getter that
+    // does not say (a second-generation one) never counts as read.
+    template <typename T>
+    T askDevice(T (NetCamera::*getter)(), bool &read)
+    {
+        m_valueRead = false;
+        const T value = (this->*getter)();
+        read = m_valueRead;
+        return value;
+    }
+    // Reads member of a fill with getter; a value the reply carried counts
+    // as the device's under the same member of the camera's record.
+    template <typename T, typename M>
+    void askDeviceInto(T (NetCamera::*getter)(), const CameraInfo &info, M &member)
+    {
+        bool read = false;
+        member = askDevice(getter, read);
+        if (read)
+            deviceReadInto(this, m_camInfo, info, member);
+    }
     // The image group's focus mode: reads the focus value for mode 3 when asked.
     int imageGroupFocusMode(bool readFocusForOnce);
     bool sendImageGroup(int focusMode);
@@ -402,6 +424,8 @@ protected:
     IpInfo m_ipInfo;
     CameraOpenParams m_netOpenParams{true};
     mutable std::mutex m_paramsMutex;
+    // Set by the first-generation value getters when the reply held the value.
+    bool m_valueRead = false;
 
 private:
     // The SDK's log-in with the parameters (an empty password is the

@@ -86,63 +86,72 @@ Json NetCamera::getWirelessJson()
 
 namespace {
 
-// One member of one command's reply, or the default with the warning.
+// One member of one command's reply, or the default with the warning;
+// read says which of the two it is.
 template <typename T, typename Read>
-T readMember(const Json &reply, const char *command, const char *member, T fallback, const char *warning, Read read)
+T readMember(const Json &reply, const char *command, const char *member, T fallback, const char *warning, Read read,
+             bool &wasRead)
 {
-    return readReplyMember<T>(reply, command, member, fallback, warning, read, QtWarningMsg, false);
+    wasRead = false;
+    const auto reading = [&read, &wasRead](const Json &value) {
+        const T v = read(value);
+        wasRead = true;
+        return v;
+    };
+    return readReplyMember<T>(reply, command, member, fallback, warning, reading, QtWarningMsg, false);
 }
 
-int readInt(const Json &reply, const char *command, const char *member, int fallback, const char *warning)
+int readInt(const Json &reply, const char *command, const char *member, int fallback, const char *warning,
+            bool &wasRead)
 {
-    return readMember<int>(reply, command, member, fallback, warning, toInt);
+    return readMember<int>(reply, command, member, fallback, warning, toInt, wasRead);
 }
 
-bool readBool(const Json &reply, const char *command, const char *member, const char *warning)
+bool readBool(const Json &reply, const char *command, const char *member, const char *warning, bool &wasRead)
 {
-    return readMember<bool>(reply, command, member, false, warning, toBool);
+    return readMember<bool>(reply, command, member, false, warning, toBool, wasRead);
 }
 
 } // namespace
 
-int NetCamera::getFocusMode() { return readInt(getImageJson(), "get_image", "focus_mode", 0, "getFocusMode failed, "); }
-int NetCamera::getFocusValue() { return readInt(getImageJson(), "get_image", "focus_value", 0, "getFocusValue failed, "); }
-int NetCamera::getExpMode() { return readInt(getImgMeexposureJson(), "img_meexposure", "expo_type", 0, "getExpMode failed, "); }
-int NetCamera::getExpCompValue() { return readInt(getImageJson(), "get_image", "bright", 0, "getExpCompValue failed, "); }
-int NetCamera::getExpGainValue() { return readInt(getImgMeexposureJson(), "img_meexposure", "a_gain", 0, "getExpGainValue failed, "); }
-int NetCamera::getExpTime() { return readInt(getImgMeexposureJson(), "img_meexposure", "shuttertime", 0, "getExpTime failed, "); }
-int NetCamera::getWbRedValue() { return readInt(getInfoImgAwbJson(), "info_img_awb", "r", 0, "getWbRedValue failed, "); }
-int NetCamera::getWbGreenValue() { return readInt(getInfoImgAwbJson(), "info_img_awb", "gb", 0, "getWbGreenValue failed, "); }
-int NetCamera::getWbBlueValue() { return readInt(getInfoImgAwbJson(), "info_img_awb", "b", 0, "getWbBlueValue failed, "); }
-bool NetCamera::getMirrorStatus() { return readBool(getImgMirrorFlipJson(), "img_mirror_flip", "mirror", "getMirrorStatus failed, "); }
-bool NetCamera::getFlipStatus() { return readBool(getImgMirrorFlipJson(), "img_mirror_flip", "flip", "getFlipStatus failed, "); }
-int NetCamera::getHueValue() { return readInt(getImageJson(), "get_image", "hue", 0, "getHueValue failed, "); }
-int NetCamera::getSaturationValue() { return readInt(getImageJson(), "get_image", "saturation", 0, "getSaturationValue failed, "); }
-int NetCamera::getContrastValue() { return readInt(getImageJson(), "get_image", "contrast", 0, "getContrastValue failed, "); }
-int NetCamera::getSharpnessValue() { return readInt(getImageJson(), "get_image", "sharpness", 0, "getSharpnessValue failed, "); }
-bool NetCamera::getDefogStatus() { return readBool(getMotorDemistJson(), "motor_demist", "demist", "getDefogStatus failed, "); }
-int NetCamera::getGammaValue() { return readInt(getImgHdrGammaJson(), "img_hdr_gamma", "level", 0, "getGammaValue failed, "); }
-bool NetCamera::getFlickStatus() { return readBool(getImgFlickHzJson(), "img_flick_hz", "flick", "getFlickStatus failed, "); }
+int NetCamera::getFocusMode() { return readInt(getImageJson(), "get_image", "focus_mode", 0, "getFocusMode failed, ", m_valueRead); }
+int NetCamera::getFocusValue() { return readInt(getImageJson(), "get_image", "focus_value", 0, "getFocusValue failed, ", m_valueRead); }
+int NetCamera::getExpMode() { return readInt(getImgMeexposureJson(), "img_meexposure", "expo_type", 0, "getExpMode failed, ", m_valueRead); }
+int NetCamera::getExpCompValue() { return readInt(getImageJson(), "get_image", "bright", 0, "getExpCompValue failed, ", m_valueRead); }
+int NetCamera::getExpGainValue() { return readInt(getImgMeexposureJson(), "img_meexposure", "a_gain", 0, "getExpGainValue failed, ", m_valueRead); }
+int NetCamera::getExpTime() { return readInt(getImgMeexposureJson(), "img_meexposure", "shuttertime", 0, "getExpTime failed, ", m_valueRead); }
+int NetCamera::getWbRedValue() { return readInt(getInfoImgAwbJson(), "info_img_awb", "r", 0, "getWbRedValue failed, ", m_valueRead); }
+int NetCamera::getWbGreenValue() { return readInt(getInfoImgAwbJson(), "info_img_awb", "gb", 0, "getWbGreenValue failed, ", m_valueRead); }
+int NetCamera::getWbBlueValue() { return readInt(getInfoImgAwbJson(), "info_img_awb", "b", 0, "getWbBlueValue failed, ", m_valueRead); }
+bool NetCamera::getMirrorStatus() { return readBool(getImgMirrorFlipJson(), "img_mirror_flip", "mirror", "getMirrorStatus failed, ", m_valueRead); }
+bool NetCamera::getFlipStatus() { return readBool(getImgMirrorFlipJson(), "img_mirror_flip", "flip", "getFlipStatus failed, ", m_valueRead); }
+int NetCamera::getHueValue() { return readInt(getImageJson(), "get_image", "hue", 0, "getHueValue failed, ", m_valueRead); }
+int NetCamera::getSaturationValue() { return readInt(getImageJson(), "get_image", "saturation", 0, "getSaturationValue failed, ", m_valueRead); }
+int NetCamera::getContrastValue() { return readInt(getImageJson(), "get_image", "contrast", 0, "getContrastValue failed, ", m_valueRead); }
+int NetCamera::getSharpnessValue() { return readInt(getImageJson(), "get_image", "sharpness", 0, "getSharpnessValue failed, ", m_valueRead); }
+bool NetCamera::getDefogStatus() { return readBool(getMotorDemistJson(), "motor_demist", "demist", "getDefogStatus failed, ", m_valueRead); }
+int NetCamera::getGammaValue() { return readInt(getImgHdrGammaJson(), "img_hdr_gamma", "level", 0, "getGammaValue failed, ", m_valueRead); }
+bool NetCamera::getFlickStatus() { return readBool(getImgFlickHzJson(), "img_flick_hz", "flick", "getFlickStatus failed, ", m_valueRead); }
 bool NetCamera::getEnhanceStatus() { return false; }
-int NetCamera::getSceneMode() { return readInt(getImgModeJson(), "img_mode", "mode", 0, "getSceneMode failed, "); }
-bool NetCamera::getCACStatus() { return readBool(getImgCacJson(), "img_cac", "cac", "getCACStatus failed, "); }
-int NetCamera::getCACLevel() { return readInt(getImgCacLevelJson(), "img_cac_level", "cac_level", -1, "getCACLevel failed, "); }
-int NetCamera::getDRCValue() { return readInt(getImgDrcJson(), "img_drc", "drc", 0, "getDRCValue failed, "); }
+int NetCamera::getSceneMode() { return readInt(getImgModeJson(), "img_mode", "mode", 0, "getSceneMode failed, ", m_valueRead); }
+bool NetCamera::getCACStatus() { return readBool(getImgCacJson(), "img_cac", "cac", "getCACStatus failed, ", m_valueRead); }
+int NetCamera::getCACLevel() { return readInt(getImgCacLevelJson(), "img_cac_level", "cac_level", -1, "getCACLevel failed, ", m_valueRead); }
+int NetCamera::getDRCValue() { return readInt(getImgDrcJson(), "img_drc", "drc", 0, "getDRCValue failed, ", m_valueRead); }
 int NetCamera::getContrastEnhancementValue()
 {
-    return readInt(getImgContrastEnhanceJson(), "img_contrast_enhance", "contrast_enhance", 0, "getContrastEnhance failed, ");
+    return readInt(getImgContrastEnhanceJson(), "img_contrast_enhance", "contrast_enhance", 0, "getContrastEnhance failed, ", m_valueRead);
 }
 
 int NetCamera::getDZoomValue()
 {
-    const int v = readInt(getImageJson(), "get_image", "ezoom_value", 0, "getDZoomValue failed, ");
+    const int v = readInt(getImageJson(), "get_image", "ezoom_value", 0, "getDZoomValue failed, ", m_valueRead);
     qDebug() << "getDZoomValue:" << v;
     return v;
 }
 
 int NetCamera::getZoomValue()
 {
-    const int v = readInt(getImageJson(), "get_image", "ezoom_value", 0, "getZoomValue failed, ");
+    const int v = readInt(getImageJson(), "get_image", "ezoom_value", 0, "getZoomValue failed, ", m_valueRead);
     qDebug() << "getZoomValue:" << v;
     return v;
 }
@@ -150,8 +159,11 @@ int NetCamera::getZoomValue()
 bool NetCamera::getMonoChromeStatus()
 {
     // A failed read answers "not monochrome" like the other switch getters.
+    m_valueRead = false;
     try {
-        return toInt(getImageJson().at("get_image").at("saturation")) == 0;
+        const bool monochrome = toInt(getImageJson().at("get_image").at("saturation")) == 0;
+        m_valueRead = true;
+        return monochrome;
     } catch (const Json::exception &e) {
         qWarning().noquote() << "getMonoChromeStatus failed, " << e.what();
         return false;
@@ -167,8 +179,10 @@ int NetCamera::getZoomSpeed()
 QString NetCamera::getWbMode()
 {
     QString mode = QStringLiteral("auto");
+    m_valueRead = false;
     try {
         mode = toText(getImgAwbJson().at("img_awb").at("awb"));
+        m_valueRead = true;
     } catch (const Json::exception &e) {
         qWarning().noquote() << "getWbMode failed, " << e.what();
     }

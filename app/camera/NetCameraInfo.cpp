@@ -234,8 +234,9 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
         info.sharpness.value = toInt(img.at("sharpness"));
         info.zoom.value = toInt(img.at("ezoom_value"));
         fromDevice({&info.exposure.brightness.value, &info.contrast.value, &info.saturation.value, &info.hue.value,
-                    &info.sharpness.value});
+                    &info.sharpness.value, &info.focus.value.value, &info.zoom.value});
         deviceReadInto(this, m_camInfo, info, info.monochrome);
+        deviceReadInto(this, m_camInfo, info, info.focus.mode);
         qDebug() << "NetCamera zoom value:" << info.zoom.value;
     } catch (const Json::exception &e) {
         qWarning().noquote() << "getNetCameraInfo get_image failed, " << e.what();
@@ -247,6 +248,8 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
         info.focus.region.mode = toInt(roi.at("roi_mode"));
         info.focus.region.x.value = toInt(roi.at("roi_x"));
         info.focus.region.y.value = toInt(roi.at("roi_y"));
+        deviceReadInto(this, m_camInfo, info, info.focus.region.enable);
+        fromDevice({&info.focus.region.mode, &info.focus.region.x.value, &info.focus.region.y.value});
     } catch (const Json::exception &e) {
         qWarning().noquote() << "getNetCameraInfo img_roi failed, " << e.what();
     }
@@ -266,12 +269,14 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
     } catch (const Json::exception &e) {
         qWarning().noquote() << "getNetCameraInfo img_awb failed, " << e.what();
     }
-    info.mirror = getMirrorStatus();
-    info.flip = getFlipStatus();
-    info.gamma.value = getGammaValue();
-    info.defog = getDefogStatus();
-    info.powerlineFrequency = getFlickStatus();
-    info.sceneMode = getSceneMode();
+    // The getters answer a fallback for a reply they cannot read: kept, but
+    // not as the device's.
+    askDeviceInto(&NetCamera::getMirrorStatus, info, info.mirror);
+    askDeviceInto(&NetCamera::getFlipStatus, info, info.flip);
+    askDeviceInto(&NetCamera::getGammaValue, info, info.gamma.value);
+    askDeviceInto(&NetCamera::getDefogStatus, info, info.defog);
+    askDeviceInto(&NetCamera::getFlickStatus, info, info.powerlineFrequency);
+    askDeviceInto(&NetCamera::getSceneMode, info, info.sceneMode);
 }
 
 void NetCamera::initNetCaptureCapabilities(CameraInfo &info)

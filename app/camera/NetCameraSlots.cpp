@@ -29,8 +29,11 @@ int NetCamera::imageGroupFocusMode(bool readFocusForOnce)
         if (!readFocusForOnce)
             return 2;
         {
-            const int value = getFocusValue();
+            bool read = false;
+            const int value = askDevice(&NetCamera::getFocusValue, read);
             LOCKED(m_camInfo.focus.value.value = value; m_camInfo.focus.mode = FocusModeManual);
+            if (read)
+                deviceRead(this, m_camInfo.focus.value.value);
         }
         return 1;
     default:
@@ -40,22 +43,31 @@ int NetCamera::imageGroupFocusMode(bool readFocusForOnce)
 
 void NetCamera::reportZoom()
 {
-    const int value = getZoomValue();
+    bool read = false;
+    const int value = askDevice(&NetCamera::getZoomValue, read);
     LOCKED(m_camInfo.zoom.value = value);
+    if (read)
+        deviceRead(this, m_camInfo.zoom.value);
     emit sendZoomValue(value);
 }
 
 void NetCamera::reportDigitalZoom()
 {
-    const int value = getDZoomValue();
+    bool read = false;
+    const int value = askDevice(&NetCamera::getDZoomValue, read);
     LOCKED(m_camInfo.dzoom.value = value);
+    if (read)
+        deviceRead(this, m_camInfo.dzoom.value);
     emit sendDZoomValue(value);
 }
 
 void NetCamera::reportZoomSpeed()
 {
-    const int value = getZoomSpeed();
+    bool read = false;
+    const int value = askDevice(&NetCamera::getZoomSpeed, read);
     LOCKED(m_camInfo.zoomSpeed.value = value);
+    if (read)
+        deviceRead(this, m_camInfo.zoomSpeed.value);
     emit sendZoomSpeed(value);
 }
 
@@ -73,13 +85,22 @@ void NetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
     if ((mode != ExposureModeAuto && mode != ExposureModeManual) || deviceHolds(this, m_camInfo.exposure.mode, mode))
         return;
     LOCKED(m_camInfo.exposure.mode = mode);
+    // The values the new mode makes adjustable are read first: the device's.
     if (mode == ExposureModeAuto) {
-        const int brightness = getExpCompValue();
+        bool read = false;
+        const int brightness = askDevice(&NetCamera::getExpCompValue, read);
         LOCKED(m_camInfo.exposure.brightness.value = brightness);
+        if (read)
+            deviceRead(this, m_camInfo.exposure.brightness.value);
     } else {
-        const int gain = getExpGainValue();
-        const int time = getExpTime();
+        bool gainRead = false, timeRead = false;
+        const int gain = askDevice(&NetCamera::getExpGainValue, gainRead);
+        const int time = askDevice(&NetCamera::getExpTime, timeRead);
         LOCKED(m_camInfo.exposure.gain.value = gain; m_camInfo.exposure.time.value = time);
+        if (gainRead)
+            deviceRead(this, m_camInfo.exposure.gain.value);
+        if (timeRead)
+            deviceRead(this, m_camInfo.exposure.time.value);
     }
     setImgMeexposure(mode - 1, m_camInfo.exposure.gain.value, m_camInfo.exposure.time.value);
     if (!sendValue)
@@ -136,11 +157,17 @@ void NetCamera::onSetWbMode(WbMode mode, bool sendValue)
         return;
     LOCKED(m_camInfo.whiteBalance.mode = mode);
     if (mode == WbModeManual) {
-        const int red = getWbRedValue();
-        const int green = getWbGreenValue();
-        const int blue = getWbBlueValue();
+        bool read[3] = {};
+        const int red = askDevice(&NetCamera::getWbRedValue, read[0]);
+        const int green = askDevice(&NetCamera::getWbGreenValue, read[1]);
+        const int blue = askDevice(&NetCamera::getWbBlueValue, read[2]);
         LOCKED(m_camInfo.whiteBalance.red.value = red; m_camInfo.whiteBalance.green.value = green;
                m_camInfo.whiteBalance.blue.value = blue);
+        WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
+        const int *gains[3] = {&wb.red.value, &wb.green.value, &wb.blue.value};
+        for (int i = 0; i < 3; ++i)
+            if (read[i])
+                deviceRead(this, *gains[i]);
     }
     const auto &wb = m_camInfo.whiteBalance;
     setImgAwb(mode == WbModeAuto ? QStringLiteral("auto") : QStringLiteral("manual"), wb.blue.value, wb.green.value,
@@ -368,10 +395,16 @@ void NetCamera::onValidateCurve() {}
 
 // ---- getters ----------------------------------------------------------------------
 
+// A getter's failure answers its fallback, which is shown and stored but
+// not taken as the device's value.
+
 void NetCamera::onGetExpMode()
 {
-    const auto mode = getExpMode() == 1 ? ExposureModeManual : ExposureModeAuto;
+    bool read = false;
+    const auto mode = askDevice(&NetCamera::getExpMode, read) == 1 ? ExposureModeManual : ExposureModeAuto;
     LOCKED(m_camInfo.exposure.mode = mode);
+    if (read)
+        deviceRead(this, m_camInfo.exposure.mode);
     emit sendExpMode(mode);
 }
 
@@ -381,8 +414,11 @@ void NetCamera::onGetExpTime() { emit sendExpTime(getExpTime()); }
 
 void NetCamera::onGetWbMode()
 {
-    const auto mode = static_cast<WbMode>(fromAutoManualText(getWbMode()));
+    bool read = false;
+    const auto mode = static_cast<WbMode>(fromAutoManualText(askDevice(&NetCamera::getWbMode, read)));
     LOCKED(m_camInfo.whiteBalance.mode = mode);
+    if (read)
+        deviceRead(this, m_camInfo.whiteBalance.mode);
     emit sendWbMode(mode);
 }
 
@@ -396,8 +432,11 @@ void NetCamera::onGetSaturationValue() { emit sendSaturationValue(getSaturationV
 
 void NetCamera::onGetContrastValue()
 {
-    const int v = getContrastValue();
+    bool read = false;
+    const int v = askDevice(&NetCamera::getContrastValue, read);
     LOCKED(m_camInfo.contrast.value = v);
+    if (read)
+        deviceRead(this, m_camInfo.contrast.value);
     emit sendContrastValue(v);
 }
 
@@ -405,8 +444,11 @@ void NetCamera::onGetSharpnessValue() { emit sendSharpnessValue(getSharpnessValu
 
 void NetCamera::onGetGammaValue()
 {
-    const int v = getGammaValue();
+    bool read = false;
+    const int v = askDevice(&NetCamera::getGammaValue, read);
     LOCKED(m_camInfo.gamma.value = v);
+    if (read)
+        deviceRead(this, m_camInfo.gamma.value);
     emit sendGammaValue(v);
 }
 
@@ -415,8 +457,11 @@ void NetCamera::onGetFlickStatus() { emit sendFlickStatus(getFlickStatus()); }
 
 void NetCamera::onGetCACLevel()
 {
-    const int v = getCACLevel();
+    bool read = false;
+    const int v = askDevice(&NetCamera::getCACLevel, read);
     LOCKED(m_camInfo.cacLevel.value = v);
+    if (read)
+        deviceRead(this, m_camInfo.cacLevel.value);
     emit sendCACLevel(v);
 }
 

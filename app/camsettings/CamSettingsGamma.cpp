@@ -25,9 +25,11 @@
 
 namespace {
 
-void showGammaMessage(QMessageBox::Icon icon, const char *title, const char *text)
+// reason: the system's, for a failed write.
+void showGammaMessage(QMessageBox::Icon icon, const char *title, const char *text, const QString &reason = QString())
 {
     QMessageBox box(icon, translated(title), translated(text));
+    box.setInformativeText(reason);
     box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
     box.exec();
 }
@@ -130,7 +132,7 @@ void CamSettings::on_gammaCurveExport_btn_clicked()
     AtomicFileWriter file(path);
     if (!file.open()) {
         qWarning() << "Gamma curve export: cannot open" << path << file.errorString();
-        showGammaMessage(QMessageBox::Warning, "id_export_failure", "id_file_write_failed");
+        showGammaMessage(QMessageBox::Warning, "id_export_failure", "id_file_write_failed", file.errorString());
         return;
     }
     file.write(json);
@@ -142,7 +144,7 @@ void CamSettings::on_gammaCurveExport_btn_clicked()
     if (written)
         showGammaMessage(QMessageBox::Information, "id_export_success", "id_export_gamma_curve_success");
     else
-        showGammaMessage(QMessageBox::Warning, "id_export_failure", "id_export_gamma_curve_failed");
+        showGammaMessage(QMessageBox::Warning, "id_export_failure", "id_export_gamma_curve_failed", file.errorString());
 }
 
 void CamSettings::on_gammaCurveImport_btn_clicked()

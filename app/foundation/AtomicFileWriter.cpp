@@ -18,6 +18,22 @@ namespace {
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// Empty when one byte more can be appended to path; else the system's reason.
+QString refusedReason(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return QString();
+    const char byte = 0;
+    ssize_t n = 0;
+    do
+        n = ::write(fd, &byte, 1);
+    while (n < 0 && errno == EINTR);
+    const int error = errno;
+    ::close(fd);
+    return n == 1 ? QString() : systemReason(n < 0 ? error : EIO);
+}
+
 // The file that is replaced: a symbolic link is followed, so that the link
 // stays and its target gets the new content.
 QString resolvedTarget(const QString &path)
@@ -248,8 +264,16 @@ bool AtomicFileWriter::writeFileByName(const QString &path,
         return false;
     }
     QString reason;
-    if (!fill(file.m_temp, &reason))
-        file.setFailure(reason.isEmpty() ? QStringLiteral("write failed") : reason);
+    if (!fill(file.m_temp, &reason)) {
+        // Such writers often lose the system's reason (QPrinter does): one
+        // byte more tells whether the disk refuses bytes, and why.
+        const QString refused = refusedReason(file.m_temp);
+        if (reason.isEmpty())
+            reason = refused.isEmpty() ? QStringLiteral("write failed") : refused;
+        else if (!refused.isEmpty())
+            reason = refused + QStringLiteral(" (") + reason + QLatin1Char(')');
+        file.setFailure(reason);
+    }
     // The writer replaced or filled the file by its name: sync what is
     // there now, not the descriptor created empty.
     if (!file.m_failed) {

@@ -3,9 +3,9 @@
 // row's "save as".
 #include "mainwindow/MainWindow2.h"
 
-#include "foundation/AtomicFileWriter.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Utilities.h"
+#include "files/PictureSaveAs.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "foundation/ShellText.h"
@@ -14,10 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 
-#include "foundation/InputLimits.h"
-#include <QImageWriter>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QtDebug>
@@ -196,35 +193,9 @@ void MainWindow2::saveThumbnailImageAs(const QString &path)
     SettingIni::instance()->setBaseProperty(BaseProperty::SaveAsImgPath, m_lastSaveAsFolder);
     qDebug().noquote() << "saveThumbnailImageListImage, newFilePath=" << chosen;
 
-    // Written to a temporary file that replaces the target only once it is
-    // complete: a failed write leaves an existing file as it was.
-    QImageReader reader(source);
-    const QImage image = InputLimits::pictureFits(reader) ? reader.read() : QImage();
-    AtomicFileWriter file(chosen);
-    // The reason shown is the system's (a full disk, no rights); a source
-    // that cannot be read has none beyond the message itself.
-    QString reason;
-    bool ok = !image.isNull();
-    if (ok) {
-        ok = file.open();
-        if (ok) {
-            QImageWriter writer(&file, QFileInfo(chosen).suffix().toLatin1());
-            writer.setQuality(m_saveQuality);
-            ok = writer.write(image) && file.commit();
-        }
-        if (!ok)
-            reason = file.errorString();
-    }
-    if (!ok) {
-        qWarning().noquote() << "Save as failed:" << chosen << (reason.isEmpty() ? QStringLiteral("unreadable source") : reason);
-        file.cancel();
-        QMessageBox box(QMessageBox::Warning, translated("id_warning"),
-                        reason.isEmpty() ? translated("id_save_image_failed")
-                                         : translated("id_save_image_failed") + QLatin1Char('\n') + reason,
-                        QMessageBox::Ok);
-        box.exec();
+    // A failed write leaves an existing file as it was.
+    if (!savePictureAs(nullptr, source, chosen, m_saveQuality))
         return;
-    }
     slotInsertThumbnailImageListItem(chosen);
     emit ui->thumbnailImageList_tableWidget->signalDoubleClick(chosen);
 }

@@ -3,8 +3,12 @@
 // file-size limit (RLIMIT_FSIZE, SIGXFSZ ignored) stops the new file at the
 // first bytes or in the neighbourhood of its end. The call must report the
 // failure, the old file must stay byte for byte, no temporary file may be
-// left, and a writer with a window keeps its document modified and says why.
+// left, and a writer with a window keeps its document modified and says why
+// in a warning box that gives the system's reason.
+#include "camera/CameraMetaTypes.h"
+#include "camsettings/CamSettings.h"
 #include "files/ImageThumbnailPreview.h"
+#include "files/PictureSaveAs.h"
 #include "foundation/AtomicFileWriter.h"
 #include "foundation/CalibrateData.h"
 #include "foundation/IniFileFormat.h"
@@ -13,30 +17,41 @@
 #include "foundation/TranslationManager.h"
 #include "frame/RGB24Buffer.h"
 #include "frame/VideoFrame.h"
+#include "measure/ExpandableTableWidget.h"
 #include "reports/OoxmlPackage.h"
 #include "reports/ReportEditor.h"
+#include "reports/ReportEditorTab.h"
 #include "reports/ReportFiles.h"
+#include "reports/ReportHost.h"
+#include "reports/ReportWidget.h"
 #include "Smart/CountResultDialog.h"
 #include "view/ResultTableController.h"
+#include "view/VideoWidget.h"
 
 #include "testsupport/FileSizeLimit.h"
 #include "testsupport/ModalAnswers.h"
+#include "testsupport/SimulatedCameras.h"
 
 #include "ktcam.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QDir>
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QMessageBox>
 #include <QRandomGenerator>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
+#include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -97,6 +112,33 @@ CalibrateData calibration(int i)
     return d;
 }
 
+// The report page's window: a tab widget with the report tabs.
+class ReportWindow : public ReportHost
+{
+public:
+    ~ReportWindow() override { delete m_tabs; }
+    QSharedPointer<CameraPlayThread> cameraPlayThread() const override { return {}; }
+    QTabWidget *videoTabWidget() const override { return m_tabs; }
+    VideoWidget *currentVideoWidget() const override { return nullptr; }
+    void openReportEditorTab(const QString &path) override
+    {
+        for (int i = 0; i < m_tabs->count(); ++i)
+            if (auto *tab = qobject_cast<ReportEditorTab *>(m_tabs->widget(i)); tab && tab->templatePath() == path) {
+                m_tabs->setCurrentIndex(i);
+                return;
+            }
+        m_tabs->setCurrentIndex(m_tabs->addTab(new ReportEditorTab(path, m_tabs), QFileInfo(path).baseName()));
+    }
+    void closeReportEditorTab(const QString &) override {}
+    ReportEditorTab *current() const { return qobject_cast<ReportEditorTab *>(m_tabs->currentWidget()); }
+
+private:
+    QTabWidget *m_tabs = new QTabWidget;
+};
+
+// What a full disk says: the reason RLIMIT_FSIZE gives a write.
+QString fileTooLarge() { return QString::fromLocal8Bit(std::strerror(EFBIG)); }
+
 // Writes under a file-size limit in a child process; the child's exit code:
 // 0 failure reported and shown as it should be, 1 success reported, 2
 // failure reported but not shown as it should be.
@@ -116,26 +158,114 @@ class SavedFilesTest : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void diskFullKeepsTheOldFile_data();
     void diskFullKeepsTheOldFile();
 
 private:
+    // The answers a window's write needs: the file dialog (when it asks for
+    // a path), the overwrite question of an existing file, then its message
+    // box, whose icon and whole text are kept.
+    void expectBox(const QString &fileDialogPath = QString());
+    // After a failed write: the window's box was a warning that gave the
+    // system's reason, and nothing else showed.
+    bool warnedWithReason() const;
+    // After a write: the window said it failed.
+    bool warned() const { return m_boxIcon == QMessageBox::Warning; }
+    // The report page's tab on the report at path (written first when new).
+    ReportEditorTab *reportTab(const QString &path);
+
     QTemporaryDir m_dir;
     ReportEditor *m_editor = nullptr;
+    ReportWidget *m_reportPage = nullptr;
+    ReportWindow m_reportWindow;
+    CamSettings *m_panel = nullptr;
+    VideoWidget *m_view = nullptr;
     CountResultDialog *m_count = nullptr;
+    QMessageBox::Icon m_boxIcon = QMessageBox::NoIcon;
+    QString m_boxText;
     SettingIni *m_store = nullptr;
     std::unique_ptr<ModalAnswers> m_answers;
     QList<Writer> m_writers;
 };
 
+void SavedFilesTest::expectBox(const QString &fileDialogPath)
+{
+    m_answers.reset(new ModalAnswers);
+    m_boxIcon = QMessageBox::NoIcon;
+    m_boxText.clear();
+    if (!fileDialogPath.isEmpty()) {
+        m_answers->add(&QFileDialog::staticMetaObject, ModalAnswers::chooseFile(fileDialogPath));
+        if (QFile::exists(fileDialogPath))
+            m_answers->add(&QMessageBox::staticMetaObject, [](QWidget *w) {
+                if (QAbstractButton *yes = static_cast<QMessageBox *>(w)->button(QMessageBox::Yes))
+                    yes->click();
+            });
+    }
+    m_answers->add(&QMessageBox::staticMetaObject, [this](QWidget *w) {
+        auto *box = static_cast<QMessageBox *>(w);
+        m_boxIcon = box->icon();
+        m_boxText = box->text() + QLatin1Char('\n') + box->informativeText() + QLatin1Char('\n') + box->detailedText();
+        box->buttons().value(0)->click();
+    });
+}
+
+bool SavedFilesTest::warnedWithReason() const
+{
+    if (m_answers->pending() != 0 || m_answers->unexpected() != 0 || !warned() || !m_boxText.contains(fileTooLarge())) {
+        qWarning().noquote() << "box:" << m_boxIcon << m_boxText << m_answers->waitingFor();
+        return false;
+    }
+    return true;
+}
+
+ReportEditorTab *SavedFilesTest::reportTab(const QString &path)
+{
+    if (!QFile::exists(path) && !m_editor->saveReport(path))
+        return nullptr;
+    m_reportWindow.openReportEditorTab(path);
+    return m_reportWindow.current();
+}
+
 void SavedFilesTest::initTestCase()
 {
+    registerCameraMetaTypes();
     QVERIFY(m_dir.isValid());
     m_store = new SettingIni(m_dir.filePath("data"), m_dir.path());
     m_editor = new ReportEditor;
     m_editor->buildSimpleTemplate();
+    m_reportPage = new ReportWidget;
+    m_reportPage->setMainWindow(&m_reportWindow);
     m_count = new CountResultDialog;
     m_count->fillResults(1, countRecords(120));
+    // A view whose results table holds a layer of checked shapes.
+    m_view = new VideoWidget(nullptr, false);
+    ExpandableTableWidget *table = m_view->tableWidget();
+    table->insertLayerRow(QStringLiteral("Layer 1"), false, table->rowCount(), ExpandableTableWidget::LayerRow);
+    for (int i = 1; i <= 40; ++i) {
+        const int row = table->rowCount();
+        table->insertItemRow(row, i, QStringLiteral("Line %1").arg(i));
+        table->setRowBox(row, QString::number(i), Qt::Checked, true);
+        table->setItem(row, 2, new QTableWidgetItem(QStringLiteral("%1.25mm").arg(i * 3)));
+        table->setItem(row, 6, new QTableWidgetItem(QStringLiteral("%1.5\u00b0").arg(i)));
+    }
+    // A camera whose settings panel exports its gamma curve and schemes.
+    const QString camera = startSimulatedCamera(m_dir.path(), "Y471 Microscope Camera", "1471", "2-1");
+    QVERIFY(!camera.isEmpty());
+    m_panel = new CamSettings;
+    CameraOpenParams params;
+    params.usb.uniqueName = camera;
+    QVERIFY(m_panel->openCamera(params));
+    CameraInfo record = m_panel->camera()->getCameraInfo();
+    record.gammaCurve.clear();
+    for (int i = 0; i <= 64; ++i)
+        record.gammaCurve << QPointF(i * 255.0 / 64, 255.0 * std::pow(i / 64.0, 0.45));
+    m_panel->camera()->setCameraInfo(record);
+    QTRY_COMPARE_WITH_TIMEOUT(m_panel->camera()->getCameraInfo().gammaCurve.size(), 65, 30000);
+    QJsonObject scheme;
+    for (int i = 0; i < 60; ++i)
+        scheme.insert(QStringLiteral("Value%1").arg(i), i * 7);
+    SettingIni::instance()->saveConfigurationScheme(m_panel->schemeCameraKey(), QStringLiteral("Lab"), scheme);
 
     m_writers = {
         {"report", "report.rpt",
@@ -146,6 +276,26 @@ void SavedFilesTest::initTestCase()
          [this] { return m_editor->isModified() && !m_editor->fileError().isEmpty(); }},
         {"report PDF", "report.pdf", [this](const QString &path) { return m_editor->exportPdf(path); },
          [this] { return !m_editor->fileError().isEmpty(); }},
+        {"report page save", "page.rpt",
+         [this](const QString &path) {
+             ReportEditorTab *tab = reportTab(path);
+             if (!tab || !tab->editor())
+                 return false;
+             tab->editor()->setModifiedFlag(true);
+             expectBox();
+             QMetaObject::invokeMethod(m_reportPage, "on_editSave_btn_clicked");
+             return !warned() && !tab->isModified();
+         },
+         [this] { return warnedWithReason() && m_reportWindow.current()->isModified(); }},
+        {"report page PDF", "page.pdf",
+         [this](const QString &path) {
+             if (!reportTab(m_dir.filePath(QStringLiteral("pdf-source.rpt"))))
+                 return false;
+             expectBox(path);
+             QMetaObject::invokeMethod(m_reportPage, "on_exportReportPdfDoc_tBtn_clicked");
+             return m_answers->pending() > 0 && !warned();
+         },
+         [this] { return warnedWithReason(); }},
         {"office package", "export.xlsx",
          [](const QString &path) {
              OoxmlPackage package;
@@ -169,17 +319,42 @@ void SavedFilesTest::initTestCase()
          },
          {}},
         {"count results", "count.csv", [this](const QString &path) { return m_count->writeCsv(path); }, {}},
+        {"count result dialog", "dialog.csv",
+         [this](const QString &path) {
+             expectBox(path);
+             m_count->on_export_btn_clicked();
+             return m_answers->pending() > 0 && !warned();
+         },
+         [this] { return warnedWithReason(); }},
         {"layer document", "layers.json",
          [this](const QString &path) {
              QString text;
              for (int i = 0; i < 200; ++i)
                  text += QStringLiteral("{\"shape\": %1, \"name\": \"\u5c42\"}\n").arg(i);
-             // The export's warning box, answered when it shows.
-             m_answers.reset(new ModalAnswers);
-             m_answers->add("id_export_fail", ModalAnswers::press("OK"));
+             expectBox();
              return ResultTableController::writeTextFile(nullptr, path, text);
          },
-         [this] { return m_answers->pending() == 0 && m_answers->unexpected() == 0; }},
+         [this] { return warnedWithReason(); }},
+        {"measurement table", "results.csv",
+         [this](const QString &path) {
+             expectBox();
+             return m_view->exportMeasurementCsv(path);
+         },
+         [this] { return warnedWithReason(); }},
+        {"gamma curve export", "curve.json",
+         [this](const QString &path) {
+             expectBox(path);
+             m_panel->on_gammaCurveExport_btn_clicked();
+             // The panel says whether the curve was written.
+             return m_answers->pending() == 0 && m_boxIcon == QMessageBox::Information;
+         },
+         [this] { return warnedWithReason(); }},
+        {"scheme export", "schemes.json",
+         [this](const QString &path) {
+             expectBox();
+             return m_panel->exportConfigurations({QStringLiteral("Lab")}, path);
+         },
+         [this] { return warnedWithReason(); }},
         {"settings file", "settings.json",
          [](const QString &path) {
              QJsonObject root;
@@ -271,7 +446,30 @@ void SavedFilesTest::initTestCase()
              return writer.write(image) && file.commit();
          },
          {}},
+        {"picture Save As", "copy.png",
+         [this](const QString &path) {
+             const QString source = m_dir.filePath(QStringLiteral("source.png"));
+             if (!QFile::exists(source)) {
+                 QImage image(64, 64, QImage::Format_RGB32);
+                 const QByteArray bytes = noise(64 * 64 * 4, 7);
+                 std::memcpy(image.bits(), bytes.constData(), size_t(bytes.size()));
+                 if (!image.save(source))
+                     return false;
+             }
+             expectBox();
+             return savePictureAs(nullptr, source, path, -1);
+         },
+         [this] { return warnedWithReason(); }},
     };
+}
+
+void SavedFilesTest::cleanupTestCase()
+{
+    if (m_panel)
+        m_panel->closeAllCameras();
+    delete m_panel;
+    delete m_reportPage;
+    delete m_view;
 }
 
 void SavedFilesTest::diskFullKeepsTheOldFile_data()

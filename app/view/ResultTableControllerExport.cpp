@@ -48,6 +48,8 @@ void exportFailedBox(QWidget *parent, const QString &detail)
     qWarning().noquote() << "Export failed:" << detail;
     QMessageBox box(QMessageBox::Warning, translated("id_export_fail"), translated("id_export_fail_file_use"),
                     QMessageBox::Ok, parent);
+    // The system's reason (a full disk, no rights) beside the text that guesses.
+    box.setInformativeText(detail);
     box.exec();
 }
 

@@ -59,8 +59,8 @@ void B545NetCamera::getNetCameraInfo(CameraInfo &info)
     info.cacSupported = drcCac;
     info.drc.supported = drcCac;
     if (drcCac) {
-        info.cac = getCACStatus();
-        info.drc.value = getDRCValue();
+        askDeviceInto(&NetCamera::getCACStatus, info, info.cac);
+        askDeviceInto(&NetCamera::getDRCValue, info, info.drc.value);
     }
     info.focus.region.enable = true;
     // Without the area choice the region is always on.
@@ -144,15 +144,21 @@ void B545NetCamera::onSetMotorCenter()
 
 void B545NetCamera::onGetFocusMode()
 {
-    const auto mode = static_cast<FocusMode>(fromNetFocusMode(getFocusMode()));
+    bool read = false;
+    const auto mode = static_cast<FocusMode>(fromNetFocusMode(askDevice(&NetCamera::getFocusMode, read)));
     LOCKED(m_camInfo.focus.mode = mode);
+    if (read)
+        deviceRead(this, m_camInfo.focus.mode);
     emit sendFocusMode(mode);
 }
 
 void B545NetCamera::onGetFocusValue()
 {
-    const int shown = getFocusValue() + kFocusOffset;
+    bool read = false;
+    const int shown = askDevice(&NetCamera::getFocusValue, read) + kFocusOffset;
     LOCKED(m_camInfo.focus.value.value = shown);
+    if (read)
+        deviceRead(this, m_camInfo.focus.value.value);
     emit sendFocusValue(shown);
 }
 
@@ -180,6 +186,9 @@ void B545NetCamera::onGetFocusRegion()
         return;
     }
     LOCKED(m_camInfo.focus.region.mode = mode; m_camInfo.focus.region.x.value = x; m_camInfo.focus.region.y.value = y);
+    const FocusGridRegion &region = m_camInfo.focus.region;
+    for (const int *member : {&region.mode, &region.x.value, &region.y.value})
+        deviceRead(this, *member);
     qDebug().nospace() << "onGetFocusRegion. mode=" << mode << ", x=" << x << ", y=" << y;
     emit sendFocusRegion(mode, x, y);
 }
@@ -195,6 +204,7 @@ void B545NetCamera::onGetFocusRegionStatus()
         return;
     }
     LOCKED(m_camInfo.focus.region.check = enable);
+    deviceRead(this, m_camInfo.focus.region.check);
     qDebug() << "onGetFocusRegionStatus. enable=" << enable;
     emit sendFocusRegionStatus(enable);
 }

@@ -89,7 +89,7 @@ void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
 {
     NetCamera::getNetCameraInfo(info);
     const int v = info.firmwareVersion;
-    info.drc.value = getDRCValue();
+    askDeviceInto(&NetCamera::getDRCValue, info, info.drc.value);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     info.focus.value.supported = false;
@@ -97,7 +97,7 @@ void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
     info.drc.supported = true;
     if (v >= m_cacLevelVersion) {
         getCACLevelRangeInfo(info);
-        info.cacLevel.value = getCACLevel();
+        askDeviceInto(&NetCamera::getCACLevel, info, info.cacLevel.value);
         info.cacLevel.supported = true;
         info.cacSupported = false;
     } else {
@@ -116,11 +116,14 @@ void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
 
 void C074WNetCamera::onGetSceneMode()
 {
-    const int mode = getSceneMode();
+    bool read = false;
+    const int mode = askDevice(&NetCamera::getSceneMode, read);
     {
         QMutexLocker lock(&m_mutex);
         m_camInfo.sceneMode = mode;
     }
+    if (read)
+        deviceRead(this, m_camInfo.sceneMode);
     emit sendSceneModeValue(static_cast<DisplayMode>(mode));
 }
 

@@ -110,8 +110,11 @@ NetCamera::Json C674WNetCamera::getImageJson()
 
 int C674WNetCamera::getExpCompValue()
 {
+    m_valueRead = false;
     try {
-        return toInt(body(getImageJson(), "image").at("bright"));
+        const int bright = toInt(body(getImageJson(), "image").at("bright"));
+        m_valueRead = true;
+        return bright;
     } catch (const Json::exception &e) {
         qWarning().noquote() << "getExpCompValue failed, " << e.what();
         return 0;
@@ -141,6 +144,9 @@ void C674WNetCamera::getNetCameraInfo(CameraInfo &info)
         info.contrast.value = toInt(image.at("contrast"));
         info.hue.value = toInt(image.at("hue"));
         info.exposure.brightness.value = toInt(image.at("bright"));
+        for (const int *member :
+             {&info.saturation.value, &info.contrast.value, &info.hue.value, &info.exposure.brightness.value})
+            deviceReadInto(this, m_camInfo, info, *member);
     } catch (const Json::exception &e) {
         qWarning().noquote() << "getControlInfoJson failed, " << e.what();
     }

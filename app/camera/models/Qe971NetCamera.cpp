@@ -85,7 +85,7 @@ void Qe971NetCamera::getNetCameraInfo(CameraInfo &info)
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     info.sceneSupported = false;
-    info.sceneMode = getSceneMode();
+    askDeviceInto(&NetCamera::getSceneMode, info, info.sceneMode);
     info.whiteBalance.red.defaultValue = 513;
     info.whiteBalance.green.defaultValue = 256;
     info.whiteBalance.blue.defaultValue = 456;
@@ -94,9 +94,9 @@ void Qe971NetCamera::getNetCameraInfo(CameraInfo &info)
     info.cacLevel.supported = true;
     info.cacSupported = false;
     info.gamma.supported = false;
-    info.drc.value = getDRCValue();
-    info.contrastEnhancement.value = getContrastEnhancementValue();
-    info.cacLevel.value = getCACLevel();
+    askDeviceInto(&NetCamera::getDRCValue, info, info.drc.value);
+    askDeviceInto(&NetCamera::getContrastEnhancementValue, info, info.contrastEnhancement.value);
+    askDeviceInto(&NetCamera::getCACLevel, info, info.cacLevel.value);
     info.exposure.timeConvertRatio = 0.05;
     info.exposure.timeUnit = 2;
 }
@@ -115,6 +115,7 @@ int Qe971NetCamera::getSceneMode()
 {
     const int mode = netjson::readReplyMember<int>(getImgModeJson(), "img_mode", "mode", -1, "getSceneMode failed, ",
                                                    netjson::toInt, QtWarningMsg, false);
+    m_valueRead = mode != -1; // no scene is -1: the fallback
     return fromCameraSceneMode(mode);
 }
 
@@ -136,9 +137,12 @@ void Qe971NetCamera::onSetSceneMode(DisplayMode mode, bool)
 
 void Qe971NetCamera::onGetSceneMode()
 {
-    const int mode = getSceneMode();
+    bool read = false;
+    const int mode = askDevice(&NetCamera::getSceneMode, read);
     QMutexLocker lock(&m_mutex);
     m_camInfo.sceneMode = mode;
+    if (read)
+        deviceRead(this, m_camInfo.sceneMode);
 }
 
 #include "moc_Qe971NetCamera.cpp"

@@ -43,8 +43,8 @@ void T545NetCamera::getNetCameraInfo(CameraInfo &info)
     info.focus.value.supported = false;
     info.cacSupported = true;
     info.drc.supported = true;
-    info.cac = getCACStatus();
-    info.drc.value = getDRCValue();
+    askDeviceInto(&NetCamera::getCACStatus, info, info.cac);
+    askDeviceInto(&NetCamera::getDRCValue, info, info.drc.value);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     info.powerlineFrequencySupported = true;
@@ -170,12 +170,15 @@ void T441NetCamera::onSetSceneMode(DisplayMode mode, bool)
 
 void T441NetCamera::onGetSceneMode()
 {
-    const int mode = getSceneMode();
+    bool read = false;
+    const int mode = askDevice(&NetCamera::getSceneMode, read);
     {
         QMutexLocker lock(&m_mutex);
         m_camInfo.sceneMode = mode;
         applySceneMode(m_camInfo, static_cast<DisplayMode>(mode));
     }
+    if (read)
+        deviceRead(this, m_camInfo.sceneMode);
     emit sendSceneModeValue(static_cast<DisplayMode>(mode));
 }
 

@@ -434,6 +434,97 @@ private slots:
         QVERIFY(info.monochrome);
     }
 
+    // A value a reply carried is the device's: with the record holding it,
+    // setting it again sends nothing. A value the record holds that the
+    // camera never reported (or a getter's fallback for a reply it could not
+    // read) is sent.
+    void reportedValuesAreNotSentAgain()
+    {
+        using Camera = TestNetCamera;
+        struct Row
+        {
+            const char *name;
+            std::function<void(netsim::SimNetCamera &)> device; // what the camera holds
+            std::function<void(Camera &)> reply;                // the reply that fills the record
+            std::function<void(Camera &, int)> set;
+            std::function<void(CameraInfo &, int)> hold; // the record holds a value
+            int reported;
+            bool readable; // false: the reply fails, the getter's fallback is reported
+            int unconfirmed;
+            const char *command;
+        };
+        // The get-all reply, and the record holding what it reported.
+        const auto allValues = [](Camera &c) {
+            QSignalSpy all(&c, &BaseCamera::sendAllInfo);
+            c.onGetAllInfo();
+            QCOMPARE(all.count(), 1);
+            c.state() = all.at(0).at(0).value<CameraInfo>();
+        };
+        const auto image = [](int contrast) {
+            return json{{"bright", 40}, {"contrast", contrast}, {"saturation", 128}, {"hue", 50},
+                        {"sharpness", 8}, {"focus_mode", 0}, {"focus_value", 100}, {"ezoom_value", 0}};
+        };
+        const auto mirror = [](Camera &c, int v) { c.onSetMirrorStatus(v); };
+        const auto holdMirror = [](CameraInfo &i, int v) { i.mirror = v; };
+        const auto gamma = [](Camera &c, int v) { c.onSetGammaValue(v); };
+        const auto holdGamma = [](CameraInfo &i, int v) { i.gamma.value = v; };
+        const Row rows[] = {
+            {"mirror, all values", [](auto &s) { s.setState("mirror_flip", {{"flip", false}, {"mirror", true}}); },
+             allValues, mirror, holdMirror, 1, true, 0, "set_img_mirror_flip"},
+            {"flip, all values", [](auto &s) { s.setState("mirror_flip", {{"flip", true}, {"mirror", false}}); },
+             allValues, [](Camera &c, int v) { c.onSetFlipStatus(v); },
+             [](CameraInfo &i, int v) { i.flip = v; }, 1, true, 0, "set_img_mirror_flip"},
+            {"flicker, all values", [](auto &s) { s.setState("flick", {{"flick", true}}); }, allValues,
+             [](Camera &c, int v) { c.onSetFilckStatus(v); }, [](CameraInfo &i, int v) { i.powerlineFrequency = v; },
+             1, true, 0, "set_img_flick_hz"},
+            {"gamma, all values", [](auto &s) { s.setState("hdr_gamma", {{"level", 3}}); }, allValues, gamma,
+             holdGamma, 3, true, 2, "set_img_hdr_gamma"},
+            {"gamma, its query", [](auto &s) { s.setState("hdr_gamma", {{"level", 3}}); },
+             [](Camera &c) { c.onGetGammaValue(); }, gamma, holdGamma, 3, true, 2, "set_img_hdr_gamma"},
+            {"gamma, unreadable query",
+             [](auto &s) { s.setFault("img_hdr_gamma", {netsim::FaultKind::WrongCode, 0, -1}); },
+             [](Camera &c) { c.onGetGammaValue(); }, gamma, holdGamma, 0, false, 2, "set_img_hdr_gamma"},
+            {"contrast, its query", [image](auto &s) { s.setState("image", image(61)); },
+             [](Camera &c) { c.onGetContrastValue(); }, [](Camera &c, int v) { c.onSetContrastValue(v); },
+             [](CameraInfo &i, int v) { i.contrast.value = v; }, 61, true, 55, "set_image"},
+            {"exposure mode, its query",
+             [](auto &s) { s.setState("meexposure", {{"expo_type", 1}, {"a_gain", 0}, {"shuttertime", 150}}); },
+             [](Camera &c) { c.onGetExpMode(); },
+             [](Camera &c, int v) { c.onSetExpMode(static_cast<ExposureMode>(v), false); },
+             [](CameraInfo &i, int v) { i.exposure.mode = v; }, ExposureModeManual, true, ExposureModeAuto,
+             "set_img_meexposure"},
+            {"white-balance mode, its query",
+             [](auto &s) { s.setState("awb", {{"awb", "manual"}, {"r", 628}, {"gb", 256}, {"gr", 256}, {"b", 421}}); },
+             [](Camera &c) { c.onGetWbMode(); }, [](Camera &c, int v) { c.onSetWbMode(static_cast<WbMode>(v), false); },
+             [](CameraInfo &i, int v) { i.whiteBalance.mode = v; }, WbModeManual, true, WbModeAuto, "set_img_awb"},
+        };
+        for (const Row &row : rows) {
+            // A camera connected afresh: nothing is known of its device yet.
+            m_camera = std::make_unique<TestNetCamera>();
+            QVERIFY2(m_camera->connectCamera(openParams(*m_sim)), row.name);
+            row.device(*m_sim);
+            row.reply(*m_camera);
+            if (QTest::currentTestFailed())
+                QFAIL(row.name);
+            m_sim->clearFaults();
+            m_sim->clearRequests();
+            row.set(*m_camera, row.reported);
+            QVERIFY2(commands(*m_sim).count(row.command) == (row.readable ? 0 : 1),
+                     qPrintable(QStringLiteral("%1: the reported value %2, sent: %3")
+                                    .arg(QLatin1String(row.name))
+                                    .arg(row.reported)
+                                    .arg(commands(*m_sim).join(QLatin1String(", ")))));
+            row.hold(m_camera->state(), row.unconfirmed);
+            m_sim->clearRequests();
+            row.set(*m_camera, row.unconfirmed);
+            QVERIFY2(commands(*m_sim).count(row.command) == 1,
+                     qPrintable(QStringLiteral("%1: the record's value %2, unconfirmed, sent: %3")
+                                    .arg(QLatin1String(row.name))
+                                    .arg(row.unconfirmed)
+                                    .arg(commands(*m_sim).join(QLatin1String(", ")))));
+        }
+    }
+
     void backOffMakesEveryGetterAnswerItsDefault()
     {
         // Dropped replies end by the time-out: a session made with a short one.

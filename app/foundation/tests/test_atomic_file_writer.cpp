@@ -3,11 +3,15 @@
 // The full-disk cases of every writer are in app/tests/test_saved_files.cpp.
 #include "foundation/AtomicFileWriter.h"
 
+#include "testsupport/FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -123,6 +127,33 @@ private Q_SLOTS:
         if (kind == "folder")
             expected << "folder";
         QCOMPARE(entries(m_dir->path()), expected);
+    }
+
+    // A writer by name that loses the reason of its short write (QPrinter
+    // writes through a buffered file): the disk's refusal is found and named
+    // beside the writer's own text.
+    void writerByNameGivesTheDisksReason()
+    {
+        const QString path = m_dir->filePath("full.pdf");
+        QVERIFY(AtomicFileWriter::writeFile(path, "old"));
+        QString error;
+        const int result = runUnderFileSizeLimit(16, [&] {
+            const bool ok = AtomicFileWriter::writeFileByName(
+                path,
+                [](const QString &temp, QString *why) {
+                    QFile file(temp);
+                    file.open(QIODevice::WriteOnly);
+                    file.write(QByteArray(64, 'x'));
+                    *why = QStringLiteral("incomplete PDF file");
+                    return false;
+                },
+                &error);
+            const QString expected = QString::fromLocal8Bit(std::strerror(EFBIG)) + " (incomplete PDF file)";
+            return !ok && error.endsWith(expected) ? 0 : 1;
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(readAll(path), QByteArray("old"));
+        QCOMPARE(entries(m_dir->path()), QStringList{"full.pdf"});
     }
 
     // Temporary files carry the target's suffix and are hidden.
