@@ -24,6 +24,7 @@
 #include "processing/CapturePage.h"
 #include "reports/ReportWidget.h"
 #include "video/CameraPlayThread.h"
+#include "video/CodecLibraryPreload.h"
 #include "video/OpenGLVideoWidget.h"
 #include "view/VideoWidget.h"
 
@@ -133,6 +134,9 @@ MainWindow2::MainWindow2(QWidget *parent)
     // pending: neither the opening delay nor the first frame waits for it.
     if (OpenGLVideoWidget *gl = m_liveView->openGLVideoWidget())
         gl->prepareWhenShown();
+    // FFmpeg is opened while the automatic opening waits, not by the
+    // camera's capture thread between its start and its first frame.
+    connect(ui->devicePage_widget, &CamSettings::automaticOpeningPending, this, [] { CodecLibraryPreload::start(); });
     ui->video_tabWidget->setCurrentIndex(0);
     createTabMenu();
     connect(ui->thumbnailImageList_tableWidget, &CustomTableWidget::signalDoubleClick, this,
