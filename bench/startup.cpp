@@ -332,7 +332,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the program showed no window\n");
         return 1;
     }
-    std::vector<double> window, search, frame, bare, library, libraries, bareLibraries;
+    std::vector<double> window, search, frame, afterDelays, bare, library, libraries, bareLibraries;
     int missed = 0, driverRounds = 0, bareDriverRounds = 0;
     for (int i = 0; i < rounds; ++i) {
         const StartTimes b = timeStart(display, BARE_WINDOW_BIN, std::string(), false);
@@ -346,6 +346,7 @@ int main(int argc, char **argv)
         if (t.searchResult >= 0 && t.framePainted >= 0) {
             search.push_back(t.searchResult);
             frame.push_back(t.framePainted);
+            afterDelays.push_back(t.framePainted - t.searchResult - 500.0);
         } else {
             ++missed;
         }
@@ -357,6 +358,8 @@ int main(int argc, char **argv)
     printRow("bare Qt window: start to window shown", bare);
     printRow("orvant: start to first search result", search);
     printRow("orvant: start to first live frame", frame);
+    // The same round's frame after its search result and the opening delay.
+    printRow("orvant: frame after result + 0.5 s", afterDelays);
     printRow("ktcam: open to first frame", library);
     printRow("orvant: libraries mapped at window", libraries);
     printRow("bare Qt window: libraries mapped", bareLibraries);

@@ -24,6 +24,7 @@
 #include "processing/CapturePage.h"
 #include "reports/ReportWidget.h"
 #include "video/CameraPlayThread.h"
+#include "video/CodecLibraryPreload.h"
 #include "video/OpenGLVideoWidget.h"
 #include "view/VideoWidget.h"
 
@@ -128,11 +129,14 @@ MainWindow2::MainWindow2(QWidget *parent)
     // whole tree.
     m_liveView = new VideoWidget(tabPageStack(), true);
     addViewTab(m_liveView, QStringLiteral("Camera"), CameraTabKind);
-    // The camera view's OpenGL set-up (context, shaders, text) runs while
-    // the automatic opening waits, not after the camera has opened.
+    // The camera view's OpenGL set-up (context, shaders, text) runs once the
+    // window is first on screen, while the first camera search is still
+    // pending: neither the opening delay nor the first frame waits for it.
     if (OpenGLVideoWidget *gl = m_liveView->openGLVideoWidget())
-        connect(ui->devicePage_widget, &CamSettings::automaticOpeningPending, gl,
-                &OpenGLVideoWidget::prepareWhenShown);
+        gl->prepareWhenShown();
+    // FFmpeg is opened while the automatic opening waits, not by the
+    // camera's capture thread between its start and its first frame.
+    connect(ui->devicePage_widget, &CamSettings::automaticOpeningPending, this, [] { CodecLibraryPreload::start(); });
     ui->video_tabWidget->setCurrentIndex(0);
     createTabMenu();
     connect(ui->thumbnailImageList_tableWidget, &CustomTableWidget::signalDoubleClick, this,

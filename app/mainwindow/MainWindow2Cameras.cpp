@@ -20,6 +20,7 @@
 #include "reports/ReportWidget.h"
 #include "scene/MainScene.h"
 #include "video/CameraPlayThread.h"
+#include "video/OpenGLVideoWidget.h"
 #include "view/VideoWidget.h"
 
 using ShellText::translated;
@@ -187,6 +188,12 @@ void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
     });
     m_liveView->onStart();
     m_cameraPlayThread->start(QThread::InheritPriority);
+    // The view's picture resources are made while the stream starts.
+    if (OpenGLVideoWidget *gl = m_liveView->openGLVideoWidget()) {
+        const CameraResolution &size = info.captureCapability.resolution;
+        const bool turned = info.rotate == 90 || info.rotate == 270;
+        gl->onVideoSizeAnnounced(turned ? size.height : size.width, turned ? size.width : size.height);
+    }
 
     QVariant saveType = m_drawProperties.value(int(DrawProperty::SaveType));
     m_scanRegion.enable = true;

@@ -3,6 +3,7 @@
 #include "video/OpenGLVideoWidget.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -115,6 +116,8 @@ void OpenGLVideoWidget::prepareWhenShown()
     if (m_initialized || m_prepareRequested)
         return;
     m_prepareRequested = true;
+    // No stream yet: the picture-size resources wait for its size.
+    m_renderer->deferSizeResources();
     QWidget *top = window();
     if (top->isVisible() && top->windowHandle())
         prepareAfterFirstExpose();
@@ -154,8 +157,28 @@ void OpenGLVideoWidget::prepare()
         return;
     // A hidden QOpenGLWidget makes its context and runs initializeGL when
     // its picture is asked for; nothing is drawn before the start.
+    QElapsedTimer timer;
+    timer.start();
     grabFramebuffer();
     doneCurrent();
+    if (m_frameBufferMode && isHidden())
+        composeWindowOnce();
+    qDebug("Live view set up ahead in %lld ms", static_cast<long long>(timer.elapsed()));
+}
+
+void OpenGLVideoWidget::composeWindowOnce()
+{
+    // A window shows its OpenGL widgets by composing itself with OpenGL; its
+    // first composition (the window's own context and buffers) otherwise
+    // falls between the camera's start and its first frame. Shown at no size
+    // for one synchronous repaint, the view draws nothing and the window
+    // looks the same.
+    const QRect kept = geometry();
+    setGeometry(QRect(kept.topLeft(), QSize(0, 0)));
+    show();
+    window()->repaint(QRect(0, 0, 1, 1));
+    hide();
+    setGeometry(kept);
 }
 
 void OpenGLVideoWidget::showEvent(QShowEvent *event)
@@ -222,6 +245,12 @@ void OpenGLVideoWidget::paintGL()
         m_frameArrived = false;
         QTimer::singleShot(0, this, &OpenGLVideoWidget::checkVersionOfStart);
     }
+}
+
+void OpenGLVideoWidget::onVideoSizeAnnounced(int width, int height)
+{
+    if (m_renderer)
+        m_renderer->onVideoSizeAnnounced(width, height);
 }
 
 void OpenGLVideoWidget::onFrame(VideoFrame videoFrame)

@@ -59,6 +59,9 @@ public Q_SLOTS:
     void onStart();
     void onStop();
     void onFrame(VideoFrame videoFrame);
+    // The size of the coming frames, told before the first one: the
+    // renderer makes its picture-size resources now, not on that frame.
+    void onVideoSizeAnnounced(int width, int height);
     void onStartRecording();
     void onStopRecording();
     void onSetNegative(bool negative);
@@ -84,6 +87,7 @@ protected:
 private:
     void prepareAfterFirstExpose();
     void prepare();
+    void composeWindowOnce();
     // The version check of the current start, once.
     void checkVersionOfStart();
 

@@ -131,7 +131,8 @@ void Renderer::initializeGL()
     makeCurrentAndBind();
     if (!buildFirstPass())
         return;
-    resetForResolutionChangde();
+    if (m_sizeKnown)
+        resetForResolutionChangde();
     if (m_watermarkText && !m_textReady)
         setUpText();
     buildSecondPass();
@@ -200,6 +201,7 @@ void Renderer::resetForResolutionChangde()
     }
     if (m_frameBufferMode)
         recreateFramebuffers();
+    m_sizeResourcesReady = true;
     m_textScale = std::max({m_videoWidth / 1920.f, m_videoHeight / 1080.f, 0.4f});
 }
 
@@ -251,25 +253,56 @@ void Renderer::recreateFramebuffers()
     bindWidgetFramebuffer();
 }
 
+void Renderer::deferSizeResources()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_initialized)
+        m_sizeKnown = false;
+}
+
+void Renderer::onVideoSizeAnnounced(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (m_initialized)
+        makeCurrentAndBind();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (width != m_videoWidth || height != m_videoHeight || (m_initialized && !m_sizeResourcesReady))
+            setVideoSizeLocked(width, height);
+    }
+    if (m_initialized)
+        m_widget->doneCurrent();
+}
+
+void Renderer::setVideoSizeLocked(int width, int height)
+{
+    const bool changed = width != m_videoWidth || height != m_videoHeight;
+    m_videoWidth = width;
+    m_videoHeight = height;
+    m_sizeKnown = true;
+    if (m_initialized)
+        resetForResolutionChangde();
+    if (!changed)
+        return;
+    if (m_ffcAverageFrame.width() != m_videoWidth || m_ffcAverageFrame.height() != m_videoHeight) {
+        if (m_ffcEnabled) {
+            m_ffcEnabled = false;
+            m_imageProcess.onSetFFCStatus(false);
+            Q_EMIT changeFFCStatus(false);
+        }
+    }
+}
+
 void Renderer::onFrame(VideoFrame frame)
 {
     makeCurrentAndBind();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_latestFrame = frame;
-        if (!frame.isEmpty() && (frame.width() != m_videoWidth || frame.height() != m_videoHeight)) {
-            m_videoWidth = frame.width();
-            m_videoHeight = frame.height();
-            if (m_initialized)
-                resetForResolutionChangde();
-            if (m_ffcAverageFrame.width() != m_videoWidth || m_ffcAverageFrame.height() != m_videoHeight) {
-                if (m_ffcEnabled) {
-                    m_ffcEnabled = false;
-                    m_imageProcess.onSetFFCStatus(false);
-                    Q_EMIT changeFFCStatus(false);
-                }
-            }
-        }
+        if (!frame.isEmpty()
+            && (frame.width() != m_videoWidth || frame.height() != m_videoHeight || !m_sizeResourcesReady))
+            setVideoSizeLocked(frame.width(), frame.height());
     }
     if (m_frameBufferMode)
         onDrawToFBO();
@@ -319,7 +352,7 @@ void Renderer::onDrawToFBO()
     bool renderedRequested = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_initialized || m_latestFrame.isEmpty())
+        if (!m_initialized || !m_sizeResourcesReady || m_latestFrame.isEmpty())
             return;
         QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
         if (m_fbo) {
@@ -609,7 +642,7 @@ void Renderer::onSetAntiAliasing(VideoAntiAliasingMode mode, int samples)
         m_samples = samples > 0 ? samples : m_lastSamples;
         m_lastSamples = m_samples;
     }
-    if (m_initialized && m_frameBufferMode) {
+    if (m_initialized && m_frameBufferMode && m_sizeResourcesReady) {
         m_widget->makeCurrent();
         recreateFramebuffers();
         m_widget->doneCurrent();

@@ -60,6 +60,17 @@ public:
 
     // One-time set-up; the widget's context must be current.
     void initializeGL();
+    // For a set-up ahead of any stream: the planes, read-back buffers and
+    // frame buffers, which depend on the picture size, wait for the stream's
+    // announced size (or its first frame) instead of being made at the
+    // default size first. Call before initializeGL.
+    void deferSizeResources();
+    // The size the next frames will have, as announced by the stream before
+    // its first frame: the size-dependent resources are made now, so that
+    // the first frame finds them. The widget's context is made current here.
+    void onVideoSizeAnnounced(int width, int height);
+    // Whether the size-dependent resources exist (for tests).
+    bool hasSizeResources() const { return m_sizeResourcesReady; }
 
     void setViewTransform(const ViewTransform &transform);
     ViewTransform viewTransform() const;
@@ -136,6 +147,8 @@ private:
     bool buildFirstPass();
     void buildSecondPass();
     void resetForResolutionChangde();
+    // A new picture size: resources and the flat-field check; m_mutex held.
+    void setVideoSizeLocked(int width, int height);
     void RecreateTextures();
     void recreateFramebuffers();
     void uploadFlatFieldLocked();
@@ -163,6 +176,10 @@ private:
     bool m_negative = false;
     float m_blackBalance[3] = {0.f, 0.f, 0.f};
     bool m_initialized = false;
+    // m_videoWidth x m_videoHeight is a size to make resources for (the
+    // default one until deferSizeResources), and they exist.
+    bool m_sizeKnown = true;
+    bool m_sizeResourcesReady = false;
 
     std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
     std::unique_ptr<QOpenGLFramebufferObject> m_resolveFbo;

@@ -3,12 +3,16 @@
 // window shows), without being shown and without drawing; frames stay
 // dropped but answered until the start, and the start then uses the same
 // context, setting nothing up a second time. The start's OpenGL version
-// check runs only once its first frame is on the screen.
+// check runs only once its first frame is on the screen. A view set up ahead
+// makes its picture-size resources once, at the size the stream announces
+// (or at its first frame's size), not first at a default size; the set-up
+// leaves the view hidden where it was.
 #include <QOpenGLContext>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "frame/I420Buffer.h"
 #include "video/OpenGLVideoWidget.h"
@@ -17,6 +21,7 @@
 namespace {
 
 std::atomic<int> g_initializeCount{0};
+std::atomic<int> g_textureCount{0};
 QtMessageHandler g_previousHandler = nullptr;
 // Frames composed on the screen so far, and their number when the version
 // check logged its line (-1 while it has not).
@@ -29,6 +34,8 @@ void countInitializations(QtMsgType type, const QMessageLogContext &context, con
 {
     if (message == QLatin1String("InitializeGL"))
         ++g_initializeCount;
+    if (message == QLatin1String("RecreateTextures"))
+        ++g_textureCount;
     if (message.startsWith(QLatin1String("OpenGL Version: "))) {
         ++g_versionChecks;
         g_framesAtVersionCheck = g_framesSwapped;
@@ -59,6 +66,8 @@ private Q_SLOTS:
     void preparedAheadOfStart();
     void versionCheckedAfterFirstFrameShown_data();
     void versionCheckedAfterFirstFrameShown();
+    void sizeResourcesMadeOnceAtTheAnnouncedSize_data();
+    void sizeResourcesMadeOnceAtTheAnnouncedSize();
 };
 
 void LiveViewPrepareTest::preparedAheadOfStart_data()
@@ -96,6 +105,7 @@ void LiveViewPrepareTest::preparedAheadOfStart()
     QCOMPARE(g_initializeCount.load(), 1);
     QVERIFY(view->isHidden());
     QVERIFY(!view->isStarted());
+    QCOMPARE(view->geometry(), QRect(0, 0, 160, 90));
     const QOpenGLContext *context = view->context();
     QVERIFY(context && context->isValid());
 
@@ -171,6 +181,67 @@ void LiveViewPrepareTest::versionCheckedAfterFirstFrameShown()
     view->onStart();
     view->onFrame(greyFrame(96, 64));
     QTRY_COMPARE(g_versionChecks, 2);
+}
+
+void LiveViewPrepareTest::sizeResourcesMadeOnceAtTheAnnouncedSize_data()
+{
+    QTest::addColumn<QSize>("announced");
+    QTest::addColumn<QSize>("frameSize");
+    QTest::addColumn<int>("texturesAtStart");
+    QTest::addColumn<int>("texturesAfterFrame");
+    QTest::newRow("announced size") << QSize(96, 64) << QSize(96, 64) << 1 << 1;
+    QTest::newRow("frames of another size") << QSize(128, 80) << QSize(96, 64) << 1 << 2;
+    QTest::newRow("nothing announced") << QSize() << QSize(96, 64) << 0 << 1;
+}
+
+void LiveViewPrepareTest::sizeResourcesMadeOnceAtTheAnnouncedSize()
+{
+    QFETCH(QSize, announced);
+    QFETCH(QSize, frameSize);
+    QFETCH(int, texturesAtStart);
+    QFETCH(int, texturesAfterFrame);
+    QWidget window;
+    window.resize(320, 240);
+    auto *view = new OpenGLVideoWidget(&window, true, true);
+    view->resize(160, 90);
+    view->hide();
+    g_textureCount = 0;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    view->prepareWhenShown();
+    QTRY_VERIFY(view->isInitialized());
+    // Set up ahead of any stream: nothing made at a size of its own.
+    QCOMPARE(g_textureCount.load(), 0);
+    QVERIFY(!view->renderer()->hasSizeResources());
+
+    view->show();
+    view->onStart();
+    if (announced.isValid()) {
+        view->onVideoSizeAnnounced(announced.width(), announced.height());
+        QVERIFY(view->renderer()->hasSizeResources());
+        QCOMPARE(view->renderer()->videoWidth(), announced.width());
+        QCOMPARE(view->renderer()->lumaTextureWidth(), announced.width());
+    }
+    QCOMPARE(g_textureCount.load(), texturesAtStart);
+
+    // The first frame is drawn whole, at its own size.
+    QSignalSpy readBack(view, &OpenGLVideoWidget::sendRenderedFrame);
+    Q_EMIT view->getRenderedFrame();
+    view->onFrame(greyFrame(frameSize.width(), frameSize.height()));
+    QCOMPARE(g_textureCount.load(), texturesAfterFrame);
+    QCOMPARE(readBack.count(), 1);
+    const VideoFrame frame = readBack.at(0).at(0).value<VideoFrame>();
+    QCOMPARE(QSize(frame.width(), frame.height()), frameSize);
+    const QImage picture = view->grabFramebuffer();
+    QVERIFY(!picture.isNull());
+    const QRgb middle = picture.pixel(picture.width() / 2, picture.height() / 2);
+    // Grey 120 in limited range: neither the black of an empty view nor a colour.
+    QVERIFY2(qGray(middle) > 100 && qGray(middle) < 140, qPrintable(QString::number(middle, 16)));
+    QVERIFY(std::abs(qRed(middle) - qBlue(middle)) <= 4);
+
+    // Later frames of that size make nothing again.
+    view->onFrame(greyFrame(frameSize.width(), frameSize.height()));
+    QCOMPARE(g_textureCount.load(), texturesAfterFrame);
 }
 
 QTEST_MAIN(LiveViewPrepareTest)
