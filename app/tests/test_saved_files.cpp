@@ -470,6 +470,9 @@ void SavedFilesTest::cleanupTestCase()
     delete m_panel;
     delete m_reportPage;
     delete m_view;
+    delete m_count;
+    delete m_editor;
+    delete m_store;
 }
 
 void SavedFilesTest::diskFullKeepsTheOldFile_data()
