@@ -78,8 +78,10 @@ void ResultTableController::retranslate()
     for (int i = 0; i < actions.size(); ++i)
         actions.at(i)->setText(translated(kMenuEntries[i].textId));
     // A table made later takes the titles of its time.
-    if (m_table)
+    if (m_table) {
         m_table->setHorizontalHeaderLabels(measurementColumnTitles());
+        m_table->fitColumnsToHeaders();
+    }
 }
 
 // ---- layer bar ----
