@@ -40,6 +40,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 using ShellText::translated;
 
 namespace {
@@ -148,11 +150,15 @@ void MainWindow2::setPageButtonPosition(int position)
     const QBitmap mask = position == 0 ? QPixmap(ThemeIconPath + QStringLiteral("leftMenuMask2.png")).mask() : QBitmap();
     for (QToolButton *b : {ui->file_tBtn, ui->report_tBtn, ui->label_tBtn, ui->mesure_tBtn, ui->capture_tBtn,
                            ui->device_tBtn}) {
+        // In the rows (at most 45 pixels high) the text goes beside the
+        // icon, and a button is never narrower than its text.
+        b->setToolButtonStyle(position == 0 ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
         if (position == 0) {
             b->setFixedSize(80, 80);
         } else {
             b->setMinimumSize(position == 2 ? QSize(70, 45) : QSize(0, 0));
             b->setMaximumSize(1000, 1000);
+            b->setMinimumWidth(std::max(b->minimumWidth(), b->sizeHint().width()));
         }
         layout->insertWidget(0, b);
         b->adjustSize();

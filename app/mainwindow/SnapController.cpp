@@ -2,10 +2,14 @@
 #include "mainwindow/SnapController.h"
 
 #include <algorithm>
+#include <limits>
 
 SnapController::SnapController(QObject *parent)
     : QObject(parent)
 {
+    // A coarse timer may fire 5 % early or late; the series keeps whole
+    // milliseconds.
+    m_continuousTimer.setTimerType(Qt::PreciseTimer);
 }
 
 void SnapController::startCountdown(Countdown &countdown, QTimer &timer, qint64 remainingMs)
@@ -48,13 +52,34 @@ void SnapController::startSeries(int intervalSeconds, int number)
     m_seriesNumber = number;
     m_seriesTaken = 0;
     m_seriesSecondsLeft = intervalSeconds;
-    m_continuousTimer.start(m_tickMs > 0 ? m_tickMs : 1000);
+    m_seriesTicks = 0;
+    m_seriesClock.start();
+    m_seriesStartMs = m_seriesClockOverride ? m_seriesClockOverride() : 0;
+    scheduleSeriesTick();
+}
+
+qint64 SnapController::seriesElapsedMs() const
+{
+    if (m_seriesClockOverride)
+        return m_seriesClockOverride() - m_seriesStartMs;
+    return m_seriesClock.isValid() ? m_seriesClock.elapsed() : 0;
+}
+
+void SnapController::scheduleSeriesTick()
+{
+    // The next tick's time comes from the start, not from the last tick: a
+    // late tick (a busy window, a dialog) is followed by an early one.
+    const qint64 dueMs = qint64(m_seriesTicks + 1) * (m_tickMs > 0 ? m_tickMs : 1000);
+    m_continuousTimer.start(int(std::clamp<qint64>(dueMs - seriesElapsedMs(), 0, std::numeric_limits<int>::max())));
 }
 
 SnapController::SeriesStep SnapController::seriesTick()
 {
     if (m_seriesTaken == m_seriesNumber)
         return SeriesStep::Done;
+    ++m_seriesTicks;
+    if (m_continuousTimer.isActive())
+        scheduleSeriesTick();
     if (--m_seriesSecondsLeft >= 1)
         return SeriesStep::Wait;
     m_seriesSecondsLeft = m_seriesInterval;

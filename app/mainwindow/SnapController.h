@@ -5,8 +5,11 @@
 // its slots and does the taking, saving and showing.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+
+#include <functional>
 
 #include "camera/CameraResolution.h"
 #include "files/SnapshotFileName.h"
@@ -52,12 +55,20 @@ public:
     bool seriesCountdownTick();
 
     // The series: a picture every interval seconds until number are taken.
+    // Its ticks keep to the schedule from its start: tick n is due n seconds
+    // after it, however early or late the ticks before it came, so picture k
+    // is taken at start + k * interval.
     enum class SeriesStep { Wait, Shoot, Done };
     void startSeries(int intervalSeconds, int number);
     // One second of the series: Shoot when a picture is due, Done when all
-    // were taken. A picture counts once it has been asked for: the taking
-    // may run a dialog's event loop in which the series ticks on.
+    // were taken; a running timer is set for the next tick. A picture counts
+    // once it has been asked for: the taking may run a dialog's event loop
+    // in which the series ticks on.
     SeriesStep seriesTick();
+    // Milliseconds since the series started (a monotonic clock unless one
+    // is given).
+    qint64 seriesElapsedMs() const;
+    void setSeriesClock(std::function<qint64()> clock) { m_seriesClockOverride = std::move(clock); }
     void countSeriesShot();
     int seriesSecondsLeft() const { return m_seriesSecondsLeft; }
     int seriesTaken() const { return m_seriesTaken; }
@@ -71,6 +82,7 @@ private:
     };
     void startCountdown(Countdown &countdown, QTimer &timer, qint64 remainingMs);
     static bool tick(Countdown &countdown);
+    void scheduleSeriesTick();
 
     SnapshotFileName m_fileName;
     CameraResolution m_outputResolution;
@@ -85,5 +97,9 @@ private:
     int m_seriesNumber = 0;
     int m_seriesTaken = 0;
     int m_seriesSecondsLeft = 0;
+    int m_seriesTicks = 0;
+    QElapsedTimer m_seriesClock;
+    qint64 m_seriesStartMs = 0;
+    std::function<qint64()> m_seriesClockOverride;
     int m_tickMs = 0;
 };

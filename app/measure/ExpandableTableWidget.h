@@ -109,6 +109,8 @@ public:
     void refreshStatisticsList(const QStringList &layerNames, const QString &unit, int precision);
     // Recomputes the rows of one layer and of the whole table.
     void updateStatisticsValues(const QString &unit, int precision, const QString &layerName);
+    // Widens the columns whose header text would not show whole.
+    void fitColumnsToHeaders();
     // Number of whole-table statistics rows.
     int statisticsRowCount() const;
     void removeLayerStatistics(const QString &group);
@@ -150,6 +152,8 @@ private:
     void followInsertedRow(int row, bool itemRow);
     void applyHiddenRows();
     void setFoldIcon(QTableWidgetItem *item, bool expanded);
+    // Widens the column (never narrows it) so that the cell shows whole.
+    void fitColumnToCell(int row, int column);
     QString translated(const char *id) const;
     // The numbers of each value column over a group's item rows, with the
     // unit they were read in; read once for all statistics of the group.

@@ -5,6 +5,9 @@
 #include "constants/LayerConstants.h"
 #include "foundation/DisplayNames.h"
 
+#include <QAbstractItemDelegate>
+#include <QHeaderView>
+
 namespace {
 
 const QString Squared = QStringLiteral("\u00b2");
@@ -201,6 +204,7 @@ void ExpandableTableWidget::updateStatisticsRow(int kind, const QString &unit, i
         m_statisticsInfo->compute(kind, data);
         setItem(statisticsRow, column, fixedItem(QString::number(data.result, 'f', data.precision) + data.unit));
         item(statisticsRow, column)->setTextAlignment(Qt::AlignCenter);
+        fitColumnToCell(statisticsRow, column);
     }
     if (!anyNumbers) {
         removeLayerStatistics(group);
@@ -213,6 +217,22 @@ void ExpandableTableWidget::updateStatisticsRow(int kind, const QString &unit, i
     QTableWidgetItem *name = fixedItem(shown);
     name->setData(StatisticsGroupRole, group);
     setItem(statisticsRow, 1, name);
+    fitColumnToCell(statisticsRow, 1);
+}
+
+void ExpandableTableWidget::fitColumnsToHeaders()
+{
+    QHeaderView *header = horizontalHeader();
+    for (int column = 0; column < columnCount(); ++column)
+        if (header->sectionSize(column) < header->sectionSizeHint(column))
+            header->resizeSection(column, header->sectionSizeHint(column));
+}
+
+void ExpandableTableWidget::fitColumnToCell(int row, int column)
+{
+    const int needed = itemDelegate()->sizeHint(viewOptions(), model()->index(row, column)).width();
+    if (columnWidth(column) < needed)
+        setColumnWidth(column, needed);
 }
 
 void ExpandableTableWidget::removeStatisticsRow(int kind, const QString &groupKey)

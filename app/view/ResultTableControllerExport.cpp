@@ -207,6 +207,7 @@ void ResultTableController::setupTable()
     table->setFocusPolicy(Qt::NoFocus);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setHorizontalHeaderLabels(titles);
+    m_table->fitColumnsToHeaders();
     applyColumnVisibility();
     table->verticalHeader()->setDefaultSectionSize(28);
     // Row 0: the background layer, current until another layer is chosen.

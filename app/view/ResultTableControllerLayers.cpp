@@ -5,6 +5,7 @@
 #include "view/ResultTableController.h"
 
 #include "foundation/SettingIni.h"
+#include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
 #include "scene/MainScene.h"
@@ -77,8 +78,10 @@ void ResultTableController::retranslate()
     for (int i = 0; i < actions.size(); ++i)
         actions.at(i)->setText(translated(kMenuEntries[i].textId));
     // A table made later takes the titles of its time.
-    if (m_table)
+    if (m_table) {
         m_table->setHorizontalHeaderLabels(measurementColumnTitles());
+        m_table->fitColumnsToHeaders();
+    }
 }
 
 // ---- layer bar ----
@@ -103,6 +106,14 @@ void ResultTableController::initMeasureParts()
         *entry.first = new QPushButton(bar);
         (*entry.first)->setObjectName(QString::fromLatin1(entry.second));
         layout->addWidget(*entry.first);
+    }
+    // The two delete buttons have only a tool tip: their icons say what
+    // they do.
+    const std::pair<QPushButton *, const char *> icons[] = {{m_delItemBtn, "del.svg"},
+                                                            {m_delAllBtn, "dataDelAll.svg"}};
+    for (const auto &[button, icon] : icons) {
+        button->setIcon(QIcon(ThemeIconPath + QLatin1String(icon)));
+        button->setProperty("themeID", QStringLiteral("iconButton"));
     }
     layout->addStretch(1);
     // Above the table; one made later is added below it.

@@ -432,10 +432,14 @@ void MainWindowTest::pageButtonPositions()
     QCOMPARE(ui->device_tBtn->parentWidget(), shown);
     // Device first, Folders last.
     QVERIFY(ui->device_tBtn->x() + ui->device_tBtn->y() < ui->file_tBtn->x() + ui->file_tBtn->y());
-    if (container == QLatin1String("leftButton_wid"))
+    if (container == QLatin1String("leftButton_wid")) {
         QCOMPARE(ui->device_tBtn->size(), QSize(80, 80));
-    else if (container == QLatin1String("topPageMenu_wid"))
-        QCOMPARE(ui->device_tBtn->minimumSize(), QSize(70, 45));
+    } else if (container == QLatin1String("topPageMenu_wid")) {
+        // At least 70 wide, and never narrower than the text beside the icon.
+        QCOMPARE(ui->device_tBtn->minimumHeight(), 45);
+        QVERIFY(ui->device_tBtn->minimumWidth() >= qMax(70, ui->device_tBtn->sizeHint().width()));
+        QCOMPARE(ui->device_tBtn->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    }
     setDisplayOption(DisplayOptionProperty::EnableLabelPagePos, 2);
 }
 

@@ -5,7 +5,8 @@
 // and is not retried; the window closes with a camera open without thread
 // warnings. Recording control: generated names with the duplicate suffix,
 // start and stop, the elapsed time, the timed recording driven tick by
-// tick, a zero duration, a refused overwrite. Also the scan rectangle and the status relays.
+// tick, a zero duration, a refused overwrite. Also the scan rectangle and the status relays,
+// and what choosing in the device page's camera list does.
 #include "mainwindow/MainWindow2.h"
 
 #include "camsettings/CamSettings.h"
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void endToEnd();
     void shapesOfTheLastCameraAreClearedOrKeepTheirValues_data();
     void shapesOfTheLastCameraAreClearedOrKeepTheirValues();
+    void choosingInTheCameraList();
 
 private:
     void useCameras(const char *json);
@@ -562,6 +564,43 @@ void MainWindowCamerasTest::cameraTabConnections()
 
 // Opening by itself, pictures named by the capture settings and read back,
 // a recording ffprobe accepts, closing the camera and the program.
+// The camera list as the README tells it: with two cameras found none opens
+// by itself and a choice alone opens none; the open button opens the chosen
+// one; choosing another switches to it; choosing the open one does nothing.
+void MainWindowCamerasTest::choosingInTheCameraList()
+{
+    useCameras(R"({"cameras": [
+      {"name": "first", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
+       "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]},
+      {"name": "second", "vid": "3e51", "pid": "2204", "port": "1-4", "mjpegSubsampling": "420",
+       "capabilities": [{"format": "mjpeg", "width": 1920, "height": 1080, "fps": [30]}]}]})");
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    CamSettings *device = ui->devicePage_widget;
+    QComboBox *list = device->cameraComboBox();
+    QSignalSpy opened(device, &CamSettings::openCam);
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, kOpenTimeoutMs);
+    list->setCurrentIndex(1 - list->currentIndex());
+    QCoreApplication::processEvents();
+    QCOMPARE(opened.count(), 0);
+    QVERIFY(!ui->record_btn->isEnabled());
+
+    device->cameraOpenButton()->click();
+    QCOMPARE(opened.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+    const int openRow = list->currentIndex();
+
+    emit list->activated(openRow);
+    list->setCurrentIndex(openRow);
+    QCOMPARE(opened.count(), 1);
+
+    list->setCurrentIndex(1 - openRow);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 2, kOpenTimeoutMs);
+    QCOMPARE(opened.last().at(0).value<CameraSearcher::SearchInfo>().uniqueName,
+             list->itemData(1 - openRow).value<CameraSearcher::SearchInfo>().uniqueName);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+}
+
 void MainWindowCamerasTest::shapesOfTheLastCameraAreClearedOrKeepTheirValues_data()
 {
     QTest::addColumn<bool>("clear");

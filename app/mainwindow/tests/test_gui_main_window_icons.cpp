@@ -2,15 +2,19 @@
 // theme and walked through its pages, loads every icon it names without a
 // missing-resource warning; both theme folders hold the same valid icons,
 // drawn in the theme's glyph colour; an SVG icon read once draws as
-// QIcon's own.
+// QIcon's own; small icon buttons, the tab bar's scroll buttons and the file
+// dialog's tool bar show their glyphs.
 #include "constants/MeasureWidgetTools.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Theme.h"
 #include "mainwindow/MainWindow2.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/SvgIcon.h"
+#include "view/VideoWidget.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QTabBar>
 #include <QDirIterator>
 #include <QSvgRenderer>
 #include <QToolButton>
@@ -50,6 +54,41 @@ QStringList iconFiles(const QString &folder)
     return files;
 }
 
+// Pixels of the button's inside (its frame left out) that stand out from
+// its background, the colour most of them have: a glyph's.
+int glyphPixels(QWidget *button)
+{
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    int standing = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const int distance = qAbs(qRed(it.key()) - qRed(background)) + qAbs(qGreen(it.key()) - qGreen(background))
+                             + qAbs(qBlue(it.key()) - qBlue(background));
+        if (distance > 120)
+            standing += it.value();
+    }
+    return standing;
+}
+
+// Whether the icon draws anything at the button's icon size.
+bool iconDraws(const QIcon &icon, const QSize &size)
+{
+    const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128)
+                return true;
+    return false;
+}
+
 QByteArray resourceBytes(const QString &path)
 {
     QFile f(path);
@@ -71,6 +110,8 @@ private Q_SLOTS:
     void glyphsInTheThemeColour();
     void svgIconDrawsAsQIcon_data();
     void svgIconDrawsAsQIcon();
+    void buttonsShowTheirGlyphs_data();
+    void buttonsShowTheirGlyphs();
 };
 
 void MainWindowIconsTest::startsWithoutMissingIcons_data()
@@ -213,6 +254,69 @@ void MainWindowIconsTest::svgIconDrawsAsQIcon()
     QCOMPARE(picture, expected.pixmap(QSize(size, size), QIcon::Mode(mode), QIcon::State(state)).toImage());
     // Something was drawn where the file exists.
     QCOMPARE(picture.isNull(), expected.isNull());
+}
+
+void MainWindowIconsTest::buttonsShowTheirGlyphs_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("black") << 0;
+    QTest::newRow("white") << 1;
+}
+
+// Buttons that showed no glyph: the capture settings buttons, the view's
+// delete buttons and show/hide button, the tab bar's scroll buttons and the
+// file dialog's tool bar. Each shows its icon (or its style sheet's arrow)
+// in the running window, in either theme.
+void MainWindowIconsTest::buttonsShowTheirGlyphs()
+{
+    QFETCH(int, style);
+    SettingIni::instance()->setBaseProperty(BaseProperty::InterfaceStyleProperty, style);
+    applyTheme();
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Ui::MainWindow2 *ui = window->form();
+    QList<QAbstractButton *> withIcons{ui->photoSettings_btn, ui->burstModeSettings_btn, ui->recordSettings_btn};
+    for (const char *name : {"delItem_btn", "delAll_btn", "ShowHide_Btn"})
+        withIcons << window->liveView()->findChild<QAbstractButton *>(QLatin1String(name));
+    QList<QAbstractButton *> all = withIcons;
+    // Enough tabs for the tab bar to scroll.
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    for (int i = 0; i < 30; ++i)
+        window->showImageInNewTab(QPixmap::fromImage(image));
+    QCoreApplication::processEvents();
+    QTabBar *bar = ui->video_tabWidget->tabBar();
+    const QList<QToolButton *> scrollButtons = bar->findChildren<QToolButton *>();
+    QCOMPARE(scrollButtons.size(), 2);
+    for (QToolButton *scroll : scrollButtons) {
+        QVERIFY(scroll->isVisible());
+        all << scroll;
+    }
+    QFileDialog dialog(window.get());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QList<QToolButton *> toolBar = dialog.findChildren<QToolButton *>();
+    QVERIFY(toolBar.size() >= 6);
+    for (QToolButton *b : toolBar) {
+        withIcons << b;
+        all << b;
+    }
+    for (QAbstractButton *b : all) {
+        QVERIFY(b);
+        const QString name = b->objectName();
+        if (withIcons.contains(b)) {
+            QVERIFY2(!b->icon().isNull(), qPrintable(name));
+            QVERIFY2(iconDraws(b->icon(), b->iconSize()), qPrintable(name));
+        }
+        // Drawn in the button, not squeezed out by its padding (the
+        // show/hide strip, 10 pixels high, has its faint arrow only).
+        if (name == QLatin1String("ShowHide_Btn"))
+            continue;
+        const int glyph = glyphPixels(b);
+        QVERIFY2(glyph >= 12, qPrintable(QStringLiteral("%1: %2 glyph pixels").arg(name).arg(glyph)));
+    }
 }
 
 QTEST_MAIN(MainWindowIconsTest)

@@ -1,7 +1,8 @@
 // Snapshots of MainWindow2 over ktcam's simulated USB camera under Xvfb:
 // pictures in a row on one capture thread at different requested sizes
 // (the first asked for before any frame), the countdown and continuous
-// shooting driven tick by tick, a failed save stopping a series, naming by a
+// shooting driven tick by tick, a series on its own timers keeping its
+// schedule, a failed save stopping a series, naming by a
 // typed code and by a QR code read from the picture (a camera stand-in whose
 // stills show one) with the code drawn on it, the picture as a new image tab,
 // the picture with the live view's shapes burnt in, pictures from a player
@@ -177,6 +178,7 @@ private Q_SLOTS:
     void countdown_data();
     void countdown();
     void continuousShooting();
+    void seriesKeepsItsSchedule();
     void failedSaveStopsTheSeries();
     void typedCodeNaming();
     void codeReadFromThePicture();
@@ -420,6 +422,55 @@ void MainWindowSnapTest::continuousShooting()
     QVERIFY(warned);
     QVERIFY(!ui->cPhotos_btn->isChecked());
     QVERIFY(!window->continuousTimer()->isActive());
+}
+
+// On the window's own timers: a series of 4 at 1 s asks for picture k at k
+// seconds from its start (not drifting by the ticks before it), writes each
+// picture soon after it was asked for, and ends a second after the last.
+void MainWindowSnapTest::seriesKeepsItsSchedule()
+{
+    const QString folder = useFolder("schedule");
+    SettingIni *s = SettingIni::instance();
+    s->setBurstModeProperty(BurstModeProperty::Number, 4);
+    s->setBurstModeProperty(BurstModeProperty::Interval, 1);
+    useCameras(kTwoSizes);
+    auto window = openWindow();
+    window->setSnapTickIntervalMs(0);
+    Ui::MainWindow2 *ui = window->form();
+    QTRY_VERIFY_WITH_TIMEOUT(ui->cPhotos_btn->isEnabled(), kTimeoutMs);
+
+    QElapsedTimer clock;
+    QList<qint64> asked;
+    qint64 doneAt = -1;
+    connect(window.get(), &MainWindow2::getVideoFrameForTakingPhoto, this,
+            [&clock, &asked] { asked << clock.elapsed(); });
+    connect(ui->cPhotos_btn, &QAbstractButton::toggled, this, [&clock, &doneAt](bool checked) {
+        if (!checked)
+            doneAt = clock.elapsed();
+    });
+    const QDateTime started = QDateTime::currentDateTime();
+    clock.start();
+    ui->cPhotos_btn->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleBoxes(translated("id_continuous_done").arg(4)) == 1, kTimeoutMs);
+
+    const qint64 toleranceMs = 150;
+    QCOMPARE(asked.size(), 4);
+    QString times;
+    QList<qint64> written;
+    for (int k = 1; k <= 4; ++k) {
+        const QString path = folder + QStringLiteral("/p%1.png").arg(k, 4, 10, QLatin1Char('0'));
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        written << started.msecsTo(QFileInfo(path).lastModified());
+        times += QStringLiteral(" #%1 asked %2 ms, written %3 ms;").arg(k).arg(asked.at(k - 1)).arg(written.last());
+    }
+    times += QStringLiteral(" done %1 ms").arg(doneAt);
+    for (int k = 1; k <= 4; ++k) {
+        QVERIFY2(qAbs(asked.at(k - 1) - k * 1000) <= toleranceMs, qPrintable(times));
+        // File times have whole milliseconds; the request's clock is finer.
+        QVERIFY2(written.at(k - 1) >= asked.at(k - 1) - 1 && written.at(k - 1) - asked.at(k - 1) <= 500,
+                 qPrintable(times));
+    }
+    QVERIFY2(qAbs(doneAt - 5000) <= toleranceMs, qPrintable(times));
 }
 
 void MainWindowSnapTest::failedSaveStopsTheSeries()

@@ -1,7 +1,8 @@
 // TitleBar under Xvfb: the language menu from a test "lang" folder, the
 // restart request, help opening through an injected opener, the interface
 // configuration entries and the log-in state, the user area, the user menu
-// and the maximise glyph's state; and the title-bar buttons' colours.
+// and the maximise glyph's state; and the title-bar buttons' colours and
+// their SVG glyphs' shape.
 #include "mainwindow/TitleBar.h"
 
 #include "foundation/SettingIni.h"
@@ -9,6 +10,7 @@
 #include "mainwindow/CloseButton.h"
 #include "mainwindow/MaximizeButton.h"
 #include "mainwindow/MinimizeButton.h"
+#include "mainwindow/SetButton.h"
 
 #include <QAction>
 #include <QFile>
@@ -31,6 +33,16 @@ void touch(const QString &path)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// The button as painted over nothing: its glyph is what is not transparent
+// in the normal state.
+QImage painted(QWidget *button)
+{
+    QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 QStringList codesOf(QMenu *menu)
@@ -60,6 +72,8 @@ private Q_SLOTS:
     void userButtonAndMenu();
     void maximiseGlyphFollowsOnlyItsWindow();
     void buttonsRecolourOnlyForTheLeftButton();
+    void glyphsKeepTheirShape_data();
+    void glyphsKeepTheirShape();
 
 private:
     QTemporaryDir m_folder;
@@ -293,6 +307,77 @@ void TitleBarTest::buttonsRecolourOnlyForTheLeftButton()
     QCOMPARE(clicked.count(), 1);
     // No release handling: the pressed colours stay until the pointer leaves.
     QCOMPARE(close->state(), int(TitleBarButton::Pressed));
+}
+
+void TitleBarTest::glyphsKeepTheirShape_data()
+{
+    QTest::addColumn<QString>("svg");
+    QTest::addColumn<bool>("cross");
+    QTest::newRow("close, black theme") << ":/qss/blackIcon/close.svg" << true;
+    QTest::newRow("close, white theme") << ":/qss/whiteIcon/close.svg" << true;
+    QTest::newRow("application menu") << ":/qss/blackIcon/set_black.svg" << false;
+}
+
+// The SVG glyph is drawn square and centred at its own size, in the state's
+// colour, and only the glyph takes that colour: the close button's cross is
+// a cross on the red hover background, not a white disk stretched across it.
+void TitleBarTest::glyphsKeepTheirShape()
+{
+    QFETCH(QString, svg);
+    QFETCH(bool, cross);
+    QWidget window;
+    SvgTitleBarButton *button = cross ? static_cast<SvgTitleBarButton *>(new CloseButton(svg, &window))
+                                      : new SetButton(svg, &window);
+    QVERIFY(!button->document().isNull());
+    const QImage normal = painted(button);
+    QRect glyph;
+    int opaque = 0;
+    for (int y = 0; y < normal.height(); ++y)
+        for (int x = 0; x < normal.width(); ++x)
+            if (qAlpha(normal.pixel(x, y)) > 0) {
+                glyph |= QRect(x, y, 1, 1);
+                if (qAlpha(normal.pixel(x, y)) >= 128) {
+                    // In the foreground colour (up to the rounding of
+                    // partly covered pixels).
+                    ++opaque;
+                    const QColor c(normal.pixel(x, y));
+                    const QColor fg = button->foregroundColor();
+                    QVERIFY(qAbs(c.red() - fg.red()) + qAbs(c.green() - fg.green()) + qAbs(c.blue() - fg.blue()) < 12);
+                }
+            }
+    QVERIFY2(glyph.width() >= 8 && glyph.width() <= 22, qPrintable(QStringLiteral("glyph %1 x %2").arg(glyph.width()).arg(glyph.height())));
+    QVERIFY2(qAbs(glyph.width() - glyph.height()) <= 1, qPrintable(QStringLiteral("glyph %1 x %2").arg(glyph.width()).arg(glyph.height())));
+    QVERIFY(qAbs(glyph.center().x() - button->width() / 2) <= 1);
+    QVERIFY(qAbs(glyph.center().y() - button->height() / 2) <= 1);
+    QVERIFY(opaque > 0);
+    if (!cross)
+        return;
+    // A cross: its middle drawn, the middle of its sides not, most of its
+    // square empty.
+    QVERIFY(qAlpha(normal.pixel(glyph.center())) > 128);
+    QCOMPARE(qAlpha(normal.pixel(glyph.center().x(), glyph.top())), 0);
+    QCOMPARE(qAlpha(normal.pixel(glyph.left(), glyph.center().y())), 0);
+    int drawn = 0;
+    for (int y = glyph.top(); y <= glyph.bottom(); ++y)
+        for (int x = glyph.left(); x <= glyph.right(); ++x)
+            drawn += qAlpha(normal.pixel(x, y)) > 0;
+    QVERIFY2(drawn * 2 < glyph.width() * glyph.height(), qPrintable(QString::number(drawn)));
+
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(button, &enter);
+    QCOMPARE(button->state(), int(TitleBarButton::Hover));
+    const QImage hover = painted(button);
+    int white = 0;
+    int red = 0;
+    for (int y = 0; y < hover.height(); ++y)
+        for (int x = 0; x < hover.width(); ++x) {
+            const QColor c(hover.pixel(x, y));
+            white += c.green() > 128 && c.blue() > 128; // the white cross, partly covered pixels too
+            red += c == QColor(232, 17, 35);
+        }
+    const int area = hover.width() * hover.height();
+    QVERIFY2(white > 0 && white * 10 < area, qPrintable(QString::number(white)));
+    QVERIFY2(red * 10 > area * 8, qPrintable(QString::number(red)));
 }
 
 QTEST_MAIN(TitleBarTest)

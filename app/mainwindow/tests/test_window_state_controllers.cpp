@@ -1,8 +1,9 @@
 // The counting of the main window's snap and recording state: a countdown
 // runs out after as many ticks as its seconds (one tick for a shorter
 // wait), a series shoots every interval seconds until its number is taken,
-// and the recording timer shows the delay, starts, shows the duration and
-// stops; an open recording shows its elapsed time.
+// its ticks timed from its start, and the recording timer shows the delay,
+// starts, shows the duration and stops; an open recording shows its elapsed
+// time.
 #include "foundation/TranslationManager.h"
 #include "mainwindow/RecordingController.h"
 #include "mainwindow/SnapController.h"
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void tickLengthOverridesTheIntervals()
     {
         SnapController snap;
+        snap.setSeriesClock([] { return qint64(0); });
         snap.setTickIntervalMs(60000);
         snap.startPhotoCountdown(3000);
         snap.startSeries(2, 1);
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void seriesShootsEveryIntervalUntilItsNumber()
     {
         SnapController snap;
+        snap.setSeriesClock([] { return qint64(0); });
         snap.startSeries(2, 3);
         QVERIFY(snap.seriesRunning());
         QCOMPARE(snap.continuousTimer()->interval(), 1000);
@@ -75,6 +78,41 @@ private Q_SLOTS:
         QCOMPARE(steps, QStringLiteral("wswswsd"));
         QCOMPARE(snap.seriesTaken(), 3);
         QCOMPARE(snap.seriesNumber(), 3);
+    }
+
+    // Each tick sets the timer for the next whole second from the start:
+    // early and late ticks do not move the ones after them, and ticks
+    // overdue by more than a second follow at once.
+    void seriesTicksKeepTheScheduleFromItsStart()
+    {
+        qint64 now = 5000;
+        SnapController snap;
+        snap.setSeriesClock([&now] { return now; });
+        snap.startSeries(1, 6);
+        QCOMPARE(snap.continuousTimer()->timerType(), Qt::PreciseTimer);
+        QCOMPARE(snap.continuousTimer()->interval(), 1000);
+        struct Tick
+        {
+            qint64 at; // ms after the start
+            int nextInMs;
+        };
+        const Tick ticks[] = {{1300, 700}, {1950, 1050}, {3400, 600}, {4000, 1000}, {6500, 0}, {6510, 490}};
+        for (const Tick &t : ticks) {
+            now = 5000 + t.at;
+            QCOMPARE(snap.seriesTick(), SnapController::SeriesStep::Shoot);
+            snap.countSeriesShot();
+            QVERIFY(snap.continuousTimer()->isActive());
+            QCOMPARE(snap.continuousTimer()->interval(), t.nextInMs);
+            QCOMPARE(snap.seriesElapsedMs(), t.at);
+        }
+        QCOMPARE(snap.seriesTick(), SnapController::SeriesStep::Done);
+        QCOMPARE(snap.seriesTaken(), 6);
+        // A stopped series is not set going again by a tick.
+        snap.startSeries(1, 2);
+        snap.continuousTimer()->stop();
+        now += 1000;
+        QCOMPARE(snap.seriesTick(), SnapController::SeriesStep::Shoot);
+        QVERIFY(!snap.continuousTimer()->isActive());
     }
 
     void timedRecordingShowsDelayStartsShowsDurationAndStops()
