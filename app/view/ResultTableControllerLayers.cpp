@@ -113,6 +113,8 @@ void ResultTableController::initMeasureParts()
                                                             {m_delAllBtn, "dataDelAll.svg"}};
     for (const auto &[button, icon] : icons) {
         button->setIcon(QIcon(ThemeIconPath + QLatin1String(icon)));
+        button->setIconSize(QSize(20, 20));
+        button->setFixedSize(25, 25);
         button->setProperty("themeID", QStringLiteral("iconButton"));
     }
     layout->addStretch(1);
