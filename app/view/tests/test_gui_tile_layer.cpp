@@ -22,6 +22,7 @@
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsText.h"
 #include "testsupport/ScreenGrab.h"
+#include "testsupport/ShapePictures.h"
 #include "testsupport/StoredDrawProperties.h"
 #include "view/GraphicsView.h"
 #include "view/RemoveShapeCommand.h"
@@ -30,70 +31,7 @@
 
 namespace {
 
-using Props = QMap<DrawProperty, QVariant>;
-
-void settle()
-{
-    for (int round = 0; round < 4; ++round)
-        QCoreApplication::processEvents();
-}
-
-QPixmap picture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(11);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int grain = int(random.bounded(24));
-            line[x] = qRgb((x * 255 / width + grain) % 256, (y * 255 / height + grain) % 256,
-                           ((x + y) * 127 / (width + height) + 2 * grain) % 256);
-        }
-    }
-    return QPixmap::fromImage(image);
-}
-
-Props drawingSettings()
-{
-    Props all = storedDrawProperties();
-    all.insert(DrawProperty::OtherSetFloatNum, 3);
-    all.insert(DrawProperty::LineShowLength, true);
-    all.insert(DrawProperty::RadiusCircleShowRadius, true);
-    all.insert(DrawProperty::RadiusCircleShowArea, true);
-    all.insert(DrawProperty::RectShowWidth, true);
-    all.insert(DrawProperty::RectTextBorder, true);
-    all.insert(DrawProperty::RectShowTextBackground, true);
-    all.insert(DrawProperty::RectTextBackgroundColor, QColor(0, 0, 160));
-    all.insert(DrawProperty::PolyShowArea, true);
-    all.insert(DrawProperty::ThreeAngleShowAngle, true);
-    return all;
-}
-
-GraphicsItemBase *drawShape(MainScene *scene, int kind, const QList<QPointF> &clicks)
-{
-    GraphicsItemBase *shape = createGraphicsItem(kind, scene);
-    if (!shape)
-        return nullptr;
-    for (int i = 0; i < clicks.size(); ++i) {
-        if (i > 0)
-            shape->setPointPos(shape->pointCount(), clicks.at(i));
-        shape->addPoint(clicks.at(i), scene->micronsPerPixel());
-    }
-    if (shapeKindCompleteAt(kind) < 0)
-        shape->removeLastPoint();
-    shape->setDrawingFinished(true);
-    scene->addShape(shape, false);
-    return shape;
-}
-
-QList<QPointF> cellPoints(const QPointF &corner, int count)
-{
-    static const QPointF pattern[] = {{12, 18}, {96, 30}, {70, 84}, {22, 74}, {104, 62}, {52, 46}};
-    QList<QPointF> out;
-    for (int i = 0; i < count; ++i)
-        out << corner + pattern[i % 6] + QPointF(0, 3 * (i / 6));
-    return out;
-}
+using namespace shapepictures;
 
 // Pixels differing by more than `levels` in a channel.
 int pixelsOff(const QImage &a, const QImage &b, int levels)
@@ -113,24 +51,6 @@ int pixelsOff(const QImage &a, const QImage &b, int levels)
         }
     }
     return off;
-}
-
-int largestDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return 256;
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    int most = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            most = std::max({most, std::abs(qRed(p[col]) - qRed(q[col])),
-                             std::abs(qGreen(p[col]) - qGreen(q[col])), std::abs(qBlue(p[col]) - qBlue(q[col]))});
-        }
-    }
-    return most;
 }
 
 // Where the shape and its visible labels and handles lie, in scene
@@ -161,7 +81,7 @@ public:
         widget.setGeometry(240, 220, 760, 560);
         window.show();
         exposed = QTest::qWaitForWindowExposed(&window);
-        widget.setImage(picture(1500, 1100), false);
+        widget.setImage(picture(1500, 1100, 11), false);
         scene = widget.scene();
         view = widget.graphicsView();
         view->setTileLayerEnabled(true);

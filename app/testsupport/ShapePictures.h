@@ -1,0 +1,141 @@
+// Test helpers for the view's drawing tests: a picture with colour ramps
+// and grain, shapes drawn the way their tools draw them, and the largest
+// difference between two screen pictures.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QPixmap>
+#include <QPointF>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "scene/MainScene.h"
+#include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsItemFactory.h"
+#include "testsupport/ScreenGrab.h"
+#include "testsupport/StoredDrawProperties.h"
+
+namespace shapepictures {
+
+// A few turns of the event loop: queued updates and their paints.
+inline void settle()
+{
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+}
+
+using Props = QMap<DrawProperty, QVariant>;
+
+// A picture with colour ramps and grain, so that edges and text are laid
+// over every kind of colour.
+inline QPixmap picture(int width, int height, quint32 seed = 7)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int grain = int(random.bounded(24));
+            line[x] = qRgb((x * 255 / width + grain) % 256, (y * 255 / height + grain) % 256,
+                           ((x + y) * 127 / (width + height) + 2 * grain) % 256);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+// Every drawing setting at the store's value, and the labels' backgrounds
+// and borders on for a few kinds.
+inline Props drawingSettings()
+{
+    Props all = storedDrawProperties();
+    all.insert(DrawProperty::OtherSetFloatNum, 3);
+    all.insert(DrawProperty::LineShowLength, true);
+    all.insert(DrawProperty::RadiusCircleShowRadius, true);
+    all.insert(DrawProperty::RadiusCircleShowArea, true);
+    all.insert(DrawProperty::RectShowWidth, true);
+    all.insert(DrawProperty::RectTextBorder, true);
+    all.insert(DrawProperty::RectShowTextBackground, true);
+    all.insert(DrawProperty::RectTextBackgroundColor, QColor(0, 0, 160));
+    all.insert(DrawProperty::PolyShowArea, true);
+    all.insert(DrawProperty::ThreeAngleShowAngle, true);
+    return all;
+}
+
+// Draws a shape the way its tool does: a press adds a point, the move in
+// between drags the last one; open kinds drop the point that followed the
+// cursor.
+inline GraphicsItemBase *drawShape(MainScene *scene, int kind, const QList<QPointF> &clicks)
+{
+    GraphicsItemBase *shape = createGraphicsItem(kind, scene);
+    if (!shape)
+        return nullptr;
+    for (int i = 0; i < clicks.size(); ++i) {
+        if (i > 0)
+            shape->setPointPos(shape->pointCount(), clicks.at(i));
+        shape->addPoint(clicks.at(i), scene->micronsPerPixel());
+    }
+    if (shapeKindCompleteAt(kind) < 0)
+        shape->removeLastPoint();
+    shape->setDrawingFinished(true);
+    scene->addShape(shape, false);
+    return shape;
+}
+
+inline QList<QPointF> cellPoints(const QPointF &corner, int count)
+{
+    static const QPointF pattern[] = {{12, 18}, {96, 30}, {70, 84}, {22, 74}, {104, 62}, {52, 46}};
+    QList<QPointF> out;
+    for (int i = 0; i < count; ++i)
+        out << corner + pattern[i % 6] + QPointF(0, 3 * (i / 6));
+    return out;
+}
+
+inline int largestDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int most = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            most = std::max({most, std::abs(qRed(p[col]) - qRed(q[col])),
+                             std::abs(qGreen(p[col]) - qGreen(q[col])), std::abs(qBlue(p[col]) - qBlue(q[col])),
+                             std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
+        }
+    }
+    return most;
+}
+
+// What the window shows of widget once it stops changing. A scroll's
+// repaint may need more than a few turns of the event loop on a loaded or
+// slow (instrumented) build: two grabs 30 ms apart that agree end the wait.
+inline QImage settledGrab(QWidget &window, const QWidget &widget, int deadlineMs = 10000)
+{
+    settle();
+    QImage last = grabShown(window, widget);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < deadlineMs) {
+        QTest::qWait(30);
+        settle();
+        QImage now = grabShown(window, widget);
+        if (now == last)
+            return now;
+        last = std::move(now);
+    }
+    return last;
+}
+
+} // namespace shapepictures
