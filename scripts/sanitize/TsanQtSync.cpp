@@ -33,6 +33,11 @@
 //   The call is forwarded as a blocking functor that runs the slot and then
 //   releases on a mark in the caller's frame, which the caller acquires when
 //   Qt lets it go on: the slot's work is ordered before the caller's next step.
+// - functions handed to a QThreadPool (QThreadPool::start with a function):
+//   the pool gives them to a worker under its own lock. The function is
+//   wrapped so that it first acquires on a mark the caller released on
+//   before the call: the caller's work (the function's captured data) is
+//   ordered before the function runs.
 #include <QtCore/qdeadlinetimer.h>
 #include <QtCore/qnamespace.h>
 #include <QtCore/qobject.h>
@@ -40,6 +45,7 @@
 #include <dlfcn.h>
 
 #include <cstddef>
+#include <functional>
 
 class QBasicMutex;
 class QMutex;
@@ -351,5 +357,24 @@ bool _ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericR
     const bool sent = blockingCall(receiver, new QtPrivate::QFunctorSlotObjectWithNoArgs<decltype(direct), void>(direct),
                                    nullptr);
     return sent && called;
+}
+}
+
+extern "C" {
+// QThreadPool::start(std::function<void()>, int). The function is passed by
+// value, which the ABI passes as the address of the caller's copy.
+void _ZN11QThreadPool5startESt8functionIFvvEEi(void *pool, std::function<void()> *function, int priority)
+{
+    using Start = void (*)(void *, std::function<void()> *, int);
+    static const auto real = qtFunction<Start>("_ZN11QThreadPool5startESt8functionIFvvEEi");
+    // One mark for every such call: the wrapper must acquire before it reads
+    // anything the caller wrote, its own captures included.
+    static char mark;
+    std::function<void()> wrapped = [inner = std::move(*function)] {
+        acquire(&mark);
+        inner();
+    };
+    release(&mark);
+    real(pool, &wrapped, priority);
 }
 }
