@@ -496,15 +496,19 @@ void PanelNetworkCamerasTest::upgradeEndsOnTheCameraVerdict()
     QVERIFY2(answers.pending() == 0 && answers.unexpected() == 0, qPrintable(answers.waitingFor()));
     QCOMPARE(QByteArray::fromStdString(sim->receivedFirmware()), image);
     // The message came after the verdict, and everything before it,
-    // 100 % as often as the camera said so, was progress.
-    QVERIFY(!atMessage.isEmpty());
-    QCOMPARE(atMessage.last().first, status);
+    // 100 % as often as the camera said so, was progress. Polls sent before
+    // the verdict arrived may be answered with it again before the message
+    // shows (a slow machine): those repeat the verdict.
+    int first = 0;
+    while (first < atMessage.size() && atMessage.at(first).first == int(UpgradeInProgress))
+        ++first;
+    QVERIFY2(first < atMessage.size(), "the message came before the camera's verdict");
     int full = 0;
-    for (int i = 0; i + 1 < atMessage.size(); ++i) {
-        QCOMPARE(atMessage.at(i).first, int(UpgradeInProgress));
+    for (int i = 0; i < first; ++i)
         full += atMessage.at(i).second == 100 ? 1 : 0;
-    }
     QCOMPARE(full, fullBefore);
+    for (int i = first; i < atMessage.size(); ++i)
+        QCOMPARE(atMessage.at(i).first, status);
     sim->setUpgradeVerdict(netsim::UpgradeVerdict::Success);
     sim->setFullPercentRepliesBeforeVerdict(0);
 }
