@@ -2,10 +2,11 @@
 // theme and walked through its pages, loads every icon it names without a
 // missing-resource warning; both theme folders hold the same valid icons,
 // drawn in the theme's glyph colour; an SVG icon read once draws as
-// QIcon's own; small icon buttons, the tab bar's scroll buttons and the file
-// dialog's tool bar show their glyphs; the window's glyphs stand out from
-// their buttons in either theme.
+// QIcon's own; small icon buttons, the tab bar's scroll buttons, the file
+// dialog's tool bar and the Folders page's tool buttons show their glyphs;
+// the window's glyphs stand out from their buttons in either theme.
 #include "constants/MeasureWidgetTools.h"
+#include "files/FileManager.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Theme.h"
 #include "mainwindow/MainWindow2.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTabBar>
 #include <QDirIterator>
 #include <QSvgRenderer>
@@ -111,6 +113,9 @@ const char *const ThemedButtons[] = {
     "photo_btn", "photoSettings_btn", "cPhotos_btn", "burstModeSettings_btn", "record_btn", "recordSettings_btn",
     "device_tBtn", "capture_tBtn", "mesure_tBtn", "label_tBtn", "report_tBtn", "file_tBtn",
     "leftHide_btn", "rightHide_btn", "close_btn", "del_btn"};
+
+// The Folders page's tool buttons.
+const char *const FolderButtons[] = {"back_btn", "forward_btn", "settingsFolder_btn", "openExplorer_btn"};
 
 // Whether the icon draws anything at the button's icon size.
 bool iconDraws(const QIcon &icon, const QSize &size)
@@ -300,9 +305,9 @@ void MainWindowIconsTest::buttonsShowTheirGlyphs_data()
 }
 
 // Buttons that showed no glyph: the capture settings buttons, the view's
-// delete buttons and show/hide button, the tab bar's scroll buttons and the
-// file dialog's tool bar. Each shows its icon (or its style sheet's arrow)
-// in the running window, in either theme.
+// delete buttons and show/hide button, the tab bar's scroll buttons, the
+// file dialog's tool bar and the Folders page's tool buttons. Each shows its
+// icon (or its style sheet's arrow) in the running window, in either theme.
 void MainWindowIconsTest::buttonsShowTheirGlyphs()
 {
     QFETCH(int, style);
@@ -328,6 +333,14 @@ void MainWindowIconsTest::buttonsShowTheirGlyphs()
     for (QToolButton *scroll : scrollButtons) {
         QVERIFY(scroll->isVisible());
         all << scroll;
+    }
+    ui->file_tBtn->click();
+    QCoreApplication::processEvents();
+    for (const char *name : FolderButtons) {
+        auto *b = window->fileManager()->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(b && b->isVisible(), name);
+        withIcons << b;
+        all << b;
     }
     QFileDialog dialog(window.get());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -358,7 +371,8 @@ void MainWindowIconsTest::buttonsShowTheirGlyphs()
 void MainWindowIconsTest::glyphsStandOutInEitherTheme_data() { buttonsShowTheirGlyphs_data(); }
 
 // White glyphs on the white theme's light buttons were all but invisible:
-// every themed glyph of the window stands out from its button's background.
+// every themed glyph of the window, and the Folders page's, stands out from
+// its button's background.
 void MainWindowIconsTest::glyphsStandOutInEitherTheme()
 {
     QFETCH(int, style);
@@ -367,9 +381,12 @@ void MainWindowIconsTest::glyphsStandOutInEitherTheme()
     auto window = std::make_unique<MainWindow2>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->form()->file_tBtn->click();
     QList<QAbstractButton *> buttons;
     for (const char *name : ThemedButtons)
         buttons << window->findChild<QAbstractButton *>(QLatin1String(name));
+    for (const char *name : FolderButtons)
+        buttons << window->fileManager()->findChild<QAbstractButton *>(QLatin1String(name));
     // Buttons the default permissions hide are grabbed as well: a hidden
     // widget still draws.
     for (QAbstractButton *b : buttons) {
