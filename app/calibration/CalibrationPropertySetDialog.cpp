@@ -20,6 +20,7 @@
 
 #include "calibration/CalibrationManageDialog.h"
 #include "calibration/UnitConverter.h"
+#include "foundation/Theme.h"
 #include "foundation/UnlockDialog.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
@@ -75,13 +76,13 @@ void CalibrationPropertySetDialog::buildForm()
     grid->addWidget(m_calibrationBox, 1, 1, 1, 2);
     m_delete = new QPushButton(this);
     m_delete->setObjectName(QStringLiteral("calibrationDel_btn"));
-    m_delete->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/del.svg")));
+    m_delete->setIcon(QIcon(ThemeIconPath + QStringLiteral("del.svg")));
     m_delete->setToolTip(translated("id_delete_calibration"));
     m_delete->setMaximumSize(100, 100);
     grid->addWidget(m_delete, 1, 3);
     m_manage = new QPushButton(this);
     m_manage->setObjectName(QStringLiteral("calibrationManage_btn"));
-    m_manage->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/set.svg")));
+    m_manage->setIcon(QIcon(ThemeIconPath + QStringLiteral("set.svg")));
     m_manage->setMaximumSize(100, 100);
     grid->addWidget(m_manage, 1, 4);
 

@@ -2,6 +2,8 @@
 // drawing.
 #include "calibration/SObjectRotPanel.h"
 
+#include "foundation/Theme.h"
+
 #include <QButtonGroup>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -71,7 +73,7 @@ void SObjectRotPanel::rebuildButtons()
         b->setFixedSize(m_buttonSize, m_buttonSize);
         b->setSlotIndex(i);
         b->setStyleSheet(QStringLiteral("QPushButton { border-radius: 22px; border: 1px solid black; }"));
-        b->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/objective.png")));
+        b->setIcon(QIcon(ThemeIconPath + QStringLiteral("objective.png")));
         b->setIconSize(QSize(32, 32));
         b->setCheckable(true);
         b->setFocusPolicy(Qt::NoFocus);

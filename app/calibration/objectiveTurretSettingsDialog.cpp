@@ -26,6 +26,7 @@
 #include "calibration/TurntableProtocolFactory.h"
 #include "calibration/UnitConverter.h"
 #include "foundation/SettingIni.h"
+#include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 
 namespace {
@@ -171,7 +172,7 @@ void objectiveTurretSettingsDialog::buildForm()
     grid->addWidget(m_nosepieceType, 2, 2, 1, 3);
     m_scaleSettings = new QToolButton(this);
     m_scaleSettings->setObjectName(QStringLiteral("scaleSettings_btn"));
-    m_scaleSettings->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/set.svg")));
+    m_scaleSettings->setIcon(QIcon(ThemeIconPath + QStringLiteral("set.svg")));
     m_scaleSettings->setIconSize(QSize(20, 20));
     m_scaleSettings->setMinimumSize(25, 25);
     grid->addWidget(m_scaleSettings, 2, 5, 1, 2, Qt::AlignRight);

@@ -27,6 +27,7 @@
 #include "foundation/ECustomPlot.h"
 #include "foundation/SliderIgnoreScroll.h"
 #include "foundation/SpinBoxIgnoreScroll.h"
+#include "foundation/Theme.h"
 
 namespace {
 
@@ -62,8 +63,6 @@ const std::pair<const char *, int> kIconSizes[] = {
     {"nosepieceSetting_tBtn", 20},
     {"presetSettings_btn", 25},
 };
-
-constexpr const char *kIconFolder = ":/qss/blackIcon/";
 
 // A tab page that makes its contents just before it is first shown.
 class DeferredPage : public QWidget
@@ -142,7 +141,7 @@ QWidget *CamSettingsForm::create(const Item &item, QWidget *parent)
         font.setPointSize(12);
         font.setBold(true);
         header->setFont(font);
-        header->setIcon(icon(QLatin1String(kIconFolder) + QLatin1String("cc_arrow_down.svg")));
+        header->setIcon(icon(ThemeIconPath + QLatin1String("cc_arrow_down.svg")));
         header->setMinimumHeight(30);
         w = header;
         break;
@@ -228,7 +227,7 @@ QWidget *CamSettingsForm::create(const Item &item, QWidget *parent)
         if (item.flags & Checked)
             button->setChecked(true);
         if (item.icon) {
-            button->setIcon(icon(QLatin1String(kIconFolder) + QLatin1String(item.icon)));
+            button->setIcon(icon(ThemeIconPath + QLatin1String(item.icon)));
             button->setIconSize(QSize(26, 26));
         }
         if (item.flags & IconButton)

@@ -193,7 +193,7 @@ void CamSettings::setupObjectiveButtons(QWidget *scope)
         button->setStyleSheet(QStringLiteral(
             ".QPushButton {   background: qlineargradient(y1: 0, y2: 1, stop: 0 rgba(68, 109, 202, 255), stop: 1 "
             "rgba(143, 163, 240, 255));   border-radius: 4px;} "));
-        button->setIcon(CamSettingsForm::icon(QStringLiteral(":/qss/blackIcon/objective.png")));
+        button->setIcon(CamSettingsForm::icon(ThemeIconPath + QStringLiteral("objective.png")));
         button->setIconSize(QSize(30, 30));
         button->setFocusPolicy(Qt::NoFocus);
         // Shows the nosepiece; takes clicks only once a motorised one is reported.

@@ -4,6 +4,7 @@
 
 #include "foundation/DrawProperty.h"
 #include "foundation/SettingIni.h"
+#include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 
 #include <QCheckBox>
@@ -217,7 +218,7 @@ void GeneralSetWidget::setupForm()
         auto *icon = new QPushButton(cell);
         icon->setObjectName(stem + QStringLiteral("_btn"));
         icon->setFixedSize(32, 32);
-        icon->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/") + QString::fromLatin1(row.icon)));
+        icon->setIcon(QIcon(ThemeIconPath + QString::fromLatin1(row.icon)));
         icon->setIconSize(QSize(26, 26));
         icon->setProperty("tipId", QString::fromLatin1(row.tipId));
         auto *box = new QCheckBox(cell);

@@ -19,6 +19,7 @@
 
 #include "dialogs/WifiNetworkList.h"
 #include "foundation/FormHelpers.h"
+#include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 
 using FormHelpers::named;
@@ -259,7 +260,7 @@ QWidget *IpSetting::buildWirelessSettingsPage()
     m_passwordSet = named(new QPushButton(page), "wirelessPasswordSet_btn");
     m_passwordSet->setFixedWidth(28);
     m_passwordSet->setFont(pointFont(m_passwordSet, 12));
-    m_passwordSet->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/set.svg")));
+    m_passwordSet->setIcon(QIcon(ThemeIconPath + QStringLiteral("set.svg")));
     m_passwordSet->setCheckable(false);
     grid->addWidget(m_passwordSet, 3, 2);
     m_showRouterPassword = showButton(m_routerPassword, "wirelessRouterPasswordShow_btn");

@@ -2,6 +2,7 @@
 // stored to the drawing settings.
 #include "dialogs/MarkingSetDialog.h"
 #include "foundation/FormHelpers.h"
+#include "foundation/Theme.h"
 
 #include "dialogs/LineStyleCombobox.h"
 #include "foundation/SettingIni.h"
@@ -79,7 +80,7 @@ struct MarkingSetDialog::Form
             p.button = named(new QPushButton(dialog), row.button);
             p.button->setCheckable(true);
             p.button->setFixedSize(32, 32);
-            p.button->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/") + QLatin1String(row.icon)));
+            p.button->setIcon(QIcon(ThemeIconPath + QLatin1String(row.icon)));
             p.button->setIconSize(QSize(26, 26));
             buttonGroup->addButton(p.button);
             horizontalLayout->addWidget(p.button);

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 
 namespace {
@@ -94,9 +95,9 @@ void MeasureFlowPanel::setupForm()
         button->setMaximumSize(32, 32);
         if (qstrcmp(tool.object, "drawRadiusCircle_btn") != 0 && qstrcmp(tool.object, "setLocation_btn") != 0)
             button->setMinimumSize(32, 32);
-        QIcon icon(QStringLiteral(":/qss/blackIcon/") + QString::fromLatin1(tool.icon));
+        QIcon icon(ThemeIconPath + QString::fromLatin1(tool.icon));
         if (qstrcmp(tool.object, "drawPos_btn") == 0)
-            icon.addFile(QStringLiteral(":/qss/blackIcon/pos.png"), QSize(), QIcon::Disabled, QIcon::On);
+            icon.addFile(ThemeIconPath + QStringLiteral("pos.png"), QSize(), QIcon::Disabled, QIcon::On);
         button->setIcon(icon);
         button->setIconSize(QSize(26, 26));
         button->setProperty("tipId", QString::fromLatin1(tool.tipId));

@@ -7,6 +7,7 @@
 #include "dialogs/OtherSetWidget.h"
 #include "dialogs/ToolDrawSetWidgets.h"
 #include "foundation/SettingIni.h"
+#include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 
 #include <QButtonGroup>
@@ -136,7 +137,7 @@ void MeasureSetDialog::setupForm()
     for (int i = 0; i < ToolPageCount; ++i) {
         const ToolPage &page = kToolPages[i];
         QToolButton *b = pageButton(listContent, QString::fromLatin1(page.button));
-        b->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/") + QString::fromLatin1(page.icon)));
+        b->setIcon(QIcon(ThemeIconPath + QString::fromLatin1(page.icon)));
         b->setIconSize(QSize(26, 26));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         buttons->addWidget(b);

@@ -4,6 +4,7 @@
 
 #include "files/DropScrollArea.h"
 #include "files/ShowImageWidget.h"
+#include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 #include "video/OpenGLVideoWidget.h"
 
@@ -146,7 +147,7 @@ void ContrastViewForm::buildForm()
     m_zoomEdit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_fitButton = named(new QPushButton(bar), "fitWindowSize_btn");
     m_fitButton->setFixedSize(20, 20);
-    m_fitButton->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/zoom.svg")));
+    m_fitButton->setIcon(QIcon(ThemeIconPath + QStringLiteral("zoom.svg")));
     m_scaleAll = named(new QCheckBox(bar), "scaleAll_checkBox");
     m_scaleAll->setChecked(true);
     barLayout->addWidget(m_scaleLabel);

@@ -3,6 +3,7 @@
 #include "files/FileManager.h"
 
 #include "foundation/SettingIni.h"
+#include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 
 #include <QDesktopServices>
@@ -23,12 +24,17 @@ namespace {
 
 constexpr int HistoryLimit = 50;
 
-QPushButton *toolButton(QWidget *parent, const char *name, const QString &text)
+// The glyphs are the theme's icons: the arrow and folder characters need a
+// font that has them (the emoji ones are in none of the usual desktop fonts,
+// which draw an empty box instead).
+QPushButton *toolButton(QWidget *parent, const char *name, const char *icon, int iconSize)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(32, 32);
     button->setProperty("themeID", QStringLiteral("iconButton"));
+    button->setIcon(QIcon(ThemeIconPath + QLatin1String(icon)));
+    button->setIconSize(QSize(iconSize, iconSize));
     return button;
 }
 
@@ -99,13 +105,12 @@ void FileManager::buildForm()
     row->setObjectName(QStringLiteral("horizontalLayout"));
     row->setSpacing(2);
     row->setContentsMargins(0, 0, 0, 0);
-    m_backButton = toolButton(bar, "back_btn", QString(QChar(0x2190)));
+    m_backButton = toolButton(bar, "back_btn", "cc_arrow_left.svg", 26);
     m_backButton->setEnabled(false);
-    m_forwardButton = toolButton(bar, "forward_btn", QString(QChar(0x2192)));
-    m_forwardButton->setIconSize(QSize(26, 26));
+    m_forwardButton = toolButton(bar, "forward_btn", "cc_arrow_right.svg", 26);
     m_forwardButton->setEnabled(false);
-    m_settingsFolderButton = toolButton(bar, "settingsFolder_btn", QString::fromUcs4(U"\U0001F4C1"));
-    m_openExplorerButton = toolButton(bar, "openExplorer_btn", QString::fromUcs4(U"\U0001F5C2\uFE0F"));
+    m_settingsFolderButton = toolButton(bar, "settingsFolder_btn", "folder.svg", 22);
+    m_openExplorerButton = toolButton(bar, "openExplorer_btn", "openFolder.svg", 22);
     row->addWidget(m_backButton);
     row->addWidget(m_forwardButton);
     row->addSpacerItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));

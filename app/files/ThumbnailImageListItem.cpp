@@ -1,6 +1,7 @@
 // One row of the image bar: form, picture and the button signals.
 #include "files/ThumbnailImageListItem.h"
 
+#include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ QPushButton *rowButton(QWidget *parent, const char *name, const char *icon, int 
     auto *b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(20, 20);
-    b->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/") + QLatin1String(icon)));
+    b->setIcon(QIcon(ThemeIconPath + QLatin1String(icon)));
     b->setIconSize(QSize(iconSize, iconSize));
     b->setToolTip(translated(tip));
     b->setProperty("themeID", QStringLiteral("iconButton"));

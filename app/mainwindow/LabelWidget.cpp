@@ -7,6 +7,7 @@
 #include "dialogs/MarkingSetDialog.h"
 #include "dialogs/TextPropertySetDialog.h"
 #include "foundation/SettingIni.h"
+#include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 
 #include <QButtonGroup>
@@ -18,14 +19,13 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString IconFolder = QStringLiteral(":/qss/blackIcon/");
 
 QPushButton *iconButton(QWidget *parent, const char *name, const char *icon, int iconSize, bool checkable = false)
 {
     auto *b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(32, 32);
-    b->setIcon(QIcon(IconFolder + QLatin1String(icon)));
+    b->setIcon(QIcon(ThemeIconPath + QLatin1String(icon)));
     b->setIconSize(QSize(iconSize, iconSize));
     b->setCheckable(checkable);
     b->setProperty("themeID", QStringLiteral("iconButton"));

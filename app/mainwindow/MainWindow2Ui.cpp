@@ -2,6 +2,7 @@
 #include "mainwindow/MainWindow2Ui.h"
 
 #include "camsettings/CamSettings.h"
+#include "foundation/Theme.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/SvgIcon.h"
 #include "mainwindow/TitleBar.h"
@@ -24,7 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString IconFolder = QStringLiteral(":/qss/blackIcon/");
 
 template <typename T>
 T *named(T *widget, const char *name)
@@ -37,7 +37,7 @@ QPushButton *toolBarButton(QWidget *parent, const char *name, const char *icon, 
 {
     auto *b = named(new QPushButton(parent), name);
     b->setMaximumSize(40, 40);
-    b->setIcon(SvgIcon::fromFile(IconFolder + QLatin1String(icon)));
+    b->setIcon(SvgIcon::fromFile(ThemeIconPath + QLatin1String(icon)));
     b->setIconSize(QSize(iconSize, iconSize));
     return b;
 }
@@ -51,7 +51,7 @@ QToolButton *pageButton(QWidget *parent, const char *name, const char *icon, int
     font.setPointSize(9);
     b->setFont(font);
     b->setCheckable(true);
-    b->setIcon(SvgIcon::fromFile(IconFolder + QLatin1String(icon)));
+    b->setIcon(SvgIcon::fromFile(ThemeIconPath + QLatin1String(icon)));
     b->setIconSize(QSize(iconSize, iconSize));
     return b;
 }
@@ -62,7 +62,7 @@ QHBoxLayout *capturePair(QWidget *parent, QPushButton *&main, const char *mainNa
     auto *pair = new QHBoxLayout;
     pair->setSpacing(0);
     main = named(new QPushButton(parent), mainName);
-    main->setIcon(SvgIcon::fromFile(IconFolder + QLatin1String(icon)));
+    main->setIcon(SvgIcon::fromFile(ThemeIconPath + QLatin1String(icon)));
     settings = named(new QPushButton(parent), settingsName);
     for (QPushButton *b : {main, settings})
         b->setMinimumHeight(45);
@@ -204,11 +204,11 @@ void MainWindow2::setupUi(QMainWindow *window)
     horizontalLayout_9->setSpacing(1);
     leftHide_btn = named(new QPushButton(layoutWidget), "leftHide_btn");
     leftHide_btn->setFocusPolicy(Qt::NoFocus);
-    leftHide_btn->setIcon(SvgIcon::fromFile(IconFolder + QStringLiteral("cc_arrow_left.svg")));
+    leftHide_btn->setIcon(SvgIcon::fromFile(ThemeIconPath + QStringLiteral("cc_arrow_left.svg")));
     video_tabWidget = named(new QTabWidget(layoutWidget), "video_tabWidget");
     rightHide_btn = named(new QPushButton(layoutWidget), "rightHide_btn");
     rightHide_btn->setFocusPolicy(Qt::NoFocus);
-    rightHide_btn->setIcon(SvgIcon::fromFile(IconFolder + QStringLiteral("cc_arrow_right.svg")));
+    rightHide_btn->setIcon(SvgIcon::fromFile(ThemeIconPath + QStringLiteral("cc_arrow_right.svg")));
     horizontalLayout_9->addWidget(leftHide_btn);
     horizontalLayout_9->addWidget(video_tabWidget);
     horizontalLayout_9->addWidget(rightHide_btn);
@@ -246,9 +246,9 @@ void MainWindow2::setupUi(QMainWindow *window)
     widget_2 = named(new QWidget(thumbnailSidebar_widget), "widget_2");
     horizontalLayout_8 = named(new QHBoxLayout(widget_2), "horizontalLayout_8");
     close_btn = named(new QPushButton(widget_2), "close_btn");
-    close_btn->setIcon(SvgIcon::fromFile(IconFolder + QStringLiteral("del.svg")));
+    close_btn->setIcon(SvgIcon::fromFile(ThemeIconPath + QStringLiteral("del.svg")));
     del_btn = named(new QPushButton(widget_2), "del_btn");
-    del_btn->setIcon(SvgIcon::fromFile(IconFolder + QStringLiteral("thumbnailImagedel.svg")));
+    del_btn->setIcon(SvgIcon::fromFile(ThemeIconPath + QStringLiteral("thumbnailImagedel.svg")));
     for (QPushButton *b : {close_btn, del_btn}) {
         b->setFixedSize(20, 20);
         horizontalLayout_8->addWidget(b);

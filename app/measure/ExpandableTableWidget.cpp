@@ -4,6 +4,7 @@
 #include "measure/ExpandableTableWidget.h"
 
 #include "constants/LayerConstants.h"
+#include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 
 #include <QAbstractItemDelegate>
@@ -22,8 +23,6 @@
 #include <iterator>
 
 namespace {
-
-const char *const IconFolder = ":/qss/blackIcon/";
 
 // The names of the whole table, of every layer's default statistics and of
 // the background: a layer of that name would be counted as one of them.
@@ -107,7 +106,7 @@ QCheckBox *ExpandableTableWidget::singleCheckBox(QWidget *cell)
 
 void ExpandableTableWidget::setFoldIcon(QTableWidgetItem *item, bool expanded)
 {
-    item->setIcon(QIcon(QString::fromLatin1(IconFolder)
+    item->setIcon(QIcon(ThemeIconPath
                         + (expanded ? QStringLiteral("cc_arrow_down.svg") : QStringLiteral("cc_arrow_right.svg"))));
 }
 

@@ -11,6 +11,7 @@
 #include "calibration/UnitConverter.h"
 #include "dialogs/LinePropertySetDialog.h"
 #include "foundation/SettingIni.h"
+#include "foundation/Theme.h"
 #include "measure/MeasureWidgetUi.h"
 #include "calibration/CalibratedView.h"
 #include "constants/MeasureWidgetTools.h"
@@ -285,7 +286,7 @@ void MeasureWidget::initObjectiveButtons()
         b->setSlotIndex(i);
         b->setCheckable(true);
         b->setStyleSheet(QLatin1String(ObjectiveButtonStyle));
-        b->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/objective.png")));
+        b->setIcon(QIcon(ThemeIconPath + QStringLiteral("objective.png")));
         b->setIconSize(QSize(30, 30));
         b->setFocusPolicy(Qt::NoFocus);
         b->hide();

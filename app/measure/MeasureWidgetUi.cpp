@@ -4,6 +4,7 @@
 #include "calibration/ComboBox.h"
 #include "dialogs/LineStyleCombobox.h"
 #include "constants/MeasureWidgetTools.h"
+#include "foundation/Theme.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,8 +25,6 @@
 
 namespace {
 
-const QString IconFolder = QStringLiteral(":/qss/blackIcon/");
-
 template <typename T>
 T *named(T *widget, const char *name)
 {
@@ -33,7 +32,7 @@ T *named(T *widget, const char *name)
     return widget;
 }
 
-QIcon formIcon(const char *file) { return file ? QIcon(IconFolder + QLatin1String(file)) : QIcon(); }
+QIcon formIcon(const char *file) { return file ? QIcon(ThemeIconPath + QLatin1String(file)) : QIcon(); }
 
 QPushButton *settingsButton(QWidget *parent, const char *name)
 {

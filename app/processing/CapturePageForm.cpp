@@ -5,6 +5,7 @@
 #include "foundation/ECustomPlot.h"
 #include "foundation/SliderIgnoreScroll.h"
 #include "foundation/SpinBoxIgnoreScroll.h"
+#include "foundation/Theme.h"
 #include "processing/CustomListView.h"
 #include "video/OpenGLVideoWidget.h"
 
@@ -45,7 +46,7 @@ QPushButton *sectionButton(QPushButton *button)
     font.setBold(true);
     font.setPointSize(12);
     button->setFont(font);
-    button->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/cc_arrow_down.svg")));
+    button->setIcon(QIcon(ThemeIconPath + QStringLiteral("cc_arrow_down.svg")));
     return button;
 }
 
@@ -361,10 +362,10 @@ void CapturePageForm::setupUi(QTabWidget *page)
         r->addWidget(MAKE(ccXMovement_label, q), 4, 0);
         r->addWidget(MAKE(ccYMovement_label, q), 4, 2);
         r->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 5, 1);
-        ccMoveUp_btn->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/cc_arrow_up.svg")));
-        ccMoveLeft_btn->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/cc_arrow_left.svg")));
-        ccMoveRight_btn->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/cc_arrow_right.svg")));
-        ccMoveDown_btn->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/cc_arrow_down.svg")));
+        ccMoveUp_btn->setIcon(QIcon(ThemeIconPath + QStringLiteral("cc_arrow_up.svg")));
+        ccMoveLeft_btn->setIcon(QIcon(ThemeIconPath + QStringLiteral("cc_arrow_left.svg")));
+        ccMoveRight_btn->setIcon(QIcon(ThemeIconPath + QStringLiteral("cc_arrow_right.svg")));
+        ccMoveDown_btn->setIcon(QIcon(ThemeIconPath + QStringLiteral("cc_arrow_down.svg")));
         g->addWidget(MAKE(ccContrast_groupBox, p), 2, 1);
         auto *c = new QGridLayout(ccContrast_groupBox);
         QWidget *s = ccContrast_groupBox;
@@ -495,8 +496,8 @@ void CapturePageForm::setupUi(QTabWidget *page)
         label_41->setMinimumWidth(80);
         cg->addWidget(MAKE(countColorAdd_btn, s), 1, 0);
         cg->addWidget(MAKE(countColorRemove_btn, s), 1, 1);
-        countColorAdd_btn->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/eyedropper_plus.svg")));
-        countColorRemove_btn->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/eyedropper_sub.svg")));
+        countColorAdd_btn->setIcon(QIcon(ThemeIconPath + QStringLiteral("eyedropper_plus.svg")));
+        countColorRemove_btn->setIcon(QIcon(ThemeIconPath + QStringLiteral("eyedropper_sub.svg")));
         cg->addWidget(MAKE(countColorSize_comboBox, s), 1, 2, 1, 2);
         cg->addWidget(MAKE(groupBox_5, s), 2, 0, 1, 4);
         auto *h8 = new QHBoxLayout(groupBox_5);

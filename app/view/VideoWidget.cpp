@@ -176,7 +176,7 @@ void VideoWidget::setupForm()
     m_dataDisplayBtn->setObjectName(QStringLiteral("dataDisplay_btn"));
     m_dataDisplayBtn->setFlat(false);
     m_dataDisplayBtn->setFixedSize(25, 25);
-    m_dataDisplayBtn->setIcon(QIcon(QStringLiteral(":/qss/blackIcon/dataList.svg")));
+    m_dataDisplayBtn->setIcon(QIcon(ThemeIconPath + QStringLiteral("dataList.svg")));
     m_dataDisplayBtn->setIconSize(QSize(20, 20));
     m_dataDisplayBtn->setProperty("themeID", QStringLiteral("iconButton"));
     m_resultBarLayout->addWidget(m_dataDisplayBtn);

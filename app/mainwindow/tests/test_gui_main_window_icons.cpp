@@ -2,9 +2,11 @@
 // theme and walked through its pages, loads every icon it names without a
 // missing-resource warning; both theme folders hold the same valid icons,
 // drawn in the theme's glyph colour; an SVG icon read once draws as
-// QIcon's own; small icon buttons, the tab bar's scroll buttons and the file
-// dialog's tool bar show their glyphs.
+// QIcon's own; small icon buttons, the tab bar's scroll buttons, the file
+// dialog's tool bar and the Folders page's tool buttons show their glyphs;
+// the window's glyphs stand out from their buttons in either theme.
 #include "constants/MeasureWidgetTools.h"
+#include "files/FileManager.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Theme.h"
 #include "mainwindow/MainWindow2.h"
@@ -14,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTabBar>
 #include <QDirIterator>
 #include <QSvgRenderer>
@@ -78,6 +81,42 @@ int glyphPixels(QWidget *button)
     return standing;
 }
 
+// Pixels of the button's inside whose luminance differs clearly from that
+// of its background (the colour most of them have): a glyph in the wrong
+// theme's colour is all but invisible and counts none.
+int contrastPixels(QWidget *button)
+{
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    auto luminance = [](QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); };
+    int standing = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (qAbs(luminance(it.key()) - luminance(background)) >= 40)
+            standing += it.value();
+    return standing;
+}
+
+// The window's buttons whose glyphs are the theme's icons: the tool bar, the
+// capture bar and its settings buttons, the page buttons, the side-panel
+// arrows and the thumbnail bar.
+const char *const ThemedButtons[] = {
+    "openPic_btn", "openVideo_btn", "savePic_btn", "quickSave_btn", "fusionGraphics_btn", "contrastView_btn",
+    "cropImage_btn", "zoomSub_btn", "zoomAdd_btn", "AF_btn", "track_btn", "hand_btn", "fullScreen_btn",
+    "photo_btn", "photoSettings_btn", "cPhotos_btn", "burstModeSettings_btn", "record_btn", "recordSettings_btn",
+    "device_tBtn", "capture_tBtn", "mesure_tBtn", "label_tBtn", "report_tBtn", "file_tBtn",
+    "leftHide_btn", "rightHide_btn", "close_btn", "del_btn"};
+
+// The Folders page's tool buttons.
+const char *const FolderButtons[] = {"back_btn", "forward_btn", "settingsFolder_btn", "openExplorer_btn"};
+
 // Whether the icon draws anything at the button's icon size.
 bool iconDraws(const QIcon &icon, const QSize &size)
 {
@@ -112,6 +151,8 @@ private Q_SLOTS:
     void svgIconDrawsAsQIcon();
     void buttonsShowTheirGlyphs_data();
     void buttonsShowTheirGlyphs();
+    void glyphsStandOutInEitherTheme_data();
+    void glyphsStandOutInEitherTheme();
 };
 
 void MainWindowIconsTest::startsWithoutMissingIcons_data()
@@ -264,9 +305,9 @@ void MainWindowIconsTest::buttonsShowTheirGlyphs_data()
 }
 
 // Buttons that showed no glyph: the capture settings buttons, the view's
-// delete buttons and show/hide button, the tab bar's scroll buttons and the
-// file dialog's tool bar. Each shows its icon (or its style sheet's arrow)
-// in the running window, in either theme.
+// delete buttons and show/hide button, the tab bar's scroll buttons, the
+// file dialog's tool bar and the Folders page's tool buttons. Each shows its
+// icon (or its style sheet's arrow) in the running window, in either theme.
 void MainWindowIconsTest::buttonsShowTheirGlyphs()
 {
     QFETCH(int, style);
@@ -293,6 +334,14 @@ void MainWindowIconsTest::buttonsShowTheirGlyphs()
         QVERIFY(scroll->isVisible());
         all << scroll;
     }
+    ui->file_tBtn->click();
+    QCoreApplication::processEvents();
+    for (const char *name : FolderButtons) {
+        auto *b = window->fileManager()->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(b && b->isVisible(), name);
+        withIcons << b;
+        all << b;
+    }
     QFileDialog dialog(window.get());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.show();
@@ -316,6 +365,38 @@ void MainWindowIconsTest::buttonsShowTheirGlyphs()
             continue;
         const int glyph = glyphPixels(b);
         QVERIFY2(glyph >= 12, qPrintable(QStringLiteral("%1: %2 glyph pixels").arg(name).arg(glyph)));
+    }
+}
+
+void MainWindowIconsTest::glyphsStandOutInEitherTheme_data() { buttonsShowTheirGlyphs_data(); }
+
+// White glyphs on the white theme's light buttons were all but invisible:
+// every themed glyph of the window, and the Folders page's, stands out from
+// its button's background.
+void MainWindowIconsTest::glyphsStandOutInEitherTheme()
+{
+    QFETCH(int, style);
+    SettingIni::instance()->setBaseProperty(BaseProperty::InterfaceStyleProperty, style);
+    applyTheme();
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->form()->file_tBtn->click();
+    QList<QAbstractButton *> buttons;
+    for (const char *name : ThemedButtons)
+        buttons << window->findChild<QAbstractButton *>(QLatin1String(name));
+    for (const char *name : FolderButtons)
+        buttons << window->fileManager()->findChild<QAbstractButton *>(QLatin1String(name));
+    // Buttons the default permissions hide are grabbed as well: a hidden
+    // widget still draws.
+    for (QAbstractButton *b : buttons) {
+        QVERIFY(b);
+        const QString name = b->objectName();
+        // The page buttons' text under the icon stands out anyway: the icon alone.
+        if (auto *tool = qobject_cast<QToolButton *>(b))
+            tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        const int standing = contrastPixels(b);
+        QVERIFY2(standing >= 12, qPrintable(QStringLiteral("%1: %2 glyph pixels").arg(name).arg(standing)));
     }
 }
 
