@@ -170,13 +170,6 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
         out.laplace[i + 1] = take(slot++, half, CV_16SC3);
         cv::pyrDown(out.laplace[i], out.laplace[i + 1]);
     }
-    cv::Mat up;
-    for (int i = 0; i < m_bands; ++i) {
-        up = take(slot, out.laplace[i].size(), CV_16SC3);
-        cv::pyrUp(out.laplace[i + 1], up, out.laplace[i].size());
-        cv::subtract(out.laplace[i], up, out.laplace[i]);
-    }
-    ++slot;
 
     cv::Mat borderedMask = take(slot++, bordered, CV_8U);
     cv::copyMakeBorder(mask, borderedMask, top, bottom, left, right, cv::BORDER_CONSTANT);
@@ -187,6 +180,32 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
         out.weights[i + 1] = take(slot++, half, CV_32F);
         cv::pyrDown(out.weights[i], out.weights[i + 1]);
     }
+
+    // A level's pixels of weight 0 add nothing (their products are 0), so
+    // each level less the next one enlarged is only needed where its
+    // weights are not 0: the enlarging reads the next level there and a
+    // margin around it, which the pixels kept see as the whole level would.
+    // The weight of a level spreads at most two of its pixels past the
+    // level before, from the mask's box.
+    constexpr int kReach = 2, kMargin = 3;
+    cv::Rect live = cv::boundingRect(borderedMask);
+    cv::Mat up;
+    for (int i = 0; i < m_bands && !live.empty(); ++i) {
+        const cv::Size next = out.laplace[i + 1].size();
+        const cv::Rect from = cv::Rect(cv::Point(live.x / 2 - kMargin, live.y / 2 - kMargin),
+                                       cv::Point((live.br().x + 1) / 2 + kMargin, (live.br().y + 1) / 2 + kMargin))
+            & cv::Rect(cv::Point(), next);
+        const cv::Rect onLevel(from.x * 2, from.y * 2, from.width * 2, from.height * 2);
+        up = take(slot, onLevel.size(), CV_16SC3);
+        cv::pyrUp(out.laplace[i + 1](from), up, onLevel.size());
+        cv::Mat level = out.laplace[i](live);
+        cv::subtract(level, up(live - onLevel.tl()), level);
+        live = cv::Rect(cv::Point(live.x / 2 - kReach, live.y / 2 - kReach),
+                        cv::Point((live.br().x + 1) / 2 + kReach, (live.br().y + 1) / 2 + kReach))
+            & cv::Rect(cv::Point(), next);
+    }
+    ++slot;
+
     out.topLeft = tlNew - m_roi.tl();
     out.bottomRight = brNew - m_roi.tl();
     return out;
