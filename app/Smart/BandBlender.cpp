@@ -247,10 +247,11 @@ void BandBlender::add(const Layers &layers)
     }
 }
 
-void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask)
+void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
 {
+    CV_Assert(depth == CV_16S || depth == CV_8U);
     const cv::Rect finalRect(0, 0, m_finalRoi.width, m_finalRoi.height);
-    cv::Mat image(finalRect.size(), CV_16SC3), covered(finalRect.size(), CV_8U);
+    cv::Mat image(finalRect.size(), CV_MAKETYPE(depth, 3)), covered(finalRect.size(), CV_8U);
     {
         std::vector<cv::Mat> laplace, weights;
         for (int i = 0; i <= m_bands; ++i) {
@@ -264,18 +265,22 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask)
             inStripes(laplace[i].rows, [&](const cv::Range &rows) {
                 cv::detail::normalizeUsingWeightMap(weights[i].rowRange(rows), laplace[i].rowRange(rows));
             });
-        cv::Mat up;
+        // One block for every level's enlargement: the finest one's pages
+        // are faulted in once, not again for each level.
+        cv::Mat block(laplace[0].size(), CV_16SC3);
         for (int i = m_bands; i > 0; --i) {
+            cv::Mat up(laplace[i - 1].size(), CV_16SC3, block.data);
             cv::pyrUp(laplace[i], up, laplace[i - 1].size());
             inStripes(up.rows, [&](const cv::Range &rows) {
                 cv::Mat level = laplace[i - 1].rowRange(rows);
                 cv::add(up.rowRange(rows), level, level);
             });
         }
+        block.release();
         inStripes(finalRect.height, [&](const cv::Range &rows) {
             cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
             cv::compare(weights[0](finalRect).rowRange(rows), kWeightEps, coveredRows, cv::CMP_GT);
-            laplace[0](finalRect).rowRange(rows).copyTo(imageRows);
+            laplace[0](finalRect).rowRange(rows).convertTo(imageRows, depth);
             imageRows.setTo(cv::Scalar::all(0), coveredRows == 0);
         });
     }

@@ -47,8 +47,9 @@ public:
     // scratch: the caller's working memory (none: fresh memory).
     Layers layers(const cv::Mat &image, const cv::Mat &mask, cv::Point topLeft, Scratch *scratch = nullptr) const;
     void add(const Layers &layers);
-    // The panorama (16-bit signed, three channels) and where it is covered.
-    void blend(cv::Mat &dst, cv::Mat &dstMask);
+    // The panorama (three channels of the given depth: 16-bit signed, or
+    // 8-bit as its 16-bit one converted would be) and where it is covered.
+    void blend(cv::Mat &dst, cv::Mat &dstMask, int depth = CV_16S);
 
 private:
     int m_requestedBands;

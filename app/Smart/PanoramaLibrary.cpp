@@ -496,11 +496,12 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
     batchScratch.clear();
     progress.stageEnded("compose");
     Mat result, resultMask;
-    if (bandBlender)
-        bandBlender->blend(result, resultMask);
-    else
+    if (bandBlender) {
+        bandBlender->blend(panorama, resultMask, CV_8U); // the 16-bit result converted, stripes in parallel
+    } else {
         blender->blend(result, resultMask);
-    result.convertTo(panorama, CV_8UC3);
+        result.convertTo(panorama, CV_8UC3);
+    }
     progress.stageEnded("blend");
     return true;
 }
