@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -91,17 +92,24 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
     m_roi.width = padded(m_roi.width, m_bands);
     m_roi.height = padded(m_roi.height, m_bands);
 
-    m_laplace.assign(m_bands + 1, cv::UMat());
-    m_weights.assign(m_bands + 1, cv::UMat());
-    m_laplace[0].create(m_roi.size(), CV_16SC3);
-    m_laplace[0].setTo(cv::Scalar::all(0));
-    m_weights[0].create(m_roi.size(), CV_32F);
-    m_weights[0].setTo(0);
-    for (int i = 1; i <= m_bands; ++i) {
-        m_laplace[i].create((m_laplace[i - 1].rows + 1) / 2, (m_laplace[i - 1].cols + 1) / 2, CV_16SC3);
-        m_weights[i].create((m_weights[i - 1].rows + 1) / 2, (m_weights[i - 1].cols + 1) / 2, CV_32F);
-        m_laplace[i].setTo(cv::Scalar::all(0));
-        m_weights[i].setTo(0);
+    // The levels start at 0. Memory the system hands out zeroed is not
+    // written here: its pages are faulted in where the pictures are added,
+    // in parallel, and never where none is.
+    m_laplace.assign(m_bands + 1, cv::Mat());
+    m_weights.assign(m_bands + 1, cv::Mat());
+    m_memory.clear();
+    auto zeroed = [this](cv::Size size, int type) {
+        void *data = std::calloc(static_cast<std::size_t>(size.area()) * CV_ELEM_SIZE(type), 1);
+        if (!data)
+            CV_Error(cv::Error::StsNoMem, "no memory for the blending pyramids");
+        m_memory.emplace_back(data, std::free);
+        return cv::Mat(size, type, data);
+    };
+    cv::Size size = m_roi.size();
+    for (int i = 0; i <= m_bands; ++i) {
+        m_laplace[i] = zeroed(size, CV_16SC3);
+        m_weights[i] = zeroed(size, CV_32F);
+        size = cv::Size((size.width + 1) / 2, (size.height + 1) / 2);
     }
 }
 
@@ -227,8 +235,8 @@ void BandBlender::add(const Layers &layers)
         const cv::Rect rc(xTl, yTl, xBr - xTl, yBr - yTl);
         levels[i].src = layers.laplace[i];
         levels[i].weight = layers.weights[i];
-        levels[i].dst = m_laplace[i](rc).getMat(cv::ACCESS_RW);
-        levels[i].dstWeight = m_weights[i](rc).getMat(cv::ACCESS_RW);
+        levels[i].dst = m_laplace[i](rc);
+        levels[i].dstWeight = m_weights[i](rc);
         for (int y = 0; y < rc.height; ++y)
             rows.emplace_back(i, y);
         xTl /= 2;
@@ -255,8 +263,8 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
     {
         std::vector<cv::Mat> laplace, weights;
         for (int i = 0; i <= m_bands; ++i) {
-            laplace.push_back(m_laplace[i].getMat(cv::ACCESS_RW));
-            weights.push_back(m_weights[i].getMat(cv::ACCESS_READ));
+            laplace.push_back(m_laplace[i]);
+            weights.push_back(m_weights[i]);
         }
         // The library's steps (normalise every level, then from the coarsest
         // level up: enlarge and add), those that map each pixel alone run
@@ -286,6 +294,7 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
     }
     m_laplace.clear();
     m_weights.clear();
+    m_memory.clear();
     dst = image;
     dstMask = covered;
 }

@@ -8,6 +8,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <memory>
 #include <vector>
 
 class BandBlender
@@ -56,6 +57,7 @@ private:
     int m_bands = 0;
     cv::Rect m_roi;      // padded to a multiple of 2^bands
     cv::Rect m_finalRoi; // as prepared
-    std::vector<cv::UMat> m_laplace;
-    std::vector<cv::UMat> m_weights;
+    std::vector<cv::Mat> m_laplace;
+    std::vector<cv::Mat> m_weights;
+    std::vector<std::shared_ptr<void>> m_memory; // of the levels above
 };
