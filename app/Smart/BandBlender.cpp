@@ -197,8 +197,10 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     // level before, from the mask's box.
     constexpr int kReach = 2, kMargin = 3;
     cv::Rect live = cv::boundingRect(borderedMask);
+    out.weighted.assign(m_bands + 1, cv::Rect());
     cv::Mat up;
     for (int i = 0; i < m_bands && !live.empty(); ++i) {
+        out.weighted[i] = live;
         const cv::Size next = out.laplace[i + 1].size();
         const cv::Rect from = cv::Rect(cv::Point(live.x / 2 - kMargin, live.y / 2 - kMargin),
                                        cv::Point((live.br().x + 1) / 2 + kMargin, (live.br().y + 1) / 2 + kMargin))
@@ -212,6 +214,8 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
                         cv::Point((live.br().x + 1) / 2 + kReach, (live.br().y + 1) / 2 + kReach))
             & cv::Rect(cv::Point(), next);
     }
+    if (m_bands == 0 || !out.weighted[m_bands - 1].empty())
+        out.weighted[m_bands] = live;
     ++slot;
 
     out.topLeft = tlNew - m_roi.tl();
@@ -231,13 +235,15 @@ void BandBlender::add(const Layers &layers)
     std::vector<std::pair<int, int>> rows; // level, row
     int xTl = layers.topLeft.x, yTl = layers.topLeft.y;
     int xBr = layers.bottomRight.x, yBr = layers.bottomRight.y;
+    // Only where the image's weights are not 0: elsewhere it adds 0.
     for (int i = 0; i <= m_bands; ++i) {
         const cv::Rect rc(xTl, yTl, xBr - xTl, yBr - yTl);
-        levels[i].src = layers.laplace[i];
-        levels[i].weight = layers.weights[i];
-        levels[i].dst = m_laplace[i](rc);
-        levels[i].dstWeight = m_weights[i](rc);
-        for (int y = 0; y < rc.height; ++y)
+        const cv::Rect weighted = layers.weighted[i];
+        levels[i].src = layers.laplace[i](weighted);
+        levels[i].weight = layers.weights[i](weighted);
+        levels[i].dst = m_laplace[i](rc)(weighted);
+        levels[i].dstWeight = m_weights[i](rc)(weighted);
+        for (int y = 0; y < weighted.height; ++y)
             rows.emplace_back(i, y);
         xTl /= 2;
         yTl /= 2;

@@ -22,6 +22,7 @@ public:
         std::vector<cv::Mat> weights;
         cv::Point topLeft; // in the padded panorama, level 0
         cv::Point bottomRight;
+        std::vector<cv::Rect> weighted; // per level: the box outside which its weights are 0
     };
 
     // Working memory of one caller of layers(), kept from one picture to
