@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -91,17 +92,24 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
     m_roi.width = padded(m_roi.width, m_bands);
     m_roi.height = padded(m_roi.height, m_bands);
 
-    m_laplace.assign(m_bands + 1, cv::UMat());
-    m_weights.assign(m_bands + 1, cv::UMat());
-    m_laplace[0].create(m_roi.size(), CV_16SC3);
-    m_laplace[0].setTo(cv::Scalar::all(0));
-    m_weights[0].create(m_roi.size(), CV_32F);
-    m_weights[0].setTo(0);
-    for (int i = 1; i <= m_bands; ++i) {
-        m_laplace[i].create((m_laplace[i - 1].rows + 1) / 2, (m_laplace[i - 1].cols + 1) / 2, CV_16SC3);
-        m_weights[i].create((m_weights[i - 1].rows + 1) / 2, (m_weights[i - 1].cols + 1) / 2, CV_32F);
-        m_laplace[i].setTo(cv::Scalar::all(0));
-        m_weights[i].setTo(0);
+    // The levels start at 0. Memory the system hands out zeroed is not
+    // written here: its pages are faulted in where the pictures are added,
+    // in parallel, and never where none is.
+    m_laplace.assign(m_bands + 1, cv::Mat());
+    m_weights.assign(m_bands + 1, cv::Mat());
+    m_memory.clear();
+    auto zeroed = [this](cv::Size size, int type) {
+        void *data = std::calloc(static_cast<std::size_t>(size.area()) * CV_ELEM_SIZE(type), 1);
+        if (!data)
+            CV_Error(cv::Error::StsNoMem, "no memory for the blending pyramids");
+        m_memory.emplace_back(data, std::free);
+        return cv::Mat(size, type, data);
+    };
+    cv::Size size = m_roi.size();
+    for (int i = 0; i <= m_bands; ++i) {
+        m_laplace[i] = zeroed(size, CV_16SC3);
+        m_weights[i] = zeroed(size, CV_32F);
+        size = cv::Size((size.width + 1) / 2, (size.height + 1) / 2);
     }
 }
 
@@ -170,13 +178,6 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
         out.laplace[i + 1] = take(slot++, half, CV_16SC3);
         cv::pyrDown(out.laplace[i], out.laplace[i + 1]);
     }
-    cv::Mat up;
-    for (int i = 0; i < m_bands; ++i) {
-        up = take(slot, out.laplace[i].size(), CV_16SC3);
-        cv::pyrUp(out.laplace[i + 1], up, out.laplace[i].size());
-        cv::subtract(out.laplace[i], up, out.laplace[i]);
-    }
-    ++slot;
 
     cv::Mat borderedMask = take(slot++, bordered, CV_8U);
     cv::copyMakeBorder(mask, borderedMask, top, bottom, left, right, cv::BORDER_CONSTANT);
@@ -187,6 +188,36 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
         out.weights[i + 1] = take(slot++, half, CV_32F);
         cv::pyrDown(out.weights[i], out.weights[i + 1]);
     }
+
+    // A level's pixels of weight 0 add nothing (their products are 0), so
+    // each level less the next one enlarged is only needed where its
+    // weights are not 0: the enlarging reads the next level there and a
+    // margin around it, which the pixels kept see as the whole level would.
+    // The weight of a level spreads at most two of its pixels past the
+    // level before, from the mask's box.
+    constexpr int kReach = 2, kMargin = 3;
+    cv::Rect live = cv::boundingRect(borderedMask);
+    out.weighted.assign(m_bands + 1, cv::Rect());
+    cv::Mat up;
+    for (int i = 0; i < m_bands && !live.empty(); ++i) {
+        out.weighted[i] = live;
+        const cv::Size next = out.laplace[i + 1].size();
+        const cv::Rect from = cv::Rect(cv::Point(live.x / 2 - kMargin, live.y / 2 - kMargin),
+                                       cv::Point((live.br().x + 1) / 2 + kMargin, (live.br().y + 1) / 2 + kMargin))
+            & cv::Rect(cv::Point(), next);
+        const cv::Rect onLevel(from.x * 2, from.y * 2, from.width * 2, from.height * 2);
+        up = take(slot, onLevel.size(), CV_16SC3);
+        cv::pyrUp(out.laplace[i + 1](from), up, onLevel.size());
+        cv::Mat level = out.laplace[i](live);
+        cv::subtract(level, up(live - onLevel.tl()), level);
+        live = cv::Rect(cv::Point(live.x / 2 - kReach, live.y / 2 - kReach),
+                        cv::Point((live.br().x + 1) / 2 + kReach, (live.br().y + 1) / 2 + kReach))
+            & cv::Rect(cv::Point(), next);
+    }
+    if (m_bands == 0 || !out.weighted[m_bands - 1].empty())
+        out.weighted[m_bands] = live;
+    ++slot;
+
     out.topLeft = tlNew - m_roi.tl();
     out.bottomRight = brNew - m_roi.tl();
     return out;
@@ -204,13 +235,15 @@ void BandBlender::add(const Layers &layers)
     std::vector<std::pair<int, int>> rows; // level, row
     int xTl = layers.topLeft.x, yTl = layers.topLeft.y;
     int xBr = layers.bottomRight.x, yBr = layers.bottomRight.y;
+    // Only where the image's weights are not 0: elsewhere it adds 0.
     for (int i = 0; i <= m_bands; ++i) {
         const cv::Rect rc(xTl, yTl, xBr - xTl, yBr - yTl);
-        levels[i].src = layers.laplace[i];
-        levels[i].weight = layers.weights[i];
-        levels[i].dst = m_laplace[i](rc).getMat(cv::ACCESS_RW);
-        levels[i].dstWeight = m_weights[i](rc).getMat(cv::ACCESS_RW);
-        for (int y = 0; y < rc.height; ++y)
+        const cv::Rect weighted = layers.weighted[i];
+        levels[i].src = layers.laplace[i](weighted);
+        levels[i].weight = layers.weights[i](weighted);
+        levels[i].dst = m_laplace[i](rc)(weighted);
+        levels[i].dstWeight = m_weights[i](rc)(weighted);
+        for (int y = 0; y < weighted.height; ++y)
             rows.emplace_back(i, y);
         xTl /= 2;
         yTl /= 2;
@@ -228,15 +261,16 @@ void BandBlender::add(const Layers &layers)
     }
 }
 
-void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask)
+void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
 {
+    CV_Assert(depth == CV_16S || depth == CV_8U);
     const cv::Rect finalRect(0, 0, m_finalRoi.width, m_finalRoi.height);
-    cv::Mat image(finalRect.size(), CV_16SC3), covered(finalRect.size(), CV_8U);
+    cv::Mat image(finalRect.size(), CV_MAKETYPE(depth, 3)), covered(finalRect.size(), CV_8U);
     {
         std::vector<cv::Mat> laplace, weights;
         for (int i = 0; i <= m_bands; ++i) {
-            laplace.push_back(m_laplace[i].getMat(cv::ACCESS_RW));
-            weights.push_back(m_weights[i].getMat(cv::ACCESS_READ));
+            laplace.push_back(m_laplace[i]);
+            weights.push_back(m_weights[i]);
         }
         // The library's steps (normalise every level, then from the coarsest
         // level up: enlarge and add), those that map each pixel alone run
@@ -245,23 +279,28 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask)
             inStripes(laplace[i].rows, [&](const cv::Range &rows) {
                 cv::detail::normalizeUsingWeightMap(weights[i].rowRange(rows), laplace[i].rowRange(rows));
             });
-        cv::Mat up;
+        // One block for every level's enlargement: the finest one's pages
+        // are faulted in once, not again for each level.
+        cv::Mat block(laplace[0].size(), CV_16SC3);
         for (int i = m_bands; i > 0; --i) {
+            cv::Mat up(laplace[i - 1].size(), CV_16SC3, block.data);
             cv::pyrUp(laplace[i], up, laplace[i - 1].size());
             inStripes(up.rows, [&](const cv::Range &rows) {
                 cv::Mat level = laplace[i - 1].rowRange(rows);
                 cv::add(up.rowRange(rows), level, level);
             });
         }
+        block.release();
         inStripes(finalRect.height, [&](const cv::Range &rows) {
             cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
             cv::compare(weights[0](finalRect).rowRange(rows), kWeightEps, coveredRows, cv::CMP_GT);
-            laplace[0](finalRect).rowRange(rows).copyTo(imageRows);
+            laplace[0](finalRect).rowRange(rows).convertTo(imageRows, depth);
             imageRows.setTo(cv::Scalar::all(0), coveredRows == 0);
         });
     }
     m_laplace.clear();
     m_weights.clear();
+    m_memory.clear();
     dst = image;
     dstMask = covered;
 }

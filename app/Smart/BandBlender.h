@@ -8,6 +8,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <memory>
 #include <vector>
 
 class BandBlender
@@ -21,6 +22,7 @@ public:
         std::vector<cv::Mat> weights;
         cv::Point topLeft; // in the padded panorama, level 0
         cv::Point bottomRight;
+        std::vector<cv::Rect> weighted; // per level: the box outside which its weights are 0
     };
 
     // Working memory of one caller of layers(), kept from one picture to
@@ -47,14 +49,16 @@ public:
     // scratch: the caller's working memory (none: fresh memory).
     Layers layers(const cv::Mat &image, const cv::Mat &mask, cv::Point topLeft, Scratch *scratch = nullptr) const;
     void add(const Layers &layers);
-    // The panorama (16-bit signed, three channels) and where it is covered.
-    void blend(cv::Mat &dst, cv::Mat &dstMask);
+    // The panorama (three channels of the given depth: 16-bit signed, or
+    // 8-bit as its 16-bit one converted would be) and where it is covered.
+    void blend(cv::Mat &dst, cv::Mat &dstMask, int depth = CV_16S);
 
 private:
     int m_requestedBands;
     int m_bands = 0;
     cv::Rect m_roi;      // padded to a multiple of 2^bands
     cv::Rect m_finalRoi; // as prepared
-    std::vector<cv::UMat> m_laplace;
-    std::vector<cv::UMat> m_weights;
+    std::vector<cv::Mat> m_laplace;
+    std::vector<cv::Mat> m_weights;
+    std::vector<std::shared_ptr<void>> m_memory; // of the levels above
 };

@@ -98,16 +98,31 @@ Ptr<SeamFinder> makeSeamFinder(int type)
 
 // A picture and its all-255 mask warped with one pair of maps, as the
 // library's warp would warp each (bilinear with reflected borders, nearest
-// with a constant border) but without building the maps twice. Returns the
-// corner.
+// with a constant border) but without building the maps twice. The affine
+// warper's maps are an affine map of the pixel: it is warped by that map
+// directly, without maps of every pixel. Returns the corner.
 Point warpWithMask(RotationWarper &warper, const Mat &image, const Mat &K, const Mat &R, OutputArray warped,
                    OutputArray maskWarped)
 {
+    const Mat mask(image.size(), CV_8U, Scalar::all(255));
+    if (dynamic_cast<cv::detail::AffineWarper *>(&warper)) {
+        const Rect roi = warper.warpRoi(image.size(), K, R);
+        const Size size = roi.size(); // warpRoi's box already takes the maps' extra row and column
+        // Where the warped picture's origin and a far point on each axis
+        // come from in the picture (far points: the axes' steps precise).
+        const Point2f origin = warper.warpPointBackward(Point2f(roi.tl()), K, R);
+        const Point2f alongX = warper.warpPointBackward(Point2f(roi.tl()) + Point2f(float(size.width), 0.f), K, R);
+        const Point2f alongY = warper.warpPointBackward(Point2f(roi.tl()) + Point2f(0.f, float(size.height)), K, R);
+        const Matx23d back((alongX.x - origin.x) / size.width, (alongY.x - origin.x) / size.height, origin.x,
+                           (alongX.y - origin.y) / size.width, (alongY.y - origin.y) / size.height, origin.y);
+        warpAffine(image, warped, back, size, INTER_LINEAR | WARP_INVERSE_MAP, BORDER_REFLECT);
+        warpAffine(mask, maskWarped, back, size, INTER_NEAREST | WARP_INVERSE_MAP, BORDER_CONSTANT);
+        return roi.tl();
+    }
     UMat xmap, ymap;
     const Rect roi = warper.buildMaps(image.size(), K, R, xmap, ymap);
     warped.create(roi.height + 1, roi.width + 1, image.type());
     remap(image, warped, xmap, ymap, INTER_LINEAR, BORDER_REFLECT);
-    const Mat mask(image.size(), CV_8U, Scalar::all(255));
     maskWarped.create(roi.height + 1, roi.width + 1, CV_8U);
     remap(mask, maskWarped, xmap, ymap, INTER_NEAREST, BORDER_CONSTANT);
     return roi.tl();
@@ -481,11 +496,12 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
     batchScratch.clear();
     progress.stageEnded("compose");
     Mat result, resultMask;
-    if (bandBlender)
-        bandBlender->blend(result, resultMask);
-    else
+    if (bandBlender) {
+        bandBlender->blend(panorama, resultMask, CV_8U); // the 16-bit result converted, stripes in parallel
+    } else {
         blender->blend(result, resultMask);
-    result.convertTo(panorama, CV_8UC3);
+        result.convertTo(panorama, CV_8UC3);
+    }
     progress.stageEnded("blend");
     return true;
 }
