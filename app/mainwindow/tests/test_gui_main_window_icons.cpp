@@ -57,9 +57,10 @@ QStringList iconFiles(const QString &folder)
     return files;
 }
 
-// Pixels of the button's inside (its frame left out) that stand out from
-// its background, the colour most of them have: a glyph's.
-int glyphPixels(QWidget *button)
+// Pixels of the button's inside (its frame left out) that `standsOut` tells
+// apart from its background, the colour most of them have.
+template <typename StandsOut>
+int pixelsStandingOut(QWidget *button, StandsOut standsOut)
 {
     const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect inside = image.rect().adjusted(3, 3, -3, -3);
@@ -72,36 +73,30 @@ int glyphPixels(QWidget *button)
         if (it.value() > counts.value(background))
             background = it.key();
     int standing = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        const int distance = qAbs(qRed(it.key()) - qRed(background)) + qAbs(qGreen(it.key()) - qGreen(background))
-                             + qAbs(qBlue(it.key()) - qBlue(background));
-        if (distance > 120)
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (standsOut(it.key(), background))
             standing += it.value();
-    }
     return standing;
 }
 
-// Pixels of the button's inside whose luminance differs clearly from that
-// of its background (the colour most of them have): a glyph in the wrong
-// theme's colour is all but invisible and counts none.
+// A glyph's pixels: clearly another colour than the background.
+int glyphPixels(QWidget *button)
+{
+    return pixelsStandingOut(button, [](QRgb c, QRgb background) {
+        return qAbs(qRed(c) - qRed(background)) + qAbs(qGreen(c) - qGreen(background))
+                   + qAbs(qBlue(c) - qBlue(background))
+               > 120;
+    });
+}
+
+// Pixels whose luminance differs clearly from the background's: a glyph in
+// the wrong theme's colour is all but invisible and counts none.
 int contrastPixels(QWidget *button)
 {
-    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect inside = image.rect().adjusted(3, 3, -3, -3);
-    QHash<QRgb, int> counts;
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb background = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(background))
-            background = it.key();
-    auto luminance = [](QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); };
-    int standing = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (qAbs(luminance(it.key()) - luminance(background)) >= 40)
-            standing += it.value();
-    return standing;
+    const auto luminance = [](QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); };
+    return pixelsStandingOut(button, [&luminance](QRgb c, QRgb background) {
+        return qAbs(luminance(c) - luminance(background)) >= 40;
+    });
 }
 
 // The window's buttons whose glyphs are the theme's icons: the tool bar, the
