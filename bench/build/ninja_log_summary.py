@@ -9,15 +9,22 @@ import collections, re, subprocess, sys
 
 
 def read_log(build):
-    """Last entry per output: {output: seconds}."""
+    """Last entry per output: {output: (seconds, command)}. A command with
+    several outputs has one line per output, all with its start, end and
+    hash: (start, end, hash) names the command, so that it is summed once."""
     steps = {}
     with open(f"{build}/.ninja_log") as log:
         for line in log:
             if line.startswith("#"):
                 continue
-            start, end, _mtime, out, _hash = line.rstrip("\n").split("\t")
-            steps[out] = (int(end) - int(start)) / 1000.0
+            start, end, _mtime, out, cmd_hash = line.rstrip("\n").split("\t")
+            steps[out] = ((int(end) - int(start)) / 1000.0, (start, end, cmd_hash))
     return steps
+
+
+def summed(steps):
+    """Seconds of the commands behind `steps`, each command once."""
+    return sum(dict(cmd for cmd in ((c, s) for s, c in steps.values())).values())
 
 
 def critical_path(build, steps):
@@ -57,13 +64,18 @@ def critical_path(build, steps):
 def main():
     build = sys.argv[1]
     top = int(sys.argv[sys.argv.index("--top") + 1]) if "--top" in sys.argv else 10
-    steps = read_log(build)
-    compiles = {o: s for o, s in steps.items() if o.endswith(".o") or o.endswith(".gch")}
-    print(f"steps: {len(steps)}, compile steps: {len(compiles)}")
-    print(f"compile seconds summed: {sum(compiles.values()):.0f} s; all steps summed: {sum(steps.values()):.0f} s")
+    logged = read_log(build)
+    compiles = {o: v for o, v in logged.items() if o.endswith(".o") or o.endswith(".gch")}
+    commands = {c for _s, c in logged.values()}
+    print(f"steps: {len(commands)} ({len(logged)} outputs), compile steps: {len(compiles)}")
+    print(f"compile seconds summed: {summed(compiles):.0f} s; all steps summed: {summed(logged):.0f} s")
     print(f"longest {top} steps:")
-    for out, s in sorted(steps.items(), key=lambda kv: -kv[1])[:top]:
+    longest = {}
+    for out, (s, c) in logged.items():
+        longest.setdefault(c, (s, out))
+    for s, out in sorted(longest.values(), key=lambda v: -v[0])[:top]:
         print(f"  {s:7.1f} s  {out}")
+    steps = {o: s for o, (s, _c) in logged.items()}
     length, chain = critical_path(build, steps)
     print(f"critical path: {length:.0f} s over {len(chain)} steps")
     for out in chain[-top:]:
