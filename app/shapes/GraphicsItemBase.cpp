@@ -1288,6 +1288,8 @@ QVariant GraphicsItemBase::itemChange(GraphicsItemChange change, const QVariant 
 {
     if (change == ItemSelectedChange)
         SelectionBurst::noteChange(this);
+    if ((change == ItemPositionChange || change == ItemTransformChange) && QGraphicsItem::scene())
+        reportChildPlaces(this);
     if (change == ItemPositionChange && QGraphicsItem::scene()) {
         const QRectF r = QGraphicsItem::scene()->sceneRect();
         const QPointF proposed = value.toPointF();
@@ -1317,6 +1319,19 @@ QVariant GraphicsItemBase::itemChange(GraphicsItemChange change, const QVariant 
         emit signalItemMove();
     }
     return QGraphicsItem::itemChange(change, value);
+}
+
+void GraphicsItemBase::reportChildPlaces(const QGraphicsItem *item)
+{
+    // Qt tells the scene's listeners the old place of an item that moves,
+    // but not the old places of the children it carries along: a view that
+    // keeps what it drew redraws those from this report.
+    for (const QGraphicsItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        QGraphicsItem::scene()->update(child->sceneBoundingRect());
+        reportChildPlaces(child);
+    }
 }
 
 GraphicsPoint *selectedShape(ShapeHost *scene)

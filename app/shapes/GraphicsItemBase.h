@@ -270,6 +270,7 @@ public slots:
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    void reportChildPlaces(const QGraphicsItem *item);
     // Every label, the main one first.
     QList<GraphicsText *> allLabels() const;
     // Deletes the label (markers have none).

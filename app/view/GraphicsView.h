@@ -108,6 +108,7 @@ private:
     void onSceneChanged(const QList<QRectF> &rects);
     void dropLayer();
     void followScroll();
+    void followChanges(const QList<QRectF> &rects);
     void drawIntoLayer(const QRegion &region);
 
     // ---- the tile layer (GraphicsViewTiles.cpp) ----

@@ -2,9 +2,10 @@
 // draw, and a pan moves them all by whole pixels without changing one of
 // them. The view keeps what it drew of the scene in a transparent layer; a
 // pan shifts the layer and draws only the strip the scroll uncovered, and a
-// paint then lays the layer over the picture. Anything else (a zoom, a
-// resize, a changed item, selection, value or setting: every one reaches
-// the scene as an update) drops the layer and the view draws straight
+// paint then lays the layer over the picture. A changed item, selection,
+// value or setting reaches the scene as an update of the item's old and new
+// places: the layer draws those again. Anything else (a zoom, a resize, a
+// change of the whole scene) drops the layer and the view draws straight
 // again. Laid over the picture, the layer's antialiased edges and text may
 // differ from straight drawing by the rounding of one colour level.
 #include "view/GraphicsView.h"
@@ -125,17 +126,8 @@ void GraphicsView::stopListening()
 
 void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
 {
-    if (m_layerValid) {
-        const QRect area(QPoint(0, 0), m_layerLook.size);
-        for (const QRectF &rect : rects) {
-            // Antialiased edges reach two pixels beyond an item's outline.
-            const QRect onLayer = m_layerLook.transform.mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2);
-            if (onLayer.intersects(area)) {
-                dropLayer();
-                break;
-            }
-        }
-    }
+    if (m_layerValid)
+        followChanges(rects);
     // The rectangles reach this view here, whether or not the scene has
     // tied it to the signal yet (a second update of a region costs nothing).
     // Without a layer the scene goes back to telling its views directly.
@@ -144,6 +136,44 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
     else
         disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
     updateScene(rects);
+}
+
+void GraphicsView::followChanges(const QList<QRectF> &rects)
+{
+    // The scene reports the old and the new place of every changed item: the
+    // layer draws those parts again and stays, so that the next pan does not
+    // draw the whole view. A change of the whole scene (a zoom's new item
+    // scale, a hidden item), or one the layer no longer matches, drops it.
+    const LayerLook now = currentLook();
+    if (!(m_layerLook == now) || m_drawingLayer || viewport()->testAttribute(Qt::WA_WState_InPaintEvent)) {
+        dropLayer();
+        return;
+    }
+    const QRect area(QPoint(0, 0), now.size);
+    const QRectF all = scene()->sceneRect();
+    // Many rectangles (a selection of thousands) are joined into their
+    // bounding box: a region of thousands of rectangles costs more to build
+    // than it saves.
+    constexpr int JoinedAbove = 64;
+    QRegion region;
+    QRect bounds;
+    for (const QRectF &rect : rects) {
+        if (rect.contains(all)) {
+            dropLayer();
+            return;
+        }
+        // Antialiased edges reach two pixels beyond an item's outline.
+        const QRect onLayer =
+            now.transform.mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(area);
+        if (onLayer.isEmpty())
+            continue;
+        bounds |= onLayer;
+        if (rects.size() <= JoinedAbove)
+            region += onLayer;
+    }
+    if (rects.size() > JoinedAbove)
+        region = bounds;
+    drawIntoLayer(region);
 }
 
 void GraphicsView::drawIntoLayer(const QRegion &region)

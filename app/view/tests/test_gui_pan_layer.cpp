@@ -215,17 +215,22 @@ void PanLayerTest::handDragShowsTheStraightPicture()
 void PanLayerTest::changeShowsAsAFreshPaint_data()
 {
     QTest::addColumn<int>("change");
-    QTest::newRow("shape added") << int(Added);
-    QTest::newRow("shape removed") << int(Removed);
-    QTest::newRow("shape moved") << int(Moved);
-    QTest::newRow("value") << int(Value);
-    QTest::newRow("calibration") << int(Calibration);
-    QTest::newRow("unit") << int(Unit);
-    QTest::newRow("drawing setting") << int(Setting);
-    QTest::newRow("selection") << int(Selection);
-    QTest::newRow("zoom") << int(Zoom);
-    QTest::newRow("view size") << int(Resize);
-    QTest::newRow("layer hidden") << int(HiddenLayer);
+    // Whether the layer stays through the change: a change of one shape
+    // draws the shape's places again, and the next pan then draws only what
+    // it uncovers. An item shown or hidden (the tool's tip, a selection's
+    // handles) reaches the layer as a change of the whole scene.
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("shape added") << int(Added) << false;
+    QTest::newRow("shape removed") << int(Removed) << false;
+    QTest::newRow("shape moved") << int(Moved) << true;
+    QTest::newRow("value") << int(Value) << true;
+    QTest::newRow("calibration") << int(Calibration) << false;
+    QTest::newRow("unit") << int(Unit) << false;
+    QTest::newRow("drawing setting") << int(Setting) << false;
+    QTest::newRow("selection") << int(Selection) << false;
+    QTest::newRow("zoom") << int(Zoom) << false;
+    QTest::newRow("view size") << int(Resize) << false;
+    QTest::newRow("layer hidden") << int(HiddenLayer) << false;
 }
 
 void PanLayerTest::changeShowsAsAFreshPaint()
@@ -281,14 +286,17 @@ void PanLayerTest::changeShowsAsAFreshPaint()
         tab.widget.resultTable()->onSetLayerVisible(tab.scene->currentLayer(), false);
         break;
     }
+    QFETCH(bool, kept);
     const QImage after = tab.shown();
+    if (kept)
+        QVERIFY(tab.view->hasPanLayer());
     // The change shows, so that a kept layer would be seen.
     QVERIFY(largestDifference(after, before) > 8);
     int difference = largestDifference(after, tab.fresh());
     QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after the change: %1").arg(difference)));
 
-    // With the layer gone the scene tells the view of its changes directly
-    // again: a further change shows at once.
+    // Whether the layer was kept or dropped, the scene's changes reach the
+    // view: a further change shows at once.
     const QPointF middle = tab.view->mapToScene(tab.view->viewport()->rect().center());
     GraphicsItemBase *extra = drawShape(tab.scene, 17, {middle, middle + QPointF(70, 45)});
     QVERIFY(extra);
@@ -308,12 +316,15 @@ void PanLayerTest::changeShowsAsAFreshPaint()
     const int allowed = change == Zoom ? 5 : 1;
     QVERIFY2(difference <= allowed, qPrintable(QStringLiteral("after the next pan: %1").arg(difference)));
 
-    // A change while the new layer is kept shows as well.
+    // A shape moved while the new layer is kept shows as well, and the
+    // layer stays: the shape's old and new places, its label's too, are
+    // drawn again.
     extra->moveBy(25, 15);
     const QImage last = tab.shown();
+    QVERIFY(tab.view->hasPanLayer());
     QVERIFY(largestDifference(last, panned) > 8);
     difference = largestDifference(last, tab.fresh());
-    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after a change to the new layer: %1").arg(difference)));
+    QVERIFY2(difference <= allowed, qPrintable(QStringLiteral("after a change to the new layer: %1").arg(difference)));
 }
 
 // A bare view over one plain item, moved while each of three layers in turn
