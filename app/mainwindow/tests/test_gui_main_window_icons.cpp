@@ -128,6 +128,16 @@ QByteArray resourceBytes(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+// The main window, shown, in the theme `style` (0 black, 1 white).
+std::unique_ptr<MainWindow2> windowInTheme(int style)
+{
+    SettingIni::instance()->setBaseProperty(BaseProperty::InterfaceStyleProperty, style);
+    applyTheme();
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    return window;
+}
+
 } // namespace
 
 class MainWindowIconsTest : public QObject
@@ -306,10 +316,7 @@ void MainWindowIconsTest::buttonsShowTheirGlyphs_data()
 void MainWindowIconsTest::buttonsShowTheirGlyphs()
 {
     QFETCH(int, style);
-    SettingIni::instance()->setBaseProperty(BaseProperty::InterfaceStyleProperty, style);
-    applyTheme();
-    auto window = std::make_unique<MainWindow2>();
-    window->show();
+    const auto window = windowInTheme(style);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     Ui::MainWindow2 *ui = window->form();
     QList<QAbstractButton *> withIcons{ui->photoSettings_btn, ui->burstModeSettings_btn, ui->recordSettings_btn};
@@ -371,10 +378,7 @@ void MainWindowIconsTest::glyphsStandOutInEitherTheme_data() { buttonsShowTheirG
 void MainWindowIconsTest::glyphsStandOutInEitherTheme()
 {
     QFETCH(int, style);
-    SettingIni::instance()->setBaseProperty(BaseProperty::InterfaceStyleProperty, style);
-    applyTheme();
-    auto window = std::make_unique<MainWindow2>();
-    window->show();
+    const auto window = windowInTheme(style);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->form()->file_tBtn->click();
     QList<QAbstractButton *> buttons;
