@@ -24,7 +24,7 @@ def read_log(build):
 
 def summed(steps):
     """Seconds of the commands behind `steps`, each command once."""
-    return sum(dict(cmd for cmd in ((c, s) for s, c in steps.values())).values())
+    return sum({command: seconds for seconds, command in steps.values()}.values())
 
 
 def critical_path(build, steps):
