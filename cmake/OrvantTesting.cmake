@@ -76,6 +76,12 @@ function(orvant_add_qtest name)
     # see the file's comment: Qt's locks and event queue made visible
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitize/TsanQtSync.cpp)
     target_link_libraries(${name} PRIVATE Qt5::Core ${CMAKE_DL_LIBS})
+    if(TARGET opencv_core)
+      # see the file's comment: OpenCV's parallel loops made visible (the
+      # tests of the folders that use OpenCV)
+      target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitize/TsanOpenCvSync.cpp)
+      target_link_libraries(${name} PRIVATE opencv_core)
+    endif()
   endif()
   if(T_GUI)
     # xvfb provides a real X display for these

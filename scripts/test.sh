@@ -75,7 +75,8 @@ if [ "${1:-}" = "--tsan" ]; then
   )
   # ORVANT_TSAN_RUN links scripts/sanitize/TsanQtSync.cpp into each test: it
   # shows ThreadSanitizer the ordering made by Qt's locks, wait conditions,
-  # semaphores, posted events and blocking queued calls.
+  # semaphores, posted events, blocking queued calls and futures' results;
+  # TsanOpenCvSync.cpp (tests of app/) that of OpenCV's parallel loops on TBB.
   # Under ThreadSanitizer the image engines run many times slower still:
   # twice the limits of the AddressSanitizer run.
   configure_sanitized "$build" thread -DORVANT_OPENMP=OFF -DORVANT_TSAN_RUN=ON -DORVANT_TEST_TIMEOUT=1800

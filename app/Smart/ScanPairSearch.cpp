@@ -4,11 +4,11 @@
 #include "Smart/ScanEstimator.h"
 
 #include <opencv2/calib3d.hpp>
-#include <opencv2/core/utility.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <exception>
 #include <numeric>
 
 using cv::detail::ImageFeatures;
@@ -132,11 +132,25 @@ cv::Mat ScanPairSearch::pairsToMatch(const std::vector<ImageFeatures> &features)
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
             pairs.emplace_back(i, j);
+    // OpenMP like the engines' other loops. Each pair fills its own slot;
+    // pairs are handed out one at a time, as their costs differ widely. A
+    // library error may not leave a parallel region: the first is kept and
+    // thrown after it.
+    const int pairCount = static_cast<int>(pairs.size());
     std::vector<MatchesInfo> found(pairs.size());
-    cv::parallel_for_(cv::Range(0, static_cast<int>(pairs.size())), [&](const cv::Range &range) {
-        for (int k = range.start; k < range.end; ++k)
+    std::exception_ptr failure;
+#pragma omp parallel for schedule(dynamic)
+    for (int k = 0; k < pairCount; ++k) {
+        try {
             matchThin(thin[pairs[k].first], thin[pairs[k].second], found[k]);
-    });
+        } catch (...) {
+#pragma omp critical(scanPairSearchFailure)
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 
     // The sets of pictures the found pairs join.
     PictureSets sets(n);

@@ -38,6 +38,13 @@
 //   wrapped so that it first acquires on a mark the caller released on
 //   before the call: the caller's work (the function's captured data) is
 //   ordered before the function runs.
+// - the results of a QFuture (QtConcurrent::run, QFutureWatcher): the task
+//   and every QFuture copy share them, counted by an atomic inside
+//   libQt5Core. Whoever lets go last deletes them, inline in our libraries:
+//   often the watcher deleted on the GUI thread after the task reported its
+//   result. QFutureInterfaceBase::derefT releases on the shared state before
+//   letting go, and the last one acquires on it, as a shared pointer's count
+//   does: the results' writes are ordered before their deletion.
 #include <QtCore/qdeadlinetimer.h>
 #include <QtCore/qnamespace.h>
 #include <QtCore/qobject.h>
@@ -376,5 +383,21 @@ void _ZN11QThreadPool5startESt8functionIFvvEEi(void *pool, std::function<void()>
     };
     release(&mark);
     real(pool, &wrapped, priority);
+}
+
+// QFutureInterfaceBase::derefT() const: false when the caller held the last
+// reference to the results. The key is a mark of each shared state: one byte
+// into its mutex (the state's own address is private), so that the lock's
+// ordering and this one stay apart.
+bool _ZNK20QFutureInterfaceBase6derefTEv(const void *future)
+{
+    static const auto real = qtFunction<bool (*)(const void *)>("_ZNK20QFutureInterfaceBase6derefTEv");
+    static const auto mutex = qtFunction<QMutex *(*)(const void *)>("_ZNK20QFutureInterfaceBase5mutexEv");
+    char *mark = reinterpret_cast<char *>(mutex(future)) + 1;
+    release(mark);
+    const bool othersLeft = real(future);
+    if (!othersLeft)
+        acquire(mark);
+    return othersLeft;
 }
 }

@@ -18,10 +18,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <mutex>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -40,6 +39,8 @@ Q_DECLARE_METATYPE(VideoRecorder::StartFailure)
 namespace {
 
 constexpr qint64 kPlenty = qint64(1) << 40;
+// The first argument that makes this program diskFullWhileRecording's child.
+constexpr char kRecordingChild[] = "--recording-child";
 
 // The codec info the recording controls build: quantiser, factor and rate by
 // the picture size (up to 1920x1080 27 / 25 / 30 Mbit/s, above 32 / 28 /
@@ -177,6 +178,49 @@ int decodeWithPlayer(const QString &file)
     worker.drainDecoders();
     av_packet_free(&packet);
     return count;
+}
+
+// The child process of diskFullWhileRecording: records 65 large frames,
+// limits the file size to what is written plus room bytes, records 60 more
+// if moreFrames, stops, and prints the pictures the file must keep and the
+// lackOfFreeSpace signals seen. Exit code 0 when all went as planned.
+int recordOntoFullDisk(const QString &file, int room, bool moreFrames)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    CountingRecorder recorder;
+    recorder.setFreeSpaceProbe([](const QString &) { return kPlenty; });
+    std::atomic<int> lack{0};
+    QObject::connect(&recorder, &VideoRecorder::lackOfFreeSpace, &recorder, [&lack] { ++lack; },
+                     Qt::DirectConnection);
+    recorder.setFilePath(file);
+    recorder.initEncoder(codecInfo(1280, 720, 30));
+    recorder.start();
+    if (!recorder.isStarted() || !recordFrames(recorder, 1280, 720, evenTimes(65, 33.3)))
+        return 2;
+    int kept = 0;
+    {
+        // The encoder may still hold frames: no packet is written while
+        // the limit is placed after what is in the file.
+        std::lock_guard<std::mutex> lock(recorder.gate);
+        const int written = recorder.written();
+        // An MP4 keeps its fragments up to the last key frame written
+        // (one every 30 frames), an AVI every packet.
+        kept = file.endsWith(".mp4") ? (written - 1) / 30 * 30 : written;
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = rlim_t(QFileInfo(file).size() + room);
+        if (written < 30 || setrlimit(RLIMIT_FSIZE, &small) != 0)
+            return 3;
+    }
+    if (moreFrames) {
+        QList<int> later;
+        for (int i = 65; i < 125; ++i)
+            later << int(i * 33.3);
+        recordFrames(recorder, 1280, 720, later);
+    }
+    recorder.stop();
+    std::printf("%d %d\n", kept, lack.load());
+    return 0;
 }
 
 } // namespace
@@ -540,69 +584,35 @@ void VideoRecorderTest::diskFullWhileRecording()
     QFETCH(int, room);
     QFETCH(bool, moreFrames);
     const QString file = path(name);
-    const bool mp4 = name.endsWith(".mp4");
 
     // The limit is the process's: the recording runs in a child, as the
-    // program's own recorder and encoding thread would meet a full disk. Its
-    // exit code: the pictures the file must keep, plus 100 for each
-    // lackOfFreeSpace signal.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        CountingRecorder recorder;
-        recorder.setFreeSpaceProbe([](const QString &) { return kPlenty; });
-        std::atomic<int> lack{0};
-        QObject::connect(&recorder, &VideoRecorder::lackOfFreeSpace, &recorder, [&lack] { ++lack; },
-                         Qt::DirectConnection);
-        recorder.setFilePath(file);
-        recorder.initEncoder(codecInfo(1280, 720, 30));
-        recorder.start();
-        if (!recorder.isStarted() || !recordFrames(recorder, 1280, 720, evenTimes(65, 33.3)))
-            ::_exit(250);
-        int kept = 0;
-        {
-            // The encoder may still hold frames: no packet is written while
-            // the limit is placed after what is in the file.
-            std::lock_guard<std::mutex> lock(recorder.gate);
-            const int written = recorder.written();
-            // An MP4 keeps its fragments up to the last key frame written
-            // (one every 30 frames), an AVI every packet.
-            kept = mp4 ? (written - 1) / 30 * 30 : written;
-            rlimit small{};
-            getrlimit(RLIMIT_FSIZE, &small);
-            small.rlim_cur = rlim_t(QFileInfo(file).size() + room);
-            if (written < 30 || setrlimit(RLIMIT_FSIZE, &small) != 0)
-                ::_exit(251);
-        }
-        if (moreFrames) {
-            QList<int> later;
-            for (int i = 65; i < 125; ++i)
-                later << int(i * 33.3);
-            recordFrames(recorder, 1280, 720, later);
-        }
-        recorder.stop();
-        ::_exit(kept + 100 * lack.load());
+    // program's own recorder and encoding thread would meet a full disk. The
+    // child is this test started afresh (a fork of this multi-threaded
+    // process could not start the encoder's threads under ThreadSanitizer).
+    // It prints the pictures the file must keep and the lackOfFreeSpace
+    // signals it saw; its errors, a sanitizer's report among them, go to
+    // this test's log.
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {kRecordingChild, file, QString::number(room), moreFrames ? "more" : "stop"});
+    QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+    if (!child.waitForFinished(240000)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL("the recording child did not end");
     }
-    QVERIFY(child > 0);
-    int status = 0;
-    QDeadlineTimer deadline(240000);
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (deadline.hasExpired()) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            QFAIL("the recording child did not end");
-        }
-        QThread::msleep(10);
-    }
-    QVERIFY2(WIFEXITED(status), "the recording child crashed");
-    const int code = WEXITSTATUS(status);
-    QVERIFY2(code < 250, qPrintable(QString("the child could not record (%1)").arg(code)));
-    const int expected = code % 100;
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit, "the recording child crashed");
+    const QList<QByteArray> counts = child.readAllStandardOutput().trimmed().split(' ');
+    QVERIFY2(child.exitCode() == 0 && counts.size() == 2,
+             qPrintable(QString("the child could not record (%1)").arg(child.exitCode())));
+    const int expected = counts.at(0).toInt();
+    const int lack = counts.at(1).toInt();
     // New frames meet the full disk: the recording stops with its message,
     // once. (At the stop, frames the encoder still held may meet it too.)
     if (moreFrames)
-        QCOMPARE(code / 100, 1);
-    QVERIFY(code / 100 <= 1);
+        QCOMPARE(lack, 1);
+    QVERIFY(lack <= 1);
 
     // The program's own decoder and the ffmpeg tools read the part written,
     // without an error, up to its last whole fragment or packet.
@@ -771,5 +781,16 @@ void VideoRecorderTest::recorderOnItsThread()
     QCOMPARE(probePackets(file).size(), 10);
 }
 
-QTEST_GUILESS_MAIN(VideoRecorderTest)
+int main(int argc, char *argv[])
+{
+    if (argc == 5 && QByteArray(argv[1]) == kRecordingChild) {
+        QCoreApplication app(argc, argv);
+        return recordOntoFullDisk(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
+                                  QByteArray(argv[4]) == "more");
+    }
+    QCoreApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    VideoRecorderTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_video_recorder.moc"
