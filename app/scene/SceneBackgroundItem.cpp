@@ -12,6 +12,8 @@ QVariant SceneBackgroundItem::itemChange(GraphicsItemChange change, const QVaria
     if (change == ItemChildAddedChange) {
         ++m_childrenAdded;
         m_lastChildAdded = value.value<QGraphicsItem *>();
+    } else if (change == ItemChildRemovedChange) {
+        ++m_childrenTaken;
     }
     return QGraphicsRectItem::itemChange(change, value);
 }

@@ -41,6 +41,13 @@ void ShapeGroupItem::tighten()
     m_bounds = childrenBoundingRect();
 }
 
+QVariant ShapeGroupItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemChildAddedChange || change == ItemChildRemovedChange)
+        ++m_childrenChanges;
+    return QGraphicsItem::itemChange(change, value);
+}
+
 void ShapeGroupItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
 {
 }

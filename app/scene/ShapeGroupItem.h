@@ -36,9 +36,17 @@ public:
     // How many shapes were given to this group (taken ones included).
     int placedCount() const { return m_placed; }
     void notePlaced() { ++m_placed; }
+    // Children put in or taken out (deleted too) so far: told at once,
+    // before the scene reports the change (a view's index of the shapes
+    // drops its list on a change).
+    quint64 childrenChanges() const { return m_childrenChanges; }
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
     mutable QRectF m_bounds;
     int m_placed = 0;
+    quint64 m_childrenChanges = 0;
     bool m_loose = false;
 };

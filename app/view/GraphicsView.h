@@ -5,7 +5,8 @@
 // from tiles drawn by worker threads (TileLayer, GraphicsViewTiles.cpp),
 // under the items the view draws itself. With the tiles off, for panning the view
 // keeps its drawn scene as a transparent layer: a pan shifts the layer and
-// draws only the strip the scroll uncovered (GraphicsViewPanLayer.cpp).
+// draws only the strip the scroll uncovered (GraphicsViewPanLayer.cpp), from
+// the shapes an index of their places finds there (ShapeIndex).
 #pragma once
 
 #include <QGraphicsView>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QTransform>
 
+#include "view/ShapeIndex.h"
 #include "view/TileLayer.h"
 
 class OpenGLVideoWidget;
@@ -47,6 +49,8 @@ public:
     bool panLayerEnabled() const { return m_panLayerEnabled; }
     // Whether the next paint of the current view would come from the layer.
     bool hasPanLayer() const;
+    // Where the layer finds the shapes it draws (for the tests).
+    const ShapeIndex &shapeIndex() const { return m_shapeIndex; }
 
     // The shapes drawn from kept tiles (TileLayer; off unless turned on):
     // the pan layer then stays unused. setPanLayerEnabled(false) turns
@@ -110,12 +114,25 @@ private:
     void followScroll();
     void followChanges(const QList<QRectF> &rects);
     void drawIntoLayer(const QRegion &region);
+    // Draws the region into the layer as the view's paint would, from the
+    // items the shape index finds there; false for a scene without one.
+    bool drawIndexedIntoLayer(const QRegion &region);
+    // The background item, then the items under it the index found (its
+    // children and the shapes of its shape groups) in stacking order.
+    void drawUnderBackground(QPainter *painter, QGraphicsItem *background, const QVector<QGraphicsItem *> &under,
+                             const QTransform &view, const QRectF &exposed);
 
     // ---- the tile layer (GraphicsViewTiles.cpp) ----
     bool paintsFromTiles() const;
     void paintFromTiles(QPaintEvent *event);
     // The items the tiles leave out, drawn as the scene draws them.
     void drawLiveItems(QPainter *painter, const QRectF &exposed);
+    // The scene's items without a parent, in the order the scene draws them.
+    QList<QGraphicsItem *> topLevelItemsInOrder() const;
+    // The scene's list of items when last asked, and those without a parent.
+    mutable QList<QGraphicsItem *> m_sceneItems;
+    mutable QList<QGraphicsItem *> m_topItems;
+    static void clipToShape(QPainter *painter, const QGraphicsItem *item);
     void drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
                          const TileLayer::Busy &busy, bool insideShape);
     void drawLiveItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed);
@@ -127,6 +144,7 @@ private:
     QSize m_tilesPaintedSize;
 
     QPixmap m_layer;
+    ShapeIndex m_shapeIndex;
     LayerLook m_layerLook;
     bool m_layerValid = false;
     bool m_drawingLayer = false;

@@ -4,19 +4,26 @@
 // pan shifts the layer and draws only the strip the scroll uncovered, and a
 // paint then lays the layer over the picture. A changed item, selection,
 // value or setting reaches the scene as an update of the item's old and new
-// places: the layer draws those again. Anything else (a zoom, a resize, a
-// change of the whole scene) drops the layer and the view draws straight
-// again. Laid over the picture, the layer's antialiased edges and text may
-// differ from straight drawing by the rounding of one colour level.
+// places: the layer draws those again. The layer draws a strip or a place
+// from the items a ShapeIndex finds there, as the scene would draw them
+// (Qt's own paint would visit every shape of the scene each time). Anything
+// else (a zoom, a resize, a change of the whole scene) drops the layer and
+// the view draws straight again. Laid over the picture, the layer's
+// antialiased edges and text may differ from straight drawing by the
+// rounding of one colour level.
 #include "view/GraphicsView.h"
 
 #include "view/TileLayer.h"
 
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+
+#include "scene/SceneBackgroundItem.h"
 
 namespace {
 
@@ -122,18 +129,27 @@ void GraphicsView::stopListening()
     // listener; untied, it sends its updates straight to the views again.
     disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
     m_listening = false;
+    // Changes from now on go unseen.
+    m_shapeIndex.reset();
+    m_sceneItems.clear();
+    m_topItems.clear();
 }
 
 void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
 {
+    m_shapeIndex.noteChanges(scene(), rects);
     if (m_layerValid)
         followChanges(rects);
     // The rectangles reach this view here, whether or not the scene has
     // tied it to the signal yet (a second update of a region costs nothing).
     // Without a layer the scene goes back to telling its views directly.
-    if (!m_layerValid)
+    // Told directly, the scene repaints a changed item's old place where
+    // Qt's own paint last saw it: the shapes the layer drew since were not
+    // drawn by Qt, so the whole view is painted once by Qt first.
+    if (!m_layerValid) {
         stopListening();
-    else
+        viewport()->update();
+    } else
         disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
     updateScene(rects);
 }
@@ -194,8 +210,81 @@ void GraphicsView::drawIntoLayer(const QRegion &region)
     // device's edge cuts it, so only on a device of the window's size does
     // such a line keep the pixels a straight paint gives it.
     m_drawingLayer = true;
-    viewport()->render(&m_layer, origin + region.boundingRect().topLeft(), region, QWidget::RenderFlags());
+    if (!drawIndexedIntoLayer(region))
+        viewport()->render(&m_layer, origin + region.boundingRect().topLeft(), region, QWidget::RenderFlags());
     m_drawingLayer = false;
+}
+
+bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
+{
+    SceneBackgroundItem *background = ShapeIndex::backgroundOf(scene());
+    const QTransform view = m_layerLook.transform;
+    if (!background || view.type() > QTransform::TxScale)
+        return false;
+    const QRectF exposed = view.inverted().mapRect(QRectF(region.boundingRect())).adjusted(-1, -1, 1, 1);
+    // Antialiased edges reach two pixels beyond an item's box.
+    const qreal margin = 3.0 / std::max(1e-9, std::min(std::abs(view.m11()), std::abs(view.m22())));
+    QVector<QGraphicsItem *> under;
+    if (!m_shapeIndex.itemsIn(scene(), exposed.adjusted(-margin, -margin, margin, margin), &under))
+        return false;
+
+    // As the view's paint of the region would draw: a painter begun on the
+    // viewport (its font, pen and background), clipped to the region, the
+    // view's hints and transform, the layer's offset to the viewport.
+    const QPoint origin = m_layerLook.origin;
+    QPainter painter(&m_layer);
+    painter.setFont(viewport()->font());
+    painter.setPen(viewport()->palette().color(viewport()->foregroundRole()));
+    painter.setBackground(viewport()->palette().brush(viewport()->backgroundRole()));
+    painter.setRenderHints(renderHints());
+    painter.setClipRegion(region.translated(origin));
+    const QTransform onLayer = view * QTransform::fromTranslate(origin.x(), origin.y());
+    painter.save();
+    painter.setWorldTransform(onLayer);
+    drawBackground(&painter, exposed);
+    painter.restore();
+    for (QGraphicsItem *top : topLevelItemsInOrder()) {
+        if (top == background)
+            drawUnderBackground(&painter, background, under, onLayer, exposed);
+        else
+            drawLiveSubtree(&painter, top, onLayer, exposed, TileLayer::Busy(), true);
+    }
+    painter.save();
+    painter.setWorldTransform(onLayer);
+    drawForeground(&painter, exposed);
+    painter.restore();
+    return true;
+}
+
+void GraphicsView::drawUnderBackground(QPainter *painter, QGraphicsItem *background,
+                                       const QVector<QGraphicsItem *> &under, const QTransform &view,
+                                       const QRectF &exposed)
+{
+    if (!background->isVisible())
+        return;
+    if (background->effectiveOpacity() <= 0.0
+        && !(background->flags() & QGraphicsItem::ItemDoesntPropagateOpacityToChildren))
+        return;
+    const bool clipsChildren = background->flags() & QGraphicsItem::ItemClipsChildrenToShape;
+    if (clipsChildren) {
+        painter->save();
+        painter->setWorldTransform(background->deviceTransform(view));
+        clipToShape(painter, background);
+    }
+    // The shape groups draw nothing and clip nothing: their children are
+    // drawn in their place in the order.
+    const auto behind = [background](const QGraphicsItem *item) {
+        const QGraphicsItem *child = item->parentItem() == background ? item : item->parentItem();
+        return (child->flags() & QGraphicsItem::ItemStacksBehindParent) || child->zValue() < 0;
+    };
+    int i = 0;
+    for (; i < under.size() && behind(under.at(i)); ++i)
+        drawLiveSubtree(painter, under.at(i), view, exposed, TileLayer::Busy(), true);
+    drawLiveItem(painter, background, view, exposed);
+    for (; i < under.size(); ++i)
+        drawLiveSubtree(painter, under.at(i), view, exposed, TileLayer::Busy(), true);
+    if (clipsChildren)
+        painter->restore();
 }
 
 void GraphicsView::followScroll()
@@ -287,6 +376,8 @@ void GraphicsView::hideEvent(QHideEvent *event)
     // A tab out of sight gives its window-sized layer and its tiles back.
     dropLayer();
     m_layer = QPixmap();
+    m_sceneItems.clear();
+    m_topItems.clear();
     m_tiles->clear();
     QGraphicsView::hideEvent(event);
 }

@@ -80,18 +80,46 @@ void GraphicsView::paintFromTiles(QPaintEvent *event)
         Q_EMIT tilesCompleted();
 }
 
-void GraphicsView::drawLiveItems(QPainter *painter, const QRectF &exposed)
+QList<QGraphicsItem *> GraphicsView::topLevelItemsInOrder() const
 {
-    QList<QGraphicsItem *> tops;
-    for (QGraphicsItem *item : scene()->items(Qt::SortOrder(-1))) {
-        if (!item->parentItem())
-            tops << item;
+    // Unindexed, the scene answers its own list of items, shared: while it
+    // adds or takes none, the list it answers is the one kept here (it
+    // copies before a change while this view holds it), and so are the items
+    // without a parent. Asking each of hundreds of thousands of items for
+    // its parent takes tens of milliseconds.
+    const QList<QGraphicsItem *> all = scene()->items(Qt::SortOrder(-1));
+    if (all.isEmpty() || m_sceneItems.isEmpty() || all.constBegin() != m_sceneItems.constBegin()
+        || all.size() != m_sceneItems.size()) {
+        m_sceneItems = all;
+        m_topItems.clear();
+        for (QGraphicsItem *item : all) {
+            if (!item->parentItem())
+                m_topItems << item;
+        }
     }
+    QList<QGraphicsItem *> tops = m_topItems;
     std::stable_sort(tops.begin(), tops.end(),
                      [](const QGraphicsItem *a, const QGraphicsItem *b) { return a->zValue() < b->zValue(); });
+    return tops;
+}
+
+void GraphicsView::clipToShape(QPainter *painter, const QGraphicsItem *item)
+{
+    // As Qt's scene clips: to a rectangle where the shape is one.
+    const QPainterPath shape = item->shape();
+    QPainterPath box;
+    box.addRect(shape.boundingRect());
+    if (shape == box)
+        painter->setClipRect(shape.boundingRect(), Qt::IntersectClip);
+    else
+        painter->setClipPath(shape, Qt::IntersectClip);
+}
+
+void GraphicsView::drawLiveItems(QPainter *painter, const QRectF &exposed)
+{
     const QTransform view = viewportTransform();
     const TileLayer::Busy busy = TileLayer::busyShapes(scene());
-    for (QGraphicsItem *item : qAsConst(tops))
+    for (QGraphicsItem *item : topLevelItemsInOrder())
         drawLiveSubtree(painter, item, view, exposed, busy, false);
 }
 
@@ -109,7 +137,7 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
     if (clipsChildren) {
         painter->save();
         painter->setWorldTransform(item->deviceTransform(view));
-        painter->setClipPath(item->shape(), Qt::IntersectClip);
+        clipToShape(painter, item);
     }
     const QList<QGraphicsItem *> children = item->childItems();
     int i = 0;
@@ -139,7 +167,7 @@ void GraphicsView::drawLiveItem(QPainter *painter, QGraphicsItem *item, const QT
     painter->setWorldTransform(device);
     painter->setOpacity(item->effectiveOpacity());
     if (item->flags() & QGraphicsItem::ItemClipsToShape)
-        painter->setClipPath(item->shape(), Qt::IntersectClip);
+        clipToShape(painter, item);
     QStyleOptionGraphicsItem option;
     ShapeSnapshot::initItemOption(item, &option);
     item->paint(painter, &option, viewport());

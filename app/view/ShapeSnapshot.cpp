@@ -167,7 +167,10 @@ void ShapeSnapshot::initItemOption(const QGraphicsItem *item, QStyleOptionGraphi
         option->state |= QStyle::State_Enabled;
     if (item->hasFocus())
         option->state |= QStyle::State_HasFocus;
-    if (item->isUnderMouse())
+    // Qt's scene marks the items it sent a hover to, and it hovers only
+    // items that take hover events; asking where the cursor is costs a
+    // round trip to the window system, for every item drawn.
+    if (item->acceptHoverEvents() && item->isUnderMouse())
         option->state |= QStyle::State_MouseOver;
     if (item->scene() && item->scene()->mouseGrabberItem() == item)
         option->state |= QStyle::State_Sunken;

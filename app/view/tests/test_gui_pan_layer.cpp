@@ -38,7 +38,7 @@ namespace {
 const QString Mu = QString(QChar(0x03BC));
 using namespace shapepictures;
 
-enum Change { Added, Removed, Moved, Value, Calibration, Unit, Setting, Selection, Zoom, Resize, HiddenLayer };
+enum Change { Added, Removed, Deleted, Moved, Value, Calibration, Unit, Setting, Selection, Zoom, Resize, HiddenLayer };
 
 // A still tab of a 1500x1100 picture at full size in a view smaller than
 // it, holding a shape of every kind in cells of 140x120 pixels. The tab
@@ -222,6 +222,7 @@ void PanLayerTest::changeShowsAsAFreshPaint_data()
     QTest::addColumn<bool>("kept");
     QTest::newRow("shape added") << int(Added) << false;
     QTest::newRow("shape removed") << int(Removed) << false;
+    QTest::newRow("overlay deleted") << int(Deleted) << false;
     QTest::newRow("shape moved") << int(Moved) << true;
     QTest::newRow("value") << int(Value) << true;
     QTest::newRow("calibration") << int(Calibration) << false;
@@ -240,12 +241,23 @@ void PanLayerTest::changeShowsAsAFreshPaint()
     QVERIFY(tab.exposed);
     GraphicsItemBase *line = tab.shapeOfKind(4);
     QVERIFY(line);
+    // An overlay of the scene's own (as edge snapping leaves), deleted
+    // outright in the "deleted" row.
+    QGraphicsRectItem *overlay = nullptr;
+    if (change == Deleted) {
+        overlay = new QGraphicsRectItem(QRectF(line->sceneBoundingRect().center(), QSizeF(80, 60)),
+                                        tab.scene->backgroundItem());
+        overlay->setBrush(QColor(200, 0, 0, 150));
+    }
     tab.view->centerOn(line);
     tab.shown();
     tab.pan(13, 7);
     QVERIFY(tab.view->hasPanLayer());
+    // The layer drew the uncovered strip from the index of the shapes.
+    QVERIFY(tab.view->shapeIndex().isKept());
     const QImage before = tab.shown();
     QVERIFY(largestDifference(before, tab.fresh()) <= 1);
+    const int rebuilds = tab.view->shapeIndex().rebuilds();
 
     switch (change) {
     case Added:
@@ -253,6 +265,12 @@ void PanLayerTest::changeShowsAsAFreshPaint()
         break;
     case Removed:
         tab.widget.undoStack()->push(new RemoveShapeCommand(tab.scene, {line->graphicsId()}));
+        break;
+    case Deleted:
+        // Gone at once, before the scene reports it: the next pan must
+        // not reach it.
+        delete overlay;
+        tab.pan(0, 4);
         break;
     case Moved:
         line->moveBy(17, 11);
@@ -288,8 +306,11 @@ void PanLayerTest::changeShowsAsAFreshPaint()
     }
     QFETCH(bool, kept);
     const QImage after = tab.shown();
-    if (kept)
+    if (kept) {
         QVERIFY(tab.view->hasPanLayer());
+        // The index followed the change without measuring every shape.
+        QCOMPARE(tab.view->shapeIndex().rebuilds(), rebuilds);
+    }
     // The change shows, so that a kept layer would be seen.
     QVERIFY(largestDifference(after, before) > 8);
     int difference = largestDifference(after, tab.fresh());

@@ -14,6 +14,7 @@
 #include "shapes/LabelTextLayout.h"
 #include "testsupport/StoredDrawProperties.h"
 #include "view/RemoveShapeCommand.h"
+#include "view/ShapeIndex.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
@@ -22,6 +23,7 @@
 #include <QUndoStack>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -157,6 +159,60 @@ QImage render(MainScene &scene, const QRectF &source)
     return image;
 }
 
+// The items under the background item in the order the scene stacks them,
+// each shape group's children in the group's place; with the box of what
+// each one's subtree can draw (the item and its shown descendants).
+QList<QPair<QGraphicsItem *, QRectF>> stackedUnderBackground(MainScene &scene)
+{
+    QList<QPair<QGraphicsItem *, QRectF>> out;
+    const std::function<QRectF(QGraphicsItem *)> box = [&box](QGraphicsItem *item) {
+        QRectF r = item->sceneBoundingRect();
+        for (QGraphicsItem *child : item->childItems()) {
+            if (child->isVisible())
+                r |= box(child);
+        }
+        return r;
+    };
+    for (QGraphicsItem *child : scene.backgroundItem()->childItems()) {
+        const QList<QGraphicsItem *> items =
+            child->type() == ShapeGroupItem::Type ? child->childItems() : QList<QGraphicsItem *> {child};
+        for (QGraphicsItem *item : items)
+            out << qMakePair(item, box(item));
+    }
+    return out;
+}
+
+// Whether two boxes meet, edges included.
+bool meet(const QRectF &a, const QRectF &b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// What the index finds at `place` holds every item whose subtree meets it,
+// in stacking order; the count found.
+int checkFound(ShapeIndex &index, MainScene &scene, const QRectF &place)
+{
+    QVector<QGraphicsItem *> found;
+    if (!index.itemsIn(&scene, place, &found))
+        return -1;
+    const QList<QPair<QGraphicsItem *, QRectF>> all = stackedUnderBackground(scene);
+    QList<QGraphicsItem *> order;
+    for (const auto &entry : all)
+        order << entry.first;
+    int last = -1;
+    for (QGraphicsItem *item : found) {
+        const int at = order.indexOf(item);
+        if (at <= last)
+            return -2;
+        last = at;
+    }
+    for (const auto &entry : all) {
+        if (meet(entry.second, place) && !found.contains(entry.first))
+            return -3;
+    }
+    return found.size();
+}
+
 } // namespace
 
 class ShapeGroupsTest : public QObject
@@ -173,6 +229,10 @@ private slots:
     void zoomedViewAsStraightScale();
     void labelChangeReachesScreen_data();
     void labelChangeReachesScreen();
+    void indexFindsWhatMeetsAPlace_data();
+    void indexFindsWhatMeetsAPlace();
+    void indexFollowsChanges_data();
+    void indexFollowsChanges();
 };
 
 void ShapeGroupsTest::groupsHoldTheShapes()
@@ -416,3 +476,132 @@ void ShapeGroupsTest::labelChangeReachesScreen()
 
 QTEST_MAIN(ShapeGroupsTest)
 #include "test_gui_shape_groups.moc"
+
+void ShapeGroupsTest::indexFindsWhatMeetsAPlace_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::addColumn<QRectF>("place");
+    // Most: how many of the 305 items (300 shapes, the overlay and the four
+    // cursor lines) at most.
+    QTest::addColumn<int>("most");
+    for (bool direct : {false, true}) {
+        const char *how = direct ? "direct" : "grouped";
+        QTest::addRow("%s: corner", how) << direct << QRectF(0, 0, 30, 20) << 60;
+        QTest::addRow("%s: middle", how) << direct << QRectF(220, 160, 40, 30) << 150;
+        QTest::addRow("%s: a line across", how) << direct << QRectF(0, 200, 480, 0) << 200;
+        QTest::addRow("%s: a point", how) << direct << QRectF(123, 77, 0, 0) << 100;
+        QTest::addRow("%s: beyond the picture", how) << direct << QRectF(600, 500, 50, 50) << 30;
+        QTest::addRow("%s: the whole picture", how) << direct << QRectF(QPointF(0, 0), Picture) << 305;
+    }
+}
+
+// Beside every item under the background item, measured whole: the index
+// answers every item whose subtree meets the place, in stacking order, and
+// few besides.
+void ShapeGroupsTest::indexFindsWhatMeetsAPlace()
+{
+    QFETCH(bool, direct);
+    QFETCH(QRectF, place);
+    QFETCH(int, most);
+    Tab tab;
+    tab.direct = direct;
+    build(tab);
+    ShapeIndex index;
+    const int found = checkFound(index, *tab.scene, place);
+    QVERIFY2(found >= 0, found == -2 ? "out of order" : "an item left out");
+    QVERIFY2(found <= most, qPrintable(QString::number(found)));
+    QCOMPARE(index.rebuilds(), 1);
+    // A scene without a background item has no index.
+    QGraphicsScene plain;
+    QVector<QGraphicsItem *> none;
+    QVERIFY(!index.itemsIn(&plain, place, &none));
+}
+
+void ShapeGroupsTest::indexFollowsChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("moved far") << "moved";
+    QTest::newRow("point moved") << "point";
+    QTest::newRow("colour") << "colour";
+    QTest::newRow("deleted, asked before the scene reports") << "deleted";
+    QTest::newRow("removed and put back") << "removed";
+    QTest::newRow("raised") << "raised";
+    QTest::newRow("hidden") << "hidden";
+}
+
+// The index takes the scene's reports as the view gives them, and answers
+// the shapes' new places afterwards; what it cannot follow (an item put in
+// or taken away, a new stacking height, a report of the whole scene) makes
+// it measure everything again, a deleted shape before the scene's report.
+// (Whether Qt reports a change item by item or as the whole scene depends
+// on the labels' boxes: the pan layer's test shows a kept index in the
+// program's view.)
+void ShapeGroupsTest::indexFollowsChanges()
+{
+    QFETCH(QString, change);
+    Tab tab;
+    build(tab);
+    MainScene &scene = *tab.scene;
+    // A view of the scene, as the reports reach the index only while a
+    // view's layer listens: Qt then reports changed items one by one.
+    QGraphicsView view(&scene);
+    showWholePicture(view);
+    ShapeIndex index;
+    connect(&scene, &QGraphicsScene::changed, this, [&](const QList<QRectF> &rects) { index.noteChanges(&scene, rects); });
+    settle();
+    const int total = checkFound(index, scene, QRectF(QPointF(0, 0), Picture));
+    QCOMPARE(total, 305);
+    QCOMPARE(index.rebuilds(), 1);
+    settle();
+    QVERIFY(index.isKept());
+
+    GraphicsItemBase *shape = tab.shapes.at(100);
+    const QRectF before = shape->sceneBoundingRect();
+    QVector<QGraphicsItem *> found;
+    if (change == "moved") {
+        shape->moveBy(before.center().x() < 240 ? 200 : -200, 0);
+    } else if (change == "point") {
+        shape->setPointScenePos(0, shape->scenePointAt(0) + QPointF(0, 90));
+    } else if (change == "colour") {
+        shape->setLineColor(QColor(Qt::yellow));
+    } else if (change == "deleted") {
+        delete shape;
+        shape = nullptr;
+        // Asked at once: the index must not reach the deleted shape.
+        QVERIFY(index.itemsIn(&scene, QRectF(QPointF(0, 0), Picture), &found));
+        QCOMPARE(index.rebuilds(), 2);
+        QCOMPARE(found.size(), total - 1);
+    } else if (change == "removed") {
+        tab.stack.push(new RemoveShapeCommand(&scene, {shape->graphicsId()}));
+        settle();
+        QVERIFY(index.itemsIn(&scene, before, &found));
+        QVERIFY(!found.contains(shape));
+        tab.stack.undo();
+        QVERIFY(index.itemsIn(&scene, before, &found));
+        QVERIFY(found.contains(shape));
+        QVERIFY(index.rebuilds() >= 3);
+    } else if (change == "raised") {
+        shape->setZValue(shape->zValue() + 1);
+    } else if (change == "hidden") {
+        shape->hide();
+    }
+    settle();
+    QVERIFY(checkFound(index, scene, QRectF(0, 0, 40, 40)) >= 0);
+    if (!shape)
+        return;
+    // The shape is answered where it is now, and, moved away, not where it
+    // was.
+    const QRectF now = shape->sceneBoundingRect();
+    QVERIFY(index.itemsIn(&scene, now.adjusted(now.width() / 3, now.height() / 3, -now.width() / 3, -now.height() / 3), &found));
+    QVERIFY(found.contains(shape));
+    if (change == "raised") {
+        // On top of its group.
+        for (int n = found.indexOf(shape) + 1; n < found.size(); ++n)
+            QVERIFY(found.at(n)->parentItem() != shape->parentItem());
+    }
+    QVERIFY(checkFound(index, scene, now) >= 0);
+    if (!now.intersects(before)) {
+        QVERIFY(index.itemsIn(&scene, before.adjusted(2, 2, -2, -2), &found));
+        QVERIFY(!found.contains(shape));
+    }
+}

@@ -1,0 +1,281 @@
+// The view's index of the shapes' places; see the header.
+#include "view/ShapeIndex.h"
+
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene/MainScene.h"
+#include "scene/SceneBackgroundItem.h"
+#include "scene/ShapeGroupItem.h"
+#include "shapes/GraphicsText.h"
+
+namespace {
+
+// The grid's cells: at most this many a side, none smaller than MinCell
+// scene units.
+constexpr int MaxCellsPerSide = 64;
+constexpr qreal MinCell = 32.0;
+// A report of more places than this (a selection of thousands) drops the
+// list: measuring it anew costs less than finding each place.
+constexpr int MostReportedPlaces = 1024;
+
+// Whether two boxes meet, edges included: a line's box has no width.
+bool meets(const QRectF &a, const QRectF &b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// Whether `inner` lies inside `outer`, edges included.
+bool inside(const QRectF &inner, const QRectF &outer)
+{
+    return inner.left() >= outer.left() && inner.right() <= outer.right() && inner.top() >= outer.top()
+           && inner.bottom() <= outer.bottom();
+}
+
+} // namespace
+
+SceneBackgroundItem *ShapeIndex::backgroundOf(QGraphicsScene *scene)
+{
+    auto *main = qobject_cast<MainScene *>(scene);
+    return main ? dynamic_cast<SceneBackgroundItem *>(main->backgroundItem()) : nullptr;
+}
+
+void ShapeIndex::reset()
+{
+    m_kept = false;
+    m_background = nullptr;
+    m_groups.clear();
+    m_entries.clear();
+    m_big.clear();
+    m_cells.clear();
+}
+
+bool ShapeIndex::isCurrent(QGraphicsScene *scene) const
+{
+    if (!m_kept || !scene || m_scene != scene)
+        return false;
+    SceneBackgroundItem *background = backgroundOf(scene);
+    if (background != m_background || background->childrenChanges() != m_backgroundChanges)
+        return false;
+    // No child came or went under the background item, so every group kept
+    // is still there.
+    for (const Group &group : m_groups) {
+        if (group.group->childrenChanges() != group.changes || group.group->zValue() != group.z)
+            return false;
+    }
+    return true;
+}
+
+void ShapeIndex::rebuild(QGraphicsScene *scene)
+{
+    reset();
+    m_scene = scene;
+    m_background = backgroundOf(scene);
+    if (!m_background)
+        return;
+    ++m_rebuilds;
+    m_backgroundChanges = m_background->childrenChanges();
+    m_area = m_background->sceneBoundingRect();
+    if (m_area.isEmpty())
+        m_area = scene->sceneRect();
+    const qreal cell = std::max(MinCell, std::max(m_area.width(), m_area.height()) / MaxCellsPerSide);
+    m_columns = std::max(1, int(std::ceil(m_area.width() / cell)));
+    m_rows = std::max(1, int(std::ceil(m_area.height() / cell)));
+    m_cellWidth = std::max(1e-6, m_area.width() / m_columns);
+    m_cellHeight = std::max(1e-6, m_area.height() / m_rows);
+    m_cells.assign(size_t(m_columns) * size_t(m_rows), {});
+    // Labels not laid out since their last change answer a bound on their
+    // box: enough for an index, and far cheaper for thousands of them.
+    const GraphicsText::BoundedPass bounded;
+    for (QGraphicsItem *child : m_background->childItems()) {
+        if (child->type() == ShapeGroupItem::Type) {
+            auto *group = static_cast<ShapeGroupItem *>(child);
+            m_groups.push_back({group, group->childrenChanges(), group->zValue()});
+            for (QGraphicsItem *shape : group->childItems())
+                addEntry(shape);
+        } else {
+            addEntry(child);
+        }
+    }
+    m_kept = true;
+}
+
+void ShapeIndex::addEntry(QGraphicsItem *item)
+{
+    Entry entry;
+    entry.item = item;
+    entry.z = item->zValue();
+    m_entries.push_back(entry);
+    remeasure(int(m_entries.size()) - 1);
+}
+
+bool ShapeIndex::remeasure(int index)
+{
+    Entry &entry = m_entries[size_t(index)];
+    QGraphicsItem *item = entry.item;
+    const bool sameHeight = item->zValue() == entry.z;
+    QRectF bounds = item->sceneBoundingRect().normalized();
+    const QRectF children = item->childrenBoundingRect();
+    if (!children.isNull())
+        bounds |= item->mapRectToScene(children).normalized();
+    if (bounds == entry.bounds && (entry.big || entry.x1 >= entry.x0))
+        return sameHeight;
+    unplace(index);
+    entry.previous = entry.bounds;
+    entry.bounds = bounds;
+    place(index);
+    return sameHeight;
+}
+
+void ShapeIndex::cellRange(const QRectF &rect, int *x0, int *x1, int *y0, int *y1) const
+{
+    const auto column = [this](qreal x) {
+        return std::clamp(int(std::floor((x - m_area.left()) / m_cellWidth)), 0, m_columns - 1);
+    };
+    const auto row = [this](qreal y) {
+        return std::clamp(int(std::floor((y - m_area.top()) / m_cellHeight)), 0, m_rows - 1);
+    };
+    *x0 = column(rect.left());
+    *x1 = column(rect.right());
+    *y0 = row(rect.top());
+    *y1 = row(rect.bottom());
+}
+
+void ShapeIndex::place(int index)
+{
+    Entry &entry = m_entries[size_t(index)];
+    cellRange(entry.bounds, &entry.x0, &entry.x1, &entry.y0, &entry.y1);
+    const int cells = (entry.x1 - entry.x0 + 1) * (entry.y1 - entry.y0 + 1);
+    // An item over a quarter of the picture is asked every time instead.
+    entry.big = cells * 4 > m_columns * m_rows && cells > 4;
+    if (entry.big) {
+        m_big.push_back(index);
+        return;
+    }
+    for (int y = entry.y0; y <= entry.y1; ++y) {
+        for (int x = entry.x0; x <= entry.x1; ++x)
+            m_cells[size_t(y) * size_t(m_columns) + size_t(x)].push_back(index);
+    }
+}
+
+void ShapeIndex::unplace(int index)
+{
+    Entry &entry = m_entries[size_t(index)];
+    const auto drop = [index](std::vector<int> &list) {
+        const auto it = std::find(list.begin(), list.end(), index);
+        if (it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+    };
+    if (entry.big) {
+        drop(m_big);
+    } else {
+        for (int y = entry.y0; y <= entry.y1; ++y) {
+            for (int x = entry.x0; x <= entry.x1; ++x)
+                drop(m_cells[size_t(y) * size_t(m_columns) + size_t(x)]);
+        }
+    }
+    entry.big = false;
+    entry.x0 = 0;
+    entry.x1 = -1;
+}
+
+void ShapeIndex::collect(const QRectF &rect, std::vector<int> *found)
+{
+    if (++m_stamp == 0) {
+        for (Entry &entry : m_entries)
+            entry.stamp = 0;
+        m_stamp = 1;
+    }
+    const auto consider = [&](int index) {
+        Entry &entry = m_entries[size_t(index)];
+        if (entry.stamp == m_stamp)
+            return;
+        entry.stamp = m_stamp;
+        if (meets(entry.bounds, rect))
+            found->push_back(index);
+    };
+    int x0, x1, y0, y1;
+    cellRange(rect, &x0, &x1, &y0, &y1);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            for (int index : m_cells[size_t(y) * size_t(m_columns) + size_t(x)])
+                consider(index);
+        }
+    }
+    for (int index : m_big)
+        consider(index);
+}
+
+bool ShapeIndex::itemsIn(QGraphicsScene *scene, const QRectF &sceneRect, QVector<QGraphicsItem *> *out)
+{
+    out->clear();
+    if (!backgroundOf(scene))
+        return false;
+    if (!isCurrent(scene))
+        rebuild(scene);
+    std::vector<int> found;
+    collect(sceneRect, &found);
+    // Entries are listed in stacking order.
+    std::sort(found.begin(), found.end());
+    out->reserve(int(found.size()));
+    for (int index : found)
+        out->append(m_entries[size_t(index)].item);
+    return true;
+}
+
+bool ShapeIndex::isGroupBox(const QRectF &rect) const
+{
+    for (const Group &group : m_groups) {
+        if (group.group->sceneBoundingRect() == rect)
+            return true;
+    }
+    return false;
+}
+
+void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects)
+{
+    if (!m_kept)
+        return;
+    // Checked first: only an unchanged list holds no deleted item.
+    if (!isCurrent(scene) || rects.size() > MostReportedPlaces) {
+        reset();
+        return;
+    }
+    const QRectF all = scene->sceneRect();
+    const GraphicsText::BoundedPass bounded;
+    std::vector<int> found;
+    for (const QRectF &rect : rects) {
+        // A shape group draws nothing: Qt reports its box when a shape in
+        // it changes, and reports the shape's own places besides.
+        if (isGroupBox(rect))
+            continue;
+        if (rect.contains(all)) {
+            reset();
+            return;
+        }
+        found.clear();
+        collect(rect.normalized(), &found);
+        // The changed item's old place lies inside its shape's kept box (or
+        // the box before, when a report of another item of the shape came
+        // first); its new place, inside the box measured now.
+        bool accounted = false;
+        for (int index : found) {
+            if (!remeasure(index)) {
+                reset();
+                return;
+            }
+            const Entry &entry = m_entries[size_t(index)];
+            accounted = accounted || inside(rect.normalized(), entry.bounds.adjusted(-0.5, -0.5, 0.5, 0.5))
+                        || inside(rect.normalized(), entry.previous.adjusted(-0.5, -0.5, 0.5, 0.5));
+        }
+        if (!accounted) {
+            reset();
+            return;
+        }
+    }
+}

@@ -1,0 +1,100 @@
+// ShapeIndex: where the shapes of a drawing scene lie, so that the view's
+// kept pan layer draws an uncovered strip or a changed place from the
+// shapes found there instead of walking every shape of the scene (Qt's
+// paint visits every item under the background item whenever the shapes'
+// groups are spread over the picture, as those of a scattered count are).
+//
+// It lists the items under the scene's background item in the order the
+// scene stacks them: the background's children that are not shape groups,
+// and the groups' children (the shapes). Each is kept with the box of its
+// whole subtree in a grid over the picture. The box is measured again
+// where the scene reports a change: a changed item's old place lies inside
+// its shape's kept box, so the report finds the shape. The list is dropped
+// (and measured anew when next asked) when an item is put under the
+// background or a group or taken away (the items count those changes at
+// once, so the index never holds a deleted item), when a stacking height
+// changes, when a report covers the whole scene and when a reported place
+// lies outside every box it meets.
+#pragma once
+
+#include <QPointer>
+#include <QRectF>
+#include <QVector>
+
+#include <vector>
+
+class QGraphicsItem;
+class QGraphicsScene;
+class SceneBackgroundItem;
+class ShapeGroupItem;
+
+class ShapeIndex
+{
+public:
+    // The background item of a drawing scene, or null for any other scene.
+    static SceneBackgroundItem *backgroundOf(QGraphicsScene *scene);
+
+    // Forgets the list: the next question measures every item again.
+    void reset();
+    // The scene's report of changed places (scene coordinates).
+    void noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects);
+    // The items under the background item whose subtree may draw inside
+    // `sceneRect` (edges included), in stacking order. False for a scene
+    // that is not a drawing scene.
+    bool itemsIn(QGraphicsScene *scene, const QRectF &sceneRect, QVector<QGraphicsItem *> *out);
+
+    // For the tests: whether a list is kept, its length and how often it
+    // was measured whole.
+    bool isKept() const { return m_kept; }
+    int size() const { return int(m_entries.size()); }
+    int rebuilds() const { return m_rebuilds; }
+
+private:
+    struct Entry
+    {
+        QGraphicsItem *item = nullptr;
+        QRectF bounds;
+        // The box before the last change of it.
+        QRectF previous;
+        qreal z = 0.0;
+        // The cells it is listed in (column and row ranges); `big` entries
+        // are in no cell but always asked.
+        int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+        bool big = false;
+        quint32 stamp = 0;
+    };
+    struct Group
+    {
+        ShapeGroupItem *group = nullptr;
+        quint64 changes = 0;
+        qreal z = 0.0;
+    };
+
+    bool isCurrent(QGraphicsScene *scene) const;
+    bool isGroupBox(const QRectF &rect) const;
+    void rebuild(QGraphicsScene *scene);
+    void addEntry(QGraphicsItem *item);
+    // Measures the entry again; false when its stacking height changed.
+    bool remeasure(int index);
+    void place(int index);
+    void unplace(int index);
+    void cellRange(const QRectF &rect, int *x0, int *x1, int *y0, int *y1) const;
+    // Entries whose box meets `rect`, each once (unsorted).
+    void collect(const QRectF &rect, std::vector<int> *found);
+
+    QPointer<QGraphicsScene> m_scene;
+    SceneBackgroundItem *m_background = nullptr;
+    quint64 m_backgroundChanges = 0;
+    bool m_kept = false;
+    int m_rebuilds = 0;
+    std::vector<Group> m_groups;
+    std::vector<Entry> m_entries;
+    std::vector<int> m_big;
+    std::vector<std::vector<int>> m_cells;
+    QRectF m_area;
+    int m_columns = 0;
+    int m_rows = 0;
+    qreal m_cellWidth = 1.0;
+    qreal m_cellHeight = 1.0;
+    quint32 m_stamp = 0;
+};
