@@ -117,10 +117,6 @@ private:
     // Draws the region into the layer as the view's paint would, from the
     // items the shape index finds there; false for a scene without one.
     bool drawIndexedIntoLayer(const QRegion &region);
-    // The background item, then the items under it the index found (its
-    // children and the shapes of its shape groups) in stacking order.
-    void drawUnderBackground(QPainter *painter, QGraphicsItem *background, const QVector<QGraphicsItem *> &under,
-                             const QTransform &view, const QRectF &exposed);
 
     // ---- the tile layer (GraphicsViewTiles.cpp) ----
     bool paintsFromTiles() const;
@@ -129,12 +125,13 @@ private:
     void drawLiveItems(QPainter *painter, const QRectF &exposed);
     // The scene's items without a parent, in the order the scene draws them.
     QList<QGraphicsItem *> topLevelItemsInOrder() const;
-    // The scene's list of items when last asked, and those without a parent.
-    mutable QList<QGraphicsItem *> m_sceneItems;
-    mutable QList<QGraphicsItem *> m_topItems;
     static void clipToShape(QPainter *painter, const QGraphicsItem *item);
+    // `under`, when given, stands for the item's children: the items under
+    // the background item that the shape index found (its children and the
+    // shapes of its groups), in stacking order.
     void drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
-                         const TileLayer::Busy &busy, bool insideShape);
+                         const TileLayer::Busy &busy, bool insideShape,
+                         const QVector<QGraphicsItem *> *under = nullptr);
     void drawLiveItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed);
 
     TileLayer *m_tiles = nullptr;
@@ -142,6 +139,9 @@ private:
     // The view transform and size the tiles were last painted for.
     QTransform m_tilesPaintedTransform;
     QSize m_tilesPaintedSize;
+    // The scene's list of items when last asked, and those without a parent.
+    mutable QList<QGraphicsItem *> m_sceneItems;
+    mutable QList<QGraphicsItem *> m_topItems;
 
     QPixmap m_layer;
     ShapeIndex m_shapeIndex;

@@ -243,48 +243,16 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     painter.setWorldTransform(onLayer);
     drawBackground(&painter, exposed);
     painter.restore();
-    for (QGraphicsItem *top : topLevelItemsInOrder()) {
-        if (top == background)
-            drawUnderBackground(&painter, background, under, onLayer, exposed);
-        else
-            drawLiveSubtree(&painter, top, onLayer, exposed, TileLayer::Busy(), true);
-    }
+    // Under the background item, only what the index found; the shape
+    // groups draw nothing and clip nothing, so their shapes take their place.
+    for (QGraphicsItem *top : topLevelItemsInOrder())
+        drawLiveSubtree(&painter, top, onLayer, exposed, TileLayer::Busy(), true,
+                        top == background ? &under : nullptr);
     painter.save();
     painter.setWorldTransform(onLayer);
     drawForeground(&painter, exposed);
     painter.restore();
     return true;
-}
-
-void GraphicsView::drawUnderBackground(QPainter *painter, QGraphicsItem *background,
-                                       const QVector<QGraphicsItem *> &under, const QTransform &view,
-                                       const QRectF &exposed)
-{
-    if (!background->isVisible())
-        return;
-    if (background->effectiveOpacity() <= 0.0
-        && !(background->flags() & QGraphicsItem::ItemDoesntPropagateOpacityToChildren))
-        return;
-    const bool clipsChildren = background->flags() & QGraphicsItem::ItemClipsChildrenToShape;
-    if (clipsChildren) {
-        painter->save();
-        painter->setWorldTransform(background->deviceTransform(view));
-        clipToShape(painter, background);
-    }
-    // The shape groups draw nothing and clip nothing: their children are
-    // drawn in their place in the order.
-    const auto behind = [background](const QGraphicsItem *item) {
-        const QGraphicsItem *child = item->parentItem() == background ? item : item->parentItem();
-        return (child->flags() & QGraphicsItem::ItemStacksBehindParent) || child->zValue() < 0;
-    };
-    int i = 0;
-    for (; i < under.size() && behind(under.at(i)); ++i)
-        drawLiveSubtree(painter, under.at(i), view, exposed, TileLayer::Busy(), true);
-    drawLiveItem(painter, background, view, exposed);
-    for (; i < under.size(); ++i)
-        drawLiveSubtree(painter, under.at(i), view, exposed, TileLayer::Busy(), true);
-    if (clipsChildren)
-        painter->restore();
 }
 
 void GraphicsView::followScroll()

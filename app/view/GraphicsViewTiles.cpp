@@ -124,7 +124,8 @@ void GraphicsView::drawLiveItems(QPainter *painter, const QRectF &exposed)
 }
 
 void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const QTransform &view,
-                                   const QRectF &exposed, const TileLayer::Busy &busy, bool insideShape)
+                                   const QRectF &exposed, const TileLayer::Busy &busy, bool insideShape,
+                                   const QVector<QGraphicsItem *> *under)
 {
     if (!insideShape && TileLayer::isTiled(item, busy))
         return;
@@ -139,17 +140,21 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
         painter->setWorldTransform(item->deviceTransform(view));
         clipToShape(painter, item);
     }
-    const QList<QGraphicsItem *> children = item->childItems();
+    const QList<QGraphicsItem *> own = under ? QList<QGraphicsItem *>() : item->childItems();
+    const int count = under ? under->size() : own.size();
+    const auto child = [&](int i) { return under ? under->at(i) : own.at(i); };
+    // Whether a child (or the shape group holding it) stacks behind the item.
+    const auto behind = [item](const QGraphicsItem *c) {
+        if (c->parentItem() != item)
+            c = c->parentItem();
+        return (c->flags() & QGraphicsItem::ItemStacksBehindParent) || c->zValue() < 0;
+    };
     int i = 0;
-    for (; i < children.size(); ++i) {
-        QGraphicsItem *child = children.at(i);
-        if (!((child->flags() & QGraphicsItem::ItemStacksBehindParent) || child->zValue() < 0))
-            break;
-        drawLiveSubtree(painter, child, view, exposed, busy, insideShape);
-    }
+    for (; i < count && behind(child(i)); ++i)
+        drawLiveSubtree(painter, child(i), view, exposed, busy, insideShape);
     drawLiveItem(painter, item, view, exposed);
-    for (; i < children.size(); ++i)
-        drawLiveSubtree(painter, children.at(i), view, exposed, busy, insideShape);
+    for (; i < count; ++i)
+        drawLiveSubtree(painter, child(i), view, exposed, busy, insideShape);
     if (clipsChildren)
         painter->restore();
 }
