@@ -8,6 +8,7 @@
 #include "Smart/PanoramaFunctions.h"
 
 #include "Smart/BandBlender.h"
+#include "Smart/FlatScanFocal.h"
 #include "Smart/GraphCutSeams.h"
 #include "Smart/PictureSets.h"
 #include "Smart/RayBundleAdjuster.h"
@@ -269,6 +270,10 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
         camera.R.convertTo(r, CV_32F);
         camera.R = r;
     }
+    // Rotations found from pairs that differ by shifts (a stage scan) start
+    // the adjustment from a focal length that keeps the panorama flat.
+    if (p.estimatorType != 0 && p.bundleAdjustType != 0)
+        preferFlatScanFocal(features, pairwise, p.panoramaConfidence, cameras);
 
     Ptr<BundleAdjusterBase> adjuster;
     switch (p.bundleAdjustType) {

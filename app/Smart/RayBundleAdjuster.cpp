@@ -3,6 +3,7 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core/utility.hpp>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -70,14 +71,15 @@ void RayBundleAdjuster::pairResiduals(const double *params, int edge, double *ou
               out);
 }
 
-void RayBundleAdjuster::setUpInitialCameraParams(const std::vector<cv::detail::CameraParams> &cameras)
+cv::Mat RayBundleAdjuster::startParameters(const std::vector<cv::detail::CameraParams> &cameras)
 {
     // The library's start: the nearest rotation (single precision, as the
     // cameras hold it) as a rotation vector beside the focal length.
-    cam_params_.create(num_images_ * kParams, 1, CV_64F);
+    const int count = static_cast<int>(cameras.size());
+    cv::Mat params(count * kParams, 1, CV_64F);
     cv::SVD svd;
-    for (int i = 0; i < num_images_; ++i) {
-        cam_params_.at<double>(i * kParams, 0) = cameras[i].focal;
+    for (int i = 0; i < count; ++i) {
+        params.at<double>(i * kParams, 0) = cameras[i].focal;
         svd(cameras[i].R, cv::SVD::FULL_UV);
         cv::Mat r = svd.u * svd.vt;
         if (cv::determinant(r) < 0)
@@ -86,8 +88,43 @@ void RayBundleAdjuster::setUpInitialCameraParams(const std::vector<cv::detail::C
         cv::Rodrigues(r, rvec);
         CV_Assert(rvec.type() == CV_32F);
         for (int k = 0; k < 3; ++k)
-            cam_params_.at<double>(i * kParams + 1 + k, 0) = rvec.at<float>(k, 0);
+            params.at<double>(i * kParams + 1 + k, 0) = rvec.at<float>(k, 0);
     }
+    return params;
+}
+
+void RayBundleAdjuster::setUpInitialCameraParams(const std::vector<cv::detail::CameraParams> &cameras)
+{
+    cam_params_ = startParameters(cameras);
+}
+
+double RayBundleAdjuster::rmsError(const std::vector<cv::detail::ImageFeatures> &features,
+                                   const std::vector<cv::detail::MatchesInfo> &pairwise,
+                                   const std::vector<cv::detail::CameraParams> &cameras, double confThresh)
+{
+    const int count = static_cast<int>(features.size());
+    CV_Assert(static_cast<int>(cameras.size()) == count && static_cast<int>(pairwise.size()) == count * count);
+    const cv::Mat params = startParameters(cameras);
+    const double *p = params.ptr<double>();
+    double sum = 0;
+    std::size_t values = 0;
+    std::vector<double> out;
+    for (int i = 0; i < count - 1; ++i)
+        for (int j = i + 1; j < count; ++j) {
+            const cv::detail::MatchesInfo &info = pairwise[i * count + j];
+            if (!(info.confidence > confThresh))
+                continue;
+            const auto inliers = std::count_if(info.inliers_mask.begin(), info.inliers_mask.end(),
+                                               [](uchar in) { return in != 0; });
+            out.assign(3 * static_cast<std::size_t>(inliers), 0);
+            residuals(features[i], features[j], info, pixelToRay(p + kParams * i, features[i].img_size),
+                      pixelToRay(p + kParams * j, features[j].img_size), std::sqrt(p[kParams * i] * p[kParams * j]),
+                      out.data());
+            for (double v : out)
+                sum += v * v;
+            values += out.size();
+        }
+    return values == 0 ? -1 : std::sqrt(sum / values);
 }
 
 void RayBundleAdjuster::obtainRefinedCameraParams(std::vector<cv::detail::CameraParams> &cameras) const

@@ -19,6 +19,13 @@ class RayBundleAdjuster : public cv::detail::BundleAdjusterRay
 public:
     RayBundleAdjuster() = default;
 
+    // The root mean square of the residuals (ray distances weighted by the
+    // focal lengths, about pixels) of the cameras over the pairs whose
+    // confidence exceeds confThresh; -1 without such a pair.
+    static double rmsError(const std::vector<cv::detail::ImageFeatures> &features,
+                           const std::vector<cv::detail::MatchesInfo> &pairwise,
+                           const std::vector<cv::detail::CameraParams> &cameras, double confThresh);
+
     // The residuals of one pair (three per inlier match) for the camera
     // parameters params (focal, rotation vector per camera).
     void pairResiduals(const double *params, int edge, double *out) const;
@@ -37,6 +44,9 @@ protected:
                   std::vector<cv::detail::CameraParams> &cameras) override;
 
 private:
+    // The parameters the adjustment starts from (focal length and rotation
+    // vector per camera).
+    static cv::Mat startParameters(const std::vector<cv::detail::CameraParams> &cameras);
     void setUpInitialCameraParams(const std::vector<cv::detail::CameraParams> &cameras) override;
     void obtainRefinedCameraParams(std::vector<cv::detail::CameraParams> &cameras) const override;
     void calcError(cv::Mat &err) override;

@@ -4,6 +4,7 @@
 // faults), the registration steps alone, and the static pipeline (both page
 // settings, failures, progress, fall-back, list handling, exceptions).
 #include "Smart/BandBlender.h"
+#include "Smart/FlatScanFocal.h"
 #include "Smart/GraphCutSeams.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/RayBundleAdjuster.h"
@@ -17,6 +18,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/imgproc/detail/gcgraph.hpp>
@@ -350,6 +352,8 @@ private slots:
     void staticUnknownFeatureFallsBack();
     void composeBadAllocReported();
     void settersDuringRuns();
+    void flatScanFocal_data();
+    void flatScanFocal();
     void rayAdjusterMatchesLibrary();
     void rayAdjusterNormalEquations_data();
     void rayAdjusterNormalEquations();
@@ -960,12 +964,10 @@ void TestPictureStitch::staticPanoramas_data()
     QTest::addColumn<int>("projection");
     QTest::addColumn<double>("bound");
     // The bounds are the error of each tile, located to a fraction of a
-    // pixel, after removing the common offset. The panorama's rotating
-    // cameras only approximate a flat scan; on a plane that leaves a
-    // little more.
-    QTest::newRow("scan") << int(PictureStitch::SCAN) << 1 << 1.0;
-    QTest::newRow("panorama, cylinder") << int(PictureStitch::PANORAMA) << 2 << 1.0;
-    QTest::newRow("panorama, plane") << int(PictureStitch::PANORAMA) << 0 << 1.5;
+    // pixel, after removing the common offset.
+    QTest::newRow("scan") << int(PictureStitch::SCAN) << 1 << 0.5;
+    QTest::newRow("panorama, cylinder") << int(PictureStitch::PANORAMA) << 2 << 0.5;
+    QTest::newRow("panorama, plane") << int(PictureStitch::PANORAMA) << 0 << 0.5;
 }
 
 void TestPictureStitch::staticPanoramas()
@@ -999,6 +1001,81 @@ void TestPictureStitch::staticPanoramas()
     QCOMPARE(run.joinedCount, 1);
     QCOMPARE(run.joined, (QList<int>{0, 1, 2, 3, 4, 5}));
     QCOMPARE(run.total, 6);
+}
+
+// Views of a camera turning about its centre (focal length 800 px): yaw
+// -20, 0 and 20 degrees at pitch -12 and 12, the source being what the
+// middle view's camera sees on a plane.
+std::vector<cv::Mat> turningViews()
+{
+    const double f = 800;
+    const cv::Matx33d k(f, 0, 320, 0, f, 240, 0, 0, 1);
+    const cv::Point2d centre(source().cols / 2.0, source().rows / 2.0);
+    const cv::Matx33d k0(f, 0, centre.x, 0, f, centre.y, 0, 0, 1);
+    std::vector<cv::Mat> views;
+    for (double pitch : {-12.0, 12.0})
+        for (double yaw : {-20.0, 0.0, 20.0}) {
+            cv::Matx33d r;
+            cv::Rodrigues(cv::Vec3d(pitch, yaw, 0) * (CV_PI / 180), r);
+            // View pixel -> source pixel: K0 R K^-1.
+            const cv::Matx33d m = k0 * r * k.inv();
+            cv::Mat view;
+            cv::warpPerspective(source(), view, cv::Mat(m), cv::Size(640, 480), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP);
+            views.push_back(view);
+        }
+    return views;
+}
+
+// Pictures that differ by shifts leave the focal length to chance; the run
+// starts from one long enough to keep the panorama flat. A turning camera's
+// views keep the focal length their perspective gives.
+void TestPictureStitch::flatScanFocal_data()
+{
+    QTest::addColumn<bool>("turning");
+    QTest::newRow("stage scan") << false;
+    QTest::newRow("turning camera") << true;
+}
+
+void TestPictureStitch::flatScanFocal()
+{
+    QFETCH(bool, turning);
+    using namespace cv::detail;
+    std::vector<ImageFeatures> features;
+    std::vector<MatchesInfo> pairwise;
+    std::vector<CameraParams> cameras;
+    QVERIFY(adjusterStart(turning ? turningViews() : gridTiles(3, 2, 640, 480, 420, nullptr), features, pairwise,
+                          cameras, true));
+    cameras[1].focal /= 1.08; // the common start puts it off
+    const std::vector<CameraParams> estimated = cameras;
+    auto medianFocal = [](const std::vector<CameraParams> &c) {
+        std::vector<double> f;
+        for (const auto &camera : c)
+            f.push_back(camera.focal);
+        std::sort(f.begin(), f.end());
+        return f[f.size() / 2];
+    };
+    if (turning)
+        QVERIFY2(std::abs(medianFocal(estimated) - 800) < 80, qPrintable(QString::number(medianFocal(estimated))));
+    QCOMPARE(preferFlatScanFocal(features, pairwise, 1.0, cameras), !turning);
+    if (turning) {
+        for (std::size_t i = 0; i < cameras.size(); ++i) {
+            QCOMPARE(cameras[i].focal, estimated[i].focal);
+            QCOMPARE(cv::norm(cameras[i].R, estimated[i].R, cv::NORM_INF), 0.0);
+        }
+        return;
+    }
+    QVERIFY(medianFocal(cameras) > 10 * medianFocal(estimated));
+    // Adjusted whole, the long focal length fits the pairs better than the
+    // estimate's.
+    auto adjustedError = [&](std::vector<CameraParams> c) {
+        RayBundleAdjuster adjuster;
+        adjuster.setConfThresh(1.0);
+        adjuster(features, pairwise, c);
+        return RayBundleAdjuster::rmsError(features, pairwise, c, 1.0);
+    };
+    const double flatError = adjustedError(cameras), estimatedError = adjustedError(estimated);
+    QVERIFY2(flatError >= 0 && flatError < estimatedError,
+             qPrintable(QString("%1 px against %2 px").arg(flatError).arg(estimatedError)));
 }
 
 // Three overlapping tiles with an unrelated picture among them: the panorama
