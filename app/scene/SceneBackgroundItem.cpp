@@ -12,8 +12,14 @@ QVariant SceneBackgroundItem::itemChange(GraphicsItemChange change, const QVaria
     if (change == ItemChildAddedChange) {
         ++m_childrenAdded;
         m_lastChildAdded = value.value<QGraphicsItem *>();
+        m_formBefore = m_form;
+        m_form = m_childrenAdded + m_childrenTaken;
+        m_lastChangeAdded = true;
     } else if (change == ItemChildRemovedChange) {
         ++m_childrenTaken;
+        const bool justCame = m_lastChangeAdded && value.value<QGraphicsItem *>() == m_lastChildAdded;
+        m_form = justCame ? m_formBefore : m_childrenAdded + m_childrenTaken;
+        m_lastChangeAdded = false;
     }
     return QGraphicsRectItem::itemChange(change, value);
 }

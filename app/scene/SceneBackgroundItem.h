@@ -2,8 +2,9 @@
 // shows; it clips its children to the picture. It counts the children put
 // under it, so that the scene can tell whether anything came after its open
 // shape group without listing the children (listing them sorts them, for
-// every shape of a file being opened), and the children taken away, so that
-// a view's index of what lies under it knows when its list is stale.
+// every shape of a file being opened), and names the list of its children,
+// so that a view's index of what lies under it knows when its list is
+// stale.
 #pragma once
 
 #include <QGraphicsRectItem>
@@ -17,9 +18,12 @@ public:
     // was while being put there: perhaps not yet made whole).
     quint64 childrenAdded() const { return m_childrenAdded; }
     const QGraphicsItem *lastChildAdded() const { return m_lastChildAdded; }
-    // Children put under it or taken away (deleted too) so far: told at
-    // once, before the scene reports the change.
-    quint64 childrenChanges() const { return m_childrenAdded + m_childrenTaken; }
+    // A number naming its children as they stand, changed at once (before
+    // the scene reports the change): each child put under it or taken away
+    // (deleted too) gives a new number, except that taking away the child
+    // just put there, with nothing else between (a new shape on its way
+    // into a shape group), gives back the number from before it came.
+    quint64 childListForm() const { return m_form; }
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
@@ -28,4 +32,8 @@ private:
     quint64 m_childrenAdded = 0;
     quint64 m_childrenTaken = 0;
     const QGraphicsItem *m_lastChildAdded = nullptr;
+    // Whether the last change put m_lastChildAdded here.
+    bool m_lastChangeAdded = false;
+    quint64 m_form = 0;
+    quint64 m_formBefore = 0;
 };

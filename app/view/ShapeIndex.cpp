@@ -21,6 +21,9 @@ constexpr qreal MinCell = 32.0;
 // A report of more places than this (a selection of thousands) drops the
 // list: measuring it anew costs less than finding each place.
 constexpr int MostReportedPlaces = 1024;
+// Shapes put on top of a group at once (pasted, say) taken in one by one up
+// to this many; more are measured anew with the others.
+constexpr quint64 MostAddedOnTop = 256;
 
 // Whether two boxes meet, edges included: a line's box has no width.
 bool meets(const QRectF &a, const QRectF &b)
@@ -53,19 +56,42 @@ void ShapeIndex::reset()
     m_cells.clear();
 }
 
-bool ShapeIndex::isCurrent(QGraphicsScene *scene) const
+bool ShapeIndex::isCurrent(QGraphicsScene *scene)
 {
     if (!m_kept || !scene || m_scene != scene)
         return false;
     SceneBackgroundItem *background = backgroundOf(scene);
-    if (background != m_background || background->childrenChanges() != m_backgroundChanges)
+    if (background != m_background || background->childListForm() != m_backgroundForm)
         return false;
     // No child came or went under the background item, so every group kept
     // is still there.
-    for (const Group &group : m_groups) {
-        if (group.group->childrenChanges() != group.changes || group.group->zValue() != group.z)
+    for (Group &group : m_groups) {
+        if (group.group->zValue() != group.z)
+            return false;
+        if (group.group->childrenChanges() != group.changes && !takeAddedOnTop(group))
             return false;
     }
+    return true;
+}
+
+bool ShapeIndex::takeAddedOnTop(Group &group)
+{
+    // Each change put a child in or took one away: as many more children as
+    // changes means nothing was taken away, so the children listed before
+    // are all still there (and only compared, never reached).
+    const quint64 changes = group.group->childrenChanges() - group.changes;
+    const QList<QGraphicsItem *> children = group.group->childItems();
+    const std::size_t listed = group.entries.size();
+    if (changes > MostAddedOnTop || std::size_t(children.size()) != listed + changes)
+        return false;
+    for (std::size_t n = 0; n < listed; ++n) {
+        if (children.at(int(n)) != m_entries[std::size_t(group.entries[n])].item)
+            return false;
+    }
+    const GraphicsText::BoundedPass bounded;
+    for (std::size_t n = listed; n < std::size_t(children.size()); ++n)
+        group.entries.push_back(addEntry(children.at(int(n)), (group.position << 32) | n));
+    group.changes = group.group->childrenChanges();
     return true;
 }
 
@@ -77,7 +103,7 @@ void ShapeIndex::rebuild(QGraphicsScene *scene)
     if (!m_background)
         return;
     ++m_rebuilds;
-    m_backgroundChanges = m_background->childrenChanges();
+    m_backgroundForm = m_background->childListForm();
     m_area = m_background->sceneBoundingRect();
     if (m_area.isEmpty())
         m_area = scene->sceneRect();
@@ -90,26 +116,33 @@ void ShapeIndex::rebuild(QGraphicsScene *scene)
     // Labels not laid out since their last change answer a bound on their
     // box: enough for an index, and far cheaper for thousands of them.
     const GraphicsText::BoundedPass bounded;
+    quint64 position = 0;
     for (QGraphicsItem *child : m_background->childItems()) {
         if (child->type() == ShapeGroupItem::Type) {
             auto *group = static_cast<ShapeGroupItem *>(child);
-            m_groups.push_back({group, group->childrenChanges(), group->zValue()});
+            Group kept{group, group->childrenChanges(), group->zValue(), position, {}};
+            quint64 n = 0;
             for (QGraphicsItem *shape : group->childItems())
-                addEntry(shape);
+                kept.entries.push_back(addEntry(shape, (position << 32) | n++));
+            m_groups.push_back(std::move(kept));
         } else {
-            addEntry(child);
+            addEntry(child, position << 32);
         }
+        ++position;
     }
     m_kept = true;
 }
 
-void ShapeIndex::addEntry(QGraphicsItem *item)
+int ShapeIndex::addEntry(QGraphicsItem *item, quint64 order)
 {
     Entry entry;
     entry.item = item;
+    entry.order = order;
     entry.z = item->zValue();
     m_entries.push_back(entry);
-    remeasure(int(m_entries.size()) - 1);
+    const int index = int(m_entries.size()) - 1;
+    remeasure(index);
+    return index;
 }
 
 bool ShapeIndex::remeasure(int index)
@@ -220,8 +253,8 @@ bool ShapeIndex::itemsIn(QGraphicsScene *scene, const QRectF &sceneRect, QVector
         rebuild(scene);
     std::vector<int> found;
     collect(sceneRect, &found);
-    // Entries are listed in stacking order.
-    std::sort(found.begin(), found.end());
+    std::sort(found.begin(), found.end(),
+              [this](int a, int b) { return m_entries[std::size_t(a)].order < m_entries[std::size_t(b)].order; });
     out->reserve(int(found.size()));
     for (int index : found)
         out->append(m_entries[size_t(index)].item);

@@ -9,12 +9,13 @@
 // and the groups' children (the shapes). Each is kept with the box of its
 // whole subtree in a grid over the picture. The box is measured again
 // where the scene reports a change: a changed item's old place lies inside
-// its shape's kept box, so the report finds the shape. The list is dropped
-// (and measured anew when next asked) when an item is put under the
-// background or a group or taken away (the items count those changes at
-// once, so the index never holds a deleted item), when a stacking height
-// changes, when a report covers the whole scene and when a reported place
-// lies outside every box it meets.
+// its shape's kept box, so the report finds the shape. Shapes put on top of
+// a group (as drawing a shape adds it) join the list as they are. The list
+// is dropped (and measured anew when next asked) when an item is put
+// anywhere else under the background or a group or taken away (the items
+// count those changes at once, so the index never holds a deleted item),
+// when a stacking height changes, when a report covers the whole scene and
+// when a reported place lies outside every box it meets.
 #pragma once
 
 #include <QPointer>
@@ -53,6 +54,9 @@ private:
     struct Entry
     {
         QGraphicsItem *item = nullptr;
+        // Its place in the scene's stacking: the background child's
+        // position, then the shape's position in its group.
+        quint64 order = 0;
         QRectF bounds;
         // The box before the last change of it.
         QRectF previous;
@@ -68,12 +72,21 @@ private:
         ShapeGroupItem *group = nullptr;
         quint64 changes = 0;
         qreal z = 0.0;
+        // Its position among the background's children.
+        quint64 position = 0;
+        // Its shapes' entries, in stacking order.
+        std::vector<int> entries;
     };
 
-    bool isCurrent(QGraphicsScene *scene) const;
+    // Whether the list still holds the scene's items, after taking in the
+    // shapes put on top of their groups since it was last asked.
+    bool isCurrent(QGraphicsScene *scene);
+    // Lists the children a group gained on top, when those are its only
+    // changes.
+    bool takeAddedOnTop(Group &group);
     bool isGroupBox(const QRectF &rect) const;
     void rebuild(QGraphicsScene *scene);
-    void addEntry(QGraphicsItem *item);
+    int addEntry(QGraphicsItem *item, quint64 order);
     // Measures the entry again; false when its stacking height changed.
     bool remeasure(int index);
     void place(int index);
@@ -84,7 +97,7 @@ private:
 
     QPointer<QGraphicsScene> m_scene;
     SceneBackgroundItem *m_background = nullptr;
-    quint64 m_backgroundChanges = 0;
+    quint64 m_backgroundForm = 0;
     bool m_kept = false;
     int m_rebuilds = 0;
     std::vector<Group> m_groups;

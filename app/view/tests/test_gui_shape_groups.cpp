@@ -527,6 +527,8 @@ void ShapeGroupsTest::indexFollowsChanges_data()
     QTest::newRow("removed and put back") << "removed";
     QTest::newRow("raised") << "raised";
     QTest::newRow("hidden") << "hidden";
+    QTest::newRow("added on top") << "added";
+    QTest::newRow("added below the others") << "added below";
 }
 
 // The index takes the scene's reports as the view gives them, and answers
@@ -556,9 +558,25 @@ void ShapeGroupsTest::indexFollowsChanges()
     QVERIFY(index.isKept());
 
     GraphicsItemBase *shape = tab.shapes.at(100);
-    const QRectF before = shape->sceneBoundingRect();
+    QRectF before = shape->sceneBoundingRect();
     QVector<QGraphicsItem *> found;
-    if (change == "moved") {
+    if (change.startsWith("added")) {
+        // As a drawing tool adds a shape; a lower stacking height puts it
+        // under the others of its group.
+        shape = createGraphicsItem(21, &scene);
+        shape->buildFromScenePoints({QPointF(200, 150), QPointF(230, 150)}, scene.micronsPerPixel());
+        shape->updateGeometry();
+        shape->setDrawingFinished(true);
+        if (change == "added below")
+            shape->setZValue(-1);
+        scene.addShape(shape, false);
+        before = shape->sceneBoundingRect();
+        // Taken in before the scene's report, without measuring the others.
+        QVERIFY(index.itemsIn(&scene, before, &found));
+        QVERIFY(found.contains(shape));
+        QCOMPARE(index.rebuilds(), change == "added" ? 1 : 2);
+        QCOMPARE(index.size(), total + 1);
+    } else if (change == "moved") {
         shape->moveBy(before.center().x() < 240 ? 200 : -200, 0);
     } else if (change == "point") {
         shape->setPointScenePos(0, shape->scenePointAt(0) + QPointF(0, 90));
@@ -579,7 +597,9 @@ void ShapeGroupsTest::indexFollowsChanges()
         tab.stack.undo();
         QVERIFY(index.itemsIn(&scene, before, &found));
         QVERIFY(found.contains(shape));
-        QVERIFY(index.rebuilds() >= 3);
+        // The removal is measured anew; put back on top of its group, the
+        // shape is taken in as it is.
+        QCOMPARE(index.rebuilds(), 2);
     } else if (change == "raised") {
         shape->setZValue(shape->zValue() + 1);
     } else if (change == "hidden") {
