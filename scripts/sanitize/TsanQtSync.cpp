@@ -24,8 +24,15 @@
 //   their own after it has allocated the event, so the event's release above
 //   comes before those copies. While a signal is emitted, the blocks its
 //   thread allocates are noted (Qt's signal spy callbacks mark the emit's
-//   begin and end) and released on at its end, after the copies and before
-//   the receiver can run: the receiver acquires on the event's address.
+//   begin and end) and released on at its end, after the copies; the
+//   receiver acquires on the event's address. The receiving thread may take
+//   the event before that end: until the end the blocks are listed as
+//   pending, and another thread's delivery of a pending event waits for the
+//   end (at most a quarter of a second: a slot called directly by the same
+//   emit may itself wait for the receiver, as Qt's D-Bus calls do). A
+//   nested emit, or an event loop, runs in a slot, only once the copies of
+//   the outer emit's queued calls so far are made: they are released on
+//   there.
 //   A queued QMetaObject::invokeMethod by name is treated the same way.
 // - blocking queued calls (QMetaObject::invokeMethod with
 //   Qt::BlockingQueuedConnection, by functor or by name): the caller waits on
@@ -45,14 +52,19 @@
 //   result. QFutureInterfaceBase::derefT releases on the shared state before
 //   letting go, and the last one acquires on it, as a shared pointer's count
 //   does: the results' writes are ordered before their deletion.
+#include <QtCore/qcoreevent.h>
 #include <QtCore/qdeadlinetimer.h>
 #include <QtCore/qnamespace.h>
 #include <QtCore/qobject.h>
 
 #include <dlfcn.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <functional>
+#include <thread>
 
 class QBasicMutex;
 class QMutex;
@@ -112,13 +124,70 @@ struct EmitBlocks {
 };
 thread_local EmitBlocks emitBlocks;
 
+// The blocks of all threads' emits not yet released on: another thread's
+// delivery of one of them waits. A fixed table of atomics (the malloc hook must not lock or
+// allocate); when it is full a block is not listed, and at worst a report
+// comes back.
+constexpr int kPendingSlots = 1024;
+std::atomic<void *> pendingBlocks[kPendingSlots];
+// The emitting thread of each slot's block (its EmitBlocks): that thread's
+// own deliveries never wait, as its emit may be waiting for them (a slot
+// running a nested event loop).
+std::atomic<const void *> pendingOwners[kPendingSlots];
+
+void addPending(void *block)
+{
+    for (int i = 0; i < kPendingSlots; ++i) {
+        void *free = nullptr;
+        if (pendingBlocks[i].compare_exchange_strong(free, block, std::memory_order_acq_rel)) {
+            pendingOwners[i].store(&emitBlocks, std::memory_order_release);
+            return;
+        }
+    }
+}
+
+void dropPending(void *block)
+{
+    for (auto &slot : pendingBlocks) {
+        void *listed = block;
+        if (slot.compare_exchange_strong(listed, nullptr, std::memory_order_acq_rel))
+            return;
+    }
+}
+
+// Whether another thread's emit holds the block.
+bool isPending(void *block)
+{
+    for (int i = 0; i < kPendingSlots; ++i) {
+        if (pendingBlocks[i].load(std::memory_order_acquire) == block
+            && pendingOwners[i].load(std::memory_order_acquire) != &emitBlocks)
+            return true;
+    }
+    return false;
+}
+
+// Releases on the noted blocks from `from` on (the copies into them are
+// made) and forgets them.
+void releaseNoted(EmitBlocks &e, int from)
+{
+    for (int i = from; i < e.count; ++i) {
+        if (!e.blocks[i])
+            continue;
+        __tsan_release(e.blocks[i]);
+        dropPending(e.blocks[i]);
+        e.blocks[i] = nullptr;
+    }
+}
+
 void onAllocation(const volatile void *block, size_t)
 {
     __tsan_release(const_cast<void *>(block));
     EmitBlocks &e = emitBlocks;
     // Beyond the limits a block is not noted: at worst a report comes back.
-    if (e.depth > 0 && e.count < EmitBlocks::kBlocks)
+    if (e.depth > 0 && e.count < EmitBlocks::kBlocks) {
         e.blocks[e.count++] = const_cast<void *>(block);
+        addPending(const_cast<void *>(block));
+    }
 }
 
 void onFree(const volatile void *block)
@@ -127,14 +196,20 @@ void onFree(const volatile void *block)
     // release on it at the end.
     EmitBlocks &e = emitBlocks;
     for (int i = e.depth > 0 ? e.starts[0] : e.count; i < e.count; ++i) {
-        if (e.blocks[i] == block)
+        if (e.blocks[i] == block) {
+            dropPending(e.blocks[i]);
             e.blocks[i] = nullptr;
+        }
     }
 }
 
 void onSignalBegin(QObject *, int, void **)
 {
     EmitBlocks &e = emitBlocks;
+    // Called from a slot of an outer emit: the outer emit's queued calls so
+    // far have their arguments copied.
+    if (e.depth > 0)
+        releaseNoted(e, e.starts[0]);
     if (e.depth < EmitBlocks::kDepth)
         e.starts[e.depth] = e.count;
     ++e.depth;
@@ -148,16 +223,28 @@ void onSignalEnd(QObject *, int)
     --e.depth;
     if (e.depth >= EmitBlocks::kDepth)
         return;
-    for (int i = e.starts[e.depth]; i < e.count; ++i) {
-        if (e.blocks[i])
-            __tsan_release(e.blocks[i]);
-    }
+    releaseNoted(e, e.starts[e.depth]);
     e.count = e.starts[e.depth];
 }
 
 // data: receiver, event, result.
 bool onEventDelivery(void **data)
 {
+    // An event loop run from a slot of an emit of this thread: the emit's
+    // queued calls so far have their arguments copied.
+    EmitBlocks &own = emitBlocks;
+    if (own.depth > 0)
+        releaseNoted(own, own.starts[0]);
+    // An event whose emit has not ended yet: its arguments' copies may not
+    // be released on. Wait for the end, within reason.
+    if (isPending(data[1])) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+        while (isPending(data[1]) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        if (isPending(data[1]))
+            std::fprintf(stderr, "TsanQtSync: event %d to a %s delivered before the emit that posted it ended\n",
+                         static_cast<QEvent *>(data[1])->type(), static_cast<QObject *>(data[0])->metaObject()->className());
+    }
     __tsan_acquire(data[1]);
     return false;
 }
