@@ -13,12 +13,12 @@ QVariant SceneBackgroundItem::itemChange(GraphicsItemChange change, const QVaria
         ++m_childrenAdded;
         m_lastChildAdded = value.value<QGraphicsItem *>();
         m_formBefore = m_form;
-        m_form = m_childrenAdded + m_childrenTaken;
+        m_form = ++m_changes;
         m_lastChangeAdded = true;
     } else if (change == ItemChildRemovedChange) {
-        ++m_childrenTaken;
         const bool justCame = m_lastChangeAdded && value.value<QGraphicsItem *>() == m_lastChildAdded;
-        m_form = justCame ? m_formBefore : m_childrenAdded + m_childrenTaken;
+        ++m_changes;
+        m_form = justCame ? m_formBefore : m_changes;
         m_lastChangeAdded = false;
     }
     return QGraphicsRectItem::itemChange(change, value);

@@ -30,7 +30,8 @@ protected:
 
 private:
     quint64 m_childrenAdded = 0;
-    quint64 m_childrenTaken = 0;
+    // Children put here or taken away: each new list is named by it.
+    quint64 m_changes = 0;
     const QGraphicsItem *m_lastChildAdded = nullptr;
     // Whether the last change put m_lastChildAdded here.
     bool m_lastChangeAdded = false;
