@@ -343,16 +343,19 @@ void waitUntilShown(QWidget &widget)
     QCoreApplication::processEvents();
 }
 
-// The program's view with its tile layer: until every tile of the view is
-// drawn at its zoom (at once for other views). False after 20 s.
+// The program's view: until every tile of the view is drawn at its zoom,
+// or without tiles until a zoom's redraw is shown (at once for other
+// views). False after 20 s.
 bool waitForTiles(QGraphicsView &view)
 {
     auto *tiled = qobject_cast<GraphicsView *>(&view);
-    if (!tiled || !tiled->tileLayerEnabled())
+    if (!tiled)
         return true;
     QElapsedTimer waited;
     waited.start();
-    while (!tiled->tilesComplete()) {
+    // Without tiles, a zoom's redraw draws the new layer between events.
+    const auto done = [tiled] { return tiled->tileLayerEnabled() ? tiled->tilesComplete() : !tiled->isRedrawing(); };
+    while (!done()) {
         if (waited.elapsed() > 20000) {
             std::fprintf(stderr, "the tiles were not finished within 20 s (%lld tiles drawn)\n",
                          static_cast<long long>(tiled->tilesDrawn()));
@@ -498,6 +501,8 @@ void resetZoom(Setup &s)
     s.view->resetTransform();
     s.scene->setItemScale(1.0);
     s.view->centerOn(960, 540);
+    // The paint that starts the view's redraw, then the redraw.
+    QCoreApplication::processEvents();
     waitForTiles(*s.view);
 }
 

@@ -118,15 +118,38 @@ inline int largestDifference(const QImage &a, const QImage &b)
     return most;
 }
 
+// Pixels differing by more than `levels` in a channel.
+inline int pixelsOff(const QImage &a, const QImage &b, int levels)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int off = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            if (std::abs(qRed(p[col]) - qRed(q[col])) > levels || std::abs(qGreen(p[col]) - qGreen(q[col])) > levels
+                || std::abs(qBlue(p[col]) - qBlue(q[col])) > levels)
+                ++off;
+        }
+    }
+    return off;
+}
+
 // What the window shows of widget once it stops changing. A scroll's
 // repaint may need more than a few turns of the event loop on a loaded or
 // slow (instrumented) build: two grabs 30 ms apart that agree end the wait.
+// A view that still shows a zoom's stand-in ("redrawing") is waited for.
 inline QImage settledGrab(QWidget &window, const QWidget &widget, int deadlineMs = 10000)
 {
-    settle();
-    QImage last = grabShown(window, widget);
     QElapsedTimer clock;
     clock.start();
+    settle();
+    while (widget.property("redrawing").toBool() && clock.elapsed() < deadlineMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QImage last = grabShown(window, widget);
     while (clock.elapsed() < deadlineMs) {
         QTest::qWait(30);
         settle();

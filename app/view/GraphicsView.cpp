@@ -4,6 +4,7 @@
 
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -25,6 +26,9 @@ GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
         m_pictureWidget->setAttribute(Qt::WA_OpaquePaintEvent);
         m_pictureWidget->lower();
     }
+    m_redrawTimer = new QTimer(this);
+    m_redrawTimer->setSingleShot(true);
+    connect(m_redrawTimer, &QTimer::timeout, this, &GraphicsView::redrawSlice);
     m_tiles = new TileLayer(this);
     connect(m_tiles, &TileLayer::completed, this, [this] {
         if (tilesComplete())

@@ -6,7 +6,9 @@
 // under the items the view draws itself. With the tiles off, for panning the view
 // keeps its drawn scene as a transparent layer: a pan shifts the layer and
 // draws only the strip the scroll uncovered (GraphicsViewPanLayer.cpp), from
-// the shapes an index of their places finds there (ShapeIndex).
+// the shapes an index of their places finds there (ShapeIndex). A zoom
+// shows that layer scaled at once and draws the new one in short slices
+// between events (GraphicsViewZoom.cpp).
 #pragma once
 
 #include <QGraphicsView>
@@ -14,10 +16,13 @@
 #include <QPointer>
 #include <QTransform>
 
+#include <vector>
+
 #include "view/ShapeIndex.h"
 #include "view/TileLayer.h"
 
 class OpenGLVideoWidget;
+class QTimer;
 class PictureRenderWidget;
 
 class GraphicsView : public QGraphicsView
@@ -25,6 +30,8 @@ class GraphicsView : public QGraphicsView
     Q_OBJECT
     // The scene's metadata readers take the displayed picture from here.
     Q_PROPERTY(QPixmap pixmap READ pixmap)
+    // Whether the view still shows a zoom's stand-in (see isRedrawing).
+    Q_PROPERTY(bool redrawing READ isRedrawing)
 
 public:
     explicit GraphicsView(bool videoMode, QWidget *parent = nullptr);
@@ -51,6 +58,16 @@ public:
     bool hasPanLayer() const;
     // Where the layer finds the shapes it draws (for the tests).
     const ShapeIndex &shapeIndex() const { return m_shapeIndex; }
+    // After a zoom the view shows its layer of the previous zoom scaled
+    // while it draws the layer for the new one, a slice at a time between
+    // events; true until that layer is shown.
+    bool isRedrawing() const { return m_redraw.active; }
+    // Whole redraws finished and started again (for the tests).
+    int redrawsFinished() const { return m_redrawsFinished; }
+    int redrawRestarts() const { return m_redrawRestarts; }
+    // How long a slice of the redraw draws (0: one item a slice, for the
+    // tests).
+    void setRedrawSliceMs(double ms) { m_redrawSliceMs = ms; }
 
     // The shapes drawn from kept tiles (TileLayer; off unless turned on):
     // the pan layer then stays unused. setPanLayerEnabled(false) turns
@@ -114,9 +131,59 @@ private:
     void followScroll();
     void followChanges(const QList<QRectF> &rects);
     void drawIntoLayer(const QRegion &region);
+    void paintFromLayer(QPaintEvent *event);
     // Draws the region into the layer as the view's paint would, from the
     // items the shape index finds there; false for a scene without one.
     bool drawIndexedIntoLayer(const QRegion &region);
+
+    // ---- the zoom's redraw (GraphicsViewZoom.cpp) ----
+    // Whether `to` differs from `from` by a scale and a shift only.
+    static bool zoomOf(const LayerLook &from, const LayerLook &to);
+    // Paints a view that differs from the kept layer by a zoom: the layer
+    // scaled while the new one is drawn. False when it cannot.
+    // `painted`: the view's look at its previous paint.
+    bool paintZoomed(QPaintEvent *event, const LayerLook &painted);
+    void startRedraw(const LayerLook &look);
+    void cancelRedraw();
+    // Lists what the redraw draws, in the order the scene draws it.
+    void planRedraw();
+    bool planStillHolds() const;
+    // Draws steps until `budgetMs` have passed (all of them for a negative
+    // budget); true when every step is drawn.
+    bool drawRedrawSteps(double budgetMs);
+    void redrawSlice();
+    void finishRedraw();
+    // Draws what is left at once (a change was reported).
+    void completeRedraw();
+    // Reported changes while the redraw draws: false when it must start
+    // over.
+    bool noteRedrawChanges(const QList<QRectF> &rects);
+
+    struct RedrawStep
+    {
+        enum Kind { ViewBackground, Top, Child, Background, ViewForeground };
+        Kind kind = Top;
+        QGraphicsItem *item = nullptr;
+    };
+    struct Redraw
+    {
+        bool active = false;
+        // The zoom's own changes are taken; later reports are changes made
+        // while the redraw draws.
+        bool armed = false;
+        // A change of the whole scene: the steps are listed and drawn anew.
+        bool replan = false;
+        LayerLook look;
+        // The scene's list of items when planned: any item added or taken
+        // away makes a new list.
+        QList<QGraphicsItem *> sceneItems;
+        std::vector<RedrawStep> steps;
+        std::size_t next = 0;
+        bool clipsChildren = false;
+        // Places changed after they were drawn, drawn again at the end.
+        QRegion touched;
+        int restarts = 0;
+    };
 
     // ---- the tile layer (GraphicsViewTiles.cpp) ----
     bool paintsFromTiles() const;
@@ -144,6 +211,9 @@ private:
     mutable QList<QGraphicsItem *> m_topItems;
 
     QPixmap m_layer;
+    // Where a zoom's redraw draws the next layer, and where a region is
+    // drawn whole before its pixels are copied into the layer.
+    QPixmap m_spareLayer;
     ShapeIndex m_shapeIndex;
     LayerLook m_layerLook;
     bool m_layerValid = false;
@@ -153,6 +223,16 @@ private:
     LayerLook m_paintedLook;
     QPointer<QGraphicsScene> m_watchedScene;
     bool m_listening = false;
+    // The kept layer, though no longer current, still shows what was on the
+    // screen at its look: a zoom can show it scaled.
+    bool m_layerStandsIn = false;
+    Redraw m_redraw;
+    QTimer *m_redrawTimer = nullptr;
+    int m_redrawsFinished = 0;
+    int m_redrawRestarts = 0;
+    // A slice short enough that a wheel step or a click waits for at most
+    // one.
+    double m_redrawSliceMs = 5.0;
 
     OpenGLVideoWidget *m_openGLView = nullptr;
     PictureRenderWidget *m_pictureWidget = nullptr;

@@ -27,12 +27,16 @@
 
 namespace {
 
+// The view's edges drawn again after a pan at a scale of fractions.
+constexpr int EdgeDrawn = 2;
+
 bool isWhole(double v, long long *out)
 {
     const double r = std::round(v);
     if (std::abs(v - r) > 1e-6)
         return false;
-    *out = static_cast<long long>(r);
+    if (out)
+        *out = static_cast<long long>(r);
     return true;
 }
 
@@ -84,6 +88,8 @@ bool GraphicsView::panOffset(const LayerLook &from, const LayerLook &to, QPoint 
 void GraphicsView::setPanLayerEnabled(bool on)
 {
     m_panLayerEnabled = on;
+    if (!on)
+        cancelRedraw();
     viewport()->update();
 }
 
@@ -94,6 +100,10 @@ bool GraphicsView::hasPanLayer() const
 
 void GraphicsView::dropLayer()
 {
+    // Until something else is painted, the layer still shows what the
+    // screen does, for a zoom to scale.
+    if (m_layerValid)
+        m_layerStandsIn = true;
     m_layerValid = false;
 }
 
@@ -104,7 +114,9 @@ void GraphicsView::watchScene()
     if (m_watchedScene)
         stopListening();
     m_watchedScene = scene();
+    cancelRedraw();
     dropLayer();
+    m_layerStandsIn = false;
 }
 
 void GraphicsView::listenToScene()
@@ -138,15 +150,26 @@ void GraphicsView::stopListening()
 void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
 {
     m_shapeIndex.noteChanges(scene(), rects);
-    if (m_layerValid)
+    if (m_redraw.active && m_redraw.armed && !(currentLook() == m_redraw.look)) {
+        // The next zoom step's changes: its paint starts a new redraw.
+        cancelRedraw();
+    } else if (m_redraw.active && m_redraw.armed) {
+        // A change while a zoom's redraw draws: the redraw ends now, the
+        // changed places drawn again with it.
+        if (!noteRedrawChanges(rects))
+            m_redraw.replan = true;
+        completeRedraw();
+    } else if (m_layerValid) {
         followChanges(rects);
+    }
     // The rectangles reach this view here, whether or not the scene has
     // tied it to the signal yet (a second update of a region costs nothing).
     // Without a layer the scene goes back to telling its views directly.
     // Told directly, the scene repaints a changed item's old place where
     // Qt's own paint last saw it: the shapes the layer drew since were not
-    // drawn by Qt, so the whole view is painted once by Qt first.
-    if (!m_layerValid) {
+    // drawn by Qt, so the whole view is painted once by Qt first. A zoom's
+    // redraw listens until it is done.
+    if (!m_layerValid && !m_redraw.active) {
         stopListening();
         viewport()->update();
     } else
@@ -228,16 +251,35 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     if (!m_shapeIndex.itemsIn(scene(), exposed.adjusted(-margin, -margin, margin, margin), &under))
         return false;
 
+    // At a scale of whole numbers, a clip to the region keeps every pixel a
+    // straight paint gives. At any other, a line a clip cuts may step
+    // through other pixels than the whole line does: the items are then
+    // drawn onto the spare layer clipped to the view only, as a straight
+    // paint clips them, and the region's pixels copied from there.
+    const bool wholeScale = isWhole(view.m11(), nullptr) && isWhole(view.m22(), nullptr);
+    const QPoint origin = m_layerLook.origin;
+    const qreal ratio = m_layer.devicePixelRatio();
+    QPixmap *target = &m_layer;
+    if (!wholeScale) {
+        if (m_spareLayer.size() != m_layer.size())
+            m_spareLayer = QPixmap(m_layer.size());
+        m_spareLayer.setDevicePixelRatio(ratio);
+        QPainter clear(&m_spareLayer);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &r : region)
+            clear.fillRect(r.translated(origin), Qt::transparent);
+        target = &m_spareLayer;
+    }
+
     // As the view's paint of the region would draw: a painter begun on the
     // viewport (its font, pen and background), clipped to the region, the
     // view's hints and transform, the layer's offset to the viewport.
-    const QPoint origin = m_layerLook.origin;
-    QPainter painter(&m_layer);
+    QPainter painter(target);
     painter.setFont(viewport()->font());
     painter.setPen(viewport()->palette().color(viewport()->foregroundRole()));
     painter.setBackground(viewport()->palette().brush(viewport()->backgroundRole()));
     painter.setRenderHints(renderHints());
-    painter.setClipRegion(region.translated(origin));
+    painter.setClipRegion(wholeScale ? region.translated(origin) : QRegion(QRect(origin, m_layerLook.size)));
     const QTransform onLayer = view * QTransform::fromTranslate(origin.x(), origin.y());
     painter.save();
     painter.setWorldTransform(onLayer);
@@ -252,11 +294,26 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     painter.setWorldTransform(onLayer);
     drawForeground(&painter, exposed);
     painter.restore();
+    painter.end();
+    if (!wholeScale) {
+        QPainter copy(&m_layer);
+        copy.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &r : region) {
+            const QRect onLayer = r.translated(origin);
+            copy.drawPixmap(QRectF(onLayer), m_spareLayer,
+                            QRectF(onLayer.x() * ratio, onLayer.y() * ratio, onLayer.width() * ratio,
+                                   onLayer.height() * ratio));
+        }
+    }
     return true;
 }
 
 void GraphicsView::followScroll()
 {
+    // While a zoom's redraw draws, a pan shows its stand-in shifted and
+    // starts it again.
+    if (m_redraw.active)
+        return;
     if (!m_panLayerEnabled || m_tileLayerEnabled || !scene() || !viewport()->isVisible()
         || viewport()->testAttribute(Qt::WA_WState_InPaintEvent) || !rubberBandRect().isNull()) {
         dropLayer();
@@ -275,7 +332,15 @@ void GraphicsView::followScroll()
             const QRect pixels(int(std::lround(now.origin.x() * ratio)), int(std::lround(now.origin.y() * ratio)),
                                int(std::lround(area.width() * ratio)), int(std::lround(area.height() * ratio)));
             m_layer.scroll(int(std::lround(offset.x() * ratio)), int(std::lround(offset.y() * ratio)), pixels);
-            drawIntoLayer(QRegion(area).subtracted(QRegion(area.translated(offset))));
+            QRegion uncovered = QRegion(area).subtracted(QRegion(area.translated(offset)));
+            // At a scale of whole numbers the view's edges cut a line where
+            // its pixels lie; at any other, the pixels a straight paint gives
+            // a line where an edge cuts it depend on where: the edges are
+            // drawn again.
+            const QTransform &t = now.transform;
+            if (!isWhole(t.m11(), nullptr) || !isWhole(t.m22(), nullptr))
+                uncovered += QRegion(area).subtracted(QRegion(area.adjusted(EdgeDrawn, EdgeDrawn, -EdgeDrawn, -EdgeDrawn)));
+            drawIntoLayer(uncovered);
         } else {
             drawIntoLayer(QRegion(area));
         }
@@ -313,22 +378,34 @@ void GraphicsView::paintEvent(QPaintEvent *event)
         return;
     }
     watchScene();
+    const LayerLook painted = m_paintedLook;
     m_paintedLook = currentLook();
     if (!m_panLayerEnabled) {
         // Turned off for a moment: the layer stays for when it is back.
+        m_layerStandsIn = false;
         QGraphicsView::paintEvent(event);
         return;
     }
     if (paintsFromTiles()) {
+        cancelRedraw();
         dropLayer();
+        m_layerStandsIn = false;
         paintFromTiles(event);
         return;
     }
     if (!hasPanLayer()) {
         dropLayer();
+        if (paintZoomed(event, painted))
+            return;
+        m_layerStandsIn = false;
         QGraphicsView::paintEvent(event);
         return;
     }
+    paintFromLayer(event);
+}
+
+void GraphicsView::paintFromLayer(QPaintEvent *event)
+{
     QPainter painter(viewport());
     const qreal ratio = m_layerLook.pixelRatio;
     const QPoint origin = m_layerLook.origin;
@@ -342,8 +419,11 @@ void GraphicsView::paintEvent(QPaintEvent *event)
 void GraphicsView::hideEvent(QHideEvent *event)
 {
     // A tab out of sight gives its window-sized layer and its tiles back.
+    cancelRedraw();
     dropLayer();
+    m_layerStandsIn = false;
     m_layer = QPixmap();
+    m_spareLayer = QPixmap();
     m_sceneItems.clear();
     m_topItems.clear();
     m_tiles->clear();
@@ -353,7 +433,9 @@ void GraphicsView::hideEvent(QHideEvent *event)
 void GraphicsView::changeEvent(QEvent *event)
 {
     // Style, palette, font and activation reach the items' options.
+    cancelRedraw();
     dropLayer();
+    m_layerStandsIn = false;
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange
         || event->type() == QEvent::FontChange)
         m_tiles->clear();

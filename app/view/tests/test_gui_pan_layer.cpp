@@ -5,7 +5,9 @@
 // layer must not outlive (a shape added, removed or moved, a value, the
 // calibration, the unit, a drawing setting, the selection, the zoom, the
 // view's size, a hidden layer) the view shows what a fresh paint does, and
-// the next pan again.
+// the next pan again. A zoom shows the layer scaled while the new one is
+// drawn in slices: whatever changes meanwhile, the view then shows what a
+// fresh paint does.
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
@@ -137,6 +139,8 @@ private Q_SLOTS:
     void changeShowsAsAFreshPaint_data();
     void changeShowsAsAFreshPaint();
     void everyLayerSeesItsChanges();
+    void zoomRedrawsBetweenEvents_data();
+    void zoomRedrawsBetweenEvents();
 };
 
 void PanLayerTest::initTestCase()
@@ -386,6 +390,121 @@ void PanLayerTest::everyLayerSeesItsChanges()
         view.setPanLayerEnabled(true);
         QVERIFY2(largestDifference(moved, fresh) <= 1, qPrintable(QStringLiteral("layer %1").arg(session)));
     }
+}
+
+enum DuringRedraw { Nothing, MovedDuring, DeletedDuring, AddedDuring, ZoomedAgain, SelectedDuring, NoLayerBefore };
+
+void PanLayerTest::zoomRedrawsBetweenEvents_data()
+{
+    QTest::addColumn<int>("during");
+    QTest::newRow("nothing changes") << int(Nothing);
+    QTest::newRow("shape moved") << int(MovedDuring);
+    QTest::newRow("overlay deleted") << int(DeletedDuring);
+    QTest::newRow("shape added") << int(AddedDuring);
+    QTest::newRow("zoomed again") << int(ZoomedAgain);
+    QTest::newRow("selection") << int(SelectedDuring);
+    QTest::newRow("no layer before the zoom") << int(NoLayerBefore);
+}
+
+void PanLayerTest::zoomRedrawsBetweenEvents()
+{
+    QFETCH(int, during);
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    // The shapes alone: the picture child, repainted in part at a scale of
+    // fractions, differs from its whole paint by a few levels where the
+    // part ends (its own widget's interpolation, not the layer).
+    tab.view->pictureChild()->hide();
+    GraphicsItemBase *line = tab.shapeOfKind(4);
+    QVERIFY(line);
+    // An overlay of the scene's own, deleted outright while the slices draw.
+    auto *overlay = new QGraphicsRectItem(QRectF(line->sceneBoundingRect().center(), QSizeF(80, 60)),
+                                          tab.scene->backgroundItem());
+    overlay->setBrush(QColor(200, 0, 0, 150));
+    tab.view->centerOn(line);
+    tab.shown();
+    if (during != NoLayerBefore) {
+        tab.pan(13, 7);
+        QVERIFY(tab.view->hasPanLayer());
+    }
+    const QImage before = tab.shown();
+    // One item a slice: the redraw takes many turns of the event loop.
+    tab.view->setRedrawSliceMs(0);
+    const int finished = tab.view->redrawsFinished();
+    const int restarts = tab.view->redrawRestarts();
+
+    tab.widget.fitImageToView(1.25);
+    QCoreApplication::processEvents();
+    if (during == NoLayerBefore) {
+        // Nothing to scale: the zoom's paint draws the new layer at once,
+        // for the next zoom to scale.
+        QVERIFY(!tab.view->isRedrawing());
+        QCOMPARE(tab.view->redrawsFinished(), finished + 1);
+        QVERIFY(tab.view->hasPanLayer());
+    } else {
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(tab.view->isRedrawing());
+        QVERIFY(!tab.view->hasPanLayer());
+    }
+    switch (during) {
+    case MovedDuring:
+        line->moveBy(17, 11);
+        break;
+    case DeletedDuring:
+        // Gone before the scene reports it: the next slice must not reach
+        // it.
+        delete overlay;
+        QCoreApplication::processEvents();
+        break;
+    case AddedDuring: {
+        const QPointF middle = tab.view->mapToScene(tab.view->viewport()->rect().center());
+        QVERIFY(drawShape(tab.scene, 17, {middle, middle + QPointF(70, 45)}));
+        break;
+    }
+    case ZoomedAgain:
+        tab.widget.fitImageToView(1.5);
+        break;
+    case SelectedDuring:
+        line->setSelected(true);
+        tab.scene->refreshSelection();
+        break;
+    default:
+        break;
+    }
+    const QImage after = tab.shown();
+    QVERIFY(!tab.view->isRedrawing());
+    // A selection's handles shown reach a kept layer as a change of the
+    // whole scene, which drops it.
+    // A selection's handles reach a kept layer as a change of the whole
+    // scene, which drops it.
+    QVERIFY(tab.view->hasPanLayer() || during == SelectedDuring);
+    QVERIFY(tab.view->redrawsFinished() > finished);
+    if (during == DeletedDuring)
+        QVERIFY(tab.view->redrawRestarts() > restarts || !tab.view->isRedrawing());
+    QVERIFY(largestDifference(after, before) > 8);
+    int difference = largestDifference(after, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after the redraw: %1").arg(difference)));
+
+    // The new layer follows changes and pans as any kept layer.
+    line->moveBy(-9, 14);
+    const QImage moved = tab.shown();
+    QVERIFY(tab.view->hasPanLayer() || during == SelectedDuring);
+    difference = largestDifference(moved, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after a change: %1").arg(difference)));
+    tab.pan(-21, 9);
+    QVERIFY(tab.view->hasPanLayer());
+    const QImage panned = tab.shown();
+    const QImage straight = tab.fresh();
+    // At a zoom that puts a one-pixel line between pixels, Qt steps it from
+    // where the view's edge cuts it: after a pan the straight paint cuts a
+    // line crossing the edge elsewhere than the layer's paint did, and a
+    // few pixels of it lie one pixel over (seen: 2). A stale or shifted
+    // layer differs in hundreds.
+    const int off = pixelsOff(panned, straight, 1);
+    QVERIFY2(off <= 8, qPrintable(QStringLiteral("after a pan: %1 pixels differ (up to %2 levels)")
+                                      .arg(off)
+                                      .arg(largestDifference(panned, straight))));
 }
 
 QTEST_MAIN(PanLayerTest)

@@ -33,26 +33,6 @@ namespace {
 
 using namespace shapepictures;
 
-// Pixels differing by more than `levels` in a channel.
-int pixelsOff(const QImage &a, const QImage &b, int levels)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    int off = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            if (std::abs(qRed(p[col]) - qRed(q[col])) > levels || std::abs(qGreen(p[col]) - qGreen(q[col])) > levels
-                || std::abs(qBlue(p[col]) - qBlue(q[col])) > levels)
-                ++off;
-        }
-    }
-    return off;
-}
-
 // Where the shape and its visible labels and handles lie, in scene
 // coordinates.
 QRectF drawnBounds(const QGraphicsItem *item)

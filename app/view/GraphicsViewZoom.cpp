@@ -1,0 +1,328 @@
+// GraphicsView: the zoom's redraw. A zoom gives every shape a new scale
+// (pens and labels keep their size on the screen), so thousands of them
+// take hundreds of milliseconds to draw again. The view shows its kept
+// layer of the previous zoom scaled at once, and draws the layer for the new
+// zoom in slices of a few milliseconds between events, in the order the
+// scene draws its items; the new layer replaces the scaled one when every
+// item is drawn. A change the scene reports meanwhile ends the slices: the
+// rest is drawn at once and the changed places again, so that the change
+// shows as soon as it would have without a redraw. An item added or taken
+// away before its report arrives starts the drawing over. Without a layer to
+// scale (the first zoom, or after Qt's own paint of the whole view) the
+// zoom draws the new layer at once, as Qt's paint would, so that the next
+// zoom finds one.
+#include "view/GraphicsView.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene/SceneBackgroundItem.h"
+#include "scene/ShapeGroupItem.h"
+
+namespace {
+
+// Starts over past this many (items added or taken away all the time): the
+// rest is then drawn at once.
+constexpr int MostRestarts = 3;
+// Reported places beyond this many are joined into their box.
+constexpr int JoinedAbove = 64;
+
+bool scalesOnly(const QTransform &t)
+{
+    return t.type() <= QTransform::TxScale && t.m11() != 0.0 && t.m22() != 0.0;
+}
+
+} // namespace
+
+bool GraphicsView::zoomOf(const LayerLook &from, const LayerLook &to)
+{
+    return from.scene && from.scene == to.scene && from.size == to.size && from.origin == to.origin
+           && from.windowSize == to.windowSize && from.pixelRatio == to.pixelRatio && from.hints == to.hints
+           && from.background == to.background && from.foreground == to.foreground
+           && scalesOnly(from.transform) && scalesOnly(to.transform);
+}
+
+bool GraphicsView::paintZoomed(QPaintEvent *event, const LayerLook &painted)
+{
+    const LayerLook now = currentLook();
+    if (!ShapeIndex::backgroundOf(scene()) || !rubberBandRect().isNull() || now.size.isEmpty()
+        || !scalesOnly(now.transform)) {
+        cancelRedraw();
+        return false;
+    }
+    if (!(m_layerStandsIn && !m_layer.isNull() && zoomOf(m_layerLook, now) && m_layerLook.transform != now.transform)) {
+        cancelRedraw();
+        // Nothing to stand in: a zoom of the whole view draws its layer at
+        // once, as Qt's paint would draw the view.
+        const bool whole = (QRegion(viewport()->rect()) - event->region()).isEmpty();
+        const bool zoomed = zoomOf(painted, now) && (painted.transform.m11() != now.transform.m11()
+                                                     || painted.transform.m22() != now.transform.m22());
+        if (!whole || !zoomed)
+            return false;
+        startRedraw(now);
+        m_redraw.armed = true;
+        planRedraw();
+        drawRedrawSteps(-1.0);
+        finishRedraw();
+        paintFromLayer(event);
+        return true;
+    }
+    if (!m_redraw.active || !(m_redraw.look == now)) {
+        if (m_redraw.active)
+            ++m_redrawRestarts;
+        startRedraw(now);
+    }
+    // The previous layer, scaled and shifted from its view onto this one.
+    QPainter painter(viewport());
+    painter.setClipRegion(event->region());
+    painter.setWorldTransform(m_layerLook.transform.inverted() * now.transform);
+    const qreal ratio = m_layerLook.pixelRatio;
+    const QPoint origin = m_layerLook.origin;
+    const QSize size = m_layerLook.size;
+    painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(size)), m_layer,
+                       QRectF(origin.x() * ratio, origin.y() * ratio, size.width() * ratio, size.height() * ratio));
+    return true;
+}
+
+void GraphicsView::startRedraw(const LayerLook &look)
+{
+    m_redraw.active = true;
+    m_redraw.armed = false;
+    m_redraw.replan = false;
+    m_redraw.look = look;
+    m_redraw.steps.clear();
+    m_redraw.sceneItems.clear();
+    m_redraw.next = 0;
+    m_redraw.touched = QRegion();
+    m_redraw.restarts = 0;
+    // Changes made while the slices draw reach the view as places.
+    listenToScene();
+    m_redrawTimer->start(0);
+}
+
+void GraphicsView::cancelRedraw()
+{
+    if (!m_redraw.active)
+        return;
+    m_redraw.active = false;
+    m_redrawTimer->stop();
+    m_redraw.steps.clear();
+    m_redraw.sceneItems.clear();
+    m_redraw.touched = QRegion();
+}
+
+void GraphicsView::planRedraw()
+{
+    const LayerLook &look = m_redraw.look;
+    const QSize pixels(int(std::ceil(look.windowSize.width() * look.pixelRatio)),
+                       int(std::ceil(look.windowSize.height() * look.pixelRatio)));
+    if (m_spareLayer.size() != pixels)
+        m_spareLayer = QPixmap(pixels);
+    m_spareLayer.fill(Qt::transparent);
+    m_spareLayer.setDevicePixelRatio(look.pixelRatio);
+    m_redraw.replan = false;
+    m_redraw.next = 0;
+    m_redraw.touched = QRegion();
+    m_redraw.sceneItems = scene()->items(Qt::SortOrder(-1));
+    std::vector<RedrawStep> &steps = m_redraw.steps;
+    steps.clear();
+    steps.push_back({RedrawStep::ViewBackground, nullptr});
+    SceneBackgroundItem *background = ShapeIndex::backgroundOf(scene());
+    m_redraw.clipsChildren = background->flags() & QGraphicsItem::ItemClipsChildrenToShape;
+    for (QGraphicsItem *top : topLevelItemsInOrder()) {
+        if (top != background) {
+            steps.push_back({RedrawStep::Top, top});
+            continue;
+        }
+        if (!background->isVisible()
+            || (background->effectiveOpacity() <= 0.0
+                && !(background->flags() & QGraphicsItem::ItemDoesntPropagateOpacityToChildren)))
+            continue;
+        // The background's children, each shape group standing for its
+        // shapes (a group draws nothing and clips nothing), as the view's
+        // draw of the background item orders them: those stacked behind
+        // it first.
+        const auto behind = [background](const QGraphicsItem *c) {
+            if (c->parentItem() != background)
+                c = c->parentItem();
+            return (c->flags() & QGraphicsItem::ItemStacksBehindParent) || c->zValue() < 0;
+        };
+        bool own = false;
+        for (QGraphicsItem *child : background->childItems()) {
+            QList<QGraphicsItem *> drawn;
+            if (child->type() == ShapeGroupItem::Type)
+                drawn = child->childItems();
+            else
+                drawn << child;
+            for (QGraphicsItem *item : qAsConst(drawn)) {
+                if (!own && !behind(item)) {
+                    steps.push_back({RedrawStep::Background, background});
+                    own = true;
+                }
+                steps.push_back({RedrawStep::Child, item});
+            }
+        }
+        if (!own)
+            steps.push_back({RedrawStep::Background, background});
+    }
+    steps.push_back({RedrawStep::ViewForeground, nullptr});
+}
+
+bool GraphicsView::planStillHolds() const
+{
+    if (m_redraw.replan || !scene() || !ShapeIndex::backgroundOf(scene()))
+        return false;
+    // The scene answers its own list, shared: an item added or taken away
+    // anywhere gives a new one (see topLevelItemsInOrder).
+    const QList<QGraphicsItem *> all = scene()->items(Qt::SortOrder(-1));
+    return all.constBegin() == m_redraw.sceneItems.constBegin() && all.size() == m_redraw.sceneItems.size();
+}
+
+bool GraphicsView::drawRedrawSteps(double budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const LayerLook &look = m_redraw.look;
+    const QPoint origin = look.origin;
+    const QRect area(QPoint(0, 0), look.size);
+    const QTransform onLayer = look.transform * QTransform::fromTranslate(origin.x(), origin.y());
+    const QRectF exposed = look.transform.inverted().mapRect(QRectF(area)).adjusted(-1, -1, 1, 1);
+    // As drawIndexedIntoLayer sets up a paint of the viewport.
+    QPainter painter(&m_spareLayer);
+    painter.setFont(viewport()->font());
+    painter.setPen(viewport()->palette().color(viewport()->foregroundRole()));
+    painter.setBackground(viewport()->palette().brush(viewport()->backgroundRole()));
+    painter.setRenderHints(renderHints());
+    painter.setClipRect(area.translated(origin));
+    bool clipped = false;
+    std::vector<RedrawStep> &steps = m_redraw.steps;
+    while (m_redraw.next < steps.size()) {
+        const RedrawStep step = steps[m_redraw.next++];
+        const bool underBackground = step.kind == RedrawStep::Child || step.kind == RedrawStep::Background;
+        if (clipped && !underBackground) {
+            painter.restore();
+            clipped = false;
+        }
+        if (underBackground && m_redraw.clipsChildren && !clipped) {
+            QGraphicsItem *background = ShapeIndex::backgroundOf(scene());
+            painter.save();
+            painter.setWorldTransform(background->deviceTransform(onLayer));
+            clipToShape(&painter, background);
+            clipped = true;
+        }
+        switch (step.kind) {
+        case RedrawStep::ViewBackground:
+        case RedrawStep::ViewForeground:
+            painter.save();
+            painter.setWorldTransform(onLayer);
+            if (step.kind == RedrawStep::ViewBackground)
+                drawBackground(&painter, exposed);
+            else
+                drawForeground(&painter, exposed);
+            painter.restore();
+            break;
+        case RedrawStep::Top:
+        case RedrawStep::Child:
+            drawLiveSubtree(&painter, step.item, onLayer, exposed, TileLayer::Busy(), true);
+            break;
+        case RedrawStep::Background:
+            drawLiveItem(&painter, step.item, onLayer, exposed);
+            break;
+        }
+        if (budgetMs >= 0.0 && clock.nsecsElapsed() > budgetMs * 1e6)
+            break;
+    }
+    if (clipped)
+        painter.restore();
+    return m_redraw.next >= steps.size();
+}
+
+void GraphicsView::redrawSlice()
+{
+    if (!m_redraw.active)
+        return;
+    if (!scene() || !(currentLook() == m_redraw.look)) {
+        // The view moved on: its paint starts the redraw again.
+        cancelRedraw();
+        viewport()->update();
+        return;
+    }
+    if (!m_redraw.armed) {
+        // The zoom's own changes (every shape's new scale) may still wait
+        // at the scene as queued calls: taken now, they are not mistaken
+        // for changes made while the slices draw. The scene's item pass
+        // queues its report.
+        QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
+        if (!m_redraw.active)
+            return;
+        m_redraw.armed = true;
+        planRedraw();
+    } else if (!planStillHolds()) {
+        ++m_redraw.restarts;
+        ++m_redrawRestarts;
+        planRedraw();
+    }
+    if (drawRedrawSteps(m_redraw.restarts > MostRestarts ? -1.0 : m_redrawSliceMs))
+        finishRedraw();
+    else
+        m_redrawTimer->start(0);
+}
+
+void GraphicsView::finishRedraw()
+{
+    m_redraw.active = false;
+    m_redrawTimer->stop();
+    std::swap(m_layer, m_spareLayer);
+    m_layerLook = m_redraw.look;
+    m_layerValid = true;
+    m_layerStandsIn = false;
+    m_redraw.steps.clear();
+    m_redraw.sceneItems.clear();
+    ++m_redrawsFinished;
+    listenToScene();
+    const QRegion touched = m_redraw.touched;
+    m_redraw.touched = QRegion();
+    drawIntoLayer(touched);
+    viewport()->update();
+}
+
+void GraphicsView::completeRedraw()
+{
+    if (!planStillHolds()) {
+        ++m_redrawRestarts;
+        planRedraw();
+    }
+    drawRedrawSteps(-1.0);
+    finishRedraw();
+}
+
+bool GraphicsView::noteRedrawChanges(const QList<QRectF> &rects)
+{
+    const LayerLook &look = m_redraw.look;
+    const QRect area(QPoint(0, 0), look.size);
+    const QRectF all = scene()->sceneRect();
+    QRect bounds;
+    for (const QRectF &rect : rects) {
+        if (rect.contains(all))
+            return false;
+        // Antialiased edges reach two pixels beyond an item's outline.
+        const QRect onLayer = look.transform.mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(area);
+        if (onLayer.isEmpty())
+            continue;
+        bounds |= onLayer;
+        if (rects.size() <= JoinedAbove)
+            m_redraw.touched += onLayer;
+    }
+    if (rects.size() > JoinedAbove)
+        m_redraw.touched += bounds;
+    return true;
+}
