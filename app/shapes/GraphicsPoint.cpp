@@ -65,7 +65,12 @@ void GraphicsPoint::rebuildIfStale() const
 
 QRectF GraphicsPoint::boundingRect() const
 {
-    rebuildIfStale();
+    // A hidden point's marker waits until it is shown or its outline is
+    // asked for: measuring a shape with its children (a group's box) must
+    // not rebuild thousands of hidden markers, each reported to the views
+    // as a change of its place.
+    if (isVisible())
+        rebuildIfStale();
     refreshOutline();
     return m_outlineBounds;
 }

@@ -155,6 +155,10 @@ private:
     void finishRedraw();
     // Draws what is left at once (a change was reported).
     void completeRedraw();
+    // Delivers the scene's queued reports of changed places now.
+    void takeSceneReports();
+    // The same, for the changes the redraw's own drawing made.
+    void takeOwnReports();
     // Reported changes while the redraw draws: false when it must start
     // over.
     bool noteRedrawChanges(const QList<QRectF> &rects);
@@ -173,6 +177,7 @@ private:
         bool armed = false;
         // A change of the whole scene: the steps are listed and drawn anew.
         bool replan = false;
+        bool takingOwnReports = false;
         LayerLook look;
         // The scene's list of items when planned: any item added or taken
         // away makes a new list.

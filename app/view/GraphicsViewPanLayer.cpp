@@ -150,7 +150,10 @@ void GraphicsView::stopListening()
 void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
 {
     m_shapeIndex.noteChanges(scene(), rects);
-    if (m_redraw.active && m_redraw.armed && !(currentLook() == m_redraw.look)) {
+    if (m_redraw.takingOwnReports) {
+        // What the redraw's own drawing changed (items that work out their
+        // geometry when first asked at a new scale): drawn as changed.
+    } else if (m_redraw.active && m_redraw.armed && !(currentLook() == m_redraw.look)) {
         // The next zoom step's changes: its paint starts a new redraw.
         cancelRedraw();
     } else if (m_redraw.active && m_redraw.armed) {

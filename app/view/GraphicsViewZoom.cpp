@@ -249,6 +249,11 @@ void GraphicsView::redrawSlice()
 {
     if (!m_redraw.active)
         return;
+    // Changes made since the last slice reach the view first.
+    if (m_redraw.armed)
+        takeSceneReports();
+    if (!m_redraw.active)
+        return;
     if (!scene() || !(currentLook() == m_redraw.look)) {
         // The view moved on: its paint starts the redraw again.
         cancelRedraw();
@@ -260,8 +265,7 @@ void GraphicsView::redrawSlice()
         // at the scene as queued calls: taken now, they are not mistaken
         // for changes made while the slices draw. The scene's item pass
         // queues its report.
-        QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
-        QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
+        takeSceneReports();
         if (!m_redraw.active)
             return;
         m_redraw.armed = true;
@@ -271,7 +275,9 @@ void GraphicsView::redrawSlice()
         ++m_redrawRestarts;
         planRedraw();
     }
-    if (drawRedrawSteps(m_redraw.restarts > MostRestarts ? -1.0 : m_redrawSliceMs))
+    const bool done = drawRedrawSteps(m_redraw.restarts > MostRestarts ? -1.0 : m_redrawSliceMs);
+    takeOwnReports();
+    if (done)
         finishRedraw();
     else
         m_redrawTimer->start(0);
@@ -302,7 +308,25 @@ void GraphicsView::completeRedraw()
         planRedraw();
     }
     drawRedrawSteps(-1.0);
+    takeOwnReports();
     finishRedraw();
+}
+
+void GraphicsView::takeSceneReports()
+{
+    // The scene's item pass is a queued call, and it queues its report.
+    QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
+}
+
+void GraphicsView::takeOwnReports()
+{
+    // Items that work out their geometry when first asked at a new scale
+    // (a handle's marker) report a change when the redraw asks them: they
+    // were drawn as they now are, so their reports are no change to it.
+    m_redraw.takingOwnReports = true;
+    takeSceneReports();
+    m_redraw.takingOwnReports = false;
 }
 
 bool GraphicsView::noteRedrawChanges(const QList<QRectF> &rects)

@@ -319,6 +319,16 @@ void ShapeAppearanceTest::hiddenHandlesSizedWhenShown()
         QVERIFY(!p->isVisible());
     scene.setItemScale(0.5);
     scene.setItemScale(2.0);
+    // Measuring the shape with its hidden handles (as a shape group's box
+    // is measured) rebuilds no marker: the scene reports no change to its
+    // views, which would draw the places again.
+    QList<QRectF> reported;
+    connect(&scene, &QGraphicsScene::changed, &scene, [&reported](const QList<QRectF> &rects) { reported += rects; });
+    QCoreApplication::processEvents();
+    reported.clear();
+    rect->childrenBoundingRect();
+    QCoreApplication::processEvents();
+    QVERIFY2(reported.isEmpty(), qPrintable(QStringLiteral("%1 places reported").arg(reported.size())));
     // Half size 7 x 2: a 28-pixel square around the point.
     const QRectF square(-14, -14, 28, 28);
     GraphicsPoint *first = rect->points().at(0);
