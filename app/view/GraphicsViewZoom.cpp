@@ -249,6 +249,11 @@ void GraphicsView::redrawSlice()
 {
     if (!m_redraw.active)
         return;
+    if (!scene() || scene() != m_redraw.look.scene) {
+        cancelRedraw();
+        viewport()->update();
+        return;
+    }
     // Changes made since the last slice reach the view first.
     if (m_redraw.armed)
         takeSceneReports();
@@ -314,6 +319,8 @@ void GraphicsView::completeRedraw()
 
 void GraphicsView::takeSceneReports()
 {
+    if (!scene())
+        return;
     // The scene's item pass is a queued call, and it queues its report.
     QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
