@@ -135,6 +135,9 @@ private:
     // Draws the region into the layer as the view's paint would, from the
     // items the shape index finds there; false for a scene without one.
     bool drawIndexedIntoLayer(const QRegion &region);
+    // A painter on a layer set up as a paint of the viewport begins: its
+    // font, pen and background, the view's hints.
+    void setUpLayerPainter(QPainter *painter) const;
 
     // ---- the zoom's redraw (GraphicsViewZoom.cpp) ----
     // Whether `to` differs from `from` by a scale and a shift only.

@@ -241,6 +241,14 @@ void GraphicsView::drawIntoLayer(const QRegion &region)
     m_drawingLayer = false;
 }
 
+void GraphicsView::setUpLayerPainter(QPainter *painter) const
+{
+    painter->setFont(viewport()->font());
+    painter->setPen(viewport()->palette().color(viewport()->foregroundRole()));
+    painter->setBackground(viewport()->palette().brush(viewport()->backgroundRole()));
+    painter->setRenderHints(renderHints());
+}
+
 bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
 {
     SceneBackgroundItem *background = ShapeIndex::backgroundOf(scene());
@@ -278,10 +286,7 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     // viewport (its font, pen and background), clipped to the region, the
     // view's hints and transform, the layer's offset to the viewport.
     QPainter painter(target);
-    painter.setFont(viewport()->font());
-    painter.setPen(viewport()->palette().color(viewport()->foregroundRole()));
-    painter.setBackground(viewport()->palette().brush(viewport()->backgroundRole()));
-    painter.setRenderHints(renderHints());
+    setUpLayerPainter(&painter);
     painter.setClipRegion(wholeScale ? region.translated(origin) : QRegion(QRect(origin, m_layerLook.size)));
     const QTransform onLayer = view * QTransform::fromTranslate(origin.x(), origin.y());
     painter.save();

@@ -195,12 +195,8 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
     const QRect area(QPoint(0, 0), look.size);
     const QTransform onLayer = look.transform * QTransform::fromTranslate(origin.x(), origin.y());
     const QRectF exposed = look.transform.inverted().mapRect(QRectF(area)).adjusted(-1, -1, 1, 1);
-    // As drawIndexedIntoLayer sets up a paint of the viewport.
     QPainter painter(&m_spareLayer);
-    painter.setFont(viewport()->font());
-    painter.setPen(viewport()->palette().color(viewport()->foregroundRole()));
-    painter.setBackground(viewport()->palette().brush(viewport()->backgroundRole()));
-    painter.setRenderHints(renderHints());
+    setUpLayerPainter(&painter);
     painter.setClipRect(area.translated(origin));
     bool clipped = false;
     std::vector<RedrawStep> &steps = m_redraw.steps;
