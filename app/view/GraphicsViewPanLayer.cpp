@@ -177,7 +177,10 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
         viewport()->update();
     } else
         disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
-    updateScene(rects);
+    // While a zoom's redraw draws, the view shows the previous layer scaled,
+    // whatever changed; the new layer is shown whole when done.
+    if (!m_redraw.active)
+        updateScene(rects);
 }
 
 void GraphicsView::followChanges(const QList<QRectF> &rects)
