@@ -130,6 +130,13 @@ void GraphicsView::listenToScene()
     // kept. This view then takes the rectangles through onSceneChanged.
     connect(m_watchedScene, &QGraphicsScene::changed, this, &GraphicsView::onSceneChanged);
     m_listening = true;
+    // Told directly, the scene marks a change of the whole of it (a zoom's
+    // new item scale) as pending until Qt's own paint draws it, and passes
+    // over every later change meanwhile; this view may have drawn the scene
+    // itself instead. The scene's report is sent now, through the signal:
+    // that ends the pending mark, and later changes are reported again.
+    if (!QMetaObject::invokeMethod(m_watchedScene, "_q_emitUpdated", Qt::DirectConnection))
+        qWarning("GraphicsView: the scene's change report could not be sent");
 }
 
 void GraphicsView::stopListening()
@@ -149,6 +156,12 @@ void GraphicsView::stopListening()
 
 void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
 {
+    // A report sent early (see listenToScene) leaves its queued call to
+    // report nothing.
+    if (rects.isEmpty()) {
+        disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
+        return;
+    }
     m_shapeIndex.noteChanges(scene(), rects);
     if (m_redraw.takingOwnReports) {
         // What the redraw's own drawing changed (items that work out their

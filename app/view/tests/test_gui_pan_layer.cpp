@@ -474,8 +474,6 @@ void PanLayerTest::zoomRedrawsBetweenEvents()
     }
     const QImage after = tab.shown();
     QVERIFY(!tab.view->isRedrawing());
-    // A selection's handles shown reach a kept layer as a change of the
-    // whole scene, which drops it.
     // A selection's handles reach a kept layer as a change of the whole
     // scene, which drops it.
     QVERIFY(tab.view->hasPanLayer() || during == SelectedDuring);
@@ -483,15 +481,17 @@ void PanLayerTest::zoomRedrawsBetweenEvents()
     if (during == DeletedDuring)
         QVERIFY(tab.view->redrawRestarts() > restarts || !tab.view->isRedrawing());
     QVERIFY(largestDifference(after, before) > 8);
-    int difference = largestDifference(after, tab.fresh());
-    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after the redraw: %1").arg(difference)));
 
-    // The new layer follows changes and pans as any kept layer.
+    // The new layer follows changes and pans as any kept layer. The change
+    // comes before any straight paint of the view: only Qt's own paint
+    // would end a change of the whole scene the zoom left pending, and a
+    // pending one makes the scene pass over every later change.
     line->moveBy(-9, 14);
     const QImage moved = tab.shown();
     QVERIFY(tab.view->hasPanLayer() || during == SelectedDuring);
-    difference = largestDifference(moved, tab.fresh());
-    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after a change: %1").arg(difference)));
+    QVERIFY2(largestDifference(moved, after) > 8, "the moved shape does not show");
+    int difference = largestDifference(moved, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after the redraw and a change: %1").arg(difference)));
     tab.pan(-21, 9);
     QVERIFY(tab.view->hasPanLayer());
     const QImage panned = tab.shown();
