@@ -229,13 +229,20 @@ void PanelNetworkCamerasTest::controlsChangeThePicture()
     get<QRadioButton>("wBManual_rBtn")->setChecked(true);
     auto *red = get<QSlider>("wBRed_horizontalSlider");
     QTRY_VERIFY_WITH_TIMEOUT(red->isEnabled(), kChangeTimeoutMs);
-    QVERIFY2(settle(), stalled); // the camera's gains answered
+    const char *const balance = secondGeneration ? "white_balance" : "awb";
+    const auto manual = [&] {
+        return secondGeneration ? sim->state(balance).value("awb", -1) == 1
+                                : sim->state(balance).value("awb", std::string()) == "manual";
+    };
+    // Going manual, the camera thread reads the gains and shows them on the
+    // sliders: a gain set before that reply arrives is replaced by it, as a
+    // user's would be. On a loaded machine the reply can take longer than
+    // any number of frames, so the test waits for the reply itself.
+    QTRY_VERIFY_WITH_TIMEOUT(manual() && red->value() == sim->state(balance).value("r", -1), kChangeTimeoutMs);
+    QVERIFY2(settle(), stalled);
     red->setValue(red->maximum());
     // First the camera takes the gain in manual mode, then the picture shows it.
-    const char *const balance = secondGeneration ? "white_balance" : "awb";
-    QTRY_VERIFY2_WITH_TIMEOUT(sim->state(balance).value("r", 0) > 900
-                                  && (secondGeneration ? sim->state(balance).value("awb", -1) == 1
-                                                       : sim->state(balance).value("awb", std::string()) == "manual"),
+    QTRY_VERIFY2_WITH_TIMEOUT(sim->state(balance).value("r", 0) > 900 && manual(),
                               qPrintable(QStringLiteral("the camera's balance: %1")
                                              .arg(QString::fromStdString(sim->state(balance).dump()))),
                               kChangeTimeoutMs);
