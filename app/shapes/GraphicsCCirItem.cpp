@@ -1,6 +1,7 @@
 // The circle with a line distance.
 #include "shapes/GraphicsCCirItem.h"
 
+#include "shapes/EmptyPlace.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
 
@@ -121,7 +122,7 @@ QRectF GraphicsCCirItem::boundingRect() const
     QPointF c;
     double r = 0;
     if (!threePointCircle(c, r))
-        return QRectF();
+        return emptyPlace(m_points.isEmpty() ? QPointF() : m_points.first()->pos()); // see EmptyPlace.h
     QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
     if (m_points.size() >= 5)
         box = box.united(QRectF(m_points.at(3)->pos(), m_points.at(4)->pos()).normalized());

@@ -3,6 +3,7 @@
 
 #include "calibration/UnitConverter.h"
 #include "shapes/DrawingTipGuard.h"
+#include "shapes/EmptyPlace.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
@@ -1246,7 +1247,7 @@ QRectF GraphicsItemBase::boundingRect() const
 {
     // Asked for by every paint of every visible shape: no allocation here.
     if (m_points.isEmpty())
-        return QRectF();
+        return emptyPlace(); // see EmptyPlace.h
     const QPointF first = m_points.first()->pos();
     double left = first.x(), right = left, top = first.y(), bottom = top;
     auto take = [&](const QPointF &p) {

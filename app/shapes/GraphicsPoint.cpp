@@ -2,6 +2,7 @@
 #include "shapes/GraphicsPoint.h"
 
 #include "foundation/GeometryHelpers.h"
+#include "shapes/EmptyPlace.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/InternedValue.h"
 #include "shapes/PointHolderItem.h"
@@ -72,6 +73,9 @@ QRectF GraphicsPoint::boundingRect() const
     if (isVisible())
         rebuildIfStale();
     refreshOutline();
+    // A marker not built yet (a new or hidden handle): see EmptyPlace.h.
+    if (m_outlineBounds.isNull())
+        return emptyPlace();
     return m_outlineBounds;
 }
 

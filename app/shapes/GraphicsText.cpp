@@ -1,6 +1,7 @@
 // GraphicsText: the shapes' text label item.
 #include "shapes/GraphicsText.h"
 
+#include "shapes/EmptyPlace.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/InternedValue.h"
 #include "shapes/LabelTextLayout.h"
@@ -109,7 +110,9 @@ void GraphicsText::useSharedLayout(LabelTextLayout *layout)
     layout->setBeforeInvalidate([this] {
         {
             const BoundedPass bounded;
+            m_tellingOldBox = true;
             prepareGeometryChange();
+            m_tellingOldBox = false;
         }
         m_laidSizeKnown = false;
         m_emKnown = false;
@@ -125,8 +128,13 @@ void GraphicsText::makeDocument() const
     self->m_hasDocument = true;
     LabelTextLayout *detached = m_shared;
     self->m_shared = nullptr;
-    // The document's layout first: the text then reaches no other.
+    // The document's layout first: the text then reaches no other. Making
+    // the document, Qt reports the label's old box, which is none before
+    // the document (see EmptyPlace.h); the text given to the document next
+    // reports the label's place.
+    self->m_makingDocument = true;
     QTextDocument *doc = self->QGraphicsTextItem::document();
+    self->m_makingDocument = false;
     self->useLayoutKind();
     self->QGraphicsTextItem::setFont(m_font);
     if (m_textColorSet) {
@@ -250,13 +258,17 @@ QRectF GraphicsText::box() const
 
 QRectF GraphicsText::boundingRect() const
 {
+    if (m_makingDocument)
+        return emptyPlace();
     if (m_parked)
-        return QRectF();
+        return m_tellingOldBox ? emptyPlace() : QRectF();
     if (!m_shared)
         return QGraphicsTextItem::boundingRect();
-    if (!m_laidSizeKnown && BoundedPasses > 0 && !m_shared->isLaidOut())
-        return QRectF(QPointF(0, 0), m_shared->sizeBound());
-    return QRectF(QPointF(0, 0), laidSize());
+    const QRectF box(QPointF(0, 0), !m_laidSizeKnown && BoundedPasses > 0 && !m_shared->isLaidOut()
+                                        ? m_shared->sizeBound()
+                                        : laidSize());
+    // A label of no text (see EmptyPlace.h).
+    return box.isNull() ? emptyPlace() : box;
 }
 
 QPainterPath GraphicsText::shape() const
@@ -514,7 +526,11 @@ QVariant GraphicsText::itemChange(GraphicsItemChange change, const QVariant &val
         return QGraphicsTextItem::itemChange(change, value);
     // Any move but the parking itself places the label.
     if (m_parked && !m_parking) {
+        // Qt reports the old box here: the parked label's is none at all
+        // (see EmptyPlace.h).
+        m_tellingOldBox = true;
         prepareGeometryChange();
+        m_tellingOldBox = false;
         m_parked = false;
     }
     QPointF proposed = value.toPointF();

@@ -176,6 +176,10 @@ private:
     QPointF m_offset;
     bool m_parked = false;
     bool m_parking = false;
+    // While Qt asks for the old box of a geometry change: a parked label
+    // answers an empty place.
+    bool m_tellingOldBox = false;
+    bool m_makingDocument = false;
     bool m_highlighted = false;
     // The palette still holds the colour from before the last highlight
     // change.

@@ -93,6 +93,7 @@ private slots:
     void fillTransparency();
     void itemScaleBounds();
     void hiddenHandlesSizedWhenShown();
+    void placedLabelReportsItsPlace();
     void handleOutlineFollowsPen_data();
     void handleOutlineFollowsPen();
     void handlesShareOutlines();
@@ -304,6 +305,33 @@ void ShapeAppearanceTest::itemScaleBounds()
     line->setLineWidth(2, true);
     QCOMPARE(line->lineWidth(), 2.0);
     QCOMPARE(line->linePen().widthF(), 0.5);
+}
+
+// While someone listens to the scene's changes (a view keeping what it
+// drew), Qt reports an item's old box before a geometry change, and a box
+// of no size at all as the whole scene: a parked label (no box) placed
+// again must report its place only.
+void ShapeAppearanceTest::placedLabelReportsItsPlace()
+{
+    MainScene scene;
+    prepareScene(scene);
+    QList<QRectF> reported;
+    connect(&scene, &QGraphicsScene::changed, &scene, [&reported](const QList<QRectF> &rects) { reported += rects; });
+    GraphicsItemBase *line = draw(scene, 4, {QPointF(100, 100), QPointF(300, 200)});
+    QVERIFY(line && line->label());
+    GraphicsText *label = line->label();
+    QCoreApplication::processEvents();
+    label->parkOutOfSight(QPointF(-500, -500));
+    QVERIFY(label->isParked());
+    QCoreApplication::processEvents();
+    reported.clear();
+    label->setPos(QPointF(120, 140));
+    QVERIFY(!label->isParked());
+    QCoreApplication::processEvents();
+    QVERIFY(!reported.isEmpty());
+    for (const QRectF &rect : qAsConst(reported))
+        QVERIFY2(!rect.contains(scene.sceneRect()),
+                 qPrintable(QStringLiteral("the whole scene reported among %1 places").arg(reported.size())));
 }
 
 // Handles hidden while the scene zooms take the size of the last item scale
