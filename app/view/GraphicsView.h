@@ -142,10 +142,15 @@ private:
     // ---- the zoom's redraw (GraphicsViewZoom.cpp) ----
     // Whether `to` differs from `from` by a scale and a shift only.
     static bool zoomOf(const LayerLook &from, const LayerLook &to);
+    // Whether the view can draw its scene into a layer itself (a scene with
+    // a background item, scaled and shifted only, no rubber band).
+    bool canDrawLayerItself(const LayerLook &look) const;
     // Paints a view that differs from the kept layer by a zoom: the layer
     // scaled while the new one is drawn. False when it cannot.
-    // `painted`: the view's look at its previous paint.
-    bool paintZoomed(QPaintEvent *event, const LayerLook &painted);
+    bool paintZoomed(QPaintEvent *event);
+    // Paints the whole view from a layer drawn anew at once. False for a
+    // paint of a part, or when the view cannot draw the layer itself.
+    bool paintNewLayer(QPaintEvent *event);
     void startRedraw(const LayerLook &look);
     void cancelRedraw();
     // Lists what the redraw draws, in the order the scene draws it.
@@ -218,6 +223,9 @@ private:
     mutable QList<QGraphicsItem *> m_sceneItems;
     mutable QList<QGraphicsItem *> m_topItems;
 
+    // While the layer draws a region from the index: the region on the
+    // layer, which an item's box must meet for it to be drawn.
+    const QRegion *m_cullRegion = nullptr;
     QPixmap m_layer;
     // Where a zoom's redraw draws the next layer, and where a region is
     // drawn whole before its pixels are copied into the layer.
@@ -225,6 +233,9 @@ private:
     ShapeIndex m_shapeIndex;
     LayerLook m_layerLook;
     bool m_layerValid = false;
+    // The layer was drawn whole for a view that has not moved since (see
+    // paintNewLayer).
+    bool m_layerDrawnStill = false;
     bool m_drawingLayer = false;
     bool m_panLayerEnabled = true;
     // The view as last painted: a scroll from it is a pan.

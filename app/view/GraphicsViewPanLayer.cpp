@@ -274,8 +274,13 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     const QRectF exposed = view.inverted().mapRect(QRectF(region.boundingRect())).adjusted(-1, -1, 1, 1);
     // Antialiased edges reach two pixels beyond an item's box.
     const qreal margin = 3.0 / std::max(1e-9, std::min(std::abs(view.m11()), std::abs(view.m22())));
+    // Each place of the region asked on its own: a region of small places
+    // far apart (a shape and its label) has a large box.
+    QVector<QRectF> places;
+    for (const QRect &r : region)
+        places << view.inverted().mapRect(QRectF(r)).adjusted(-1 - margin, -1 - margin, 1 + margin, 1 + margin);
     QVector<QGraphicsItem *> under;
-    if (!m_shapeIndex.itemsIn(scene(), exposed.adjusted(-margin, -margin, margin, margin), &under))
+    if (!m_shapeIndex.itemsIn(scene(), places, &under))
         return false;
 
     // At a scale of whole numbers, a clip to the region keeps every pixel a
@@ -311,9 +316,14 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     painter.restore();
     // Under the background item, only what the index found; the shape
     // groups draw nothing and clip nothing, so their shapes take their place.
+    // Each item is drawn only where its box meets the region, as Qt's
+    // paint culls by the exposed region.
+    const QRegion cull = region.translated(origin);
+    m_cullRegion = &cull;
     for (QGraphicsItem *top : topLevelItemsInOrder())
         drawLiveSubtree(&painter, top, onLayer, exposed, TileLayer::Busy(), true,
                         top == background ? &under : nullptr);
+    m_cullRegion = nullptr;
     painter.save();
     painter.setWorldTransform(onLayer);
     drawForeground(&painter, exposed);
@@ -351,7 +361,9 @@ void GraphicsView::followScroll()
         const QRect area(QPoint(0, 0), now.size);
         if (offset.isNull())
             return;
-        if (std::abs(offset.x()) < area.width() && std::abs(offset.y()) < area.height()) {
+        const bool still = m_layerDrawnStill;
+        m_layerDrawnStill = false;
+        if (!still && std::abs(offset.x()) < area.width() && std::abs(offset.y()) < area.height()) {
             const qreal ratio = now.pixelRatio;
             const QRect pixels(int(std::lround(now.origin.x() * ratio)), int(std::lround(now.origin.y() * ratio)),
                                int(std::lround(area.width() * ratio)), int(std::lround(area.height() * ratio)));
@@ -386,6 +398,7 @@ void GraphicsView::followScroll()
     m_layerLook = now;
     drawIntoLayer(QRegion(QRect(QPoint(0, 0), now.size)));
     m_layerValid = true;
+    m_layerDrawnStill = false;
     listenToScene();
 }
 
@@ -402,7 +415,6 @@ void GraphicsView::paintEvent(QPaintEvent *event)
         return;
     }
     watchScene();
-    const LayerLook painted = m_paintedLook;
     m_paintedLook = currentLook();
     if (!m_panLayerEnabled) {
         // Turned off for a moment: the layer stays for when it is back.
@@ -419,7 +431,7 @@ void GraphicsView::paintEvent(QPaintEvent *event)
     }
     if (!hasPanLayer()) {
         dropLayer();
-        if (paintZoomed(event, painted))
+        if (paintZoomed(event) || paintNewLayer(event))
             return;
         m_layerStandsIn = false;
         QGraphicsView::paintEvent(event);

@@ -166,7 +166,8 @@ void GraphicsView::drawLiveItem(QPainter *painter, QGraphicsItem *item, const QT
     const QTransform device = item->deviceTransform(view);
     // Antialiased edges reach two pixels beyond the item's box.
     const QRectF onDevice = device.mapRect(item->boundingRect()).adjusted(-2, -2, 2, 2);
-    if (!view.mapRect(exposed).intersects(onDevice))
+    if (!view.mapRect(exposed).intersects(onDevice)
+        || (m_cullRegion && !m_cullRegion->intersects(onDevice.toAlignedRect())))
         return;
     painter->save();
     painter->setWorldTransform(device);

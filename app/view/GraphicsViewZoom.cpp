@@ -8,9 +8,9 @@
 // rest is drawn at once and the changed places again, so that the change
 // shows as soon as it would have without a redraw. An item added or taken
 // away before its report arrives starts the drawing over. Without a layer to
-// scale (the first zoom, or after Qt's own paint of the whole view) the
-// zoom draws the new layer at once, as Qt's paint would, so that the next
-// zoom finds one.
+// scale (the first zoom, or after a change of the whole scene) the view's
+// whole paint draws a new layer at once, as Qt's paint would, so that the
+// next change or zoom finds one.
 #include "view/GraphicsView.h"
 
 #include <QCoreApplication>
@@ -50,30 +50,42 @@ bool GraphicsView::zoomOf(const LayerLook &from, const LayerLook &to)
            && scalesOnly(from.transform) && scalesOnly(to.transform);
 }
 
-bool GraphicsView::paintZoomed(QPaintEvent *event, const LayerLook &painted)
+bool GraphicsView::canDrawLayerItself(const LayerLook &look) const
+{
+    return ShapeIndex::backgroundOf(scene()) && rubberBandRect().isNull() && !look.size.isEmpty()
+           && scalesOnly(look.transform);
+}
+
+bool GraphicsView::paintNewLayer(QPaintEvent *event)
+{
+    // A paint of the whole view draws it into a new layer at once, as Qt's
+    // paint would draw the view, and lays that over the picture: the
+    // changes that follow (a click's selection, a new shape, a zoom) then
+    // draw only their places, or have a layer to scale.
+    const LayerLook now = currentLook();
+    if (!canDrawLayerItself(now) || !(QRegion(viewport()->rect()) - event->region()).isEmpty())
+        return false;
+    startRedraw(now);
+    m_redraw.armed = true;
+    planRedraw();
+    drawRedrawSteps(-1.0);
+    finishRedraw();
+    // Qt steps a one-pixel or dashed line from where the device's edge cuts
+    // it: shifted by a pan, this layer's lines that cross the edge would
+    // step unlike a straight paint's. The first pan draws the layer anew,
+    // as it would build one.
+    m_layerDrawnStill = true;
+    paintFromLayer(event);
+    return true;
+}
+
+bool GraphicsView::paintZoomed(QPaintEvent *event)
 {
     const LayerLook now = currentLook();
-    if (!ShapeIndex::backgroundOf(scene()) || !rubberBandRect().isNull() || now.size.isEmpty()
-        || !scalesOnly(now.transform)) {
+    if (!canDrawLayerItself(now)
+        || !(m_layerStandsIn && !m_layer.isNull() && zoomOf(m_layerLook, now) && m_layerLook.transform != now.transform)) {
         cancelRedraw();
         return false;
-    }
-    if (!(m_layerStandsIn && !m_layer.isNull() && zoomOf(m_layerLook, now) && m_layerLook.transform != now.transform)) {
-        cancelRedraw();
-        // Nothing to stand in: a zoom of the whole view draws its layer at
-        // once, as Qt's paint would draw the view.
-        const bool whole = (QRegion(viewport()->rect()) - event->region()).isEmpty();
-        const bool zoomed = zoomOf(painted, now) && (painted.transform.m11() != now.transform.m11()
-                                                     || painted.transform.m22() != now.transform.m22());
-        if (!whole || !zoomed)
-            return false;
-        startRedraw(now);
-        m_redraw.armed = true;
-        planRedraw();
-        drawRedrawSteps(-1.0);
-        finishRedraw();
-        paintFromLayer(event);
-        return true;
     }
     if (!m_redraw.active || !(m_redraw.look == now)) {
         if (m_redraw.active)
@@ -291,6 +303,7 @@ void GraphicsView::finishRedraw()
     std::swap(m_layer, m_spareLayer);
     m_layerLook = m_redraw.look;
     m_layerValid = true;
+    m_layerDrawnStill = false;
     m_layerStandsIn = false;
     m_redraw.steps.clear();
     m_redraw.sceneItems.clear();

@@ -246,15 +246,23 @@ void ShapeIndex::collect(const QRectF &rect, std::vector<int> *found)
 
 bool ShapeIndex::itemsIn(QGraphicsScene *scene, const QRectF &sceneRect, QVector<QGraphicsItem *> *out)
 {
+    return itemsIn(scene, QVector<QRectF>{sceneRect}, out);
+}
+
+bool ShapeIndex::itemsIn(QGraphicsScene *scene, const QVector<QRectF> &sceneRects, QVector<QGraphicsItem *> *out)
+{
     out->clear();
     if (!backgroundOf(scene))
         return false;
     if (!isCurrent(scene))
         rebuild(scene);
     std::vector<int> found;
-    collect(sceneRect, &found);
+    for (const QRectF &rect : sceneRects)
+        collect(rect, &found);
     std::sort(found.begin(), found.end(),
               [this](int a, int b) { return m_entries[std::size_t(a)].order < m_entries[std::size_t(b)].order; });
+    // An item meeting several of the places is found once for each.
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     out->reserve(int(found.size()));
     for (int index : found)
         out->append(m_entries[size_t(index)].item);

@@ -43,6 +43,9 @@ public:
     // `sceneRect` (edges included), in stacking order. False for a scene
     // that is not a drawing scene.
     bool itemsIn(QGraphicsScene *scene, const QRectF &sceneRect, QVector<QGraphicsItem *> *out);
+    // The same for several places at once: the items that may draw inside
+    // any of them, each once.
+    bool itemsIn(QGraphicsScene *scene, const QVector<QRectF> &sceneRects, QVector<QGraphicsItem *> *out);
 
     // For the tests: whether a list is kept, its length and how often it
     // was measured whole.

@@ -40,7 +40,7 @@ namespace {
 const QString Mu = QString(QChar(0x03BC));
 using namespace shapepictures;
 
-enum Change { Added, Removed, Deleted, Moved, Value, Calibration, Unit, Setting, Selection, Zoom, Resize, HiddenLayer };
+enum Change { Added, Removed, Deleted, Moved, Value, Calibration, Unit, Setting, Selection, Clicked, Zoom, Resize, HiddenLayer };
 
 // A still tab of a 1500x1100 picture at full size in a view smaller than
 // it, holding a shape of every kind in cells of 140x120 pixels. The tab
@@ -224,7 +224,7 @@ void PanLayerTest::changeShowsAsAFreshPaint_data()
     // it uncovers. An item shown or hidden (the tool's tip, a selection's
     // handles) reaches the layer as a change of the whole scene.
     QTest::addColumn<bool>("kept");
-    QTest::newRow("shape added") << int(Added) << false;
+    QTest::newRow("shape added") << int(Added) << true;
     QTest::newRow("shape removed") << int(Removed) << false;
     QTest::newRow("overlay deleted") << int(Deleted) << false;
     QTest::newRow("shape moved") << int(Moved) << true;
@@ -232,7 +232,8 @@ void PanLayerTest::changeShowsAsAFreshPaint_data()
     QTest::newRow("calibration") << int(Calibration) << false;
     QTest::newRow("unit") << int(Unit) << false;
     QTest::newRow("drawing setting") << int(Setting) << false;
-    QTest::newRow("selection") << int(Selection) << false;
+    QTest::newRow("selection") << int(Selection) << true;
+    QTest::newRow("clicked") << int(Clicked) << true;
     QTest::newRow("zoom") << int(Zoom) << false;
     QTest::newRow("view size") << int(Resize) << false;
     QTest::newRow("layer hidden") << int(HiddenLayer) << false;
@@ -298,6 +299,18 @@ void PanLayerTest::changeShowsAsAFreshPaint()
         line->setSelected(true);
         tab.scene->refreshSelection();
         break;
+    case Clicked: {
+        // As a click on a shape does: the label under the pointer makes its
+        // text document, which Qt reports as a change of the label's old
+        // box (none at all before), and the shape is selected. The layer
+        // must stay.
+        GraphicsText *label = line->label();
+        QVERIFY(label && !label->hasDocument());
+        QVERIFY(label->document());
+        line->setSelected(true);
+        tab.scene->refreshSelection();
+        break;
+    }
     case Zoom:
         tab.widget.fitImageToView(1.25);
         break;
@@ -433,11 +446,20 @@ void PanLayerTest::zoomRedrawsBetweenEvents()
     const int finished = tab.view->redrawsFinished();
     const int restarts = tab.view->redrawRestarts();
 
-    tab.widget.fitImageToView(1.25);
+    if (during == NoLayerBefore) {
+        // A view out of sight gives its layer back: zoomed meanwhile, it has
+        // nothing to scale when shown again.
+        tab.view->hide();
+        tab.widget.fitImageToView(1.25);
+        tab.view->show();
+    } else {
+        tab.widget.fitImageToView(1.25);
+    }
     QCoreApplication::processEvents();
     if (during == NoLayerBefore) {
-        // Nothing to scale: the zoom's paint draws the new layer at once,
-        // for the next zoom to scale.
+        // Nothing to scale: the view's whole paint draws the new layer at
+        // once, for the next change or zoom to use.
+        QTRY_VERIFY(tab.view->redrawsFinished() > finished);
         QVERIFY(!tab.view->isRedrawing());
         QCOMPARE(tab.view->redrawsFinished(), finished + 1);
         QVERIFY(tab.view->hasPanLayer());
