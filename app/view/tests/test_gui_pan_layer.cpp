@@ -221,8 +221,9 @@ void PanLayerTest::changeShowsAsAFreshPaint_data()
     QTest::addColumn<int>("change");
     // Whether the layer stays through the change: a change of one shape
     // draws the shape's places again, and the next pan then draws only what
-    // it uncovers. An item shown or hidden (the tool's tip, a selection's
-    // handles) reaches the layer as a change of the whole scene.
+    // it uncovers. A shape added on top and a selection's handles shown
+    // are changes of their places too; a shape taken away or a change of
+    // every shape reaches the layer as a change of the whole scene.
     QTest::addColumn<bool>("kept");
     QTest::newRow("shape added") << int(Added) << true;
     QTest::newRow("shape removed") << int(Removed) << false;
