@@ -3,12 +3,13 @@
 // mode, a PictureRenderWidget for stills); the view keeps that child aligned
 // with the scrolled and scaled scene. Turned on, the shapes at rest come
 // from tiles drawn by worker threads (TileLayer, GraphicsViewTiles.cpp),
-// under the items the view draws itself. With the tiles off, for panning the view
+// under the items the view draws itself. With the tiles off, the view
 // keeps its drawn scene as a transparent layer: a pan shifts the layer and
-// draws only the strip the scroll uncovered (GraphicsViewPanLayer.cpp), from
-// the shapes an index of their places finds there (ShapeIndex). A zoom
-// shows that layer scaled at once and draws the new one in short slices
-// between events (GraphicsViewZoom.cpp).
+// draws only the strip the scroll uncovered, and a change draws only its
+// places (GraphicsViewPanLayer.cpp), from the shapes an index of their
+// places finds there (ShapeIndex). A whole paint without a layer draws a
+// new one; a zoom shows the layer scaled at once and draws the new one in
+// short slices between events (GraphicsViewZoom.cpp).
 #pragma once
 
 #include <QGraphicsView>

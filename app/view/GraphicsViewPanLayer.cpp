@@ -7,10 +7,11 @@
 // places: the layer draws those again. The layer draws a strip or a place
 // from the items a ShapeIndex finds there, as the scene would draw them
 // (Qt's own paint would visit every shape of the scene each time). Anything
-// else (a zoom, a resize, a change of the whole scene) drops the layer and
-// the view draws straight again. Laid over the picture, the layer's
-// antialiased edges and text may differ from straight drawing by the
-// rounding of one colour level.
+// else (a zoom, a resize, a change of the whole scene) drops the layer; the
+// next whole paint draws a new one (GraphicsViewZoom.cpp). A scene without
+// a background item, or a rotated view, is painted straight by Qt. Laid
+// over the picture, the layer's antialiased edges and text may differ from
+// straight drawing by the rounding of one colour level.
 #include "view/GraphicsView.h"
 
 #include "view/TileLayer.h"
