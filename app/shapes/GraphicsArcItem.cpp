@@ -3,7 +3,6 @@
 #include "shapes/GraphicsArcItem.h"
 
 #include "foundation/GeometryHelpers.h"
-#include "shapes/EmptyPlace.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
 #include "shapes/ShapeHost.h"
@@ -199,7 +198,7 @@ QRectF GraphicsArcItem::boundingRect() const
     // The outline is m_path: the one kind that draws more (the circle and
     // line) has its own bounding rectangle.
     if (m_path.isEmpty())
-        return emptyPlace(m_points.isEmpty() ? QPointF() : m_points.first()->pos()); // see EmptyPlace.h
+        return noOutlineBox();
     QRectF box = m_path.controlPointRect();
     // 10 beyond the outline, and never less than half the pen, so that a
     // wide pen is not clipped.

@@ -1,7 +1,6 @@
 // The circle with a line distance.
 #include "shapes/GraphicsCCirItem.h"
 
-#include "shapes/EmptyPlace.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
 
@@ -122,7 +121,7 @@ QRectF GraphicsCCirItem::boundingRect() const
     QPointF c;
     double r = 0;
     if (!threePointCircle(c, r))
-        return emptyPlace(m_points.isEmpty() ? QPointF() : m_points.first()->pos()); // see EmptyPlace.h
+        return noOutlineBox();
     QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
     if (m_points.size() >= 5)
         box = box.united(QRectF(m_points.at(3)->pos(), m_points.at(4)->pos()).normalized());

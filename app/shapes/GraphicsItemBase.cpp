@@ -1247,7 +1247,7 @@ QRectF GraphicsItemBase::boundingRect() const
 {
     // Asked for by every paint of every visible shape: no allocation here.
     if (m_points.isEmpty())
-        return emptyPlace(); // see EmptyPlace.h
+        return noOutlineBox();
     const QPointF first = m_points.first()->pos();
     double left = first.x(), right = left, top = first.y(), bottom = top;
     auto take = [&](const QPointF &p) {
@@ -1262,6 +1262,11 @@ QRectF GraphicsItemBase::boundingRect() const
     if (!cross.isNull())
         take(cross);
     return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-10, -10, 10, 10);
+}
+
+QRectF GraphicsItemBase::noOutlineBox() const
+{
+    return emptyPlace(m_points.isEmpty() ? QPointF() : m_points.first()->pos());
 }
 
 QPainterPath GraphicsItemBase::shape() const

@@ -270,6 +270,9 @@ public slots:
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    // The box of a shape with no outline yet: an empty place at its first
+    // point (see EmptyPlace.h).
+    QRectF noOutlineBox() const;
     void reportChildPlaces(const QGraphicsItem *item);
     // Every label, the main one first.
     QList<GraphicsText *> allLabels() const;

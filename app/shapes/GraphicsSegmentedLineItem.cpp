@@ -3,7 +3,6 @@
 #include "shapes/GraphicsSegmentedLineItem.h"
 
 #include "foundation/GeometryHelpers.h"
-#include "shapes/EmptyPlace.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
 #include "shapes/ShapeHost.h"
@@ -263,7 +262,7 @@ QPainterPath GraphicsSegmentedLineItem::buildPath() const
 QRectF GraphicsSegmentedLineItem::boundingRect() const
 {
     if (m_points.size() < 2)
-        return emptyPlace(m_points.isEmpty() ? QPointF() : m_points.first()->pos()); // see EmptyPlace.h
+        return noOutlineBox();
     const double margin = 3 * m_points.at(0)->halfSize();
     return QRectF(p(0), m_points.last()->pos()).normalized().adjusted(-margin, -margin, margin, margin);
 }
