@@ -133,6 +133,10 @@ MainScene::MainScene(QObject *parent)
     m_groupTightener = new QTimer(this);
     m_groupTightener->setSingleShot(true);
     connect(m_groupTightener, &QTimer::timeout, this, &MainScene::tightenShapeGroups);
+    m_scaleCatchUp = new QTimer(this);
+    m_scaleCatchUp->setSingleShot(true);
+    m_scaleCatchUp->setInterval(250);
+    connect(m_scaleCatchUp, &QTimer::timeout, this, &MainScene::catchUpItemScale);
 
     connect(store, &SettingIni::drawPropertyChanged, this, &MainScene::onDrawPropertyChanged);
 }
@@ -220,6 +224,29 @@ void MainScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
             emit crossStatusChanged(static_cast<GraphicsCross *>(selected.first()));
         }
     }
+}
+
+bool MainScene::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::GraphicsSceneMousePress:
+    case QEvent::GraphicsSceneMouseDoubleClick:
+    case QEvent::GraphicsSceneMouseRelease:
+    case QEvent::GraphicsSceneContextMenu:
+    case QEvent::GraphicsSceneDragEnter:
+    case QEvent::GraphicsSceneDrop:
+    case QEvent::GraphicsSceneHelp:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        // What is hit, moved or edited has its handles and pens at the
+        // current zoom (a mouse moving over the view is passed over: its
+        // hover shows the same shapes a moment later).
+        applyItemScale();
+        break;
+    default:
+        break;
+    }
+    return QGraphicsScene::event(event);
 }
 
 void MainScene::keyPressEvent(QKeyEvent *event)
@@ -454,6 +481,11 @@ void MainScene::tightenShapeGroups()
     // A few groups per turn of the event loop: a scene of 100 000 shapes
     // takes a good part of a second to measure.
     constexpr int GroupsPerTurn = 32;
+    // Measured at the sizes the shapes will keep.
+    if (m_itemScalePending) {
+        m_groupTightener->start(250);
+        return;
+    }
     const int end = std::min(int(m_groups.size()), m_nextToTighten + GroupsPerTurn);
     for (; m_nextToTighten < end; ++m_nextToTighten)
         m_groups.at(m_nextToTighten)->tighten();

@@ -15,6 +15,7 @@
 // into an image).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QList>
 #include <QMap>
@@ -150,7 +151,20 @@ public:
     int unitIndex() const override { return m_unitIndex; }
     QString unitName() const;
     double imageScaleFactor() const { return m_imageScaleFactor; }
+    // Gives every shape, label, handle and overlay the scale that keeps pens
+    // and labels at their size on the screen (1 / zoom). With shapes scaled
+    // as drawn (see setShapesScaledAsDrawn), a new scale reaches the shapes
+    // later: each as a view draws it, all at once on the next click or key
+    // (hit tests use the shapes' sizes), a picture painted with the shapes,
+    // or a moment after nothing draws them any more.
     void setItemScale(double scale);
+    // Set by a view that gives each shape it draws the current scale first
+    // (applyItemScale): a zoom then costs no pass over thousands of shapes.
+    void setShapesScaledAsDrawn(bool on);
+    bool isItemScalePending() const { return m_itemScalePending; }
+    // Gives the shapes still at an earlier scale the current one.
+    void applyItemScale();
+    void applyItemScale(GraphicsItemBase *shape);
     void setMicronsPerPixel(double micronsPerPixel);
     void setScaleRatio(double ratio);
     void remeasureAll(int unitIndex);
@@ -299,6 +313,8 @@ public slots:
     void onRegionPosChange(int rotateVal, int w, int h);
 
 protected:
+    // Clicks, keys, menus and drops see every shape at its current scale.
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
@@ -311,6 +327,7 @@ protected:
     void drawForeground(QPainter *painter, const QRectF &rect) override;
 
 private:
+    void catchUpItemScale();
     QString backgroundLayerName() const;
     // The group a shape placed now joins: the newest one while nothing but
     // shapes on their way into a group was put above it and it holds fewer
@@ -365,6 +382,14 @@ private:
     double m_imageScaleFactor = 1.0;
     double m_lastOverlayScale = 0.0;
     double m_itemScale = 1.0;
+    // Counts the item scales given; a shape keeps the count it was given.
+    quint32 m_scaleStamp = 1;
+    bool m_scaleAsDrawn = false;
+    bool m_itemScalePending = false;
+    // Gives the rest of the shapes their scale once no view has drawn one
+    // for a while.
+    QTimer *m_scaleCatchUp = nullptr;
+    QElapsedTimer m_lastScaledAsDrawn;
     bool m_clickFocus = false;
     bool m_isBigFocusRect = false;
     bool m_isShowFocusRect = false;

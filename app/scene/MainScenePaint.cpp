@@ -43,6 +43,7 @@ void MainScene::paintItemsToImage(QPaintDevice *image, bool withShapes)
 {
     if (!image)
         return;
+    applyItemScale();
     SettingIni *store = SettingIni::instance();
     QVariant merge(-1.0);
     store->getSnapProperty(SnapProperty::MergeScale, merge);

@@ -81,6 +81,7 @@ void MainScene::setItemScale(double scale)
     // for repainting first, so that the scene does not work out the changed
     // area of each of them.
     update();
+    const double previous = m_itemScale;
     m_itemScale = scale;
     rebuildScaledProperties();
     GraphicsText *tip = currentFinishTip();
@@ -89,8 +90,16 @@ void MainScene::setItemScale(double scale)
         font.setPointSize(std::max(1, int(scale * 11)));
         tip->setFont(font);
     }
-    for (GraphicsItemBase *shape : qAsConst(m_shapes))
-        shape->setItemScale(scale);
+    ++m_scaleStamp;
+    m_itemScalePending = true;
+    if (m_scaleAsDrawn && scale != previous) {
+        // Thousands of shapes take tens of milliseconds to scale: the view
+        // gives each its scale as it draws it.
+        m_lastScaledAsDrawn.start();
+        m_scaleCatchUp->start();
+    } else {
+        applyItemScale();
+    }
     loosenShapeGroups();
     for (int mode : {m_fDrawType, int(DrawEdgeSnap)}) {
         if (DrawTool *tool = DrawTool::findTool(this, mode)) {
@@ -122,6 +131,49 @@ void MainScene::setItemScale(double scale)
                  static_cast<Qt::PenStyle>(m_scaledDrawProperties.value(DrawProperty::DrawGridlinesStyle).toInt()));
         m_gridLine->setPen(pen);
     }
+}
+
+void MainScene::setShapesScaledAsDrawn(bool on)
+{
+    m_scaleAsDrawn = on;
+    if (!on)
+        applyItemScale();
+}
+
+void MainScene::applyItemScale(GraphicsItemBase *shape)
+{
+    if (!m_itemScalePending || shape->scaleStamp() == m_scaleStamp)
+        return;
+    shape->setItemScale(m_itemScale);
+    shape->setScaleStamp(m_scaleStamp);
+    m_lastScaledAsDrawn.start();
+}
+
+void MainScene::applyItemScale()
+{
+    if (!m_itemScalePending)
+        return;
+    m_itemScalePending = false;
+    m_scaleCatchUp->stop();
+    for (GraphicsItemBase *shape : qAsConst(m_shapes)) {
+        if (shape->scaleStamp() != m_scaleStamp) {
+            shape->setItemScale(m_itemScale);
+            shape->setScaleStamp(m_scaleStamp);
+        }
+    }
+}
+
+void MainScene::catchUpItemScale()
+{
+    // A view still drawing shapes at the new scale gives them theirs.
+    constexpr qint64 IdleMs = 250;
+    if (!m_itemScalePending)
+        return;
+    if (m_lastScaledAsDrawn.isValid() && m_lastScaledAsDrawn.elapsed() < IdleMs) {
+        m_scaleCatchUp->start(int(IdleMs - m_lastScaledAsDrawn.elapsed()) + 1);
+        return;
+    }
+    applyItemScale();
 }
 
 void MainScene::setMicronsPerPixel(double micronsPerPixel)

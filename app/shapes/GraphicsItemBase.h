@@ -85,6 +85,10 @@ public:
     virtual bool isFinishTipPending() const { return false; }
     virtual void clearFinishTipPending() {}
     virtual void setItemScale(double itemScale);
+    // Which of its scene's item scales the shape was last given: a zoom
+    // gives each shape its new scale as the view draws it (MainScene).
+    quint32 scaleStamp() const { return m_scaleStamp; }
+    void setScaleStamp(quint32 stamp) { m_scaleStamp = stamp; }
     virtual QPainterPath buildPath() const { return QPainterPath(); }
     virtual QVariant updateMeasure() { return QVariant(); }
     virtual bool updateAuxiliaryLines(QPainter *) { return false; }
@@ -395,6 +399,7 @@ protected:
     double m_imageScaleFactor = 1.0;
     double m_lineWidth = 1.0;
     double m_textSize = 1.0;
+    quint32 m_scaleStamp = 0;
     double m_scaleRatio = 1.0;
     QMap<int, bool> m_showValueFlags;
     QMap<int, QVariant> m_properties;

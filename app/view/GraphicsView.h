@@ -22,6 +22,7 @@
 #include "view/ShapeIndex.h"
 #include "view/TileLayer.h"
 
+class MainScene;
 class OpenGLVideoWidget;
 class QTimer;
 class PictureRenderWidget;
@@ -127,6 +128,9 @@ private:
     void watchScene();
     void listenToScene();
     void stopListening();
+    // Gives every shape its current scale before a paint the view does not
+    // draw itself.
+    void applyItemScale();
     void onSceneChanged(const QList<QRectF> &rects);
     void dropLayer();
     void followScroll();
@@ -242,6 +246,9 @@ private:
     // The view as last painted: a scroll from it is a pan.
     LayerLook m_paintedLook;
     QPointer<QGraphicsScene> m_watchedScene;
+    // The watched scene as a drawing scene: its shapes take a zoom's scale
+    // as this view draws them (drawLiveSubtree).
+    QPointer<MainScene> m_drawingScene;
     bool m_listening = false;
     // The kept layer, though no longer current, still shows what was on the
     // screen at its look: a zoom can show it scaled.
@@ -252,7 +259,7 @@ private:
     int m_redrawRestarts = 0;
     // A slice short enough that a wheel step or a click waits for at most
     // one.
-    double m_redrawSliceMs = 5.0;
+    double m_redrawSliceMs = 4.0;
 
     OpenGLVideoWidget *m_openGLView = nullptr;
     PictureRenderWidget *m_pictureWidget = nullptr;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/MainScene.h"
 #include "scene/SceneBackgroundItem.h"
 
 namespace {
@@ -114,7 +115,15 @@ void GraphicsView::watchScene()
         return;
     if (m_watchedScene)
         stopListening();
+    m_sceneItems.clear();
+    m_topItems.clear();
+    // A scene this view no longer draws scales its shapes at once again.
+    if (m_drawingScene)
+        m_drawingScene->setShapesScaledAsDrawn(false);
     m_watchedScene = scene();
+    m_drawingScene = qobject_cast<MainScene *>(scene());
+    if (m_drawingScene)
+        m_drawingScene->setShapesScaledAsDrawn(true);
     cancelRedraw();
     dropLayer();
     m_layerStandsIn = false;
@@ -149,10 +158,9 @@ void GraphicsView::stopListening()
     // listener; untied, it sends its updates straight to the views again.
     disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
     m_listening = false;
-    // Changes from now on go unseen.
+    // Changes from now on go unseen. The scene's list of items is still
+    // kept: any item added or taken away gives the scene a new list.
     m_shapeIndex.reset();
-    m_sceneItems.clear();
-    m_topItems.clear();
 }
 
 void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
@@ -409,9 +417,16 @@ void GraphicsView::scrollContentsBy(int dx, int dy)
     followScroll();
 }
 
+void GraphicsView::applyItemScale()
+{
+    if (m_drawingScene)
+        m_drawingScene->applyItemScale();
+}
+
 void GraphicsView::paintEvent(QPaintEvent *event)
 {
     if (m_drawingLayer) {
+        applyItemScale();
         QGraphicsView::paintEvent(event);
         return;
     }
@@ -420,6 +435,7 @@ void GraphicsView::paintEvent(QPaintEvent *event)
     if (!m_panLayerEnabled) {
         // Turned off for a moment: the layer stays for when it is back.
         m_layerStandsIn = false;
+        applyItemScale();
         QGraphicsView::paintEvent(event);
         return;
     }
@@ -435,6 +451,7 @@ void GraphicsView::paintEvent(QPaintEvent *event)
         if (paintZoomed(event) || paintNewLayer(event))
             return;
         m_layerStandsIn = false;
+        applyItemScale();
         QGraphicsView::paintEvent(event);
         return;
     }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "view/ShapeSnapshot.h"
 #include "view/TileLayer.h"
@@ -50,6 +51,8 @@ bool GraphicsView::paintsFromTiles() const
 
 void GraphicsView::paintFromTiles(QPaintEvent *event)
 {
+    // The tiles record the shapes as they are.
+    applyItemScale();
     QPainter painter(viewport());
     painter.setRenderHints(renderHints());
     const QRegion region = event->region();
@@ -129,11 +132,16 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
 {
     if (!insideShape && TileLayer::isTiled(item, busy))
         return;
+    const bool shape = item->type() == GraphicsItemBase::Type;
+    // A shape drawn after a zoom takes the zoom's scale first (its box
+    // then culls it as it is drawn).
+    if (shape && m_drawingScene)
+        m_drawingScene->applyItemScale(static_cast<GraphicsItemBase *>(item));
     if (!item->isVisible())
         return;
     if (item->effectiveOpacity() <= 0.0 && !(item->flags() & QGraphicsItem::ItemDoesntPropagateOpacityToChildren))
         return;
-    insideShape = insideShape || item->type() == GraphicsItemBase::Type;
+    insideShape = insideShape || shape;
     const bool clipsChildren = item->flags() & QGraphicsItem::ItemClipsChildrenToShape;
     if (clipsChildren) {
         painter->save();

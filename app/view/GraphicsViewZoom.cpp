@@ -10,7 +10,9 @@
 // away before its report arrives starts the drawing over. Without a layer to
 // scale (the first zoom, or after a change of the whole scene) the view's
 // whole paint draws a new layer at once, as Qt's paint would, so that the
-// next change or zoom finds one.
+// next change or zoom finds one. The shapes themselves take the zoom's new
+// scale as the slices draw them (MainScene::applyItemScale): the zoom step
+// makes no pass over every shape.
 #include "view/GraphicsView.h"
 
 #include <QCoreApplication>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/MainScene.h"
 #include "scene/SceneBackgroundItem.h"
 #include "scene/ShapeGroupItem.h"
 
@@ -67,8 +70,12 @@ bool GraphicsView::paintNewLayer(QPaintEvent *event)
         return false;
     startRedraw(now);
     m_redraw.armed = true;
+    const bool scaling = m_drawingScene && m_drawingScene->isItemScalePending();
     planRedraw();
     drawRedrawSteps(-1.0);
+    // The shapes given a new scale as they were drawn report it.
+    if (scaling)
+        takeOwnReports();
     finishRedraw();
     // Qt steps a one-pixel or dashed line from where the device's edge cuts
     // it: shifted by a pan, this layer's lines that cross the edge would
@@ -298,6 +305,9 @@ void GraphicsView::redrawSlice()
 
 void GraphicsView::finishRedraw()
 {
+    // The plan gave every shape the zoom's scale as it drew it; any shape
+    // it did not reach takes it now, and reports that as a change.
+    applyItemScale();
     m_redraw.active = false;
     m_redrawTimer->stop();
     std::swap(m_layer, m_spareLayer);

@@ -141,6 +141,8 @@ private Q_SLOTS:
     void everyLayerSeesItsChanges();
     void zoomRedrawsBetweenEvents_data();
     void zoomRedrawsBetweenEvents();
+    void zoomScalesShapesAsDrawn_data();
+    void zoomScalesShapesAsDrawn();
 };
 
 void PanLayerTest::initTestCase()
@@ -528,6 +530,98 @@ void PanLayerTest::zoomRedrawsBetweenEvents()
     QVERIFY2(off <= 8, qPrintable(QStringLiteral("after a pan: %1 pixels differ (up to %2 levels)")
                                       .arg(off)
                                       .arg(largestDifference(panned, straight))));
+}
+
+// Shapes whose label is not yet at the size the scene's item scale gives it
+// (each label keeps its size on the screen).
+int labelsNotAtScale(const PanTab &tab)
+{
+    int off = 0;
+    for (GraphicsItemBase *shape : tab.shapes) {
+        GraphicsText *label = shape->label();
+        if (!label || shape->textSize() <= 0)
+            continue;
+        if (label->font().pixelSize() != int(qRound64(tab.scene->itemScale() * shape->textSize())))
+            ++off;
+    }
+    return off;
+}
+
+enum ScaledBy { Redraw, Click, OutOfSight, BurntIn };
+
+void PanLayerTest::zoomScalesShapesAsDrawn_data()
+{
+    QTest::addColumn<int>("by");
+    QTest::newRow("the redraw") << int(Redraw);
+    QTest::newRow("a click while it draws") << int(Click);
+    QTest::newRow("a view out of sight") << int(OutOfSight);
+    QTest::newRow("a picture with the shapes burnt in") << int(BurntIn);
+}
+
+void PanLayerTest::zoomScalesShapesAsDrawn()
+{
+    // A zoom step does not give thousands of shapes their new scale at once:
+    // each takes it as the view draws it, and all of them take it before
+    // anything else needs their sizes.
+    QFETCH(int, by);
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    tab.view->pictureChild()->hide();
+    tab.pan(13, 7);
+    QVERIFY(tab.view->hasPanLayer());
+    QCOMPARE(labelsNotAtScale(tab), 0);
+    tab.view->setRedrawSliceMs(0);
+    if (by == OutOfSight)
+        tab.view->hide();
+    tab.widget.fitImageToView(1.25);
+    const int labelled = labelsNotAtScale(tab);
+    QVERIFY2(labelled > 20, qPrintable(QString::number(labelled)));
+    QVERIFY(tab.scene->isItemScalePending());
+    if (by != OutOfSight) {
+        // One item a slice: the first shapes drawn are scaled, the rest
+        // wait.
+        int waiting = labelled;
+        for (int turn = 0; turn < 500 && waiting == labelled; ++turn) {
+            QCoreApplication::processEvents();
+            waiting = labelsNotAtScale(tab);
+        }
+        QVERIFY(tab.view->isRedrawing());
+        QVERIFY2(waiting > 0 && waiting < labelled, qPrintable(QString::number(waiting)));
+    }
+    switch (by) {
+    case Redraw:
+        QTRY_VERIFY(!tab.view->isRedrawing());
+        break;
+    case Click: {
+        // The press finds the shapes at their new sizes: every one is
+        // scaled before its hit test.
+        const QPoint empty = tab.view->mapFromScene(QPointF(5, 5));
+        QTest::mousePress(tab.view->viewport(), Qt::LeftButton, Qt::NoModifier, empty);
+        QCOMPARE(labelsNotAtScale(tab), 0);
+        QTest::mouseRelease(tab.view->viewport(), Qt::LeftButton, Qt::NoModifier, empty);
+        break;
+    }
+    case OutOfSight:
+        // Nothing draws them: the scene scales them a moment later.
+        QCOMPARE(labelsNotAtScale(tab), labelled);
+        QTRY_COMPARE_WITH_TIMEOUT(labelsNotAtScale(tab), 0, 3000);
+        tab.view->show();
+        break;
+    case BurntIn: {
+        QImage picture(1500, 1100, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::black);
+        tab.scene->paintItemsToImage(&picture, true);
+        QCOMPARE(labelsNotAtScale(tab), 0);
+        break;
+    }
+    }
+    QCOMPARE(labelsNotAtScale(tab), 0);
+    QVERIFY(!tab.scene->isItemScalePending());
+    // What the view shows is what a straight paint at the new zoom gives.
+    const QImage after = tab.shown();
+    QVERIFY(!tab.view->isRedrawing());
+    const int difference = largestDifference(after, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
 }
 
 QTEST_MAIN(PanLayerTest)
