@@ -49,6 +49,7 @@ SceneBackgroundItem *ShapeIndex::backgroundOf(QGraphicsScene *scene)
 void ShapeIndex::reset()
 {
     m_kept = false;
+    m_joinedSinceReport = false;
     m_background = nullptr;
     m_groups.clear();
     m_entries.clear();
@@ -91,6 +92,7 @@ bool ShapeIndex::takeAddedOnTop(Group &group)
     const GraphicsText::BoundedPass bounded;
     for (std::size_t n = listed; n < std::size_t(children.size()); ++n)
         group.entries.push_back(addEntry(children.at(int(n)), (group.position << 32) | n));
+    m_joinedSinceReport = m_joinedSinceReport || changes > 0;
     group.changes = group.group->childrenChanges();
     return true;
 }
@@ -288,12 +290,23 @@ void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects)
         return;
     }
     const QRectF all = scene->sceneRect();
+    // The background clips what lies under it: a place outside it (a label
+    // parked out of sight) holds nothing the index draws.
+    const bool clips = m_background->flags() & QGraphicsItem::ItemClipsChildrenToShape;
+    const QRectF area = m_background->sceneBoundingRect();
     const GraphicsText::BoundedPass bounded;
+    // A shape put on top since the last report also reports where its
+    // items stood while it was made (its handles at the scene's origin):
+    // places the index never listed it at.
+    const bool joined = m_joinedSinceReport;
+    m_joinedSinceReport = false;
     std::vector<int> found;
     for (const QRectF &rect : rects) {
         // A shape group draws nothing: Qt reports its box when a shape in
         // it changes, and reports the shape's own places besides.
         if (isGroupBox(rect))
+            continue;
+        if (clips && !rect.normalized().intersects(area) && !rect.contains(all))
             continue;
         if (rect.contains(all)) {
             reset();
@@ -314,7 +327,7 @@ void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects)
             accounted = accounted || inside(rect.normalized(), entry.bounds.adjusted(-0.5, -0.5, 0.5, 0.5))
                         || inside(rect.normalized(), entry.previous.adjusted(-0.5, -0.5, 0.5, 0.5));
         }
-        if (!accounted) {
+        if (!accounted && !joined) {
             reset();
             return;
         }

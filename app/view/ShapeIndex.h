@@ -102,6 +102,8 @@ private:
     SceneBackgroundItem *m_background = nullptr;
     quint64 m_backgroundForm = 0;
     bool m_kept = false;
+    // Shapes joined the list on top since the last report of changes.
+    bool m_joinedSinceReport = false;
     int m_rebuilds = 0;
     std::vector<Group> m_groups;
     std::vector<Entry> m_entries;

@@ -40,7 +40,7 @@ namespace {
 const QString Mu = QString(QChar(0x03BC));
 using namespace shapepictures;
 
-enum Change { Added, Removed, Deleted, Moved, Value, Calibration, Unit, Setting, Selection, Clicked, Zoom, Resize, HiddenLayer };
+enum Change { Added, Built, Removed, Deleted, Moved, Value, Calibration, Unit, Setting, Selection, Clicked, Zoom, Resize, HiddenLayer };
 
 // A still tab of a 1500x1100 picture at full size in a view smaller than
 // it, holding a shape of every kind in cells of 140x120 pixels. The tab
@@ -228,6 +228,7 @@ void PanLayerTest::changeShowsAsAFreshPaint_data()
     // every shape reaches the layer as a change of the whole scene.
     QTest::addColumn<bool>("kept");
     QTest::newRow("shape added") << int(Added) << true;
+    QTest::newRow("shape built and added") << int(Built) << true;
     QTest::newRow("shape removed") << int(Removed) << false;
     QTest::newRow("overlay deleted") << int(Deleted) << false;
     QTest::newRow("shape moved") << int(Moved) << true;
@@ -271,6 +272,25 @@ void PanLayerTest::changeShowsAsAFreshPaint()
     case Added:
         QVERIFY(drawShape(tab.scene, 21, {line->scenePointAt(0) + QPointF(10, 40), line->scenePointAt(0) + QPointF(60, 40)}));
         break;
+    case Built: {
+        // As a count or a file adds its shapes: made with its handles at
+        // the scene's origin, given its geometry, then added. The places
+        // it stood at while made are no change the index missed.
+        const QPointF at = line->scenePointAt(0) + QPointF(10, 40);
+        const int kinds[] = {4, 16, 17, 21, 26};
+        for (int n = 0; n < 5; ++n) {
+            const int kind = kinds[n];
+            GraphicsItemBase *shape = createGraphicsItem(kind, tab.scene);
+            const QPointF corner = at + QPointF(30 * n, 20 * n);
+            shape->buildFromScenePoints(cellPoints(corner, kind == 26 ? 8 : kind == 16 ? 3 : 2),
+                                        tab.scene->micronsPerPixel());
+            shape->updatePointsAppearance(false);
+            shape->updateGeometry();
+            shape->setDrawingFinished(true);
+            tab.scene->addShape(shape, false);
+        }
+        break;
+    }
     case Removed:
         tab.widget.undoStack()->push(new RemoveShapeCommand(tab.scene, {line->graphicsId()}));
         break;

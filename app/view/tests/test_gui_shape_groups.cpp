@@ -6,6 +6,8 @@
 // trail on the screen.
 #include <QtTest>
 
+#include <algorithm>
+
 #include "scene/MainScene.h"
 #include "scene/ShapeGroupItem.h"
 #include "shapes/GraphicsItemBase.h"
@@ -233,6 +235,8 @@ private slots:
     void indexFindsWhatMeetsAPlace();
     void indexFollowsChanges_data();
     void indexFollowsChanges();
+    void indexPassesOverPlacesNothingDrawsAt_data();
+    void indexPassesOverPlacesNothingDrawsAt();
 };
 
 void ShapeGroupsTest::groupsHoldTheShapes()
@@ -474,6 +478,61 @@ void ShapeGroupsTest::labelChangeReachesScreen()
     QCOMPARE(after, shown());
 }
 
+void ShapeGroupsTest::indexPassesOverPlacesNothingDrawsAt_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("outside the picture") << "outside" << true;
+    QTest::newRow("made before it was added on top") << "made" << true;
+    QTest::newRow("no shape's box, nothing added") << "unlisted" << false;
+}
+
+// Reported places the index does not list a shape at: one outside the
+// background (which clips what lies under it, as where a new label waits
+// out of sight) and one a shape put on top stood at while it was made
+// hold nothing it draws; any other may be a change it missed.
+void ShapeGroupsTest::indexPassesOverPlacesNothingDrawsAt()
+{
+    QFETCH(QString, report);
+    QFETCH(bool, kept);
+    Tab tab;
+    build(tab);
+    MainScene &scene = *tab.scene;
+    ShapeIndex index;
+    QCOMPARE(checkFound(index, scene, QRectF(QPointF(0, 0), Picture)), 305);
+    // A place inside the picture that no shape's box holds.
+    QRectF between;
+    for (int y = 5; y < Picture.height() && between.isNull(); y += 7) {
+        for (int x = 5; x < Picture.width() && between.isNull(); x += 7) {
+            const QRectF place(x, y, 1, 1);
+            const bool held = std::any_of(tab.shapes.cbegin(), tab.shapes.cend(), [&](GraphicsItemBase *shape) {
+                return (shape->sceneBoundingRect() | shape->mapRectToScene(shape->childrenBoundingRect()))
+                    .intersects(place.adjusted(-2, -2, 2, 2));
+            });
+            if (!held)
+                between = place;
+        }
+    }
+    QVERIFY(!between.isNull());
+    QVector<QGraphicsItem *> found;
+    if (report == "outside") {
+        index.noteChanges(&scene, {QRectF(-500, -500, 8, 25)});
+    } else if (report == "made") {
+        GraphicsItemBase *shape = createGraphicsItem(21, &scene);
+        shape->buildFromScenePoints({QPointF(200, 150), QPointF(230, 150)}, scene.micronsPerPixel());
+        shape->updateGeometry();
+        shape->setDrawingFinished(true);
+        scene.addShape(shape, false);
+        QVERIFY(index.itemsIn(&scene, shape->sceneBoundingRect(), &found));
+        index.noteChanges(&scene, {between, shape->sceneBoundingRect()});
+    } else {
+        index.noteChanges(&scene, {between});
+    }
+    QCOMPARE(index.isKept(), kept);
+    QVERIFY(checkFound(index, scene, QRectF(QPointF(0, 0), Picture)) >= 0);
+    QCOMPARE(index.rebuilds(), kept ? 1 : 2);
+}
+
 QTEST_MAIN(ShapeGroupsTest)
 #include "test_gui_shape_groups.moc"
 
@@ -606,6 +665,11 @@ void ShapeGroupsTest::indexFollowsChanges()
         shape->hide();
     }
     settle();
+    if (change == "added") {
+        // Its report (with where its label and handles stood while it was
+        // made: parked out of sight, at the scene's origin) is followed too.
+        QCOMPARE(index.rebuilds(), 1);
+    }
     QVERIFY(checkFound(index, scene, QRectF(0, 0, 40, 40)) >= 0);
     if (!shape)
         return;
