@@ -93,11 +93,25 @@ QList<QGraphicsItem *> GraphicsView::topLevelItemsInOrder() const
     const QList<QGraphicsItem *> all = scene()->items(Qt::SortOrder(-1));
     if (all.isEmpty() || m_sceneItems.isEmpty() || all.constBegin() != m_sceneItems.constBegin()
         || all.size() != m_sceneItems.size()) {
+        // The scene appends the items it adds: when only items were added,
+        // the items kept are the list's start, and only the new ones are
+        // asked.
+        int from = 0;
+        if (!m_sceneItems.isEmpty() && all.size() > m_sceneItems.size()
+            && std::equal(m_sceneItems.constBegin(), m_sceneItems.constEnd(), all.constBegin())) {
+            from = m_sceneItems.size();
+            // An item taken away from the end and a new one at its address
+            // look the same: the few kept are asked again.
+            m_topItems.erase(std::remove_if(m_topItems.begin(), m_topItems.end(),
+                                            [](const QGraphicsItem *item) { return item->parentItem(); }),
+                             m_topItems.end());
+        } else {
+            m_topItems.clear();
+        }
         m_sceneItems = all;
-        m_topItems.clear();
-        for (QGraphicsItem *item : all) {
-            if (!item->parentItem())
-                m_topItems << item;
+        for (int n = from; n < all.size(); ++n) {
+            if (!all.at(n)->parentItem())
+                m_topItems << all.at(n);
         }
     }
     QList<QGraphicsItem *> tops = m_topItems;
