@@ -100,11 +100,6 @@ QList<QGraphicsItem *> GraphicsView::topLevelItemsInOrder() const
         if (!m_sceneItems.isEmpty() && all.size() > m_sceneItems.size()
             && std::equal(m_sceneItems.constBegin(), m_sceneItems.constEnd(), all.constBegin())) {
             from = m_sceneItems.size();
-            // An item taken away from the end and a new one at its address
-            // look the same: the few kept are asked again.
-            m_topItems.erase(std::remove_if(m_topItems.begin(), m_topItems.end(),
-                                            [](const QGraphicsItem *item) { return item->parentItem(); }),
-                             m_topItems.end());
         } else {
             m_topItems.clear();
         }
@@ -114,6 +109,12 @@ QList<QGraphicsItem *> GraphicsView::topLevelItemsInOrder() const
                 m_topItems << all.at(n);
         }
     }
+    // The few kept are asked again: an item put under another keeps the
+    // scene's list as it was, and an item taken away from the end and a new
+    // one at its address look the same.
+    m_topItems.erase(std::remove_if(m_topItems.begin(), m_topItems.end(),
+                                    [](const QGraphicsItem *item) { return item->parentItem(); }),
+                     m_topItems.end());
     QList<QGraphicsItem *> tops = m_topItems;
     std::stable_sort(tops.begin(), tops.end(),
                      [](const QGraphicsItem *a, const QGraphicsItem *b) { return a->zValue() < b->zValue(); });
