@@ -327,6 +327,8 @@ protected:
     void drawForeground(QPainter *painter, const QRectF &rect) override;
 
 private:
+    // The current item scale for a shape still at an earlier one.
+    void giveItemScale(GraphicsItemBase *shape);
     void catchUpItemScale();
     QString backgroundLayerName() const;
     // The group a shape placed now joins: the newest one while nothing but

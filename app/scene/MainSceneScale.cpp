@@ -140,12 +140,19 @@ void MainScene::setShapesScaledAsDrawn(bool on)
         applyItemScale();
 }
 
-void MainScene::applyItemScale(GraphicsItemBase *shape)
+void MainScene::giveItemScale(GraphicsItemBase *shape)
 {
-    if (!m_itemScalePending || shape->scaleStamp() == m_scaleStamp)
+    if (shape->scaleStamp() == m_scaleStamp)
         return;
     shape->setItemScale(m_itemScale);
     shape->setScaleStamp(m_scaleStamp);
+}
+
+void MainScene::applyItemScale(GraphicsItemBase *shape)
+{
+    if (!m_itemScalePending)
+        return;
+    giveItemScale(shape);
     m_lastScaledAsDrawn.start();
 }
 
@@ -155,12 +162,8 @@ void MainScene::applyItemScale()
         return;
     m_itemScalePending = false;
     m_scaleCatchUp->stop();
-    for (GraphicsItemBase *shape : qAsConst(m_shapes)) {
-        if (shape->scaleStamp() != m_scaleStamp) {
-            shape->setItemScale(m_itemScale);
-            shape->setScaleStamp(m_scaleStamp);
-        }
-    }
+    for (GraphicsItemBase *shape : qAsConst(m_shapes))
+        giveItemScale(shape);
 }
 
 void MainScene::catchUpItemScale()

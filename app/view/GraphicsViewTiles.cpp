@@ -150,7 +150,7 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
     const bool shape = item->type() == GraphicsItemBase::Type;
     // A shape drawn after a zoom takes the zoom's scale first (its box
     // then culls it as it is drawn).
-    if (shape && m_drawingScene)
+    if (shape && m_drawingScene && m_drawingScene->isItemScalePending())
         m_drawingScene->applyItemScale(static_cast<GraphicsItemBase *>(item));
     if (!item->isVisible())
         return;
