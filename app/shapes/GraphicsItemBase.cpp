@@ -7,6 +7,7 @@
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/GuideLineItem.h"
 #include "shapes/InternedValue.h"
 #include "shapes/PointHolderItem.h"
 #include "shapes/SelectionBurst.h"
@@ -324,8 +325,14 @@ QPen GraphicsItemBase::guidePen() const
 QGraphicsLineItem *GraphicsItemBase::guideItem(int n)
 {
     if (!m_auxLine1) {
-        m_auxLine1 = new QGraphicsLineItem(m_guideLines[0], this);
-        m_auxLine2 = new QGraphicsLineItem(m_guideLines[1], this);
+        // Set up before they join the shape (see GuideLineItem.h).
+        m_auxLine1 = new GuideLineItem(m_guideLines[0]);
+        m_auxLine2 = new GuideLineItem(m_guideLines[1]);
+        for (QGraphicsLineItem *line : {m_auxLine1, m_auxLine2}) {
+            line->setVisible(m_guidesVisible);
+            line->setPen(m_guidePen);
+            line->setParentItem(this);
+        }
         // Stacked as when they were made with the shape, right after the
         // label: before every later child of the same height.
         QGraphicsItem *laterSibling = nullptr;
@@ -336,11 +343,9 @@ QGraphicsLineItem *GraphicsItemBase::guideItem(int n)
                 break;
             }
         }
-        for (QGraphicsLineItem *line : {m_auxLine1, m_auxLine2}) {
-            line->setVisible(m_guidesVisible);
-            line->setPen(m_guidePen);
-            if (laterSibling)
-                line->stackBefore(laterSibling);
+        if (laterSibling) {
+            m_auxLine1->stackBefore(laterSibling);
+            m_auxLine2->stackBefore(laterSibling);
         }
     }
     return n == 0 ? m_auxLine1 : m_auxLine2;

@@ -40,7 +40,7 @@ namespace {
 const QString Mu = QString(QChar(0x03BC));
 using namespace shapepictures;
 
-enum Change { Added, Built, Removed, Deleted, Moved, Value, Calibration, Unit, Setting, Selection, Clicked, Zoom, Resize, HiddenLayer };
+enum Change { Added, Built, Removed, Deleted, Moved, Value, Calibration, Unit, Setting, Selection, Clicked, Guides, Zoom, Resize, HiddenLayer };
 
 // A still tab of a 1500x1100 picture at full size in a view smaller than
 // it, holding a shape of every kind in cells of 140x120 pixels. The tab
@@ -238,6 +238,7 @@ void PanLayerTest::changeShowsAsAFreshPaint_data()
     QTest::newRow("drawing setting") << int(Setting) << false;
     QTest::newRow("selection") << int(Selection) << true;
     QTest::newRow("clicked") << int(Clicked) << true;
+    QTest::newRow("clicked, guides shown") << int(Guides) << true;
     QTest::newRow("zoom") << int(Zoom) << false;
     QTest::newRow("view size") << int(Resize) << false;
     QTest::newRow("layer hidden") << int(HiddenLayer) << false;
@@ -250,6 +251,11 @@ void PanLayerTest::changeShowsAsAFreshPaint()
     QVERIFY(tab.exposed);
     GraphicsItemBase *line = tab.shapeOfKind(4);
     QVERIFY(line);
+    // Guides shown while the line is selected: made when it first is.
+    if (change == Guides) {
+        line->setPaintGuideLineMode(1);
+        line->setShowAuxiliaryLine(true);
+    }
     // An overlay of the scene's own (as edge snapping leaves), deleted
     // outright in the "deleted" row.
     QGraphicsRectItem *overlay = nullptr;
@@ -267,6 +273,7 @@ void PanLayerTest::changeShowsAsAFreshPaint()
     const QImage before = tab.shown();
     QVERIFY(largestDifference(before, tab.fresh()) <= 1);
     const int rebuilds = tab.view->shapeIndex().rebuilds();
+    const int redraws = tab.view->redrawsFinished();
 
     switch (change) {
     case Added:
@@ -334,6 +341,14 @@ void PanLayerTest::changeShowsAsAFreshPaint()
         tab.scene->refreshSelection();
         break;
     }
+    case Guides:
+        // As the selection tool's release does: the shape selected, then
+        // highlighted, which shows (and first makes) its guides.
+        line->setSelected(true);
+        tab.scene->refreshSelection();
+        tab.scene->highlightSelectedShapes();
+        QVERIFY(line->guideItem(0)->isVisible());
+        break;
     case Zoom:
         tab.widget.fitImageToView(1.25);
         break;
@@ -348,8 +363,14 @@ void PanLayerTest::changeShowsAsAFreshPaint()
     const QImage after = tab.shown();
     if (kept) {
         QVERIFY(tab.view->hasPanLayer());
-        // The index followed the change without measuring every shape.
+        // The index followed the change without measuring every shape,
+        // and the layer was not drawn whole again. Known: a shape added
+        // through the undo stack (as every drawn or counted shape is) has
+        // its command repaint the whole scene, and the layer is then drawn
+        // anew.
         QCOMPARE(tab.view->shapeIndex().rebuilds(), rebuilds);
+        if (change != Added && change != Built)
+            QCOMPARE(tab.view->redrawsFinished(), redraws);
     }
     // The change shows, so that a kept layer would be seen.
     QVERIFY(largestDifference(after, before) > 8);
