@@ -306,12 +306,12 @@ void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects)
         // it changes, and reports the shape's own places besides.
         if (isGroupBox(rect))
             continue;
-        if (clips && !rect.normalized().intersects(area) && !rect.contains(all))
-            continue;
         if (rect.contains(all)) {
             reset();
             return;
         }
+        if (clips && !rect.normalized().intersects(area))
+            continue;
         found.clear();
         collect(rect.normalized(), &found);
         // The changed item's old place lies inside its shape's kept box (or
