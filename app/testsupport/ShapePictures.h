@@ -118,6 +118,40 @@ inline int largestDifference(const QImage &a, const QImage &b)
     return most;
 }
 
+// The largest difference of `shown`, the view after a pan that moved the
+// scroll bars by `scrolled`, from `fresh`, the view painted straight. A
+// pixel outside `strict` may match `before`, the straight paint of the view
+// before the pan, instead: a kept layer shows what the view drew there, and
+// Qt's own paint steps a line at a scale of fractions, or a dash pattern
+// the device's edge cuts, through other pixels after a shift by whole
+// pixels. A stale or misplaced layer matches neither.
+inline int largestDifferenceAfterPan(const QImage &shown, const QImage &fresh, const QImage &before,
+                                     const QPoint &scrolled, const QRegion &strict = QRegion())
+{
+    if (shown.size() != fresh.size() || shown.size() != before.size())
+        return 256;
+    const QImage x = shown.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = fresh.convertToFormat(QImage::Format_ARGB32);
+    const QImage z = before.convertToFormat(QImage::Format_ARGB32);
+    const auto off = [](QRgb p, QRgb q) {
+        return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                         std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+    };
+    const QRect area = x.rect();
+    int most = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            int d = off(p, y.pixel(col, row));
+            const QPoint was = QPoint(col, row) + scrolled;
+            if (d > 1 && area.contains(was) && !strict.contains(QPoint(col, row)))
+                d = std::min(d, off(p, z.pixel(was)));
+            most = std::max(most, d);
+        }
+    }
+    return most;
+}
+
 // Pixels differing by more than `levels` in a channel.
 inline int pixelsOff(const QImage &a, const QImage &b, int levels)
 {

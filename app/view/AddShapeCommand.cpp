@@ -36,7 +36,9 @@ void AddShapeCommand::redo()
     if (!m_shape->isMarker() && m_shape->pointCount() > 1)
         m_scene->setGraphicCount(m_scene->graphicCount() + 1);
     m_shape->setPos(m_position);
-    m_scene->update();
+    // Only the shape's places change: a view keeping what it drew then
+    // draws those again, not every shape.
+    m_shape->update();
     if (m_tableIndex < -1)
         m_tableIndex = -1;
     ResultTableController *rows = ResultTableController::of(m_scene->parent());

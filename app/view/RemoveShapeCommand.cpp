@@ -118,7 +118,9 @@ void RemoveShapeCommand::undo()
         m_scene->setNextGraphicsId(m_savedNextId);
         m_scene->setGraphicCount(m_savedCount);
     }
-    m_scene->update();
+    // The shapes put back change only their places.
+    for (GraphicsItemBase *shape : qAsConst(m_shapes))
+        shape->update();
     if (m_results)
         m_results->setModified(true);
 }

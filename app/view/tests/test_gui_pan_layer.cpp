@@ -364,13 +364,9 @@ void PanLayerTest::changeShowsAsAFreshPaint()
     if (kept) {
         QVERIFY(tab.view->hasPanLayer());
         // The index followed the change without measuring every shape,
-        // and the layer was not drawn whole again. Known: a shape added
-        // through the undo stack (as every drawn or counted shape is) has
-        // its command repaint the whole scene, and the layer is then drawn
-        // anew.
+        // and the layer was not drawn whole again.
         QCOMPARE(tab.view->shapeIndex().rebuilds(), rebuilds);
-        if (change != Added && change != Built)
-            QCOMPARE(tab.view->redrawsFinished(), redraws);
+        QCOMPARE(tab.view->redrawsFinished(), redraws);
     }
     // The change shows, so that a kept layer would be seen.
     QVERIFY(largestDifference(after, before) > 8);
@@ -384,28 +380,44 @@ void PanLayerTest::changeShowsAsAFreshPaint()
     QVERIFY(extra);
     const QImage further = tab.shown();
     QVERIFY(largestDifference(further, after) > 8);
-    difference = largestDifference(further, tab.fresh());
+    const QImage furtherFresh = tab.fresh();
+    difference = largestDifference(further, furtherFresh);
     QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after a further change: %1").arg(difference)));
 
+    // The next pan shifts the layer: the view shows a straight paint, where
+    // it kept what it drew, as painted before the pan (see
+    // largestDifferenceAfterPan).
+    const auto scroll = [&tab] {
+        return QPoint(tab.view->horizontalScrollBar()->value(), tab.view->verticalScrollBar()->value());
+    };
+    const QPoint scrolledFrom = scroll();
     tab.pan(-21, 9);
+    const QPoint scrolled = scroll() - scrolledFrom;
+    QVERIFY(!scrolled.isNull());
     QVERIFY(tab.view->hasPanLayer());
     const QImage panned = tab.shown();
-    difference = largestDifference(panned, tab.fresh());
-    // Known: after the zoom to 1.25, depending on the view's size, a few
-    // pixels of the kept layer differ from a straight paint by up to
-    // five levels after this pan (not yet found why). A shifted or stale
+    difference = largestDifferenceAfterPan(panned, tab.fresh(), furtherFresh, scrolled);
+    // Known: after the zoom to 1.25, depending on where the view stands,
+    // the pixels of the view's last row differ from a straight paint by up
+    // to five levels after this pan (not yet found why). A shifted or stale
     // layer differs by far more.
     const int allowed = change == Zoom ? 5 : 1;
     QVERIFY2(difference <= allowed, qPrintable(QStringLiteral("after the next pan: %1").arg(difference)));
 
     // A shape moved while the new layer is kept shows as well, and the
     // layer stays: the shape's old and new places, its label's too, are
-    // drawn again.
+    // drawn again, and there the view is a straight paint.
+    const auto place = [&tab, extra] {
+        const QRectF box = extra->mapRectToScene(extra->boundingRect() | extra->childrenBoundingRect());
+        return tab.view->mapFromScene(box).boundingRect().adjusted(-3, -3, 3, 3);
+    };
+    QRegion moved = place();
     extra->moveBy(25, 15);
+    moved += place();
     const QImage last = tab.shown();
     QVERIFY(tab.view->hasPanLayer());
     QVERIFY(largestDifference(last, panned) > 8);
-    difference = largestDifference(last, tab.fresh());
+    difference = largestDifferenceAfterPan(last, tab.fresh(), furtherFresh, scrolled, moved);
     QVERIFY2(difference <= allowed, qPrintable(QStringLiteral("after a change to the new layer: %1").arg(difference)));
 }
 
