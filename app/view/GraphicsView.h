@@ -257,9 +257,10 @@ private:
     QTimer *m_redrawTimer = nullptr;
     int m_redrawsFinished = 0;
     int m_redrawRestarts = 0;
-    // A slice short enough that a wheel step or a click waits for at most
-    // one.
-    double m_redrawSliceMs = 4.0;
+    // A wheel step or a click waits for at most one slice: the next zoom
+    // step is on the screen a slice after the wheel turned. Shorter slices
+    // cost the whole redraw next to nothing (a painter begun on the layer).
+    double m_redrawSliceMs = 2.0;
 
     OpenGLVideoWidget *m_openGLView = nullptr;
     PictureRenderWidget *m_pictureWidget = nullptr;
