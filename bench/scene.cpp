@@ -9,7 +9,8 @@
 // pan (50 px), zoom step (item scale = 1 / zoom, as the video widget sets
 // it), select one (a click on the view, delivered as the window system
 // delivers it), select all (a rubber band over the picture),
-// add one (a new shape and its repaint) and opening a still file that holds
+// add one (a new shape and its repaint), pointer move (the pointer moved
+// over the view to another shape, no button held) and opening a still file that holds
 // the shapes (read, built and first painted; with the longest time the GUI
 // thread went without turning its event loop meanwhile). 100,000 shapes on a 3840x2160
 // picture are timed for pan and zoom. Pan and zoom paint the whole view
@@ -17,7 +18,7 @@
 // is not painted again); the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
 // Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
-// rows pan,zoom,one,all,add), "open", "open:N" (a still file of N shapes),
+// rows pan,zoom,full,one,all,add,move), "open", "open:N" (a still file of N shapes),
 // "large", "large:N" (N shapes instead of 100,000; the large part also
 // prints the time to build the items and the heap bytes they hold per
 // shape), "whole", "oldview" (the shapes in a plain QGraphicsView
@@ -588,6 +589,20 @@ double selectOneRun(Setup &s, const std::vector<QPointF> &clickAt)
     return ms;
 }
 
+// The pointer moved over the view with no button held, as the window
+// system delivers it, to the place of another shape each frame: the view
+// finds the cursor of what lies under the pointer.
+double pointerMoveRun(Setup &s, const std::vector<QPointF> &moveTo)
+{
+    s.scene->setDrawType(DrawSelect);
+    return frames(*s.view, [&](int i) {
+        const QPoint local = s.view->mapFromScene(moveTo[size_t(i) % moveTo.size()]);
+        QMouseEvent event(QEvent::MouseMove, local, s.view->viewport()->mapToGlobal(local), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(s.view->viewport(), &event);
+    }, Paint::Updates);
+}
+
 // The median of a few whole-view paints, in ms.
 double wholePaint(QGraphicsView &view)
 {
@@ -937,7 +952,7 @@ int main(int argc, char **argv)
     // "scene:pan,zoom,one,all,add" runs only the named rows of the scene part
     // (to profile one of them alone).
     QStringList rows = {QStringLiteral("pan"), QStringLiteral("zoom"), QStringLiteral("full"), QStringLiteral("one"),
-                        QStringLiteral("all"), QStringLiteral("add")};
+                        QStringLiteral("all"), QStringLiteral("add"), QStringLiteral("move")};
     for (const QString &part : QStringList(parts)) {
         if (part.startsWith(QLatin1String("scene:"))) {
             rows = part.mid(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -954,7 +969,8 @@ int main(int argc, char **argv)
     std::vector<PlainLabel> labels;
     if (PlainLabelled && sideWanted(Content::PlainItems) && wanted("scene"))
         labels = shapeLabels(geometry, document, picture);
-    Figures pan[2], zoom[2], full[2], selectOne[2], selectAll[2], addOne[2], open[2], openHold[2], openPaint[2];
+    Figures pan[2], zoom[2], full[2], selectOne[2], selectAll[2], addOne[2], move[2], open[2], openHold[2],
+        openPaint[2];
     for (int run = 0; run < Runs && wanted("scene"); ++run) {
         for (Content content : {Content::Shapes, Content::PlainItems}) {
             const int c = int(content);
@@ -973,6 +989,8 @@ int main(int argc, char **argv)
                 selectAll[c].add(selectAllRun(s, picture));
             if (row("add"))
                 addOne[c].add(addOneRun(s, content, picture, labels));
+            if (row("move"))
+                move[c].add(pointerMoveRun(s, clickAt));
         }
     }
     std::printf("10 000 shapes, 1920x1080 picture, 1920x1080 view\n");
@@ -989,6 +1007,8 @@ int main(int argc, char **argv)
             printRow("select all", selectAll[0], selectAll[1], 100);
         if (row("add"))
             printRow("add one", addOne[0], addOne[1], 5);
+        if (row("move"))
+            printRow("pointer move", move[0], move[1], 0);
     }
     if (wanted("open")) {
         QTemporaryDir folder;
@@ -1033,7 +1053,10 @@ int main(int argc, char **argv)
         const QSize big(3840, 2160);
         const std::vector<Geometry> many = makeGeometry(largeCount, big.width(), big.height());
         const QString manyDocument = layerDocument(many);
-        Figures bigPan[2], bigZoom[2], bigFull[2], bigChange[2], bigBuild[2], bigHeap[2];
+        Figures bigPan[2], bigZoom[2], bigFull[2], bigChange[2], bigMove[2], bigBuild[2], bigHeap[2];
+        std::vector<QPointF> moveTo;
+        for (size_t n = 0; n < many.size(); n += 997)
+            moveTo.push_back(many[n].points[1]);
         std::vector<PlainLabel> manyLabels;
         if (PlainLabelled)
             manyLabels = shapeLabels(many, manyDocument, big);
@@ -1046,6 +1069,7 @@ int main(int argc, char **argv)
                 bigZoom[int(content)].add(zoomRun(s));
                 bigFull[int(content)].add(fullQualityRun(s));
                 bigChange[int(content)].add(panAfterChangeRun(s));
+                bigMove[int(content)].add(pointerMoveRun(s, moveTo));
             }
         }
         std::printf("%d shapes, 3840x2160 picture, 1920x1080 view\n", largeCount);
@@ -1053,6 +1077,7 @@ int main(int argc, char **argv)
         printRow("zoom", bigZoom[0], bigZoom[1], 33);
         printRow("full quality", bigFull[0], bigFull[1], 1000);
         printRow("pan after change", bigChange[0], bigChange[1], 100);
+        printRow("pointer move", bigMove[0], bigMove[1], 0);
         printRow("build", bigBuild[0], bigBuild[1], 0);
         printRow("heap B/shape", bigHeap[0], bigHeap[1], 0);
     }
