@@ -6,6 +6,7 @@
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsRectItem.h"
+#include "shapes/PointerCursor.h"
 #include "shapes/ShapeHost.h"
 
 #include <QCursor>
@@ -115,10 +116,10 @@ void CrossShapeMarkerGroup::createItems()
         m_markerRect->setRect(QRectF(0, 0, w, h));
         m_markerRect->setSelectable(false);
         m_markerRect->setFlag(QGraphicsItem::ItemIsSelectable, false);
-        m_markerRect->setCursor(Qt::ArrowCursor);
+        PointerCursor::set(m_markerRect, Qt::ArrowCursor);
         for (GraphicsPoint *point : m_markerRect->points()) {
             point->setFlag(QGraphicsItem::ItemIsSelectable, false);
-            point->setCursor(Qt::ArrowCursor);
+            PointerCursor::set(point, Qt::ArrowCursor);
         }
     }
     const int d = int(std::min(w, h));

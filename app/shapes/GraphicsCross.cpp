@@ -1,6 +1,7 @@
 // Grid and marker lines: axis-bound drags, hit band and scale ticks.
 #include "shapes/GraphicsCross.h"
 
+#include "shapes/PointerCursor.h"
 #include "shapes/ShapeHost.h"
 
 #include <QCursor>
@@ -25,7 +26,7 @@ void GraphicsCross::setMovable(bool movable)
     setFlag(ItemIsMovable, movable);
     setFlag(ItemIsSelectable, movable);
     setFlag(ItemSendsGeometryChanges, movable);
-    setCursor(movable ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    PointerCursor::set(this, movable ? Qt::SizeAllCursor : Qt::ArrowCursor);
 }
 
 void GraphicsCross::setPenColor(const QColor &color)

@@ -3,6 +3,7 @@
 
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/PointerCursor.h"
 
 #include <QCursor>
 
@@ -65,7 +66,7 @@ void GraphicsCustomRectItem::updateHandleCursors()
                                                Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                                Qt::SizeBDiagCursor, Qt::SizeHorCursor};
     for (int i = 0; i < 8; ++i)
-        m_points.at(i)->setCursor(cursors[i]);
+        PointerCursor::set(m_points.at(i), cursors[i]);
 }
 
 void GraphicsCustomRectItem::onPosChanged(QPointF pos)

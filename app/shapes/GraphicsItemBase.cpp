@@ -10,6 +10,7 @@
 #include "shapes/GuideLineItem.h"
 #include "shapes/InternedValue.h"
 #include "shapes/PointHolderItem.h"
+#include "shapes/PointerCursor.h"
 #include "shapes/SelectionBurst.h"
 #include "shapes/ShapeHost.h"
 #include "foundation/SettingIni.h"
@@ -103,7 +104,7 @@ GraphicsItemBase::GraphicsItemBase(ShapeHost *scene, int pointMoveMode, int poin
     , m_graphicNumber(scene ? scene->graphicCount() + 1 : 1)
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges | ItemClipsToShape);
-    setCursor(Qt::SizeAllCursor);
+    PointerCursor::set(this, Qt::SizeAllCursor);
     m_formatter = new MeasureTextFormatter(this);
     // Into the scene only now, with the label: a cursor set on an item in a
     // scene asks the window system where the mouse is and looks up the
@@ -1089,14 +1090,14 @@ void GraphicsItemBase::setSelectable(bool selectable)
     m_selectable = selectable;
     const QCursor cursor(selectable ? Qt::SizeAllCursor : Qt::ArrowCursor);
     setFlag(ItemIsSelectable, selectable);
-    setCursor(cursor);
+    PointerCursor::set(this, cursor);
     if (m_label) {
         m_label->setFlag(ItemIsSelectable, selectable);
-        m_label->setCursor(cursor);
+        PointerCursor::set(m_label, cursor);
     }
     for (GraphicsPoint *p : qAsConst(m_points)) {
         p->setFlag(ItemIsSelectable, selectable);
-        p->setCursor(cursor);
+        PointerCursor::set(p, cursor);
     }
 }
 

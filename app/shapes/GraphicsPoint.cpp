@@ -6,6 +6,7 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/InternedValue.h"
 #include "shapes/PointHolderItem.h"
+#include "shapes/PointerCursor.h"
 #include "shapes/SelectionBurst.h"
 #include "shapes/ShapeHost.h"
 
@@ -29,7 +30,7 @@ GraphicsPoint::GraphicsPoint(const QPointF &pos, ShapeHost *scene, int moveMode,
 {
     // The cursor before the scene: set on an item in a scene, it asks the
     // window system where the mouse is and looks up the items there.
-    setCursor(Qt::SizeAllCursor);
+    PointerCursor::set(this, Qt::SizeAllCursor);
     setParentItem(parent);
     rebuildPath();
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);

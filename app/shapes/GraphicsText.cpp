@@ -5,6 +5,7 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/InternedValue.h"
 #include "shapes/LabelTextLayout.h"
+#include "shapes/PointerCursor.h"
 #include "shapes/SelectionBurst.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -36,7 +37,7 @@ GraphicsText::GraphicsText(QGraphicsItem *parent)
     : QGraphicsTextItem(parent)
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
-    setCursor(Qt::SizeAllCursor);
+    PointerCursor::set(this, Qt::SizeAllCursor);
     // Qt's text item takes hover events for links and text interaction, which
     // labels never use; while any item takes them, the scene looks up the
     // items under the mouse again after every button release and move, a
@@ -410,7 +411,7 @@ void GraphicsText::setMovable(bool movable)
     setFlag(ItemIsMovable, movable);
     setFlag(ItemIsSelectable, movable);
     setFlag(ItemSendsGeometryChanges, movable);
-    setCursor(movable ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    PointerCursor::set(this, movable ? Qt::SizeAllCursor : Qt::ArrowCursor);
 }
 
 void GraphicsText::setTextColor(const QColor &color)

@@ -34,6 +34,9 @@ GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
         if (tilesComplete())
             Q_EMIT tilesCompleted();
     });
+    // The pointer's moves show the cursor of the items under it (the items
+    // keep theirs apart from Qt's, see PointerCursor).
+    viewport()->setMouseTracking(true);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &GraphicsView::updateVideoWidgetPosition);

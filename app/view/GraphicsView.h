@@ -12,6 +12,7 @@
 // short slices between events (GraphicsViewZoom.cpp).
 #pragma once
 
+#include <QCursor>
 #include <QGraphicsView>
 #include <QPixmap>
 #include <QPointer>
@@ -101,6 +102,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // The pointer's cursor over the items (GraphicsViewCursor.cpp).
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     // ---- the pan layer ----
@@ -218,6 +222,19 @@ private:
                          const TileLayer::Busy &busy, bool insideShape,
                          const QVector<QGraphicsItem *> *under = nullptr);
     void drawLiveItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed);
+
+    // ---- the pointer's cursor (GraphicsViewCursor.cpp) ----
+    // Shows the cursor of the topmost item with one under `at` (viewport
+    // coordinates), or the view's own where there is none.
+    void showPointerCursor(const QPoint &at);
+    QGraphicsItem *cursorItemAt(const QPoint &at);
+    // The topmost item with a cursor in the item's subtree under the
+    // pointer (at `scenePoint`, `at` on the viewport).
+    QGraphicsItem *cursorItemIn(QGraphicsItem *item, const QPointF &scenePoint, const QPointF &at) const;
+    // The view's own cursor (a tool's), while an item's is shown.
+    QCursor m_viewCursor;
+    bool m_itemCursorShown = false;
+    bool m_settingCursor = false;
 
     TileLayer *m_tiles = nullptr;
     bool m_tileLayerEnabled = false;

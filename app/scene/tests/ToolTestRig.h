@@ -21,6 +21,9 @@ public:
         view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setFrameShape(QFrame::NoFrame);
         view.resize(width + 40, height + 40);
+        // Moves with no button held reach the scene, as in the program's
+        // view (GraphicsView).
+        view.viewport()->setMouseTracking(true);
         view.show();
     }
     ~ToolTestRig()

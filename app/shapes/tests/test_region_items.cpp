@@ -10,6 +10,7 @@
 #include "shapes/GraphicsCustomRectItem.h"
 #include "shapes/GraphicsGridLine.h"
 #include "shapes/GraphicsPoint.h"
+#include "shapes/PointerCursor.h"
 #include "shapes/ScaleTicks.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -108,7 +109,7 @@ void RegionItemsTest::handlesFromAddPoint()
                                         Qt::SizeBDiagCursor, Qt::SizeHorCursor};
     for (int i = 0; i < 8; ++i) {
         QCOMPARE(item.points().at(i)->moveMode(), modes[i]);
-        QCOMPARE(item.points().at(i)->cursor().shape(), cursors[i]);
+        QCOMPARE(PointerCursor::of(item.points().at(i)).shape(), cursors[i]);
     }
     QCOMPARE(item.typeName(), QStringLiteral("CustomRect"));
     QCOMPARE(item.updateMeasure().toBool(), true);
@@ -155,7 +156,7 @@ void RegionItemsTest::dragFlipsAndReports()
     const int modes[8] = {0, 1, 0, 2, 0, 1, 0, 2};
     for (int i = 0; i < 8; ++i) {
         QCOMPARE(item->points().at(i)->moveMode(), modes[i]);
-        QCOMPARE(item->points().at(i)->cursor().shape(),
+        QCOMPARE(PointerCursor::of(item->points().at(i)).shape(),
                  (QList<Qt::CursorShape>{Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
                                          Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                          Qt::SizeBDiagCursor, Qt::SizeHorCursor})
@@ -247,12 +248,12 @@ void RegionItemsTest::crossBandAndMovability()
     QCOMPARE(vertical.shape().boundingRect(), QRectF(-4, 0, 8, 600));
     for (GraphicsCross *line : {&horizontal, &vertical}) {
         QVERIFY(line->flags().testFlag(QGraphicsItem::ItemIsMovable));
-        QCOMPARE(line->cursor().shape(), Qt::SizeAllCursor);
+        QCOMPARE(PointerCursor::of(line).shape(), Qt::SizeAllCursor);
         line->setMovable(false);
         QVERIFY(!line->flags().testFlag(QGraphicsItem::ItemIsMovable));
         QVERIFY(!line->flags().testFlag(QGraphicsItem::ItemIsSelectable));
         QVERIFY(!line->flags().testFlag(QGraphicsItem::ItemSendsGeometryChanges));
-        QCOMPARE(line->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(PointerCursor::of(line).shape(), Qt::ArrowCursor);
     }
     // Marker lines are never movable.
     GraphicsCross marker(GraphicsCross::MarkerHorizontal, &scene);

@@ -13,6 +13,7 @@
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/PointerCursor.h"
 #include "testsupport/LabelledShapesTab.h"
 #include "testsupport/ViewMouse.h"
 #include "view/GraphicsView.h"
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void newShapeShowsAsAFreshPaint();
     void partsShowTheMoveCursor_data();
     void partsShowTheMoveCursor();
+    void cursorAsQtWouldFindIt();
 };
 
 void NewShapeTest::initTestCase()
@@ -169,12 +171,74 @@ void NewShapeTest::partsShowTheMoveCursor()
     for (GraphicsPoint *point : shape->points())
         parts << point;
     for (QGraphicsItem *item : parts) {
-        QVERIFY(item->hasCursor());
-        QCOMPARE(item->cursor().shape(), wanted);
+        QVERIFY(PointerCursor::has(item));
+        QCOMPARE(PointerCursor::of(item).shape(), wanted);
+        // Not Qt's own: Qt would then test every item at each move.
+        QVERIFY(!item->hasCursor());
     }
     mouse.move(at);
     settleEvents();
     QCOMPARE(tab.view->viewport()->cursor().shape(), wanted);
+}
+
+// The view finds the cursor under the pointer among the shapes its index
+// finds there, not as Qt finds it (every item tested at each move): over a
+// grid of places on overlapping shapes, handles and labels, some of them
+// not selectable (an arrow), the view shows the cursor of the topmost item
+// with one that Qt finds there, the view's own where none has one; after
+// shapes moved or hidden too.
+void NewShapeTest::cursorAsQtWouldFindIt()
+{
+    DrawTab tab;
+    QVERIFY(tab.exposed);
+    const QList<GraphicsItemBase *> shapes = tab.scene->shapeList();
+    QVERIFY(shapes.size() >= 100);
+    for (int n = 0; n < shapes.size(); n += 3)
+        shapes.at(n)->setSelectable(false);
+    for (int n = 0; n < shapes.size(); n += 7)
+        shapes.at(n)->setSelectedHighlight(true);
+    tab.shown();
+    ViewMouse mouse{tab.view};
+    mouse.move(QPointF(900, 650));
+    settleEvents();
+    const Qt::CursorShape bare = tab.view->viewport()->cursor().shape();
+    QVERIFY(bare != Qt::SizeAllCursor);
+    const auto check = [&](const char *when) {
+        // The view keeps its layer, so it follows the scene's changes.
+        QVERIFY(tab.view->hasPanLayer());
+        int arrows = 0, moves = 0;
+        for (int y = 24; y < 360; y += 7) {
+            for (int x = 24; x < 520; x += 7) {
+                const QPointF at(x, y);
+                mouse.move(at);
+                // What Qt finds where the pointer is (on the view's pixels),
+                // once the scene has taken the move.
+                const QPointF pointer = tab.view->mapToScene(tab.view->mapFromScene(at));
+                Qt::CursorShape expected = bare;
+                for (QGraphicsItem *item : tab.scene->items(pointer, Qt::IntersectsItemShape, Qt::DescendingOrder,
+                                                            tab.view->viewportTransform())) {
+                    if (PointerCursor::has(item)) {
+                        expected = PointerCursor::of(item).shape();
+                        break;
+                    }
+                }
+                QVERIFY2(tab.view->viewport()->cursor().shape() == expected,
+                         qPrintable(QStringLiteral("%1 at %2,%3").arg(when).arg(x).arg(y)));
+                arrows += expected == Qt::ArrowCursor;
+                moves += expected == Qt::SizeAllCursor;
+            }
+        }
+        QVERIFY(arrows > 50 && moves > 50);
+    };
+    check("as drawn");
+    if (QTest::currentTestFailed())
+        return;
+    for (int n = 1; n < shapes.size(); n += 5)
+        shapes.at(n)->moveBy(23, 11);
+    for (int n = 2; n < shapes.size(); n += 11)
+        shapes.at(n)->setVisible(false);
+    tab.shown();
+    check("moved and hidden");
 }
 
 QTEST_MAIN(NewShapeTest)
