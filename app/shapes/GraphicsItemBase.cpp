@@ -106,9 +106,7 @@ GraphicsItemBase::GraphicsItemBase(ShapeHost *scene, int pointMoveMode, int poin
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges | ItemClipsToShape);
     PointerCursor::set(this, Qt::SizeAllCursor);
     m_formatter = new MeasureTextFormatter(this);
-    // Into the scene only now, with the label: a cursor set on an item in a
-    // scene asks the window system where the mouse is and looks up the
-    // items there, for each part.
+    // Into the scene only now, once made.
     setParentItem(parent);
 }
 

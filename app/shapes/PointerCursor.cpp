@@ -17,12 +17,6 @@ void PointerCursor::set(QGraphicsItem *item, const QCursor &cursor)
         item->setData(kPointerCursorKey, QVariant::fromValue(cursor));
 }
 
-void PointerCursor::unset(QGraphicsItem *item)
-{
-    if (item)
-        item->setData(kPointerCursorKey, QVariant());
-}
-
 bool PointerCursor::has(const QGraphicsItem *item)
 {
     return item && item->data(kPointerCursorKey).isValid();

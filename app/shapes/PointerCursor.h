@@ -14,7 +14,6 @@ class PointerCursor
 {
 public:
     static void set(QGraphicsItem *item, const QCursor &cursor);
-    static void unset(QGraphicsItem *item);
     static bool has(const QGraphicsItem *item);
     // The item's cursor; an arrow for an item without one.
     static QCursor of(const QGraphicsItem *item);
