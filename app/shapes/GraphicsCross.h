@@ -3,13 +3,14 @@
 // vertical, which may carry scale ticks).
 #pragma once
 
+#include "shapes/PointerCursor.h"
 #include "shapes/ScaleTicks.h"
 
 #include <QGraphicsLineItem>
 
 class ShapeHost;
 
-class GraphicsCross : public QGraphicsLineItem, public ScaleTickOwner
+class GraphicsCross : public QGraphicsLineItem, public ScaleTickOwner, public PointerCursor
 {
 public:
     enum { Type = QGraphicsItem::UserType + 4 };

@@ -22,6 +22,7 @@
 
 #include "foundation/DrawProperty.h"
 #include "shapes/MeasureTextFormatter.h"
+#include "shapes/PointerCursor.h"
 
 class GraphicsPoint;
 class GraphicsText;
@@ -29,7 +30,7 @@ class PointHolderItem;
 class ShapeHost;
 class QGraphicsLineItem;
 
-class GraphicsItemBase : public QObject, public QGraphicsItem
+class GraphicsItemBase : public QObject, public QGraphicsItem, public PointerCursor
 {
     Q_OBJECT
     Q_INTERFACES(QGraphicsItem)

@@ -6,10 +6,12 @@
 #include <QGraphicsPathItem>
 #include <QObject>
 
+#include "shapes/PointerCursor.h"
+
 class GraphicsItemBase;
 class ShapeHost;
 
-class GraphicsPoint : public QObject, public QGraphicsPathItem
+class GraphicsPoint : public QObject, public QGraphicsPathItem, public PointerCursor
 {
     Q_OBJECT
     Q_INTERFACES(QGraphicsItem)

@@ -16,9 +16,11 @@
 #include <QGraphicsTextItem>
 #include <QPen>
 
+#include "shapes/PointerCursor.h"
+
 class LabelTextLayout;
 
-class GraphicsText : public QGraphicsTextItem
+class GraphicsText : public QGraphicsTextItem, public PointerCursor
 {
     Q_OBJECT
 
