@@ -1086,7 +1086,7 @@ void GraphicsItemBase::setMovable(bool movable)
 void GraphicsItemBase::setSelectable(bool selectable)
 {
     m_selectable = selectable;
-    const QCursor cursor(selectable ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    const Qt::CursorShape cursor = selectable ? Qt::SizeAllCursor : Qt::ArrowCursor;
     setFlag(ItemIsSelectable, selectable);
     PointerCursor::set(this, cursor);
     if (m_label) {

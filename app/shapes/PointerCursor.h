@@ -5,9 +5,9 @@
 // milliseconds a move with thousands of shapes. GraphicsView looks the
 // cursor up among the items its index of the shapes finds there.
 //
-// The shapes, their labels, handles and crosses carry it as a base class
-// (a byte each, where Qt's item data would cost a map per item); any other
-// item keeps it in its data.
+// The items that show a cursor (shapes, their labels and handles, crosses)
+// carry it as a base class: a byte each, where Qt's item data would cost a
+// map for each item.
 #pragma once
 
 #include <QCursor>
@@ -17,13 +17,13 @@ class QGraphicsItem;
 class PointerCursor
 {
 public:
-    static void set(QGraphicsItem *item, const QCursor &cursor);
+    // For an item of a class with this base; a standard cursor's shape.
+    static void set(QGraphicsItem *item, Qt::CursorShape shape);
     static bool has(const QGraphicsItem *item);
     // The item's cursor; an arrow for an item without one.
     static QCursor of(const QGraphicsItem *item);
 
 private:
-    // A standard cursor's shape, or none.
     static constexpr qint8 NoShape = -1;
     qint8 m_shape = NoShape;
 };
