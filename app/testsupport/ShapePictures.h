@@ -99,6 +99,13 @@ inline QList<QPointF> cellPoints(const QPointF &corner, int count)
     return out;
 }
 
+// The largest difference of two pixels in a channel, alpha included.
+inline int channelDifference(QRgb p, QRgb q)
+{
+    return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                     std::abs(qAlpha(p) - qAlpha(q))});
+}
+
 inline int largestDifference(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
@@ -109,11 +116,8 @@ inline int largestDifference(const QImage &a, const QImage &b)
     for (int row = 0; row < x.height(); ++row) {
         const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
         const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            most = std::max({most, std::abs(qRed(p[col]) - qRed(q[col])),
-                             std::abs(qGreen(p[col]) - qGreen(q[col])), std::abs(qBlue(p[col]) - qBlue(q[col])),
-                             std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
-        }
+        for (int col = 0; col < x.width(); ++col)
+            most = std::max(most, channelDifference(p[col], q[col]));
     }
     return most;
 }
@@ -133,19 +137,15 @@ inline int largestDifferenceAfterPan(const QImage &shown, const QImage &fresh, c
     const QImage x = shown.convertToFormat(QImage::Format_ARGB32);
     const QImage y = fresh.convertToFormat(QImage::Format_ARGB32);
     const QImage z = before.convertToFormat(QImage::Format_ARGB32);
-    const auto off = [](QRgb p, QRgb q) {
-        return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                         std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-    };
     const QRect area = x.rect();
     int most = 0;
     for (int row = 0; row < x.height(); ++row) {
         for (int col = 0; col < x.width(); ++col) {
             const QRgb p = x.pixel(col, row);
-            int d = off(p, y.pixel(col, row));
+            int d = channelDifference(p, y.pixel(col, row));
             const QPoint was = QPoint(col, row) + scrolled;
             if (d > 1 && area.contains(was) && !strict.contains(QPoint(col, row)))
-                d = std::min(d, off(p, z.pixel(was)));
+                d = std::min(d, channelDifference(p, z.pixel(was)));
             most = std::max(most, d);
         }
     }

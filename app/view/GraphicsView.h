@@ -215,6 +215,9 @@ private:
     // The scene's items without a parent, in the order the scene draws them.
     QList<QGraphicsItem *> topLevelItemsInOrder() const;
     static void clipToShape(QPainter *painter, const QGraphicsItem *item);
+    // Whether a child of `parent` (or the shape group holding it, for the
+    // background's shapes standing for its children) stacks behind it.
+    static bool stacksBehind(const QGraphicsItem *parent, const QGraphicsItem *child);
     // `under`, when given, stands for the item's children: the items under
     // the background item that the shape index found (its children and the
     // shapes of its groups), in stacking order.
@@ -229,8 +232,10 @@ private:
     void showPointerCursor(const QPoint &at);
     QGraphicsItem *cursorItemAt(const QPoint &at);
     // The topmost item with a cursor in the item's subtree under the
-    // pointer (at `scenePoint`, `at` on the viewport).
-    QGraphicsItem *cursorItemIn(QGraphicsItem *item, const QPointF &scenePoint, const QPointF &at) const;
+    // pointer (at `scenePoint`, `at` on the viewport); `under`, when given,
+    // stands for the item's children as in drawLiveSubtree.
+    QGraphicsItem *cursorItemIn(QGraphicsItem *item, const QPointF &scenePoint, const QPointF &at,
+                                const QVector<QGraphicsItem *> *under = nullptr) const;
     // The view's own cursor (a tool's), while an item's is shown.
     QCursor m_viewCursor;
     bool m_itemCursorShown = false;

@@ -15,12 +15,6 @@
 
 namespace {
 
-// Drawn (and hit) below its parent, as Qt stacks children.
-bool stacksBehind(const QGraphicsItem *child)
-{
-    return (child->flags() & QGraphicsItem::ItemStacksBehindParent) || child->zValue() < 0;
-}
-
 bool clipsChildren(const QGraphicsItem *item)
 {
     return item->flags() & (QGraphicsItem::ItemClipsChildrenToShape | QGraphicsItem::ItemContainsChildrenInShape);
@@ -106,46 +100,18 @@ QGraphicsItem *GraphicsView::cursorItemAt(const QPoint &at)
         }
         return nullptr;
     }
+    // Under the background item, only what the index found there (the
+    // shapes of its groups standing for the groups), as the layer draws.
     const QList<QGraphicsItem *> tops = topLevelItemsInOrder();
     for (auto top = tops.crbegin(); top != tops.crend(); ++top) {
-        if (*top != background) {
-            if (QGraphicsItem *found = cursorItemIn(*top, scenePoint, point))
-                return found;
-            continue;
-        }
-        if (!background->isVisible())
-            continue;
-        const bool inside = liesUnderPointer(background, scenePoint, point, viewportTransform());
-        // The background's children (the shapes of its groups standing for
-        // the groups), those above it first.
-        const auto behind = [background](const QGraphicsItem *item) {
-            if (item->parentItem() != background)
-                item = item->parentItem();
-            return stacksBehind(item);
-        };
-        if (inside || !clipsChildren(background)) {
-            for (auto it = under.crbegin(); it != under.crend(); ++it) {
-                if (behind(*it))
-                    continue;
-                if (QGraphicsItem *found = cursorItemIn(*it, scenePoint, point))
-                    return found;
-            }
-        }
-        if (inside && PointerCursor::has(background))
-            return background;
-        if (inside || !clipsChildren(background)) {
-            for (auto it = under.crbegin(); it != under.crend(); ++it) {
-                if (!behind(*it))
-                    continue;
-                if (QGraphicsItem *found = cursorItemIn(*it, scenePoint, point))
-                    return found;
-            }
-        }
+        if (QGraphicsItem *found = cursorItemIn(*top, scenePoint, point, *top == background ? &under : nullptr))
+            return found;
     }
     return nullptr;
 }
 
-QGraphicsItem *GraphicsView::cursorItemIn(QGraphicsItem *item, const QPointF &scenePoint, const QPointF &at) const
+QGraphicsItem *GraphicsView::cursorItemIn(QGraphicsItem *item, const QPointF &scenePoint, const QPointF &at,
+                                          const QVector<QGraphicsItem *> *under) const
 {
     if (!item->isVisible())
         return nullptr;
@@ -153,18 +119,20 @@ QGraphicsItem *GraphicsView::cursorItemIn(QGraphicsItem *item, const QPointF &sc
     if (!inside && clipsChildren(item))
         return nullptr;
     // Children in stacking order: those behind the item come first.
-    const QList<QGraphicsItem *> children = item->childItems();
+    const QList<QGraphicsItem *> own = under ? QList<QGraphicsItem *>() : item->childItems();
+    const int count = under ? under->size() : own.size();
+    const auto child = [&](int i) { return under ? under->at(i) : own.at(i); };
     int behind = 0;
-    while (behind < children.size() && stacksBehind(children.at(behind)))
+    while (behind < count && stacksBehind(item, child(behind)))
         ++behind;
-    for (int i = children.size() - 1; i >= behind; --i) {
-        if (QGraphicsItem *found = cursorItemIn(children.at(i), scenePoint, at))
+    for (int i = count - 1; i >= behind; --i) {
+        if (QGraphicsItem *found = cursorItemIn(child(i), scenePoint, at))
             return found;
     }
     if (inside && item->effectiveOpacity() > 0.0 && PointerCursor::has(item))
         return item;
     for (int i = behind - 1; i >= 0; --i) {
-        if (QGraphicsItem *found = cursorItemIn(children.at(i), scenePoint, at))
+        if (QGraphicsItem *found = cursorItemIn(child(i), scenePoint, at))
             return found;
     }
     return nullptr;

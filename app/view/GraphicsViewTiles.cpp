@@ -133,6 +133,13 @@ void GraphicsView::clipToShape(QPainter *painter, const QGraphicsItem *item)
         painter->setClipPath(shape, Qt::IntersectClip);
 }
 
+bool GraphicsView::stacksBehind(const QGraphicsItem *parent, const QGraphicsItem *child)
+{
+    if (child->parentItem() != parent)
+        child = child->parentItem();
+    return (child->flags() & QGraphicsItem::ItemStacksBehindParent) || child->zValue() < 0;
+}
+
 void GraphicsView::drawLiveItems(QPainter *painter, const QRectF &exposed)
 {
     const QTransform view = viewportTransform();
@@ -166,14 +173,8 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
     const QList<QGraphicsItem *> own = under ? QList<QGraphicsItem *>() : item->childItems();
     const int count = under ? under->size() : own.size();
     const auto child = [&](int i) { return under ? under->at(i) : own.at(i); };
-    // Whether a child (or the shape group holding it) stacks behind the item.
-    const auto behind = [item](const QGraphicsItem *c) {
-        if (c->parentItem() != item)
-            c = c->parentItem();
-        return (c->flags() & QGraphicsItem::ItemStacksBehindParent) || c->zValue() < 0;
-    };
     int i = 0;
-    for (; i < count && behind(child(i)); ++i)
+    for (; i < count && stacksBehind(item, child(i)); ++i)
         drawLiveSubtree(painter, child(i), view, exposed, busy, insideShape);
     drawLiveItem(painter, item, view, exposed);
     for (; i < count; ++i)

@@ -169,11 +169,6 @@ void GraphicsView::planRedraw()
         // shapes (a group draws nothing and clips nothing), as the view's
         // draw of the background item orders them: those stacked behind
         // it first.
-        const auto behind = [background](const QGraphicsItem *c) {
-            if (c->parentItem() != background)
-                c = c->parentItem();
-            return (c->flags() & QGraphicsItem::ItemStacksBehindParent) || c->zValue() < 0;
-        };
         bool own = false;
         for (QGraphicsItem *child : background->childItems()) {
             QList<QGraphicsItem *> drawn;
@@ -182,7 +177,7 @@ void GraphicsView::planRedraw()
             else
                 drawn << child;
             for (QGraphicsItem *item : qAsConst(drawn)) {
-                if (!own && !behind(item)) {
+                if (!own && !stacksBehind(background, item)) {
                     steps.push_back({RedrawStep::Background, background});
                     own = true;
                 }
