@@ -216,7 +216,7 @@ void MainScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
     if (DrawTool *tool = DrawTool::findTool(this, m_fDrawType))
         tool->mouseDoubleClickEvent(event, this);
     else
-        QGraphicsScene::mouseDoubleClickEvent(event);
+        baseMouseEvent(event);
     if (m_fDrawType == DrawSelect) {
         const QList<QGraphicsItem *> selected = selectedItems();
         if (!selected.isEmpty() && selected.first()->type() == GraphicsCross::Type) {
@@ -293,15 +293,21 @@ void MainScene::baseMouseEvent(QGraphicsSceneMouseEvent *event)
     case QEvent::GraphicsSceneMouseMove:
         QGraphicsScene::mouseMoveEvent(event);
         break;
-    case QEvent::GraphicsSceneMousePress:
+    case QEvent::GraphicsSceneMousePress: {
+        // Qt finds what the click hits by testing every item whose box holds
+        // the place; shape groups of a scattered count all do.
+        const ShapeGroupItem::HitTest hitTest(m_shapeLocator);
         QGraphicsScene::mousePressEvent(event);
         break;
+    }
     case QEvent::GraphicsSceneMouseRelease:
         QGraphicsScene::mouseReleaseEvent(event);
         break;
-    case QEvent::GraphicsSceneMouseDoubleClick:
+    case QEvent::GraphicsSceneMouseDoubleClick: {
+        const ShapeGroupItem::HitTest hitTest(m_shapeLocator);
         QGraphicsScene::mouseDoubleClickEvent(event);
         break;
+    }
     default:
         break;
     }

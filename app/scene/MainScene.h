@@ -45,6 +45,7 @@ class QJsonObject;
 class QPaintDevice;
 class QTimer;
 class ShapeGroupItem;
+class ShapeLocator;
 class ToolRegistry;
 
 
@@ -84,6 +85,11 @@ public:
     // Whether a shape hangs under the background item (directly, or through
     // one of its groups), as placeShape leaves it.
     bool isPlacedShape(const QGraphicsItem *shape) const;
+    // The view that follows this scene's changes and knows where its shapes
+    // lie (null: none); a click's hit test then asks it which shape groups
+    // to test. Whoever sets it clears it before it goes.
+    void setShapeLocator(ShapeLocator *locator) { m_shapeLocator = locator; }
+    ShapeLocator *shapeLocator() const { return m_shapeLocator; }
     void setItemPointsVisibleById(int graphicsId, bool visible);
     void addLayer(const QString &name);
     void setCurrentLayer(const QString &name);
@@ -407,6 +413,7 @@ private:
     SceneBackgroundItem *m_backgroundItem = nullptr;
     // Whether drawBackground began a bounded pass that drawForeground ends.
     bool m_boundedPass = false;
+    ShapeLocator *m_shapeLocator = nullptr;
     ShapeGroupItem *m_openGroup = nullptr;
     // The background item's count of children added when the open group
     // was last found open.

@@ -1,7 +1,15 @@
 // An invisible run of shapes under the background item; see the header.
 #include "scene/ShapeGroupItem.h"
 
+#include "scene/ShapeLocator.h"
 #include "shapes/GraphicsText.h"
+
+namespace {
+
+ShapeGroupItem::HitTest *activeHitTest = nullptr;
+quint64 hitTests = 0;
+
+} // namespace
 
 ShapeGroupItem::ShapeGroupItem(QGraphicsItem *parent)
     : QGraphicsItem(parent)
@@ -50,4 +58,34 @@ QVariant ShapeGroupItem::itemChange(GraphicsItemChange change, const QVariant &v
 
 void ShapeGroupItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
 {
+}
+
+bool ShapeGroupItem::collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const
+{
+    HitTest *test = activeHitTest;
+    if (test && test->m_locator && mode == Qt::IntersectsItemShape && !path.isEmpty()) {
+        if (m_askedIn == test->m_serial) {
+            test->m_locator = nullptr;
+        } else {
+            m_askedIn = test->m_serial;
+            if (!test->m_locator->groupMayMeet(this, sceneTransform().mapRect(path.controlPointRect())))
+                return false;
+        }
+    }
+    return QGraphicsItem::collidesWithPath(path, mode);
+}
+
+ShapeGroupItem::HitTest::HitTest(ShapeLocator *locator)
+    : m_locator(locator)
+    , m_outer(activeHitTest)
+    , m_serial(++hitTests)
+{
+    if (m_locator)
+        m_locator->catchUp();
+    activeHitTest = this;
+}
+
+ShapeGroupItem::HitTest::~HitTest()
+{
+    activeHitTest = m_outer;
 }

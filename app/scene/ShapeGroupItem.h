@@ -3,12 +3,17 @@
 // bounds, so a paint or a hit test whose area misses those bounds skips the
 // whole run instead of asking every shape, label and handle in it; with the
 // shapes as direct children of the clipping background item every paint
-// walked every shape. It draws nothing, takes no mouse buttons and keeps the
-// shapes' coordinates (it sits at the origin untransformed). GUI thread only.
+// walked every shape. A click's hit test also skips it where the view that
+// follows the scene finds none of its shapes (ShapeLocator): the runs of a
+// scattered count each cover the picture. It draws nothing, takes no mouse
+// buttons and keeps the shapes' coordinates (it sits at the origin
+// untransformed). GUI thread only.
 #pragma once
 
 #include <QGraphicsItem>
 #include <QRectF>
+
+class ShapeLocator;
 
 class ShapeGroupItem : public QGraphicsItem
 {
@@ -23,6 +28,29 @@ public:
     // that place is not cut off at the group's new edge.
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // Within a HitTest, false where the locator knows none of the group's
+    // items lies: Qt then skips the whole group.
+    bool collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const override;
+
+    // Lets one walk of Qt's hit test (the first one made in its lifetime)
+    // ask `locator` about the groups, after the locator caught up with the
+    // scene's changes. A group asked a second time means a second walk,
+    // after whatever the first one's items did: that walk and any later one
+    // test every item as Qt does.
+    class HitTest
+    {
+    public:
+        explicit HitTest(ShapeLocator *locator);
+        ~HitTest();
+        HitTest(const HitTest &) = delete;
+        HitTest &operator=(const HitTest &) = delete;
+
+    private:
+        friend class ShapeGroupItem;
+        ShapeLocator *m_locator;
+        HitTest *m_outer;
+        quint64 m_serial;
+    };
 
     // Until tighten(), the group answers the whole picture (which clips all
     // it holds anyway): after a change of every shape at once, a zoom
@@ -48,5 +76,7 @@ private:
     mutable QRectF m_bounds;
     int m_placed = 0;
     quint64 m_childrenChanges = 0;
+    // The hit test that last asked about this group.
+    mutable quint64 m_askedIn = 0;
     bool m_loose = false;
 };

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "scene/MainScene.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/PictureRenderWidget.h"
 #include "view/TileLayer.h"
@@ -41,6 +42,12 @@ GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &GraphicsView::updateVideoWidgetPosition);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &GraphicsView::updateVideoWidgetPosition);
+}
+
+GraphicsView::~GraphicsView()
+{
+    if (m_drawingScene && m_drawingScene->shapeLocator() == this)
+        m_drawingScene->setShapeLocator(nullptr);
 }
 
 void GraphicsView::setPixmap(const QPixmap &pixmap)

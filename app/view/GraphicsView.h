@@ -9,7 +9,9 @@
 // places (GraphicsViewPanLayer.cpp), from the shapes an index of their
 // places finds there (ShapeIndex). A whole paint without a layer draws a
 // new one; a zoom shows the layer scaled at once and draws the new one in
-// short slices between events (GraphicsViewZoom.cpp).
+// short slices between events (GraphicsViewZoom.cpp). While it follows a
+// drawing scene's changes, the index also tells a click's hit test which
+// shape groups to test (ShapeLocator).
 #pragma once
 
 #include <QCursor>
@@ -20,6 +22,7 @@
 
 #include <vector>
 
+#include "scene/ShapeLocator.h"
 #include "view/ShapeIndex.h"
 #include "view/TileLayer.h"
 
@@ -28,7 +31,7 @@ class OpenGLVideoWidget;
 class QTimer;
 class PictureRenderWidget;
 
-class GraphicsView : public QGraphicsView
+class GraphicsView : public QGraphicsView, public ShapeLocator
 {
     Q_OBJECT
     // The scene's metadata readers take the displayed picture from here.
@@ -38,6 +41,11 @@ class GraphicsView : public QGraphicsView
 
 public:
     explicit GraphicsView(bool videoMode, QWidget *parent = nullptr);
+    ~GraphicsView() override;
+
+    // ---- ShapeLocator (while the view follows its drawing scene) ----
+    void catchUp() override;
+    bool groupMayMeet(const ShapeGroupItem *group, const QRectF &sceneRect) override;
 
     OpenGLVideoWidget *openGLVideoWidget() const { return m_openGLView; }
     PictureRenderWidget *pictureWidget() const { return m_pictureWidget; }

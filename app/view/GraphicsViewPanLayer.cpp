@@ -26,6 +26,7 @@
 
 #include "scene/MainScene.h"
 #include "scene/SceneBackgroundItem.h"
+#include "scene/ShapeGroupItem.h"
 
 namespace {
 
@@ -140,6 +141,8 @@ void GraphicsView::listenToScene()
     // kept. This view then takes the rectangles through onSceneChanged.
     connect(m_watchedScene, &QGraphicsScene::changed, this, &GraphicsView::onSceneChanged);
     m_listening = true;
+    if (m_drawingScene)
+        m_drawingScene->setShapeLocator(this);
     // Told directly, the scene marks a change of the whole of it (a zoom's
     // new item scale) as pending until Qt's own paint draws it, and passes
     // over every later change meanwhile; this view may have drawn the scene
@@ -158,9 +161,29 @@ void GraphicsView::stopListening()
     // listener; untied, it sends its updates straight to the views again.
     disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
     m_listening = false;
+    if (m_drawingScene && m_drawingScene->shapeLocator() == this)
+        m_drawingScene->setShapeLocator(nullptr);
     // Changes from now on go unseen. The scene's list of items is still
     // kept: any item added or taken away gives the scene a new list.
     m_shapeIndex.reset();
+}
+
+void GraphicsView::catchUp()
+{
+    if (!m_listening || !m_watchedScene)
+        return;
+    // The scene turns its items' changes into places and reports them from
+    // the event loop, as Qt calls these; called now, the index holds every
+    // change made so far (as in listenToScene, a report with nothing
+    // pending reports nothing).
+    if (!QMetaObject::invokeMethod(m_watchedScene, "_q_processDirtyItems", Qt::DirectConnection)
+        || !QMetaObject::invokeMethod(m_watchedScene, "_q_emitUpdated", Qt::DirectConnection))
+        qWarning("GraphicsView: the scene's change report could not be sent");
+}
+
+bool GraphicsView::groupMayMeet(const ShapeGroupItem *group, const QRectF &sceneRect)
+{
+    return !m_listening || m_shapeIndex.groupMayMeet(scene(), group, sceneRect);
 }
 
 void GraphicsView::onSceneChanged(const QList<QRectF> &rects)

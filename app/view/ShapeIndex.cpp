@@ -48,6 +48,7 @@ SceneBackgroundItem *ShapeIndex::backgroundOf(QGraphicsScene *scene)
 
 void ShapeIndex::reset()
 {
+    ++m_version;
     m_kept = false;
     m_joinedSinceReport = false;
     m_background = nullptr;
@@ -90,8 +91,9 @@ bool ShapeIndex::takeAddedOnTop(Group &group)
             return false;
     }
     const GraphicsText::BoundedPass bounded;
+    const int groupIndex = int(&group - m_groups.data());
     for (std::size_t n = listed; n < std::size_t(children.size()); ++n)
-        group.entries.push_back(addEntry(children.at(int(n)), (group.position << 32) | n));
+        group.entries.push_back(addEntry(children.at(int(n)), (group.position << 32) | n, groupIndex));
     m_joinedSinceReport = m_joinedSinceReport || changes > 0;
     group.changes = group.group->childrenChanges();
     return true;
@@ -125,7 +127,7 @@ void ShapeIndex::rebuild(QGraphicsScene *scene)
             Group kept{group, group->childrenChanges(), group->zValue(), position, {}};
             quint64 n = 0;
             for (QGraphicsItem *shape : group->childItems())
-                kept.entries.push_back(addEntry(shape, (position << 32) | n++));
+                kept.entries.push_back(addEntry(shape, (position << 32) | n++, int(m_groups.size())));
             m_groups.push_back(std::move(kept));
         } else {
             addEntry(child, position << 32);
@@ -135,11 +137,12 @@ void ShapeIndex::rebuild(QGraphicsScene *scene)
     m_kept = true;
 }
 
-int ShapeIndex::addEntry(QGraphicsItem *item, quint64 order)
+int ShapeIndex::addEntry(QGraphicsItem *item, quint64 order, int group)
 {
     Entry entry;
     entry.item = item;
     entry.order = order;
+    entry.group = group;
     entry.z = item->zValue();
     m_entries.push_back(entry);
     const int index = int(m_entries.size()) - 1;
@@ -181,6 +184,7 @@ void ShapeIndex::cellRange(const QRectF &rect, int *x0, int *x1, int *y0, int *y
 
 void ShapeIndex::place(int index)
 {
+    ++m_version;
     Entry &entry = m_entries[size_t(index)];
     cellRange(entry.bounds, &entry.x0, &entry.x1, &entry.y0, &entry.y1);
     const int cells = (entry.x1 - entry.x0 + 1) * (entry.y1 - entry.y0 + 1);
@@ -198,6 +202,7 @@ void ShapeIndex::place(int index)
 
 void ShapeIndex::unplace(int index)
 {
+    ++m_version;
     Entry &entry = m_entries[size_t(index)];
     const auto drop = [index](std::vector<int> &list) {
         const auto it = std::find(list.begin(), list.end(), index);
@@ -269,6 +274,28 @@ bool ShapeIndex::itemsIn(QGraphicsScene *scene, const QVector<QRectF> &sceneRect
     for (int index : found)
         out->append(m_entries[size_t(index)].item);
     return true;
+}
+
+bool ShapeIndex::groupMayMeet(QGraphicsScene *scene, const QGraphicsItem *group, const QRectF &sceneRect)
+{
+    if (!isCurrent(scene))
+        return true;
+    // A hit test asks every group about the same place.
+    if (m_metVersion != m_version || m_metPlace != sceneRect) {
+        std::vector<int> found;
+        collect(sceneRect.normalized(), &found);
+        m_metGroups.clear();
+        for (int index : found) {
+            const int owner = m_entries[size_t(index)].group;
+            if (owner >= 0)
+                m_metGroups.push_back(m_groups[size_t(owner)].group);
+        }
+        std::sort(m_metGroups.begin(), m_metGroups.end());
+        m_metGroups.erase(std::unique(m_metGroups.begin(), m_metGroups.end()), m_metGroups.end());
+        m_metVersion = m_version;
+        m_metPlace = sceneRect;
+    }
+    return std::binary_search(m_metGroups.begin(), m_metGroups.end(), group);
 }
 
 bool ShapeIndex::isGroupBox(const QRectF &rect) const

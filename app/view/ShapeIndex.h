@@ -46,6 +46,11 @@ public:
     // The same for several places at once: the items that may draw inside
     // any of them, each once.
     bool itemsIn(QGraphicsScene *scene, const QVector<QRectF> &sceneRects, QVector<QGraphicsItem *> *out);
+    // Whether a shape of `group` may draw inside `sceneRect` (edges
+    // included): false only when the list is kept, holds the scene's items
+    // and none of the group's shapes' boxes meets the place. Never measures
+    // the list anew.
+    bool groupMayMeet(QGraphicsScene *scene, const QGraphicsItem *group, const QRectF &sceneRect);
 
     // For the tests: whether a list is kept, its length and how often it
     // was measured whole.
@@ -69,6 +74,8 @@ private:
         int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
         bool big = false;
         quint32 stamp = 0;
+        // Its group in m_groups, or -1 for a child of the background.
+        int group = -1;
     };
     struct Group
     {
@@ -89,7 +96,7 @@ private:
     bool takeAddedOnTop(Group &group);
     bool isGroupBox(const QRectF &rect) const;
     void rebuild(QGraphicsScene *scene);
-    int addEntry(QGraphicsItem *item, quint64 order);
+    int addEntry(QGraphicsItem *item, quint64 order, int group = -1);
     // Measures the entry again; false when its stacking height changed.
     bool remeasure(int index);
     void place(int index);
@@ -115,4 +122,10 @@ private:
     qreal m_cellWidth = 1.0;
     qreal m_cellHeight = 1.0;
     quint32 m_stamp = 0;
+    // Counts the changes of the list and its boxes; the groups found at the
+    // last place asked stand while it does not change.
+    quint64 m_version = 1;
+    quint64 m_metVersion = 0;
+    QRectF m_metPlace;
+    std::vector<const QGraphicsItem *> m_metGroups;
 };
