@@ -13,7 +13,7 @@
 // over the view to another shape, no button held) and opening a still file that holds
 // the shapes (read, built and first painted; with the longest time the GUI
 // thread went without turning its event loop meanwhile). 100,000 shapes on a 3840x2160
-// picture are timed for pan and zoom. Pan and zoom paint the whole view
+// picture are timed for pan, zoom and select one. Pan and zoom paint the whole view
 // once a step (a step whose own update painted all of it, as a zoom's does,
 // is not painted again); the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
@@ -571,6 +571,19 @@ double zoomRun(Setup &s)
     return ms;
 }
 
+// Every 97th shape's second point among those the view shows now (away
+// from its edges): where the large scene's clicks land.
+std::vector<QPointF> shownPoints(const Setup &s, const std::vector<Geometry> &geometry)
+{
+    const QRectF shown = s.view->mapToScene(s.view->viewport()->rect().adjusted(20, 20, -20, -20)).boundingRect();
+    std::vector<QPointF> out;
+    for (size_t n = 0; n < geometry.size(); n += 97) {
+        if (shown.contains(geometry[n].points[1]))
+            out.push_back(geometry[n].points[1]);
+    }
+    return out;
+}
+
 double selectOneRun(Setup &s, const std::vector<QPointF> &clickAt)
 {
     s.scene->setDrawType(DrawSelect);
@@ -1053,7 +1066,7 @@ int main(int argc, char **argv)
         const QSize big(3840, 2160);
         const std::vector<Geometry> many = makeGeometry(largeCount, big.width(), big.height());
         const QString manyDocument = layerDocument(many);
-        Figures bigPan[2], bigZoom[2], bigFull[2], bigChange[2], bigMove[2], bigBuild[2], bigHeap[2];
+        Figures bigPan[2], bigZoom[2], bigFull[2], bigChange[2], bigOne[2], bigMove[2], bigBuild[2], bigHeap[2];
         std::vector<QPointF> moveTo;
         for (size_t n = 0; n < many.size(); n += 997)
             moveTo.push_back(many[n].points[1]);
@@ -1069,6 +1082,7 @@ int main(int argc, char **argv)
                 bigZoom[int(content)].add(zoomRun(s));
                 bigFull[int(content)].add(fullQualityRun(s));
                 bigChange[int(content)].add(panAfterChangeRun(s));
+                bigOne[int(content)].add(selectOneRun(s, shownPoints(s, many)));
                 bigMove[int(content)].add(pointerMoveRun(s, moveTo));
             }
         }
@@ -1077,6 +1091,7 @@ int main(int argc, char **argv)
         printRow("zoom", bigZoom[0], bigZoom[1], 33);
         printRow("full quality", bigFull[0], bigFull[1], 1000);
         printRow("pan after change", bigChange[0], bigChange[1], 100);
+        printRow("select one", bigOne[0], bigOne[1], 0);
         printRow("pointer move", bigMove[0], bigMove[1], 0);
         printRow("build", bigBuild[0], bigBuild[1], 0);
         printRow("heap B/shape", bigHeap[0], bigHeap[1], 0);
