@@ -128,6 +128,15 @@ void GraphicsText::makeDocument() const
     auto *self = const_cast<GraphicsText *>(this);
     self->m_hasDocument = true;
     LabelTextLayout *detached = m_shared;
+    // The same text in the same font: the label keeps its box, and the
+    // changes told meanwhile report that box as the old one instead of a
+    // bound on a layout not yet made (which reaches beyond where the label
+    // was drawn; a view's index of the shapes would take it for a place it
+    // never knew). Kept only when the label's size is known.
+    if (detached && (m_laidSizeKnown || detached->isLaidOut())) {
+        self->m_keptSize = laidSize();
+        self->m_keepingBox = true;
+    }
     self->m_shared = nullptr;
     // The document's layout first: the text then reaches no other. Making
     // the document, Qt reports the label's old box, which is none before
@@ -152,6 +161,12 @@ void GraphicsText::makeDocument() const
     self->m_plainTextKnown = false;
     connect(doc, &QTextDocument::contentsChanged, self, [self] { self->m_plainTextKnown = false; });
     delete detached;
+    if (m_keepingBox) {
+        // A box that came out otherwise is told as a change from the kept one.
+        if (box().size() != m_keptSize)
+            self->prepareGeometryChange();
+        self->m_keepingBox = false;
+    }
 }
 
 QTextDocument *GraphicsText::document() const
@@ -261,6 +276,8 @@ QRectF GraphicsText::boundingRect() const
 {
     if (m_makingDocument)
         return emptyPlace();
+    if (m_keepingBox)
+        return QRectF(QPointF(0, 0), m_keptSize);
     if (m_parked)
         return m_tellingOldBox ? emptyPlace() : QRectF();
     if (!m_shared)

@@ -145,6 +145,7 @@ private slots:
     void findsWhatJustCameThere();
     void secondWalkTestsEveryItem();
     void clickSelectsAShapeJustMovedThere();
+    void clickOnLabelsKeepsTheIndex();
 };
 
 void ClickHitTest::initTestCase()
@@ -288,6 +289,36 @@ void ClickHitTest::clickSelectsAShapeJustMovedThere()
         settleEvents();
         QVERIFY(tab.scene->selectedShapes().isEmpty());
     }
+}
+
+// A label clicked for the first time makes its text document: the box it
+// reports meanwhile is the one it was drawn in, which the view's index
+// holds, so the index keeps its list instead of measuring every shape again.
+void ClickHitTest::clickOnLabelsKeepsTheIndex()
+{
+    ScatteredTab tab;
+    QVERIFY(tab.exposed);
+    tab.shown();
+    QVERIFY(tab.view->hasPanLayer());
+    ViewMouse mouse{tab.view};
+    const ShapeIndex &index = tab.view->shapeIndex();
+    int clicked = 0;
+    for (int n = 0; n < tab.scene->shapeList().size() && clicked < 5; n += 7) {
+        GraphicsText *label = tab.scene->shapeList().at(n)->label();
+        const QPointF at = label->sceneBoundingRect().center();
+        // The label on top there.
+        if (tab.hits(at).value(0) != label)
+            continue;
+        QVERIFY(index.isKept());
+        const int rebuilds = index.rebuilds();
+        mouse.click(at);
+        tab.shown();
+        QVERIFY(label->isSelected());
+        QVERIFY(index.isKept());
+        QCOMPARE(index.rebuilds(), rebuilds);
+        ++clicked;
+    }
+    QCOMPARE(clicked, 5);
 }
 
 QTEST_MAIN(ClickHitTest)
