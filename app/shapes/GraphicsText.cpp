@@ -20,6 +20,14 @@ namespace {
 
 bool LayoutCachingEnabled = true;
 int BoundedPasses = 0;
+// The label making its document, with the box it keeps meanwhile (see
+// makeDocument); one at a time, on the GUI thread.
+struct KeptBox
+{
+    const GraphicsText *label = nullptr;
+    QSizeF size;
+};
+KeptBox keptBox;
 
 const LabelTextLayout *sharedLayoutOf(const QTextDocument *doc)
 {
@@ -133,10 +141,9 @@ void GraphicsText::makeDocument() const
     // bound on a layout not yet made (which reaches beyond where the label
     // was drawn; a view's index of the shapes would take it for a place it
     // never knew). Kept only when the label's size is known.
-    if (detached && (m_laidSizeKnown || detached->isLaidOut())) {
-        self->m_keptSize = laidSize();
-        self->m_keepingBox = true;
-    }
+    const KeptBox outer = keptBox;
+    if (detached && (m_laidSizeKnown || detached->isLaidOut()))
+        keptBox = {this, laidSize()};
     self->m_shared = nullptr;
     // The document's layout first: the text then reaches no other. Making
     // the document, Qt reports the label's old box, which is none before
@@ -161,12 +168,12 @@ void GraphicsText::makeDocument() const
     self->m_plainTextKnown = false;
     connect(doc, &QTextDocument::contentsChanged, self, [self] { self->m_plainTextKnown = false; });
     delete detached;
-    if (m_keepingBox) {
+    if (keptBox.label == this) {
         // A box that came out otherwise is told as a change from the kept one.
-        if (box().size() != m_keptSize)
+        if (box().size() != keptBox.size)
             self->prepareGeometryChange();
-        self->m_keepingBox = false;
     }
+    keptBox = outer;
 }
 
 QTextDocument *GraphicsText::document() const
@@ -276,8 +283,8 @@ QRectF GraphicsText::boundingRect() const
 {
     if (m_makingDocument)
         return emptyPlace();
-    if (m_keepingBox)
-        return QRectF(QPointF(0, 0), m_keptSize);
+    if (keptBox.label == this)
+        return QRectF(QPointF(0, 0), keptBox.size);
     if (m_parked)
         return m_tellingOldBox ? emptyPlace() : QRectF();
     if (!m_shared)

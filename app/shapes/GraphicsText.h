@@ -182,10 +182,6 @@ private:
     // answers an empty place.
     bool m_tellingOldBox = false;
     bool m_makingDocument = false;
-    // While the document takes over the text and font, the box the label
-    // had (see makeDocument).
-    bool m_keepingBox = false;
-    QSizeF m_keptSize;
     bool m_highlighted = false;
     // The palette still holds the colour from before the last highlight
     // change.
