@@ -579,9 +579,57 @@ bool LabelTextLayout::drawGlyphs(QPainter *painter) const
             sink->takeGlyphRun(*painter, run);
         return true;
     }
-    for (const QGlyphRun &run : drawnRuns())
-        painter->drawGlyphRun(QPointF(), run);
+    // A label cut by the painted area (a pan's strip, a changed place)
+    // draws only the glyphs that can reach into it: the painter looks up and
+    // places every glyph handed to it, however little of it shows.
+    const bool clipped = painter->hasClipping();
+    const QRectF area = clipped ? painter->clipBoundingRect() : QRectF();
+    for (const QGlyphRun &run : drawnRuns()) {
+        if (clipped)
+            drawGlyphsIn(painter, run, area);
+        else
+            painter->drawGlyphRun(QPointF(), run);
+    }
     return true;
+}
+
+void LabelTextLayout::drawGlyphsIn(QPainter *painter, const QGlyphRun &run, const QRectF &area)
+{
+    // Where a glyph may draw around its position: an advance of the widest
+    // character on both sides (overhangs stay well within it), the font's
+    // height, and a pixel or two of antialiasing.
+    const QRawFont font = run.rawFont();
+    const qreal across = 2 * font.maxCharWidth() + 2;
+    const qreal above = font.ascent() + 2, below = font.descent() + 2;
+    const QVector<QPointF> positions = run.positions();
+    const auto reaches = [&](const QPointF &p) {
+        return p.x() + across >= area.left() && p.x() - across <= area.right() && p.y() + below >= area.top()
+               && p.y() - above <= area.bottom();
+    };
+    int reaching = 0;
+    for (const QPointF &p : positions)
+        reaching += reaches(p);
+    if (reaching == 0)
+        return;
+    if (reaching == positions.size()) {
+        painter->drawGlyphRun(QPointF(), run);
+        return;
+    }
+    const QVector<quint32> indexes = run.glyphIndexes();
+    QVector<quint32> someIndexes;
+    QVector<QPointF> somePositions;
+    someIndexes.reserve(reaching);
+    somePositions.reserve(reaching);
+    for (int i = 0; i < positions.size(); ++i) {
+        if (reaches(positions.at(i))) {
+            someIndexes.append(indexes.at(i));
+            somePositions.append(positions.at(i));
+        }
+    }
+    QGlyphRun some = run;
+    some.setGlyphIndexes(someIndexes);
+    some.setPositions(somePositions);
+    painter->drawGlyphRun(QPointF(), some);
 }
 
 void LabelTextLayout::draw(QPainter *painter, const PaintContext &context)

@@ -131,6 +131,9 @@ private:
         QTextOption option;
     };
     Source source() const;
+    // Draws the glyphs of `run` that may reach into `area` (the painter's
+    // clip, in the run's coordinates).
+    static void drawGlyphsIn(QPainter *painter, const QGlyphRun &run, const QRectF &area);
     void invalidate();
     void ensureLaidOut() const;
 

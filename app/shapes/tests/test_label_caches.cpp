@@ -115,6 +115,8 @@ private slots:
     void labelWithoutDocumentAnswersAsOne_data();
     void labelWithoutDocumentAnswersAsOne();
     void eventMakesDocumentWithLabelState();
+    void clippedLabelsDrawAsWhole_data();
+    void clippedLabelsDrawAsWhole();
 };
 
 void LabelCachesTest::init()
@@ -933,6 +935,74 @@ void LabelCachesTest::labelsDrawnAsByDocument()
     QVERIFY(!kept.isNull());
     QVERIFY(!unkept.isNull());
     QCOMPARE(kept, unkept);
+}
+
+void LabelCachesTest::clippedLabelsDrawAsWhole_data()
+{
+    QTest::addColumn<QRegion>("clip");
+    QTest::addColumn<double>("turn");
+    QTest::newRow("pan strip") << QRegion(118, 0, 50, 300) << 0.0;
+    QTest::newRow("thin strip") << QRegion(201, 0, 3, 300) << 0.0;
+    QTest::newRow("band") << QRegion(0, 139, 400, 24) << 0.0;
+    QTest::newRow("corner") << QRegion(300, 200, 100, 100) << 0.0;
+    QTest::newRow("two places") << (QRegion(40, 20, 60, 40) + QRegion(230, 170, 45, 90)) << 0.0;
+    QTest::newRow("strip, turned view") << QRegion(150, 0, 40, 300) << 17.0;
+}
+
+// Labels of several lines, fonts and backgrounds at fractions of a pixel,
+// painted where a clip lets them (as a pan's strip or a changed place is
+// drawn): inside the clip the pixels are those of the whole picture, outside
+// nothing is drawn.
+void LabelCachesTest::clippedLabelsDrawAsWhole()
+{
+    QFETCH(QRegion, clip);
+    QFETCH(double, turn);
+    const QStringList texts{QStringLiteral("[1] Len = 12.5px"),
+                            QStringLiteral("[2] R = 3.25mm\nArea = 33.18mm2\nPerimeter = 20.42mm"),
+                            QString::fromUtf8("\xe7\x9b\xb4\xe5\xbe\x84 = 3.5mm\nAngle = 37.25\xc2\xb0"),
+                            QStringLiteral("W = 250.0") + Mu + QStringLiteral("m\nH = 12.0") + Mu + QStringLiteral("m")};
+    QGraphicsScene scene(0, 0, 400, 300);
+    for (int n = 0; n < 12; ++n) {
+        auto *label = new GraphicsText;
+        QFont f = label->font();
+        f.setPixelSize(11 + 3 * (n % 3));
+        f.setItalic(n % 5 == 3);
+        label->setFont(f);
+        label->setPlainText(texts.at(n % 4));
+        label->setTextColor(n % 2 ? QColor(Qt::white) : QColor(250, 220, 0));
+        label->setBackgroundVisible(n % 3 == 1);
+        label->setBackgroundColor(QColor(0, 0, 160));
+        scene.addItem(label);
+        label->setPos(3.3 + 31.71 * n, 5.45 + 23.17 * n);
+    }
+    const QColor ground(60, 60, 60);
+    auto render = [&](const QRegion *only) {
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(ground);
+        QPainter painter(&image);
+        if (only)
+            painter.setClipRegion(*only);
+        painter.translate(200.37, 149.39);
+        painter.rotate(turn);
+        painter.translate(-200, -150);
+        scene.render(&painter, QRectF(0, 0, 400, 300), QRectF(0, 0, 400, 300));
+        return image;
+    };
+    const QImage whole = render(nullptr);
+    QImage expected(whole.size(), whole.format());
+    expected.fill(ground);
+    {
+        QPainter copy(&expected);
+        copy.setClipRegion(clip);
+        copy.setCompositionMode(QPainter::CompositionMode_Source);
+        copy.drawImage(0, 0, whole);
+    }
+    const QImage clipped = render(&clip);
+    // The clip shows parts of labels.
+    QImage bare(whole.size(), whole.format());
+    bare.fill(ground);
+    QVERIFY(expected != bare);
+    QCOMPARE(clipped, expected);
 }
 
 void LabelCachesTest::labelWithoutDocumentAnswersAsOne_data()
