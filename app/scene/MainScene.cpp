@@ -484,17 +484,22 @@ void MainScene::loosenShapeGroups()
 
 void MainScene::tightenShapeGroups()
 {
-    // A few groups per turn of the event loop: a scene of 100 000 shapes
-    // takes a good part of a second to measure.
-    constexpr int GroupsPerTurn = 32;
+    // A few milliseconds of groups per turn of the event loop: a scene of
+    // 100 000 shapes takes a good part of a second to measure, and a click
+    // or a pointer move meanwhile waits for the turn.
+    constexpr qint64 NanosecondsPerTurn = 3000000;
     // Measured at the sizes the shapes will keep.
     if (m_itemScalePending) {
         m_groupTightener->start(250);
         return;
     }
-    const int end = std::min(int(m_groups.size()), m_nextToTighten + GroupsPerTurn);
-    for (; m_nextToTighten < end; ++m_nextToTighten)
-        m_groups.at(m_nextToTighten)->tighten();
+    QElapsedTimer turn;
+    turn.start();
+    while (m_nextToTighten < m_groups.size()) {
+        m_groups.at(m_nextToTighten++)->tighten();
+        if (turn.nsecsElapsed() >= NanosecondsPerTurn)
+            break;
+    }
     if (m_nextToTighten < m_groups.size())
         m_groupTightener->start(0);
 }
