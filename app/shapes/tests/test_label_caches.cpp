@@ -30,6 +30,14 @@ Props lineSettings()
             {DrawProperty::LineTextSize, 20}};
 }
 
+// Label texts of one and several lines, mixed scripts and units.
+QStringList labelTexts()
+{
+    return {QStringLiteral("[1] Len = 12.5px"), QStringLiteral("[2] R = 3.25mm\nArea = 33.18mm2\nPerimeter = 20.42mm"),
+            QString::fromUtf8("\xe7\x9b\xb4\xe5\xbe\x84 = 3.5mm\nAngle = 37.25\xc2\xb0"),
+            QStringLiteral("W = 250.0") + Mu + QStringLiteral("m\nH = 12.0") + Mu + QStringLiteral("m")};
+}
+
 void calibratedScene(MainScene &scene)
 {
     prepareScene(scene, 1200, 1000);
@@ -874,10 +882,7 @@ void LabelCachesTest::labelsDrawnAsByDocument()
 {
     QFETCH(QString, change);
     QFETCH(double, scale);
-    const QStringList texts{QStringLiteral("[1] Len = 12.5px"),
-                            QStringLiteral("[2] R = 3.25mm\nArea = 33.18mm2\nPerimeter = 20.42mm"),
-                            QString::fromUtf8("\xe7\x9b\xb4\xe5\xbe\x84 = 3.5mm\nAngle = 37.25\xc2\xb0"),
-                            QStringLiteral("W = 250.0") + Mu + QStringLiteral("m\nH = 12.0") + Mu + QStringLiteral("m")};
+    const QStringList texts = labelTexts();
     const QList<QColor> colours{Qt::white, QColor(255, 0, 0), QColor(20, 200, 90), QColor(250, 220, 0, 200)};
     auto paint = [&]() {
         QGraphicsScene scene(0, 0, 400, 300);
@@ -957,10 +962,7 @@ void LabelCachesTest::clippedLabelsDrawAsWhole()
 {
     QFETCH(QRegion, clip);
     QFETCH(double, turn);
-    const QStringList texts{QStringLiteral("[1] Len = 12.5px"),
-                            QStringLiteral("[2] R = 3.25mm\nArea = 33.18mm2\nPerimeter = 20.42mm"),
-                            QString::fromUtf8("\xe7\x9b\xb4\xe5\xbe\x84 = 3.5mm\nAngle = 37.25\xc2\xb0"),
-                            QStringLiteral("W = 250.0") + Mu + QStringLiteral("m\nH = 12.0") + Mu + QStringLiteral("m")};
+    const QStringList texts = labelTexts();
     QGraphicsScene scene(0, 0, 400, 300);
     for (int n = 0; n < 12; ++n) {
         auto *label = new GraphicsText;
