@@ -36,7 +36,8 @@
 // no part named runs them all but "tab" / "tab:N"
 // (select all, clear and add one in a still tab with its result table, 3000
 // or N shapes), which runs only when named. BENCH_ONLY=shapes or
-// BENCH_ONLY=plain in the environment runs one side alone (to profile it).
+// BENCH_ONLY=plain in the environment runs one side alone (to profile it;
+// the scene and large parts).
 // The program's view draws its shapes from tiles drawn by worker threads;
 // its rows then also give "full quality" (a zoom step until every tile of
 // the view is drawn at the new zoom; the plain side shows full quality with
@@ -908,8 +909,10 @@ void printRow(const char *name, const Figures &shapes, const Figures &plain, dou
     const auto [p0, p1, p2] = line(plain, mp);
     const double ratio = ms / std::max(mp, 1e-3);
     const bool timeMet = target <= 0 || ms <= target;
-    std::printf("%-16s shapes %8.2f %8.2f %8.2f   plain %8.2f %8.2f %8.2f   ratio %6.2f %s", name, s0, s1, s2, p0, p1,
-                p2, ratio, ratio <= 1.5 ? "(<= 1.5)" : "(> 1.5!)");
+    std::printf("%-16s shapes %8.2f %8.2f %8.2f   plain %8.2f %8.2f %8.2f", name, s0, s1, s2, p0, p1, p2);
+    // With one side left out there is nothing to compare.
+    if (!shapes.runs.empty() && !plain.runs.empty())
+        std::printf("   ratio %6.2f %s", ratio, ratio <= 1.5 ? "(<= 1.5)" : "(> 1.5!)");
     if (target > 0)
         std::printf("   %s %.0f ms", timeMet ? "within" : "OVER", target);
     std::printf("\n");
@@ -973,8 +976,8 @@ int main(int argc, char **argv)
         }
     }
     auto row = [&](const char *name) { return rows.contains(QLatin1String(name)); };
-    // BENCH_ONLY=shapes or plain: one side of the scene part alone, to
-    // profile it.
+    // BENCH_ONLY=shapes or plain: one side of the scene and large parts
+    // alone, to profile it.
     const QByteArray only = qgetenv("BENCH_ONLY");
     auto sideWanted = [&only](Content content) {
         return only.isEmpty() || only == (content == Content::Shapes ? "shapes" : "plain");
@@ -1071,10 +1074,12 @@ int main(int argc, char **argv)
         for (size_t n = 0; n < many.size(); n += 997)
             moveTo.push_back(many[n].points[1]);
         std::vector<PlainLabel> manyLabels;
-        if (PlainLabelled)
+        if (PlainLabelled && sideWanted(Content::PlainItems))
             manyLabels = shapeLabels(many, manyDocument, big);
         for (int run = 0; run < Runs; ++run) {
             for (Content content : {Content::Shapes, Content::PlainItems}) {
+                if (!sideWanted(content))
+                    continue;
                 Setup s = makeScene(content, many, manyDocument, big, &manyLabels);
                 bigBuild[int(content)].add(s.buildMs);
                 bigHeap[int(content)].add(s.heapBytes / largeCount);
