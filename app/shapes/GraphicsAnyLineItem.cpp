@@ -74,6 +74,9 @@ bool GraphicsAnyLineItem::updateAuxiliaryLines(QPainter *)
 
 QRectF GraphicsAnyLineItem::boundingRect() const
 {
+    // Not yet laid out: no box at the scene's origin (see GraphicsLineItem).
+    if (m_path.isEmpty())
+        return noOutlineBox();
     return m_path.controlPointRect().adjusted(-10, -10, 10, 10);
 }
 

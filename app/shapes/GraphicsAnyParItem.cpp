@@ -197,7 +197,11 @@ QPainterPath GraphicsAnyParItem::buildPath() const
 
 QRectF GraphicsAnyParItem::boundingRect() const
 {
-    return buildPath().controlPointRect().adjusted(-20, -20, 20, 20);
+    // Not yet laid out: no box at the scene's origin (see GraphicsLineItem).
+    const QPainterPath path = buildPath();
+    if (path.isEmpty())
+        return noOutlineBox();
+    return path.controlPointRect().adjusted(-20, -20, 20, 20);
 }
 
 void GraphicsAnyParItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -106,6 +106,11 @@ GraphicsItemBase::GraphicsItemBase(ShapeHost *scene, int pointMoveMode, int poin
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges | ItemClipsToShape);
     PointerCursor::set(this, Qt::SizeAllCursor);
     m_formatter = new MeasureTextFormatter(this);
+    // The label waits out of sight, as the first point leaves it until the
+    // kind places it: parked only once in the scene, it would report its
+    // empty box at the scene's origin, and a view keeping its picture would
+    // draw that corner again for every shape made.
+    m_label->parkOutOfSight(m_label->offset() - QPointF(500, 500));
     // Into the scene only now, once made.
     setParentItem(parent);
 }

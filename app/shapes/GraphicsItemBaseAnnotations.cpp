@@ -55,13 +55,16 @@ GraphicsText *GraphicsItemBase::createExtraLabel(const QColor &textColour)
 {
     if (!m_label)
         return nullptr;
-    auto *label = new GraphicsText(this);
+    // Made and parked before it joins the shape: set up at the scene's
+    // origin, it would report its box there (see the constructor).
+    auto *label = new GraphicsText;
     label->setFont(m_label->font());
     label->setTextColor(textColour);
     label->setBackgroundVisible(m_label->backgroundVisible());
     label->setBackgroundColor(m_label->backgroundColor());
     label->setBorderVisible(m_label->borderVisible());
     label->parkOutOfSight(QPointF(-1000, -1000));
+    label->setParentItem(this);
     return label;
 }
 

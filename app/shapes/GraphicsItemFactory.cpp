@@ -53,10 +53,15 @@ namespace {
 
 using Maker = GraphicsItemBase *(*)(ShapeHost *);
 
+// Made outside the scene, then put in: what a kind's constructor does to its
+// items (a marker drops its label) is then no change the scene reports, and
+// a view keeping its picture draws nothing again for it.
 template <typename Kind, int MoveMode = 0>
 GraphicsItemBase *make(ShapeHost *scene)
 {
-    return new Kind(scene, MoveMode, 2, scene->backgroundItem());
+    GraphicsItemBase *shape = new Kind(scene, MoveMode, 2, nullptr);
+    shape->setParentItem(scene->backgroundItem());
+    return shape;
 }
 
 // The angle kinds measure in degrees: unit 11 passes them through the unit

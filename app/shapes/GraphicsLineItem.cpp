@@ -146,6 +146,10 @@ bool GraphicsLineItem::guidesVisible() const
 
 QRectF GraphicsLineItem::boundingRect() const
 {
+    // Before its lines are laid out the shape draws nothing, and a box at
+    // the scene's origin would be reported as a place it left.
+    if (isNull(m_line1) && isNull(m_line2) && isNull(m_line3) && isNull(m_line4))
+        return noOutlineBox();
     // Asked for by every paint: the corners' extent without a polygon.
     double left = std::min(m_line1.x1(), m_line1.x2()), right = std::max(m_line1.x1(), m_line1.x2());
     double top = std::min(m_line1.y1(), m_line1.y2()), bottom = std::max(m_line1.y1(), m_line1.y2());

@@ -58,6 +58,9 @@ double GraphicsMarkerRectItem::margin() const
 
 QRectF GraphicsMarkerRectItem::boundingRect() const
 {
+    // Not yet laid out: no box at the scene's origin (see GraphicsLineItem).
+    if (m_rect == QRectF())
+        return noOutlineBox();
     const double m = margin();
     return m_rect.normalized().adjusted(-m, -m, m, m);
 }

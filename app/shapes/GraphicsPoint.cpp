@@ -31,10 +31,19 @@ GraphicsPoint::GraphicsPoint(const QPointF &pos, ShapeHost *scene, int moveMode,
     // The cursor before the scene: set on an item in a scene, it asks the
     // window system where the mouse is and looks up the items there.
     PointerCursor::set(this, Qt::SizeAllCursor);
-    setParentItem(parent);
+    // Marker and place before the scene too: built in it, the handle would
+    // report its box at the scene's origin twice, and a view keeping its
+    // picture would draw that corner again for every handle made.
     rebuildPath();
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
     setPos(pos);
+    setParentItem(parent);
+    // In the scene, a handle keeps inside the picture (itemChange).
+    if (QGraphicsItem::scene()) {
+        const QPointF inside = itemChange(ItemPositionChange, pos).toPointF();
+        if (inside != pos)
+            setPos(inside);
+    }
 }
 
 void GraphicsPoint::placeAt(const QPointF &pos)

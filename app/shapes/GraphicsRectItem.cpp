@@ -102,6 +102,9 @@ QPainterPath GraphicsRectItem::buildPath() const
 
 QRectF GraphicsRectItem::boundingRect() const
 {
+    // Not yet laid out: no box at the scene's origin (see GraphicsLineItem).
+    if (m_rect == QRectF())
+        return noOutlineBox();
     const double margin = m_linePen.widthF() + 10;
     return m_rect.normalized().adjusted(-margin, -margin, margin, margin);
 }

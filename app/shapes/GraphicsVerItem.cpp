@@ -66,6 +66,9 @@ bool GraphicsVerItem::updateAuxiliaryLines(QPainter *painter)
 
 QRectF GraphicsVerItem::boundingRect() const
 {
+    // Not yet laid out: no box at the scene's origin (see GraphicsLineItem).
+    if (isNull(m_line1) && isNull(m_line2))
+        return noOutlineBox();
     QPolygonF corners;
     corners << m_line1.p1() << m_line1.p2();
     if (!isNull(m_line2)) {

@@ -21,6 +21,8 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "scene/MainScene.h"
+#include "scene/SceneBackgroundItem.h"
+#include "scene/ShapeGroupItem.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsText.h"
@@ -139,6 +141,7 @@ private Q_SLOTS:
     void changeShowsAsAFreshPaint_data();
     void changeShowsAsAFreshPaint();
     void everyLayerSeesItsChanges();
+    void builtShapesReportOnlyTheirPlaces();
     void zoomRedrawsBetweenEvents_data();
     void zoomRedrawsBetweenEvents();
     void zoomScalesShapesAsDrawn_data();
@@ -459,6 +462,77 @@ void PanLayerTest::everyLayerSeesItsChanges()
         view.setPanLayerEnabled(true);
         QVERIFY2(largestDifference(moved, fresh) <= 1, qPrintable(QStringLiteral("layer %1").arg(session)));
     }
+}
+
+void PanLayerTest::builtShapesReportOnlyTheirPlaces()
+{
+    // Shapes made as a count or a file makes them (made, given their
+    // geometry, then added) report where their items stood while made. None
+    // stood at the scene's origin on the screen: a report there would have
+    // the layer draw that corner again for every shape, and under a count
+    // of thousands every place is under hundreds of labels.
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    // The shape groups measured again after the tab's zoom: until then
+    // each reports the whole picture as its box.
+    const auto tight = [&tab] {
+        for (QGraphicsItem *child : tab.scene->backgroundItem()->childItems()) {
+            if (auto *group = dynamic_cast<ShapeGroupItem *>(child); group && group->isLoose())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(tight(), 10000);
+    tab.pan(13, 7);
+    QVERIFY(tab.view->hasPanLayer());
+    QList<QRectF> reported;
+    connect(tab.scene, &QGraphicsScene::changed, tab.scene, [&](const QList<QRectF> &rects) { reported << rects; });
+    // The picture's corner, where no shape lies (labels waiting to be
+    // placed lie outside the picture, where nothing is drawn).
+    const QRectF corner(0, 0, 25, 25);
+    const int kinds[] = {4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                         26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 39, 40, 41, 42, 43, 44, 48, 49, 50, 51, 52};
+    int cell = 0;
+    int shownLabels = 0;
+    for (int kind : kinds) {
+        GraphicsItemBase *shape = createGraphicsItem(kind, tab.scene);
+        QVERIFY2(shape, qPrintable(QString::number(kind)));
+        const QPointF at(300 + (cell % 10) * 110, 500 + (cell / 10) * 110);
+        const int complete = shapeKindCompleteAt(kind);
+        shape->buildFromScenePoints(cellPoints(at, complete > 0 ? complete : 5), tab.scene->micronsPerPixel());
+        shape->updatePointsAppearance(false);
+        shape->updateGeometry();
+        shape->setDrawingFinished(true);
+        tab.scene->addShape(shape, false);
+        ++cell;
+        settle();
+        QVERIFY2(!reported.isEmpty(), qPrintable(QString::number(kind)));
+        for (const QRectF &rect : qAsConst(reported))
+            QVERIFY2(!rect.intersects(corner), qPrintable(QStringLiteral("kind %1: %2 %3 %4x%5")
+                                                              .arg(kind).arg(rect.x()).arg(rect.y())
+                                                              .arg(rect.width()).arg(rect.height())));
+        reported.clear();
+        // Every label with a text shows it, where its kind placed it.
+        for (QGraphicsItem *child : shape->childItems()) {
+            if (auto *label = dynamic_cast<GraphicsText *>(child); label && label->isVisible()
+                                                                   && !label->toPlainText().isEmpty()) {
+                QVERIFY2(!label->isParked(), qPrintable(QStringLiteral("kind %1: %2").arg(kind).arg(label->toPlainText())));
+                ++shownLabels;
+            }
+        }
+    }
+    QVERIFY(shownLabels >= 30);
+    // The layer drew the new shapes' places and stayed.
+    QVERIFY(tab.view->hasPanLayer());
+    QVERIFY(largestDifference(tab.shown(), tab.fresh()) <= 1);
+
+    // A handle made outside the picture is still kept inside it.
+    GraphicsItemBase *line = createGraphicsItem(4, tab.scene);
+    QVERIFY(line);
+    line->buildFromScenePoints({QPointF(-40, 300), QPointF(1600, 1200)}, tab.scene->micronsPerPixel());
+    tab.scene->addShape(line, false);
+    QCOMPARE(line->scenePointAt(0), QPointF(0, 300));
+    QCOMPARE(line->scenePointAt(1), QPointF(1500, 1100));
 }
 
 enum DuringRedraw { Nothing, MovedDuring, DeletedDuring, AddedDuring, ZoomedAgain, SelectedDuring, NoLayerBefore };
