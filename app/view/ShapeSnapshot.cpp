@@ -86,13 +86,14 @@ private:
             return;
         const QTransform transform = item->sceneTransform() * m_zoom;
         m_out->m_sceneBounds |= item->sceneTransform().mapRect(item->boundingRect());
-        QPicture picture;
+        // One recording device for every item recorded (GUI thread only).
+        static PaintRecording::Device device;
         m_pendingGlyphs.clear();
         if (auto *text = dynamic_cast<QGraphicsTextItem *>(item))
             m_itemFont = text->font();
         {
-            QPainter painter(&picture);
-            GlyphSink::attach(&picture, this);
+            QPainter painter(&device);
+            GlyphSink::attach(&device, this);
             painter.setRenderHints(m_hints);
             for (int c = 0; c < clips.size(); ++c) {
                 painter.setWorldTransform(clipTransforms.at(c));
@@ -106,12 +107,13 @@ private:
             initItemOption(item, &option);
             item->paint(&painter, &option, m_widget);
             painter.end();
-            GlyphSink::attach(&picture, nullptr);
+            GlyphSink::attach(&device, nullptr);
         }
         Step step;
-        step.picture = QByteArray(picture.data(), int(picture.size()));
-        m_out->m_cost += step.picture.size();
-        m_out->m_steps.append(step);
+        step.drawing = device.take();
+        m_out->m_cost += step.drawing.cost();
+        if (!step.drawing.isEmpty())
+            m_out->m_steps.append(step);
         for (const auto &glyphs : qAsConst(m_pendingGlyphs)) {
             Step g;
             g.glyphs = glyphs;
@@ -215,11 +217,7 @@ void ShapeSnapshot::replay(QPainter *painter) const
     const QTransform base = painter->worldTransform();
     for (const Step &step : m_steps) {
         if (!step.glyphs) {
-            // A picture plays by moving through its own buffer: each replay
-            // reads its own copy.
-            QPicture picture;
-            picture.setData(step.picture.constData(), uint(step.picture.size()));
-            painter->drawPicture(0, 0, picture);
+            step.drawing.replay(painter);
             continue;
         }
         const Glyphs &g = *step.glyphs;

@@ -3,12 +3,11 @@
 // changes afterwards, so that tile workers can replay it while the shape
 // itself changes. Each item of the shape's subtree is recorded in Qt's
 // painting order with the transform, opacity and clip the view would give
-// it (scene coordinates times the zoom, no pan); label glyphs are kept as
-// glyph indexes and positions with their font, since a QPicture keeps them
-// only as outlines.
+// it (scene coordinates times the zoom, no pan), as a PaintRecording; label
+// glyphs are kept as glyph indexes and positions with their font, since a
+// recording receives glyph runs without their glyphs.
 #pragma once
 
-#include <QByteArray>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +17,8 @@
 #include <QVector>
 
 #include <memory>
+
+#include "view/PaintRecording.h"
 
 class QGraphicsItem;
 class QStyleOptionGraphicsItem;
@@ -69,8 +70,8 @@ private:
     };
     struct Step
     {
-        // A QPicture's data, or glyphs.
-        QByteArray picture;
+        // What an item drew, or glyphs.
+        PaintRecording drawing;
         std::shared_ptr<Glyphs> glyphs;
     };
     class Recorder;

@@ -86,6 +86,7 @@ void TileLayer::watch()
     if (m_scene)
         disconnect(m_scene, &QGraphicsScene::changed, this, &TileLayer::onSceneChanged);
     clear();
+    m_index.reset();
     m_scene = m_view->scene();
     // Listening to the scene's changes has the scene report each item's
     // old geometry too, and ties the views to the same signal.
@@ -326,7 +327,7 @@ TileLayer::Job TileLayer::prepare(Look &look, quint64 key)
     const QRectF inScene = look.zoom().inverted().mapRect(onTile);
     QSet<QGraphicsItem *> seen;
     const Busy busy = busyShapes(m_scene);
-    for (QGraphicsItem *item : m_scene->items(inScene, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+    for (QGraphicsItem *item : itemsIn(inScene)) {
         QGraphicsItem *shape = shapeOf(item);
         if (!shape || seen.contains(shape))
             continue;
@@ -558,7 +559,7 @@ void TileLayer::invalidate(const QRectF &sceneRect)
     }
     if (!m_scene)
         return;
-    for (QGraphicsItem *item : m_scene->items(sceneRect, Qt::IntersectsItemBoundingRect, Qt::SortOrder(-1))) {
+    for (QGraphicsItem *item : itemsIn(sceneRect)) {
         if (QGraphicsItem *shape = shapeOf(item)) {
             auto it = m_snapshots.find(shape);
             if (it != m_snapshots.end()) {
@@ -569,6 +570,14 @@ void TileLayer::invalidate(const QRectF &sceneRect)
         }
     }
     m_wasComplete = false;
+}
+
+QVector<QGraphicsItem *> TileLayer::itemsIn(const QRectF &sceneRect)
+{
+    QVector<QGraphicsItem *> found;
+    if (m_index.itemsIn(m_scene, sceneRect, &found))
+        return found;
+    return m_scene->items(sceneRect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder).toVector();
 }
 
 void TileLayer::invalidateAll()
@@ -584,14 +593,24 @@ void TileLayer::onSceneChanged(const QList<QRectF> &rects)
 {
     if (!m_active || !m_scene)
         return;
+    m_index.noteChanges(m_scene, rects);
     const QRectF all = m_scene->sceneRect();
     bool whole = false;
+    // Many places at once (a zoom's new item scale reaches every shape) are
+    // taken as their bounding box: the scene walks every item for each
+    // place it is asked about.
+    constexpr int JoinedAbove = 64;
+    QRectF joined;
     for (const QRectF &rect : rects) {
         if (rect.contains(all))
             whole = true;
+        else if (rects.size() > JoinedAbove)
+            joined |= rect;
         else
             invalidate(rect);
     }
+    if (!joined.isNull())
+        invalidate(joined);
     if (whole) {
         const QTransform now = m_view->viewportTransform();
         const bool zoomed = !sameScale(now.m11(), m_viewTransform.m11()) || !sameScale(now.m22(), m_viewTransform.m22());

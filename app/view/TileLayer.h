@@ -32,6 +32,8 @@
 #include <memory>
 #include <vector>
 
+#include "view/ShapeIndex.h"
+
 class QGraphicsItem;
 class QGraphicsScene;
 class QGraphicsView;
@@ -163,6 +165,10 @@ private:
     void prune();
     void checkComplete();
     std::shared_ptr<const ShapeSnapshot> snapshotOf(QGraphicsItem *shape, const Look &look);
+    // The items whose boxes meet a place, bottom first: a drawing scene's
+    // from the index of its shapes (the scene walks every item for each
+    // place asked), any other scene's from the scene.
+    QVector<QGraphicsItem *> itemsIn(const QRectF &sceneRect);
 
     QGraphicsView *m_view;
     QPointer<QGraphicsScene> m_scene;
@@ -175,6 +181,7 @@ private:
     QRect m_viewport;
     QTransform m_viewTransform;
     QHash<QGraphicsItem *, Snapshot> m_snapshots;
+    ShapeIndex m_index;
     qint64 m_snapshotBytes = 0;
     QList<quint64> m_queue;
     QTimer m_slice;

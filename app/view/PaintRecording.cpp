@@ -1,0 +1,516 @@
+// PaintRecording: the engine keeps the painter's state as QPainter hands it
+// over (only what changed, before each drawing call) and appends one entry
+// per call. Clips arrive in order, each with the transform it was set in,
+// and a painter's restore sends "no clip" followed by the clips it restores.
+#include "view/PaintRecording.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPicture>
+#include <QPixmap>
+#include <QTextItem>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+struct State
+{
+    QTransform transform;
+    QPen pen;
+    QBrush brush;
+    QPointF brushOrigin;
+    QBrush background;
+    Qt::BGMode backgroundMode = Qt::TransparentMode;
+    qreal opacity = 1.0;
+    QPainter::RenderHints hints;
+    QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
+};
+
+enum class Kind {
+    Rects,
+    IntRects,
+    Lines,
+    IntLines,
+    Ellipse,
+    IntEllipse,
+    Path,
+    Points,
+    IntPoints,
+    Polygon,
+    IntPolygon,
+    Image,
+    TiledImage,
+    Text,
+    // The clip: set (with `operation`), dropped to the replaying painter's
+    // own, turned on or off.
+    ClipPath,
+    ClipRegion,
+    NoClip,
+    ClipEnabled,
+};
+
+struct Entry
+{
+    Kind kind = Kind::Path;
+    // The state of a drawing call, or the transform of a clip (index into
+    // the states).
+    int state = 0;
+    QVector<QPointF> points;
+    QVector<QLineF> lines;
+    QVector<QRectF> rects;
+    QPainterPath path;
+    QRegion region;
+    QImage image;
+    QRectF target;
+    QRectF source;
+    QString text;
+    QString font;
+    int flag = 0;
+};
+
+} // namespace
+
+struct PaintRecording::Data
+{
+    std::vector<State> states;
+    std::vector<Entry> entries;
+    qint64 bytes = 0;
+    // Entries that draw (the others set clips).
+    int drawn = 0;
+};
+
+class PaintRecording::Device::Engine : public QPaintEngine
+{
+public:
+    Engine()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    {
+        reset();
+    }
+
+    void reset()
+    {
+        m_data = std::make_shared<Data>();
+        m_current = State();
+        m_stateKept = false;
+    }
+
+    std::shared_ptr<Data> take()
+    {
+        std::shared_ptr<Data> out = m_data->drawn == 0 ? nullptr : m_data;
+        reset();
+        return out;
+    }
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState &state) override
+    {
+        const DirtyFlags dirty = state.state();
+        if (dirty & DirtyTransform)
+            m_current.transform = state.transform();
+        if (dirty & DirtyPen)
+            m_current.pen = state.pen();
+        if (dirty & DirtyBrush)
+            m_current.brush = state.brush();
+        if (dirty & DirtyBrushOrigin)
+            m_current.brushOrigin = state.brushOrigin();
+        if (dirty & DirtyBackground)
+            m_current.background = state.backgroundBrush();
+        if (dirty & DirtyBackgroundMode)
+            m_current.backgroundMode = state.backgroundMode();
+        if (dirty & DirtyOpacity)
+            m_current.opacity = state.opacity();
+        if (dirty & DirtyHints)
+            m_current.hints = state.renderHints();
+        if (dirty & DirtyCompositionMode)
+            m_current.composition = state.compositionMode();
+        if (dirty & ~(DirtyClipPath | DirtyClipRegion | DirtyClipEnabled))
+            m_stateKept = false;
+        if (dirty & (DirtyClipPath | DirtyClipRegion)) {
+            Entry entry;
+            if (state.clipOperation() == Qt::NoClip) {
+                entry.kind = Kind::NoClip;
+            } else if (dirty & DirtyClipPath) {
+                entry.kind = Kind::ClipPath;
+                entry.path = state.clipPath();
+            } else {
+                entry.kind = Kind::ClipRegion;
+                entry.region = state.clipRegion();
+            }
+            entry.flag = int(state.clipOperation());
+            append(std::move(entry));
+        }
+        if (dirty & DirtyClipEnabled) {
+            Entry entry;
+            entry.kind = Kind::ClipEnabled;
+            entry.flag = state.isClipEnabled();
+            append(std::move(entry));
+        }
+    }
+
+    void drawRects(const QRectF *rects, int count) override
+    {
+        Entry entry;
+        entry.kind = Kind::Rects;
+        entry.rects = QVector<QRectF>(rects, rects + count);
+        append(std::move(entry), count * int(sizeof(QRectF)));
+    }
+    void drawRects(const QRect *rects, int count) override
+    {
+        Entry entry;
+        entry.kind = Kind::IntRects;
+        for (int i = 0; i < count; ++i)
+            entry.rects << QRectF(rects[i]);
+        append(std::move(entry), count * int(sizeof(QRectF)));
+    }
+    void drawLines(const QLineF *lines, int count) override
+    {
+        Entry entry;
+        entry.kind = Kind::Lines;
+        entry.lines = QVector<QLineF>(lines, lines + count);
+        append(std::move(entry), count * int(sizeof(QLineF)));
+    }
+    void drawLines(const QLine *lines, int count) override
+    {
+        Entry entry;
+        entry.kind = Kind::IntLines;
+        for (int i = 0; i < count; ++i)
+            entry.lines << QLineF(lines[i]);
+        append(std::move(entry), count * int(sizeof(QLineF)));
+    }
+    void drawEllipse(const QRectF &rect) override
+    {
+        Entry entry;
+        entry.kind = Kind::Ellipse;
+        entry.target = rect;
+        append(std::move(entry));
+    }
+    void drawEllipse(const QRect &rect) override
+    {
+        Entry entry;
+        entry.kind = Kind::IntEllipse;
+        entry.target = QRectF(rect);
+        append(std::move(entry));
+    }
+    void drawPath(const QPainterPath &path) override
+    {
+        Entry entry;
+        entry.kind = Kind::Path;
+        entry.path = path;
+        append(std::move(entry), path.elementCount() * 24);
+    }
+    void drawPoints(const QPointF *points, int count) override
+    {
+        Entry entry;
+        entry.kind = Kind::Points;
+        entry.points = QVector<QPointF>(points, points + count);
+        append(std::move(entry), count * int(sizeof(QPointF)));
+    }
+    void drawPoints(const QPoint *points, int count) override
+    {
+        Entry entry;
+        entry.kind = Kind::IntPoints;
+        for (int i = 0; i < count; ++i)
+            entry.points << QPointF(points[i]);
+        append(std::move(entry), count * int(sizeof(QPointF)));
+    }
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+    {
+        Entry entry;
+        entry.kind = Kind::Polygon;
+        entry.points = QVector<QPointF>(points, points + count);
+        entry.flag = int(mode);
+        append(std::move(entry), count * int(sizeof(QPointF)));
+    }
+    void drawPolygon(const QPoint *points, int count, PolygonDrawMode mode) override
+    {
+        Entry entry;
+        entry.kind = Kind::IntPolygon;
+        for (int i = 0; i < count; ++i)
+            entry.points << QPointF(points[i]);
+        entry.flag = int(mode);
+        append(std::move(entry), count * int(sizeof(QPointF)));
+    }
+    // Pixmaps belong to the GUI thread: kept as images.
+    void drawPixmap(const QRectF &target, const QPixmap &pixmap, const QRectF &source) override
+    {
+        drawImage(target, pixmap.toImage(), source, Qt::AutoColor);
+    }
+    void drawImage(const QRectF &target, const QImage &image, const QRectF &source,
+                   Qt::ImageConversionFlags flags) override
+    {
+        Entry entry;
+        entry.kind = Kind::Image;
+        entry.image = image;
+        entry.target = target;
+        entry.source = source;
+        entry.flag = int(flags);
+        append(std::move(entry), image.sizeInBytes());
+    }
+    void drawTiledPixmap(const QRectF &target, const QPixmap &pixmap, const QPointF &offset) override
+    {
+        Entry entry;
+        entry.kind = Kind::TiledImage;
+        entry.image = pixmap.toImage();
+        entry.target = target;
+        entry.source = QRectF(offset, QSizeF());
+        append(std::move(entry), entry.image.sizeInBytes());
+    }
+    void drawTextItem(const QPointF &at, const QTextItem &item) override
+    {
+        Entry entry;
+        entry.kind = Kind::Text;
+        entry.target = QRectF(at, QSizeF());
+        entry.text = item.text();
+        // Fonts are not shared between threads: kept by their description.
+        entry.font = item.font().toString();
+        append(std::move(entry), entry.text.size() * 2 + entry.font.size() * 2);
+    }
+
+private:
+    void append(Entry &&entry, qint64 bytes = 0)
+    {
+        if (!m_stateKept) {
+            m_data->states.push_back(m_current);
+            m_data->bytes += qint64(sizeof(State));
+            m_stateKept = true;
+        }
+        entry.state = int(m_data->states.size()) - 1;
+        m_data->bytes += qint64(sizeof(Entry)) + bytes;
+        if (entry.kind < Kind::ClipPath)
+            ++m_data->drawn;
+        m_data->entries.push_back(std::move(entry));
+    }
+
+    std::shared_ptr<Data> m_data;
+    State m_current;
+    // Whether the last state kept is the current one.
+    bool m_stateKept = false;
+};
+
+PaintRecording::Device::Device()
+    : m_engine(std::make_unique<Engine>())
+{
+}
+
+PaintRecording::Device::~Device() = default;
+
+PaintRecording PaintRecording::Device::take()
+{
+    PaintRecording out;
+    out.m_data = m_engine->take();
+    return out;
+}
+
+QPaintEngine *PaintRecording::Device::paintEngine() const
+{
+    return m_engine.get();
+}
+
+int PaintRecording::Device::metric(PaintDeviceMetric metric) const
+{
+    // A picture's resolution, and room for any drawing.
+    static const int dpiX = QPicture().logicalDpiX();
+    static const int dpiY = QPicture().logicalDpiY();
+    switch (metric) {
+    case PdmWidth:
+    case PdmHeight:
+    case PdmWidthMM:
+    case PdmHeightMM:
+        return 1 << 20;
+    case PdmNumColors:
+        return INT_MAX;
+    case PdmDepth:
+        return 32;
+    case PdmDpiX:
+    case PdmPhysicalDpiX:
+        return dpiX;
+    case PdmDpiY:
+    case PdmPhysicalDpiY:
+        return dpiY;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(QPaintDevice::devicePixelRatioFScale());
+    }
+    return 0;
+}
+
+qint64 PaintRecording::cost() const
+{
+    return m_data ? m_data->bytes : 0;
+}
+
+void PaintRecording::replay(QPainter *painter) const
+{
+    if (!m_data)
+        return;
+    const QTransform base = painter->worldTransform();
+    // The painter's own state, clip included, under everything replayed:
+    // "no clip" goes back to it.
+    painter->save();
+    int applied = -1;
+    // The clips set since the painter's own (set again when clipping is
+    // turned back on).
+    std::vector<const Entry *> clips;
+    const auto setClip = [&](const Entry &e, Qt::ClipOperation operation) {
+        painter->setWorldTransform(m_data->states[size_t(e.state)].transform * base);
+        if (e.kind == Kind::ClipPath)
+            painter->setClipPath(e.path, operation);
+        else
+            painter->setClipRegion(e.region, operation);
+        applied = -1;
+    };
+    const auto dropClips = [&] {
+        painter->restore();
+        painter->save();
+        applied = -1;
+    };
+    const auto apply = [&](int index) {
+        if (index == applied)
+            return;
+        const State &s = m_data->states[size_t(index)];
+        painter->setWorldTransform(s.transform * base);
+        painter->setPen(s.pen);
+        painter->setBrush(s.brush);
+        painter->setBrushOrigin(s.brushOrigin);
+        painter->setBackground(s.background);
+        painter->setBackgroundMode(s.backgroundMode);
+        painter->setOpacity(s.opacity);
+        painter->setRenderHints(~s.hints, false);
+        painter->setRenderHints(s.hints, true);
+        painter->setCompositionMode(s.composition);
+        applied = index;
+    };
+    for (const Entry &e : m_data->entries) {
+        switch (e.kind) {
+        case Kind::ClipPath:
+        case Kind::ClipRegion:
+            // Replacing or intersecting, always within the painter's own
+            // clip.
+            if (Qt::ClipOperation(e.flag) == Qt::ReplaceClip) {
+                dropClips();
+                clips.clear();
+            }
+            clips.push_back(&e);
+            setClip(e, Qt::IntersectClip);
+            break;
+        case Kind::NoClip:
+            dropClips();
+            clips.clear();
+            break;
+        case Kind::ClipEnabled:
+            // Off: the painter's own clip only; on: the clips set again.
+            dropClips();
+            if (e.flag) {
+                for (const Entry *clip : clips)
+                    setClip(*clip, Qt::IntersectClip);
+            }
+            break;
+        case Kind::Rects:
+            apply(e.state);
+            painter->drawRects(e.rects.constData(), e.rects.size());
+            break;
+        case Kind::IntRects: {
+            apply(e.state);
+            QVector<QRect> rects;
+            rects.reserve(e.rects.size());
+            for (const QRectF &r : e.rects)
+                rects << r.toRect();
+            painter->drawRects(rects.constData(), rects.size());
+            break;
+        }
+        case Kind::Lines:
+            apply(e.state);
+            painter->drawLines(e.lines.constData(), e.lines.size());
+            break;
+        case Kind::IntLines: {
+            apply(e.state);
+            QVector<QLine> lines;
+            lines.reserve(e.lines.size());
+            for (const QLineF &l : e.lines)
+                lines << l.toLine();
+            painter->drawLines(lines.constData(), lines.size());
+            break;
+        }
+        case Kind::Ellipse:
+            apply(e.state);
+            painter->drawEllipse(e.target);
+            break;
+        case Kind::IntEllipse:
+            apply(e.state);
+            painter->drawEllipse(e.target.toRect());
+            break;
+        case Kind::Path:
+            apply(e.state);
+            painter->drawPath(e.path);
+            break;
+        case Kind::Points:
+            apply(e.state);
+            painter->drawPoints(e.points.constData(), e.points.size());
+            break;
+        case Kind::IntPoints:
+        case Kind::IntPolygon: {
+            apply(e.state);
+            QVector<QPoint> points;
+            points.reserve(e.points.size());
+            for (const QPointF &p : e.points)
+                points << p.toPoint();
+            if (e.kind == Kind::IntPoints) {
+                painter->drawPoints(points.constData(), points.size());
+            } else if (e.flag == QPaintEngine::PolylineMode) {
+                painter->drawPolyline(points.constData(), points.size());
+            } else if (e.flag == QPaintEngine::ConvexMode) {
+                painter->drawConvexPolygon(points.constData(), points.size());
+            } else {
+                painter->drawPolygon(points.constData(), points.size(),
+                                     e.flag == QPaintEngine::WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+            }
+            break;
+        }
+        case Kind::Polygon:
+            apply(e.state);
+            if (e.flag == QPaintEngine::PolylineMode) {
+                painter->drawPolyline(e.points.constData(), e.points.size());
+            } else if (e.flag == QPaintEngine::ConvexMode) {
+                painter->drawConvexPolygon(e.points.constData(), e.points.size());
+            } else {
+                painter->drawPolygon(e.points.constData(), e.points.size(),
+                                     e.flag == QPaintEngine::WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+            }
+            break;
+        case Kind::Image:
+            apply(e.state);
+            painter->drawImage(e.target, e.image, e.source, Qt::ImageConversionFlags(e.flag));
+            break;
+        case Kind::TiledImage: {
+            // Tiles laid from the offset, as a texture brush lays them.
+            apply(e.state);
+            painter->save();
+            painter->setPen(Qt::NoPen);
+            QBrush tiles(e.image);
+            tiles.setTransform(QTransform::fromTranslate(e.target.x() - e.source.x(), e.target.y() - e.source.y()));
+            painter->setBrush(tiles);
+            painter->drawRect(e.target);
+            painter->restore();
+            break;
+        }
+        case Kind::Text: {
+            apply(e.state);
+            QFont font;
+            font.fromString(e.font);
+            painter->setFont(font);
+            painter->drawText(e.target.topLeft(), e.text);
+            break;
+        }
+        }
+    }
+    painter->restore();
+}

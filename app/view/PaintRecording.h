@@ -1,0 +1,63 @@
+// PaintRecording: what a painter drew, kept as data that never changes
+// afterwards, so that any thread can replay it, any number at once. A
+// QPicture does the same through a byte stream, which costs the GUI thread
+// more to write than drawing the shapes does; this keeps the painter's own
+// values (paths, pens, transforms, clips) as they are.
+//
+// Record by painting on a PaintRecording::Device with a QPainter, then take
+// the recording. Replayed, each drawing call is made again with the state
+// it was made in, mapped by the replaying painter's transform and inside
+// its clip. Text drawn with drawText is kept as text and font; glyph runs
+// reach a QPainter on a device like this one as text items without their
+// glyphs, so callers that draw glyph runs take them apart first (GlyphSink).
+#pragma once
+
+#include <QPaintDevice>
+
+#include <memory>
+
+class QPainter;
+
+class PaintRecording
+{
+public:
+    class Device;
+
+    PaintRecording() = default;
+
+    bool isEmpty() const { return !m_data; }
+    // Bytes held, roughly, for a cache's limit.
+    qint64 cost() const;
+    // Draws the recording with `painter`: its world transform maps the
+    // recording's coordinates, its clip bounds every call. The painter's
+    // state is as before afterwards.
+    void replay(QPainter *painter) const;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> m_data;
+};
+
+// A paint device that records; take() ends a recording and starts the
+// next. Its resolution is the one a QPicture reports, so that text and
+// fonts are laid out as on a picture.
+class PaintRecording::Device : public QPaintDevice
+{
+public:
+    Device();
+    ~Device() override;
+    Device(const Device &) = delete;
+    Device &operator=(const Device &) = delete;
+
+    // What was painted since the last take (no painter may be active).
+    PaintRecording take();
+
+    QPaintEngine *paintEngine() const override;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    class Engine;
+    std::unique_ptr<Engine> m_engine;
+};

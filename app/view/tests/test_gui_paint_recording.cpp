@@ -1,0 +1,254 @@
+// A paint recording replayed draws what the painter drew straight, pixel
+// for pixel: each kind of drawing call, in each painter state, and the
+// clips a painter sets, saves and restores, inside the clip of the painter
+// that replays it and mapped by its transform; and the same on a worker
+// thread, several at once.
+#include <QPainter>
+#include <QPainterPath>
+#include <QtConcurrent>
+#include <QtTest>
+
+#include <functional>
+
+#include "view/PaintRecording.h"
+
+namespace {
+
+using Drawing = std::function<void(QPainter &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Drawing)
+
+namespace {
+
+QImage blank()
+{
+    QImage image(240, 180, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// The replaying painter's own state: a shift, a scale of fractions and a
+// clip of its own.
+const QRect OwnClip(12, 9, 200, 150);
+
+void setUpReplayer(QPainter &painter, bool clipped = true)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (clipped)
+        painter.setClipRect(OwnClip);
+    painter.translate(7, 5);
+    painter.scale(1.25, 1.25);
+}
+
+// Drawn straight with the same transform, then cut to the replaying
+// painter's clip: a replay keeps inside that clip whatever clips the
+// drawing sets, replaces or turns off.
+QImage straight(const Drawing &draw)
+{
+    QImage whole = blank();
+    QPainter painter(&whole);
+    setUpReplayer(painter, false);
+    draw(painter);
+    painter.end();
+    QImage image = blank();
+    QPainter cut(&image);
+    cut.setCompositionMode(QPainter::CompositionMode_Source);
+    cut.drawImage(OwnClip.topLeft(), whole, OwnClip);
+    return image;
+}
+
+PaintRecording record(const Drawing &draw)
+{
+    PaintRecording::Device device;
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    painter.end();
+    return device.take();
+}
+
+QImage replayed(const PaintRecording &recording)
+{
+    QImage image = blank();
+    QPainter painter(&image);
+    setUpReplayer(painter);
+    const QTransform before = painter.worldTransform();
+    recording.replay(&painter);
+    // The replaying painter is left as it was.
+    if (painter.worldTransform() != before || painter.clipBoundingRect() != QRectF(4, 3.2, 160, 120))
+        image.fill(Qt::red);
+    return image;
+}
+
+QPainterPath star()
+{
+    QPainterPath path;
+    path.moveTo(60, 10);
+    path.lineTo(75, 60);
+    path.lineTo(20, 28);
+    path.lineTo(100, 28);
+    path.lineTo(45, 60);
+    path.closeSubpath();
+    path.addEllipse(QRectF(90, 70, 40, 25));
+    return path;
+}
+
+} // namespace
+
+class PaintRecordingTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void replayDrawsAsStraight_data();
+    void replayDrawsAsStraight();
+    void replaysOnWorkerThreads();
+    void nothingDrawnIsEmpty();
+};
+
+void PaintRecordingTest::replayDrawsAsStraight_data()
+{
+    QTest::addColumn<Drawing>("draw");
+    QTest::newRow("rectangles") << Drawing([](QPainter &p) {
+        p.setPen(QPen(Qt::yellow, 1.5));
+        p.setBrush(QColor(0, 0, 200, 120));
+        p.drawRect(QRectF(10.5, 10.25, 50, 30));
+        p.drawRect(QRect(70, 12, 40, 40));
+        p.fillRect(QRectF(20, 60, 30.5, 20), QColor(200, 0, 0));
+    });
+    QTest::newRow("lines and points") << Drawing([](QPainter &p) {
+        p.setPen(QPen(Qt::green, 0));
+        p.drawLine(QLineF(3.3, 4.4, 150.1, 90.7));
+        p.drawLine(QLine(10, 100, 140, 20));
+        p.setPen(QPen(Qt::white, 3, Qt::DashLine, Qt::RoundCap));
+        p.drawLine(QLineF(5, 120, 160, 110));
+        p.setPen(QPen(Qt::cyan, 2));
+        const QPointF points[] = {QPointF(30.5, 30.5), QPointF(40, 50)};
+        p.drawPoints(points, 2);
+        p.drawPoint(QPoint(100, 100));
+    });
+    QTest::newRow("ellipses, polygons, paths") << Drawing([](QPainter &p) {
+        p.setPen(QPen(QColor(250, 200, 0), 2));
+        p.setBrush(QColor(0, 120, 0, 90));
+        p.drawEllipse(QRectF(10.5, 20.5, 60.2, 35.1));
+        p.drawEllipse(QRect(90, 10, 30, 50));
+        const QPolygonF triangle(QVector<QPointF>{QPointF(10, 90), QPointF(60, 120), QPointF(20, 130)});
+        p.drawPolygon(triangle, Qt::WindingFill);
+        p.drawPolyline(triangle.translated(60, 0));
+        p.drawConvexPolygon(triangle.translated(100, -20));
+        p.drawPolygon(QPolygon(QVector<QPoint>{QPoint(140, 90), QPoint(160, 130), QPoint(130, 125)}), Qt::OddEvenFill);
+        p.setPen(QPen(Qt::magenta, 1.2, Qt::DotLine));
+        p.drawPath(star());
+    });
+    QTest::newRow("state: opacity, composition, transform") << Drawing([](QPainter &p) {
+        p.setOpacity(0.45);
+        p.setBrush(QColor(255, 0, 0));
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(10, 10, 80, 60));
+        p.save();
+        p.rotate(17);
+        p.setCompositionMode(QPainter::CompositionMode_Plus);
+        p.setBrush(QColor(0, 0, 255));
+        p.drawRect(QRectF(40, 20, 60, 40));
+        p.restore();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(Qt::white, 1));
+        p.drawLine(QLineF(0.5, 90.5, 150.5, 60.2));
+    });
+    QTest::newRow("clips set, saved and restored") << Drawing([](QPainter &p) {
+        p.setPen(QPen(Qt::white, 2));
+        p.setBrush(QColor(0, 150, 250));
+        p.save();
+        p.setClipRect(QRectF(20.5, 15, 70, 50));
+        p.drawEllipse(QRectF(5, 5, 120, 80));
+        p.save();
+        p.translate(30, 10);
+        p.setClipPath(star(), Qt::IntersectClip);
+        p.fillRect(QRectF(0, 0, 200, 200), QColor(250, 250, 0, 160));
+        p.restore();
+        p.drawLine(QLineF(0, 0, 150, 110));
+        p.restore();
+        p.setClipRegion(QRegion(100, 60, 50, 50, QRegion::Ellipse));
+        p.drawRect(QRectF(80, 40, 90, 90));
+        p.setClipRect(QRectF(0, 100, 60, 40), Qt::ReplaceClip);
+        p.drawRect(QRectF(10, 90, 80, 60));
+        p.setClipping(false);
+        p.drawLine(QLineF(0, 140, 180, 140));
+    });
+    QTest::newRow("text and images") << Drawing([](QPainter &p) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(15);
+        p.setFont(font);
+        p.setPen(QColor(240, 240, 0));
+        p.drawText(QPointF(10.3, 30.6), QStringLiteral("12.5 µm, 45°"));
+        font.setItalic(true);
+        p.setFont(font);
+        p.drawText(QRectF(10, 40, 150, 40), Qt::AlignCenter, QStringLiteral("Area"));
+        QImage image(16, 12, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x)
+                image.setPixel(x, y, qRgba(x * 16, y * 20, 128, 255));
+        p.drawImage(QRectF(20, 90, 32, 24), image);
+        p.drawPixmap(QPointF(70.5, 95.5), QPixmap::fromImage(image));
+        p.drawTiledPixmap(QRectF(100, 80, 50, 40), QPixmap::fromImage(image), QPointF(3, 2));
+    });
+}
+
+void PaintRecordingTest::replayDrawsAsStraight()
+{
+    QFETCH(Drawing, draw);
+    const PaintRecording recording = record(draw);
+    QVERIFY(!recording.isEmpty());
+    QVERIFY(recording.cost() > 0);
+    const QImage expected = straight(draw);
+    QVERIFY(expected != blank());
+    QCOMPARE(replayed(recording), expected);
+    // Played twice, the same.
+    QCOMPARE(replayed(recording), expected);
+}
+
+void PaintRecordingTest::replaysOnWorkerThreads()
+{
+    const Drawing draw = [](QPainter &p) {
+        p.setPen(QPen(Qt::white, 1.5));
+        p.setBrush(QColor(20, 100, 200, 150));
+        p.setClipPath(star());
+        p.drawEllipse(QRectF(15, 12, 100, 70));
+        p.setClipping(false);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(13);
+        p.setFont(font);
+        p.drawText(QPointF(20, 110), QStringLiteral("L = 231.07 µm"));
+    };
+    const PaintRecording recording = record(draw);
+    const QImage expected = straight(draw);
+    const QList<int> runs = {0, 1, 2, 3, 4, 5, 6, 7};
+    const QList<QImage> images = QtConcurrent::blockingMapped<QList<QImage>>(
+        runs, std::function<QImage(int)>([&recording](int) { return replayed(recording); }));
+    QCOMPARE(images.size(), 8);
+    for (const QImage &image : images)
+        QCOMPARE(image, expected);
+}
+
+void PaintRecordingTest::nothingDrawnIsEmpty()
+{
+    PaintRecording::Device device;
+    {
+        QPainter painter(&device);
+        painter.setPen(Qt::red);
+        painter.setClipRect(QRect(0, 0, 10, 10));
+    }
+    const PaintRecording none = device.take();
+    QVERIFY(none.isEmpty());
+    QCOMPARE(none.cost(), 0);
+    // Replaying nothing draws nothing.
+    QCOMPARE(replayed(none), blank());
+    // The device records again after a take.
+    const PaintRecording next = record([](QPainter &p) { p.drawLine(0, 0, 20, 20); });
+    QVERIFY(!next.isEmpty());
+}
+
+QTEST_MAIN(PaintRecordingTest)
+#include "test_gui_paint_recording.moc"
