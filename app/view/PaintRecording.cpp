@@ -10,7 +10,11 @@
 #include <QPainterPath>
 #include <QPicture>
 #include <QPixmap>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
 #include <QTextItem>
+#include <QThreadStorage>
 
 #include <climits>
 #include <vector>
@@ -45,6 +49,7 @@ enum class Kind {
     Image,
     TiledImage,
     Text,
+    Glyphs,
     // The clip: set (with `operation`), dropped to the replaying painter's
     // own, turned on or off.
     ClipPath,
@@ -70,7 +75,44 @@ struct Entry
     QString text;
     QString font;
     int flag = 0;
+    // Where the drawing lies on the replay's device (null: anywhere).
+    QRectF bounds;
+    // A glyph run: glyphs and positions, its font by its parts (raw fonts
+    // belong to the thread that made them) and its decorations in `flag`.
+    QVector<quint32> glyphs;
+    qreal pixelSize = 0;
+    int weight = 50;
+    int style = 0;
+    int hinting = 0;
 };
+
+QString rawFontKey(const Entry &e)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6").arg(e.text, e.font).arg(e.weight).arg(e.style).arg(e.pixelSize, 0, 'g', 17).arg(e.hinting);
+}
+
+// Each thread replays glyphs with raw fonts of its own, made once.
+QRawFont rawFontFor(const Entry &e)
+{
+    static QThreadStorage<QHash<QString, QRawFont> *> cache;
+    if (!cache.hasLocalData())
+        cache.setLocalData(new QHash<QString, QRawFont>());
+    QHash<QString, QRawFont> *fonts = cache.localData();
+    const QString key = rawFontKey(e);
+    auto it = fonts->find(key);
+    if (it == fonts->end()) {
+        QFont font(e.text);
+        if (!e.font.isEmpty())
+            font.setStyleName(e.font);
+        font.setWeight(e.weight);
+        font.setStyle(QFont::Style(e.style));
+        static const qreal dpi = QPicture().logicalDpiY();
+        font.setPointSizeF(e.pixelSize * 72.0 / dpi);
+        font.setHintingPreference(QFont::HintingPreference(e.hinting));
+        it = fonts->insert(key, QRawFont::fromFont(font));
+    }
+    return it.value();
+}
 
 } // namespace
 
@@ -263,6 +305,40 @@ public:
         entry.source = QRectF(offset, QSizeF());
         append(std::move(entry), entry.image.sizeInBytes());
     }
+    void drawGlyphRun(const QPainter &painter, const QGlyphRun &run)
+    {
+        // The painter hands its state over only before a drawing call: the
+        // run takes the painter's own.
+        State state = m_current;
+        state.transform = painter.worldTransform();
+        state.pen = painter.pen();
+        state.opacity = painter.opacity();
+        state.hints = painter.renderHints();
+        state.composition = painter.compositionMode();
+        m_data->states.push_back(state);
+        m_data->bytes += qint64(sizeof(State));
+        m_stateKept = false;
+        const QRawFont raw = run.rawFont();
+        Entry entry;
+        entry.kind = Kind::Glyphs;
+        entry.glyphs = run.glyphIndexes();
+        entry.points = run.positions();
+        entry.text = raw.familyName();
+        entry.font = raw.styleName();
+        entry.weight = raw.weight();
+        entry.style = int(raw.style());
+        entry.pixelSize = raw.pixelSize();
+        entry.hinting = int(raw.hintingPreference());
+        entry.flag = (run.overline() ? 1 : 0) | (run.underline() ? 2 : 0) | (run.strikeOut() ? 4 : 0);
+        entry.state = int(m_data->states.size()) - 1;
+        entry.bounds = m_bounds;
+        m_data->bytes += qint64(sizeof(Entry)) + entry.glyphs.size() * 20;
+        ++m_data->drawn;
+        m_data->entries.push_back(std::move(entry));
+    }
+
+    void setBounds(const QRectF &bounds) { m_bounds = bounds; }
+
     void drawTextItem(const QPointF &at, const QTextItem &item) override
     {
         Entry entry;
@@ -283,6 +359,7 @@ private:
             m_stateKept = true;
         }
         entry.state = int(m_data->states.size()) - 1;
+        entry.bounds = m_bounds;
         m_data->bytes += qint64(sizeof(Entry)) + bytes;
         if (entry.kind < Kind::ClipPath)
             ++m_data->drawn;
@@ -293,14 +370,29 @@ private:
     State m_current;
     // Whether the last state kept is the current one.
     bool m_stateKept = false;
+    QRectF m_bounds;
 };
 
 PaintRecording::Device::Device()
     : m_engine(std::make_unique<Engine>())
 {
+    GlyphSink::attach(this, this);
 }
 
-PaintRecording::Device::~Device() = default;
+PaintRecording::Device::~Device()
+{
+    GlyphSink::attach(this, nullptr);
+}
+
+void PaintRecording::Device::takeGlyphRun(const QPainter &painter, const QGlyphRun &run)
+{
+    m_engine->drawGlyphRun(painter, run);
+}
+
+void PaintRecording::Device::setBounds(const QRectF &deviceRect)
+{
+    m_engine->setBounds(deviceRect);
+}
 
 PaintRecording PaintRecording::Device::take()
 {
@@ -348,11 +440,12 @@ qint64 PaintRecording::cost() const
     return m_data ? m_data->bytes : 0;
 }
 
-void PaintRecording::replay(QPainter *painter) const
+void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
 {
     if (!m_data)
         return;
     const QTransform base = painter->worldTransform();
+    const bool culling = !cull.isNull();
     // The painter's own state, clip included, under everything replayed:
     // "no clip" goes back to it.
     painter->save();
@@ -390,6 +483,8 @@ void PaintRecording::replay(QPainter *painter) const
         applied = index;
     };
     for (const Entry &e : m_data->entries) {
+        if (culling && e.kind < Kind::ClipPath && !e.bounds.isNull() && !e.bounds.intersects(cull))
+            continue;
         switch (e.kind) {
         case Kind::ClipPath:
         case Kind::ClipRegion:
@@ -500,6 +595,18 @@ void PaintRecording::replay(QPainter *painter) const
             painter->setBrush(tiles);
             painter->drawRect(e.target);
             painter->restore();
+            break;
+        }
+        case Kind::Glyphs: {
+            apply(e.state);
+            QGlyphRun run;
+            run.setRawFont(rawFontFor(e));
+            run.setGlyphIndexes(e.glyphs);
+            run.setPositions(e.points);
+            run.setOverline(e.flag & 1);
+            run.setUnderline(e.flag & 2);
+            run.setStrikeOut(e.flag & 4);
+            painter->drawGlyphRun(QPointF(), run);
             break;
         }
         case Kind::Text: {

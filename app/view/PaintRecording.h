@@ -7,12 +7,15 @@
 // Record by painting on a PaintRecording::Device with a QPainter, then take
 // the recording. Replayed, each drawing call is made again with the state
 // it was made in, mapped by the replaying painter's transform and inside
-// its clip. Text drawn with drawText is kept as text and font; glyph runs
+// its clip. Text drawn with drawText is kept as text and font. Glyph runs
 // reach a QPainter on a device like this one as text items without their
-// glyphs, so callers that draw glyph runs take them apart first (GlyphSink).
+// glyphs: the labels hand theirs to the device itself (GlyphSink), which
+// keeps their glyphs, positions and font.
 #pragma once
 
 #include <QPaintDevice>
+
+#include "shapes/GlyphSink.h"
 
 #include <memory>
 
@@ -30,8 +33,10 @@ public:
     qint64 cost() const;
     // Draws the recording with `painter`: its world transform maps the
     // recording's coordinates, its clip bounds every call. The painter's
-    // state is as before afterwards.
-    void replay(QPainter *painter) const;
+    // state is as before afterwards. With `cull` (in the painter's device
+    // coordinates), drawing marked with bounds that miss it is passed over
+    // (see Device::setBounds).
+    void replay(QPainter *painter, const QRectF &cull = QRectF()) const;
 
 private:
     struct Data;
@@ -41,7 +46,7 @@ private:
 // A paint device that records; take() ends a recording and starts the
 // next. Its resolution is the one a QPicture reports, so that text and
 // fonts are laid out as on a picture.
-class PaintRecording::Device : public QPaintDevice
+class PaintRecording::Device : public QPaintDevice, private GlyphSink
 {
 public:
     Device();
@@ -51,6 +56,9 @@ public:
 
     // What was painted since the last take (no painter may be active).
     PaintRecording take();
+    // Where what is drawn from now on lies, in device coordinates of the
+    // replay (an item's box on the screen); a null rectangle for anywhere.
+    void setBounds(const QRectF &deviceRect);
 
     QPaintEngine *paintEngine() const override;
 
@@ -58,6 +66,8 @@ protected:
     int metric(PaintDeviceMetric metric) const override;
 
 private:
+    void takeGlyphRun(const QPainter &painter, const QGlyphRun &run) override;
+
     class Engine;
     std::unique_ptr<Engine> m_engine;
 };

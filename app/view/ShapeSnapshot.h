@@ -3,9 +3,8 @@
 // changes afterwards, so that tile workers can replay it while the shape
 // itself changes. Each item of the shape's subtree is recorded in Qt's
 // painting order with the transform, opacity and clip the view would give
-// it (scene coordinates times the zoom, no pan), as a PaintRecording; label
-// glyphs are kept as glyph indexes and positions with their font, since a
-// recording receives glyph runs without their glyphs.
+// it (scene coordinates times the zoom, no pan), as a PaintRecording, label
+// glyphs included.
 #pragma once
 
 #include <QFont>
@@ -46,37 +45,10 @@ public:
     qint64 cost() const { return m_cost; }
 
 private:
-    struct Glyphs
-    {
-        QTransform transform;
-        QPen pen;
-        qreal opacity = 1.0;
-        // The clip in zoomed coordinates, when there is one.
-        bool clipped = false;
-        QPainterPath clip;
-        // The font by its parts: a QFont is not shared between threads.
-        QString family;
-        QString styleName;
-        int weight = 50;
-        int style = 0;
-        qreal pointSize = 9.0;
-        int hinting = 0;
-        int strategy = 0;
-        QVector<quint32> indexes;
-        QVector<QPointF> positions;
-        bool overline = false;
-        bool underline = false;
-        bool strikeOut = false;
-    };
-    struct Step
-    {
-        // What an item drew, or glyphs.
-        PaintRecording drawing;
-        std::shared_ptr<Glyphs> glyphs;
-    };
     class Recorder;
 
-    QVector<Step> m_steps;
+    // What each item drew, in painting order.
+    QVector<PaintRecording> m_steps;
     QRectF m_sceneBounds;
     qint64 m_cost = 0;
 };

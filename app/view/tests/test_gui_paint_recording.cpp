@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "shapes/GlyphSink.h"
 #include "view/PaintRecording.h"
 
 namespace {
@@ -80,6 +81,24 @@ QImage replayed(const PaintRecording &recording)
     if (painter.worldTransform() != before || painter.clipBoundingRect() != QRectF(4, 3.2, 160, 120))
         image.fill(Qt::red);
     return image;
+}
+
+// Glyph runs as a label hands them over: to the device's sink when it has
+// one, otherwise straight to the painter.
+void drawGlyphs(QPainter &p, const QString &text, int pixelSize, const QPointF &at)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine().setPosition(at);
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        if (GlyphSink *sink = GlyphSink::forDevice(p.device()))
+            sink->takeGlyphRun(p, run);
+        else
+            p.drawGlyphRun(QPointF(), run);
+    }
 }
 
 QPainterPath star()
@@ -176,6 +195,19 @@ void PaintRecordingTest::replayDrawsAsStraight_data()
         p.drawRect(QRectF(10, 90, 80, 60));
         p.setClipping(false);
         p.drawLine(QLineF(0, 140, 180, 140));
+    });
+    QTest::newRow("glyph runs") << Drawing([](QPainter &p) {
+        p.setPen(QColor(255, 255, 255));
+        drawGlyphs(p, QStringLiteral("L = 231.07 µm"), 14, QPointF(10.4, 8.7));
+        // The painter's state as the run is handed over: not yet the
+        // engine's (it takes a changed state only with a drawing call).
+        p.setPen(QColor(0, 250, 120));
+        p.setOpacity(0.6);
+        p.translate(20.5, 60);
+        p.rotate(-12);
+        drawGlyphs(p, QStringLiteral("Area 0.52 mm²"), 17, QPointF(0, 0));
+        p.setClipRect(QRectF(0, 0, 40, 60));
+        drawGlyphs(p, QStringLiteral("clipped"), 20, QPointF(5, 30));
     });
     QTest::newRow("text and images") << Drawing([](QPainter &p) {
         QFont font(QStringLiteral("DejaVu Sans"));
