@@ -86,19 +86,34 @@ struct Entry
     int hinting = 0;
 };
 
-QString rawFontKey(const Entry &e)
+struct RawFontKey
 {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6").arg(e.text, e.font).arg(e.weight).arg(e.style).arg(e.pixelSize, 0, 'g', 17).arg(e.hinting);
+    QString family;
+    QString styleName;
+    qreal pixelSize;
+    int weight;
+    int style;
+    int hinting;
+    bool operator==(const RawFontKey &o) const
+    {
+        return pixelSize == o.pixelSize && weight == o.weight && style == o.style && hinting == o.hinting
+               && family == o.family && styleName == o.styleName;
+    }
+};
+
+uint qHash(const RawFontKey &k, uint seed = 0)
+{
+    return ::qHash(k.family, seed) ^ ::qHash(k.pixelSize, seed) ^ uint(k.weight << 8) ^ uint(k.style << 4) ^ uint(k.hinting);
 }
 
 // Each thread replays glyphs with raw fonts of its own, made once.
 QRawFont rawFontFor(const Entry &e)
 {
-    static QThreadStorage<QHash<QString, QRawFont> *> cache;
+    static QThreadStorage<QHash<RawFontKey, QRawFont> *> cache;
     if (!cache.hasLocalData())
-        cache.setLocalData(new QHash<QString, QRawFont>());
-    QHash<QString, QRawFont> *fonts = cache.localData();
-    const QString key = rawFontKey(e);
+        cache.setLocalData(new QHash<RawFontKey, QRawFont>());
+    QHash<RawFontKey, QRawFont> *fonts = cache.localData();
+    const RawFontKey key{e.text, e.font, e.pixelSize, e.weight, e.style, e.hinting};
     auto it = fonts->find(key);
     if (it == fonts->end()) {
         QFont font(e.text);
@@ -440,6 +455,21 @@ qint64 PaintRecording::cost() const
     return m_data ? m_data->bytes : 0;
 }
 
+namespace {
+
+// A path of the replay's own. Drawing a path makes and keeps its vector
+// form in the path's shared data, unguarded: replays on several threads at
+// once (and the GUI thread drawing the item's own path) must not share it.
+QPainterPath ownCopy(const QPainterPath &path)
+{
+    QPainterPath copy;
+    copy.setFillRule(path.fillRule());
+    copy.addPath(path);
+    return copy;
+}
+
+} // namespace
+
 void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
 {
     if (!m_data)
@@ -456,7 +486,7 @@ void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
     const auto setClip = [&](const Entry &e, Qt::ClipOperation operation) {
         painter->setWorldTransform(m_data->states[size_t(e.state)].transform * base);
         if (e.kind == Kind::ClipPath)
-            painter->setClipPath(e.path, operation);
+            painter->setClipPath(ownCopy(e.path), operation);
         else
             painter->setClipRegion(e.region, operation);
         applied = -1;
@@ -545,7 +575,7 @@ void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
             break;
         case Kind::Path:
             apply(e.state);
-            painter->drawPath(e.path);
+            painter->drawPath(ownCopy(e.path));
             break;
         case Kind::Points:
             apply(e.state);
