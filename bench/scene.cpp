@@ -32,7 +32,8 @@
 // whole-view paint printed on stderr, with the start of the events as the
 // monotonic clock's milliseconds to window a perf record -k CLOCK_MONOTONIC,
 // and the pixels the frame's paints covered);
-// "notiles" (the program's view without its tile layer, as before it);
+// "notiles" (the program's view without its tile layer, as before it),
+// "nobands" (its zoom's redraw on the GUI thread alone);
 // no part named runs them all but "tab" / "tab:N"
 // (select all, clear and add one in a still tab with its result table, 3000
 // or N shapes), which runs only when named. BENCH_ONLY=shapes or
@@ -390,6 +391,8 @@ double heapInUse()
 bool ShapesInPlainView = false;
 // "notiles": the program's view without its tile layer.
 bool NoTiles = false;
+// "nobands": the program's view redraws a zoom on the GUI thread alone.
+bool NoBands = false;
 
 Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QString &document, QSize picture,
                 const std::vector<PlainLabel> *labels = nullptr)
@@ -423,6 +426,7 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
         view->setFrameShape(QFrame::NoFrame);
         view->setScene(&scene);
         view->setTileLayerEnabled(!NoTiles);
+        view->setBandedRedrawEnabled(!NoBands);
         scene.setView(view.get());
         QPixmap pixmap(picture);
         pixmap.fill(QColor(30, 60, 90));
@@ -937,6 +941,7 @@ int main(int argc, char **argv)
     ShapesInPlainView = parts.removeAll(QStringLiteral("oldview")) > 0;
     ByRows = parts.removeAll(QStringLiteral("rows")) > 0;
     NoTiles = parts.removeAll(QStringLiteral("notiles")) > 0;
+    NoBands = parts.removeAll(QStringLiteral("nobands")) > 0;
     PlainLabelled = parts.removeAll(QStringLiteral("labelled")) > 0;
     // "open:N" opens a still file of N shapes instead of 10,000 (the results
     // table that the file fills grows slowly with many rows).

@@ -12,6 +12,7 @@
 #include "scene/MainScene.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/PictureRenderWidget.h"
+#include "view/BandedRedraw.h"
 #include "view/TileLayer.h"
 
 GraphicsView::GraphicsView(bool videoMode, QWidget *parent)

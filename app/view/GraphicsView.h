@@ -20,12 +20,15 @@
 #include <QPointer>
 #include <QTransform>
 
+#include <memory>
 #include <vector>
 
 #include "scene/ShapeLocator.h"
+#include "view/PaintRecording.h"
 #include "view/ShapeIndex.h"
 #include "view/TileLayer.h"
 
+class BandedRedraw;
 class MainScene;
 class OpenGLVideoWidget;
 class QTimer;
@@ -79,6 +82,11 @@ public:
     // How long a slice of the redraw draws (0: one item a slice, for the
     // tests).
     void setRedrawSliceMs(double ms) { m_redrawSliceMs = ms; }
+    // A zoom's redraw records the items' drawing between events and has it
+    // drawn in bands on worker threads (on two cores or more; on unless
+    // turned off, to compare).
+    void setBandedRedrawEnabled(bool on) { m_bandedRedrawEnabled = on; }
+    bool bandedRedrawEnabled() const { return m_bandedRedrawEnabled; }
 
     // The shapes drawn from kept tiles (TileLayer; off unless turned on):
     // the pan layer then stays unused. setPanLayerEnabled(false) turns
@@ -291,6 +299,12 @@ private:
     // step is on the screen a slice after the wheel turned. Shorter slices
     // cost the whole redraw next to nothing (a painter begun on the layer).
     double m_redrawSliceMs = 2.0;
+    // The banded redraw (BandedRedraw.h): made at the first redraw that uses
+    // it, and the device its slices record on.
+    bool m_bandedRedrawEnabled = true;
+    std::unique_ptr<BandedRedraw> m_bands;
+    PaintRecording::Device m_recording;
+    bool usesBands() const;
 
     OpenGLVideoWidget *m_openGLView = nullptr;
     PictureRenderWidget *m_pictureWidget = nullptr;

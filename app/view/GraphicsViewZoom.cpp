@@ -29,6 +29,7 @@
 #include "scene/MainScene.h"
 #include "scene/SceneBackgroundItem.h"
 #include "scene/ShapeGroupItem.h"
+#include "view/BandedRedraw.h"
 
 namespace {
 
@@ -131,6 +132,8 @@ void GraphicsView::cancelRedraw()
 {
     if (!m_redraw.active)
         return;
+    if (m_bands)
+        m_bands->cancel();
     m_redraw.active = false;
     m_redrawTimer->stop();
     m_redraw.steps.clear();
@@ -147,6 +150,8 @@ void GraphicsView::planRedraw()
         m_spareLayer = QPixmap(pixels);
     m_spareLayer.fill(Qt::transparent);
     m_spareLayer.setDevicePixelRatio(look.pixelRatio);
+    if (usesBands())
+        m_bands->start(pixels, QRect(look.origin, look.size), renderHints());
     m_redraw.replan = false;
     m_redraw.next = 0;
     m_redraw.touched = QRegion();
@@ -200,6 +205,16 @@ bool GraphicsView::planStillHolds() const
     return all.constBegin() == m_redraw.sceneItems.constBegin() && all.size() == m_redraw.sceneItems.size();
 }
 
+bool GraphicsView::usesBands() const
+{
+    // A layer of device pixels only: the recording knows no pixel ratio.
+    if (!m_bandedRedrawEnabled || m_redraw.look.pixelRatio != 1.0)
+        return false;
+    if (!m_bands)
+        const_cast<GraphicsView *>(this)->m_bands = std::make_unique<BandedRedraw>();
+    return m_bands->isAvailable();
+}
+
 bool GraphicsView::drawRedrawSteps(double budgetMs)
 {
     QElapsedTimer clock;
@@ -209,7 +224,10 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
     const QRect area(QPoint(0, 0), look.size);
     const QTransform onLayer = look.transform * QTransform::fromTranslate(origin.x(), origin.y());
     const QRectF exposed = look.transform.inverted().mapRect(QRectF(area)).adjusted(-1, -1, 1, 1);
-    QPainter painter(&m_spareLayer);
+    // With bands, the slice records what it draws and hands that over; the
+    // bands draw it meanwhile.
+    const bool banded = usesBands();
+    QPainter painter(banded ? static_cast<QPaintDevice *>(&m_recording) : &m_spareLayer);
     setUpLayerPainter(&painter);
     painter.setClipRect(area.translated(origin));
     bool clipped = false;
@@ -252,7 +270,16 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
     }
     if (clipped)
         painter.restore();
-    return m_redraw.next >= steps.size();
+    const bool done = m_redraw.next >= steps.size();
+    if (banded) {
+        painter.end();
+        m_bands->add(m_recording.take());
+        // The last slice waits for the bands (they follow a slice or two
+        // behind) and lays them into the new layer.
+        if (done)
+            m_bands->finish(&m_spareLayer);
+    }
+    return done;
 }
 
 void GraphicsView::redrawSlice()

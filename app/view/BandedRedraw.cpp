@@ -1,0 +1,172 @@
+// BandedRedraw: a worker thread per band, each with its own queue of
+// chunks and its own picture. A new drawing bumps the band's generation:
+// chunks of an older one still queued are dropped.
+#include "view/BandedRedraw.h"
+
+#include <QPixmap>
+#include <QThread>
+
+#include <algorithm>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
+
+namespace {
+
+// Antialiased edges reach two pixels beyond an item's box.
+constexpr int BandMargin = 3;
+constexpr int MostBands = 4;
+
+// The cores this process may run on (a process bound to some of them counts
+// only those).
+int usableCores()
+{
+#ifdef Q_OS_LINUX
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return CPU_COUNT(&set);
+#endif
+    return QThread::idealThreadCount();
+}
+
+} // namespace
+
+struct BandedRedraw::Band
+{
+    std::thread thread;
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    mutable std::condition_variable idle;
+    std::deque<PaintRecording> queue;
+    bool busy = false;
+    bool quit = false;
+    // Set on the GUI thread between drawings (the worker is idle then).
+    QImage picture;
+    QRect part;
+    QRect clip;
+    QPainter::RenderHints hints;
+};
+
+BandedRedraw::BandedRedraw()
+{
+    const int cores = usableCores();
+    if (cores < 2)
+        return;
+    const int bands = std::min(cores, MostBands);
+    for (int i = 0; i < bands; ++i) {
+        m_bands.push_back(std::make_unique<Band>());
+        Band *band = m_bands.back().get();
+        band->thread = std::thread([this, band] { run(band); });
+    }
+}
+
+BandedRedraw::~BandedRedraw()
+{
+    for (auto &band : m_bands) {
+        {
+            std::lock_guard<std::mutex> lock(band->mutex);
+            band->quit = true;
+            band->queue.clear();
+        }
+        band->wake.notify_one();
+    }
+    for (auto &band : m_bands)
+        band->thread.join();
+}
+
+void BandedRedraw::run(Band *band)
+{
+    for (;;) {
+        PaintRecording chunk;
+        {
+            std::unique_lock<std::mutex> lock(band->mutex);
+            band->wake.wait(lock, [band] { return band->quit || !band->queue.empty(); });
+            if (band->quit)
+                return;
+            chunk = band->queue.front();
+            band->queue.pop_front();
+            band->busy = true;
+        }
+        {
+            QPainter painter(&band->picture);
+            painter.setRenderHints(band->hints);
+            painter.setClipRect(band->clip);
+            chunk.replay(&painter, QRectF(band->part.adjusted(-BandMargin, -BandMargin, BandMargin, BandMargin)));
+        }
+        {
+            std::lock_guard<std::mutex> lock(band->mutex);
+            band->busy = false;
+        }
+        band->idle.notify_all();
+    }
+}
+
+void BandedRedraw::cancel()
+{
+    for (auto &band : m_bands) {
+        std::lock_guard<std::mutex> lock(band->mutex);
+        band->queue.clear();
+    }
+}
+
+void BandedRedraw::start(const QSize &pixels, const QRect &clip, QPainter::RenderHints hints)
+{
+    cancel();
+    m_clip = clip;
+    const int count = int(m_bands.size());
+    for (int i = 0; i < count; ++i) {
+        Band *band = m_bands[size_t(i)].get();
+        // The band's worker finishes what it replays before the picture
+        // changes.
+        std::unique_lock<std::mutex> lock(band->mutex);
+        band->idle.wait(lock, [band] { return !band->busy; });
+        if (band->picture.size() != pixels)
+            band->picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        const int top = clip.top() + clip.height() * i / count;
+        const int bottom = clip.top() + clip.height() * (i + 1) / count;
+        band->part = QRect(clip.left(), top, clip.width(), bottom - top);
+        band->clip = clip;
+        band->hints = hints;
+        // Only the band's own part is read back, so only it is cleared.
+        QPainter clear(&band->picture);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        clear.fillRect(band->part, Qt::transparent);
+    }
+}
+
+void BandedRedraw::add(const PaintRecording &chunk)
+{
+    if (chunk.isEmpty())
+        return;
+    for (auto &band : m_bands) {
+        {
+            std::lock_guard<std::mutex> lock(band->mutex);
+            band->queue.push_back(chunk);
+        }
+        band->wake.notify_one();
+    }
+}
+
+bool BandedRedraw::isDone() const
+{
+    for (const auto &band : m_bands) {
+        std::lock_guard<std::mutex> lock(band->mutex);
+        if (band->busy || !band->queue.empty())
+            return false;
+    }
+    return true;
+}
+
+void BandedRedraw::finish(QPixmap *layer)
+{
+    for (auto &band : m_bands) {
+        std::unique_lock<std::mutex> lock(band->mutex);
+        band->idle.wait(lock, [&band] { return !band->busy && band->queue.empty(); });
+    }
+    QPainter painter(layer);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (auto &band : m_bands)
+        painter.drawImage(band->part.topLeft(), band->picture, band->part);
+}

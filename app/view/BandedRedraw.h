@@ -1,0 +1,63 @@
+// BandedRedraw: the view's layer drawn again on worker threads. The GUI
+// thread records what the items draw (PaintRecording, a chunk at a time) and
+// hands each chunk over; every worker replays the chunks in order for one
+// horizontal band of the layer, and the bands are put together at the end.
+// Drawing a label's glyphs and a shape's antialiased outline takes most of
+// a redraw of thousands of shapes; recording them takes a third of that.
+//
+// Each band is drawn on a picture of the layer's whole size with the
+// layer's own clip, not clipped to the band: Qt steps a line from where a
+// clip or the device's edge cuts it, so only then are a band's pixels those
+// the layer itself would get. Drawing whose bounds miss a band is passed
+// over there.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QSize>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "view/PaintRecording.h"
+
+class QPixmap;
+
+class BandedRedraw
+{
+public:
+    // One band per core the program may use (none below two cores).
+    BandedRedraw();
+    ~BandedRedraw();
+    BandedRedraw(const BandedRedraw &) = delete;
+    BandedRedraw &operator=(const BandedRedraw &) = delete;
+
+    // Whether bands are drawn on workers at all (two cores or more).
+    bool isAvailable() const { return !m_bands.empty(); }
+
+    // Starts a drawing of `pixels` (the layer's size) clipped to `clip`,
+    // with the hints the layer's painter has; whatever was queued before is
+    // dropped.
+    void start(const QSize &pixels, const QRect &clip, QPainter::RenderHints hints);
+    // Queues a chunk for every band.
+    void add(const PaintRecording &chunk);
+    // Whether every band has drawn every chunk queued.
+    bool isDone() const;
+    // Waits for that, then draws the bands onto `layer` in place of what it
+    // held within the clip.
+    void finish(QPixmap *layer);
+    // Drops what is queued; a chunk being replayed is finished.
+    void cancel();
+
+private:
+    struct Band;
+    void run(Band *band);
+
+    std::vector<std::unique_ptr<Band>> m_bands;
+    QRect m_clip;
+};
