@@ -212,36 +212,10 @@ public:
         }
     }
 
-    void drawRects(const QRectF *rects, int count) override
-    {
-        Entry entry;
-        entry.kind = Kind::Rects;
-        entry.rects = QVector<QRectF>(rects, rects + count);
-        append(std::move(entry), count * int(sizeof(QRectF)));
-    }
-    void drawRects(const QRect *rects, int count) override
-    {
-        Entry entry;
-        entry.kind = Kind::IntRects;
-        for (int i = 0; i < count; ++i)
-            entry.rects << QRectF(rects[i]);
-        append(std::move(entry), count * int(sizeof(QRectF)));
-    }
-    void drawLines(const QLineF *lines, int count) override
-    {
-        Entry entry;
-        entry.kind = Kind::Lines;
-        entry.lines = QVector<QLineF>(lines, lines + count);
-        append(std::move(entry), count * int(sizeof(QLineF)));
-    }
-    void drawLines(const QLine *lines, int count) override
-    {
-        Entry entry;
-        entry.kind = Kind::IntLines;
-        for (int i = 0; i < count; ++i)
-            entry.lines << QLineF(lines[i]);
-        append(std::move(entry), count * int(sizeof(QLineF)));
-    }
+    void drawRects(const QRectF *rects, int count) override { keep(Kind::Rects, &Entry::rects, rects, count); }
+    void drawRects(const QRect *rects, int count) override { keep(Kind::IntRects, &Entry::rects, rects, count); }
+    void drawLines(const QLineF *lines, int count) override { keep(Kind::Lines, &Entry::lines, lines, count); }
+    void drawLines(const QLine *lines, int count) override { keep(Kind::IntLines, &Entry::lines, lines, count); }
     void drawEllipse(const QRectF &rect) override
     {
         Entry entry;
@@ -263,37 +237,15 @@ public:
         entry.path = path;
         append(std::move(entry), path.elementCount() * 24);
     }
-    void drawPoints(const QPointF *points, int count) override
-    {
-        Entry entry;
-        entry.kind = Kind::Points;
-        entry.points = QVector<QPointF>(points, points + count);
-        append(std::move(entry), count * int(sizeof(QPointF)));
-    }
-    void drawPoints(const QPoint *points, int count) override
-    {
-        Entry entry;
-        entry.kind = Kind::IntPoints;
-        for (int i = 0; i < count; ++i)
-            entry.points << QPointF(points[i]);
-        append(std::move(entry), count * int(sizeof(QPointF)));
-    }
+    void drawPoints(const QPointF *points, int count) override { keep(Kind::Points, &Entry::points, points, count); }
+    void drawPoints(const QPoint *points, int count) override { keep(Kind::IntPoints, &Entry::points, points, count); }
     void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
     {
-        Entry entry;
-        entry.kind = Kind::Polygon;
-        entry.points = QVector<QPointF>(points, points + count);
-        entry.flag = int(mode);
-        append(std::move(entry), count * int(sizeof(QPointF)));
+        keep(Kind::Polygon, &Entry::points, points, count, mode);
     }
     void drawPolygon(const QPoint *points, int count, PolygonDrawMode mode) override
     {
-        Entry entry;
-        entry.kind = Kind::IntPolygon;
-        for (int i = 0; i < count; ++i)
-            entry.points << QPointF(points[i]);
-        entry.flag = int(mode);
-        append(std::move(entry), count * int(sizeof(QPointF)));
+        keep(Kind::IntPolygon, &Entry::points, points, count, mode);
     }
     // Pixmaps belong to the GUI thread: kept as images.
     void drawPixmap(const QRectF &target, const QPixmap &pixmap, const QRectF &source) override
@@ -366,6 +318,20 @@ public:
     }
 
 private:
+    // A call's values, kept as reals (whole numbers too: the kind tells).
+    template <typename Real, typename Item>
+    void keep(Kind kind, QVector<Real> Entry::*values, const Item *items, int count, int flag = 0)
+    {
+        Entry entry;
+        entry.kind = kind;
+        entry.flag = flag;
+        QVector<Real> &kept = entry.*values;
+        kept.reserve(count);
+        for (int i = 0; i < count; ++i)
+            kept << Real(items[i]);
+        append(std::move(entry), count * int(sizeof(Real)));
+    }
+
     void append(Entry &&entry, qint64 bytes = 0)
     {
         if (!m_stateKept) {
@@ -468,6 +434,33 @@ QPainterPath ownCopy(const QPainterPath &path)
     return copy;
 }
 
+QRect whole(const QRectF &r) { return r.toRect(); }
+QLine whole(const QLineF &l) { return l.toLine(); }
+QPoint whole(const QPointF &p) { return p.toPoint(); }
+
+// A drawing call made with whole numbers is made so again: QPainter takes
+// other paths for them.
+template <typename Whole, typename Real>
+QVector<Whole> wholeOf(const QVector<Real> &values)
+{
+    QVector<Whole> out;
+    out.reserve(values.size());
+    for (const Real &v : values)
+        out << whole(v);
+    return out;
+}
+
+template <typename Point>
+void drawPolygon(QPainter *painter, const Point *points, int count, int mode)
+{
+    if (mode == QPaintEngine::PolylineMode)
+        painter->drawPolyline(points, count);
+    else if (mode == QPaintEngine::ConvexMode)
+        painter->drawConvexPolygon(points, count);
+    else
+        painter->drawPolygon(points, count, mode == QPaintEngine::WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
 } // namespace
 
 void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
@@ -545,10 +538,7 @@ void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
             break;
         case Kind::IntRects: {
             apply(e.state);
-            QVector<QRect> rects;
-            rects.reserve(e.rects.size());
-            for (const QRectF &r : e.rects)
-                rects << r.toRect();
+            const QVector<QRect> rects = wholeOf<QRect>(e.rects);
             painter->drawRects(rects.constData(), rects.size());
             break;
         }
@@ -558,10 +548,7 @@ void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
             break;
         case Kind::IntLines: {
             apply(e.state);
-            QVector<QLine> lines;
-            lines.reserve(e.lines.size());
-            for (const QLineF &l : e.lines)
-                lines << l.toLine();
+            const QVector<QLine> lines = wholeOf<QLine>(e.lines);
             painter->drawLines(lines.constData(), lines.size());
             break;
         }
@@ -581,36 +568,22 @@ void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
             apply(e.state);
             painter->drawPoints(e.points.constData(), e.points.size());
             break;
-        case Kind::IntPoints:
-        case Kind::IntPolygon: {
+        case Kind::IntPoints: {
             apply(e.state);
-            QVector<QPoint> points;
-            points.reserve(e.points.size());
-            for (const QPointF &p : e.points)
-                points << p.toPoint();
-            if (e.kind == Kind::IntPoints) {
-                painter->drawPoints(points.constData(), points.size());
-            } else if (e.flag == QPaintEngine::PolylineMode) {
-                painter->drawPolyline(points.constData(), points.size());
-            } else if (e.flag == QPaintEngine::ConvexMode) {
-                painter->drawConvexPolygon(points.constData(), points.size());
-            } else {
-                painter->drawPolygon(points.constData(), points.size(),
-                                     e.flag == QPaintEngine::WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
-            }
+            const QVector<QPoint> points = wholeOf<QPoint>(e.points);
+            painter->drawPoints(points.constData(), points.size());
             break;
         }
         case Kind::Polygon:
             apply(e.state);
-            if (e.flag == QPaintEngine::PolylineMode) {
-                painter->drawPolyline(e.points.constData(), e.points.size());
-            } else if (e.flag == QPaintEngine::ConvexMode) {
-                painter->drawConvexPolygon(e.points.constData(), e.points.size());
-            } else {
-                painter->drawPolygon(e.points.constData(), e.points.size(),
-                                     e.flag == QPaintEngine::WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
-            }
+            drawPolygon(painter, e.points.constData(), e.points.size(), e.flag);
             break;
+        case Kind::IntPolygon: {
+            apply(e.state);
+            const QVector<QPoint> points = wholeOf<QPoint>(e.points);
+            drawPolygon(painter, points.constData(), points.size(), e.flag);
+            break;
+        }
         case Kind::Image:
             apply(e.state);
             painter->drawImage(e.target, e.image, e.source, Qt::ImageConversionFlags(e.flag));

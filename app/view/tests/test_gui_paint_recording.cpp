@@ -5,10 +5,11 @@
 // thread, several at once.
 #include <QPainter>
 #include <QPainterPath>
-#include <QtConcurrent>
 #include <QtTest>
 
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "shapes/GlyphSink.h"
 #include "view/PaintRecording.h"
@@ -256,10 +257,13 @@ void PaintRecordingTest::replaysOnWorkerThreads()
     };
     const PaintRecording recording = record(draw);
     const QImage expected = straight(draw);
-    const QList<int> runs = {0, 1, 2, 3, 4, 5, 6, 7};
-    const QList<QImage> images = QtConcurrent::blockingMapped<QList<QImage>>(
-        runs, std::function<QImage(int)>([&recording](int) { return replayed(recording); }));
-    QCOMPARE(images.size(), 8);
+    // Eight at once, all of one recording.
+    std::vector<QImage> images(8);
+    std::vector<std::thread> threads;
+    for (QImage &image : images)
+        threads.emplace_back([&recording, &image] { image = replayed(recording); });
+    for (std::thread &thread : threads)
+        thread.join();
     for (const QImage &image : images)
         QCOMPARE(image, expected);
 }
