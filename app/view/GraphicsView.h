@@ -82,9 +82,9 @@ public:
     // How long a slice of the redraw draws (0: one item a slice, for the
     // tests).
     void setRedrawSliceMs(double ms) { m_redrawSliceMs = ms; }
-    // A zoom's redraw records the items' drawing between events and has it
-    // drawn in bands on worker threads (on two cores or more; on unless
-    // turned off, to compare).
+    // A zoom's redraw (and a large place drawn again) records the items'
+    // drawing and has it drawn in bands on worker threads (on two cores or
+    // more; on unless turned off, to compare).
     void setBandedRedrawEnabled(bool on) { m_bandedRedrawEnabled = on; }
     bool bandedRedrawEnabled() const { return m_bandedRedrawEnabled; }
 
@@ -302,8 +302,10 @@ private:
     // The banded redraw (BandedRedraw.h): made at the first redraw that uses
     // it, and the device its slices record on.
     bool m_bandedRedrawEnabled = true;
-    std::unique_ptr<BandedRedraw> m_bands;
+    mutable std::unique_ptr<BandedRedraw> m_bands;
     PaintRecording::Device m_recording;
+    bool bandsAvailable() const;
+    // For the zoom's redraw being drawn.
     bool usesBands() const;
 
     OpenGLVideoWidget *m_openGLView = nullptr;

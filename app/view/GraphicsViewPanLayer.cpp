@@ -27,6 +27,7 @@
 #include "scene/MainScene.h"
 #include "scene/SceneBackgroundItem.h"
 #include "scene/ShapeGroupItem.h"
+#include "view/BandedRedraw.h"
 
 namespace {
 
@@ -338,9 +339,19 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     // As the view's paint of the region would draw: a painter begun on the
     // viewport (its font, pen and background), clipped to the region, the
     // view's hints and transform, the layer's offset to the viewport.
-    QPainter painter(target);
+    const QRegion clip = wholeScale ? region.translated(origin) : QRegion(QRect(origin, m_layerLook.size));
+    // A large place (a selection of every shape, a long pan) is recorded and
+    // drawn in bands, as a zoom's redraw is; the bands take one rectangle.
+    const QRect viewArea(QPoint(0, 0), m_layerLook.size);
+    const QRect box = region.boundingRect();
+    const bool banded = !m_redraw.active && clip.rectCount() == 1 && m_layerLook.pixelRatio == 1.0
+                        && qint64(box.width()) * box.height() * 4 >= qint64(viewArea.width()) * viewArea.height()
+                        && bandsAvailable();
+    if (banded)
+        m_bands->start(target->size(), clip.boundingRect(), renderHints());
+    QPainter painter(banded ? static_cast<QPaintDevice *>(&m_recording) : target);
     setUpLayerPainter(&painter);
-    painter.setClipRegion(wholeScale ? region.translated(origin) : QRegion(QRect(origin, m_layerLook.size)));
+    painter.setClipRegion(clip);
     const QTransform onLayer = view * QTransform::fromTranslate(origin.x(), origin.y());
     painter.save();
     painter.setWorldTransform(onLayer);
@@ -361,6 +372,10 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     drawForeground(&painter, exposed);
     painter.restore();
     painter.end();
+    if (banded) {
+        m_bands->add(m_recording.take());
+        m_bands->finish(target);
+    }
     if (!wholeScale) {
         QPainter copy(&m_layer);
         copy.setCompositionMode(QPainter::CompositionMode_Source);

@@ -200,12 +200,6 @@ void GraphicsView::drawLiveItem(QPainter *painter, QGraphicsItem *item, const QT
         clipToShape(painter, item);
     QStyleOptionGraphicsItem option;
     ShapeSnapshot::initItemOption(item, &option);
-    // Recorded for the bands: what the item draws lies within its box.
-    const bool recording = painter->device() == &m_recording;
-    if (recording)
-        m_recording.setBounds(onDevice);
     item->paint(painter, &option, viewport());
-    if (recording)
-        m_recording.setBounds(QRectF());
     painter->restore();
 }

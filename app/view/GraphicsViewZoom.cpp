@@ -208,10 +208,15 @@ bool GraphicsView::planStillHolds() const
 bool GraphicsView::usesBands() const
 {
     // A layer of device pixels only: the recording knows no pixel ratio.
-    if (!m_bandedRedrawEnabled || m_redraw.look.pixelRatio != 1.0)
+    return m_redraw.look.pixelRatio == 1.0 && bandsAvailable();
+}
+
+bool GraphicsView::bandsAvailable() const
+{
+    if (!m_bandedRedrawEnabled)
         return false;
     if (!m_bands)
-        const_cast<GraphicsView *>(this)->m_bands = std::make_unique<BandedRedraw>();
+        m_bands = std::make_unique<BandedRedraw>();
     return m_bands->isAvailable();
 }
 

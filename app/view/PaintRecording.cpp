@@ -16,6 +16,7 @@
 #include <QTextItem>
 #include <QThreadStorage>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -84,6 +85,45 @@ struct Entry
     int weight = 50;
     int style = 0;
     int hinting = 0;
+};
+
+// A box grown point by point (a line or a point has no size, which QRectF's
+// union passes over).
+struct Extent
+{
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    bool empty = true;
+
+    void take(const QPointF &p)
+    {
+        if (empty) {
+            left = right = p.x();
+            top = bottom = p.y();
+            empty = false;
+            return;
+        }
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    void widen(qreal by)
+    {
+        left -= by;
+        top -= by;
+        right += by;
+        bottom += by;
+    }
+    // On the device, `pixels` more on each side (a cosmetic pen's width)
+    // and two for antialiasing.
+    QRectF onDevice(const QTransform &transform, qreal pixels) const
+    {
+        if (empty)
+            return QRectF();
+        const qreal margin = pixels + 2;
+        return transform.mapRect(QRectF(QPointF(left, top), QPointF(right, bottom)))
+            .adjusted(-margin, -margin, margin, margin);
+    }
 };
 
 struct RawFontKey
@@ -176,6 +216,8 @@ public:
             m_current.pen = state.pen();
         if (dirty & DirtyBrush)
             m_current.brush = state.brush();
+        if (dirty & (DirtyPen | DirtyBrush))
+            settle(m_current);
         if (dirty & DirtyBrushOrigin)
             m_current.brushOrigin = state.brushOrigin();
         if (dirty & DirtyBackground)
@@ -282,6 +324,7 @@ public:
         state.opacity = painter.opacity();
         state.hints = painter.renderHints();
         state.composition = painter.compositionMode();
+        settle(state);
         m_data->states.push_back(state);
         m_data->bytes += qint64(sizeof(State));
         m_stateKept = false;
@@ -298,13 +341,19 @@ public:
         entry.hinting = int(raw.hintingPreference());
         entry.flag = (run.overline() ? 1 : 0) | (run.underline() ? 2 : 0) | (run.strikeOut() ? 4 : 0);
         entry.state = int(m_data->states.size()) - 1;
-        entry.bounds = m_bounds;
+        // A glyph reaches an advance of the widest character from its
+        // position, the font's height and a pixel or two of antialiasing.
+        const qreal across = 2 * raw.maxCharWidth() + 2;
+        Extent extent;
+        for (const QPointF &p : entry.points) {
+            extent.take(p + QPointF(-across, -raw.ascent() - 2));
+            extent.take(p + QPointF(across, raw.descent() + 2));
+        }
+        entry.bounds = extent.onDevice(state.transform, 0.0);
         m_data->bytes += qint64(sizeof(Entry)) + entry.glyphs.size() * 20;
         ++m_data->drawn;
         m_data->entries.push_back(std::move(entry));
     }
-
-    void setBounds(const QRectF &bounds) { m_bounds = bounds; }
 
     void drawTextItem(const QPointF &at, const QTextItem &item) override
     {
@@ -340,18 +389,85 @@ private:
             m_stateKept = true;
         }
         entry.state = int(m_data->states.size()) - 1;
-        entry.bounds = m_bounds;
+        entry.bounds = reach(entry, m_current);
         m_data->bytes += qint64(sizeof(Entry)) + bytes;
         if (entry.kind < Kind::ClipPath)
             ++m_data->drawn;
         m_data->entries.push_back(std::move(entry));
     }
 
+    // A pen works its dashes out, and a texture brush its image, when first
+    // asked, into data its copies share: asked here, on the recording's
+    // thread, the replays on other threads only read them.
+    static void settle(const State &s)
+    {
+        (void)s.pen.dashPattern();
+        if (s.pen.brush().style() == Qt::TexturePattern)
+            (void)s.pen.brush().textureImage();
+        if (s.brush.style() == Qt::TexturePattern)
+            (void)s.brush.textureImage();
+    }
+
+    // Where a drawing call can reach on the device: its geometry's box,
+    // widened by the pen, mapped by the transform, and two pixels more for
+    // antialiasing; null (anywhere) for text.
+    static QRectF reach(const Entry &e, const State &s)
+    {
+        Extent extent;
+        switch (e.kind) {
+        case Kind::Rects:
+        case Kind::IntRects:
+            for (const QRectF &r : e.rects) {
+                extent.take(r.topLeft());
+                extent.take(r.bottomRight());
+            }
+            break;
+        case Kind::Lines:
+        case Kind::IntLines:
+            for (const QLineF &l : e.lines) {
+                extent.take(l.p1());
+                extent.take(l.p2());
+            }
+            break;
+        case Kind::Points:
+        case Kind::IntPoints:
+        case Kind::Polygon:
+        case Kind::IntPolygon:
+            for (const QPointF &p : e.points)
+                extent.take(p);
+            break;
+        case Kind::Ellipse:
+        case Kind::IntEllipse:
+        case Kind::Image:
+        case Kind::TiledImage:
+            extent.take(e.target.topLeft());
+            extent.take(e.target.bottomRight());
+            break;
+        case Kind::Path: {
+            if (e.path.isEmpty())
+                return QRectF();
+            const QRectF r = e.path.controlPointRect();
+            extent.take(r.topLeft());
+            extent.take(r.bottomRight());
+            break;
+        }
+        default:
+            return QRectF();
+        }
+        // Joins (up to the default miter limit) and square caps reach a
+        // pen's width from the outline.
+        const bool stroked = s.pen.style() != Qt::NoPen;
+        const qreal width = stroked ? s.pen.widthF() : 0.0;
+        const bool cosmetic = stroked && (s.pen.isCosmetic() || width == 0.0);
+        if (stroked && !cosmetic)
+            extent.widen(width * std::max<qreal>(1.0, s.pen.miterLimit() / 2));
+        return extent.onDevice(s.transform, cosmetic ? std::max<qreal>(width, 1.0) : 0.0);
+    }
+
     std::shared_ptr<Data> m_data;
     State m_current;
     // Whether the last state kept is the current one.
     bool m_stateKept = false;
-    QRectF m_bounds;
 };
 
 PaintRecording::Device::Device()
@@ -370,10 +486,7 @@ void PaintRecording::Device::takeGlyphRun(const QPainter &painter, const QGlyphR
     m_engine->drawGlyphRun(painter, run);
 }
 
-void PaintRecording::Device::setBounds(const QRectF &deviceRect)
-{
-    m_engine->setBounds(deviceRect);
-}
+
 
 PaintRecording PaintRecording::Device::take()
 {
@@ -506,7 +619,7 @@ void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
         applied = index;
     };
     for (const Entry &e : m_data->entries) {
-        if (culling && e.kind < Kind::ClipPath && !e.bounds.isNull() && !e.bounds.intersects(cull))
+        if (culling && e.kind < Kind::ClipPath && !e.bounds.isNull() && !base.mapRect(e.bounds).intersects(cull))
             continue;
         switch (e.kind) {
         case Kind::ClipPath:

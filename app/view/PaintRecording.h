@@ -34,8 +34,8 @@ public:
     // Draws the recording with `painter`: its world transform maps the
     // recording's coordinates, its clip bounds every call. The painter's
     // state is as before afterwards. With `cull` (in the painter's device
-    // coordinates), drawing marked with bounds that miss it is passed over
-    // (see Device::setBounds).
+    // coordinates), drawing calls that cannot reach into it are passed
+    // over.
     void replay(QPainter *painter, const QRectF &cull = QRectF()) const;
 
 private:
@@ -56,9 +56,6 @@ public:
 
     // What was painted since the last take (no painter may be active).
     PaintRecording take();
-    // Where what is drawn from now on lies, in device coordinates of the
-    // replay (an item's box on the screen); a null rectangle for anywhere.
-    void setBounds(const QRectF &deviceRect);
 
     QPaintEngine *paintEngine() const override;
 

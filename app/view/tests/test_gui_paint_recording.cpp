@@ -244,12 +244,23 @@ void PaintRecordingTest::replayDrawsAsStraight()
 
 void PaintRecordingTest::replaysOnWorkerThreads()
 {
-    const Drawing draw = [](QPainter &p) {
+    // Pens work their dashes out and texture brushes their images when
+    // first drawn, into data every copy shares (and a path its vector form):
+    // all of them new here, first drawn by the replays at once.
+    QImage texture(8, 8, QImage::Format_ARGB32_Premultiplied);
+    texture.fill(QColor(200, 30, 30));
+    const Drawing draw = [texture](QPainter &p) {
         p.setPen(QPen(Qt::white, 1.5));
         p.setBrush(QColor(20, 100, 200, 150));
         p.setClipPath(star());
         p.drawEllipse(QRectF(15, 12, 100, 70));
         p.setClipping(false);
+        p.setPen(QPen(Qt::yellow, 2, Qt::DashDotLine));
+        p.setBrush(QBrush(QPixmap::fromImage(texture)));
+        // Inside the replaying painter's clip: Qt steps a dashed line from
+        // where a clip cuts it.
+        p.drawPath(star().translated(30, 25));
+        p.drawLine(QLineF(10, 110, 150, 90));
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(13);
         p.setFont(font);
@@ -257,6 +268,7 @@ void PaintRecordingTest::replaysOnWorkerThreads()
     };
     const PaintRecording recording = record(draw);
     const QImage expected = straight(draw);
+    QCOMPARE(replayed(recording), expected);
     // Eight at once, all of one recording.
     std::vector<QImage> images(8);
     std::vector<std::thread> threads;
