@@ -516,6 +516,8 @@ void GraphicsView::hideEvent(QHideEvent *event)
     m_layerStandsIn = false;
     m_layer = QPixmap();
     m_spareLayer = QPixmap();
+    // And its bands' pictures, each of the window's size.
+    m_bands.reset();
     m_sceneItems.clear();
     m_topItems.clear();
     m_tiles->clear();
