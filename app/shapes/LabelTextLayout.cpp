@@ -593,18 +593,19 @@ bool LabelTextLayout::drawGlyphs(QPainter *painter) const
     return true;
 }
 
+QMarginsF LabelTextLayout::glyphReach(const QRawFont &font)
+{
+    const qreal across = 2 * font.maxCharWidth() + 2;
+    return QMarginsF(across, font.ascent() + 2, across, font.descent() + 2);
+}
+
 void LabelTextLayout::drawGlyphsIn(QPainter *painter, const QGlyphRun &run, const QRectF &area)
 {
-    // Where a glyph may draw around its position: an advance of the widest
-    // character on both sides (overhangs stay well within it), the font's
-    // height, and a pixel or two of antialiasing.
-    const QRawFont font = run.rawFont();
-    const qreal across = 2 * font.maxCharWidth() + 2;
-    const qreal above = font.ascent() + 2, below = font.descent() + 2;
+    const QMarginsF reach = glyphReach(run.rawFont());
     const QVector<QPointF> positions = run.positions();
     const auto reaches = [&](const QPointF &p) {
-        return p.x() + across >= area.left() && p.x() - across <= area.right() && p.y() + below >= area.top()
-               && p.y() - above <= area.bottom();
+        return p.x() + reach.right() >= area.left() && p.x() - reach.left() <= area.right()
+               && p.y() + reach.bottom() >= area.top() && p.y() - reach.top() <= area.bottom();
     };
     int reaching = 0;
     for (const QPointF &p : positions)

@@ -17,6 +17,7 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QFont>
+#include <QMarginsF>
 #include <QSharedPointer>
 #include <QTextOption>
 #include <QVector>
@@ -86,6 +87,10 @@ public:
     // Draws the kept glyphs in the pen's colour; false when the text needs
     // the document's drawing (underline, overline, strike-out).
     bool drawGlyphs(QPainter *painter) const;
+    // Where a glyph of `font` may draw around its position: an advance of
+    // the widest character on both sides (overhangs stay well within it),
+    // the font's height, and a pixel or two of antialiasing.
+    static QMarginsF glyphReach(const QRawFont &font);
     // The glyph runs drawGlyphs hands to the painter: consecutive runs of
     // one font joined, with their origins in the positions.
     const QVector<QGlyphRun> &drawnRuns() const;

@@ -149,16 +149,6 @@ void BandedRedraw::add(const PaintRecording &chunk)
     }
 }
 
-bool BandedRedraw::isDone() const
-{
-    for (const auto &band : m_bands) {
-        std::lock_guard<std::mutex> lock(band->mutex);
-        if (band->busy || !band->queue.empty())
-            return false;
-    }
-    return true;
-}
-
 void BandedRedraw::finish(QPixmap *layer)
 {
     for (auto &band : m_bands) {

@@ -46,8 +46,6 @@ public:
     void start(const QSize &pixels, const QRect &clip, QPainter::RenderHints hints);
     // Queues a chunk for every band.
     void add(const PaintRecording &chunk);
-    // Whether every band has drawn every chunk queued.
-    bool isDone() const;
     // Waits for that, then draws the bands onto `layer` in place of what it
     // held within the clip.
     void finish(QPixmap *layer);

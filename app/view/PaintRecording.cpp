@@ -20,6 +20,8 @@
 #include <climits>
 #include <vector>
 
+#include "shapes/LabelTextLayout.h"
+
 namespace {
 
 struct State
@@ -341,13 +343,11 @@ public:
         entry.hinting = int(raw.hintingPreference());
         entry.flag = (run.overline() ? 1 : 0) | (run.underline() ? 2 : 0) | (run.strikeOut() ? 4 : 0);
         entry.state = int(m_data->states.size()) - 1;
-        // A glyph reaches an advance of the widest character from its
-        // position, the font's height and a pixel or two of antialiasing.
-        const qreal across = 2 * raw.maxCharWidth() + 2;
+        const QMarginsF reach = LabelTextLayout::glyphReach(raw);
         Extent extent;
         for (const QPointF &p : entry.points) {
-            extent.take(p + QPointF(-across, -raw.ascent() - 2));
-            extent.take(p + QPointF(across, raw.descent() + 2));
+            extent.take(p - QPointF(reach.left(), reach.top()));
+            extent.take(p + QPointF(reach.right(), reach.bottom()));
         }
         entry.bounds = extent.onDevice(state.transform, 0.0);
         m_data->bytes += qint64(sizeof(Entry)) + entry.glyphs.size() * 20;
