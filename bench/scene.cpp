@@ -18,7 +18,9 @@
 // is not painted again); the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
 // Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
-// rows pan,zoom,full,one,all,add,move), "open", "open:N" (a still file of N shapes),
+// rows pan,zoom,full,one,all,add,move), "rows:ROWS" (only those rows of
+// the scene and large parts; "change" for the large part's pan after a
+// change), "open", "open:N" (a still file of N shapes),
 // "large", "large:N" (N shapes instead of 100,000; the large part also
 // prints the time to build the items and the heap bytes they hold per
 // shape), "whole", "oldview" (the shapes in a plain QGraphicsView
@@ -973,11 +975,14 @@ int main(int argc, char **argv)
     // "scene:pan,zoom,one,all,add" runs only the named rows of the scene part
     // (to profile one of them alone).
     QStringList rows = {QStringLiteral("pan"), QStringLiteral("zoom"), QStringLiteral("full"), QStringLiteral("one"),
-                        QStringLiteral("all"), QStringLiteral("add"), QStringLiteral("move")};
+                        QStringLiteral("all"), QStringLiteral("add"), QStringLiteral("move"), QStringLiteral("change")};
     for (const QString &part : QStringList(parts)) {
         if (part.startsWith(QLatin1String("scene:"))) {
             rows = part.mid(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
             parts << QStringLiteral("scene");
+        } else if (part.startsWith(QLatin1String("rows:"))) {
+            rows = part.mid(5).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            parts.removeAll(part);
         }
     }
     auto row = [&](const char *name) { return rows.contains(QLatin1String(name)); };
@@ -1088,21 +1093,33 @@ int main(int argc, char **argv)
                 Setup s = makeScene(content, many, manyDocument, big, &manyLabels);
                 bigBuild[int(content)].add(s.buildMs);
                 bigHeap[int(content)].add(s.heapBytes / largeCount);
-                bigPan[int(content)].add(panRun(s));
-                bigZoom[int(content)].add(zoomRun(s));
-                bigFull[int(content)].add(fullQualityRun(s));
-                bigChange[int(content)].add(panAfterChangeRun(s));
-                bigOne[int(content)].add(selectOneRun(s, shownPoints(s, many)));
-                bigMove[int(content)].add(pointerMoveRun(s, moveTo));
+                if (row("pan"))
+                    bigPan[int(content)].add(panRun(s));
+                if (row("zoom"))
+                    bigZoom[int(content)].add(zoomRun(s));
+                if (row("full"))
+                    bigFull[int(content)].add(fullQualityRun(s));
+                if (row("change"))
+                    bigChange[int(content)].add(panAfterChangeRun(s));
+                if (row("one"))
+                    bigOne[int(content)].add(selectOneRun(s, shownPoints(s, many)));
+                if (row("move"))
+                    bigMove[int(content)].add(pointerMoveRun(s, moveTo));
             }
         }
         std::printf("%d shapes, 3840x2160 picture, 1920x1080 view\n", largeCount);
-        printRow("pan", bigPan[0], bigPan[1], 33);
-        printRow("zoom", bigZoom[0], bigZoom[1], 33);
-        printRow("full quality", bigFull[0], bigFull[1], 1000);
-        printRow("pan after change", bigChange[0], bigChange[1], 100);
-        printRow("select one", bigOne[0], bigOne[1], 0);
-        printRow("pointer move", bigMove[0], bigMove[1], 0);
+        if (row("pan"))
+            printRow("pan", bigPan[0], bigPan[1], 33);
+        if (row("zoom"))
+            printRow("zoom", bigZoom[0], bigZoom[1], 33);
+        if (row("full"))
+            printRow("full quality", bigFull[0], bigFull[1], 1000);
+        if (row("change"))
+            printRow("pan after change", bigChange[0], bigChange[1], 100);
+        if (row("one"))
+            printRow("select one", bigOne[0], bigOne[1], 0);
+        if (row("move"))
+            printRow("pointer move", bigMove[0], bigMove[1], 0);
         printRow("build", bigBuild[0], bigBuild[1], 0);
         printRow("heap B/shape", bigHeap[0], bigHeap[1], 0);
     }
