@@ -99,6 +99,12 @@ public:
             settle();
             return view->tilesComplete() && view->tilesDrawn() == drawn;
         }, 30000);
+        // The picture under the tiles painted whole, as a straight paint
+        // paints it. Each tile drawn repainted its part of the picture too,
+        // and Qt's smooth stretch steps its samples from where a painted
+        // part begins: on this picture's grain a part painted on its own
+        // differs by a few levels where it starts, tiles or none.
+        view->pictureChild()->update();
         settle();
         return grabShown(window, *view);
     }
@@ -106,6 +112,8 @@ public:
     QImage fresh()
     {
         view->setPanLayerEnabled(false);
+        // The picture painted whole here too (see shown).
+        view->pictureChild()->update();
         settle();
         const QImage image = grabShown(window, *view);
         view->setPanLayerEnabled(true);
@@ -190,9 +198,6 @@ void TileLayerTest::tilesShowTheStraightPicture()
 {
     QFETCH(double, zoom);
     QFETCH(bool, labels);
-    if (zoom > 1.5)
-        QSKIP("Not mended yet: at 1.7 label glyphs differ by up to 9 levels in about 130 pixels, and one-pixel "
-              "lines in up to 90 pixels at some places, varying from run to run");
     TileTab tab;
     QVERIFY(tab.exposed);
     QCOMPARE(tab.shapes.size(), int(std::size(Kinds)));
@@ -234,14 +239,7 @@ void TileLayerTest::tilesShowTheStraightPicture()
             // two levels there.
             const int levels = zoom == 1.0 ? 1 : 2;
             const int off = pixelsOff(tiled, straight, levels);
-            // At a zoom that puts a one-pixel line between pixels, Qt steps it
-            // (and starts its dashes) from where it enters the drawing
-            // device or its clip; where a tile's and the straight paint's
-            // cut it differently, a few pixels of such a line lie one pixel
-            // over, or a dashed line's dashes shift (seen: 39 pixels of one
-            // dashed line at 1.7). None at full size.
-            const int allowed = zoom == 1.0 ? 0 : 48;
-            QVERIFY2(off <= allowed, qPrintable(where + QStringLiteral(": %1 pixels differ by more than %2 levels (up to %3)")
+            QVERIFY2(off == 0, qPrintable(where + QStringLiteral(": %1 pixels differ by more than %2 levels (up to %3)")
                                                         .arg(off)
                                                         .arg(levels)
                                                         .arg(difference)));
