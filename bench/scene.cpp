@@ -521,11 +521,16 @@ double fullQualityRun(Setup &s)
     double zoom = 1.0;
     std::vector<double> times;
     QElapsedTimer timer;
+    // As a zoom row's step: painted once, by its own update when that
+    // painted the whole view.
+    WholePaintWatch watch(s.view->viewport());
     for (int i = 0; i < Frames; ++i) {
+        watch.reset();
         timer.start();
         zoomStep(s, i, zoom);
         QCoreApplication::processEvents();
-        s.view->viewport()->repaint();
+        if (AlwaysWhole || !watch.paintedWhole())
+            s.view->viewport()->repaint();
         waitForTiles(*s.view);
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
