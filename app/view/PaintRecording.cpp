@@ -18,19 +18,40 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 #include <vector>
 
 #include "shapes/LabelTextLayout.h"
 
 namespace {
 
+// Qt's path and brush have no move constructor of their own: kept in a list
+// that grows, the states and entries would be copied at every growth.
+template<typename T>
+struct Movable : T
+{
+    Movable() = default;
+    Movable(const T &value)
+        : T(value)
+    {
+    }
+    Movable(const Movable &) = default;
+    Movable(Movable &&o) noexcept { this->swap(o); }
+    Movable &operator=(const Movable &) = default;
+    Movable &operator=(Movable &&o) noexcept
+    {
+        this->swap(o);
+        return *this;
+    }
+};
+
 struct State
 {
     QTransform transform;
     QPen pen;
-    QBrush brush;
+    Movable<QBrush> brush;
     QPointF brushOrigin;
-    QBrush background;
+    Movable<QBrush> background;
     Qt::BGMode backgroundMode = Qt::TransparentMode;
     qreal opacity = 1.0;
     QPainter::RenderHints hints;
@@ -70,7 +91,7 @@ struct Entry
     QVector<QPointF> points;
     QVector<QLineF> lines;
     QVector<QRectF> rects;
-    QPainterPath path;
+    Movable<QPainterPath> path;
     QRegion region;
     QImage image;
     QRectF target;
@@ -88,6 +109,9 @@ struct Entry
     int style = 0;
     int hinting = 0;
 };
+
+static_assert(std::is_nothrow_move_constructible<State>::value && std::is_nothrow_move_constructible<Entry>::value,
+              "states and entries move as their lists grow");
 
 // A box grown point by point (a line or a point has no size, which QRectF's
 // union passes over).
