@@ -62,6 +62,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -125,45 +126,92 @@ struct EmitBlocks {
 thread_local EmitBlocks emitBlocks;
 
 // The blocks of all threads' emits not yet released on: another thread's
-// delivery of one of them waits. A fixed table of atomics (the malloc hook must not lock or
-// allocate); when it is full a block is not listed, and at worst a report
-// comes back.
-constexpr int kPendingSlots = 1024;
-std::atomic<void *> pendingBlocks[kPendingSlots];
+// delivery of one of them waits. A fixed table of atomics (the malloc hook
+// must not lock or allocate), each block at a place of its address's hash
+// or a few after; a block with no room there is not noted, and at worst a
+// report comes back.
+// A block freed by another thread before the emit ends (a worker done with
+// what a slot handed it) is dropped from the table by that free: releasing
+// on freed memory, while the sanitizer takes it back, crashes the
+// sanitizer. An emit's end claims each of its blocks (marks its slot) before
+// it releases on it, and a free of a claimed block waits for that release.
+// These atomics only guard the table itself: relaxed, so that they order
+// nothing the program does (the sanitizer would take them for its own
+// synchronisation).
+constexpr int kPendingSlots = 4096;
+constexpr int kProbes = 16;
+std::atomic<std::uintptr_t> pendingBlocks[kPendingSlots];
 // The emitting thread of each slot's block (its EmitBlocks): that thread's
 // own deliveries never wait, as its emit may be waiting for them (a slot
 // running a nested event loop).
 std::atomic<const void *> pendingOwners[kPendingSlots];
+// A slot's block being released on by its emit.
+constexpr std::uintptr_t kClaimed = 1;
 
-void addPending(void *block)
+int slotOf(const void *block, int probe)
 {
-    for (int i = 0; i < kPendingSlots; ++i) {
-        void *free = nullptr;
-        if (pendingBlocks[i].compare_exchange_strong(free, block, std::memory_order_acq_rel)) {
-            pendingOwners[i].store(&emitBlocks, std::memory_order_release);
-            return;
-        }
-    }
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(block) >> 4;
+    return int((a * 0x9E3779B97F4A7C15ull >> 40) + std::uintptr_t(probe)) & (kPendingSlots - 1);
 }
 
+bool addPending(void *block)
+{
+    const auto b = reinterpret_cast<std::uintptr_t>(block);
+    for (int probe = 0; probe < kProbes; ++probe) {
+        const int i = slotOf(block, probe);
+        std::uintptr_t free = 0;
+        if (pendingBlocks[i].compare_exchange_strong(free, b, std::memory_order_relaxed)) {
+            pendingOwners[i].store(&emitBlocks, std::memory_order_relaxed);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A block freed: out of the table, after its emit's release on it if that
+// is under way.
 void dropPending(void *block)
 {
-    for (auto &slot : pendingBlocks) {
-        void *listed = block;
-        if (slot.compare_exchange_strong(listed, nullptr, std::memory_order_acq_rel))
+    const auto b = reinterpret_cast<std::uintptr_t>(block);
+    for (int probe = 0; probe < kProbes; ++probe) {
+        const int i = slotOf(block, probe);
+        std::uintptr_t listed = b;
+        if (pendingBlocks[i].compare_exchange_strong(listed, 0, std::memory_order_relaxed))
             return;
+        while (pendingBlocks[i].load(std::memory_order_relaxed) == (b | kClaimed))
+            std::this_thread::yield();
     }
 }
 
 // Whether another thread's emit holds the block.
 bool isPending(void *block)
 {
-    for (int i = 0; i < kPendingSlots; ++i) {
-        if (pendingBlocks[i].load(std::memory_order_acquire) == block
-            && pendingOwners[i].load(std::memory_order_acquire) != &emitBlocks)
+    const auto b = reinterpret_cast<std::uintptr_t>(block);
+    for (int probe = 0; probe < kProbes; ++probe) {
+        const int i = slotOf(block, probe);
+        const std::uintptr_t listed = pendingBlocks[i].load(std::memory_order_relaxed) & ~kClaimed;
+        if (listed == b && pendingOwners[i].load(std::memory_order_relaxed) != &emitBlocks)
             return true;
     }
     return false;
+}
+
+// Releases on the block if it is still this thread's and alive, and lets
+// it go from the table.
+void releasePending(void *block)
+{
+    const auto b = reinterpret_cast<std::uintptr_t>(block);
+    for (int probe = 0; probe < kProbes; ++probe) {
+        const int i = slotOf(block, probe);
+        std::uintptr_t listed = b;
+        if (pendingOwners[i].load(std::memory_order_relaxed) != &emitBlocks)
+            continue;
+        if (pendingBlocks[i].compare_exchange_strong(listed, b | kClaimed, std::memory_order_relaxed)) {
+            __tsan_release(block);
+            pendingBlocks[i].store(0, std::memory_order_relaxed);
+            return;
+        }
+    }
 }
 
 // Releases on the noted blocks from `from` on (the copies into them are
@@ -173,8 +221,7 @@ void releaseNoted(EmitBlocks &e, int from)
     for (int i = from; i < e.count; ++i) {
         if (!e.blocks[i])
             continue;
-        __tsan_release(e.blocks[i]);
-        dropPending(e.blocks[i]);
+        releasePending(e.blocks[i]);
         e.blocks[i] = nullptr;
     }
 }
@@ -184,22 +231,20 @@ void onAllocation(const volatile void *block, size_t)
     __tsan_release(const_cast<void *>(block));
     EmitBlocks &e = emitBlocks;
     // Beyond the limits a block is not noted: at worst a report comes back.
-    if (e.depth > 0 && e.count < EmitBlocks::kBlocks) {
+    if (e.depth > 0 && e.count < EmitBlocks::kBlocks && addPending(const_cast<void *>(block)))
         e.blocks[e.count++] = const_cast<void *>(block);
-        addPending(const_cast<void *>(block));
-    }
 }
 
 void onFree(const volatile void *block)
 {
-    // A block freed during the emit may be reused by another thread: no
-    // release on it at the end.
+    // A block freed during the emit (by this thread or another) may be
+    // reused by another thread: no release on it at the end.
+    void *freed = const_cast<void *>(block);
+    dropPending(freed);
     EmitBlocks &e = emitBlocks;
     for (int i = e.depth > 0 ? e.starts[0] : e.count; i < e.count; ++i) {
-        if (e.blocks[i] == block) {
-            dropPending(e.blocks[i]);
+        if (e.blocks[i] == freed)
             e.blocks[i] = nullptr;
-        }
     }
 }
 
