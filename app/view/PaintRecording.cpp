@@ -369,7 +369,7 @@ public:
         entry.state = int(m_data->states.size()) - 1;
         const QMarginsF reach = LabelTextLayout::glyphReach(raw);
         Extent extent;
-        for (const QPointF &p : entry.points) {
+        for (const QPointF &p : qAsConst(entry.points)) {
             extent.take(p - QPointF(reach.left(), reach.top()));
             extent.take(p + QPointF(reach.right(), reach.bottom()));
         }
