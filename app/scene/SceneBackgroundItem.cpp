@@ -1,6 +1,8 @@
 // The scene's background item; see the header.
 #include "scene/SceneBackgroundItem.h"
 
+#include "scene/ShapeGroupItem.h"
+
 SceneBackgroundItem::SceneBackgroundItem()
 {
     setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);
@@ -22,4 +24,10 @@ QVariant SceneBackgroundItem::itemChange(GraphicsItemChange change, const QVaria
         m_lastChangeAdded = false;
     }
     return QGraphicsRectItem::itemChange(change, value);
+}
+
+bool SceneBackgroundItem::collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const
+{
+    ShapeGroupItem::HitTest::walkBegins();
+    return QGraphicsRectItem::collidesWithPath(path, mode);
 }

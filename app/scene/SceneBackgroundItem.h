@@ -25,6 +25,10 @@ public:
     // into a shape group), gives back the number from before it came.
     quint64 childListForm() const { return m_form; }
 
+    // Tested first by every walk of Qt's hit test that reaches the shapes:
+    // it tells an active ShapeGroupItem::HitTest of each walk.
+    bool collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const override;
+
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 

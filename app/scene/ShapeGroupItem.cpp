@@ -64,7 +64,7 @@ bool ShapeGroupItem::collidesWithPath(const QPainterPath &path, Qt::ItemSelectio
 {
     HitTest *test = activeHitTest;
     if (test && test->m_locator && mode == Qt::IntersectsItemShape && !path.isEmpty()) {
-        if (m_askedIn == test->m_serial) {
+        if (m_askedIn == test->m_serial || test->m_walks > 1) {
             test->m_locator = nullptr;
         } else {
             m_askedIn = test->m_serial;
@@ -88,4 +88,10 @@ ShapeGroupItem::HitTest::HitTest(ShapeLocator *locator)
 ShapeGroupItem::HitTest::~HitTest()
 {
     activeHitTest = m_outer;
+}
+
+void ShapeGroupItem::HitTest::walkBegins()
+{
+    if (activeHitTest)
+        ++activeHitTest->m_walks;
 }

@@ -37,6 +37,10 @@ public:
     // scene's changes. A group asked a second time means a second walk,
     // after whatever the first one's items did: that walk and any later one
     // test every item as Qt does.
+    // The picture's rectangle, which every walk tests before the groups
+    // under it, counts the walks too: a group the first walk passed by (its
+    // box missed the place then) would otherwise ask the locator in the
+    // second.
     class HitTest
     {
     public:
@@ -45,11 +49,15 @@ public:
         HitTest(const HitTest &) = delete;
         HitTest &operator=(const HitTest &) = delete;
 
+        // A walk of Qt's hit test reached the picture's rectangle.
+        static void walkBegins();
+
     private:
         friend class ShapeGroupItem;
         ShapeLocator *m_locator;
         HitTest *m_outer;
         quint64 m_serial;
+        int m_walks = 0;
     };
 
     // Until tighten(), the group answers the whole picture (which clips all

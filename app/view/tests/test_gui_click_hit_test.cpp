@@ -255,6 +255,12 @@ void ClickHitTest::secondWalkTestsEveryItem()
     const QPointF free = freePlace(tab, line->scenePointAt(0), 150);
     QVERIFY(!free.isNull());
     QVERIFY(tab.groups().size() >= 5);
+    // The groups measured as the scene measures them once it has rested: the
+    // line's group's box then misses the free place, and the first walk
+    // passes that group by without asking it.
+    for (ShapeGroupItem *group : tab.groups())
+        group->tighten();
+    QVERIFY(!line->parentItem()->sceneBoundingRect().contains(free));
     QCOMPARE(tab.groupsRuledOut(free), tab.groups().size());
     const ShapeGroupItem::HitTest hitTest(tab.scene->shapeLocator());
     QCOMPARE(tab.hits(free).size(), 1);
