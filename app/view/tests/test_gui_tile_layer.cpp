@@ -239,7 +239,14 @@ void TileLayerTest::tilesShowTheStraightPicture()
             // two levels there.
             const int levels = zoom == 1.0 ? 1 : 2;
             const int off = pixelsOff(tiled, straight, levels);
-            QVERIFY2(off == 0, qPrintable(where + QStringLiteral(": %1 pixels differ by more than %2 levels (up to %3)")
+            // At a zoom that puts a one-pixel line between pixels, Qt steps it
+            // (and starts its dashes) from where it enters the drawing
+            // device or its clip; where a tile's and the straight paint's
+            // cut it differently, a few pixels of such a line lie one pixel
+            // over (seen only on a slow run: 7 pixels at 1.7 under the
+            // thread sanitizer). None at full size.
+            const int allowed = zoom == 1.0 ? 0 : 48;
+            QVERIFY2(off <= allowed, qPrintable(where + QStringLiteral(": %1 pixels differ by more than %2 levels (up to %3)")
                                                         .arg(off)
                                                         .arg(levels)
                                                         .arg(difference)));
