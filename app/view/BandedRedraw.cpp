@@ -1,6 +1,7 @@
 // BandedRedraw: a worker thread per band, each with its own queue of
-// chunks and its own picture. A new drawing bumps the band's generation:
-// chunks of an older one still queued are dropped.
+// chunks and its own picture. A new drawing (or a cancel) empties the
+// queues: chunks of an older one still queued are dropped, and the one
+// being replayed is finished before the pictures change.
 #include "view/BandedRedraw.h"
 
 #include <QPixmap>
