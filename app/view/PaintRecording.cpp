@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "shapes/LabelTextLayout.h"
+#include "view/GlyphCompositor.h"
 
 namespace {
 
@@ -598,6 +599,12 @@ void drawPolygon(QPainter *painter, const Point *points, int count, int mode)
         painter->drawPolygon(points, count, mode == QPaintEngine::WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
+QRect roundedEdges(const QRectF &r)
+{
+    const int left = qRound(r.left()), top = qRound(r.top());
+    return QRect(left, top, qRound(r.right()) - left, qRound(r.bottom()) - top);
+}
+
 } // namespace
 
 void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
@@ -606,6 +613,15 @@ void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
         return;
     const QTransform base = painter->worldTransform();
     const bool culling = !cull.isNull();
+    // Glyphs are laid straight onto a picture while every clip is a
+    // rectangle of whole pixels, within the cull (nothing else of the
+    // picture is read back).
+    QRect ownArea;
+    QImage *glyphTarget = GlyphCompositor::targetOf(*painter, &ownArea);
+    if (glyphTarget && culling)
+        ownArea &= base.mapRect(cull).toAlignedRect();
+    QRect glyphArea = ownArea;
+    bool glyphsLaid = glyphTarget != nullptr;
     // The painter's own state, clip included, under everything replayed:
     // "no clip" goes back to it.
     painter->save();
@@ -625,6 +641,22 @@ void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
         painter->restore();
         painter->save();
         applied = -1;
+    };
+    // The glyphs' area under the clips set (`on`: set on the painter). Qt
+    // clips to a region of one rectangle, under a transform that shifts or
+    // scales, by that rectangle mapped with each edge rounded to a whole
+    // pixel; any other clip leaves the glyphs to Qt.
+    const auto clipGlyphs = [&](bool on) {
+        glyphArea = ownArea;
+        glyphsLaid = glyphTarget != nullptr;
+        for (size_t i = 0; on && glyphsLaid && i < clips.size(); ++i) {
+            const Entry &c = *clips[i];
+            const QTransform t = m_data->states[size_t(c.state)].transform * base;
+            if (c.kind != Kind::ClipRegion || c.region.rectCount() > 1 || t.type() > QTransform::TxScale)
+                glyphsLaid = false;
+            else
+                glyphArea &= roundedEdges(t.mapRect(QRectF(c.region.boundingRect())));
+        }
     };
     const auto apply = [&](int index) {
         if (index == applied)
@@ -656,10 +688,12 @@ void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
             }
             clips.push_back(&e);
             setClip(e, Qt::IntersectClip);
+            clipGlyphs(true);
             break;
         case Kind::NoClip:
             dropClips();
             clips.clear();
+            clipGlyphs(true);
             break;
         case Kind::ClipEnabled:
             // Off: the painter's own clip only; on: the clips set again.
@@ -668,6 +702,7 @@ void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
                 for (const Entry *clip : clips)
                     setClip(*clip, Qt::IntersectClip);
             }
+            clipGlyphs(e.flag != 0);
             break;
         case Kind::Rects:
             apply(e.state);
@@ -739,6 +774,11 @@ void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
         }
         case Kind::Glyphs: {
             apply(e.state);
+            if (glyphsLaid && e.flag == 0
+                && GlyphCompositor::forThisThread().draw(glyphTarget, glyphArea, *painter, rawFontFor(e),
+                                                         e.glyphs.constData(), e.points.constData(),
+                                                         e.glyphs.size()))
+                break;
             QGlyphRun run;
             run.setRawFont(rawFontFor(e));
             run.setGlyphIndexes(e.glyphs);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shapes/GlyphSink.h"
+#include "view/GlyphCompositor.h"
 #include "view/PaintRecording.h"
 
 namespace {
@@ -125,6 +126,8 @@ private Q_SLOTS:
     void replayDrawsAsStraight_data();
     void replayDrawsAsStraight();
     void replaysOnWorkerThreads();
+    void glyphsLaidAsQtLaysThem_data();
+    void glyphsLaidAsQtLaysThem();
     void nothingDrawnIsEmpty();
 };
 
@@ -278,6 +281,76 @@ void PaintRecordingTest::replaysOnWorkerThreads()
         thread.join();
     for (const QImage &image : images)
         QCOMPARE(image, expected);
+}
+
+void PaintRecordingTest::glyphsLaidAsQtLaysThem_data()
+{
+    // Labels as the view records them: each run under a shift of its own,
+    // inside clips the view sets (a region of whole pixels, the picture's
+    // rectangle under the zoom, whose edges fall between pixels).
+    QTest::addColumn<Drawing>("draw");
+    QTest::addColumn<bool>("laid");
+    const auto labels = [](QPainter &p) {
+        const QTransform zoom(1.37, 0, 0, 1.37, -3.3, 2.6);
+        for (int i = 0; i < 12; ++i) {
+            p.setWorldTransform(QTransform::fromTranslate(zoom.map(QPointF(i * 13.1, i * 9.7)).x(),
+                                                          zoom.map(QPointF(i * 13.1, i * 9.7)).y()));
+            p.setPen(i % 3 ? QColor(255, 255, 255) : QColor(250, 120, 0, 160));
+            drawGlyphs(p, QStringLiteral("L = 231.07 µm"), 11 + i % 3 * 3, QPointF(2.3 + i * 0.26, 12.4));
+        }
+    };
+    QTest::newRow("in the view's clip") << Drawing([labels](QPainter &p) {
+        p.setClipRegion(QRegion(5, 4, 170, 130));
+        labels(p);
+    }) << true;
+    QTest::newRow("in the picture's rectangle under the zoom") << Drawing([labels](QPainter &p) {
+        p.setClipRegion(QRegion(5, 4, 170, 130));
+        p.setWorldTransform(QTransform(1.37, 0, 0, 1.37, -3.3, 2.6));
+        p.setClipRegion(QRegion(7, 6, 101, 77), Qt::IntersectClip);
+        labels(p);
+        p.setClipping(false);
+        labels(p);
+    }) << true;
+    QTest::newRow("in a clip of a path (left to Qt)") << Drawing([labels](QPainter &p) {
+        p.setClipPath(star());
+        labels(p);
+    }) << false;
+}
+
+void PaintRecordingTest::glyphsLaidAsQtLaysThem()
+{
+    QFETCH(Drawing, draw);
+    QFETCH(bool, laid);
+    const PaintRecording recording = record(draw);
+    // A replayer as the bands are: no transform of its own, a rectangle.
+    const auto setUp = [](QPainter &p, bool clipped) {
+        p.setRenderHint(QPainter::Antialiasing);
+        if (clipped)
+            p.setClipRect(OwnClip);
+    };
+    QImage whole = blank();
+    {
+        QPainter p(&whole);
+        setUp(p, false);
+        draw(p);
+    }
+    QImage expected = blank();
+    {
+        QPainter cut(&expected);
+        cut.setCompositionMode(QPainter::CompositionMode_Source);
+        cut.drawImage(OwnClip.topLeft(), whole, OwnClip);
+    }
+    QVERIFY(expected != blank());
+    const qint64 before = GlyphCompositor::forThisThread().runsLaid();
+    QImage image = blank();
+    {
+        QPainter p(&image);
+        setUp(p, true);
+        recording.replay(&p);
+    }
+    QCOMPARE(image, expected);
+    // Laid here, or left to Qt.
+    QCOMPARE(GlyphCompositor::forThisThread().runsLaid() > before, laid);
 }
 
 void PaintRecordingTest::nothingDrawnIsEmpty()

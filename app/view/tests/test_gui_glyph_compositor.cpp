@@ -1,0 +1,184 @@
+// Glyphs laid from kept coverage maps give Qt's own pixels, bit for bit:
+// at every fraction of a pixel, in several fonts and colours, over nothing,
+// translucent and opaque ground, inside a clip; what it cannot lay as Qt
+// does is left to Qt.
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTextLayout>
+#include <QtTest>
+
+#include "view/GlyphCompositor.h"
+
+namespace {
+
+QImage ground(QSize size, int kind)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    if (kind == 1) {
+        p.fillRect(image.rect(), QColor(40, 90, 160, 110));
+    } else if (kind == 2) {
+        QLinearGradient g(0, 0, size.width(), 0);
+        g.setColorAt(0, QColor(250, 250, 250));
+        g.setColorAt(1, QColor(5, 60, 20));
+        p.fillRect(image.rect(), g);
+    }
+    return image;
+}
+
+// Glyph runs of a line of text as a label lays it out.
+QList<QGlyphRun> runsOf(const QFont &font, const QString &text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    return layout.glyphRuns();
+}
+
+QGlyphRun shifted(const QGlyphRun &run, const QPointF &by)
+{
+    QVector<QPointF> at = run.positions();
+    for (QPointF &p : at)
+        p += by;
+    QGlyphRun out = run;
+    out.setPositions(at);
+    return out;
+}
+
+} // namespace
+
+class TestGlyphCompositor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameAsQt_data();
+    void sameAsQt();
+    void leftToQt_data();
+    void leftToQt();
+};
+
+void TestGlyphCompositor::sameAsQt_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("groundKind");
+    QTest::addColumn<bool>("clipped");
+    QFont plain = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    plain.setPixelSize(12);
+    QFont bold = plain;
+    bold.setBold(true);
+    bold.setPixelSize(17);
+    QFont italic = plain;
+    italic.setItalic(true);
+    italic.setPixelSize(9);
+    const QColor dark(10, 20, 30), light(255, 255, 255), translucent(250, 150, 20, 140);
+    QTest::newRow("12 px, dark, on nothing") << plain << dark << 0 << false;
+    QTest::newRow("12 px, translucent, on translucent, clipped") << plain << translucent << 1 << true;
+    QTest::newRow("17 px bold, white, on opaque") << bold << light << 2 << false;
+    QTest::newRow("17 px bold, translucent, on opaque, clipped") << bold << translucent << 2 << true;
+    QTest::newRow("9 px italic, dark, on opaque, clipped") << italic << dark << 2 << true;
+}
+
+void TestGlyphCompositor::sameAsQt()
+{
+    QFETCH(QFont, font);
+    QFETCH(QColor, colour);
+    QFETCH(int, groundKind);
+    QFETCH(bool, clipped);
+    const QList<QGlyphRun> runs = runsOf(font, QStringLiteral("Length 1234.56 µm  Area: 98,7 %  W/j{g}"));
+    QVERIFY(!runs.isEmpty());
+    const QImage start = ground(QSize(420, 260), groundKind);
+    QImage byQt = start, byThis = start;
+    const QRect clip = clipped ? QRect(37, 21, 301, 190) : start.rect();
+    QRandomGenerator random(7);
+    int drawn = 0;
+    // Every fraction of a pixel across, and of a row down, over a few
+    // hundred placements; the painter's shift carries fractions too.
+    for (int i = 0; i < 240; ++i) {
+        const QPointF at(2 + random.bounded(300.0) + (i % 64) / 64.0, 14 + random.bounded(230.0));
+        const QTransform shift = QTransform::fromTranslate(random.bounded(3.0), random.bounded(3.0));
+        for (const QGlyphRun &run : runs) {
+            const QGlyphRun placed = shifted(run, at);
+            {
+                QPainter p(&byQt);
+                p.setRenderHint(QPainter::TextAntialiasing);
+                if (clipped)
+                    p.setClipRect(clip);
+                p.setTransform(shift);
+                p.setPen(colour);
+                p.drawGlyphRun(QPointF(), placed);
+            }
+            QPainter p(&byThis);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.setTransform(shift);
+            p.setPen(colour);
+            if (GlyphCompositor::forThisThread().draw(&byThis, clip, p, placed))
+                ++drawn;
+            else
+                p.drawGlyphRun(QPointF(), placed);
+        }
+    }
+    // Glyphs running off the picture's left or top edge go to Qt; nearly
+    // all others are laid here.
+    QVERIFY2(drawn > 200 * runs.size(), qPrintable(QString::number(drawn)));
+    int differing = 0;
+    for (int y = 0; y < byQt.height(); ++y) {
+        const QRgb *a = reinterpret_cast<const QRgb *>(byQt.constScanLine(y));
+        const QRgb *b = reinterpret_cast<const QRgb *>(byThis.constScanLine(y));
+        for (int x = 0; x < byQt.width(); ++x)
+            differing += a[x] != b[x];
+    }
+    QCOMPARE(differing, 0);
+    QVERIFY(byQt != start);
+}
+
+void TestGlyphCompositor::leftToQt_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("turned") << 0;
+    QTest::newRow("scaled") << 1;
+    QTest::newRow("gradient pen") << 2;
+    QTest::newRow("half opacity") << 3;
+    QTest::newRow("source composition") << 4;
+    QTest::newRow("underlined") << 5;
+    QTest::newRow("left of the picture") << 6;
+    QTest::newRow("large font") << 7;
+    QTest::newRow("no text antialiasing") << 8;
+}
+
+void TestGlyphCompositor::leftToQt()
+{
+    QFETCH(int, kind);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(kind == 7 ? 60 : 12);
+    QGlyphRun run = shifted(runsOf(font, QStringLiteral("Ag 12")).first(), QPointF(kind == 6 ? -3 : 20, 30));
+    if (kind == 5)
+        run.setUnderline(true);
+    QImage image = ground(QSize(200, 100), 0);
+    const QImage before = image;
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing, kind != 8);
+    p.setPen(Qt::black);
+    if (kind == 0)
+        p.rotate(10);
+    else if (kind == 1)
+        p.scale(1.5, 1.5);
+    else if (kind == 2)
+        p.setPen(QPen(QLinearGradient(0, 0, 100, 0), 1));
+    else if (kind == 3)
+        p.setOpacity(0.5);
+    else if (kind == 4)
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+    QVERIFY(!GlyphCompositor::forThisThread().draw(&image, image.rect(), p, run));
+    p.end();
+    QCOMPARE(image, before);
+}
+
+QTEST_MAIN(TestGlyphCompositor)
+#include "test_gui_glyph_compositor.moc"
