@@ -3,7 +3,9 @@
 // and a coverage map for where within that pixel it begins. A map taken
 // from Qt drawing the glyph at each of the 64 fractions therefore lays the
 // glyph wherever Qt would, and blending it with Qt's arithmetic gives Qt's
-// pixels. Every font is checked against Qt once before it is used.
+// pixels. Under a scale Qt renders the glyph anew, so the maps are kept per
+// font and scale ("face"), and every face is checked against Qt once before
+// it is used.
 #include "view/GlyphCompositor.h"
 
 #include <QGlyphRun>
@@ -14,13 +16,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 // Past this, the maps are made again (a thread that met many fonts).
 constexpr std::size_t MostPixels = 24u << 20;
-// Larger glyphs Qt fills as outlines, whose pixels depend on the fraction
-// of the row too.
+// Larger glyphs (on the device) Qt fills as outlines, whose pixels depend
+// on the fraction of the row too.
 constexpr qreal LargestPixelSize = 48.0;
 constexpr int Pad = 4;
 
@@ -51,6 +58,50 @@ inline void blendPixel(quint32 &dst, quint32 src, quint32 coverage)
         dst = s + byteMul(dst, 255 - (s >> 24));
     }
 }
+
+#ifdef __SSE2__
+// The same for eight channels at once (two pixels, a channel to a 16-bit
+// lane): each channel's product and rounding is Qt's, exactly.
+inline __m128i byteMul8(__m128i x, __m128i a)
+{
+    __m128i t = _mm_mullo_epi16(x, a);
+    t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
+    t = _mm_add_epi16(t, _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(t, 8);
+}
+
+// Two pixels of `colour` over `dst` at their coverages (one to each pixel's
+// four lanes). Qt's cases (nothing covered, all covered by an opaque
+// colour) are what the general blend gives for them.
+inline __m128i blendTwo(__m128i colour, __m128i coverage, __m128i dst)
+{
+    const __m128i s = byteMul8(colour, coverage);
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_add_epi16(s, byteMul8(dst, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
+}
+
+// A row of `count` pixels at `cover`'s coverages, four at a time.
+inline int blendRow4(quint32 *dst, const std::uint8_t *cover, int count, quint32 colour)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        quint32 four;
+        std::memcpy(&four, cover + i, 4);
+        if (four == 0)
+            continue;
+        __m128i c = _mm_cvtsi32_si128(int(four));
+        c = _mm_unpacklo_epi8(c, c);
+        c = _mm_unpacklo_epi16(c, c);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+        const __m128i lo = blendTwo(src, _mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = blendTwo(src, _mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
 
 // A device coordinate in Qt's 64ths of a pixel, or false where Qt's cut
 // towards zero would not be a floor (or the value too large).
@@ -114,8 +165,7 @@ bool GlyphCompositor::draw(QImage *image, const QRect &clip, const QPainter &pai
 bool GlyphCompositor::draw(QImage *image, const QRect &clip, const QPainter &painter, const QRawFont &raw,
                            const quint32 *glyphs, const QPointF *positions, int count)
 {
-    if (!image || image->format() != QImage::Format_ARGB32_Premultiplied || !raw.isValid()
-        || raw.pixelSize() > LargestPixelSize)
+    if (!image || image->format() != QImage::Format_ARGB32_Premultiplied || !raw.isValid())
         return false;
     if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0
         || !(painter.renderHints() & QPainter::TextAntialiasing))
@@ -124,89 +174,144 @@ bool GlyphCompositor::draw(QImage *image, const QRect &clip, const QPainter &pai
     if (pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern)
         return false;
     const QTransform transform = painter.combinedTransform();
-    if (transform.type() > QTransform::TxTranslate)
+    if (transform.type() > QTransform::TxScale || transform.m11() <= 0 || transform.m22() <= 0
+        || raw.pixelSize() * std::max(transform.m11(), transform.m22()) > LargestPixelSize)
         return false;
-    Font *font = fontFor(raw);
-    if (!font || !font->usable)
+    Face *face = faceFor(raw, transform);
+    if (!face || !face->usable)
         return false;
-    // Every glyph placed first: a run this cannot place whole goes to Qt.
-    QVarLengthArray<int, 128> fixed(2 * count);
+    // Past the bound, the maps are made again from here (never while a
+    // run's are being found).
+    if (m_pixels.size() > MostPixels)
+        dropMaps();
+    // Every glyph placed and its map found first: a run this cannot lay
+    // whole goes to Qt.
+    // (Maps by index: making one may move the others.)
+    struct Placed
+    {
+        int map;
+        int x, y;
+    };
+    QVarLengthArray<Placed, 128> placed(count);
     for (int i = 0; i < count; ++i) {
+        // Mapped as Qt maps a run's positions before it places the glyphs.
         const QPointF at = transform.map(positions[i]);
-        if (!fixedOf(at.x(), &fixed[2 * i]) || !fixedOf(at.y(), &fixed[2 * i + 1]))
+        int x = 0, y = 0;
+        if (!fixedOf(at.x(), &x) || !fixedOf(at.y(), &y))
             return false;
+        const int map = mapOf(*face, glyphs[i], x & 63);
+        if (map < 0)
+            return false;
+        placed[i] = {map, x >> 6, (y + 32) >> 6};
     }
     ++m_runsLaid;
     const quint32 colour = pen.color().rgba64().premultiplied().toArgb32();
-    if (qAlpha(colour) == 0)
-        return true;
     const QRect area = clip & image->rect();
-    if (area.isEmpty())
+    if (qAlpha(colour) == 0 || area.isEmpty())
         return true;
-    for (int i = 0; i < count; ++i) {
-        const int x = fixed[2 * i], y = fixed[2 * i + 1];
-        const Map &map = mapOf(*font, glyphs[i], x & 63);
+    // The run's pixels are asked for from memory all at once before any is
+    // blended: labels lie scattered over a picture far larger than a
+    // core's cache, and each glyph's rows would otherwise wait in turn.
+    QRect reach;
+    for (const Placed &p : placed) {
+        const Map &map = m_maps[size_t(p.map)];
         if (map.width > 0)
-            blend(image, area, map, x >> 6, (y + 32) >> 6, colour);
+            reach |= QRect(p.x + map.left, p.y + map.top, map.width, map.height);
+    }
+    reach &= area;
+    if (!reach.isEmpty() && qint64(reach.width()) * reach.height() <= 64 * 1024) {
+        const uchar *bits = image->constBits();
+        const qsizetype stride = image->bytesPerLine();
+        for (int row = reach.top(); row <= reach.bottom(); ++row) {
+            const uchar *line = bits + row * stride;
+            for (int x = reach.left() & ~15; x <= reach.right(); x += 16)
+                __builtin_prefetch(line + x * 4, 1);
+        }
+    }
+    for (const Placed &p : placed) {
+        const Map &map = m_maps[size_t(p.map)];
+        if (map.width > 0)
+            blend(image, area, map, p.x, p.y, colour);
     }
     return true;
 }
 
-GlyphCompositor::Font *GlyphCompositor::fontFor(const QRawFont &raw)
+GlyphCompositor::Face *GlyphCompositor::faceFor(const QRawFont &raw, const QTransform &transform)
 {
-    for (const auto &font : m_fonts) {
-        if (font->raw == raw)
-            return font.get();
+    const auto matches = [&](const Face &face) {
+        return face.scaleX == transform.m11() && face.scaleY == transform.m22() && face.raw == raw;
+    };
+    if (m_lastFace && matches(*m_lastFace))
+        return m_lastFace;
+    for (const auto &face : m_faces) {
+        if (matches(*face))
+            return m_lastFace = face.get();
     }
-    m_fonts.push_back(std::make_unique<Font>());
-    Font *font = m_fonts.back().get();
-    font->raw = raw;
-    font->usable = check(*font);
-    return font;
+    // Each zoom brings its own: past a few dozen, the oldest go.
+    constexpr std::size_t MostFaces = 48;
+    if (m_faces.size() >= MostFaces) {
+        m_faces.erase(m_faces.begin(), m_faces.begin() + MostFaces / 2);
+        m_lastFace = nullptr;
+    }
+    m_faces.push_back(std::make_unique<Face>());
+    Face *face = m_faces.back().get();
+    face->raw = raw;
+    face->scaleX = transform.m11();
+    face->scaleY = transform.m22();
+    face->usable = check(*face);
+    return m_lastFace = face;
 }
 
-const GlyphCompositor::Map &GlyphCompositor::mapOf(Font &font, quint32 glyph, int fraction)
+int GlyphCompositor::mapOf(Face &face, quint32 glyph, int fraction)
 {
-    if (m_pixels.size() > MostPixels)
-        dropMaps();
-    if (glyph >= font.glyphs.size())
-        font.glyphs.resize(std::max<std::size_t>(glyph + 1, font.glyphs.size() * 2));
-    if (!font.glyphs[glyph] || (*font.glyphs[glyph])[size_t(fraction)] < 0)
-        makeMaps(font, glyph);
-    return m_maps[size_t((*font.glyphs[glyph])[size_t(fraction)])];
+    if (glyph >= face.glyphs.size())
+        face.glyphs.resize(std::max<std::size_t>(glyph + 1, face.glyphs.size() * 2));
+    if (!face.glyphs[glyph] || (*face.glyphs[glyph])[size_t(fraction)] < 0)
+        makeMaps(face, glyph);
+    return (*face.glyphs[glyph])[size_t(fraction)];
 }
 
-void GlyphCompositor::makeMaps(Font &font, quint32 glyph)
+void GlyphCompositor::makeMaps(Face &face, quint32 glyph)
 {
-    // The glyph drawn by Qt at each fraction, side by side in cells of its
-    // own, in opaque white on nothing: each pixel's alpha is its coverage.
-    const QRectF box = font.raw.boundingRect(glyph);
+    // The glyph drawn by Qt under the face's scale at each fraction, side by
+    // side in cells of its own, in opaque white on nothing: each pixel's
+    // alpha is its coverage. Each is placed at the middle of its 64th, and
+    // kept under the fraction Qt's own mapping of its position gives.
+    const QTransform scale = QTransform::fromScale(face.scaleX, face.scaleY);
+    const QRectF box = scale.mapRect(face.raw.boundingRect(glyph));
     const int left = int(std::ceil(std::max<qreal>(0, -box.left()))) + Pad;
     const int cell = left + int(std::ceil(std::max<qreal>(0, box.right()))) + Pad + 1;
     const int base = int(std::ceil(std::max<qreal>(0, -box.top()))) + Pad;
     const int height = base + int(std::ceil(std::max<qreal>(0, box.bottom()))) + Pad;
     QImage sheet(64 * cell, height, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::transparent);
+    QVector<QPointF> at(64);
+    for (int k = 0; k < 64; ++k)
+        at[k] = QPointF((k * cell + left + (k + 0.5) / 64.0) / face.scaleX, base / face.scaleY);
     {
-        QVector<quint32> indexes(64, glyph);
-        QVector<QPointF> at(64);
-        for (int k = 0; k < 64; ++k)
-            at[k] = QPointF(k * cell + left + k / 64.0, base);
         QGlyphRun run;
-        run.setRawFont(font.raw);
-        run.setGlyphIndexes(indexes);
+        run.setRawFont(face.raw);
+        run.setGlyphIndexes(QVector<quint32>(64, glyph));
         run.setPositions(at);
         QPainter painter(&sheet);
         painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setTransform(scale);
         painter.setPen(Qt::white);
         painter.drawGlyphRun(QPointF(), run);
     }
-    if (!font.glyphs[glyph]) {
-        font.glyphs[glyph] = std::make_unique<Fractions>();
-        font.glyphs[glyph]->fill(-1);
+    if (!face.glyphs[glyph]) {
+        face.glyphs[glyph] = std::make_unique<Fractions>();
+        face.glyphs[glyph]->fill(-1);
     }
-    Fractions &fractions = *font.glyphs[glyph];
+    Fractions &fractions = *face.glyphs[glyph];
     for (int k = 0; k < 64; ++k) {
+        const QPointF device = scale.map(at[k]);
+        int fx = 0, fy = 0;
+        if (!fixedOf(device.x(), &fx) || !fixedOf(device.y(), &fy) || fractions[size_t(fx & 63)] >= 0)
+            continue;
+        const int ox = (fx >> 6) - k * cell, oy = (fy + 32) >> 6;
+        if (ox < 1 || ox >= cell - 1 || oy < 1 || oy >= height - 1)
+            continue;
         int x0 = cell, x1 = -1, y0 = height, y1 = -1;
         for (int y = 0; y < height; ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(sheet.constScanLine(y)) + k * cell;
@@ -221,8 +326,12 @@ void GlyphCompositor::makeMaps(Font &font, quint32 glyph)
         }
         Map map;
         if (x1 >= 0) {
-            map.left = x0 - left;
-            map.top = y0 - base;
+            // A glyph reaching its cell's edge may have run into the next:
+            // left to Qt.
+            if (x0 == 0 || x1 == cell - 1 || y0 == 0 || y1 == height - 1)
+                continue;
+            map.left = x0 - ox;
+            map.top = y0 - oy;
             map.width = x1 - x0 + 1;
             map.height = y1 - y0 + 1;
             map.offset = m_pixels.size();
@@ -231,8 +340,22 @@ void GlyphCompositor::makeMaps(Font &font, quint32 glyph)
                 for (int x = x0; x <= x1; ++x)
                     m_pixels.push_back(std::uint8_t(qAlpha(line[x])));
             }
+            // Fractions Qt renders alike (hinted glyphs, or several 64ths to
+            // each of its own steps) share one map: fewer bytes to keep in
+            // the cache.
+            const std::size_t bytes = m_pixels.size() - map.offset;
+            for (int j = int(m_maps.size()) - 1; j >= 0 && j >= int(m_maps.size()) - k; --j) {
+                const Map &same = m_maps[size_t(j)];
+                if (same.left == map.left && same.top == map.top && same.width == map.width
+                    && same.height == map.height
+                    && std::memcmp(m_pixels.data() + same.offset, m_pixels.data() + map.offset, bytes) == 0) {
+                    m_pixels.resize(map.offset);
+                    map.offset = same.offset;
+                    break;
+                }
+            }
         }
-        fractions[size_t(k)] = int(m_maps.size());
+        fractions[size_t(fx & 63)] = int(m_maps.size());
         m_maps.push_back(map);
     }
 }
@@ -253,7 +376,13 @@ void GlyphCompositor::blend(QImage *image, const QRect &clip, const Map &map, in
         quint32 *dst = reinterpret_cast<quint32 *>(bits + row * stride) + left;
         const std::uint8_t *cover = m_pixels.data() + map.offset + size_t(row - y - map.top) * size_t(map.width)
                                     + size_t(left - x - map.left);
-        for (int i = 0, n = right - left + 1; i < n; ++i) {
+        const int n = right - left + 1;
+#ifdef __SSE2__
+        int i = blendRow4(dst, cover, n, colour);
+#else
+        int i = 0;
+#endif
+        for (; i < n; ++i) {
             if (cover[i] != 0)
                 blendPixel(dst[i], colour, cover[i]);
         }
@@ -262,21 +391,21 @@ void GlyphCompositor::blend(QImage *image, const QRect &clip, const Map &map, in
 
 void GlyphCompositor::dropMaps()
 {
-    for (const auto &font : m_fonts)
-        font->glyphs.clear();
+    for (const auto &face : m_faces)
+        face->glyphs.clear();
     m_maps.clear();
     m_pixels.clear();
 }
 
-bool GlyphCompositor::check(Font &font)
+bool GlyphCompositor::check(Face &face)
 {
     // A few glyphs at fractions of both axes, in an opaque and a
     // translucent colour, over nothing, a half-covered and an opaque
     // ground, cut by a clip: Qt's pixels and these must be the same.
-    const QVector<quint32> glyphs = font.raw.glyphIndexesForString(QStringLiteral("Ag1W.%j"));
+    const QVector<quint32> glyphs = face.raw.glyphIndexesForString(QStringLiteral("Ag1W.%j"));
     if (glyphs.isEmpty())
         return false;
-    const int size = int(std::ceil(font.raw.pixelSize()));
+    const int size = int(std::ceil(face.raw.pixelSize() * std::max(face.scaleX, face.scaleY)));
     QImage ground(std::max(64, glyphs.size() * 3 * size + 16), 4 * size + 16, QImage::Format_ARGB32_Premultiplied);
     ground.fill(Qt::transparent);
     {
@@ -288,36 +417,32 @@ bool GlyphCompositor::check(Font &font)
     QImage byQt = ground, byThis = ground;
     const QRect clip(3, 2, ground.width() - 9, ground.height() - 7);
     const QColor colours[] = {QColor(10, 20, 30), QColor(250, 160, 20, 150)};
-    font.usable = true;
-    for (int pass = 0; pass < 2; ++pass) {
+    // Drawn as usable while checked.
+    face.usable = true;
+    bool same = true;
+    for (int pass = 0; pass < 2 && same; ++pass) {
         QVector<QPointF> at(glyphs.size());
         for (int i = 0; i < glyphs.size(); ++i)
-            at[i] = QPointF(2.0 + i * 3.03 * size + pass * 0.37 + i * 0.137, 1.5 * size + pass * 1.61 + i * 0.29);
+            at[i] = QPointF((2.0 + i * 3.03 * size + pass * 0.37 + i * 0.137) / face.scaleX,
+                            (1.5 * size + pass * 1.61 + i * 0.29) / face.scaleY);
         QGlyphRun run;
-        run.setRawFont(font.raw);
+        run.setRawFont(face.raw);
         run.setGlyphIndexes(glyphs);
         run.setPositions(at);
-        const QTransform shift = QTransform::fromTranslate(0.71 + pass * 0.2, 0.43 + pass * size);
+        const QTransform transform(face.scaleX, 0, 0, face.scaleY, 0.71 + pass * 0.2, 0.43 + pass * size);
         {
             QPainter p(&byQt);
             p.setRenderHint(QPainter::TextAntialiasing);
             p.setClipRect(clip);
-            p.setTransform(shift);
+            p.setTransform(transform);
             p.setPen(colours[pass]);
             p.drawGlyphRun(QPointF(), run);
         }
-        {
-            QPainter p(&byThis);
-            p.setRenderHint(QPainter::TextAntialiasing);
-            p.setTransform(shift);
-            p.setPen(colours[pass]);
-            if (!draw(&byThis, clip, p, font.raw, glyphs.constData(), at.constData(), glyphs.size())) {
-                font.usable = false;
-                break;
-            }
-        }
+        QPainter p(&byThis);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setTransform(transform);
+        p.setPen(colours[pass]);
+        same = draw(&byThis, clip, p, face.raw, glyphs.constData(), at.constData(), glyphs.size());
     }
-    if (font.usable)
-        font.usable = byQt == byThis;
-    return font.usable;
+    return same && byQt == byThis;
 }

@@ -3,11 +3,11 @@
 // places and blends each glyph of a run with a cost of its own several
 // times that of the glyph's few dozen pixels; a redraw of thousands of
 // labels spends most of its time there. The maps are Qt's own: each is
-// taken from Qt drawing the glyph at the same fraction of a pixel, and a
-// font is used only once Qt's drawing and this one have given the same
-// pixels for it; anything else (a clip other than a rectangle, a brush
-// other than a solid colour, a transform other than a shift, another
-// composition) is left to Qt.
+// taken from Qt drawing the glyph at the same fraction of a pixel under the
+// same scale, and a font at a scale is used only once Qt's drawing and this
+// one have given the same pixels for it. Anything else (a clip other than a
+// rectangle, a brush other than a solid colour, a transform that turns or
+// mirrors, another composition) is left to Qt.
 //
 // One per thread: the maps are the thread's own.
 #pragma once
@@ -64,22 +64,26 @@ private:
     // Each glyph's maps at the 64 fractions of a pixel Qt places glyphs by
     // (index into m_maps, or -1 not made yet).
     using Fractions = std::array<int, 64>;
-    struct Font
+    // A font as drawn under one scale: Qt renders a glyph anew for each.
+    struct Face
     {
         QRawFont raw;
-        // Whether Qt's drawing and this one agree for this font.
+        qreal scaleX = 1, scaleY = 1;
+        // Whether Qt's drawing and this one agree for this face.
         bool usable = false;
         std::vector<std::unique_ptr<Fractions>> glyphs;
     };
 
-    Font *fontFor(const QRawFont &raw);
-    bool check(Font &font);
-    const Map &mapOf(Font &font, quint32 glyph, int fraction);
-    void makeMaps(Font &font, quint32 glyph);
+    Face *faceFor(const QRawFont &raw, const QTransform &transform);
+    bool check(Face &face);
+    // The index of a glyph's map at a fraction (made if need be), or -1.
+    int mapOf(Face &face, quint32 glyph, int fraction);
+    void makeMaps(Face &face, quint32 glyph);
     void blend(QImage *image, const QRect &clip, const Map &map, int x, int y, quint32 colour) const;
     void dropMaps();
 
-    std::vector<std::unique_ptr<Font>> m_fonts;
+    std::vector<std::unique_ptr<Face>> m_faces;
+    Face *m_lastFace = nullptr;
     std::vector<Map> m_maps;
     std::vector<std::uint8_t> m_pixels;
     qint64 m_runsLaid = 0;

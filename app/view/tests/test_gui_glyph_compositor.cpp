@@ -69,6 +69,7 @@ void TestGlyphCompositor::sameAsQt_data()
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<int>("groundKind");
     QTest::addColumn<bool>("clipped");
+    QTest::addColumn<qreal>("zoom");
     QFont plain = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     plain.setPixelSize(12);
     QFont bold = plain;
@@ -78,11 +79,15 @@ void TestGlyphCompositor::sameAsQt_data()
     italic.setItalic(true);
     italic.setPixelSize(9);
     const QColor dark(10, 20, 30), light(255, 255, 255), translucent(250, 150, 20, 140);
-    QTest::newRow("12 px, dark, on nothing") << plain << dark << 0 << false;
-    QTest::newRow("12 px, translucent, on translucent, clipped") << plain << translucent << 1 << true;
-    QTest::newRow("17 px bold, white, on opaque") << bold << light << 2 << false;
-    QTest::newRow("17 px bold, translucent, on opaque, clipped") << bold << translucent << 2 << true;
-    QTest::newRow("9 px italic, dark, on opaque, clipped") << italic << dark << 2 << true;
+    QTest::newRow("12 px, dark, on nothing") << plain << dark << 0 << false << 1.0;
+    QTest::newRow("12 px, translucent, on translucent, clipped") << plain << translucent << 1 << true << 1.0;
+    QTest::newRow("17 px bold, white, on opaque") << bold << light << 2 << false << 1.0;
+    QTest::newRow("17 px bold, translucent, on opaque, clipped") << bold << translucent << 2 << true << 1.0;
+    QTest::newRow("9 px italic, dark, on opaque, clipped") << italic << dark << 2 << true << 1.0;
+    // Labels in a zoomed view: their font sized for the zoom, drawn under it.
+    QTest::newRow("11 px zoomed 1.1, dark, on opaque") << plain << dark << 2 << false << 1.1;
+    QTest::newRow("9 px italic zoomed 1.331, translucent, clipped") << italic << translucent << 1 << true << 1.331;
+    QTest::newRow("17 px bold zoomed 0.83, white, on nothing") << bold << light << 0 << false << 0.83;
 }
 
 void TestGlyphCompositor::sameAsQt()
@@ -91,6 +96,7 @@ void TestGlyphCompositor::sameAsQt()
     QFETCH(QColor, colour);
     QFETCH(int, groundKind);
     QFETCH(bool, clipped);
+    QFETCH(qreal, zoom);
     const QList<QGlyphRun> runs = runsOf(font, QStringLiteral("Length 1234.56 µm  Area: 98,7 %  W/j{g}"));
     QVERIFY(!runs.isEmpty());
     const QImage start = ground(QSize(420, 260), groundKind);
@@ -99,10 +105,11 @@ void TestGlyphCompositor::sameAsQt()
     QRandomGenerator random(7);
     int drawn = 0;
     // Every fraction of a pixel across, and of a row down, over a few
-    // hundred placements; the painter's shift carries fractions too.
+    // hundred placements; the painter's shift carries fractions too, and
+    // its scale is the view's zoom.
     for (int i = 0; i < 240; ++i) {
-        const QPointF at(2 + random.bounded(300.0) + (i % 64) / 64.0, 14 + random.bounded(230.0));
-        const QTransform shift = QTransform::fromTranslate(random.bounded(3.0), random.bounded(3.0));
+        const QPointF at((2 + random.bounded(300.0) + (i % 64) / 64.0) / zoom, (14 + random.bounded(230.0)) / zoom);
+        const QTransform shift(zoom, 0, 0, zoom, random.bounded(3.0), random.bounded(3.0));
         for (const QGlyphRun &run : runs) {
             const QGlyphRun placed = shifted(run, at);
             {
@@ -142,7 +149,7 @@ void TestGlyphCompositor::leftToQt_data()
 {
     QTest::addColumn<int>("kind");
     QTest::newRow("turned") << 0;
-    QTest::newRow("scaled") << 1;
+    QTest::newRow("mirrored") << 1;
     QTest::newRow("gradient pen") << 2;
     QTest::newRow("half opacity") << 3;
     QTest::newRow("source composition") << 4;
@@ -157,7 +164,8 @@ void TestGlyphCompositor::leftToQt()
     QFETCH(int, kind);
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(kind == 7 ? 60 : 12);
-    QGlyphRun run = shifted(runsOf(font, QStringLiteral("Ag 12")).first(), QPointF(kind == 6 ? -3 : 20, 30));
+    QGlyphRun run = shifted(runsOf(font, QStringLiteral("Ag 12")).first(),
+                            QPointF(kind == 6 ? -3 : kind == 1 ? -120 : 20, 30));
     if (kind == 5)
         run.setUnderline(true);
     QImage image = ground(QSize(200, 100), 0);
@@ -168,7 +176,7 @@ void TestGlyphCompositor::leftToQt()
     if (kind == 0)
         p.rotate(10);
     else if (kind == 1)
-        p.scale(1.5, 1.5);
+        p.scale(-1, 1);
     else if (kind == 2)
         p.setPen(QPen(QLinearGradient(0, 0, 100, 0), 1));
     else if (kind == 3)
