@@ -14,7 +14,7 @@ class GlyphSink
 {
 public:
     virtual ~GlyphSink() = default;
-    virtual void takeGlyphRun(const QPainter &painter, const QGlyphRun &run) = 0;
+    virtual void takeGlyphRun(QPainter &painter, const QGlyphRun &run) = 0;
 
     // The sink attached to a device, or null.
     static GlyphSink *forDevice(const QPaintDevice *device);

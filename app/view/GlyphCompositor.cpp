@@ -123,7 +123,7 @@ GlyphCompositor &GlyphCompositor::forThisThread()
     return *compositors.localData();
 }
 
-QImage *GlyphCompositor::targetOf(const QPainter &painter, QRect *area)
+QImage *GlyphCompositor::imageOf(const QPainter &painter)
 {
     // A pixmap's raster engine paints the image the pixmap holds; a
     // widget's is its window's, clipped by more than the painter tells.
@@ -135,7 +135,14 @@ QImage *GlyphCompositor::targetOf(const QPainter &painter, QRect *area)
     QPaintDevice *pixels = engine->paintDevice();
     if (!pixels || pixels->devType() != QInternal::Image)
         return nullptr;
-    auto *image = static_cast<QImage *>(pixels);
+    return static_cast<QImage *>(pixels);
+}
+
+QImage *GlyphCompositor::targetOf(const QPainter &painter, QRect *area)
+{
+    QImage *image = imageOf(painter);
+    if (!image)
+        return nullptr;
     QRect reach = image->rect();
     if (painter.hasClipping()) {
         const QTransform transform = painter.combinedTransform();

@@ -36,6 +36,8 @@ public:
     // rectangle at most), and in `area` what of it the painter may reach;
     // else null.
     static QImage *targetOf(const QPainter &painter, QRect *area);
+    // The same without the painter's clip: the caller knows it.
+    static QImage *imageOf(const QPainter &painter);
 
     // Draws `run` as `painter->drawGlyphRun(QPointF(), run)` would, the
     // painter being on `image` and clipped to `clip` (device pixels) and

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "scene/ShapeLocator.h"
+#include "view/LayerGlyphSink.h"
 #include "view/PaintRecording.h"
 #include "view/ShapeIndex.h"
 #include "view/TileLayer.h"
@@ -230,7 +231,7 @@ private:
     void drawLiveItems(QPainter *painter, const QRectF &exposed);
     // The scene's items without a parent, in the order the scene draws them.
     QList<QGraphicsItem *> topLevelItemsInOrder() const;
-    static void clipToShape(QPainter *painter, const QGraphicsItem *item);
+    void clipToShape(QPainter *painter, const QGraphicsItem *item);
     // Whether a child of `parent` (or the shape group holding it, for the
     // background's shapes standing for its children) stacks behind it.
     static bool stacksBehind(const QGraphicsItem *parent, const QGraphicsItem *child);
@@ -269,6 +270,8 @@ private:
     // While the layer draws a region from the index: the region on the
     // layer, which an item's box must meet for it to be drawn.
     const QRegion *m_cullRegion = nullptr;
+    // Labels drawn straight onto the layer lay their glyphs through this.
+    LayerGlyphSink m_layerGlyphs;
     QPixmap m_layer;
     // Where a zoom's redraw draws the next layer, and where a region is
     // drawn whole before its pixels are copied into the layer.

@@ -363,9 +363,14 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     // paint culls by the exposed region.
     const QRegion cull = region.translated(origin);
     m_cullRegion = &cull;
+    // Drawn straight, the labels' glyphs are laid by the compositor (one
+    // device pixel to a pixel only: the clips are known in those).
+    if (!banded && ratio == 1.0)
+        m_layerGlyphs.begin(target, clip);
     for (QGraphicsItem *top : topLevelItemsInOrder())
         drawLiveSubtree(&painter, top, onLayer, exposed, TileLayer::Busy(), true,
                         top == background ? &under : nullptr);
+    m_layerGlyphs.end();
     m_cullRegion = nullptr;
     painter.save();
     painter.setWorldTransform(onLayer);

@@ -127,10 +127,13 @@ void GraphicsView::clipToShape(QPainter *painter, const QGraphicsItem *item)
     const QPainterPath shape = item->shape();
     QPainterPath box;
     box.addRect(shape.boundingRect());
-    if (shape == box)
+    const bool rectangle = shape == box;
+    if (rectangle)
         painter->setClipRect(shape.boundingRect(), Qt::IntersectClip);
     else
         painter->setClipPath(shape, Qt::IntersectClip);
+    if (m_layerGlyphs.isActive())
+        m_layerGlyphs.pushClip(painter->worldTransform(), shape.boundingRect(), rectangle);
 }
 
 bool GraphicsView::stacksBehind(const QGraphicsItem *parent, const QGraphicsItem *child)
@@ -179,8 +182,11 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
     drawLiveItem(painter, item, view, exposed);
     for (; i < count; ++i)
         drawLiveSubtree(painter, child(i), view, exposed, busy, insideShape);
-    if (clipsChildren)
+    if (clipsChildren) {
         painter->restore();
+        if (m_layerGlyphs.isActive())
+            m_layerGlyphs.popClip();
+    }
 }
 
 void GraphicsView::drawLiveItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed)
@@ -196,10 +202,13 @@ void GraphicsView::drawLiveItem(QPainter *painter, QGraphicsItem *item, const QT
     painter->save();
     painter->setWorldTransform(device);
     painter->setOpacity(item->effectiveOpacity());
-    if (item->flags() & QGraphicsItem::ItemClipsToShape)
+    const bool clips = item->flags() & QGraphicsItem::ItemClipsToShape;
+    if (clips)
         clipToShape(painter, item);
     QStyleOptionGraphicsItem option;
     ShapeSnapshot::initItemOption(item, &option);
     item->paint(painter, &option, viewport());
     painter->restore();
+    if (clips && m_layerGlyphs.isActive())
+        m_layerGlyphs.popClip();
 }

@@ -506,7 +506,7 @@ PaintRecording::Device::~Device()
     GlyphSink::attach(this, nullptr);
 }
 
-void PaintRecording::Device::takeGlyphRun(const QPainter &painter, const QGlyphRun &run)
+void PaintRecording::Device::takeGlyphRun(QPainter &painter, const QGlyphRun &run)
 {
     m_engine->drawGlyphRun(painter, run);
 }

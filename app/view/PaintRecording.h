@@ -63,7 +63,7 @@ protected:
     int metric(PaintDeviceMetric metric) const override;
 
 private:
-    void takeGlyphRun(const QPainter &painter, const QGlyphRun &run) override;
+    void takeGlyphRun(QPainter &painter, const QGlyphRun &run) override;
 
     class Engine;
     std::unique_ptr<Engine> m_engine;

@@ -29,6 +29,7 @@
 #include "testsupport/ScreenGrab.h"
 #include "testsupport/ShapePictures.h"
 #include "testsupport/StoredDrawProperties.h"
+#include "view/GlyphCompositor.h"
 #include "view/GraphicsView.h"
 #include "view/RemoveShapeCommand.h"
 #include "view/ResultTableController.h"
@@ -170,6 +171,7 @@ void PanLayerTest::panningShowsTheStraightPicture()
     // Steps right, down, back up and left, diagonal, by one pixel, and a
     // jump of most of the view's width.
     const QPoint steps[] = {{37, 0}, {0, 23}, {-50, -31}, {13, 17}, {1, 0}, {0, -1}, {-29, 41}, {700, 0}, {-11, -5}};
+    const qint64 laidBefore = GlyphCompositor::forThisThread().runsLaid();
     for (const QPoint &step : steps) {
         tab.pan(step.x(), step.y());
         QVERIFY2(tab.view->hasPanLayer(), qPrintable(QStringLiteral("step %1,%2").arg(step.x()).arg(step.y())));
@@ -182,6 +184,8 @@ void PanLayerTest::panningShowsTheStraightPicture()
                                                  .arg(difference)));
         previous = withLayer;
     }
+    // The strips' labels were laid by the glyph compositor.
+    QVERIFY(GlyphCompositor::forThisThread().runsLaid() > laidBefore);
 }
 
 // The hand tool drags the picture as the user does: press, moves with the

@@ -1,0 +1,74 @@
+// LayerGlyphSink: a place of several rectangles is laid rectangle by
+// rectangle (each pixel lies in one of them, so it is blended once).
+#include "view/LayerGlyphSink.h"
+
+#include <QPainter>
+#include <QTransform>
+
+#include "view/GlyphCompositor.h"
+
+namespace {
+
+// As Qt's raster painter clips to a rectangle under a shift or a scale:
+// each edge mapped and rounded to a whole pixel.
+QRect roundedEdges(const QRectF &r)
+{
+    const int left = qRound(r.left()), top = qRound(r.top());
+    return QRect(left, top, qRound(r.right()) - left, qRound(r.bottom()) - top);
+}
+
+} // namespace
+
+void LayerGlyphSink::begin(const QPaintDevice *device, const QRegion &place)
+{
+    m_device = device;
+    m_place.clear();
+    for (const QRect &r : place)
+        m_place.append(r);
+    m_clips.clear();
+    m_unknown = 0;
+    GlyphSink::attach(device, this);
+}
+
+void LayerGlyphSink::end()
+{
+    if (m_device)
+        GlyphSink::attach(m_device, nullptr);
+    m_device = nullptr;
+}
+
+void LayerGlyphSink::pushClip(const QTransform &transform, const QRectF &rect, bool known)
+{
+    known = known && transform.type() <= QTransform::TxScale;
+    QRect clip = known ? roundedEdges(transform.mapRect(rect)) : QRect();
+    if (!m_clips.empty())
+        clip &= m_clips.back().rect;
+    m_clips.push_back({clip, known});
+    m_unknown += known ? 0 : 1;
+}
+
+void LayerGlyphSink::popClip()
+{
+    if (m_clips.empty())
+        return;
+    m_unknown -= m_clips.back().known ? 0 : 1;
+    m_clips.pop_back();
+}
+
+void LayerGlyphSink::takeGlyphRun(QPainter &painter, const QGlyphRun &run)
+{
+    QImage *image = m_unknown == 0 ? GlyphCompositor::imageOf(painter) : nullptr;
+    if (image) {
+        GlyphCompositor &compositor = GlyphCompositor::forThisThread();
+        bool laid = true;
+        for (int i = 0; laid && i < m_place.size(); ++i) {
+            const QRect area = m_clips.empty() ? m_place.at(i) : m_place.at(i) & m_clips.back().rect;
+            // The first rectangle decides for all: the run and the painter
+            // are the same for each.
+            laid = compositor.draw(image, area, painter, run) || i > 0;
+        }
+        if (laid)
+            return;
+    }
+    painter.drawGlyphRun(QPointF(), run);
+}
