@@ -138,6 +138,13 @@ QImage *GlyphCompositor::imageOf(const QPainter &painter)
     return static_cast<QImage *>(pixels);
 }
 
+QRect GlyphCompositor::clipOfRect(const QTransform &transform, const QRectF &rect)
+{
+    const QRectF r = transform.mapRect(rect);
+    const int left = qRound(r.left()), top = qRound(r.top());
+    return QRect(left, top, qRound(r.right()) - left, qRound(r.bottom()) - top);
+}
+
 QImage *GlyphCompositor::targetOf(const QPainter &painter, QRect *area)
 {
     QImage *image = imageOf(painter);

@@ -24,6 +24,7 @@
 
 class QGlyphRun;
 class QPainter;
+class QTransform;
 
 class GlyphCompositor
 {
@@ -38,6 +39,9 @@ public:
     static QImage *targetOf(const QPainter &painter, QRect *area);
     // The same without the painter's clip: the caller knows it.
     static QImage *imageOf(const QPainter &painter);
+    // The pixels Qt's raster painter clips to for a rectangle set under a
+    // transform that shifts or scales: each edge mapped and rounded.
+    static QRect clipOfRect(const QTransform &transform, const QRectF &rect);
 
     // Draws `run` as `painter->drawGlyphRun(QPointF(), run)` would, the
     // painter being on `image` and clipped to `clip` (device pixels) and

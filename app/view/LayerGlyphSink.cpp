@@ -7,18 +7,6 @@
 
 #include "view/GlyphCompositor.h"
 
-namespace {
-
-// As Qt's raster painter clips to a rectangle under a shift or a scale:
-// each edge mapped and rounded to a whole pixel.
-QRect roundedEdges(const QRectF &r)
-{
-    const int left = qRound(r.left()), top = qRound(r.top());
-    return QRect(left, top, qRound(r.right()) - left, qRound(r.bottom()) - top);
-}
-
-} // namespace
-
 void LayerGlyphSink::begin(const QPaintDevice *device, const QRegion &place)
 {
     m_device = device;
@@ -40,7 +28,7 @@ void LayerGlyphSink::end()
 void LayerGlyphSink::pushClip(const QTransform &transform, const QRectF &rect, bool known)
 {
     known = known && transform.type() <= QTransform::TxScale;
-    QRect clip = known ? roundedEdges(transform.mapRect(rect)) : QRect();
+    QRect clip = known ? GlyphCompositor::clipOfRect(transform, rect) : QRect();
     if (!m_clips.empty())
         clip &= m_clips.back().rect;
     m_clips.push_back({clip, known});

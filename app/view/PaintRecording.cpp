@@ -599,12 +599,6 @@ void drawPolygon(QPainter *painter, const Point *points, int count, int mode)
         painter->drawPolygon(points, count, mode == QPaintEngine::WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
-QRect roundedEdges(const QRectF &r)
-{
-    const int left = qRound(r.left()), top = qRound(r.top());
-    return QRect(left, top, qRound(r.right()) - left, qRound(r.bottom()) - top);
-}
-
 } // namespace
 
 void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
@@ -655,7 +649,7 @@ void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
             if (c.kind != Kind::ClipRegion || c.region.rectCount() > 1 || t.type() > QTransform::TxScale)
                 glyphsLaid = false;
             else
-                glyphArea &= roundedEdges(t.mapRect(QRectF(c.region.boundingRect())));
+                glyphArea &= GlyphCompositor::clipOfRect(t, QRectF(c.region.boundingRect()));
         }
     };
     const auto apply = [&](int index) {
