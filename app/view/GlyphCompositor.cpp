@@ -12,6 +12,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QThreadStorage>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <algorithm>
@@ -199,8 +200,7 @@ bool GlyphCompositor::draw(QImage *image, const QRect &clip, const QPainter &pai
     if (m_pixels.size() > MostPixels)
         dropMaps();
     // Every glyph placed and its map found first: a run this cannot lay
-    // whole goes to Qt.
-    // (Maps by index: making one may move the others.)
+    // whole goes to Qt. (Maps by index: making one may move the others.)
     struct Placed
     {
         int map;

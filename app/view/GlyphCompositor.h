@@ -1,13 +1,13 @@
 // GlyphCompositor: a label's glyphs laid onto a raster picture from
-// coverage maps kept here, as Qt's raster painter lays them. Qt looks up,
-// places and blends each glyph of a run with a cost of its own several
-// times that of the glyph's few dozen pixels; a redraw of thousands of
-// labels spends most of its time there. The maps are Qt's own: each is
-// taken from Qt drawing the glyph at the same fraction of a pixel under the
-// same scale, and a font at a scale is used only once Qt's drawing and this
-// one have given the same pixels for it. Anything else (a clip other than a
-// rectangle, a brush other than a solid colour, a transform that turns or
-// mirrors, another composition) is left to Qt.
+// coverage maps kept here, as Qt's raster painter lays them. A redraw of
+// thousands of labels spends most of its time blending glyphs, a pixel at a
+// time in Qt; here a run's maps are found in a flat table, its pixels are
+// fetched from memory at once and four are blended together. The maps are
+// Qt's own: each is taken from Qt drawing the glyph at the same fraction of
+// a pixel under the same scale, and a font at a scale is used only once
+// Qt's drawing and this one have given the same pixels for it. Anything else
+// (a clip other than a rectangle, a brush other than a solid colour, a
+// transform that turns or mirrors, another composition) is left to Qt.
 //
 // One per thread: the maps are the thread's own.
 #pragma once
