@@ -83,6 +83,9 @@ public:
     // How long a slice of the redraw draws (0: one item a slice, for the
     // tests).
     void setRedrawSliceMs(double ms) { m_redrawSliceMs = ms; }
+    // How often a redraw drawn at once hands what it recorded to the bands
+    // (0: after every item, for the tests).
+    void setRedrawHandOverMs(double ms) { m_redrawHandOverMs = ms; }
     // A zoom's redraw (and a large place drawn again) records the items'
     // drawing and has it drawn in bands on worker threads (on two cores or
     // more; on unless turned off, to compare).
@@ -302,6 +305,9 @@ private:
     // step is on the screen a slice after the wheel turned. Shorter slices
     // cost the whole redraw next to nothing (a painter begun on the layer).
     double m_redrawSliceMs = 2.0;
+    // Drawn at once (a paint of the whole view), the recording reaches the
+    // bands in parts, so that they draw while the rest is recorded.
+    double m_redrawHandOverMs = 3.0;
     // The banded redraw (BandedRedraw.h): made at the first redraw that uses
     // it, and the device its slices record on.
     bool m_bandedRedrawEnabled = true;

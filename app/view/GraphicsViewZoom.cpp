@@ -236,8 +236,25 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
     setUpLayerPainter(&painter);
     painter.setClipRect(area.translated(origin));
     bool clipped = false;
+    // Drawn at once (no budget), the recording goes to the bands in parts
+    // as it grows.
+    const qint64 handOverNs = qint64(m_redrawHandOverMs * 1e6);
+    qint64 handedAt = 0;
+    auto handOver = [&] {
+        if (clipped)
+            painter.restore();
+        clipped = false;
+        painter.end();
+        m_bands->add(m_recording.take());
+        painter.begin(&m_recording);
+        setUpLayerPainter(&painter);
+        painter.setClipRect(area.translated(origin));
+        handedAt = clock.nsecsElapsed();
+    };
     std::vector<RedrawStep> &steps = m_redraw.steps;
     while (m_redraw.next < steps.size()) {
+        if (banded && budgetMs < 0.0 && clock.nsecsElapsed() - handedAt >= handOverNs)
+            handOver();
         const RedrawStep step = steps[m_redraw.next++];
         const bool underBackground = step.kind == RedrawStep::Child || step.kind == RedrawStep::Background;
         if (clipped && !underBackground) {

@@ -582,7 +582,9 @@ void PanLayerTest::zoomRedrawsBetweenEvents()
 
     if (during == NoLayerBefore) {
         // A view out of sight gives its layer back: zoomed meanwhile, it has
-        // nothing to scale when shown again.
+        // nothing to scale when shown again. Drawn at once, its recording
+        // reaches the bands an item at a time.
+        tab.view->setRedrawHandOverMs(0);
         tab.view->hide();
         tab.widget.fitImageToView(1.25);
         tab.view->show();
