@@ -37,6 +37,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QThread>
 #include <QtTest>
 
 #include <functional>
@@ -427,6 +428,8 @@ void MainWindowSnapTest::continuousShooting()
 // On the window's own timers: a series of 4 at 1 s asks for picture k at k
 // seconds from its start (not drifting by the ticks before it), writes each
 // picture soon after it was asked for, and ends a second after the last.
+// The window is kept busy across the second picture's time: that one comes
+// late, and the third still comes on time.
 void MainWindowSnapTest::seriesKeepsItsSchedule()
 {
     const QString folder = useFolder("schedule");
@@ -451,9 +454,14 @@ void MainWindowSnapTest::seriesKeepsItsSchedule()
     const QDateTime started = QDateTime::currentDateTime();
     clock.start();
     ui->cPhotos_btn->setChecked(true);
+    constexpr qint64 busyFromMs = 1700, busyForMs = 900;
+    QTimer::singleShot(int(busyFromMs), this, [] { QThread::msleep(busyForMs); });
     QTRY_VERIFY_WITH_TIMEOUT(visibleBoxes(translated("id_continuous_done").arg(4)) == 1, kTimeoutMs);
 
-    const qint64 toleranceMs = 150;
+    // A timer may fire late on a loaded machine, never early. A schedule
+    // that drifted by the busy time would ask for the third picture 600 ms
+    // late.
+    const qint64 earlyMs = 150, lateMs = 300;
     QCOMPARE(asked.size(), 4);
     QString times;
     QList<qint64> written;
@@ -465,12 +473,13 @@ void MainWindowSnapTest::seriesKeepsItsSchedule()
     }
     times += QStringLiteral(" done %1 ms").arg(doneAt);
     for (int k = 1; k <= 4; ++k) {
-        QVERIFY2(qAbs(asked.at(k - 1) - k * 1000) <= toleranceMs, qPrintable(times));
+        const qint64 due = k == 2 ? busyFromMs + busyForMs : k * 1000;
+        QVERIFY2(asked.at(k - 1) >= due - earlyMs && asked.at(k - 1) <= due + lateMs, qPrintable(times));
         // File times have whole milliseconds; the request's clock is finer.
         QVERIFY2(written.at(k - 1) >= asked.at(k - 1) - 1 && written.at(k - 1) - asked.at(k - 1) <= 500,
                  qPrintable(times));
     }
-    QVERIFY2(qAbs(doneAt - 5000) <= toleranceMs, qPrintable(times));
+    QVERIFY2(doneAt >= 5000 - earlyMs && doneAt <= 5000 + lateMs, qPrintable(times));
 }
 
 void MainWindowSnapTest::failedSaveStopsTheSeries()
