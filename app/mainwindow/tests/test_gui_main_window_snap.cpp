@@ -454,14 +454,19 @@ void MainWindowSnapTest::seriesKeepsItsSchedule()
     const QDateTime started = QDateTime::currentDateTime();
     clock.start();
     ui->cPhotos_btn->setChecked(true);
-    constexpr qint64 busyFromMs = 1700, busyForMs = 900;
-    QTimer::singleShot(int(busyFromMs), this, [] { QThread::msleep(busyForMs); });
+    // Busy until 2.9 s: the second picture comes late, and a schedule that
+    // drifted would ask for the third a second after it.
+    qint64 busyFrom = -1, busyUntil = -1;
+    QTimer::singleShot(1700, this, [&clock, &busyFrom, &busyUntil] {
+        busyFrom = clock.elapsed();
+        QThread::msleep(ulong(std::max<qint64>(0, 2900 - busyFrom)));
+        busyUntil = clock.elapsed();
+    });
     QTRY_VERIFY_WITH_TIMEOUT(visibleBoxes(translated("id_continuous_done").arg(4)) == 1, kTimeoutMs);
 
-    // A timer may fire late on a loaded machine, never early. A schedule
-    // that drifted by the busy time would ask for the third picture 600 ms
-    // late.
-    const qint64 earlyMs = 150, lateMs = 300;
+    // A timer may fire late on a loaded machine (a sanitized build beside a
+    // core's worth of load for every core: seen 700 ms), never early.
+    const qint64 earlyMs = 150, lateMs = 1000;
     QCOMPARE(asked.size(), 4);
     QString times;
     QList<qint64> written;
@@ -472,11 +477,20 @@ void MainWindowSnapTest::seriesKeepsItsSchedule()
         times += QStringLiteral(" #%1 asked %2 ms, written %3 ms;").arg(k).arg(asked.at(k - 1)).arg(written.last());
     }
     times += QStringLiteral(" done %1 ms").arg(doneAt);
+    times += QStringLiteral(", busy %1 to %2 ms").arg(busyFrom).arg(busyUntil);
+    // Each picture at its time from the start, or as soon as the window is
+    // free again. The one held up by the busy time comes late, and the next
+    // comes at its own time: a drifting schedule would ask for it a second
+    // after the late one.
     for (int k = 1; k <= 4; ++k) {
-        const qint64 due = k == 2 ? busyFromMs + busyForMs : k * 1000;
-        QVERIFY2(asked.at(k - 1) >= due - earlyMs && asked.at(k - 1) <= due + lateMs, qPrintable(times));
+        const qint64 due = k * 1000;
+        QVERIFY2(asked.at(k - 1) >= due - earlyMs, qPrintable(times));
+        const bool heldUp = busyFrom <= due && due <= busyUntil;
+        QVERIFY2(asked.at(k - 1) <= (heldUp ? busyUntil : due) + lateMs, qPrintable(times));
+        if (heldUp && k < 4)
+            QVERIFY2(asked.at(k) - asked.at(k - 1) <= 700, qPrintable(times));
         // File times have whole milliseconds; the request's clock is finer.
-        QVERIFY2(written.at(k - 1) >= asked.at(k - 1) - 1 && written.at(k - 1) - asked.at(k - 1) <= 500,
+        QVERIFY2(written.at(k - 1) >= asked.at(k - 1) - 1 && written.at(k - 1) - asked.at(k - 1) <= lateMs,
                  qPrintable(times));
     }
     QVERIFY2(doneAt >= 5000 - earlyMs && doneAt <= 5000 + lateMs, qPrintable(times));
