@@ -168,17 +168,30 @@ QImage *GlyphCompositor::targetOf(const QPainter &painter, QRect *area)
 
 bool GlyphCompositor::draw(QImage *image, const QRect &clip, const QPainter &painter, const QGlyphRun &run)
 {
+    return draw(image, &clip, 1, painter, run);
+}
+
+bool GlyphCompositor::draw(QImage *image, const QRect *clips, int clipCount, const QPainter &painter,
+                           const QGlyphRun &run)
+{
     if (run.overline() || run.underline() || run.strikeOut())
         return false;
     const QVector<quint32> glyphs = run.glyphIndexes();
     const QVector<QPointF> positions = run.positions();
     if (glyphs.size() != positions.size())
         return false;
-    return draw(image, clip, painter, run.rawFont(), glyphs.constData(), positions.constData(), glyphs.size());
+    return lay(image, clips, clipCount, painter, run.rawFont(), glyphs.constData(), positions.constData(),
+               glyphs.size());
 }
 
 bool GlyphCompositor::draw(QImage *image, const QRect &clip, const QPainter &painter, const QRawFont &raw,
                            const quint32 *glyphs, const QPointF *positions, int count)
+{
+    return lay(image, &clip, 1, painter, raw, glyphs, positions, count);
+}
+
+bool GlyphCompositor::lay(QImage *image, const QRect *clips, int clipCount, const QPainter &painter,
+                          const QRawFont &raw, const quint32 *glyphs, const QPointF *positions, int count)
 {
     if (!image || image->format() != QImage::Format_ARGB32_Premultiplied || !raw.isValid())
         return false;
@@ -220,32 +233,36 @@ bool GlyphCompositor::draw(QImage *image, const QRect &clip, const QPainter &pai
     }
     ++m_runsLaid;
     const quint32 colour = pen.color().rgba64().premultiplied().toArgb32();
-    const QRect area = clip & image->rect();
-    if (qAlpha(colour) == 0 || area.isEmpty())
+    if (qAlpha(colour) == 0)
         return true;
-    // The run's pixels are asked for from memory all at once before any is
-    // blended: labels lie scattered over a picture far larger than a
-    // core's cache, and each glyph's rows would otherwise wait in turn.
     QRect reach;
     for (const Placed &p : placed) {
         const Map &map = m_maps[size_t(p.map)];
         if (map.width > 0)
             reach |= QRect(p.x + map.left, p.y + map.top, map.width, map.height);
     }
-    reach &= area;
-    if (!reach.isEmpty() && qint64(reach.width()) * reach.height() <= 64 * 1024) {
-        const uchar *bits = image->constBits();
-        const qsizetype stride = image->bytesPerLine();
-        for (int row = reach.top(); row <= reach.bottom(); ++row) {
-            const uchar *line = bits + row * stride;
-            for (int x = reach.left() & ~15; x <= reach.right(); x += 16)
-                __builtin_prefetch(line + x * 4, 1);
+    for (int c = 0; c < clipCount; ++c) {
+        const QRect area = clips[c] & image->rect();
+        const QRect reached = reach & area;
+        if (reached.isEmpty())
+            continue;
+        // The run's pixels are asked for from memory all at once before any
+        // is blended: labels lie scattered over a picture far larger than a
+        // core's cache, and each glyph's rows would otherwise wait in turn.
+        if (qint64(reached.width()) * reached.height() <= 64 * 1024) {
+            const uchar *bits = image->constBits();
+            const qsizetype stride = image->bytesPerLine();
+            for (int row = reached.top(); row <= reached.bottom(); ++row) {
+                const uchar *line = bits + row * stride;
+                for (int x = reached.left() & ~15; x <= reached.right(); x += 16)
+                    __builtin_prefetch(line + x * 4, 1);
+            }
         }
-    }
-    for (const Placed &p : placed) {
-        const Map &map = m_maps[size_t(p.map)];
-        if (map.width > 0)
-            blend(image, area, map, p.x, p.y, colour);
+        for (const Placed &p : placed) {
+            const Map &map = m_maps[size_t(p.map)];
+            if (map.width > 0)
+                blend(image, area, map, p.x, p.y, colour);
+        }
     }
     return true;
 }

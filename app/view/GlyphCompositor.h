@@ -49,6 +49,10 @@ public:
     // Qt.
     bool draw(QImage *image, const QRect &clip, const QPainter &painter, const QGlyphRun &run);
 
+    // The same clipped to any of `clipCount` rectangles that do not
+    // overlap (a place of several), the run placed once for all of them.
+    bool draw(QImage *image, const QRect *clips, int clipCount, const QPainter &painter, const QGlyphRun &run);
+
     // The same for a run given by its parts.
     bool draw(QImage *image, const QRect &clip, const QPainter &painter, const QRawFont &font,
               const quint32 *glyphs, const QPointF *positions, int count);
@@ -80,6 +84,8 @@ private:
         std::vector<std::unique_ptr<Fractions>> glyphs;
     };
 
+    bool lay(QImage *image, const QRect *clips, int clipCount, const QPainter &painter, const QRawFont &raw,
+             const quint32 *glyphs, const QPointF *positions, int count);
     Face *faceFor(const QRawFont &raw, const QTransform &transform);
     bool check(Face &face);
     // The index of a glyph's map at a fraction (made if need be), or -1.

@@ -1,9 +1,11 @@
 // LayerGlyphSink: a place of several rectangles is laid rectangle by
-// rectangle (each pixel lies in one of them, so it is blended once).
+// rectangle (each pixel lies in one of them, so it is blended once), the
+// run placed once for all.
 #include "view/LayerGlyphSink.h"
 
 #include <QPainter>
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include "view/GlyphCompositor.h"
 
@@ -47,15 +49,10 @@ void LayerGlyphSink::takeGlyphRun(QPainter &painter, const QGlyphRun &run)
 {
     QImage *image = m_unknown == 0 ? GlyphCompositor::imageOf(painter) : nullptr;
     if (image) {
-        GlyphCompositor &compositor = GlyphCompositor::forThisThread();
-        bool laid = true;
-        for (int i = 0; laid && i < m_place.size(); ++i) {
-            const QRect area = m_clips.empty() ? m_place.at(i) : m_place.at(i) & m_clips.back().rect;
-            // The first rectangle decides for all: the run and the painter
-            // are the same for each.
-            laid = compositor.draw(image, area, painter, run) || i > 0;
-        }
-        if (laid)
+        QVarLengthArray<QRect, 16> areas;
+        for (const QRect &r : qAsConst(m_place))
+            areas.append(m_clips.empty() ? r : r & m_clips.back().rect);
+        if (GlyphCompositor::forThisThread().draw(image, areas.constData(), areas.size(), painter, run))
             return;
     }
     painter.drawGlyphRun(QPointF(), run);
