@@ -233,8 +233,11 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
     // bands draw it meanwhile.
     const bool banded = usesBands();
     QPainter painter(banded ? static_cast<QPaintDevice *>(&m_recording) : &m_spareLayer);
-    setUpLayerPainter(&painter);
-    painter.setClipRect(area.translated(origin));
+    const auto setUp = [&] {
+        setUpLayerPainter(&painter);
+        painter.setClipRect(area.translated(origin));
+    };
+    setUp();
     bool clipped = false;
     // Drawn at once (no budget), the recording goes to the bands in parts
     // as it grows.
@@ -247,8 +250,7 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
         painter.end();
         m_bands->add(m_recording.take());
         painter.begin(&m_recording);
-        setUpLayerPainter(&painter);
-        painter.setClipRect(area.translated(origin));
+        setUp();
         handedAt = clock.nsecsElapsed();
     };
     std::vector<RedrawStep> &steps = m_redraw.steps;
