@@ -219,17 +219,33 @@ bool GlyphCompositor::lay(QImage *image, const QRect *clips, int clipCount, cons
         int map;
         int x, y;
     };
-    QVarLengthArray<Placed, 128> placed(count);
+    // A label crossing a narrow place (a pan's strip) has most of its
+    // glyphs outside it: those are neither placed nor looked up.
+    QRect within;
+    for (int c = 0; c < clipCount; ++c)
+        within |= clips[c] & image->rect();
+    if (within.isEmpty()) {
+        ++m_runsLaid;
+        return true;
+    }
+    const QRectF near = QRectF(within).adjusted(-face->reachAcross, -face->reachDown, face->reachAcross,
+                                                face->reachUp);
+    QVarLengthArray<Placed, 128> placed;
+    placed.reserve(count);
+    const qreal m11 = transform.m11(), m22 = transform.m22(), dx = transform.dx(), dy = transform.dy();
     for (int i = 0; i < count; ++i) {
-        // Mapped as Qt maps a run's positions before it places the glyphs.
-        const QPointF at = transform.map(positions[i]);
+        // Mapped as Qt maps a run's positions before it places the glyphs
+        // (QTransform::map under a scale, written out).
+        const qreal ax = m11 * positions[i].x() + dx, ay = m22 * positions[i].y() + dy;
+        if (ax < near.left() || ax > near.right() || ay < near.top() || ay > near.bottom())
+            continue;
         int x = 0, y = 0;
-        if (!fixedOf(at.x(), &x) || !fixedOf(at.y(), &y))
+        if (!fixedOf(ax, &x) || !fixedOf(ay, &y))
             return false;
         const int map = mapOf(*face, glyphs[i], x & 63);
         if (map < 0)
             return false;
-        placed[i] = {map, x >> 6, (y + 32) >> 6};
+        placed.append({map, x >> 6, (y + 32) >> 6});
     }
     ++m_runsLaid;
     const quint32 colour = pen.color().rgba64().premultiplied().toArgb32();
@@ -289,6 +305,11 @@ GlyphCompositor::Face *GlyphCompositor::faceFor(const QRawFont &raw, const QTran
     face->raw = raw;
     face->scaleX = transform.m11();
     face->scaleY = transform.m22();
+    // Twice the widest advance across, the ascent and descent up and down,
+    // and a pixel of antialiasing and one of rounding each way.
+    face->reachAcross = (2 * raw.maxCharWidth() + 2) * face->scaleX + 2;
+    face->reachUp = (raw.ascent() + 2) * face->scaleY + 2;
+    face->reachDown = (raw.descent() + 2) * face->scaleY + 2;
     face->usable = check(*face);
     return m_lastFace = face;
 }

@@ -79,6 +79,9 @@ private:
     {
         QRawFont raw;
         qreal scaleX = 1, scaleY = 1;
+        // How far any glyph's pixels may lie from its place (device pixels):
+        // a glyph placed farther than that from the clip is passed over.
+        qreal reachAcross = 0, reachUp = 0, reachDown = 0;
         // Whether Qt's drawing and this one agree for this face.
         bool usable = false;
         std::vector<std::unique_ptr<Fractions>> glyphs;

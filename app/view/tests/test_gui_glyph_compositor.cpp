@@ -68,7 +68,8 @@ void TestGlyphCompositor::sameAsQt_data()
     QTest::addColumn<QFont>("font");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<int>("groundKind");
-    QTest::addColumn<bool>("clipped");
+    // Null: not clipped.
+    QTest::addColumn<QRect>("clip");
     QTest::addColumn<qreal>("zoom");
     QFont plain = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     plain.setPixelSize(12);
@@ -79,15 +80,20 @@ void TestGlyphCompositor::sameAsQt_data()
     italic.setItalic(true);
     italic.setPixelSize(9);
     const QColor dark(10, 20, 30), light(255, 255, 255), translucent(250, 150, 20, 140);
-    QTest::newRow("12 px, dark, on nothing") << plain << dark << 0 << false << 1.0;
-    QTest::newRow("12 px, translucent, on translucent, clipped") << plain << translucent << 1 << true << 1.0;
-    QTest::newRow("17 px bold, white, on opaque") << bold << light << 2 << false << 1.0;
-    QTest::newRow("17 px bold, translucent, on opaque, clipped") << bold << translucent << 2 << true << 1.0;
-    QTest::newRow("9 px italic, dark, on opaque, clipped") << italic << dark << 2 << true << 1.0;
+    const QRect none, clipped(37, 21, 301, 190);
+    QTest::newRow("12 px, dark, on nothing") << plain << dark << 0 << none << 1.0;
+    QTest::newRow("12 px, translucent, on translucent, clipped") << plain << translucent << 1 << clipped << 1.0;
+    QTest::newRow("17 px bold, white, on opaque") << bold << light << 2 << none << 1.0;
+    QTest::newRow("17 px bold, translucent, on opaque, clipped") << bold << translucent << 2 << clipped << 1.0;
+    QTest::newRow("9 px italic, dark, on opaque, clipped") << italic << dark << 2 << clipped << 1.0;
     // Labels in a zoomed view: their font sized for the zoom, drawn under it.
-    QTest::newRow("11 px zoomed 1.1, dark, on opaque") << plain << dark << 2 << false << 1.1;
-    QTest::newRow("9 px italic zoomed 1.331, translucent, clipped") << italic << translucent << 1 << true << 1.331;
-    QTest::newRow("17 px bold zoomed 0.83, white, on nothing") << bold << light << 0 << false << 0.83;
+    QTest::newRow("11 px zoomed 1.1, dark, on opaque") << plain << dark << 2 << none << 1.1;
+    QTest::newRow("9 px italic zoomed 1.331, translucent, clipped") << italic << translucent << 1 << clipped << 1.331;
+    QTest::newRow("17 px bold zoomed 0.83, white, on nothing") << bold << light << 0 << none << 0.83;
+    // A pan's strip, and a thin row: most of a run's glyphs lie outside.
+    QTest::newRow("12 px, dark, on opaque, a strip 7 px across") << plain << dark << 2 << QRect(201, 0, 7, 260) << 1.0;
+    QTest::newRow("9 px italic zoomed 1.331, translucent, a row 3 px down")
+        << italic << translucent << 1 << QRect(0, 120, 420, 3) << 1.331;
 }
 
 void TestGlyphCompositor::sameAsQt()
@@ -95,13 +101,15 @@ void TestGlyphCompositor::sameAsQt()
     QFETCH(QFont, font);
     QFETCH(QColor, colour);
     QFETCH(int, groundKind);
-    QFETCH(bool, clipped);
+    QFETCH(QRect, clip);
     QFETCH(qreal, zoom);
     const QList<QGlyphRun> runs = runsOf(font, QStringLiteral("Length 1234.56 µm  Area: 98,7 %  W/j{g}"));
     QVERIFY(!runs.isEmpty());
     const QImage start = ground(QSize(420, 260), groundKind);
     QImage byQt = start, byThis = start;
-    const QRect clip = clipped ? QRect(37, 21, 301, 190) : start.rect();
+    const bool clipped = !clip.isNull();
+    if (!clipped)
+        clip = start.rect();
     QRandomGenerator random(7);
     int drawn = 0;
     // Every fraction of a pixel across, and of a row down, over a few
