@@ -16,11 +16,16 @@
 #include <QVector>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define GLYPHS_WIDE 1
 #endif
 
 namespace {
@@ -31,6 +36,9 @@ constexpr std::size_t MostPixels = 24u << 20;
 // on the fraction of the row too.
 constexpr qreal LargestPixelSize = 48.0;
 constexpr int Pad = 4;
+// Zero bytes kept after the last map: a row's coverage is read eight bytes
+// at a time.
+constexpr std::size_t Slack = 8;
 
 // Qt's multiplication of the four channels by a coverage (rounded).
 inline quint32 byteMul(quint32 x, quint32 a)
@@ -101,6 +109,63 @@ inline int blendRow4(quint32 *dst, const std::uint8_t *cover, int count, quint32
         _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_packus_epi16(lo, hi));
     }
     return i;
+}
+#endif
+
+#ifdef GLYPHS_WIDE
+// Eight pixels at a time on processors with AVX2, with the same arithmetic
+// per channel: a glyph's row (rarely wider than eight) is one step, and the
+// pixels past its end are neither read nor written.
+std::atomic<bool> WideBlending{__builtin_cpu_supports("avx2") != 0};
+
+#define WIDE __attribute__((target("avx2"), always_inline)) inline
+
+WIDE __m256i byteMulWide(__m256i x, __m256i a)
+{
+    __m256i t = _mm256_mullo_epi16(x, a);
+    t = _mm256_add_epi16(t, _mm256_srli_epi16(t, 8));
+    t = _mm256_add_epi16(t, _mm256_set1_epi16(0x80));
+    return _mm256_srli_epi16(t, 8);
+}
+
+// As blendTwo, for four pixels.
+WIDE __m256i overWide(__m256i colour, __m256i coverage, __m256i dst)
+{
+    const __m256i s = byteMulWide(colour, coverage);
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
+    return _mm256_add_epi16(s, byteMulWide(dst, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)));
+}
+
+__attribute__((target("avx2"))) void blendRowsWide(uchar *bits, qsizetype stride, int left, int top, int bottom,
+                                                   int count, const std::uint8_t *cover, int coverStride,
+                                                   quint32 colour)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i src = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), zero);
+    // Each pixel's coverage byte to its four channels.
+    const __m256i spread =
+        _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int row = top; row <= bottom; ++row, cover += coverStride) {
+        quint32 *dst = reinterpret_cast<quint32 *>(bits + row * stride) + left;
+        for (int i = 0; i < count; i += 8) {
+            const int k = std::min(8, count - i);
+            std::uint64_t eight;
+            std::memcpy(&eight, cover + i, 8);
+            if (k < 8)
+                eight &= (std::uint64_t(1) << (8 * k)) - 1;
+            if (eight == 0)
+                continue;
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(k), lanes);
+            const __m256i c =
+                _mm256_shuffle_epi8(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))), spread);
+            int *at = reinterpret_cast<int *>(dst + i);
+            const __m256i d = _mm256_maskload_epi32(at, mask);
+            const __m256i lo = overWide(src, _mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero));
+            const __m256i hi = overWide(src, _mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero));
+            _mm256_maskstore_epi32(at, mask, _mm256_packus_epi16(lo, hi));
+        }
+    }
 }
 #endif
 
@@ -386,6 +451,8 @@ void GlyphCompositor::makeMaps(Face &face, quint32 glyph)
             map.top = y0 - oy;
             map.width = x1 - x0 + 1;
             map.height = y1 - y0 + 1;
+            if (!m_pixels.empty())
+                m_pixels.resize(m_pixels.size() - Slack);
             map.offset = m_pixels.size();
             for (int y = y0; y <= y1; ++y) {
                 const QRgb *line = reinterpret_cast<const QRgb *>(sheet.constScanLine(y)) + k * cell;
@@ -406,6 +473,7 @@ void GlyphCompositor::makeMaps(Face &face, quint32 glyph)
                     break;
                 }
             }
+            m_pixels.resize(m_pixels.size() + Slack, 0);
         }
         fractions[size_t(fx & 63)] = int(m_maps.size());
         m_maps.push_back(map);
@@ -424,6 +492,15 @@ void GlyphCompositor::blend(QImage *image, const QRect &clip, const Map &map, in
     // shared, and the painter draws into the pixels it holds.
     uchar *bits = const_cast<uchar *>(image->constBits());
     const qsizetype stride = image->bytesPerLine();
+#ifdef GLYPHS_WIDE
+    if (WideBlending.load(std::memory_order_relaxed)) {
+        blendRowsWide(bits, stride, left, top, bottom, right - left + 1,
+                      m_pixels.data() + map.offset + size_t(top - y - map.top) * size_t(map.width)
+                          + size_t(left - x - map.left),
+                      map.width, colour);
+        return;
+    }
+#endif
     for (int row = top; row <= bottom; ++row) {
         quint32 *dst = reinterpret_cast<quint32 *>(bits + row * stride) + left;
         const std::uint8_t *cover = m_pixels.data() + map.offset + size_t(row - y - map.top) * size_t(map.width)
@@ -439,6 +516,17 @@ void GlyphCompositor::blend(QImage *image, const QRect &clip, const Map &map, in
                 blendPixel(dst[i], colour, cover[i]);
         }
     }
+}
+
+bool GlyphCompositor::setWideBlending(bool on)
+{
+#ifdef GLYPHS_WIDE
+    WideBlending = on && __builtin_cpu_supports("avx2");
+    return WideBlending.load();
+#else
+    Q_UNUSED(on);
+    return false;
+#endif
 }
 
 void GlyphCompositor::dropMaps()

@@ -57,6 +57,11 @@ public:
     bool draw(QImage *image, const QRect &clip, const QPainter &painter, const QRawFont &font,
               const quint32 *glyphs, const QPointF *positions, int count);
 
+    // Whether rows are blended eight pixels at a time where the processor
+    // can (the default); the result is the same either way. Returns whether
+    // they now are.
+    static bool setWideBlending(bool on);
+
     // Runs laid here so far.
     qint64 runsLaid() const { return m_runsLaid; }
 

@@ -71,6 +71,8 @@ void TestGlyphCompositor::sameAsQt_data()
     // Null: not clipped.
     QTest::addColumn<QRect>("clip");
     QTest::addColumn<qreal>("zoom");
+    // Rows blended eight pixels at a time (where the processor can).
+    QTest::addColumn<bool>("wide");
     QFont plain = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     plain.setPixelSize(12);
     QFont bold = plain;
@@ -81,19 +83,36 @@ void TestGlyphCompositor::sameAsQt_data()
     italic.setPixelSize(9);
     const QColor dark(10, 20, 30), light(255, 255, 255), translucent(250, 150, 20, 140);
     const QRect none, clipped(37, 21, 301, 190);
-    QTest::newRow("12 px, dark, on nothing") << plain << dark << 0 << none << 1.0;
-    QTest::newRow("12 px, translucent, on translucent, clipped") << plain << translucent << 1 << clipped << 1.0;
-    QTest::newRow("17 px bold, white, on opaque") << bold << light << 2 << none << 1.0;
-    QTest::newRow("17 px bold, translucent, on opaque, clipped") << bold << translucent << 2 << clipped << 1.0;
-    QTest::newRow("9 px italic, dark, on opaque, clipped") << italic << dark << 2 << clipped << 1.0;
-    // Labels in a zoomed view: their font sized for the zoom, drawn under it.
-    QTest::newRow("11 px zoomed 1.1, dark, on opaque") << plain << dark << 2 << none << 1.1;
-    QTest::newRow("9 px italic zoomed 1.331, translucent, clipped") << italic << translucent << 1 << clipped << 1.331;
-    QTest::newRow("17 px bold zoomed 0.83, white, on nothing") << bold << light << 0 << none << 0.83;
-    // A pan's strip, and a thin row: most of a run's glyphs lie outside.
-    QTest::newRow("12 px, dark, on opaque, a strip 7 px across") << plain << dark << 2 << QRect(201, 0, 7, 260) << 1.0;
-    QTest::newRow("9 px italic zoomed 1.331, translucent, a row 3 px down")
-        << italic << translucent << 1 << QRect(0, 120, 420, 3) << 1.331;
+    struct Case
+    {
+        const char *name;
+        QFont font;
+        QColor colour;
+        int groundKind;
+        QRect clip;
+        qreal zoom;
+    };
+    const Case cases[] = {
+        {"12 px, dark, on nothing", plain, dark, 0, none, 1.0},
+        {"12 px, translucent, on translucent, clipped", plain, translucent, 1, clipped, 1.0},
+        {"17 px bold, white, on opaque", bold, light, 2, none, 1.0},
+        {"17 px bold, translucent, on opaque, clipped", bold, translucent, 2, clipped, 1.0},
+        {"9 px italic, dark, on opaque, clipped", italic, dark, 2, clipped, 1.0},
+        // Labels in a zoomed view: their font sized for the zoom, drawn under it.
+        {"11 px zoomed 1.1, dark, on opaque", plain, dark, 2, none, 1.1},
+        {"9 px italic zoomed 1.331, translucent, clipped", italic, translucent, 1, clipped, 1.331},
+        {"17 px bold zoomed 0.83, white, on nothing", bold, light, 0, none, 0.83},
+        // A pan's strip, and a thin row: most of a run's glyphs lie outside.
+        {"12 px, dark, on opaque, a strip 7 px across", plain, dark, 2, QRect(201, 0, 7, 260), 1.0},
+        {"9 px italic zoomed 1.331, translucent, a row 3 px down", italic, translucent, 1, QRect(0, 120, 420, 3),
+         1.331},
+    };
+    for (const bool wide : {false, true}) {
+        for (const Case &c : cases) {
+            QTest::addRow("%s, %s", c.name, wide ? "eight at a time" : "four at a time")
+                << c.font << c.colour << c.groundKind << c.clip << c.zoom << wide;
+        }
+    }
 }
 
 void TestGlyphCompositor::sameAsQt()
@@ -103,6 +122,9 @@ void TestGlyphCompositor::sameAsQt()
     QFETCH(int, groundKind);
     QFETCH(QRect, clip);
     QFETCH(qreal, zoom);
+    QFETCH(bool, wide);
+    if (GlyphCompositor::setWideBlending(wide) != wide)
+        QSKIP("this processor blends no wider than four pixels");
     const QList<QGlyphRun> runs = runsOf(font, QStringLiteral("Length 1234.56 µm  Area: 98,7 %  W/j{g}"));
     QVERIFY(!runs.isEmpty());
     const QImage start = ground(QSize(420, 260), groundKind);
@@ -149,6 +171,7 @@ void TestGlyphCompositor::sameAsQt()
         for (int x = 0; x < byQt.width(); ++x)
             differing += a[x] != b[x];
     }
+    GlyphCompositor::setWideBlending(true);
     QCOMPARE(differing, 0);
     QVERIFY(byQt != start);
 }
