@@ -488,9 +488,14 @@ void MainScene::tightenShapeGroups()
     // 100 000 shapes takes a good part of a second to measure, and a click
     // or a pointer move meanwhile waits for the turn.
     constexpr qint64 NanosecondsPerTurn = 3000000;
-    // Measured at the sizes the shapes will keep.
+    // Measured at the sizes the shapes will keep, once no view pans.
+    constexpr qint64 RestMs = 250;
     if (m_itemScalePending) {
-        m_groupTightener->start(250);
+        m_groupTightener->start(int(RestMs));
+        return;
+    }
+    if (m_viewPanned.isValid() && m_viewPanned.elapsed() < RestMs) {
+        m_groupTightener->start(int(RestMs - m_viewPanned.elapsed()) + 1);
         return;
     }
     QElapsedTimer turn;

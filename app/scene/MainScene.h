@@ -168,6 +168,10 @@ public:
     // (applyItemScale): a zoom then costs no pass over thousands of shapes.
     void setShapesScaledAsDrawn(bool on);
     bool isItemScalePending() const { return m_itemScalePending; }
+    // A view of the scene was panned: the groups' measuring (work that can
+    // wait) waits until the view has rested a moment, so that a pan's steps
+    // do not share their turns of the event loop with it.
+    void noteViewPanned() { m_viewPanned.start(); }
     // Gives the shapes still at an earlier scale the current one.
     void applyItemScale();
     void applyItemScale(GraphicsItemBase *shape);
@@ -398,6 +402,7 @@ private:
     // for a while.
     QTimer *m_scaleCatchUp = nullptr;
     QElapsedTimer m_lastScaledAsDrawn;
+    QElapsedTimer m_viewPanned;
     bool m_clickFocus = false;
     bool m_isBigFocusRect = false;
     bool m_isShowFocusRect = false;

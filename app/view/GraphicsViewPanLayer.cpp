@@ -456,6 +456,8 @@ void GraphicsView::followScroll()
 
 void GraphicsView::scrollContentsBy(int dx, int dy)
 {
+    if (auto *shapes = qobject_cast<MainScene *>(scene()))
+        shapes->noteViewPanned();
     QGraphicsView::scrollContentsBy(dx, dy);
     followScroll();
 }

@@ -142,13 +142,17 @@ void ShapeGroupsTest::groupsFollowInsertion()
 void ShapeGroupsTest::zoomLoosensGroupsUntilMeasured_data()
 {
     QTest::addColumn<bool>("zoom");
-    QTest::newRow("zoom") << true;
-    QTest::newRow("document imported") << false;
+    // A view panned meanwhile (a step every 20 ms for 0.8 s).
+    QTest::addColumn<bool>("panned");
+    QTest::newRow("zoom") << true << false;
+    QTest::newRow("zoom, then a pan") << true << true;
+    QTest::newRow("document imported") << false << false;
 }
 
 void ShapeGroupsTest::zoomLoosensGroupsUntilMeasured()
 {
     QFETCH(bool, zoom);
+    QFETCH(bool, panned);
     MainScene scene;
     const QRectF picture(0, 0, 640, 480);
     scene.setImageRect(0, 0, 640, 480);
@@ -169,6 +173,24 @@ void ShapeGroupsTest::zoomLoosensGroupsUntilMeasured()
     // Right after: the whole picture, nothing measured.
     QVERIFY(group->isLoose());
     QVERIFY(group->boundingRect().contains(picture));
+    if (panned) {
+        // Not measured while the view pans, well past the zoom's rest.
+        QElapsedTimer panning;
+        panning.start();
+        qint64 last = 0, longestGap = 0;
+        while (panning.elapsed() < 800) {
+            scene.noteViewPanned();
+            longestGap = std::max(longestGap, panning.elapsed() - last);
+            last = panning.elapsed();
+            QTest::qWait(20);
+        }
+        // A machine that held this thread for most of the rest time let
+        // the view rest in fact.
+        if (longestGap < 200)
+            QVERIFY(group->isLoose());
+        else
+            qWarning("the pan paused for %lld ms: not checked", static_cast<long long>(longestGap));
+    }
     // Measured again a moment later: around the shapes, with a zoom's
     // grown label and handles.
     QTRY_VERIFY_WITH_TIMEOUT(!group->isLoose(), 10000);
