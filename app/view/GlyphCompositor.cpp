@@ -116,7 +116,14 @@ inline int blendRow4(quint32 *dst, const std::uint8_t *cover, int count, quint32
 // Eight pixels at a time on processors with AVX2, with the same arithmetic
 // per channel: a glyph's row (rarely wider than eight) is one step, and the
 // pixels past its end are neither read nor written.
-std::atomic<bool> WideBlending{__builtin_cpu_supports("avx2") != 0};
+bool avx2Available()
+{
+    // Set up before any other library's constructors may have run.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+std::atomic<bool> WideBlending{avx2Available()};
 
 #define WIDE __attribute__((target("avx2"), always_inline)) inline
 
@@ -521,7 +528,7 @@ void GlyphCompositor::blend(QImage *image, const QRect &clip, const Map &map, in
 bool GlyphCompositor::setWideBlending(bool on)
 {
 #ifdef GLYPHS_WIDE
-    WideBlending = on && __builtin_cpu_supports("avx2");
+    WideBlending = on && avx2Available();
     return WideBlending.load();
 #else
     Q_UNUSED(on);
