@@ -174,6 +174,7 @@ __attribute__((target("avx2"))) void blendRowsWide(uchar *bits, qsizetype stride
         }
     }
 }
+#undef WIDE
 #endif
 
 // A device coordinate in Qt's 64ths of a pixel, or false where Qt's cut
@@ -499,20 +500,18 @@ void GlyphCompositor::blend(QImage *image, const QRect &clip, const Map &map, in
     // shared, and the painter draws into the pixels it holds.
     uchar *bits = const_cast<uchar *>(image->constBits());
     const qsizetype stride = image->bytesPerLine();
+    // The coverage of the first pixel blended, a row of the map apart below.
+    const std::uint8_t *cover = m_pixels.data() + map.offset + size_t(top - y - map.top) * size_t(map.width)
+                                + size_t(left - x - map.left);
+    const int n = right - left + 1;
 #ifdef GLYPHS_WIDE
     if (WideBlending.load(std::memory_order_relaxed)) {
-        blendRowsWide(bits, stride, left, top, bottom, right - left + 1,
-                      m_pixels.data() + map.offset + size_t(top - y - map.top) * size_t(map.width)
-                          + size_t(left - x - map.left),
-                      map.width, colour);
+        blendRowsWide(bits, stride, left, top, bottom, n, cover, map.width, colour);
         return;
     }
 #endif
-    for (int row = top; row <= bottom; ++row) {
+    for (int row = top; row <= bottom; ++row, cover += map.width) {
         quint32 *dst = reinterpret_cast<quint32 *>(bits + row * stride) + left;
-        const std::uint8_t *cover = m_pixels.data() + map.offset + size_t(row - y - map.top) * size_t(map.width)
-                                    + size_t(left - x - map.left);
-        const int n = right - left + 1;
 #ifdef __SSE2__
         int i = blendRow4(dst, cover, n, colour);
 #else
