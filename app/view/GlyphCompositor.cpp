@@ -115,7 +115,11 @@ inline int blendRow4(quint32 *dst, const std::uint8_t *cover, int count, quint32
 #ifdef GLYPHS_WIDE
 // Eight pixels at a time on processors with AVX2, with the same arithmetic
 // per channel: a glyph's row (rarely wider than eight) is one step, and the
-// pixels past its end are neither read nor written.
+// pixels past its end are neither read nor written. Where the processor
+// has AVX-512's mask registers, the pixels are loaded and stored under
+// them: AMD's processors move pixels under AVX2's masks several times
+// slower than under those, and at 600 000 glyphs a view that was a fifth
+// of its drawing.
 bool avx2Available()
 {
     // Set up before any other library's constructors may have run.
@@ -123,7 +127,20 @@ bool avx2Available()
     return __builtin_cpu_supports("avx2");
 }
 
-std::atomic<bool> WideBlending{avx2Available()};
+bool avx512Available()
+{
+    __builtin_cpu_init();
+    return avx2Available() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+}
+
+GlyphCompositor::Blending processorBlending()
+{
+    if (avx512Available())
+        return GlyphCompositor::Blending::EightAvx512;
+    return avx2Available() ? GlyphCompositor::Blending::EightAvx2 : GlyphCompositor::Blending::Four;
+}
+
+std::atomic<GlyphCompositor::Blending> UsedBlending{processorBlending()};
 
 #define WIDE __attribute__((target("avx2"), always_inline)) inline
 
@@ -143,38 +160,83 @@ WIDE __m256i overWide(__m256i colour, __m256i coverage, __m256i dst)
     return _mm256_add_epi16(s, byteMulWide(dst, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)));
 }
 
-__attribute__((target("avx2"))) void blendRowsWide(uchar *bits, qsizetype stride, int left, int top, int bottom,
-                                                   int count, const std::uint8_t *cover, int coverStride,
-                                                   quint32 colour)
+// The coverage of the `k` pixels at `cover` (eight bytes read), or false
+// where none of them is covered.
+WIDE bool coverageOf(const std::uint8_t *cover, int k, std::uint64_t *eight)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i src = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), zero);
+    std::memcpy(eight, cover, 8);
+    if (k < 8)
+        *eight &= (std::uint64_t(1) << (8 * k)) - 1;
+    return *eight != 0;
+}
+
+// Eight pixels `d` with `colour` (a channel to a 16-bit lane) blended over
+// them at coverages `eight` (a byte a pixel).
+WIDE __m256i blendEight(__m256i colour, std::uint64_t eight, __m256i d)
+{
     // Each pixel's coverage byte to its four channels.
     const __m256i spread =
         _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c =
+        _mm256_shuffle_epi8(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))), spread);
+    const __m256i lo = overWide(colour, _mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero));
+    const __m256i hi = overWide(colour, _mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+WIDE __m256i spreadColour(quint32 colour)
+{
+    return _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), _mm256_setzero_si256());
+}
+
+__attribute__((target("avx2"))) void blendRowsAvx2(uchar *bits, qsizetype stride, int left, int top, int bottom,
+                                                   int count, const std::uint8_t *cover, int coverStride,
+                                                   quint32 colour)
+{
+    const __m256i src = spreadColour(colour);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (int row = top; row <= bottom; ++row, cover += coverStride) {
         quint32 *dst = reinterpret_cast<quint32 *>(bits + row * stride) + left;
         for (int i = 0; i < count; i += 8) {
             const int k = std::min(8, count - i);
             std::uint64_t eight;
-            std::memcpy(&eight, cover + i, 8);
-            if (k < 8)
-                eight &= (std::uint64_t(1) << (8 * k)) - 1;
-            if (eight == 0)
+            if (!coverageOf(cover + i, k, &eight))
                 continue;
             const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(k), lanes);
-            const __m256i c =
-                _mm256_shuffle_epi8(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))), spread);
             int *at = reinterpret_cast<int *>(dst + i);
-            const __m256i d = _mm256_maskload_epi32(at, mask);
-            const __m256i lo = overWide(src, _mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero));
-            const __m256i hi = overWide(src, _mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero));
-            _mm256_maskstore_epi32(at, mask, _mm256_packus_epi16(lo, hi));
+            _mm256_maskstore_epi32(at, mask, blendEight(src, eight, _mm256_maskload_epi32(at, mask)));
+        }
+    }
+}
+
+__attribute__((target("avx2,avx512f,avx512vl"))) void blendRowsAvx512(uchar *bits, qsizetype stride, int left,
+                                                                      int top, int bottom, int count,
+                                                                      const std::uint8_t *cover, int coverStride,
+                                                                      quint32 colour)
+{
+    const __m256i src = spreadColour(colour);
+    for (int row = top; row <= bottom; ++row, cover += coverStride) {
+        quint32 *dst = reinterpret_cast<quint32 *>(bits + row * stride) + left;
+        for (int i = 0; i < count; i += 8) {
+            const int k = std::min(8, count - i);
+            std::uint64_t eight;
+            if (!coverageOf(cover + i, k, &eight))
+                continue;
+            const __mmask8 mask = __mmask8((1u << k) - 1);
+            quint32 *at = dst + i;
+            _mm256_mask_storeu_epi32(at, mask, blendEight(src, eight, _mm256_maskz_loadu_epi32(mask, at)));
         }
     }
 }
 #undef WIDE
+#else
+GlyphCompositor::Blending processorBlending()
+{
+    return GlyphCompositor::Blending::Four;
+}
+
+std::atomic<GlyphCompositor::Blending> UsedBlending{GlyphCompositor::Blending::Four};
 #endif
 
 // A device coordinate in Qt's 64ths of a pixel, or false where Qt's cut
@@ -505,9 +567,15 @@ void GlyphCompositor::blend(QImage *image, const QRect &clip, const Map &map, in
                                 + size_t(left - x - map.left);
     const int n = right - left + 1;
 #ifdef GLYPHS_WIDE
-    if (WideBlending.load(std::memory_order_relaxed)) {
-        blendRowsWide(bits, stride, left, top, bottom, n, cover, map.width, colour);
+    switch (UsedBlending.load(std::memory_order_relaxed)) {
+    case Blending::EightAvx512:
+        blendRowsAvx512(bits, stride, left, top, bottom, n, cover, map.width, colour);
         return;
+    case Blending::EightAvx2:
+        blendRowsAvx2(bits, stride, left, top, bottom, n, cover, map.width, colour);
+        return;
+    case Blending::Four:
+        break;
     }
 #endif
     for (int row = top; row <= bottom; ++row, cover += map.width) {
@@ -524,15 +592,16 @@ void GlyphCompositor::blend(QImage *image, const QRect &clip, const Map &map, in
     }
 }
 
-bool GlyphCompositor::setWideBlending(bool on)
+GlyphCompositor::Blending GlyphCompositor::setBlending(Blending wanted)
 {
-#ifdef GLYPHS_WIDE
-    WideBlending = on && avx2Available();
-    return WideBlending.load();
-#else
-    Q_UNUSED(on);
-    return false;
-#endif
+    const Blending used = std::min(wanted, fastestBlending());
+    UsedBlending = used;
+    return used;
+}
+
+GlyphCompositor::Blending GlyphCompositor::fastestBlending()
+{
+    return processorBlending();
 }
 
 void GlyphCompositor::dropMaps()

@@ -57,10 +57,14 @@ public:
     bool draw(QImage *image, const QRect &clip, const QPainter &painter, const QRawFont &font,
               const quint32 *glyphs, const QPointF *positions, int count);
 
-    // Whether rows are blended eight pixels at a time where the processor
-    // can (the default); the result is the same either way. Returns whether
-    // they now are.
-    static bool setWideBlending(bool on);
+    // How a glyph's rows are blended: four pixels at a time (SSE2), or
+    // eight, the pixels past a row's end kept out by AVX2's masked moves or
+    // by AVX-512's mask registers. The result is the same either way; the
+    // default is the fastest the processor has. Returns the way now used:
+    // the one asked for, or the fastest below it the processor has.
+    enum class Blending { Four, EightAvx2, EightAvx512 };
+    static Blending setBlending(Blending wanted);
+    static Blending fastestBlending();
 
     // Runs laid here so far.
     qint64 runsLaid() const { return m_runsLaid; }

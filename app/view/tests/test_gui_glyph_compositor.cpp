@@ -71,8 +71,8 @@ void TestGlyphCompositor::sameAsQt_data()
     // Null: not clipped.
     QTest::addColumn<QRect>("clip");
     QTest::addColumn<qreal>("zoom");
-    // Rows blended eight pixels at a time (where the processor can).
-    QTest::addColumn<bool>("wide");
+    // How the rows are blended (GlyphCompositor::Blending; where the processor can).
+    QTest::addColumn<int>("blending");
     QFont plain = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     plain.setPixelSize(12);
     QFont bold = plain;
@@ -107,10 +107,16 @@ void TestGlyphCompositor::sameAsQt_data()
         {"9 px italic zoomed 1.331, translucent, a row 3 px down", italic, translucent, 1, QRect(0, 120, 420, 3),
          1.331},
     };
-    for (const bool wide : {false, true}) {
+    using Blending = GlyphCompositor::Blending;
+    const std::pair<Blending, const char *> blendings[] = {
+        {Blending::Four, "four at a time"},
+        {Blending::EightAvx2, "eight at a time, AVX2 masks"},
+        {Blending::EightAvx512, "eight at a time, AVX-512 masks"},
+    };
+    for (const auto &[blending, way] : blendings) {
         for (const Case &c : cases) {
-            QTest::addRow("%s, %s", c.name, wide ? "eight at a time" : "four at a time")
-                << c.font << c.colour << c.groundKind << c.clip << c.zoom << wide;
+            QTest::addRow("%s, %s", c.name, way) << c.font << c.colour << c.groundKind << c.clip << c.zoom
+                                                  << int(blending);
         }
     }
 }
@@ -122,9 +128,10 @@ void TestGlyphCompositor::sameAsQt()
     QFETCH(int, groundKind);
     QFETCH(QRect, clip);
     QFETCH(qreal, zoom);
-    QFETCH(bool, wide);
-    if (GlyphCompositor::setWideBlending(wide) != wide)
-        QSKIP("this processor blends no wider than four pixels");
+    QFETCH(int, blending);
+    const auto way = GlyphCompositor::Blending(blending);
+    if (GlyphCompositor::setBlending(way) != way)
+        QSKIP("this processor has no such blending");
     const QList<QGlyphRun> runs = runsOf(font, QStringLiteral("Length 1234.56 µm  Area: 98,7 %  W/j{g}"));
     QVERIFY(!runs.isEmpty());
     const QImage start = ground(QSize(420, 260), groundKind);
@@ -171,7 +178,7 @@ void TestGlyphCompositor::sameAsQt()
         for (int x = 0; x < byQt.width(); ++x)
             differing += a[x] != b[x];
     }
-    GlyphCompositor::setWideBlending(true);
+    GlyphCompositor::setBlending(GlyphCompositor::fastestBlending());
     QCOMPARE(differing, 0);
     QVERIFY(byQt != start);
 }
