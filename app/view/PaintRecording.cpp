@@ -355,24 +355,41 @@ public:
         m_data->states.push_back(state);
         m_data->bytes += qint64(sizeof(State));
         m_stateKept = false;
+        // A view's labels share a few fonts: each font's description is
+        // read once, not for each of the tens of thousands of runs.
         const QRawFont raw = run.rawFont();
+        if (!(raw == m_lastFont.raw)) {
+            m_lastFont.raw = raw;
+            m_lastFont.family = raw.familyName();
+            m_lastFont.style = raw.styleName();
+            m_lastFont.reach = LabelTextLayout::glyphReach(raw);
+        }
         Entry entry;
         entry.kind = Kind::Glyphs;
         entry.glyphs = run.glyphIndexes();
         entry.points = run.positions();
-        entry.text = raw.familyName();
-        entry.font = raw.styleName();
+        entry.text = m_lastFont.family;
+        entry.font = m_lastFont.style;
         entry.weight = raw.weight();
         entry.style = int(raw.style());
         entry.pixelSize = raw.pixelSize();
         entry.hinting = int(raw.hintingPreference());
         entry.flag = (run.overline() ? 1 : 0) | (run.underline() ? 2 : 0) | (run.strikeOut() ? 4 : 0);
         entry.state = int(m_data->states.size()) - 1;
-        const QMarginsF reach = LabelTextLayout::glyphReach(raw);
         Extent extent;
-        for (const QPointF &p : qAsConst(entry.points)) {
-            extent.take(p - QPointF(reach.left(), reach.top()));
-            extent.take(p + QPointF(reach.right(), reach.bottom()));
+        if (!entry.points.isEmpty()) {
+            // The positions' own extent, then the glyphs' reach around it.
+            const QPointF *p = entry.points.constData();
+            qreal left = p->x(), right = left, top = p->y(), bottom = top;
+            for (const QPointF *end = p + entry.points.size(); p != end; ++p) {
+                left = std::min(left, p->x());
+                right = std::max(right, p->x());
+                top = std::min(top, p->y());
+                bottom = std::max(bottom, p->y());
+            }
+            const QMarginsF &reach = m_lastFont.reach;
+            extent.take(QPointF(left - reach.left(), top - reach.top()));
+            extent.take(QPointF(right + reach.right(), bottom + reach.bottom()));
         }
         entry.bounds = extent.onDevice(state.transform, 0.0);
         m_data->bytes += qint64(sizeof(Entry)) + entry.glyphs.size() * 20;
@@ -493,6 +510,14 @@ private:
     State m_current;
     // Whether the last state kept is the current one.
     bool m_stateKept = false;
+    // The font of the last glyph run, as its runs are kept.
+    struct
+    {
+        QRawFont raw;
+        QString family;
+        QString style;
+        QMarginsF reach;
+    } m_lastFont;
 };
 
 PaintRecording::Device::Device()
