@@ -21,15 +21,17 @@ constexpr int ManyChangedShapes = 200;
 // hangs under its shape) and the extra ones named. The list is read as
 // pointers only: a click then costs what the selection holds, not what the
 // scene holds. A large selection is checked shape by shape instead, which
-// costs less than collecting it; so is any while the last report was large
-// (the scene's list of selected items is then not even asked for).
+// costs less than collecting it; so is any while the last report was large,
+// or after many items changed their selection since it (the scene's list
+// of selected items is then not even asked for).
 QList<GraphicsItemBase *> candidateShapes(const QList<GraphicsItemBase *> &shapes, const QGraphicsScene &scene,
                                           int lastReported, const QList<GraphicsItemBase *> &extra)
 {
-    if (lastReported + extra.size() > shapes.size() / 4)
+    const int many = shapes.size() / 4;
+    if (lastReported + extra.size() > many || SelectionBurst::changes(&scene) + extra.size() > many)
         return shapes;
     const QList<QGraphicsItem *> selectedItems = scene.selectedItems();
-    if (selectedItems.size() + extra.size() > shapes.size() / 4)
+    if (selectedItems.size() + extra.size() > many)
         return shapes;
     QSet<const QGraphicsItem *> reached;
     reached.reserve(2 * selectedItems.size() + extra.size());

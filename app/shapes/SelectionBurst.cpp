@@ -31,3 +31,8 @@ void SelectionBurst::settled(const QGraphicsScene *scene)
     if (scene == CountedScene)
         Changes = 0;
 }
+
+int SelectionBurst::changes(const QGraphicsScene *scene)
+{
+    return scene == CountedScene ? Changes : 0;
+}

@@ -20,4 +20,6 @@ public:
     static void noteChange(QGraphicsItem *item);
     // The scene's selectionChanged: the burst is over.
     static void settled(const QGraphicsScene *scene);
+    // Changes counted in `scene`'s burst so far.
+    static int changes(const QGraphicsScene *scene);
 };
