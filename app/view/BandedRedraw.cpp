@@ -41,6 +41,11 @@ struct BandedRedraw::Band
     std::condition_variable wake;
     mutable std::condition_variable idle;
     std::deque<PaintRecording> queue;
+    // Chunks replayed in the drawing being made. Their memory goes once the
+    // drawing is finished or dropped: freeing them as they are replayed
+    // took a twentieth of a band's time while the view waited for it.
+    std::vector<PaintRecording> replayed;
+    bool sweep = false;
     bool busy = false;
     bool quit = false;
     // Set on the GUI thread between drawings (the worker is idle then).
@@ -83,9 +88,17 @@ void BandedRedraw::run(Band *band)
         PaintRecording chunk;
         {
             std::unique_lock<std::mutex> lock(band->mutex);
-            band->wake.wait(lock, [band] { return band->quit || !band->queue.empty(); });
+            band->wake.wait(lock, [band] { return band->quit || !band->queue.empty() || band->sweep; });
             if (band->quit)
                 return;
+            if (band->sweep && band->queue.empty()) {
+                std::vector<PaintRecording> done;
+                done.swap(band->replayed);
+                band->sweep = false;
+                lock.unlock();
+                done.clear();
+                continue;
+            }
             chunk = band->queue.front();
             band->queue.pop_front();
             band->busy = true;
@@ -98,9 +111,21 @@ void BandedRedraw::run(Band *band)
         }
         {
             std::lock_guard<std::mutex> lock(band->mutex);
+            band->replayed.push_back(std::move(chunk));
             band->busy = false;
         }
         band->idle.notify_all();
+    }
+}
+
+void BandedRedraw::sweep()
+{
+    for (auto &band : m_bands) {
+        {
+            std::lock_guard<std::mutex> lock(band->mutex);
+            band->sweep = true;
+        }
+        band->wake.notify_one();
     }
 }
 
@@ -110,6 +135,7 @@ void BandedRedraw::cancel()
         std::lock_guard<std::mutex> lock(band->mutex);
         band->queue.clear();
     }
+    sweep();
 }
 
 void BandedRedraw::start(const QSize &pixels, const QRect &clip, QPainter::RenderHints hints)
@@ -156,6 +182,8 @@ void BandedRedraw::finish(QPixmap *layer)
         std::unique_lock<std::mutex> lock(band->mutex);
         band->idle.wait(lock, [&band] { return !band->busy && band->queue.empty(); });
     }
+    // The replayed chunks are freed while the bands are put together.
+    sweep();
     QPainter painter(layer);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (auto &band : m_bands)

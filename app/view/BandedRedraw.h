@@ -55,6 +55,8 @@ public:
 private:
     struct Band;
     void run(Band *band);
+    // Has each worker free the chunks it replayed, once its queue is empty.
+    void sweep();
 
     std::vector<std::unique_ptr<Band>> m_bands;
     QRect m_clip;
