@@ -2,7 +2,7 @@
 // for pixel: each kind of drawing call, in each painter state, and the
 // clips a painter sets, saves and restores, inside the clip of the painter
 // that replays it and mapped by its transform; and the same on a worker
-// thread, several at once.
+// thread, several at once, and in the bands a view's redraw is drawn in.
 #include <QPainter>
 #include <QPainterPath>
 #include <QtTest>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shapes/GlyphSink.h"
+#include "view/BandedRedraw.h"
 #include "view/GlyphCompositor.h"
 #include "view/PaintRecording.h"
 
@@ -129,6 +130,7 @@ private Q_SLOTS:
     void glyphsLaidAsQtLaysThem_data();
     void glyphsLaidAsQtLaysThem();
     void nothingDrawnIsEmpty();
+    void bandsDrawAndLetGoOfTheirChunks();
 };
 
 void PaintRecordingTest::replayDrawsAsStraight_data()
@@ -369,6 +371,53 @@ void PaintRecordingTest::nothingDrawnIsEmpty()
     // The device records again after a take.
     const PaintRecording next = record([](QPainter &p) { p.drawLine(0, 0, 20, 20); });
     QVERIFY(!next.isEmpty());
+}
+
+void PaintRecordingTest::bandsDrawAndLetGoOfTheirChunks()
+{
+    BandedRedraw bands;
+    if (!bands.isAvailable())
+        QSKIP("bands are drawn on two cores or more");
+    // A picture a chunk holds on to while it is kept.
+    QImage stamp(16, 16, QImage::Format_ARGB32_Premultiplied);
+    stamp.fill(QColor(200, 40, 40));
+    const Drawing parts[] = {
+        [&stamp](QPainter &p) { p.drawImage(QPointF(30.5, 20.25), stamp); },
+        [](QPainter &p) {
+            p.setPen(QPen(QColor(20, 120, 230), 2.5));
+            p.drawPath(star());
+        },
+        [](QPainter &p) { p.drawLine(QPointF(3, 170), QPointF(236, 4)); },
+    };
+    const QRect clip(2, 3, 231, 170);
+    QImage expected = blank();
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipRect(clip);
+        // Each chunk is recorded by a painter of its own.
+        for (const Drawing &part : parts) {
+            p.save();
+            part(p);
+            p.restore();
+        }
+    }
+    const QSize size = expected.size();
+    for (const bool finished : {true, false}) {
+        bands.start(size, clip, QPainter::Antialiasing);
+        for (const Drawing &part : parts)
+            bands.add(record(part));
+        if (finished) {
+            QPixmap layer(size);
+            layer.fill(Qt::transparent);
+            bands.finish(&layer);
+            QCOMPARE(layer.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+        } else {
+            bands.cancel();
+        }
+        // Whether put together or dropped, the drawing's chunks are freed.
+        QTRY_VERIFY_WITH_TIMEOUT(stamp.isDetached(), 10000);
+    }
 }
 
 QTEST_MAIN(PaintRecordingTest)
