@@ -57,6 +57,13 @@ struct State
     qreal opacity = 1.0;
     QPainter::RenderHints hints;
     QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
+
+    bool operator==(const State &o) const
+    {
+        return transform == o.transform && pen == o.pen && brush == o.brush && brushOrigin == o.brushOrigin
+               && background == o.background && backgroundMode == o.backgroundMode && opacity == o.opacity
+               && hints == o.hints && composition == o.composition;
+    }
 };
 
 enum class Kind {
@@ -221,6 +228,7 @@ public:
         m_data = std::make_shared<Data>();
         m_current = State();
         m_stateKept = false;
+        m_glyphState = -1;
     }
 
     std::shared_ptr<Data> take()
@@ -351,9 +359,14 @@ public:
         state.opacity = painter.opacity();
         state.hints = painter.renderHints();
         state.composition = painter.compositionMode();
-        settle(state);
-        m_data->states.push_back(state);
-        m_data->bytes += qint64(sizeof(State));
+        // A label's runs (a run per font its text needs) share its state:
+        // kept once, and set once on the replaying painter.
+        if (m_glyphState < 0 || !(m_data->states[size_t(m_glyphState)] == state)) {
+            settle(state);
+            m_data->states.push_back(state);
+            m_data->bytes += qint64(sizeof(State));
+            m_glyphState = int(m_data->states.size()) - 1;
+        }
         m_stateKept = false;
         // A view's labels share a few fonts: each font's description is
         // read once, not for each of the tens of thousands of runs.
@@ -375,7 +388,7 @@ public:
         entry.pixelSize = raw.pixelSize();
         entry.hinting = int(raw.hintingPreference());
         entry.flag = (run.overline() ? 1 : 0) | (run.underline() ? 2 : 0) | (run.strikeOut() ? 4 : 0);
-        entry.state = int(m_data->states.size()) - 1;
+        entry.state = m_glyphState;
         Extent extent;
         if (!entry.points.isEmpty()) {
             // The positions' own extent, then the glyphs' reach around it.
@@ -510,6 +523,8 @@ private:
     State m_current;
     // Whether the last state kept is the current one.
     bool m_stateKept = false;
+    // The state of the last glyph run kept (-1: none yet).
+    int m_glyphState = -1;
     // The font of the last glyph run, as its runs are kept.
     struct
     {
