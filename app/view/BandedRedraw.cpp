@@ -45,7 +45,7 @@ struct BandedRedraw::Band
     // drawing is finished or dropped: freeing them as they are replayed
     // took a twentieth of a band's time while the view waited for it.
     std::vector<PaintRecording> replayed;
-    bool sweep = false;
+    bool sweepAsked = false;
     bool busy = false;
     bool quit = false;
     // Set on the GUI thread between drawings (the worker is idle then).
@@ -88,13 +88,13 @@ void BandedRedraw::run(Band *band)
         PaintRecording chunk;
         {
             std::unique_lock<std::mutex> lock(band->mutex);
-            band->wake.wait(lock, [band] { return band->quit || !band->queue.empty() || band->sweep; });
+            band->wake.wait(lock, [band] { return band->quit || !band->queue.empty() || band->sweepAsked; });
             if (band->quit)
                 return;
-            if (band->sweep && band->queue.empty()) {
+            if (band->sweepAsked && band->queue.empty()) {
                 std::vector<PaintRecording> done;
                 done.swap(band->replayed);
-                band->sweep = false;
+                band->sweepAsked = false;
                 lock.unlock();
                 done.clear();
                 continue;
@@ -123,7 +123,7 @@ void BandedRedraw::sweep()
     for (auto &band : m_bands) {
         {
             std::lock_guard<std::mutex> lock(band->mutex);
-            band->sweep = true;
+            band->sweepAsked = true;
         }
         band->wake.notify_one();
     }
