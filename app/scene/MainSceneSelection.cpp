@@ -113,7 +113,7 @@ QList<int> MainScene::refreshSelection()
     // once instead (Qt then drops the single requests).
     if (std::abs(ids.size() - m_selectedShapeCount) >= ManyChangedShapes)
         update();
-    SelectionBurst::settled(this);
+    SelectionBurst::forget(this);
     m_selectedShapeCount = ids.size();
     m_reportedShapes = reported;
     emit itemSelected(ids);

@@ -10,6 +10,9 @@ namespace {
 // at a time is enough, since a burst ends before another scene's begins.
 const QGraphicsScene *CountedScene = nullptr;
 int Changes = 0;
+// The count of the burst that settled last, kept until another begins: the
+// scene's own bookkeeping runs after its selectionChanged.
+int Settled = 0;
 
 } // namespace
 
@@ -22,17 +25,29 @@ void SelectionBurst::noteChange(QGraphicsItem *item)
         CountedScene = scene;
         Changes = 0;
     }
+    if (Changes == 0)
+        Settled = 0;
     if (++Changes == ManyChanges)
         scene->update();
 }
 
 void SelectionBurst::settled(const QGraphicsScene *scene)
 {
-    if (scene == CountedScene)
+    if (scene == CountedScene && Changes > 0) {
+        Settled = Changes;
         Changes = 0;
+    }
+}
+
+void SelectionBurst::forget(const QGraphicsScene *scene)
+{
+    if (scene == CountedScene) {
+        Settled = 0;
+        Changes = 0;
+    }
 }
 
 int SelectionBurst::changes(const QGraphicsScene *scene)
 {
-    return scene == CountedScene ? Changes : 0;
+    return scene == CountedScene ? Changes + Settled : 0;
 }

@@ -20,6 +20,9 @@ public:
     static void noteChange(QGraphicsItem *item);
     // The scene's selectionChanged: the burst is over.
     static void settled(const QGraphicsScene *scene);
-    // Changes counted in `scene`'s burst so far.
+    // The scene has followed the selection: its bursts are forgotten.
+    static void forget(const QGraphicsScene *scene);
+    // Changes counted in `scene`'s burst so far, or, until another begins,
+    // in the one that settled last.
     static int changes(const QGraphicsScene *scene);
 };
