@@ -86,7 +86,7 @@ void GraphicsAnyLineItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
         return;
     QPen pen = paintPen();
     painter->setPen(pen);
-    painter->setBrush(QBrush(m_fillColor));
+    painter->setBrush(fillBrush());
     painter->drawPath(m_measuredPath);
     if (!m_stackedClosingLength) {
         // The area stays visible; the length leaves the closing segment out.

@@ -224,7 +224,7 @@ void GraphicsArcItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
 {
     if (!m_path.isEmpty()) {
         painter->setPen(paintPen());
-        painter->setBrush(QBrush(m_fillColor));
+        painter->setBrush(fillBrush());
         painter->drawPath(m_path);
     }
     paintAuxiliaryLines(painter);

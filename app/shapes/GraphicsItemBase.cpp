@@ -355,13 +355,36 @@ QGraphicsLineItem *GraphicsItemBase::guideItem(int n)
     return n == 0 ? m_auxLine1 : m_auxLine2;
 }
 
+// Thousands of shapes share a few pens and fill colours. The inverted pen
+// and the brush made last are handed out again while they fit: nothing is
+// made at every paint, and a painter set to the very pen or brush it holds
+// sees so at once.
 QPen GraphicsItemBase::paintPen() const
 {
     if (!m_selectedHighlight)
         return m_linePen;
-    QPen pen = m_linePen;
-    pen.setColor(invertedColor(pen.color()));
-    return pen;
+    struct Inverted
+    {
+        QPen from;
+        QPen pen;
+        bool made = false;
+    };
+    thread_local Inverted last;
+    if (!last.made || !(last.from == m_linePen)) {
+        last.from = m_linePen;
+        last.pen = m_linePen;
+        last.pen.setColor(invertedColor(m_linePen.color()));
+        last.made = true;
+    }
+    return last.pen;
+}
+
+QBrush GraphicsItemBase::fillBrush() const
+{
+    thread_local QBrush last(QColor(0, 0, 0, 0));
+    if (last.color() != m_fillColor)
+        last = QBrush(m_fillColor);
+    return last;
 }
 
 bool GraphicsItemBase::isComplete() const
@@ -1289,7 +1312,7 @@ void GraphicsItemBase::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     if (path.isEmpty())
         return;
     painter->setPen(paintPen());
-    painter->setBrush(QBrush(m_fillColor));
+    painter->setBrush(fillBrush());
     painter->drawPath(path);
 }
 

@@ -211,6 +211,8 @@ public:
     QPen paintPen() const;
     QPen pointPen() const { return m_pointPen; }
     QColor fillColor() const { return m_fillColor; }
+    // A solid brush of the fill colour.
+    QBrush fillBrush() const;
     QColor textColor() const;
     int guideLineMode() const { return m_guideLineMode; }
     bool showAuxiliaryLine() const { return m_showAuxiliaryLine; }

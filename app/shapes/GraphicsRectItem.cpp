@@ -131,7 +131,7 @@ void GraphicsRectItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         return;
     placeLabels();
     painter->setPen(paintPen());
-    painter->setBrush(QBrush(m_fillColor));
+    painter->setBrush(fillBrush());
     painter->drawPath(buildPath());
     paintAuxiliaryLines(painter);
     if (m_showCenter)

@@ -39,6 +39,19 @@ QColor inverted(const QColor &c)
     return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255);
 }
 
+// The pen a painter makes of a colour, as setPen(QColor) makes it. Thousands
+// of labels share a colour or two: the pen made last is handed out again,
+// so nothing is made at every paint, and a painter set to the very pen it
+// holds sees so at once.
+QPen textPenOf(const QColor &colour)
+{
+    const QColor drawn = colour.isValid() ? colour : QColor(Qt::black);
+    thread_local QPen last(drawn);
+    if (last.color() != drawn)
+        last = QPen(drawn);
+    return last;
+}
+
 } // namespace
 
 GraphicsText::GraphicsText(QGraphicsItem *parent)
@@ -523,7 +536,7 @@ void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
     // (the document places those lines its own way) draw through the
     // document.
     if (m_shared && !hasFocus() && textInteractionFlags() == Qt::NoTextInteraction) {
-        painter->setPen(defaultTextColor());
+        painter->setPen(textPenOf(defaultTextColor()));
         if (m_shared->drawGlyphs(painter))
             return;
     }

@@ -516,6 +516,27 @@ void ShapeAppearanceTest::selectionHighlight()
     line->setSelectedHighlight(false);
     QCOMPARE(line->label()->defaultTextColor(), QColor(0, 0, 255));
     QVERIFY(!line->points().at(0)->isVisible());
+
+    // Shapes of other pens and fills, painted in turn: each draws its own.
+    GraphicsItemBase *other = draw(scene, 4, {QPointF(100, 200), QPointF(300, 200)});
+    other->setLineColor(QColor(0, 255, 0));
+    other->setLineWidth(5, false);
+    other->setFillColor(QColor(1, 2, 3, 4));
+    line->setFillColor(QColor(5, 6, 7, 8));
+    line->setSelectedHighlight(true);
+    other->setSelectedHighlight(true);
+    for (int turn = 0; turn < 2; ++turn) {
+        QCOMPARE(line->paintPen().color(), QColor(0, 255, 255));
+        QCOMPARE(line->paintPen().widthF(), line->linePen().widthF());
+        QCOMPARE(other->paintPen().color(), QColor(255, 0, 255));
+        QCOMPARE(other->paintPen().widthF(), other->linePen().widthF());
+        QCOMPARE(line->fillBrush().color(), QColor(5, 6, 7, 8));
+        QCOMPARE(other->fillBrush().color(), QColor(1, 2, 3, 4));
+        QCOMPARE(other->fillBrush().style(), Qt::SolidPattern);
+    }
+    QVERIFY(line->linePen().widthF() != other->linePen().widthF());
+    other->setSelectedHighlight(false);
+    QCOMPARE(other->paintPen(), other->linePen());
 }
 
 // A highlighted label draws its text colour inverted, through the shared
