@@ -28,6 +28,8 @@ GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
         m_pictureWidget->setAttribute(Qt::WA_OpaquePaintEvent);
         m_pictureWidget->lower();
     }
+    // A redraw hands its recording over in parts of a few milliseconds each.
+    m_recording.setSizedAsLast(true);
     m_redrawTimer = new QTimer(this);
     m_redrawTimer->setSingleShot(true);
     connect(m_redrawTimer, &QTimer::timeout, this, &GraphicsView::redrawSlice);

@@ -223,9 +223,23 @@ public:
         reset();
     }
 
+    // Recordings of about the same size follow one another (a drawing
+    // handed over in parts): each is given room for as much as the one
+    // before it at once, rather than grown a dozen times, every entry moved
+    // at each growth.
+    bool m_sizedAsLast = false;
+
     void reset()
     {
+        // At most a few megabytes: a whole view's recording may come first.
+        static constexpr size_t MostReserved = 16384;
+        // A half more: the parts' sizes vary.
+        const auto room = [this](size_t last) { return m_sizedAsLast ? std::min(last + last / 2, MostReserved) : 0; };
+        const size_t entries = m_data ? room(m_data->entries.size()) : 0;
+        const size_t states = m_data ? room(m_data->states.size()) : 0;
         m_data = std::make_shared<Data>();
+        m_data->entries.reserve(entries);
+        m_data->states.reserve(states);
         m_current = State();
         m_stateKept = false;
         m_glyphState = -1;
@@ -552,6 +566,11 @@ void PaintRecording::Device::takeGlyphRun(QPainter &painter, const QGlyphRun &ru
 }
 
 
+
+void PaintRecording::Device::setSizedAsLast(bool on)
+{
+    m_engine->m_sizedAsLast = on;
+}
 
 PaintRecording PaintRecording::Device::take()
 {

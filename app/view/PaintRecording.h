@@ -56,6 +56,9 @@ public:
 
     // What was painted since the last take (no painter may be active).
     PaintRecording take();
+    // Recordings of about the same size follow one another: each is given
+    // room for as much as the one before it from the start.
+    void setSizedAsLast(bool on);
 
     QPaintEngine *paintEngine() const override;
 
