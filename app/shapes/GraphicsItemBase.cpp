@@ -733,14 +733,18 @@ void GraphicsItemBase::setLineWidth(const QVariant &width, bool scale)
         updateOutlineClip();
         return;
     }
+    // Every shape of a kind takes the same width at a zoom step: they share
+    // their pens again (see interned), as a painter then sees at once.
     m_linePen.setWidthF(w);
+    m_linePen = interned(m_linePen);
     updateOutlineClip();
     m_pointPen.setWidthF(w);
+    m_pointPen = interned(m_pointPen);
     setGuidePen(m_linePen);
     for (GraphicsPoint *p : qAsConst(m_points)) {
         QPen pen = p->pen();
         pen.setWidthF(w);
-        p->setPen(pen);
+        p->setPen(interned(pen));
     }
     update();
 }

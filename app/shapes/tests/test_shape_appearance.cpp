@@ -487,6 +487,19 @@ void ShapeAppearanceTest::equalPensShared()
         QCOMPARE(penData(line->label()->pen()), labelPen);
     }
 
+    // A zoom gives every shape the same new width: still one pen.
+    for (GraphicsItemBase *line : lines)
+        line->setLineWidth(2, true);
+    scene.setItemScale(3.0);
+    QCOMPARE(lines[0]->linePen().widthF(), 6.0);
+    const auto zoomedHandlePen = penData(lines[0]->points().at(0)->pen());
+    const auto zoomedLinePen = penData(lines[0]->linePen());
+    for (GraphicsItemBase *line : lines) {
+        for (GraphicsPoint *p : line->points())
+            QCOMPARE(penData(p->pen()), zoomedHandlePen);
+        QCOMPARE(penData(line->linePen()), zoomedLinePen);
+    }
+
     lines[1]->setPointColor(QColor(10, 20, 30));
     lines[1]->setTextColor(QColor(40, 50, 60));
     for (int n = 0; n < lines.size(); ++n) {
