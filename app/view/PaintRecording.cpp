@@ -223,11 +223,7 @@ public:
         reset();
     }
 
-    // Recordings of about the same size follow one another (a drawing
-    // handed over in parts): each is given room for as much as the one
-    // before it at once, rather than grown a dozen times, every entry moved
-    // at each growth.
-    bool m_sizedAsLast = false;
+    void setSizedAsLast(bool on) { m_sizedAsLast = on; }
 
     void reset()
     {
@@ -539,6 +535,11 @@ private:
     bool m_stateKept = false;
     // The state of the last glyph run kept (-1: none yet).
     int m_glyphState = -1;
+    // Recordings of about the same size follow one another (a drawing
+    // handed over in parts): each is given room for as much as the one
+    // before it at once, rather than grown a dozen times, every entry moved
+    // at each growth.
+    bool m_sizedAsLast = false;
     // The font of the last glyph run, as its runs are kept.
     struct
     {
@@ -569,7 +570,7 @@ void PaintRecording::Device::takeGlyphRun(QPainter &painter, const QGlyphRun &ru
 
 void PaintRecording::Device::setSizedAsLast(bool on)
 {
-    m_engine->m_sizedAsLast = on;
+    m_engine->setSizedAsLast(on);
 }
 
 PaintRecording PaintRecording::Device::take()
