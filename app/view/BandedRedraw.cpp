@@ -138,10 +138,11 @@ void BandedRedraw::cancel()
     sweep();
 }
 
-void BandedRedraw::start(const QSize &pixels, const QRect &clip, QPainter::RenderHints hints)
+void BandedRedraw::start(const QSize &pixels, const QRect &clip, QPainter::RenderHints hints, const QRect &area)
 {
     cancel();
     m_clip = clip;
+    const QRect shared = area.isNull() ? clip : area & clip;
     const int count = int(m_bands.size());
     for (int i = 0; i < count; ++i) {
         Band *band = m_bands[size_t(i)].get();
@@ -151,9 +152,9 @@ void BandedRedraw::start(const QSize &pixels, const QRect &clip, QPainter::Rende
         band->idle.wait(lock, [band] { return !band->busy; });
         if (band->picture.size() != pixels)
             band->picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        const int top = clip.top() + clip.height() * i / count;
-        const int bottom = clip.top() + clip.height() * (i + 1) / count;
-        band->part = QRect(clip.left(), top, clip.width(), bottom - top);
+        const int top = shared.top() + shared.height() * i / count;
+        const int bottom = shared.top() + shared.height() * (i + 1) / count;
+        band->part = QRect(shared.left(), top, shared.width(), bottom - top);
         band->clip = clip;
         band->hints = hints;
         // Only the band's own part is read back, so only it is cleared.
@@ -186,6 +187,10 @@ void BandedRedraw::finish(QPixmap *layer)
     sweep();
     QPainter painter(layer);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (auto &band : m_bands)
-        painter.drawImage(band->part.topLeft(), band->picture, band->part);
+    // A band's part may be empty (a strip lower than the bands are many):
+    // Qt reads an empty source as "to the picture's edge".
+    for (auto &band : m_bands) {
+        if (!band->part.isEmpty())
+            painter.drawImage(band->part.topLeft(), band->picture, band->part);
+    }
 }

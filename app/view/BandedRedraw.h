@@ -42,12 +42,13 @@ public:
 
     // Starts a drawing of `pixels` (the layer's size) clipped to `clip`,
     // with the hints the layer's painter has; whatever was queued before is
-    // dropped.
-    void start(const QSize &pixels, const QRect &clip, QPainter::RenderHints hints);
+    // dropped. The bands share `area` (the clip when null), the only part
+    // of the layer drawn again.
+    void start(const QSize &pixels, const QRect &clip, QPainter::RenderHints hints, const QRect &area = QRect());
     // Queues a chunk for every band.
     void add(const PaintRecording &chunk);
     // Waits for that, then draws the bands onto `layer` in place of what it
-    // held within the clip.
+    // held within the area.
     void finish(QPixmap *layer);
     // Drops what is queued; a chunk being replayed is finished.
     void cancel();

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,9 @@ public:
     // How often a redraw drawn at once hands what it recorded to the bands
     // (0: after every item, for the tests).
     void setRedrawHandOverMs(double ms) { m_redrawHandOverMs = ms; }
+    // A place of the kept layer drawn again (a pan's strip) is drawn by the
+    // bands once this many items lie in it, whatever its size (0: always).
+    void setBandedPlaceItems(int items) { m_bandedPlaceItems = items; }
     // A zoom's redraw (and a large place drawn again) records the items'
     // drawing and has it drawn in bands on worker threads (on two cores or
     // more; on unless turned off, to compare).
@@ -240,10 +244,12 @@ private:
     static bool stacksBehind(const QGraphicsItem *parent, const QGraphicsItem *child);
     // `under`, when given, stands for the item's children: the items under
     // the background item that the shape index found (its children and the
-    // shapes of its groups), in stacking order.
+    // shapes of its groups), in stacking order; `between`, when given, is
+    // called before each of those is drawn (a recording handed over in parts).
     void drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
                          const TileLayer::Busy &busy, bool insideShape,
-                         const QVector<QGraphicsItem *> *under = nullptr);
+                         const QVector<QGraphicsItem *> *under = nullptr,
+                         const std::function<void()> &between = {});
     void drawLiveItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed);
 
     // ---- the pointer's cursor (GraphicsViewCursor.cpp) ----
@@ -308,6 +314,9 @@ private:
     // Drawn at once (a paint of the whole view), the recording reaches the
     // bands in parts, so that they draw while the rest is recorded.
     double m_redrawHandOverMs = 3.0;
+    // A strip of a view of 100 000 shapes holds thousands; one of 10 000, a
+    // few hundred.
+    int m_bandedPlaceItems = 1000;
     // The banded redraw (BandedRedraw.h): made at the first redraw that uses
     // it, and the device its slices record on.
     bool m_bandedRedrawEnabled = true;

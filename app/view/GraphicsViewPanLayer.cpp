@@ -16,6 +16,7 @@
 
 #include "view/TileLayer.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QPaintEvent>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "scene/MainScene.h"
 #include "scene/SceneBackgroundItem.h"
@@ -340,15 +342,19 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     // viewport (its font, pen and background), clipped to the region, the
     // view's hints and transform, the layer's offset to the viewport.
     const QRegion clip = wholeScale ? region.translated(origin) : QRegion(QRect(origin, m_layerLook.size));
-    // A large place (a selection of every shape, a long pan) is recorded and
-    // drawn in bands, as a zoom's redraw is; the bands take one rectangle.
+    // A large place (a selection of every shape, a long pan), or one with
+    // many items in it (a pan's strip over thousands of shapes), is recorded
+    // and drawn in bands, as a zoom's redraw is; the bands take one clip
+    // rectangle, and share the place's box between them.
     const QRect viewArea(QPoint(0, 0), m_layerLook.size);
     const QRect box = region.boundingRect();
     const bool banded = !m_redraw.active && clip.rectCount() == 1 && m_layerLook.pixelRatio == 1.0
-                        && qint64(box.width()) * box.height() * 4 >= qint64(viewArea.width()) * viewArea.height()
+                        && (qint64(box.width()) * box.height() * 4 >= qint64(viewArea.width()) * viewArea.height()
+                            || under.size() >= m_bandedPlaceItems)
                         && bandsAvailable();
     if (banded)
-        m_bands->start(target->size(), clip.boundingRect(), renderHints());
+        m_bands->start(target->size(), clip.boundingRect(), renderHints(),
+                       box.translated(origin) & clip.boundingRect());
     QPainter painter(banded ? static_cast<QPaintDevice *>(&m_recording) : target);
     setUpLayerPainter(&painter);
     painter.setClipRegion(clip);
@@ -367,9 +373,40 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     // device pixel to a pixel only: the clips are known in those).
     if (!banded && ratio == 1.0)
         m_layerGlyphs.begin(target, clip);
-    for (QGraphicsItem *top : topLevelItemsInOrder())
-        drawLiveSubtree(&painter, top, onLayer, exposed, TileLayer::Busy(), true,
-                        top == background ? &under : nullptr);
+    // Banded, the recording goes to the bands in parts as it grows, between
+    // the background's shapes, so that they draw while the rest is recorded.
+    // A part starts as the painter stood: the place's clip, and the
+    // background's clip of its children when it has one.
+    std::function<void()> handOver;
+    QElapsedTimer clock;
+    qint64 handedAt = 0;
+    if (banded) {
+        clock.start();
+        const bool clipsChildren = background->flags() & QGraphicsItem::ItemClipsChildrenToShape;
+        handOver = [&, clipsChildren] {
+            if (clock.nsecsElapsed() - handedAt < qint64(m_redrawHandOverMs * 1e6))
+                return;
+            if (clipsChildren)
+                painter.restore();
+            painter.end();
+            m_bands->add(m_recording.take());
+            painter.begin(&m_recording);
+            setUpLayerPainter(&painter);
+            painter.setClipRegion(clip);
+            if (clipsChildren) {
+                painter.save();
+                painter.setWorldTransform(background->deviceTransform(onLayer));
+                clipToShape(&painter, background);
+            }
+            handedAt = clock.nsecsElapsed();
+        };
+    }
+    for (QGraphicsItem *top : topLevelItemsInOrder()) {
+        if (top == background)
+            drawLiveSubtree(&painter, top, onLayer, exposed, TileLayer::Busy(), true, &under, handOver);
+        else
+            drawLiveSubtree(&painter, top, onLayer, exposed, TileLayer::Busy(), true);
+    }
     m_layerGlyphs.end();
     m_cullRegion = nullptr;
     painter.save();

@@ -153,7 +153,7 @@ void GraphicsView::drawLiveItems(QPainter *painter, const QRectF &exposed)
 
 void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const QTransform &view,
                                    const QRectF &exposed, const TileLayer::Busy &busy, bool insideShape,
-                                   const QVector<QGraphicsItem *> *under)
+                                   const QVector<QGraphicsItem *> *under, const std::function<void()> &between)
 {
     if (!insideShape && TileLayer::isTiled(item, busy))
         return;
@@ -177,11 +177,16 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
     const int count = under ? under->size() : own.size();
     const auto child = [&](int i) { return under ? under->at(i) : own.at(i); };
     int i = 0;
-    for (; i < count && stacksBehind(item, child(i)); ++i)
+    const auto drawChild = [&](int i) {
+        if (between)
+            between();
         drawLiveSubtree(painter, child(i), view, exposed, busy, insideShape);
+    };
+    for (; i < count && stacksBehind(item, child(i)); ++i)
+        drawChild(i);
     drawLiveItem(painter, item, view, exposed);
     for (; i < count; ++i)
-        drawLiveSubtree(painter, child(i), view, exposed, busy, insideShape);
+        drawChild(i);
     if (clipsChildren) {
         painter->restore();
         if (m_layerGlyphs.isActive())
