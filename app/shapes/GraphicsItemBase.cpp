@@ -356,9 +356,9 @@ QGraphicsLineItem *GraphicsItemBase::guideItem(int n)
 }
 
 // Thousands of shapes share a few pens and fill colours. The inverted pen
-// and the brush made last are handed out again while they fit: nothing is
-// made at every paint, and a painter set to the very pen or brush it holds
-// sees so at once.
+// made last is handed out again while it inverts the same pen (and the fill
+// brush likewise, see madeOfColour): nothing is made at every paint, and a
+// painter set to the very pen or brush it holds sees so at once.
 QPen GraphicsItemBase::paintPen() const
 {
     if (!m_selectedHighlight)
@@ -381,10 +381,7 @@ QPen GraphicsItemBase::paintPen() const
 
 QBrush GraphicsItemBase::fillBrush() const
 {
-    thread_local QBrush last(QColor(0, 0, 0, 0));
-    if (last.color() != m_fillColor)
-        last = QBrush(m_fillColor);
-    return last;
+    return madeOfColour<QBrush>(m_fillColor);
 }
 
 bool GraphicsItemBase::isComplete() const

@@ -39,17 +39,11 @@ QColor inverted(const QColor &c)
     return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255);
 }
 
-// The pen a painter makes of a colour, as setPen(QColor) makes it. Thousands
-// of labels share a colour or two: the pen made last is handed out again,
-// so nothing is made at every paint, and a painter set to the very pen it
-// holds sees so at once.
+// The pen a painter makes of a colour, as setPen(QColor) makes it, shared
+// by the labels of that colour.
 QPen textPenOf(const QColor &colour)
 {
-    const QColor drawn = colour.isValid() ? colour : QColor(Qt::black);
-    thread_local QPen last(drawn);
-    if (last.color() != drawn)
-        last = QPen(drawn);
-    return last;
+    return madeOfColour<QPen>(colour.isValid() ? colour : QColor(Qt::black));
 }
 
 } // namespace

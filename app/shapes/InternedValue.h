@@ -29,3 +29,16 @@ T interned(const T &value)
     recent.insert(recent.begin(), value);
     return value;
 }
+
+// The pen or brush of `colour` (as QPen(colour) or QBrush(colour) makes
+// it), the one made last handed out again while the colour is the same: a
+// paint of thousands of items in one colour makes nothing, and a painter
+// set to the very value it holds sees so at once.
+template <typename T, typename Colour>
+T madeOfColour(const Colour &colour)
+{
+    thread_local T last(colour);
+    if (last.color() != colour)
+        last = T(colour);
+    return last;
+}

@@ -325,6 +325,10 @@ private:
     bool bandsAvailable() const;
     // For the zoom's redraw being drawn.
     bool usesBands() const;
+    // Hands what `painter` recorded so far to the bands and begins it again
+    // on the recording, set up as a layer's painter (its clips are the
+    // caller's to set again).
+    void handOverRecording(QPainter *painter);
 
     OpenGLVideoWidget *m_openGLView = nullptr;
     PictureRenderWidget *m_pictureWidget = nullptr;

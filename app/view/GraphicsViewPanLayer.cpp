@@ -383,15 +383,13 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     if (banded) {
         clock.start();
         const bool clipsChildren = background->flags() & QGraphicsItem::ItemClipsChildrenToShape;
-        handOver = [&, clipsChildren] {
-            if (clock.nsecsElapsed() - handedAt < qint64(m_redrawHandOverMs * 1e6))
+        const qint64 handOverNs = qint64(m_redrawHandOverMs * 1e6);
+        handOver = [&, clipsChildren, handOverNs] {
+            if (clock.nsecsElapsed() - handedAt < handOverNs)
                 return;
             if (clipsChildren)
                 painter.restore();
-            painter.end();
-            m_bands->add(m_recording.take());
-            painter.begin(&m_recording);
-            setUpLayerPainter(&painter);
+            handOverRecording(&painter);
             painter.setClipRegion(clip);
             if (clipsChildren) {
                 painter.save();

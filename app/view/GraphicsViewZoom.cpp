@@ -220,6 +220,14 @@ bool GraphicsView::bandsAvailable() const
     return m_bands->isAvailable();
 }
 
+void GraphicsView::handOverRecording(QPainter *painter)
+{
+    painter->end();
+    m_bands->add(m_recording.take());
+    painter->begin(&m_recording);
+    setUpLayerPainter(painter);
+}
+
 bool GraphicsView::drawRedrawSteps(double budgetMs)
 {
     QElapsedTimer clock;
@@ -233,11 +241,8 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
     // bands draw it meanwhile.
     const bool banded = usesBands();
     QPainter painter(banded ? static_cast<QPaintDevice *>(&m_recording) : &m_spareLayer);
-    const auto setUp = [&] {
-        setUpLayerPainter(&painter);
-        painter.setClipRect(area.translated(origin));
-    };
-    setUp();
+    setUpLayerPainter(&painter);
+    painter.setClipRect(area.translated(origin));
     bool clipped = false;
     // Drawn at once (no budget), the recording goes to the bands in parts
     // as it grows.
@@ -247,10 +252,8 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
         if (clipped)
             painter.restore();
         clipped = false;
-        painter.end();
-        m_bands->add(m_recording.take());
-        painter.begin(&m_recording);
-        setUp();
+        handOverRecording(&painter);
+        painter.setClipRect(area.translated(origin));
         handedAt = clock.nsecsElapsed();
     };
     std::vector<RedrawStep> &steps = m_redraw.steps;
