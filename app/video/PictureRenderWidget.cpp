@@ -1,5 +1,5 @@
-// PictureRenderWidget: paints the dirty part of the widget from the matching
-// part of the pixmap.
+// PictureRenderWidget: paints the dirty part of the widget as a paint of the
+// whole picture would.
 #include "video/PictureRenderWidget.h"
 
 #include <QPaintEvent>
@@ -23,12 +23,15 @@ void PictureRenderWidget::paintEvent(QPaintEvent *event)
     const QRect r = event->rect().intersected(rect());
     if (r.isEmpty())
         return;
-    const double sx = double(m_pixmap.width()) / width();
-    const double sy = double(m_pixmap.height()) / height();
-    const QRectF source(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+    // The whole picture stretched to the whole widget, clipped to the part
+    // asked for: a part's pixels are then those of a paint of the whole.
+    // Stretching only the part's share of the picture would sample its edge
+    // pixels from that share alone, a seam of a few levels wherever a
+    // repaint (a tile, a pan strip) begins.
     QPainter painter(this);
+    painter.setClipRect(r);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRectF(r), m_pixmap, source);
+    painter.drawPixmap(QRectF(rect()), m_pixmap, QRectF(m_pixmap.rect()));
 }
 
 #include "moc_PictureRenderWidget.cpp"

@@ -99,21 +99,14 @@ public:
             settle();
             return view->tilesComplete() && view->tilesDrawn() == drawn;
         }, 30000);
-        // The picture under the tiles painted whole, as a straight paint
-        // paints it. Each tile drawn repainted its part of the picture too,
-        // and Qt's smooth stretch steps its samples from where a painted
-        // part begins: on this picture's grain a part painted on its own
-        // differs by a few levels where it starts, tiles or none.
-        view->pictureChild()->update();
-        settle();
+        // Each tile drawn repainted its part of the picture under it too:
+        // the parts must show as a paint of the whole picture does.
         return grabShown(window, *view);
     }
 
     QImage fresh()
     {
         view->setPanLayerEnabled(false);
-        // The picture painted whole here too (see shown).
-        view->pictureChild()->update();
         settle();
         const QImage image = grabShown(window, *view);
         view->setPanLayerEnabled(true);

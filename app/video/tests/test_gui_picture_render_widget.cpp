@@ -1,0 +1,89 @@
+// The still picture's widget: a part repainted on its own (a tile landing, a
+// pan strip) shows the pixels a paint of the whole widget shows, at a zoom
+// that enlarges the picture and at one that shrinks it.
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include "video/PictureRenderWidget.h"
+
+namespace {
+
+// Grain over colour ramps: neighbouring pixels differ, so a part whose edge
+// is sampled from the wrong pixels shows.
+QPixmap grain(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int g = int(random.bounded(64));
+            line[x] = qRgb((x + g) % 256, (y + g) % 256, (2 * g) % 256);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+QImage paintOf(PictureRenderWidget &widget, const QRegion &region)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    widget.render(&image, region.boundingRect().topLeft(), region, QWidget::RenderFlags());
+    return image;
+}
+
+// The largest difference of a colour channel inside `area`.
+int largestDifference(const QImage &a, const QImage &b, const QRect &area)
+{
+    int largest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+class PictureRenderWidgetTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void partIsPaintedAsTheWhole_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QRect>("part");
+        QTest::newRow("enlarged, a tile") << 1.7 << QRect(173, 41, 256, 256);
+        QTest::newRow("enlarged, a strip") << 1.7 << QRect(0, 333, 510, 37);
+        QTest::newRow("shrunk, a tile") << 0.55 << QRect(57, 19, 128, 128);
+        QTest::newRow("shrunk, a strip") << 0.55 << QRect(201, 0, 31, 165);
+    }
+
+    void partIsPaintedAsTheWhole()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QRect, part);
+        const QPixmap picture = grain(600, 500);
+        PictureRenderWidget widget;
+        widget.setPixmap(picture);
+        widget.resize(int(picture.width() * zoom), int(picture.height() * zoom));
+        QVERIFY(widget.rect().contains(part));
+        const QImage whole = paintOf(widget, QRegion(widget.rect()));
+        const QImage alone = paintOf(widget, QRegion(part));
+        // The part's own edge rows and columns are where a part sampled
+        // from its share of the picture alone differs.
+        QVERIFY2(largestDifference(whole, alone, part) <= 1,
+                 qPrintable(QString::number(largestDifference(whole, alone, part))));
+        // Nothing is painted outside the part.
+        const QPoint outside(part.right() + 2 < widget.width() ? part.right() + 2 : part.left() - 2, part.top());
+        QCOMPARE(alone.pixel(outside), qRgb(0, 0, 0));
+    }
+};
+
+QTEST_MAIN(PictureRenderWidgetTest)
+#include "test_gui_picture_render_widget.moc"
