@@ -1,7 +1,6 @@
 // The still picture's widget: a part repainted on its own (a tile landing, a
 // pan strip) shows the pixels a paint of the whole widget shows, at a zoom
 // that enlarges the picture and at one that shrinks it.
-#include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -77,8 +76,8 @@ private Q_SLOTS:
         const QImage alone = paintOf(widget, QRegion(part));
         // The part's own edge rows and columns are where a part sampled
         // from its share of the picture alone differs.
-        QVERIFY2(largestDifference(whole, alone, part) <= 1,
-                 qPrintable(QString::number(largestDifference(whole, alone, part))));
+        const int difference = largestDifference(whole, alone, part);
+        QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
         // Nothing is painted outside the part.
         const QPoint outside(part.right() + 2 < widget.width() ? part.right() + 2 : part.left() - 2, part.top());
         QCOMPARE(alone.pixel(outside), qRgb(0, 0, 0));
