@@ -379,7 +379,19 @@ struct Setup
     // the time taken and the heap they hold afterwards.
     double buildMs = 0;
     double heapBytes = 0;
+    QSize picture;
 };
+
+// The picture child sized for `zoom` as the video widget places it: the
+// picture at the zoom, so that the part of it the view shows is drawn
+// unscaled at 1 and scaled at any other zoom.
+void placePicture(Setup &s, double zoom)
+{
+    if (auto *view = dynamic_cast<GraphicsView *>(s.view.get())) {
+        view->setScale(zoom);
+        view->resizeContent(int(s.picture.width() * zoom), int(s.picture.height() * zoom));
+    }
+}
 
 // Bytes the heap hands out at the moment.
 double heapInUse()
@@ -400,6 +412,7 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
                 const std::vector<PlainLabel> *labels = nullptr)
 {
     Setup s;
+    s.picture = picture;
     s.scene = std::make_unique<MainScene>();
     MainScene &scene = *s.scene;
     scene.setImageRect(0, 0, picture.width(), picture.height());
@@ -433,8 +446,8 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
         QPixmap pixmap(picture);
         pixmap.fill(QColor(30, 60, 90));
         view->setPixmap(pixmap);
-        view->resizeContent(1920, 1080);
         s.view = std::move(view);
+        placePicture(s, 1.0);
     } else {
         s.view = std::make_unique<QGraphicsView>(&scene);
     }
@@ -502,12 +515,14 @@ void zoomStep(Setup &s, int i, double &zoom)
     s.view->centerOn(centre);
     zoom *= factor;
     s.scene->setItemScale(1.0 / zoom);
+    placePicture(s, zoom);
 }
 
 void resetZoom(Setup &s)
 {
     s.view->resetTransform();
     s.scene->setItemScale(1.0);
+    placePicture(s, 1.0);
     s.view->centerOn(960, 540);
     // The paint that starts the view's redraw, then the redraw.
     QCoreApplication::processEvents();
