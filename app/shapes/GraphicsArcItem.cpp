@@ -181,7 +181,7 @@ bool GraphicsArcItem::updateAuxiliaryLines(QPainter *painter)
     QPointF centre;
     if (painter && m_showCenter && crossCentre(centre))
         drawCross(painter, centre);
-    if (!measureInputsChanged())
+    if (!measureWanted())
         return false;
     updateMeasure();
     keepMeasureInputs();

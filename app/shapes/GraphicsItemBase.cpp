@@ -207,8 +207,17 @@ GraphicsItemBase::MeasureInputs GraphicsItemBase::currentMeasureInputs() const
     return in;
 }
 
+bool GraphicsItemBase::measureWanted()
+{
+    if (m_measuring == Measuring::Unknown)
+        m_measuring = Measuring::OnChange;
+    return measureInputsChanged();
+}
+
 bool GraphicsItemBase::measureInputsChanged() const
 {
+    if (m_inputsSettled)
+        return false;
     if (!MeasureTextFormatter::isCachingEnabled() || !m_measuredInputs)
         return true;
     // Asked on every paint of every shape: compared field by field with the
@@ -472,6 +481,23 @@ void GraphicsItemBase::reactToPointMove(const QPointF &)
 
 void GraphicsItemBase::paintAuxiliaryLines(QPainter *painter)
 {
+    // Most paints of a kind that measures only on a change find its inputs
+    // as kept: nothing is measured, so the texts and the outline (a path
+    // built anew for some kinds) are not kept to compare.
+    if (m_measuring == Measuring::OnChange && !measureInputsChanged()) {
+        m_inputsSettled = true;
+        const bool reported = updateAuxiliaryLines(painter);
+        m_inputsSettled = false;
+        if (!reported)
+            return;
+        // A kind that measured all the same (one that asks and then measures
+        // on): with nothing kept to compare, the shape is announced, and its
+        // paints keep their texts and outline from now on.
+        m_measuring = Measuring::Always;
+        if (m_scene)
+            m_scene->notifyItemUpdate(this);
+        return;
+    }
     // The measurement text counts too: the segmented and multi-line kinds
     // keep their summary there and not in the main label.
     const QString labelBefore = m_label ? m_label->plainText() : QString();

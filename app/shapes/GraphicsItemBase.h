@@ -342,6 +342,11 @@ protected:
     // shape then skips building and formatting its label lines again.
     // Always true while the formatter's keeping is off.
     bool measureInputsChanged() const;
+    // The same, asked by a kind that measures only when it is true: such a
+    // kind reports nothing from a paint that finds the inputs as kept, so
+    // those paints need not keep its texts and outline to compare (see
+    // paintAuxiliaryLines).
+    bool measureWanted();
 
     // The two guide lines across a shape's ends. Most shapes never show
     // them, so their items are made the first time they are shown; until
@@ -416,6 +421,13 @@ protected:
     // Set while buildFromScenePoints runs: labels are not re-measured per point.
     bool m_building = false;
     bool m_measuringDeferred = false;
+    // Whether the kind measures only on a change (it asks measureWanted), or
+    // measured from a paint that found the inputs as kept (for good).
+    enum class Measuring { Unknown, OnChange, Always };
+    Measuring m_measuring = Measuring::Unknown;
+    // While a paint that found the inputs as kept runs the kind's
+    // updateAuxiliaryLines: its own question needs no second comparison.
+    bool m_inputsSettled = false;
 };
 
 // The control point of the scene's shapes (the scale bar excluded) that is

@@ -117,7 +117,7 @@ bool GraphicsLineItem::updateAuxiliaryLines(QPainter *)
         if (!layoutEndGuides(m_points.at(0)->scenePos(), m_points.at(1)->scenePos(), true))
             return false;
     }
-    if (!measureInputsChanged())
+    if (!measureWanted())
         return false;
     const bool changed = updateMeasure().toBool();
     keepMeasureInputs();

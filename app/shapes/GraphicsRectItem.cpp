@@ -72,7 +72,7 @@ QVariant GraphicsRectItem::updateMeasure()
 
 bool GraphicsRectItem::updateAuxiliaryLines(QPainter *)
 {
-    if (!measureInputsChanged())
+    if (!measureWanted())
         return false;
     const bool changed = updateMeasure().toBool();
     keepMeasureInputs();

@@ -26,7 +26,7 @@ bool GraphicsThreeAngItem::updateAuxiliaryLines(QPainter *)
 {
     if (isNull(m_line2))
         return false;
-    if (!measureInputsChanged())
+    if (!measureWanted())
         return false;
     updateMeasure();
     keepMeasureInputs();

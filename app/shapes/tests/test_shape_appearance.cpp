@@ -6,6 +6,7 @@
 // drawing settings.
 #include "ShapeTestHelpers.h"
 
+#include "calibration/UnitConverter.h"
 #include "foundation/CalibrateData.h"
 #include "foundation/SettingIni.h"
 #include "shapes/GraphicsLineItem.h"
@@ -110,6 +111,8 @@ private slots:
     void calibrationStyle_data();
     void calibrationStyle();
     void repaintDoesNotAnnounce();
+    void paintFindsWhatNobodyTold();
+    void kindMeasuringAnywayIsAnnouncedOnce();
     void paintRelationAuxiliaryLines_data();
     void paintRelationAuxiliaryLines();
     void handlesShownThroughTheirHolder_data();
@@ -828,6 +831,91 @@ void ShapeAppearanceTest::repaintDoesNotAnnounce()
     for (int i = 0; i < 3; ++i)
         render(scene);
     QCOMPARE(updates.count(), 0);
+}
+
+void ShapeAppearanceTest::paintFindsWhatNobodyTold()
+{
+    // A new calibration unit reaches no shape: the next paint measures the
+    // shapes again and announces each one whose label changed, and no
+    // other. These kinds measure only when what they read changed, and
+    // their settled paints keep nothing to compare with.
+    const QString micrometre = QString(QChar(0x03BC)) + QStringLiteral("m");
+    UnitConverter::instance()->setCalibrationUnit(micrometre);
+    MainScene scene;
+    prepareScene(scene, 1000, 600);
+    scene.setMicronsPerPixel(2.0);
+    scene.setScaleRatio(4.0);
+    scene.setDrawProperty({{DrawProperty::LineShowLength, true},
+                           {DrawProperty::RectShowWidth, true},
+                           {DrawProperty::ThreeAngleShowAngle, true}});
+    const QList<GraphicsItemBase *> shapes{
+        draw(scene, 4, {QPointF(10, 300), QPointF(200, 300)}),
+        draw(scene, 17, {QPointF(300, 100), QPointF(420, 180)}),
+        draw(scene, 21, {QPointF(600, 300), QPointF(660, 300)}),
+        draw(scene, 16, {QPointF(110, 500), QPointF(100, 510), QPointF(190, 500)})};
+    // Measured in the calibrated unit.
+    scene.remeasureAll(5);
+    render(scene);
+    render(scene);
+    QStringList before;
+    for (GraphicsItemBase *shape : shapes) {
+        QVERIFY(shape && shape->label());
+        before << shape->label()->plainText();
+    }
+    QSignalSpy updates(&scene, &MainScene::itemUpdate);
+    UnitConverter::instance()->setCalibrationUnit(QStringLiteral("pix"));
+    render(scene);
+    UnitConverter::instance()->setCalibrationUnit(micrometre);
+    QSet<GraphicsItemBase *> announced;
+    for (const QList<QVariant> &update : qAsConst(updates))
+        announced << update.at(0).value<GraphicsItemBase *>();
+    // The line's length and the rectangle's width are in the unit now; the
+    // circle's measure (kept for its table row) is too; the angle names
+    // none and is not announced.
+    for (int n : {0, 1})
+        QVERIFY2(shapes[n]->label()->plainText() != before[n], qPrintable(before[n]));
+    QCOMPARE(shapes[3]->label()->plainText(), before[3]);
+    for (int n : {0, 1, 2})
+        QVERIFY2(announced.contains(shapes[n]), qPrintable(QString::number(n)));
+    QVERIFY(!announced.contains(shapes[3]));
+}
+
+namespace {
+
+// A kind that asks whether its inputs changed and then measures all the
+// same, as an override of an asking kind may.
+class MeasuringAnyway : public GraphicsLineItem
+{
+public:
+    using GraphicsLineItem::GraphicsLineItem;
+    bool updateAuxiliaryLines(QPainter *painter) override
+    {
+        GraphicsLineItem::updateAuxiliaryLines(painter);
+        updateMeasure();
+        return true;
+    }
+};
+
+} // namespace
+
+void ShapeAppearanceTest::kindMeasuringAnywayIsAnnouncedOnce()
+{
+    // Its settled paint keeps nothing to compare with: the shape is
+    // announced once, and its later paints compare and tell nobody.
+    MainScene scene;
+    prepareScene(scene, 1000, 600);
+    GraphicsItemBase *shape = new MeasuringAnyway(&scene, 0, 2, nullptr);
+    shape->setParentItem(scene.backgroundItem());
+    shape->addPoint(QPointF(10, 300), scene.micronsPerPixel());
+    shape->setPointPos(shape->pointCount(), QPointF(200, 300));
+    shape->addPoint(QPointF(200, 300), scene.micronsPerPixel());
+    shape->setDrawingFinished(true);
+    QSignalSpy updates(&scene, &MainScene::itemUpdate);
+    scene.addShape(shape, false);
+    const int added = updates.count();
+    for (int i = 0; i < 4; ++i)
+        render(scene);
+    QCOMPARE(updates.count(), added + 1);
 }
 
 void ShapeAppearanceTest::paintRelationAuxiliaryLines_data()
