@@ -423,7 +423,7 @@ protected:
     bool m_measuringDeferred = false;
     // Whether the kind measures only on a change (it asks measureWanted), or
     // measured from a paint that found the inputs as kept (for good).
-    enum class Measuring { Unknown, OnChange, Always };
+    enum class Measuring : quint8 { Unknown, OnChange, Always };
     Measuring m_measuring = Measuring::Unknown;
     // While a paint that found the inputs as kept runs the kind's
     // updateAuxiliaryLines: its own question needs no second comparison.
