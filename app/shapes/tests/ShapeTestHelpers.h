@@ -24,18 +24,25 @@ inline void prepareScene(MainScene &scene, double width = 1000, double height = 
 }
 
 // Clicks the points in order as a drawing tool does: a press adds a point,
-// the mouse move in between drags the last one. Finishes and adds the shape
-// to the scene once it is complete (or after the last point when `finish`).
-inline GraphicsItemBase *draw(MainScene &scene, int kind, const QList<QPointF> &clicks, bool finish = true)
+// the mouse move in between drags the last one.
+inline void clickPoints(MainScene &scene, GraphicsItemBase *shape, const QList<QPointF> &clicks)
 {
-    GraphicsItemBase *shape = createGraphicsItem(kind, &scene);
-    if (!shape)
-        return nullptr;
     for (int i = 0; i < clicks.size(); ++i) {
         if (i > 0)
             shape->setPointPos(shape->pointCount(), clicks.at(i));
         shape->addPoint(clicks.at(i), scene.micronsPerPixel());
     }
+}
+
+// A shape of the kind with its points clicked (clickPoints). Finishes and
+// adds it to the scene once it is complete (or after the last point when
+// `finish`).
+inline GraphicsItemBase *draw(MainScene &scene, int kind, const QList<QPointF> &clicks, bool finish = true)
+{
+    GraphicsItemBase *shape = createGraphicsItem(kind, &scene);
+    if (!shape)
+        return nullptr;
+    clickPoints(scene, shape, clicks);
     if (finish) {
         shape->setDrawingFinished(true);
         scene.addShape(shape, false);

@@ -6,7 +6,6 @@
 // drawing settings.
 #include "ShapeTestHelpers.h"
 
-#include "calibration/UnitConverter.h"
 #include "foundation/CalibrateData.h"
 #include "foundation/SettingIni.h"
 #include "shapes/GraphicsLineItem.h"
@@ -906,9 +905,7 @@ void ShapeAppearanceTest::kindMeasuringAnywayIsAnnouncedOnce()
     prepareScene(scene, 1000, 600);
     GraphicsItemBase *shape = new MeasuringAnyway(&scene, 0, 2, nullptr);
     shape->setParentItem(scene.backgroundItem());
-    shape->addPoint(QPointF(10, 300), scene.micronsPerPixel());
-    shape->setPointPos(shape->pointCount(), QPointF(200, 300));
-    shape->addPoint(QPointF(200, 300), scene.micronsPerPixel());
+    clickPoints(scene, shape, {QPointF(10, 300), QPointF(200, 300)});
     shape->setDrawingFinished(true);
     QSignalSpy updates(&scene, &MainScene::itemUpdate);
     scene.addShape(shape, false);
