@@ -20,7 +20,8 @@
 // Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
 // rows pan,zoom,full,one,all,add,move), "rows:ROWS" (only those rows of
 // the scene and large parts; "change" for the large part's pan after a
-// change), "open", "open:N" (a still file of N shapes),
+// change, "first" for its first pan after the first paint and "zoompan"
+// for its first pan after a zoom step, each after a second left idle), "open", "open:N" (a still file of N shapes),
 // "large", "large:N" (N shapes instead of 100,000; the large part also
 // prints the time to build the items and the heap bytes they hold per
 // shape), "whole", "oldview" (the shapes in a plain QGraphicsView
@@ -590,6 +591,57 @@ double panAfterChangeRun(Setup &s)
     return medianOf(times);
 }
 
+// The program left idle for a while, as a user looks at what it shows
+// before the next step: whatever it does between events meanwhile runs.
+void idleFor(int ms)
+{
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// One pan step with its paint.
+double timedPan(Setup &s, int by)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QScrollBar *bar = s.view->horizontalScrollBar();
+    bar->setValue(bar->value() + by);
+    QCoreApplication::processEvents();
+    s.view->viewport()->repaint();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The first pan after the view was first painted and left idle for a
+// second: a file opened, then panned.
+double firstPanRun(Setup &s)
+{
+    idleFor(1000);
+    const double ms = timedPan(s, 50);
+    timedPan(s, -50);
+    return ms;
+}
+
+// The first pan after a zoom step, once the view shows the new zoom at full
+// quality and was left idle for a second. A quarter of the frames (each
+// takes over a second).
+double panAfterZoomRun(Setup &s)
+{
+    double zoom = 1.0;
+    std::vector<double> times;
+    for (int i = 0; i < std::max(1, Frames / 4); ++i) {
+        zoomStep(s, i, zoom);
+        QCoreApplication::processEvents();
+        s.view->viewport()->repaint();
+        waitForTiles(*s.view);
+        idleFor(1000);
+        times.push_back(timedPan(s, i % 2 ? -50 : 50));
+    }
+    resetZoom(s);
+    return medianOf(times);
+}
+
 double zoomRun(Setup &s)
 {
     double zoom = 1.0;
@@ -995,7 +1047,8 @@ int main(int argc, char **argv)
     // "scene:pan,zoom,one,all,add" runs only the named rows of the scene part
     // (to profile one of them alone).
     QStringList rows = {QStringLiteral("pan"), QStringLiteral("zoom"), QStringLiteral("full"), QStringLiteral("one"),
-                        QStringLiteral("all"), QStringLiteral("add"), QStringLiteral("move"), QStringLiteral("change")};
+                        QStringLiteral("all"), QStringLiteral("add"), QStringLiteral("move"), QStringLiteral("change"),
+                        QStringLiteral("first"), QStringLiteral("zoompan")};
     for (const QString &part : QStringList(parts)) {
         if (part.startsWith(QLatin1String("scene:"))) {
             rows = part.mid(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -1099,7 +1152,8 @@ int main(int argc, char **argv)
         const QSize big(3840, 2160);
         const std::vector<Geometry> many = makeGeometry(largeCount, big.width(), big.height());
         const QString manyDocument = layerDocument(many);
-        Figures bigPan[2], bigZoom[2], bigFull[2], bigChange[2], bigOne[2], bigMove[2], bigBuild[2], bigHeap[2];
+        Figures bigPan[2], bigZoom[2], bigFull[2], bigChange[2], bigOne[2], bigMove[2], bigBuild[2], bigHeap[2],
+            bigFirst[2], bigZoomPan[2];
         std::vector<QPointF> moveTo;
         for (size_t n = 0; n < many.size(); n += 997)
             moveTo.push_back(many[n].points[1]);
@@ -1113,6 +1167,8 @@ int main(int argc, char **argv)
                 Setup s = makeScene(content, many, manyDocument, big, &manyLabels);
                 bigBuild[int(content)].add(s.buildMs);
                 bigHeap[int(content)].add(s.heapBytes / largeCount);
+                if (row("first"))
+                    bigFirst[int(content)].add(firstPanRun(s));
                 if (row("pan"))
                     bigPan[int(content)].add(panRun(s));
                 if (row("zoom"))
@@ -1121,6 +1177,8 @@ int main(int argc, char **argv)
                     bigFull[int(content)].add(fullQualityRun(s));
                 if (row("change"))
                     bigChange[int(content)].add(panAfterChangeRun(s));
+                if (row("zoompan"))
+                    bigZoomPan[int(content)].add(panAfterZoomRun(s));
                 if (row("one"))
                     bigOne[int(content)].add(selectOneRun(s, shownPoints(s, many)));
                 if (row("move"))
@@ -1136,6 +1194,10 @@ int main(int argc, char **argv)
             printRow("full quality", bigFull[0], bigFull[1], 1000);
         if (row("change"))
             printRow("pan after change", bigChange[0], bigChange[1], 100);
+        if (row("first"))
+            printRow("1st pan, opened", bigFirst[0], bigFirst[1], 0);
+        if (row("zoompan"))
+            printRow("pan after zoom", bigZoomPan[0], bigZoomPan[1], 0);
         if (row("one"))
             printRow("select one", bigOne[0], bigOne[1], 0);
         if (row("move"))

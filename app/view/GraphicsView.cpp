@@ -33,6 +33,9 @@ GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
     m_redrawTimer = new QTimer(this);
     m_redrawTimer->setSingleShot(true);
     connect(m_redrawTimer, &QTimer::timeout, this, &GraphicsView::redrawSlice);
+    m_indexTimer = new QTimer(this);
+    m_indexTimer->setSingleShot(true);
+    connect(m_indexTimer, &QTimer::timeout, this, &GraphicsView::measureIndexPart);
     m_tiles = new TileLayer(this);
     connect(m_tiles, &TileLayer::completed, this, [this] {
         if (tilesComplete())

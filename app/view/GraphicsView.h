@@ -81,8 +81,8 @@ public:
     // Whole redraws finished and started again (for the tests).
     int redrawsFinished() const { return m_redrawsFinished; }
     int redrawRestarts() const { return m_redrawRestarts; }
-    // How long a slice of the redraw draws (0: one item a slice, for the
-    // tests).
+    // How long a slice of the redraw draws, and a part of the shape index's
+    // measure while idle (0: one item a slice, for the tests).
     void setRedrawSliceMs(double ms) { m_redrawSliceMs = ms; }
     // How often a redraw drawn at once hands what it recorded to the bands
     // (0: after every item, for the tests).
@@ -160,6 +160,11 @@ private:
     // draw itself.
     void applyItemScale();
     void onSceneChanged(const QList<QRectF> &rects);
+    // While the view follows the scene, a dropped shape index is measured
+    // again in parts between events, so that the next pan or click finds
+    // it kept.
+    void scheduleIndexMeasure();
+    void measureIndexPart();
     void dropLayer();
     void followScroll();
     void followChanges(const QList<QRectF> &rects);
@@ -305,6 +310,7 @@ private:
     bool m_layerStandsIn = false;
     Redraw m_redraw;
     QTimer *m_redrawTimer = nullptr;
+    QTimer *m_indexTimer = nullptr;
     int m_redrawsFinished = 0;
     int m_redrawRestarts = 0;
     // A wheel step or a click waits for at most one slice: the next zoom

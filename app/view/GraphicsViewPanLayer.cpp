@@ -153,6 +153,23 @@ void GraphicsView::listenToScene()
     // that ends the pending mark, and later changes are reported again.
     if (!QMetaObject::invokeMethod(m_watchedScene, "_q_emitUpdated", Qt::DirectConnection))
         qWarning("GraphicsView: the scene's change report could not be sent");
+    scheduleIndexMeasure();
+}
+
+void GraphicsView::scheduleIndexMeasure()
+{
+    // Not while a zoom's redraw draws: its slices come first, and its new
+    // scale would drop the index again.
+    if (m_listening && !m_redraw.active && !m_shapeIndex.isKept() && !m_indexTimer->isActive())
+        m_indexTimer->start(0);
+}
+
+void GraphicsView::measureIndexPart()
+{
+    if (!m_listening || m_redraw.active || scene() != m_watchedScene)
+        return;
+    if (!m_shapeIndex.measureSome(scene(), qint64(m_redrawSliceMs * 1e6)))
+        m_indexTimer->start(0);
 }
 
 void GraphicsView::stopListening()
@@ -164,6 +181,7 @@ void GraphicsView::stopListening()
     // listener; untied, it sends its updates straight to the views again.
     disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
     m_listening = false;
+    m_indexTimer->stop();
     if (m_drawingScene && m_drawingScene->shapeLocator() == this)
         m_drawingScene->setShapeLocator(nullptr);
     // Changes from now on go unseen. The scene's list of items is still
@@ -229,6 +247,7 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
     // whatever changed; the new layer is shown whole when done.
     if (!m_redraw.active)
         updateScene(rects);
+    scheduleIndexMeasure();
 }
 
 void GraphicsView::followChanges(const QList<QRectF> &rects)

@@ -368,6 +368,7 @@ void GraphicsView::finishRedraw()
     m_redraw.sceneItems.clear();
     ++m_redrawsFinished;
     listenToScene();
+    scheduleIndexMeasure();
     const QRegion touched = m_redraw.touched;
     m_redraw.touched = QRegion();
     drawIntoLayer(touched);

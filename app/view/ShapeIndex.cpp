@@ -1,6 +1,7 @@
 // The view's index of the shapes' places; see the header.
 #include "view/ShapeIndex.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 
@@ -50,6 +51,7 @@ void ShapeIndex::reset()
 {
     ++m_version;
     m_kept = false;
+    m_measuring = false;
     m_joinedSinceReport = false;
     m_background = nullptr;
     m_groups.clear();
@@ -101,12 +103,30 @@ bool ShapeIndex::takeAddedOnTop(Group &group)
 
 void ShapeIndex::rebuild(QGraphicsScene *scene)
 {
+    if (!m_measuring || !measureHolds(scene))
+        startMeasure(scene);
+    if (m_measuring)
+        measureOn(-1);
+}
+
+bool ShapeIndex::measureSome(QGraphicsScene *scene, qint64 budgetNs)
+{
+    if (isCurrent(scene))
+        return true;
+    if (!m_measuring || !measureHolds(scene))
+        startMeasure(scene);
+    if (m_measuring)
+        measureOn(budgetNs);
+    return m_kept;
+}
+
+void ShapeIndex::startMeasure(QGraphicsScene *scene)
+{
     reset();
     m_scene = scene;
     m_background = backgroundOf(scene);
     if (!m_background)
         return;
-    ++m_rebuilds;
     m_backgroundForm = m_background->childListForm();
     m_area = m_background->sceneBoundingRect();
     if (m_area.isEmpty())
@@ -117,24 +137,63 @@ void ShapeIndex::rebuild(QGraphicsScene *scene)
     m_cellWidth = std::max(1e-6, m_area.width() / m_columns);
     m_cellHeight = std::max(1e-6, m_area.height() / m_rows);
     m_cells.assign(size_t(m_columns) * size_t(m_rows), {});
+    m_measuring = true;
+    m_nextChild = 0;
+    m_nextShape = 0;
+}
+
+bool ShapeIndex::measureHolds(QGraphicsScene *scene) const
+{
+    if (!m_measuring || !scene || m_scene != scene)
+        return false;
+    SceneBackgroundItem *background = backgroundOf(scene);
+    if (background != m_background || background->childListForm() != m_backgroundForm)
+        return false;
+    // A group measured (or being measured) that gained or lost a shape
+    // since: the positions measured by no longer hold.
+    for (const Group &group : m_groups) {
+        if (group.group->zValue() != group.z || group.group->childrenChanges() != group.changes)
+            return false;
+    }
+    return true;
+}
+
+void ShapeIndex::measureOn(qint64 budgetNs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto spent = [&] { return budgetNs >= 0 && clock.nsecsElapsed() > budgetNs; };
     // Labels not laid out since their last change answer a bound on their
     // box: enough for an index, and far cheaper for thousands of them.
     const GraphicsText::BoundedPass bounded;
-    quint64 position = 0;
-    for (QGraphicsItem *child : m_background->childItems()) {
+    const QList<QGraphicsItem *> children = m_background->childItems();
+    while (m_nextChild < children.size()) {
+        QGraphicsItem *child = children.at(m_nextChild);
+        const quint64 position = quint64(m_nextChild);
         if (child->type() == ShapeGroupItem::Type) {
             auto *group = static_cast<ShapeGroupItem *>(child);
-            Group kept{group, group->childrenChanges(), group->zValue(), position, {}};
-            quint64 n = 0;
-            for (QGraphicsItem *shape : group->childItems())
-                kept.entries.push_back(addEntry(shape, (position << 32) | n++, int(m_groups.size())));
-            m_groups.push_back(std::move(kept));
+            if (m_nextShape == 0)
+                m_groups.push_back(Group{group, group->childrenChanges(), group->zValue(), position, {}});
+            Group &kept = m_groups.back();
+            const QList<QGraphicsItem *> shapes = group->childItems();
+            const int groupIndex = int(m_groups.size()) - 1;
+            while (m_nextShape < shapes.size()) {
+                kept.entries.push_back(addEntry(shapes.at(m_nextShape), (position << 32) | quint64(m_nextShape), groupIndex));
+                ++m_nextShape;
+                if (spent())
+                    return;
+            }
         } else {
             addEntry(child, position << 32);
         }
-        ++position;
+        ++m_nextChild;
+        m_nextShape = 0;
+        if (spent())
+            return;
     }
+    m_measuring = false;
     m_kept = true;
+    ++m_rebuilds;
 }
 
 int ShapeIndex::addEntry(QGraphicsItem *item, quint64 order, int group)
@@ -224,6 +283,11 @@ void ShapeIndex::unplace(int index)
     entry.x1 = -1;
 }
 
+bool ShapeIndex::lists(const QGraphicsItem *item) const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(), [item](const Entry &entry) { return entry.item == item; });
+}
+
 void ShapeIndex::collect(const QRectF &rect, std::vector<int> *found)
 {
     if (++m_stamp == 0) {
@@ -309,10 +373,13 @@ bool ShapeIndex::isGroupBox(const QRectF &rect) const
 
 void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects)
 {
-    if (!m_kept)
+    if (!m_kept && !m_measuring)
         return;
-    // Checked first: only an unchanged list holds no deleted item.
-    if (!isCurrent(scene) || rects.size() > MostReportedPlaces) {
+    // Checked first: only an unchanged list holds no deleted item. A
+    // measure in parts follows the reports for the items it measured; the
+    // others it measures as they are now.
+    const bool partial = m_measuring;
+    if (!(partial ? measureHolds(scene) : isCurrent(scene)) || rects.size() > MostReportedPlaces) {
         reset();
         return;
     }
@@ -354,7 +421,7 @@ void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects)
             accounted = accounted || inside(rect.normalized(), entry.bounds.adjusted(-0.5, -0.5, 0.5, 0.5))
                         || inside(rect.normalized(), entry.previous.adjusted(-0.5, -0.5, 0.5, 0.5));
         }
-        if (!accounted && !joined) {
+        if (!accounted && !joined && !partial) {
             reset();
             return;
         }

@@ -16,6 +16,12 @@
 // count those changes at once, so the index never holds a deleted item),
 // when a stacking height changes, when a report covers the whole scene and
 // when a reported place lies outside every box it meets.
+//
+// Measuring the list whole takes a third of a second at 100 000 shapes, so
+// the view measures it in short parts while the program is idle
+// (measureSome) instead of at the first question after a drop. Reports
+// that arrive meanwhile are followed for the items measured so far; a
+// change of what the list holds starts the measure over.
 #pragma once
 
 #include <QPointer>
@@ -37,6 +43,9 @@ public:
 
     // Forgets the list: the next question measures every item again.
     void reset();
+    // Goes on measuring the list for about `budgetNs` (a measure in parts
+    // goes on where the last call stopped); true once the list is kept.
+    bool measureSome(QGraphicsScene *scene, qint64 budgetNs);
     // The scene's report of changed places (scene coordinates).
     void noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects);
     // The items under the background item whose subtree may draw inside
@@ -52,10 +61,12 @@ public:
     // the list anew.
     bool groupMayMeet(QGraphicsScene *scene, const QGraphicsItem *group, const QRectF &sceneRect);
 
-    // For the tests: whether a list is kept, its length and how often it
-    // was measured whole.
+    // For the tests: whether a list is kept, its length, whether it lists
+    // an item yet and how often it was measured whole.
     bool isKept() const { return m_kept; }
+    bool isMeasuring() const { return m_measuring; }
     int size() const { return int(m_entries.size()); }
+    bool lists(const QGraphicsItem *item) const;
     int rebuilds() const { return m_rebuilds; }
 
 private:
@@ -96,6 +107,10 @@ private:
     bool takeAddedOnTop(Group &group);
     bool isGroupBox(const QRectF &rect) const;
     void rebuild(QGraphicsScene *scene);
+    void startMeasure(QGraphicsScene *scene);
+    // Whether the items measured so far are still those of the scene.
+    bool measureHolds(QGraphicsScene *scene) const;
+    void measureOn(qint64 budgetNs);
     int addEntry(QGraphicsItem *item, quint64 order, int group = -1);
     // Measures the entry again; false when its stacking height changed.
     bool remeasure(int index);
@@ -109,6 +124,11 @@ private:
     SceneBackgroundItem *m_background = nullptr;
     quint64 m_backgroundForm = 0;
     bool m_kept = false;
+    // A measure in parts: the background child and the shape of a group it
+    // goes on with.
+    bool m_measuring = false;
+    int m_nextChild = 0;
+    int m_nextShape = 0;
     // Shapes joined the list on top since the last report of changes.
     bool m_joinedSinceReport = false;
     int m_rebuilds = 0;

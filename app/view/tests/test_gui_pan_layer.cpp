@@ -148,6 +148,7 @@ private Q_SLOTS:
     void zoomRedrawsBetweenEvents();
     void zoomScalesShapesAsDrawn_data();
     void zoomScalesShapesAsDrawn();
+    void indexMeasuredWhileIdle();
 };
 
 void PanLayerTest::initTestCase()
@@ -787,3 +788,42 @@ void PanLayerTest::zoomScalesShapesAsDrawn()
 
 QTEST_MAIN(PanLayerTest)
 #include "test_gui_pan_layer.moc"
+
+// After a zoom, which gives every shape a new scale and so drops the shape
+// index, the view measures the index in parts between events once the
+// zoom's redraw is done (as after the first whole paint, which draws the
+// same way): the first pan then finds it kept, measures nothing whole and
+// still shows the straight picture.
+void PanLayerTest::indexMeasuredWhileIdle()
+{
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    tab.shown();
+    // One item a part: the measure takes many turns of the event loop.
+    tab.view->setRedrawSliceMs(0);
+    const ShapeIndex &index = tab.view->shapeIndex();
+    for (double zoom : {1.5, 1.0}) {
+        const QString at = QStringLiteral("zoom %1").arg(zoom);
+        const int rebuilds = index.rebuilds();
+        tab.widget.fitImageToView(zoom);
+        // Away from the shape whose line reaches past the window's edge (a
+        // zoom to fit shows the picture's corner).
+        tab.view->centerOn(700, 500);
+        for (int turn = 0; turn < 100000 && (tab.view->isRedrawing() || !tab.view->hasPanLayer()); ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY2(tab.view->hasPanLayer(), qPrintable(at));
+        int turns = 0;
+        for (; turns < 100000 && !index.isKept(); ++turns)
+            QCoreApplication::processEvents();
+        QVERIFY2(index.isKept(), qPrintable(at));
+        QVERIFY2(turns > 20, qPrintable(QStringLiteral("%1: %2 turns").arg(at).arg(turns)));
+        QCOMPARE(index.rebuilds(), rebuilds + 1);
+        tab.pan(29, 17);
+        QVERIFY(tab.view->hasPanLayer());
+        const QImage panned = tab.shown();
+        QVERIFY2(index.isKept(), qPrintable(at));
+        QCOMPARE(index.rebuilds(), rebuilds + 1);
+        const int difference = largestDifference(panned, tab.fresh());
+        QVERIFY2(difference <= 1, qPrintable(QStringLiteral("%1: %2").arg(at).arg(difference)));
+    }
+}

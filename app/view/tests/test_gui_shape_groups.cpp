@@ -235,6 +235,8 @@ private slots:
     void indexFindsWhatMeetsAPlace();
     void indexFollowsChanges_data();
     void indexFollowsChanges();
+    void indexMeasuredInParts_data();
+    void indexMeasuredInParts();
     void indexPassesOverPlacesNothingDrawsAt_data();
     void indexPassesOverPlacesNothingDrawsAt();
 };
@@ -688,4 +690,95 @@ void ShapeGroupsTest::indexFollowsChanges()
         QVERIFY(index.itemsIn(&scene, before.adjusted(2, 2, -2, -2), &found));
         QVERIFY(!found.contains(shape));
     }
+}
+
+void ShapeGroupsTest::indexMeasuredInParts_data()
+{
+    QTest::addColumn<QString>("change");
+    // The shape changed: the 6th (measured before the change) or the
+    // 251st (in a group not reached yet).
+    QTest::addColumn<int>("shape");
+    QTest::newRow("nothing") << "" << 5;
+    QTest::newRow("measured shape moved far") << "moved" << 5;
+    QTest::newRow("measured shape's point moved") << "point" << 5;
+    QTest::newRow("measured shape hidden") << "hidden" << 5;
+    QTest::newRow("measured shape raised") << "raised" << 5;
+    QTest::newRow("measured shape deleted") << "deleted" << 5;
+    QTest::newRow("measured shape removed") << "removed" << 5;
+    QTest::newRow("shape added on top") << "added" << 5;
+    QTest::newRow("shape not reached moved far") << "moved" << 250;
+    QTest::newRow("shape not reached deleted") << "deleted" << 250;
+}
+
+// Measured a shape at a time, with a change between two parts and its
+// report a few parts later: the index that results answers every item where
+// it is now, as a whole measure does.
+void ShapeGroupsTest::indexMeasuredInParts()
+{
+    QFETCH(QString, change);
+    QFETCH(int, shape);
+    Tab tab;
+    build(tab);
+    MainScene &scene = *tab.scene;
+    QGraphicsView view(&scene);
+    showWholePicture(view);
+    ShapeIndex index;
+    connect(&scene, &QGraphicsScene::changed, this, [&](const QList<QRectF> &rects) { index.noteChanges(&scene, rects); });
+    settle();
+    // No time at all: one item each call.
+    for (int part = 0; part < 100; ++part)
+        QVERIFY(!index.measureSome(&scene, 0));
+    QVERIFY(index.isMeasuring());
+    QVERIFY(!index.isKept());
+    QCOMPARE(index.size(), 100);
+    QCOMPARE(index.lists(tab.shapes.at(shape)), shape < 100);
+
+    GraphicsItemBase *changed = tab.shapes.at(shape);
+    const QRectF before = changed->sceneBoundingRect();
+    if (change == "moved") {
+        changed->moveBy(before.center().x() < 240 ? 200 : -200, 0);
+    } else if (change == "point") {
+        changed->setPointScenePos(0, changed->scenePointAt(0) + QPointF(0, 90));
+    } else if (change == "hidden") {
+        changed->hide();
+    } else if (change == "raised") {
+        changed->setZValue(changed->zValue() + 1);
+    } else if (change == "deleted") {
+        delete changed;
+        changed = nullptr;
+    } else if (change == "removed") {
+        // Out of the scene (kept for the undo): the shapes after it in its
+        // group move down a place.
+        tab.stack.push(new RemoveShapeCommand(&scene, {changed->graphicsId()}));
+        changed = nullptr;
+    } else if (change == "added") {
+        changed = addShape(scene, 21, {QPointF(200, 150), QPointF(230, 150)}, Qt::red);
+    }
+    // Parts measured before the scene reports the change, and after.
+    for (int part = 0; part < 20; ++part)
+        index.measureSome(&scene, 0);
+    settle();
+    int parts = 0;
+    while (!index.measureSome(&scene, 0) && parts < 2000)
+        ++parts;
+    QVERIFY(index.isKept());
+    QVERIFY(!index.isMeasuring());
+    const QRectF picture(QPointF(0, 0), Picture);
+    const int gone = change == "deleted" || change == "removed" ? 1 : 0;
+    QCOMPARE(checkFound(index, scene, picture), 305 + (change == "added" ? 1 : 0) - gone);
+    // Answered from the parts: not measured whole once more.
+    QCOMPARE(index.rebuilds(), 1);
+    if (!changed)
+        return;
+    const QRectF now = changed->sceneBoundingRect();
+    QVector<QGraphicsItem *> found;
+    QVERIFY(checkFound(index, scene, now) >= 0);
+    QVERIFY(index.itemsIn(&scene, now.adjusted(now.width() / 3, now.height() / 3, -now.width() / 3, -now.height() / 3), &found));
+    QVERIFY(found.contains(changed));
+    if (change == "moved") {
+        QVERIFY(!now.intersects(before));
+        QVERIFY(index.itemsIn(&scene, before.adjusted(2, 2, -2, -2), &found));
+        QVERIFY(!found.contains(changed));
+    }
+    QCOMPARE(index.rebuilds(), 1);
 }
