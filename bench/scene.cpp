@@ -591,6 +591,18 @@ double panAfterChangeRun(Setup &s)
     return medianOf(times);
 }
 
+// Pans on across the picture, 50 px right a step, uncovering shapes the
+// view never drew before at every step (the pan row goes back and forth).
+double panAcrossRun(Setup &s)
+{
+    QScrollBar *bar = s.view->horizontalScrollBar();
+    const int from = bar->value();
+    const double ms = frames(*s.view, [&](int) { bar->setValue(bar->value() + 50); });
+    bar->setValue(from);
+    QCoreApplication::processEvents();
+    return ms;
+}
+
 // The program left idle for a while, as a user looks at what it shows
 // before the next step: whatever it does between events meanwhile runs.
 void idleFor(int ms)
@@ -1048,7 +1060,7 @@ int main(int argc, char **argv)
     // (to profile one of them alone).
     QStringList rows = {QStringLiteral("pan"), QStringLiteral("zoom"), QStringLiteral("full"), QStringLiteral("one"),
                         QStringLiteral("all"), QStringLiteral("add"), QStringLiteral("move"), QStringLiteral("change"),
-                        QStringLiteral("first"), QStringLiteral("zoompan")};
+                        QStringLiteral("first"), QStringLiteral("zoompan"), QStringLiteral("across")};
     for (const QString &part : QStringList(parts)) {
         if (part.startsWith(QLatin1String("scene:"))) {
             rows = part.mid(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -1153,7 +1165,7 @@ int main(int argc, char **argv)
         const std::vector<Geometry> many = makeGeometry(largeCount, big.width(), big.height());
         const QString manyDocument = layerDocument(many);
         Figures bigPan[2], bigZoom[2], bigFull[2], bigChange[2], bigOne[2], bigMove[2], bigBuild[2], bigHeap[2],
-            bigFirst[2], bigZoomPan[2];
+            bigFirst[2], bigZoomPan[2], bigAcross[2];
         std::vector<QPointF> moveTo;
         for (size_t n = 0; n < many.size(); n += 997)
             moveTo.push_back(many[n].points[1]);
@@ -1171,6 +1183,8 @@ int main(int argc, char **argv)
                     bigFirst[int(content)].add(firstPanRun(s));
                 if (row("pan"))
                     bigPan[int(content)].add(panRun(s));
+                if (row("across"))
+                    bigAcross[int(content)].add(panAcrossRun(s));
                 if (row("zoom"))
                     bigZoom[int(content)].add(zoomRun(s));
                 if (row("full"))
@@ -1188,6 +1202,8 @@ int main(int argc, char **argv)
         std::printf("%d shapes, 3840x2160 picture, 1920x1080 view\n", largeCount);
         if (row("pan"))
             printRow("pan", bigPan[0], bigPan[1], 33);
+        if (row("across"))
+            printRow("pan across", bigAcross[0], bigAcross[1], 33);
         if (row("zoom"))
             printRow("zoom", bigZoom[0], bigZoom[1], 33);
         if (row("full"))

@@ -482,6 +482,12 @@ void MainScene::loosenShapeGroups()
     m_groupTightener->start(250);
 }
 
+void MainScene::noteViewPanned()
+{
+    m_viewPanned.start();
+    loosenShapeGroups();
+}
+
 void MainScene::tightenShapeGroups()
 {
     // A few milliseconds of groups per turn of the event loop: a scene of

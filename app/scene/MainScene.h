@@ -168,10 +168,13 @@ public:
     // (applyItemScale): a zoom then costs no pass over thousands of shapes.
     void setShapesScaledAsDrawn(bool on);
     bool isItemScalePending() const { return m_itemScalePending; }
-    // A view of the scene was panned: the groups' measuring (work that can
-    // wait) waits until the view has rested a moment, so that a pan's steps
-    // do not share their turns of the event loop with it.
-    void noteViewPanned() { m_viewPanned.start(); }
+    // A view of the scene was panned: the shape groups answer the picture
+    // until the view has rested a moment and they are measured again
+    // (work that can wait), so that a pan's steps do not share their turns
+    // of the event loop with it. A pan draws shapes no view drew before,
+    // which place their labels as they are first drawn: a measured group
+    // would measure every shape it holds again for each of those.
+    void noteViewPanned();
     // Gives the shapes still at an earlier scale the current one.
     void applyItemScale();
     void applyItemScale(GraphicsItemBase *shape);

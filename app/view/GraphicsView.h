@@ -81,6 +81,9 @@ public:
     // Whole redraws finished and started again (for the tests).
     int redrawsFinished() const { return m_redrawsFinished; }
     int redrawRestarts() const { return m_redrawRestarts; }
+    // Pixels of the kept layer drawn again since the view was made (a pan's
+    // strips, changed places), for the tests.
+    qint64 layerPixelsDrawn() const { return m_layerPixelsDrawn; }
     // How long a slice of the redraw draws, and a part of the shape index's
     // measure while idle (0: one item a slice, for the tests).
     void setRedrawSliceMs(double ms) { m_redrawSliceMs = ms; }
@@ -293,9 +296,6 @@ private:
     ShapeIndex m_shapeIndex;
     LayerLook m_layerLook;
     bool m_layerValid = false;
-    // The layer was drawn whole for a view that has not moved since (see
-    // paintNewLayer).
-    bool m_layerDrawnStill = false;
     bool m_drawingLayer = false;
     bool m_panLayerEnabled = true;
     // The view as last painted: a scroll from it is a pan.
@@ -312,6 +312,7 @@ private:
     QTimer *m_redrawTimer = nullptr;
     QTimer *m_indexTimer = nullptr;
     int m_redrawsFinished = 0;
+    qint64 m_layerPixelsDrawn = 0;
     int m_redrawRestarts = 0;
     // A wheel step or a click waits for at most one slice: the next zoom
     // step is on the screen a slice after the wheel turned. Shorter slices

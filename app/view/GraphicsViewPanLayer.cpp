@@ -11,7 +11,11 @@
 // next whole paint draws a new one (GraphicsViewZoom.cpp). A scene without
 // a background item, or a rotated view, is painted straight by Qt. Laid
 // over the picture, the layer's antialiased edges and text may differ from
-// straight drawing by the rounding of one colour level.
+// straight drawing by the rounding of one colour level. Qt steps a
+// one-pixel line, and starts a dashed line's dashes, from where the
+// window's edge cuts it: shifted, such a line keeps the steps and dashes it
+// was drawn with (as in Qt's own scrolled view), where a straight paint
+// would start them from the edge anew.
 #include "view/GraphicsView.h"
 
 #include "view/TileLayer.h"
@@ -296,8 +300,10 @@ void GraphicsView::drawIntoLayer(const QRegion &region)
     {
         QPainter clear(&m_layer);
         clear.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect &r : region)
+        for (const QRect &r : region) {
             clear.fillRect(r.translated(origin), Qt::transparent);
+            m_layerPixelsDrawn += qint64(r.width()) * r.height();
+        }
     }
     // The view's own paint, with its exposed-region culling and item
     // options, drawn into the layer instead of onto the picture. The layer
@@ -467,9 +473,7 @@ void GraphicsView::followScroll()
         const QRect area(QPoint(0, 0), now.size);
         if (offset.isNull())
             return;
-        const bool still = m_layerDrawnStill;
-        m_layerDrawnStill = false;
-        if (!still && std::abs(offset.x()) < area.width() && std::abs(offset.y()) < area.height()) {
+        if (std::abs(offset.x()) < area.width() && std::abs(offset.y()) < area.height()) {
             const qreal ratio = now.pixelRatio;
             const QRect pixels(int(std::lround(now.origin.x() * ratio)), int(std::lround(now.origin.y() * ratio)),
                                int(std::lround(area.width() * ratio)), int(std::lround(area.height() * ratio)));
@@ -504,7 +508,6 @@ void GraphicsView::followScroll()
     m_layerLook = now;
     drawIntoLayer(QRegion(QRect(QPoint(0, 0), now.size)));
     m_layerValid = true;
-    m_layerDrawnStill = false;
     listenToScene();
 }
 

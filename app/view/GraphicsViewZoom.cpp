@@ -64,8 +64,8 @@ bool GraphicsView::paintNewLayer(QPaintEvent *event)
 {
     // A paint of the whole view draws it into a new layer at once, as Qt's
     // paint would draw the view, and lays that over the picture: the
-    // changes that follow (a click's selection, a new shape, a zoom) then
-    // draw only their places, or have a layer to scale.
+    // changes that follow (a pan, a click's selection, a new shape, a zoom)
+    // then draw only their strips and places, or have a layer to scale.
     const LayerLook now = currentLook();
     if (!canDrawLayerItself(now) || !(QRegion(viewport()->rect()) - event->region()).isEmpty())
         return false;
@@ -78,11 +78,6 @@ bool GraphicsView::paintNewLayer(QPaintEvent *event)
     if (scaling)
         takeOwnReports();
     finishRedraw();
-    // Qt steps a one-pixel or dashed line from where the device's edge cuts
-    // it: shifted by a pan, this layer's lines that cross the edge would
-    // step unlike a straight paint's. The first pan draws the layer anew,
-    // as it would build one.
-    m_layerDrawnStill = true;
     paintFromLayer(event);
     return true;
 }
@@ -362,7 +357,6 @@ void GraphicsView::finishRedraw()
     std::swap(m_layer, m_spareLayer);
     m_layerLook = m_redraw.look;
     m_layerValid = true;
-    m_layerDrawnStill = false;
     m_layerStandsIn = false;
     m_redraw.steps.clear();
     m_redraw.sceneItems.clear();

@@ -362,15 +362,6 @@ bool ShapeIndex::groupMayMeet(QGraphicsScene *scene, const QGraphicsItem *group,
     return std::binary_search(m_metGroups.begin(), m_metGroups.end(), group);
 }
 
-bool ShapeIndex::isGroupBox(const QRectF &rect) const
-{
-    for (const Group &group : m_groups) {
-        if (group.group->sceneBoundingRect() == rect)
-            return true;
-    }
-    return false;
-}
-
 void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects)
 {
     if (!m_kept && !m_measuring)
@@ -394,11 +385,22 @@ void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects)
     // places the index never listed it at.
     const bool joined = m_joinedSinceReport;
     m_joinedSinceReport = false;
+    // A shape group draws nothing: Qt reports its box when a shape in it
+    // changes, and reports the shape's own places besides.
+    std::vector<QRectF> groupBoxes;
+    groupBoxes.reserve(m_groups.size());
+    for (const Group &group : m_groups)
+        groupBoxes.push_back(group.group->sceneBoundingRect());
+    // A report lists the old and new places of every item that changed:
+    // an item meeting several of them is measured again once.
+    if (++m_reports == 0) {
+        for (Entry &entry : m_entries)
+            entry.remeasured = 0;
+        m_reports = 1;
+    }
     std::vector<int> found;
     for (const QRectF &rect : rects) {
-        // A shape group draws nothing: Qt reports its box when a shape in
-        // it changes, and reports the shape's own places besides.
-        if (isGroupBox(rect))
+        if (std::find(groupBoxes.cbegin(), groupBoxes.cend(), rect) != groupBoxes.cend())
             continue;
         if (rect.contains(all)) {
             reset();
@@ -413,11 +415,14 @@ void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects)
         // first); its new place, inside the box measured now.
         bool accounted = false;
         for (int index : found) {
-            if (!remeasure(index)) {
-                reset();
-                return;
+            Entry &entry = m_entries[size_t(index)];
+            if (entry.remeasured != m_reports) {
+                entry.remeasured = m_reports;
+                if (!remeasure(index)) {
+                    reset();
+                    return;
+                }
             }
-            const Entry &entry = m_entries[size_t(index)];
             accounted = accounted || inside(rect.normalized(), entry.bounds.adjusted(-0.5, -0.5, 0.5, 0.5))
                         || inside(rect.normalized(), entry.previous.adjusted(-0.5, -0.5, 0.5, 0.5));
         }

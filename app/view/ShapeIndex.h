@@ -85,6 +85,8 @@ private:
         int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
         bool big = false;
         quint32 stamp = 0;
+        // The report it was last measured again for.
+        quint32 remeasured = 0;
         // Its group in m_groups, or -1 for a child of the background.
         int group = -1;
     };
@@ -105,7 +107,6 @@ private:
     // Lists the children a group gained on top, when those are its only
     // changes.
     bool takeAddedOnTop(Group &group);
-    bool isGroupBox(const QRectF &rect) const;
     void rebuild(QGraphicsScene *scene);
     void startMeasure(QGraphicsScene *scene);
     // Whether the items measured so far are still those of the scene.
@@ -142,6 +143,7 @@ private:
     qreal m_cellWidth = 1.0;
     qreal m_cellHeight = 1.0;
     quint32 m_stamp = 0;
+    quint32 m_reports = 0;
     // Counts the changes of the list and its boxes; the groups found at the
     // last place asked stand while it does not change.
     quint64 m_version = 1;

@@ -59,8 +59,8 @@ private slots:
     void groupHoldsChangedShape_data();
     void groupHoldsChangedShape();
     void groupsFollowInsertion();
-    void zoomLoosensGroupsUntilMeasured_data();
-    void zoomLoosensGroupsUntilMeasured();
+    void groupsLooseUntilMeasured_data();
+    void groupsLooseUntilMeasured();
     void unplacedLabelTakesNoRoom();
 };
 
@@ -139,20 +139,23 @@ void ShapeGroupsTest::groupsFollowInsertion()
     QVERIFY(scene.isPlacedShape(drawn));
 }
 
-void ShapeGroupsTest::zoomLoosensGroupsUntilMeasured_data()
+void ShapeGroupsTest::groupsLooseUntilMeasured_data()
 {
-    QTest::addColumn<bool>("zoom");
+    QTest::addColumn<QString>("cause");
     // A view panned meanwhile (a step every 20 ms for 0.8 s).
     QTest::addColumn<bool>("panned");
-    QTest::newRow("zoom") << true << false;
-    QTest::newRow("zoom, then a pan") << true << true;
-    QTest::newRow("document imported") << false << false;
+    QTest::newRow("zoom") << "zoom" << false;
+    QTest::newRow("zoom, then a pan") << "zoom" << true;
+    QTest::newRow("document imported") << "import" << false;
+    // A pan draws shapes no view drew before, which place their labels.
+    QTest::newRow("pan") << "pan" << true;
 }
 
-void ShapeGroupsTest::zoomLoosensGroupsUntilMeasured()
+void ShapeGroupsTest::groupsLooseUntilMeasured()
 {
-    QFETCH(bool, zoom);
+    QFETCH(QString, cause);
     QFETCH(bool, panned);
+    const bool zoom = cause == "zoom";
     MainScene scene;
     const QRectF picture(0, 0, 640, 480);
     scene.setImageRect(0, 0, 640, 480);
@@ -163,6 +166,8 @@ void ShapeGroupsTest::zoomLoosensGroupsUntilMeasured()
     QVERIFY(!tight.contains(picture));
     if (zoom) {
         scene.setItemScale(4.0);
+    } else if (cause == "pan") {
+        scene.noteViewPanned();
     } else {
         const QJsonObject line{{"type", 4},
                                {"point", QJsonArray{QJsonObject{{"x", 500}, {"y", 400}}, QJsonObject{{"x", 560}, {"y", 420}}}}};

@@ -47,9 +47,11 @@ enum Change { Added, Built, Removed, Deleted, Moved, Value, Calibration, Unit, S
 
 // A still tab of a 1500x1100 picture at full size in a view smaller than
 // it, holding a shape of every kind in cells of 140x120 pixels. The tab
-// lies inside its window with a margin: Qt draws a one-pixel line from
-// where the window's edge cuts it, so a line that crosses the window's
-// edge may step differently after any pan, straight paint or not.
+// lies inside its window with a margin: Qt steps a one-pixel line, and
+// starts a dashed one's dashes, from where the window's edge cuts it, so a
+// line that crosses the window's edge may step differently after any pan,
+// straight paint or not. The margin on the left is wider than the farthest
+// a shape's line reaches left of the picture (about 640 pixels).
 class PanTab
 {
 public:
@@ -57,8 +59,8 @@ public:
         : widget(&window, false)
     {
         UnitConverter::instance()->setCalibrationUnit(Mu + QStringLiteral("m"));
-        window.resize(1300, 1000);
-        widget.setGeometry(240, 220, 760, 560);
+        window.resize(1760, 1000);
+        widget.setGeometry(700, 220, 760, 560);
         window.show();
         exposed = QTest::qWaitForWindowExposed(&window);
         widget.setImage(picture(1500, 1100), false);
@@ -148,7 +150,7 @@ private Q_SLOTS:
     void zoomRedrawsBetweenEvents();
     void zoomScalesShapesAsDrawn_data();
     void zoomScalesShapesAsDrawn();
-    void indexMeasuredWhileIdle();
+    void firstPanAfterPaintOrZoom();
 };
 
 void PanLayerTest::initTestCase()
@@ -789,16 +791,33 @@ void PanLayerTest::zoomScalesShapesAsDrawn()
 QTEST_MAIN(PanLayerTest)
 #include "test_gui_pan_layer.moc"
 
-// After a zoom, which gives every shape a new scale and so drops the shape
-// index, the view measures the index in parts between events once the
-// zoom's redraw is done (as after the first whole paint, which draws the
-// same way): the first pan then finds it kept, measures nothing whole and
-// still shows the straight picture.
-void PanLayerTest::indexMeasuredWhileIdle()
+// The first pan after the view's first whole paint draws only the strip it
+// uncovers. After a zoom, which gives every shape a new scale and so drops
+// the shape index, the view measures the index in parts between events once
+// the zoom's redraw is done (as after the first whole paint, which draws
+// the same way): the first pan then finds it kept, measures nothing whole
+// and still shows the straight picture.
+void PanLayerTest::firstPanAfterPaintOrZoom()
 {
     PanTab tab;
     QVERIFY(tab.exposed);
-    tab.shown();
+    tab.view->centerOn(700, 500);
+    // A whole paint of a new layer, as the first one after a file is
+    // opened: a view out of sight gives its layer back.
+    tab.view->hide();
+    tab.view->show();
+    const int redraws = tab.view->redrawsFinished();
+    tab.view->viewport()->repaint();
+    QCOMPARE(tab.view->redrawsFinished(), redraws + 1);
+    QVERIFY(tab.view->hasPanLayer());
+    const qint64 drawnBefore = tab.view->layerPixelsDrawn();
+    tab.pan(29, 17);
+    const QImage firstPan = tab.shown();
+    const QSize viewSize = tab.view->viewport()->size();
+    const qint64 strips = 29 * viewSize.height() + 17 * viewSize.width();
+    QVERIFY2(tab.view->layerPixelsDrawn() - drawnBefore <= strips,
+             qPrintable(QString::number(tab.view->layerPixelsDrawn() - drawnBefore)));
+    QVERIFY(largestDifference(firstPan, tab.fresh()) <= 1);
     // One item a part: the measure takes many turns of the event loop.
     tab.view->setRedrawSliceMs(0);
     const ShapeIndex &index = tab.view->shapeIndex();
