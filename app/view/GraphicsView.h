@@ -313,6 +313,9 @@ private:
     QTimer *m_indexTimer = nullptr;
     int m_redrawsFinished = 0;
     qint64 m_layerPixelsDrawn = 0;
+    // What a pan just drew into the layer, while its own changes are
+    // reported (followScroll).
+    QRegion m_drawnUnreported;
     int m_redrawRestarts = 0;
     // A wheel step or a click waits for at most one slice: the next zoom
     // step is on the screen a slice after the wheel turned. Shorter slices

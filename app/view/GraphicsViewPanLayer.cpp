@@ -273,6 +273,7 @@ void GraphicsView::followChanges(const QList<QRectF> &rects)
     constexpr int JoinedAbove = 64;
     QRegion region;
     QRect bounds;
+    int kept = 0;
     for (const QRectF &rect : rects) {
         if (rect.contains(all)) {
             dropLayer();
@@ -283,11 +284,14 @@ void GraphicsView::followChanges(const QList<QRectF> &rects)
             now.transform.mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(area);
         if (onLayer.isEmpty())
             continue;
+        if (std::any_of(m_drawnUnreported.begin(), m_drawnUnreported.end(),
+                        [&onLayer](const QRect &drawn) { return drawn.contains(onLayer); }))
+            continue;
         bounds |= onLayer;
-        if (rects.size() <= JoinedAbove)
+        if (++kept <= JoinedAbove)
             region += onLayer;
     }
-    if (rects.size() > JoinedAbove)
+    if (kept > JoinedAbove)
         region = bounds;
     drawIntoLayer(region);
 }
@@ -487,6 +491,13 @@ void GraphicsView::followScroll()
             if (!isWhole(t.m11(), nullptr) || !isWhole(t.m22(), nullptr))
                 uncovered += QRegion(area).subtracted(QRegion(area.adjusted(EdgeDrawn, EdgeDrawn, -EdgeDrawn, -EdgeDrawn)));
             drawIntoLayer(uncovered);
+            // Shapes a view draws for the first time place their labels as
+            // they are drawn, and the scene reports those places: reported
+            // now, the places inside what was just drawn (which shows every
+            // change made so far) are not drawn again.
+            m_drawnUnreported = uncovered;
+            catchUp();
+            m_drawnUnreported = QRegion();
         } else {
             drawIntoLayer(QRegion(area));
         }

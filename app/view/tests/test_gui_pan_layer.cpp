@@ -151,6 +151,7 @@ private Q_SLOTS:
     void zoomScalesShapesAsDrawn_data();
     void zoomScalesShapesAsDrawn();
     void firstPanAfterPaintOrZoom();
+    void panPlacesFirstDrawnLabels();
 };
 
 void PanLayerTest::initTestCase()
@@ -845,4 +846,58 @@ void PanLayerTest::firstPanAfterPaintOrZoom()
         const int difference = largestDifference(panned, tab.fresh());
         QVERIFY2(difference <= 1, qPrintable(QStringLiteral("%1: %2").arg(at).arg(difference)));
     }
+}
+
+// Shapes a file gives back (their ids kept) place their labels when first
+// drawn. A pan that uncovers such shapes draws them in its strip, where
+// their labels are placed; the labels reaching out of the strip into what
+// the layer kept are drawn there too, and little else.
+void PanLayerTest::panPlacesFirstDrawnLabels()
+{
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    tab.view->centerOn(700, 500);
+    tab.shown();
+    // Short lines just right of the view (their handles out of it too), in
+    // a column, with their labels moved left as a user leaves them: a label
+    // reaches back across the strip's edge.
+    const QRectF shown = tab.view->mapToScene(tab.view->viewport()->rect()).boundingRect();
+    QList<GraphicsItemBase *> made;
+    for (int n = 0; n < 6; ++n) {
+        const QPointF at(shown.right() + 20 + (n % 3) * 3, shown.top() + 30 + n * 40);
+        GraphicsItemBase *shape = createGraphicsItem(4, tab.scene);
+        shape->buildFromScenePoints({at, at + QPointF(12, 4)}, tab.scene->micronsPerPixel());
+        shape->updatePointsAppearance(false);
+        shape->updateGeometry();
+        shape->setDrawingFinished(true);
+        shape->label()->setOffset(QPointF(-40, 0));
+        tab.scene->addShape(shape, true);
+        made << shape;
+    }
+    tab.shown();
+    QVERIFY(tab.view->hasPanLayer());
+    for (GraphicsItemBase *shape : made)
+        QVERIFY(shape->label()->isParked());
+    const qint64 drawnBefore = tab.view->layerPixelsDrawn();
+    tab.pan(40, 0);
+    const QImage panned = tab.shown();
+    bool reachesBack = false;
+    const QRectF nowShown = tab.view->mapToScene(tab.view->viewport()->rect()).boundingRect();
+    for (GraphicsItemBase *shape : made) {
+        QVERIFY(!shape->label()->isParked());
+        reachesBack = reachesBack || shape->label()->sceneBoundingRect().left() < nowShown.right() - 40;
+    }
+    QVERIFY(reachesBack);
+    const int difference = largestDifference(panned, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
+    // At most the strip and the labels' places.
+    const QRect view = tab.view->viewport()->rect();
+    qint64 most = 40 * view.height();
+    for (GraphicsItemBase *shape : made) {
+        const QRect place = tab.view->mapFromScene(shape->label()->sceneBoundingRect()).boundingRect();
+        const QRect onView = place.adjusted(-3, -3, 3, 3).intersected(view);
+        most += qint64(onView.width()) * onView.height();
+    }
+    const qint64 drawn = tab.view->layerPixelsDrawn() - drawnBefore;
+    QVERIFY2(drawn <= most, qPrintable(QStringLiteral("%1 pixels drawn, at most %2").arg(drawn).arg(most)));
 }
