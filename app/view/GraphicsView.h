@@ -171,6 +171,10 @@ private:
     void dropLayer();
     void followScroll();
     void followChanges(const QList<QRectF> &rects);
+    // Keeps the places of the items just drawn into `drawn`; a reported
+    // place inside `drawn` where such an item stands is not drawn again.
+    void noteDrawnPlaces(const QRegion &drawn);
+    bool isDrawnPlace(const QRectF &rect, const QRect &onLayer);
     void drawIntoLayer(const QRegion &region);
     void paintFromLayer(QPaintEvent *event);
     // Draws the region into the layer as the view's paint would, from the
@@ -313,9 +317,14 @@ private:
     QTimer *m_indexTimer = nullptr;
     int m_redrawsFinished = 0;
     qint64 m_layerPixelsDrawn = 0;
-    // What a pan just drew into the layer, while its own changes are
-    // reported (followScroll).
+    // What a pan just drew into the layer, and the places of the items it
+    // drew there, while its own changes are reported (followScroll).
     QRegion m_drawnUnreported;
+    std::vector<QRectF> m_drawnPlaces;
+    bool m_drawnPlacesTaken = false;
+    // The items a pan's strip was drawn from (kept while the strip draws).
+    QVector<QGraphicsItem *> m_lastDrawnItems;
+    bool m_keepDrawnItems = false;
     int m_redrawRestarts = 0;
     // A wheel step or a click waits for at most one slice: the next zoom
     // step is on the screen a slice after the wheel turned. Shorter slices

@@ -254,6 +254,45 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
     scheduleIndexMeasure();
 }
 
+void GraphicsView::noteDrawnPlaces(const QRegion &drawn)
+{
+    m_drawnUnreported = drawn;
+    m_drawnPlaces.clear();
+    m_drawnPlacesTaken = false;
+}
+
+bool GraphicsView::isDrawnPlace(const QRectF &rect, const QRect &onLayer)
+{
+    if (!std::any_of(m_drawnUnreported.begin(), m_drawnUnreported.end(),
+                     [&onLayer](const QRect &drawn) { return drawn.contains(onLayer); }))
+        return false;
+    // Taken when first asked: most pans report nothing of their own.
+    if (!m_drawnPlacesTaken) {
+        m_drawnPlacesTaken = true;
+        const std::function<void(QGraphicsItem *)> note = [this, &note](QGraphicsItem *item) {
+            if (!item->isVisible())
+                return;
+            m_drawnPlaces.push_back(item->sceneBoundingRect());
+            for (QGraphicsItem *child : item->childItems())
+                note(child);
+        };
+        for (QGraphicsItem *item : qAsConst(m_lastDrawnItems))
+            note(item);
+        std::sort(m_drawnPlaces.begin(), m_drawnPlaces.end(),
+                  [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+    }
+    // The scene reports an item's box as it maps it: the same to rounding.
+    constexpr qreal Near = 1e-6;
+    const auto near = [](qreal a, qreal b) { return std::abs(a - b) <= Near * std::max(1.0, std::abs(a)); };
+    auto it = std::lower_bound(m_drawnPlaces.cbegin(), m_drawnPlaces.cend(), rect.left() - Near * std::max(1.0, std::abs(rect.left())),
+                               [](const QRectF &place, qreal left) { return place.left() < left; });
+    for (; it != m_drawnPlaces.cend() && near(it->left(), rect.left()); ++it) {
+        if (near(it->top(), rect.top()) && near(it->right(), rect.right()) && near(it->bottom(), rect.bottom()))
+            return true;
+    }
+    return false;
+}
+
 void GraphicsView::followChanges(const QList<QRectF> &rects)
 {
     // The scene reports the old and the new place of every changed item: the
@@ -284,8 +323,7 @@ void GraphicsView::followChanges(const QList<QRectF> &rects)
             now.transform.mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(area);
         if (onLayer.isEmpty())
             continue;
-        if (std::any_of(m_drawnUnreported.begin(), m_drawnUnreported.end(),
-                        [&onLayer](const QRect &drawn) { return drawn.contains(onLayer); }))
+        if (isDrawnPlace(rect, onLayer))
             continue;
         bounds |= onLayer;
         if (++kept <= JoinedAbove)
@@ -346,6 +384,8 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     QVector<QGraphicsItem *> under;
     if (!m_shapeIndex.itemsIn(scene(), places, &under))
         return false;
+    if (m_keepDrawnItems)
+        m_lastDrawnItems = under;
 
     // At a scale of whole numbers, a clip to the region keeps every pixel a
     // straight paint gives. At any other, a line a clip cuts may step
@@ -490,14 +530,20 @@ void GraphicsView::followScroll()
             const QTransform &t = now.transform;
             if (!isWhole(t.m11(), nullptr) || !isWhole(t.m22(), nullptr))
                 uncovered += QRegion(area).subtracted(QRegion(area.adjusted(EdgeDrawn, EdgeDrawn, -EdgeDrawn, -EdgeDrawn)));
+            m_keepDrawnItems = true;
             drawIntoLayer(uncovered);
+            m_keepDrawnItems = false;
             // Shapes a view draws for the first time place their labels as
             // they are drawn, and the scene reports those places: reported
-            // now, the places inside what was just drawn (which shows every
-            // change made so far) are not drawn again.
-            m_drawnUnreported = uncovered;
+            // now, the places inside the strip where an item the strip drew
+            // stands now are not drawn again. Any other place is: a shape
+            // moved into the strip before the scene reported it was not in
+            // the index's answer for the strip.
+            noteDrawnPlaces(uncovered);
             catchUp();
             m_drawnUnreported = QRegion();
+            m_drawnPlaces.clear();
+            m_lastDrawnItems.clear();
         } else {
             drawIntoLayer(QRegion(area));
         }

@@ -152,6 +152,7 @@ private Q_SLOTS:
     void zoomScalesShapesAsDrawn();
     void firstPanAfterPaintOrZoom();
     void panPlacesFirstDrawnLabels();
+    void panRightAfterAChange();
 };
 
 void PanLayerTest::initTestCase()
@@ -900,4 +901,37 @@ void PanLayerTest::panPlacesFirstDrawnLabels()
     }
     const qint64 drawn = tab.view->layerPixelsDrawn() - drawnBefore;
     QVERIFY2(drawn <= most, qPrintable(QStringLiteral("%1 pixels drawn, at most %2").arg(drawn).arg(most)));
+}
+
+// A shape moved into the place a pan uncovers, the pan made before the
+// scene reports the move (as a drag's step can follow a keyboard nudge in
+// one turn of the event loop): the strip shows the shape where it is now.
+void PanLayerTest::panRightAfterAChange()
+{
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    tab.view->centerOn(700, 500);
+    tab.shown();
+    const QRectF shown = tab.view->mapToScene(tab.view->viewport()->rect()).boundingRect();
+    GraphicsItemBase *moved = nullptr;
+    for (GraphicsItemBase *shape : tab.shapes) {
+        const QRectF box = shape->sceneBoundingRect();
+        if (shown.contains(box) && box.width() < 120) {
+            moved = shape;
+            break;
+        }
+    }
+    QVERIFY(moved);
+    const QRectF box = moved->sceneBoundingRect();
+    moved->moveBy(shown.right() + 8 - box.left(), 0);
+    QVERIFY(!moved->sceneBoundingRect().intersects(shown));
+    QScrollBar *bar = tab.view->horizontalScrollBar();
+    const qint64 drawnBefore = tab.view->layerPixelsDrawn();
+    bar->setValue(bar->value() + 40);
+    const QImage panned = tab.shown();
+    // The layer was shifted, not drawn whole.
+    QVERIFY(tab.view->hasPanLayer());
+    QVERIFY(tab.view->layerPixelsDrawn() - drawnBefore < qint64(tab.view->viewport()->width()) * tab.view->viewport()->height() / 2);
+    const int difference = largestDifference(panned, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
 }
