@@ -20,6 +20,7 @@ namespace {
 
 bool LayoutCachingEnabled = true;
 int BoundedPasses = 0;
+quint64 LabelsPlaced = 0;
 // The label making its document, with the box it keeps meanwhile (see
 // makeDocument); one at a time, on the GUI thread.
 struct KeptBox
@@ -495,6 +496,11 @@ void GraphicsText::moveToAnchor(const QPointF &anchor)
         setPos(anchor + m_offset);
 }
 
+quint64 GraphicsText::labelsPlaced()
+{
+    return LabelsPlaced;
+}
+
 void GraphicsText::parkOutOfSight(const QPointF &at)
 {
     m_parking = true;
@@ -564,6 +570,7 @@ QVariant GraphicsText::itemChange(GraphicsItemChange change, const QVariant &val
         prepareGeometryChange();
         m_tellingOldBox = false;
         m_parked = false;
+        ++LabelsPlaced;
     }
     QPointF proposed = value.toPointF();
     if (m_lastPos.isNull()) {

@@ -112,6 +112,9 @@ public:
     // its shape group to reach it.
     void parkOutOfSight(const QPointF &at);
     bool isParked() const { return m_parked; }
+    // How many parked labels were placed so far (GUI thread): a view
+    // drawing shapes for the first time learns whether their labels moved.
+    static quint64 labelsPlaced();
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 

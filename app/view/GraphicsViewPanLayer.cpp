@@ -33,6 +33,7 @@
 #include "scene/MainScene.h"
 #include "scene/SceneBackgroundItem.h"
 #include "scene/ShapeGroupItem.h"
+#include "shapes/GraphicsText.h"
 #include "view/BandedRedraw.h"
 
 namespace {
@@ -530,6 +531,7 @@ void GraphicsView::followScroll()
             const QTransform &t = now.transform;
             if (!isWhole(t.m11(), nullptr) || !isWhole(t.m22(), nullptr))
                 uncovered += QRegion(area).subtracted(QRegion(area.adjusted(EdgeDrawn, EdgeDrawn, -EdgeDrawn, -EdgeDrawn)));
+            const quint64 placed = GraphicsText::labelsPlaced();
             m_keepDrawnItems = true;
             drawIntoLayer(uncovered);
             m_keepDrawnItems = false;
@@ -539,10 +541,12 @@ void GraphicsView::followScroll()
             // stands now are not drawn again. Any other place is: a shape
             // moved into the strip before the scene reported it was not in
             // the index's answer for the strip.
-            noteDrawnPlaces(uncovered);
-            catchUp();
-            m_drawnUnreported = QRegion();
-            m_drawnPlaces.clear();
+            if (GraphicsText::labelsPlaced() != placed) {
+                noteDrawnPlaces(uncovered);
+                catchUp();
+                m_drawnUnreported = QRegion();
+                m_drawnPlaces.clear();
+            }
             m_lastDrawnItems.clear();
         } else {
             drawIntoLayer(QRegion(area));
