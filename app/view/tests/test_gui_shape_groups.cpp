@@ -215,6 +215,17 @@ int checkFound(ShapeIndex &index, MainScene &scene, const QRectF &place)
     return found.size();
 }
 
+// The scene shown whole in `view`, its reports given to `index` as a view's
+// layer gives them (the reports reach the index only while a layer listens:
+// Qt then reports changed items one by one).
+void followWithIndex(QObject *context, MainScene &scene, QGraphicsView &view, ShapeIndex &index)
+{
+    showWholePicture(view);
+    QObject::connect(&scene, &QGraphicsScene::changed, context,
+                     [&scene, &index](const QList<QRectF> &rects) { index.noteChanges(&scene, rects); });
+    settle();
+}
+
 } // namespace
 
 class ShapeGroupsTest : public QObject
@@ -605,13 +616,9 @@ void ShapeGroupsTest::indexFollowsChanges()
     Tab tab;
     build(tab);
     MainScene &scene = *tab.scene;
-    // A view of the scene, as the reports reach the index only while a
-    // view's layer listens: Qt then reports changed items one by one.
     QGraphicsView view(&scene);
-    showWholePicture(view);
     ShapeIndex index;
-    connect(&scene, &QGraphicsScene::changed, this, [&](const QList<QRectF> &rects) { index.noteChanges(&scene, rects); });
-    settle();
+    followWithIndex(this, scene, view, index);
     const int total = checkFound(index, scene, QRectF(QPointF(0, 0), Picture));
     QCOMPARE(total, 305);
     QCOMPARE(index.rebuilds(), 1);
@@ -721,10 +728,8 @@ void ShapeGroupsTest::indexMeasuredInParts()
     build(tab);
     MainScene &scene = *tab.scene;
     QGraphicsView view(&scene);
-    showWholePicture(view);
     ShapeIndex index;
-    connect(&scene, &QGraphicsScene::changed, this, [&](const QList<QRectF> &rects) { index.noteChanges(&scene, rects); });
-    settle();
+    followWithIndex(this, scene, view, index);
     // No time at all: one item each call.
     for (int part = 0; part < 100; ++part)
         QVERIFY(!index.measureSome(&scene, 0));
