@@ -554,12 +554,33 @@ double fullQualityRun(Setup &s)
     return medianOf(times);
 }
 
+// The program left idle for a while, as a user looks at what it shows
+// before the next step: whatever it does between events meanwhile runs.
+void idleFor(int ms)
+{
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// One pan step with its paint.
+double timedPan(Setup &s, int by)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QScrollBar *bar = s.view->horizontalScrollBar();
+    bar->setValue(bar->value() + by);
+    QCoreApplication::processEvents();
+    s.view->viewport()->repaint();
+    return timer.nsecsElapsed() / 1e6;
+}
+
 // The first pan step after a shape changed, with its paint: a kept picture
 // of the view must follow the change.
 double panAfterChangeRun(Setup &s)
 {
     std::vector<double> times;
-    QElapsedTimer timer;
     const QList<GraphicsItemBase *> &shapes = s.scene->shapeList();
     for (int i = 0; i < Frames; ++i) {
         waitForTiles(*s.view);
@@ -581,12 +602,7 @@ double panAfterChangeRun(Setup &s)
                 }
             }
         }
-        timer.start();
-        QScrollBar *bar = s.view->horizontalScrollBar();
-        bar->setValue(bar->value() + (i % 2 ? -50 : 50));
-        QCoreApplication::processEvents();
-        s.view->viewport()->repaint();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        times.push_back(timedPan(s, i % 2 ? -50 : 50));
     }
     return medianOf(times);
 }
@@ -601,28 +617,6 @@ double panAcrossRun(Setup &s)
     bar->setValue(from);
     QCoreApplication::processEvents();
     return ms;
-}
-
-// The program left idle for a while, as a user looks at what it shows
-// before the next step: whatever it does between events meanwhile runs.
-void idleFor(int ms)
-{
-    QElapsedTimer idle;
-    idle.start();
-    while (idle.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
-
-// One pan step with its paint.
-double timedPan(Setup &s, int by)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QScrollBar *bar = s.view->horizontalScrollBar();
-    bar->setValue(bar->value() + by);
-    QCoreApplication::processEvents();
-    s.view->viewport()->repaint();
-    return timer.nsecsElapsed() / 1e6;
 }
 
 // The first pan after the view was first painted and left idle for a

@@ -101,14 +101,6 @@ bool ShapeIndex::takeAddedOnTop(Group &group)
     return true;
 }
 
-void ShapeIndex::rebuild(QGraphicsScene *scene)
-{
-    if (!m_measuring || !measureHolds(scene))
-        startMeasure(scene);
-    if (m_measuring)
-        measureOn(-1);
-}
-
 bool ShapeIndex::measureSome(QGraphicsScene *scene, qint64 budgetNs)
 {
     if (isCurrent(scene))
@@ -325,8 +317,8 @@ bool ShapeIndex::itemsIn(QGraphicsScene *scene, const QVector<QRectF> &sceneRect
     out->clear();
     if (!backgroundOf(scene))
         return false;
-    if (!isCurrent(scene))
-        rebuild(scene);
+    // A measure in parts is finished now.
+    measureSome(scene, -1);
     std::vector<int> found;
     for (const QRectF &rect : sceneRects)
         collect(rect, &found);

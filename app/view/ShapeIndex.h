@@ -44,7 +44,8 @@ public:
     // Forgets the list: the next question measures every item again.
     void reset();
     // Goes on measuring the list for about `budgetNs` (a measure in parts
-    // goes on where the last call stopped); true once the list is kept.
+    // goes on where the last call stopped; a negative budget finishes it);
+    // true once the list is kept.
     bool measureSome(QGraphicsScene *scene, qint64 budgetNs);
     // The scene's report of changed places (scene coordinates).
     void noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects);
@@ -107,7 +108,6 @@ private:
     // Lists the children a group gained on top, when those are its only
     // changes.
     bool takeAddedOnTop(Group &group);
-    void rebuild(QGraphicsScene *scene);
     void startMeasure(QGraphicsScene *scene);
     // Whether the items measured so far are still those of the scene.
     bool measureHolds(QGraphicsScene *scene) const;
