@@ -20,7 +20,7 @@ namespace {
 
 bool LayoutCachingEnabled = true;
 int BoundedPasses = 0;
-quint64 LabelsPlaced = 0;
+GraphicsText::PlacementJournal *OpenJournal = nullptr;
 // The label making its document, with the box it keeps meanwhile (see
 // makeDocument); one at a time, on the GUI thread.
 struct KeptBox
@@ -496,9 +496,15 @@ void GraphicsText::moveToAnchor(const QPointF &anchor)
         setPos(anchor + m_offset);
 }
 
-quint64 GraphicsText::labelsPlaced()
+GraphicsText::PlacementJournal::PlacementJournal()
+    : m_outer(OpenJournal)
 {
-    return LabelsPlaced;
+    OpenJournal = this;
+}
+
+GraphicsText::PlacementJournal::~PlacementJournal()
+{
+    OpenJournal = m_outer;
 }
 
 void GraphicsText::parkOutOfSight(const QPointF &at)
@@ -570,7 +576,8 @@ QVariant GraphicsText::itemChange(GraphicsItemChange change, const QVariant &val
         prepareGeometryChange();
         m_tellingOldBox = false;
         m_parked = false;
-        ++LabelsPlaced;
+        for (PlacementJournal *journal = OpenJournal; journal; journal = journal->m_outer)
+            journal->m_labels.append(this);
     }
     QPointF proposed = value.toPointF();
     if (m_lastPos.isNull()) {

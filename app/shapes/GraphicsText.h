@@ -15,6 +15,8 @@
 #include <QFont>
 #include <QGraphicsTextItem>
 #include <QPen>
+#include <QPointer>
+#include <QVector>
 
 #include "shapes/PointerCursor.h"
 
@@ -112,9 +114,25 @@ public:
     // its shape group to reach it.
     void parkOutOfSight(const QPointF &at);
     bool isParked() const { return m_parked; }
-    // How many parked labels were placed so far (GUI thread): a view
-    // drawing shapes for the first time learns whether their labels moved.
-    static quint64 labelsPlaced();
+    // Lists the parked labels placed while it is open (GUI thread; journals
+    // nest, each lists every placement made in its life): a view drawing
+    // shapes for the first time learns which labels moved, and where to.
+    class PlacementJournal
+    {
+    public:
+        PlacementJournal();
+        ~PlacementJournal();
+        PlacementJournal(const PlacementJournal &) = delete;
+        PlacementJournal &operator=(const PlacementJournal &) = delete;
+
+        // In the order they were placed; a label deleted since is null.
+        const QVector<QPointer<GraphicsText>> &labels() const { return m_labels; }
+
+    private:
+        friend class GraphicsText;
+        QVector<QPointer<GraphicsText>> m_labels;
+        PlacementJournal *m_outer;
+    };
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 

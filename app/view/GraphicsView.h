@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "scene/ShapeLocator.h"
+#include "shapes/GraphicsText.h"
 #include "view/LayerGlyphSink.h"
 #include "view/PaintRecording.h"
 #include "view/ShapeIndex.h"
@@ -173,7 +174,8 @@ private:
     void followChanges(const QList<QRectF> &rects);
     // Keeps the places of the items just drawn into `drawn`; a reported
     // place inside `drawn` where such an item stands is not drawn again.
-    void noteDrawnPlaces(const QRegion &drawn);
+    // The labels that drawing placed are measured for the index at once.
+    void noteDrawnPlaces(const QRegion &drawn, const GraphicsText::PlacementJournal &journal);
     bool isDrawnPlace(const QRectF &rect, const QRect &onLayer);
     void drawIntoLayer(const QRegion &region);
     void paintFromLayer(QPaintEvent *event);
@@ -322,6 +324,8 @@ private:
     QRegion m_drawnUnreported;
     std::vector<QRectF> m_drawnPlaces;
     bool m_drawnPlacesTaken = false;
+    // The boxes of the labels it placed, sorted by their left edge.
+    std::vector<QRectF> m_placedLabelBoxes;
     // The items a pan's strip was drawn from (kept while the strip draws).
     QVector<QGraphicsItem *> m_lastDrawnItems;
     bool m_keepDrawnItems = false;

@@ -51,6 +51,27 @@ bool isWhole(double v, long long *out)
     return true;
 }
 
+// Sorts places by their left edge, for holdsPlace.
+void sortPlaces(std::vector<QRectF> *places)
+{
+    std::sort(places->begin(), places->end(), [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+}
+
+// Whether the sorted places hold `rect`: the scene reports an item's box as
+// it maps it, the same to rounding.
+bool holdsPlace(const std::vector<QRectF> &places, const QRectF &rect)
+{
+    constexpr qreal Near = 1e-6;
+    const auto near = [](qreal a, qreal b) { return std::abs(a - b) <= Near * std::max(1.0, std::abs(a)); };
+    auto it = std::lower_bound(places.cbegin(), places.cend(), rect.left() - Near * std::max(1.0, std::abs(rect.left())),
+                               [](const QRectF &place, qreal left) { return place.left() < left; });
+    for (; it != places.cend() && near(it->left(), rect.left()); ++it) {
+        if (near(it->top(), rect.top()) && near(it->right(), rect.right()) && near(it->bottom(), rect.bottom()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool GraphicsView::LayerLook::operator==(const LayerLook &o) const
@@ -220,7 +241,10 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
         disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
         return;
     }
-    m_shapeIndex.noteChanges(scene(), rects);
+    if (m_placedLabelBoxes.empty())
+        m_shapeIndex.noteChanges(scene(), rects);
+    else
+        m_shapeIndex.noteChanges(scene(), rects, [this](const QRectF &rect) { return holdsPlace(m_placedLabelBoxes, rect); });
     if (m_redraw.takingOwnReports) {
         // What the redraw's own drawing changed (items that work out their
         // geometry when first asked at a new scale): drawn as changed.
@@ -255,11 +279,24 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
     scheduleIndexMeasure();
 }
 
-void GraphicsView::noteDrawnPlaces(const QRegion &drawn)
+void GraphicsView::noteDrawnPlaces(const QRegion &drawn, const GraphicsText::PlacementJournal &journal)
 {
     m_drawnUnreported = drawn;
     m_drawnPlaces.clear();
     m_drawnPlacesTaken = false;
+    // The labels the strip placed, where they are now: their shapes are
+    // measured again for the index at once, and the report's places of
+    // theirs need no search.
+    m_placedLabelBoxes.clear();
+    QVector<QGraphicsItem *> moved;
+    for (const QPointer<GraphicsText> &label : journal.labels()) {
+        if (!label || label->scene() != scene())
+            continue;
+        moved << label.data();
+        m_placedLabelBoxes.push_back(label->sceneBoundingRect());
+    }
+    sortPlaces(&m_placedLabelBoxes);
+    m_shapeIndex.noteItemsChanged(scene(), moved);
 }
 
 bool GraphicsView::isDrawnPlace(const QRectF &rect, const QRect &onLayer)
@@ -267,6 +304,8 @@ bool GraphicsView::isDrawnPlace(const QRectF &rect, const QRect &onLayer)
     if (!std::any_of(m_drawnUnreported.begin(), m_drawnUnreported.end(),
                      [&onLayer](const QRect &drawn) { return drawn.contains(onLayer); }))
         return false;
+    if (holdsPlace(m_placedLabelBoxes, rect))
+        return true;
     // Taken when first asked: most pans report nothing of their own.
     if (!m_drawnPlacesTaken) {
         m_drawnPlacesTaken = true;
@@ -279,19 +318,9 @@ bool GraphicsView::isDrawnPlace(const QRectF &rect, const QRect &onLayer)
         };
         for (QGraphicsItem *item : qAsConst(m_lastDrawnItems))
             note(item);
-        std::sort(m_drawnPlaces.begin(), m_drawnPlaces.end(),
-                  [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+        sortPlaces(&m_drawnPlaces);
     }
-    // The scene reports an item's box as it maps it: the same to rounding.
-    constexpr qreal Near = 1e-6;
-    const auto near = [](qreal a, qreal b) { return std::abs(a - b) <= Near * std::max(1.0, std::abs(a)); };
-    auto it = std::lower_bound(m_drawnPlaces.cbegin(), m_drawnPlaces.cend(), rect.left() - Near * std::max(1.0, std::abs(rect.left())),
-                               [](const QRectF &place, qreal left) { return place.left() < left; });
-    for (; it != m_drawnPlaces.cend() && near(it->left(), rect.left()); ++it) {
-        if (near(it->top(), rect.top()) && near(it->right(), rect.right()) && near(it->bottom(), rect.bottom()))
-            return true;
-    }
-    return false;
+    return holdsPlace(m_drawnPlaces, rect);
 }
 
 void GraphicsView::followChanges(const QList<QRectF> &rects)
@@ -531,7 +560,7 @@ void GraphicsView::followScroll()
             const QTransform &t = now.transform;
             if (!isWhole(t.m11(), nullptr) || !isWhole(t.m22(), nullptr))
                 uncovered += QRegion(area).subtracted(QRegion(area.adjusted(EdgeDrawn, EdgeDrawn, -EdgeDrawn, -EdgeDrawn)));
-            const quint64 placed = GraphicsText::labelsPlaced();
+            const GraphicsText::PlacementJournal placed;
             m_keepDrawnItems = true;
             drawIntoLayer(uncovered);
             m_keepDrawnItems = false;
@@ -541,11 +570,12 @@ void GraphicsView::followScroll()
             // stands now are not drawn again. Any other place is: a shape
             // moved into the strip before the scene reported it was not in
             // the index's answer for the strip.
-            if (GraphicsText::labelsPlaced() != placed) {
-                noteDrawnPlaces(uncovered);
+            if (!placed.labels().isEmpty()) {
+                noteDrawnPlaces(uncovered, placed);
                 catchUp();
                 m_drawnUnreported = QRegion();
                 m_drawnPlaces.clear();
+                m_placedLabelBoxes.clear();
             }
             m_lastDrawnItems.clear();
         } else {

@@ -58,6 +58,7 @@ void ShapeIndex::reset()
     m_entries.clear();
     m_big.clear();
     m_cells.clear();
+    m_entryOf.clear();
 }
 
 bool ShapeIndex::isCurrent(QGraphicsScene *scene)
@@ -197,6 +198,8 @@ int ShapeIndex::addEntry(QGraphicsItem *item, quint64 order, int group)
     entry.z = item->zValue();
     m_entries.push_back(entry);
     const int index = int(m_entries.size()) - 1;
+    if (!m_entryOf.isEmpty())
+        m_entryOf.insert(item, index);
     remeasure(index);
     return index;
 }
@@ -354,7 +357,35 @@ bool ShapeIndex::groupMayMeet(QGraphicsScene *scene, const QGraphicsItem *group,
     return std::binary_search(m_metGroups.begin(), m_metGroups.end(), group);
 }
 
-void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects)
+void ShapeIndex::noteItemsChanged(QGraphicsScene *scene, const QVector<QGraphicsItem *> &items)
+{
+    if ((!m_kept && !m_measuring) || !(m_measuring ? measureHolds(scene) : isCurrent(scene)))
+        return;
+    if (m_entryOf.isEmpty()) {
+        m_entryOf.reserve(int(m_entries.size()));
+        for (std::size_t n = 0; n < m_entries.size(); ++n)
+            m_entryOf.insert(m_entries[n].item, int(n));
+    }
+    const GraphicsText::BoundedPass bounded;
+    for (QGraphicsItem *item : items) {
+        // The listed item it lies under: a shape (a child of a group) or a
+        // child of the background. One not measured yet is measured as it
+        // is when reached.
+        for (QGraphicsItem *up = item; up && up != m_background; up = up->parentItem()) {
+            const auto found = m_entryOf.constFind(up);
+            if (found == m_entryOf.constEnd())
+                continue;
+            if (!remeasure(*found)) {
+                reset();
+                return;
+            }
+            break;
+        }
+    }
+}
+
+void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects,
+                             const std::function<bool(const QRectF &)> &own)
 {
     if (!m_kept && !m_measuring)
         return;
@@ -399,6 +430,8 @@ void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects)
             return;
         }
         if (clips && !rect.normalized().intersects(area))
+            continue;
+        if (own && own(rect))
             continue;
         found.clear();
         collect(rect.normalized(), &found);

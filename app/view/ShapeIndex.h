@@ -24,10 +24,12 @@
 // change of what the list holds starts the measure over.
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QRectF>
 #include <QVector>
 
+#include <functional>
 #include <vector>
 
 class QGraphicsItem;
@@ -47,8 +49,15 @@ public:
     // goes on where the last call stopped; a negative budget finishes it);
     // true once the list is kept.
     bool measureSome(QGraphicsScene *scene, qint64 budgetNs);
-    // The scene's report of changed places (scene coordinates).
-    void noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects);
+    // The scene's report of changed places (scene coordinates). A place
+    // `own` answers true for is one the caller already accounted for
+    // (through noteItemsChanged) and is passed over.
+    void noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects,
+                     const std::function<bool(const QRectF &)> &own = {});
+    // Items whose subtree the caller changed (a view whose drawing placed
+    // their labels): those listed are measured again now, each found
+    // through the item of the list it lies under.
+    void noteItemsChanged(QGraphicsScene *scene, const QVector<QGraphicsItem *> &items);
     // The items under the background item whose subtree may draw inside
     // `sceneRect` (edges included), in stacking order. False for a scene
     // that is not a drawing scene.
@@ -150,4 +159,6 @@ private:
     quint64 m_metVersion = 0;
     QRectF m_metPlace;
     std::vector<const QGraphicsItem *> m_metGroups;
+    // Each listed item's entry, made when first asked (noteItemsChanged).
+    QHash<const QGraphicsItem *, int> m_entryOf;
 };

@@ -29,6 +29,7 @@
 #include "testsupport/ScreenGrab.h"
 #include "testsupport/ShapePictures.h"
 #include "testsupport/StoredDrawProperties.h"
+#include "testsupport/ViewMouse.h"
 #include "view/GlyphCompositor.h"
 #include "view/GraphicsView.h"
 #include "view/RemoveShapeCommand.h"
@@ -871,7 +872,7 @@ void PanLayerTest::panPlacesFirstDrawnLabels()
         shape->updatePointsAppearance(false);
         shape->updateGeometry();
         shape->setDrawingFinished(true);
-        shape->label()->setOffset(QPointF(-40, 0));
+        shape->label()->setOffset(QPointF(-60, 0));
         tab.scene->addShape(shape, true);
         made << shape;
     }
@@ -879,6 +880,9 @@ void PanLayerTest::panPlacesFirstDrawnLabels()
     QVERIFY(tab.view->hasPanLayer());
     for (GraphicsItemBase *shape : made)
         QVERIFY(shape->label()->isParked());
+    const ShapeIndex &index = tab.view->shapeIndex();
+    QVERIFY(index.isKept());
+    const int rebuilds = index.rebuilds();
     const qint64 drawnBefore = tab.view->layerPixelsDrawn();
     tab.pan(40, 0);
     const QImage panned = tab.shown();
@@ -901,6 +905,19 @@ void PanLayerTest::panPlacesFirstDrawnLabels()
     }
     const qint64 drawn = tab.view->layerPixelsDrawn() - drawnBefore;
     QVERIFY2(drawn <= most, qPrintable(QStringLiteral("%1 pixels drawn, at most %2").arg(drawn).arg(most)));
+    // The index measured the shapes with their labels where they are now:
+    // the pointer over the start of a label's text, away from the label's
+    // own shape, shows the label's cursor.
+    ViewMouse mouse{tab.view};
+    for (GraphicsItemBase *shape : made) {
+        const QRectF label = shape->label()->sceneBoundingRect();
+        const QPointF at(label.left() + 4, label.center().y());
+        QVERIFY(at.x() + 24 < shape->sceneBoundingRect().left());
+        mouse.move(at);
+        QCOMPARE(tab.view->viewport()->cursor().shape(), Qt::SizeAllCursor);
+    }
+    QVERIFY(index.isKept());
+    QCOMPARE(index.rebuilds(), rebuilds);
 }
 
 // A shape moved into the place a pan uncovers, the pan made before the
