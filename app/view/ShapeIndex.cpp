@@ -58,7 +58,6 @@ void ShapeIndex::reset()
     m_entries.clear();
     m_big.clear();
     m_cells.clear();
-    m_entryOf.clear();
 }
 
 bool ShapeIndex::isCurrent(QGraphicsScene *scene)
@@ -198,8 +197,6 @@ int ShapeIndex::addEntry(QGraphicsItem *item, quint64 order, int group)
     entry.z = item->zValue();
     m_entries.push_back(entry);
     const int index = int(m_entries.size()) - 1;
-    if (!m_entryOf.isEmpty())
-        m_entryOf.insert(item, index);
     remeasure(index);
     return index;
 }
@@ -361,27 +358,48 @@ void ShapeIndex::noteItemsChanged(QGraphicsScene *scene, const QVector<QGraphics
 {
     if ((!m_kept && !m_measuring) || !(m_measuring ? measureHolds(scene) : isCurrent(scene)))
         return;
-    if (m_entryOf.isEmpty()) {
-        m_entryOf.reserve(int(m_entries.size()));
-        for (std::size_t n = 0; n < m_entries.size(); ++n)
-            m_entryOf.insert(m_entries[n].item, int(n));
-    }
     const GraphicsText::BoundedPass bounded;
     for (QGraphicsItem *item : items) {
-        // The listed item it lies under: a shape (a child of a group) or a
-        // child of the background. One not measured yet is measured as it
-        // is when reached.
-        for (QGraphicsItem *up = item; up && up != m_background; up = up->parentItem()) {
-            const auto found = m_entryOf.constFind(up);
-            if (found == m_entryOf.constEnd())
-                continue;
-            if (!remeasure(*found)) {
-                reset();
-                return;
-            }
-            break;
+        // The item of the list it lies under: a shape (a child of a group)
+        // or a child of the background. Its own box lies inside its entry's.
+        QGraphicsItem *listed = item;
+        while (listed->parentItem() && listed->parentItem() != m_background
+               && listed->parentItem()->type() != ShapeGroupItem::Type)
+            listed = listed->parentItem();
+        const int index = entryOf(listed);
+        if (index >= 0 && !remeasure(index)) {
+            reset();
+            return;
         }
     }
+}
+
+int ShapeIndex::entryOf(QGraphicsItem *listed)
+{
+    // A shape's entry is its group's entry at the shape's place among the
+    // group's children (the list holds the scene's items, so those match).
+    QGraphicsItem *parent = listed->parentItem();
+    if (parent && parent->type() == ShapeGroupItem::Type) {
+        for (const Group &group : m_groups) {
+            if (group.group != parent)
+                continue;
+            const int n = parent->childItems().indexOf(listed);
+            if (n < 0 || std::size_t(n) >= group.entries.size())
+                return -1;
+            const int index = group.entries[std::size_t(n)];
+            return m_entries[std::size_t(index)].item == listed ? index : -1;
+        }
+        return -1;
+    }
+    // A child of the background: found by its box, which lies inside its
+    // entry's.
+    std::vector<int> found;
+    collect(listed->sceneBoundingRect().normalized(), &found);
+    for (int index : found) {
+        if (m_entries[std::size_t(index)].item == listed)
+            return index;
+    }
+    return -1;
 }
 
 void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects,

@@ -24,7 +24,6 @@
 // change of what the list holds starts the measure over.
 #pragma once
 
-#include <QHash>
 #include <QPointer>
 #include <QRectF>
 #include <QVector>
@@ -55,8 +54,8 @@ public:
     void noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects,
                      const std::function<bool(const QRectF &)> &own = {});
     // Items whose subtree the caller changed (a view whose drawing placed
-    // their labels): those listed are measured again now, each found
-    // through the item of the list it lies under.
+    // their labels): the items of the list they lie under are measured
+    // again now. One not measured yet is measured as it is when reached.
     void noteItemsChanged(QGraphicsScene *scene, const QVector<QGraphicsItem *> &items);
     // The items under the background item whose subtree may draw inside
     // `sceneRect` (edges included), in stacking order. False for a scene
@@ -122,6 +121,9 @@ private:
     bool measureHolds(QGraphicsScene *scene) const;
     void measureOn(qint64 budgetNs);
     int addEntry(QGraphicsItem *item, quint64 order, int group = -1);
+    // The entry of an item of the list (a shape, or a child of the
+    // background that is not a group), or -1 when it has none yet.
+    int entryOf(QGraphicsItem *listed);
     // Measures the entry again; false when its stacking height changed.
     bool remeasure(int index);
     void place(int index);
@@ -159,6 +161,4 @@ private:
     quint64 m_metVersion = 0;
     QRectF m_metPlace;
     std::vector<const QGraphicsItem *> m_metGroups;
-    // Each listed item's entry, made when first asked (noteItemsChanged).
-    QHash<const QGraphicsItem *, int> m_entryOf;
 };
