@@ -569,7 +569,9 @@ void GraphicsView::followScroll()
             // now, the places inside the strip where an item the strip drew
             // stands now are not drawn again. Any other place is: a shape
             // moved into the strip before the scene reported it was not in
-            // the index's answer for the strip.
+            // the index's answer for the strip. The labels' shapes are
+            // measured for the index before the report, which then need not
+            // search the index for the labels' places.
             if (!placed.labels().isEmpty()) {
                 noteDrawnPlaces(uncovered, placed);
                 catchUp();
