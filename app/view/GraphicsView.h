@@ -25,13 +25,13 @@
 #include <vector>
 
 #include "scene/ShapeLocator.h"
-#include "shapes/GraphicsText.h"
 #include "view/LayerGlyphSink.h"
 #include "view/PaintRecording.h"
 #include "view/ShapeIndex.h"
 #include "view/TileLayer.h"
 
 class BandedRedraw;
+class GraphicsText;
 class MainScene;
 class OpenGLVideoWidget;
 class QTimer;
@@ -175,7 +175,7 @@ private:
     // Keeps the places of the items just drawn into `drawn`; a reported
     // place inside `drawn` where such an item stands is not drawn again.
     // The labels that drawing placed are measured for the index at once.
-    void noteDrawnPlaces(const QRegion &drawn, const GraphicsText::PlacementJournal &journal);
+    void noteDrawnPlaces(const QRegion &drawn, const QVector<QPointer<GraphicsText>> &placed);
     bool isDrawnPlace(const QRectF &rect, const QRect &onLayer);
     void drawIntoLayer(const QRegion &region);
     void paintFromLayer(QPaintEvent *event);

@@ -279,7 +279,7 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
     scheduleIndexMeasure();
 }
 
-void GraphicsView::noteDrawnPlaces(const QRegion &drawn, const GraphicsText::PlacementJournal &journal)
+void GraphicsView::noteDrawnPlaces(const QRegion &drawn, const QVector<QPointer<GraphicsText>> &placed)
 {
     m_drawnUnreported = drawn;
     m_drawnPlaces.clear();
@@ -289,7 +289,7 @@ void GraphicsView::noteDrawnPlaces(const QRegion &drawn, const GraphicsText::Pla
     // theirs need no search.
     m_placedLabelBoxes.clear();
     QVector<QGraphicsItem *> moved;
-    for (const QPointer<GraphicsText> &label : journal.labels()) {
+    for (const QPointer<GraphicsText> &label : placed) {
         if (!label || label->scene() != scene())
             continue;
         moved << label.data();
@@ -573,7 +573,7 @@ void GraphicsView::followScroll()
             // measured for the index before the report, which then need not
             // search the index for the labels' places.
             if (!placed.labels().isEmpty()) {
-                noteDrawnPlaces(uncovered, placed);
+                noteDrawnPlaces(uncovered, placed.labels());
                 catchUp();
                 m_drawnUnreported = QRegion();
                 m_drawnPlaces.clear();

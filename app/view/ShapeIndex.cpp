@@ -441,6 +441,10 @@ void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects,
     }
     std::vector<int> found;
     for (const QRectF &rect : rects) {
+        // Asked first: a pan's own report is mostly such places, and the
+        // groups' boxes are many.
+        if (own && own(rect))
+            continue;
         if (std::find(groupBoxes.cbegin(), groupBoxes.cend(), rect) != groupBoxes.cend())
             continue;
         if (rect.contains(all)) {
@@ -448,8 +452,6 @@ void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects,
             return;
         }
         if (clips && !rect.normalized().intersects(area))
-            continue;
-        if (own && own(rect))
             continue;
         found.clear();
         collect(rect.normalized(), &found);
