@@ -46,6 +46,9 @@ struct BandedRedraw::Band
     // took a twentieth of a band's time while the view waited for it.
     std::vector<PaintRecording> replayed;
     bool sweepAsked = false;
+    // The band's part is cleared before its first chunk is replayed (by
+    // the worker: half a window of pixels each, off the GUI thread).
+    bool clearFirst = false;
     bool busy = false;
     bool quit = false;
     // Set on the GUI thread between drawings (the worker is idle then).
@@ -86,6 +89,7 @@ void BandedRedraw::run(Band *band)
 {
     for (;;) {
         PaintRecording chunk;
+        bool clear = false;
         {
             std::unique_lock<std::mutex> lock(band->mutex);
             band->wake.wait(lock, [band] { return band->quit || !band->queue.empty() || band->sweepAsked; });
@@ -102,7 +106,11 @@ void BandedRedraw::run(Band *band)
             chunk = band->queue.front();
             band->queue.pop_front();
             band->busy = true;
+            clear = band->clearFirst;
+            band->clearFirst = false;
         }
+        if (clear)
+            clearPart(band);
         {
             QPainter painter(&band->picture);
             painter.setRenderHints(band->hints);
@@ -116,6 +124,14 @@ void BandedRedraw::run(Band *band)
         }
         band->idle.notify_all();
     }
+}
+
+void BandedRedraw::clearPart(Band *band)
+{
+    // Only the band's own part is read back, so only it is cleared.
+    QPainter clear(&band->picture);
+    clear.setCompositionMode(QPainter::CompositionMode_Source);
+    clear.fillRect(band->part, Qt::transparent);
 }
 
 void BandedRedraw::sweep()
@@ -157,10 +173,7 @@ void BandedRedraw::start(const QSize &pixels, const QRect &clip, QPainter::Rende
         band->part = QRect(shared.left(), top, shared.width(), bottom - top);
         band->clip = clip;
         band->hints = hints;
-        // Only the band's own part is read back, so only it is cleared.
-        QPainter clear(&band->picture);
-        clear.setCompositionMode(QPainter::CompositionMode_Source);
-        clear.fillRect(band->part, Qt::transparent);
+        band->clearFirst = true;
     }
 }
 
@@ -182,6 +195,11 @@ void BandedRedraw::finish(QPixmap *layer)
     for (auto &band : m_bands) {
         std::unique_lock<std::mutex> lock(band->mutex);
         band->idle.wait(lock, [&band] { return !band->busy && band->queue.empty(); });
+        // A band given no chunk still lays its part down: cleared.
+        if (band->clearFirst) {
+            band->clearFirst = false;
+            clearPart(band.get());
+        }
     }
     // The replayed chunks are freed while the bands are put together.
     sweep();

@@ -56,6 +56,7 @@ public:
 private:
     struct Band;
     void run(Band *band);
+    static void clearPart(Band *band);
     // Has each worker free the chunks it replayed, once its queue is empty.
     void sweep();
 

@@ -240,6 +240,8 @@ private:
         std::vector<RedrawStep> steps;
         std::size_t next = 0;
         bool clipsChildren = false;
+        // Drawn by the bands (decided when planned).
+        bool banded = false;
         // Places changed after they were drawn, drawn again at the end.
         QRegion touched;
         int restarts = 0;

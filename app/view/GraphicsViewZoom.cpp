@@ -143,10 +143,23 @@ void GraphicsView::planRedraw()
                        int(std::ceil(look.windowSize.height() * look.pixelRatio)));
     if (m_spareLayer.size() != pixels)
         m_spareLayer = QPixmap(pixels);
-    m_spareLayer.fill(Qt::transparent);
     m_spareLayer.setDevicePixelRatio(look.pixelRatio);
-    if (usesBands())
-        m_bands->start(pixels, QRect(look.origin, look.size), renderHints());
+    m_redraw.banded = usesBands();
+    // The bands lay the whole view's area in place of what it held: only
+    // the rest of the window's layer is cleared here (at 3840x2160 the
+    // whole layer took a few milliseconds of every wheel step). A pixmap
+    // without an alpha channel (a new one) gains it only from a fill.
+    const QRect area(look.origin, look.size);
+    if (m_redraw.banded && m_spareLayer.hasAlphaChannel()) {
+        QPainter clear(&m_spareLayer);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &rest : QRegion(m_spareLayer.rect()) - QRegion(area))
+            clear.fillRect(rest, Qt::transparent);
+    } else {
+        m_spareLayer.fill(Qt::transparent);
+    }
+    if (m_redraw.banded)
+        m_bands->start(pixels, area, renderHints());
     m_redraw.replan = false;
     m_redraw.next = 0;
     m_redraw.touched = QRegion();
@@ -234,7 +247,8 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
     const QRectF exposed = look.transform.inverted().mapRect(QRectF(area)).adjusted(-1, -1, 1, 1);
     // With bands, the slice records what it draws and hands that over; the
     // bands draw it meanwhile.
-    const bool banded = usesBands();
+    // As planned: a plan without bands cleared the whole layer.
+    const bool banded = m_redraw.banded;
     QPainter painter(banded ? static_cast<QPaintDevice *>(&m_recording) : &m_spareLayer);
     setUpLayerPainter(&painter);
     painter.setClipRect(area.translated(origin));

@@ -418,6 +418,22 @@ void PaintRecordingTest::bandsDrawAndLetGoOfTheirChunks()
         // Whether put together or dropped, the drawing's chunks are freed.
         QTRY_VERIFY_WITH_TIMEOUT(stamp.isDetached(), 10000);
     }
+    // A drawing given nothing lays its area down empty, not the bands'
+    // pictures of the drawing before.
+    bands.start(size, clip, QPainter::Antialiasing);
+    QPixmap layer(size);
+    // Filled transparent first, the layer keeps an alpha channel.
+    layer.fill(Qt::transparent);
+    QPainter(&layer).fillRect(layer.rect(), Qt::white);
+    bands.finish(&layer);
+    QImage cleared(size, QImage::Format_ARGB32_Premultiplied);
+    cleared.fill(Qt::white);
+    {
+        QPainter p(&cleared);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(clip, Qt::transparent);
+    }
+    QCOMPARE(layer.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), cleared);
 }
 
 QTEST_MAIN(PaintRecordingTest)
