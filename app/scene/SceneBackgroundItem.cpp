@@ -3,6 +3,16 @@
 
 #include "scene/ShapeGroupItem.h"
 
+#include <algorithm>
+
+namespace {
+
+// Children put under it since the children were last marked earlier, kept
+// to tell them from the earlier ones when one is taken away.
+constexpr std::size_t MostAddedSinceEarlier = 256;
+
+} // namespace
+
 SceneBackgroundItem::SceneBackgroundItem()
 {
     setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);
@@ -17,11 +27,24 @@ QVariant SceneBackgroundItem::itemChange(GraphicsItemChange change, const QVaria
         m_formBefore = m_form;
         m_form = ++m_changes;
         m_lastChangeAdded = true;
+        if (m_addedSinceEarlier.size() >= MostAddedSinceEarlier) {
+            m_earlierForm = m_changes;
+            m_addedSinceEarlier.clear();
+        }
+        m_addedSinceEarlier.push_back(m_lastChildAdded);
     } else if (change == ItemChildRemovedChange) {
-        const bool justCame = m_lastChangeAdded && value.value<QGraphicsItem *>() == m_lastChildAdded;
+        const auto *child = value.value<QGraphicsItem *>();
+        const bool justCame = m_lastChangeAdded && child == m_lastChildAdded;
         ++m_changes;
         m_form = justCame ? m_formBefore : m_changes;
         m_lastChangeAdded = false;
+        const auto since = std::find(m_addedSinceEarlier.begin(), m_addedSinceEarlier.end(), child);
+        if (since != m_addedSinceEarlier.end()) {
+            m_addedSinceEarlier.erase(since);
+        } else {
+            m_earlierForm = m_changes;
+            m_addedSinceEarlier.clear();
+        }
     }
     return QGraphicsRectItem::itemChange(change, value);
 }

@@ -9,6 +9,8 @@
 
 #include <QGraphicsRectItem>
 
+#include <vector>
+
 class SceneBackgroundItem : public QGraphicsRectItem
 {
 public:
@@ -24,6 +26,15 @@ public:
     // just put there, with nothing else between (a new shape on its way
     // into a shape group), gives back the number from before it came.
     quint64 childListForm() const { return m_form; }
+    // A number that stays while every child it had when it was last told
+    // markChildrenEarlier() stays: children put under it since, and taking
+    // one of those away again, leave it as it is; taking away any other
+    // child gives a new one. (Past a few hundred children put there since,
+    // a new one is given too.) A view's index of the children marks them
+    // when it has listed them; marking never changes the number, so several
+    // views can each follow it.
+    quint64 earlierChildrenForm() const { return m_earlierForm; }
+    void markChildrenEarlier() { m_addedSinceEarlier.clear(); }
 
     // Tested first by every walk of Qt's hit test that reaches the shapes:
     // it tells an active ShapeGroupItem::HitTest of each walk.
@@ -41,4 +52,7 @@ private:
     bool m_lastChangeAdded = false;
     quint64 m_form = 0;
     quint64 m_formBefore = 0;
+    quint64 m_earlierForm = 0;
+    // The children put here since they were last marked, still here.
+    std::vector<const QGraphicsItem *> m_addedSinceEarlier;
 };

@@ -54,6 +54,7 @@ void ShapeIndex::reset()
     m_measuring = false;
     m_joinedSinceReport = false;
     m_background = nullptr;
+    m_children.clear();
     m_groups.clear();
     m_entries.clear();
     m_big.clear();
@@ -65,9 +66,11 @@ bool ShapeIndex::isCurrent(QGraphicsScene *scene)
     if (!m_kept || !scene || m_scene != scene)
         return false;
     SceneBackgroundItem *background = backgroundOf(scene);
-    if (background != m_background || background->childListForm() != m_backgroundForm)
+    if (background != m_background)
         return false;
-    // No child came or went under the background item, so every group kept
+    if (background->childListForm() != m_backgroundForm && !takeChildrenAddedOnTop())
+        return false;
+    // No child went from under the background item, so every group kept
     // is still there.
     for (Group &group : m_groups) {
         if (group.group->zValue() != group.z)
@@ -98,6 +101,51 @@ bool ShapeIndex::takeAddedOnTop(Group &group)
         group.entries.push_back(addEntry(children.at(int(n)), (group.position << 32) | n, groupIndex));
     m_joinedSinceReport = m_joinedSinceReport || changes > 0;
     group.changes = group.group->childrenChanges();
+    return true;
+}
+
+bool ShapeIndex::takeChildrenAddedOnTop()
+{
+    // No child the list holds was taken away (none is deleted): the
+    // children listed, still first in the background's list, keep their
+    // positions, and the new ones stack above them all.
+    if (m_background->earlierChildrenForm() != m_earlierForm)
+        return false;
+    const QList<QGraphicsItem *> children = m_background->childItems();
+    const int listed = m_children.size();
+    if (children.size() <= listed)
+        return false;
+    for (int n = 0; n < listed; ++n) {
+        if (children.at(n) != m_children.at(n))
+            return false;
+    }
+    quint64 added = 0;
+    for (int n = listed; n < children.size(); ++n) {
+        QGraphicsItem *child = children.at(n);
+        added += child->type() == ShapeGroupItem::Type ? quint64(child->childItems().size()) : 1;
+    }
+    if (added > MostAddedOnTop)
+        return false;
+    const GraphicsText::BoundedPass bounded;
+    for (int n = listed; n < children.size(); ++n) {
+        QGraphicsItem *child = children.at(n);
+        const quint64 position = quint64(n);
+        if (child->type() != ShapeGroupItem::Type) {
+            addEntry(child, position << 32);
+            continue;
+        }
+        auto *group = static_cast<ShapeGroupItem *>(child);
+        m_groups.push_back(Group{group, group->childrenChanges(), group->zValue(), position, {}});
+        const int groupIndex = int(m_groups.size()) - 1;
+        const QList<QGraphicsItem *> shapes = group->childItems();
+        for (int k = 0; k < shapes.size(); ++k)
+            m_groups.back().entries.push_back(addEntry(shapes.at(k), (position << 32) | quint64(k), groupIndex));
+    }
+    m_children = children;
+    m_backgroundForm = m_background->childListForm();
+    m_background->markChildrenEarlier();
+    m_earlierForm = m_background->earlierChildrenForm();
+    m_joinedSinceReport = true;
     return true;
 }
 
@@ -186,6 +234,9 @@ void ShapeIndex::measureOn(qint64 budgetNs)
     m_measuring = false;
     m_kept = true;
     ++m_rebuilds;
+    m_children = children;
+    m_background->markChildrenEarlier();
+    m_earlierForm = m_background->earlierChildrenForm();
 }
 
 int ShapeIndex::addEntry(QGraphicsItem *item, quint64 order, int group)

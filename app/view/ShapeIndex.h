@@ -10,7 +10,9 @@
 // whole subtree in a grid over the picture. The box is measured again
 // where the scene reports a change: a changed item's old place lies inside
 // its shape's kept box, so the report finds the shape. Shapes put on top of
-// a group (as drawing a shape adds it) join the list as they are. The list
+// a group (as drawing a shape adds it), and groups put on top of the
+// background's children (as drawing shapes makes one every 128 shapes),
+// join the list as they are. The list
 // is dropped (and measured anew when next asked) when an item is put
 // anywhere else under the background or a group or taken away (the items
 // count those changes at once, so the index never holds a deleted item),
@@ -24,6 +26,7 @@
 // change of what the list holds starts the measure over.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QRectF>
 #include <QVector>
@@ -116,6 +119,10 @@ private:
     // Lists the children a group gained on top, when those are its only
     // changes.
     bool takeAddedOnTop(Group &group);
+    // Lists the children the background gained on top (a new shape group
+    // with its shapes, as drawing shapes makes one every so often), when
+    // those are its only changes.
+    bool takeChildrenAddedOnTop();
     void startMeasure(QGraphicsScene *scene);
     // Whether the items measured so far are still those of the scene.
     bool measureHolds(QGraphicsScene *scene) const;
@@ -135,6 +142,9 @@ private:
     QPointer<QGraphicsScene> m_scene;
     SceneBackgroundItem *m_background = nullptr;
     quint64 m_backgroundForm = 0;
+    // The background's children as listed, and its form of those.
+    QList<QGraphicsItem *> m_children;
+    quint64 m_earlierForm = 0;
     bool m_kept = false;
     // A measure in parts: the background child and the shape of a group it
     // goes on with.

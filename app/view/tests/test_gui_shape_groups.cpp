@@ -601,6 +601,8 @@ void ShapeGroupsTest::indexFollowsChanges_data()
     QTest::newRow("hidden") << "hidden";
     QTest::newRow("added on top") << "added";
     QTest::newRow("added below the others") << "added below";
+    QTest::newRow("added in a new group") << "new group";
+    QTest::newRow("added in a new group, an earlier child deleted") << "new group, earlier deleted";
 }
 
 // The index takes the scene's reports as the view gives them, and answers
@@ -644,8 +646,37 @@ void ShapeGroupsTest::indexFollowsChanges()
         QVERIFY(found.contains(shape));
         QCOMPARE(index.rebuilds(), change == "added" ? 1 : 2);
         QCOMPARE(index.size(), total + 1);
-    } else if (change == "moved") {
-        shape->moveBy(before.center().x() < 240 ? 200 : -200, 0);
+    } else if (change.startsWith("new group")) {
+        // Drawn one after another, shapes fill their group and start a new
+        // one on top of the background's children. An overlay put on top
+        // is taken in too. Deleted, and another made (the allocator may
+        // well give it the deleted one's place), it is an earlier child
+        // gone: everything is measured again.
+        QGraphicsItem *background = scene.backgroundItem();
+        const bool deleted = change.endsWith("deleted");
+        int others = 0;
+        if (deleted) {
+            auto *top = new QGraphicsRectItem(10, 10, 50, 40, background);
+            QCOMPARE(checkFound(index, scene, QRectF(QPointF(0, 0), Picture)), total + 1);
+            QCOMPARE(index.rebuilds(), 1);
+            delete top;
+            auto *again = new QGraphicsRectItem(380, 280, 60, 50, background);
+            again->setBrush(Qt::red);
+            others = 1;
+        }
+        QGraphicsItem *lastGroup = background->childItems().constLast();
+        int added = 0;
+        while (background->childItems().constLast() == lastGroup && added < 200) {
+            shape = addShape(scene, 21, {QPointF(20 + added, 200), QPointF(60 + added, 230)}, QColor(Qt::cyan));
+            ++added;
+        }
+        QCOMPARE(background->childItems().constLast()->type(), int(ShapeGroupItem::Type));
+        before = shape->sceneBoundingRect();
+        QVERIFY(index.itemsIn(&scene, before, &found));
+        QVERIFY(found.contains(shape));
+        QCOMPARE(index.rebuilds(), deleted ? 2 : 1);
+        QCOMPARE(index.size(), total + others + added);
+        QCOMPARE(checkFound(index, scene, QRectF(QPointF(0, 0), Picture)), total + others + added);
     } else if (change == "point") {
         shape->setPointScenePos(0, shape->scenePointAt(0) + QPointF(0, 90));
     } else if (change == "colour") {
@@ -674,7 +705,7 @@ void ShapeGroupsTest::indexFollowsChanges()
         shape->hide();
     }
     settle();
-    if (change == "added") {
+    if (change == "added" || change == "new group") {
         // Its report (with where its label and handles stood while it was
         // made: parked out of sight, at the scene's origin) is followed too.
         QCOMPARE(index.rebuilds(), 1);
