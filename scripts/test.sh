@@ -45,15 +45,15 @@ if [ "${1:-}" = "--sanitize" ]; then
   # used by the ellipse search) frees arrays it allocated with new[] through
   # plain delete, and GCC 12's AddressSanitizer cannot suppress that check by
   # library. Every other heap error is still reported.
-  export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=2:abort_on_error=0:halt_on_error=1:alloc_dealloc_mismatch=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  # intercept_tls_get_addr is off: GCC 12's runtime takes a thread's dynamic
+  # TLS block that happens to start 16 bytes past a page boundary for one
+  # with an old glibc's header and reads the words before it as its bounds;
+  # LeakSanitizer's tracer then crashes at exit ("Tracer caught signal 11")
+  # and a test whose every function passed fails, now and then, the more
+  # often the more threads (Mesa's llvmpipe starts one per core).
+  export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=2:abort_on_error=0:halt_on_error=1:alloc_dealloc_mismatch=0:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-  # Mesa's software OpenGL starts a rendering thread per core (and a shader
-  # cache thread) and ends them only while the process exits: LeakSanitizer's
-  # check at exit then stops threads that are ending, its tracer crashes
-  # ("Tracer caught signal 11") and a test that passed fails. Rendered on the
-  # calling thread and without the disk cache, no such thread is left.
-  export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
   cd "$build"
   ctest --output-on-failure -j"$jobs"
   exit
