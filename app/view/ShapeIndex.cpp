@@ -141,10 +141,8 @@ bool ShapeIndex::takeChildrenAddedOnTop()
         for (int k = 0; k < shapes.size(); ++k)
             m_groups.back().entries.push_back(addEntry(shapes.at(k), (position << 32) | quint64(k), groupIndex));
     }
-    m_children = children;
+    keepChildren(children);
     m_backgroundForm = m_background->childListForm();
-    m_background->markChildrenEarlier();
-    m_earlierForm = m_background->earlierChildrenForm();
     m_joinedSinceReport = true;
     return true;
 }
@@ -234,6 +232,11 @@ void ShapeIndex::measureOn(qint64 budgetNs)
     m_measuring = false;
     m_kept = true;
     ++m_rebuilds;
+    keepChildren(children);
+}
+
+void ShapeIndex::keepChildren(const QList<QGraphicsItem *> &children)
+{
     m_children = children;
     m_background->markChildrenEarlier();
     m_earlierForm = m_background->earlierChildrenForm();

@@ -123,6 +123,9 @@ private:
     // with its shapes, as drawing shapes makes one every so often), when
     // those are its only changes.
     bool takeChildrenAddedOnTop();
+    // Keeps the background's children as listed, and marks them as its
+    // earlier ones.
+    void keepChildren(const QList<QGraphicsItem *> &children);
     void startMeasure(QGraphicsScene *scene);
     // Whether the items measured so far are still those of the scene.
     bool measureHolds(QGraphicsScene *scene) const;
