@@ -8,6 +8,7 @@ namespace {
 
 ShapeGroupItem::HitTest *activeHitTest = nullptr;
 quint64 hitTests = 0;
+quint64 groupChanges = 0;
 
 } // namespace
 
@@ -49,10 +50,19 @@ void ShapeGroupItem::tighten()
     m_bounds = childrenBoundingRect();
 }
 
+quint64 ShapeGroupItem::changesOfAnyGroup()
+{
+    return groupChanges;
+}
+
 QVariant ShapeGroupItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    if (change == ItemChildAddedChange || change == ItemChildRemovedChange)
+    if (change == ItemChildAddedChange || change == ItemChildRemovedChange) {
         ++m_childrenChanges;
+        ++groupChanges;
+    } else if (change == ItemZValueHasChanged) {
+        ++groupChanges;
+    }
     return QGraphicsItem::itemChange(change, value);
 }
 

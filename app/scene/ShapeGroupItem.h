@@ -76,6 +76,11 @@ public:
     // before the scene reports the change (a view's index of the shapes
     // drops its list on a change).
     quint64 childrenChanges() const { return m_childrenChanges; }
+    // Changes of every group so far (children put in or taken out, a new
+    // stacking height): while it stands, no group changed either way, and
+    // an index need not ask each of them (a click's hit test asks about
+    // every group, thousands in a large scene).
+    static quint64 changesOfAnyGroup();
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;

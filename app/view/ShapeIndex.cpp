@@ -56,6 +56,8 @@ void ShapeIndex::reset()
     m_background = nullptr;
     m_children.clear();
     m_groups.clear();
+    m_groupAt.clear();
+    m_groupsChecked = false;
     m_entries.clear();
     m_big.clear();
     m_cells.clear();
@@ -72,13 +74,28 @@ bool ShapeIndex::isCurrent(QGraphicsScene *scene)
         return false;
     // No child went from under the background item, so every group kept
     // is still there.
+    const quint64 groupChanges = ShapeGroupItem::changesOfAnyGroup();
+    if (m_groupsChecked && m_groupsCheckedAt == groupChanges)
+        return true;
     for (Group &group : m_groups) {
         if (group.group->zValue() != group.z)
             return false;
         if (group.group->childrenChanges() != group.changes && !takeAddedOnTop(group))
             return false;
     }
+    m_groupsChecked = true;
+    m_groupsCheckedAt = groupChanges;
     return true;
+}
+
+int ShapeIndex::addGroup(ShapeGroupItem *group, quint64 position)
+{
+    m_groups.push_back(Group{group, group->childrenChanges(), group->zValue(), position, {}});
+    const int index = int(m_groups.size()) - 1;
+    m_groupAt.insert(group, index);
+    // Not yet found as listed with the others.
+    m_groupsChecked = false;
+    return index;
 }
 
 bool ShapeIndex::takeAddedOnTop(Group &group)
@@ -135,8 +152,7 @@ bool ShapeIndex::takeChildrenAddedOnTop()
             continue;
         }
         auto *group = static_cast<ShapeGroupItem *>(child);
-        m_groups.push_back(Group{group, group->childrenChanges(), group->zValue(), position, {}});
-        const int groupIndex = int(m_groups.size()) - 1;
+        const int groupIndex = addGroup(group, position);
         const QList<QGraphicsItem *> shapes = group->childItems();
         for (int k = 0; k < shapes.size(); ++k)
             m_groups.back().entries.push_back(addEntry(shapes.at(k), (position << 32) | quint64(k), groupIndex));
@@ -211,7 +227,7 @@ void ShapeIndex::measureOn(qint64 budgetNs)
         if (child->type() == ShapeGroupItem::Type) {
             auto *group = static_cast<ShapeGroupItem *>(child);
             if (m_nextShape == 0)
-                m_groups.push_back(Group{group, group->childrenChanges(), group->zValue(), position, {}});
+                addGroup(group, position);
             Group &kept = m_groups.back();
             const QList<QGraphicsItem *> shapes = group->childItems();
             const int groupIndex = int(m_groups.size()) - 1;
@@ -434,16 +450,15 @@ int ShapeIndex::entryOf(QGraphicsItem *listed)
     // group's children (the list holds the scene's items, so those match).
     QGraphicsItem *parent = listed->parentItem();
     if (parent && parent->type() == ShapeGroupItem::Type) {
-        for (const Group &group : m_groups) {
-            if (group.group != parent)
-                continue;
-            const int n = parent->childItems().indexOf(listed);
-            if (n < 0 || std::size_t(n) >= group.entries.size())
-                return -1;
-            const int index = group.entries[std::size_t(n)];
-            return m_entries[std::size_t(index)].item == listed ? index : -1;
-        }
-        return -1;
+        const auto at = m_groupAt.constFind(parent);
+        if (at == m_groupAt.constEnd())
+            return -1;
+        const Group &group = m_groups[std::size_t(*at)];
+        const int n = parent->childItems().indexOf(listed);
+        if (n < 0 || std::size_t(n) >= group.entries.size())
+            return -1;
+        const int index = group.entries[std::size_t(n)];
+        return m_entries[std::size_t(index)].item == listed ? index : -1;
     }
     // A child of the background: found by its box, which lies inside its
     // entry's.

@@ -26,6 +26,7 @@
 // change of what the list holds starts the measure over.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
@@ -126,6 +127,8 @@ private:
     // Keeps the background's children as listed, and marks them as its
     // earlier ones.
     void keepChildren(const QList<QGraphicsItem *> &children);
+    // Lists a group of the background's children (its shapes follow).
+    int addGroup(ShapeGroupItem *group, quint64 position);
     void startMeasure(QGraphicsScene *scene);
     // Whether the items measured so far are still those of the scene.
     bool measureHolds(QGraphicsScene *scene) const;
@@ -158,6 +161,12 @@ private:
     bool m_joinedSinceReport = false;
     int m_rebuilds = 0;
     std::vector<Group> m_groups;
+    // Each group's place in m_groups.
+    QHash<const QGraphicsItem *, int> m_groupAt;
+    // Every group was last found as listed when ShapeGroupItem's count of
+    // changes stood at this.
+    bool m_groupsChecked = false;
+    quint64 m_groupsCheckedAt = 0;
     std::vector<Entry> m_entries;
     std::vector<int> m_big;
     std::vector<std::vector<int>> m_cells;

@@ -598,6 +598,7 @@ void ShapeGroupsTest::indexFollowsChanges_data()
     QTest::newRow("deleted, asked before the scene reports") << "deleted";
     QTest::newRow("removed and put back") << "removed";
     QTest::newRow("raised") << "raised";
+    QTest::newRow("group raised") << "group raised";
     QTest::newRow("hidden") << "hidden";
     QTest::newRow("added on top") << "added";
     QTest::newRow("added below the others") << "added below";
@@ -701,6 +702,21 @@ void ShapeGroupsTest::indexFollowsChanges()
         QCOMPARE(index.rebuilds(), 2);
     } else if (change == "raised") {
         shape->setZValue(shape->zValue() + 1);
+    } else if (change == "group raised") {
+        // Asked at once, before the scene's report: the group's shapes now
+        // stack above every other group's.
+        QGraphicsItem *group = shape->parentItem();
+        QVERIFY(index.itemsIn(&scene, QRectF(QPointF(0, 0), Picture), &found));
+        const int rebuilds = index.rebuilds();
+        group->setZValue(1);
+        QVERIFY(index.itemsIn(&scene, QRectF(QPointF(0, 0), Picture), &found));
+        QCOMPARE(index.rebuilds(), rebuilds + 1);
+        const int first = int(std::find_if(found.cbegin(), found.cend(),
+                                           [group](const QGraphicsItem *item) { return item->parentItem() == group; })
+                              - found.cbegin());
+        QVERIFY(first < found.size());
+        for (int n = first; n < found.size(); ++n)
+            QCOMPARE(found.at(n)->parentItem(), group);
     } else if (change == "hidden") {
         shape->hide();
     }
