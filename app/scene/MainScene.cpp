@@ -443,10 +443,6 @@ bool MainScene::isPlacedShape(const QGraphicsItem *shape) const
 
 ShapeGroupItem *MainScene::openShapeGroup(const QGraphicsItem *shape)
 {
-    // Enough shapes per group that a scene of 100 000 keeps a few hundred
-    // groups, few enough that a group of shapes added one after another
-    // (a count result, a drawing session) covers a part of the picture.
-    constexpr int ShapesPerGroup = 128;
     bool open = m_openGroup && m_openGroup->placedCount() < ShapesPerGroup;
     // Nothing new under the background item since the group was last found
     // open but the shape being placed: it stays open.

@@ -131,6 +131,14 @@ public:
     QList<QGraphicsLineItem *> cursorCrossLines() const;
     ToolRegistry *toolRegistry() const { return m_tools.get(); }
     static const QMap<int, QString> &drawTypeNames();
+    // Shapes placed one after another share a ShapeGroupItem, this many at
+    // most: few enough that a group of shapes added in turn (a count
+    // result, a drawing session) covers a part of the picture, and that
+    // Qt's pass over a changed group's children (every child of a group one
+    // of whose shapes changed) stays short where a view's first drawing
+    // places labels scattered over many groups; enough that a scene of
+    // 100 000 keeps about 1 500 groups.
+    static constexpr int ShapesPerGroup = 64;
     QString drawTypeName(int drawType) const override { return drawTypeNames().value(drawType); }
     int nextGraphicsId() const { return m_nextGraphicsId; }
     void setNextGraphicsId(int id) { m_nextGraphicsId = id; }

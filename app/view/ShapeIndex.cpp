@@ -234,7 +234,9 @@ void ShapeIndex::measureOn(qint64 budgetNs)
             while (m_nextShape < shapes.size()) {
                 kept.entries.push_back(addEntry(shapes.at(m_nextShape), (position << 32) | quint64(m_nextShape), groupIndex));
                 ++m_nextShape;
-                if (spent())
+                // After a group's last shape the next child is reached first:
+                // a part never ends with nothing measured.
+                if (m_nextShape < shapes.size() && spent())
                     return;
             }
         } else {

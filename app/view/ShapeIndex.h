@@ -11,7 +11,7 @@
 // where the scene reports a change: a changed item's old place lies inside
 // its shape's kept box, so the report finds the shape. Shapes put on top of
 // a group (as drawing a shape adds it), and groups put on top of the
-// background's children (as drawing shapes makes one every 128 shapes),
+// background's children (as drawing shapes makes one every so often),
 // join the list as they are. The list
 // is dropped (and measured anew when next asked) when an item is put
 // anywhere else under the background or a group or taken away (the items

@@ -115,17 +115,19 @@ void ShapeGroupsTest::groupsFollowInsertion()
     MainScene scene;
     scene.setImageRect(0, 0, 640, 480);
     QList<GraphicsItemBase *> shapes;
-    for (int n = 0; n < 130; ++n)
+    constexpr int full = MainScene::ShapesPerGroup;
+    for (int n = 0; n < full + 2; ++n)
         shapes << addShape(scene, 4, {QPointF(10 + n * 4, 50), QPointF(20 + n * 4, 90)});
-    // 128 shapes in a group, the next ones in a new group above it.
-    QCOMPARE(shapes.at(0)->parentItem(), shapes.at(127)->parentItem());
-    QVERIFY(shapes.at(128)->parentItem() != shapes.at(127)->parentItem());
-    QCOMPARE(shapes.at(129)->parentItem(), shapes.at(128)->parentItem());
-    QVERIFY(stackIndex(shapes.at(127)->parentItem()) < stackIndex(shapes.at(128)->parentItem()));
+    // A group's worth of shapes in a group, the next ones in a new group
+    // above it.
+    QCOMPARE(shapes.at(0)->parentItem(), shapes.at(full - 1)->parentItem());
+    QVERIFY(shapes.at(full)->parentItem() != shapes.at(full - 1)->parentItem());
+    QCOMPARE(shapes.at(full + 1)->parentItem(), shapes.at(full)->parentItem());
+    QVERIFY(stackIndex(shapes.at(full - 1)->parentItem()) < stackIndex(shapes.at(full)->parentItem()));
     // An overlay put under the background item closes the group below it.
     auto *overlay = new QGraphicsRectItem(0, 0, 50, 50, scene.backgroundItem());
     GraphicsItemBase *after = addShape(scene, 4, {QPointF(100, 200), QPointF(150, 220)});
-    QVERIFY(after->parentItem() != shapes.at(129)->parentItem());
+    QVERIFY(after->parentItem() != shapes.at(full + 1)->parentItem());
     QCOMPARE(after->parentItem()->parentItem(), static_cast<QGraphicsItem *>(scene.backgroundItem()));
     QVERIFY(stackIndex(after->parentItem()) > stackIndex(overlay));
     // A shape being drawn (made with the background item as parent) does

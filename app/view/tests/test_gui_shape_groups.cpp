@@ -262,9 +262,11 @@ void ShapeGroupsTest::groupsHoldTheShapes()
         QVERIFY(shape->parentItem() != grouped.scene->backgroundItem());
         parents << shape->parentItem();
     }
-    // 128 shapes a group, a new one after the overlay and for the shapes
-    // given back by the undo.
-    QCOMPARE(parents.size(), 4);
+    // 150 shapes before the overlay and 150 after it, each run in groups
+    // of at most ShapesPerGroup; the shapes given back by the undo join the
+    // last group.
+    constexpr int perRun = (150 + MainScene::ShapesPerGroup - 1) / MainScene::ShapesPerGroup;
+    QCOMPARE(parents.size(), 2 * perRun);
     Tab direct;
     direct.direct = true;
     build(direct);
