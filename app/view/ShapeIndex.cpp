@@ -115,7 +115,7 @@ bool ShapeIndex::takeAddedOnTop(Group &group)
     const GraphicsText::BoundedPass bounded;
     const int groupIndex = int(&group - m_groups.data());
     for (std::size_t n = listed; n < std::size_t(children.size()); ++n)
-        group.entries.push_back(addEntry(children.at(int(n)), (group.position << 32) | n, groupIndex));
+        addShapeEntry(groupIndex, children.at(int(n)));
     m_joinedSinceReport = m_joinedSinceReport || changes > 0;
     group.changes = group.group->childrenChanges();
     return true;
@@ -153,9 +153,8 @@ bool ShapeIndex::takeChildrenAddedOnTop()
         }
         auto *group = static_cast<ShapeGroupItem *>(child);
         const int groupIndex = addGroup(group, position);
-        const QList<QGraphicsItem *> shapes = group->childItems();
-        for (int k = 0; k < shapes.size(); ++k)
-            m_groups.back().entries.push_back(addEntry(shapes.at(k), (position << 32) | quint64(k), groupIndex));
+        for (QGraphicsItem *shape : group->childItems())
+            addShapeEntry(groupIndex, shape);
     }
     keepChildren(children);
     m_backgroundForm = m_background->childListForm();
@@ -228,11 +227,10 @@ void ShapeIndex::measureOn(qint64 budgetNs)
             auto *group = static_cast<ShapeGroupItem *>(child);
             if (m_nextShape == 0)
                 addGroup(group, position);
-            Group &kept = m_groups.back();
             const QList<QGraphicsItem *> shapes = group->childItems();
             const int groupIndex = int(m_groups.size()) - 1;
             while (m_nextShape < shapes.size()) {
-                kept.entries.push_back(addEntry(shapes.at(m_nextShape), (position << 32) | quint64(m_nextShape), groupIndex));
+                addShapeEntry(groupIndex, shapes.at(m_nextShape));
                 ++m_nextShape;
                 // After a group's last shape the next child is reached first:
                 // a part never ends with nothing measured.
@@ -258,6 +256,16 @@ void ShapeIndex::keepChildren(const QList<QGraphicsItem *> &children)
     m_children = children;
     m_background->markChildrenEarlier();
     m_earlierForm = m_background->earlierChildrenForm();
+}
+
+void ShapeIndex::addShapeEntry(int groupIndex, QGraphicsItem *shape)
+{
+    // Stacked by the group's place among the background's children, then
+    // the shape's place in the group (the next one listed).
+    const Group &group = m_groups[std::size_t(groupIndex)];
+    const quint64 order = (group.position << 32) | quint64(group.entries.size());
+    const int index = addEntry(shape, order, groupIndex);
+    m_groups[std::size_t(groupIndex)].entries.push_back(index);
 }
 
 int ShapeIndex::addEntry(QGraphicsItem *item, quint64 order, int group)

@@ -134,6 +134,8 @@ private:
     bool measureHolds(QGraphicsScene *scene) const;
     void measureOn(qint64 budgetNs);
     int addEntry(QGraphicsItem *item, quint64 order, int group = -1);
+    // Lists the next shape of a group listed.
+    void addShapeEntry(int groupIndex, QGraphicsItem *shape);
     // The entry of an item of the list (a shape, or a child of the
     // background that is not a group), or -1 when it has none yet.
     int entryOf(QGraphicsItem *listed);
