@@ -9,7 +9,7 @@
 // pan (50 px), zoom step (item scale = 1 / zoom, as the video widget sets
 // it), select one (a click on the view, delivered as the window system
 // delivers it), select all (a rubber band over the picture),
-// add one (a new shape and its repaint), pointer move (the pointer moved
+// add one (a shape drawn with a tool finished, and its repaint), pointer move (the pointer moved
 // over the view to another shape, no button held) and opening a still file that holds
 // the shapes (read, built and first painted; with the longest time the GUI
 // thread went without turning its event loop meanwhile). 100,000 shapes on a 3840x2160
@@ -295,12 +295,20 @@ private:
 };
 
 // One run: the median of Frames steps, each followed by its paint.
-double frames(QGraphicsView &view, const std::function<void(int)> &step, Paint paint = Paint::Whole)
+// `prepare`, when given, runs before each frame untimed, its events and
+// paints handled.
+double frames(QGraphicsView &view, const std::function<void(int)> &step, Paint paint = Paint::Whole,
+              const std::function<void(int)> &prepare = {})
 {
     std::vector<double> times;
     WholePaintWatch watch(view.viewport());
     QElapsedTimer timer;
     for (int i = 0; i < Frames; ++i) {
+        if (prepare) {
+            prepare(i);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
         watch.reset();
         timer.start();
         step(i);
@@ -793,17 +801,25 @@ double selectAllRun(Setup &s, QSize picture)
     return ms;
 }
 
-// With "labelled", a new plain item carries the text of a label of the
-// scene, placed beside it as the shapes place theirs.
+// A shape is timed as the drawing tool finishes it: made under the
+// background item with its points and shown as it is while drawn (untimed),
+// then finished, put in the scene's shapes and repainted. With "labelled",
+// a new plain item carries the text of a label of the scene, placed beside
+// it as the shapes place theirs.
 double addOneRun(Setup &s, Content content, QSize picture, const std::vector<PlainLabel> &labels)
 {
     const std::vector<Geometry> extra = makeGeometry(Frames, picture.width(), picture.height());
+    GraphicsItemBase *drawn = nullptr;
+    const auto draw = [&](int i) {
+        const Geometry &g = extra[i];
+        drawn = createGraphicsItem(g.kind, s.scene.get());
+        drawn->buildFromScenePoints(QList<QPointF>(g.points.begin(), g.points.end()), s.scene->micronsPerPixel());
+    };
     return frames(*s.view, [&](int i) {
         const Geometry &g = extra[i];
         if (content == Content::Shapes) {
             // As the drawing tool finishes a shape: geometry, then the scene.
-            GraphicsItemBase *shape = createGraphicsItem(g.kind, s.scene.get());
-            shape->buildFromScenePoints(QList<QPointF>(g.points.begin(), g.points.end()), s.scene->micronsPerPixel());
+            GraphicsItemBase *shape = drawn;
             shape->updatePointsAppearance(false);
             shape->updateGeometry();
             shape->setDrawingFinished(true);
@@ -816,7 +832,7 @@ double addOneRun(Setup &s, Content content, QSize picture, const std::vector<Pla
                 addPlainLabel(label, item);
             }
         }
-    }, Paint::Updates);
+    }, Paint::Updates, content == Content::Shapes ? std::function<void(int)>(draw) : std::function<void(int)>());
 }
 
 QString writeStill(const QString &folder, const QString &document, QSize picture)

@@ -430,6 +430,10 @@ void MainScene::placeShape(GraphicsItemBase *shape)
         addItem(shape);
     ShapeGroupItem *group = openShapeGroup(shape);
     group->notePlaced();
+    // A shape drawn with a tool waited under the background item while it
+    // was drawn: it moves, it is not taken away.
+    if (shape->parentItem() == m_backgroundItem)
+        m_backgroundItem->noteMovingToGroup(shape);
     shape->setParentItem(group);
 }
 

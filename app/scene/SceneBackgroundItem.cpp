@@ -38,15 +38,31 @@ QVariant SceneBackgroundItem::itemChange(GraphicsItemChange change, const QVaria
         ++m_changes;
         m_form = justCame ? m_formBefore : m_changes;
         m_lastChangeAdded = false;
+        const bool moving = child == m_moving;
+        m_moving = nullptr;
+        if (moving) {
+            if (m_moves.size() < MovesKept)
+                m_moves.push_back(child);
+            else
+                m_moves[std::size_t(m_moveCount % MovesKept)] = child;
+            ++m_moveCount;
+        }
         const auto since = std::find(m_addedSinceEarlier.begin(), m_addedSinceEarlier.end(), child);
         if (since != m_addedSinceEarlier.end()) {
             m_addedSinceEarlier.erase(since);
-        } else {
+        } else if (!moving) {
             m_earlierForm = m_changes;
             m_addedSinceEarlier.clear();
         }
     }
     return QGraphicsRectItem::itemChange(change, value);
+}
+
+const QGraphicsItem *SceneBackgroundItem::movedToGroup(quint64 n) const
+{
+    if (n == 0 || n > m_moveCount || m_moveCount - n >= MovesKept)
+        return nullptr;
+    return m_moves[std::size_t((n - 1) % MovesKept)];
 }
 
 bool SceneBackgroundItem::collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const

@@ -36,6 +36,19 @@ public:
     quint64 earlierChildrenForm() const { return m_earlierForm; }
     void markChildrenEarlier() { m_addedSinceEarlier.clear(); }
 
+    // The child is about to go into a shape group under it (a finished
+    // shape placed in its group), not to be deleted: taking it away then
+    // leaves earlierChildrenForm() as it is and counts as a move, so that an
+    // index of the children drops it from its list instead of measuring
+    // every item again. Only the last MovesKept moves are kept.
+    void noteMovingToGroup(const QGraphicsItem *child) { m_moving = child; }
+    static constexpr quint64 MovesKept = 256;
+    // Children moved into a group so far, and the n-th of them (counted
+    // from 1; null for one no longer kept). An index compares it with its
+    // own list and never reaches it: it may be deleted since.
+    quint64 movesToGroups() const { return m_moveCount; }
+    const QGraphicsItem *movedToGroup(quint64 n) const;
+
     // Tested first by every walk of Qt's hit test that reaches the shapes:
     // it tells an active ShapeGroupItem::HitTest of each walk.
     bool collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const override;
@@ -55,4 +68,8 @@ private:
     quint64 m_earlierForm = 0;
     // The children put here since they were last marked, still here.
     std::vector<const QGraphicsItem *> m_addedSinceEarlier;
+    const QGraphicsItem *m_moving = nullptr;
+    quint64 m_moveCount = 0;
+    // The last moves, the n-th at (n - 1) % MovesKept.
+    std::vector<const QGraphicsItem *> m_moves;
 };

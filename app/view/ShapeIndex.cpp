@@ -58,6 +58,9 @@ void ShapeIndex::reset()
     m_groups.clear();
     m_groupAt.clear();
     m_groupsChecked = false;
+    m_childEntry.clear();
+    m_nextPosition = 0;
+    m_dropped = 0;
     m_entries.clear();
     m_big.clear();
     m_cells.clear();
@@ -128,13 +131,35 @@ bool ShapeIndex::takeChildrenAddedOnTop()
     // positions, and the new ones stack above them all.
     if (m_background->earlierChildrenForm() != m_earlierForm)
         return false;
+    // A child moved into a group since (alive: its new group lists it) is
+    // no longer one of the background's; the others keep their order.
+    const quint64 moves = m_background->movesToGroups();
+    if (moves - m_movesSeen > SceneBackgroundItem::MovesKept)
+        return false;
+    QList<QGraphicsItem *> stayed = m_children;
+    std::vector<int> movedEntries;
+    for (quint64 n = m_movesSeen + 1; n <= moves; ++n) {
+        const QGraphicsItem *moved = m_background->movedToGroup(n);
+        const auto entry = m_childEntry.constFind(moved);
+        if (entry == m_childEntry.constEnd())
+            continue;
+        movedEntries.push_back(*entry);
+        stayed.removeOne(const_cast<QGraphicsItem *>(moved));
+    }
     const QList<QGraphicsItem *> children = m_background->childItems();
-    const int listed = m_children.size();
-    if (children.size() <= listed)
+    const int listed = stayed.size();
+    if (children.size() < listed || (children.size() == listed && movedEntries.empty()))
         return false;
     for (int n = 0; n < listed; ++n) {
-        if (children.at(n) != m_children.at(n))
+        if (children.at(n) != stayed.at(n))
             return false;
+    }
+    for (int index : movedEntries) {
+        Entry &entry = m_entries[std::size_t(index)];
+        unplace(index);
+        m_childEntry.remove(entry.item);
+        entry.item = nullptr;
+        ++m_dropped;
     }
     quint64 added = 0;
     for (int n = listed; n < children.size(); ++n) {
@@ -146,9 +171,9 @@ bool ShapeIndex::takeChildrenAddedOnTop()
     const GraphicsText::BoundedPass bounded;
     for (int n = listed; n < children.size(); ++n) {
         QGraphicsItem *child = children.at(n);
-        const quint64 position = quint64(n);
+        const quint64 position = m_nextPosition++;
         if (child->type() != ShapeGroupItem::Type) {
-            addEntry(child, position << 32);
+            m_childEntry.insert(child, addEntry(child, position << 32));
             continue;
         }
         auto *group = static_cast<ShapeGroupItem *>(child);
@@ -238,7 +263,7 @@ void ShapeIndex::measureOn(qint64 budgetNs)
                     return;
             }
         } else {
-            addEntry(child, position << 32);
+            m_childEntry.insert(child, addEntry(child, position << 32));
         }
         ++m_nextChild;
         m_nextShape = 0;
@@ -248,6 +273,7 @@ void ShapeIndex::measureOn(qint64 budgetNs)
     m_measuring = false;
     m_kept = true;
     ++m_rebuilds;
+    m_nextPosition = quint64(children.size());
     keepChildren(children);
 }
 
@@ -256,6 +282,7 @@ void ShapeIndex::keepChildren(const QList<QGraphicsItem *> &children)
     m_children = children;
     m_background->markChildrenEarlier();
     m_earlierForm = m_background->earlierChildrenForm();
+    m_movesSeen = m_background->movesToGroups();
 }
 
 void ShapeIndex::addShapeEntry(int groupIndex, QGraphicsItem *shape)
@@ -470,15 +497,7 @@ int ShapeIndex::entryOf(QGraphicsItem *listed)
         const int index = group.entries[std::size_t(n)];
         return m_entries[std::size_t(index)].item == listed ? index : -1;
     }
-    // A child of the background: found by its box, which lies inside its
-    // entry's.
-    std::vector<int> found;
-    collect(listed->sceneBoundingRect().normalized(), &found);
-    for (int index : found) {
-        if (m_entries[std::size_t(index)].item == listed)
-            return index;
-    }
-    return -1;
+    return m_childEntry.value(listed, -1);
 }
 
 void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects,

@@ -12,7 +12,9 @@
 // its shape's kept box, so the report finds the shape. Shapes put on top of
 // a group (as drawing a shape adds it), and groups put on top of the
 // background's children (as drawing shapes makes one every so often),
-// join the list as they are. The list
+// join the list as they are; a shape drawn with a tool waits under the
+// background item while drawn and, once finished, leaves the background's
+// list for its group's. The list
 // is dropped (and measured anew when next asked) when an item is put
 // anywhere else under the background or a group or taken away (the items
 // count those changes at once, so the index never holds a deleted item),
@@ -78,7 +80,7 @@ public:
     // an item yet and how often it was measured whole.
     bool isKept() const { return m_kept; }
     bool isMeasuring() const { return m_measuring; }
-    int size() const { return int(m_entries.size()); }
+    int size() const { return int(m_entries.size()) - m_dropped; }
     bool lists(const QGraphicsItem *item) const;
     int rebuilds() const { return m_rebuilds; }
 
@@ -122,7 +124,8 @@ private:
     bool takeAddedOnTop(Group &group);
     // Lists the children the background gained on top (a new shape group
     // with its shapes, as drawing shapes makes one every so often), when
-    // those are its only changes.
+    // those and children moved into a group (a shape drawn with a tool, once
+    // finished) are its only changes.
     bool takeChildrenAddedOnTop();
     // Keeps the background's children as listed, and marks them as its
     // earlier ones.
@@ -153,6 +156,16 @@ private:
     // The background's children as listed, and its form of those.
     QList<QGraphicsItem *> m_children;
     quint64 m_earlierForm = 0;
+    // The background's moves of a child into a group when it was listed.
+    quint64 m_movesSeen = 0;
+    // The entries of the background's children that are not groups.
+    QHash<const QGraphicsItem *, int> m_childEntry;
+    // The place in the stacking the next child of the background listed
+    // takes: above every child listed before (a child moved away leaves a
+    // gap in the positions).
+    quint64 m_nextPosition = 0;
+    // Entries of children moved away: in no cell, their item null.
+    int m_dropped = 0;
     bool m_kept = false;
     // A measure in parts: the background child and the shape of a group it
     // goes on with.

@@ -44,7 +44,7 @@ namespace {
 const QString Mu = QString(QChar(0x03BC));
 using namespace shapepictures;
 
-enum Change { Added, Built, Removed, Deleted, Moved, Value, Calibration, Unit, Setting, Selection, Clicked, Guides, Zoom, Resize, HiddenLayer };
+enum Change { Added, Built, Drawn, Removed, Deleted, Moved, Value, Calibration, Unit, Setting, Selection, Clicked, Guides, Zoom, Resize, HiddenLayer };
 
 // A still tab of a 1500x1100 picture at full size in a view smaller than
 // it, holding a shape of every kind in cells of 140x120 pixels. The tab
@@ -270,6 +270,7 @@ void PanLayerTest::changeShowsAsAFreshPaint_data()
     QTest::addColumn<bool>("kept");
     QTest::newRow("shape added") << int(Added) << true;
     QTest::newRow("shape built and added") << int(Built) << true;
+    QTest::newRow("shape drawn with the pointer") << int(Drawn) << true;
     QTest::newRow("shape removed") << int(Removed) << false;
     QTest::newRow("overlay deleted") << int(Deleted) << false;
     QTest::newRow("shape moved") << int(Moved) << true;
@@ -337,6 +338,24 @@ void PanLayerTest::changeShowsAsAFreshPaint()
             shape->setDrawingFinished(true);
             tab.scene->addShape(shape, false);
         }
+        break;
+    }
+    case Drawn: {
+        // As a user draws a circle by its centre and radius: a click, the
+        // pointer moved while the circle follows it on the screen, and a
+        // second click that finishes it.
+        const int shapes = tab.scene->shapeList().size();
+        const QPointF centre = line->scenePointAt(0) + QPointF(10, 40);
+        tab.scene->setDrawType(DrawType(21));
+        ViewMouse mouse{tab.view};
+        mouse.click(centre);
+        tab.shown();
+        mouse.move(centre + QPointF(30, 10));
+        tab.shown();
+        mouse.click(centre + QPointF(50, 0));
+        tab.scene->setDrawType(DrawSelect);
+        QCOMPARE(tab.scene->shapeList().size(), shapes + 1);
+        QCOMPARE(tab.scene->shapeList().constLast()->typeId(), 21);
         break;
     }
     case Removed:

@@ -606,6 +606,8 @@ void ShapeGroupsTest::indexFollowsChanges_data()
     QTest::newRow("added below the others") << "added below";
     QTest::newRow("added in a new group") << "new group";
     QTest::newRow("added in a new group, an earlier child deleted") << "new group, earlier deleted";
+    QTest::newRow("drawn with a tool") << "drawn";
+    QTest::newRow("drawn with a tool, an overlay put on top meanwhile") << "drawn under an overlay";
 }
 
 // The index takes the scene's reports as the view gives them, and answers
@@ -633,6 +635,7 @@ void ShapeGroupsTest::indexFollowsChanges()
     GraphicsItemBase *shape = tab.shapes.at(100);
     QRectF before = shape->sceneBoundingRect();
     QVector<QGraphicsItem *> found;
+    int measured = 1;
     if (change.startsWith("added")) {
         // As a drawing tool adds a shape; a lower stacking height puts it
         // under the others of its group.
@@ -680,6 +683,51 @@ void ShapeGroupsTest::indexFollowsChanges()
         QCOMPARE(index.rebuilds(), deleted ? 2 : 1);
         QCOMPARE(index.size(), total + others + added);
         QCOMPARE(checkFound(index, scene, QRectF(QPointF(0, 0), Picture)), total + others + added);
+    } else if (change.startsWith("drawn")) {
+        // As the draw tool makes a shape: under the background item while
+        // it is drawn (the index takes it in there), then finished and moved
+        // into a group, without measuring the others. An overlay put on top
+        // meanwhile closes the open group: the shape starts a new one above
+        // the overlay. (Qt reports the whole scene when a child is put
+        // under the background item and no view of the program's kind
+        // listens: the index measures anew then.)
+        QGraphicsItem *background = scene.backgroundItem();
+        shape = createGraphicsItem(21, &scene);
+        shape->buildFromScenePoints({QPointF(200, 150), QPointF(230, 150)}, scene.micronsPerPixel());
+        shape->updateGeometry();
+        settle();
+        QVERIFY(index.itemsIn(&scene, shape->sceneBoundingRect(), &found));
+        QVERIFY(found.contains(shape));
+        int others = 0;
+        QGraphicsRectItem *overlay = nullptr;
+        if (change.endsWith("overlay")) {
+            overlay = new QGraphicsRectItem(190, 175, 60, 30, background);
+            overlay->setBrush(Qt::red);
+            settle();
+            QVERIFY(index.itemsIn(&scene, shape->sceneBoundingRect(), &found));
+            QVERIFY(found.contains(overlay));
+            others = 1;
+        }
+        measured = index.rebuilds();
+        shape->setDrawingFinished(true);
+        scene.addShape(shape, false);
+        QCOMPARE(shape->parentItem()->type(), int(ShapeGroupItem::Type));
+        if (others)
+            QCOMPARE(background->childItems().constLast(), shape->parentItem());
+        before = shape->sceneBoundingRect();
+        QVERIFY(index.itemsIn(&scene, before, &found));
+        QVERIFY(found.contains(shape));
+        QCOMPARE(index.rebuilds(), measured);
+        QCOMPARE(index.size(), total + others + 1);
+        QCOMPARE(checkFound(index, scene, QRectF(QPointF(0, 0), Picture)), total + others + 1);
+        if (overlay) {
+            // Measured again after the shape, the overlay still stacks under
+            // the shape's new group.
+            overlay->moveBy(2, 0);
+            index.noteItemsChanged(&scene, {overlay});
+            QCOMPARE(checkFound(index, scene, QRectF(QPointF(0, 0), Picture)), total + others + 1);
+            QCOMPARE(index.rebuilds(), measured);
+        }
     } else if (change == "point") {
         shape->setPointScenePos(0, shape->scenePointAt(0) + QPointF(0, 90));
     } else if (change == "colour") {
@@ -723,10 +771,10 @@ void ShapeGroupsTest::indexFollowsChanges()
         shape->hide();
     }
     settle();
-    if (change == "added" || change == "new group") {
+    if (change == "added" || change == "new group" || change.startsWith("drawn")) {
         // Its report (with where its label and handles stood while it was
         // made: parked out of sight, at the scene's origin) is followed too.
-        QCOMPARE(index.rebuilds(), 1);
+        QCOMPARE(index.rebuilds(), measured);
     }
     QVERIFY(checkFound(index, scene, QRectF(0, 0, 40, 40)) >= 0);
     if (!shape)
