@@ -13,7 +13,7 @@
 // over the view to another shape, no button held) and opening a still file that holds
 // the shapes (read, built and first painted; with the longest time the GUI
 // thread went without turning its event loop meanwhile). 100,000 shapes on a 3840x2160
-// picture are timed for pan, zoom and select one. Pan and zoom paint the whole view
+// picture are timed for pan, zoom, select one and add one. Pan and zoom paint the whole view
 // once a step (a step whose own update painted all of it, as a zoom's does,
 // is not painted again); the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
@@ -1175,7 +1175,7 @@ int main(int argc, char **argv)
         const std::vector<Geometry> many = makeGeometry(largeCount, big.width(), big.height());
         const QString manyDocument = layerDocument(many);
         Figures bigPan[2], bigZoom[2], bigFull[2], bigChange[2], bigOne[2], bigMove[2], bigBuild[2], bigHeap[2],
-            bigFirst[2], bigZoomPan[2], bigAcross[2];
+            bigFirst[2], bigZoomPan[2], bigAcross[2], bigAdd[2];
         std::vector<QPointF> moveTo;
         for (size_t n = 0; n < many.size(); n += 997)
             moveTo.push_back(many[n].points[1]);
@@ -1207,6 +1207,8 @@ int main(int argc, char **argv)
                     bigOne[int(content)].add(selectOneRun(s, shownPoints(s, many)));
                 if (row("move"))
                     bigMove[int(content)].add(pointerMoveRun(s, moveTo));
+                if (row("add"))
+                    bigAdd[int(content)].add(addOneRun(s, content, big, manyLabels));
             }
         }
         std::printf("%d shapes, 3840x2160 picture, 1920x1080 view\n", largeCount);
@@ -1228,6 +1230,8 @@ int main(int argc, char **argv)
             printRow("select one", bigOne[0], bigOne[1], 0);
         if (row("move"))
             printRow("pointer move", bigMove[0], bigMove[1], 0);
+        if (row("add"))
+            printRow("add one", bigAdd[0], bigAdd[1], 0);
         printRow("build", bigBuild[0], bigBuild[1], 0);
         printRow("heap B/shape", bigHeap[0], bigHeap[1], 0);
     }
