@@ -695,6 +695,39 @@ double selectOneRun(Setup &s, const std::vector<QPointF> &clickAt)
     return ms;
 }
 
+// A rubber band dragged over the view with the left button held, as the
+// window system delivers it: pressed at the view's top left corner, each
+// frame a move further towards the bottom right (the band taking in more
+// shapes), released after the last (untimed).
+double bandDragRun(Setup &s)
+{
+    s.scene->setDrawType(DrawSelect);
+    const QGraphicsView::DragMode mode = s.view->dragMode();
+    s.view->setDragMode(QGraphicsView::RubberBandDrag);
+    QWidget *viewport = s.view->viewport();
+    const auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    const QPoint from(2, 2);
+    const QPoint to(viewport->width() - 3, viewport->height() - 3);
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const double ms = frames(*s.view, [&](int i) {
+        const double t = double(i + 1) / Frames;
+        const QPoint at = from + QPoint(int((to.x() - from.x()) * t), int((to.y() - from.y()) * t));
+        send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+    }, Paint::Updates);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+    s.scene->clearSelection();
+    s.scene->refreshSelection();
+    s.view->setDragMode(mode);
+    QCoreApplication::processEvents();
+    return ms;
+}
+
 // The pointer moved over the view with no button held, as the window
 // system delivers it, to the place of another shape each frame: the view
 // finds the cursor of what lies under the pointer.
@@ -1069,7 +1102,7 @@ int main(int argc, char **argv)
     // "scene:pan,zoom,one,all,add" runs only the named rows of the scene part
     // (to profile one of them alone).
     QStringList rows = {QStringLiteral("pan"), QStringLiteral("zoom"), QStringLiteral("full"), QStringLiteral("one"),
-                        QStringLiteral("all"), QStringLiteral("add"), QStringLiteral("move"), QStringLiteral("change"),
+                        QStringLiteral("all"), QStringLiteral("band"), QStringLiteral("add"), QStringLiteral("move"), QStringLiteral("change"),
                         QStringLiteral("first"), QStringLiteral("zoompan"), QStringLiteral("across")};
     for (const QString &part : QStringList(parts)) {
         if (part.startsWith(QLatin1String("scene:"))) {
@@ -1090,7 +1123,7 @@ int main(int argc, char **argv)
     std::vector<PlainLabel> labels;
     if (PlainLabelled && sideWanted(Content::PlainItems) && wanted("scene"))
         labels = shapeLabels(geometry, document, picture);
-    Figures pan[2], zoom[2], full[2], selectOne[2], selectAll[2], addOne[2], move[2], open[2], openHold[2],
+    Figures pan[2], zoom[2], full[2], selectOne[2], selectAll[2], band[2], addOne[2], move[2], open[2], openHold[2],
         openPaint[2];
     for (int run = 0; run < Runs && wanted("scene"); ++run) {
         for (Content content : {Content::Shapes, Content::PlainItems}) {
@@ -1108,6 +1141,8 @@ int main(int argc, char **argv)
                 selectOne[c].add(selectOneRun(s, clickAt));
             if (row("all"))
                 selectAll[c].add(selectAllRun(s, picture));
+            if (row("band"))
+                band[c].add(bandDragRun(s));
             if (row("add"))
                 addOne[c].add(addOneRun(s, content, picture, labels));
             if (row("move"))
@@ -1126,6 +1161,8 @@ int main(int argc, char **argv)
             printRow("select one", selectOne[0], selectOne[1], 30);
         if (row("all"))
             printRow("select all", selectAll[0], selectAll[1], 100);
+        if (row("band"))
+            printRow("band drag", band[0], band[1], 0);
         if (row("add"))
             printRow("add one", addOne[0], addOne[1], 5);
         if (row("move"))

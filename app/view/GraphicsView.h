@@ -179,6 +179,8 @@ private:
     bool isDrawnPlace(const QRectF &rect, const QRect &onLayer);
     void drawIntoLayer(const QRegion &region);
     void paintFromLayer(QPaintEvent *event);
+    // The rubber band being dragged, as Qt's paint draws it over the items.
+    void drawRubberBand(QPainter *painter);
     // Draws the region into the layer as the view's paint would, from the
     // items the shape index finds there; false for a scene without one.
     bool drawIndexedIntoLayer(const QRegion &region);

@@ -4,7 +4,10 @@
 // pan shifts the layer and draws only the strip the scroll uncovered, and a
 // paint then lays the layer over the picture. A changed item, selection,
 // value or setting reaches the scene as an update of the item's old and new
-// places: the layer draws those again. The layer draws a strip or a place
+// places: the layer draws those again. A rubber band being dragged is
+// drawn over the layer, as Qt's paint draws it over the items (its moves
+// repaint the band's old and new places, and the layer lays those down
+// at the cost of a copy). The layer draws a strip or a place
 // from the items a ShapeIndex finds there, as the scene would draw them
 // (Qt's own paint would visit every shape of the scene each time). Anything
 // else (a zoom, a resize, a change of the whole scene) drops the layer; the
@@ -25,6 +28,9 @@
 #include <QGraphicsScene>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRubberBand>
+#include <QStyle>
+#include <QStyleOptionRubberBand>
 
 #include <algorithm>
 #include <cmath>
@@ -127,7 +133,7 @@ void GraphicsView::setPanLayerEnabled(bool on)
 
 bool GraphicsView::hasPanLayer() const
 {
-    return m_panLayerEnabled && !m_tileLayerEnabled && m_layerValid && m_layerLook == currentLook() && rubberBandRect().isNull();
+    return m_panLayerEnabled && !m_tileLayerEnabled && m_layerValid && m_layerLook == currentLook();
 }
 
 void GraphicsView::dropLayer()
@@ -535,7 +541,7 @@ void GraphicsView::followScroll()
     if (m_redraw.active)
         return;
     if (!m_panLayerEnabled || m_tileLayerEnabled || !scene() || !viewport()->isVisible()
-        || viewport()->testAttribute(Qt::WA_WState_InPaintEvent) || !rubberBandRect().isNull()) {
+        || viewport()->testAttribute(Qt::WA_WState_InPaintEvent)) {
         dropLayer();
         return;
     }
@@ -663,6 +669,29 @@ void GraphicsView::paintFromLayer(QPaintEvent *event)
         const QRectF source(inLayer.x() * ratio, inLayer.y() * ratio, r.width() * ratio, r.height() * ratio);
         painter.drawPixmap(QRectF(r), m_layer, source);
     }
+    drawRubberBand(&painter);
+}
+
+void GraphicsView::drawRubberBand(QPainter *painter)
+{
+    // Over everything, in the view's coordinates and with its hints, clipped
+    // to the style's mask where it has one.
+    const QRect band = rubberBandRect();
+    if (band.isEmpty())
+        return;
+    painter->save();
+    painter->resetTransform();
+    painter->setRenderHints(painter->renderHints(), false);
+    painter->setRenderHints(renderHints(), true);
+    QStyleOptionRubberBand option;
+    option.initFrom(viewport());
+    option.rect = band;
+    option.shape = QRubberBand::Rectangle;
+    QStyleHintReturnMask mask;
+    if (viewport()->style()->styleHint(QStyle::SH_RubberBand_Mask, &option, viewport(), &mask))
+        painter->setClipRegion(mask.region, Qt::IntersectClip);
+    viewport()->style()->drawControl(QStyle::CE_RubberBand, &option, painter, viewport());
+    painter->restore();
 }
 
 void GraphicsView::hideEvent(QHideEvent *event)

@@ -10,10 +10,8 @@
 #include <QGraphicsScene>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRubberBand>
 #include <QStyle>
 #include <QStyleOptionGraphicsItem>
-#include <QStyleOptionRubberBand>
 
 #include <algorithm>
 
@@ -71,14 +69,7 @@ void GraphicsView::paintFromTiles(QPaintEvent *event)
     painter.setWorldTransform(view);
     drawForeground(&painter, exposed);
     painter.restore();
-    const QRect band = rubberBandRect();
-    if (!band.isNull()) {
-        QStyleOptionRubberBand option;
-        option.initFrom(viewport());
-        option.rect = band;
-        option.shape = QRubberBand::Rectangle;
-        style()->drawControl(QStyle::CE_RubberBand, &option, &painter, viewport());
-    }
+    drawRubberBand(&painter);
     if (m_tiles->isComplete())
         Q_EMIT tilesCompleted();
 }

@@ -56,7 +56,7 @@ bool GraphicsView::zoomOf(const LayerLook &from, const LayerLook &to)
 
 bool GraphicsView::canDrawLayerItself(const LayerLook &look) const
 {
-    return ShapeIndex::backgroundOf(scene()) && rubberBandRect().isNull() && !look.size.isEmpty()
+    return ShapeIndex::backgroundOf(scene()) && !look.size.isEmpty()
            && scalesOnly(look.transform);
 }
 
@@ -104,6 +104,7 @@ bool GraphicsView::paintZoomed(QPaintEvent *event)
     const QSize size = m_layerLook.size;
     painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(size)), m_layer,
                        QRectF(origin.x() * ratio, origin.y() * ratio, size.width() * ratio, size.height() * ratio));
+    drawRubberBand(&painter);
     return true;
 }
 

@@ -143,6 +143,7 @@ private Q_SLOTS:
     void panningShowsTheStraightPicture_data();
     void panningShowsTheStraightPicture();
     void handDragShowsTheStraightPicture();
+    void rubberBandShowsAsAFreshPaint();
     void changeShowsAsAFreshPaint_data();
     void changeShowsAsAFreshPaint();
     void everyLayerSeesItsChanges();
@@ -257,6 +258,60 @@ void PanLayerTest::handDragShowsTheStraightPicture()
     QVERIFY(largestDifference(dragged, before) > 8);
     const int difference = largestDifference(dragged, tab.fresh());
     QVERIFY2(difference <= 1, qPrintable(QStringLiteral("differs by %1").arg(difference)));
+}
+
+void PanLayerTest::rubberBandShowsAsAFreshPaint()
+{
+    // A band dragged over the shapes, as the selection tool of a still tab
+    // selects: the layer stays while the band grows and selects the shapes
+    // it reaches, and the band is drawn over it as Qt's paint draws it. The
+    // release highlights what the band selected.
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    QCOMPARE(tab.view->dragMode(), QGraphicsView::RubberBandDrag);
+    tab.view->centerOn(400, 300);
+    tab.pan(13, 7);
+    QVERIFY(tab.view->hasPanLayer());
+    const QImage before = tab.shown();
+    QWidget *viewport = tab.view->viewport();
+    auto send = [viewport](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(viewport, &event);
+    };
+    // Pressed where no part of a shape lies, near the view's top left.
+    const auto free = [&tab](const QPoint &at) {
+        for (QGraphicsItem *item : tab.scene->items(tab.view->mapToScene(at))) {
+            for (QGraphicsItem *up = item; up; up = up->parentItem()) {
+                if (dynamic_cast<GraphicsItemBase *>(up))
+                    return false;
+            }
+        }
+        return true;
+    };
+    QPoint start(10, 10);
+    while (!free(start) && start.x() < 200)
+        start += QPoint(3, 2);
+    QVERIFY(free(start));
+    send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    int selected = 0;
+    for (const QPoint &by : {QPoint(150, 90), QPoint(330, 250)}) {
+        send(QEvent::MouseMove, start + by, Qt::NoButton, Qt::LeftButton);
+        QVERIFY(!tab.view->rubberBandRect().isNull());
+        const QImage shown = tab.shown();
+        QVERIFY(tab.view->hasPanLayer());
+        QVERIFY(largestDifference(shown, before) > 8);
+        const int difference = largestDifference(shown, tab.fresh());
+        QVERIFY2(difference <= 1, qPrintable(QStringLiteral("differs by %1").arg(difference)));
+        QVERIFY(tab.scene->selectedShapes().size() > selected);
+        selected = tab.scene->selectedShapes().size();
+    }
+    send(QEvent::MouseButtonRelease, start + QPoint(330, 250), Qt::LeftButton, Qt::NoButton);
+    QVERIFY(tab.view->rubberBandRect().isNull());
+    const QImage released = tab.shown();
+    const int difference = largestDifference(released, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after the release: %1").arg(difference)));
 }
 
 void PanLayerTest::changeShowsAsAFreshPaint_data()
