@@ -9,7 +9,9 @@
 // pan (50 px), zoom step (item scale = 1 / zoom, as the video widget sets
 // it), select one (a click on the view, delivered as the window system
 // delivers it), select all (a rubber band over the picture),
-// add one (a shape drawn with a tool finished, and its repaint), pointer move (the pointer moved
+// add one (a shape drawn with a tool finished, and its repaint), band drag
+// (a rubber band dragged over the view, a move of the pointer a step),
+// pointer move (the pointer moved
 // over the view to another shape, no button held) and opening a still file that holds
 // the shapes (read, built and first painted; with the longest time the GUI
 // thread went without turning its event loop meanwhile). 100,000 shapes on a 3840x2160
@@ -18,7 +20,7 @@
 // is not painted again); the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
 // Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
-// rows pan,zoom,full,one,all,add,move), "rows:ROWS" (only those rows of
+// rows pan,zoom,full,one,all,add,move,band), "rows:ROWS" (only those rows of
 // the scene and large parts; "change" for the large part's pan after a
 // change, "first" for its first pan after the first paint and "zoompan"
 // for its first pan after a zoom step, each after a second left idle), "open", "open:N" (a still file of N shapes),
@@ -721,8 +723,11 @@ double bandDragRun(Setup &s)
     }, Paint::Updates);
     send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     QCoreApplication::processEvents();
+    // Nothing selected or highlighted afterwards, as after a click on an
+    // empty place.
     s.scene->clearSelection();
     s.scene->refreshSelection();
+    s.scene->highlightSelectedShapes();
     s.view->setDragMode(mode);
     QCoreApplication::processEvents();
     return ms;
@@ -1141,12 +1146,14 @@ int main(int argc, char **argv)
                 selectOne[c].add(selectOneRun(s, clickAt));
             if (row("all"))
                 selectAll[c].add(selectAllRun(s, picture));
-            if (row("band"))
-                band[c].add(bandDragRun(s));
             if (row("add"))
                 addOne[c].add(addOneRun(s, content, picture, labels));
             if (row("move"))
                 move[c].add(pointerMoveRun(s, clickAt));
+            // Last: its release highlights every shape, which makes each
+            // shape's guides.
+            if (row("band"))
+                band[c].add(bandDragRun(s));
         }
     }
     std::printf("10 000 shapes, 1920x1080 picture, 1920x1080 view\n");
@@ -1161,12 +1168,12 @@ int main(int argc, char **argv)
             printRow("select one", selectOne[0], selectOne[1], 30);
         if (row("all"))
             printRow("select all", selectAll[0], selectAll[1], 100);
-        if (row("band"))
-            printRow("band drag", band[0], band[1], 0);
         if (row("add"))
             printRow("add one", addOne[0], addOne[1], 5);
         if (row("move"))
             printRow("pointer move", move[0], move[1], 0);
+        if (row("band"))
+            printRow("band drag", band[0], band[1], 0);
     }
     if (wanted("open")) {
         QTemporaryDir folder;
