@@ -334,15 +334,19 @@ double frames(QGraphicsView &view, const std::function<void(int)> &step, Paint p
 // A click as the window system delivers it: press and release on the view's
 // viewport, so the view, the scene's event handling and the select tool all
 // see it as they do in the program (a fresh hit test for every press).
+// A pointer event on the view's viewport at `local` (viewport pixels).
+void sendPointer(QGraphicsView &view, QEvent::Type type, const QPoint &local, Qt::MouseButton button,
+                 Qt::MouseButtons held)
+{
+    QMouseEvent event(type, local, view.viewport()->mapToGlobal(local), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &event);
+}
+
 void mouseClick(QGraphicsView &view, const QPointF &at)
 {
     const QPoint local = view.mapFromScene(at);
-    const QPoint global = view.viewport()->mapToGlobal(local);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, local, global, Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view.viewport(), &event);
-    }
+    sendPointer(view, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
+    sendPointer(view, QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
 }
 
 // A widget not yet mapped by the X server paints nothing and drops its
@@ -708,8 +712,7 @@ double bandDragRun(Setup &s)
     s.view->setDragMode(QGraphicsView::RubberBandDrag);
     QWidget *viewport = s.view->viewport();
     const auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
+        sendPointer(*s.view, type, at, button, held);
     };
     const QPoint from(2, 2);
     const QPoint to(viewport->width() - 3, viewport->height() - 3);
@@ -741,9 +744,7 @@ double pointerMoveRun(Setup &s, const std::vector<QPointF> &moveTo)
     s.scene->setDrawType(DrawSelect);
     return frames(*s.view, [&](int i) {
         const QPoint local = s.view->mapFromScene(moveTo[size_t(i) % moveTo.size()]);
-        QMouseEvent event(QEvent::MouseMove, local, s.view->viewport()->mapToGlobal(local), Qt::NoButton,
-                          Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(s.view->viewport(), &event);
+        sendPointer(*s.view, QEvent::MouseMove, local, Qt::NoButton, Qt::NoButton);
     }, Paint::Updates);
 }
 

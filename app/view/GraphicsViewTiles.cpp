@@ -10,7 +10,6 @@
 #include <QGraphicsScene>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>

@@ -173,7 +173,7 @@ bool ShapeIndex::takeChildrenAddedOnTop()
         QGraphicsItem *child = children.at(n);
         const quint64 position = m_nextPosition++;
         if (child->type() != ShapeGroupItem::Type) {
-            m_childEntry.insert(child, addEntry(child, position << 32));
+            addChildEntry(child, position);
             continue;
         }
         auto *group = static_cast<ShapeGroupItem *>(child);
@@ -263,7 +263,7 @@ void ShapeIndex::measureOn(qint64 budgetNs)
                     return;
             }
         } else {
-            m_childEntry.insert(child, addEntry(child, position << 32));
+            addChildEntry(child, position);
         }
         ++m_nextChild;
         m_nextShape = 0;
@@ -283,6 +283,11 @@ void ShapeIndex::keepChildren(const QList<QGraphicsItem *> &children)
     m_background->markChildrenEarlier();
     m_earlierForm = m_background->earlierChildrenForm();
     m_movesSeen = m_background->movesToGroups();
+}
+
+void ShapeIndex::addChildEntry(QGraphicsItem *child, quint64 position)
+{
+    m_childEntry.insert(child, addEntry(child, position << 32));
 }
 
 void ShapeIndex::addShapeEntry(int groupIndex, QGraphicsItem *shape)

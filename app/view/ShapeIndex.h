@@ -137,6 +137,9 @@ private:
     bool measureHolds(QGraphicsScene *scene) const;
     void measureOn(qint64 budgetNs);
     int addEntry(QGraphicsItem *item, quint64 order, int group = -1);
+    // Lists a child of the background that is not a group, at its position
+    // among the background's children.
+    void addChildEntry(QGraphicsItem *child, quint64 position);
     // Lists the next shape of a group listed.
     void addShapeEntry(int groupIndex, QGraphicsItem *shape);
     // The entry of an item of the list (a shape, or a child of the

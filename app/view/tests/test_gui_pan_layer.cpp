@@ -44,6 +44,14 @@ namespace {
 const QString Mu = QString(QChar(0x03BC));
 using namespace shapepictures;
 
+// A pointer event on the viewport, as the window system delivers it.
+void sendPointer(QWidget *viewport, QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(viewport, &event);
+}
+
 enum Change { Added, Built, Drawn, Removed, Deleted, Moved, Value, Calibration, Unit, Setting, Selection, Clicked, Guides, Zoom, Resize, HiddenLayer };
 
 // A still tab of a 1500x1100 picture at full size in a view smaller than
@@ -238,10 +246,8 @@ void PanLayerTest::handDragShowsTheStraightPicture()
     const int v = tab.view->verticalScrollBar()->value();
     // Pointer events on the viewport, as the window system delivers them.
     QWidget *viewport = tab.view->viewport();
-    auto send = [viewport](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        qApp->notify(viewport, &event);
+    const auto send = [viewport](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
+        sendPointer(viewport, type, at, button, held);
     };
     const QPoint start(300, 200);
     send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
@@ -274,10 +280,8 @@ void PanLayerTest::rubberBandShowsAsAFreshPaint()
     QVERIFY(tab.view->hasPanLayer());
     const QImage before = tab.shown();
     QWidget *viewport = tab.view->viewport();
-    auto send = [viewport](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        qApp->notify(viewport, &event);
+    const auto send = [viewport](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
+        sendPointer(viewport, type, at, button, held);
     };
     // Pressed where no part of a shape lies, near the view's top left.
     const auto free = [&tab](const QPoint &at) {
