@@ -266,6 +266,14 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
         painter.setClipRect(area.translated(origin));
         handedAt = clock.nsecsElapsed();
     };
+    // Each shape given the zoom's scale as it is drawn marks its old and
+    // new places, and the scene's item pass then works out and reports
+    // thousands of boxes that the redraw takes as its own (a fifth of a
+    // step over 10 000 labelled shapes). The whole scene marked first, the
+    // marks return at once and the pass reports the scene once. The changes
+    // made before this slice were taken before it.
+    if (m_listening && m_drawingScene && m_drawingScene->isItemScalePending())
+        scene()->update();
     std::vector<RedrawStep> &steps = m_redraw.steps;
     while (m_redraw.next < steps.size()) {
         if (banded && budgetMs < 0.0 && clock.nsecsElapsed() - handedAt >= handOverNs)
