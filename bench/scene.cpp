@@ -8,7 +8,10 @@
 // min / median / max of the runs (each run the median of its frames):
 // pan (50 px), zoom step (item scale = 1 / zoom, as the video widget sets
 // it), select one (a click on the view, delivered as the window system
-// delivers it), select all (a rubber band over the picture),
+// delivers it), select all (a rubber band over the picture, the shapes'
+// selection alone), select all shown (the same with the highlight the select
+// tool gives what a band selected when the pointer lets go: what a user
+// sees; no target is set for it),
 // add one (a shape drawn with a tool finished, and its repaint), band drag
 // (a rubber band dragged over the view, a move of the pointer a step),
 // pointer move (the pointer moved
@@ -20,7 +23,7 @@
 // is not painted again); the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
 // Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
-// rows pan,zoom,full,one,all,add,move,band), "rows:ROWS" (only those rows of
+// rows pan,zoom,full,one,all,shown,add,move,band), "rows:ROWS" (only those rows of
 // the scene and large parts; "change" for the large part's pan after a
 // change, "first" for its first pan after the first paint and "zoompan"
 // for its first pan after a zoom step, each after a second left idle), "open", "open:N" (a still file of N shapes),
@@ -822,7 +825,10 @@ void printPaintFloor(Setup &s, const QPainterPath &all)
     std::fprintf(stderr, "\n");
 }
 
-double selectAllRun(Setup &s, QSize picture)
+// With `shown`, each step also highlights what it selected, as the select
+// tool does when the pointer lets go of a band (every shape's handles and
+// guides shown; plain items show Qt's own selection look either way).
+double selectAllRun(Setup &s, QSize picture, bool shown = false)
 {
     s.scene->setDrawType(DrawSelect);
     QPainterPath all;
@@ -833,10 +839,15 @@ double selectAllRun(Setup &s, QSize picture)
         else
             s.scene->setSelectionArea(all, Qt::IntersectsItemShape);
         s.scene->refreshSelection();
+        if (shown)
+            s.scene->highlightSelectedShapes();
     }, Paint::Updates);
-    if (SplitFrames)
+    if (SplitFrames && !shown)
         printPaintFloor(s, all);
     s.scene->clearSelection();
+    s.scene->refreshSelection();
+    s.scene->highlightSelectedShapes();
+    QCoreApplication::processEvents();
     return ms;
 }
 
@@ -1108,7 +1119,7 @@ int main(int argc, char **argv)
     // "scene:pan,zoom,one,all,add" runs only the named rows of the scene part
     // (to profile one of them alone).
     QStringList rows = {QStringLiteral("pan"), QStringLiteral("zoom"), QStringLiteral("full"), QStringLiteral("one"),
-                        QStringLiteral("all"), QStringLiteral("band"), QStringLiteral("add"), QStringLiteral("move"), QStringLiteral("change"),
+                        QStringLiteral("all"), QStringLiteral("shown"), QStringLiteral("band"), QStringLiteral("add"), QStringLiteral("move"), QStringLiteral("change"),
                         QStringLiteral("first"), QStringLiteral("zoompan"), QStringLiteral("across")};
     for (const QString &part : QStringList(parts)) {
         if (part.startsWith(QLatin1String("scene:"))) {
@@ -1129,7 +1140,7 @@ int main(int argc, char **argv)
     std::vector<PlainLabel> labels;
     if (PlainLabelled && sideWanted(Content::PlainItems) && wanted("scene"))
         labels = shapeLabels(geometry, document, picture);
-    Figures pan[2], zoom[2], full[2], selectOne[2], selectAll[2], band[2], addOne[2], move[2], open[2], openHold[2],
+    Figures pan[2], zoom[2], full[2], selectOne[2], selectAll[2], selectShown[2], band[2], addOne[2], move[2], open[2], openHold[2],
         openPaint[2];
     for (int run = 0; run < Runs && wanted("scene"); ++run) {
         for (Content content : {Content::Shapes, Content::PlainItems}) {
@@ -1151,8 +1162,9 @@ int main(int argc, char **argv)
                 addOne[c].add(addOneRun(s, content, picture, labels));
             if (row("move"))
                 move[c].add(pointerMoveRun(s, clickAt));
-            // Last: its release highlights every shape, which makes each
-            // shape's guides.
+            // Last: their highlights make every shape's guides.
+            if (row("shown"))
+                selectShown[c].add(selectAllRun(s, picture, true));
             if (row("band"))
                 band[c].add(bandDragRun(s));
         }
@@ -1169,6 +1181,8 @@ int main(int argc, char **argv)
             printRow("select one", selectOne[0], selectOne[1], 30);
         if (row("all"))
             printRow("select all", selectAll[0], selectAll[1], 100);
+        if (row("shown"))
+            printRow("select all shown", selectShown[0], selectShown[1], 0);
         if (row("add"))
             printRow("add one", addOne[0], addOne[1], 5);
         if (row("move"))
