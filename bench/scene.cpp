@@ -334,9 +334,6 @@ double frames(QGraphicsView &view, const std::function<void(int)> &step, Paint p
     return medianOf(times);
 }
 
-// A click as the window system delivers it: press and release on the view's
-// viewport, so the view, the scene's event handling and the select tool all
-// see it as they do in the program (a fresh hit test for every press).
 // A pointer event on the view's viewport at `local` (viewport pixels).
 void sendPointer(QGraphicsView &view, QEvent::Type type, const QPoint &local, Qt::MouseButton button,
                  Qt::MouseButtons held)
@@ -345,6 +342,9 @@ void sendPointer(QGraphicsView &view, QEvent::Type type, const QPoint &local, Qt
     QCoreApplication::sendEvent(view.viewport(), &event);
 }
 
+// A click as the window system delivers it: press and release on the view's
+// viewport, so the view, the scene's event handling and the select tool all
+// see it as they do in the program (a fresh hit test for every press).
 void mouseClick(QGraphicsView &view, const QPointF &at)
 {
     const QPoint local = view.mapFromScene(at);
@@ -704,6 +704,16 @@ double selectOneRun(Setup &s, const std::vector<QPointF> &clickAt)
     return ms;
 }
 
+// Nothing selected or highlighted, as after a click on an empty place,
+// and the repaint that follows.
+void clearShownSelection(Setup &s)
+{
+    s.scene->clearSelection();
+    s.scene->refreshSelection();
+    s.scene->highlightSelectedShapes();
+    QCoreApplication::processEvents();
+}
+
 // A rubber band dragged over the view with the left button held, as the
 // window system delivers it: pressed at the view's top left corner, each
 // frame a move further towards the bottom right (the band taking in more
@@ -714,28 +724,20 @@ double bandDragRun(Setup &s)
     const QGraphicsView::DragMode mode = s.view->dragMode();
     s.view->setDragMode(QGraphicsView::RubberBandDrag);
     QWidget *viewport = s.view->viewport();
-    const auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
-        sendPointer(*s.view, type, at, button, held);
-    };
     const QPoint from(2, 2);
     const QPoint to(viewport->width() - 3, viewport->height() - 3);
-    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendPointer(*s.view, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    sendPointer(*s.view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     QCoreApplication::processEvents();
     const double ms = frames(*s.view, [&](int i) {
         const double t = double(i + 1) / Frames;
         const QPoint at = from + QPoint(int((to.x() - from.x()) * t), int((to.y() - from.y()) * t));
-        send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        sendPointer(*s.view, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
     }, Paint::Updates);
-    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    sendPointer(*s.view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     QCoreApplication::processEvents();
-    // Nothing selected or highlighted afterwards, as after a click on an
-    // empty place.
-    s.scene->clearSelection();
-    s.scene->refreshSelection();
-    s.scene->highlightSelectedShapes();
     s.view->setDragMode(mode);
-    QCoreApplication::processEvents();
+    clearShownSelection(s);
     return ms;
 }
 
@@ -844,10 +846,7 @@ double selectAllRun(Setup &s, QSize picture, bool shown = false)
     }, Paint::Updates);
     if (SplitFrames && !shown)
         printPaintFloor(s, all);
-    s.scene->clearSelection();
-    s.scene->refreshSelection();
-    s.scene->highlightSelectedShapes();
-    QCoreApplication::processEvents();
+    clearShownSelection(s);
     return ms;
 }
 

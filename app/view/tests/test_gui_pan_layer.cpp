@@ -246,17 +246,14 @@ void PanLayerTest::handDragShowsTheStraightPicture()
     const int v = tab.view->verticalScrollBar()->value();
     // Pointer events on the viewport, as the window system delivers them.
     QWidget *viewport = tab.view->viewport();
-    const auto send = [viewport](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
-        sendPointer(viewport, type, at, button, held);
-    };
     const QPoint start(300, 200);
-    send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    sendPointer(viewport, QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+    sendPointer(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= 6; ++i) {
-        send(QEvent::MouseMove, start - QPoint(7 * i, 5 * i), Qt::NoButton, Qt::LeftButton);
+        sendPointer(viewport, QEvent::MouseMove, start - QPoint(7 * i, 5 * i), Qt::NoButton, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    send(QEvent::MouseButtonRelease, start - QPoint(42, 30), Qt::LeftButton, Qt::NoButton);
+    sendPointer(viewport, QEvent::MouseButtonRelease, start - QPoint(42, 30), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(tab.view->horizontalScrollBar()->value(), h + 42);
     QCOMPARE(tab.view->verticalScrollBar()->value(), v + 30);
     QVERIFY(tab.view->hasPanLayer());
@@ -280,9 +277,6 @@ void PanLayerTest::rubberBandShowsAsAFreshPaint()
     QVERIFY(tab.view->hasPanLayer());
     const QImage before = tab.shown();
     QWidget *viewport = tab.view->viewport();
-    const auto send = [viewport](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
-        sendPointer(viewport, type, at, button, held);
-    };
     // Pressed where no part of a shape lies, near the view's top left.
     const auto free = [&tab](const QPoint &at) {
         for (QGraphicsItem *item : tab.scene->items(tab.view->mapToScene(at))) {
@@ -297,11 +291,11 @@ void PanLayerTest::rubberBandShowsAsAFreshPaint()
     while (!free(start) && start.x() < 200)
         start += QPoint(3, 2);
     QVERIFY(free(start));
-    send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    sendPointer(viewport, QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+    sendPointer(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     int selected = 0;
     for (const QPoint &by : {QPoint(150, 90), QPoint(330, 250)}) {
-        send(QEvent::MouseMove, start + by, Qt::NoButton, Qt::LeftButton);
+        sendPointer(viewport, QEvent::MouseMove, start + by, Qt::NoButton, Qt::LeftButton);
         QVERIFY(!tab.view->rubberBandRect().isNull());
         const QImage shown = tab.shown();
         QVERIFY(tab.view->hasPanLayer());
@@ -311,7 +305,7 @@ void PanLayerTest::rubberBandShowsAsAFreshPaint()
         QVERIFY(tab.scene->selectedShapes().size() > selected);
         selected = tab.scene->selectedShapes().size();
     }
-    send(QEvent::MouseButtonRelease, start + QPoint(330, 250), Qt::LeftButton, Qt::NoButton);
+    sendPointer(viewport, QEvent::MouseButtonRelease, start + QPoint(330, 250), Qt::LeftButton, Qt::NoButton);
     QVERIFY(tab.view->rubberBandRect().isNull());
     const QImage released = tab.shown();
     const int difference = largestDifference(released, tab.fresh());
