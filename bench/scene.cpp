@@ -9,9 +9,11 @@
 // pan (50 px), zoom step (item scale = 1 / zoom, as the video widget sets
 // it), select one (a click on the view, delivered as the window system
 // delivers it), select all (a rubber band over the picture, the shapes'
-// selection alone), select all shown (the same with the highlight the select
-// tool gives what a band selected when the pointer lets go: what a user
-// sees; no target is set for it),
+// selection alone; no target is set for it), select all shown (the same
+// with the highlight the select tool gives what a band selected when the
+// pointer lets go, as the result table gives the shapes of the rows it
+// selects with them: what a user sees, timed against the select-all
+// target),
 // add one (a shape drawn with a tool finished, and its repaint), band drag
 // (a rubber band dragged over the view, a move of the pointer a step),
 // pointer move (the pointer moved
@@ -1179,9 +1181,9 @@ int main(int argc, char **argv)
         if (row("one"))
             printRow("select one", selectOne[0], selectOne[1], 30);
         if (row("all"))
-            printRow("select all", selectAll[0], selectAll[1], 100);
+            printRow("select all", selectAll[0], selectAll[1], 0);
         if (row("shown"))
-            printRow("select all shown", selectShown[0], selectShown[1], 0);
+            printRow("select all shown", selectShown[0], selectShown[1], 100);
         if (row("add"))
             printRow("add one", addOne[0], addOne[1], 5);
         if (row("move"))
