@@ -110,8 +110,9 @@ QList<int> MainScene::refreshSelection()
     // Each shape and label whose selection changed asked for its own
     // repaint; the views would gather thousands of them into one region and
     // paint through it. Past a few hundred the whole scene is repainted
-    // once instead (Qt then drops the single requests).
-    if (std::abs(ids.size() - m_selectedShapeCount) >= ManyChangedShapes)
+    // once instead (Qt then drops the single requests), unless none of the
+    // changes shows (a view keeping its drawing then draws nothing).
+    if (std::abs(ids.size() - m_selectedShapeCount) >= ManyChangedShapes && !SelectionBurst::isQuiet(this))
         update();
     SelectionBurst::forget(this);
     m_selectedShapeCount = ids.size();

@@ -118,6 +118,7 @@ GraphicsItemBase::GraphicsItemBase(ShapeHost *scene, int pointMoveMode, int poin
 GraphicsItemBase::~GraphicsItemBase()
 {
     highlightedSet().remove(this);
+    SelectionBurst::forgetItem(this, &m_quietEntry);
     for (GraphicsPoint *point : qAsConst(m_points)) {
         if (point->scene())
             point->scene()->removeItem(point);
@@ -1014,6 +1015,7 @@ void GraphicsItemBase::setSelectedHighlight(bool on)
     if (on == m_selectedHighlight)
         return;
     m_selectedHighlight = on;
+    SelectionBurst::noteLookChange(this);
     if (on)
         highlightedSet().insert(this);
     else
@@ -1351,8 +1353,9 @@ void GraphicsItemBase::slotposChanged(QPointF pos)
 
 QVariant GraphicsItemBase::itemChange(GraphicsItemChange change, const QVariant &value)
 {
+    // A shape draws the same selected or not; its highlight shows it.
     if (change == ItemSelectedChange)
-        SelectionBurst::noteChange(this);
+        SelectionBurst::noteChange(this, false, &m_quietEntry);
     if ((change == ItemPositionChange || change == ItemTransformChange) && QGraphicsItem::scene())
         reportChildPlaces(this);
     if (change == ItemPositionChange && QGraphicsItem::scene()) {

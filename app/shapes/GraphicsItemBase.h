@@ -400,6 +400,8 @@ protected:
     bool m_showAuxiliaryLine = false;
     int m_guideLineMode = 0;
     bool m_selectedHighlight = false;
+    // Where the scene's selection burst keeps this shape's quiet place.
+    int m_quietEntry = -1;
     bool m_movable = true;
     bool m_selectable = true;
     bool m_drawingFinished = false;

@@ -243,8 +243,9 @@ GraphicsItemBase *GraphicsPoint::ownerShape() const
 
 QVariant GraphicsPoint::itemChange(GraphicsItemChange change, const QVariant &value)
 {
+    // A shown handle draws Qt's selection frame.
     if (change == ItemSelectedChange)
-        SelectionBurst::noteChange(this);
+        SelectionBurst::noteChange(this, true);
     if (change == ItemPositionChange && scene()) {
         QPointF proposed = value.toPointF();
         QPointF inScene = parentItem() ? parentItem()->mapToScene(proposed) : proposed;

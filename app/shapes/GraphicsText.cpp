@@ -72,6 +72,7 @@ GraphicsText::~GraphicsText()
     // this part of the item: a change it hears of then tells nobody.
     if (m_shared)
         m_shared->setBeforeInvalidate({});
+    SelectionBurst::forgetItem(this, &m_quietEntry);
 }
 
 void GraphicsText::useLayoutKind()
@@ -461,6 +462,7 @@ void GraphicsText::setHighlighted(bool on)
     if (on == m_highlighted)
         return;
     m_highlighted = on;
+    SelectionBurst::noteLookChange(this);
     // Only the colour changes, never the box: no re-indexing, just a
     // repaint. The palette (copied whole on every change) waits until
     // Qt's own drawing reads it.
@@ -564,8 +566,9 @@ void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
 
 QVariant GraphicsText::itemChange(GraphicsItemChange change, const QVariant &value)
 {
+    // Only a label being edited shows its selection.
     if (change == ItemSelectedChange)
-        SelectionBurst::noteChange(this);
+        SelectionBurst::noteChange(this, hasFocus(), &m_quietEntry);
     if (change != ItemPositionChange)
         return QGraphicsTextItem::itemChange(change, value);
     // Any move but the parking itself places the label.

@@ -204,6 +204,8 @@ private:
     bool m_tellingOldBox = false;
     bool m_makingDocument = false;
     bool m_highlighted = false;
+    // Where the scene's selection burst keeps this label's quiet place.
+    int m_quietEntry = -1;
     // The palette still holds the colour from before the last highlight
     // change.
     bool m_paletteStale = false;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "scene/MainScene.h"
+#include "shapes/SelectionBurst.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/PictureRenderWidget.h"
 #include "view/BandedRedraw.h"
@@ -52,6 +53,8 @@ GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
 
 GraphicsView::~GraphicsView()
 {
+    if (m_quietScene)
+        SelectionBurst::setTaker(m_quietScene, false);
     if (m_drawingScene && m_drawingScene->shapeLocator() == this)
         m_drawingScene->setShapeLocator(nullptr);
 }

@@ -163,7 +163,7 @@ private:
     // Gives every shape its current scale before a paint the view does not
     // draw itself.
     void applyItemScale();
-    void onSceneChanged(const QList<QRectF> &rects);
+    void onSceneChanged(const QList<QRectF> &reported);
     // While the view follows the scene, a dropped shape index is measured
     // again in parts between events, so that the next pan or click finds
     // it kept.
@@ -315,6 +315,9 @@ private:
     // as this view draws them (drawLiveSubtree).
     QPointer<MainScene> m_drawingScene;
     bool m_listening = false;
+    // The scene whose quiet selection places this view takes while it
+    // listens (kept as it was: the scene may go first).
+    const QGraphicsScene *m_quietScene = nullptr;
     // The kept layer, though no longer current, still shows what was on the
     // screen at its look: a zoom can show it scaled.
     bool m_layerStandsIn = false;

@@ -40,6 +40,7 @@
 #include "scene/SceneBackgroundItem.h"
 #include "scene/ShapeGroupItem.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/SelectionBurst.h"
 #include "view/BandedRedraw.h"
 
 namespace {
@@ -176,6 +177,8 @@ void GraphicsView::listenToScene()
     // kept. This view then takes the rectangles through onSceneChanged.
     connect(m_watchedScene, &QGraphicsScene::changed, this, &GraphicsView::onSceneChanged);
     m_listening = true;
+    m_quietScene = m_watchedScene;
+    SelectionBurst::setTaker(m_quietScene, true);
     if (m_drawingScene)
         m_drawingScene->setShapeLocator(this);
     // Told directly, the scene marks a change of the whole of it (a zoom's
@@ -206,6 +209,10 @@ void GraphicsView::measureIndexPart()
 
 void GraphicsView::stopListening()
 {
+    if (m_quietScene) {
+        SelectionBurst::setTaker(m_quietScene, false);
+        m_quietScene = nullptr;
+    }
     if (!m_watchedScene)
         return;
     disconnect(m_watchedScene, &QGraphicsScene::changed, this, &GraphicsView::onSceneChanged);
@@ -239,10 +246,24 @@ bool GraphicsView::groupMayMeet(const ShapeGroupItem *group, const QRectF &scene
     return !m_listening || m_shapeIndex.groupMayMeet(scene(), group, sceneRect);
 }
 
-void GraphicsView::onSceneChanged(const QList<QRectF> &rects)
+void GraphicsView::onSceneChanged(const QList<QRectF> &reported)
 {
+    // Shapes and labels whose selection alone changed look as they did:
+    // their repaints draw nothing new (a band dragged over thousands).
+    std::vector<QRectF> quiet = SelectionBurst::takeQuietPlaces(scene());
+    QList<QRectF> rects;
+    if (quiet.empty()) {
+        rects = reported;
+    } else {
+        sortPlaces(&quiet);
+        rects.reserve(reported.size());
+        for (const QRectF &rect : reported) {
+            if (!holdsPlace(quiet, rect))
+                rects << rect;
+        }
+    }
     // A report sent early (see listenToScene) leaves its queued call to
-    // report nothing.
+    // report nothing; so does one of quiet places only.
     if (rects.isEmpty()) {
         disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
         return;

@@ -1,7 +1,8 @@
 // Selecting many shapes at once in a still tab (repainted whole once): the
 // screen shows what a fresh paint shows after the selection, the highlight
 // and the clearing, and the scene reports every id; bands of a few to all
-// shapes, one after another, do the same.
+// shapes, one after another, do the same. A band being dragged selects
+// without highlighting, and draws nothing again until its release.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +14,10 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsPoint.h"
+#include "shapes/GraphicsText.h"
 #include "testsupport/LabelledShapesTab.h"
+#include "testsupport/ShapePictures.h"
+#include "testsupport/ViewMouse.h"
 #include "view/GraphicsView.h"
 #include "view/VideoWidget.h"
 
@@ -61,6 +65,18 @@ public:
         QCOMPARE(shown(), before);
     }
 
+    // The view painted straight, without the drawing it keeps.
+    QImage straight()
+    {
+        view->setPanLayerEnabled(false);
+        const QImage image = shown();
+        view->setPanLayerEnabled(true);
+        return image;
+    }
+
+    // What the view has drawn into what it keeps, whole or in places.
+    QPair<int, qint64> drawnSoFar() const { return {view->redrawsFinished(), view->layerPixelsDrawn()}; }
+
     void selectArea(const QRectF &rect)
     {
         QPainterPath area;
@@ -82,6 +98,8 @@ private Q_SLOTS:
     void selectPartShowsAsAFreshPaint();
     void bandAfterBandShowsAsAFreshPaint_data();
     void bandAfterBandShowsAsAFreshPaint();
+    void bandDragDrawsNothingUntilRelease();
+    void changeBesideBandSelectionIsDrawn();
 };
 
 void SelectManyTest::initTestCase()
@@ -183,6 +201,85 @@ void SelectManyTest::bandAfterBandShowsAsAFreshPaint()
         QCOMPARE(highlighted, tab.fresh());
     }
     tab.checkClearedShows(reported, before);
+}
+
+// A rubber band dragged over the shapes selects them without highlighting
+// them, and a shape or label looks the same selected or not: no step of
+// the drag draws into the view's drawing again. The release highlights
+// what the band holds. Each time the screen differs from a straight paint
+// no more than the view's drawing did before the drag (laid over the
+// picture, a few antialiased pixels of these red outlines over grey differ
+// by two levels).
+void SelectManyTest::bandDragDrawsNothingUntilRelease()
+{
+    SelectTab tab;
+    QVERIFY(tab.exposed);
+    QCOMPARE(tab.view->dragMode(), QGraphicsView::RubberBandDrag);
+    const QImage before = tab.straight();
+    const int rounding = shapepictures::largestDifference(tab.shown(), before);
+    QVERIFY(rounding <= 2);
+    QVERIFY(tab.view->hasPanLayer());
+    ViewMouse mouse{tab.view};
+    const QPointF from(5, 5);
+    mouse.move(from);
+    mouse.press(from);
+    struct Step
+    {
+        QPointF to;
+        int fewest, most;
+    };
+    for (const Step &step : {Step{{400, 300}, 40, 150}, Step{{995, 695}, 300, 300}, Step{{600, 450}, 100, 250}}) {
+        const QPair<int, qint64> drawn = tab.drawnSoFar();
+        mouse.move(step.to, Qt::LeftButton);
+        const QImage shown = tab.shown();
+        const int selected = tab.scene->selectedShapes().size();
+        QVERIFY2(selected >= step.fewest && selected <= step.most, qPrintable(QString::number(selected)));
+        QVERIFY(tab.view->hasPanLayer());
+        QCOMPARE(tab.drawnSoFar(), drawn);
+        const int difference = shapepictures::largestDifference(shown, tab.straight());
+        QVERIFY2(difference <= rounding, qPrintable(QStringLiteral("step to %1: %2").arg(step.to.x()).arg(difference)));
+    }
+    mouse.release(QPointF(600, 450));
+    const QImage highlighted = tab.shown();
+    QVERIFY(shapepictures::largestDifference(highlighted, before) > 8);
+    const int difference = shapepictures::largestDifference(highlighted, tab.straight());
+    QVERIFY2(difference <= rounding, qPrintable(QString::number(difference)));
+}
+
+// Changes beside the band's selection of every shape, made before its
+// repaint: a label highlighted (its look alone changes), then with the
+// clearing a point of a shape moved. Each is drawn again and the rest
+// of the view is not; the screen differs from a straight paint no more than
+// before.
+void SelectManyTest::changeBesideBandSelectionIsDrawn()
+{
+    SelectTab tab;
+    QVERIFY(tab.exposed);
+    const QImage before = tab.straight();
+    const int rounding = shapepictures::largestDifference(tab.shown(), before);
+    QVERIFY(rounding <= 2);
+    QVERIFY(tab.view->hasPanLayer());
+    const QList<GraphicsItemBase *> shapes = tab.scene->shapeList();
+    const QSize area = tab.view->viewport()->size();
+    QPainterPath all;
+    all.addRect(QRectF(0, 0, 1000, 700));
+    // As the band selects while it is dragged: no refresh, no highlight of
+    // its own.
+    const auto select = [&](const QPainterPath &band, const std::function<void()> &change, const char *step) {
+        const QPair<int, qint64> drawn = tab.drawnSoFar();
+        tab.scene->setSelectionArea(band, Qt::IntersectsItemShape);
+        change();
+        const QImage shown = tab.shown();
+        QVERIFY2(tab.view->hasPanLayer() && tab.drawnSoFar().first == drawn.first, step);
+        const qint64 pixels = tab.drawnSoFar().second - drawn.second;
+        QVERIFY2(pixels > 0 && pixels < qint64(area.width()) * area.height(), qPrintable(QString::number(pixels)));
+        const QImage straight = tab.straight();
+        QVERIFY2(shapepictures::largestDifference(straight, before) > 8, step);
+        const int difference = shapepictures::largestDifference(shown, straight);
+        QVERIFY2(difference <= rounding, qPrintable(QStringLiteral("%1: %2").arg(step).arg(difference)));
+    };
+    select(all, [&] { shapes.at(150)->label()->setHighlighted(true); }, "label highlighted");
+    select(QPainterPath(), [&] { shapes.at(45)->points().first()->moveBy(9, 5); }, "moved");
 }
 
 QTEST_MAIN(SelectManyTest)
