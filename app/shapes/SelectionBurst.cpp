@@ -18,8 +18,8 @@ int Changes = 0;
 // The count of the burst that settled last, kept until another begins: the
 // scene's own bookkeeping runs after its selectionChanged.
 int Settled = 0;
-// A change of the burst showed on screen.
-bool Shown = false;
+// The changes of the burst that show on screen, drawn where they are.
+int ShownChanges = 0;
 // The scene was marked for one whole repaint in this burst.
 bool Repainted = false;
 
@@ -87,12 +87,12 @@ void SelectionBurst::noteChange(QGraphicsItem *item, bool shown, int *entry)
     }
     if (Changes == 0) {
         Settled = 0;
-        Shown = false;
+        ShownChanges = 0;
         Repainted = false;
     }
     ++Changes;
     if (shown || !entry || !hasTaker(scene)) {
-        Shown = true;
+        ++ShownChanges;
     } else {
         if (scene != QuietScene) {
             dropQuiet();
@@ -104,7 +104,7 @@ void SelectionBurst::noteChange(QGraphicsItem *item, bool shown, int *entry)
             QuietItems.push_back(Quiet{item, item->sceneBoundingRect(), item->parentItem(), item->zValue(), lookOf(item)});
         }
     }
-    if (Shown && Changes >= ManyChanges && !Repainted) {
+    if (ShownChanges >= ManyChanges && !Repainted) {
         Repainted = true;
         scene->update();
     }
@@ -140,7 +140,7 @@ void SelectionBurst::forget(const QGraphicsScene *scene)
     if (scene == CountedScene) {
         Settled = 0;
         Changes = 0;
-        Shown = false;
+        ShownChanges = 0;
     }
 }
 
@@ -151,7 +151,7 @@ int SelectionBurst::changes(const QGraphicsScene *scene)
 
 bool SelectionBurst::isQuiet(const QGraphicsScene *scene)
 {
-    return changes(scene) > 0 && !Shown;
+    return changes(scene) > 0 && hasTaker(scene) && ShownChanges < ManyChanges;
 }
 
 void SelectionBurst::setTaker(const QGraphicsScene *scene, bool listening)

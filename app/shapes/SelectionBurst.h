@@ -11,10 +11,10 @@
 // listens to the scene (see setTaker), such a change is kept as a quiet
 // place (where the item lies when its selection changes) instead; the view
 // takes those from the scene's next report of changed places, and a band
-// dragged over thousands of shapes draws nothing again. A burst that also
-// changes an item whose look shows its selection (a shown handle, a label
-// being edited), or highlights many shapes before its report, is repainted
-// whole as above.
+// dragged over thousands of shapes draws nothing again. An item whose look
+// shows its selection (a shown handle, a label being edited) repaints its
+// own place; a burst of hundreds of those, or one that highlights many
+// shapes before its report, is repainted whole as above.
 // GUI thread only.
 #pragma once
 
@@ -48,8 +48,8 @@ public:
     // Changes counted in `scene`'s burst so far, or, until another begins,
     // in the one that settled last.
     static int changes(const QGraphicsScene *scene);
-    // Whether the changes counted (see changes) were all of items whose
-    // look does not show them.
+    // Whether the changes counted (see changes) are left to a view that
+    // takes quiet places, with fewer than ManyChanges of them shown.
     static bool isQuiet(const QGraphicsScene *scene);
 
     // A view that keeps what it drew of `scene` and takes its quiet places

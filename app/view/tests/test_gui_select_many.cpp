@@ -205,8 +205,9 @@ void SelectManyTest::bandAfterBandShowsAsAFreshPaint()
 
 // A rubber band dragged over the shapes selects them without highlighting
 // them, and a shape or label looks the same selected or not: no step of
-// the drag draws into the view's drawing again. The release highlights
-// what the band holds. Each time the screen differs from a straight paint
+// the drag draws into the view's drawing again but the handles of the one
+// shape highlighted before (as a click leaves it), which show their
+// selection. The release highlights what the band holds. Each time the screen differs from a straight paint
 // no more than the view's drawing did before the drag (laid over the
 // picture, a few antialiased pixels of these red outlines over grey differ
 // by two levels).
@@ -219,6 +220,13 @@ void SelectManyTest::bandDragDrawsNothingUntilRelease()
     const int rounding = shapepictures::largestDifference(tab.shown(), before);
     QVERIFY(rounding <= 2);
     QVERIFY(tab.view->hasPanLayer());
+    // Inside the first step's band, beyond the second's.
+    GraphicsItemBase *clicked = tab.scene->shapeList().last();
+    clicked->setSelectedHighlight(true);
+    QVERIFY(std::any_of(clicked->points().cbegin(), clicked->points().cend(),
+                        [](const GraphicsPoint *p) { return p->isVisible(); }));
+    tab.shown();
+    const QSize area = tab.view->viewport()->size();
     ViewMouse mouse{tab.view};
     const QPointF from(5, 5);
     mouse.move(from);
@@ -228,14 +236,16 @@ void SelectManyTest::bandDragDrawsNothingUntilRelease()
         QPointF to;
         int fewest, most;
     };
-    for (const Step &step : {Step{{400, 300}, 40, 150}, Step{{995, 695}, 300, 300}, Step{{600, 450}, 100, 250}}) {
+    for (const Step &step : {Step{{995, 695}, 300, 300}, Step{{400, 300}, 40, 150}, Step{{600, 450}, 100, 250}}) {
         const QPair<int, qint64> drawn = tab.drawnSoFar();
         mouse.move(step.to, Qt::LeftButton);
         const QImage shown = tab.shown();
         const int selected = tab.scene->selectedShapes().size();
         QVERIFY2(selected >= step.fewest && selected <= step.most, qPrintable(QString::number(selected)));
         QVERIFY(tab.view->hasPanLayer());
-        QCOMPARE(tab.drawnSoFar(), drawn);
+        QCOMPARE(tab.drawnSoFar().first, drawn.first);
+        const qint64 pixels = tab.drawnSoFar().second - drawn.second;
+        QVERIFY2(pixels < qint64(area.width()) * area.height() / 100, qPrintable(QString::number(pixels)));
         const int difference = shapepictures::largestDifference(shown, tab.straight());
         QVERIFY2(difference <= rounding, qPrintable(QStringLiteral("step to %1: %2").arg(step.to.x()).arg(difference)));
     }
