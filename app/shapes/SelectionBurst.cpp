@@ -20,8 +20,6 @@ int Changes = 0;
 int Settled = 0;
 // The changes of the burst that show on screen, drawn where they are.
 int ShownChanges = 0;
-// The scene was marked for one whole repaint in this burst.
-bool Repainted = false;
 
 // What an item looked like when its selection changed.
 struct Quiet
@@ -88,11 +86,11 @@ void SelectionBurst::noteChange(QGraphicsItem *item, bool shown, int *entry)
     if (Changes == 0) {
         Settled = 0;
         ShownChanges = 0;
-        Repainted = false;
     }
     ++Changes;
     if (shown || !entry || !hasTaker(scene)) {
-        ++ShownChanges;
+        if (++ShownChanges == ManyChanges)
+            scene->update();
     } else {
         if (scene != QuietScene) {
             dropQuiet();
@@ -103,10 +101,6 @@ void SelectionBurst::noteChange(QGraphicsItem *item, bool shown, int *entry)
             *entry = int(QuietItems.size());
             QuietItems.push_back(Quiet{item, item->sceneBoundingRect(), item->parentItem(), item->zValue(), lookOf(item)});
         }
-    }
-    if (ShownChanges >= ManyChanges && !Repainted) {
-        Repainted = true;
-        scene->update();
     }
 }
 
@@ -169,15 +163,17 @@ void SelectionBurst::setTaker(const QGraphicsScene *scene, bool listening)
 
 std::vector<QRectF> SelectionBurst::takeQuietPlaces(const QGraphicsScene *scene)
 {
+    // Asked at every report of every listening view: another scene's
+    // places wait for its own view.
     std::vector<QRectF> places;
-    if (scene == QuietScene) {
-        places.reserve(QuietItems.size());
-        for (const Quiet &was : QuietItems) {
-            const QGraphicsItem *item = was.item;
-            if (item && item->scene() == scene && item->isVisible() && item->parentItem() == was.parent
-                && item->zValue() == was.z && lookOf(item) == was.look && item->sceneBoundingRect() == was.box)
-                places.push_back(was.box);
-        }
+    if (scene != QuietScene)
+        return places;
+    places.reserve(QuietItems.size());
+    for (const Quiet &was : QuietItems) {
+        const QGraphicsItem *item = was.item;
+        if (item && item->scene() == scene && item->isVisible() && item->parentItem() == was.parent
+            && item->zValue() == was.z && lookOf(item) == was.look && item->sceneBoundingRect() == was.box)
+            places.push_back(was.box);
     }
     dropQuiet();
     return places;
