@@ -873,6 +873,31 @@ void copyLabelFont(GraphicsText *label, const QList<GraphicsText *> &extra)
         setLabelFont(t, label->font());
 }
 
+// `font` at `pixelSize`. A zoom step gives every label of a scene the same
+// size: the font made for the label before is handed out again, so that
+// the labels share one font instead of each making its own (and equal
+// shared fonts compare at once, here and where their layouts are looked
+// up). GUI thread only, as the labels are; never destroyed, as a font
+// must not outlive the application.
+QFont sizedFont(const QFont &font, int pixelSize)
+{
+    struct Made
+    {
+        QFont from;
+        QFont to;
+        int size = -1;
+    };
+    static Made *last = new Made;
+    if (last->size == pixelSize && font == last->from && font.resolve() == last->from.resolve())
+        return last->to;
+    QFont sized = font;
+    sized.setPixelSize(pixelSize);
+    last->from = font;
+    last->to = sized;
+    last->size = pixelSize;
+    return sized;
+}
+
 } // namespace
 
 void GraphicsItemBase::setTextSize(const QVariant &size)
@@ -880,9 +905,7 @@ void GraphicsItemBase::setTextSize(const QVariant &size)
     // A size of 0 or less is no font size: the label keeps its own.
     if (!m_label || !size.isValid() || size.toInt() <= 0)
         return;
-    QFont f = m_label->font();
-    f.setPixelSize(size.toInt());
-    setLabelFont(m_label, f);
+    setLabelFont(m_label, sizedFont(m_label->font(), size.toInt()));
     copyLabelFont(m_label, m_extraLabels);
 }
 
