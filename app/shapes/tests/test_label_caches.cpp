@@ -109,6 +109,7 @@ private slots:
     void zoomStepsEqualStraightScale_data();
     void zoomStepsEqualStraightScale();
     void layoutsSharedPerTextAndSize();
+    void zoomSizesEachLabelsOwnFont();
     void newTextsLaidOutWhenAsked_data();
     void newTextsLaidOutWhenAsked();
     void importLaysOutNoLabel();
@@ -605,6 +606,39 @@ void LabelCachesTest::zoomStepsEqualStraightScale()
     if (change == Unit)
         QVERIFY(texts.join(' ').contains(QStringLiteral("mm")));
     QCOMPARE(kept, unkept);
+}
+
+// A zoom step sizes every label's font: labels of two weights in turn, and
+// one of another family, each keep their own font at the step's size.
+void LabelCachesTest::zoomSizesEachLabelsOwnFont()
+{
+    MainScene scene;
+    calibratedScene(scene);
+    Props settings = lineSettings();
+    settings.insert(DrawProperty::LineTextSize, 20);
+    scene.setDrawProperty(settings);
+    QList<GraphicsItemBase *> lines;
+    for (int n = 0; n < 6; ++n) {
+        GraphicsItemBase *line = draw(scene, 4, {QPointF(100, 100 + 100 * n), QPointF(900, 120 + 100 * n)});
+        QVERIFY(line && line->label());
+        if (n % 2)
+            line->setTextBold(true);
+        if (n == 5)
+            line->label()->setFontFamily(QStringLiteral("DejaVu Serif"));
+        lines << line;
+    }
+    for (double scale : {0.5, 0.75, 0.5}) {
+        scene.setItemScale(scale);
+        scene.applyItemScale();
+        for (int n = 0; n < lines.size(); ++n) {
+            const QFont font = lines.at(n)->label()->font();
+            QCOMPARE(font.pixelSize(), int(qRound64(20 * scale)));
+            QCOMPARE(font.bold(), n % 2 == 1);
+            QCOMPARE(font.family() == QLatin1String("DejaVu Serif"), n == 5);
+        }
+    }
+    QCOMPARE(lines.at(1)->label()->font(), lines.at(3)->label()->font());
+    QVERIFY(lines.at(0)->label()->font() != lines.at(1)->label()->font());
 }
 
 // Labels with the same text and font share one layout: forty labels of four
