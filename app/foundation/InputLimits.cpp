@@ -2,8 +2,12 @@
 #include "foundation/InputLimits.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QImageReader>
 #include <QSettings>
+#include <QtEndian>
+
+#include <climits>
 
 #include "foundation/IniFileFormat.h"
 #include "foundation/SettingIni.h"
@@ -18,6 +22,32 @@ qint64 limit(const char *key, qint64 fallback)
     bool ok = false;
     const qint64 value = settings.value(QStringLiteral("limits/") + QLatin1String(key)).toLongLong(&ok);
     return ok && value > 0 ? value : fallback;
+}
+
+// A PNG announces its size in its first chunk, but Qt's reader answers only
+// after reading every chunk before the pixels: a still's text of tens of
+// megabytes (its shapes) was read for the size alone, and again by the
+// decode. Read here from the first 24 bytes; anything but a PNG header
+// there gives no size.
+QSize pngAnnouncedSize(QImageReader &reader)
+{
+    QByteArray head;
+    QIODevice *device = reader.device();
+    if (device && device->isOpen()) {
+        head = device->peek(24);
+    } else if (!reader.fileName().isEmpty()) {
+        QFile file(reader.fileName());
+        if (file.open(QIODevice::ReadOnly))
+            head = file.read(24);
+    }
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (head.size() < 24 || !head.startsWith(signature) || head.mid(12, 4) != "IHDR")
+        return QSize();
+    const quint32 width = qFromBigEndian<quint32>(head.constData() + 16);
+    const quint32 height = qFromBigEndian<quint32>(head.constData() + 20);
+    if (width == 0 || height == 0 || width > quint32(INT_MAX) || height > quint32(INT_MAX))
+        return QSize();
+    return QSize(int(width), int(height));
 }
 
 } // namespace
@@ -39,7 +69,9 @@ int maxDocumentPoints()
 
 bool pictureFits(QImageReader &reader, QSize *announced)
 {
-    const QSize size = reader.size();
+    QSize size = reader.format() == "png" ? pngAnnouncedSize(reader) : QSize();
+    if (!size.isValid())
+        size = reader.size();
     if (announced)
         *announced = size;
     if (!size.isValid())
