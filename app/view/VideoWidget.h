@@ -463,6 +463,9 @@ private:
     bool m_modified = false;
     QMap<DrawProperty, QVariant> m_drawSettings;
     QString m_savePath;
+    // Counts the files opened: one opened while another was being read
+    // (its wait runs the event loop) wins over it.
+    int m_openSerial = 0;
     QString m_lastSaveError;
     MeasureFlowPanel *m_flowPanel = nullptr;
     ZoomWidget *m_zoomWidget = nullptr;

@@ -8,8 +8,12 @@
 
 #include <QBuffer>
 #include <QDebug>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImageReader>
+#include <QPointer>
+#include <QtConcurrent>
 
 #include "foundation/AtomicFileWriter.h"
 #include "foundation/InputLimits.h"
@@ -46,6 +50,42 @@ QVariant snapSetting(SnapProperty property, const QVariant &fallback)
     if (SettingIni::instance()->getSnapProperty(property, value) && value.isValid())
         return value;
     return fallback;
+}
+
+// A still file as read: its picture, the format it was read as, its shape
+// document, or why nothing was read.
+struct ReadStill
+{
+    QImage image;
+    QByteArray format;
+    QString error;
+    bool refused = false;
+    QString document;
+};
+
+// Reads and decodes a still file (any thread).
+ReadStill readStill(const QString &path)
+{
+    ReadStill read;
+    for (const char *candidate : {"jpg", "png", "bmp", "tiff"}) {
+        QImageReader reader;
+        reader.setFormat(candidate);
+        reader.setFileName(path);
+        if (!InputLimits::pictureFits(reader)) {
+            read.refused = true;
+            return read;
+        }
+        if (reader.read(&read.image)) {
+            read.format = candidate;
+            break;
+        }
+        read.error = reader.errorString();
+    }
+    if (!read.format.isEmpty()) {
+        stilltext::unpackDescription(read.image);
+        read.document = stilltext::text(read.image, kGraphicsKey);
+    }
+    return read;
 }
 
 } // namespace
@@ -192,26 +232,31 @@ void VideoWidget::openImage(const QString &path)
 {
     stopShapeLoad();
     m_savePath = path;
-    QImage image;
-    QByteArray format;
-    QString error;
-    for (const char *candidate : {"jpg", "png", "bmp", "tiff"}) {
-        QImageReader reader;
-        reader.setFormat(candidate);
-        reader.setFileName(path);
-        if (!InputLimits::pictureFits(reader))
-            return;
-        if (reader.read(&image)) {
-            format = candidate;
-            break;
-        }
-        error = reader.errorString();
+    // Read and decoded on a worker: a still holding thousands of shapes
+    // carries megabytes of text, which the decode reads before the pixels.
+    // Meanwhile the window paints and its timers run; input waits until the
+    // picture is in place, so nothing acts on the tab half opened.
+    const QPointer<VideoWidget> alive(this);
+    const int serial = ++m_openSerial;
+    QFuture<ReadStill> reading = QtConcurrent::run([path] { return readStill(path); });
+    if (!reading.isFinished()) {
+        QFutureWatcher<ReadStill> watcher;
+        QEventLoop waiting;
+        connect(&watcher, &QFutureWatcherBase::finished, &waiting, &QEventLoop::quit);
+        watcher.setFuture(reading);
+        if (!reading.isFinished())
+            waiting.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (format.isEmpty()) {
-        qDebug().noquote() << "Error reading image: " + error;
+    if (!alive || serial != m_openSerial)
+        return;
+    ReadStill read = reading.result();
+    if (read.refused)
+        return;
+    if (read.format.isEmpty()) {
+        qDebug().noquote() << "Error reading image: " + read.error;
         return;
     }
-    stilltext::unpackDescription(image);
+    const QImage image = std::move(read.image);
     const QPixmap picture = QPixmap::fromImage(image);
     m_displayedPixmap = picture;
     m_imageWidth = picture.width();
@@ -221,7 +266,7 @@ void VideoWidget::openImage(const QString &path)
     m_view->setPixmap(picture);
     applyCalibrationText(m_calibration, QString());
     updateDisplayScale();
-    const QString document = stilltext::text(image, kGraphicsKey);
+    const QString document = std::move(read.document);
     if (document.isEmpty())
         return;
     // A document of many shapes is read off the GUI thread and built in
