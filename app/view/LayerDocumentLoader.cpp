@@ -12,6 +12,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -31,6 +32,21 @@ LayerDocumentLoader::LayerDocumentLoader(QObject *parent)
 LayerDocumentLoader::~LayerDocumentLoader()
 {
     cancel();
+}
+
+void LayerDocumentLoader::releaseOffThread(Document &&document)
+{
+    // Each shape of a parsed document is a JSON object of its own: freeing
+    // a hundred thousand held the window for a third of a second at the
+    // end of a load. A worker lets them go; the document is its only holder
+    // there, so they are freed on the worker whoever drops the last handle.
+    if (document.shapeCount < ReleasedOffThreadFrom) {
+        document = Document();
+        return;
+    }
+    auto held = std::make_shared<Document>(std::move(document));
+    document = Document();
+    QtConcurrent::run([held] { *held = Document(); });
 }
 
 int LayerDocumentLoader::slicedFromBytes() { return SlicedFromBytes.load(); }
@@ -130,6 +146,7 @@ bool LayerDocumentLoader::cancel()
         m_sliceTimer->stop();
     m_running = false;
     m_begun = false;
+    releaseOffThread(std::move(m_document));
     m_document = Document();
     m_steps = Steps();
     return begun;
@@ -188,12 +205,14 @@ void LayerDocumentLoader::runSlice()
     }
     m_sliceTimer->stop();
     const Steps steps = m_steps;
-    const Document document = m_document;
+    Document document = std::move(m_document);
     m_running = false;
     m_begun = false;
     m_document = Document();
     m_steps = Steps();
     steps.finish(document);
-    emit progressed(m_done, document.shapeCount);
+    const int count = document.shapeCount;
+    releaseOffThread(std::move(document));
+    emit progressed(m_done, count);
     emit finished();
 }

@@ -80,6 +80,10 @@ signals:
     void finished();
 
 private:
+    // Documents of this many shapes or more are freed on a worker.
+    static constexpr int ReleasedOffThreadFrom = 1000;
+    static void releaseOffThread(Document &&document);
+
     void onParsed();
     void runSlice();
 
