@@ -94,6 +94,10 @@ public:
     // A place of the kept layer drawn again (a pan's strip) is drawn by the
     // bands once this many items lie in it, whatever its size (0: always).
     void setBandedPlaceItems(int items) { m_bandedPlaceItems = items; }
+    // A whole paint with no layer to scale (a file just opened) draws a
+    // scene of this many shapes or more in slices, as a zoom's redraw: the
+    // picture shows alone until the shapes are drawn (isRedrawing).
+    void setSlicedFirstDrawFrom(int shapes) { m_slicedFirstDrawFrom = shapes; }
     // A zoom's redraw (and a large place drawn again) records the items'
     // drawing and has it drawn in bands on worker threads (on two cores or
     // more; on unless turned off, to compare).
@@ -247,6 +251,8 @@ private:
         // Places changed after they were drawn, drawn again at the end.
         QRegion touched;
         int restarts = 0;
+        // A first draw: nothing stands in for the layer meanwhile.
+        bool blank = false;
     };
 
     // ---- the tile layer (GraphicsViewTiles.cpp) ----
@@ -347,6 +353,9 @@ private:
     // A strip of a view of 100 000 shapes holds thousands; one of 10 000, a
     // few hundred.
     int m_bandedPlaceItems = 1000;
+    // Drawn at once, 100 000 shapes (a quarter of them in the view) held the
+    // window for most of a second; 10 000, for a tenth.
+    int m_slicedFirstDrawFrom = 20000;
     // The banded redraw (BandedRedraw.h): made at the first redraw that uses
     // it, and the device its slices record on.
     bool m_bandedRedrawEnabled = true;

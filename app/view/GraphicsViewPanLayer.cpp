@@ -668,6 +668,16 @@ void GraphicsView::paintEvent(QPaintEvent *event)
         paintFromTiles(event);
         return;
     }
+    // A first draw in slices shows the picture alone until it is done; a
+    // pan or zoom meanwhile starts it again where the view is now.
+    if (m_redraw.active && m_redraw.blank) {
+        if (m_redraw.look == currentLook()) {
+            QPainter painter(viewport());
+            drawRubberBand(&painter);
+            return;
+        }
+        cancelRedraw();
+    }
     if (!hasPanLayer()) {
         dropLayer();
         if (paintZoomed(event) || paintNewLayer(event))

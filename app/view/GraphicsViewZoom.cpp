@@ -10,7 +10,8 @@
 // away before its report arrives starts the drawing over. Without a layer to
 // scale (the first zoom, or after a change of the whole scene) the view's
 // whole paint draws a new layer at once, as Qt's paint would, so that the
-// next change or zoom finds one. The shapes themselves take the zoom's new
+// next change or zoom finds one; a scene of tens of thousands of shapes
+// draws it in slices too, with nothing over the picture until it is done. The shapes themselves take the zoom's new
 // scale as the slices draw them (MainScene::applyItemScale): the zoom step
 // makes no pass over every shape.
 #include "view/GraphicsView.h"
@@ -38,6 +39,8 @@ namespace {
 constexpr int MostRestarts = 3;
 // Reported places beyond this many are joined into their box.
 constexpr int JoinedAbove = 64;
+// A first draw's slices against a zoom's.
+constexpr double FirstDrawSliceFactor = 4.0;
 
 bool scalesOnly(const QTransform &t)
 {
@@ -70,6 +73,15 @@ bool GraphicsView::paintNewLayer(QPaintEvent *event)
     if (!canDrawLayerItself(now) || !(QRegion(viewport()->rect()) - event->region()).isEmpty())
         return false;
     startRedraw(now);
+    // Tens of thousands of shapes draw in slices between events, the
+    // picture shown alone meanwhile: an opened file's shapes appear once
+    // drawn, the window live until then.
+    if (m_drawingScene && m_drawingScene->shapeList().size() >= m_slicedFirstDrawFrom) {
+        m_redraw.blank = true;
+        QPainter painter(viewport());
+        drawRubberBand(&painter);
+        return true;
+    }
     m_redraw.armed = true;
     const bool scaling = m_drawingScene && m_drawingScene->isItemScalePending();
     planRedraw();
@@ -119,6 +131,7 @@ void GraphicsView::startRedraw(const LayerLook &look)
     m_redraw.next = 0;
     m_redraw.touched = QRegion();
     m_redraw.restarts = 0;
+    m_redraw.blank = false;
     // Changes made while the slices draw reach the view as places.
     listenToScene();
     m_redrawTimer->start(0);
@@ -131,6 +144,7 @@ void GraphicsView::cancelRedraw()
     if (m_bands)
         m_bands->cancel();
     m_redraw.active = false;
+    m_redraw.blank = false;
     m_redrawTimer->stop();
     m_redraw.steps.clear();
     m_redraw.sceneItems.clear();
@@ -362,7 +376,11 @@ void GraphicsView::redrawSlice()
         ++m_redrawRestarts;
         planRedraw();
     }
-    const bool done = drawRedrawSteps(m_redraw.restarts > MostRestarts ? -1.0 : m_redrawSliceMs);
+    // A first draw has no stand-in that a wheel step must move at once: its
+    // slices are longer (each hands its recording to the bands and waits for
+    // events; at a zoom's length they doubled the time until the shapes showed).
+    const double budget = m_redraw.blank ? FirstDrawSliceFactor * m_redrawSliceMs : m_redrawSliceMs;
+    const bool done = drawRedrawSteps(m_redraw.restarts > MostRestarts ? -1.0 : budget);
     takeOwnReports();
     if (done)
         finishRedraw();
@@ -376,6 +394,7 @@ void GraphicsView::finishRedraw()
     // it did not reach takes it now, and reports that as a change.
     applyItemScale();
     m_redraw.active = false;
+    m_redraw.blank = false;
     m_redrawTimer->stop();
     std::swap(m_layer, m_spareLayer);
     m_layerLook = m_redraw.look;

@@ -161,6 +161,7 @@ private Q_SLOTS:
     void zoomScalesShapesAsDrawn_data();
     void zoomScalesShapesAsDrawn();
     void firstPanAfterPaintOrZoom();
+    void firstDrawOfManyShapesInSlices();
     void panPlacesFirstDrawnLabels();
     void panRightAfterAChange();
 };
@@ -872,6 +873,44 @@ QTEST_MAIN(PanLayerTest)
 // the zoom's redraw is done (as after the first whole paint, which draws
 // the same way): the first pan then finds it kept, measures nothing whole
 // and still shows the straight picture.
+// A whole paint with no layer of a scene of many shapes (here: from one)
+// draws them in slices between events, the picture shown alone until the
+// last; then the screen is the straight paint. A pan meanwhile starts the
+// draw again where the view is now.
+void PanLayerTest::firstDrawOfManyShapesInSlices()
+{
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    for (GraphicsItemBase *shape : qAsConst(tab.shapes))
+        shape->hide();
+    const QImage pictureAlone = tab.fresh();
+    for (GraphicsItemBase *shape : qAsConst(tab.shapes))
+        shape->show();
+    QVERIFY(largestDifference(tab.fresh(), pictureAlone) > 8);
+    tab.view->setSlicedFirstDrawFrom(1);
+    // One item a slice: the draw takes many turns of the event loop.
+    tab.view->setRedrawSliceMs(0);
+    const int finished = tab.view->redrawsFinished();
+    // Out of sight, the view gives its layer back.
+    tab.view->hide();
+    tab.view->show();
+    QTRY_VERIFY(tab.view->isRedrawing());
+    QCoreApplication::processEvents();
+    QVERIFY(tab.view->isRedrawing());
+    QVERIFY(!tab.view->hasPanLayer());
+    QCOMPARE(grabShown(tab.window, *tab.view), pictureAlone);
+    tab.pan(40, 30);
+    QCoreApplication::processEvents();
+    QVERIFY(tab.view->isRedrawing());
+    QCOMPARE(tab.view->redrawsFinished(), finished);
+    const QImage shown = tab.shown();
+    QVERIFY(!tab.view->isRedrawing());
+    QCOMPARE(tab.view->redrawsFinished(), finished + 1);
+    QVERIFY(tab.view->hasPanLayer());
+    const int difference = largestDifference(shown, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
+}
+
 void PanLayerTest::firstPanAfterPaintOrZoom()
 {
     PanTab tab;
