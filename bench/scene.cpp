@@ -958,12 +958,15 @@ Opened openRun(Content content, const QString &path)
         // A large document's shapes arrive in slices after the call.
         while (widget.isLoadingShapes() && timer.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        opened.holdMs = meter.stopMs();
+        // The first paint is part of opening: until the shapes are shown
+        // (drawn in slices for a large file).
         QElapsedTimer painted;
         painted.start();
         QCoreApplication::processEvents();
         widget.graphicsView()->viewport()->repaint();
+        waitForTiles(*widget.graphicsView());
         opened.paintMs = painted.nsecsElapsed() / 1e6;
+        opened.holdMs = meter.stopMs();
         opened.totalMs = timer.nsecsElapsed() / 1e6;
         if (widget.scene()->shapeList().isEmpty())
             std::fprintf(stderr, "the still file opened without shapes\n");
@@ -987,12 +990,12 @@ Opened openRun(Content content, const QString &path)
             g.points << QPointF(p.toObject().value("x").toDouble(), p.toObject().value("y").toDouble());
         scene.addItem(plainItem(g, nullptr));
     }
-    opened.holdMs = meter.stopMs();
     QElapsedTimer painted;
     painted.start();
     QCoreApplication::processEvents();
     view.viewport()->repaint();
     opened.paintMs = painted.nsecsElapsed() / 1e6;
+    opened.holdMs = meter.stopMs();
     opened.totalMs = timer.nsecsElapsed() / 1e6;
     return opened;
 }
