@@ -8,15 +8,14 @@
 
 #include <QBuffer>
 #include <QDebug>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QImageReader>
 #include <QPointer>
 #include <QtConcurrent>
 
 #include "foundation/AtomicFileWriter.h"
 #include "foundation/InputLimits.h"
+#include "foundation/LiveWait.h"
 #include "view/ResultTableController.h"
 #include <QImageWriter>
 #include <QJsonArray>
@@ -234,22 +233,11 @@ void VideoWidget::openImage(const QString &path)
     m_savePath = path;
     // Read and decoded on a worker: a still holding thousands of shapes
     // carries megabytes of text, which the decode reads before the pixels.
-    // Meanwhile the window paints and its timers run; input waits until the
-    // picture is in place, so nothing acts on the tab half opened.
     const QPointer<VideoWidget> alive(this);
     const int serial = ++m_openSerial;
-    QFuture<ReadStill> reading = QtConcurrent::run([path] { return readStill(path); });
-    if (!reading.isFinished()) {
-        QFutureWatcher<ReadStill> watcher;
-        QEventLoop waiting;
-        connect(&watcher, &QFutureWatcherBase::finished, &waiting, &QEventLoop::quit);
-        watcher.setFuture(reading);
-        if (!reading.isFinished())
-            waiting.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+    ReadStill read = resultWhileLive(QtConcurrent::run([path] { return readStill(path); }));
     if (!alive || serial != m_openSerial)
         return;
-    ReadStill read = reading.result();
     if (read.refused)
         return;
     if (read.format.isEmpty()) {
