@@ -47,6 +47,15 @@ void calibratedScene(MainScene &scene)
     scene.remeasureAll(5);
 }
 
+// A calibrated scene that draws lines whose labels are `textSize` pixels.
+void prepareLineScene(MainScene &scene, int textSize)
+{
+    calibratedScene(scene);
+    Props settings = lineSettings();
+    settings.insert(DrawProperty::LineTextSize, textSize);
+    scene.setDrawProperty(settings);
+}
+
 // The scene at half size, or at full size moved by a part of a pixel as a
 // scrolled view shows it.
 QImage render(MainScene &scene, bool fullSize = false)
@@ -508,10 +517,7 @@ void LabelCachesTest::everyCountedKindFollowsChanges()
 void LabelCachesTest::unreadableTextLeftOut()
 {
     MainScene scene;
-    calibratedScene(scene);
-    Props settings = lineSettings();
-    settings.insert(DrawProperty::LineTextSize, 8);
-    scene.setDrawProperty(settings);
+    prepareLineScene(scene, 8);
     GraphicsItemBase *line = draw(scene, 4, {QPointF(100, 500), QPointF(1100, 500)});
     QCOMPARE(line->label()->font().pixelSize(), 8);
     auto paintAt = [&](double scale) {
@@ -613,10 +619,7 @@ void LabelCachesTest::zoomStepsEqualStraightScale()
 void LabelCachesTest::zoomSizesEachLabelsOwnFont()
 {
     MainScene scene;
-    calibratedScene(scene);
-    Props settings = lineSettings();
-    settings.insert(DrawProperty::LineTextSize, 20);
-    scene.setDrawProperty(settings);
+    prepareLineScene(scene, 20);
     QList<GraphicsItemBase *> lines;
     for (int n = 0; n < 6; ++n) {
         GraphicsItemBase *line = draw(scene, 4, {QPointF(100, 100 + 100 * n), QPointF(900, 120 + 100 * n)});
