@@ -11,9 +11,9 @@
 // scale (the first zoom, or after a change of the whole scene) the view's
 // whole paint draws a new layer at once, as Qt's paint would, so that the
 // next change or zoom finds one; a scene of tens of thousands of shapes
-// draws it in slices too, with nothing over the picture until it is done. The shapes themselves take the zoom's new
-// scale as the slices draw them (MainScene::applyItemScale): the zoom step
-// makes no pass over every shape.
+// draws it in slices too, with nothing over the picture until it is done.
+// The shapes themselves take the zoom's new scale as the slices draw them
+// (MainScene::applyItemScale): the zoom step makes no pass over every shape.
 #include "view/GraphicsView.h"
 
 #include <QCoreApplication>
@@ -377,8 +377,9 @@ void GraphicsView::redrawSlice()
         planRedraw();
     }
     // A first draw has no stand-in that a wheel step must move at once: its
-    // slices are longer (each hands its recording to the bands and waits for
-    // events; at a zoom's length they doubled the time until the shapes showed).
+    // slices are longer (each hands its recording to the bands and waits
+    // for events; at a zoom's length they doubled the time until the shapes
+    // showed).
     const double budget = m_redraw.blank ? FirstDrawSliceFactor * m_redrawSliceMs : m_redrawSliceMs;
     const bool done = drawRedrawSteps(m_redraw.restarts > MostRestarts ? -1.0 : budget);
     takeOwnReports();

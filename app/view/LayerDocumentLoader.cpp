@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -44,8 +45,7 @@ void LayerDocumentLoader::releaseOffThread(Document &&document)
         document = Document();
         return;
     }
-    auto held = std::make_shared<Document>(std::move(document));
-    document = Document();
+    auto held = std::make_shared<Document>(std::exchange(document, Document()));
     QtConcurrent::run([held] { *held = Document(); });
 }
 
@@ -147,7 +147,6 @@ bool LayerDocumentLoader::cancel()
     m_running = false;
     m_begun = false;
     releaseOffThread(std::move(m_document));
-    m_document = Document();
     m_steps = Steps();
     return begun;
 }
@@ -205,10 +204,9 @@ void LayerDocumentLoader::runSlice()
     }
     m_sliceTimer->stop();
     const Steps steps = m_steps;
-    Document document = std::move(m_document);
+    Document document = std::exchange(m_document, Document());
     m_running = false;
     m_begun = false;
-    m_document = Document();
     m_steps = Steps();
     steps.finish(document);
     const int count = document.shapeCount;

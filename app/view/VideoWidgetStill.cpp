@@ -236,16 +236,13 @@ void VideoWidget::openImage(const QString &path)
     const QPointer<VideoWidget> alive(this);
     const int serial = ++m_openSerial;
     ReadStill read = resultWhileLive(QtConcurrent::run([path] { return readStill(path); }));
-    if (!alive || serial != m_openSerial)
-        return;
-    if (read.refused)
+    if (!alive || serial != m_openSerial || read.refused)
         return;
     if (read.format.isEmpty()) {
         qDebug().noquote() << "Error reading image: " + read.error;
         return;
     }
-    const QImage image = std::move(read.image);
-    const QPixmap picture = QPixmap::fromImage(image);
+    const QPixmap picture = QPixmap::fromImage(read.image);
     m_displayedPixmap = picture;
     m_imageWidth = picture.width();
     m_imageHeight = picture.height();

@@ -207,10 +207,10 @@ void SelectManyTest::bandAfterBandShowsAsAFreshPaint()
 // them, and a shape or label looks the same selected or not: no step of
 // the drag draws into the view's drawing again but the handles of the one
 // shape highlighted before (as a click leaves it), which show their
-// selection. The release highlights what the band holds. Each time the screen differs from a straight paint
-// no more than the view's drawing did before the drag (laid over the
-// picture, a few antialiased pixels of these red outlines over grey differ
-// by two levels).
+// selection. The release highlights what the band holds. Each time the
+// screen differs from a straight paint no more than the view's drawing did
+// before the drag (laid over the picture, a few antialiased pixels of these
+// red outlines over grey differ by two levels).
 void SelectManyTest::bandDragDrawsNothingUntilRelease()
 {
     SelectTab tab;
