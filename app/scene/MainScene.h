@@ -181,7 +181,9 @@ public:
     // (work that can wait), so that a pan's steps do not share their turns
     // of the event loop with it. A pan draws shapes no view drew before,
     // which place their labels as they are first drawn: a measured group
-    // would measure every shape it holds again for each of those.
+    // would measure every shape it holds again for each of those. A view
+    // making shapes ready for their first paint while idle places their
+    // labels too, and tells the scene the same way.
     void noteViewPanned();
     // Gives the shapes still at an earlier scale the current one.
     void applyItemScale();

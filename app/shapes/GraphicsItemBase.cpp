@@ -524,6 +524,16 @@ void GraphicsItemBase::dropLabel()
     m_label = nullptr;
 }
 
+bool GraphicsItemBase::hasParkedLabel() const
+{
+    // A kind that shows its values in labels of its own leaves its main
+    // label empty and parked for good.
+    const auto waits = [](const GraphicsText *label) { return label->isParked() && !label->plainText().isEmpty(); };
+    if (m_label && waits(m_label))
+        return true;
+    return std::any_of(m_extraLabels.cbegin(), m_extraLabels.cend(), waits);
+}
+
 QList<GraphicsText *> GraphicsItemBase::allLabels() const
 {
     QList<GraphicsText *> labels;

@@ -74,6 +74,9 @@ public:
     // calls it, and so does the scene when a shape enters it: a label first
     // moved by a paint would have the view paint a second time.
     virtual void placeLabels() {}
+    // Whether a label with text still waits out of sight for the shape's
+    // first paint to place it (see GraphicsText::parkOutOfSight).
+    bool hasParkedLabel() const;
     virtual void setShapeVisible(bool visible, bool reportMoves = true);
     virtual void setLineColor(const QVariant &color);
     virtual void setShowValue(int kind, bool show);

@@ -103,6 +103,14 @@ public:
     // more; on unless turned off, to compare).
     void setBandedRedrawEnabled(bool on) { m_bandedRedrawEnabled = on; }
     bool bandedRedrawEnabled() const { return m_bandedRedrawEnabled; }
+    // Shapes the view has not drawn yet (a file just opened: their labels
+    // wait for a first paint to place them) are made ready for it while
+    // the view is left alone for `ms`, nearest the view first; a negative
+    // time leaves them to their first paint (GraphicsViewPrepare.cpp).
+    void setPrepareIdleMs(int ms);
+    // Shapes made ready so far, and whether every one around the view is.
+    int shapesPrepared() const { return m_shapesPrepared; }
+    bool preparedAll() const { return m_prepare.done; }
 
     // The shapes drawn from kept tiles (TileLayer; off unless turned on):
     // the pan layer then stays unused. setPanLayerEnabled(false) turns
@@ -173,6 +181,12 @@ private:
     // it kept.
     void scheduleIndexMeasure();
     void measureIndexPart();
+    // ---- shapes made ready for their first paint while idle ----
+    // (Re)starts the wait before the next part.
+    void schedulePrepare();
+    void prepareSome();
+    // The next ring around the view: false once the rings hold the scene.
+    bool nextPrepareRing();
     void dropLayer();
     void followScroll();
     void followChanges(const QList<QRectF> &rects);
@@ -328,6 +342,23 @@ private:
     // screen at its look: a zoom can show it scaled.
     bool m_layerStandsIn = false;
     Redraw m_redraw;
+    // The rings of places around the view whose shapes are made ready: the
+    // view they grow around, the ring and its shapes, the next of those,
+    // and the scene's list of items they were taken from (any shape added
+    // or taken away gives the scene a new one).
+    struct Prepare
+    {
+        LayerLook look;
+        int ring = 0;
+        QVector<QGraphicsItem *> shapes;
+        int next = 0;
+        QList<QGraphicsItem *> sceneItems;
+        bool done = false;
+    };
+    Prepare m_prepare;
+    QTimer *m_prepareTimer = nullptr;
+    int m_prepareIdleMs = 200;
+    int m_shapesPrepared = 0;
     QTimer *m_redrawTimer = nullptr;
     QTimer *m_indexTimer = nullptr;
     int m_redrawsFinished = 0;

@@ -57,6 +57,20 @@ bool GraphicsView::viewportEvent(QEvent *event)
     // own from now on.
     if (event->type() == QEvent::CursorChange && !m_settingCursor)
         m_itemCursorShown = false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+        // Input goes first: the shapes made ready while idle wait.
+        schedulePrepare();
+        break;
+    default:
+        break;
+    }
     return QGraphicsView::viewportEvent(event);
 }
 

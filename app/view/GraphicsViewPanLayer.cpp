@@ -647,6 +647,9 @@ void GraphicsView::applyItemScale()
 
 void GraphicsView::paintEvent(QPaintEvent *event)
 {
+    // Shapes are made ready for their first paint only while the view is
+    // left alone.
+    schedulePrepare();
     if (m_drawingLayer) {
         applyItemScale();
         QGraphicsView::paintEvent(event);

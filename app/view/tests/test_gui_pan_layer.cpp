@@ -163,6 +163,8 @@ private Q_SLOTS:
     void firstPanAfterPaintOrZoom();
     void firstDrawOfManyShapesInSlices();
     void panPlacesFirstDrawnLabels();
+    void idleMakesShapesReadyForTheirFirstPaint();
+    void shapesTakenAwayWhileMadeReady();
     void panRightAfterAChange();
 };
 
@@ -969,6 +971,8 @@ void PanLayerTest::panPlacesFirstDrawnLabels()
 {
     PanTab tab;
     QVERIFY(tab.exposed);
+    // The pan is the shapes' first paint: none is made ready while idle.
+    tab.view->setPrepareIdleMs(-1);
     tab.view->centerOn(700, 500);
     tab.shown();
     // Short lines just right of the view (their handles out of it too), in
@@ -1029,6 +1033,112 @@ void PanLayerTest::panPlacesFirstDrawnLabels()
     }
     QVERIFY(index.isKept());
     QCOMPARE(index.rebuilds(), rebuilds);
+}
+
+namespace {
+
+// Short lines given back by a file (their labels wait for a first paint)
+// just right of the view, in a column, their labels moved left across the
+// view's edge as a user leaves them.
+QList<GraphicsItemBase *> linesRightOfView(PanTab &tab, int count, double step)
+{
+    const QRectF shown = tab.view->mapToScene(tab.view->viewport()->rect()).boundingRect();
+    QList<GraphicsItemBase *> made;
+    for (int n = 0; n < count; ++n) {
+        const QPointF at(shown.right() + 20 + (n % 3) * 3, shown.top() + 30 + n * step);
+        GraphicsItemBase *shape = createGraphicsItem(4, tab.scene);
+        shape->buildFromScenePoints({at, at + QPointF(12, 4)}, tab.scene->micronsPerPixel());
+        shape->updatePointsAppearance(false);
+        shape->updateGeometry();
+        shape->setDrawingFinished(true);
+        shape->label()->setOffset(QPointF(-60, 0));
+        // Ids of their own, as a file gives them back.
+        shape->setGraphicsId(100000 + n);
+        tab.scene->addShape(shape, true);
+        made << shape;
+    }
+    return made;
+}
+
+} // namespace
+
+// Left alone, the view makes the shapes around it ready for their first
+// paint: their labels are placed (a hidden shape's wait), the labels that
+// reach into the view show there at once, the index follows them without
+// being measured anew, and a pan onto the shapes then draws its strip and
+// nothing else.
+void PanLayerTest::idleMakesShapesReadyForTheirFirstPaint()
+{
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    tab.view->setPrepareIdleMs(-1);
+    tab.view->centerOn(700, 500);
+    tab.shown();
+    const QList<GraphicsItemBase *> made = linesRightOfView(tab, 6, 40);
+    GraphicsItemBase *hidden = made.last();
+    hidden->setShapeVisible(false);
+    tab.shown();
+    QVERIFY(tab.view->hasPanLayer());
+    const ShapeIndex &index = tab.view->shapeIndex();
+    QVERIFY(index.isKept());
+    const int rebuilds = index.rebuilds();
+    for (GraphicsItemBase *shape : made)
+        QVERIFY(shape->label()->isParked());
+
+    tab.view->setPrepareIdleMs(0);
+    QTRY_VERIFY(tab.view->preparedAll());
+    const QRectF shown = tab.view->mapToScene(tab.view->viewport()->rect()).boundingRect();
+    bool reachesIn = false;
+    for (GraphicsItemBase *shape : made) {
+        if (shape == hidden)
+            continue;
+        QVERIFY(!shape->label()->isParked());
+        reachesIn = reachesIn || shape->label()->sceneBoundingRect().left() < shown.right();
+    }
+    QVERIFY(reachesIn);
+    QVERIFY(hidden->label()->isParked());
+    QVERIFY(tab.view->hasPanLayer());
+    int difference = largestDifference(tab.shown(), tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
+
+    const qint64 drawnBefore = tab.view->layerPixelsDrawn();
+    tab.pan(40, 0);
+    difference = largestDifference(tab.shown(), tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
+    const qint64 strip = 40 * tab.view->viewport()->height();
+    QCOMPARE(tab.view->layerPixelsDrawn() - drawnBefore, strip);
+    QVERIFY(index.isKept());
+    QCOMPARE(index.rebuilds(), rebuilds);
+}
+
+// Shapes taken away (and deleted) while the view is making them ready, part
+// by part: the parts go on with the shapes that are left.
+void PanLayerTest::shapesTakenAwayWhileMadeReady()
+{
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    tab.view->setPrepareIdleMs(-1);
+    tab.view->centerOn(700, 500);
+    tab.shown();
+    QList<GraphicsItemBase *> made = linesRightOfView(tab, 4000, 0.1);
+    tab.shown();
+    tab.view->setPrepareIdleMs(0);
+    while (tab.view->shapesPrepared() == 0)
+        QCoreApplication::processEvents();
+    QVERIFY2(!tab.view->preparedAll(), "every shape was made ready in one part");
+    int taken = 0;
+    for (GraphicsItemBase *shape : qAsConst(made)) {
+        if (shape->label()->isParked() && taken++ % 2 == 0) {
+            QCOMPARE(tab.scene->takeShape(shape->graphicsId()), shape);
+            delete shape;
+        }
+    }
+    QVERIFY(taken > 1);
+    QTRY_VERIFY(tab.view->preparedAll());
+    int parked = 0;
+    for (GraphicsItemBase *shape : tab.scene->shapeList())
+        parked += shape->hasParkedLabel() ? 1 : 0;
+    QCOMPARE(parked, 0);
 }
 
 // A shape moved into the place a pan uncovers, the pan made before the

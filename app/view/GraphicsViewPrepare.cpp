@@ -1,0 +1,171 @@
+// GraphicsView: shapes made ready for their first paint while the program
+// is idle. The labels of a document's shapes wait out of sight until their
+// shape is first drawn, and a shape measures its texts at that paint too:
+// a pan onto places the view never showed placed hundreds of labels a
+// step and reported their moves (a third of the step at 100 000 shapes).
+// Left alone for a
+// moment, the view paints the shapes around it onto nothing, ring by ring
+// outwards from what it shows, in parts of a few milliseconds: each places
+// its labels and measures as its first paint would, and the labels' moves
+// reach the index and the layer as a pan's strip reports them. Any pan,
+// zoom, paint or input waits the pause out again; a shape the view reaches
+// first is drawn as before.
+#include "view/GraphicsView.h"
+
+#include <QElapsedTimer>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "scene/MainScene.h"
+#include "shapes/GraphicsItemBase.h"
+#include "shapes/GraphicsText.h"
+#include "view/ShapeSnapshot.h"
+
+namespace {
+
+// A part takes about this long; an event waits for one part at most.
+constexpr double PrepareSliceMs = 6.0;
+// The rings grow by this share of the view's width and height on each side.
+constexpr double RingStep = 1.0 / 8.0;
+
+} // namespace
+
+void GraphicsView::setPrepareIdleMs(int ms)
+{
+    m_prepareIdleMs = ms;
+    if (ms < 0 && m_prepareTimer)
+        m_prepareTimer->stop();
+    else
+        schedulePrepare();
+}
+
+void GraphicsView::schedulePrepare()
+{
+    if (m_prepareIdleMs < 0)
+        return;
+    if (!m_prepareTimer) {
+        m_prepareTimer = new QTimer(this);
+        m_prepareTimer->setSingleShot(true);
+        connect(m_prepareTimer, &QTimer::timeout, this, &GraphicsView::prepareSome);
+    }
+    m_prepareTimer->start(m_prepareIdleMs);
+}
+
+bool GraphicsView::nextPrepareRing()
+{
+    const QRectF all = scene()->sceneRect();
+    const QRectF shown = m_prepare.look.transform.inverted().mapRect(QRectF(QPointF(0, 0), m_prepare.look.size));
+    const double dx = shown.width() * RingStep;
+    const double dy = shown.height() * RingStep;
+    if (!(dx > 0.0) || !(dy > 0.0))
+        return false;
+    const auto ringRect = [&](int ring) { return shown.adjusted(-ring * dx, -ring * dy, ring * dx, ring * dy); };
+    const QRectF inner = ringRect(m_prepare.ring);
+    if (inner.contains(all))
+        return false;
+    ++m_prepare.ring;
+    const QRectF outer = ringRect(m_prepare.ring);
+    // The ring as four bands around the inner rectangle, within the scene.
+    QVector<QRectF> bands;
+    for (const QRectF &band : {QRectF(outer.left(), outer.top(), outer.width(), inner.top() - outer.top()),
+                               QRectF(outer.left(), inner.bottom(), outer.width(), outer.bottom() - inner.bottom()),
+                               QRectF(outer.left(), inner.top(), inner.left() - outer.left(), inner.height()),
+                               QRectF(inner.right(), inner.top(), outer.right() - inner.right(), inner.height())}) {
+        const QRectF in = band & all;
+        if (!in.isEmpty())
+            bands << in;
+    }
+    m_prepare.next = 0;
+    m_prepare.shapes.clear();
+    if (!bands.isEmpty() && !m_shapeIndex.itemsIn(scene(), bands, &m_prepare.shapes))
+        return false;
+    return true;
+}
+
+void GraphicsView::prepareSome()
+{
+    if (m_prepareIdleMs < 0 || !m_listening || !m_layerValid || m_redraw.active || !m_drawingScene
+        || scene() != m_watchedScene || !viewport()->isVisible())
+        return;
+    // The index first: it is measured in parts while idle too.
+    if (!m_shapeIndex.isKept()) {
+        schedulePrepare();
+        return;
+    }
+    const LayerLook now = currentLook();
+    const QList<QGraphicsItem *> items = scene()->items(Qt::SortOrder(-1));
+    if (!(m_prepare.look == now)) {
+        m_prepare = Prepare();
+        m_prepare.look = now;
+    } else if (m_prepare.done) {
+        return;
+    }
+    // A shape added or taken away: the ring's list is taken again.
+    if (items.constBegin() != m_prepare.sceneItems.constBegin() || items.size() != m_prepare.sceneItems.size()) {
+        m_prepare.sceneItems = items;
+        m_prepare.ring = std::max(0, m_prepare.ring - 1);
+        m_prepare.shapes.clear();
+        m_prepare.next = 0;
+        if (!nextPrepareRing()) {
+            m_prepare.done = true;
+            return;
+        }
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 budgetNs = qint64(PrepareSliceMs * 1e6);
+    const QTransform view = now.transform;
+    // Painted onto nothing: only what a paint does to the shapes stays.
+    QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&nothing);
+    painter.setRenderHints(renderHints());
+    // The labels' moves would have every shape group they land in measure
+    // all it holds again when the scene processes them.
+    m_drawingScene->noteViewPanned();
+    const GraphicsText::PlacementJournal placed;
+    while (clock.nsecsElapsed() < budgetNs) {
+        if (m_prepare.next >= m_prepare.shapes.size()) {
+            if (!nextPrepareRing()) {
+                m_prepare.done = true;
+                break;
+            }
+            continue;
+        }
+        QGraphicsItem *item = m_prepare.shapes.at(m_prepare.next++);
+        if (item->type() != GraphicsItemBase::Type)
+            continue;
+        auto *shape = static_cast<GraphicsItemBase *>(item);
+        if (!shape->hasParkedLabel())
+            continue;
+        if (m_drawingScene->isItemScalePending())
+            m_drawingScene->applyItemScale(shape);
+        if (!shape->isVisible() || (shape->flags() & QGraphicsItem::ItemHasNoContents))
+            continue;
+        painter.save();
+        painter.setWorldTransform(shape->deviceTransform(view));
+        painter.setClipRect(QRect());
+        QStyleOptionGraphicsItem option;
+        ShapeSnapshot::initItemOption(shape, &option);
+        shape->paint(&painter, &option, viewport());
+        painter.restore();
+        ++m_shapesPrepared;
+    }
+    painter.end();
+    // Reported as a pan's strip reports the labels it placed: their shapes
+    // are measured again for the index first. Nothing was drawn, so a place
+    // on the layer is drawn again.
+    if (!placed.labels().isEmpty()) {
+        noteDrawnPlaces(QRegion(), placed.labels());
+        catchUp();
+        m_drawnUnreported = QRegion();
+        m_drawnPlaces.clear();
+        m_placedLabelBoxes.clear();
+    }
+    if (!m_prepare.done && m_prepareTimer)
+        m_prepareTimer->start(0);
+}
