@@ -3,13 +3,12 @@
 // shape is first drawn, and a shape measures its texts at that paint too:
 // a pan onto places the view never showed placed hundreds of labels a
 // step and reported their moves (a third of the step at 100 000 shapes).
-// Left alone for a
-// moment, the view paints the shapes around it onto nothing, ring by ring
-// outwards from what it shows, in parts of a few milliseconds: each places
-// its labels and measures as its first paint would, and the labels' moves
-// reach the index and the layer as a pan's strip reports them. Any pan,
-// zoom, paint or input waits the pause out again; a shape the view reaches
-// first is drawn as before.
+// Left alone for a moment, the view paints the shapes around it onto
+// nothing, ring by ring outwards from what it shows, in parts of a few
+// milliseconds: each places its labels and measures as its first paint
+// would, and the labels' moves reach the index and the layer as a pan's
+// strip reports them. Any pan, zoom, paint or input waits the pause out
+// again; a shape the view reaches first is drawn as before.
 #include "view/GraphicsView.h"
 
 #include <QElapsedTimer>
