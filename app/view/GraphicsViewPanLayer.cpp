@@ -633,6 +633,9 @@ void GraphicsView::followScroll()
 
 void GraphicsView::scrollContentsBy(int dx, int dy)
 {
+    // Before the event loop turns again: a part of the shapes' making
+    // ready due then would share the pan's step.
+    schedulePrepare();
     if (auto *shapes = qobject_cast<MainScene *>(scene()))
         shapes->noteViewPanned();
     QGraphicsView::scrollContentsBy(dx, dy);

@@ -97,6 +97,11 @@ void GraphicsView::prepareSome()
         return;
     }
     const LayerLook now = currentLook();
+    // A zoom or pan whose paint is still to come goes first.
+    if (!(now == m_paintedLook)) {
+        schedulePrepare();
+        return;
+    }
     const QList<QGraphicsItem *> items = scene()->items(Qt::SortOrder(-1));
     if (!(m_prepare.look == now)) {
         m_prepare = Prepare();
