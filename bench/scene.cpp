@@ -43,7 +43,9 @@
 // monotonic clock's milliseconds to window a perf record -k CLOCK_MONOTONIC,
 // and the pixels the frame's paints covered);
 // "notiles" (the program's view without its tile layer, as before it),
-// "nobands" (its zoom's redraw on the GUI thread alone);
+// "nobands" (its zoom's redraw on the GUI thread alone), "noprepare"
+// (the shapes it has not drawn left to their first paint, none made ready
+// while it is idle);
 // no part named runs them all but "tab" / "tab:N"
 // (select all, clear and add one in a still tab with its result table, 3000
 // or N shapes), which runs only when named. BENCH_ONLY=shapes or
@@ -427,6 +429,9 @@ bool ShapesInPlainView = false;
 bool NoTiles = false;
 // "nobands": the program's view redraws a zoom on the GUI thread alone.
 bool NoBands = false;
+// "noprepare": the program's view leaves the shapes it has not drawn to
+// their first paint.
+bool NoPrepare = false;
 
 Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QString &document, QSize picture,
                 const std::vector<PlainLabel> *labels = nullptr)
@@ -462,6 +467,8 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
         view->setScene(&scene);
         view->setTileLayerEnabled(!NoTiles);
         view->setBandedRedrawEnabled(!NoBands);
+        if (NoPrepare)
+            view->setPrepareIdleMs(-1);
         scene.setView(view.get());
         QPixmap pixmap(picture);
         pixmap.fill(QColor(30, 60, 90));
@@ -1092,6 +1099,7 @@ int main(int argc, char **argv)
     ByRows = parts.removeAll(QStringLiteral("rows")) > 0;
     NoTiles = parts.removeAll(QStringLiteral("notiles")) > 0;
     NoBands = parts.removeAll(QStringLiteral("nobands")) > 0;
+    NoPrepare = parts.removeAll(QStringLiteral("noprepare")) > 0;
     PlainLabelled = parts.removeAll(QStringLiteral("labelled")) > 0;
     // "open:N" opens a still file of N shapes instead of 10,000 (the results
     // table that the file fills grows slowly with many rows).
