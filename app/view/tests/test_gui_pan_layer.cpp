@@ -963,6 +963,38 @@ void PanLayerTest::firstPanAfterPaintOrZoom()
     }
 }
 
+namespace {
+
+// Short lines given back by a file (their labels wait for a first paint)
+// just right of the view centred on the picture, in a column, their labels
+// moved left across the view's edge as a user leaves them; the view shown
+// before and after, none of them made ready while idle.
+QList<GraphicsItemBase *> linesRightOfView(PanTab &tab, int count, double step)
+{
+    tab.view->setPrepareIdleMs(-1);
+    tab.view->centerOn(700, 500);
+    tab.shown();
+    const QRectF shown = tab.view->mapToScene(tab.view->viewport()->rect()).boundingRect();
+    QList<GraphicsItemBase *> made;
+    for (int n = 0; n < count; ++n) {
+        const QPointF at(shown.right() + 20 + (n % 3) * 3, shown.top() + 30 + n * step);
+        GraphicsItemBase *shape = createGraphicsItem(4, tab.scene);
+        shape->buildFromScenePoints({at, at + QPointF(12, 4)}, tab.scene->micronsPerPixel());
+        shape->updatePointsAppearance(false);
+        shape->updateGeometry();
+        shape->setDrawingFinished(true);
+        shape->label()->setOffset(QPointF(-60, 0));
+        // Ids of their own, as a file gives them back.
+        shape->setGraphicsId(100000 + n);
+        tab.scene->addShape(shape, true);
+        made << shape;
+    }
+    tab.shown();
+    return made;
+}
+
+} // namespace
+
 // Shapes a file gives back (their ids kept) place their labels when first
 // drawn. A pan that uncovers such shapes draws them in its strip, where
 // their labels are placed; the labels reaching out of the strip into what
@@ -971,27 +1003,9 @@ void PanLayerTest::panPlacesFirstDrawnLabels()
 {
     PanTab tab;
     QVERIFY(tab.exposed);
-    // The pan is the shapes' first paint: none is made ready while idle.
-    tab.view->setPrepareIdleMs(-1);
-    tab.view->centerOn(700, 500);
-    tab.shown();
-    // Short lines just right of the view (their handles out of it too), in
-    // a column, with their labels moved left as a user leaves them: a label
-    // reaches back across the strip's edge.
-    const QRectF shown = tab.view->mapToScene(tab.view->viewport()->rect()).boundingRect();
-    QList<GraphicsItemBase *> made;
-    for (int n = 0; n < 6; ++n) {
-        const QPointF at(shown.right() + 20 + (n % 3) * 3, shown.top() + 30 + n * 40);
-        GraphicsItemBase *shape = createGraphicsItem(4, tab.scene);
-        shape->buildFromScenePoints({at, at + QPointF(12, 4)}, tab.scene->micronsPerPixel());
-        shape->updatePointsAppearance(false);
-        shape->updateGeometry();
-        shape->setDrawingFinished(true);
-        shape->label()->setOffset(QPointF(-60, 0));
-        tab.scene->addShape(shape, true);
-        made << shape;
-    }
-    tab.shown();
+    // The pan is the shapes' first paint. Their handles are out of the view
+    // too; a label reaches back across the strip's edge.
+    const QList<GraphicsItemBase *> made = linesRightOfView(tab, 6, 40);
     QVERIFY(tab.view->hasPanLayer());
     for (GraphicsItemBase *shape : made)
         QVERIFY(shape->label()->isParked());
@@ -1035,33 +1049,6 @@ void PanLayerTest::panPlacesFirstDrawnLabels()
     QCOMPARE(index.rebuilds(), rebuilds);
 }
 
-namespace {
-
-// Short lines given back by a file (their labels wait for a first paint)
-// just right of the view, in a column, their labels moved left across the
-// view's edge as a user leaves them.
-QList<GraphicsItemBase *> linesRightOfView(PanTab &tab, int count, double step)
-{
-    const QRectF shown = tab.view->mapToScene(tab.view->viewport()->rect()).boundingRect();
-    QList<GraphicsItemBase *> made;
-    for (int n = 0; n < count; ++n) {
-        const QPointF at(shown.right() + 20 + (n % 3) * 3, shown.top() + 30 + n * step);
-        GraphicsItemBase *shape = createGraphicsItem(4, tab.scene);
-        shape->buildFromScenePoints({at, at + QPointF(12, 4)}, tab.scene->micronsPerPixel());
-        shape->updatePointsAppearance(false);
-        shape->updateGeometry();
-        shape->setDrawingFinished(true);
-        shape->label()->setOffset(QPointF(-60, 0));
-        // Ids of their own, as a file gives them back.
-        shape->setGraphicsId(100000 + n);
-        tab.scene->addShape(shape, true);
-        made << shape;
-    }
-    return made;
-}
-
-} // namespace
-
 // Left alone, the view makes the shapes around it ready for their first
 // paint: their labels are placed (a hidden shape's wait), the labels that
 // reach into the view show there at once, the index follows them without
@@ -1071,9 +1058,6 @@ void PanLayerTest::idleMakesShapesReadyForTheirFirstPaint()
 {
     PanTab tab;
     QVERIFY(tab.exposed);
-    tab.view->setPrepareIdleMs(-1);
-    tab.view->centerOn(700, 500);
-    tab.shown();
     const QList<GraphicsItemBase *> made = linesRightOfView(tab, 6, 40);
     GraphicsItemBase *hidden = made.last();
     hidden->setShapeVisible(false);
@@ -1117,11 +1101,7 @@ void PanLayerTest::shapesTakenAwayWhileMadeReady()
 {
     PanTab tab;
     QVERIFY(tab.exposed);
-    tab.view->setPrepareIdleMs(-1);
-    tab.view->centerOn(700, 500);
-    tab.shown();
-    QList<GraphicsItemBase *> made = linesRightOfView(tab, 4000, 0.1);
-    tab.shown();
+    const QList<GraphicsItemBase *> made = linesRightOfView(tab, 4000, 0.1);
     tab.view->setPrepareIdleMs(0);
     while (tab.view->shapesPrepared() == 0)
         QCoreApplication::processEvents();
