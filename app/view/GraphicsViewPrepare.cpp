@@ -128,9 +128,6 @@ void GraphicsView::prepareSome()
     QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&nothing);
     painter.setRenderHints(renderHints());
-    // The labels' moves would have every shape group they land in measure
-    // all it holds again when the scene processes them.
-    m_drawingScene->noteViewPanned();
     const GraphicsText::PlacementJournal placed;
     while (clock.nsecsElapsed() < budgetNs) {
         if (m_prepare.next >= m_prepare.shapes.size()) {
@@ -164,6 +161,9 @@ void GraphicsView::prepareSome()
     // are measured again for the index first. Nothing was drawn, so a place
     // on the layer is drawn again.
     if (!placed.labels().isEmpty()) {
+        // Every shape group a label moved in would measure all it holds
+        // again as the scene processes the moves.
+        m_drawingScene->noteViewPanned();
         noteDrawnPlaces(QRegion(), placed.labels());
         catchUp();
         m_drawnUnreported = QRegion();
