@@ -61,7 +61,8 @@ bool GraphicsView::nextPrepareRing()
     const QRectF shown = m_prepare.look.transform.inverted().mapRect(QRectF(QPointF(0, 0), m_prepare.look.size));
     const double dx = shown.width() * RingStep;
     const double dy = shown.height() * RingStep;
-    if (!(dx > 0.0) || !(dy > 0.0))
+    // An empty scene rectangle holds no ring: none would ever cover it.
+    if (!(dx > 0.0) || !(dy > 0.0) || all.isEmpty())
         return false;
     const auto ringRect = [&](int ring) { return shown.adjusted(-ring * dx, -ring * dy, ring * dx, ring * dy); };
     const QRectF inner = ringRect(m_prepare.ring);
