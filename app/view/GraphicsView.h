@@ -187,13 +187,17 @@ private:
     void prepareSome();
     // The next ring around the view: false once the rings hold the scene.
     bool nextPrepareRing();
+    // Whether the scene's list of items is still `kept` (the scene answers
+    // its own list, shared: an item added or taken away anywhere gives a
+    // new one).
+    bool sceneItemsAre(const QList<QGraphicsItem *> &kept) const;
     void dropLayer();
     void followScroll();
     void followChanges(const QList<QRectF> &rects);
-    // Keeps the places of the items just drawn into `drawn`; a reported
-    // place inside `drawn` where such an item stands is not drawn again.
-    // The labels that drawing placed are measured for the index at once.
-    void noteDrawnPlaces(const QRegion &drawn, const QVector<QPointer<GraphicsText>> &placed);
+    // Reports the labels a drawing into `drawn` placed, at once: they are
+    // measured for the index first, and a reported place inside `drawn`
+    // where an item just drawn stands is not drawn again.
+    void reportPlacedLabels(const QRegion &drawn, const QVector<QPointer<GraphicsText>> &placed);
     bool isDrawnPlace(const QRectF &rect, const QRect &onLayer);
     void drawIntoLayer(const QRegion &region);
     void paintFromLayer(QPaintEvent *event);

@@ -306,7 +306,7 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &reported)
     scheduleIndexMeasure();
 }
 
-void GraphicsView::noteDrawnPlaces(const QRegion &drawn, const QVector<QPointer<GraphicsText>> &placed)
+void GraphicsView::reportPlacedLabels(const QRegion &drawn, const QVector<QPointer<GraphicsText>> &placed)
 {
     m_drawnUnreported = drawn;
     m_drawnPlaces.clear();
@@ -324,6 +324,10 @@ void GraphicsView::noteDrawnPlaces(const QRegion &drawn, const QVector<QPointer<
     }
     sortPlaces(&m_placedLabelBoxes);
     m_shapeIndex.noteItemsChanged(scene(), moved);
+    catchUp();
+    m_drawnUnreported = QRegion();
+    m_drawnPlaces.clear();
+    m_placedLabelBoxes.clear();
 }
 
 bool GraphicsView::isDrawnPlace(const QRectF &rect, const QRect &onLayer)
@@ -599,13 +603,8 @@ void GraphicsView::followScroll()
             // the index's answer for the strip. The labels' shapes are
             // measured for the index before the report, which then need not
             // search the index for the labels' places.
-            if (!placed.labels().isEmpty()) {
-                noteDrawnPlaces(uncovered, placed.labels());
-                catchUp();
-                m_drawnUnreported = QRegion();
-                m_drawnPlaces.clear();
-                m_placedLabelBoxes.clear();
-            }
+            if (!placed.labels().isEmpty())
+                reportPlacedLabels(uncovered, placed.labels());
             m_lastDrawnItems.clear();
         } else {
             drawIntoLayer(QRegion(area));

@@ -103,7 +103,6 @@ void GraphicsView::prepareSome()
         schedulePrepare();
         return;
     }
-    const QList<QGraphicsItem *> items = scene()->items(Qt::SortOrder(-1));
     if (!(m_prepare.look == now)) {
         m_prepare = Prepare();
         m_prepare.look = now;
@@ -111,8 +110,8 @@ void GraphicsView::prepareSome()
         return;
     }
     // A shape added or taken away: the ring's list is taken again.
-    if (items.constBegin() != m_prepare.sceneItems.constBegin() || items.size() != m_prepare.sceneItems.size()) {
-        m_prepare.sceneItems = items;
+    if (!sceneItemsAre(m_prepare.sceneItems)) {
+        m_prepare.sceneItems = scene()->items(Qt::SortOrder(-1));
         m_prepare.ring = std::max(0, m_prepare.ring - 1);
         m_prepare.shapes.clear();
         m_prepare.next = 0;
@@ -158,18 +157,13 @@ void GraphicsView::prepareSome()
         ++m_shapesPrepared;
     }
     painter.end();
-    // Reported as a pan's strip reports the labels it placed: their shapes
-    // are measured again for the index first. Nothing was drawn, so a place
-    // on the layer is drawn again.
+    // Reported as a pan's strip reports the labels it placed. Nothing was
+    // drawn, so a place on the layer is drawn again.
     if (!placed.labels().isEmpty()) {
         // Every shape group a label moved in would measure all it holds
         // again as the scene processes the moves.
         m_drawingScene->noteViewPanned();
-        noteDrawnPlaces(QRegion(), placed.labels());
-        catchUp();
-        m_drawnUnreported = QRegion();
-        m_drawnPlaces.clear();
-        m_placedLabelBoxes.clear();
+        reportPlacedLabels(QRegion(), placed.labels());
     }
     if (!m_prepare.done && m_prepareTimer)
         m_prepareTimer->start(0);

@@ -73,6 +73,12 @@ void GraphicsView::paintFromTiles(QPaintEvent *event)
         Q_EMIT tilesCompleted();
 }
 
+bool GraphicsView::sceneItemsAre(const QList<QGraphicsItem *> &kept) const
+{
+    const QList<QGraphicsItem *> all = scene()->items(Qt::SortOrder(-1));
+    return all.constBegin() == kept.constBegin() && all.size() == kept.size();
+}
+
 QList<QGraphicsItem *> GraphicsView::topLevelItemsInOrder() const
 {
     // Unindexed, the scene answers its own list of items, shared: while it

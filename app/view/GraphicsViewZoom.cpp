@@ -222,10 +222,7 @@ bool GraphicsView::planStillHolds() const
 {
     if (m_redraw.replan || !scene() || !ShapeIndex::backgroundOf(scene()))
         return false;
-    // The scene answers its own list, shared: an item added or taken away
-    // anywhere gives a new one (see topLevelItemsInOrder).
-    const QList<QGraphicsItem *> all = scene()->items(Qt::SortOrder(-1));
-    return all.constBegin() == m_redraw.sceneItems.constBegin() && all.size() == m_redraw.sceneItems.size();
+    return sceneItemsAre(m_redraw.sceneItems);
 }
 
 bool GraphicsView::usesBands() const
