@@ -8,6 +8,7 @@
 // the next pan again. A zoom shows the layer scaled while the new one is
 // drawn in slices: whatever changes meanwhile, the view then shows what a
 // fresh paint does.
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
@@ -1103,8 +1104,14 @@ void PanLayerTest::shapesTakenAwayWhileMadeReady()
     QVERIFY(tab.exposed);
     const QList<GraphicsItemBase *> made = linesRightOfView(tab, 4000, 0.1);
     tab.view->setPrepareIdleMs(0);
-    while (tab.view->shapesPrepared() == 0)
+    // One turn of the event loop at a time, so that the first part is seen
+    // alone; bounded, so that a view that never starts fails rather than
+    // hangs.
+    QElapsedTimer waited;
+    waited.start();
+    while (tab.view->shapesPrepared() == 0 && waited.elapsed() < 10000)
         QCoreApplication::processEvents();
+    QVERIFY(tab.view->shapesPrepared() > 0);
     QVERIFY2(!tab.view->preparedAll(), "every shape was made ready in one part");
     int taken = 0;
     for (GraphicsItemBase *shape : qAsConst(made)) {
