@@ -1,19 +1,67 @@
 // One row of the image bar: form, picture and the button signals.
 #include "files/ThumbnailImageListItem.h"
 
+#include "foundation/InputLimits.h"
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QImageReader>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtConcurrent>
+#include <QtDebug>
 
 namespace {
+
+// The thumbnail is decoded at up to twice the label's size, then scaled
+// smoothly into it.
+constexpr int DecodedThumbnailFactor = 2;
+
+struct PictureHeader
+{
+    QByteArray format;
+    QSize size;
+};
+
+// Only the named formats: guessing from the content lets other readers take
+// any file (a video) for a picture.
+const char *const PictureFormats[] = {"jpg", "png", "bmp", "tiff"};
+
+PictureHeader readPictureHeader(const QString &path)
+{
+    for (const char *format : PictureFormats) {
+        QImageReader reader(path, format);
+        reader.setAutoDetectImageFormat(false);
+        // The header's size is checked before a single pixel is decoded.
+        if (!InputLimits::pictureFits(reader))
+            return {};
+        const QSize size = reader.size();
+        if (reader.canRead() && size.isValid() && !size.isEmpty())
+            return {format, size};
+    }
+    return {};
+}
+
+QImage readThumbnail(const QString &path, const PictureHeader &header, const QSize &box)
+{
+    QImageReader reader(path, header.format);
+    reader.setAutoDetectImageFormat(false);
+    if (!InputLimits::pictureFits(reader))
+        return QImage();
+    // A JPEG decodes straight at a fraction of its size; the other formats
+    // are scaled by the reader after decoding.
+    const QSize scaled = header.size.scaled(box, Qt::KeepAspectRatio).boundedTo(header.size);
+    reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
+    return reader.read();
+}
+
 QPushButton *rowButton(QWidget *parent, const char *name, const char *icon, int iconSize, const char *tip)
 {
     auto *b = new QPushButton(parent);
@@ -85,9 +133,41 @@ void ThumbnailImageListItem::setImage(const QString &path, const QImage &image)
         return;
     m_sizeLabel->setText(QStringLiteral("%1x%2").arg(image.width()).arg(image.height()));
     m_filePath = path;
+    ++m_thumbnailRead;
+    showThumbnail(image);
+    m_nameLabel->setText(QFileInfo(path).fileName());
+}
+
+bool ThumbnailImageListItem::showPicture(const QString &path)
+{
+    const PictureHeader header = readPictureHeader(path);
+    if (header.format.isEmpty())
+        return false;
+    m_sizeLabel->setText(QStringLiteral("%1x%2").arg(header.size.width()).arg(header.size.height()));
+    m_filePath = path;
+    m_nameLabel->setText(QFileInfo(path).fileName());
+    const int read = ++m_thumbnailRead;
+    const QSize box = m_imageLabel->size() * DecodedThumbnailFactor;
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, read, path] {
+        watcher->deleteLater();
+        if (read != m_thumbnailRead)
+            return;
+        const QImage image = watcher->result();
+        if (image.isNull()) {
+            qWarning().noquote() << "Thumbnail read image failed:" << path;
+            return;
+        }
+        showThumbnail(image);
+    });
+    watcher->setFuture(QtConcurrent::run([path, header, box] { return readThumbnail(path, header, box); }));
+    return true;
+}
+
+void ThumbnailImageListItem::showThumbnail(const QImage &image)
+{
     m_imageLabel->setPixmap(QPixmap::fromImage(image).scaled(m_imageLabel->size(), Qt::KeepAspectRatio,
                                                              Qt::SmoothTransformation));
-    m_nameLabel->setText(QFileInfo(path).fileName());
 }
 
 QString ThumbnailImageListItem::nativeFilePath() const { return QDir::toNativeSeparators(m_filePath); }

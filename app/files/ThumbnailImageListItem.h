@@ -25,6 +25,13 @@ public:
     // picture size ("%1x%2"), and remembers the path; a null image changes
     // nothing.
     void setImage(const QString &path, const QImage &image);
+    // The same for a picture file: its header is read at once (name, size,
+    // path), its thumbnail decoded scaled on a worker and shown when it
+    // arrives (a picture of many megapixels takes longer to decode than the
+    // window may wait); a later call's thumbnail replaces an earlier one's.
+    // A file announcing no picture of a known format, or one over the
+    // picture limit, changes nothing (false).
+    bool showPicture(const QString &path);
     QString filePath() const { return m_filePath; }
     // The path in the platform's native form: the row's identity.
     QString nativeFilePath() const;
@@ -58,10 +65,13 @@ private:
     void startRename();
     void cancelRename();
     void showTip(const QString &text, int msecs);
+    void showThumbnail(const QImage &image);
 
     QString m_filePath;
     QLineEdit *m_renameEdit = nullptr;
     QLabel *m_imageLabel = nullptr;
     QLabel *m_nameLabel = nullptr;
     QLabel *m_sizeLabel = nullptr;
+    // Counts showPicture's reads: only the latest one's thumbnail is shown.
+    int m_thumbnailRead = 0;
 };

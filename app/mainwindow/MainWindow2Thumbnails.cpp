@@ -3,35 +3,14 @@
 #include "mainwindow/MainWindow2.h"
 
 #include "files/ThumbnailImageListItem.h"
-#include "foundation/InputLimits.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QSplitter>
 #include <QtDebug>
-
-namespace {
-QImage readThumbnailImage(const QString &path)
-{
-    for (const char *format : {"jpg", "png", "bmp", "tiff"}) {
-        QImageReader reader(path, format);
-        // Only the named format: guessing from the content lets other
-        // readers take any file (a video) for a picture.
-        reader.setAutoDetectImageFormat(false);
-        // The header's size is checked before a single pixel is decoded.
-        if (!InputLimits::pictureFits(reader))
-            return QImage();
-        QImage image = reader.read();
-        if (!image.isNull())
-            return image;
-    }
-    return QImage();
-}
-} // namespace
 
 ThumbnailImageListItem *MainWindow2::thumbnailItem(const QString &path) const
 {
@@ -46,18 +25,19 @@ ThumbnailImageListItem *MainWindow2::thumbnailItem(const QString &path) const
 
 void MainWindow2::slotInsertThumbnailImageListItem(const QString &path)
 {
+    // The row comes at once from the file's header; its thumbnail follows
+    // from a worker.
     if (ThumbnailImageListItem *existing = thumbnailItem(path)) {
-        existing->setImage(QDir::fromNativeSeparators(path), readThumbnailImage(path));
-        return;
-    }
-    const QImage image = readThumbnailImage(path);
-    if (image.isNull()) {
-        qDebug("Thumbnail read image failed!");
+        existing->showPicture(QDir::fromNativeSeparators(path));
         return;
     }
     auto *item = new ThumbnailImageListItem(nullptr);
+    if (!item->showPicture(QDir::fromNativeSeparators(path))) {
+        delete item;
+        qDebug("Thumbnail read image failed!");
+        return;
+    }
     item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    item->setImage(QDir::fromNativeSeparators(path), image);
     CustomTableWidget *list = ui->thumbnailImageList_tableWidget;
     list->insertRow(0);
     list->setCellWidget(0, 0, item);

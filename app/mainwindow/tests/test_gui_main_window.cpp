@@ -28,6 +28,7 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMessageBox>
@@ -41,6 +42,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QtTest>
 
@@ -566,8 +568,16 @@ void MainWindowTest::thumbnailsInsertRefreshAndShowThePanelOnce()
     QCOMPARE(list->rowCount(), 0);
     QVERIFY(ui->thumbnailSidebar_widget->isHidden());
 
+    // A row comes from the file's header at once; its thumbnail is decoded
+    // on a worker and shown when the event loop turns.
+    const auto thumbnail = [list](int row) {
+        return list->cellWidget(row, 0)->findChild<QLabel *>("showImage_lab")->pixmap(Qt::ReturnByValue);
+    };
     window->slotInsertThumbnailImageListItem(a);
     QCOMPARE(list->rowCount(), 1);
+    QCOMPARE(qobject_cast<ThumbnailImageListItem *>(list->cellWidget(0, 0))->sizeText(), QStringLiteral("40x30"));
+    QVERIFY(thumbnail(0).isNull());
+    QTRY_COMPARE(thumbnail(0).size(), QSize(60, 45));
     QVERIFY(!ui->thumbnailSidebar_widget->isHidden()); // first insertion shows the panel
     ui->rightHide_btn->click();
     QVERIFY(ui->thumbnailSidebar_widget->isHidden());
@@ -583,11 +593,16 @@ void MainWindowTest::thumbnailsInsertRefreshAndShowThePanelOnce()
     window->slotInsertThumbnailImageListItem(QString(a).replace(QLatin1Char('/'), QDir::separator()));
     QCOMPARE(list->rowCount(), 2);
     QCOMPARE(qobject_cast<ThumbnailImageListItem *>(list->cellWidget(1, 0))->sizeText(), QStringLiteral("80x50"));
+    QTRY_COMPARE(thumbnail(1).size(), QSize(60, 37));
 
-    // Close drops the row; delete drops it and the file (the row asks its
-    // own question before it reports the delete).
+    // Close drops the row, also while its thumbnail is being read; delete
+    // drops it and the file (the row asks its own question before it
+    // reports the delete).
+    window->slotInsertThumbnailImageListItem(b);
     QMetaObject::invokeMethod(top, "signalCloseItem", Q_ARG(QString, top->nativeFilePath()));
     QCOMPARE(list->rowCount(), 1);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
     auto *row = qobject_cast<ThumbnailImageListItem *>(list->cellWidget(0, 0));
     QMetaObject::invokeMethod(row, "signalDelItem", Q_ARG(QString, row->nativeFilePath()));
     QCOMPARE(list->rowCount(), 0);
