@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QImageReader>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
