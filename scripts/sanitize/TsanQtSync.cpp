@@ -52,6 +52,14 @@
 //   result. QFutureInterfaceBase::derefT releases on the shared state before
 //   letting go, and the last one acquires on it, as a shared pointer's count
 //   does: the results' writes are ordered before their deletion.
+// - the end of a QFuture's task (QFutureInterfaceBase::reportFinished,
+//   called from the task's code in our libraries) releases on its shared
+//   state, and a wait for the end (QFuture::waitForFinished) acquires on it
+//   once Qt lets the waiter go: everything the task did is ordered before
+//   the waiter's next step, as Qt's wait condition orders it in fact. A
+//   QFutureWatcher's wait reaches its future inside libQt5Core, out of
+//   sight: every task's end also releases on one mark that such a wait
+//   acquires on.
 #include <QtCore/qcoreevent.h>
 #include <QtCore/qdeadlinetimer.h>
 #include <QtCore/qnamespace.h>
@@ -531,5 +539,39 @@ bool _ZNK20QFutureInterfaceBase6derefTEv(const void *future)
     if (!othersLeft)
         acquire(mark);
     return othersLeft;
+}
+
+// One byte into the state's mutex, as above, and the next one for its end.
+static char *finishMark(const void *future)
+{
+    static const auto mutex = qtFunction<QMutex *(*)(const void *)>("_ZNK20QFutureInterfaceBase5mutexEv");
+    return reinterpret_cast<char *>(mutex(future)) + 2;
+}
+
+static char anyTaskFinished;
+
+// QFutureInterfaceBase::reportFinished()
+void _ZN20QFutureInterfaceBase14reportFinishedEv(void *future)
+{
+    static const auto real = qtFunction<void (*)(void *)>("_ZN20QFutureInterfaceBase14reportFinishedEv");
+    release(finishMark(future));
+    release(&anyTaskFinished);
+    real(future);
+}
+
+// QFutureInterfaceBase::waitForFinished()
+void _ZN20QFutureInterfaceBase15waitForFinishedEv(void *future)
+{
+    static const auto real = qtFunction<void (*)(void *)>("_ZN20QFutureInterfaceBase15waitForFinishedEv");
+    real(future);
+    acquire(finishMark(future));
+}
+
+// QFutureWatcherBase::waitForFinished()
+void _ZN18QFutureWatcherBase15waitForFinishedEv(void *watcher)
+{
+    static const auto real = qtFunction<void (*)(void *)>("_ZN18QFutureWatcherBase15waitForFinishedEv");
+    real(watcher);
+    acquire(&anyTaskFinished);
 }
 }
