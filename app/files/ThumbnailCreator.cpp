@@ -3,6 +3,8 @@
 // browser turns the finished picture into the cell's icon.
 #include "files/ThumbnailCreator.h"
 
+#include "foundation/InputLimits.h"
+
 #include <QCache>
 #include <QFile>
 #include <QFontMetrics>
@@ -105,6 +107,10 @@ QImage decodeScaledImage(const QString &path, const QSize &box)
 {
     QImageReader reader(path);
     if (!reader.canRead())
+        return QImage();
+    // A picture over the limit is not decoded here either: a format the
+    // reader cannot scale while decoding decodes at its full size first.
+    if (!InputLimits::pictureFits(reader))
         return QImage();
     const QSize full = reader.size();
     QSize decode = box;

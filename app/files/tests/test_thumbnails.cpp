@@ -2,9 +2,11 @@
 // transparent canvas (reduced and enlarged), orientation tags, video tiles
 // with their running time read from the container.
 #include "files/ThumbnailCreator.h"
+#include "foundation/SettingIni.h"
 
 #include <QImageWriter>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,6 +60,8 @@ class ThumbnailsTest : public QObject
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
     void init() { ThumbnailCache::clear(); }
+    void picturesOverTheLimitAreNotDecoded_data();
+    void picturesOverTheLimitAreNotDecoded();
     void videoFilesByName_data();
     void videoFilesByName();
     void cacheKeyAndCache();
@@ -135,6 +139,33 @@ void ThumbnailsTest::imagesFitTheCanvas()
     QCOMPARE(opaqueRows(thumb), qMakePair(firstRow, lastRow));
     QCOMPARE(qAlpha(thumb.pixel(0, 55)) == 255, fullWidth);
     QCOMPARE(qAlpha(thumb.pixel(70, 55)), 255);
+}
+
+void ThumbnailsTest::picturesOverTheLimitAreNotDecoded_data()
+{
+    QTest::addColumn<QVariant>("limit");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("8x8 over a limit of 63 pixels") << QVariant(63) << false;
+    QTest::newRow("8x8 within a limit of 64") << QVariant(64) << true;
+    QTest::newRow("8x8 by default") << QVariant() << true;
+}
+
+void ThumbnailsTest::picturesOverTheLimitAreNotDecoded()
+{
+    QFETCH(QVariant, limit);
+    QFETCH(bool, made);
+    QSettings config(SettingIni::instance()->configFilePath(), QSettings::IniFormat);
+    if (limit.isValid())
+        config.setValue(QStringLiteral("limits/MaxPicturePixels"), limit);
+    else
+        config.remove(QStringLiteral("limits/MaxPicturePixels"));
+    config.sync();
+    const QString path = writeImage(m_dir.filePath(QStringLiteral("limit.png")), filled(8, 8));
+    if (!made)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Picture refused: %1 announces 8 x 8 pixels, "
+                                                                     "more than the limit of 63").arg(path)));
+    QCOMPARE(!createThumbnail(path, Thumb, QString()).isNull(), made);
+    config.remove(QStringLiteral("limits/MaxPicturePixels"));
 }
 
 void ThumbnailsTest::orientationTagIsApplied()
