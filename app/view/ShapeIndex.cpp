@@ -32,6 +32,27 @@ bool meets(const QRectF &a, const QRectF &b)
     return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
+// The box of what an item's children draw, in its own coordinates. Hidden
+// children draw nothing and are left out: a shape's handles are hidden
+// while it is not selected, and Qt's childrenBoundingRect asked each for
+// its box (a handle works its outline out for it), which was most of
+// measuring a shape. A child shown is reported where it stands, inside its
+// shape's box, and the shape is measured again with it.
+QRectF drawnChildrenRect(const QGraphicsItem *item)
+{
+    QRectF rect;
+    for (const QGraphicsItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        QRectF own = child->boundingRect();
+        const QRectF below = drawnChildrenRect(child);
+        if (!below.isNull())
+            own |= below;
+        rect |= child->mapRectToParent(own);
+    }
+    return rect;
+}
+
 // Whether `inner` lies inside `outer`, edges included.
 bool inside(const QRectF &inner, const QRectF &outer)
 {
@@ -319,7 +340,7 @@ bool ShapeIndex::remeasure(int index)
     QGraphicsItem *item = entry.item;
     const bool sameHeight = item->zValue() == entry.z;
     QRectF bounds = item->sceneBoundingRect().normalized();
-    const QRectF children = item->childrenBoundingRect();
+    const QRectF children = drawnChildrenRect(item);
     if (!children.isNull())
         bounds |= item->mapRectToScene(children).normalized();
     if (bounds == entry.bounds && (entry.big || entry.x1 >= entry.x0))
