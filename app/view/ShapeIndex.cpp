@@ -41,7 +41,8 @@ bool meets(const QRectF &a, const QRectF &b)
 QRectF drawnChildrenRect(const QGraphicsItem *item)
 {
     QRectF rect;
-    for (const QGraphicsItem *child : item->childItems()) {
+    const QList<QGraphicsItem *> children = item->childItems();
+    for (const QGraphicsItem *child : children) {
         if (!child->isVisible())
             continue;
         QRectF own = child->boundingRect();
