@@ -70,11 +70,11 @@ if [ "${1:-}" = "--tsan" ]; then
   # the audit plug-in's database set-up beside the building of the window,
   # the shape tiles drawn by worker threads, the still file read on a
   # worker while the window builds its shapes, the paint recordings
-  # replayed on workers (a zoom's redraw drawn in bands), and the thumbnail
-  # list's pictures decoded on workers.
+  # replayed on workers (a zoom's redraw drawn in bands), and a thumbnail
+  # row's picture decoded on a worker.
   tests=(
     ktcam_test_recording ktcam_test_frame_sharing lazy_libraries_test_first_call
-    tracebook_test_plugin_host mainwindow_test_gui_main_window_plugins mainwindow_test_gui_main_window
+    tracebook_test_plugin_host mainwindow_test_gui_main_window_plugins files_test_gui_image_list_row
     video_test_video_recorder video_test_video_decoding video_test_playback_pacing
     view_test_gui_video_player view_test_gui_recording_end_to_end
     view_test_gui_tile_layer view_test_gui_shape_file_open

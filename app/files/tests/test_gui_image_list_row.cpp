@@ -8,13 +8,17 @@
 #include "testsupport/ModalAnswers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QToolTip>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -35,6 +39,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void showsThePicture();
+    void readsAPictureFileOnAWorker();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void renameKeepsOrChanges_data();
@@ -87,6 +92,45 @@ void ImageListRowTest::showsThePicture()
     row.setImage(m_dir.filePath("other.jpg"), QImage());
     QCOMPARE(row.filePath(), m_file);
     QCOMPARE(row.sizeText(), QStringLiteral("80x50"));
+}
+
+// A picture file's row comes from its header at once; its thumbnail is
+// decoded on a worker and shown when the event loop turns. Only the latest
+// read is shown, and a row deleted while it reads is left in peace.
+void ImageListRowTest::readsAPictureFileOnAWorker()
+{
+    const QString wide = m_dir.filePath("wide.jpg");
+    const QString other = m_dir.filePath("other.png");
+    QVERIFY(picture(3000, 1000).save(wide));
+    QVERIFY(picture(80, 50).save(other));
+    const auto thumbnail = [](const ThumbnailImageListItem &row) {
+        return row.findChild<QLabel *>("showImage_lab")->pixmap(Qt::ReturnByValue);
+    };
+    QFile notes(m_dir.filePath("notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("not a picture") > 0);
+    notes.close();
+    ThumbnailImageListItem row;
+    QVERIFY(!row.showPicture(notes.fileName()));
+    QVERIFY(row.filePath().isEmpty());
+    QVERIFY(row.showPicture(wide));
+    QCOMPARE(row.sizeText(), QStringLiteral("3000x1000"));
+    QCOMPARE(row.nameText(), QStringLiteral("wide.jpg"));
+    QVERIFY(thumbnail(row).isNull());
+    QTRY_COMPARE(thumbnail(row).size(), QSize(60, 20));
+
+    QVERIFY(row.showPicture(wide));
+    QVERIFY(row.showPicture(other));
+    QCOMPARE(row.sizeText(), QStringLiteral("80x50"));
+    QTRY_COMPARE(thumbnail(row).size(), QSize(60, 37));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(thumbnail(row).size(), QSize(60, 37));
+
+    auto gone = std::make_unique<ThumbnailImageListItem>();
+    QVERIFY(gone->showPicture(wide));
+    gone.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 }
 
 void ImageListRowTest::deleteAsksFirst_data()
