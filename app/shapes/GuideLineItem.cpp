@@ -10,9 +10,16 @@ GuideLineItem::GuideLineItem(const QLineF &line)
 
 QRectF GuideLineItem::boundingRect() const
 {
-    const QRectF box = QGraphicsLineItem::boundingRect();
-    if (!box.isNull())
-        return box;
+    const QLineF now = line();
+    const QPen pen = this->pen();
+    if (!m_measured || now != m_measuredLine || !(pen == m_measuredPen)) {
+        m_measuredLine = now;
+        m_measuredPen = pen;
+        m_measuredBox = QGraphicsLineItem::boundingRect();
+        m_measured = true;
+    }
+    if (!m_measuredBox.isNull())
+        return m_measuredBox;
     // A guide never set stands at the origin: placed within its shape
     // instead, so that the box of the shape's subtree does not reach out
     // there.

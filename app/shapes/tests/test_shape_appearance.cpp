@@ -11,8 +11,10 @@
 #include "shapes/GraphicsLineItem.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/GuideLineItem.h"
 
 #include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
 #include <QPainter>
 
 #include <functional>
@@ -102,6 +104,7 @@ private slots:
     void highlightedLabelColour_data();
     void highlightedLabelColour();
     void guideLines();
+    void guideBoxFollowsLineAndPen();
     void guideItemsMadeWhenShown_data();
     void guideItemsMadeWhenShown();
     void paintLineWithArrows();
@@ -638,6 +641,37 @@ void ShapeAppearanceTest::guideLines()
     QVERIFY(!line->guidesVisible());
     line->setSelectedHighlight(true);
     QVERIFY(line->guidesVisible());
+}
+
+// A guide keeps its box between asks: the box still follows every new line
+// and pen, as Qt measures them.
+void ShapeAppearanceTest::guideBoxFollowsLineAndPen()
+{
+    const auto measured = [](const QLineF &line, const QPen &pen) {
+        QGraphicsLineItem plain(line);
+        plain.setPen(pen);
+        return plain.boundingRect();
+    };
+    GuideLineItem guide(QLineF(0, 0, 100, 0));
+    QPen pen(Qt::red, 1);
+    guide.setPen(pen);
+    QCOMPARE(guide.boundingRect(), measured(guide.line(), pen));
+    guide.setLine(QLineF(10, 10, 40, 300));
+    QCOMPARE(guide.boundingRect(), measured(guide.line(), pen));
+    pen.setWidthF(6);
+    pen.setCapStyle(Qt::SquareCap);
+    guide.setPen(pen);
+    QCOMPARE(guide.boundingRect(), measured(guide.line(), pen));
+    const QRectF wide = guide.boundingRect();
+    pen.setColor(Qt::blue);
+    guide.setPen(pen);
+    QCOMPARE(guide.boundingRect(), wide);
+    // A line of no length under a parent stands within the parent.
+    QGraphicsRectItem parent(QRectF(50, 50, 20, 20));
+    guide.setLine(QLineF());
+    guide.setParentItem(&parent);
+    QVERIFY(parent.boundingRect().contains(guide.boundingRect().center()));
+    guide.setParentItem(nullptr);
 }
 
 void ShapeAppearanceTest::guideItemsMadeWhenShown_data()
