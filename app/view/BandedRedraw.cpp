@@ -114,7 +114,10 @@ void BandedRedraw::run(Band *band)
         {
             QPainter painter(&band->picture);
             painter.setRenderHints(band->hints);
-            painter.setClipRect(band->clip);
+            // A band draws only its own rows where that gives the same
+            // pixels there: a line across the layer is then stepped, not
+            // drawn, through the other bands' rows.
+            painter.setClipRect(chunk.drawsAlikeInAnyClip() ? band->clip & band->part : band->clip);
             chunk.replay(&painter, QRectF(band->part.adjusted(-BandMargin, -BandMargin, BandMargin, BandMargin)));
         }
         {

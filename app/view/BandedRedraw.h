@@ -5,11 +5,14 @@
 // Drawing a label's glyphs and a shape's antialiased outline takes most of
 // a redraw of thousands of shapes; recording them takes a third of that.
 //
-// Each band is drawn on a picture of the layer's whole size with the
-// layer's own clip, not clipped to the band: Qt steps a line from where a
-// clip or the device's edge cuts it, so only then are a band's pixels those
-// the layer itself would get. Drawing whose bounds miss a band is passed
-// over there.
+// Each band is drawn on a picture of the layer's whole size. Qt steps a
+// wide line's outline from where the clip cuts it, so a chunk that strokes
+// with a wide pen is drawn with the layer's own clip, not clipped to the
+// band: only then are a band's pixels those the layer itself would get. A
+// chunk of thin strokes, fills, images and glyphs draws the same under any
+// clip (PaintRecording::drawsAlikeInAnyClip) and is clipped to its band's
+// rows: a line across the layer is stepped, not drawn, through the other
+// bands. Drawing whose bounds miss a band is passed over there.
 #pragma once
 
 #include <QImage>

@@ -17,6 +17,7 @@
 #include <QThreadStorage>
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <type_traits>
 #include <vector>
@@ -212,6 +213,8 @@ struct PaintRecording::Data
     qint64 bytes = 0;
     // Entries that draw (the others set clips).
     int drawn = 0;
+    // Some entry draws otherwise under another clip (drawsAlikeInAnyClip).
+    bool clipSensitive = false;
 };
 
 class PaintRecording::Device::Engine : public QPaintEngine
@@ -398,6 +401,10 @@ public:
         entry.pixelSize = raw.pixelSize();
         entry.hinting = int(raw.hintingPreference());
         entry.flag = (run.overline() ? 1 : 0) | (run.underline() ? 2 : 0) | (run.strikeOut() ? 4 : 0);
+        // The lines under, over and through the glyphs are drawn as wide
+        // lines.
+        if (entry.flag != 0)
+            m_data->clipSensitive = true;
         entry.state = m_glyphState;
         Extent extent;
         if (!entry.points.isEmpty()) {
@@ -455,10 +462,52 @@ private:
         }
         entry.state = int(m_data->states.size()) - 1;
         entry.bounds = reach(entry, m_current);
+        if (!m_data->clipSensitive && drawsOtherwiseUnderAClip(entry.kind, m_current))
+            m_data->clipSensitive = true;
         m_data->bytes += qint64(sizeof(Entry)) + bytes;
         if (entry.kind < Kind::ClipPath)
             ++m_data->drawn;
         m_data->entries.push_back(std::move(entry));
+    }
+
+    // Whether Qt may draw the call otherwise under a clip than without one,
+    // inside the clip (see drawsAlikeInAnyClip). A stroke with a thin pen
+    // is drawn by Qt's cosmetic stroker, which steps from the device's edges
+    // only: a pen of no width or a cosmetic one of a pixel at most, or one
+    // whose width on the device (under a transform that shifts, or scales
+    // both ways alike) is a pixel at most. Everything else that strokes is
+    // taken as clip-sensitive; fills and images are not.
+    static bool drawsOtherwiseUnderAClip(Kind kind, const State &s)
+    {
+        switch (kind) {
+        case Kind::Text:
+            return true;
+        case Kind::Image:
+        case Kind::TiledImage:
+        case Kind::Glyphs:
+        case Kind::ClipPath:
+        case Kind::ClipRegion:
+        case Kind::NoClip:
+        case Kind::ClipEnabled:
+            return false;
+        default:
+            break;
+        }
+        const QPen &pen = s.pen;
+        if (pen.style() == Qt::NoPen)
+            return false;
+        if (s.hints & QPainter::Qt4CompatiblePainting)
+            return true;
+        const qreal width = pen.widthF();
+        if (pen.isCosmetic())
+            return width > 1;
+        const QTransform &t = s.transform;
+        if (t.type() <= QTransform::TxTranslate)
+            return width > 1;
+        // A scale: Qt's own measure of it is left a margin.
+        if (t.type() == QTransform::TxScale && std::abs(t.m11()) == std::abs(t.m22()))
+            return !(width * std::abs(t.m11()) < 1.0 - 1e-9);
+        return true;
     }
 
     // A pen works its dashes out, and a texture brush its image, when first
@@ -617,6 +666,11 @@ int PaintRecording::Device::metric(PaintDeviceMetric metric) const
 qint64 PaintRecording::cost() const
 {
     return m_data ? m_data->bytes : 0;
+}
+
+bool PaintRecording::drawsAlikeInAnyClip() const
+{
+    return !m_data || !m_data->clipSensitive;
 }
 
 namespace {

@@ -37,6 +37,13 @@ public:
     // coordinates), drawing calls that cannot reach into it are passed
     // over.
     void replay(QPainter *painter, const QRectF &cull = QRectF()) const;
+    // Whether Qt's raster engine draws every call of the recording alike
+    // under any clip rectangle, inside it: true unless some call strokes
+    // with a pen wider than a pixel on the device (or draws text, whose
+    // underlines are such strokes). Qt steps the outline of a wide line
+    // from where the clip cuts it, a pixel off the unclipped one; a thin
+    // pen's line is stepped from the device's edges whatever the clip.
+    bool drawsAlikeInAnyClip() const;
 
 private:
     struct Data;

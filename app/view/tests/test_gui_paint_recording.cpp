@@ -5,6 +5,7 @@
 // thread, several at once, and in the bands a view's redraw is drawn in.
 #include <QPainter>
 #include <QPainterPath>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <functional>
@@ -131,6 +132,8 @@ private Q_SLOTS:
     void glyphsLaidAsQtLaysThem();
     void nothingDrawnIsEmpty();
     void bandsDrawAndLetGoOfTheirChunks();
+    void bandsDrawEveryPenAsTheLayerWould_data();
+    void bandsDrawEveryPenAsTheLayerWould();
 };
 
 void PaintRecordingTest::replayDrawsAsStraight_data()
@@ -434,6 +437,81 @@ void PaintRecordingTest::bandsDrawAndLetGoOfTheirChunks()
         p.fillRect(clip, Qt::transparent);
     }
     QCOMPARE(layer.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), cleared);
+}
+
+void PaintRecordingTest::bandsDrawEveryPenAsTheLayerWould_data()
+{
+    QTest::addColumn<QPen>("pen");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("antialiased");
+    // Whether the chunk draws alike under any clip (its bands then clip to
+    // their own rows).
+    QTest::addColumn<bool>("alike");
+    const QColor colour(200, 30, 30);
+    QPen cosmetic(colour, 1);
+    cosmetic.setCosmetic(true);
+    for (const bool aa : {false, true}) {
+        const auto row = [aa](const char *name) -> QTestData & {
+            return QTest::addRow("%s%s", name, aa ? ", antialiased" : "");
+        };
+        row("no width") << QPen(colour, 0) << 1.0 << aa << true;
+        row("a pixel") << QPen(colour, 1) << 1.0 << aa << true;
+        row("a pixel, dashed") << QPen(colour, 1, Qt::DashLine) << 1.0 << aa << true;
+        row("a pixel at half size") << QPen(colour, 1) << 0.5 << aa << true;
+        row("a cosmetic pixel at three times") << cosmetic << 3.0 << aa << true;
+        row("a pixel at twice") << QPen(colour, 1) << 2.0 << aa << false;
+        row("a pixel a hair over") << QPen(colour, 1) << 1.0000001 << aa << false;
+        row("two pixels") << QPen(colour, 2) << 1.0 << aa << false;
+        row("three pixels, dashed") << QPen(colour, 3, Qt::DashLine) << 1.0 << aa << false;
+    }
+}
+
+// Lines, an outline and an ellipse across the whole layer, through every
+// band: put together, the bands are the layer drawn at once, to the pixel,
+// whether they clipped to their own rows or not.
+void PaintRecordingTest::bandsDrawEveryPenAsTheLayerWould()
+{
+    BandedRedraw bands;
+    if (!bands.isAvailable())
+        QSKIP("bands are drawn on two cores or more");
+    QFETCH(QPen, pen);
+    QFETCH(qreal, scale);
+    QFETCH(bool, antialiased);
+    QFETCH(bool, alike);
+    const Drawing draw = [&](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing, antialiased);
+        p.scale(scale, scale);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        QRandomGenerator random(11);
+        const auto at = [&] {
+            return QPointF(random.generateDouble() * 480 - 40, random.generateDouble() * 380 - 40) / scale;
+        };
+        for (int i = 0; i < 40; ++i)
+            p.drawLine(QLineF(at(), at()));
+        QPainterPath outline(at());
+        for (int i = 0; i < 5; ++i)
+            outline.lineTo(at());
+        p.drawPath(outline);
+        p.drawEllipse(at(), 150 / scale, 90 / scale);
+    };
+    const QSize size(400, 300);
+    const QRect clip(3, 2, 391, 293);
+    QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter p(&expected);
+        p.setClipRect(clip);
+        draw(p);
+    }
+    const PaintRecording recording = record(draw);
+    QCOMPARE(recording.drawsAlikeInAnyClip(), alike);
+    bands.start(size, clip, antialiased ? QPainter::Antialiasing : QPainter::RenderHints());
+    bands.add(recording);
+    QPixmap layer(size);
+    layer.fill(Qt::transparent);
+    bands.finish(&layer);
+    QCOMPARE(layer.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
 }
 
 QTEST_MAIN(PaintRecordingTest)
