@@ -44,7 +44,8 @@
 //   the pool gives them to a worker under its own lock. The function is
 //   wrapped so that it first acquires on a mark the caller released on
 //   before the call: the caller's work (the function's captured data) is
-//   ordered before the function runs.
+//   ordered before the function runs. A runnable started so (a
+//   QtConcurrent::run task) is run inside such a function.
 // - the results of a QFuture (QtConcurrent::run, QFutureWatcher): the task
 //   and every QFuture copy share them, counted by an atomic inside
 //   libQt5Core. Whoever lets go last deletes them, inline in our libraries:
@@ -64,6 +65,7 @@
 #include <QtCore/qdeadlinetimer.h>
 #include <QtCore/qnamespace.h>
 #include <QtCore/qobject.h>
+#include <QtCore/qrunnable.h>
 
 #include <dlfcn.h>
 
@@ -523,6 +525,27 @@ void _ZN11QThreadPool5startESt8functionIFvvEEi(void *pool, std::function<void()>
     };
     release(&mark);
     real(pool, &wrapped, priority);
+}
+
+// QThreadPool::start(QRunnable *, int), as QtConcurrent::run starts its
+// task: the pool hands the runnable to an idle worker under its own lock,
+// out of sight, and the task's run() (inline in our libraries) reads what
+// the caller just wrote, the task itself included. The runnable is run
+// inside a function handed to the overload above instead, which orders the
+// caller's work before it; deleted after it when it deletes itself, as the
+// pool would. (A waiter that would run a queued task itself, Qt's
+// QFuture::waitForFinished, then finds it not queued and waits instead.)
+void _ZN11QThreadPool5startEP9QRunnablei(void *pool, QRunnable *runnable, int priority)
+{
+    if (!runnable)
+        return;
+    const bool autoDelete = runnable->autoDelete();
+    std::function<void()> wrapped = [runnable, autoDelete] {
+        runnable->run();
+        if (autoDelete)
+            delete runnable;
+    };
+    _ZN11QThreadPool5startESt8functionIFvvEEi(pool, &wrapped, priority);
 }
 
 // QFutureInterfaceBase::derefT() const: false when the caller held the last
