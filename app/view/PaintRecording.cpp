@@ -17,8 +17,8 @@
 #include <QThreadStorage>
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <type_traits>
 #include <vector>
 
@@ -459,10 +459,11 @@ private:
             m_data->states.push_back(m_current);
             m_data->bytes += qint64(sizeof(State));
             m_stateKept = true;
+            m_stateStrokesWide = strokesWide(m_current);
         }
         entry.state = int(m_data->states.size()) - 1;
         entry.bounds = reach(entry, m_current);
-        if (!m_data->clipSensitive && drawsOtherwiseUnderAClip(entry.kind, m_current))
+        if (!m_data->clipSensitive && drawsOtherwiseUnderAClip(entry.kind))
             m_data->clipSensitive = true;
         m_data->bytes += qint64(sizeof(Entry)) + bytes;
         if (entry.kind < Kind::ClipPath)
@@ -471,13 +472,9 @@ private:
     }
 
     // Whether Qt may draw the call otherwise under a clip than without one,
-    // inside the clip (see drawsAlikeInAnyClip). A stroke with a thin pen
-    // is drawn by Qt's cosmetic stroker, which steps from the device's edges
-    // only: a pen of no width or a cosmetic one of a pixel at most, or one
-    // whose width on the device (under a transform that shifts, or scales
-    // both ways alike) is a pixel at most. Everything else that strokes is
-    // taken as clip-sensitive; fills and images are not.
-    static bool drawsOtherwiseUnderAClip(Kind kind, const State &s)
+    // inside the clip (see drawsAlikeInAnyClip): text, and any stroke while
+    // the kept state's pen is wide. Fills and images are not.
+    bool drawsOtherwiseUnderAClip(Kind kind) const
     {
         switch (kind) {
         case Kind::Text:
@@ -491,8 +488,18 @@ private:
         case Kind::ClipEnabled:
             return false;
         default:
-            break;
+            return m_stateStrokesWide;
         }
+    }
+
+    // Whether a stroke in state `s` may be wide on the device. A thin pen's
+    // stroke is drawn by Qt's cosmetic stroker, which steps from the
+    // device's edges only: a pen of no width or a cosmetic one of a pixel at
+    // most, or one whose width on the device (under a transform that shifts,
+    // or scales both ways alike) is a pixel at most. Anything else counts as
+    // wide. Worked out once per kept state, not per call.
+    static bool strokesWide(const State &s)
+    {
         const QPen &pen = s.pen;
         if (pen.style() == Qt::NoPen)
             return false;
@@ -582,6 +589,8 @@ private:
     State m_current;
     // Whether the last state kept is the current one.
     bool m_stateKept = false;
+    // Whether the kept state's pen strokes wide (strokesWide).
+    bool m_stateStrokesWide = false;
     // The state of the last glyph run kept (-1: none yet).
     int m_glyphState = -1;
     // Recordings of about the same size follow one another (a drawing
