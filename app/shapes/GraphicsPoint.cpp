@@ -12,8 +12,10 @@
 
 #include <QBrush>
 #include <QCursor>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <cmath>
@@ -122,6 +124,32 @@ std::vector<StrokedMarker> &recentMarkers()
     return recent;
 }
 
+// The frame Qt's own items draw around themselves while selected: a
+// solid line in a colour set off from the palette's text, under a dashed
+// one in that text's colour, half a pixel inside the item's box (Qt
+// counts a pen of one pixel for items of kinds it does not know), left
+// out where the item is under a pixel on the device.
+void drawSelectionFrame(const QGraphicsItem *item, QPainter *painter, const QStyleOptionGraphicsItem *option)
+{
+    const QTransform &device = painter->transform();
+    const QRectF unit = device.mapRect(QRectF(0, 0, 1, 1));
+    if (qFuzzyIsNull(std::max(unit.width(), unit.height())))
+        return;
+    const QRectF box = item->boundingRect();
+    const QRectF onDevice = device.mapRect(box);
+    if (std::min(onDevice.width(), onDevice.height()) < 1.0)
+        return;
+    const QColor text = option->palette.windowText().color();
+    const QColor against(text.red() > 127 ? 0 : 255, text.green() > 127 ? 0 : 255, text.blue() > 127 ? 0 : 255);
+    const QRectF frame = box.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->setPen(QPen(against, 0, Qt::SolidLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(frame);
+    painter->setPen(QPen(option->palette.windowText(), 0, Qt::DashLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(frame);
+}
+
 } // namespace
 
 void GraphicsPoint::refreshOutline() const
@@ -129,7 +157,7 @@ void GraphicsPoint::refreshOutline() const
     // What Qt's path item strokes and measures with: the pen's width, caps,
     // joins and miter limit, and whether it strokes at all; never its
     // colour, which a highlight flips.
-    const QPen &p = pen();
+    const QPen &p = m_pen;
     OutlineKey key;
     key.source = path();
     key.width = p.widthF();
@@ -163,14 +191,65 @@ void GraphicsPoint::refreshOutline() const
     recent.insert(recent.begin(), StrokedMarker{key, m_outline, m_outlineBounds});
 }
 
+void GraphicsPoint::setPen(const QPen &pen)
+{
+    if (pen == m_pen)
+        return;
+    // The handles of a shape, and of all shapes of one colour, share their
+    // pen.
+    m_pen = interned(pen);
+    // A pen of a plain colour leaves Qt's item a plain black one of the same
+    // geometry, the same for any colour; any other keeps its own. So does a
+    // pen that draws nothing: Qt outlines such an item with the bare path
+    // only while the pen equals a black one.
+    QPen geometry = pen;
+    if (pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern && pen.brush().transform().isIdentity())
+        geometry.setColor(Qt::black);
+    const bool sameGeometry = QGraphicsPathItem::pen() == geometry;
+    QGraphicsPathItem::setPen(interned(geometry));
+    if (sameGeometry)
+        update();
+}
+
 void GraphicsPoint::setColor(const QColor &color)
 {
-    // The handles of a shape, and of all shapes of one colour, share their
-    // pen and brush.
-    QPen p = pen();
-    p.setColor(color);
-    setPen(interned(p));
+    // A highlight flips thousands of handles from one shared pen to one
+    // other: the last flip's pen is taken again (handles live on the GUI
+    // thread).
+    struct Flip
+    {
+        QPen from;
+        QColor colour;
+        QPen to;
+    };
+    static Flip last;
+    if (!(m_pen.data_ptr() == last.from.data_ptr() && color == last.colour)) {
+        QPen p = m_pen;
+        p.setColor(color);
+        last = Flip{m_pen, color, interned(p)};
+    }
+    if (m_pen.data_ptr() != last.to.data_ptr()) {
+        // Qt's item keeps a pen of the same geometry whatever the colour
+        // (setPen), unless the pen draws nothing.
+        if (m_pen.style() != Qt::NoPen && m_pen.brush().style() == Qt::SolidPattern
+            && m_pen.brush().transform().isIdentity()) {
+            m_pen = last.to;
+            update();
+        } else {
+            setPen(last.to);
+        }
+    }
     setBrush(m_shape == 3 ? interned(QBrush(color)) : QBrush(Qt::NoBrush));
+}
+
+void GraphicsPoint::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    // As Qt's path item paints, with the whole pen.
+    painter->setPen(m_pen);
+    painter->setBrush(brush());
+    painter->drawPath(path());
+    if (option->state & QStyle::State_Selected)
+        drawSelectionFrame(this, painter, option);
 }
 
 void GraphicsPoint::rebuildPath()

@@ -48,7 +48,16 @@ public:
     // A hidden point keeps the size and rebuilds its marker when it is shown
     // (or asked for its outline): zooming resizes thousands of hidden ones.
     void setHalfSize(double halfSize);
+    // The handle's pen. Qt's path item holds only its geometry (in a fixed
+    // colour): Qt takes every new pen for a change of the item's box and
+    // marks its parents' boxes stale, and a highlight flips the colour of
+    // thousands of handles at once, after which the next hit test or paint
+    // would measure every shape with all its children again. The colour is
+    // kept here; paint() draws with the whole pen.
+    QPen pen() const { return m_pen; }
+    void setPen(const QPen &pen);
     void setColor(const QColor &color);
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     // Rebuilds the marker from the point shape and half size: 1 square,
     // 2 cross, 3/4 filled/open arrow heads and 5 ticks on the shape's
     // first two points; other values leave the outline as it is.
@@ -88,6 +97,7 @@ private:
     // and Qt would stroke each again for its bounds.
     void refreshOutline() const;
 
+    QPen m_pen;
     QPointF m_anchorPos;
     ShapeHost *m_scene;
     int m_moveMode;

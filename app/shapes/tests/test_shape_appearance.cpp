@@ -16,6 +16,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 #include <functional>
 
@@ -99,6 +100,9 @@ private slots:
     void handleOutlineFollowsPen_data();
     void handleOutlineFollowsPen();
     void handlesShareOutlines();
+    void handlePaintsAsAPathItem_data();
+    void handlePaintsAsAPathItem();
+    void handleColourLeavesParentsBoxes();
     void equalPensShared();
     void selectionHighlight();
     void highlightedLabelColour_data();
@@ -467,6 +471,115 @@ void ShapeAppearanceTest::handlesShareOutlines()
             }
         }
     }
+}
+
+// A handle draws as Qt's path item with the same marker, pen and brush,
+// selected (Qt's frame around it) or not, through colour flips, whatever
+// colour Qt's item is left with.
+void ShapeAppearanceTest::handlePaintsAsAPathItem_data()
+{
+    QTest::addColumn<int>("marker");
+    QTest::addColumn<QPen>("pen");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("antialiased");
+    QTest::addColumn<double>("scale");
+    const QPen red(QColor(255, 0, 0), 2);
+    const QPen dashed(QBrush(QColor(0, 0, 255)), 3, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin);
+    const QPen hairline(QColor(0, 160, 0), 0);
+    const QPen translucent(QColor(200, 100, 0, 120), 1.5);
+    QTest::newRow("square, plain") << 1 << red << false << false << 1.0;
+    QTest::newRow("square, selected") << 1 << red << true << false << 1.0;
+    QTest::newRow("cross, selected, antialiased") << 2 << dashed << true << true << 1.0;
+    QTest::newRow("square, hairline, selected, zoomed") << 1 << hairline << true << false << 3.0;
+    QTest::newRow("cross, translucent, antialiased") << 2 << translucent << false << true << 0.5;
+    QTest::newRow("square, selected, too small for the frame") << 1 << red << true << false << 0.05;
+}
+
+void ShapeAppearanceTest::handlePaintsAsAPathItem()
+{
+    QFETCH(int, marker);
+    QFETCH(QPen, pen);
+    QFETCH(bool, selected);
+    QFETCH(bool, antialiased);
+    QFETCH(double, scale);
+    GraphicsPoint point(QPointF(0, 0), nullptr, 0, marker, 7.0, nullptr);
+    const auto fresh = [] {
+        QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(90, 90, 90));
+        return image;
+    };
+    const auto draw = [&](QImage *image, QGraphicsItem &item, bool asSelected) {
+        QPainter painter(image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        painter.translate(30, 30);
+        painter.scale(scale, scale);
+        QStyleOptionGraphicsItem option;
+        option.state = asSelected ? QStyle::State_Selected : QStyle::State_None;
+        item.paint(&painter, &option, nullptr);
+    };
+    const auto same = [&](const char *step) {
+        QGraphicsPathItem plain(point.path());
+        plain.setPen(point.pen());
+        plain.setBrush(point.brush());
+        QImage want = fresh();
+        draw(&want, plain, false);
+        if (selected) {
+            // Qt's frame around a box, as its items of a kind it does not
+            // know (or with a pen a pixel wide) draw it.
+            QGraphicsRectItem box(point.boundingRect());
+            box.setPen(QPen(Qt::NoPen));
+            draw(&want, box, true);
+        }
+        QImage got = fresh();
+        draw(&got, point, selected);
+        QVERIFY2(got == want, step);
+        QVERIFY2(point.pen() == plain.pen(), step);
+    };
+    point.setPen(pen);
+    same("first");
+    if (QTest::currentTestFailed())
+        return;
+    point.setColor(QColor(0, 255, 255));
+    same("colour flipped");
+    if (QTest::currentTestFailed())
+        return;
+    point.setColor(pen.color());
+    same("colour back");
+}
+
+// A new colour is no change of a handle's box: its parents keep theirs as
+// measured (a highlight flips thousands of handles, and the next hit test
+// would otherwise measure every shape with all its children again). A
+// new width is one.
+void ShapeAppearanceTest::handleColourLeavesParentsBoxes()
+{
+    struct Counted : QGraphicsRectItem
+    {
+        using QGraphicsRectItem::QGraphicsRectItem;
+        QRectF boundingRect() const override
+        {
+            ++asked;
+            return QGraphicsRectItem::boundingRect();
+        }
+        mutable int asked = 0;
+    };
+    QGraphicsRectItem parent(QRectF(0, 0, 100, 100));
+    auto *point = new GraphicsPoint(QPointF(10, 10), nullptr, 0, 1, 4.0, &parent);
+    auto *sibling = new Counted(QRectF(50, 50, 5, 5), &parent);
+    point->setPen(QPen(QColor(255, 0, 0), 1));
+    const QRectF before = parent.childrenBoundingRect();
+    const int measured = sibling->asked;
+    point->setColor(QColor(0, 255, 255));
+    QCOMPARE(parent.childrenBoundingRect(), before);
+    QCOMPARE(sibling->asked, measured);
+    QCOMPARE(point->pen().color(), QColor(0, 255, 255));
+    QPen wider = point->pen();
+    wider.setWidthF(6);
+    point->setPen(wider);
+    const QRectF after = parent.childrenBoundingRect();
+    QVERIFY(sibling->asked > measured);
+    QVERIFY(after.contains(before) && after != before);
+    QCOMPARE(point->pen(), wider);
 }
 
 // Shapes of one colour share the data of their handles' pens and their
