@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -217,6 +218,78 @@ struct PaintRecording::Data
     bool clipSensitive = false;
 };
 
+// A view's redraw makes a recording every few milliseconds and drops them
+// all once its bands have laid the layer down. Their lists' memory would go
+// back to the system, and the next redraw would fault fresh pages in while
+// it records (a tenth of the GUI thread's time when every shape of a large
+// view is drawn anew). The lists of dropped recordings are kept empty for
+// the next ones instead, up to a bound; small ones (a shape's own drawing)
+// are not worth it.
+class PaintRecording::SpareData
+{
+public:
+    static SpareData &instance()
+    {
+        // Never destroyed: recordings may be dropped as the program ends.
+        static SpareData *spare = new SpareData;
+        return *spare;
+    }
+
+    std::shared_ptr<PaintRecording::Data> take()
+    {
+        PaintRecording::Data *data = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_kept.empty()) {
+                data = m_kept.back();
+                m_kept.pop_back();
+                m_bytes -= bytesOf(*data);
+            }
+        }
+        if (!data)
+            data = new PaintRecording::Data;
+        return std::shared_ptr<PaintRecording::Data>(data, [](PaintRecording::Data *d) { instance().give(d); });
+    }
+
+private:
+    static constexpr size_t MostBytes = size_t(64) << 20;
+    static constexpr size_t LeastBytes = size_t(64) << 10;
+
+    static size_t bytesOf(const PaintRecording::Data &data)
+    {
+        return data.entries.capacity() * sizeof(Entry) + data.states.capacity() * sizeof(State);
+    }
+
+    // On the thread that dropped the recording: its entries are destroyed
+    // there, as before.
+    void give(PaintRecording::Data *data)
+    {
+        const size_t bytes = bytesOf(*data);
+        if (bytes < LeastBytes) {
+            delete data;
+            return;
+        }
+        data->entries.clear();
+        data->states.clear();
+        data->bytes = 0;
+        data->drawn = 0;
+        data->clipSensitive = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_bytes + bytes <= MostBytes) {
+                m_kept.push_back(data);
+                m_bytes += bytes;
+                return;
+            }
+        }
+        delete data;
+    }
+
+    std::mutex m_mutex;
+    std::vector<PaintRecording::Data *> m_kept;
+    size_t m_bytes = 0;
+};
+
 class PaintRecording::Device::Engine : public QPaintEngine
 {
 public:
@@ -236,7 +309,7 @@ public:
         const auto room = [this](size_t last) { return m_sizedAsLast ? std::min(last + last / 2, MostReserved) : 0; };
         const size_t entries = m_data ? room(m_data->entries.size()) : 0;
         const size_t states = m_data ? room(m_data->states.size()) : 0;
-        m_data = std::make_shared<Data>();
+        m_data = PaintRecording::SpareData::instance().take();
         m_data->entries.reserve(entries);
         m_data->states.reserve(states);
         m_current = State();

@@ -47,6 +47,8 @@ public:
 
 private:
     struct Data;
+    // Kept lists of dropped recordings, for the next ones.
+    class SpareData;
     std::shared_ptr<const Data> m_data;
 };
 

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void glyphsLaidAsQtLaysThem_data();
     void glyphsLaidAsQtLaysThem();
     void nothingDrawnIsEmpty();
+    void recordingsAfterDroppedOnesHoldOnlyTheirOwn();
     void bandsDrawAndLetGoOfTheirChunks();
     void bandsDrawEveryPenAsTheLayerWould_data();
     void bandsDrawEveryPenAsTheLayerWould();
@@ -374,6 +375,41 @@ void PaintRecordingTest::nothingDrawnIsEmpty()
     // The device records again after a take.
     const PaintRecording next = record([](QPainter &p) { p.drawLine(0, 0, 20, 20); });
     QVERIFY(!next.isEmpty());
+}
+
+// A dropped recording's lists are kept for the next ones: those hold what
+// was drawn on them alone, and know of no wide pen or text drawn before.
+void PaintRecordingTest::recordingsAfterDroppedOnesHoldOnlyTheirOwn()
+{
+    PaintRecording::Device device;
+    device.setSizedAsLast(true);
+    {
+        QPainter p(&device);
+        p.setPen(QPen(QColor(200, 40, 40), 5));
+        for (int n = 0; n < 4000; ++n)
+            p.drawLine(QPointF(n % 200, 10), QPointF(n % 200 + 30, 170));
+        p.drawText(QPointF(20, 40), QStringLiteral("kept"));
+    }
+    PaintRecording large = device.take();
+    QVERIFY(!large.drawsAlikeInAnyClip());
+    const qint64 largeCost = large.cost();
+    large = PaintRecording();
+    const Drawing thin = [](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(20, 120, 230), 0));
+        p.drawLine(QPointF(3, 170), QPointF(236, 4));
+    };
+    // The second one is made on the lists the first one dropped.
+    for (int n = 0; n < 2; ++n) {
+        {
+            QPainter p(&device);
+            thin(p);
+        }
+        const PaintRecording next = device.take();
+        QVERIFY(next.drawsAlikeInAnyClip());
+        QVERIFY(next.cost() < largeCost / 100);
+        QCOMPARE(replayed(next), straight(thin));
+    }
 }
 
 void PaintRecordingTest::bandsDrawAndLetGoOfTheirChunks()
