@@ -18,6 +18,7 @@
 #include <QGraphicsView>
 #include <QPixmap>
 #include <QPointer>
+#include <QStyleOptionGraphicsItem>
 #include <QTransform>
 
 #include <functional>
@@ -321,6 +322,9 @@ private:
     // While the layer draws a region from the index: the region on the
     // layer, which an item's box must meet for it to be drawn.
     const QRegion *m_cullRegion = nullptr;
+    // The option an item is drawn with, set up anew for each: made once (a
+    // style option's font and palette cost more than drawing a handle).
+    QStyleOptionGraphicsItem m_liveItemOption;
     // Labels drawn straight onto the layer lay their glyphs through this.
     LayerGlyphSink m_layerGlyphs;
     QPixmap m_layer;

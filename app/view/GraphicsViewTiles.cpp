@@ -206,9 +206,8 @@ void GraphicsView::drawLiveItem(QPainter *painter, QGraphicsItem *item, const QT
     const bool clips = item->flags() & QGraphicsItem::ItemClipsToShape;
     if (clips)
         clipToShape(painter, item);
-    QStyleOptionGraphicsItem option;
-    ShapeSnapshot::initItemOption(item, &option);
-    item->paint(painter, &option, viewport());
+    ShapeSnapshot::initItemOption(item, &m_liveItemOption);
+    item->paint(painter, &m_liveItemOption, viewport());
     painter->restore();
     if (clips && m_layerGlyphs.isActive())
         m_layerGlyphs.popClip();
