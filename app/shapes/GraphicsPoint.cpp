@@ -146,8 +146,15 @@ void drawSelectionFrame(const QGraphicsItem *item, QPainter *painter, const QSty
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(frame);
     painter->setPen(QPen(option->palette.windowText(), 0, Qt::DashLine));
-    painter->setBrush(Qt::NoBrush);
     painter->drawRect(frame);
+}
+
+// Whether Qt's item may keep a pen of the same geometry in a fixed colour:
+// a pen of a plain colour. Not one that draws nothing: Qt outlines such an
+// item with the bare path only while the pen equals a black one.
+bool colourKeptApart(const QPen &pen)
+{
+    return pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern && pen.brush().transform().isIdentity();
 }
 
 } // namespace
@@ -198,12 +205,10 @@ void GraphicsPoint::setPen(const QPen &pen)
     // The handles of a shape, and of all shapes of one colour, share their
     // pen.
     m_pen = interned(pen);
-    // A pen of a plain colour leaves Qt's item a plain black one of the same
-    // geometry, the same for any colour; any other keeps its own. So does a
-    // pen that draws nothing: Qt outlines such an item with the bare path
-    // only while the pen equals a black one.
+    // Qt's item gets a black pen of the same geometry, the same for any
+    // colour, where it may; any other pen whole.
     QPen geometry = pen;
-    if (pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern && pen.brush().transform().isIdentity())
+    if (colourKeptApart(pen))
         geometry.setColor(Qt::black);
     const bool sameGeometry = QGraphicsPathItem::pen() == geometry;
     QGraphicsPathItem::setPen(interned(geometry));
@@ -229,10 +234,8 @@ void GraphicsPoint::setColor(const QColor &color)
         last = Flip{m_pen, color, interned(p)};
     }
     if (m_pen.data_ptr() != last.to.data_ptr()) {
-        // Qt's item keeps a pen of the same geometry whatever the colour
-        // (setPen), unless the pen draws nothing.
-        if (m_pen.style() != Qt::NoPen && m_pen.brush().style() == Qt::SolidPattern
-            && m_pen.brush().transform().isIdentity()) {
+        // Qt's item keeps its pen whatever the colour (setPen).
+        if (colourKeptApart(m_pen)) {
             m_pen = last.to;
             update();
         } else {

@@ -4,6 +4,7 @@
 
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -18,6 +19,7 @@
 
 GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
     : QGraphicsView(parent)
+    , m_liveItemOption(std::make_unique<QStyleOptionGraphicsItem>())
 {
     if (videoMode) {
         m_openGLView = new OpenGLVideoWidget(this, true, true);

@@ -18,7 +18,6 @@
 #include <QGraphicsView>
 #include <QPixmap>
 #include <QPointer>
-#include <QStyleOptionGraphicsItem>
 #include <QTransform>
 
 #include <functional>
@@ -35,6 +34,7 @@ class BandedRedraw;
 class GraphicsText;
 class MainScene;
 class OpenGLVideoWidget;
+class QStyleOptionGraphicsItem;
 class QTimer;
 class PictureRenderWidget;
 
@@ -324,7 +324,7 @@ private:
     const QRegion *m_cullRegion = nullptr;
     // The option an item is drawn with, set up anew for each: made once (a
     // style option's font and palette cost more than drawing a handle).
-    QStyleOptionGraphicsItem m_liveItemOption;
+    std::unique_ptr<QStyleOptionGraphicsItem> m_liveItemOption;
     // Labels drawn straight onto the layer lay their glyphs through this.
     LayerGlyphSink m_layerGlyphs;
     QPixmap m_layer;

@@ -206,8 +206,8 @@ void GraphicsView::drawLiveItem(QPainter *painter, QGraphicsItem *item, const QT
     const bool clips = item->flags() & QGraphicsItem::ItemClipsToShape;
     if (clips)
         clipToShape(painter, item);
-    ShapeSnapshot::initItemOption(item, &m_liveItemOption);
-    item->paint(painter, &m_liveItemOption, viewport());
+    ShapeSnapshot::initItemOption(item, m_liveItemOption.get());
+    item->paint(painter, m_liveItemOption.get(), viewport());
     painter->restore();
     if (clips && m_layerGlyphs.isActive())
         m_layerGlyphs.popClip();

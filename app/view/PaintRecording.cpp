@@ -235,9 +235,9 @@ public:
         return *spare;
     }
 
-    std::shared_ptr<PaintRecording::Data> take()
+    std::shared_ptr<Data> take()
     {
-        PaintRecording::Data *data = nullptr;
+        Data *data = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!m_kept.empty()) {
@@ -247,22 +247,22 @@ public:
             }
         }
         if (!data)
-            data = new PaintRecording::Data;
-        return std::shared_ptr<PaintRecording::Data>(data, [](PaintRecording::Data *d) { instance().give(d); });
+            data = new Data;
+        return std::shared_ptr<Data>(data, [](Data *d) { instance().give(d); });
     }
 
 private:
     static constexpr size_t MostBytes = size_t(64) << 20;
     static constexpr size_t LeastBytes = size_t(64) << 10;
 
-    static size_t bytesOf(const PaintRecording::Data &data)
+    static size_t bytesOf(const Data &data)
     {
         return data.entries.capacity() * sizeof(Entry) + data.states.capacity() * sizeof(State);
     }
 
     // On the thread that dropped the recording: its entries are destroyed
     // there, as before.
-    void give(PaintRecording::Data *data)
+    void give(Data *data)
     {
         const size_t bytes = bytesOf(*data);
         if (bytes < LeastBytes) {
@@ -286,7 +286,7 @@ private:
     }
 
     std::mutex m_mutex;
-    std::vector<PaintRecording::Data *> m_kept;
+    std::vector<Data *> m_kept;
     size_t m_bytes = 0;
 };
 
