@@ -41,7 +41,8 @@
 // frame's step, the events after it with the paint they bring, and the
 // whole-view paint printed on stderr, with the start of the events as the
 // monotonic clock's milliseconds to window a perf record -k CLOCK_MONOTONIC,
-// and the pixels the frame's paints covered);
+// and the pixels the frame's paints covered; for full quality the zoom
+// step, then all until the view shows the new zoom's drawing);
 // "notiles" (the program's view without its tile layer, as before it),
 // "nobands" (its zoom's redraw on the GUI thread alone), "noprepare"
 // (the shapes it has not drawn left to their first paint, none made ready
@@ -570,11 +571,17 @@ double fullQualityRun(Setup &s)
         watch.reset();
         timer.start();
         zoomStep(s, i, zoom);
+        const double stepped = timer.nsecsElapsed() / 1e6;
+        const qint64 eventsFrom = timer.msecsSinceReference() + qint64(stepped);
         QCoreApplication::processEvents();
         if (AlwaysWhole || !watch.paintedWhole())
             s.view->viewport()->repaint();
         waitForTiles(*s.view);
         times.push_back(timer.nsecsElapsed() / 1e6);
+        if (SplitFrames)
+            std::fprintf(stderr, "frame %d: step %.1f, events %.1f (from %lld ms), paint 0.0, %lld px\n", i, stepped,
+                         times.back() - stepped, static_cast<long long>(eventsFrom),
+                         static_cast<long long>(watch.paintedArea()));
     }
     resetZoom(s);
     return medianOf(times);
