@@ -239,14 +239,18 @@ GlyphCompositor::Blending processorBlending()
 std::atomic<GlyphCompositor::Blending> UsedBlending{GlyphCompositor::Blending::Four};
 #endif
 
-// A device coordinate in Qt's 64ths of a pixel, or false where Qt's cut
-// towards zero would not be a floor (or the value too large).
+// A device coordinate in Qt's 64ths of a pixel, cut towards zero as Qt cuts
+// it (a glyph left of or above the picture's edge included: Qt takes the
+// pixel and the fraction from that cut value as a floor does, and so does
+// the caller). False where the value is too large, or where it is the 64th
+// at zero: Qt draws a glyph there at a fraction of its own, which no map is
+// made at.
 inline bool fixedOf(qreal v, int *out)
 {
-    if (!(v >= 1.0 && v < 1.0e6))
+    if (!(v > -1.0e6 && v < 1.0e6))
         return false;
     *out = int(v * 64.0);
-    return true;
+    return *out != 0;
 }
 
 } // namespace
@@ -635,7 +639,9 @@ bool GlyphCompositor::check(Face &face)
     // Drawn as usable while checked.
     face.usable = true;
     bool same = true;
-    for (int pass = 0; pass < 2 && same; ++pass) {
+    // The third pass runs off the picture's left and top edges: the second
+    // glyph's place lies left of the edge and the first three lie above it.
+    for (int pass = 0; pass < 3 && same; ++pass) {
         QVector<QPointF> at(glyphs.size());
         for (int i = 0; i < glyphs.size(); ++i)
             at[i] = QPointF((2.0 + i * 3.03 * size + pass * 0.37 + i * 0.137) / face.scaleX,
@@ -644,19 +650,21 @@ bool GlyphCompositor::check(Face &face)
         run.setRawFont(face.raw);
         run.setGlyphIndexes(glyphs);
         run.setPositions(at);
-        const QTransform transform(face.scaleX, 0, 0, face.scaleY, 0.71 + pass * 0.2, 0.43 + pass * size);
+        const QTransform transform =
+            pass < 2 ? QTransform(face.scaleX, 0, 0, face.scaleY, 0.71 + pass * 0.2, 0.43 + pass * size)
+                     : QTransform(face.scaleX, 0, 0, face.scaleY, -(3.03 * size + 3.277), -(1.5 * size + 3.82));
         {
             QPainter p(&byQt);
             p.setRenderHint(QPainter::TextAntialiasing);
             p.setClipRect(clip);
             p.setTransform(transform);
-            p.setPen(colours[pass]);
+            p.setPen(colours[pass % 2]);
             p.drawGlyphRun(QPointF(), run);
         }
         QPainter p(&byThis);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setTransform(transform);
-        p.setPen(colours[pass]);
+        p.setPen(colours[pass % 2]);
         same = draw(&byThis, clip, p, face.raw, glyphs.constData(), at.constData(), glyphs.size());
     }
     return same && byQt == byThis;

@@ -145,7 +145,8 @@ void TestGlyphCompositor::sameAsQt()
     // hundred placements; the painter's shift carries fractions too, and
     // its scale is the view's zoom.
     for (int i = 0; i < 240; ++i) {
-        const QPointF at((2 + random.bounded(300.0) + (i % 64) / 64.0) / zoom, (14 + random.bounded(230.0)) / zoom);
+        // Some run off the picture's left or top edge.
+        const QPointF at((-20 + random.bounded(320.0) + (i % 64) / 64.0) / zoom, (-4 + random.bounded(250.0)) / zoom);
         const QTransform shift(zoom, 0, 0, zoom, random.bounded(3.0), random.bounded(3.0));
         for (const QGlyphRun &run : runs) {
             const QGlyphRun placed = shifted(run, at);
@@ -162,15 +163,23 @@ void TestGlyphCompositor::sameAsQt()
             p.setRenderHint(QPainter::TextAntialiasing);
             p.setTransform(shift);
             p.setPen(colour);
-            if (GlyphCompositor::forThisThread().draw(&byThis, clip, p, placed))
+            if (GlyphCompositor::forThisThread().draw(&byThis, clip, p, placed)) {
                 ++drawn;
-            else
+            } else {
+                // Left to Qt, under the same clip.
+                if (clipped) {
+                    p.resetTransform();
+                    p.setClipRect(clip);
+                    p.setTransform(shift);
+                }
                 p.drawGlyphRun(QPointF(), placed);
+            }
         }
     }
-    // Glyphs running off the picture's left or top edge go to Qt; nearly
-    // all others are laid here.
-    QVERIFY2(drawn > 200 * runs.size(), qPrintable(QString::number(drawn)));
+    // Only a glyph placed within a 64th of a pixel right of the left edge
+    // goes to Qt (Qt draws one there at a fraction of its own): once or
+    // twice in thousands.
+    QVERIFY2(drawn >= 236 * runs.size(), qPrintable(QString::number(drawn)));
     int differing = 0;
     for (int y = 0; y < byQt.height(); ++y) {
         const QRgb *a = reinterpret_cast<const QRgb *>(byQt.constScanLine(y));
@@ -192,7 +201,7 @@ void TestGlyphCompositor::leftToQt_data()
     QTest::newRow("half opacity") << 3;
     QTest::newRow("source composition") << 4;
     QTest::newRow("underlined") << 5;
-    QTest::newRow("left of the picture") << 6;
+    QTest::newRow("a glyph placed at the left edge") << 6;
     QTest::newRow("large font") << 7;
     QTest::newRow("no text antialiasing") << 8;
 }
@@ -203,7 +212,7 @@ void TestGlyphCompositor::leftToQt()
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(kind == 7 ? 60 : 12);
     QGlyphRun run = shifted(runsOf(font, QStringLiteral("Ag 12")).first(),
-                            QPointF(kind == 6 ? -3 : kind == 1 ? -120 : 20, 30));
+                            QPointF(kind == 6 ? 0 : kind == 1 ? -120 : 20, 30));
     if (kind == 5)
         run.setUnderline(true);
     QImage image = ground(QSize(200, 100), 0);
