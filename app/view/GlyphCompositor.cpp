@@ -190,12 +190,18 @@ WIDE __m256i spreadColour(quint32 colour)
     return _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), _mm256_setzero_si256());
 }
 
-__attribute__((target("avx2"))) void blendRowsAvx2(uchar *bits, qsizetype stride, int left, int top, int bottom,
-                                                   int count, const std::uint8_t *cover, int coverStride,
-                                                   quint32 colour)
+// AVX2's masked moves are slow on AMD's processors: eight pixels are moved
+// whole wherever the row holds them (`width` pixels), those past the glyph
+// row's end blended at no coverage, which leaves them as they were (a
+// picture is drawn by one thread at a time). Only at the picture's right
+// edge do the masks keep the pixels past the row out.
+__attribute__((target("avx2"))) void blendRowsAvx2(uchar *bits, qsizetype stride, int width, int left, int top,
+                                                   int bottom, int count, const std::uint8_t *cover,
+                                                   int coverStride, quint32 colour)
 {
     const __m256i src = spreadColour(colour);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const int whole = width - left - 8;
     for (int row = top; row <= bottom; ++row, cover += coverStride) {
         quint32 *dst = reinterpret_cast<quint32 *>(bits + row * stride) + left;
         for (int i = 0; i < count; i += 8) {
@@ -203,6 +209,11 @@ __attribute__((target("avx2"))) void blendRowsAvx2(uchar *bits, qsizetype stride
             std::uint64_t eight;
             if (!coverageOf(cover + i, k, &eight))
                 continue;
+            if (i <= whole) {
+                __m256i *at = reinterpret_cast<__m256i *>(dst + i);
+                _mm256_storeu_si256(at, blendEight(src, eight, _mm256_loadu_si256(at)));
+                continue;
+            }
             const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(k), lanes);
             int *at = reinterpret_cast<int *>(dst + i);
             _mm256_maskstore_epi32(at, mask, blendEight(src, eight, _mm256_maskload_epi32(at, mask)));
@@ -576,7 +587,7 @@ void GlyphCompositor::blend(QImage *image, const QRect &clip, const Map &map, in
         blendRowsAvx512(bits, stride, left, top, bottom, n, cover, map.width, colour);
         return;
     case Blending::EightAvx2:
-        blendRowsAvx2(bits, stride, left, top, bottom, n, cover, map.width, colour);
+        blendRowsAvx2(bits, stride, image->width(), left, top, bottom, n, cover, map.width, colour);
         return;
     case Blending::Four:
         break;

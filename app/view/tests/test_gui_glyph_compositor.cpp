@@ -59,6 +59,7 @@ class TestGlyphCompositor : public QObject
 private slots:
     void sameAsQt_data();
     void sameAsQt();
+    void cornerGlyphsStayInThePicture();
     void leftToQt_data();
     void leftToQt();
 };
@@ -190,6 +191,44 @@ void TestGlyphCompositor::sameAsQt()
     GlyphCompositor::setBlending(GlyphCompositor::fastestBlending());
     QCOMPARE(differing, 0);
     QVERIFY(byQt != start);
+}
+
+// Glyphs running off a small picture's right and bottom edges: each way of
+// blending gives Qt's pixels and touches nothing past the picture's last
+// pixel (what the sanitized build checks: eight pixels are moved at once).
+void TestGlyphCompositor::cornerGlyphsStayInThePicture()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(12);
+    const QList<QGlyphRun> runs = runsOf(font, QStringLiteral("Wjg%"));
+    QVERIFY(!runs.isEmpty());
+    using Blending = GlyphCompositor::Blending;
+    for (Blending way : {Blending::Four, Blending::EightAvx2, Blending::EightAvx512}) {
+        if (GlyphCompositor::setBlending(way) != way)
+            continue;
+        for (int across = 0; across < 8; ++across) {
+            // The image's own buffer, exactly its pixels: nothing past it.
+            const QImage start = ground(QSize(29 + across, 11), 2);
+            QImage byQt = start.copy(), byThis = start.copy();
+            const QPointF at(13 + across + across / 8.0, -2.7);
+            for (const QGlyphRun &run : runs) {
+                const QGlyphRun placed = shifted(run, at);
+                {
+                    QPainter p(&byQt);
+                    p.setRenderHint(QPainter::TextAntialiasing);
+                    p.setPen(QColor(250, 150, 20, 200));
+                    p.drawGlyphRun(QPointF(), placed);
+                }
+                QPainter p(&byThis);
+                p.setRenderHint(QPainter::TextAntialiasing);
+                p.setPen(QColor(250, 150, 20, 200));
+                QVERIFY(GlyphCompositor::forThisThread().draw(&byThis, byThis.rect(), p, placed));
+            }
+            QCOMPARE(byThis, byQt);
+            QVERIFY(byQt != start);
+        }
+    }
+    GlyphCompositor::setBlending(GlyphCompositor::fastestBlending());
 }
 
 void TestGlyphCompositor::leftToQt_data()
