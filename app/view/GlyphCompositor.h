@@ -58,9 +58,9 @@ public:
               const quint32 *glyphs, const QPointF *positions, int count);
 
     // How a glyph's rows are blended: four pixels at a time (SSE2), or
-    // eight, the pixels past a row's end left as they were at no coverage
-    // (AVX2; kept out by its masked moves at the picture's right edge) or
-    // kept out by AVX-512's mask registers. The result is the same either way; the
+    // eight, the pixels past a row's end blended at no coverage (AVX2; kept
+    // out by its masked moves at the picture's right edge) or kept out by
+    // AVX-512's mask registers. The result is the same either way; the
     // default is the fastest the processor has. Returns the way now used:
     // the one asked for, or the fastest below it the processor has.
     enum class Blending { Four, EightAvx2, EightAvx512 };
