@@ -304,6 +304,14 @@ private:
     QRegion m_painted;
 };
 
+// One frame's line of "split": its step, the events after it (from the
+// monotonic clock's `from` ms), the paint and the pixels painted.
+void printSplitFrame(int i, double stepped, double events, qint64 from, double paint, qint64 pixels)
+{
+    std::fprintf(stderr, "frame %d: step %.1f, events %.1f (from %lld ms), paint %.1f, %lld px\n", i, stepped, events,
+                 static_cast<long long>(from), paint, static_cast<long long>(pixels));
+}
+
 // One run: the median of Frames steps, each followed by its paint.
 // `prepare`, when given, runs before each frame untimed, its events and
 // paints handled.
@@ -332,9 +340,7 @@ double frames(QGraphicsView &view, const std::function<void(int)> &step, Paint p
             QCoreApplication::processEvents();
         times.push_back(timer.nsecsElapsed() / 1e6);
         if (SplitFrames)
-            std::fprintf(stderr, "frame %d: step %.1f, events %.1f (from %lld ms), paint %.1f, %lld px\n", i, stepped,
-                         handled - stepped, static_cast<long long>(eventsFrom), times.back() - handled,
-                         static_cast<long long>(watch.paintedArea()));
+            printSplitFrame(i, stepped, handled - stepped, eventsFrom, times.back() - handled, watch.paintedArea());
     }
     return medianOf(times);
 }
@@ -579,9 +585,7 @@ double fullQualityRun(Setup &s)
         waitForTiles(*s.view);
         times.push_back(timer.nsecsElapsed() / 1e6);
         if (SplitFrames)
-            std::fprintf(stderr, "frame %d: step %.1f, events %.1f (from %lld ms), paint 0.0, %lld px\n", i, stepped,
-                         times.back() - stepped, static_cast<long long>(eventsFrom),
-                         static_cast<long long>(watch.paintedArea()));
+            printSplitFrame(i, stepped, times.back() - stepped, eventsFrom, 0.0, watch.paintedArea());
     }
     resetZoom(s);
     return medianOf(times);
