@@ -128,8 +128,7 @@ MainScene::MainScene(QObject *parent)
             addItem(line);
     }
     // The first shapes' group, above the overlays made so far.
-    m_openGroup = new ShapeGroupItem(m_backgroundItem);
-    m_groups << m_openGroup;
+    addShapeGroup();
     m_groupTightener = new QTimer(this);
     m_groupTightener->setSingleShot(true);
     connect(m_groupTightener, &QTimer::timeout, this, &MainScene::tightenShapeGroups);
@@ -435,6 +434,13 @@ void MainScene::placeShape(GraphicsItemBase *shape)
     if (shape->parentItem() == m_backgroundItem)
         m_backgroundItem->noteMovingToGroup(shape);
     shape->setParentItem(group);
+    // The next shape's group is made now, on top of the full one. Made once
+    // that shape waits on top of the background item's children, it would
+    // leave a gap in Qt's numbering of them as the shape moved in, and Qt
+    // numbers every child again at the next one put there: once a group,
+    // over all the groups of a file being opened.
+    if (group->placedCount() >= ShapesPerGroup)
+        addShapeGroup();
 }
 
 bool MainScene::isPlacedShape(const QGraphicsItem *shape) const
@@ -465,18 +471,31 @@ ShapeGroupItem *MainScene::openShapeGroup(const QGraphicsItem *shape)
             }
         }
     }
-    if (!open) {
-        m_openGroup = new ShapeGroupItem(m_backgroundItem);
-        m_groups << m_openGroup;
-    }
+    if (!open)
+        addShapeGroup();
     m_groupCheckedAt = m_backgroundItem->childrenAdded();
     return m_openGroup;
 }
 
+void MainScene::addShapeGroup()
+{
+    m_openGroup = new ShapeGroupItem(m_backgroundItem);
+    m_groups << m_openGroup;
+    m_groupCheckedAt = m_backgroundItem->childrenAdded();
+}
+
 void MainScene::loosenShapeGroups()
 {
-    for (ShapeGroupItem *group : qAsConst(m_groups))
-        group->loosen(m_backgroundItem->rect());
+    // Each step of a pan loosens them, thousands in a large scene: those
+    // the tightening has not reached since the last loosening are loose
+    // still, and only those tightened or made since are loosened again.
+    const QRectF picture = m_backgroundItem->rect();
+    for (int n = 0; n < m_groups.size(); ++n) {
+        if (n < m_nextToTighten || n >= m_groupsLoosened || picture != m_loosenedTo)
+            m_groups.at(n)->loosen(picture);
+    }
+    m_loosenedTo = picture;
+    m_groupsLoosened = m_groups.size();
     m_nextToTighten = 0;
     // Measured again once the wheel has rested a moment.
     m_groupTightener->start(250);

@@ -135,10 +135,13 @@ public:
     // most: few enough that a group of shapes added in turn (a count
     // result, a drawing session) covers a part of the picture, and that
     // Qt's pass over a changed group's children (every child of a group one
-    // of whose shapes changed) stays short where a view's first drawing
-    // places labels scattered over many groups; enough that a scene of
-    // 100 000 keeps about 1 500 groups.
-    static constexpr int ShapesPerGroup = 64;
+    // of whose shapes changed, at each turn of the event loop after a
+    // change) stays short where a view's first drawing places labels
+    // scattered over many groups: a strip of a pan at 100 000 shapes places
+    // labels in a tenth of the groups, whose children Qt then passes over.
+    // Enough that Qt's pass over the groups themselves (about 6 000 at
+    // 100 000 shapes) stays shorter than that.
+    static constexpr int ShapesPerGroup = 16;
     QString drawTypeName(int drawType) const override { return drawTypeNames().value(drawType); }
     int nextGraphicsId() const { return m_nextGraphicsId; }
     void setNextGraphicsId(int id) { m_nextGraphicsId = id; }
@@ -358,6 +361,8 @@ private:
     // shapes on their way into a group was put above it and it holds fewer
     // than ShapesPerGroup; a new one on top otherwise.
     ShapeGroupItem *openShapeGroup(const QGraphicsItem *shape);
+    // A new open group on top of everything under the background item.
+    void addShapeGroup();
     // A zoom re-sizes every label and handle: the groups answer the whole
     // picture until they are measured again, a few at a time, once the
     // zooming pauses.
@@ -439,6 +444,9 @@ private:
     QList<ShapeGroupItem *> m_groups;
     QTimer *m_groupTightener = nullptr;
     int m_nextToTighten = 0;
+    // The groups there were at the last loosening, and the picture then.
+    int m_groupsLoosened = 0;
+    QRectF m_loosenedTo;
     bool m_videoMode = false;
     double m_gridVideoScale = 1.0;
     QRect m_focusRegionRect;

@@ -2,6 +2,7 @@
 #include "scene/ShapeGroupItem.h"
 
 #include "scene/ShapeLocator.h"
+#include "shapes/EmptyPlace.h"
 #include "shapes/GraphicsText.h"
 
 namespace {
@@ -31,6 +32,13 @@ QRectF ShapeGroupItem::boundingRect() const
     if (!m_loose) {
         const GraphicsText::BoundedPass bounded;
         m_bounds |= childrenBoundingRect();
+    }
+    if (m_bounds.isNull() && parentItem()) {
+        // A group made ready for the next shape holds none yet: its place
+        // (see EmptyPlace.h) lies just outside the picture, where the
+        // background item clips everything away, not at the picture's
+        // corner, which a view keeping its drawing would draw again.
+        return emptyPlace(parentItem()->boundingRect().topLeft() - QPointF(1, 1));
     }
     return m_bounds;
 }

@@ -61,6 +61,7 @@ private slots:
     void groupsFollowInsertion();
     void groupsLooseUntilMeasured_data();
     void groupsLooseUntilMeasured();
+    void everyGroupLoosensAgain();
     void unplacedLabelTakesNoRoom();
 };
 
@@ -116,8 +117,19 @@ void ShapeGroupsTest::groupsFollowInsertion()
     scene.setImageRect(0, 0, 640, 480);
     QList<GraphicsItemBase *> shapes;
     constexpr int full = MainScene::ShapesPerGroup;
-    for (int n = 0; n < full + 2; ++n)
+    for (int n = 0; n < full; ++n)
         shapes << addShape(scene, 4, {QPointF(10 + n * 4, 50), QPointF(20 + n * 4, 90)});
+    // A full group has the next one ready above it, holding nothing yet,
+    // its place outside the picture (a view redraws nothing for it).
+    const QList<QGraphicsItem *> children = scene.backgroundItem()->childItems();
+    QCOMPARE(children.last()->type(), int(ShapeGroupItem::Type));
+    QVERIFY(children.last()->childItems().isEmpty());
+    QVERIFY(stackIndex(children.last()) > stackIndex(shapes.last()->parentItem()));
+    QVERIFY(!children.last()->boundingRect().isNull());
+    QVERIFY(!children.last()->sceneBoundingRect().intersects(scene.backgroundItem()->rect().adjusted(-0.5, -0.5, 0.5, 0.5)));
+    for (int n = full; n < full + 2; ++n)
+        shapes << addShape(scene, 4, {QPointF(10 + n * 4, 50), QPointF(20 + n * 4, 90)});
+    QCOMPARE(shapes.at(full)->parentItem(), children.last());
     // A group's worth of shapes in a group, the next ones in a new group
     // above it.
     QCOMPARE(shapes.at(0)->parentItem(), shapes.at(full - 1)->parentItem());
@@ -206,6 +218,63 @@ void ShapeGroupsTest::groupsLooseUntilMeasured()
         QVERIFY(group->boundingRect().contains(paintedArea(placed)));
     if (zoom)
         QVERIFY(!tight.contains(paintedArea(shape)));
+}
+
+void ShapeGroupsTest::everyGroupLoosensAgain()
+{
+    // Each pan step loosens the groups; those still loose from the step
+    // before are passed over, and every one measured or made since is
+    // loosened again, to the picture as it is then.
+    MainScene scene;
+    scene.setImageRect(0, 0, 640, 480);
+    scene.setDrawProperty(storedDrawProperties());
+    constexpr int full = MainScene::ShapesPerGroup;
+    int placed = 0;
+    const auto addShapes = [&](int count) {
+        for (int n = 0; n < count; ++n, ++placed)
+            addShape(scene, 4, {QPointF(10 + placed % 100 * 6, 20 + placed / 100 * 40), QPointF(14 + placed % 100 * 6, 50 + placed / 100 * 40)});
+    };
+    const auto groups = [&scene] {
+        QList<ShapeGroupItem *> found;
+        for (QGraphicsItem *child : scene.backgroundItem()->childItems()) {
+            if (child->type() == ShapeGroupItem::Type && !child->childItems().isEmpty())
+                found << static_cast<ShapeGroupItem *>(child);
+        }
+        return found;
+    };
+    const auto allLooseTo = [&](const QRectF &picture) {
+        for (ShapeGroupItem *group : groups()) {
+            if (!group->isLoose() || !group->boundingRect().contains(picture))
+                return false;
+        }
+        return true;
+    };
+    const auto allTight = [&] {
+        for (ShapeGroupItem *group : groups()) {
+            if (group->isLoose())
+                return false;
+        }
+        return true;
+    };
+    addShapes(2 * full + 3);
+    QCOMPARE(groups().size(), 3);
+    scene.noteViewPanned();
+    QVERIFY(allLooseTo(QRectF(0, 0, 640, 480)));
+    QTRY_VERIFY_WITH_TIMEOUT(allTight(), 10000);
+    // Measured since, and two groups made since.
+    addShapes(2 * full);
+    QCOMPARE(groups().size(), 5);
+    scene.noteViewPanned();
+    QVERIFY(allLooseTo(QRectF(0, 0, 640, 480)));
+    scene.noteViewPanned();
+    QVERIFY(allLooseTo(QRectF(0, 0, 640, 480)));
+    // A larger picture since: every group answers it.
+    scene.setImageRect(0, 0, 1280, 960);
+    scene.noteViewPanned();
+    QVERIFY(allLooseTo(QRectF(0, 0, 1280, 960)));
+    QTRY_VERIFY_WITH_TIMEOUT(allTight(), 10000);
+    for (ShapeGroupItem *group : groups())
+        QVERIFY(!group->boundingRect().contains(QRectF(0, 0, 640, 480)));
 }
 
 void ShapeGroupsTest::unplacedLabelTakesNoRoom()
