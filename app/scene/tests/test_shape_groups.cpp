@@ -126,7 +126,8 @@ void ShapeGroupsTest::groupsFollowInsertion()
     QVERIFY(children.last()->childItems().isEmpty());
     QVERIFY(stackIndex(children.last()) > stackIndex(shapes.last()->parentItem()));
     QVERIFY(!children.last()->boundingRect().isNull());
-    QVERIFY(!children.last()->sceneBoundingRect().intersects(scene.backgroundItem()->rect().adjusted(-0.5, -0.5, 0.5, 0.5)));
+    const QRectF aroundPicture = scene.backgroundItem()->rect().adjusted(-0.5, -0.5, 0.5, 0.5);
+    QVERIFY(!children.last()->sceneBoundingRect().intersects(aroundPicture));
     for (int n = full; n < full + 2; ++n)
         shapes << addShape(scene, 4, {QPointF(10 + n * 4, 50), QPointF(20 + n * 4, 90)});
     QCOMPARE(shapes.at(full)->parentItem(), children.last());
@@ -231,8 +232,10 @@ void ShapeGroupsTest::everyGroupLoosensAgain()
     constexpr int full = MainScene::ShapesPerGroup;
     int placed = 0;
     const auto addShapes = [&](int count) {
-        for (int n = 0; n < count; ++n, ++placed)
-            addShape(scene, 4, {QPointF(10 + placed % 100 * 6, 20 + placed / 100 * 40), QPointF(14 + placed % 100 * 6, 50 + placed / 100 * 40)});
+        for (int n = 0; n < count; ++n, ++placed) {
+            const QPointF at(10 + placed % 100 * 6, 20 + placed / 100 * 40);
+            addShape(scene, 4, {at, at + QPointF(4, 30)});
+        }
     };
     const auto groups = [&scene] {
         QList<ShapeGroupItem *> found;
