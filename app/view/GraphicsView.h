@@ -289,11 +289,16 @@ private:
     // the background item that the shape index found (its children and the
     // shapes of its groups), in stacking order; `between`, when given, is
     // called before each of those is drawn (a recording handed over in parts).
+    // `handedDown` is the opacity the item's parent hands its children, as
+    // Qt combines it (negative: not known here, Qt works it out from the
+    // item's ancestors).
     void drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
                          const TileLayer::Busy &busy, bool insideShape,
                          const QVector<QGraphicsItem *> *under = nullptr,
-                         const std::function<void()> &between = {});
-    void drawLiveItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed);
+                         const std::function<void()> &between = {}, qreal handedDown = -1.0);
+    // `opacity` is the item's effective opacity (negative: Qt's).
+    void drawLiveItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
+                      qreal opacity = -1.0);
 
     // ---- the pointer's cursor (GraphicsViewCursor.cpp) ----
     // Shows the cursor of the topmost item with one under `at` (viewport

@@ -132,6 +132,28 @@ void GraphicsView::clipToShape(QPainter *painter, const QGraphicsItem *item)
         m_layerGlyphs.pushClip(painter->worldTransform(), shape.boundingRect(), rectangle);
 }
 
+namespace {
+
+// An item's effective opacity as QGraphicsItem::effectiveOpacity combines
+// it, from what its parent hands down: asking Qt walks every ancestor
+// again, for each of the thousands of labels and handles a paint draws.
+qreal effectiveOpacity(const QGraphicsItem *item, qreal handedDown)
+{
+    if (handedDown < 0.0)
+        return item->effectiveOpacity();
+    if (item->flags() & QGraphicsItem::ItemIgnoresParentOpacity)
+        return item->opacity();
+    return item->opacity() * handedDown;
+}
+
+// Qt's own test for an opacity that draws nothing.
+bool opacityIsNull(qreal opacity)
+{
+    return opacity < 0.001;
+}
+
+} // namespace
+
 bool GraphicsView::stacksBehind(const QGraphicsItem *parent, const QGraphicsItem *child)
 {
     if (child->parentItem() != parent)
@@ -149,7 +171,8 @@ void GraphicsView::drawLiveItems(QPainter *painter, const QRectF &exposed)
 
 void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const QTransform &view,
                                    const QRectF &exposed, const TileLayer::Busy &busy, bool insideShape,
-                                   const QVector<QGraphicsItem *> *under, const std::function<void()> &between)
+                                   const QVector<QGraphicsItem *> *under, const std::function<void()> &between,
+                                   qreal handedDown)
 {
     if (!insideShape && TileLayer::isTiled(item, busy))
         return;
@@ -160,10 +183,18 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
         m_drawingScene->applyItemScale(static_cast<GraphicsItemBase *>(item));
     if (!item->isVisible())
         return;
-    if (item->effectiveOpacity() <= 0.0 && !(item->flags() & QGraphicsItem::ItemDoesntPropagateOpacityToChildren))
-        return;
+    const qreal opacity = effectiveOpacity(item, handedDown);
+    const QGraphicsItem::GraphicsItemFlags flags = item->flags();
+    // As Qt's scene draws: an item all but transparent is not drawn, and of
+    // its children only those that ignore its opacity are, whether or not
+    // it hands its opacity down.
+    const bool transparent = opacityIsNull(opacity);
+    // The items standing for the children (`under`) hang under groups this
+    // walk does not visit: Qt works theirs out.
+    const qreal toChildren =
+        under ? -1.0 : (flags & QGraphicsItem::ItemDoesntPropagateOpacityToChildren) ? 1.0 : opacity;
     insideShape = insideShape || shape;
-    const bool clipsChildren = item->flags() & QGraphicsItem::ItemClipsChildrenToShape;
+    const bool clipsChildren = flags & QGraphicsItem::ItemClipsChildrenToShape;
     if (clipsChildren) {
         painter->save();
         painter->setWorldTransform(item->deviceTransform(view));
@@ -174,13 +205,16 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
     const auto child = [&](int i) { return under ? under->at(i) : own.at(i); };
     int i = 0;
     const auto drawChild = [&](int i) {
+        if (transparent && !(child(i)->flags() & QGraphicsItem::ItemIgnoresParentOpacity))
+            return;
         if (between)
             between();
-        drawLiveSubtree(painter, child(i), view, exposed, busy, insideShape);
+        drawLiveSubtree(painter, child(i), view, exposed, busy, insideShape, nullptr, {}, toChildren);
     };
     for (; i < count && stacksBehind(item, child(i)); ++i)
         drawChild(i);
-    drawLiveItem(painter, item, view, exposed);
+    if (!transparent)
+        drawLiveItem(painter, item, view, exposed, opacity);
     for (; i < count; ++i)
         drawChild(i);
     if (clipsChildren) {
@@ -190,9 +224,14 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
     }
 }
 
-void GraphicsView::drawLiveItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed)
+void GraphicsView::drawLiveItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
+                                qreal opacity)
 {
-    if (item->flags() & QGraphicsItem::ItemHasNoContents || item->effectiveOpacity() <= 0.0)
+    if (item->flags() & QGraphicsItem::ItemHasNoContents)
+        return;
+    if (opacity < 0.0)
+        opacity = item->effectiveOpacity();
+    if (opacityIsNull(opacity))
         return;
     const QTransform device = item->deviceTransform(view);
     // Antialiased edges reach two pixels beyond the item's box.
@@ -202,7 +241,7 @@ void GraphicsView::drawLiveItem(QPainter *painter, QGraphicsItem *item, const QT
         return;
     painter->save();
     painter->setWorldTransform(device);
-    painter->setOpacity(item->effectiveOpacity());
+    painter->setOpacity(opacity);
     const bool clips = item->flags() & QGraphicsItem::ItemClipsToShape;
     if (clips)
         clipToShape(painter, item);

@@ -151,6 +151,7 @@ private Q_SLOTS:
     void cleanup();
     void panningShowsTheStraightPicture_data();
     void panningShowsTheStraightPicture();
+    void itemOpacityAsQtCombinesIt();
     void handDragShowsTheStraightPicture();
     void rubberBandShowsAsAFreshPaint();
     void changeShowsAsAFreshPaint_data();
@@ -233,6 +234,71 @@ void PanLayerTest::panningShowsTheStraightPicture()
     // on their threads, when banded).
     if (!banded && zoom == 1.0)
         QVERIFY(GlyphCompositor::forThisThread().runsLaid() > laidBefore);
+}
+
+// Shapes and labels of several opacities, some set not to take their
+// parent's or not to hand theirs down: the layer's strips and changed
+// places show them as Qt's straight paint combines them.
+void PanLayerTest::itemOpacityAsQtCombinesIt()
+{
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    GraphicsItemBase *line = tab.shapeOfKind(4);
+    QVERIFY(line && line->label());
+    tab.view->centerOn(line);
+    tab.shown();
+    tab.pan(13, 7);
+    QVERIFY(tab.view->hasPanLayer());
+    const QImage before = tab.shown();
+    // A half-seen shape whose label ignores its opacity; a faint one that
+    // keeps its opacity from its children; two unseen ones, of whose
+    // children Qt draws only those that ignore the opacity (whether or not
+    // it is handed down); one whose label is half-seen too.
+    // (A flag alone asks for no repaint: each is set before the opacity.)
+    line->label()->setFlag(QGraphicsItem::ItemIgnoresParentOpacity);
+    line->setOpacity(0.5);
+    int changed = 0;
+    for (GraphicsItemBase *shape : qAsConst(tab.shapes)) {
+        const QRectF near = line->sceneBoundingRect().adjusted(-400, -300, 400, 300);
+        if (shape == line || !shape->label() || !shape->sceneBoundingRect().intersects(near))
+            continue;
+        switch (changed++) {
+        case 0:
+            shape->setFlag(QGraphicsItem::ItemDoesntPropagateOpacityToChildren);
+            shape->setOpacity(0.4);
+            break;
+        case 1:
+            shape->setFlag(QGraphicsItem::ItemDoesntPropagateOpacityToChildren);
+            shape->setOpacity(0.0);
+            break;
+        case 2:
+            shape->label()->setFlag(QGraphicsItem::ItemIgnoresParentOpacity);
+            shape->setOpacity(0.0);
+            break;
+        case 3:
+            shape->setOpacity(0.6);
+            shape->label()->setOpacity(0.5);
+            break;
+        }
+        if (changed == 4)
+            break;
+    }
+    QCOMPARE(changed, 4);
+    const QImage after = tab.shown();
+    QVERIFY(tab.view->hasPanLayer());
+    QVERIFY(largestDifference(after, before) > 8);
+    const int difference = largestDifference(after, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("changed places differ by %1").arg(difference)));
+    // Strips drawn since, over the changed shapes' neighbours.
+    for (const QPoint &step : {QPoint(-240, 0), QPoint(0, -160), QPoint(300, 190)}) {
+        tab.pan(step.x(), step.y());
+        QVERIFY(tab.view->hasPanLayer());
+        const int stepDifference = largestDifference(tab.shown(), tab.fresh());
+        QVERIFY2(stepDifference <= 1, qPrintable(QStringLiteral("step %1,%2 differs by %3")
+                                                     .arg(step.x())
+                                                     .arg(step.y())
+                                                     .arg(stepDifference)));
+    }
 }
 
 // The hand tool drags the picture as the user does: press, moves with the
