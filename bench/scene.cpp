@@ -42,7 +42,8 @@
 // whole-view paint printed on stderr, with the start of the events as the
 // monotonic clock's milliseconds to window a perf record -k CLOCK_MONOTONIC,
 // and the pixels the frame's paints covered; for full quality the zoom
-// step, then all until the view shows the new zoom's drawing);
+// step, then all until the view shows the new zoom's drawing; while a
+// file opens, each turn of the GUI thread over 20 ms);
 // "notiles" (the program's view without its tile layer, as before it),
 // "nobands" (its zoom's redraw on the GUI thread alone), "noprepare"
 // (the shapes it has not drawn left to their first paint, none made ready
@@ -942,6 +943,12 @@ private:
     void tick()
     {
         const qint64 now = m_since.nsecsElapsed();
+        // With "split", each turn over 20 ms, on the monotonic clock.
+        if (SplitFrames && now - m_last > 20000000) {
+            const double from = m_since.msecsSinceReference() + m_last / 1e6;
+            std::fprintf(stderr, "gui held from %.1f to %.1f: %.1f ms\n", from, from + (now - m_last) / 1e6,
+                         (now - m_last) / 1e6);
+        }
         m_longest = std::max(m_longest, now - m_last);
         m_last = now;
     }
@@ -981,8 +988,14 @@ Opened openRun(Content content, const QString &path)
         QElapsedTimer painted;
         painted.start();
         QCoreApplication::processEvents();
-        widget.graphicsView()->viewport()->repaint();
-        waitForTiles(*widget.graphicsView());
+        GraphicsView *view = widget.graphicsView();
+        const int redraws = view->redrawsFinished();
+        view->viewport()->repaint();
+        waitForTiles(*view);
+        // A redraw ended by a change of the view starts again: the shapes
+        // are shown once one is finished.
+        while (!view->tileLayerEnabled() && view->redrawsFinished() == redraws && painted.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         opened.paintMs = painted.nsecsElapsed() / 1e6;
         opened.holdMs = meter.stopMs();
         opened.totalMs = timer.nsecsElapsed() / 1e6;

@@ -216,12 +216,17 @@ void MainScene::addImportedShape(GraphicsItemBase *shape)
 
 void MainScene::renumberItems(QList<GraphicsItemBase *> shapes)
 {
-    std::sort(shapes.begin(), shapes.end(),
-              [](GraphicsItemBase *a, GraphicsItemBase *b) { return a->graphicsId() < b->graphicsId(); });
+    // Only serial numbers are numbered: they are taken out before the sort,
+    // which over a hundred thousand shapes of a file held the window for
+    // tens of milliseconds. Shapes of one id (a hand-edited file) keep the
+    // list's order.
+    shapes.erase(std::remove_if(shapes.begin(), shapes.end(),
+                                [](const GraphicsItemBase *shape) { return shape->typeId() != 36; }),
+                 shapes.end());
+    std::stable_sort(shapes.begin(), shapes.end(),
+                     [](GraphicsItemBase *a, GraphicsItemBase *b) { return a->graphicsId() < b->graphicsId(); });
     int number = 0;
     for (GraphicsItemBase *shape : qAsConst(shapes)) {
-        if (shape->typeId() != 36)
-            continue;
         shape->setSerialNumber(++number);
         shape->updateGeometry();
     }

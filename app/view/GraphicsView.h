@@ -245,7 +245,9 @@ private:
 
     struct RedrawStep
     {
-        enum Kind { ViewBackground, Top, Child, Background, ViewForeground };
+        // A Group step draws the shapes of a shape group, a Child step one
+        // other child of the background item.
+        enum Kind { ViewBackground, Top, Child, Group, Background, ViewForeground };
         Kind kind = Top;
         QGraphicsItem *item = nullptr;
     };
@@ -281,6 +283,10 @@ private:
     void drawLiveItems(QPainter *painter, const QRectF &exposed);
     // The scene's items without a parent, in the order the scene draws them.
     QList<QGraphicsItem *> topLevelItemsInOrder() const;
+    // Asks the items the scene added since the last call whether they have a
+    // parent, for at most `budgetNs` (all of them when negative); false
+    // when some are left for the next call.
+    bool catchUpTopItems(qint64 budgetNs) const;
     void clipToShape(QPainter *painter, const QGraphicsItem *item);
     // Whether a child of `parent` (or the shape group holding it, for the
     // background's shapes standing for its children) stacks behind it.
@@ -323,6 +329,8 @@ private:
     // The scene's list of items when last asked, and those without a parent.
     mutable QList<QGraphicsItem *> m_sceneItems;
     mutable QList<QGraphicsItem *> m_topItems;
+    // How many of m_sceneItems, from its start, were asked for a parent.
+    mutable int m_topItemsAsked = 0;
 
     // While the layer draws a region from the index: the region on the
     // layer, which an item's box must meet for it to be drawn.

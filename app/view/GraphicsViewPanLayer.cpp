@@ -154,6 +154,7 @@ void GraphicsView::watchScene()
         stopListening();
     m_sceneItems.clear();
     m_topItems.clear();
+    m_topItemsAsked = 0;
     // A scene this view no longer draws scales its shapes at once again.
     if (m_drawingScene)
         m_drawingScene->setShapesScaledAsDrawn(false);
@@ -742,6 +743,7 @@ void GraphicsView::hideEvent(QHideEvent *event)
     m_bands.reset();
     m_sceneItems.clear();
     m_topItems.clear();
+    m_topItemsAsked = 0;
     m_tiles->clear();
     QGraphicsView::hideEvent(event);
 }

@@ -6,6 +6,7 @@
 // opacity. Top-level items are drawn in the order of their z values.
 #include "view/GraphicsView.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QPaintEvent>
@@ -79,32 +80,48 @@ bool GraphicsView::sceneItemsAre(const QList<QGraphicsItem *> &kept) const
     return all.constBegin() == kept.constBegin() && all.size() == kept.size();
 }
 
-QList<QGraphicsItem *> GraphicsView::topLevelItemsInOrder() const
+bool GraphicsView::catchUpTopItems(qint64 budgetNs) const
 {
     // Unindexed, the scene answers its own list of items, shared: while it
     // adds or takes none, the list it answers is the one kept here (it
     // copies before a change while this view holds it), and so are the items
-    // without a parent. Asking each of hundreds of thousands of items for
-    // its parent takes tens of milliseconds.
+    // without a parent.
     const QList<QGraphicsItem *> all = scene()->items(Qt::SortOrder(-1));
     if (all.isEmpty() || m_sceneItems.isEmpty() || all.constBegin() != m_sceneItems.constBegin()
         || all.size() != m_sceneItems.size()) {
         // The scene appends the items it adds: when only items were added,
         // the items kept are the list's start, and only the new ones are
         // asked.
-        int from = 0;
-        if (!m_sceneItems.isEmpty() && all.size() > m_sceneItems.size()
-            && std::equal(m_sceneItems.constBegin(), m_sceneItems.constEnd(), all.constBegin())) {
-            from = m_sceneItems.size();
-        } else {
+        if (m_sceneItems.isEmpty() || all.size() < m_sceneItems.size()
+            || !std::equal(m_sceneItems.constBegin(), m_sceneItems.constEnd(), all.constBegin())) {
             m_topItems.clear();
+            m_topItemsAsked = 0;
         }
         m_sceneItems = all;
-        for (int n = from; n < all.size(); ++n) {
+    }
+    // Asking each of hundreds of thousands of items for its parent takes a
+    // cache miss or two an item: a hundred milliseconds after a large file
+    // came in. With a budget, the rest waits for the next call.
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int AskedBetweenChecks = 64;
+    const int count = all.size();
+    while (m_topItemsAsked < count) {
+        const int end = budgetNs < 0 ? count : std::min(count, m_topItemsAsked + AskedBetweenChecks);
+        for (int n = m_topItemsAsked; n < end; ++n) {
             if (!all.at(n)->parentItem())
                 m_topItems << all.at(n);
         }
+        m_topItemsAsked = end;
+        if (budgetNs >= 0 && m_topItemsAsked < count && clock.nsecsElapsed() >= budgetNs)
+            return false;
     }
+    return true;
+}
+
+QList<QGraphicsItem *> GraphicsView::topLevelItemsInOrder() const
+{
+    catchUpTopItems(-1);
     // The few kept are asked again: an item put under another keeps the
     // scene's list as it was, and an item taken away from the end and a new
     // one at its address look the same.

@@ -194,23 +194,18 @@ void GraphicsView::planRedraw()
                 && !(background->flags() & QGraphicsItem::ItemDoesntPropagateOpacityToChildren)))
             continue;
         // The background's children, each shape group standing for its
-        // shapes (a group draws nothing and clips nothing), as the view's
-        // draw of the background item orders them: those stacked behind
-        // it first.
+        // shapes (a group draws nothing and clips nothing, and its shapes
+        // stack as it does), as the view's draw of the background item
+        // orders them: those stacked behind it first. A group's shapes are
+        // listed as it is drawn: Qt orders each group's children when first
+        // asked after a change, thousands of groups after a file came in.
         bool own = false;
         for (QGraphicsItem *child : background->childItems()) {
-            QList<QGraphicsItem *> drawn;
-            if (child->type() == ShapeGroupItem::Type)
-                drawn = child->childItems();
-            else
-                drawn << child;
-            for (QGraphicsItem *item : qAsConst(drawn)) {
-                if (!own && !stacksBehind(background, item)) {
-                    steps.push_back({RedrawStep::Background, background});
-                    own = true;
-                }
-                steps.push_back({RedrawStep::Child, item});
+            if (!own && !stacksBehind(background, child)) {
+                steps.push_back({RedrawStep::Background, background});
+                own = true;
             }
+            steps.push_back({child->type() == ShapeGroupItem::Type ? RedrawStep::Group : RedrawStep::Child, child});
         }
         if (!own)
             steps.push_back({RedrawStep::Background, background});
@@ -290,7 +285,8 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
         if (banded && budgetMs < 0.0 && clock.nsecsElapsed() - handedAt >= handOverNs)
             handOver();
         const RedrawStep step = steps[m_redraw.next++];
-        const bool underBackground = step.kind == RedrawStep::Child || step.kind == RedrawStep::Background;
+        const bool underBackground =
+            step.kind == RedrawStep::Child || step.kind == RedrawStep::Group || step.kind == RedrawStep::Background;
         if (clipped && !underBackground) {
             painter.restore();
             clipped = false;
@@ -316,6 +312,10 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
         case RedrawStep::Top:
         case RedrawStep::Child:
             drawLiveSubtree(&painter, step.item, onLayer, exposed, TileLayer::Busy(), true);
+            break;
+        case RedrawStep::Group:
+            for (QGraphicsItem *shape : step.item->childItems())
+                drawLiveSubtree(&painter, shape, onLayer, exposed, TileLayer::Busy(), true);
             break;
         case RedrawStep::Background:
             drawLiveItem(&painter, step.item, onLayer, exposed);
@@ -358,6 +358,18 @@ void GraphicsView::redrawSlice()
         viewport()->update();
         return;
     }
+    // A first draw has no stand-in that a wheel step must move at once: its
+    // slices are longer (each hands its recording to the bands and waits
+    // for events; at a zoom's length they doubled the time until the shapes
+    // showed).
+    const double budget = m_redraw.blank ? FirstDrawSliceFactor * m_redrawSliceMs : m_redrawSliceMs;
+    const bool planned = m_redraw.armed && planStillHolds();
+    // The plan lists the scene's items without a parent: after a large
+    // file came in, finding them among its items takes slices of its own.
+    if (!planned && m_redraw.restarts <= MostRestarts && !catchUpTopItems(qint64(budget * 1e6))) {
+        m_redrawTimer->start(0);
+        return;
+    }
     if (!m_redraw.armed) {
         // The zoom's own changes (every shape's new scale) may still wait
         // at the scene as queued calls: taken now, they are not mistaken
@@ -368,16 +380,11 @@ void GraphicsView::redrawSlice()
             return;
         m_redraw.armed = true;
         planRedraw();
-    } else if (!planStillHolds()) {
+    } else if (!planned) {
         ++m_redraw.restarts;
         ++m_redrawRestarts;
         planRedraw();
     }
-    // A first draw has no stand-in that a wheel step must move at once: its
-    // slices are longer (each hands its recording to the bands and waits
-    // for events; at a zoom's length they doubled the time until the shapes
-    // showed).
-    const double budget = m_redraw.blank ? FirstDrawSliceFactor * m_redrawSliceMs : m_redrawSliceMs;
     const bool done = drawRedrawSteps(m_redraw.restarts > MostRestarts ? -1.0 : budget);
     takeOwnReports();
     if (done)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "calibration/UnitConverter.h"
 #include "foundation/SettingIni.h"
@@ -164,6 +165,8 @@ private Q_SLOTS:
     void zoomScalesShapesAsDrawn();
     void firstPanAfterPaintOrZoom();
     void firstDrawOfManyShapesInSlices();
+    void firstDrawFindsTopItemsInSlices_data();
+    void firstDrawFindsTopItemsInSlices();
     void panPlacesFirstDrawnLabels();
     void idleMakesShapesReadyForTheirFirstPaint();
     void shapesTakenAwayWhileMadeReady();
@@ -978,6 +981,59 @@ void PanLayerTest::firstDrawOfManyShapesInSlices()
     QVERIFY(tab.view->hasPanLayer());
     const int difference = largestDifference(shown, tab.fresh());
     QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
+}
+
+void PanLayerTest::firstDrawFindsTopItemsInSlices_data()
+{
+    QTest::addColumn<int>("turns");
+    QTest::newRow("while they are sought") << 1;
+    QTest::newRow("while the shapes are drawn") << 12;
+}
+
+// Before a first draw lists what it draws, the view finds the scene's items
+// without a parent among all its items, in slices of its own after a large
+// file came in. Items put in or taken out of the scene meanwhile are found
+// or left out as a straight paint finds them.
+void PanLayerTest::firstDrawFindsTopItemsInSlices()
+{
+    QFETCH(int, turns);
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    const QPointF middle = tab.shapes.first()->sceneBoundingRect().center();
+    const auto overlay = [&](const QPointF &at, const QColor &colour) {
+        auto *item = new QGraphicsRectItem(QRectF(at, QSizeF(90, 70)));
+        item->setBrush(colour);
+        item->setZValue(5);
+        tab.scene->addItem(item);
+        return item;
+    };
+    QGraphicsRectItem *early = overlay(middle, QColor(200, 0, 0, 160));
+    tab.view->setSlicedFirstDrawFrom(1);
+    tab.view->setRedrawSliceMs(0);
+    const int finished = tab.view->redrawsFinished();
+    // Out of sight, the view gives its layer back and forgets the scene's
+    // items.
+    tab.view->hide();
+    tab.view->show();
+    QTRY_VERIFY(tab.view->isRedrawing());
+    for (int turn = 0; turn < turns; ++turn)
+        QCoreApplication::processEvents();
+    QVERIFY(tab.view->isRedrawing());
+    // One taken out (kept alive: a view still holding it would draw it),
+    // one put in past those found so far.
+    tab.scene->removeItem(early);
+    std::unique_ptr<QGraphicsRectItem> removed(early);
+    QGraphicsRectItem *late = overlay(middle + QPointF(140, 60), QColor(0, 0, 220, 160));
+    const QImage shown = tab.shown();
+    QCOMPARE(tab.view->redrawsFinished(), finished + 1);
+    const int difference = largestDifference(shown, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
+    // The late one shows; so would the early one, had it stayed.
+    late->hide();
+    QVERIFY(largestDifference(tab.fresh(), shown) > 8);
+    late->show();
+    tab.scene->addItem(removed.release());
+    QVERIFY(largestDifference(tab.fresh(), shown) > 8);
 }
 
 void PanLayerTest::firstPanAfterPaintOrZoom()
