@@ -100,7 +100,7 @@ bool GraphicsView::catchUpTopItems(qint64 budgetNs) const
         m_sceneItems = all;
     }
     // Asking each of hundreds of thousands of items for its parent takes a
-    // cache miss or two an item: a hundred milliseconds after a large file
+    // cache miss or two an item: some 60 ms after a file of 100 000 shapes
     // came in. With a budget, the rest waits for the next call.
     QElapsedTimer clock;
     clock.start();
