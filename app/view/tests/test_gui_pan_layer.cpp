@@ -939,12 +939,20 @@ void PanLayerTest::zoomScalesShapesAsDrawn()
 QTEST_MAIN(PanLayerTest)
 #include "test_gui_pan_layer.moc"
 
-// The first pan after the view's first whole paint draws only the strip it
-// uncovers. After a zoom, which gives every shape a new scale and so drops
-// the shape index, the view measures the index in parts between events once
-// the zoom's redraw is done (as after the first whole paint, which draws
-// the same way): the first pan then finds it kept, measures nothing whole
-// and still shows the straight picture.
+// A first draw in slices of one item each, begun: the view put out of sight
+// gives its layer back (and forgets the scene's items), shown again it
+// draws anew. Answers the redraws finished before.
+int startSlicedFirstDraw(PanTab &tab)
+{
+    tab.view->setSlicedFirstDrawFrom(1);
+    tab.view->setRedrawSliceMs(0);
+    const int finished = tab.view->redrawsFinished();
+    tab.view->hide();
+    tab.view->show();
+    QTest::qWaitFor([&] { return tab.view->isRedrawing(); });
+    return finished;
+}
+
 // A whole paint with no layer of a scene of many shapes (here: from one)
 // draws them in slices between events, the picture shown alone until the
 // last; then the screen is the straight paint. A pan meanwhile starts the
@@ -959,14 +967,7 @@ void PanLayerTest::firstDrawOfManyShapesInSlices()
     for (GraphicsItemBase *shape : qAsConst(tab.shapes))
         shape->show();
     QVERIFY(largestDifference(tab.fresh(), pictureAlone) > 8);
-    tab.view->setSlicedFirstDrawFrom(1);
-    // One item a slice: the draw takes many turns of the event loop.
-    tab.view->setRedrawSliceMs(0);
-    const int finished = tab.view->redrawsFinished();
-    // Out of sight, the view gives its layer back.
-    tab.view->hide();
-    tab.view->show();
-    QTRY_VERIFY(tab.view->isRedrawing());
+    const int finished = startSlicedFirstDraw(tab);
     QCoreApplication::processEvents();
     QVERIFY(tab.view->isRedrawing());
     QVERIFY(!tab.view->hasPanLayer());
@@ -1008,14 +1009,7 @@ void PanLayerTest::firstDrawFindsTopItemsInSlices()
         return item;
     };
     QGraphicsRectItem *early = overlay(middle, QColor(200, 0, 0, 160));
-    tab.view->setSlicedFirstDrawFrom(1);
-    tab.view->setRedrawSliceMs(0);
-    const int finished = tab.view->redrawsFinished();
-    // Out of sight, the view gives its layer back and forgets the scene's
-    // items.
-    tab.view->hide();
-    tab.view->show();
-    QTRY_VERIFY(tab.view->isRedrawing());
+    const int finished = startSlicedFirstDraw(tab);
     for (int turn = 0; turn < turns; ++turn)
         QCoreApplication::processEvents();
     QVERIFY(tab.view->isRedrawing());
@@ -1036,6 +1030,12 @@ void PanLayerTest::firstDrawFindsTopItemsInSlices()
     QVERIFY(largestDifference(tab.fresh(), shown) > 8);
 }
 
+// The first pan after the view's first whole paint draws only the strip it
+// uncovers. After a zoom, which gives every shape a new scale and so drops
+// the shape index, the view measures the index in parts between events once
+// the zoom's redraw is done (as after the first whole paint, which draws
+// the same way): the first pan then finds it kept, measures nothing whole
+// and still shows the straight picture.
 void PanLayerTest::firstPanAfterPaintOrZoom()
 {
     PanTab tab;
