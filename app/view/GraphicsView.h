@@ -287,6 +287,9 @@ private:
     // parent, for at most `budgetNs` (all of them when negative); false
     // when some are left for the next call.
     bool catchUpTopItems(qint64 budgetNs) const;
+    // The scene's items and those without a parent asked again from the
+    // start at the next call.
+    void forgetSceneItems();
     void clipToShape(QPainter *painter, const QGraphicsItem *item);
     // Whether a child of `parent` (or the shape group holding it, for the
     // background's shapes standing for its children) stacks behind it.

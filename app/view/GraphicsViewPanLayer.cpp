@@ -152,9 +152,7 @@ void GraphicsView::watchScene()
         return;
     if (m_watchedScene)
         stopListening();
-    m_sceneItems.clear();
-    m_topItems.clear();
-    m_topItemsAsked = 0;
+    forgetSceneItems();
     // A scene this view no longer draws scales its shapes at once again.
     if (m_drawingScene)
         m_drawingScene->setShapesScaledAsDrawn(false);
@@ -741,9 +739,7 @@ void GraphicsView::hideEvent(QHideEvent *event)
     m_spareLayer = QPixmap();
     // And its bands' pictures, each of the window's size.
     m_bands.reset();
-    m_sceneItems.clear();
-    m_topItems.clear();
-    m_topItemsAsked = 0;
+    forgetSceneItems();
     m_tiles->clear();
     QGraphicsView::hideEvent(event);
 }

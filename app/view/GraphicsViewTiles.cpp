@@ -119,6 +119,13 @@ bool GraphicsView::catchUpTopItems(qint64 budgetNs) const
     return true;
 }
 
+void GraphicsView::forgetSceneItems()
+{
+    m_sceneItems.clear();
+    m_topItems.clear();
+    m_topItemsAsked = 0;
+}
+
 QList<QGraphicsItem *> GraphicsView::topLevelItemsInOrder() const
 {
     catchUpTopItems(-1);
