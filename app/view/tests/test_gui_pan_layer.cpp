@@ -949,7 +949,8 @@ int startSlicedFirstDraw(PanTab &tab)
     const int finished = tab.view->redrawsFinished();
     tab.view->hide();
     tab.view->show();
-    QTest::qWaitFor([&] { return tab.view->isRedrawing(); });
+    // The callers check that it is redrawing.
+    (void)QTest::qWaitFor([&] { return tab.view->isRedrawing(); });
     return finished;
 }
 
