@@ -184,7 +184,6 @@ void RoundButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::HighQualityAntialiasing);
     painter.setPen(QPen(m_background, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.translate(centre());
     painter.setBrush(m_background);

@@ -18,7 +18,7 @@ bool GraphicsFourAngItem::extensions(QLineF &first, QLineF &second) const
     if (isNull(m_line1) || isNull(m_line2))
         return false;
     QPointF cross;
-    if (m_line1.intersect(m_line2, &cross) != QLineF::UnboundedIntersection)
+    if (m_line1.intersects(m_line2, &cross) != QLineF::UnboundedIntersection)
         return false;
     if (!std::isfinite(cross.x()) || !std::isfinite(cross.y()))
         return false;

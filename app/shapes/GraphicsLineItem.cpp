@@ -290,7 +290,7 @@ void GraphicsLineItem::placeLastPoint(int index, const QPointF &scenePos, const 
 QPointF GraphicsLineItem::crossingOfLines() const
 {
     QPointF cross;
-    if (isNull(m_line1) || isNull(m_line2) || m_line1.intersect(m_line2, &cross) == QLineF::NoIntersection)
+    if (isNull(m_line1) || isNull(m_line2) || m_line1.intersects(m_line2, &cross) == QLineF::NoIntersection)
         return QPointF();
     if (!std::isfinite(cross.x()) || !std::isfinite(cross.y()))
         return QPointF();

@@ -50,6 +50,12 @@ struct Shown
     QString informative;
 };
 
+// Order does not matter where these are compared.
+QSet<QString> setOf(const QStringList &list)
+{
+    return QSet<QString>(list.cbegin(), list.cend());
+}
+
 } // namespace
 
 class TestUserManager : public QObject
@@ -448,9 +454,9 @@ void TestUserManager::passwordReminder()
 void TestUserManager::userTableByRole()
 {
     QVERIFY(openAs("admin"));
-    QCOMPARE(tableColumn("user_tableView", 0).toSet(), (QSet<QString>{"sys", "sys2", "mgr", "op"}));
+    QCOMPARE(setOf(tableColumn("user_tableView", 0)), (QSet<QString>{"sys", "sys2", "mgr", "op"}));
     QVERIFY(openAs("sys"));
-    QCOMPARE(tableColumn("user_tableView", 0).toSet(), (QSet<QString>{"mgr", "op"}));
+    QCOMPARE(setOf(tableColumn("user_tableView", 0)), (QSet<QString>{"mgr", "op"}));
     const int row = rowOf("user_tableView", "op");
     QCOMPARE(tableColumn("user_tableView", 1).at(row), QString("N")); // never logged in
     QCOMPARE(tableColumn("user_tableView", 2).at(row), QString("Operator"));
@@ -610,7 +616,7 @@ void TestUserManager::exportImportRoundTrip()
         names << v.toObject().value("username").toString();
         QCOMPARE(v.toObject().keys().size(), 12);
     }
-    QCOMPARE(names.toSet(), (QSet<QString>{"sys", "sys2", "mgr", "op"}));
+    QCOMPARE(setOf(names), (QSet<QString>{"sys", "sys2", "mgr", "op"}));
     QCOMPARE(lastOperations(1), QStringList{"audit.exportData"});
 
     // Import again on the same system: nothing new, nothing skipped.

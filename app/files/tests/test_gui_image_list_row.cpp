@@ -86,7 +86,7 @@ void ImageListRowTest::showsThePicture()
     row.setImage(m_file, picture(80, 50));
     QCOMPARE(row.sizeText(), QStringLiteral("80x50"));
     QCOMPARE(row.nameText(), QStringLiteral("a.b.jpg"));
-    QCOMPARE(row.findChild<QLabel *>("showImage_lab")->pixmap()->size(), QSize(60, 37));
+    QCOMPARE(row.findChild<QLabel *>("showImage_lab")->pixmap(Qt::ReturnByValue).size(), QSize(60, 37));
     QCOMPARE(row.nativeFilePath(), QDir::toNativeSeparators(m_file));
     // A null picture changes nothing, not even the path.
     row.setImage(m_dir.filePath("other.jpg"), QImage());
