@@ -31,6 +31,7 @@
 #include "view/TileLayer.h"
 
 class BandedRedraw;
+class GraphicsItemBase;
 class GraphicsText;
 class MainScene;
 class OpenGLVideoWidget;
@@ -86,6 +87,10 @@ public:
     // Pixels of the kept layer drawn again since the view was made (a pan's
     // strips, changed places), for the tests.
     qint64 layerPixelsDrawn() const { return m_layerPixelsDrawn; }
+    // Finished shapes drawn on top into the layer rather than their places
+    // drawn again, and the shapes being drawn over the layer (for the tests).
+    int shapesJoinedOnTop() const { return m_shapesJoinedOnTop; }
+    int shapesLeftOut() const;
     // How long a slice of the redraw draws, and a part of the shape index's
     // measure while idle (0: one item a slice, for the tests).
     void setRedrawSliceMs(double ms) { m_redrawSliceMs = ms; }
@@ -210,6 +215,43 @@ private:
     // A painter on a layer set up as a paint of the viewport begins: its
     // font, pen and background, the view's hints.
     void setUpLayerPainter(QPainter *painter) const;
+
+    // ---- shapes being drawn, over the layer (GraphicsViewDrawnShapes.cpp) ----
+    // Whether the layer's drawing leaves `item` out: a shape the drawing
+    // tool has not finished (the outermost shape of its subtree).
+    bool leavesOut(const QGraphicsItem *item) const;
+    void noteLeftOut(QGraphicsItem *item);
+    // A listed shape the layer drew (finished, or drawn by Qt's paint): it
+    // is the layer's from now on, as any other.
+    void noteDrawnIntoLayer(QGraphicsItem *item);
+    // Every listed shape is the layer's (Qt's paint drew the layer).
+    void noteAllDrawnIntoLayer();
+    // A whole layer is drawn anew: finished shapes are the layer's, those
+    // being drawn are left out again.
+    void restartLeftOut();
+    // The boxes of the left-out shapes' subtrees, as they were at the last
+    // report and as they are: the scene reports those for their changes.
+    std::vector<QRectF> leftOutPlaces() const;
+    void keepLeftOutPlaces();
+    // Finished (or taken away) shapes leave the list: drawn on top into
+    // the layer when `intoLayer` and nothing stacks over them there, their
+    // places added to `drawAgain` otherwise.
+    void settleLeftOut(bool intoLayer, QList<QRectF> *drawAgain);
+    // A finished shape still left out is painted onto nothing first, as
+    // its first paint from the layer would paint it (a line places its
+    // label as it draws), and what that changed is reported at once, while
+    // the shape's places still hold nothing of the layer's.
+    void prepareFinished();
+    // Whether an item the scene draws after its background item may draw
+    // in any of the places (scene coordinates).
+    bool meetsItemOverBackground(const QVector<QRectF> &places) const;
+    QRegion layerRegionOf(const QVector<QRectF> &places) const;
+    // Whether nothing the layer draws in `region` stacks over `shape`.
+    bool stacksOnTop(const QGraphicsItem *shape, const QRegion &region);
+    bool drawOnTopIntoLayer(GraphicsItemBase *shape, const QVector<QRectF> &places);
+    void drawOverBackground(QPainter *painter, QGraphicsItem *shape, const QTransform &view, const QRectF &exposed);
+    // The left-out shapes, on a painter of the viewport.
+    void drawLeftOut(QPainter *painter);
 
     // ---- the zoom's redraw (GraphicsViewZoom.cpp) ----
     // Whether `to` differs from `from` by a scale and a shift only.
@@ -394,6 +436,20 @@ private:
     bool m_drawnPlacesTaken = false;
     // The boxes of the labels it placed, sorted by their left edge.
     std::vector<QRectF> m_placedLabelBoxes;
+    // Shapes being drawn, which the layer leaves out (see leavesOut).
+    struct LeftOut
+    {
+        QPointer<GraphicsItemBase> shape;
+        // The boxes of its subtree at the last report.
+        std::vector<QRectF> places;
+        // Drawn into the layer after all: the layer's as any other shape.
+        bool partlyInLayer = false;
+    };
+    std::vector<LeftOut> m_leftOut;
+    // While the layer's drawing passes over left-out shapes.
+    bool m_leavingOut = false;
+    bool m_settlingLeftOut = false;
+    int m_shapesJoinedOnTop = 0;
     // The items a pan's strip was drawn from (kept while the strip draws).
     QVector<QGraphicsItem *> m_lastDrawnItems;
     bool m_keepDrawnItems = false;

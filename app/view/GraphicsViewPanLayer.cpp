@@ -11,7 +11,9 @@
 // from the items a ShapeIndex finds there, as the scene would draw them
 // (Qt's own paint would visit every shape of the scene each time). Anything
 // else (a zoom, a resize, a change of the whole scene) drops the layer; the
-// next whole paint draws a new one (GraphicsViewZoom.cpp). A scene without
+// next whole paint draws a new one (GraphicsViewZoom.cpp). A shape being
+// drawn with a tool stays out of the layer and is drawn over it until
+// finished (GraphicsViewDrawnShapes.cpp). A scene without
 // a background item, or a rotated view, is painted straight by Qt. Laid
 // over the picture, the layer's antialiased edges and text may differ from
 // straight drawing by the rounding of one colour level. Qt steps a
@@ -163,6 +165,7 @@ void GraphicsView::watchScene()
     cancelRedraw();
     dropLayer();
     m_layerStandsIn = false;
+    m_leftOut.clear();
 }
 
 void GraphicsView::listenToScene()
@@ -279,13 +282,39 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &reported)
         cancelRedraw();
     } else if (m_redraw.active && m_redraw.armed) {
         // A change while a zoom's redraw draws: the redraw ends now, the
-        // changed places drawn again with it.
-        if (!noteRedrawChanges(rects))
+        // changed places drawn again with it (a shape finished meanwhile
+        // with them).
+        QList<QRectF> changed = rects;
+        settleLeftOut(false, &changed);
+        if (!noteRedrawChanges(changed))
             m_redraw.replan = true;
         completeRedraw();
     } else if (m_layerValid) {
-        followChanges(rects);
+        // The places of the shapes being drawn hold nothing of the layer's;
+        // a shape finished since joins it.
+        QList<QRectF> changed;
+        if (m_leftOut.empty()) {
+            changed = rects;
+        } else {
+            std::vector<QRectF> leftOut = leftOutPlaces();
+            sortPlaces(&leftOut);
+            for (const QRectF &rect : qAsConst(rects)) {
+                if (!holdsPlace(leftOut, rect))
+                    changed << rect;
+            }
+            const bool current = m_layerLook == currentLook() && !m_drawingLayer
+                                 && !viewport()->testAttribute(Qt::WA_WState_InPaintEvent);
+            // Not while the changes a finished shape's first paint makes
+            // are reported (see prepareFinished).
+            if (!m_settlingLeftOut) {
+                if (current)
+                    prepareFinished();
+                settleLeftOut(current, &changed);
+            }
+        }
+        followChanges(changed);
     }
+    keepLeftOutPlaces();
     // The rectangles reach this view here, whether or not the scene has
     // tied it to the signal yet (a second update of a region costs nothing).
     // Without a layer the scene goes back to telling its views directly.
@@ -414,8 +443,11 @@ void GraphicsView::drawIntoLayer(const QRegion &region)
     // device's edge cuts it, so only on a device of the window's size does
     // such a line keep the pixels a straight paint gives it.
     m_drawingLayer = true;
-    if (!drawIndexedIntoLayer(region))
+    if (!drawIndexedIntoLayer(region)) {
+        // Qt's paint leaves no shape out.
+        noteAllDrawnIntoLayer();
         viewport()->render(&m_layer, origin + region.boundingRect().topLeft(), region, QWidget::RenderFlags());
+    }
     m_drawingLayer = false;
 }
 
@@ -528,12 +560,14 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
             handedAt = clock.nsecsElapsed();
         };
     }
+    m_leavingOut = true;
     for (QGraphicsItem *top : topLevelItemsInOrder()) {
         if (top == background)
             drawLiveSubtree(&painter, top, onLayer, exposed, TileLayer::Busy(), true, &under, handOver);
         else
             drawLiveSubtree(&painter, top, onLayer, exposed, TileLayer::Busy(), true);
     }
+    m_leavingOut = false;
     m_layerGlyphs.end();
     m_cullRegion = nullptr;
     painter.save();
@@ -606,6 +640,7 @@ void GraphicsView::followScroll()
                 reportPlacedLabels(uncovered, placed.labels());
             m_lastDrawnItems.clear();
         } else {
+            restartLeftOut();
             drawIntoLayer(QRegion(area));
         }
         return;
@@ -624,6 +659,7 @@ void GraphicsView::followScroll()
     }
     m_layer.setDevicePixelRatio(now.pixelRatio);
     m_layerLook = now;
+    restartLeftOut();
     drawIntoLayer(QRegion(QRect(QPoint(0, 0), now.size)));
     m_layerValid = true;
     listenToScene();
@@ -704,6 +740,7 @@ void GraphicsView::paintFromLayer(QPaintEvent *event)
         const QRectF source(inLayer.x() * ratio, inLayer.y() * ratio, r.width() * ratio, r.height() * ratio);
         painter.drawPixmap(QRectF(r), m_layer, source);
     }
+    drawLeftOut(&painter);
     drawRubberBand(&painter);
 }
 

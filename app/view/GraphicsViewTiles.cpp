@@ -201,6 +201,14 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
     if (!insideShape && TileLayer::isTiled(item, busy))
         return;
     const bool shape = item->type() == GraphicsItemBase::Type;
+    if (shape && m_leavingOut) {
+        if (leavesOut(item)) {
+            noteLeftOut(item);
+            return;
+        }
+        if (!m_leftOut.empty() || !static_cast<GraphicsItemBase *>(item)->isDrawingFinished())
+            noteDrawnIntoLayer(item);
+    }
     // A shape drawn after a zoom takes the zoom's scale first (its box
     // then culls it as it is drawn).
     if (shape && m_drawingScene && m_drawingScene->isItemScalePending())

@@ -116,6 +116,7 @@ bool GraphicsView::paintZoomed(QPaintEvent *event)
     const QSize size = m_layerLook.size;
     painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(size)), m_layer,
                        QRectF(origin.x() * ratio, origin.y() * ratio, size.width() * ratio, size.height() * ratio));
+    drawLeftOut(&painter);
     drawRubberBand(&painter);
     return true;
 }
@@ -178,6 +179,7 @@ void GraphicsView::planRedraw()
     m_redraw.replan = false;
     m_redraw.next = 0;
     m_redraw.touched = QRegion();
+    restartLeftOut();
     m_redraw.sceneItems = scene()->items(Qt::SortOrder(-1));
     std::vector<RedrawStep> &steps = m_redraw.steps;
     steps.clear();
@@ -281,6 +283,7 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
     if (m_listening && m_drawingScene && m_drawingScene->isItemScalePending())
         scene()->update();
     std::vector<RedrawStep> &steps = m_redraw.steps;
+    m_leavingOut = true;
     while (m_redraw.next < steps.size()) {
         if (banded && budgetMs < 0.0 && clock.nsecsElapsed() - handedAt >= handOverNs)
             handOver();
@@ -324,6 +327,7 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
         if (budgetMs >= 0.0 && clock.nsecsElapsed() > budgetMs * 1e6)
             break;
     }
+    m_leavingOut = false;
     if (clipped)
         painter.restore();
     const bool done = m_redraw.next >= steps.size();

@@ -171,6 +171,8 @@ private Q_SLOTS:
     void idleMakesShapesReadyForTheirFirstPaint();
     void shapesTakenAwayWhileMadeReady();
     void panRightAfterAChange();
+    void drawnShapeJoinsTheLayer_data();
+    void drawnShapeJoinsTheLayer();
 };
 
 void PanLayerTest::initTestCase()
@@ -934,6 +936,103 @@ void PanLayerTest::zoomScalesShapesAsDrawn()
     QVERIFY(!tab.view->isRedrawing());
     const int difference = largestDifference(after, tab.fresh());
     QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
+}
+
+// A shape drawn with the pointer stays out of the layer while it follows
+// the pointer: the view draws it over the layer, and its moves draw nothing
+// into the layer. Finished, it lies on top of everything (in the open
+// group, or in a new one when an overlay was put on the picture after the
+// group's last shape) and is drawn onto the layer as it stands, its place
+// not drawn again. Under an item of the scene's own that stacks over the
+// picture, it stays in the layer as any shape. Either way the view shows a
+// straight paint, and after the next pan and change again.
+void PanLayerTest::drawnShapeJoinsTheLayer_data()
+{
+    QTest::addColumn<int>("stack");
+    QTest::newRow("on top") << 0;
+    QTest::newRow("in a new group") << 1;
+    QTest::newRow("under an item over the picture") << 2;
+}
+
+void PanLayerTest::drawnShapeJoinsTheLayer()
+{
+    QFETCH(int, stack);
+    const bool covered = stack == 2;
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    // The tip an earlier drawing of some kinds left over the picture.
+    removeFlashItem();
+    GraphicsItemBase *line = tab.shapeOfKind(4);
+    QVERIFY(line);
+    const QPointF start = line->scenePointAt(0) + QPointF(10, 40);
+    const QPointF end = start + QPointF(70, 25);
+    const QRectF overlayBox(start + QPointF(20, -15), QSizeF(80, 60));
+    if (stack == 1)
+        new QGraphicsRectItem(overlayBox, tab.scene->backgroundItem());
+    else if (covered)
+        tab.scene->addRect(overlayBox, QPen(Qt::NoPen), QColor(200, 0, 0, 150));
+    tab.view->centerOn(line);
+    tab.shown();
+    tab.pan(13, 7);
+    QVERIFY(tab.view->hasPanLayer());
+    const int shapes = tab.scene->shapeList().size();
+    tab.scene->setDrawType(DrawType(4));
+    ViewMouse mouse{tab.view};
+    mouse.click(start);
+    mouse.move(start + QPointF(30, 10));
+    tab.shown();
+    QCOMPARE(tab.view->shapesLeftOut(), covered ? 0 : 1);
+
+    const qint64 drawnBefore = tab.view->layerPixelsDrawn();
+    mouse.move(end + QPointF(-8, 6));
+    const QImage drawing = tab.shown();
+    if (covered)
+        QVERIFY(tab.view->layerPixelsDrawn() > drawnBefore);
+    else
+        QCOMPARE(tab.view->layerPixelsDrawn(), drawnBefore);
+    QVERIFY(tab.view->hasPanLayer());
+    int difference = largestDifference(drawing, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("while drawn: %1").arg(difference)));
+
+    const int joined = tab.view->shapesJoinedOnTop();
+    const qint64 finishedFrom = tab.view->layerPixelsDrawn();
+    mouse.click(end);
+    tab.scene->setDrawType(DrawSelect);
+    const QImage finished = tab.shown();
+    QCOMPARE(tab.scene->shapeList().size(), shapes + 1);
+    QVERIFY(tab.scene->shapeList().constLast()->isDrawingFinished());
+    QCOMPARE(tab.view->shapesLeftOut(), 0);
+    QVERIFY(tab.view->hasPanLayer());
+    QCOMPARE(tab.view->shapesJoinedOnTop(), joined + (covered ? 0 : 1));
+    if (covered)
+        QVERIFY(tab.view->layerPixelsDrawn() > finishedFrom);
+    else
+        QCOMPARE(tab.view->layerPixelsDrawn(), finishedFrom);
+    QVERIFY(largestDifference(finished, drawing) > 8);
+    const QImage finishedFresh = tab.fresh();
+    difference = largestDifference(finished, finishedFresh);
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("finished: %1").arg(difference)));
+
+    // The layer holds the shape: a pan shifts it with the rest, and a move
+    // of it draws its old and new places again.
+    const QPoint scrolledFrom(tab.view->horizontalScrollBar()->value(), tab.view->verticalScrollBar()->value());
+    tab.pan(-21, 9);
+    const QPoint scrolled =
+        QPoint(tab.view->horizontalScrollBar()->value(), tab.view->verticalScrollBar()->value()) - scrolledFrom;
+    QVERIFY(!scrolled.isNull());
+    QVERIFY(tab.view->hasPanLayer());
+    difference = largestDifferenceAfterPan(tab.shown(), tab.fresh(), finishedFresh, scrolled);
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after a pan: %1").arg(difference)));
+    GraphicsItemBase *drawn = tab.scene->shapeList().constLast();
+    const auto place = [&tab, drawn] {
+        const QRectF box = drawn->mapRectToScene(drawn->boundingRect() | drawn->childrenBoundingRect());
+        return tab.view->mapFromScene(box).boundingRect().adjusted(-3, -3, 3, 3);
+    };
+    QRegion moved = place();
+    drawn->moveBy(-25, 15);
+    moved += place();
+    difference = largestDifferenceAfterPan(tab.shown(), tab.fresh(), finishedFresh, scrolled, moved);
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("moved: %1").arg(difference)));
 }
 
 QTEST_MAIN(PanLayerTest)
