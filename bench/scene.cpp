@@ -95,6 +95,7 @@
 #include <malloc.h>
 
 #include "foundation/SettingIni.h"
+#include "scene/DrawTool.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
@@ -872,24 +873,31 @@ double selectAllRun(Setup &s, QSize picture, bool shown = false)
 }
 
 // A shape is timed as the drawing tool finishes it: made under the
-// background item with its points and shown as it is while drawn (untimed),
-// then finished, put in the scene's shapes and repainted. With "labelled",
+// background item with its points, held by its kind's tool as the shape it
+// draws and shown as it is while drawn (untimed), then let go by the tool,
+// finished, put in the scene's shapes and repainted. With "labelled",
 // a new plain item carries the text of a label of the scene, placed beside
 // it as the shapes place theirs.
 double addOneRun(Setup &s, Content content, QSize picture, const std::vector<PlainLabel> &labels)
 {
     const std::vector<Geometry> extra = makeGeometry(Frames, picture.width(), picture.height());
     GraphicsItemBase *drawn = nullptr;
+    DrawTool *tool = nullptr;
     const auto draw = [&](int i) {
         const Geometry &g = extra[i];
         drawn = createGraphicsItem(g.kind, s.scene.get());
         drawn->buildFromScenePoints(QList<QPointF>(g.points.begin(), g.points.end()), s.scene->micronsPerPixel());
+        tool = DrawTool::findTool(s.scene.get(), g.kind);
+        if (tool)
+            tool->setShapeInProgress(drawn);
     };
     return frames(*s.view, [&](int i) {
         const Geometry &g = extra[i];
         if (content == Content::Shapes) {
             // As the drawing tool finishes a shape: geometry, then the scene.
             GraphicsItemBase *shape = drawn;
+            if (tool)
+                tool->setShapeInProgress(nullptr);
             shape->updatePointsAppearance(false);
             shape->updateGeometry();
             shape->setDrawingFinished(true);

@@ -1,6 +1,8 @@
 // The tools of one scene and the table of which tool serves which mode.
 #include "scene/ToolRegistry.h"
 
+#include <algorithm>
+
 #include "scene/AngleTool.h"
 #include "scene/AnnotationTool.h"
 #include "scene/CalibrationTool.h"
@@ -86,6 +88,12 @@ DrawTool *ToolRegistry::findTool(int mode) const
             return tool.get();
     }
     return nullptr;
+}
+
+bool ToolRegistry::isDrawing(const GraphicsItemBase *shape) const
+{
+    return shape && std::any_of(m_tools.cbegin(), m_tools.cend(),
+                                [shape](const auto &tool) { return tool->shapeInProgress() == shape; });
 }
 
 void ToolRegistry::resetAllTools()

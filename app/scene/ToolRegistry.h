@@ -9,6 +9,7 @@
 #include <vector>
 
 class DrawTool;
+class GraphicsItemBase;
 class MainScene;
 
 class ToolRegistry
@@ -22,6 +23,8 @@ public:
     // (false) and deleted.
     bool registerTool(std::unique_ptr<DrawTool> tool);
     DrawTool *findTool(int mode) const;
+    // Whether one of the tools is drawing `shape` (it holds it in progress).
+    bool isDrawing(const GraphicsItemBase *shape) const;
     void resetAllTools();
     // Drops every tool (tests put their own in place).
     void clear();

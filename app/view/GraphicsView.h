@@ -217,8 +217,8 @@ private:
     void setUpLayerPainter(QPainter *painter) const;
 
     // ---- shapes being drawn, over the layer (GraphicsViewDrawnShapes.cpp) ----
-    // Whether the layer's drawing leaves `item` out: a shape the drawing
-    // tool has not finished (the outermost shape of its subtree).
+    // Whether the layer's drawing leaves `item` out: the shape a drawing
+    // tool is drawing, not finished yet (the outermost of its subtree).
     bool leavesOut(const QGraphicsItem *item) const;
     void noteLeftOut(QGraphicsItem *item);
     // A listed shape the layer drew (finished, or drawn by Qt's paint): it

@@ -1,5 +1,5 @@
-// GraphicsView: shapes being drawn, over the pan layer. A shape the drawing
-// tool has not finished changes at every move of the pointer, and each
+// GraphicsView: shapes being drawn, over the pan layer. The shape a drawing
+// tool is drawing changes at every move of the pointer, and each
 // change would draw its old and new places into the layer again, with the
 // hundreds of shapes lying there when thousands are shown. The layer leaves
 // such a shape out (noted as the layer's drawing passes it over) and every
@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/MainScene.h"
 #include "scene/SceneBackgroundItem.h"
 #include "scene/ShapeGroupItem.h"
+#include "scene/ToolRegistry.h"
 #include "shapes/GraphicsItemBase.h"
 #include "view/TileLayer.h"
 
@@ -54,7 +56,8 @@ int GraphicsView::shapesLeftOut() const
 bool GraphicsView::leavesOut(const QGraphicsItem *item) const
 {
     if (!m_leavingOut || item->type() != GraphicsItemBase::Type
-        || static_cast<const GraphicsItemBase *>(item)->isDrawingFinished()
+        || static_cast<const GraphicsItemBase *>(item)->isDrawingFinished() || !m_drawingScene
+        || !m_drawingScene->toolRegistry()->isDrawing(static_cast<const GraphicsItemBase *>(item))
         || TileLayer::shapeOf(const_cast<QGraphicsItem *>(item)) != item)
         return false;
     // One the layer holds parts of stays the layer's until it is drawn anew.

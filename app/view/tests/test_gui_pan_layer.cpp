@@ -975,6 +975,16 @@ void PanLayerTest::drawnShapeJoinsTheLayer()
     tab.shown();
     tab.pan(13, 7);
     QVERIFY(tab.view->hasPanLayer());
+    // A shape no tool draws is the layer's, finished or not (as the
+    // measuring regions and the scale bar, which are never finished).
+    if (stack == 0) {
+        const QPointF far = tab.view->mapToScene(tab.view->viewport()->rect().bottomRight() - QPoint(90, 60));
+        GraphicsItemBase *unfinished = createGraphicsItem(17, tab.scene);
+        unfinished->buildFromScenePoints({far, far + QPointF(40, 30)}, tab.scene->micronsPerPixel());
+        tab.shown();
+        QVERIFY(!unfinished->isDrawingFinished());
+        QCOMPARE(tab.view->shapesLeftOut(), 0);
+    }
     const int shapes = tab.scene->shapeList().size();
     tab.scene->setDrawType(DrawType(4));
     ViewMouse mouse{tab.view};
