@@ -218,8 +218,11 @@ private:
 
     // ---- shapes being drawn, over the layer (GraphicsViewDrawnShapes.cpp) ----
     // Whether the layer's drawing leaves `item` out: the shape a drawing
-    // tool is drawing, not finished yet (the outermost of its subtree).
+    // tool is drawing, where nothing stands over it.
     bool leavesOut(const QGraphicsItem *item) const;
+    // Whether a drawing tool is drawing `item` (a shape, the outermost of
+    // its subtree, not finished yet).
+    bool isBeingDrawn(const QGraphicsItem *item) const;
     void noteLeftOut(QGraphicsItem *item);
     // A listed shape the layer drew (finished, or drawn by Qt's paint): it
     // is the layer's from now on, as any other.
@@ -233,7 +236,7 @@ private:
     // report and as they are: the scene reports those for their changes.
     std::vector<QRectF> leftOutPlaces() const;
     void keepLeftOutPlaces();
-    // Finished (or taken away) shapes leave the list: drawn on top into
+    // Shapes finished (or let go, or taken away) leave the list: drawn on top into
     // the layer when `intoLayer` and nothing stacks over them there, their
     // places added to `drawAgain` otherwise.
     void settleLeftOut(bool intoLayer, QList<QRectF> *drawAgain);

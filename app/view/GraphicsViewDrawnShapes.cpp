@@ -53,12 +53,16 @@ int GraphicsView::shapesLeftOut() const
     return int(std::count_if(m_leftOut.cbegin(), m_leftOut.cend(), [](const LeftOut &left) { return !left.partlyInLayer; }));
 }
 
+bool GraphicsView::isBeingDrawn(const QGraphicsItem *item) const
+{
+    return item->type() == GraphicsItemBase::Type && !static_cast<const GraphicsItemBase *>(item)->isDrawingFinished()
+           && m_drawingScene && m_drawingScene->toolRegistry()->isDrawing(static_cast<const GraphicsItemBase *>(item))
+           && TileLayer::shapeOf(const_cast<QGraphicsItem *>(item)) == item;
+}
+
 bool GraphicsView::leavesOut(const QGraphicsItem *item) const
 {
-    if (!m_leavingOut || item->type() != GraphicsItemBase::Type
-        || static_cast<const GraphicsItemBase *>(item)->isDrawingFinished() || !m_drawingScene
-        || !m_drawingScene->toolRegistry()->isDrawing(static_cast<const GraphicsItemBase *>(item))
-        || TileLayer::shapeOf(const_cast<QGraphicsItem *>(item)) != item)
+    if (!m_leavingOut || !isBeingDrawn(item))
         return false;
     // One the layer holds parts of stays the layer's until it is drawn anew.
     if (std::any_of(m_leftOut.cbegin(), m_leftOut.cend(),
@@ -115,10 +119,9 @@ void GraphicsView::noteDrawnIntoLayer(QGraphicsItem *item)
     }
     // A shape being drawn that the layer took (one under an item over the
     // picture) is not left out of a later part of the same layer.
-    auto *shape = static_cast<GraphicsItemBase *>(item);
-    if (!shape->isDrawingFinished() && TileLayer::shapeOf(item) == item) {
+    if (isBeingDrawn(item)) {
         LeftOut left;
-        left.shape = shape;
+        left.shape = static_cast<GraphicsItemBase *>(item);
         left.partlyInLayer = true;
         m_leftOut.push_back(std::move(left));
     }
@@ -133,7 +136,7 @@ void GraphicsView::noteAllDrawnIntoLayer()
 void GraphicsView::restartLeftOut()
 {
     for (auto it = m_leftOut.begin(); it != m_leftOut.end();) {
-        if (!it->shape || it->shape->isDrawingFinished()) {
+        if (!it->shape || !isBeingDrawn(it->shape)) {
             it = m_leftOut.erase(it);
         } else {
             it->partlyInLayer = false;
@@ -157,7 +160,7 @@ std::vector<QRectF> GraphicsView::leftOutPlaces() const
         // A finished shape's new group reports its box as the shape moves
         // in; a group draws nothing.
         const QGraphicsItem *parent = left.shape->parentItem();
-        if (left.shape->isDrawingFinished() && parent && parent->type() == ShapeGroupItem::Type)
+        if (parent && parent->type() == ShapeGroupItem::Type)
             places.push_back(parent->sceneBoundingRect());
     }
     return places;
@@ -183,7 +186,7 @@ void GraphicsView::settleLeftOut(bool intoLayer, QList<QRectF> *drawAgain)
         }
         QVector<QRectF> places;
         collectShownPlaces(shape, &places);
-        if (!shape->isDrawingFinished()) {
+        if (isBeingDrawn(shape)) {
             // Grown under an item over the picture: drawn over the layer it
             // would stand over that item, so the layer takes it.
             if (!it->partlyInLayer && meetsItemOverBackground(places)) {
@@ -213,7 +216,7 @@ void GraphicsView::prepareFinished()
     bool painted = false;
     for (const LeftOut &left : m_leftOut) {
         GraphicsItemBase *shape = left.shape;
-        if (shape && !left.partlyInLayer && shape->isDrawingFinished() && shape->QGraphicsItem::scene() == scene()) {
+        if (shape && !left.partlyInLayer && !isBeingDrawn(shape) && shape->QGraphicsItem::scene() == scene()) {
             drawLiveSubtree(&painter, shape, view, exposed, TileLayer::Busy(), true);
             painted = true;
         }

@@ -206,7 +206,7 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
             noteLeftOut(item);
             return;
         }
-        if (!m_leftOut.empty() || !static_cast<GraphicsItemBase *>(item)->isDrawingFinished())
+        if (!m_leftOut.empty() || isBeingDrawn(item))
             noteDrawnIntoLayer(item);
     }
     // A shape drawn after a zoom takes the zoom's scale first (its box
