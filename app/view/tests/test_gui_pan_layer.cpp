@@ -720,7 +720,7 @@ void PanLayerTest::builtShapesReportOnlyTheirPlaces()
     QCOMPARE(line->scenePointAt(1), QPointF(1500, 1100));
 }
 
-enum DuringRedraw { Nothing, MovedDuring, DeletedDuring, AddedDuring, ZoomedAgain, SelectedDuring, NoLayerBefore };
+enum DuringRedraw { Nothing, MovedDuring, DeletedDuring, AddedDuring, DrawnDuring, ZoomedAgain, SelectedDuring, NoLayerBefore };
 
 void PanLayerTest::zoomRedrawsBetweenEvents_data()
 {
@@ -729,6 +729,7 @@ void PanLayerTest::zoomRedrawsBetweenEvents_data()
     QTest::newRow("shape moved") << int(MovedDuring);
     QTest::newRow("overlay deleted") << int(DeletedDuring);
     QTest::newRow("shape added") << int(AddedDuring);
+    QTest::newRow("shape drawn with the pointer, finished") << int(DrawnDuring);
     QTest::newRow("zoomed again") << int(ZoomedAgain);
     QTest::newRow("selection") << int(SelectedDuring);
     QTest::newRow("no layer before the zoom") << int(NoLayerBefore);
@@ -754,6 +755,18 @@ void PanLayerTest::zoomRedrawsBetweenEvents()
     if (during != NoLayerBefore) {
         tab.pan(13, 7);
         QVERIFY(tab.view->hasPanLayer());
+    }
+    // Begun before the zoom, the shape the pointer draws is left out of the
+    // layer the zoom scales and of the one it draws.
+    ViewMouse mouse{tab.view};
+    const QPointF drawnFrom = line->scenePointAt(0) + QPointF(10, 40);
+    if (during == DrawnDuring) {
+        removeFlashItem();
+        tab.scene->setDrawType(DrawType(4));
+        mouse.click(drawnFrom);
+        mouse.move(drawnFrom + QPointF(60, 20));
+        tab.shown();
+        QCOMPARE(tab.view->shapesLeftOut(), 1);
     }
     const QImage before = tab.shown();
     // One item a slice: the redraw takes many turns of the event loop.
@@ -801,6 +814,12 @@ void PanLayerTest::zoomRedrawsBetweenEvents()
         QVERIFY(drawShape(tab.scene, 17, {middle, middle + QPointF(70, 45)}));
         break;
     }
+    case DrawnDuring:
+        QCOMPARE(tab.view->shapesLeftOut(), 1);
+        mouse.click(drawnFrom + QPointF(70, 25));
+        tab.scene->setDrawType(DrawSelect);
+        QVERIFY(tab.scene->shapeList().constLast()->isDrawingFinished());
+        break;
     case ZoomedAgain:
         tab.widget.fitImageToView(1.5);
         break;
@@ -813,6 +832,7 @@ void PanLayerTest::zoomRedrawsBetweenEvents()
     }
     const QImage after = tab.shown();
     QVERIFY(!tab.view->isRedrawing());
+    QCOMPARE(tab.view->shapesLeftOut(), 0);
     // A selection's handles reach a kept layer as a change of the whole
     // scene, which drops it.
     QVERIFY(tab.view->hasPanLayer() || during == SelectedDuring);
