@@ -212,6 +212,9 @@ private:
     // Draws the region into the layer as the view's paint would, from the
     // items the shape index finds there; false for a scene without one.
     bool drawIndexedIntoLayer(const QRegion &region);
+    // The scene's places under the region of the layer, each with the
+    // reach of antialiased edges, as the shape index is asked for them.
+    QVector<QRectF> scenePlacesOf(const QRegion &region) const;
     // A painter on a layer set up as a paint of the viewport begins: its
     // font, pen and background, the view's hints.
     void setUpLayerPainter(QPainter *painter) const;

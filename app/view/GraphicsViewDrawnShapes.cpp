@@ -16,7 +16,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 #include "scene/MainScene.h"
 #include "scene/SceneBackgroundItem.h"
@@ -245,13 +244,9 @@ bool GraphicsView::stacksOnTop(const QGraphicsItem *shape, const QRegion &region
     if (!background || !background->isAncestorOf(shape) || foregroundBrush().style() != Qt::NoBrush
         || scene()->foregroundBrush().style() != Qt::NoBrush)
         return false;
-    // What the layer's drawing of the region would find there, asked as
-    // drawIndexedIntoLayer asks: the shape must come last.
-    const QTransform view = m_layerLook.transform;
-    const qreal margin = 3.0 / std::max(1e-9, std::min(std::abs(view.m11()), std::abs(view.m22())));
-    QVector<QRectF> asked;
-    for (const QRect &r : region)
-        asked << view.inverted().mapRect(QRectF(r)).adjusted(-1 - margin, -1 - margin, 1 + margin, 1 + margin);
+    // What the layer's drawing of the region would find there: the shape
+    // must come last.
+    const QVector<QRectF> asked = scenePlacesOf(region);
     QVector<QGraphicsItem *> under;
     if (!m_shapeIndex.itemsIn(scene(), asked, &under) || under.isEmpty() || under.constLast() != shape)
         return false;

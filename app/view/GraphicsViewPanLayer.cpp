@@ -451,6 +451,19 @@ void GraphicsView::drawIntoLayer(const QRegion &region)
     m_drawingLayer = false;
 }
 
+QVector<QRectF> GraphicsView::scenePlacesOf(const QRegion &region) const
+{
+    const QTransform view = m_layerLook.transform;
+    // Antialiased edges reach two pixels beyond an item's box.
+    const qreal margin = 3.0 / std::max(1e-9, std::min(std::abs(view.m11()), std::abs(view.m22())));
+    // Each place of the region asked on its own: a region of small places
+    // far apart (a shape and its label) has a large box.
+    QVector<QRectF> places;
+    for (const QRect &r : region)
+        places << view.inverted().mapRect(QRectF(r)).adjusted(-1 - margin, -1 - margin, 1 + margin, 1 + margin);
+    return places;
+}
+
 void GraphicsView::setUpLayerPainter(QPainter *painter) const
 {
     painter->setFont(viewport()->font());
@@ -466,15 +479,8 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     if (!background || view.type() > QTransform::TxScale)
         return false;
     const QRectF exposed = view.inverted().mapRect(QRectF(region.boundingRect())).adjusted(-1, -1, 1, 1);
-    // Antialiased edges reach two pixels beyond an item's box.
-    const qreal margin = 3.0 / std::max(1e-9, std::min(std::abs(view.m11()), std::abs(view.m22())));
-    // Each place of the region asked on its own: a region of small places
-    // far apart (a shape and its label) has a large box.
-    QVector<QRectF> places;
-    for (const QRect &r : region)
-        places << view.inverted().mapRect(QRectF(r)).adjusted(-1 - margin, -1 - margin, 1 + margin, 1 + margin);
     QVector<QGraphicsItem *> under;
-    if (!m_shapeIndex.itemsIn(scene(), places, &under))
+    if (!m_shapeIndex.itemsIn(scene(), scenePlacesOf(region), &under))
         return false;
     if (m_keepDrawnItems)
         m_lastDrawnItems = under;
