@@ -123,6 +123,19 @@ public:
         QCoreApplication::processEvents();
     }
 
+    QPoint scrolled() const
+    {
+        return QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+    }
+
+    // Where an item and what it holds lie on the viewport, with the reach
+    // of antialiased edges.
+    QRect placeOf(const QGraphicsItem *item) const
+    {
+        const QRectF box = item->mapRectToScene(item->boundingRect() | item->childrenBoundingRect());
+        return view->mapFromScene(box).boundingRect().adjusted(-3, -3, 3, 3);
+    }
+
     GraphicsItemBase *shapeOfKind(int kind) const
     {
         for (GraphicsItemBase *shape : shapes) {
@@ -575,12 +588,9 @@ void PanLayerTest::changeShowsAsAFreshPaint()
     // The next pan shifts the layer: the view shows a straight paint, where
     // it kept what it drew, as painted before the pan (see
     // largestDifferenceAfterPan).
-    const auto scroll = [&tab] {
-        return QPoint(tab.view->horizontalScrollBar()->value(), tab.view->verticalScrollBar()->value());
-    };
-    const QPoint scrolledFrom = scroll();
+    const QPoint scrolledFrom = tab.scrolled();
     tab.pan(-21, 9);
-    const QPoint scrolled = scroll() - scrolledFrom;
+    const QPoint scrolled = tab.scrolled() - scrolledFrom;
     QVERIFY(!scrolled.isNull());
     QVERIFY(tab.view->hasPanLayer());
     const QImage panned = tab.shown();
@@ -595,13 +605,9 @@ void PanLayerTest::changeShowsAsAFreshPaint()
     // A shape moved while the new layer is kept shows as well, and the
     // layer stays: the shape's old and new places, its label's too, are
     // drawn again, and there the view is a straight paint.
-    const auto place = [&tab, extra] {
-        const QRectF box = extra->mapRectToScene(extra->boundingRect() | extra->childrenBoundingRect());
-        return tab.view->mapFromScene(box).boundingRect().adjusted(-3, -3, 3, 3);
-    };
-    QRegion moved = place();
+    QRegion moved = tab.placeOf(extra);
     extra->moveBy(25, 15);
-    moved += place();
+    moved += tab.placeOf(extra);
     const QImage last = tab.shown();
     QVERIFY(tab.view->hasPanLayer());
     QVERIFY(largestDifference(last, panned) > 8);
@@ -1045,22 +1051,17 @@ void PanLayerTest::drawnShapeJoinsTheLayer()
 
     // The layer holds the shape: a pan shifts it with the rest, and a move
     // of it draws its old and new places again.
-    const QPoint scrolledFrom(tab.view->horizontalScrollBar()->value(), tab.view->verticalScrollBar()->value());
+    const QPoint scrolledFrom = tab.scrolled();
     tab.pan(-21, 9);
-    const QPoint scrolled =
-        QPoint(tab.view->horizontalScrollBar()->value(), tab.view->verticalScrollBar()->value()) - scrolledFrom;
+    const QPoint scrolled = tab.scrolled() - scrolledFrom;
     QVERIFY(!scrolled.isNull());
     QVERIFY(tab.view->hasPanLayer());
     difference = largestDifferenceAfterPan(tab.shown(), tab.fresh(), finishedFresh, scrolled);
     QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after a pan: %1").arg(difference)));
     GraphicsItemBase *drawn = tab.scene->shapeList().constLast();
-    const auto place = [&tab, drawn] {
-        const QRectF box = drawn->mapRectToScene(drawn->boundingRect() | drawn->childrenBoundingRect());
-        return tab.view->mapFromScene(box).boundingRect().adjusted(-3, -3, 3, 3);
-    };
-    QRegion moved = place();
+    QRegion moved = tab.placeOf(drawn);
     drawn->moveBy(-25, 15);
-    moved += place();
+    moved += tab.placeOf(drawn);
     difference = largestDifferenceAfterPan(tab.shown(), tab.fresh(), finishedFresh, scrolled, moved);
     QVERIFY2(difference <= 1, qPrintable(QStringLiteral("moved: %1").arg(difference)));
 }
