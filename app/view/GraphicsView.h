@@ -199,6 +199,9 @@ private:
     bool sceneItemsAre(const QList<QGraphicsItem *> &kept) const;
     void dropLayer();
     void followScroll();
+    // Whether the layer can draw changed places now: it matches the view,
+    // and no drawing or paint is under way.
+    bool layerFollowsChanges() const;
     void followChanges(const QList<QRectF> &rects);
     // Reports the labels a drawing into `drawn` placed, at once: they are
     // measured for the index first, and a reported place inside `drawn`

@@ -302,8 +302,7 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &reported)
                 if (!holdsPlace(leftOut, rect))
                     changed << rect;
             }
-            const bool current = m_layerLook == currentLook() && !m_drawingLayer
-                                 && !viewport()->testAttribute(Qt::WA_WState_InPaintEvent);
+            const bool current = layerFollowsChanges();
             // Not while the changes a finished shape's first paint makes
             // are reported (see prepareFinished).
             if (!m_settlingLeftOut) {
@@ -382,17 +381,22 @@ bool GraphicsView::isDrawnPlace(const QRectF &rect, const QRect &onLayer)
     return holdsPlace(m_drawnPlaces, rect);
 }
 
+bool GraphicsView::layerFollowsChanges() const
+{
+    return m_layerLook == currentLook() && !m_drawingLayer && !viewport()->testAttribute(Qt::WA_WState_InPaintEvent);
+}
+
 void GraphicsView::followChanges(const QList<QRectF> &rects)
 {
     // The scene reports the old and the new place of every changed item: the
     // layer draws those parts again and stays, so that the next pan does not
     // draw the whole view. A change of the whole scene (a zoom's new item
     // scale, a hidden item), or one the layer no longer matches, drops it.
-    const LayerLook now = currentLook();
-    if (!(m_layerLook == now) || m_drawingLayer || viewport()->testAttribute(Qt::WA_WState_InPaintEvent)) {
+    if (!layerFollowsChanges()) {
         dropLayer();
         return;
     }
+    const LayerLook now = currentLook();
     const QRect area(QPoint(0, 0), now.size);
     const QRectF all = scene()->sceneRect();
     // Many rectangles (a selection of thousands) are joined into their

@@ -201,13 +201,12 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
     if (!insideShape && TileLayer::isTiled(item, busy))
         return;
     const bool shape = item->type() == GraphicsItemBase::Type;
-    if (shape && m_leavingOut) {
+    if (shape && m_leavingOut && (!m_leftOut.empty() || isBeingDrawn(item))) {
         if (leavesOut(item)) {
             noteLeftOut(item);
             return;
         }
-        if (!m_leftOut.empty() || isBeingDrawn(item))
-            noteDrawnIntoLayer(item);
+        noteDrawnIntoLayer(item);
     }
     // A shape drawn after a zoom takes the zoom's scale first (its box
     // then culls it as it is drawn).
