@@ -116,11 +116,14 @@ public:
         return image;
     }
 
-    void pan(int dx, int dy)
+    // The scroll made (less than asked at an edge of the picture).
+    QPoint pan(int dx, int dy)
     {
+        const QPoint from = scrolled();
         view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + dx);
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + dy);
         QCoreApplication::processEvents();
+        return scrolled() - from;
     }
 
     QPoint scrolled() const
@@ -588,9 +591,7 @@ void PanLayerTest::changeShowsAsAFreshPaint()
     // The next pan shifts the layer: the view shows a straight paint, where
     // it kept what it drew, as painted before the pan (see
     // largestDifferenceAfterPan).
-    const QPoint scrolledFrom = tab.scrolled();
-    tab.pan(-21, 9);
-    const QPoint scrolled = tab.scrolled() - scrolledFrom;
+    const QPoint scrolled = tab.pan(-21, 9);
     QVERIFY(!scrolled.isNull());
     QVERIFY(tab.view->hasPanLayer());
     const QImage panned = tab.shown();
@@ -1051,9 +1052,7 @@ void PanLayerTest::drawnShapeJoinsTheLayer()
 
     // The layer holds the shape: a pan shifts it with the rest, and a move
     // of it draws its old and new places again.
-    const QPoint scrolledFrom = tab.scrolled();
-    tab.pan(-21, 9);
-    const QPoint scrolled = tab.scrolled() - scrolledFrom;
+    const QPoint scrolled = tab.pan(-21, 9);
     QVERIFY(!scrolled.isNull());
     QVERIFY(tab.view->hasPanLayer());
     difference = largestDifferenceAfterPan(tab.shown(), tab.fresh(), finishedFresh, scrolled);
