@@ -90,6 +90,10 @@ VideoWidget::VideoWidget(QWidget *parent, bool videoMode)
     m_stitchCurItem = new QGraphicsRectItem;
     m_scene->addItem(m_stitchRefItem);
     m_scene->addItem(m_stitchCurItem);
+    // Shown once a stitch gives them an outline: an item over the picture,
+    // even of no size, is one the view's layer must keep shapes under.
+    m_stitchRefItem->hide();
+    m_stitchCurItem->hide();
 
     QVariant showLast;
     if (SettingIni::instance()->getDrawProperty(DrawProperty::OtherSetShowLastOnly, showLast)) {

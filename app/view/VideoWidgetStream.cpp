@@ -166,7 +166,9 @@ void VideoWidget::drawStitchRect()
     QPen reference(QBrush(m_stitchRefColor), 2.0 / m_displayScale, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     m_stitchRefItem->setPen(reference);
     m_stitchRefItem->setRect(QRectF(m_stitchRefRect));
+    m_stitchRefItem->setVisible(!m_stitchRefRect.isNull());
     QPen current(m_stitchCurColor, 2.0 / (2.0 * m_displayScale), Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
     m_stitchCurItem->setPen(current);
     m_stitchCurItem->setRect(QRectF(m_stitchCurRect));
+    m_stitchCurItem->setVisible(!m_stitchCurRect.isNull());
 }

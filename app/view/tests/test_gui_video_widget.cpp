@@ -161,6 +161,9 @@ void VideoWidgetTest::structureInBothModes()
     QCOMPARE(widget.flashMarker()->scene(), static_cast<QGraphicsScene *>(widget.scene()));
     QCOMPARE(widget.stitchReferenceItem()->scene(), static_cast<QGraphicsScene *>(widget.scene()));
     QCOMPARE(widget.stitchCurrentItem()->scene(), static_cast<QGraphicsScene *>(widget.scene()));
+    // No stitch outline yet: nothing stands over the picture.
+    QVERIFY(!widget.stitchReferenceItem()->isVisible());
+    QVERIFY(!widget.stitchCurrentItem()->isVisible());
     QCOMPARE(widget.tableWidget()->columnCount(), 16);
     QCOMPARE(widget.tableWidget()->horizontalHeaderItem(2)->text(), QStringLiteral("Length"));
     QCOMPARE(widget.columnKeys().value(QStringLiteral("SerialNumber")), 13);
@@ -493,6 +496,10 @@ void VideoWidgetTest::stitchOutlinesKeepScreenWidth()
     QCOMPARE(widget.stitchCurrentItem()->pen().widthF(), 0.5);
     QCOMPARE(widget.stitchCurrentItem()->pen().style(), Qt::DashLine);
     QCOMPARE(widget.stitchCurrentItem()->pen().color(), QColor(Qt::blue));
+    QVERIFY(widget.stitchReferenceItem()->isVisible());
+    widget.showStitchReferenceRect(QRect(), Qt::green);
+    QVERIFY(!widget.stitchReferenceItem()->isVisible());
+    QVERIFY(widget.stitchCurrentItem()->isVisible());
 }
 
 void VideoWidgetTest::sceneRegionsToCamera_data()
