@@ -24,6 +24,17 @@ QPointF labelOffset(const GraphicsItemBase *shape)
     return shape->label() ? shape->label()->offset() : QPointF();
 }
 
+// The shape an item is part of (itself, a handle or a label of it).
+GraphicsItemBase *shapeOf(QGraphicsItem *item)
+{
+    GraphicsItemBase *shape = nullptr;
+    for (; item; item = item->parentItem()) {
+        if (item->type() == GraphicsItemBase::Type)
+            shape = static_cast<GraphicsItemBase *>(item);
+    }
+    return shape;
+}
+
 bool isSegmentedLine(int kind)
 {
     return kind == 49 || kind == 50 || kind == 51;
@@ -89,6 +100,14 @@ void SelectTool::mousePressEvent(QGraphicsSceneMouseEvent *event, MainScene *sce
 void SelectTool::mouseMoveEvent(QGraphicsSceneMouseEvent *event, MainScene *scene)
 {
     DrawTool::mouseMoveEvent(event, scene);
+    // A drag of the selection begins with the first move after a press on
+    // a part of a selected shape (a band drawn over the picture moves none).
+    ToolRegistry *shared = state(scene);
+    if ((event->buttons() & Qt::LeftButton) && shared->pressTarget == 2 && !shared->hasDrag()) {
+        const QList<GraphicsItemBase *> selected = scene->selectedShapes();
+        if (selected.contains(shapeOf(scene->mouseGrabberItem())))
+            shared->startDrag(selected);
+    }
     scene->baseMouseEvent(event);
 }
 
@@ -98,6 +117,7 @@ void SelectTool::mouseReleaseEvent(QGraphicsSceneMouseEvent *event, MainScene *s
     if (event->button() != Qt::LeftButton)
         return;
     ToolRegistry *shared = state(scene);
+    shared->endDrag();
     const QList<GraphicsItemBase *> selected = scene->selectedShapes();
     const bool moved = !fuzzyPointEqual(shared->lastPos, shared->pressPos);
     if (selected.size() == 1 && shared->pressTarget == 2 && moved) {

@@ -16,6 +16,7 @@
 #include "scene/RotationTool.h"
 #include "scene/SelectTool.h"
 #include "scene/TrackTool.h"
+#include "shapes/GraphicsItemBase.h"
 
 #include <functional>
 
@@ -67,6 +68,7 @@ ToolRegistry::ToolRegistry(MainScene *scene)
 
 void ToolRegistry::clear()
 {
+    endDrag();
     m_tools.clear();
 }
 
@@ -96,8 +98,32 @@ bool ToolRegistry::isDrawing(const GraphicsItemBase *shape) const
                                 [shape](const auto &tool) { return tool->shapeInProgress() == shape; });
 }
 
+void ToolRegistry::startDrag(const QList<GraphicsItemBase *> &shapes)
+{
+    m_dragged.clear();
+    for (GraphicsItemBase *shape : shapes)
+        m_dragged << shape;
+}
+
+bool ToolRegistry::isDragging(const GraphicsItemBase *shape) const
+{
+    return shape && std::any_of(m_dragged.cbegin(), m_dragged.cend(),
+                                [shape](const QPointer<GraphicsItemBase> &dragged) { return dragged == shape; });
+}
+
+QList<GraphicsItemBase *> ToolRegistry::draggedShapes() const
+{
+    QList<GraphicsItemBase *> shapes;
+    for (const QPointer<GraphicsItemBase> &dragged : m_dragged) {
+        if (dragged)
+            shapes << dragged.data();
+    }
+    return shapes;
+}
+
 void ToolRegistry::resetAllTools()
 {
+    endDrag();
     for (const auto &tool : m_tools)
         tool->discardShape();
 }

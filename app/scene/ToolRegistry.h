@@ -3,7 +3,9 @@
 // scene's life.
 #pragma once
 
+#include <QList>
 #include <QPointF>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -26,6 +28,16 @@ public:
     // Whether one of the tools is drawing `shape` (it holds it in progress).
     bool isDrawing(const GraphicsItemBase *shape) const;
     void resetAllTools();
+
+    // The shapes a drag with the select tool moves or reshapes, from its
+    // first move with the button held to the release (a view draws them
+    // over what it keeps, as the shape being drawn).
+    void startDrag(const QList<GraphicsItemBase *> &shapes);
+    void endDrag() { m_dragged.clear(); }
+    bool hasDrag() const { return !m_dragged.isEmpty(); }
+    int draggedCount() const { return m_dragged.size(); }
+    bool isDragging(const GraphicsItemBase *shape) const;
+    QList<GraphicsItemBase *> draggedShapes() const;
     // Drops every tool (tests put their own in place).
     void clear();
     int toolCount() const { return int(m_tools.size()); }
@@ -39,4 +51,5 @@ public:
 private:
     MainScene *m_scene;
     std::vector<std::unique_ptr<DrawTool>> m_tools;
+    QList<QPointer<GraphicsItemBase>> m_dragged;
 };

@@ -150,6 +150,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
     // The pointer's cursor over the items (GraphicsViewCursor.cpp).
     void mouseMoveEvent(QMouseEvent *event) override;
+    // A drag let go: the shapes it moved join the layer (GraphicsViewDrawnShapes.cpp).
+    void mouseReleaseEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
@@ -222,13 +224,26 @@ private:
     // font, pen and background, the view's hints.
     void setUpLayerPainter(QPainter *painter) const;
 
-    // ---- shapes being drawn, over the layer (GraphicsViewDrawnShapes.cpp) ----
+    // ---- shapes being drawn or dragged, over the layer (GraphicsViewDrawnShapes.cpp) ----
     // Whether the layer's drawing leaves `item` out: the shape a drawing
-    // tool is drawing, where nothing stands over it.
+    // tool is drawing, or one a drag took out of the layer, where nothing
+    // stands over it.
     bool leavesOut(const QGraphicsItem *item) const;
     // Whether a drawing tool is drawing `item` (a shape, the outermost of
     // its subtree, not finished yet).
     bool isBeingDrawn(const QGraphicsItem *item) const;
+    // Whether a drag of a few shapes moves or reshapes `item` (a shape, the
+    // outermost of its subtree).
+    bool isBeingDragged(const QGraphicsItem *item) const;
+    bool isBeingEdited(const QGraphicsItem *item) const { return isBeingDrawn(item) || isBeingDragged(item); }
+    // Whether `item`, drawn over the layer, looks as drawn in it: nothing
+    // the scene draws after its background item, nor a foreground, stands
+    // over it.
+    bool mayShowOverLayer(const QGraphicsItem *item) const;
+    // The shapes a drag began to move since the last report leave the
+    // layer: answers the places where the layer holds them, to be drawn
+    // again without them.
+    QVector<QRectF> takeOutDragged();
     void noteLeftOut(QGraphicsItem *item);
     // A listed shape the layer drew (finished, or drawn by Qt's paint): it
     // is the layer's from now on, as any other.

@@ -1,13 +1,15 @@
-// GraphicsView: shapes being drawn, over the pan layer. The shape a drawing
-// tool is drawing changes at every move of the pointer, and each
-// change would draw its old and new places into the layer again, with the
-// hundreds of shapes lying there when thousands are shown. The layer leaves
-// such a shape out (noted as the layer's drawing passes it over) and every
-// paint from the layer draws it on top, as the tile layer does; the scene's
-// reports of its places then draw nothing into the layer. Once finished,
-// it joins the layer: drawn onto what is there when nothing the layer
-// draws stacks over its place (the layer then holds what drawing the place
-// anew gives), its place drawn again otherwise.
+// GraphicsView: shapes being drawn or dragged, over the pan layer. The
+// shape a drawing tool is drawing changes at every move of the pointer, and
+// each change would draw its old and new places into the layer again, with
+// the hundreds of shapes lying there when thousands are shown. The layer
+// leaves such a shape out (noted as the layer's drawing passes it over) and
+// every paint from the layer draws it on top, as the tile layer does; the
+// scene's reports of its places then draw nothing into the layer. Once
+// finished, it joins the layer: drawn onto what is there when nothing the
+// layer draws stacks over its place (the layer then holds what drawing the
+// place anew gives), its place drawn again otherwise. A few shapes dragged
+// with the select tool leave the layer at the drag's first report (their
+// place drawn again without them) and join it as the drag is let go.
 #include "view/GraphicsView.h"
 
 #include <QGraphicsItem>
@@ -59,14 +61,38 @@ bool GraphicsView::isBeingDrawn(const QGraphicsItem *item) const
            && TileLayer::shapeOf(const_cast<QGraphicsItem *>(item)) == item;
 }
 
+bool GraphicsView::isBeingDragged(const QGraphicsItem *item) const
+{
+    // Drawn over the layer at every paint: a drag of many shapes stays in
+    // the layer, as before.
+    constexpr int MostDraggedOverLayer = 64;
+    if (!m_drawingScene)
+        return false;
+    const ToolRegistry *tools = m_drawingScene->toolRegistry();
+    return tools->hasDrag() && tools->draggedCount() <= MostDraggedOverLayer && item->type() == GraphicsItemBase::Type
+           && tools->isDragging(static_cast<const GraphicsItemBase *>(item))
+           && TileLayer::shapeOf(const_cast<QGraphicsItem *>(item)) == item;
+}
+
 bool GraphicsView::leavesOut(const QGraphicsItem *item) const
 {
-    if (!m_leavingOut || !isBeingDrawn(item))
+    if (!m_leavingOut)
         return false;
-    // One the layer holds parts of stays the layer's until it is drawn anew.
-    if (std::any_of(m_leftOut.cbegin(), m_leftOut.cend(),
-                    [item](const LeftOut &left) { return left.shape == item && left.partlyInLayer; }))
+    const bool drawn = isBeingDrawn(item);
+    if (!drawn && !isBeingDragged(item))
         return false;
+    const auto left = std::find_if(m_leftOut.cbegin(), m_leftOut.cend(),
+                                   [item](const LeftOut &left) { return left.shape == item; });
+    // One the layer holds parts of stays the layer's until it is drawn anew;
+    // a dragged one leaves it only where its place is drawn again without
+    // it (takeOutDragged).
+    if (left != m_leftOut.cend() ? left->partlyInLayer : !drawn)
+        return false;
+    return mayShowOverLayer(item);
+}
+
+bool GraphicsView::mayShowOverLayer(const QGraphicsItem *item) const
+{
     // Drawn over the layer, it shows over everything: only where nothing
     // the scene draws after its background item (or the view's foreground)
     // stands over it.
@@ -116,9 +142,9 @@ void GraphicsView::noteDrawnIntoLayer(QGraphicsItem *item)
             return;
         }
     }
-    // A shape being drawn that the layer took (one under an item over the
-    // picture) is not left out of a later part of the same layer.
-    if (isBeingDrawn(item)) {
+    // A shape being drawn or dragged that the layer took (one under an item
+    // over the picture) is not left out of a later part of the same layer.
+    if (isBeingEdited(item)) {
         LeftOut left;
         left.shape = static_cast<GraphicsItemBase *>(item);
         left.partlyInLayer = true;
@@ -135,7 +161,7 @@ void GraphicsView::noteAllDrawnIntoLayer()
 void GraphicsView::restartLeftOut()
 {
     for (auto it = m_leftOut.begin(); it != m_leftOut.end();) {
-        if (!it->shape || !isBeingDrawn(it->shape)) {
+        if (!it->shape || !isBeingEdited(it->shape)) {
             it = m_leftOut.erase(it);
         } else {
             it->partlyInLayer = false;
@@ -185,7 +211,7 @@ void GraphicsView::settleLeftOut(bool intoLayer, QList<QRectF> *drawAgain)
         }
         QVector<QRectF> places;
         collectShownPlaces(shape, &places);
-        if (isBeingDrawn(shape)) {
+        if (isBeingEdited(shape)) {
             // Grown under an item over the picture: drawn over the layer it
             // would stand over that item, so the layer takes it.
             if (!it->partlyInLayer && meetsItemOverBackground(places)) {
@@ -215,7 +241,7 @@ void GraphicsView::prepareFinished()
     bool painted = false;
     for (const LeftOut &left : m_leftOut) {
         GraphicsItemBase *shape = left.shape;
-        if (shape && !left.partlyInLayer && !isBeingDrawn(shape) && shape->QGraphicsItem::scene() == scene()) {
+        if (shape && !left.partlyInLayer && !isBeingEdited(shape) && shape->QGraphicsItem::scene() == scene()) {
             drawLiveSubtree(&painter, shape, view, exposed, TileLayer::Busy(), true);
             painted = true;
         }
@@ -226,6 +252,50 @@ void GraphicsView::prepareFinished()
     m_settlingLeftOut = true;
     catchUp();
     m_settlingLeftOut = false;
+}
+
+QVector<QRectF> GraphicsView::takeOutDragged()
+{
+    QVector<QRectF> places;
+    if (!m_drawingScene || !m_drawingScene->toolRegistry()->hasDrag() || !m_layerValid || m_redraw.active
+        || !layerFollowsChanges())
+        return places;
+    for (GraphicsItemBase *shape : m_drawingScene->toolRegistry()->draggedShapes()) {
+        if (shape->QGraphicsItem::scene() != scene() || !isBeingDragged(shape)
+            || std::any_of(m_leftOut.cbegin(), m_leftOut.cend(), [shape](const LeftOut &left) { return left.shape == shape; }))
+            continue;
+        // Where the layer drew it: its box as the index measured it at the
+        // last report (the scene reports a moved shape's box, not those of
+        // its label and handles as they were). One the index does not list
+        // stays the layer's.
+        QRectF drawn;
+        if (!m_shapeIndex.keptBoxOf(scene(), shape, &drawn) || !mayShowOverLayer(shape))
+            continue;
+        LeftOut left;
+        left.shape = shape;
+        m_leftOut.push_back(std::move(left));
+        places << drawn;
+    }
+    return places;
+}
+
+void GraphicsView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QGraphicsView::mouseReleaseEvent(event);
+    // A drag let go: the next report has the shapes it moved join the
+    // layer, and the screen shows them as the layer then holds them. The
+    // release itself may change nothing the scene reports.
+    for (const LeftOut &left : m_leftOut) {
+        if (!left.shape || left.shape->QGraphicsItem::scene() != scene() || isBeingEdited(left.shape))
+            continue;
+        QVector<QRectF> places;
+        collectShownPlaces(left.shape, &places);
+        // A place of no size would have the scene update all of itself.
+        for (const QRectF &place : qAsConst(places)) {
+            if (!place.isEmpty())
+                scene()->update(place);
+        }
+    }
 }
 
 QRegion GraphicsView::layerRegionOf(const QVector<QRectF> &places) const

@@ -270,6 +270,9 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &reported)
         disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
         return;
     }
+    // Asked before the index measures the report's changes: where the
+    // layer drew the shapes a drag began to move.
+    const QVector<QRectF> takenOut = takeOutDragged();
     if (m_placedLabelBoxes.empty())
         m_shapeIndex.noteChanges(scene(), rects);
     else
@@ -311,6 +314,8 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &reported)
                 settleLeftOut(current, &changed);
             }
         }
+        for (const QRectF &place : takenOut)
+            changed << place;
         followChanges(changed);
     }
     keepLeftOutPlaces();

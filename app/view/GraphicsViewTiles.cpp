@@ -201,7 +201,7 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
     if (!insideShape && TileLayer::isTiled(item, busy))
         return;
     const bool shape = item->type() == GraphicsItemBase::Type;
-    if (shape && m_leavingOut && (!m_leftOut.empty() || isBeingDrawn(item))) {
+    if (shape && m_leavingOut && (!m_leftOut.empty() || isBeingEdited(item))) {
         if (leavesOut(item)) {
             noteLeftOut(item);
             return;

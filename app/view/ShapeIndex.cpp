@@ -508,6 +508,17 @@ void ShapeIndex::noteItemsChanged(QGraphicsScene *scene, const QVector<QGraphics
     }
 }
 
+bool ShapeIndex::keptBoxOf(QGraphicsScene *scene, QGraphicsItem *listed, QRectF *box)
+{
+    if (!isCurrent(scene))
+        return false;
+    const int index = entryOf(listed);
+    if (index < 0)
+        return false;
+    *box = m_entries[std::size_t(index)].bounds;
+    return true;
+}
+
 int ShapeIndex::entryOf(QGraphicsItem *listed)
 {
     // A shape's entry is its group's entry at the shape's place among the

@@ -75,6 +75,10 @@ public:
     // and none of the group's shapes' boxes meets the place. Never measures
     // the list anew.
     bool groupMayMeet(QGraphicsScene *scene, const QGraphicsItem *group, const QRectF &sceneRect);
+    // The box of a listed item's subtree as last measured (where a view
+    // following the reports last drew it); false when the list is not kept
+    // or does not list it. Never measures.
+    bool keptBoxOf(QGraphicsScene *scene, QGraphicsItem *listed, QRectF *box);
 
     // For the tests: whether a list is kept, its length, whether it lists
     // an item yet and how often it was measured whole.

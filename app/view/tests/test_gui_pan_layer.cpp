@@ -189,6 +189,8 @@ private Q_SLOTS:
     void panRightAfterAChange();
     void drawnShapeJoinsTheLayer_data();
     void drawnShapeJoinsTheLayer();
+    void draggedShapeLeavesTheLayer_data();
+    void draggedShapeLeavesTheLayer();
 };
 
 void PanLayerTest::initTestCase()
@@ -1063,6 +1065,111 @@ void PanLayerTest::drawnShapeJoinsTheLayer()
     moved += tab.placeOf(drawn);
     difference = largestDifferenceAfterPan(tab.shown(), tab.fresh(), finishedFresh, scrolled, moved);
     QVERIFY2(difference <= 1, qPrintable(QStringLiteral("moved: %1").arg(difference)));
+}
+
+// A shape dragged with the select tool leaves the layer at the drag's first
+// move (its place drawn again without it) and is drawn over the layer while
+// the pointer moves it: those moves draw nothing into the layer. Let go, it
+// joins the layer: drawn on top when nothing stacks over it there, its
+// place drawn again when a shape drawn after it lies over it. Under an item
+// of the scene's own over the picture it stays in the layer throughout.
+void PanLayerTest::draggedShapeLeavesTheLayer_data()
+{
+    QTest::addColumn<int>("stack");
+    QTest::newRow("on top") << 0;
+    QTest::newRow("into the stack") << 1;
+    QTest::newRow("under an item over the picture") << 2;
+}
+
+void PanLayerTest::draggedShapeLeavesTheLayer()
+{
+    QFETCH(int, stack);
+    const bool covered = stack == 2;
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    removeFlashItem();
+    GraphicsItemBase *cell = tab.shapeOfKind(4);
+    QVERIFY(cell);
+    const QPointF start = cell->scenePointAt(0) + QPointF(10, 40);
+    const QPointF end = start + QPointF(70, 25);
+    const QPointF by(45, 30);
+    tab.view->centerOn(cell);
+    tab.shown();
+    tab.pan(13, 7);
+    QVERIFY(tab.view->hasPanLayer());
+    ViewMouse mouse{tab.view};
+    // The shape dragged, drawn last (on top); in the stack, a second one
+    // drawn after it lies where the drag ends.
+    tab.scene->setDrawType(DrawType(4));
+    mouse.click(start);
+    mouse.click(end);
+    GraphicsItemBase *dragged = tab.scene->shapeList().constLast();
+    QVERIFY(dragged->isDrawingFinished());
+    if (stack == 1) {
+        mouse.click(start + by + QPointF(0, 40));
+        mouse.click(end + by + QPointF(0, -40));
+    }
+    tab.scene->setDrawType(DrawSelect);
+    if (covered)
+        tab.scene->addRect(QRectF(start - QPointF(20, 20), end + by + QPointF(20, 20)).normalized(), QPen(Qt::NoPen),
+                           QColor(200, 0, 0, 150));
+    // Off the middle, where its length label lies.
+    const QPointF grip = start + (end - start) * 0.3;
+    mouse.click(grip);
+    QCOMPARE(tab.scene->selectedShapes(), QList<GraphicsItemBase *>{dragged});
+    tab.shown();
+    QCOMPARE(tab.view->shapesLeftOut(), 0);
+
+    mouse.press(grip);
+    mouse.move(grip + by / 3, Qt::LeftButton);
+    QImage dragging = tab.shown();
+    QVERIFY(tab.view->hasPanLayer());
+    QCOMPARE(tab.view->shapesLeftOut(), covered ? 0 : 1);
+    // Over the shape drawn after it (its guides reach across the picture),
+    // it shows on top while dragged.
+    const bool showsAsStacked = stack != 1;
+    int difference = 0;
+    if (showsAsStacked) {
+        difference = largestDifference(dragging, tab.fresh());
+        QVERIFY2(difference <= 1, qPrintable(QStringLiteral("taken out: %1").arg(difference)));
+    }
+
+    const qint64 drawnBefore = tab.view->layerPixelsDrawn();
+    mouse.move(grip + by * 2 / 3, Qt::LeftButton);
+    mouse.move(grip + by, Qt::LeftButton);
+    dragging = tab.shown();
+    if (covered)
+        QVERIFY(tab.view->layerPixelsDrawn() > drawnBefore);
+    else
+        QCOMPARE(tab.view->layerPixelsDrawn(), drawnBefore);
+    QVERIFY(tab.view->hasPanLayer());
+    if (showsAsStacked) {
+        difference = largestDifference(dragging, tab.fresh());
+        QVERIFY2(difference <= 1, qPrintable(QStringLiteral("dragged: %1").arg(difference)));
+    }
+
+    const int joined = tab.view->shapesJoinedOnTop();
+    const qint64 releasedFrom = tab.view->layerPixelsDrawn();
+    mouse.release(grip + by);
+    const QImage released = tab.shown();
+    QCOMPARE(tab.view->shapesLeftOut(), 0);
+    QVERIFY(tab.view->hasPanLayer());
+    QCOMPARE(tab.view->shapesJoinedOnTop(), joined + (stack == 0 ? 1 : 0));
+    if (stack == 0)
+        QCOMPARE(tab.view->layerPixelsDrawn(), releasedFrom);
+    else
+        QVERIFY(tab.view->layerPixelsDrawn() > releasedFrom);
+    const QImage releasedFresh = tab.fresh();
+    difference = largestDifference(released, releasedFresh);
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("let go: %1").arg(difference)));
+    if (!showsAsStacked)
+        QVERIFY(largestDifference(released, dragging) > 8);
+
+    // The layer holds it again where it was let go.
+    const QPoint scrolled = tab.pan(-21, 9);
+    QVERIFY(!scrolled.isNull());
+    difference = largestDifferenceAfterPan(tab.shown(), tab.fresh(), releasedFresh, scrolled);
+    QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after a pan: %1").arg(difference)));
 }
 
 QTEST_MAIN(PanLayerTest)
