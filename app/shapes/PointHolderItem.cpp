@@ -1,6 +1,8 @@
 // The invisible holder of a shape's control points; see the header.
 #include "shapes/PointHolderItem.h"
 
+#include "shapes/EmptyPlace.h"
+
 PointHolderItem::PointHolderItem(QGraphicsItem *shape)
     : QGraphicsItem(shape)
 {
@@ -13,7 +15,7 @@ PointHolderItem::PointHolderItem(QGraphicsItem *shape)
 
 QRectF PointHolderItem::boundingRect() const
 {
-    return QRectF();
+    return parentItem() ? emptyPlace(parentItem()->boundingRect().center()) : emptyPlace();
 }
 
 void PointHolderItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)

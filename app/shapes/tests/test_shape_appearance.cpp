@@ -97,6 +97,7 @@ private slots:
     void itemScaleBounds();
     void hiddenHandlesSizedWhenShown();
     void placedLabelReportsItsPlace();
+    void shownHandlesReportTheirPlaces();
     void handleOutlineFollowsPen_data();
     void handleOutlineFollowsPen();
     void handlesShareOutlines();
@@ -340,6 +341,34 @@ void ShapeAppearanceTest::placedLabelReportsItsPlace()
     QVERIFY(!reported.isEmpty());
     for (const QRectF &rect : qAsConst(reported))
         QVERIFY2(!rect.contains(scene.sceneRect()),
+                 qPrintable(QStringLiteral("the whole scene reported among %1 places").arg(reported.size())));
+}
+
+// The handles a selection shows, and a move of the selected shape, report
+// the places of the shape's items, never the whole scene: the holder of the
+// handles draws nothing, and a box of no size at all is the whole scene to
+// Qt.
+void ShapeAppearanceTest::shownHandlesReportTheirPlaces()
+{
+    MainScene scene;
+    prepareScene(scene);
+    // Larger than the picture: Qt reports a change of all of it as the
+    // scene's rectangle.
+    scene.setSceneRect(QRectF(-100, -100, 1200, 800));
+    QList<QRectF> reported;
+    connect(&scene, &QGraphicsScene::changed, &scene, [&reported](const QList<QRectF> &rects) { reported += rects; });
+    GraphicsItemBase *line = draw(scene, 4, {QPointF(100, 100), QPointF(300, 200)});
+    QVERIFY(line);
+    QCoreApplication::processEvents();
+    reported.clear();
+    line->setSelected(true);
+    scene.highlightSelectedShapes();
+    QCoreApplication::processEvents();
+    line->moveBy(25, 15);
+    QCoreApplication::processEvents();
+    QVERIFY(!reported.isEmpty());
+    for (const QRectF &rect : qAsConst(reported))
+        QVERIFY2(rect != scene.sceneRect(),
                  qPrintable(QStringLiteral("the whole scene reported among %1 places").arg(reported.size())));
 }
 
