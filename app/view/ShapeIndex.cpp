@@ -563,11 +563,33 @@ void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects,
     const bool joined = m_joinedSinceReport;
     m_joinedSinceReport = false;
     // A shape group draws nothing: Qt reports its box when a shape in it
-    // changes, and reports the shape's own places besides.
+    // changes, and reports the shape's own places besides. The box of a
+    // group of a shape the place meets is asked first; every group's box
+    // (thousands at 100 000 shapes) only for a place that would otherwise
+    // start the list over.
     std::vector<QRectF> groupBoxes;
-    groupBoxes.reserve(m_groups.size());
-    for (const Group &group : m_groups)
-        groupBoxes.push_back(group.group->sceneBoundingRect());
+    bool groupBoxesTaken = false;
+    const auto isAnyGroupBox = [&](const QRectF &rect) {
+        if (!groupBoxesTaken) {
+            groupBoxesTaken = true;
+            groupBoxes.reserve(m_groups.size());
+            for (const Group &group : m_groups)
+                groupBoxes.push_back(group.group->sceneBoundingRect());
+        }
+        return std::find(groupBoxes.cbegin(), groupBoxes.cend(), rect) != groupBoxes.cend();
+    };
+    const auto isGroupBoxOf = [this](const QRectF &rect, const std::vector<int> &entries) {
+        int checked = -1;
+        for (int index : entries) {
+            const int group = m_entries[size_t(index)].group;
+            if (group >= 0 && group != checked) {
+                checked = group;
+                if (m_groups[size_t(group)].group->sceneBoundingRect() == rect)
+                    return true;
+            }
+        }
+        return false;
+    };
     // A report lists the old and new places of every item that changed:
     // an item meeting several of them is measured again once.
     if (++m_reports == 0) {
@@ -581,9 +603,9 @@ void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects,
         // groups' boxes are many.
         if (own && own(rect))
             continue;
-        if (std::find(groupBoxes.cbegin(), groupBoxes.cend(), rect) != groupBoxes.cend())
-            continue;
         if (rect.contains(all)) {
+            if (isAnyGroupBox(rect))
+                continue;
             reset();
             return;
         }
@@ -591,6 +613,8 @@ void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects,
             continue;
         found.clear();
         collect(rect.normalized(), &found);
+        if (isGroupBoxOf(rect, found))
+            continue;
         // The changed item's old place lies inside its shape's kept box (or
         // the box before, when a report of another item of the shape came
         // first); its new place, inside the box measured now.
@@ -607,7 +631,7 @@ void ShapeIndex::noteChanges(QGraphicsScene *scene, const QList<QRectF> &rects,
             accounted = accounted || inside(rect.normalized(), entry.bounds.adjusted(-0.5, -0.5, 0.5, 0.5))
                         || inside(rect.normalized(), entry.previous.adjusted(-0.5, -0.5, 0.5, 0.5));
         }
-        if (!accounted && !joined && !partial) {
+        if (!accounted && !joined && !partial && !isAnyGroupBox(rect)) {
             reset();
             return;
         }
