@@ -17,15 +17,16 @@
 // add one (a shape drawn with a tool finished, and its repaint), band drag
 // (a rubber band dragged over the view, a move of the pointer a step),
 // pointer move (the pointer moved
-// over the view to another shape, no button held) and opening a still file that holds
+// over the view to another shape, no button held), drag one (a shape
+// pressed, then moved a few pixels a step with the button held) and opening a still file that holds
 // the shapes (read, built and first painted; with the longest time the GUI
 // thread went without turning its event loop meanwhile). 100,000 shapes on a 3840x2160
-// picture are timed for pan, zoom, select one and add one. Pan and zoom paint the whole view
+// picture are timed for pan, zoom, select one, add one and drag one. Pan and zoom paint the whole view
 // once a step (a step whose own update painted all of it, as a zoom's does,
 // is not painted again); the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
 // Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
-// rows pan,zoom,full,one,all,shown,add,move,band), "rows:ROWS" (only those rows of
+// rows pan,zoom,full,one,all,shown,add,move,drag,band), "rows:ROWS" (only those rows of
 // the scene and large parts; "change" for the large part's pan after a
 // change, "first" for its first pan after the first paint and "zoompan"
 // for its first pan after a zoom step, each after a second left idle), "open", "open:N" (a still file of N shapes),
@@ -763,6 +764,29 @@ double bandDragRun(Setup &s)
     return ms;
 }
 
+// One shape dragged with the left button held, as the window system
+// delivers it: pressed on a shape (which selects it), each frame a move a
+// few pixels further, released after the last (untimed).
+double dragOneRun(Setup &s, const std::vector<QPointF> &pressAt)
+{
+    s.scene->setDrawType(DrawSelect);
+    const QPoint from = s.view->mapFromScene(pressAt[pressAt.size() / 2]);
+    sendPointer(*s.view, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    sendPointer(*s.view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    if (s.scene->selectedItems().isEmpty())
+        std::fprintf(stderr, "drag one: the press selected nothing\n");
+    QPoint at = from;
+    const double ms = frames(*s.view, [&](int) {
+        at += QPoint(3, 2);
+        sendPointer(*s.view, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+    }, Paint::Updates);
+    sendPointer(*s.view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+    clearShownSelection(s);
+    return ms;
+}
+
 // The pointer moved over the view with no button held, as the window
 // system delivers it, to the place of another shape each frame: the view
 // finds the cursor of what lies under the pointer.
@@ -1184,7 +1208,7 @@ int main(int argc, char **argv)
     std::vector<PlainLabel> labels;
     if (PlainLabelled && sideWanted(Content::PlainItems) && wanted("scene"))
         labels = shapeLabels(geometry, document, picture);
-    Figures pan[2], zoom[2], full[2], selectOne[2], selectAll[2], selectShown[2], band[2], addOne[2], move[2], open[2], openHold[2],
+    Figures pan[2], zoom[2], full[2], selectOne[2], selectAll[2], selectShown[2], band[2], addOne[2], move[2], drag[2], open[2], openHold[2],
         openPaint[2];
     for (int run = 0; run < Runs && wanted("scene"); ++run) {
         for (Content content : {Content::Shapes, Content::PlainItems}) {
@@ -1206,6 +1230,8 @@ int main(int argc, char **argv)
                 addOne[c].add(addOneRun(s, content, picture, labels));
             if (row("move"))
                 move[c].add(pointerMoveRun(s, clickAt));
+            if (row("drag"))
+                drag[c].add(dragOneRun(s, clickAt));
             // Last: their highlights make every shape's guides.
             if (row("shown"))
                 selectShown[c].add(selectAllRun(s, picture, true));
@@ -1231,6 +1257,8 @@ int main(int argc, char **argv)
             printRow("add one", addOne[0], addOne[1], 5);
         if (row("move"))
             printRow("pointer move", move[0], move[1], 0);
+        if (row("drag"))
+            printRow("drag one", drag[0], drag[1], 0);
         if (row("band"))
             printRow("band drag", band[0], band[1], 0);
     }
@@ -1278,7 +1306,7 @@ int main(int argc, char **argv)
         const std::vector<Geometry> many = makeGeometry(largeCount, big.width(), big.height());
         const QString manyDocument = layerDocument(many);
         Figures bigPan[2], bigZoom[2], bigFull[2], bigChange[2], bigOne[2], bigMove[2], bigBuild[2], bigHeap[2],
-            bigFirst[2], bigZoomPan[2], bigAcross[2], bigAdd[2];
+            bigFirst[2], bigZoomPan[2], bigAcross[2], bigAdd[2], bigDrag[2];
         std::vector<QPointF> moveTo;
         for (size_t n = 0; n < many.size(); n += 997)
             moveTo.push_back(many[n].points[1]);
@@ -1310,6 +1338,8 @@ int main(int argc, char **argv)
                     bigOne[int(content)].add(selectOneRun(s, shownPoints(s, many)));
                 if (row("move"))
                     bigMove[int(content)].add(pointerMoveRun(s, moveTo));
+                if (row("drag"))
+                    bigDrag[int(content)].add(dragOneRun(s, shownPoints(s, many)));
                 if (row("add"))
                     bigAdd[int(content)].add(addOneRun(s, content, big, manyLabels));
             }
@@ -1333,6 +1363,8 @@ int main(int argc, char **argv)
             printRow("select one", bigOne[0], bigOne[1], 0);
         if (row("move"))
             printRow("pointer move", bigMove[0], bigMove[1], 0);
+        if (row("drag"))
+            printRow("drag one", bigDrag[0], bigDrag[1], 0);
         if (row("add"))
             printRow("add one", bigAdd[0], bigAdd[1], 0);
         printRow("build", bigBuild[0], bigBuild[1], 0);

@@ -256,6 +256,8 @@ private:
     // The boxes of the left-out shapes' subtrees, as they were at the last
     // report and as they are: the scene reports those for their changes.
     std::vector<QRectF> leftOutPlaces() const;
+    // Adds the places they stand at now to those kept (a move is coming).
+    void addLeftOutPlaces();
     void keepLeftOutPlaces();
     // Shapes finished (or let go, or taken away) leave the list: drawn on top into
     // the layer when `intoLayer` and nothing stacks over them there, their

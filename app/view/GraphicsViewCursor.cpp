@@ -44,6 +44,10 @@ bool liesUnderPointer(const QGraphicsItem *item, const QPointF &scenePoint, cons
 
 void GraphicsView::mouseMoveEvent(QMouseEvent *event)
 {
+    // A move the pointer makes before the scene reports the last: the
+    // places it takes a shape left out of the layer from are its too.
+    if (!m_leftOut.empty())
+        addLeftOutPlaces();
     QGraphicsView::mouseMoveEvent(event);
     // With a button held the pointer keeps the cursor its press gave it
     // (a drag, a rubber band, the hand).

@@ -191,6 +191,14 @@ std::vector<QRectF> GraphicsView::leftOutPlaces() const
     return places;
 }
 
+void GraphicsView::addLeftOutPlaces()
+{
+    for (LeftOut &left : m_leftOut) {
+        if (left.shape && !left.partlyInLayer)
+            collectPlaces(left.shape, &left.places);
+    }
+}
+
 void GraphicsView::keepLeftOutPlaces()
 {
     for (LeftOut &left : m_leftOut) {

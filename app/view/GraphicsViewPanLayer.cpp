@@ -41,6 +41,7 @@
 #include "scene/MainScene.h"
 #include "scene/SceneBackgroundItem.h"
 #include "scene/ShapeGroupItem.h"
+#include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsText.h"
 #include "shapes/SelectionBurst.h"
 #include "view/BandedRedraw.h"
@@ -273,10 +274,28 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &reported)
     // Asked before the index measures the report's changes: where the
     // layer drew the shapes a drag began to move.
     const QVector<QRectF> takenOut = takeOutDragged();
-    if (m_placedLabelBoxes.empty())
-        m_shapeIndex.noteChanges(scene(), rects);
-    else
-        m_shapeIndex.noteChanges(scene(), rects, [this](const QRectF &rect) { return holdsPlace(m_placedLabelBoxes, rect); });
+    // The shapes left out are measured for the index at once, and their
+    // places need no search: a dragged line's guides reach across the
+    // picture, over thousands of shapes.
+    std::vector<QRectF> ownPlaces = leftOutPlaces();
+    if (!ownPlaces.empty()) {
+        QVector<QGraphicsItem *> leftOut;
+        for (const LeftOut &left : m_leftOut) {
+            if (left.shape && !left.partlyInLayer && left.shape->QGraphicsItem::scene() == scene())
+                leftOut << left.shape.data();
+        }
+        m_shapeIndex.noteItemsChanged(scene(), leftOut);
+    }
+    if (ownPlaces.empty()) {
+        if (m_placedLabelBoxes.empty())
+            m_shapeIndex.noteChanges(scene(), rects);
+        else
+            m_shapeIndex.noteChanges(scene(), rects, [this](const QRectF &rect) { return holdsPlace(m_placedLabelBoxes, rect); });
+    } else {
+        ownPlaces.insert(ownPlaces.end(), m_placedLabelBoxes.cbegin(), m_placedLabelBoxes.cend());
+        sortPlaces(&ownPlaces);
+        m_shapeIndex.noteChanges(scene(), rects, [&ownPlaces](const QRectF &rect) { return holdsPlace(ownPlaces, rect); });
+    }
     if (m_redraw.takingOwnReports) {
         // What the redraw's own drawing changed (items that work out their
         // geometry when first asked at a new scale): drawn as changed.

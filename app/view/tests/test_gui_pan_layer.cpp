@@ -1072,13 +1072,16 @@ void PanLayerTest::drawnShapeJoinsTheLayer()
 // the pointer moves it: those moves draw nothing into the layer. Let go, it
 // joins the layer: drawn on top when nothing stacks over it there, its
 // place drawn again when a shape drawn after it lies over it. Under an item
-// of the scene's own over the picture it stays in the layer throughout.
+// of the scene's own over the picture it stays in the layer throughout. A
+// handle dragged reshapes it the same way (the handles' holder, a box of no
+// size, must not make the scene report all of itself).
 void PanLayerTest::draggedShapeLeavesTheLayer_data()
 {
     QTest::addColumn<int>("stack");
     QTest::newRow("on top") << 0;
     QTest::newRow("into the stack") << 1;
     QTest::newRow("under an item over the picture") << 2;
+    QTest::newRow("reshaped by a handle") << 3;
 }
 
 void PanLayerTest::draggedShapeLeavesTheLayer()
@@ -1113,10 +1116,14 @@ void PanLayerTest::draggedShapeLeavesTheLayer()
     if (covered)
         tab.scene->addRect(QRectF(start - QPointF(20, 20), end + by + QPointF(20, 20)).normalized(), QPen(Qt::NoPen),
                            QColor(200, 0, 0, 150));
-    // Off the middle, where its length label lies.
-    const QPointF grip = start + (end - start) * 0.3;
+    // Off the middle, where its length label lies; or on its end, where
+    // the selected line shows a handle.
+    QPointF grip = start + (end - start) * 0.3;
     mouse.click(grip);
     QCOMPARE(tab.scene->selectedShapes(), QList<GraphicsItemBase *>{dragged});
+    const QLineF before(dragged->scenePointAt(0), dragged->scenePointAt(1));
+    if (stack == 3)
+        grip = dragged->scenePointAt(1);
     tab.shown();
     QCOMPARE(tab.view->shapesLeftOut(), 0);
 
@@ -1154,11 +1161,16 @@ void PanLayerTest::draggedShapeLeavesTheLayer()
     const QImage released = tab.shown();
     QCOMPARE(tab.view->shapesLeftOut(), 0);
     QVERIFY(tab.view->hasPanLayer());
-    QCOMPARE(tab.view->shapesJoinedOnTop(), joined + (stack == 0 ? 1 : 0));
-    if (stack == 0)
+    const bool onTop = stack == 0 || stack == 3;
+    QCOMPARE(tab.view->shapesJoinedOnTop(), joined + (onTop ? 1 : 0));
+    if (onTop)
         QCOMPARE(tab.view->layerPixelsDrawn(), releasedFrom);
     else
         QVERIFY(tab.view->layerPixelsDrawn() > releasedFrom);
+    if (stack == 3)
+        QCOMPARE(QLineF(dragged->scenePointAt(0), dragged->scenePointAt(1)), QLineF(before.p1(), before.p2() + by));
+    else
+        QCOMPARE(QLineF(dragged->scenePointAt(0), dragged->scenePointAt(1)), before.translated(by));
     const QImage releasedFresh = tab.fresh();
     difference = largestDifference(released, releasedFresh);
     QVERIFY2(difference <= 1, qPrintable(QStringLiteral("let go: %1").arg(difference)));
