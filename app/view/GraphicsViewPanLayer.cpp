@@ -352,6 +352,11 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &reported)
         disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
     // While a zoom's redraw draws, the view shows the previous layer scaled,
     // whatever changed; the new layer is shown whole when done.
+    // The screen shows the places a drag took shapes from as the layer
+    // holds them now (their labels' and handles' old places are not
+    // reported).
+    for (const QRectF &place : takenOut)
+        rects << place;
     if (!m_redraw.active)
         updateScene(rects);
     scheduleIndexMeasure();
