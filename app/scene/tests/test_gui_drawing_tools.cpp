@@ -396,7 +396,18 @@ void DrawingToolsTest::selectAndDrag()
     QVERIFY(moved.isEmpty());
     QCOMPARE(selected.first().first().value<QList<int>>(), QList<int>{line->graphicsId()});
 
-    rig.drag(QPointF(120, 100), QPointF(130, 105));
+    // The drag holds the line from its first move with the button down
+    // to the release (a view draws it over what it keeps meanwhile).
+    ToolRegistry *tools = rig.scene->toolRegistry();
+    rig.move(QPointF(120, 100));
+    rig.press(QPointF(120, 100));
+    QVERIFY(!tools->hasDrag());
+    rig.move(QPointF(125, 102), Qt::LeftButton);
+    QVERIFY(tools->isDragging(line));
+    QCOMPARE(tools->draggedCount(), 1);
+    rig.move(QPointF(130, 105), Qt::LeftButton);
+    rig.release(QPointF(130, 105));
+    QVERIFY(!tools->hasDrag());
     QCOMPARE(moved.size(), 1);
     const QList<QVariant> args = moved.first();
     QCOMPARE(args.at(0).value<GraphicsItemBase *>(), line);
@@ -414,6 +425,12 @@ void DrawingToolsTest::selectAndDrag()
         QVERIFY(ids.first().value<QList<int>>().isEmpty());
     QCOMPARE(property.size(), 1);
     QCOMPARE(property.first().first().value<GraphicsItemBase *>(), nullptr);
+
+    // A band drawn from empty picture area drags no shape.
+    rig.press(QPointF(300, 250));
+    rig.move(QPointF(320, 260), Qt::LeftButton);
+    QVERIFY(!tools->hasDrag());
+    rig.release(QPointF(320, 260));
 }
 
 // A selected line shows its handles; dragging one end's handle moves that
