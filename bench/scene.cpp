@@ -1187,7 +1187,7 @@ int main(int argc, char **argv)
     // "scene:pan,zoom,one,all,add" runs only the named rows of the scene part
     // (to profile one of them alone).
     QStringList rows = {QStringLiteral("pan"), QStringLiteral("zoom"), QStringLiteral("full"), QStringLiteral("one"),
-                        QStringLiteral("all"), QStringLiteral("shown"), QStringLiteral("band"), QStringLiteral("add"), QStringLiteral("move"), QStringLiteral("change"),
+                        QStringLiteral("all"), QStringLiteral("shown"), QStringLiteral("band"), QStringLiteral("add"), QStringLiteral("move"), QStringLiteral("drag"), QStringLiteral("change"),
                         QStringLiteral("first"), QStringLiteral("zoompan"), QStringLiteral("across")};
     for (const QString &part : QStringList(parts)) {
         if (part.startsWith(QLatin1String("scene:"))) {
