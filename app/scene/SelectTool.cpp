@@ -103,10 +103,14 @@ void SelectTool::mouseMoveEvent(QGraphicsSceneMouseEvent *event, MainScene *scen
     // A drag of the selection begins with the first move after a press on
     // a part of a selected shape (a band drawn over the picture moves none).
     ToolRegistry *shared = state(scene);
+    // The selection is listed only once the pointer holds a selected shape.
     if ((event->buttons() & Qt::LeftButton) && shared->pressTarget == 2 && !shared->hasDrag()) {
-        const QList<GraphicsItemBase *> selected = scene->selectedShapes();
-        if (selected.contains(shapeOf(scene->mouseGrabberItem())))
-            shared->startDrag(selected);
+        GraphicsItemBase *grabbed = shapeOf(scene->mouseGrabberItem());
+        if (grabbed && grabbed->isAnyPartSelected()) {
+            const QList<GraphicsItemBase *> selected = scene->selectedShapes();
+            if (selected.contains(grabbed))
+                shared->startDrag(selected);
+        }
     }
     scene->baseMouseEvent(event);
 }

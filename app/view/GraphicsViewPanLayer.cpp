@@ -276,26 +276,24 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &reported)
     const QVector<QRectF> takenOut = takeOutDragged();
     // The shapes left out are measured for the index at once, and their
     // places need no search: a dragged line's guides reach across the
-    // picture, over thousands of shapes.
-    std::vector<QRectF> ownPlaces = leftOutPlaces();
-    if (!ownPlaces.empty()) {
-        QVector<QGraphicsItem *> leftOut;
+    // picture, over thousands of shapes. Those places are quiet for the
+    // layer too.
+    std::vector<QRectF> leftOut = leftOutPlaces();
+    sortPlaces(&leftOut);
+    if (!leftOut.empty()) {
+        QVector<QGraphicsItem *> shapes;
         for (const LeftOut &left : m_leftOut) {
             if (left.shape && !left.partlyInLayer && left.shape->QGraphicsItem::scene() == scene())
-                leftOut << left.shape.data();
+                shapes << left.shape.data();
         }
-        m_shapeIndex.noteItemsChanged(scene(), leftOut);
+        m_shapeIndex.noteItemsChanged(scene(), shapes);
     }
-    if (ownPlaces.empty()) {
-        if (m_placedLabelBoxes.empty())
-            m_shapeIndex.noteChanges(scene(), rects);
-        else
-            m_shapeIndex.noteChanges(scene(), rects, [this](const QRectF &rect) { return holdsPlace(m_placedLabelBoxes, rect); });
-    } else {
-        ownPlaces.insert(ownPlaces.end(), m_placedLabelBoxes.cbegin(), m_placedLabelBoxes.cend());
-        sortPlaces(&ownPlaces);
-        m_shapeIndex.noteChanges(scene(), rects, [&ownPlaces](const QRectF &rect) { return holdsPlace(ownPlaces, rect); });
-    }
+    if (leftOut.empty() && m_placedLabelBoxes.empty())
+        m_shapeIndex.noteChanges(scene(), rects);
+    else
+        m_shapeIndex.noteChanges(scene(), rects, [this, &leftOut](const QRectF &rect) {
+            return holdsPlace(leftOut, rect) || holdsPlace(m_placedLabelBoxes, rect);
+        });
     if (m_redraw.takingOwnReports) {
         // What the redraw's own drawing changed (items that work out their
         // geometry when first asked at a new scale): drawn as changed.
@@ -318,8 +316,6 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &reported)
         if (m_leftOut.empty()) {
             changed = rects;
         } else {
-            std::vector<QRectF> leftOut = leftOutPlaces();
-            sortPlaces(&leftOut);
             for (const QRectF &rect : qAsConst(rects)) {
                 if (!holdsPlace(leftOut, rect))
                     changed << rect;
@@ -350,13 +346,13 @@ void GraphicsView::onSceneChanged(const QList<QRectF> &reported)
         viewport()->update();
     } else
         disconnect(m_watchedScene, SIGNAL(changed(QList<QRectF>)), this, SLOT(updateScene(QList<QRectF>)));
-    // While a zoom's redraw draws, the view shows the previous layer scaled,
-    // whatever changed; the new layer is shown whole when done.
     // The screen shows the places a drag took shapes from as the layer
     // holds them now (their labels' and handles' old places are not
     // reported).
     for (const QRectF &place : takenOut)
         rects << place;
+    // While a zoom's redraw draws, the view shows the previous layer scaled,
+    // whatever changed; the new layer is shown whole when done.
     if (!m_redraw.active)
         updateScene(rects);
     scheduleIndexMeasure();
