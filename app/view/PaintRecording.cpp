@@ -809,7 +809,7 @@ void PaintRecording::replay(QPainter *painter, const QRectF &cull) const
     QRect ownArea;
     QImage *glyphTarget = GlyphCompositor::targetOf(*painter, &ownArea);
     if (glyphTarget && culling)
-        ownArea &= base.mapRect(cull).toAlignedRect();
+        ownArea &= cull.toAlignedRect();
     QRect glyphArea = ownArea;
     bool glyphsLaid = glyphTarget != nullptr;
     // The painter's own state, clip included, under everything replayed:

@@ -123,8 +123,8 @@ void ShapeSnapshot::initItemOption(const QGraphicsItem *item, QStyleOptionGraphi
         option->state |= QStyle::State_Sunken;
 }
 
-void ShapeSnapshot::replay(QPainter *painter) const
+void ShapeSnapshot::replay(QPainter *painter, const QRectF &cull) const
 {
     for (const PaintRecording &step : m_steps)
-        step.replay(painter);
+        step.replay(painter, cull);
 }

@@ -33,8 +33,10 @@ public:
                                                        QPainter::RenderHints hints, QWidget *widget);
 
     // Replays onto `painter`, whose transform maps the zoomed picture onto
-    // its device. Safe on any thread, any number at once.
-    void replay(QPainter *painter) const;
+    // its device. Safe on any thread, any number at once. With `cull` (in
+    // the painter's device coordinates), drawing calls that cannot reach
+    // into it are passed over.
+    void replay(QPainter *painter, const QRectF &cull = QRectF()) const;
 
     // The style option Qt's scene paints an item with.
     static void initItemOption(const QGraphicsItem *item, QStyleOptionGraphicsItem *option);

@@ -19,6 +19,9 @@ namespace {
 
 // Antialiased edges reach this far (device pixels) beyond an item's box.
 constexpr int EdgeMargin = 2;
+// Beyond a drawing call's own reach (antialiasing included), what a replay
+// keeps for it around the tile.
+constexpr int CullMargin = 3;
 
 // At most this many tiles wait for their drawing on the GUI thread in
 // one paint; more go to the workers.
@@ -367,9 +370,13 @@ QImage TileLayer::render(const Job &job, bool *empty)
         painter.setRenderHints(job.hints);
         painter.setClipRect(local);
         painter.setTransform(job.transform);
+        // A shape reaching into the tile draws only what reaches into it:
+        // its other lines, fills and labels cost Qt their whole outlines,
+        // all cut away by the clip.
+        const QRectF cull = QRectF(local).adjusted(-CullMargin, -CullMargin, CullMargin, CullMargin);
         for (const auto &shape : job.shapes) {
             painter.save();
-            shape->replay(&painter);
+            shape->replay(&painter, cull);
             painter.restore();
         }
     }

@@ -74,13 +74,13 @@ PaintRecording record(const Drawing &draw)
     return device.take();
 }
 
-QImage replayed(const PaintRecording &recording)
+QImage replayed(const PaintRecording &recording, const QRectF &cull = QRectF())
 {
     QImage image = blank();
     QPainter painter(&image);
     setUpReplayer(painter);
     const QTransform before = painter.worldTransform();
-    recording.replay(&painter);
+    recording.replay(&painter, cull);
     // The replaying painter is left as it was.
     if (painter.worldTransform() != before || painter.clipBoundingRect() != QRectF(4, 3.2, 160, 120))
         image.fill(Qt::red);
@@ -249,6 +249,12 @@ void PaintRecordingTest::replayDrawsAsStraight()
     QCOMPARE(replayed(recording), expected);
     // Played twice, the same.
     QCOMPARE(replayed(recording), expected);
+    // Culled (in device pixels, the replayer shifting and scaling): inside
+    // the cull nothing is passed over; with the replayer's own clip as the
+    // cull, nothing at all.
+    QCOMPARE(replayed(recording, QRectF(OwnClip)), expected);
+    const QRect half(OwnClip.x(), OwnClip.y(), OwnClip.width() / 2, OwnClip.height());
+    QCOMPARE(replayed(recording, QRectF(half)).copy(half), expected.copy(half));
 }
 
 void PaintRecordingTest::replaysOnWorkerThreads()
@@ -357,6 +363,31 @@ void PaintRecordingTest::glyphsLaidAsQtLaysThem()
     QCOMPARE(image, expected);
     // Laid here, or left to Qt.
     QCOMPARE(GlyphCompositor::forThisThread().runsLaid() > before, laid);
+
+    // A replayer as a tile's is: shifted by whole pixels, culled to its
+    // clip (device pixels). The same pixels as drawn straight so shifted.
+    const QPoint shift(-30, -20);
+    QImage wider(400, 300, QImage::Format_ARGB32_Premultiplied);
+    wider.fill(Qt::transparent);
+    {
+        QPainter p(&wider);
+        setUp(p, false);
+        draw(p);
+    }
+    QImage shifted = blank();
+    {
+        QPainter cut(&shifted);
+        cut.setCompositionMode(QPainter::CompositionMode_Source);
+        cut.drawImage(OwnClip.topLeft(), wider, OwnClip.translated(-shift));
+    }
+    QImage tile = blank();
+    {
+        QPainter p(&tile);
+        setUp(p, true);
+        p.translate(shift);
+        recording.replay(&p, QRectF(OwnClip));
+    }
+    QCOMPARE(tile, shifted);
 }
 
 void PaintRecordingTest::nothingDrawnIsEmpty()
