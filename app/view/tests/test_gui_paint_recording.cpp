@@ -47,6 +47,17 @@ void setUpReplayer(QPainter &painter, bool clipped = true)
     painter.scale(1.25, 1.25);
 }
 
+// The part `from` of `whole` laid where the replaying painter's clip is,
+// nothing around it.
+QImage cutToOwnClip(const QImage &whole, const QRect &from = OwnClip)
+{
+    QImage image = blank();
+    QPainter cut(&image);
+    cut.setCompositionMode(QPainter::CompositionMode_Source);
+    cut.drawImage(OwnClip.topLeft(), whole, from);
+    return image;
+}
+
 // Drawn straight with the same transform, then cut to the replaying
 // painter's clip: a replay keeps inside that clip whatever clips the
 // drawing sets, replaces or turns off.
@@ -57,11 +68,7 @@ QImage straight(const Drawing &draw)
     setUpReplayer(painter, false);
     draw(painter);
     painter.end();
-    QImage image = blank();
-    QPainter cut(&image);
-    cut.setCompositionMode(QPainter::CompositionMode_Source);
-    cut.drawImage(OwnClip.topLeft(), whole, OwnClip);
-    return image;
+    return cutToOwnClip(whole);
 }
 
 PaintRecording record(const Drawing &draw)
@@ -340,18 +347,16 @@ void PaintRecordingTest::glyphsLaidAsQtLaysThem()
         if (clipped)
             p.setClipRect(OwnClip);
     };
-    QImage whole = blank();
+    // Drawn straight on a picture wider than the replays' (a shifted
+    // replay below shows more of it).
+    QImage whole(400, 300, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
     {
         QPainter p(&whole);
         setUp(p, false);
         draw(p);
     }
-    QImage expected = blank();
-    {
-        QPainter cut(&expected);
-        cut.setCompositionMode(QPainter::CompositionMode_Source);
-        cut.drawImage(OwnClip.topLeft(), whole, OwnClip);
-    }
+    const QImage expected = cutToOwnClip(whole);
     QVERIFY(expected != blank());
     const qint64 before = GlyphCompositor::forThisThread().runsLaid();
     QImage image = blank();
@@ -367,19 +372,7 @@ void PaintRecordingTest::glyphsLaidAsQtLaysThem()
     // A replayer as a tile's is: shifted by whole pixels, culled to its
     // clip (device pixels). The same pixels as drawn straight so shifted.
     const QPoint shift(-30, -20);
-    QImage wider(400, 300, QImage::Format_ARGB32_Premultiplied);
-    wider.fill(Qt::transparent);
-    {
-        QPainter p(&wider);
-        setUp(p, false);
-        draw(p);
-    }
-    QImage shifted = blank();
-    {
-        QPainter cut(&shifted);
-        cut.setCompositionMode(QPainter::CompositionMode_Source);
-        cut.drawImage(OwnClip.topLeft(), wider, OwnClip.translated(-shift));
-    }
+    const QImage shifted = cutToOwnClip(whole, OwnClip.translated(-shift));
     QImage tile = blank();
     {
         QPainter p(&tile);
