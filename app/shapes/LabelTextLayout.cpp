@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -144,6 +145,9 @@ void fitCacheToLabels()
 }
 
 QAtomicInt LayoutCount = 0;
+QAtomicInt AloneCount = 0;
+// Every text through the document's layout (to compare).
+std::atomic<bool> ByDocumentOnly{false};
 
 // One document laid out by Qt's own layout: what it gives is what the
 // label's document would give.
@@ -213,9 +217,118 @@ Laid::Run compact(const QPointF &origin, const QGlyphRun &run)
     return out;
 }
 
+// The settings of a new label's document: those of the text item's own
+// document, read from one (on the application's thread: the first label
+// made reads them, before any lays its text out).
+struct NewDocument
+{
+    QSizeF page;
+    qreal margin = 0;
+    qreal indent = 0;
+    QTextOption option;
+};
+
+const NewDocument &newDocument()
+{
+    static const NewDocument settings = [] {
+        QGraphicsTextItem item;
+        const QTextDocument *doc = item.document();
+        return NewDocument{doc->pageSize(), doc->documentMargin(), doc->indentWidth(), doc->defaultTextOption()};
+    }();
+    return settings;
+}
+
+// Whether Qt's document layout of `source` is each paragraph laid out on
+// its own, unbroken, one under the other: a text of characters that run
+// left to right (no tabs, controls or breaks within a paragraph), the page
+// and options of a new label document, a font without decorations.
+template<typename Source>
+bool laysOutAlone(const Source &source)
+{
+    const NewDocument &settings = newDocument();
+    const QTextOption &o = source.option;
+    const QTextOption &n = settings.option;
+    if (source.page != settings.page || source.page.width() >= 0 || source.indent != settings.indent
+        || o.alignment() != n.alignment() || o.wrapMode() != n.wrapMode() || o.flags() != n.flags()
+        || o.tabStopDistance() != n.tabStopDistance() || o.textDirection() != n.textDirection()
+        || o.textDirection() == Qt::RightToLeft)
+        return false;
+    const QFont &f = source.font;
+    if (f.underline() || f.overline() || f.strikeOut() || f.capitalization() != QFont::MixedCase
+        || f.letterSpacing() != 0 || f.wordSpacing() != 0)
+        return false;
+    for (const QChar c : source.raw) {
+        if (c == QChar::ParagraphSeparator)
+            continue;
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || u == QChar::LineSeparator || c.isSurrogate()
+            || c.isMark())
+            return false;
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirWS:
+        case QChar::DirON:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// The same result as the document's, without a document (most of the
+// cost of laying out a short label is the document's own).
+template<typename Source>
+LaidPtr layOutAlone(const Source &source)
+{
+    ++LayoutCount;
+    ++AloneCount;
+    // A line of a page without width is never broken.
+    constexpr qreal Unbounded = 1e6;
+    auto laid = QSharedPointer<Laid>::create();
+    const qreal margin = source.margin;
+    // A block of no right-to-left character runs left to right.
+    QTextOption option = source.option;
+    option.setTextDirection(Qt::LeftToRight);
+    qreal y = margin;
+    qreal width = 0;
+    for (const QString &paragraph : source.raw.split(QChar(QChar::ParagraphSeparator))) {
+        QTextLayout layout(paragraph, source.font);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        qreal height = 0;
+        qreal natural = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            // A document's lines are as high as the font's ascent, descent
+            // and (when there is any) leading.
+            line.setLeadingIncluded(true);
+            line.setLineWidth(Unbounded);
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+            natural = std::max(natural, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        layout.setPosition(QPointF(margin, y));
+        laid->blocks.append(QRectF(margin, y, natural, height));
+        for (const QGlyphRun &run : layout.glyphRuns())
+            laid->runs.append(compact(layout.position(), run));
+        y += height;
+        width = std::max(width, natural);
+    }
+    laid->size = QSizeF(width + 2 * margin, y + margin);
+    return laid;
+}
+
 template<typename Source>
 LaidPtr layOut(QTextDocument &doc, const Key &key, const Source &source)
 {
+    if (laysOutAlone(source) && !ByDocumentOnly)
+        return layOutAlone(source);
     ++LayoutCount;
     fill(doc, key, source);
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
@@ -290,26 +403,6 @@ const Extent &extentOf(const QFont &font)
     return *it;
 }
 
-// The settings of a new label's document: those of the text item's own
-// document, read from one.
-struct NewDocument
-{
-    QSizeF page;
-    qreal margin = 0;
-    qreal indent = 0;
-    QTextOption option;
-};
-
-const NewDocument &newDocument()
-{
-    static const NewDocument settings = [] {
-        QGraphicsTextItem item;
-        const QTextDocument *doc = item.document();
-        return NewDocument{doc->pageSize(), doc->documentMargin(), doc->indentWidth(), doc->defaultTextOption()};
-    }();
-    return settings;
-}
-
 } // namespace
 
 QGlyphRun LabelTextLayout::Laid::Run::glyphRun() const
@@ -333,8 +426,10 @@ LabelTextLayout::LabelTextLayout(QTextDocument *document)
     , m_laid(emptyLaid())
     , m_counted(onAppThread())
 {
-    if (m_counted)
+    if (m_counted) {
         ++LiveLabels;
+        newDocument();
+    }
 }
 
 LabelTextLayout::LabelTextLayout()
@@ -343,14 +438,26 @@ LabelTextLayout::LabelTextLayout()
     , m_counted(onAppThread())
     , m_detached(true)
 {
-    if (m_counted)
+    if (m_counted) {
         ++LiveLabels;
+        newDocument();
+    }
 }
 
 LabelTextLayout::~LabelTextLayout()
 {
     if (m_counted)
         --LiveLabels;
+}
+
+void LabelTextLayout::setDocumentLayoutOnly(bool on)
+{
+    ByDocumentOnly = on;
+}
+
+int LabelTextLayout::layoutsWithoutDocument()
+{
+    return AloneCount.loadRelaxed();
 }
 
 int LabelTextLayout::layoutCount()

@@ -2,7 +2,9 @@
 // holds one short plain text; zooming sets a new font size on thousands of
 // them at each step, and laying each out again (shaping its text) was most
 // of a zoom. This layout lays a text out once per distinct text, font and
-// page setting, in a scratch document with Qt's own layout, and keeps the
+// page setting, in a scratch document with Qt's own layout (a plain text of
+// one direction paragraph by paragraph, to the same result without the
+// document, which costs as much as the layout itself), and keeps the
 // result (size, block boxes, positioned glyphs) in a cache shared by all
 // labels: a label back at a size seen before, or with a text another label
 // has, takes the kept result. A change of text or font only marks the
@@ -109,8 +111,14 @@ public:
     // every label's text (and each intermediate one) before it is shown.
     void setBlockQueriesDeferred(bool on) { m_blockQueriesDeferred = on; }
 
-    // Number of texts laid out since start (each a cache miss).
+    // Number of texts laid out since start (each a cache miss), and of
+    // those laid out without a document.
     static int layoutCount();
+    static int layoutsWithoutDocument();
+    // A plain text of one direction is laid out paragraph by paragraph
+    // without a document, to the same result; on, every text goes through
+    // a document (to compare).
+    static void setDocumentLayoutOnly(bool on);
     // Empties the shared cache (labels keep what they hold).
     static void clearCache();
 

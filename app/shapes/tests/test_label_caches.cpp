@@ -135,6 +135,8 @@ private slots:
     void eventMakesDocumentWithLabelState();
     void clippedLabelsDrawAsWhole_data();
     void clippedLabelsDrawAsWhole();
+    void layoutWithoutDocumentEqualsDocuments_data();
+    void layoutWithoutDocumentEqualsDocuments();
 };
 
 void LabelCachesTest::init()
@@ -1133,6 +1135,92 @@ void LabelCachesTest::eventMakesDocumentWithLabelState()
     QCOMPARE(label->box(), box);
     label->setHighlighted(false);
     QCOMPARE(label->defaultTextColor(), QColor(0, 200, 0));
+}
+
+void LabelCachesTest::layoutWithoutDocumentEqualsDocuments_data()
+{
+    QTest::addColumn<QString>("text");
+    // Whether it is laid out without a document.
+    QTest::addColumn<bool>("alone");
+    for (const QString &text : labelTexts())
+        QTest::newRow(qPrintable(text.left(24))) << text << true;
+    const QStringList more{QStringLiteral("x"),
+                           QStringLiteral("  lead and trail  "),
+                           QStringLiteral("[7] Len = 1") + QChar(QChar::Nbsp) + QStringLiteral("mm"),
+                           QStringLiteral("one\n\nthree, the second empty"),
+                           QStringLiteral("ends with a break\n"),
+                           QStringLiteral("12.5 (no letter)"),
+                           QString::fromUtf8("\xce\xb1 = 5.25\xc2\xb0, \xce\xa3 = 12")};
+    for (const QString &text : more)
+        QTest::newRow(qPrintable(text.left(24))) << text << true;
+    QTest::newRow("a tab") << QStringLiteral("tab\there") << false;
+    QTest::newRow("a line break within") << QStringLiteral("one") + QChar(QChar::LineSeparator) + "two" << false;
+    QTest::newRow("right to left") << QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d = 3") << false;
+    QTest::newRow("a combining mark") << QString::fromUtf8("e\xcc\x81 = 2") << false;
+}
+
+// A label's text laid out without a document gives what the document's own
+// layout gives (size, blocks, every glyph and its place, the face), in the
+// fonts and sizes a zoom gives the labels.
+void LabelCachesTest::layoutWithoutDocumentEqualsDocuments()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, alone);
+    const auto laidOut = [&text](const QFont &font, bool byDocument) {
+        LabelTextLayout::setDocumentLayoutOnly(byDocument);
+        LabelTextLayout::clearCache();
+        LabelTextLayout layout;
+        layout.setDetachedText(LabelTextLayout::rawText(text));
+        layout.setDetachedFont(font);
+        const int before = LabelTextLayout::layoutsWithoutDocument();
+        LabelTextLayout::Laid laid = layout.laid();
+        LabelTextLayout::setDocumentLayoutOnly(false);
+        return std::make_pair(laid, LabelTextLayout::layoutsWithoutDocument() > before);
+    };
+    // The application's font and a font of no family (a new label's) in
+    // points, and two families in pixels, as a zoom sizes the labels.
+    QVector<QFont> fonts;
+    for (const qreal points : {5.5, 7.0, 9.0, 10.5, 14.0}) {
+        QFont font;
+        font.setPointSizeF(points);
+        QFont noFamily{QString()};
+        noFamily.setPointSizeF(points);
+        fonts << font << noFamily;
+    }
+    for (const QString &family : {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}) {
+        for (const int pixels : {1, 4, 9, 12, 13, 16, 23, 40, 97}) {
+            QFont font(family);
+            font.setPixelSize(pixels);
+            font.setItalic(pixels == 16);
+            fonts << font;
+        }
+    }
+    for (const QFont &base : qAsConst(fonts)) {
+        {
+            for (const bool bold : {false, true}) {
+                QFont font = base;
+                font.setBold(bold);
+                const QString where = font.toString();
+                const auto [withoutLaid, withoutDocument] = laidOut(font, false);
+                QCOMPARE(withoutDocument, alone);
+                const LabelTextLayout::Laid byDocument = laidOut(font, true).first;
+                QVERIFY2(!byDocument.runs.isEmpty(), qPrintable(where));
+                QVERIFY2(withoutLaid.size == byDocument.size, qPrintable(where));
+                QVERIFY2(withoutLaid.blocks == byDocument.blocks, qPrintable(where));
+                QVERIFY2(withoutLaid.runs.size() == byDocument.runs.size(), qPrintable(where));
+                for (int i = 0; i < withoutLaid.runs.size(); ++i) {
+                    QVERIFY2(withoutLaid.runs.at(i).origin == byDocument.runs.at(i).origin, qPrintable(where));
+                    const QGlyphRun a = withoutLaid.runs.at(i).glyphRun();
+                    const QGlyphRun b = byDocument.runs.at(i).glyphRun();
+                    QVERIFY2(a.glyphIndexes() == b.glyphIndexes(), qPrintable(where));
+                    QVERIFY2(a.positions() == b.positions(), qPrintable(where));
+                    QVERIFY2(a.rawFont() == b.rawFont(), qPrintable(where));
+                    QVERIFY2(a.rawFont().hintingPreference() == b.rawFont().hintingPreference(), qPrintable(where));
+                    QVERIFY2(a.flags() == b.flags(), qPrintable(where));
+                }
+            }
+        }
+    }
 }
 
 QTEST_MAIN(LabelCachesTest)
