@@ -1144,7 +1144,8 @@ void LabelCachesTest::layoutWithoutDocumentEqualsDocuments_data()
     QTest::addColumn<bool>("alone");
     for (const QString &text : labelTexts())
         QTest::newRow(qPrintable(text.left(24))) << text << true;
-    const QStringList more{QStringLiteral("x"),
+    const QStringList more{QString(),
+                           QStringLiteral("x"),
                            QStringLiteral("  lead and trail  "),
                            QStringLiteral("[7] Len = 1") + QChar(QChar::Nbsp) + QStringLiteral("mm"),
                            QStringLiteral("one\n\nthree, the second empty"),
@@ -1152,7 +1153,7 @@ void LabelCachesTest::layoutWithoutDocumentEqualsDocuments_data()
                            QStringLiteral("12.5 (no letter)"),
                            QString::fromUtf8("\xce\xb1 = 5.25\xc2\xb0, \xce\xa3 = 12")};
     for (const QString &text : more)
-        QTest::newRow(qPrintable(text.left(24))) << text << true;
+        QTest::newRow(text.isEmpty() ? "empty" : qPrintable(text.left(24))) << text << true;
     QTest::newRow("a tab") << QStringLiteral("tab\there") << false;
     QTest::newRow("a line break within") << QStringLiteral("one") + QChar(QChar::LineSeparator) + "two" << false;
     QTest::newRow("right to left") << QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d = 3") << false;
@@ -1204,7 +1205,7 @@ void LabelCachesTest::layoutWithoutDocumentEqualsDocuments()
                 const auto [withoutLaid, withoutDocument] = laidOut(font, false);
                 QCOMPARE(withoutDocument, alone);
                 const LabelTextLayout::Laid byDocument = laidOut(font, true).first;
-                QVERIFY2(!byDocument.runs.isEmpty(), qPrintable(where));
+                QVERIFY2(text.isEmpty() != !byDocument.runs.isEmpty(), qPrintable(where));
                 QVERIFY2(withoutLaid.size == byDocument.size, qPrintable(where));
                 QVERIFY2(withoutLaid.blocks == byDocument.blocks, qPrintable(where));
                 QVERIFY2(withoutLaid.runs.size() == byDocument.runs.size(), qPrintable(where));
