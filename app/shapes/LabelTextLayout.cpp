@@ -159,6 +159,14 @@ QTextDocument &scratch()
     return *doc;
 }
 
+// The parts of a text option a label's layout depends on (those its key
+// holds).
+bool sameTextOption(const QTextOption &a, const QTextOption &b)
+{
+    return a.alignment() == b.alignment() && a.wrapMode() == b.wrapMode() && a.flags() == b.flags()
+           && a.tabStopDistance() == b.tabStopDistance() && a.textDirection() == b.textDirection();
+}
+
 template<typename Source>
 void fill(QTextDocument &doc, const Key &key, const Source &source)
 {
@@ -168,12 +176,8 @@ void fill(QTextDocument &doc, const Key &key, const Source &source)
     doc.setPageSize(QSizeF(0, 0));
     if (doc.defaultFont() != font || doc.defaultFont().resolve() != font.resolve())
         doc.setDefaultFont(font);
-    const QTextOption &option = source.option;
-    const QTextOption current = doc.defaultTextOption();
-    if (!(current.alignment() == option.alignment() && current.wrapMode() == option.wrapMode()
-          && current.flags() == option.flags() && current.tabStopDistance() == option.tabStopDistance()
-          && current.textDirection() == option.textDirection()))
-        doc.setDefaultTextOption(option);
+    if (!sameTextOption(doc.defaultTextOption(), source.option))
+        doc.setDefaultTextOption(source.option);
     if (doc.documentMargin() != key.margin)
         doc.setDocumentMargin(key.margin);
     if (doc.indentWidth() != key.indent)
@@ -246,12 +250,8 @@ template<typename Source>
 bool laysOutAlone(const Source &source)
 {
     const NewDocument &settings = newDocument();
-    const QTextOption &o = source.option;
-    const QTextOption &n = settings.option;
     if (source.page != settings.page || source.page.width() >= 0 || source.indent != settings.indent
-        || o.alignment() != n.alignment() || o.wrapMode() != n.wrapMode() || o.flags() != n.flags()
-        || o.tabStopDistance() != n.tabStopDistance() || o.textDirection() != n.textDirection()
-        || o.textDirection() == Qt::RightToLeft)
+        || !sameTextOption(source.option, settings.option) || source.option.textDirection() == Qt::RightToLeft)
         return false;
     const QFont &f = source.font;
     if (f.underline() || f.overline() || f.strikeOut() || f.capitalization() != QFont::MixedCase
@@ -327,7 +327,7 @@ LaidPtr layOutAlone(const Source &source)
 template<typename Source>
 LaidPtr layOut(QTextDocument &doc, const Key &key, const Source &source)
 {
-    if (laysOutAlone(source) && !ByDocumentOnly)
+    if (!ByDocumentOnly && laysOutAlone(source))
         return layOutAlone(source);
     ++LayoutCount;
     fill(doc, key, source);

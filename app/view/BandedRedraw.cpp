@@ -15,8 +15,6 @@
 
 namespace {
 
-// Antialiased edges reach two pixels beyond an item's box.
-constexpr int BandMargin = 3;
 constexpr int MostBands = 4;
 
 // The cores this process may run on (a process bound to some of them counts
@@ -118,7 +116,7 @@ void BandedRedraw::run(Band *band)
             // pixels there: a line across the layer is then stepped, not
             // drawn, through the other bands' rows.
             painter.setClipRect(chunk.drawsAlikeInAnyClip() ? band->clip & band->part : band->clip);
-            chunk.replay(&painter, QRectF(band->part.adjusted(-BandMargin, -BandMargin, BandMargin, BandMargin)));
+            chunk.replay(&painter, PaintRecording::cullFor(band->part));
         }
         {
             std::lock_guard<std::mutex> lock(band->mutex);

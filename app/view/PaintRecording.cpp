@@ -750,6 +750,12 @@ qint64 PaintRecording::cost() const
     return m_data ? m_data->bytes : 0;
 }
 
+QRectF PaintRecording::cullFor(const QRect &area)
+{
+    constexpr int Margin = 3;
+    return QRectF(area.adjusted(-Margin, -Margin, Margin, Margin));
+}
+
 bool PaintRecording::drawsAlikeInAnyClip() const
 {
     return !m_data || !m_data->clipSensitive;

@@ -37,6 +37,9 @@ public:
     // coordinates), drawing calls that cannot reach into it are passed
     // over.
     void replay(QPainter *painter, const QRectF &cull = QRectF()) const;
+    // The cull for a replay that draws into `area` (device pixels): a few
+    // pixels beyond it, for the rounding of the calls' own boxes.
+    static QRectF cullFor(const QRect &area);
     // Whether Qt's raster engine draws every call of the recording alike
     // under any clip rectangle, inside it: true unless some call strokes
     // with a pen wider than a pixel on the device (or draws text, whose

@@ -19,9 +19,6 @@ namespace {
 
 // Antialiased edges reach this far (device pixels) beyond an item's box.
 constexpr int EdgeMargin = 2;
-// Beyond a drawing call's own reach (antialiasing included), what a replay
-// keeps for it around the tile.
-constexpr int CullMargin = 3;
 
 // At most this many tiles wait for their drawing on the GUI thread in
 // one paint; more go to the workers.
@@ -373,7 +370,7 @@ QImage TileLayer::render(const Job &job, bool *empty)
         // A shape reaching into the tile draws only what reaches into it:
         // its other lines, fills and labels cost Qt their whole outlines,
         // all cut away by the clip.
-        const QRectF cull = QRectF(local).adjusted(-CullMargin, -CullMargin, CullMargin, CullMargin);
+        const QRectF cull = PaintRecording::cullFor(local);
         for (const auto &shape : job.shapes) {
             painter.save();
             shape->replay(&painter, cull);
