@@ -446,6 +446,11 @@ bool NoPrepare = false;
 Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QString &document, QSize picture,
                 const std::vector<PlainLabel> *labels = nullptr)
 {
+    // Each run opens the document anew, as a user does once: the label
+    // texts laid out for an earlier run's scene are not kept for it (and
+    // their memory is not counted against this one's).
+    if (content == Content::Shapes)
+        LabelTextLayout::clearCache();
     Setup s;
     s.picture = picture;
     s.scene = std::make_unique<MainScene>();
@@ -1010,6 +1015,8 @@ Opened openRun(Content content, const QString &path)
         widget.show();
         waitUntilShown(widget);
         GuiHoldMeter meter;
+        // Opened as for the first time (see makeScene).
+        LabelTextLayout::clearCache();
         timer.start();
         widget.openImage(path);
         // A large document's shapes arrive in slices after the call.
