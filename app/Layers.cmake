@@ -41,6 +41,8 @@ set(ORVANT_LAYER_shell mainwindow .)
 # functions and the barcode readers (liborvant_vision.so), which the core
 # library opens on first use through foundation/VisionExtras.h; it may
 # include every layer, and nothing in the layers includes it.
+# Nor app/early/, the start-up hook linked into each executable that draws
+# (cmake/QtDrawingRoutines.cmake), never into a library.
 # Nor app/audio/, the video player's sound output over Qt Multimedia
 # (liborvant_audio.so), opened on first use through video/SoundOutputs.h in
 # the same way.

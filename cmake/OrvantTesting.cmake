@@ -49,6 +49,8 @@ function(orvant_add_qtest name)
   target_compile_options(${name} PRIVATE ${ORVANT_TEST_OPT})
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt5::Test)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
+  # Qt's drawing routines as the program has them.
+  orvant_use_qt_drawing_routines(${name})
   if(T_GUI AND XVFB_RUN)
     add_test(NAME ${name} COMMAND ${ORVANT_FRESH_HOME} ${CMAKE_BINARY_DIR}/test-home/${name} ${XVFB_RUN} -a -s
                                    "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)

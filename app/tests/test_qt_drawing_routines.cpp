@@ -1,0 +1,48 @@
+// Qt's raster routines as an executable of ours starts them: without the AVX2
+// ones (app/early/QtDrawingRoutines.cpp, linked here as into the program).
+// Qt's GUI library is loaded and started here, as in the program: it picks
+// its routines from the features it keeps.
+#include <QtTest>
+
+#include <unistd.h>
+
+// QtCore's own (declared in its private qsimd_p.h): the features it keeps,
+// and the reading of them, which also keeps what it read.
+extern QBasicAtomicInteger<quint64> qt_cpu_features[1];
+quint64 qDetectCpuFeatures();
+
+class TestQtDrawingRoutines : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Qt's reading of the features under an environment of `setting` alone.
+    static quint64 detectWith(const char *setting)
+    {
+        QByteArray text(setting);
+        char *alone[] = {text.isEmpty() ? nullptr : text.data(), nullptr};
+        char **kept = environ;
+        environ = alone;
+        const quint64 features = qDetectCpuFeatures();
+        environ = kept;
+        return features;
+    }
+
+private slots:
+    void avx2LeftOutBeforeQtStarted()
+    {
+        const quint64 kept = qt_cpu_features[0].loadRelaxed();
+        const quint64 all = detectWith(nullptr);
+        const quint64 withoutAvx2 = detectWith("QT_NO_CPU_FEATURE=avx2");
+        qt_cpu_features[0].storeRelaxed(kept);
+        QVERIFY(kept != 0);
+        if (all == withoutAvx2)
+            QSKIP("this processor has no AVX2: Qt has no AVX2 routines to leave out");
+        // What Qt keeps also carries its mark that the features were read.
+        const quint64 mark = kept & ~all;
+        QCOMPARE(kept & ~mark, withoutAvx2);
+    }
+};
+
+QTEST_MAIN(TestQtDrawingRoutines)
+#include "test_qt_drawing_routines.moc"
