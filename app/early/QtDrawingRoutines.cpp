@@ -23,8 +23,6 @@
 // setting; it keeps what it read. A value the user set is left to Qt.
 #include "early/QtDrawingRoutines.h"
 
-#include <QtGlobal>
-
 #if defined(__x86_64__)
 #include <x86intrin.h>
 #endif
@@ -87,11 +85,7 @@ void chooseQtDrawingRoutines(int, char **, char **envp)
     if (s_mixingPenalty <= MostMixingCycles)
         return;
     static char setting[] = "QT_NO_CPU_FEATURE=avx2";
-    char *alone[] = {setting, nullptr};
-    char **kept = environ;
-    environ = alone;
-    qDetectCpuFeatures();
-    environ = kept;
+    QtDrawingRoutines::readQtFeatures(setting);
     s_avx2LeftOut = true;
 }
 
@@ -110,4 +104,14 @@ long long QtDrawingRoutines::mixingPenalty()
 bool QtDrawingRoutines::avx2LeftOut()
 {
     return s_avx2LeftOut;
+}
+
+quint64 QtDrawingRoutines::readQtFeatures(char *setting)
+{
+    char *alone[] = {setting, nullptr};
+    char **kept = environ;
+    environ = alone;
+    const quint64 features = qDetectCpuFeatures();
+    environ = kept;
+    return features;
 }

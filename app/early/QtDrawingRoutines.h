@@ -3,6 +3,8 @@
 // them (see QtDrawingRoutines.cpp).
 #pragma once
 
+#include <QtGlobal>
+
 namespace QtDrawingRoutines {
 
 // The extra cycles (of the time-stamp counter) one SSE instruction took,
@@ -12,5 +14,8 @@ namespace QtDrawingRoutines {
 long long mixingPenalty();
 // Whether Qt was started without its AVX2 routines for that penalty.
 bool avx2LeftOut();
+// Has Qt read the processor's features under an environment of `setting`
+// alone (none when null), as it reads them when it starts; Qt keeps them.
+quint64 readQtFeatures(char *setting);
 
 } // namespace QtDrawingRoutines

@@ -5,38 +5,22 @@
 // routines from the features it keeps. Run without QT_NO_CPU_FEATURE set.
 #include <QtTest>
 
-#include <unistd.h>
-
 #include "early/QtDrawingRoutines.h"
 
-// QtCore's own (declared in its private qsimd_p.h): the features it keeps,
-// and the reading of them, which also keeps what it read.
+// QtCore's own (declared in its private qsimd_p.h): the features it keeps.
 extern QBasicAtomicInteger<quint64> qt_cpu_features[1];
-quint64 qDetectCpuFeatures();
 
 class TestQtDrawingRoutines : public QObject
 {
     Q_OBJECT
 
-private:
-    // Qt's reading of the features under an environment of `setting` alone.
-    static quint64 detectWith(const char *setting)
-    {
-        QByteArray text(setting);
-        char *alone[] = {text.isEmpty() ? nullptr : text.data(), nullptr};
-        char **kept = environ;
-        environ = alone;
-        const quint64 features = qDetectCpuFeatures();
-        environ = kept;
-        return features;
-    }
-
 private slots:
     void routinesChosenBeforeQtStarted()
     {
         const quint64 kept = qt_cpu_features[0].loadRelaxed();
-        const quint64 all = detectWith(nullptr);
-        const quint64 withoutAvx2 = detectWith("QT_NO_CPU_FEATURE=avx2");
+        static char noAvx2[] = "QT_NO_CPU_FEATURE=avx2";
+        const quint64 all = QtDrawingRoutines::readQtFeatures(nullptr);
+        const quint64 withoutAvx2 = QtDrawingRoutines::readQtFeatures(noAvx2);
         qt_cpu_features[0].storeRelaxed(kept);
         QVERIFY(kept != 0);
         if (all == withoutAvx2)
