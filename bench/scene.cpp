@@ -48,7 +48,7 @@
 // "notiles" (the program's view without its tile layer, as before it),
 // "nobands" (its zoom's redraw on the GUI thread alone), "noprepare"
 // (the shapes it has not drawn left to their first paint, none made ready
-// while it is idle);
+// while it is idle), "noahead" (no label text laid out ahead of a pan);
 // no part named runs them all but "tab" / "tab:N"
 // (select all, clear and add one in a still tab with its result table, 3000
 // or N shapes), which runs only when named. BENCH_ONLY=shapes or
@@ -442,6 +442,8 @@ bool NoBands = false;
 // "noprepare": the program's view leaves the shapes it has not drawn to
 // their first paint.
 bool NoPrepare = false;
+// "noahead": no label text laid out ahead of a pan on a thread of its own.
+bool NoAhead = false;
 
 Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QString &document, QSize picture,
                 const std::vector<PlainLabel> *labels = nullptr)
@@ -484,6 +486,7 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
         view->setBandedRedrawEnabled(!NoBands);
         if (NoPrepare)
             view->setPrepareIdleMs(-1);
+        view->setLabelsLaidOutAhead(!NoAhead);
         scene.setView(view.get());
         QPixmap pixmap(picture);
         pixmap.fill(QColor(30, 60, 90));
@@ -658,7 +661,12 @@ double panAcrossRun(Setup &s)
 {
     QScrollBar *bar = s.view->horizontalScrollBar();
     const int from = bar->value();
+    const int onGui = LabelTextLayout::layoutCount();
+    const int ahead = LabelTextLayout::laidOutAhead();
     const double ms = frames(*s.view, [&](int) { bar->setValue(bar->value() + 50); });
+    if (SplitFrames)
+        std::fprintf(stderr, "pan across: %d label texts laid out on the GUI thread, %d ahead\n",
+                     LabelTextLayout::layoutCount() - onGui, LabelTextLayout::laidOutAhead() - ahead);
     bar->setValue(from);
     QCoreApplication::processEvents();
     return ms;
@@ -1163,6 +1171,7 @@ int main(int argc, char **argv)
     NoTiles = parts.removeAll(QStringLiteral("notiles")) > 0;
     NoBands = parts.removeAll(QStringLiteral("nobands")) > 0;
     NoPrepare = parts.removeAll(QStringLiteral("noprepare")) > 0;
+    NoAhead = parts.removeAll(QStringLiteral("noahead")) > 0;
     PlainLabelled = parts.removeAll(QStringLiteral("labelled")) > 0;
     // "open:N" opens a still file of N shapes instead of 10,000 (the results
     // table that the file fills grows slowly with many rows).

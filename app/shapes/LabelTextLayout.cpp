@@ -10,7 +10,9 @@
 #include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QPainter>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -20,7 +22,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -283,10 +288,8 @@ bool laysOutAlone(const Source &source)
 // The same result as the document's, without a document (most of the
 // cost of laying out a short label is the document's own).
 template<typename Source>
-LaidPtr layOutAlone(const Source &source)
+QSharedPointer<Laid> layOutAlone(const Source &source)
 {
-    ++LayoutCount;
-    ++AloneCount;
     // A line of a page without width is never broken.
     constexpr qreal Unbounded = 1e6;
     auto laid = QSharedPointer<Laid>::create();
@@ -327,9 +330,11 @@ LaidPtr layOutAlone(const Source &source)
 template<typename Source>
 LaidPtr layOut(QTextDocument &doc, const Key &key, const Source &source)
 {
-    if (!ByDocumentOnly && laysOutAlone(source))
-        return layOutAlone(source);
     ++LayoutCount;
+    if (!ByDocumentOnly && laysOutAlone(source)) {
+        ++AloneCount;
+        return layOutAlone(source);
+    }
     fill(doc, key, source);
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
     auto laid = QSharedPointer<Laid>::create();
@@ -366,6 +371,199 @@ LaidPtr emptyLaid()
     static const LaidPtr empty = QSharedPointer<const Laid>::create();
     return empty;
 }
+
+// ---- texts laid out ahead of their first drawing ----
+// A pan onto places the view never showed lays out hundreds of label texts
+// a step, and shaping them is most of that. The view hands on the texts
+// its next steps will uncover; a thread of their own shapes them while the
+// GUI thread draws, and the results join the cache as they come back.
+// Only texts that need no document go (the scratch document is the
+// application thread's). A result comes back without its faces: a face
+// belongs to the thread that made it, whose font engine goes on shaping
+// there. It takes the application thread's face of the same font, which
+// is the face Qt's own layout gives a run here (Latin and common
+// characters share one); a text with a run in any other face (a fallback
+// for characters the font lacks) is left to the GUI thread.
+struct AheadSource
+{
+    QString raw;
+    QFont font;
+    QSizeF page;
+    qreal margin = 0;
+    qreal indent = 0;
+    QTextOption option;
+};
+
+struct AheadJob
+{
+    Key key;
+    AheadSource source;
+};
+
+struct AheadDone
+{
+    Key key;
+    // Null when the text is left to the GUI thread.
+    QSharedPointer<Laid> laid;
+};
+
+// A copy of `font` that shares nothing with it: copies of a font share the
+// part in which Qt keeps the engines of the thread that used it last.
+std::optional<QFont> unsharedCopy(const QFont &font)
+{
+    QFont copy(font);
+    const int stretch = copy.stretch();
+    copy.setStretch(stretch == QFont::Unstretched ? QFont::SemiCondensed : QFont::Unstretched);
+    copy.setStretch(stretch);
+    copy.resolve(font.resolve());
+    if (copy.isCopyOf(font) || copy != font)
+        return std::nullopt;
+    return copy;
+}
+
+class LayoutAhead : public QObject
+{
+public:
+    // On the application's thread; none without an application.
+    static LayoutAhead *instance()
+    {
+        static QPointer<LayoutAhead> ahead;
+        if (!ahead && QCoreApplication::instance())
+            ahead = new LayoutAhead(QCoreApplication::instance());
+        return ahead;
+    }
+
+    ~LayoutAhead() override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread->wait();
+        delete m_thread;
+    }
+
+    bool isPending(const Key &key) const { return m_pending.contains(key); }
+    int pendingCount() const { return m_pending.size(); }
+    int taken() const { return m_taken; }
+
+    bool add(const Key &key, const AheadSource &source)
+    {
+        auto font = m_fonts.find(key.font);
+        if (font == m_fonts.end()) {
+            // Made once a font: the layout's thread alone uses the copy.
+            const std::optional<QFont> copy = unsharedCopy(source.font);
+            if (!copy)
+                return false;
+            font = m_fonts.insert(key.font, *copy);
+            m_faces.insert(key.font, QRawFont::fromFont(source.font));
+        }
+        m_pending.insert(key);
+        AheadSource own = source;
+        own.font = *font;
+        m_outgoing.push_back({key, own});
+        return true;
+    }
+
+    void send()
+    {
+        if (m_outgoing.empty())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            // In the order handed on: a pan hands on the nearer places first.
+            for (AheadJob &job : m_outgoing)
+                m_queue.push_back(std::move(job));
+        }
+        m_outgoing.clear();
+        m_wake.notify_one();
+    }
+
+private:
+    explicit LayoutAhead(QObject *parent)
+        : QObject(parent)
+    {
+        m_thread = QThread::create([this] { run(); });
+        m_thread->setObjectName(QStringLiteral("label layout"));
+        // Only a core the program leaves idle shapes ahead.
+        m_thread->start(QThread::IdlePriority);
+    }
+
+    // The layout's thread.
+    void run()
+    {
+        constexpr int Batch = 32;
+        for (;;) {
+            std::vector<AheadJob> batch;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+                if (m_stop)
+                    return;
+                while (!m_queue.empty() && int(batch.size()) < Batch) {
+                    batch.push_back(std::move(m_queue.front()));
+                    m_queue.pop_front();
+                }
+            }
+            QVector<AheadDone> done;
+            done.reserve(int(batch.size()));
+            for (const AheadJob &job : batch)
+                done.append({job.key, laidOutHere(job.source)});
+            batch.clear();
+            QMetaObject::invokeMethod(
+                this, [this, done] { take(done); }, Qt::QueuedConnection);
+        }
+    }
+
+    static QSharedPointer<Laid> laidOutHere(const AheadSource &source)
+    {
+        if (!laysOutAlone(source))
+            return {};
+        QSharedPointer<Laid> laid = layOutAlone(source);
+        const QRawFont face = QRawFont::fromFont(source.font);
+        for (Laid::Run &run : laid->runs) {
+            if (!run.whole.isEmpty() || run.font != face)
+                return {};
+            run.font = QRawFont();
+        }
+        return laid;
+    }
+
+    // The application's thread.
+    void take(const QVector<AheadDone> &done)
+    {
+        QCache<Key, LaidPtr> &kept = cache();
+        for (const AheadDone &d : done) {
+            m_pending.remove(d.key);
+            if (!d.laid || kept.contains(d.key))
+                continue;
+            const QRawFont face = m_faces.value(d.key.font);
+            if (!face.isValid() && !d.laid->runs.isEmpty())
+                continue;
+            for (Laid::Run &run : d.laid->runs)
+                run.font = face;
+            fitCacheToLabels();
+            kept.insert(d.key, new LaidPtr(d.laid), costOf(d.key, *d.laid));
+            ++m_taken;
+        }
+    }
+
+    // The application's thread: what was handed on and not back yet, the
+    // faces of the fonts by their number and the fonts' copies for the
+    // layout's thread, what goes with the next send.
+    QSet<Key> m_pending;
+    QHash<int, QRawFont> m_faces;
+    QHash<int, QFont> m_fonts;
+    std::vector<AheadJob> m_outgoing;
+    int m_taken = 0;
+    // Shared with the layout's thread.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<AheadJob> m_queue;
+    bool m_stop = false;
+    QThread *m_thread = nullptr;
+};
 
 // What a bound on a text's size in a font starts from: the advances of the
 // Latin-1 characters, the widest advance of all, the line spacing and the
@@ -485,6 +683,7 @@ void LabelTextLayout::invalidate()
         m_beforeInvalidate();
     m_stale = true;
     m_boundKnown = false;
+    m_handedAhead = false;
 }
 
 void LabelTextLayout::setDetachedText(const QString &raw)
@@ -787,6 +986,42 @@ QRectF LabelTextLayout::blockBoundingRect(const QTextBlock &block) const
     const int n = block.blockNumber();
     const QVector<QRectF> &blocks = laid().blocks;
     return n >= 0 && n < blocks.size() ? blocks.at(n) : QRectF();
+}
+
+int LabelTextLayout::layOutAhead(const QVector<const LabelTextLayout *> &layouts)
+{
+    if (!onAppThread() || ByDocumentOnly)
+        return 0;
+    LayoutAhead *ahead = LayoutAhead::instance();
+    if (!ahead)
+        return 0;
+    QCache<Key, LaidPtr> &kept = cache();
+    int handed = 0;
+    for (const LabelTextLayout *layout : layouts) {
+        if (!layout || !layout->m_stale || layout->m_handedAhead)
+            continue;
+        layout->m_handedAhead = true;
+        const Source src = layout->source();
+        const Key key = keyOf(src);
+        if (kept.contains(key) || ahead->isPending(key))
+            continue;
+        if (ahead->add(key, {src.raw, src.font, src.page, src.margin, src.indent, src.option}))
+            ++handed;
+    }
+    ahead->send();
+    return handed;
+}
+
+int LabelTextLayout::laidOutAhead()
+{
+    LayoutAhead *ahead = onAppThread() ? LayoutAhead::instance() : nullptr;
+    return ahead ? ahead->taken() : 0;
+}
+
+int LabelTextLayout::aheadPending()
+{
+    LayoutAhead *ahead = onAppThread() ? LayoutAhead::instance() : nullptr;
+    return ahead ? ahead->pendingCount() : 0;
 }
 
 #include "moc_LabelTextLayout.cpp"

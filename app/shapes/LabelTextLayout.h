@@ -121,6 +121,17 @@ public:
     static void setDocumentLayoutOnly(bool on);
     // Empties the shared cache (labels keep what they hold).
     static void clearCache();
+    // Lays the texts of these stale layouts out on a thread of their own,
+    // ahead of their first drawing (a pan's next strips): the results join
+    // the shared cache on the application's thread as they come back, so
+    // that the layouts, when asked, take them from there. Texts the cache
+    // holds, handed on before or needing a document stay; answers how many
+    // went. Application thread only.
+    static int layOutAhead(const QVector<const LabelTextLayout *> &layouts);
+    // Results taken into the cache so far, and texts handed on and not
+    // back yet.
+    static int laidOutAhead();
+    static int aheadPending();
 
     // Called before a change makes the kept result stale, while the size
     // still answers the old one: the item showing the document announces
@@ -154,6 +165,8 @@ private:
     mutable bool m_stale = true;
     mutable bool m_decorated = false;
     mutable bool m_boundKnown = false;
+    // Handed on to be laid out ahead since the last change.
+    mutable bool m_handedAhead = false;
     mutable QSizeF m_bound;
     bool m_blockQueriesDeferred = false;
     // Counted among the labels the shared cache is sized by.

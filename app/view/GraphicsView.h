@@ -117,6 +117,10 @@ public:
     // Shapes made ready so far, and whether every one around the view is.
     int shapesPrepared() const { return m_shapesPrepared; }
     bool preparedAll() const { return m_prepare.done; }
+    // A pan hands the label texts of the shapes its next steps in the same
+    // direction will uncover to be laid out on a thread of their own
+    // (LabelTextLayout::layOutAhead); on unless turned off, to compare.
+    void setLabelsLaidOutAhead(bool on) { m_labelsAhead = on; }
 
     // The shapes drawn from kept tiles (TileLayer; off unless turned on):
     // the pan layer then stays unused. setPanLayerEnabled(false) turns
@@ -195,6 +199,9 @@ private:
     void prepareSome();
     // The next ring around the view: false once the rings hold the scene.
     bool nextPrepareRing();
+    // After a pan's strip: the labels of the places beyond it, as far as
+    // a few more such steps reach.
+    void layOutLabelsAhead(const QPoint &offset, const LayerLook &look);
     // Whether the scene's list of items is still `kept` (the scene answers
     // its own list, shared: an item added or taken away anywhere gives a
     // new one).
@@ -451,6 +458,11 @@ private:
     QTimer *m_prepareTimer = nullptr;
     int m_prepareIdleMs = 200;
     int m_shapesPrepared = 0;
+    bool m_labelsAhead = true;
+    // The place (scene coordinates) whose labels the last pans handed on,
+    // at this transform: the next step hands on only what lies beyond it.
+    QVector<QRectF> m_aheadAsked;
+    QTransform m_aheadTransform;
     QTimer *m_redrawTimer = nullptr;
     QTimer *m_indexTimer = nullptr;
     int m_redrawsFinished = 0;

@@ -674,6 +674,7 @@ void GraphicsView::followScroll()
             if (!placed.labels().isEmpty())
                 reportPlacedLabels(uncovered, placed.labels());
             m_lastDrawnItems.clear();
+            layOutLabelsAhead(offset, now);
         } else {
             restartLeftOut();
             drawIntoLayer(QRegion(area));

@@ -9,6 +9,8 @@
 // would, and the labels' moves reach the index and the layer as a pan's
 // strip reports them. Any pan, zoom, paint or input waits the pause out
 // again; a shape the view reaches first is drawn as before.
+// A pan meanwhile hands the label texts of the places its next steps will
+// uncover to be laid out on a thread of their own (layOutLabelsAhead).
 #include "view/GraphicsView.h"
 
 #include <QElapsedTimer>
@@ -23,6 +25,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/LabelTextLayout.h"
 #include "view/ShapeSnapshot.h"
 
 namespace {
@@ -31,6 +34,33 @@ namespace {
 constexpr double PrepareSliceMs = 6.0;
 // The rings grow by this share of the view's width and height on each side.
 constexpr double RingStep = 1.0 / 8.0;
+// A pan hands on the labels as far ahead as this many steps like it reach,
+// and at most this many at once.
+constexpr int StepsAhead = 4;
+constexpr int MostLabelsAhead = 4000;
+
+// The parts of `a` outside `b`.
+QVector<QRectF> outside(const QRectF &a, const QRectF &b)
+{
+    const QRectF cut = a & b;
+    if (cut.isEmpty())
+        return {a};
+    QVector<QRectF> parts;
+    if (cut.top() > a.top())
+        parts << QRectF(a.left(), a.top(), a.width(), cut.top() - a.top());
+    if (cut.bottom() < a.bottom())
+        parts << QRectF(a.left(), cut.bottom(), a.width(), a.bottom() - cut.bottom());
+    if (cut.left() > a.left())
+        parts << QRectF(a.left(), cut.top(), cut.left() - a.left(), cut.height());
+    if (cut.right() < a.right())
+        parts << QRectF(cut.right(), cut.top(), a.right() - cut.right(), cut.height());
+    return parts;
+}
+
+bool sameScale(const QTransform &a, const QTransform &b)
+{
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22();
+}
 
 } // namespace
 
@@ -167,4 +197,72 @@ void GraphicsView::prepareSome()
     }
     if (!m_prepare.done && m_prepareTimer)
         m_prepareTimer->start(0);
+}
+
+void GraphicsView::layOutLabelsAhead(const QPoint &offset, const LayerLook &look)
+{
+    // The index answers at once only when kept (measuring it whole would
+    // cost more than the layouts).
+    if (!m_labelsAhead || !m_drawingScene || scene() != m_watchedScene || !m_shapeIndex.isKept()
+        || offset.isNull())
+        return;
+    // Beyond the edges the strip came in at (the content moved by `offset`).
+    const QRect area(QPoint(0, 0), look.size);
+    const int dx = offset.x();
+    const int dy = offset.y();
+    QVector<QRect> places;
+    if (dx != 0) {
+        const int width = std::abs(dx) * StepsAhead;
+        places << QRect(dx < 0 ? area.width() : -width, 0, width, area.height());
+    }
+    if (dy != 0) {
+        const int height = std::abs(dy) * StepsAhead;
+        places << QRect(0, dy < 0 ? area.height() : -height, area.width(), height);
+    }
+    const QTransform toScene = look.transform.inverted();
+    const QRectF all = scene()->sceneRect();
+    const bool follows = sameScale(m_aheadTransform, look.transform);
+    QVector<QRectF> asked;
+    QVector<QRectF> wanted;
+    for (const QRect &place : qAsConst(places)) {
+        const QRectF inScene = toScene.mapRect(QRectF(place)) & all;
+        if (inScene.isEmpty())
+            continue;
+        asked << inScene;
+        QVector<QRectF> parts{inScene};
+        for (const QRectF &before : qAsConst(m_aheadAsked)) {
+            if (!follows)
+                break;
+            QVector<QRectF> left;
+            for (const QRectF &part : qAsConst(parts))
+                left += outside(part, before);
+            parts = left;
+        }
+        wanted += parts;
+    }
+    m_aheadAsked = asked;
+    m_aheadTransform = look.transform;
+    QVector<QGraphicsItem *> items;
+    if (wanted.isEmpty() || !m_shapeIndex.itemsIn(scene(), wanted, &items))
+        return;
+    QVector<const LabelTextLayout *> layouts;
+    for (QGraphicsItem *item : qAsConst(items)) {
+        if (layouts.size() >= MostLabelsAhead)
+            break;
+        if (item->type() != GraphicsItemBase::Type)
+            continue;
+        auto *shape = static_cast<GraphicsItemBase *>(item);
+        if (!shape->hasParkedLabel() || !shape->isVisible())
+            continue;
+        // The label's font follows the view's scale.
+        if (m_drawingScene->isItemScalePending())
+            m_drawingScene->applyItemScale(shape);
+        QList<GraphicsText *> labels = shape->extraLabels();
+        labels.prepend(shape->label());
+        for (const GraphicsText *label : qAsConst(labels)) {
+            if (label && label->isParked() && label->sharedLayout())
+                layouts << label->sharedLayout();
+        }
+    }
+    LabelTextLayout::layOutAhead(layouts);
 }

@@ -137,6 +137,8 @@ private slots:
     void clippedLabelsDrawAsWhole();
     void layoutWithoutDocumentEqualsDocuments_data();
     void layoutWithoutDocumentEqualsDocuments();
+    void layoutAheadEqualsOwn_data();
+    void layoutAheadEqualsOwn();
 };
 
 void LabelCachesTest::init()
@@ -1221,6 +1223,90 @@ void LabelCachesTest::layoutWithoutDocumentEqualsDocuments()
                 }
             }
         }
+    }
+}
+
+void LabelCachesTest::layoutAheadEqualsOwn_data()
+{
+    QTest::addColumn<QString>("text");
+    // Whether the layout's thread gives it (no document, no fallback face).
+    QTest::addColumn<bool>("ahead");
+    const QStringList texts = labelTexts();
+    QTest::newRow("one line") << texts.at(0) << true;
+    QTest::newRow("three lines") << texts.at(1) << true;
+    QTest::newRow("a fallback face") << texts.at(2) << false;
+    QTest::newRow("micro signs") << texts.at(3) << true;
+    QTest::newRow("greek and degrees") << QString::fromUtf8("\xce\xb1 = 5.25\xc2\xb0, \xce\xa3 = 12") << true;
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("a tab") << QStringLiteral("tab\there") << false;
+}
+
+// A text laid out ahead on the layout's own thread gives the label what its
+// own layout would (size, blocks, every glyph and its place, the face of
+// the GUI thread), and the label then lays nothing out; a text that needs a
+// document or another face is left to the label.
+void LabelCachesTest::layoutAheadEqualsOwn()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ahead);
+    QVector<QFont> fonts;
+    for (const qreal points : {5.5, 10.5}) {
+        QFont font;
+        font.setPointSizeF(points);
+        fonts << font;
+    }
+    for (const int pixels : {9, 16, 40}) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixels);
+        font.setBold(pixels == 16);
+        fonts << font;
+    }
+    for (const QFont &font : qAsConst(fonts)) {
+        const QString where = font.toString();
+        LabelTextLayout::clearCache();
+        LabelTextLayout early;
+        early.setDetachedText(LabelTextLayout::rawText(text));
+        early.setDetachedFont(font);
+        const int taken = LabelTextLayout::laidOutAhead();
+        QCOMPARE(LabelTextLayout::layOutAhead({&early}), 1);
+        // Handed on once until it changes.
+        QCOMPARE(LabelTextLayout::layOutAhead({&early}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(LabelTextLayout::aheadPending(), 0, 30000);
+        QCOMPARE(LabelTextLayout::laidOutAhead() - taken, ahead ? 1 : 0);
+        const int laidOut = LabelTextLayout::layoutCount();
+        const LabelTextLayout::Laid fromAhead = early.laid();
+        QVERIFY2(LabelTextLayout::layoutCount() - laidOut == (ahead ? 0 : 1), qPrintable(where));
+
+        LabelTextLayout::clearCache();
+        LabelTextLayout own;
+        own.setDetachedText(LabelTextLayout::rawText(text));
+        own.setDetachedFont(font);
+        const LabelTextLayout::Laid laid = own.laid();
+        QVERIFY2(text.isEmpty() != !laid.runs.isEmpty(), qPrintable(where));
+        QVERIFY2(fromAhead.size == laid.size, qPrintable(where));
+        QVERIFY2(fromAhead.blocks == laid.blocks, qPrintable(where));
+        QVERIFY2(fromAhead.runs.size() == laid.runs.size(), qPrintable(where));
+        for (int i = 0; i < laid.runs.size(); ++i) {
+            QVERIFY2(fromAhead.runs.at(i).origin == laid.runs.at(i).origin, qPrintable(where));
+            const QGlyphRun a = fromAhead.runs.at(i).glyphRun();
+            const QGlyphRun b = laid.runs.at(i).glyphRun();
+            QVERIFY2(a.glyphIndexes() == b.glyphIndexes(), qPrintable(where));
+            QVERIFY2(a.positions() == b.positions(), qPrintable(where));
+            QVERIFY2(a.rawFont() == b.rawFont(), qPrintable(where));
+            QVERIFY2(a.rawFont().hintingPreference() == b.rawFont().hintingPreference(), qPrintable(where));
+            QVERIFY2(a.flags() == b.flags(), qPrintable(where));
+        }
+        // Drawn the same.
+        QImage drawnAhead(240, 200, QImage::Format_ARGB32_Premultiplied);
+        QImage drawnOwn = drawnAhead;
+        for (auto [image, layout] : {std::pair{&drawnAhead, &early}, std::pair{&drawnOwn, &own}}) {
+            image->fill(Qt::white);
+            QPainter painter(image);
+            painter.setPen(Qt::black);
+            painter.translate(4, 4);
+            QVERIFY2(layout->drawGlyphs(&painter), qPrintable(where));
+        }
+        QVERIFY2(drawnAhead == drawnOwn, qPrintable(where));
     }
 }
 

@@ -28,6 +28,7 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsText.h"
+#include "shapes/LabelTextLayout.h"
 #include "testsupport/ScreenGrab.h"
 #include "testsupport/ShapePictures.h"
 #include "testsupport/StoredDrawProperties.h"
@@ -185,6 +186,8 @@ private Q_SLOTS:
     void firstDrawFindsTopItemsInSlices();
     void panPlacesFirstDrawnLabels();
     void idleMakesShapesReadyForTheirFirstPaint();
+    void panLaysOutLabelsAhead_data();
+    void panLaysOutLabelsAhead();
     void shapesTakenAwayWhileMadeReady();
     void panRightAfterAChange();
     void drawnShapeJoinsTheLayer_data();
@@ -1340,8 +1343,10 @@ namespace {
 // Short lines given back by a file (their labels wait for a first paint)
 // just right of the view centred on the picture, in a column, their labels
 // moved left across the view's edge as a user leaves them; the view shown
-// before and after, none of them made ready while idle.
-QList<GraphicsItemBase *> linesRightOfView(PanTab &tab, int count, double step)
+// before and after, none of them made ready while idle. `beyond` pixels
+// right of the view; each line `longer` pixels longer than the one before.
+QList<GraphicsItemBase *> linesRightOfView(PanTab &tab, int count, double step, double beyond = 20,
+                                          double longer = 0)
 {
     tab.view->setPrepareIdleMs(-1);
     tab.view->centerOn(700, 500);
@@ -1349,9 +1354,9 @@ QList<GraphicsItemBase *> linesRightOfView(PanTab &tab, int count, double step)
     const QRectF shown = tab.view->mapToScene(tab.view->viewport()->rect()).boundingRect();
     QList<GraphicsItemBase *> made;
     for (int n = 0; n < count; ++n) {
-        const QPointF at(shown.right() + 20 + (n % 3) * 3, shown.top() + 30 + n * step);
+        const QPointF at(shown.right() + beyond + (n % 3) * 3, shown.top() + 30 + n * step);
         GraphicsItemBase *shape = createGraphicsItem(4, tab.scene);
-        shape->buildFromScenePoints({at, at + QPointF(12, 4)}, tab.scene->micronsPerPixel());
+        shape->buildFromScenePoints({at, at + QPointF(12 + n * longer, 4)}, tab.scene->micronsPerPixel());
         shape->updatePointsAppearance(false);
         shape->updateGeometry();
         shape->setDrawingFinished(true);
@@ -1465,6 +1470,44 @@ void PanLayerTest::idleMakesShapesReadyForTheirFirstPaint()
     QCOMPARE(tab.view->layerPixelsDrawn() - drawnBefore, strip);
     QVERIFY(index.isKept());
     QCOMPARE(index.rebuilds(), rebuilds);
+}
+
+void PanLayerTest::panLaysOutLabelsAhead_data()
+{
+    QTest::addColumn<bool>("ahead");
+    QTest::newRow("laid out ahead") << true;
+    QTest::newRow("not ahead") << false;
+}
+
+// A pan hands the label texts of the shapes its next steps will uncover to
+// be laid out on a thread of their own: when the steps reach the shapes,
+// their labels are placed and drawn from those layouts, none laid out on
+// the GUI thread, and the view looks as painted straight.
+void PanLayerTest::panLaysOutLabelsAhead()
+{
+    QFETCH(bool, ahead);
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    tab.view->setLabelsLaidOutAhead(ahead);
+    // Beyond the first pan's strip, within a few more such steps; lines of
+    // lengths of their own, so that each label's text is one of its own.
+    LabelTextLayout::clearCache();
+    const QList<GraphicsItemBase *> made = linesRightOfView(tab, 8, 30, 70, 1);
+    const int taken = LabelTextLayout::laidOutAhead();
+    QCOMPARE(tab.pan(30, 0), QPoint(30, 0));
+    for (GraphicsItemBase *shape : made)
+        QVERIFY(shape->label()->isParked());
+    QTRY_COMPARE_WITH_TIMEOUT(LabelTextLayout::aheadPending(), 0, 30000);
+    QCOMPARE(LabelTextLayout::laidOutAhead() - taken, ahead ? made.size() : 0);
+
+    const int laidOut = LabelTextLayout::layoutCount();
+    for (int step = 0; step < 4; ++step)
+        QCOMPARE(tab.pan(30, 0), QPoint(30, 0));
+    for (GraphicsItemBase *shape : made)
+        QVERIFY(!shape->label()->isParked());
+    QCOMPARE(LabelTextLayout::layoutCount() - laidOut, ahead ? 0 : made.size());
+    const int difference = largestDifference(tab.shown(), tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
 }
 
 // Shapes taken away (and deleted) while the view is making them ready, part
