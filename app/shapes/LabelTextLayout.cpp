@@ -372,18 +372,58 @@ LaidPtr emptyLaid()
     return empty;
 }
 
+// The runs as drawn (see drawnRuns).
+void buildDrawnRuns(const Laid &laid)
+{
+    // Each run costs the painter a set-up of the font's glyph cache and the
+    // pen: consecutive runs of one font and flags are drawn as one. A glyph
+    // lands where it does either way, as the painter adds the same origin to
+    // the same position, and the glyphs keep their order.
+    QRawFont font;
+    QGlyphRun::GlyphRunFlags flags;
+    QVector<quint32> glyphs;
+    QVector<QPointF> positions;
+    auto flush = [&] {
+        if (glyphs.isEmpty())
+            return;
+        QGlyphRun drawn;
+        drawn.setRawFont(font);
+        drawn.setGlyphIndexes(glyphs);
+        drawn.setPositions(positions);
+        drawn.setFlags(flags);
+        laid.drawn.append(drawn);
+        glyphs.clear();
+        positions.clear();
+    };
+    for (const Laid::Run &placed : laid.runs) {
+        const QGlyphRun run = placed.glyphRun();
+        if (run.isEmpty())
+            continue;
+        if (run.rawFont() != font || run.flags() != flags)
+            flush();
+        font = run.rawFont();
+        flags = run.flags();
+        glyphs += run.glyphIndexes();
+        for (const QPointF &p : run.positions())
+            positions << placed.origin + p;
+    }
+    flush();
+    laid.drawnKnown = true;
+}
+
 // ---- texts laid out ahead of their first drawing ----
 // A pan onto places the view never showed lays out hundreds of label texts
 // a step, and shaping them is most of that. The view hands on the texts
 // its next steps will uncover; a thread of their own shapes them while the
 // GUI thread draws, and the results join the cache as they come back.
 // Only texts that need no document go (the scratch document is the
-// application thread's). A result comes back without its faces: a face
-// belongs to the thread that made it, whose font engine goes on shaping
-// there. It takes the application thread's face of the same font, which
-// is the face Qt's own layout gives a run here (Latin and common
-// characters share one); a text with a run in any other face (a fallback
-// for characters the font lacks) is left to the GUI thread.
+// application thread's). A result never holds the layout thread's faces:
+// a face belongs to the thread that made it, whose font engine goes on
+// shaping there. Its runs take the application thread's face of the same
+// font instead, which is the face Qt's own layout gives a run there (Latin
+// and common characters share one), held but never used on the layout's
+// thread; a text with a run in any other face (a fallback for characters
+// the font lacks) is left to the GUI thread.
 struct AheadSource
 {
     QString raw;
@@ -398,6 +438,8 @@ struct AheadJob
 {
     Key key;
     AheadSource source;
+    // The application thread's face of the font (only held here).
+    QRawFont face;
 };
 
 struct AheadDone
@@ -459,10 +501,13 @@ public:
             font = m_fonts.insert(key.font, *copy);
             m_faces.insert(key.font, QRawFont::fromFont(source.font));
         }
+        const QRawFont face = m_faces.value(key.font);
+        if (!face.isValid())
+            return false;
         m_pending.insert(key);
         AheadSource own = source;
         own.font = *font;
-        m_outgoing.push_back({key, own});
+        m_outgoing.push_back({key, own, face});
         return true;
     }
 
@@ -509,24 +554,29 @@ private:
             QVector<AheadDone> done;
             done.reserve(int(batch.size()));
             for (const AheadJob &job : batch)
-                done.append({job.key, laidOutHere(job.source)});
+                done.append({job.key, laidOutHere(job.source, job.face)});
             batch.clear();
             QMetaObject::invokeMethod(
-                this, [this, done] { take(done); }, Qt::QueuedConnection);
+                this, [this, done = std::move(done)] { take(done); }, Qt::QueuedConnection);
         }
     }
 
-    static QSharedPointer<Laid> laidOutHere(const AheadSource &source)
+    // The runs take the application thread's face, held and copied here,
+    // never used: the glyphs are looked up where they are drawn. The runs
+    // as drawn are built here too.
+    static QSharedPointer<Laid> laidOutHere(const AheadSource &source, const QRawFont &face)
     {
         if (!laysOutAlone(source))
             return {};
         QSharedPointer<Laid> laid = layOutAlone(source);
-        const QRawFont face = QRawFont::fromFont(source.font);
+        const QRawFont ownFace = QRawFont::fromFont(source.font);
         for (Laid::Run &run : laid->runs) {
-            if (!run.whole.isEmpty() || run.font != face)
+            if (!run.whole.isEmpty() || run.font != ownFace)
                 return {};
-            run.font = QRawFont();
+            run.font = face;
         }
+        if (!laid->runs.isEmpty())
+            buildDrawnRuns(*laid);
         return laid;
     }
 
@@ -538,11 +588,6 @@ private:
             m_pending.remove(d.key);
             if (!d.laid || kept.contains(d.key))
                 continue;
-            const QRawFont face = m_faces.value(d.key.font);
-            if (!face.isValid() && !d.laid->runs.isEmpty())
-                continue;
-            for (Laid::Run &run : d.laid->runs)
-                run.font = face;
             fitCacheToLabels();
             kept.insert(d.key, new LaidPtr(d.laid), costOf(d.key, *d.laid));
             ++m_taken;
@@ -779,42 +824,8 @@ const QVector<QGlyphRun> &LabelTextLayout::drawnRuns() const
     static const QVector<QGlyphRun> none;
     if (laid.runs.isEmpty())
         return none;
-    if (laid.drawnKnown)
-        return laid.drawn;
-    // Each run costs the painter a set-up of the font's glyph cache and the
-    // pen: consecutive runs of one font and flags are drawn as one. A glyph
-    // lands where it does either way, as the painter adds the same origin to
-    // the same position, and the glyphs keep their order.
-    QRawFont font;
-    QGlyphRun::GlyphRunFlags flags;
-    QVector<quint32> glyphs;
-    QVector<QPointF> positions;
-    auto flush = [&] {
-        if (glyphs.isEmpty())
-            return;
-        QGlyphRun drawn;
-        drawn.setRawFont(font);
-        drawn.setGlyphIndexes(glyphs);
-        drawn.setPositions(positions);
-        drawn.setFlags(flags);
-        laid.drawn.append(drawn);
-        glyphs.clear();
-        positions.clear();
-    };
-    for (const Laid::Run &placed : m_laid->runs) {
-        const QGlyphRun run = placed.glyphRun();
-        if (run.isEmpty())
-            continue;
-        if (run.rawFont() != font || run.flags() != flags)
-            flush();
-        font = run.rawFont();
-        flags = run.flags();
-        glyphs += run.glyphIndexes();
-        for (const QPointF &p : run.positions())
-            positions << placed.origin + p;
-    }
-    flush();
-    laid.drawnKnown = true;
+    if (!laid.drawnKnown)
+        buildDrawnRuns(laid);
     return laid.drawn;
 }
 
