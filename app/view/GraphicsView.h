@@ -459,8 +459,8 @@ private:
     int m_prepareIdleMs = 200;
     int m_shapesPrepared = 0;
     bool m_labelsAhead = true;
-    // The place (scene coordinates) whose labels the last pans handed on,
-    // at this transform: the next step hands on only what lies beyond it.
+    // The places (scene coordinates) whose labels the last pans handed on,
+    // at this transform's scale: a step hands on only what lies beyond them.
     QVector<QRectF> m_aheadAsked;
     QTransform m_aheadTransform;
     QTimer *m_redrawTimer = nullptr;

@@ -38,6 +38,9 @@ constexpr double RingStep = 1.0 / 8.0;
 // and at most this many at once.
 constexpr int StepsAhead = 4;
 constexpr int MostLabelsAhead = 4000;
+// The places handed on last are kept, this many: a pan back and forth
+// hands nothing on again.
+constexpr int PlacesKeptAhead = 8;
 
 // The parts of `a` outside `b`.
 QVector<QRectF> outside(const QRectF &a, const QRectF &b)
@@ -221,27 +224,26 @@ void GraphicsView::layOutLabelsAhead(const QPoint &offset, const LayerLook &look
     }
     const QTransform toScene = look.transform.inverted();
     const QRectF all = scene()->sceneRect();
-    const bool follows = sameScale(m_aheadTransform, look.transform);
-    QVector<QRectF> asked;
+    if (!sameScale(m_aheadTransform, look.transform))
+        m_aheadAsked.clear();
+    m_aheadTransform = look.transform;
     QVector<QRectF> wanted;
     for (const QRect &place : qAsConst(places)) {
         const QRectF inScene = toScene.mapRect(QRectF(place)) & all;
         if (inScene.isEmpty())
             continue;
-        asked << inScene;
         QVector<QRectF> parts{inScene};
         for (const QRectF &before : qAsConst(m_aheadAsked)) {
-            if (!follows)
-                break;
             QVector<QRectF> left;
             for (const QRectF &part : qAsConst(parts))
                 left += outside(part, before);
             parts = left;
         }
         wanted += parts;
+        m_aheadAsked << inScene;
     }
-    m_aheadAsked = asked;
-    m_aheadTransform = look.transform;
+    if (m_aheadAsked.size() > PlacesKeptAhead)
+        m_aheadAsked.remove(0, m_aheadAsked.size() - PlacesKeptAhead);
     QVector<QGraphicsItem *> items;
     if (wanted.isEmpty() || !m_shapeIndex.itemsIn(scene(), wanted, &items))
         return;
