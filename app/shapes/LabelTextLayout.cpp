@@ -475,20 +475,12 @@ public:
         return ahead;
     }
 
-    ~LayoutAhead() override
-    {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        m_thread->wait();
-        delete m_thread;
-    }
+    ~LayoutAhead() override { stop(); }
 
     bool isPending(const Key &key) const { return m_pending.contains(key); }
     int pendingCount() const { return m_pending.size(); }
     int taken() const { return m_taken; }
+    int renewals() const { return m_renewals; }
 
     bool add(const Key &key, const AheadSource &source)
     {
@@ -529,11 +521,49 @@ private:
     explicit LayoutAhead(QObject *parent)
         : QObject(parent)
     {
+        start();
+    }
+
+    void start()
+    {
+        m_stop = false;
         m_thread = QThread::create([this] { run(); });
         m_thread->setObjectName(QStringLiteral("label layout"));
         // Only a core the program leaves idle shapes ahead.
         m_thread->start(QThread::IdlePriority);
     }
+
+    void stop()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+    }
+
+    // The layout's thread keeps a font engine for each font it laid out in,
+    // and its font cache, unlike the GUI thread's, is never trimmed (that
+    // takes an event loop): after this many fonts (a zoom gives the labels
+    // a font of each size) and nothing in hand, the thread ends, its cache
+    // with it, and a new one starts. The fonts' faces go too.
+    void renewWhenIdle()
+    {
+        constexpr int MostFonts = 16;
+        if (m_fonts.size() <= MostFonts || !m_pending.isEmpty())
+            return;
+        stop();
+        // The copies hold engines of the thread that ended; the faces, kept
+        // here, would keep the GUI thread's engines of every size alive.
+        m_fonts.clear();
+        m_faces.clear();
+        start();
+        ++m_renewals;
+    }
+
 
     // The layout's thread.
     void run()
@@ -592,6 +622,7 @@ private:
             kept.insert(d.key, new LaidPtr(d.laid), costOf(d.key, *d.laid));
             ++m_taken;
         }
+        renewWhenIdle();
     }
 
     // The application's thread: what was handed on and not back yet, the
@@ -602,6 +633,7 @@ private:
     QHash<int, QFont> m_fonts;
     std::vector<AheadJob> m_outgoing;
     int m_taken = 0;
+    int m_renewals = 0;
     // Shared with the layout's thread.
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -1027,6 +1059,12 @@ int LabelTextLayout::laidOutAhead()
 {
     LayoutAhead *ahead = onAppThread() ? LayoutAhead::instance() : nullptr;
     return ahead ? ahead->taken() : 0;
+}
+
+int LabelTextLayout::aheadThreadRenewals()
+{
+    LayoutAhead *ahead = onAppThread() ? LayoutAhead::instance() : nullptr;
+    return ahead ? ahead->renewals() : 0;
 }
 
 int LabelTextLayout::aheadPending()

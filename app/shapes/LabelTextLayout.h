@@ -132,6 +132,9 @@ public:
     // back yet.
     static int laidOutAhead();
     static int aheadPending();
+    // How often the layout's thread was ended and started anew, to let go
+    // of the font engines it kept.
+    static int aheadThreadRenewals();
 
     // Called before a change makes the kept result stale, while the size
     // still answers the old one: the item showing the document announces

@@ -139,6 +139,7 @@ private slots:
     void layoutWithoutDocumentEqualsDocuments();
     void layoutAheadEqualsOwn_data();
     void layoutAheadEqualsOwn();
+    void layoutAheadThroughManySizes();
 };
 
 void LabelCachesTest::init()
@@ -1308,6 +1309,43 @@ void LabelCachesTest::layoutAheadEqualsOwn()
         }
         QVERIFY2(drawnAhead == drawnOwn, qPrintable(where));
     }
+}
+
+// A zoom gives the labels a font of each size: laid out ahead in size after
+// size, each text is what the label would lay out, while the layout's
+// thread is renewed on the way to let go of the font engines it kept.
+void LabelCachesTest::layoutAheadThroughManySizes()
+{
+    const QString text = labelTexts().at(1);
+    const int renewals = LabelTextLayout::aheadThreadRenewals();
+    for (int pixels = 6; pixels < 46; ++pixels) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixels);
+        LabelTextLayout::clearCache();
+        LabelTextLayout early;
+        early.setDetachedText(LabelTextLayout::rawText(text));
+        early.setDetachedFont(font);
+        const int taken = LabelTextLayout::laidOutAhead();
+        QCOMPARE(LabelTextLayout::layOutAhead({&early}), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(LabelTextLayout::aheadPending(), 0, 30000);
+        QCOMPARE(LabelTextLayout::laidOutAhead() - taken, 1);
+        const LabelTextLayout::Laid fromAhead = early.laid();
+        LabelTextLayout::clearCache();
+        LabelTextLayout own;
+        own.setDetachedText(LabelTextLayout::rawText(text));
+        own.setDetachedFont(font);
+        const LabelTextLayout::Laid laid = own.laid();
+        QCOMPARE(fromAhead.size, laid.size);
+        QCOMPARE(fromAhead.runs.size(), laid.runs.size());
+        for (int i = 0; i < laid.runs.size(); ++i) {
+            const QGlyphRun a = fromAhead.runs.at(i).glyphRun();
+            const QGlyphRun b = laid.runs.at(i).glyphRun();
+            QCOMPARE(a.glyphIndexes(), b.glyphIndexes());
+            QCOMPARE(a.positions(), b.positions());
+            QVERIFY(a.rawFont() == b.rawFont());
+        }
+    }
+    QVERIFY(LabelTextLayout::aheadThreadRenewals() - renewals >= 2);
 }
 
 QTEST_MAIN(LabelCachesTest)
