@@ -424,15 +424,7 @@ void buildDrawnRuns(const Laid &laid)
 // and common characters share one), held but never used on the layout's
 // thread; a text with a run in any other face (a fallback for characters
 // the font lacks) is left to the GUI thread.
-struct AheadSource
-{
-    QString raw;
-    QFont font;
-    QSizeF page;
-    qreal margin = 0;
-    qreal indent = 0;
-    QTextOption option;
-};
+using AheadSource = LabelTextLayout::Source;
 
 struct AheadJob
 {
@@ -1048,7 +1040,7 @@ int LabelTextLayout::layOutAhead(const QVector<const LabelTextLayout *> &layouts
         const Key key = keyOf(src);
         if (kept.contains(key) || ahead->isPending(key))
             continue;
-        if (ahead->add(key, {src.raw, src.font, src.page, src.margin, src.indent, src.option}))
+        if (ahead->add(key, src))
             ++handed;
     }
     ahead->send();

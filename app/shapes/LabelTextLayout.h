@@ -60,6 +60,18 @@ public:
         mutable bool drawnKnown = false;
     };
 
+    // Everything of the text and its document the glyphs depend on (the
+    // layout's thread takes it as it is).
+    struct Source
+    {
+        QString raw;
+        QFont font;
+        QSizeF page;
+        qreal margin = 0;
+        qreal indent = 0;
+        QTextOption option;
+    };
+
     explicit LabelTextLayout(QTextDocument *document);
     // A layout of no document, for a text and font given to it.
     LabelTextLayout();
@@ -147,16 +159,6 @@ protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
-    // Everything of the text and its document the glyphs depend on.
-    struct Source
-    {
-        QString raw;
-        QFont font;
-        QSizeF page;
-        qreal margin = 0;
-        qreal indent = 0;
-        QTextOption option;
-    };
     Source source() const;
     // Draws the glyphs of `run` that may reach into `area` (the painter's
     // clip, in the run's coordinates).

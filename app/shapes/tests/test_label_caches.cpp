@@ -38,6 +38,61 @@ QStringList labelTexts()
             QStringLiteral("W = 250.0") + Mu + QStringLiteral("m\nH = 12.0") + Mu + QStringLiteral("m")};
 }
 
+// What differs between two layouts of a text (size, blocks, every glyph and
+// its place, the face); empty when nothing does.
+QString differenceOf(const LabelTextLayout::Laid &a, const LabelTextLayout::Laid &b)
+{
+    if (a.size != b.size)
+        return QStringLiteral("size");
+    if (a.blocks != b.blocks)
+        return QStringLiteral("blocks");
+    if (a.runs.size() != b.runs.size())
+        return QStringLiteral("number of runs");
+    for (int i = 0; i < a.runs.size(); ++i) {
+        const QGlyphRun x = a.runs.at(i).glyphRun();
+        const QGlyphRun y = b.runs.at(i).glyphRun();
+        const QString run = QStringLiteral("run %1: ").arg(i);
+        if (a.runs.at(i).origin != b.runs.at(i).origin)
+            return run + QStringLiteral("origin");
+        if (x.glyphIndexes() != y.glyphIndexes())
+            return run + QStringLiteral("glyphs");
+        if (x.positions() != y.positions())
+            return run + QStringLiteral("positions");
+        if (x.rawFont() != y.rawFont() || x.rawFont().hintingPreference() != y.rawFont().hintingPreference())
+            return run + QStringLiteral("face");
+        if (x.flags() != y.flags())
+            return run + QStringLiteral("flags");
+    }
+    return QString();
+}
+
+// `layout` given the text and font, the cache emptied, handed on to be laid
+// out ahead and the result waited for: 1 when the layout's thread gave it,
+// 0 when it left it to the label, -1 when it was not handed on or the wait
+// ran out.
+int layOutAheadAndWait(LabelTextLayout &layout, const QString &text, const QFont &font)
+{
+    LabelTextLayout::clearCache();
+    layout.setDetachedText(LabelTextLayout::rawText(text));
+    layout.setDetachedFont(font);
+    const int taken = LabelTextLayout::laidOutAhead();
+    if (LabelTextLayout::layOutAhead({&layout}) != 1
+        || !QTest::qWaitFor([] { return LabelTextLayout::aheadPending() == 0; }, 30000))
+        return -1;
+    return LabelTextLayout::laidOutAhead() - taken;
+}
+
+// A text laid out by a layout of no document of its own, the cache emptied
+// first.
+LabelTextLayout::Laid laidOutAlone(const QString &text, const QFont &font)
+{
+    LabelTextLayout::clearCache();
+    LabelTextLayout layout;
+    layout.setDetachedText(LabelTextLayout::rawText(text));
+    layout.setDetachedFont(font);
+    return layout.laid();
+}
+
 void calibratedScene(MainScene &scene)
 {
     prepareScene(scene, 1200, 1000);
@@ -1209,19 +1264,8 @@ void LabelCachesTest::layoutWithoutDocumentEqualsDocuments()
                 QCOMPARE(withoutDocument, alone);
                 const LabelTextLayout::Laid byDocument = laidOut(font, true).first;
                 QVERIFY2(text.isEmpty() != !byDocument.runs.isEmpty(), qPrintable(where));
-                QVERIFY2(withoutLaid.size == byDocument.size, qPrintable(where));
-                QVERIFY2(withoutLaid.blocks == byDocument.blocks, qPrintable(where));
-                QVERIFY2(withoutLaid.runs.size() == byDocument.runs.size(), qPrintable(where));
-                for (int i = 0; i < withoutLaid.runs.size(); ++i) {
-                    QVERIFY2(withoutLaid.runs.at(i).origin == byDocument.runs.at(i).origin, qPrintable(where));
-                    const QGlyphRun a = withoutLaid.runs.at(i).glyphRun();
-                    const QGlyphRun b = byDocument.runs.at(i).glyphRun();
-                    QVERIFY2(a.glyphIndexes() == b.glyphIndexes(), qPrintable(where));
-                    QVERIFY2(a.positions() == b.positions(), qPrintable(where));
-                    QVERIFY2(a.rawFont() == b.rawFont(), qPrintable(where));
-                    QVERIFY2(a.rawFont().hintingPreference() == b.rawFont().hintingPreference(), qPrintable(where));
-                    QVERIFY2(a.flags() == b.flags(), qPrintable(where));
-                }
+                const QString difference = differenceOf(withoutLaid, byDocument);
+                QVERIFY2(difference.isEmpty(), qPrintable(where + QStringLiteral(": ") + difference));
             }
         }
     }
@@ -1264,16 +1308,10 @@ void LabelCachesTest::layoutAheadEqualsOwn()
     }
     for (const QFont &font : qAsConst(fonts)) {
         const QString where = font.toString();
-        LabelTextLayout::clearCache();
         LabelTextLayout early;
-        early.setDetachedText(LabelTextLayout::rawText(text));
-        early.setDetachedFont(font);
-        const int taken = LabelTextLayout::laidOutAhead();
-        QCOMPARE(LabelTextLayout::layOutAhead({&early}), 1);
+        QCOMPARE(layOutAheadAndWait(early, text, font), ahead ? 1 : 0);
         // Handed on once until it changes.
         QCOMPARE(LabelTextLayout::layOutAhead({&early}), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(LabelTextLayout::aheadPending(), 0, 30000);
-        QCOMPARE(LabelTextLayout::laidOutAhead() - taken, ahead ? 1 : 0);
         const int laidOut = LabelTextLayout::layoutCount();
         const LabelTextLayout::Laid fromAhead = early.laid();
         QVERIFY2(LabelTextLayout::layoutCount() - laidOut == (ahead ? 0 : 1), qPrintable(where));
@@ -1284,19 +1322,8 @@ void LabelCachesTest::layoutAheadEqualsOwn()
         own.setDetachedFont(font);
         const LabelTextLayout::Laid laid = own.laid();
         QVERIFY2(text.isEmpty() != !laid.runs.isEmpty(), qPrintable(where));
-        QVERIFY2(fromAhead.size == laid.size, qPrintable(where));
-        QVERIFY2(fromAhead.blocks == laid.blocks, qPrintable(where));
-        QVERIFY2(fromAhead.runs.size() == laid.runs.size(), qPrintable(where));
-        for (int i = 0; i < laid.runs.size(); ++i) {
-            QVERIFY2(fromAhead.runs.at(i).origin == laid.runs.at(i).origin, qPrintable(where));
-            const QGlyphRun a = fromAhead.runs.at(i).glyphRun();
-            const QGlyphRun b = laid.runs.at(i).glyphRun();
-            QVERIFY2(a.glyphIndexes() == b.glyphIndexes(), qPrintable(where));
-            QVERIFY2(a.positions() == b.positions(), qPrintable(where));
-            QVERIFY2(a.rawFont() == b.rawFont(), qPrintable(where));
-            QVERIFY2(a.rawFont().hintingPreference() == b.rawFont().hintingPreference(), qPrintable(where));
-            QVERIFY2(a.flags() == b.flags(), qPrintable(where));
-        }
+        const QString difference = differenceOf(fromAhead, laid);
+        QVERIFY2(difference.isEmpty(), qPrintable(where + QStringLiteral(": ") + difference));
         // Drawn the same.
         QImage drawnAhead(240, 200, QImage::Format_ARGB32_Premultiplied);
         QImage drawnOwn = drawnAhead;
@@ -1321,29 +1348,10 @@ void LabelCachesTest::layoutAheadThroughManySizes()
     for (int pixels = 6; pixels < 46; ++pixels) {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(pixels);
-        LabelTextLayout::clearCache();
         LabelTextLayout early;
-        early.setDetachedText(LabelTextLayout::rawText(text));
-        early.setDetachedFont(font);
-        const int taken = LabelTextLayout::laidOutAhead();
-        QCOMPARE(LabelTextLayout::layOutAhead({&early}), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(LabelTextLayout::aheadPending(), 0, 30000);
-        QCOMPARE(LabelTextLayout::laidOutAhead() - taken, 1);
-        const LabelTextLayout::Laid fromAhead = early.laid();
-        LabelTextLayout::clearCache();
-        LabelTextLayout own;
-        own.setDetachedText(LabelTextLayout::rawText(text));
-        own.setDetachedFont(font);
-        const LabelTextLayout::Laid laid = own.laid();
-        QCOMPARE(fromAhead.size, laid.size);
-        QCOMPARE(fromAhead.runs.size(), laid.runs.size());
-        for (int i = 0; i < laid.runs.size(); ++i) {
-            const QGlyphRun a = fromAhead.runs.at(i).glyphRun();
-            const QGlyphRun b = laid.runs.at(i).glyphRun();
-            QCOMPARE(a.glyphIndexes(), b.glyphIndexes());
-            QCOMPARE(a.positions(), b.positions());
-            QVERIFY(a.rawFont() == b.rawFont());
-        }
+        QCOMPARE(layOutAheadAndWait(early, text, font), 1);
+        const QString difference = differenceOf(early.laid(), laidOutAlone(text, font));
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1 px: ").arg(pixels) + difference));
     }
     QVERIFY(LabelTextLayout::aheadThreadRenewals() - renewals >= 2);
 }
