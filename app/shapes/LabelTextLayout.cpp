@@ -458,6 +458,9 @@ std::optional<QFont> unsharedCopy(const QFont &font)
 class LayoutAhead : public QObject
 {
 public:
+    // Texts waiting for the layout's thread, at most (a dozen pan steps).
+    static constexpr std::size_t MostQueued = 8000;
+
     // On the application's thread; none without an application.
     static LayoutAhead *instance()
     {
@@ -499,14 +502,24 @@ public:
     {
         if (m_outgoing.empty())
             return;
+        std::vector<Key> dropped;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             // In the order handed on: a pan hands on the nearer places first.
             for (AheadJob &job : m_outgoing)
                 m_queue.push_back(std::move(job));
+            // A thread given no core (a busy machine) falls behind a long
+            // pan: what it was handed first is behind the view by now, and
+            // is left to the labels.
+            while (m_queue.size() > MostQueued) {
+                dropped.push_back(std::move(m_queue.front().key));
+                m_queue.pop_front();
+            }
         }
         m_outgoing.clear();
         m_wake.notify_one();
+        for (const Key &key : dropped)
+            m_pending.remove(key);
     }
 
 private:

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
+#include <memory>
+
 using namespace ShapeTest;
 
 namespace {
@@ -195,6 +197,7 @@ private slots:
     void layoutAheadEqualsOwn_data();
     void layoutAheadEqualsOwn();
     void layoutAheadThroughManySizes();
+    void layoutAheadKeepsTheNewest();
 };
 
 void LabelCachesTest::init()
@@ -1354,6 +1357,38 @@ void LabelCachesTest::layoutAheadThroughManySizes()
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1 px: ").arg(pixels) + difference));
     }
     QVERIFY(LabelTextLayout::aheadThreadRenewals() - renewals >= 2);
+}
+
+// More texts handed on than the layout's thread can hold waiting (a long
+// pan on a machine that gives it no core): the first handed on are let go,
+// left to their labels, and the newest are laid out.
+void LabelCachesTest::layoutAheadKeepsTheNewest()
+{
+    LabelTextLayout::clearCache();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    std::vector<std::unique_ptr<LabelTextLayout>> layouts;
+    QVector<const LabelTextLayout *> handed;
+    for (int n = 0; n < 20000; ++n) {
+        layouts.push_back(std::make_unique<LabelTextLayout>());
+        layouts.back()->setDetachedText(QStringLiteral("[%1] Len = %2mm").arg(n).arg(n * 0.25));
+        layouts.back()->setDetachedFont(font);
+        handed << layouts.back().get();
+    }
+    const int taken = LabelTextLayout::laidOutAhead();
+    QCOMPARE(LabelTextLayout::layOutAhead(handed), 20000);
+    // At most those waiting and one part in the thread's hands.
+    QVERIFY2(LabelTextLayout::aheadPending() <= 8000 + 32, qPrintable(QString::number(LabelTextLayout::aheadPending())));
+    QTRY_COMPARE_WITH_TIMEOUT(LabelTextLayout::aheadPending(), 0, 60000);
+    const int back = LabelTextLayout::laidOutAhead() - taken;
+    QVERIFY2(back >= 8000 && back <= 8000 + 64, qPrintable(QString::number(back)));
+    // The newest were laid out: the label lays nothing out.
+    const int laidOut = LabelTextLayout::layoutCount();
+    layouts.back()->laid();
+    QCOMPARE(LabelTextLayout::layoutCount(), laidOut);
+    // The first were let go: the label lays its text out itself.
+    layouts.front()->laid();
+    QCOMPARE(LabelTextLayout::layoutCount(), laidOut + 1);
 }
 
 QTEST_MAIN(LabelCachesTest)
