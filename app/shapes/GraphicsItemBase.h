@@ -193,6 +193,8 @@ public:
     // Guide line item n (0 or 1), made now if it was not yet.
     QGraphicsLineItem *guideItem(int n);
     QList<GraphicsText *> extraLabels() const { return m_extraLabels; }
+    // Every label, the main one first.
+    QList<GraphicsText *> allLabels() const;
     void setLabelText(const QString &text);
     int graphicsId() const { return m_graphicsId; }
     void setGraphicsId(int id) { m_graphicsId = id; }
@@ -284,8 +286,6 @@ protected:
     // point (see EmptyPlace.h).
     QRectF noOutlineBox() const;
     void reportChildPlaces(const QGraphicsItem *item);
-    // Every label, the main one first.
-    QList<GraphicsText *> allLabels() const;
     // Deletes the label (markers have none).
     void dropLabel();
     // The kind's reaction to a dragged control point of a finished shape.

@@ -16,10 +16,14 @@
 #include <QStyleOptionGraphicsItem>
 #include <QTextDocument>
 
+#include <atomic>
+
 namespace {
 
 bool LayoutCachingEnabled = true;
 int BoundedPasses = 0;
+// Labels of every thread: a shape's snapshot may be made off the GUI thread.
+std::atomic<int> ParkedLabels{0};
 GraphicsText::PlacementJournal *OpenJournal = nullptr;
 // The label making its document, with the box it keeps meanwhile (see
 // makeDocument); one at a time, on the GUI thread.
@@ -68,6 +72,8 @@ GraphicsText::GraphicsText(QGraphicsItem *parent)
 
 GraphicsText::~GraphicsText()
 {
+    if (m_parked)
+        --ParkedLabels;
     // The layout goes with the item's document or as its child, after
     // this part of the item: a change it hears of then tells nobody.
     if (m_shared)
@@ -517,7 +523,13 @@ void GraphicsText::parkOutOfSight(const QPointF &at)
     if (!m_parked) {
         prepareGeometryChange();
         m_parked = true;
+        ++ParkedLabels;
     }
+}
+
+int GraphicsText::parkedCount()
+{
+    return ParkedLabels.load(std::memory_order_relaxed);
 }
 
 void GraphicsText::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
@@ -579,6 +591,7 @@ QVariant GraphicsText::itemChange(GraphicsItemChange change, const QVariant &val
         prepareGeometryChange();
         m_tellingOldBox = false;
         m_parked = false;
+        --ParkedLabels;
         for (PlacementJournal *journal = OpenJournal; journal; journal = journal->m_outer)
             journal->m_labels.append(this);
     }

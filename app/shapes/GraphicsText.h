@@ -114,6 +114,9 @@ public:
     // its shape group to reach it.
     void parkOutOfSight(const QPointF &at);
     bool isParked() const { return m_parked; }
+    // Labels parked now, in any scene: none, and nothing waits for a
+    // first paint to place its label.
+    static int parkedCount();
     // Lists the parked labels placed while it is open (GUI thread; journals
     // nest, each lists every placement made in its life): a view drawing
     // shapes for the first time learns which labels moved, and where to.

@@ -9,8 +9,8 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsTextItem>
-#include <QPainter>
 #include <QHash>
+#include <QPainter>
 #include <QPointer>
 #include <QSet>
 #include <QTextBlock>
@@ -424,12 +424,10 @@ void buildDrawnRuns(const Laid &laid)
 // and common characters share one), held but never used on the layout's
 // thread; a text with a run in any other face (a fallback for characters
 // the font lacks) is left to the GUI thread.
-using AheadSource = LabelTextLayout::Source;
-
 struct AheadJob
 {
     Key key;
-    AheadSource source;
+    LabelTextLayout::Source source;
     // The application thread's face of the font (only held here).
     QRawFont face;
 };
@@ -461,11 +459,14 @@ public:
     // Texts waiting for the layout's thread, at most (a dozen pan steps).
     static constexpr std::size_t MostQueued = 8000;
 
-    // On the application's thread; none without an application.
-    static LayoutAhead *instance()
+    // On the application's thread; none without an application. Made (and
+    // its thread started) at the first text handed on only.
+    static LayoutAhead *instance(bool make = true)
     {
         static QPointer<LayoutAhead> ahead;
-        if (!ahead && QCoreApplication::instance())
+        if (!onAppThread())
+            return nullptr;
+        if (!ahead && make && QCoreApplication::instance())
             ahead = new LayoutAhead(QCoreApplication::instance());
         return ahead;
     }
@@ -477,7 +478,7 @@ public:
     int taken() const { return m_taken; }
     int renewals() const { return m_renewals; }
 
-    bool add(const Key &key, const AheadSource &source)
+    bool add(const Key &key, const LabelTextLayout::Source &source)
     {
         auto font = m_fonts.find(key.font);
         if (font == m_fonts.end()) {
@@ -492,7 +493,7 @@ public:
         if (!face.isValid())
             return false;
         m_pending.insert(key);
-        AheadSource own = source;
+        LabelTextLayout::Source own = source;
         own.font = *font;
         m_outgoing.push_back({key, own, face});
         return true;
@@ -569,7 +570,6 @@ private:
         ++m_renewals;
     }
 
-
     // The layout's thread.
     void run()
     {
@@ -599,7 +599,7 @@ private:
     // The runs take the application thread's face, held and copied here,
     // never used: the glyphs are looked up where they are drawn. The runs
     // as drawn are built here too.
-    static QSharedPointer<Laid> laidOutHere(const AheadSource &source, const QRawFont &face)
+    static QSharedPointer<Laid> laidOutHere(const LabelTextLayout::Source &source, const QRawFont &face)
     {
         if (!laysOutAlone(source))
             return {};
@@ -1040,14 +1040,14 @@ int LabelTextLayout::layOutAhead(const QVector<const LabelTextLayout *> &layouts
 {
     if (!onAppThread() || ByDocumentOnly)
         return 0;
-    LayoutAhead *ahead = LayoutAhead::instance();
-    if (!ahead)
-        return 0;
+    LayoutAhead *ahead = nullptr;
     QCache<Key, LaidPtr> &kept = cache();
     int handed = 0;
     for (const LabelTextLayout *layout : layouts) {
         if (!layout || !layout->m_stale || layout->m_handedAhead)
             continue;
+        if (!ahead && !(ahead = LayoutAhead::instance()))
+            return 0;
         layout->m_handedAhead = true;
         const Source src = layout->source();
         const Key key = keyOf(src);
@@ -1056,25 +1056,26 @@ int LabelTextLayout::layOutAhead(const QVector<const LabelTextLayout *> &layouts
         if (ahead->add(key, src))
             ++handed;
     }
-    ahead->send();
+    if (ahead)
+        ahead->send();
     return handed;
 }
 
 int LabelTextLayout::laidOutAhead()
 {
-    LayoutAhead *ahead = onAppThread() ? LayoutAhead::instance() : nullptr;
+    const LayoutAhead *ahead = LayoutAhead::instance(false);
     return ahead ? ahead->taken() : 0;
 }
 
 int LabelTextLayout::aheadThreadRenewals()
 {
-    LayoutAhead *ahead = onAppThread() ? LayoutAhead::instance() : nullptr;
+    const LayoutAhead *ahead = LayoutAhead::instance(false);
     return ahead ? ahead->renewals() : 0;
 }
 
 int LabelTextLayout::aheadPending()
 {
-    LayoutAhead *ahead = onAppThread() ? LayoutAhead::instance() : nullptr;
+    const LayoutAhead *ahead = LayoutAhead::instance(false);
     return ahead ? ahead->pendingCount() : 0;
 }
 

@@ -206,8 +206,8 @@ void GraphicsView::layOutLabelsAhead(const QPoint &offset, const LayerLook &look
 {
     // The index answers at once only when kept (measuring it whole would
     // cost more than the layouts).
-    if (!m_labelsAhead || !m_drawingScene || scene() != m_watchedScene || !m_shapeIndex.isKept()
-        || offset.isNull())
+    if (!m_labelsAhead || GraphicsText::parkedCount() == 0 || !m_drawingScene || scene() != m_watchedScene
+        || !m_shapeIndex.isKept() || offset.isNull())
         return;
     // Beyond the edges the strip came in at (the content moved by `offset`).
     const QRect area(QPoint(0, 0), look.size);
@@ -259,10 +259,8 @@ void GraphicsView::layOutLabelsAhead(const QPoint &offset, const LayerLook &look
         // The label's font follows the view's scale.
         if (m_drawingScene->isItemScalePending())
             m_drawingScene->applyItemScale(shape);
-        QList<GraphicsText *> labels = shape->extraLabels();
-        labels.prepend(shape->label());
-        for (const GraphicsText *label : qAsConst(labels)) {
-            if (label && label->isParked() && label->sharedLayout())
+        for (const GraphicsText *label : shape->allLabels()) {
+            if (label->isParked() && label->sharedLayout())
                 layouts << label->sharedLayout();
         }
     }
