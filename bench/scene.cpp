@@ -48,7 +48,9 @@
 // "notiles" (the program's view without its tile layer, as before it),
 // "nobands" (its zoom's redraw on the GUI thread alone), "noprepare"
 // (the shapes it has not drawn left to their first paint, none made ready
-// while it is idle), "noahead" (no label text laid out ahead of a pan);
+// while it is idle), "noahead" (no label text laid out ahead of a pan),
+// "nosplit" (the picture under the shapes stretched by the GUI thread alone,
+// not in two halves at once);
 // no part named runs them all but "tab" / "tab:N"
 // (select all, clear and add one in a still tab with its result table, 3000
 // or N shapes), which runs only when named. BENCH_ONLY=shapes or
@@ -102,6 +104,7 @@
 #include "shapes/GraphicsItemFactory.h"
 #include "shapes/GraphicsText.h"
 #include "shapes/LabelTextLayout.h"
+#include "video/SplitImageDraw.h"
 #include "video/StillImageText.h"
 #include "testsupport/StoredDrawProperties.h"
 #include "view/GraphicsView.h"
@@ -1172,6 +1175,7 @@ int main(int argc, char **argv)
     NoBands = parts.removeAll(QStringLiteral("nobands")) > 0;
     NoPrepare = parts.removeAll(QStringLiteral("noprepare")) > 0;
     NoAhead = parts.removeAll(QStringLiteral("noahead")) > 0;
+    SplitImageDraw::setSplitting(parts.removeAll(QStringLiteral("nosplit")) == 0);
     PlainLabelled = parts.removeAll(QStringLiteral("labelled")) > 0;
     // "open:N" opens a still file of N shapes instead of 10,000 (the results
     // table that the file fills grows slowly with many rows).

@@ -71,8 +71,9 @@ if [ "${1:-}" = "--tsan" ]; then
   # the shape tiles drawn by worker threads, the still file read on a
   # worker while the window builds its shapes, the paint recordings
   # replayed on workers (a zoom's redraw drawn in bands), the label texts
-  # laid out ahead of a pan on a thread of their own, and a thumbnail row's
-  # picture decoded on a worker.
+  # laid out ahead of a pan on a thread of their own, the still picture
+  # stretched in two halves at once, and a thumbnail row's picture decoded
+  # on a worker.
   tests=(
     ktcam_test_recording ktcam_test_frame_sharing lazy_libraries_test_first_call
     tracebook_test_plugin_host mainwindow_test_gui_main_window_plugins files_test_gui_image_list_row
@@ -80,6 +81,7 @@ if [ "${1:-}" = "--tsan" ]; then
     view_test_gui_video_player view_test_gui_recording_end_to_end
     view_test_gui_tile_layer view_test_gui_shape_file_open
     view_test_gui_paint_recording view_test_gui_pan_layer shapes_test_label_caches
+    video_test_gui_picture_render_widget
     Smart_test_picture_stitch Smart_test_focus_fusion_methods Smart_test_static_focus_fusion
     Smart_test_live_focus_fusion
   )

@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "video/SplitImageDraw.h"
+
 PictureRenderWidget::PictureRenderWidget(QWidget *parent)
     : QWidget(parent)
 {
@@ -13,6 +15,9 @@ PictureRenderWidget::PictureRenderWidget(QWidget *parent)
 void PictureRenderWidget::setPixmap(const QPixmap &pixmap)
 {
     m_pixmap = pixmap;
+    // The pixmap's own pixels (a raster pixmap holds an image), for a draw
+    // shared with a helper thread.
+    m_image = pixmap.toImage();
     update();
 }
 
@@ -29,9 +34,8 @@ void PictureRenderWidget::paintEvent(QPaintEvent *event)
     // pixels from that share alone, a seam of a few levels wherever a
     // repaint (a tile, a pan strip) begins.
     QPainter painter(this);
-    painter.setClipRect(r);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRectF(rect()), m_pixmap, QRectF(m_pixmap.rect()));
+    SplitImageDraw::draw(&painter, QRectF(rect()), m_image, QRectF(m_image.rect()), r);
 }
 
 #include "moc_PictureRenderWidget.cpp"

@@ -2,6 +2,7 @@
 // view sizes it to the scaled picture and keeps it under the scene.
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -20,4 +21,5 @@ protected:
 
 private:
     QPixmap m_pixmap;
+    QImage m_image;
 };

@@ -1,10 +1,12 @@
 // The still picture's widget: a part repainted on its own (a tile landing, a
 // pan strip) shows the pixels a paint of the whole widget shows, at a zoom
-// that enlarges the picture and at one that shrinks it.
+// that enlarges the picture and at one that shrinks it; a large part drawn
+// in two halves at once shows the pixels of a draw by one thread.
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include "video/PictureRenderWidget.h"
+#include "video/SplitImageDraw.h"
 
 namespace {
 
@@ -81,6 +83,47 @@ private Q_SLOTS:
         // Nothing is painted outside the part.
         const QPoint outside(part.right() + 2 < widget.width() ? part.right() + 2 : part.left() - 2, part.top());
         QCOMPARE(alone.pixel(outside), qRgb(0, 0, 0));
+    }
+
+    void halvesArePaintedAsOneDraw_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QRegion>("part");
+        QTest::newRow("enlarged, whole") << 1.7 << QRegion(0, 0, 1020, 850);
+        QTest::newRow("shrunk, whole") << 0.55 << QRegion(0, 0, 330, 275);
+        // Two rectangles, as a paint event's region: the halves keep to it.
+        QTest::newRow("enlarged, a corner") << 1.7 << (QRegion(100, 90, 600, 300) + QRegion(100, 390, 200, 400));
+        QTest::newRow("as large, odd rows") << 1.0 << QRegion(3, 1, 597, 333);
+    }
+
+    void halvesArePaintedAsOneDraw()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QRegion, part);
+        const QPixmap picture = grain(600, 500);
+        PictureRenderWidget widget;
+        widget.setPixmap(picture);
+        widget.resize(int(picture.width() * zoom), int(picture.height() * zoom));
+        // Drawn into a larger picture at an offset, as a window's picture
+        // holds the widget somewhere inside it.
+        const QPoint at(13, 7);
+        const auto paint = [&](bool split) {
+            SplitImageDraw::setSplitting(split);
+            QImage image(widget.size() + QSize(40, 30), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            widget.render(&image, at + part.boundingRect().topLeft(), part, QWidget::RenderFlags());
+            return image;
+        };
+        const QImage alone = paint(false);
+        const int before = SplitImageDraw::splitDraws();
+        const QImage halves = paint(true);
+        QCOMPARE(SplitImageDraw::splitDraws(), before + 1);
+        QCOMPARE(halves, alone);
+        // And outside the part nothing is painted.
+        const QRect box = part.boundingRect();
+        const QPoint outside = (QRegion(box) - part).isEmpty() ? box.bottomRight() + at + QPoint(2, 2)
+                                                                : (QRegion(box) - part).boundingRect().center() + at;
+        QCOMPARE(halves.pixel(outside), qRgb(0, 0, 0));
     }
 };
 

@@ -1,0 +1,116 @@
+#include "video/SplitImageDraw.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+std::atomic<bool> Splitting{true};
+std::atomic<int> SplitDraws{0};
+
+// One thread of its own, kept: a frame's half never waits behind other work.
+QThreadPool &helper()
+{
+    static QThreadPool pool;
+    static const bool setUp = [] {
+        pool.setMaxThreadCount(1);
+        pool.setExpiryTimeout(-1);
+        return true;
+    }();
+    Q_UNUSED(setUp);
+    return pool;
+}
+
+// The picture the raster painter draws on, or null.
+QImage *pixelsOf(QPainter *painter)
+{
+    QPaintEngine *engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return nullptr;
+    auto *pixels = static_cast<QImage *>(engine->paintDevice());
+    if (pixels->format() != QImage::Format_RGB32 && pixels->format() != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    return pixels;
+}
+
+bool isWhole(qreal v)
+{
+    return v == std::floor(v);
+}
+
+} // namespace
+
+void SplitImageDraw::setSplitting(bool on)
+{
+    Splitting = on;
+}
+
+int SplitImageDraw::splitDraws()
+{
+    return SplitDraws;
+}
+
+void SplitImageDraw::draw(QPainter *painter, const QRectF &target, const QImage &image, const QRectF &source,
+                          const QRegion &area)
+{
+    const QTransform world = painter->worldTransform();
+    const QTransform device = painter->deviceTransform();
+    QImage *pixels = Splitting && !painter->hasClipping() ? pixelsOf(painter) : nullptr;
+    // The painter's rows before its world transform are the device's rows.
+    const bool shifts = device.type() <= QTransform::TxTranslate && isWhole(device.dx()) && isWhole(device.dy());
+    const QPoint offset(int(device.dx()), int(device.dy()));
+    QRegion reach;
+    if (pixels && shifts) {
+        const QRegion system = painter->paintEngine()->systemClip();
+        reach = area.translated(offset) & (system.isEmpty() ? QRegion(pixels->rect()) : system) & pixels->rect();
+    }
+    const QRect box = reach.boundingRect();
+    const auto drawClipped = [&](const QRegion &clip) {
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->setClipRegion(clip, Qt::IntersectClip);
+        painter->setWorldTransform(world);
+        painter->drawImage(target, image, source);
+        painter->restore();
+    };
+    if (!pixels || !shifts || qint64(box.width()) * box.height() < SplitFromPixels || box.height() < 2) {
+        drawClipped(area);
+        return;
+    }
+    ++SplitDraws;
+    // The lower rows on the helper, through an image of its own over the
+    // same pixels; the helper paints nothing above them.
+    const int middle = box.top() + box.height() / 2;
+    const QRegion lower = reach & QRect(box.left(), middle, box.width(), box.bottom() - middle + 1);
+    const QRegion upper = reach - lower;
+    const QTransform combined = world * device;
+    const QPainter::RenderHints hints = painter->renderHints();
+    const QPainter::CompositionMode mode = painter->compositionMode();
+    const qreal opacity = painter->opacity();
+    QImage *const shared = pixels;
+    QSemaphore done;
+    helper().start([&] {
+        QImage over(const_cast<uchar *>(shared->constBits()), shared->width(), shared->height(),
+                    shared->bytesPerLine(), shared->format());
+        {
+            QPainter half(&over);
+            half.setClipRegion(lower);
+            half.setRenderHints(hints);
+            half.setCompositionMode(mode);
+            half.setOpacity(opacity);
+            half.setTransform(combined);
+            half.drawImage(target, image, source);
+        }
+        done.release();
+    });
+    drawClipped(upper.translated(-offset));
+    done.acquire();
+}
