@@ -81,7 +81,11 @@ void SplitImageDraw::draw(QPainter *painter, const QRectF &target, const QImage 
         painter->drawImage(target, image, source);
         painter->restore();
     };
-    if (!pixels || !shifts || qint64(box.width()) * box.height() < SplitFromPixels || box.height() < 2) {
+    // A picture shown as large as it is is a copy of rows, over before a
+    // second thread would be under way.
+    const QRectF onDevice = (world * device).mapRect(target);
+    const bool stretched = onDevice.width() != source.width() || onDevice.height() != source.height();
+    if (!pixels || !shifts || !stretched || qint64(box.width()) * box.height() < SplitFromPixels || box.height() < 2) {
         drawClipped(area);
         return;
     }

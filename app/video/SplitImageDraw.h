@@ -22,9 +22,9 @@ class SplitImageDraw
 public:
     // As `painter->drawImage(target, image, source)` clipped to `area` as
     // well, in the painter's coordinates before its world transform (a
-    // widget's pixels): split where the painter draws on an image shifted
-    // by whole pixels, has no clip of its own and the area is large, else
-    // drawn at once.
+    // widget's pixels): split where the image is stretched, the painter
+    // draws on an image shifted by whole pixels and has no clip of its own,
+    // and the area is large; else drawn at once.
     static void draw(QPainter *painter, const QRectF &target, const QImage &image, const QRectF &source,
                      const QRegion &area);
 

@@ -89,17 +89,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("zoom");
         QTest::addColumn<QRegion>("part");
-        QTest::newRow("enlarged, whole") << 1.7 << QRegion(0, 0, 1020, 850);
-        QTest::newRow("shrunk, whole") << 0.55 << QRegion(0, 0, 330, 275);
+        QTest::addColumn<bool>("split");
+        QTest::newRow("enlarged, whole") << 1.7 << QRegion(0, 0, 1020, 850) << true;
+        QTest::newRow("shrunk, whole") << 0.55 << QRegion(0, 0, 330, 275) << true;
         // Two rectangles, as a paint event's region: the halves keep to it.
-        QTest::newRow("enlarged, a corner") << 1.7 << (QRegion(100, 90, 600, 300) + QRegion(100, 390, 200, 400));
-        QTest::newRow("as large, odd rows") << 1.0 << QRegion(3, 1, 597, 333);
+        QTest::newRow("enlarged, a corner") << 1.7 << (QRegion(100, 90, 600, 300) + QRegion(100, 390, 200, 400))
+                                            << true;
+        QTest::newRow("enlarged, odd rows") << 1.3 << QRegion(3, 1, 597, 333) << true;
+        // As large as it is, the picture is copied at once.
+        QTest::newRow("as large") << 1.0 << QRegion(0, 0, 600, 500) << false;
     }
 
     void halvesArePaintedAsOneDraw()
     {
         QFETCH(double, zoom);
         QFETCH(QRegion, part);
+        QFETCH(bool, split);
         const QPixmap picture = grain(600, 500);
         PictureRenderWidget widget;
         widget.setPixmap(picture);
@@ -117,7 +122,7 @@ private Q_SLOTS:
         const QImage alone = paint(false);
         const int before = SplitImageDraw::splitDraws();
         const QImage halves = paint(true);
-        QCOMPARE(SplitImageDraw::splitDraws(), before + 1);
+        QCOMPARE(SplitImageDraw::splitDraws(), before + (split ? 1 : 0));
         QCOMPARE(halves, alone);
         // And outside the part nothing is painted.
         const QRect box = part.boundingRect();
