@@ -26,6 +26,14 @@ QPixmap grain(int width, int height)
     return QPixmap::fromImage(image);
 }
 
+// The widget showing a picture of grain at `zoom`.
+void showGrain(PictureRenderWidget &widget, double zoom)
+{
+    const QPixmap picture = grain(600, 500);
+    widget.setPixmap(picture);
+    widget.resize(int(picture.width() * zoom), int(picture.height() * zoom));
+}
+
 QImage paintOf(PictureRenderWidget &widget, const QRegion &region)
 {
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
@@ -69,10 +77,8 @@ private Q_SLOTS:
     {
         QFETCH(double, zoom);
         QFETCH(QRect, part);
-        const QPixmap picture = grain(600, 500);
         PictureRenderWidget widget;
-        widget.setPixmap(picture);
-        widget.resize(int(picture.width() * zoom), int(picture.height() * zoom));
+        showGrain(widget, zoom);
         QVERIFY(widget.rect().contains(part));
         const QImage whole = paintOf(widget, QRegion(widget.rect()));
         const QImage alone = paintOf(widget, QRegion(part));
@@ -105,10 +111,8 @@ private Q_SLOTS:
         QFETCH(double, zoom);
         QFETCH(QRegion, part);
         QFETCH(bool, split);
-        const QPixmap picture = grain(600, 500);
         PictureRenderWidget widget;
-        widget.setPixmap(picture);
-        widget.resize(int(picture.width() * zoom), int(picture.height() * zoom));
+        showGrain(widget, zoom);
         // Drawn into a larger picture at an offset, as a window's picture
         // holds the widget somewhere inside it.
         const QPoint at(13, 7);
