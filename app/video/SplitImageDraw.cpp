@@ -18,14 +18,13 @@ std::atomic<int> SplitDraws{0};
 // One thread of its own, kept: a frame's half never waits behind other work.
 QThreadPool &helper()
 {
-    static QThreadPool pool;
-    static const bool setUp = [] {
-        pool.setMaxThreadCount(1);
-        pool.setExpiryTimeout(-1);
-        return true;
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        made->setExpiryTimeout(-1);
+        return made;
     }();
-    Q_UNUSED(setUp);
-    return pool;
+    return *pool;
 }
 
 // The picture the raster painter draws on, or null.
@@ -63,16 +62,7 @@ void SplitImageDraw::draw(QPainter *painter, const QRectF &target, const QImage 
 {
     const QTransform world = painter->worldTransform();
     const QTransform device = painter->deviceTransform();
-    QImage *pixels = Splitting && !painter->hasClipping() ? pixelsOf(painter) : nullptr;
-    // The painter's rows before its world transform are the device's rows.
-    const bool shifts = device.type() <= QTransform::TxTranslate && isWhole(device.dx()) && isWhole(device.dy());
-    const QPoint offset(int(device.dx()), int(device.dy()));
-    QRegion reach;
-    if (pixels && shifts) {
-        const QRegion system = painter->paintEngine()->systemClip();
-        reach = area.translated(offset) & (system.isEmpty() ? QRegion(pixels->rect()) : system) & pixels->rect();
-    }
-    const QRect box = reach.boundingRect();
+    const QTransform combined = world * device;
     const auto drawClipped = [&](const QRegion &clip) {
         painter->save();
         painter->setWorldTransform(QTransform());
@@ -81,11 +71,23 @@ void SplitImageDraw::draw(QPainter *painter, const QRectF &target, const QImage 
         painter->drawImage(target, image, source);
         painter->restore();
     };
+    // The painter's rows before its world transform are the device's rows.
+    const bool shifts = device.type() <= QTransform::TxTranslate && isWhole(device.dx()) && isWhole(device.dy());
     // A picture shown as large as it is is a copy of rows, over before a
     // second thread would be under way.
-    const QRectF onDevice = (world * device).mapRect(target);
+    const QRectF onDevice = combined.mapRect(target);
     const bool stretched = onDevice.width() != source.width() || onDevice.height() != source.height();
-    if (!pixels || !shifts || !stretched || qint64(box.width()) * box.height() < SplitFromPixels || box.height() < 2) {
+    QImage *pixels = Splitting && shifts && stretched && !painter->hasClipping() ? pixelsOf(painter) : nullptr;
+    if (!pixels) {
+        drawClipped(area);
+        return;
+    }
+    const QPoint offset(int(device.dx()), int(device.dy()));
+    const QRegion system = painter->paintEngine()->systemClip();
+    const QRegion reach =
+        area.translated(offset) & (system.isEmpty() ? QRegion(pixels->rect()) : system) & pixels->rect();
+    const QRect box = reach.boundingRect();
+    if (qint64(box.width()) * box.height() < SplitFromPixels || box.height() < 2) {
         drawClipped(area);
         return;
     }
@@ -95,15 +97,13 @@ void SplitImageDraw::draw(QPainter *painter, const QRectF &target, const QImage 
     const int middle = box.top() + box.height() / 2;
     const QRegion lower = reach & QRect(box.left(), middle, box.width(), box.bottom() - middle + 1);
     const QRegion upper = reach - lower;
-    const QTransform combined = world * device;
     const QPainter::RenderHints hints = painter->renderHints();
     const QPainter::CompositionMode mode = painter->compositionMode();
     const qreal opacity = painter->opacity();
-    QImage *const shared = pixels;
     QSemaphore done;
     helper().start([&] {
-        QImage over(const_cast<uchar *>(shared->constBits()), shared->width(), shared->height(),
-                    shared->bytesPerLine(), shared->format());
+        QImage over(const_cast<uchar *>(pixels->constBits()), pixels->width(), pixels->height(),
+                    pixels->bytesPerLine(), pixels->format());
         {
             QPainter half(&over);
             half.setClipRegion(lower);
