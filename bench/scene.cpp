@@ -43,8 +43,10 @@
 // whole-view paint printed on stderr, with the start of the events as the
 // monotonic clock's milliseconds to window a perf record -k CLOCK_MONOTONIC,
 // and the pixels the frame's paints covered; for full quality the zoom
-// step, then all until the view shows the new zoom's drawing; while a
-// file opens, each turn of the GUI thread over 20 ms);
+// step, then all until the view shows the new zoom's drawing; for the
+// select-all rows the step's parts too: the selection or its clearing, the
+// scene's report and the highlight; while a file opens, each turn of the
+// GUI thread over 20 ms);
 // "notiles" (the program's view without its tile layer, as before it),
 // "nobands" (its zoom's redraw on the GUI thread alone), "noprepare"
 // (the shapes it has not drawn left to their first paint, none made ready
@@ -898,13 +900,20 @@ double selectAllRun(Setup &s, QSize picture, bool shown = false)
     QPainterPath all;
     all.addRect(QRectF(QPointF(0, 0), picture));
     const double ms = frames(*s.view, [&](int i) {
+        QElapsedTimer parts;
+        parts.start();
         if (i % 2)
             s.scene->clearSelection();
         else
             s.scene->setSelectionArea(all, Qt::IntersectsItemShape);
+        const double selected = parts.nsecsElapsed() / 1e6;
         s.scene->refreshSelection();
+        const double refreshed = parts.nsecsElapsed() / 1e6;
         if (shown)
             s.scene->highlightSelectedShapes();
+        if (SplitFrames)
+            std::fprintf(stderr, "step %d: %s %.1f, report %.1f, highlight %.1f\n", i, i % 2 ? "clear" : "select",
+                         selected, refreshed - selected, parts.nsecsElapsed() / 1e6 - refreshed);
     }, Paint::Updates);
     if (SplitFrames && !shown)
         printPaintFloor(s, all);
