@@ -116,8 +116,8 @@ private Q_SLOTS:
         // Drawn into a larger picture at an offset, as a window's picture
         // holds the widget somewhere inside it.
         const QPoint at(13, 7);
-        const auto paint = [&](bool split) {
-            SplitImageDraw::setSplitting(split);
+        const auto paint = [&](bool splitting) {
+            SplitImageDraw::setSplitting(splitting);
             QImage image(widget.size() + QSize(40, 30), QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::black);
             widget.render(&image, at + part.boundingRect().topLeft(), part, QWidget::RenderFlags());
