@@ -40,9 +40,14 @@ QImage *pixelsOf(QPainter *painter)
     return pixels;
 }
 
-bool isWhole(qreal v)
+// Whether `t` only shifts by whole pixels, but for the rounding of working
+// it out as the world transform's inverse times the device transform.
+bool shiftsByWholePixels(const QTransform &t)
 {
-    return v == std::floor(v);
+    constexpr qreal Off = 1e-9;
+    const auto near = [](qreal a, qreal b) { return std::abs(a - b) < Off; };
+    return t.isAffine() && near(t.m11(), 1) && near(t.m22(), 1) && near(t.m12(), 0) && near(t.m21(), 0)
+           && near(t.dx(), std::round(t.dx())) && near(t.dy(), std::round(t.dy()));
 }
 
 } // namespace
@@ -60,9 +65,12 @@ int SplitImageDraw::splitDraws()
 void SplitImageDraw::draw(QPainter *painter, const QRectF &target, const QImage &image, const QRectF &source,
                           const QRegion &area)
 {
+    // Qt's device transform already holds the world transform; what it adds
+    // after it (a widget's offset in the window) is the rest.
     const QTransform world = painter->worldTransform();
-    const QTransform device = painter->deviceTransform();
-    const QTransform combined = world * device;
+    const QTransform combined = painter->deviceTransform();
+    bool invertible = false;
+    const QTransform device = world.inverted(&invertible) * combined;
     const auto drawClipped = [&](const QRegion &clip) {
         painter->save();
         painter->setWorldTransform(QTransform());
@@ -72,7 +80,7 @@ void SplitImageDraw::draw(QPainter *painter, const QRectF &target, const QImage 
         painter->restore();
     };
     // The painter's rows before its world transform are the device's rows.
-    const bool shifts = device.type() <= QTransform::TxTranslate && isWhole(device.dx()) && isWhole(device.dy());
+    const bool shifts = invertible && shiftsByWholePixels(device);
     // A picture shown as large as it is is a copy of rows, over before a
     // second thread would be under way.
     const QRectF onDevice = combined.mapRect(target);
@@ -82,7 +90,7 @@ void SplitImageDraw::draw(QPainter *painter, const QRectF &target, const QImage 
         drawClipped(area);
         return;
     }
-    const QPoint offset(int(device.dx()), int(device.dy()));
+    const QPoint offset(int(std::lround(device.dx())), int(std::lround(device.dy())));
     const QRegion system = painter->paintEngine()->systemClip();
     const QRegion reach =
         area.translated(offset) & (system.isEmpty() ? QRegion(pixels->rect()) : system) & pixels->rect();

@@ -134,6 +134,38 @@ private Q_SLOTS:
                                                                 : (QRegion(box) - part).boundingRect().center() + at;
         QCOMPARE(halves.pixel(outside), qRgb(0, 0, 0));
     }
+
+    // A painter with a world transform of its own, on a picture at an
+    // offset: the halves take the transform once, as a single draw does.
+    void halvesFollowTheWorldTransform_data()
+    {
+        QTest::addColumn<QTransform>("world");
+        QTest::newRow("shifted") << QTransform::fromTranslate(20, 10);
+        QTest::newRow("shifted and scaled") << QTransform::fromScale(1.7, 1.9) * QTransform::fromTranslate(20, 10);
+    }
+
+    void halvesFollowTheWorldTransform()
+    {
+        QFETCH(QTransform, world);
+        const QImage picture = grain(300, 200).toImage();
+        const QRegion area(10, 5, 500, 400);
+        const auto paint = [&](bool splitting) {
+            SplitImageDraw::setSplitting(splitting);
+            QImage image(620, 480, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setWorldTransform(world);
+            // Stretched by the target, so that a shift alone splits too.
+            SplitImageDraw::draw(&painter, QRectF(0, 0, 330, 230), picture, QRectF(picture.rect()), area);
+            return image;
+        };
+        const QImage alone = paint(false);
+        const int before = SplitImageDraw::splitDraws();
+        const QImage halves = paint(true);
+        QCOMPARE(SplitImageDraw::splitDraws(), before + 1);
+        QCOMPARE(halves, alone);
+    }
 };
 
 QTEST_MAIN(PictureRenderWidgetTest)
