@@ -54,6 +54,8 @@ packages=(
   breeze-icon-theme
   # reachability test of network cameras
   iputils-ping
+  # scripts/uncalled-members.py reads the headers through ctags
+  universal-ctags
   # firmware upload to cameras in their USB loader mode
   libusb-1.0-0-dev
 )
