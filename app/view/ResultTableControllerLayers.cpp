@@ -69,6 +69,9 @@ void ResultTableController::menuRequest(QPoint p)
     if (!layer && !table()->isItemRow(row))
         return;
     m_menu->actions().at(2)->setEnabled(!layer);
+    // New, rename, delete and clear layers need the layer right.
+    for (int action : {0, 1, 3, 6})
+        m_menu->actions().at(action)->setEnabled(m_dataDisplayVisible);
     m_menu->popup(table()->viewport()->mapToGlobal(p));
 }
 
@@ -181,6 +184,8 @@ QSet<int> ResultTableController::selectedLayerRows(bool skipBackground) const
 
 void ResultTableController::newLayer()
 {
+    if (!m_dataDisplayVisible)
+        return; // no layer right
     const QString name = table()->promptNewLayer();
     if (!name.isEmpty())
         undoStack()->push(new AddLayerCommand(name, this));
@@ -188,6 +193,8 @@ void ResultTableController::newLayer()
 
 void ResultTableController::renameLayer()
 {
+    if (!m_dataDisplayVisible)
+        return;
     int row = table()->currentRow();
     if (row < 0)
         return;
@@ -225,6 +232,8 @@ void ResultTableController::renameLayer()
 
 void ResultTableController::deleteLayer()
 {
+    if (!m_dataDisplayVisible)
+        return;
     const QSet<int> layerRows = selectedLayerRows(true);
     if (layerRows.isEmpty() || !confirm(QStringLiteral("id_delete_layer_confirm")))
         return;
