@@ -16,6 +16,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 #include "PasswordHasher.h"
 
 class User;
@@ -89,8 +91,12 @@ public:
     bool restoreAuditLogs(const QString &filePath, bool clearCurrent = false);
     // The same with a document already read (and checked) by the caller.
     bool restoreAuditLogs(const QJsonObject &document, bool clearCurrent);
+    // Called in the writing transaction for each row whose role changes;
+    // false undoes the whole write (a change of rights is never unrecorded).
+    using PermissionChangeRecorder = std::function<bool(const QString &uiElement, int oldRole, int newRole)>;
     // Writes every (element, role) pair in one transaction: all or none.
-    bool updateUiPermissionRoles(const QList<QPair<QString, int>> &roles);
+    bool updateUiPermissionRoles(const QList<QPair<QString, int>> &roles,
+                                 const PermissionChangeRecorder &recordChange = {});
     bool updateUiPermissionRole(const QString &uiElement, int role);
 
     // Read queries.

@@ -29,13 +29,21 @@ int DatabaseManager::verifyLogin(const QString &username, const QString &passwor
 {
     QSqlQuery query = executeQuery(
         QStringLiteral("SELECT id, password_hash, salt, status FROM users WHERE username = ?"), {username});
-    if (failed(query) || !query.next())
+    if (failed(query))
         return -1;
+    if (!query.next()) {
+        PasswordHasher::spendVerificationWork(password);
+        return -1;
+    }
     const int id = query.value(0).toInt();
     const QString storedHash = query.value(1).toString();
     const QString salt = query.value(2).toString();
-    if (!PasswordHasher::verify(password, storedHash, salt))
+    if (!PasswordHasher::verify(password, storedHash, salt)) {
+        // Consecutive failures, for the administrators' view of the account.
+        executeQuery(QStringLiteral("UPDATE users SET login_attempts = COALESCE(login_attempts, 0) + 1 WHERE id = ?"),
+                     {id});
         return -1;
+    }
 
     if (PasswordHasher::needsUpgrade(storedHash)) {
         const PasswordHasher::Stored upgraded = PasswordHasher::hashPassword(password);
@@ -47,7 +55,8 @@ int DatabaseManager::verifyLogin(const QString &username, const QString &passwor
                 qDebug().noquote() << "Password hash upgrade error:" << update.lastError().text();
         }
     }
-    executeQuery(QStringLiteral("UPDATE users SET last_login = ? WHERE id = ?"), {DatabaseTime::nowLocalText(), id});
+    executeQuery(QStringLiteral("UPDATE users SET last_login = ?, login_attempts = 0 WHERE id = ?"),
+                 {DatabaseTime::nowLocalText(), id});
     return id;
 }
 
