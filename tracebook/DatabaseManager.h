@@ -59,6 +59,9 @@ public:
 
     // Accounts and sessions.
     int verifyLogin(const QString &username, const QString &password);
+    // One failed log-in: its audit row ("user.login", under the account's id
+    // or 0) and, when countAttempt, the account's consecutive failures.
+    bool recordFailedLogin(const QString &username, const QString &details, bool countAttempt);
     bool createUser(const QString &username, const QString &password, const QString &realName,
                     int role, int createdBy, int expireDays);
     bool createUserFromObject(QSharedPointer<User> user);

@@ -39,9 +39,11 @@ int DatabaseManager::verifyLogin(const QString &username, const QString &passwor
     const QString storedHash = query.value(1).toString();
     const QString salt = query.value(2).toString();
     if (!PasswordHasher::verify(password, storedHash, salt)) {
-        // Consecutive failures, for the administrators' view of the account.
-        executeQuery(QStringLiteral("UPDATE users SET login_attempts = COALESCE(login_attempts, 0) + 1 WHERE id = ?"),
-                     {id});
+        // An older, cheaper hash answers no faster than a current one or a
+        // name without an account. The failure count is written by
+        // recordFailedLogin, with the audit row.
+        if (PasswordHasher::needsUpgrade(storedHash))
+            PasswordHasher::spendVerificationWork(password);
         return -1;
     }
 
@@ -58,6 +60,33 @@ int DatabaseManager::verifyLogin(const QString &username, const QString &passwor
     executeQuery(QStringLiteral("UPDATE users SET last_login = ?, login_attempts = 0 WHERE id = ?"),
                  {DatabaseTime::nowLocalText(), id});
     return id;
+}
+
+bool DatabaseManager::recordFailedLogin(const QString &username, const QString &details, bool countAttempt)
+{
+    if (!isOpen())
+        return false;
+    // The same statements whether or not the name has an account (the
+    // update then changes no row), in one commit.
+    const bool inTransaction = m_db.transaction();
+    bool ok = true;
+    if (countAttempt) {
+        ok = !failed(executeQuery(
+            QStringLiteral("UPDATE users SET login_attempts = COALESCE(login_attempts, 0) + 1 WHERE username = ?"),
+            {username}));
+    }
+    ok = ok
+         && !failed(executeQuery(
+             QStringLiteral("INSERT INTO audit_logs (user_id, username, operation, details, ip_address, timestamp) "
+                            "VALUES (COALESCE((SELECT id FROM users WHERE username = ?), 0), ?, ?, ?, '', ?)"),
+             {username, username, AuditOperation::UserLogin, details, DatabaseTime::nowLocalText()}));
+    if (!inTransaction)
+        return ok;
+    if (ok && m_db.commit())
+        return true;
+    qDebug().noquote() << "Failed login record error:" << m_db.lastError().text();
+    m_db.rollback();
+    return false;
 }
 
 bool DatabaseManager::createUser(const QString &username, const QString &password, const QString &realName,

@@ -10,7 +10,8 @@
 #include <algorithm>
 
 namespace {
-// Bounds the table: names typed once and never again are dropped first.
+// Bounds the table in the common case: names typed once and never again
+// are dropped first.
 constexpr int kMaxEntries = 4096;
 } // namespace
 
@@ -62,11 +63,15 @@ qint64 LoginThrottle::remainingMs(const QString &username) const
 int LoginThrottle::recordFailure(const QString &username)
 {
     if (m_entries.size() >= kMaxEntries && !m_entries.contains(username)) {
-        // Forget the entries whose wait is over; failures of a name that
-        // waits are kept.
+        // Forget names that earned no wait, and names left alone for a
+        // longest wait after theirs ended. A flood of other names never
+        // resets the count of a name that is still being tried.
         const qint64 now = m_clock();
-        for (auto it = m_entries.begin(); it != m_entries.end();)
-            it = it->allowedAt <= now ? m_entries.erase(it) : std::next(it);
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            const bool noWait = it->failures < m_policy.firstDelayedFailure;
+            const bool idle = it->allowedAt + m_policy.maxDelayMs <= now;
+            it = noWait || idle ? m_entries.erase(it) : std::next(it);
+        }
     }
     Entry &entry = m_entries[username];
     entry.failures = std::min(entry.failures + 1, 1000);

@@ -37,6 +37,7 @@ public:
     void recordSuccess(const QString &username);
     // The delay earned by this many consecutive failures.
     qint64 delayAfter(int failures) const;
+    int size() const { return m_entries.size(); }
 
 private:
     LoginThrottle();

@@ -74,12 +74,12 @@ void UserService::record(int userId, const QString &username, const QString &ope
     emit auditLogRequested(userId, username, operation, details, QStringLiteral(""));
 }
 
-void UserService::recordLoginFailure(const QString &username, const QString &details)
+void UserService::recordLoginFailure(const QString &username, const QString &details, bool countAttempt)
 {
-    // The typed name, cut short: the log is no place for pasted text.
+    // The typed name, cut short: the log is no place for pasted text. Never
+    // the password.
     const QString name = username.left(64);
-    const QSharedPointer<User> account = db()->getUserByUsername(name);
-    record(account ? account->id() : 0, name, AuditOperation::UserLogin, details.arg(name));
+    db()->recordFailedLogin(name, details.arg(name), countAttempt);
 }
 
 void UserService::setCurrentUser(QSharedPointer<User> user)
@@ -117,13 +117,13 @@ bool UserService::login(const QString &username, const QString &password, QShare
         // Refused without looking at the password: guessing during the wait
         // gains nothing.
         errorText = delayText(wait);
-        recordLoginFailure(username, translate("id_user_login_refused_waiting"));
+        recordLoginFailure(username, translate("id_user_login_refused_waiting"), false);
         return false;
     }
     const int id = db()->verifyLogin(username, password);
     if (id < 1) {
         throttle.recordFailure(username);
-        recordLoginFailure(username, translate("id_user_login_failed"));
+        recordLoginFailure(username, translate("id_user_login_failed"), true);
         errorText = translate("id_invalid_username_or_pwd");
         const qint64 delay = throttle.remainingMs(username);
         if (delay > 0)

@@ -27,6 +27,7 @@ private slots:
     void usernameRule();
     void loginStates();
     void failedLoginsSlowDown();
+    void slowDownSurvivesAFloodOfNames();
     void noPasswordIsStoredAndTokenLogsIn();
     void tokenOnlyFromLoginWithAutoLoginOn();
     void tokenLoginRefusals_data();
@@ -226,6 +227,36 @@ void TestUserService::failedLoginsSlowDown()
     QCOMPARE(error, invalid + '\n' + wait(300));
     now += 300000;
     QVERIFY(service.login("admin", "pilot725#", user, error));
+    throttle.setClock({});
+    throttle.reset();
+}
+
+// Thousands of other names typed once each do not wipe the count of a name
+// that is still being tried, and the table does not keep them all.
+void TestUserService::slowDownSurvivesAFloodOfNames()
+{
+    LoginThrottle &throttle = LoginThrottle::instance();
+    throttle.reset();
+    throttle.setPolicy({});
+    qint64 now = 0;
+    throttle.setClock([&now] { return now; });
+    for (int i = 0; i < 6; ++i) {
+        now += throttle.remainingMs("admin");
+        throttle.recordFailure("admin");
+    }
+    const qint64 waiting = throttle.remainingMs("admin");
+    QCOMPARE(waiting, throttle.delayAfter(6));
+    now += waiting; // the wait is over, the guessing goes on
+    for (int i = 0; i < 10000; ++i)
+        throttle.recordFailure(QString("name%1").arg(i));
+    QVERIFY(throttle.size() <= 4097);
+    QCOMPARE(throttle.recordFailure("admin"), 7);
+    QCOMPARE(throttle.remainingMs("admin"), throttle.delayAfter(7));
+    // Left alone for a longest wait after its own, a name may be forgotten.
+    now += throttle.delayAfter(7) + throttle.policy().maxDelayMs;
+    for (int i = 0; i < 5000; ++i)
+        throttle.recordFailure(QString("other%1").arg(i));
+    QCOMPARE(throttle.recordFailure("admin"), 1);
     throttle.setClock({});
     throttle.reset();
 }
