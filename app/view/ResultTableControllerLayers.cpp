@@ -41,7 +41,12 @@ const MenuEntry kMenuEntries[] = {
     {"id_delete_layer_lower", [](ResultTableController *c) { c->deleteLayer(); }},
     {"id_delete_all_graphics_layer", [](ResultTableController *c) { c->onDelGraphicsFromLayer(); }},
     {"id_delete_all_graphics", [](ResultTableController *c) { c->delAll(); }},
-    {"id_delete_all_layers", [](ResultTableController *c) { c->confirmClearLayers(); }},
+    {"id_delete_all_layers",
+     [](ResultTableController *c) {
+         // Closing or exporting may clear the layers; the menu only with the right.
+         if (c->layerOperationsAllowed())
+             c->confirmClearLayers();
+     }},
 };
 
 } // namespace

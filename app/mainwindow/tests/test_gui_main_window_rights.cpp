@@ -1,11 +1,16 @@
 // The rights of the logged-in user in the running main window with the real
 // Tracebook plug-in: over the seeded roles, with the feature permissions of
 // some pages and of the layer operations narrowed, every way to a page (its
-// button, even hidden, a result-table row and the scale bar of a picture)
+// button, even hidden, a result-table row chosen by click or by key, the
+// scale bar of a picture, and the interface-style menu)
 // shows the page exactly when the role allows it, and the layer buttons and
 // the result table's context menu offer and perform layer operations
 // exactly when the role allows them, on tabs opened before and after the
-// log-in. Logged out, the interface style's display options decide.
+// log-in. Logged out, the interface style's display options decide. Also,
+// in the same running program: the periodic backup runs with the user
+// manager never opened, the log-in window keeps no name or password after a
+// log-in or a log-out, failed log-ins slow down and are recorded, and a
+// rights change is an audit row that the backup carries.
 #include "mainwindow/MainWindow2.h"
 
 #include "camsettings/CamSettings.h"
@@ -19,8 +24,14 @@
 #include "shapes/GraphicsMeasureScaleItem.h"
 #include "view/VideoWidget.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -86,8 +98,18 @@ private Q_SLOTS:
     void pagesFollowTheRights();
     void layerOperationsFollowTheRights_data();
     void layerOperationsFollowTheRights();
+    void periodicBackupWithoutUserManager();
+    void loginWindowForgetsTheUser_data();
+    void loginWindowForgetsTheUser();
+    void failedLoginsSlowDown();
+    void permissionChangeIsRecorded();
 
 private:
+    QVariant auditScalar(const QString &sql);
+    void setAuditConfig(const QList<QPair<QString, QString>> &settings);
+    // The periodic backup's files in folder once its check, brought forward, ran.
+    QStringList awaitBackup(const QString &folder);
+    QString closeMessageBoxes();
     void logInAs(const Account &account);
     VideoWidget *openPictureTab();
     // 1: the page of this button is shown, its button checked; 0: the
@@ -233,6 +255,22 @@ void MainWindowRightsTest::pagesFollowTheRights()
     };
     QTabWidget *tabs = m_window->videoTabWidget();
     tabs->setCurrentWidget(m_earlyTab);
+
+    // The menu: while someone is logged in, choosing another interface style
+    // (whose display options would show other pages) and the page-edit
+    // change it signals leave the rights as they are; logged out, the
+    // current style is applied again.
+    TitleBar *title = ui->titleBar;
+    const int style = int(SettingIni::instance()->getUIStyle());
+    for (QAction *action : title->uiStyleActions()) {
+        if ((action->data().toInt() == style) == !who.role) {
+            action->trigger();
+            break;
+        }
+    }
+    Q_EMIT title->signalPageEditSettingsChanged();
+    QCOMPARE(int(SettingIni::instance()->getUIStyle()), style);
+
     for (const Page &page : pages) {
         const bool allowed = who.role ? who.role <= page.leastRole : page.byStyle;
         const QByteArray name = page.button->objectName().toLatin1();
@@ -255,6 +293,18 @@ void MainWindowRightsTest::pagesFollowTheRights()
         QVERIFY(row < table->rowCount());
         table->selectRow(row);
         QVERIFY2(shown(page.button) == int(allowed), "result-table row");
+        table->clearSelection();
+
+        // A key: the arrow that moves the table's current row onto the item.
+        ui->device_tBtn->click();
+        QVERIFY(row > 0);
+        table->setFocus();
+        table->setCurrentCell(row - 1, 0);
+        ui->device_tBtn->click();
+        QCOMPARE(shown(page.button), 0);
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->currentRow(), row);
+        QVERIFY2(shown(page.button) == int(allowed), "arrow key in the result table");
         table->clearSelection();
 
         // The scale bar, with the select tool.
@@ -347,6 +397,289 @@ void MainWindowRightsTest::layerOperationsFollowTheRights()
     answer.stop();
     QCOMPARE(table->layerNames(), before);
     table->clearSelection();
+}
+
+// Due and switched on, the periodic backup is written with the user manager
+// never opened in this program (its first check brought forward).
+void MainWindowRightsTest::periodicBackupWithoutUserManager()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(!top->inherits("UserMangerWidget"), "the user manager was opened");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    setAuditConfig({{QStringLiteral("system.auto.backup"), QStringLiteral("true")},
+                    {QStringLiteral("system.default.backup_path"), folder.path()},
+                    {QStringLiteral("system.last.backup_time"), QStringLiteral("2020-01-01 00:00:00")}});
+    const QStringList files = awaitBackup(folder.path());
+    QCOMPARE(files.size(), 1);
+    const QFileInfo file(folder.filePath(files.first()));
+    QVERIFY(file.size() > 0);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QCOMPARE(file.permissions() & others, QFile::Permissions());
+    QVERIFY(!QApplication::activeModalWidget()); // unattended
+    setAuditConfig({{QStringLiteral("system.auto.backup"), QStringLiteral("false")}});
+}
+
+void MainWindowRightsTest::loginWindowForgetsTheUser_data()
+{
+    QTest::addColumn<QString>("end"); // how the session ends; "login": the log-in itself
+    QTest::addColumn<bool>("autoLogin");
+    for (const char *end : {"login", "logout", "forced logout"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, automatic log-in off").arg(QLatin1String(end))))
+            << QString::fromLatin1(end) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, automatic log-in ticked").arg(QLatin1String(end))))
+            << QString::fromLatin1(end) << true;
+    }
+}
+
+// After a log-in, a log-out from the title bar and the forced log-out of a
+// password change, the log-in window holds no password and no name (the
+// remembered name only with automatic log-in ticked), shows no password in
+// clear, and Login pressed as it stands logs nobody in.
+void MainWindowRightsTest::loginWindowForgetsTheUser()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, autoLogin);
+    logInAs(kAccounts[0]);
+    QWidget *box = m_window->auditPlugin()->getMainWidget();
+    auto *name = box->findChild<QLineEdit *>(QStringLiteral("userName_lineEdit"));
+    auto *password = box->findChild<QLineEdit *>(QStringLiteral("password_lineEdit"));
+    auto *eye = box->findChild<QToolButton *>(QStringLiteral("passwordShow_toolButton"));
+    auto *remember = box->findChild<QCheckBox *>(QStringLiteral("autoLogin_checkBox"));
+    QVERIFY(name && password && eye && remember);
+    QToolButton *user = m_window->form()->titleBar->findChild<QToolButton *>(QStringLiteral("titleUser_btn"));
+    user->click();
+    QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), kEventWaitMs);
+    if (remember->isChecked() != autoLogin)
+        remember->click();
+    name->setText(QStringLiteral("op"));
+    password->setText(QStringLiteral("pass#123"));
+    eye->click();
+    QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    box->findChild<QPushButton *>(QStringLiteral("ok_pushButton"))->click();
+    QVERIFY(m_window->userLoggedIn());
+    QVERIFY(!box->isVisible());
+    if (end != QLatin1String("login")) {
+        // The user menu's "switch user" shows the window again; typed into,
+        // then the session ends.
+        m_window->onAuditActionTriggered(QStringLiteral("showLogin"));
+        QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), kEventWaitMs);
+        name->setText(QStringLiteral("someone"));
+        password->setText(QStringLiteral("typed#123"));
+        eye->click();
+        if (end == QLatin1String("logout")) {
+            m_window->onAuditActionTriggered(QStringLiteral("logout"));
+        } else {
+            // The user manager asks for the log-out after a password change.
+            bool asked = false;
+            QTimer::singleShot(0, this, [&asked] {
+                if (QWidget *manager = QApplication::activeModalWidget()) {
+                    asked = QMetaObject::invokeMethod(manager, "logoutRequested");
+                    QMetaObject::invokeMethod(manager, "reject");
+                }
+            });
+            user->click(); // logged in: the user manager, modal
+            QVERIFY(asked);
+            QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), kEventWaitMs); // asked for the next log-in
+        }
+        QVERIFY(!m_window->userLoggedIn());
+    }
+    QCOMPARE(name->text(), autoLogin ? QStringLiteral("op") : QString());
+    QVERIFY(password->text().isEmpty());
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    if (!box->isVisible()) {
+        // After the log-in: shown again as the user menu's "switch user" does.
+        m_window->onAuditActionTriggered(QStringLiteral("showLogin"));
+        QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), kEventWaitMs);
+        QCOMPARE(name->text(), autoLogin ? QStringLiteral("op") : QString());
+        QVERIFY(password->text().isEmpty());
+    }
+    const bool wasLoggedIn = m_window->userLoggedIn();
+    box->findChild<QPushButton *>(QStringLiteral("ok_pushButton"))->click();
+    closeMessageBoxes();
+    QCOMPARE(m_window->userLoggedIn(), wasLoggedIn); // nobody new logged in
+    if (remember->isChecked())
+        remember->click();
+    static_cast<QDialog *>(box)->reject();
+    logInAs(kAccounts[0]);
+}
+
+// Five failed log-ins of one account in the running program: the first two
+// cost nothing more, then each wait doubles (short here, through the
+// plug-in's configuration), the message says so, every failure and every
+// refused try is an audit row, and the right password after the wait logs in.
+void MainWindowRightsTest::failedLoginsSlowDown()
+{
+    logInAs(kAccounts[0]);
+    IPlugin *plugin = m_window->auditPlugin();
+    plugin->setConfig(QStringLiteral("login.first_delay_ms"), 150);
+    plugin->setConfig(QStringLiteral("login.max_delay_ms"), 2000);
+    QWidget *box = plugin->getMainWidget();
+    auto *name = box->findChild<QLineEdit *>(QStringLiteral("userName_lineEdit"));
+    auto *password = box->findChild<QLineEdit *>(QStringLiteral("password_lineEdit"));
+    m_window->form()->titleBar->findChild<QToolButton *>(QStringLiteral("titleUser_btn"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), kEventWaitMs);
+    const int before = auditScalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM audit_logs")).toInt();
+    auto attempt = [&](const char *secret) {
+        name->setText(QStringLiteral("lead"));
+        password->setText(QString::fromLatin1(secret));
+        box->findChild<QPushButton *>(QStringLiteral("ok_pushButton"))->click();
+        return closeMessageBoxes();
+    };
+    const QString invalid = QStringLiteral("Invalid username or password");
+    const QString wait = QStringLiteral("Too many failed logins. Please wait 1 seconds before trying again.");
+    QElapsedTimer clock;
+    for (int failure = 1; failure <= 5; ++failure) {
+        if (failure > 3) {
+            // The right password during the wait is refused unchecked.
+            QCOMPARE(attempt("pass#123"), wait);
+            QVERIFY(!m_window->userLoggedIn());
+            QTest::qWait(int(150 << (failure - 4)) + 50 - int(clock.elapsed()));
+        }
+        QCOMPARE(attempt("wrong#123"), failure < 3 ? invalid : invalid + QLatin1Char('\n') + wait);
+        clock.start();
+        QVERIFY(!m_window->userLoggedIn());
+    }
+    QCOMPARE(auditScalar(QStringLiteral("SELECT login_attempts FROM users WHERE username = 'lead'")).toInt(), 5);
+    QCOMPARE(attempt("pass#123"), wait);
+    QTest::qWait(600 + 50 - int(clock.elapsed()));
+    QCOMPARE(attempt("pass#123"), QString());
+    QVERIFY(m_window->userLoggedIn());
+    QCOMPARE(auditScalar(QStringLiteral("SELECT login_attempts FROM users WHERE username = 'lead'")).toInt(), 0);
+
+    QStringList rows;
+    QSqlDatabase db = QSqlDatabase::database(kAuditConnection);
+    {
+        QSqlQuery query(db);
+        query.prepare("SELECT username, operation, details FROM audit_logs WHERE id > ? AND operation = 'user.login' "
+                      "ORDER BY id");
+        query.addBindValue(before);
+        QVERIFY(query.exec());
+        while (query.next())
+            rows << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()}.join('|');
+    }
+    db.close();
+    const QString failed = QStringLiteral("lead|user.login|Failed login for lead");
+    const QString refused = QStringLiteral("lead|user.login|Login for lead refused during the wait after failed logins");
+    QCOMPARE(rows, (QStringList{failed, failed, failed, refused, failed, refused, failed, refused,
+                                QStringLiteral("lead|user.login|User lead logged")}));
+    plugin->setConfig(QStringLiteral("login.first_delay_ms"), QVariant());
+    plugin->setConfig(QStringLiteral("login.max_delay_ms"), QVariant());
+    logInAs(kAccounts[0]);
+}
+
+// A rights change saved on the Feature Permissions page of the running
+// program is an audit row (who, which element, old and new role), and the
+// next periodic backup carries it.
+void MainWindowRightsTest::permissionChangeIsRecorded()
+{
+    logInAs(kAccounts[2]); // a system administrator
+    QString boxText;
+    QTimer::singleShot(0, this, [&boxText] {
+        QWidget *manager = QApplication::activeModalWidget();
+        if (!manager)
+            return;
+        manager->findChild<QToolButton *>(QStringLiteral("featurePermissions_tBtn"))->click();
+        auto *tree = manager->findChild<QTreeWidget *>(QStringLiteral("permission_treeWidget"));
+        for (QTreeWidgetItem *item : tree->findItems(QStringLiteral("Histogram"), Qt::MatchExactly | Qt::MatchRecursive, 0))
+            item->setText(1, QStringLiteral("System Administrator"));
+        QTimer::singleShot(0, manager, [&boxText] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                boxText = box->text();
+                box->accept();
+            }
+        });
+        manager->findChild<QPushButton *>(QStringLiteral("permissions_pushButton"))->click();
+        QMetaObject::invokeMethod(manager, "reject");
+    });
+    m_window->form()->titleBar->findChild<QToolButton *>(QStringLiteral("titleUser_btn"))->click();
+    QCOMPARE(boxText, QStringLiteral("UI permission settings have been successfully saved."));
+    const QString row = QStringLiteral("sys|permission.update|Administrator changed permission EnableOptionHistogram "
+                                       "from Operator to System Administrator");
+    QCOMPARE(auditScalar(QStringLiteral("SELECT username || '|' || operation || '|' || details FROM audit_logs "
+                                        "WHERE operation = 'permission.update'"))
+                 .toString(),
+             row);
+
+    // The periodic backup's copy of the log holds it.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    setAuditConfig({{QStringLiteral("system.auto.backup"), QStringLiteral("true")},
+                    {QStringLiteral("system.default.backup_path"), folder.path()},
+                    {QStringLiteral("system.last.backup_time"), QStringLiteral("2020-01-01 00:00:00")}});
+    const QStringList files = awaitBackup(folder.path());
+    QCOMPARE(files.size(), 1);
+    setAuditConfig({{QStringLiteral("system.auto.backup"), QStringLiteral("false")}});
+    QFile file(folder.filePath(files.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject backup = QJsonDocument::fromJson(qUncompress(file.readAll())).object();
+    QStringList inBackup;
+    for (const QJsonValue &entry : backup.value(QStringLiteral("audit_logs")).toArray()) {
+        const QJsonObject log = entry.toObject();
+        if (log.value(QStringLiteral("operation")).toString() == QLatin1String("permission.update"))
+            inBackup << QStringList{log.value(QStringLiteral("username")).toString(),
+                                    log.value(QStringLiteral("operation")).toString(),
+                                    log.value(QStringLiteral("details")).toString()}
+                            .join('|');
+    }
+    QCOMPARE(inBackup, QStringList{row});
+    logInAs(kAccounts[0]);
+}
+
+QVariant MainWindowRightsTest::auditScalar(const QString &sql)
+{
+    QVariant value;
+    QSqlDatabase db = QSqlDatabase::database(kAuditConnection);
+    {
+        QSqlQuery query(db);
+        if (query.exec(sql) && query.next())
+            value = query.value(0);
+    }
+    db.close();
+    return value;
+}
+
+void MainWindowRightsTest::setAuditConfig(const QList<QPair<QString, QString>> &settings)
+{
+    QSqlDatabase db = QSqlDatabase::database(kAuditConnection);
+    QVERIFY(db.isOpen());
+    {
+        for (const auto &setting : settings) {
+            QSqlQuery query(db);
+            query.prepare("INSERT OR REPLACE INTO system_configs (config_key, config_value, config_type, category) "
+                          "VALUES (?, ?, 'string', 'System')");
+            query.addBindValue(setting.first);
+            query.addBindValue(setting.second);
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        }
+    }
+    db.close();
+}
+
+QStringList MainWindowRightsTest::awaitBackup(const QString &folder)
+{
+    IPlugin *plugin = m_window->auditPlugin();
+    plugin->setConfig(QStringLiteral("backup.first_check_ms"), 20);
+    QStringList files;
+    QElapsedTimer clock;
+    clock.start();
+    while (files.isEmpty() && clock.elapsed() < kEventWaitMs) {
+        QTest::qWait(20);
+        files = QDir(folder).entryList({QStringLiteral("auto_backup_*.dat")}, QDir::Files);
+    }
+    plugin->setConfig(QStringLiteral("backup.first_check_ms"), QVariant());
+    return files;
+}
+
+// The texts of the log-in failure boxes shown since the last call, closed.
+QString MainWindowRightsTest::closeMessageBoxes()
+{
+    QString text;
+    for (QMessageBox *shown : m_window->findChildren<QMessageBox *>()) {
+        text = shown->text();
+        delete shown;
+    }
+    return text;
 }
 
 QTEST_MAIN(MainWindowRightsTest)
