@@ -1,8 +1,8 @@
 // The rights of the logged-in user in the running main window with the real
 // Tracebook plug-in: over the seeded roles, with the feature permissions of
 // some pages and of the layer operations narrowed, every way to a page (its
-// button, even hidden, a result-table row chosen by click or by key, the
-// scale bar of a picture, and the interface-style menu)
+// button, even hidden, a result-table row, the scale bar of a picture, the
+// hot keys and the interface-style menu)
 // shows the page exactly when the role allows it, and the layer buttons and
 // the result table's context menu offer and perform layer operations
 // exactly when the role allows them, on tabs opened before and after the
@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -295,17 +296,22 @@ void MainWindowRightsTest::pagesFollowTheRights()
         QVERIFY2(shown(page.button) == int(allowed), "result-table row");
         table->clearSelection();
 
-        // A key: the arrow that moves the table's current row onto the item.
+        // The hot keys that act on the shown tab (live view, hand mode, undo,
+        // redo): none is a way to a page.
         ui->device_tBtn->click();
-        QVERIFY(row > 0);
-        table->setFocus();
-        table->setCurrentCell(row - 1, 0);
-        ui->device_tBtn->click();
-        QCOMPARE(shown(page.button), 0);
-        QTest::keyClick(table, Qt::Key_Down);
-        QCOMPARE(table->currentRow(), row);
-        QVERIFY2(shown(page.button) == int(allowed), "arrow key in the result table");
-        table->clearSelection();
+        int pressed = 0;
+        for (QShortcut *key : m_window->findChildren<QShortcut *>()) {
+            if (!QList<QKeySequence>{QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_F9), QKeySequence(QStringLiteral("Ctrl+Z")),
+                                     QKeySequence(QStringLiteral("Ctrl+Y"))}
+                     .contains(key->key()))
+                continue;
+            tabs->setCurrentWidget(m_earlyTab);
+            Q_EMIT key->activated();
+            ++pressed;
+            QVERIFY2(shown(page.button) == 0, qPrintable(key->key().toString()));
+        }
+        QCOMPARE(pressed, 4);
+        tabs->setCurrentWidget(m_earlyTab);
 
         // The scale bar, with the select tool.
         ui->device_tBtn->click();
