@@ -492,8 +492,8 @@ void TestPluginHost::loginWindowKeepsNothing()
 // right password after the wait logs in.
 void TestPluginHost::failedLoginsWaitAndAreRecorded()
 {
-    m_plugin->setConfig("login.first_delay_ms", 150);
-    m_plugin->setConfig("login.max_delay_ms", 2000);
+    m_plugin->setConfig("login.first_delay_ms", 400);
+    m_plugin->setConfig("login.max_delay_ms", 1000);
     ask(Msg::showLogin);
     auto message = [this]() {
         QList<QMessageBox *> boxes = m_window.findChildren<QMessageBox *>();
@@ -509,7 +509,7 @@ void TestPluginHost::failedLoginsWaitAndAreRecorded()
             // The right password during the wait is refused unchecked.
             QVERIFY(!loginThroughWindow("op", "pass#123"));
             QCOMPARE(message(), wait);
-            QTest::qWait(int(150 << (failure - 4)) + 50 - int(clock.elapsed()));
+            QTest::qWait(int(400 << (failure - 4)) + 50 - int(clock.elapsed()));
         }
         QVERIFY(!loginThroughWindow("op", "wrong#123"));
         clock.start();
@@ -518,7 +518,7 @@ void TestPluginHost::failedLoginsWaitAndAreRecorded()
     QCOMPARE(scalar("SELECT login_attempts FROM users WHERE username = 'op'").toInt(), 5);
     QVERIFY(!loginThroughWindow("op", "pass#123"));
     QCOMPARE(message(), wait);
-    QTest::qWait(600 + 50 - int(clock.elapsed()));
+    QTest::qWait(1000 + 50 - int(clock.elapsed())); // the ceiling
     QVERIFY(loginThroughWindow("op", "pass#123"));
     QCOMPARE(scalar("SELECT login_attempts FROM users WHERE username = 'op'").toInt(), 0);
     QStringList details;

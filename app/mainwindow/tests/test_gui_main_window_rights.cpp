@@ -518,8 +518,8 @@ void MainWindowRightsTest::failedLoginsSlowDown()
 {
     logInAs(kAccounts[0]);
     IPlugin *plugin = m_window->auditPlugin();
-    plugin->setConfig(QStringLiteral("login.first_delay_ms"), 150);
-    plugin->setConfig(QStringLiteral("login.max_delay_ms"), 2000);
+    plugin->setConfig(QStringLiteral("login.first_delay_ms"), 400);
+    plugin->setConfig(QStringLiteral("login.max_delay_ms"), 1000);
     QWidget *box = plugin->getMainWidget();
     auto *name = box->findChild<QLineEdit *>(QStringLiteral("userName_lineEdit"));
     auto *password = box->findChild<QLineEdit *>(QStringLiteral("password_lineEdit"));
@@ -540,7 +540,7 @@ void MainWindowRightsTest::failedLoginsSlowDown()
             // The right password during the wait is refused unchecked.
             QCOMPARE(attempt("pass#123"), wait);
             QVERIFY(!m_window->userLoggedIn());
-            QTest::qWait(int(150 << (failure - 4)) + 50 - int(clock.elapsed()));
+            QTest::qWait(int(400 << (failure - 4)) + 50 - int(clock.elapsed()));
         }
         QCOMPARE(attempt("wrong#123"), failure < 3 ? invalid : invalid + QLatin1Char('\n') + wait);
         clock.start();
@@ -548,7 +548,7 @@ void MainWindowRightsTest::failedLoginsSlowDown()
     }
     QCOMPARE(auditScalar(QStringLiteral("SELECT login_attempts FROM users WHERE username = 'lead'")).toInt(), 5);
     QCOMPARE(attempt("pass#123"), wait);
-    QTest::qWait(600 + 50 - int(clock.elapsed()));
+    QTest::qWait(1000 + 50 - int(clock.elapsed())); // the ceiling
     QCOMPARE(attempt("pass#123"), QString());
     QVERIFY(m_window->userLoggedIn());
     QCOMPARE(auditScalar(QStringLiteral("SELECT login_attempts FROM users WHERE username = 'lead'")).toInt(), 0);
