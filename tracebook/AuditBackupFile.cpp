@@ -6,7 +6,6 @@
 #include "MachineId.h"
 #include "PasswordHasher.h"
 #include "PrivateFile.h"
-#include "foundation/AtomicFileWriter.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -140,8 +139,6 @@ bool AuditBackupFile::write(const QString &path, const QList<QVariantMap> &rows)
     document.insert(kMachineId, machineId());
     document.insert(kAuditLogs, logs);
 
-    // Written to a temporary file first so a failed write never leaves a
-    // half backup under the chosen name.
     const QString code = integrityCode(document);
     if (code.isEmpty()) {
         qDebug().noquote() << "无法创建备份文件:" << path;
@@ -149,10 +146,10 @@ bool AuditBackupFile::write(const QString &path, const QList<QVariantMap> &rows)
     }
     document.insert(kIntegrity, code);
 
-    QString error;
-    if (!AtomicFileWriter::writeFile(path, qCompress(QJsonDocument(document).toJson(QJsonDocument::Compact), 9),
-                                     &error)) {
-        qDebug().noquote() << "无法创建备份文件:" << error;
+    // Through a temporary file, so a failed write never leaves a half backup
+    // under the chosen name; for the user alone, as the audit database is.
+    if (!PrivateFile::write(path, qCompress(QJsonDocument(document).toJson(QJsonDocument::Compact), 9))) {
+        qDebug().noquote() << "无法创建备份文件:" << path;
         return false;
     }
     qDebug().noquote() << "成功备份" << rows.size() << "条审计日志到:" << path;

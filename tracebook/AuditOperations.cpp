@@ -27,6 +27,7 @@ const OperationRow kOperations[] = {
     {AuditOperation::AuditExportData, "id_export_audit_data"},
     {AuditOperation::DataBackup, "id_data_backup"},
     {AuditOperation::DataRestore, "id_data_restore"},
+    {AuditOperation::PermissionUpdate, "id_update_permission"},
 };
 
 } // namespace

@@ -20,9 +20,10 @@ const QString AuditExportLog = QStringLiteral("audit.exportLog");
 const QString AuditExportData = QStringLiteral("audit.exportData");
 const QString DataBackup = QStringLiteral("data.backup");
 const QString DataRestore = QStringLiteral("data.restore");
+const QString PermissionUpdate = QStringLiteral("permission.update");
 } // namespace AuditOperation
 
-// The 14 codes in their fixed list order.
+// The 15 codes in their fixed list order.
 QStringList operationCodes();
 
 // Translated display text of a code; any other text comes back unchanged.

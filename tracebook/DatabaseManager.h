@@ -16,6 +16,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 #include "PasswordHasher.h"
 
 class User;
@@ -57,6 +59,9 @@ public:
 
     // Accounts and sessions.
     int verifyLogin(const QString &username, const QString &password);
+    // One failed log-in: its audit row ("user.login", under the account's id
+    // or 0) and, when countAttempt, the account's consecutive failures.
+    bool recordFailedLogin(const QString &username, const QString &details, bool countAttempt);
     bool createUser(const QString &username, const QString &password, const QString &realName,
                     int role, int createdBy, int expireDays);
     bool createUserFromObject(QSharedPointer<User> user);
@@ -89,8 +94,12 @@ public:
     bool restoreAuditLogs(const QString &filePath, bool clearCurrent = false);
     // The same with a document already read (and checked) by the caller.
     bool restoreAuditLogs(const QJsonObject &document, bool clearCurrent);
+    // Called in the writing transaction for each row whose role changes;
+    // false undoes the whole write (a change of rights is never unrecorded).
+    using PermissionChangeRecorder = std::function<bool(const QString &uiElement, int oldRole, int newRole)>;
     // Writes every (element, role) pair in one transaction: all or none.
-    bool updateUiPermissionRoles(const QList<QPair<QString, int>> &roles);
+    bool updateUiPermissionRoles(const QList<QPair<QString, int>> &roles,
+                                 const PermissionChangeRecorder &recordChange = {});
     bool updateUiPermissionRole(const QString &uiElement, int role);
 
     // Read queries.

@@ -129,7 +129,8 @@ bool DatabaseManager::updateUiPermissionRole(const QString &uiElement, int role)
     return true;
 }
 
-bool DatabaseManager::updateUiPermissionRoles(const QList<QPair<QString, int>> &roles)
+bool DatabaseManager::updateUiPermissionRoles(const QList<QPair<QString, int>> &roles,
+                                              const PermissionChangeRecorder &recordChange)
 {
     if (!isOpen() || roles.isEmpty())
         return false;
@@ -138,7 +139,11 @@ bool DatabaseManager::updateUiPermissionRoles(const QList<QPair<QString, int>> &
         return false;
     }
     for (const auto &entry : roles) {
-        if (entry.second < 1 || entry.second > 4 || !updateUiPermissionRole(entry.first, entry.second)) {
+        QSqlQuery old = executeQuery(QStringLiteral("SELECT role FROM ui_permissions WHERE ui_element = ?"),
+                                     {entry.first});
+        const int oldRole = old.next() ? old.value(0).toInt() : -1;
+        if (entry.second < 1 || entry.second > 4 || !updateUiPermissionRole(entry.first, entry.second)
+            || (recordChange && oldRole != entry.second && !recordChange(entry.first, oldRole, entry.second))) {
             qDebug().noquote() << "Failed to update permission for:" << entry.first;
             m_db.rollback();
             return false;

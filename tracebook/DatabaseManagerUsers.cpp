@@ -29,13 +29,23 @@ int DatabaseManager::verifyLogin(const QString &username, const QString &passwor
 {
     QSqlQuery query = executeQuery(
         QStringLiteral("SELECT id, password_hash, salt, status FROM users WHERE username = ?"), {username});
-    if (failed(query) || !query.next())
+    if (failed(query))
         return -1;
+    if (!query.next()) {
+        PasswordHasher::spendVerificationWork(password);
+        return -1;
+    }
     const int id = query.value(0).toInt();
     const QString storedHash = query.value(1).toString();
     const QString salt = query.value(2).toString();
-    if (!PasswordHasher::verify(password, storedHash, salt))
+    if (!PasswordHasher::verify(password, storedHash, salt)) {
+        // An older, cheaper hash answers no faster than a current one or a
+        // name without an account. The failure count is written by
+        // recordFailedLogin, with the audit row.
+        if (PasswordHasher::needsUpgrade(storedHash))
+            PasswordHasher::spendVerificationWork(password);
         return -1;
+    }
 
     if (PasswordHasher::needsUpgrade(storedHash)) {
         const PasswordHasher::Stored upgraded = PasswordHasher::hashPassword(password);
@@ -47,8 +57,36 @@ int DatabaseManager::verifyLogin(const QString &username, const QString &passwor
                 qDebug().noquote() << "Password hash upgrade error:" << update.lastError().text();
         }
     }
-    executeQuery(QStringLiteral("UPDATE users SET last_login = ? WHERE id = ?"), {DatabaseTime::nowLocalText(), id});
+    executeQuery(QStringLiteral("UPDATE users SET last_login = ?, login_attempts = 0 WHERE id = ?"),
+                 {DatabaseTime::nowLocalText(), id});
     return id;
+}
+
+bool DatabaseManager::recordFailedLogin(const QString &username, const QString &details, bool countAttempt)
+{
+    if (!isOpen())
+        return false;
+    // The same statements whether or not the name has an account (the
+    // update then changes no row), in one commit.
+    const bool inTransaction = m_db.transaction();
+    bool ok = true;
+    if (countAttempt) {
+        ok = !failed(executeQuery(
+            QStringLiteral("UPDATE users SET login_attempts = COALESCE(login_attempts, 0) + 1 WHERE username = ?"),
+            {username}));
+    }
+    ok = ok
+         && !failed(executeQuery(
+             QStringLiteral("INSERT INTO audit_logs (user_id, username, operation, details, ip_address, timestamp) "
+                            "VALUES (COALESCE((SELECT id FROM users WHERE username = ?), 0), ?, ?, ?, '', ?)"),
+             {username, username, AuditOperation::UserLogin, details, DatabaseTime::nowLocalText()}));
+    if (!inTransaction)
+        return ok;
+    if (ok && m_db.commit())
+        return true;
+    qDebug().noquote() << "Failed login record error:" << m_db.lastError().text();
+    m_db.rollback();
+    return false;
 }
 
 bool DatabaseManager::createUser(const QString &username, const QString &password, const QString &realName,

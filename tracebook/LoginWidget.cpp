@@ -81,7 +81,15 @@ void LoginWidget::clearInputs()
 {
     ui->userName_lineEdit->clear();
     ui->password_lineEdit->clear();
-    ui->userName_lineEdit->setFocus(Qt::OtherFocusReason);
+    if (m_passwordVisible)
+        on_passwordShow_toolButton_clicked();
+    // With automatic log-in ticked the remembered user name is offered; a
+    // password never is.
+    QString remembered;
+    if (ui->autoLogin_checkBox->isChecked())
+        remembered = m_userService->getSystemConfig(UserService::kLastLoginUserKey, QString()).toString();
+    ui->userName_lineEdit->setText(remembered);
+    (remembered.isEmpty() ? ui->userName_lineEdit : ui->password_lineEdit)->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginWidget::setIconPath(const QString &path)

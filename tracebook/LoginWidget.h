@@ -25,6 +25,8 @@ public:
     ~LoginWidget() override;
 
     void retranslateTexts();
+    // Empties both fields and hides the password again; with automatic
+    // log-in ticked the remembered user name is put back.
     void clearInputs();
     void setIconPath(const QString &path);
     QString iconPath() const { return m_iconPath; }

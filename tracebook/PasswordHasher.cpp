@@ -85,6 +85,13 @@ bool PasswordHasher::verify(const QString &password, const QString &storedHash, 
     return sameText(legacyDigest(password, salt), storedHash);
 }
 
+void PasswordHasher::spendVerificationWork(const QString &password)
+{
+    static const QString salt = QStringLiteral("00000000000000000000000000000000");
+    volatile bool matched = pbkdf2(password, salt, kIterations).isEmpty();
+    (void)matched;
+}
+
 bool PasswordHasher::needsUpgrade(const QString &storedHash)
 {
     const QStringList parts = storedHash.split(kSeparator);

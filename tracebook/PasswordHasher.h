@@ -25,6 +25,10 @@ public:
     // True when password matches the stored hash and salt, in either form.
     static bool verify(const QString &password, const QString &storedHash, const QString &salt);
 
+    // The work of one verification against a current hash, for a name that
+    // has no account: its answer then takes as long as a wrong password's.
+    static void spendVerificationWork(const QString &password);
+
     // True when the stored hash is not in the current form (older digest
     // or fewer iterations) and should be replaced after a successful check.
     static bool needsUpgrade(const QString &storedHash);

@@ -4,7 +4,9 @@
 #include "TracebookPlugin.h"
 
 #include "DatabaseManager.h"
+#include "LoginThrottle.h"
 #include "LoginWidget.h"
+#include "PeriodicBackup.h"
 #include "UserMangerWidget.h"
 #include "UserService.h"
 
@@ -16,6 +18,9 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QSet>
+
+#include <algorithm>
+#include <climits>
 
 #include <utility>
 
@@ -86,6 +91,8 @@ bool TracebookPlugin::initialize(QMainWindow *mainWindow)
     // first asked for something that needs it.
     m_databasePrepared = std::async(std::launch::async, &DatabaseManager::prepareInBackground);
     m_userService = new UserService(this);
+    LoginThrottle::instance().reset();
+    applyConfig();
     setState(Initialized);
     qDebug() << "TracebookPlugin: Initialization successful";
     return true;
@@ -148,6 +155,10 @@ bool TracebookPlugin::start()
     if (m_state != Initialized || !ensureDatabase())
         return false;
     setState(Running);
+    // The periodic backup runs whether or not anyone opens the user manager.
+    if (!m_periodicBackup)
+        m_periodicBackup = new PeriodicBackup(this);
+    applyConfig();
     // The log-in window logs the remembered user in shortly after it is made.
     if (m_userService->getSystemConfig(UserService::kAutoLoginKey, false).toBool())
         loginWidget();
@@ -166,8 +177,12 @@ void TracebookPlugin::stop()
         m_currentUser.clear();
         UserService::setCurrentUser({});
     }
-    if (m_loginWidget && m_loginWidget->isVisible())
+    if (m_periodicBackup)
+        m_periodicBackup->stop();
+    if (m_loginWidget) {
         m_loginWidget->hide();
+        m_loginWidget->clearInputs();
+    }
     setState(Stopped);
     qDebug() << "TracebookPlugin: stop";
 }
@@ -179,6 +194,8 @@ void TracebookPlugin::unload()
     delete m_userManagerWidget.data();
     delete m_loginWidget.data();
     m_loginWidget.clear();
+    delete m_periodicBackup;
+    m_periodicBackup = nullptr;
     delete m_userService;
     m_userService = nullptr;
     // The worker's connection is gone before the file is let go.
@@ -216,6 +233,33 @@ QVariant TracebookPlugin::getConfig(const QString &key, const QVariant &defaultV
 void TracebookPlugin::setConfig(const QString &key, const QVariant &value)
 {
     m_config.insert(key, value);
+    applyConfig();
+}
+
+void TracebookPlugin::applyConfig()
+{
+    auto number = [this](const char *key, qint64 standard) {
+        bool ok = false;
+        const qint64 value = m_config.value(QString::fromLatin1(key)).toLongLong(&ok);
+        return ok && value >= 0 ? value : standard;
+    };
+    const LoginThrottle::Policy standard;
+    LoginThrottle::Policy policy;
+    policy.firstDelayedFailure =
+        int(std::max<qint64>(1, std::min<qint64>(number("login.first_delayed_failure", standard.firstDelayedFailure), 100)));
+    policy.firstDelayMs = number("login.first_delay_ms", standard.firstDelayMs);
+    policy.maxDelayMs = number("login.max_delay_ms", standard.maxDelayMs);
+    LoginThrottle::instance().setPolicy(policy);
+    if (m_periodicBackup && m_state == Running)
+        m_periodicBackup->start(int(std::min<qint64>(number("backup.first_check_ms", PeriodicBackup::kFirstCheckMs), INT_MAX)),
+                                int(std::min<qint64>(number("backup.check_interval_ms", PeriodicBackup::kCheckIntervalMs),
+                                                     INT_MAX)));
+}
+
+void TracebookPlugin::clearLoginInputs()
+{
+    if (m_loginWidget)
+        m_loginWidget->clearInputs();
 }
 
 void TracebookPlugin::retranslateUi()
@@ -259,6 +303,7 @@ QVariant TracebookPlugin::handleMessage(const QString &message, const QVariant &
             m_userService->logout(m_currentUser->id());
             m_currentUser.clear();
             UserService::setCurrentUser({});
+            clearLoginInputs();
             emit sendMessage(kPluginName, userLoggedOut, name);
             qDebug().noquote() << "TracebookPlugin: User" << name << "has logged out";
         }
@@ -365,6 +410,8 @@ void TracebookPlugin::finishLogin(QSharedPointer<User> user)
     if (m_loginWidget) {
         m_loginWidget->hide();
         m_loginWidget->setCurrentUser(user);
+        // Nothing of this log-in is left for the next person at the window.
+        m_loginWidget->clearInputs();
     }
     QVariantMap login;
     login.insert(QStringLiteral("username"), user->username());
@@ -388,6 +435,7 @@ void TracebookPlugin::onLogoutRequested()
         m_userService->logout(m_currentUser->id());
         UserService::setCurrentUser({});
         m_currentUser.clear();
+        clearLoginInputs();
         emit sendMessage(kPluginName, PluginMessageNames::userLoggedOut, name);
     }
     handleMessage(PluginMessageNames::showLogin, QVariant());

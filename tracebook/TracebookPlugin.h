@@ -19,6 +19,7 @@
 
 class DatabaseManager;
 class LoginWidget;
+class PeriodicBackup;
 class UserMangerWidget;
 class UserService;
 
@@ -40,6 +41,10 @@ public:
     QWidget *getMainWidget() override;
     QVariant handleMessage(const QString &message, const QVariant &data) override;
     QVariant getConfig(const QString &key, const QVariant &defaultValue) const override;
+    // Besides being kept, these keys tune the plug-in at once (milliseconds):
+    // "login.first_delayed_failure", "login.first_delay_ms", "login.max_delay_ms" the
+    // slow-down of failed log-ins; "backup.first_check_ms",
+    // "backup.check_interval_ms" the periodic backup's checks.
     void setConfig(const QString &key, const QVariant &value) override;
     // Kept until the plug-in first shows a text: the host's call comes at
     // its start, when nothing of the plug-in is on the screen yet.
@@ -68,6 +73,9 @@ private:
     // The log-in window, made when first needed.
     LoginWidget *loginWidget();
     void ensureTexts();
+    void applyConfig();
+    // The log-in window's fields emptied after a log-in or a log-out.
+    void clearLoginInputs();
 
     // Guarded: the host's main window may go first.
     QPointer<QMainWindow> m_mainWindow;
@@ -76,6 +84,7 @@ private:
     QPointer<UserMangerWidget> m_userManagerWidget;
     DatabaseManager *m_databaseManager = nullptr;
     UserService *m_userService = nullptr;
+    PeriodicBackup *m_periodicBackup = nullptr;
     PluginState m_state = Unloaded;
     QSharedPointer<User> m_currentUser;
     QMap<QString, QVariant> m_config;

@@ -4,6 +4,7 @@
 
 #include "CalendarComboBox.h"
 #include "DesktopServices.h"
+#include "PeriodicBackup.h"
 #include "PermissionComboDelegate.h"
 #include "TracebookText.h"
 #include "UserMangerWidgetForm.h"
@@ -36,7 +37,7 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 } // namespace
 
 UserMangerWidget::UserMangerWidget(QWidget *parent)
-    : QDialog(parent), ui(new Ui::UserMangerWidget), m_accountDialog(nullptr), m_backupTimer(new QTimer(this))
+    : QDialog(parent), ui(new Ui::UserMangerWidget), m_accountDialog(nullptr), m_periodicBackup(new PeriodicBackup(this))
 {
     ui->setupUi(this);
     QMetaObject::connectSlotsByName(this);
@@ -80,7 +81,6 @@ UserMangerWidget::UserMangerWidget(QWidget *parent)
 
     initPermissionTree();
     loadDataManagementSettings();
-    initLastBackupTime();
 
     const QVariant lastUpdate = m_userService->getSystemConfig(QStringLiteral("system.last.password_update_time"), QVariant());
     if (!lastUpdate.isValid() || lastUpdate.toString().isEmpty())
@@ -88,17 +88,12 @@ UserMangerWidget::UserMangerWidget(QWidget *parent)
                                        Desktop::now().toString(kTimeFormat), QStringLiteral("string"),
                                        QStringLiteral("System"), QStringLiteral("Last password update time"), -1);
 
-    connect(m_backupTimer, &QTimer::timeout, this, &UserMangerWidget::checkPeriodicBackup);
-    m_backupTimer->setInterval(kBackupCheckIntervalMs);
-    m_backupTimer->start();
-
     connect(ui->user_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this]() { updateUserActionButtons(); });
     connect(ui->oldPwd_lineEdit, &QLineEdit::textChanged, this, [this]() {
         ui->oldPwd_lineEdit->setStyleSheet(QString());
         ui->oldPasswordTip_label->clear();
     });
-    QTimer::singleShot(kFirstBackupCheckMs, this, &UserMangerWidget::checkPeriodicBackup);
 
     const QDate today = QDate::currentDate();
     for (CalendarComboBox *picker : {ui->start_comboBox, ui->end_comboBox, ui->operationDataDateStart_comboBox,

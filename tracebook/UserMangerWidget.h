@@ -17,6 +17,7 @@
 #include "User.h"
 
 class CalendarComboBox;
+class PeriodicBackup;
 class PermissionComboDelegate;
 class QStandardItemModel;
 class QTableView;
@@ -31,8 +32,6 @@ class UserMangerWidget : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kBackupCheckIntervalMs = 3600000;
-    static constexpr int kFirstBackupCheckMs = 5000;
     static constexpr int kReminderDelayMs = 500;
 
     explicit UserMangerWidget(QWidget *parent = nullptr);
@@ -49,7 +48,7 @@ public:
     static bool isPasswordStrong(const QString &password);
     QString translatePermissionName(const QString &name) const;
 
-    // Pages, public for the plug-in's tests and the periodic timer.
+    // Pages, public for the plug-in's tests.
     void refreshUserTable();
     void loadOperationRecords();
     void loadOperationData();
@@ -62,7 +61,6 @@ public:
     void importBackupFile(const QString &filePath, bool clearCurrent);
     QList<QVariantMap> collectFilteredAuditLogs();
     AddUserWidget &accountDialog() { return m_accountDialog; }
-    QTimer *backupTimer() const { return m_backupTimer; }
 
 signals:
     void permissionsUpdated();
@@ -139,8 +137,6 @@ private:
     QList<int> selectedDataRows() const;
     // backups and settings
     void loadDataManagementSettings();
-    void initLastBackupTime();
-    QString defaultBackupFolder() const;
     QString fileDialogStartFolder();
     void rememberFileDialogFolder(const QString &folder);
     void setConfig(const QString &key, const QVariant &value, const QString &type, const QString &description);
@@ -166,8 +162,7 @@ private:
     int m_dataTotalPages = 1;
     int m_dataPageSize = 100;
     int m_dataTotalCount = 0;
-    QTimer *m_backupTimer = nullptr;
-    bool m_autoBackupRunning = false;
+    PeriodicBackup *m_periodicBackup = nullptr;
     bool m_reminderChecked = false;
     bool m_passwordVisible = false;
     bool m_newPasswordVisible = false;

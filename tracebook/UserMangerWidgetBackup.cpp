@@ -1,9 +1,10 @@
-// UserMangerWidget, backups: the periodic backup and its settings, the
+// UserMangerWidget, backups: the settings of the periodic backup, the
 // manual backup of the filtered rows, and loading a backup into the log
 // (beside the current rows, or in their place in one transaction).
 #include "UserMangerWidget.h"
 
 #include "AuditOperations.h"
+#include "PeriodicBackup.h"
 #include "DesktopServices.h"
 #include "PrivateFile.h"
 #include "TracebookText.h"
@@ -20,25 +21,14 @@
 #include <QStandardPaths>
 
 namespace {
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-const QString kBackupOn = QStringLiteral("system.auto.backup");
-const QString kBackupDays = QStringLiteral("system.auto.backup_interval_days");
-const QString kBackupHours = QStringLiteral("system.auto.backup_interval_hours");
-const QString kBackupPath = QStringLiteral("system.default.backup_path");
-const QString kLastBackup = QStringLiteral("system.last.backup_time");
 const QString kLastDialogDir = QStringLiteral("system.last.file_dialog_dir");
 } // namespace
-
-QString UserMangerWidget::defaultBackupFolder() const
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Backup");
-}
 
 QString UserMangerWidget::fileDialogStartFolder()
 {
     if (!m_lastFileDialogDir.isEmpty())
         return m_lastFileDialogDir;
-    const QString configured = m_userService->getSystemConfig(kBackupPath, QString()).toString();
+    const QString configured = m_userService->getSystemConfig(PeriodicBackup::kFolderKey, QString()).toString();
     if (!configured.isEmpty())
         return configured;
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -60,86 +50,44 @@ void UserMangerWidget::loadDataManagementSettings()
         m_userService->getSystemConfig(QStringLiteral("system.auto.password_update"), false).toBool());
     ui->updatePasswordInerval_spinBox->setValue(
         m_userService->getSystemConfig(QStringLiteral("system.auto.password_update_time"), 30).toInt());
-    ui->backup_checkBox->setChecked(m_userService->getSystemConfig(kBackupOn, false).toBool());
-    ui->backupDay_spinBox->setValue(m_userService->getSystemConfig(kBackupDays, 7).toInt());
-    ui->backupH_spinBox->setValue(m_userService->getSystemConfig(kBackupHours, 0).toInt());
-    ui->backupPath_lineEdit->setText(m_userService->getSystemConfig(kBackupPath, defaultBackupFolder()).toString());
+    ui->backup_checkBox->setChecked(m_userService->getSystemConfig(PeriodicBackup::kEnabledKey, false).toBool());
+    ui->backupDay_spinBox->setValue(m_userService->getSystemConfig(PeriodicBackup::kDaysKey, 7).toInt());
+    ui->backupH_spinBox->setValue(m_userService->getSystemConfig(PeriodicBackup::kHoursKey, 0).toInt());
+    ui->backupPath_lineEdit->setText(m_userService->getSystemConfig(PeriodicBackup::kFolderKey, PeriodicBackup::defaultFolder()).toString());
     ui->backupPath_lineEdit->setEnabled(false);
     m_lastFileDialogDir = m_userService->getSystemConfig(kLastDialogDir, QString()).toString();
 }
 
-void UserMangerWidget::initLastBackupTime()
-{
-    const QVariant last = m_userService->getSystemConfig(kLastBackup, QVariant());
-    if (!last.isValid() || last.toString().isEmpty())
-        setConfig(kLastBackup, Desktop::now().toString(kTimeFormat), QStringLiteral("string"),
-                  QStringLiteral("Last backup time"));
-}
-
+// The plug-in runs the periodic backup from its start; these are the same
+// operations on the window's own instance, which schedules nothing.
 void UserMangerWidget::checkPeriodicBackup()
 {
-    if (!m_userService->getSystemConfig(kBackupOn, false).toBool())
-        return;
-    const int days = m_userService->getSystemConfig(kBackupDays, 7).toInt();
-    const int hours = m_userService->getSystemConfig(kBackupHours, 0).toInt();
-    const QDateTime last =
-        QDateTime::fromString(m_userService->getSystemConfig(kLastBackup, QString()).toString(), kTimeFormat);
-    if (!last.isValid() || Desktop::now() >= last.addDays(days).addSecs(qint64(hours) * 3600))
-        performAutoBackup();
+    m_periodicBackup->check();
 }
 
 void UserMangerWidget::performAutoBackup()
 {
-    if (m_autoBackupRunning || !m_userService->getSystemConfig(kBackupOn, false).toBool())
-        return;
-    m_autoBackupRunning = true;
-    const QString folder = m_userService->getSystemConfig(kBackupPath, defaultBackupFolder()).toString();
-    const QString file = QFileInfo(QDir(folder), QStringLiteral("auto_backup_%1.dat")
-                                                     .arg(Desktop::now().toString(QStringLiteral("yyyyMMdd_hhmmss"))))
-                             .absoluteFilePath();
-    PrivateFile::makeFolder(folder);
-    bool ok = backupAllAuditLogs(file);
-    if (ok && QFileInfo(file).size() == 0) {
-        QFile::remove(file);
-        ok = false;
-    }
-    if (ok)
-        setConfig(kLastBackup, Desktop::now().toString(kTimeFormat), QStringLiteral("string"),
-                  QStringLiteral("Last backup time"));
-    else if (QFile::exists(file))
-        QFile::remove(file);
-    m_autoBackupRunning = false;
+    m_periodicBackup->perform();
 }
 
 bool UserMangerWidget::backupAllAuditLogs(const QString &filePath)
 {
-    const int n = m_userService->getAuditLogCount({}, {}, {}, {});
-    if (n < 1) {
-        qDebug() << "No audit log data needs to be backed up";
-        return false;
-    }
-    const QList<QVariantMap> rows = m_userService->getAuditLogs(0, n, {}, {}, {}, {});
-    const bool ok = m_userService->backupAuditLogs(filePath, rows);
-    if (ok)
-        qDebug().noquote() << "Successfully backed up" << rows.size() << "audit logs to:" << filePath;
-    else
-        qDebug() << "Failed to back up audit logs.";
-    return ok;
+    return m_periodicBackup->backupAll(filePath);
 }
 
 void UserMangerWidget::on_backup_checkBox_clicked(bool checked)
 {
-    setConfig(kBackupOn, checked, QStringLiteral("bool"), QStringLiteral("Enable periodic backup"));
+    setConfig(PeriodicBackup::kEnabledKey, checked, QStringLiteral("bool"), QStringLiteral("Enable periodic backup"));
 }
 
 void UserMangerWidget::on_backupDay_spinBox_valueChanged(int value)
 {
-    setConfig(kBackupDays, value, QStringLiteral("int"), QStringLiteral("Backup interval in days"));
+    setConfig(PeriodicBackup::kDaysKey, value, QStringLiteral("int"), QStringLiteral("Backup interval in days"));
 }
 
 void UserMangerWidget::on_backupH_spinBox_valueChanged(int value)
 {
-    setConfig(kBackupHours, value, QStringLiteral("int"), QStringLiteral("Backup interval in hours"));
+    setConfig(PeriodicBackup::kHoursKey, value, QStringLiteral("int"), QStringLiteral("Backup interval in hours"));
 }
 
 void UserMangerWidget::on_browse_pushButton_clicked()
@@ -152,7 +100,7 @@ void UserMangerWidget::on_browse_pushButton_clicked()
     if (folder.isEmpty())
         return;
     ui->backupPath_lineEdit->setText(folder);
-    setConfig(kBackupPath, folder, QStringLiteral("string"), QStringLiteral("Default backup path"));
+    setConfig(PeriodicBackup::kFolderKey, folder, QStringLiteral("string"), QStringLiteral("Default backup path"));
 }
 
 void UserMangerWidget::on_operationBackup_pushButton_clicked()

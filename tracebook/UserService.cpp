@@ -7,6 +7,7 @@
 #include "AuditBackupFile.h"
 #include "AuditOperations.h"
 #include "DatabaseManager.h"
+#include "LoginThrottle.h"
 #include "PasswordHasher.h"
 #include "PrivateFile.h"
 
@@ -48,6 +49,12 @@ QString tokenHash(const QString &token)
     return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
+// Whole seconds, rounded up: "0 seconds" would invite a try that fails.
+QString delayText(qint64 ms)
+{
+    return translate("id_login_delayed").arg((ms + 999) / 1000);
+}
+
 bool sameSecret(const QString &a, const QString &b)
 {
     const QByteArray x = a.toUtf8();
@@ -65,6 +72,14 @@ UserService::UserService(QObject *parent) : QObject(parent)
 void UserService::record(int userId, const QString &username, const QString &operation, const QString &details)
 {
     emit auditLogRequested(userId, username, operation, details, QStringLiteral(""));
+}
+
+void UserService::recordLoginFailure(const QString &username, const QString &details, bool countAttempt)
+{
+    // The typed name, cut short: the log is no place for pasted text. Never
+    // the password.
+    const QString name = username.left(64);
+    db()->recordFailedLogin(name, details.arg(name), countAttempt);
 }
 
 void UserService::setCurrentUser(QSharedPointer<User> user)
@@ -96,11 +111,26 @@ QSharedPointer<User> UserService::acting(int operatorId)
 bool UserService::login(const QString &username, const QString &password, QSharedPointer<User> &user,
                         QString &errorText)
 {
-    const int id = db()->verifyLogin(username, password);
-    if (id < 1) {
-        errorText = translate("id_invalid_username_or_pwd");
+    LoginThrottle &throttle = LoginThrottle::instance();
+    const qint64 wait = throttle.remainingMs(username);
+    if (wait > 0) {
+        // Refused without looking at the password: guessing during the wait
+        // gains nothing.
+        errorText = delayText(wait);
+        recordLoginFailure(username, translate("id_user_login_refused_waiting"), false);
         return false;
     }
+    const int id = db()->verifyLogin(username, password);
+    if (id < 1) {
+        throttle.recordFailure(username);
+        recordLoginFailure(username, translate("id_user_login_failed"), true);
+        errorText = translate("id_invalid_username_or_pwd");
+        const qint64 delay = throttle.remainingMs(username);
+        if (delay > 0)
+            errorText += QLatin1Char('\n') + delayText(delay);
+        return false;
+    }
+    throttle.recordSuccess(username);
     user = getUserById(id);
     if (!user) {
         errorText = translate("id_failed_retrieve_user_info");
@@ -414,17 +444,19 @@ bool UserService::updateUiPermissionRoles(const QList<QPair<QString, int>> &role
         qWarning() << "Access denied: User not logged in or insufficient permissions for UI permissions update";
         return false;
     }
-    return db()->updateUiPermissionRoles(roles);
+    // Each changed row is recorded in the writing transaction: who, which
+    // element, the old and the new least privileged role.
+    return db()->updateUiPermissionRoles(roles, [op](const QString &element, int oldRole, int newRole) {
+        return db()->logAuditEvent(op->id(), op->username(), AuditOperation::PermissionUpdate,
+                                   translate("id_admin_changed_ui_permission")
+                                       .arg(element, User::roleDisplayName(oldRole), User::roleDisplayName(newRole)),
+                                   QStringLiteral(""));
+    });
 }
 
 bool UserService::updateUiPermissionRole(const QString &uiElement, int role)
 {
-    QSharedPointer<User> op = acting(-1);
-    if (!op || op->role() > SystemAdministrator) {
-        qWarning() << "Access denied: User not logged in or insufficient permissions for UI permissions update";
-        return false;
-    }
-    return db()->updateUiPermissionRole(uiElement, role);
+    return updateUiPermissionRoles({qMakePair(uiElement, role)});
 }
 
 // ---- queries and settings ----------------------------------------------------

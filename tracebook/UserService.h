@@ -111,6 +111,10 @@ private:
     // names that user (or is -1) and the account is not disabled.
     QSharedPointer<User> acting(int operatorId);
     bool completeLogin(QSharedPointer<User> &user, QString &errorText);
+    // One audit row per failed log-in, under the account's id when the name
+    // has one (0 otherwise); details holds %1 for the name. countAttempt: a
+    // password was checked and failed (a try refused during the wait was not).
+    void recordLoginFailure(const QString &username, const QString &details, bool countAttempt);
     bool setStatus(int userId, int operatorId, int status);
     void record(int userId, const QString &username, const QString &operation, const QString &details);
 };

@@ -64,6 +64,7 @@ class QMenu;
 class QShortcut;
 class QKeyEvent;
 class QTabWidget;
+class QToolButton;
 class RecordSettings;
 class ReportWidget;
 class ThumbnailImageListItem;
@@ -389,6 +390,17 @@ public:
     void reportSavedPicture(const QString &path, PhotoReport kind = PhotoReport::Snapshot);
     void applyUiPermissions(const QVariantMap &permissions);
     void refreshUiPermissions();
+    // The rights in force, keyed by display-option number: the logged-in
+    // user's permissions (while someone is logged in or a permission map is
+    // applied), else the display options of the current interface style.
+    QMap<int, QVariant> currentRights() const;
+    // Whether the rights let this page button's page be shown; the device
+    // page always is.
+    bool pageAllowed(const QToolButton *button) const;
+    // The one way to a page, for its button and every other route: the page
+    // is shown and its button checked only when allowed; a refused page
+    // leaves the shown page and its check mark as they were.
+    bool showPage(QToolButton *button);
 
 public Q_SLOTS:
     void onPluginMessageReceived(QString pluginName, QString message, QVariant data);
@@ -586,6 +598,13 @@ private:
     void stopThread(QThread *thread, const char *warning);
     void setFlowEnableOnViews(bool enable);
     QList<VideoWidget *> videoWidgetTabs() const;
+    // Page buttons shown by the rights; a page whose button goes is left
+    // for the device page.
+    void applyPageRights(const QMap<int, QVariant> &rights);
+    bool pageAllowedBy(const QMap<int, QVariant> &rights, const QToolButton *button) const;
+    // Layer operations and full-screen tools of a view by the rights.
+    static void applyViewRights(VideoWidget *view, const QMap<int, QVariant> &rights);
+    QToolButton *m_shownPageButton = nullptr;
     void applySplitterSizes();
     void setSideButtonIcons(bool leftHidden, bool rightHidden);
     // Closes every tab through the unsaved-files prompt; 1 when the window

@@ -60,17 +60,12 @@ int pageButtonPosition(const QMap<int, QVariant> &options)
 }
 } // namespace
 
-void MainWindow2::on_device_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(ui->devicePage_widget); }
-void MainWindow2::on_capture_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(capturePage()); }
-void MainWindow2::on_mesure_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(ui->mesurePage_widget); }
-void MainWindow2::on_label_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(labelPage()); }
-void MainWindow2::on_report_tBtn_clicked() { ui->stackedWidget->setCurrentWidget(reportPage()); }
-
-void MainWindow2::on_file_tBtn_clicked()
-{
-    // The Folders page always exists on demand: the form's page stays unshown.
-    ui->stackedWidget->setCurrentWidget(fileManager());
-}
+void MainWindow2::on_device_tBtn_clicked() { showPage(ui->device_tBtn); }
+void MainWindow2::on_capture_tBtn_clicked() { showPage(ui->capture_tBtn); }
+void MainWindow2::on_mesure_tBtn_clicked() { showPage(ui->mesure_tBtn); }
+void MainWindow2::on_label_tBtn_clicked() { showPage(ui->label_tBtn); }
+void MainWindow2::on_report_tBtn_clicked() { showPage(ui->report_tBtn); }
+void MainWindow2::on_file_tBtn_clicked() { showPage(ui->file_tBtn); }
 
 QList<VideoWidget *> MainWindow2::videoWidgetTabs() const
 {
@@ -93,36 +88,19 @@ void MainWindow2::applyModuleVisibility()
     if (options.isEmpty())
         return;
     using P = DisplayOptionProperty;
-    const bool anyFunction = option(options, P::EnableOptionStitching, false)
-                             || option(options, P::EnableOptionExtendedDepthOfField, false)
-                             || option(options, P::EnableOptionColorComposite, false)
-                             || option(options, P::EnableOptionCount, false);
-    ui->capture_tBtn->setVisible(option(options, P::EnableOptionAcquisitionModule, false) && anyFunction);
-    ui->mesure_tBtn->setVisible(option(options, P::EnableOptionMeasureModule, false));
-    ui->label_tBtn->setVisible(option(options, P::EnableOptionAnnotateModule, false));
-    ui->report_tBtn->setVisible(option(options, P::EnableOptionReportModule, false));
-    ui->file_tBtn->setVisible(option(options, P::EnableOptionFoldersModule, false));
     ui->titleBar->setAuditButtonVisible(option(options, P::EnableOptionAuditModule, true));
 
     QList<VideoWidget *> views = videoWidgetTabs();
     if (m_liveView && !views.contains(m_liveView))
         views.append(m_liveView);
-    for (VideoWidget *view : views) {
-        view->setDataDisplayVisible(option(options, P::EnableOptionLayerOperation, true));
-        view->setDataColumnsFlag(option(options, P::EnableShowMeasurementToolsInFullScreen, true));
-    }
+    for (VideoWidget *view : views)
+        applyViewRights(view, options);
 
     m_photoAdvancedVisible = option(options, P::EnableOptionPhotoAdvancedSettings, true);
     if (m_photoSettings)
         m_photoSettings->setLiveOptionsVisible(m_photoAdvancedVisible);
 
-    for (QToolButton *b : {ui->capture_tBtn, ui->mesure_tBtn, ui->label_tBtn, ui->report_tBtn, ui->file_tBtn}) {
-        // isHidden: the window itself may not be shown yet.
-        if (b->isHidden() && b->isChecked()) {
-            ui->device_tBtn->click();
-            break;
-        }
-    }
+    applyPageRights(options);
 }
 
 void MainWindow2::setPageButtonPosition(int position)

@@ -148,9 +148,9 @@ bool MainWindow2::addViewTab(VideoWidget *view, const QString &title, int kind)
     giveCalibrationTo(view);
     syncMeasurePageToTab(view);
 
-    const int layerOption = static_cast<int>(DisplayOptionProperty::EnableOptionLayerOperation);
-    view->setDataDisplayVisible(
-        SettingIni::instance()->getDisplayOptionProperties().value(layerOption, true).toBool());
+    // The logged-in user's rights when someone is logged in, as for the
+    // tabs already open.
+    applyViewRights(view, currentRights());
     return true;
 }
 
@@ -218,10 +218,9 @@ void MainWindow2::connectViewTab(VideoWidget *view)
     MeasureWidget *measure = ui->mesurePage_widget;
     connect(view, &VideoWidget::modified, this, &MainWindow2::modified);
     connect(view, &VideoWidget::signalItemPropertyClick, this, [this](GraphicsItemBase *item) {
-        if (!item)
-            return;
-        ui->mesure_tBtn->setChecked(true);
-        ui->mesure_tBtn->click();
+        // Through the rights: a hidden Measure button is no way in.
+        if (item)
+            showPage(ui->mesure_tBtn);
     });
     connect(view, &VideoWidget::signalDrawChange, measure, &MeasureWidget::signalDrawChange);
     connect(view, &VideoWidget::signalItemPropertyMove, this, &MainWindow2::slotItemPropertyMove);

@@ -71,6 +71,8 @@ public:
     // Shows or hides the layer buttons; the result-sheet dialog offers its
     // layer choice only while they are shown.
     void setDataDisplayVisible(bool visible);
+    // The layer right: new, rename, delete and clear layers.
+    bool layerOperationsAllowed() const { return m_dataDisplayVisible; }
     // The "show last only" state restored at start.
     void restoreShowLastOnly(bool value);
     // The tab's modified flag (its layer document changed).

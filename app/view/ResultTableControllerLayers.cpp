@@ -41,7 +41,12 @@ const MenuEntry kMenuEntries[] = {
     {"id_delete_layer_lower", [](ResultTableController *c) { c->deleteLayer(); }},
     {"id_delete_all_graphics_layer", [](ResultTableController *c) { c->onDelGraphicsFromLayer(); }},
     {"id_delete_all_graphics", [](ResultTableController *c) { c->delAll(); }},
-    {"id_delete_all_layers", [](ResultTableController *c) { c->confirmClearLayers(); }},
+    {"id_delete_all_layers",
+     [](ResultTableController *c) {
+         // Closing or exporting may clear the layers; the menu only with the right.
+         if (c->layerOperationsAllowed())
+             c->confirmClearLayers();
+     }},
 };
 
 } // namespace
@@ -69,6 +74,9 @@ void ResultTableController::menuRequest(QPoint p)
     if (!layer && !table()->isItemRow(row))
         return;
     m_menu->actions().at(2)->setEnabled(!layer);
+    // New, rename, delete and clear layers need the layer right.
+    for (int action : {0, 1, 3, 6})
+        m_menu->actions().at(action)->setEnabled(m_dataDisplayVisible);
     m_menu->popup(table()->viewport()->mapToGlobal(p));
 }
 
@@ -181,6 +189,8 @@ QSet<int> ResultTableController::selectedLayerRows(bool skipBackground) const
 
 void ResultTableController::newLayer()
 {
+    if (!m_dataDisplayVisible)
+        return; // no layer right
     const QString name = table()->promptNewLayer();
     if (!name.isEmpty())
         undoStack()->push(new AddLayerCommand(name, this));
@@ -188,6 +198,8 @@ void ResultTableController::newLayer()
 
 void ResultTableController::renameLayer()
 {
+    if (!m_dataDisplayVisible)
+        return;
     int row = table()->currentRow();
     if (row < 0)
         return;
@@ -225,6 +237,8 @@ void ResultTableController::renameLayer()
 
 void ResultTableController::deleteLayer()
 {
+    if (!m_dataDisplayVisible)
+        return;
     const QSet<int> layerRows = selectedLayerRows(true);
     if (layerRows.isEmpty() || !confirm(QStringLiteral("id_delete_layer_confirm")))
         return;

@@ -117,6 +117,12 @@ void TestBackup::machineIdDerivation()
 void TestBackup::writtenFormat()
 {
     const QString path = write(m_rows);
+    // For the user alone, as "audit.db" is; also when it replaces a file.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QCOMPARE(QFile::permissions(path) & others, QFile::Permissions());
+    QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadGroup | QFile::ReadOther));
+    QCOMPARE(write(m_rows), path);
+    QCOMPARE(QFile::permissions(path) & others, QFile::Permissions());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray raw = file.readAll();

@@ -35,6 +35,7 @@ private slots:
     void defaultAdminRecreation();
     void passwordsAreStoredAsPbkdf2();
     void legacyDigestIsAcceptedAndUpgraded();
+    void failedLoginRecords();
     void sessionsExpireOnUtcClock();
     void validityExtensionMovesExpiry();
     void logoutKeepsRowButInvalidatesToken();
@@ -307,6 +308,39 @@ void TestDatabase::legacyDigestIsAcceptedAndUpgraded()
     QVERIFY(upgraded.startsWith("pbkdf2-sha256$"));
     QCOMPARE(db->verifyLogin("veteran", "old#Pass1"), id);
     QVERIFY(!scalar("SELECT last_login FROM users WHERE id = ?", {id}).isNull());
+}
+
+// A failed log-in is one row under the account's id, or 0 for a name
+// without an account, and counts the account's consecutive failures when a
+// password was checked; the next right password sets the count back.
+void TestDatabase::failedLoginRecords()
+{
+    DatabaseManager *db = DatabaseManager::instance();
+    const int id = addUser("lead", 3, "pass#123");
+    const int before = scalar("SELECT COALESCE(MAX(id), 0) FROM audit_logs").toInt();
+    QVERIFY(db->recordFailedLogin("lead", "Failed login for lead", true));
+    QVERIFY(db->recordFailedLogin("lead", "Failed login for lead", true));
+    QVERIFY(db->recordFailedLogin("lead", "Login for lead refused", false));
+    QVERIFY(db->recordFailedLogin("ghost", "Failed login for ghost", true));
+    QCOMPARE(scalar("SELECT login_attempts FROM users WHERE id = ?", {id}).toInt(), 2);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM users WHERE username = 'ghost'").toInt(), 0);
+    QSqlQuery rows = sql("SELECT user_id, username, operation, details, ip_address FROM audit_logs WHERE id > ? ORDER BY id",
+                         {before});
+    QStringList seen;
+    while (rows.next()) {
+        QStringList fields;
+        for (int i = 0; i < 5; ++i)
+            fields << rows.value(i).toString();
+        seen << fields.join('|');
+    }
+    const QString lead = QString::number(id);
+    QCOMPARE(seen, (QStringList{lead + "|lead|user.login|Failed login for lead|",
+                                lead + "|lead|user.login|Failed login for lead|",
+                                lead + "|lead|user.login|Login for lead refused|", "0|ghost|user.login|Failed login for ghost|"}));
+    QCOMPARE(db->verifyLogin("lead", "wrong#123"), -1); // the count is the caller's, with its row
+    QCOMPARE(scalar("SELECT login_attempts FROM users WHERE id = ?", {id}).toInt(), 2);
+    QCOMPARE(db->verifyLogin("lead", "pass#123"), id);
+    QCOMPARE(scalar("SELECT login_attempts FROM users WHERE id = ?", {id}).toInt(), 0);
 }
 
 void TestDatabase::sessionsExpireOnUtcClock()

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -51,6 +53,10 @@ private slots:
     void loginAsEachRole_data();
     void loginAsEachRole();
     void failedLoginShowsReason();
+    void loginWindowKeepsNothing_data();
+    void loginWindowKeepsNothing();
+    void failedLoginsWaitAndAreRecorded();
+    void periodicBackupWithoutUserManager();
     void userPhotoAnswersRealResult();
     void secondLoginLogsPreviousUserOut();
     void stopWithoutAutoLoginLogsOut();
@@ -415,7 +421,148 @@ void TestPluginHost::failedLoginShowsReason()
     QVERIFY(loginWindow(m_plugin)->isVisible());
     QCOMPARE(part<QLineEdit>(m_plugin, "password_lineEdit")->text(), QString("wrong#123"));
     QCOMPARE(sent.count(), 0);
-    QVERIFY(operations().isEmpty());
+    QCOMPARE(operations(), QStringList{"op:user.login"}); // the failure, recorded
+    QCOMPARE(scalar("SELECT details FROM audit_logs").toString(), QString("Failed login for op"));
+}
+
+void TestPluginHost::loginWindowKeepsNothing_data()
+{
+    QTest::addColumn<QString>("end"); // how the session ends, or "login" for the log-in itself
+    QTest::addColumn<bool>("autoLogin");
+    for (const char *end : {"login", "logout", "forced logout"}) {
+        QTest::newRow(qPrintable(QString("%1, automatic log-in off").arg(end))) << QString(end) << false;
+        QTest::newRow(qPrintable(QString("%1, automatic log-in ticked").arg(end))) << QString(end) << true;
+    }
+}
+
+// After a log-in, a log-out and the forced log-out of a password change the
+// window holds no name and no password (the remembered name only with
+// automatic log-in ticked), and shows no password in clear.
+void TestPluginHost::loginWindowKeepsNothing()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, autoLogin);
+    QLineEdit *name = part<QLineEdit>(m_plugin, "userName_lineEdit");
+    QLineEdit *password = part<QLineEdit>(m_plugin, "password_lineEdit");
+    QToolButton *eye = part<QToolButton>(m_plugin, "passwordShow_toolButton");
+    if (autoLogin)
+        part<QCheckBox>(m_plugin, "autoLogin_checkBox")->click();
+    QVERIFY(ask(Msg::showLogin).toBool());
+    name->setText("sys");
+    password->setText("pass#123");
+    eye->click(); // the password in clear
+    QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    part<QPushButton>(m_plugin, "ok_pushButton")->click();
+    QVERIFY(ask(Msg::isLoggedIn).toBool());
+    if (end != "login") {
+        // Typed again while logged in, then the session ends.
+        QVERIFY(ask(Msg::showLogin).toBool());
+        name->setText("someone");
+        password->setText("typed#123");
+        eye->click();
+        if (end == "logout") {
+            QVERIFY(ask(Msg::logout).toBool());
+        } else {
+            QTimer::singleShot(0, this, []() {
+                if (QWidget *manager = QApplication::activeModalWidget()) {
+                    QMetaObject::invokeMethod(manager, "logoutRequested");
+                    QMetaObject::invokeMethod(manager, "reject");
+                }
+            });
+            QVERIFY(ask(Msg::showUserSettings).toBool());
+            QVERIFY(loginWindow(m_plugin)->isVisible()); // asked for the next log-in
+        }
+        QVERIFY(!ask(Msg::isLoggedIn).toBool());
+    }
+    QCOMPARE(name->text(), autoLogin ? QString("sys") : QString());
+    QVERIFY(password->text().isEmpty());
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QCOMPARE(eye->property("iconFile").toString(), QString(":/qss/blackIcon/eyes_hide.svg"));
+    // Pressing Login with the fields as left logs nobody in.
+    part<QPushButton>(m_plugin, "ok_pushButton")->click();
+    QCOMPARE(ask(Msg::isLoggedIn).toBool(), end == "login");
+    if (autoLogin)
+        part<QCheckBox>(m_plugin, "autoLogin_checkBox")->click();
+}
+
+// Five failed log-ins of one account through the window: the first three
+// cost nothing more, then each further try waits a doubling delay (short
+// here, set through the plug-in's configuration), the message says so, every
+// failure is an audit row and the account's failure count is written; the
+// right password after the wait logs in.
+void TestPluginHost::failedLoginsWaitAndAreRecorded()
+{
+    m_plugin->setConfig("login.first_delay_ms", 400);
+    m_plugin->setConfig("login.max_delay_ms", 1000);
+    ask(Msg::showLogin);
+    auto message = [this]() {
+        QList<QMessageBox *> boxes = m_window.findChildren<QMessageBox *>();
+        const QString text = boxes.isEmpty() ? QString() : boxes.last()->text();
+        qDeleteAll(boxes);
+        return text;
+    };
+    const QString invalid = "Invalid username or password";
+    const QString wait = "Too many failed logins. Please wait 1 seconds before trying again.";
+    QElapsedTimer clock;
+    for (int failure = 1; failure <= 5; ++failure) {
+        if (failure > 3) {
+            // The right password during the wait is refused unchecked.
+            QVERIFY(!loginThroughWindow("op", "pass#123"));
+            QCOMPARE(message(), wait);
+            QTest::qWait(int(400 << (failure - 4)) + 50 - int(clock.elapsed()));
+        }
+        QVERIFY(!loginThroughWindow("op", "wrong#123"));
+        clock.start();
+        QCOMPARE(message(), failure < 3 ? invalid : invalid + '\n' + wait);
+    }
+    QCOMPARE(scalar("SELECT login_attempts FROM users WHERE username = 'op'").toInt(), 5);
+    QVERIFY(!loginThroughWindow("op", "pass#123"));
+    QCOMPARE(message(), wait);
+    QTest::qWait(1000 + 50 - int(clock.elapsed())); // the ceiling
+    QVERIFY(loginThroughWindow("op", "pass#123"));
+    QCOMPARE(scalar("SELECT login_attempts FROM users WHERE username = 'op'").toInt(), 0);
+    QStringList details;
+    QSqlQuery query(QSqlDatabase::database(kConnection));
+    query.exec("SELECT details FROM audit_logs WHERE operation = 'user.login' ORDER BY id");
+    while (query.next())
+        details << query.value(0).toString();
+    const QString failed = "Failed login for op";
+    const QString refused = "Login for op refused during the wait after failed logins";
+    QCOMPARE(details, (QStringList{failed, failed, failed, refused, failed, refused, failed, refused, "User op logged"}));
+    m_plugin->setConfig("login.first_delay_ms", QVariant());
+    m_plugin->setConfig("login.max_delay_ms", QVariant());
+}
+
+// The periodic backup comes from the plug-in's start: with the setting on
+// and a backup due, the file appears with nobody logged in and the user
+// manager never opened (its first check brought forward by configuration).
+void TestPluginHost::periodicBackupWithoutUserManager()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(loginThroughWindow("op", "pass#123")); // rows to back up
+    QVERIFY(ask(Msg::logout).toBool());
+    QSqlQuery query(QSqlDatabase::database(kConnection));
+    for (const auto &setting : {qMakePair(QString("system.auto.backup"), QString("true")),
+                                qMakePair(QString("system.default.backup_path"), folder.path()),
+                                qMakePair(QString("system.last.backup_time"), QString("2020-01-01 00:00:00"))}) {
+        query.prepare("INSERT OR REPLACE INTO system_configs (config_key, config_value, config_type, category) "
+                      "VALUES (?, ?, 'string', 'System')");
+        query.addBindValue(setting.first);
+        query.addBindValue(setting.second);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    }
+    m_plugin->setConfig("backup.first_check_ms", 50);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder.path()).entryList({"auto_backup_*.dat"}, QDir::Files).size(), 1, 5000);
+    QTRY_VERIFY(scalar("SELECT config_value FROM system_configs WHERE config_key = 'system.last.backup_time'")
+                    .toString() != "2020-01-01 00:00:00");
+    const QFileInfo file(folder.filePath(QDir(folder.path()).entryList({"auto_backup_*.dat"}, QDir::Files).first()));
+    QVERIFY(file.size() > 0);
+    QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                   | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+    QVERIFY(!QApplication::activeModalWidget()); // unattended: no window, no message
+    m_plugin->setConfig("backup.first_check_ms", QVariant());
 }
 
 void TestPluginHost::userPhotoAnswersRealResult()
@@ -559,6 +706,8 @@ void TestPluginHost::savedRoleChangesNextPermissionMap()
     QCOMPARE(ask(Msg::showUserSettings), QVariant(true));
     QCOMPARE(boxText, QString("UI permission settings have been successfully saved."));
     QCOMPARE(scalar("SELECT role FROM ui_permissions WHERE ui_element = 'EnableOptionHistogram'").toInt(), 2);
+    QCOMPARE(scalar("SELECT username || '|' || details FROM audit_logs WHERE operation = 'permission.update'").toString(),
+             QString("sys|Administrator changed permission EnableOptionHistogram from Operator to System Administrator"));
     QCOMPARE(ask(Msg::getUiPermissions).toMap().value(QString::number(histogram)), QVariant(true));
     QVERIFY(loginThroughWindow("op", "pass#123"));
     QCOMPARE(ask(Msg::getUiPermissions).toMap().value(QString::number(histogram)), QVariant(false));

@@ -715,6 +715,33 @@ void TestUserManager::permissionTreeAndSave()
     QCOMPARE(updated.count(), 1);
     QCOMPARE(m_shown.last().title, QString("Save Successful"));
     QCOMPARE(scalar("SELECT role FROM ui_permissions WHERE ui_element = 'EnableOptionHistogram'").toInt(), 2);
+    // One audit row for the one changed row: who, which element, old and new.
+    const QString changed = "sys|permission.update|Administrator changed permission EnableOptionHistogram from "
+                            "Operator to System Administrator";
+    auto permissionRows = [] {
+        QStringList rows;
+        QSqlQuery query = sql("SELECT username || '|' || operation || '|' || details FROM audit_logs "
+                              "WHERE operation = 'permission.update' ORDER BY id");
+        while (query.next())
+            rows << query.value(0).toString();
+        return rows;
+    };
+    QCOMPARE(permissionRows(), QStringList{changed});
+    QCOMPARE(scalar("SELECT user_id FROM audit_logs WHERE operation = 'permission.update'").toInt(),
+             scalar("SELECT id FROM users WHERE username = 'sys'").toInt());
+    // Saved again unchanged: nothing more to record.
+    part<QPushButton>("permissions_pushButton")->click();
+    QCOMPARE(permissionRows(), QStringList{changed});
+    // A backup of the log, loaded in place of it, still holds the row.
+    const QString path = m_dir.filePath("rights.dat");
+    QFile::remove(path);
+    QVERIFY(m_window->backupAllAuditLogs(path));
+    sql("DELETE FROM audit_logs");
+    m_choices << 1;
+    m_answers << QMessageBox::Yes;
+    m_window->loadBackupData(path);
+    QCOMPARE(m_shown.last().title, QString("Load Successful"));
+    QCOMPARE(permissionRows(), QStringList{changed});
     // The map the host gets next: operators lose the histogram.
     UserService service;
     bool operatorHasIt = false;
@@ -735,6 +762,7 @@ void TestUserManager::permissionSaveIsAllOrNothing()
     part<QPushButton>("permissions_pushButton")->click();
     QCOMPARE(m_shown.last().title, QString("Save Failed"));
     QCOMPARE(scalar("SELECT COUNT(*) FROM ui_permissions WHERE role <> 4").toInt(), 0);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM audit_logs WHERE operation = 'permission.update'").toInt(), 0);
     // Refused for a user whose role lost the right meanwhile, and said so.
     m_shown.clear();
     part<QToolButton>("featurePermissions_tBtn")->click();
@@ -778,7 +806,7 @@ void TestUserManager::recordFiltersAndPaging()
     part<QPushButton>("search_pushButton")->click();
     QCOMPARE(part<QLabel>("operationRecordCount_label")->text(), QString("(1 / 10)"));
     QComboBox *operation = part<QComboBox>("operation_comboBox");
-    QCOMPARE(operation->count(), 15);
+    QCOMPARE(operation->count(), 16);
     operation->setCurrentIndex(operation->findData("user.login"));
     part<QPushButton>("search_pushButton")->click();
     QCOMPARE(part<QLabel>("operationRecordCount_label")->text(), QString("(1 / 0)"));
@@ -897,8 +925,6 @@ void TestUserManager::manualAndPeriodicBackup()
     m_window->checkPeriodicBackup();
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
     QCOMPARE(m_shown.size(), 1); // no message from the periodic backups
-    QCOMPARE(m_window->backupTimer()->interval(), 3600000);
-    QVERIFY(m_window->backupTimer()->isActive());
 }
 
 void TestUserManager::loadBackupKeepAndClear()

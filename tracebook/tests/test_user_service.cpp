@@ -6,6 +6,7 @@
 
 #include "AuditOperations.h"
 #include "DatabaseTime.h"
+#include "LoginThrottle.h"
 
 #include <QCryptographicHash>
 #include <QSignalSpy>
@@ -25,6 +26,8 @@ private slots:
     void usernameRule_data();
     void usernameRule();
     void loginStates();
+    void failedLoginsSlowDown();
+    void slowDownSurvivesAFloodOfNames();
     void noPasswordIsStoredAndTokenLogsIn();
     void tokenOnlyFromLoginWithAutoLoginOn();
     void tokenLoginRefusals_data();
@@ -150,6 +153,112 @@ void TestUserService::loginStates()
     sql("UPDATE user_sessions SET expires_at = '2001-01-01 00:00:00' WHERE user_id = ?", {expired});
     QVERIFY(!service.login("expired", "pass#123", user, error));
     QCOMPARE(error, QString("User account has expired"));
+}
+
+// Consecutive failures of one name cost a doubling wait (on a clock moved
+// by hand); a name without an account is answered the same; the wait has a
+// ceiling, so even the super administrator is never locked for good.
+void TestUserService::failedLoginsSlowDown()
+{
+    LoginThrottle &throttle = LoginThrottle::instance();
+    throttle.reset();
+    throttle.setPolicy({});
+    qint64 now = 0;
+    throttle.setClock([&now] { return now; });
+    const int before = scalar("SELECT COALESCE(MAX(id), 0) FROM audit_logs").toInt();
+    UserService service;
+    QSharedPointer<User> user;
+    QString error;
+    const QString invalid = "Invalid username or password";
+    auto wait = [](int seconds) {
+        return QString("Too many failed logins. Please wait %1 seconds before trying again.").arg(seconds);
+    };
+    struct Step
+    {
+        qint64 advanceMs;
+        bool rightPassword;
+        QString error; // empty: logged in (only the account can)
+    };
+    const QList<Step> steps = {
+        {0, false, invalid},
+        {0, false, invalid},
+        {0, false, invalid + '\n' + wait(5)},
+        {0, true, wait(5)},                    // refused unchecked during the wait
+        {4001, true, wait(1)},                 // whole seconds, rounded up
+        {999, false, invalid + '\n' + wait(10)},
+        {10000, false, invalid + '\n' + wait(20)},
+        {20000, true, QString()},
+    };
+    for (const QString &name : {QString("ghost"), QString("op")}) {
+        for (int i = 0; i < steps.size(); ++i) {
+            now += steps[i].advanceMs;
+            const bool in = service.login(name, steps[i].rightPassword ? "pass#123" : "wrong#123", user, error);
+            const QString expected = steps[i].error.isEmpty() && name == "ghost" ? invalid + '\n' + wait(40) : steps[i].error;
+            QVERIFY2(in == expected.isEmpty(), qPrintable(QString("%1 step %2").arg(name).arg(i)));
+            QVERIFY2(in || error == expected, qPrintable(QString("%1 step %2: %3").arg(name).arg(i).arg(error)));
+            if (name == "op" && i == 6)
+                QCOMPARE(scalar("SELECT login_attempts FROM users WHERE id = ?", {m_ids[4]}).toInt(), 5);
+        }
+    }
+    QCOMPARE(scalar("SELECT login_attempts FROM users WHERE id = ?", {m_ids[4]}).toInt(), 0);
+    // One row for every failure, under the account's id or 0.
+    QSqlQuery rows = sql("SELECT user_id, username, operation, details FROM audit_logs WHERE id > ? ORDER BY id", {before});
+    QStringList seen;
+    while (rows.next())
+        seen << QString("%1|%2|%3|%4").arg(rows.value(0).toInt()).arg(rows.value(1).toString(), rows.value(2).toString(),
+                                                                        rows.value(3).toString());
+    const QString failed = "%1|%2|user.login|Failed login for %2";
+    const QString refused = "%1|%2|user.login|Login for %2 refused during the wait after failed logins";
+    QStringList expected;
+    for (const QString &name : {QString("ghost"), QString("op")}) {
+        const QString id = QString::number(name == "op" ? m_ids[4] : 0);
+        expected << failed.arg(id, name) << failed.arg(id, name) << failed.arg(id, name) << refused.arg(id, name)
+                 << refused.arg(id, name) << failed.arg(id, name) << failed.arg(id, name);
+        expected << (name == "op" ? QString("%1|op|user.login|User op logged").arg(id) : failed.arg(id, name));
+    }
+    QCOMPARE(seen, expected);
+
+    // The wait stops growing at its ceiling; after it the owner logs in.
+    QCOMPARE(throttle.delayAfter(1000), qint64(300000));
+    for (int i = 0; i < 12; ++i) {
+        now += 300000;
+        QVERIFY(!service.login("admin", "wrong#123", user, error));
+    }
+    QCOMPARE(error, invalid + '\n' + wait(300));
+    now += 300000;
+    QVERIFY(service.login("admin", "pilot725#", user, error));
+    throttle.setClock({});
+    throttle.reset();
+}
+
+// Thousands of other names typed once each do not wipe the count of a name
+// that is still being tried, and the table does not keep them all.
+void TestUserService::slowDownSurvivesAFloodOfNames()
+{
+    LoginThrottle &throttle = LoginThrottle::instance();
+    throttle.reset();
+    throttle.setPolicy({});
+    qint64 now = 0;
+    throttle.setClock([&now] { return now; });
+    for (int i = 0; i < 6; ++i) {
+        now += throttle.remainingMs("admin");
+        throttle.recordFailure("admin");
+    }
+    const qint64 waiting = throttle.remainingMs("admin");
+    QCOMPARE(waiting, throttle.delayAfter(6));
+    now += waiting; // the wait is over, the guessing goes on
+    for (int i = 0; i < 10000; ++i)
+        throttle.recordFailure(QString("name%1").arg(i));
+    QVERIFY(throttle.size() <= 4097);
+    QCOMPARE(throttle.recordFailure("admin"), 7);
+    QCOMPARE(throttle.remainingMs("admin"), throttle.delayAfter(7));
+    // Left alone for a longest wait after its own, a name may be forgotten.
+    now += throttle.delayAfter(7) + throttle.policy().maxDelayMs;
+    for (int i = 0; i < 5000; ++i)
+        throttle.recordFailure(QString("other%1").arg(i));
+    QCOMPARE(throttle.recordFailure("admin"), 1);
+    throttle.setClock({});
+    throttle.reset();
 }
 
 void TestUserService::noPasswordIsStoredAndTokenLogsIn()
@@ -554,9 +663,11 @@ void TestUserService::roleDisplayTexts()
 void TestUserService::operationCodeTexts()
 {
     const QStringList codes = operationCodes();
-    QCOMPARE(codes.size(), 14);
+    QCOMPARE(codes.size(), 15);
     QCOMPARE(codes.first(), QString("user.create"));
-    QCOMPARE(codes.last(), QString("data.restore"));
+    QCOMPARE(codes.at(13), QString("data.restore"));
+    QCOMPARE(codes.last(), QString("permission.update"));
+    QCOMPARE(operationDisplayName("permission.update"), QString("Update Permission"));
     QCOMPARE(operationDisplayName("user.login"), QString("User Login"));
     QCOMPARE(operationDisplayName("audit.exportData"), QString("Export Audit Data"));
     QCOMPARE(operationDisplayName("USER.LOGIN"), QString("USER.LOGIN"));

@@ -84,7 +84,10 @@ void MainWindowBrowseTest::browseOpenAndCompare()
     Ui::MainWindow2 *ui = window->form();
     QTabWidget *tabs = window->videoTabWidget();
 
-    // Folders page, then the folder chosen in its tree.
+    // Folders page (offered: the concise style leaves it out), then the
+    // folder chosen in its tree.
+    SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty::EnableOptionFoldersModule, true);
+    window->onPageEditSettingsChanged();
     ui->file_tBtn->click();
     FileManager *tree = window->fileManager();
     QCOMPARE(ui->stackedWidget->currentWidget(), static_cast<QWidget *>(tree));

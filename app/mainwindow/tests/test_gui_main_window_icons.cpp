@@ -336,6 +336,9 @@ void MainWindowIconsTest::buttonsShowTheirGlyphs()
         QVERIFY(scroll->isVisible());
         all << scroll;
     }
+    // The Folders page offered (the concise style leaves it out).
+    SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty::EnableOptionFoldersModule, true);
+    window->onPageEditSettingsChanged();
     ui->file_tBtn->click();
     QCoreApplication::processEvents();
     for (const char *name : FolderButtons) {

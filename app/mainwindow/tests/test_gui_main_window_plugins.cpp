@@ -15,6 +15,7 @@
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/PluginManager.h"
 #include "mainwindow/TitleBar.h"
+#include "measure/MeasureWidget.h"
 #include "reports/ReportWidget.h"
 #include "view/VideoWidget.h"
 
@@ -246,8 +247,10 @@ void MainWindowPluginsTest::permissionRules()
     };
     for (const Row &row : rows) {
         testLog().clear();
-        ui->mesure_tBtn->setVisible(true);
-        ui->mesure_tBtn->click(); // the measure page is the current one
+        // The measure page allowed and made the current one.
+        window->applyUiPermissions({{QStringLiteral("29"), true}});
+        ui->mesure_tBtn->click();
+        QCOMPARE(ui->stackedWidget->currentWidget(), static_cast<QWidget *>(ui->mesurePage_widget));
         window->applyUiPermissions(row.permissions);
         QVERIFY2(pageButtonsShown(window.get()) == row.shown, row.name);
         QCOMPARE(!newLayer->isHidden(), row.layers);
