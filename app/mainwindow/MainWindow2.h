@@ -754,8 +754,11 @@ public Q_SLOTS:
     void copyCurrentImage();
 
 private:
-    // A new image view for the file as a tab; null when memory is short.
+    // A new image view for the file as a tab; null (the user told why)
+    // when memory is short or the file gives no picture.
     VideoWidget *addImageFileTab(const QString &path);
+    // A file that cannot be opened: logged, a message with the reason.
+    void refuseFile(const QString &path, const QString &reason);
     void onVideoPlayStarted(VideoWidget *view);
     // ---- end of opening files ----
 
