@@ -32,6 +32,11 @@ QImage decodeScaledImage(const QString &path, const QSize &box);
 // the container only, decodes no frame.
 QString videoDurationText(const QString &path);
 
+// Why the file cannot be played as a video: empty when its container opens
+// and holds a video stream; else the reader's reason. A still picture (read
+// by an image demuxer) is not a video.
+QString videoReadProblem(const QString &path);
+
 // The same text for a duration in microseconds; empty for a negative one.
 QString durationText(qint64 microseconds);
 

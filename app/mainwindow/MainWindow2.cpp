@@ -38,6 +38,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -195,6 +196,17 @@ MainWindow2::MainWindow2(QWidget *parent)
     connect(title, &TitleBar::signalPageEditSettingsChanged, this, &MainWindow2::onPageEditSettingsChanged);
     connect(title, &TitleBar::needRestartToTakeEffect, this, &MainWindow2::onShowRestartDialog, Qt::QueuedConnection);
     connect(title, &TitleBar::signalCloseWindow, this, &MainWindow2::onTitleBarCloseRequested);
+    // A log-out asks about unsaved pictures once, here, and may be
+    // cancelled; Qt's fallback would close the windows a second time.
+    QGuiApplication::setFallbackSessionManagementEnabled(false);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        const bool interaction = manager.allowsInteraction();
+        if (!closeForSessionEnd(interaction))
+            manager.cancel();
+        if (interaction)
+            manager.release();
+    });
+    showBarcodeModeHint();
     connect(this, &MainWindow2::auditPluginLoadedChanged, title, &TitleBar::setAuditPluginLoaded);
     connect(this, &MainWindow2::auditUserLogin, title, &TitleBar::setLoginStatus);
     connect(settings, &SettingIni::uiStyleChanged, title, &TitleBar::updateUIStyleMenuState);

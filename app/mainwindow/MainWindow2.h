@@ -195,6 +195,9 @@ public Q_SLOTS:
     void onIconActivated(QSystemTrayIcon::ActivationReason reason);
     void slotLanguageChange(int language);
     void onTitleBarCloseRequested();
+    // A desktop log-out: the unsaved-files prompt when the session lets
+    // the program ask; false when the log-out is to be cancelled.
+    bool closeForSessionEnd(bool interactionAllowed);
     // Adds the file's row to the thumbnail list, or refreshes it.
     void slotInsertThumbnailImageListItem(const QString &path);
     // Drops the file's row.
@@ -568,6 +571,9 @@ private:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Every way out passes here: the window system's close (Alt+F4, the
+    // window menu), the restart's closeAllWindows, the tray's quit.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void connectPages();
@@ -608,8 +614,14 @@ private:
     void applySplitterSizes();
     void setSideButtonIcons(bool leftHidden, bool rightHidden);
     // Closes every tab through the unsaved-files prompt; 1 when the window
-    // may close.
+    // may close (every tab it was to close is closed).
     int closeTabs();
+    // The title bar's close prompt and then closeTabs: whether to quit.
+    bool askToQuit();
+    // Closes the window past closeEvent's questions (already answered).
+    void closeApproved();
+    // The status line's note that pictures are named by a scanned code.
+    void showBarcodeModeHint();
     ThumbnailImageListItem *thumbnailItem(const QString &path) const;
 
     Ui::MainWindow2 *ui = nullptr;
@@ -648,6 +660,8 @@ private:
     bool m_cameraInfoReceived = false;
     bool m_photoAdvancedVisible = true;
     bool m_closeOthersMode = false;
+    bool m_closeApproved = false;
+    bool m_closingForRestart = false;
     bool m_auditPluginLoaded = false;
     bool m_thumbnailPanelShown = false;
     PhotoSettings *m_photoSettings = nullptr;
@@ -759,8 +773,11 @@ public Q_SLOTS:
     void copyCurrentImage();
 
 private:
-    // A new image view for the file as a tab; null when memory is short.
+    // A new image view for the file as a tab; null (the user told why)
+    // when memory is short or the file gives no picture.
     VideoWidget *addImageFileTab(const QString &path);
+    // A file that cannot be opened: logged, a message with the reason.
+    void refuseFile(const QString &path, const QString &reason);
     void onVideoPlayStarted(VideoWidget *view);
     // ---- end of opening files ----
 
@@ -818,6 +835,7 @@ public Q_SLOTS:
 
 private:
     bool skipsInBulkClose(int index) const;
+    bool bulkCloseLeftNoTab() const;
     void closeSelectedThumbnails(bool deleteFiles);
 
     UnsavedFilesDialog *m_unsavedFilesDialog = nullptr;

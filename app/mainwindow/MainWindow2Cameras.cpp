@@ -249,11 +249,12 @@ void MainWindow2::cameraClose(QString cameraName, CameraCloseReason reason)
         return;
     qDebug().noquote() << "CameraClose, cameraName=" << cameraName;
 
+    // The recording ends first, while its frames are still the camera's.
+    ui->record_btn->setChecked(false);
     if (m_cameraPlayThread->cameraName() == cameraName) {
         setFlowEnableOnViews(false);
         m_liveView->onStop();
     }
-    ui->record_btn->setChecked(false);
     Q_EMIT stopFusion();
     Q_EMIT stopStitch();
     Q_EMIT stopColorComposite();

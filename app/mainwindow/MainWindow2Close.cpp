@@ -162,7 +162,7 @@ int MainWindow2::closeTabs()
         for (int i = tabs->count() - 1; i >= 1; --i)
             if (!skipsInBulkClose(i))
                 closeTab(i, true, false);
-        return 1;
+        return bulkCloseLeftNoTab() ? 1 : 0;
     }
     if (!m_unsavedFilesDialog) {
         m_unsavedFilesDialog = new UnsavedFilesDialog(this);
@@ -170,7 +170,28 @@ int MainWindow2::closeTabs()
                 &MainWindow2::onShouldSavePicTabsForClose);
     }
     m_unsavedFilesDialog->setFileInfos(infos);
-    return m_unsavedFilesDialog->exec() == QDialog::Accepted ? 1 : 0;
+    if (m_unsavedFilesDialog->exec() != QDialog::Accepted)
+        return 0;
+    // A save that failed or was cancelled kept its tab: the caller stays.
+    return bulkCloseLeftNoTab() ? 1 : 0;
+}
+
+bool MainWindow2::bulkCloseLeftNoTab() const
+{
+    // A tab still open after the bulk close was kept by a cancelled or
+    // failed save; pages the close leaves alone hold nothing to lose.
+    QTabWidget *tabs = ui->video_tabWidget;
+    for (int i = 1; i < tabs->count(); ++i) {
+        if (skipsInBulkClose(i))
+            continue;
+        QWidget *page = tabs->widget(i);
+        if (qobject_cast<ReportEditorTab *>(page))
+            return false;
+        auto *view = qobject_cast<VideoWidget *>(page);
+        if (view && !qobject_cast<VideoPlayWidget *>(view) && !view->isVideoMode() && view->isModified())
+            return false;
+    }
+    return true;
 }
 
 void MainWindow2::onShouldSavePicTabsForClose(std::vector<UnsavedFilesDialog::UnsavedFileInfo> infos)

@@ -4,6 +4,7 @@
 #include "mainwindow/MainWindow2.h"
 
 #include "files/ImageThumbnailPreview.h"
+#include "files/ThumbnailCreator.h"
 #include "foundation/InputLimits.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Utilities.h"
@@ -17,8 +18,10 @@
 #include "view/VideoWidget.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPointer>
 #include <QTabWidget>
 #include <QtDebug>
 
@@ -51,12 +54,34 @@ VideoWidget *MainWindow2::addImageFileTab(const QString &path)
     view->setProperty("filePath", path);
     if (!addViewTab(view, QFileInfo(path).fileName(), ImageTabKind)) {
         delete view;
+        showLowMemoryWarning(this);
+        return nullptr;
+    }
+    const QPointer<VideoWidget> alive(view);
+    view->openImage(path);
+    if (!alive)
+        return nullptr;
+    if (view->imageWidth() <= 0) {
+        // No tab shows a picture it does not have; the reader says why.
+        closeTab(ui->video_tabWidget->indexOf(view), true, false);
+        QImageReader reader(path);
+        QImage probe;
+        refuseFile(path, reader.read(&probe) ? QStringLiteral("No picture") : reader.errorString());
         return nullptr;
     }
     slotInsertThumbnailImageListItem(path);
-    view->openImage(path);
     view->loadImageMetadata();
     return view;
+}
+
+void MainWindow2::refuseFile(const QString &path, const QString &reason)
+{
+    qWarning().noquote() << "Cannot open" << path << ":" << reason;
+    // A file deleted meanwhile leaves the thumbnail strip.
+    if (!QFileInfo::exists(path))
+        removeImageFile(path);
+    showWarningBoxOnce(translated("id_warning"), translated("id_open_file_error").arg(QDir::toNativeSeparators(path)),
+                       reason);
 }
 
 bool MainWindow2::pictureSizeAccepted(const QString &path)
@@ -92,10 +117,8 @@ void MainWindow2::openImageFile(const QString &path)
     if (!pictureSizeAccepted(path))
         return;
     VideoWidget *view = addImageFileTab(path);
-    if (!view) {
-        showLowMemoryWarning(this);
+    if (!view)
         return;
-    }
     MeasureTabState state;
     view->saveCalibrationState(state);
     ui->mesurePage_widget->setMeasureTabState(state);
@@ -124,13 +147,15 @@ void MainWindow2::onImageSelected(const QString &path)
         if (!pictureSizeAccepted(path))
             return;
         VideoWidget *view = addImageFileTab(path);
-        if (!view) {
-            qDebug("initshowwidget");
+        if (!view)
             return;
-        }
         syncMeasurePageToTab(view);
         QCoreApplication::processEvents();
         ui->thumbnailImageList_tableWidget->resizeColumnsToContents();
+        return;
+    }
+    if (const QString problem = videoReadProblem(path); !problem.isEmpty()) {
+        refuseFile(path, problem);
         return;
     }
     if (findVideoPlayerTab(path, index)) {
@@ -163,6 +188,10 @@ void MainWindow2::openVideos()
         return;
     m_lastVideoPath = QFileInfo(file).absolutePath();
     SettingIni::instance()->setBaseProperty(BaseProperty::LastOpenedVideoPath, m_lastVideoPath);
+    if (const QString problem = videoReadProblem(file); !problem.isEmpty()) {
+        refuseFile(file, problem);
+        return;
+    }
 
     QTabWidget *tabs = ui->video_tabWidget;
     VideoPlayWidget *player = nullptr;

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
@@ -338,11 +339,64 @@ void MainWindow2::onShowRestartDialog()
     if (box.exec() != QMessageBox::Yes)
         return;
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt delivers these closes as the window system's own.
+    m_closingForRestart = true;
     QApplication::closeAllWindows();
+    m_closingForRestart = false;
+    if (isVisible()) {
+        // The unsaved-files prompt kept the window: no restart.
+        QApplication::setQuitOnLastWindowClosed(true);
+        return;
+    }
     QCoreApplication::exit(RestartExitCode);
 }
 
 void MainWindow2::onTitleBarCloseRequested()
+{
+    if (askToQuit())
+        closeApproved();
+}
+
+void MainWindow2::closeApproved()
+{
+    m_closeApproved = true;
+    close();
+    m_closeApproved = false;
+}
+
+void MainWindow2::closeEvent(QCloseEvent *event)
+{
+    // The window system's close is the title bar's close button; the
+    // program's own closes (restart, tray quit, log-out) skip the
+    // minimise question but never the unsaved files.
+    bool quit = m_closeApproved;
+    if (!quit && event->spontaneous() && !m_closingForRestart) {
+        quit = askToQuit();
+    } else if (!quit) {
+        m_closeOthersMode = false;
+        quit = closeTabs() == 1;
+    }
+    if (quit)
+        QMainWindow::closeEvent(event);
+    else
+        event->ignore();
+}
+
+bool MainWindow2::closeForSessionEnd(bool interactionAllowed)
+{
+    if (!interactionAllowed) {
+        // Nothing can be asked: the log-out goes on, the loss is logged.
+        qWarning("Session ends without interaction; unsaved pictures cannot be asked about");
+        return true;
+    }
+    m_closeOthersMode = false;
+    if (closeTabs() != 1)
+        return false;
+    closeApproved();
+    return true;
+}
+
+bool MainWindow2::askToQuit()
 {
     // A close asked for in the first moments finds the tray icon there too.
     m_closeAppDialog.showTrayIcon();
@@ -354,7 +408,7 @@ void MainWindow2::onTitleBarCloseRequested()
     } else {
         m_closeAppDialog.selectStoredChoice();
         if (m_closeAppDialog.exec() == 0)
-            return;
+            return false;
         minimize = m_closeAppDialog.isMinimizeToTraySelected();
     }
     if (minimize) {
@@ -366,11 +420,10 @@ void MainWindow2::onTitleBarCloseRequested()
             qWarning("No system tray: the main window is minimised instead of hidden");
             showMinimized();
         }
-        return;
+        return false;
     }
     m_closeOthersMode = false;
-    if (closeTabs() == 1)
-        close();
+    return closeTabs() == 1;
 }
 
 void MainWindow2::onIconActivated(QSystemTrayIcon::ActivationReason reason)

@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 
 #include <QMessageBox>
 #include <QTabWidget>
@@ -90,7 +92,9 @@ bool MainWindow2::saveTab(int index, bool quick)
     }
 
     const bool untitled = page->property("tempFile").toBool();
-    if (untitled && m_drawProperties.value(static_cast<int>(DrawProperty::SaveType), 1).toInt() == 0) {
+    // Barcode naming has no code for a picture already taken: a quick save
+    // is refused; a Save asks for the name, so the picture is never lost.
+    if (untitled && quick && m_drawProperties.value(static_cast<int>(DrawProperty::SaveType), 1).toInt() == 0) {
         QMessageBox box(QMessageBox::Warning, translated("id_barcode_mode"), translated("id_barcode_cannot_save"), QMessageBox::NoButton,
                         this);
         box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
@@ -150,8 +154,11 @@ bool MainWindow2::saveTabToPath(const QString &path, int index, bool quick)
     if (isUserLoggedIn() && ok)
         reportSavedPicture(target, PhotoReport::TabSaved);
     qDebug().noquote() << "Save pic, ret=" << ok << ", path=" << target;
-    if (!ok)
+    if (!ok) {
+        showWarningBoxOnce(translated("id_warning"), translated("id_save_failed"),
+                           QDir::toNativeSeparators(target) + QLatin1Char('\n') + view->lastSaveError());
         return false;
+    }
 
     slotInsertThumbnailImageListItem(target);
     QString title = QFileInfo(target).fileName();
@@ -198,4 +205,23 @@ void MainWindow2::saveThumbnailImageAs(const QString &path)
         return;
     slotInsertThumbnailImageListItem(chosen);
     emit ui->thumbnailImageList_tableWidget->signalDoubleClick(chosen);
+}
+
+void MainWindow2::showBarcodeModeHint()
+{
+    // The naming by a scanned code outlives restarts and refuses quick saves
+    // of new pictures: the status line says when it is on.
+    auto *hint = ui->widget_3->findChild<QLabel *>(QStringLiteral("barcodeMode_label"));
+    if (!hint) {
+        hint = new QLabel(ui->widget_3);
+        hint->setObjectName(QStringLiteral("barcodeMode_label"));
+        ui->horizontalLayout_2->insertWidget(ui->horizontalLayout_2->indexOf(ui->info_lab), hint);
+        connect(SettingIni::instance(), &SettingIni::drawPropertyChanged, hint, [this](DrawProperty property, QVariant) {
+            if (property == DrawProperty::SaveType)
+                showBarcodeModeHint();
+        });
+    }
+    const int saveType = SettingIni::instance()->getDrawProperties().value(int(DrawProperty::SaveType), 1).toInt();
+    hint->setText(translated("id_barcode_mode"));
+    hint->setVisible(saveType == 0 || (saveType & 8) != 0);
 }

@@ -11,8 +11,12 @@
 void CalibrationTool::mousePressEvent(QGraphicsSceneMouseEvent *event, MainScene *scene)
 {
     DrawTool::mousePressEvent(event, scene);
-    if (event->button() != Qt::LeftButton || !addClickPoint(event, scene) || !shapeReady())
-        return;
+    if (event->button() == Qt::LeftButton && addClickPoint(event, scene) && shapeReady())
+        completeShape(scene);
+}
+
+void CalibrationTool::completeShape(MainScene *scene)
+{
     m_item->updatePointsAppearance(false);
     m_item->updateGeometry();
     if (m_item->typeId() == 39) {

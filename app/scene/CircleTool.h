@@ -12,4 +12,7 @@ public:
     void mousePressEvent(QGraphicsSceneMouseEvent *event, MainScene *scene) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event, MainScene *scene) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event, MainScene *scene) override;
+
+protected:
+    bool dragDraws() const override { return true; }
 };

@@ -24,6 +24,11 @@ void ColorSelectionTool::mousePressEvent(QGraphicsSceneMouseEvent *event, MainSc
         m_item->addPoint(event->scenePos(), scene->micronsPerPixel());
         return;
     }
+    completeShape(scene);
+}
+
+void ColorSelectionTool::completeShape(MainScene *scene)
+{
     const QList<QPointF> points = m_item->scenePoints();
     const QRectF selection = QRectF(points.at(0), points.at(1)).normalized();
     discardShape();

@@ -11,4 +11,8 @@ public:
 
     void mousePressEvent(QGraphicsSceneMouseEvent *event, MainScene *scene) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event, MainScene *scene) override;
+
+protected:
+    bool dragDraws() const override { return true; }
+    void completeShape(MainScene *scene) override;
 };

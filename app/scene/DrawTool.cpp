@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QGraphicsSceneMouseEvent>
 
 DrawTool::DrawTool(int mode)
@@ -87,8 +88,10 @@ void DrawTool::mouseMoveEvent(QGraphicsSceneMouseEvent *event, MainScene *scene)
         moveFinishTip(state->lastPos);
 }
 
-void DrawTool::mouseReleaseEvent(QGraphicsSceneMouseEvent *, MainScene *scene)
+void DrawTool::mouseReleaseEvent(QGraphicsSceneMouseEvent *event, MainScene *scene)
 {
+    if (dragDraws())
+        finishDraggedShape(event, scene);
     scene->refreshSelection();
     if (scene->isVideoMode())
         scene->storeShapeSettings();
@@ -145,6 +148,18 @@ void DrawTool::finishShape(MainScene *scene)
     shape->updateGeometry();
     shape->setDrawingFinished(true);
     scene->addShape(shape, false);
+}
+
+void DrawTool::finishDraggedShape(QGraphicsSceneMouseEvent *event, MainScene *scene)
+{
+    if (event->button() != Qt::LeftButton || !m_item || m_item->pointCount() != 2)
+        return;
+    const QPoint moved = event->screenPos() - event->buttonDownScreenPos(Qt::LeftButton);
+    if (moved.manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_item->setPointPos(m_item->pointCount(), event->scenePos());
+    if (shapeReady())
+        completeShape(scene);
 }
 
 void DrawTool::rubberBandMove(QGraphicsSceneMouseEvent *event, MainScene *scene)

@@ -53,6 +53,15 @@ protected:
     bool shapeReady() const;
     // Hands the finished shape to the scene, which announces it.
     void finishShape(MainScene *scene);
+    // Two-point kinds also end by press, drag and release: what the user
+    // saw drawn is kept as a second click would keep it.
+    virtual bool dragDraws() const { return false; }
+    // The tool's ending of a ready shape: kept, or reported and dropped.
+    virtual void completeShape(MainScene *scene) { finishShape(scene); }
+    // On release after a drag from the first press: the second point goes
+    // under the pointer and a ready shape ends. A click without a drag
+    // leaves the shape to the next click.
+    void finishDraggedShape(QGraphicsSceneMouseEvent *event, MainScene *scene);
     // The base move, then the last control point follows the pointer.
     void rubberBandMove(QGraphicsSceneMouseEvent *event, MainScene *scene);
     // Double-click ending of the open kinds: with at least minPoints points

@@ -11,8 +11,12 @@
 void LineTool::mousePressEvent(QGraphicsSceneMouseEvent *event, MainScene *scene)
 {
     DrawTool::mousePressEvent(event, scene);
-    if (event->button() != Qt::LeftButton || !addClickPoint(event, scene) || !shapeReady())
-        return;
+    if (event->button() == Qt::LeftButton && addClickPoint(event, scene) && shapeReady())
+        completeShape(scene);
+}
+
+void LineTool::completeShape(MainScene *scene)
+{
     if (m_mode == 52) {
         const QList<QPointF> points = m_item->scenePoints();
         if (points.size() >= 2)

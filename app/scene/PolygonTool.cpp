@@ -10,8 +10,12 @@
 void PolygonTool::mousePressEvent(QGraphicsSceneMouseEvent *event, MainScene *scene)
 {
     DrawTool::mousePressEvent(event, scene);
-    if (event->button() != Qt::LeftButton || !addClickPoint(event, scene) || !shapeReady())
-        return;
+    if (event->button() == Qt::LeftButton && addClickPoint(event, scene) && shapeReady())
+        completeShape(scene);
+}
+
+void PolygonTool::completeShape(MainScene *scene)
+{
     if (m_mode == DrawCropRect) {
         const QList<QPointF> points = m_item->scenePoints();
         // The first click is the top-left corner wherever the second lies.

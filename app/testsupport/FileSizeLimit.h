@@ -54,3 +54,30 @@ inline QList<qint64> fileSizeLimits(qint64 size)
             limits << size - back;
     return limits;
 }
+
+// The same limit on the test process itself, for as long as the object
+// lives: for work that cannot leave the process (a shown window's own
+// writes). Every thread's writes are limited meanwhile, so keep it short.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t limit)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        m_ok = getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
+        rlimit small = m_previous;
+        small.rlim_cur = limit;
+        m_ok = m_ok && setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+    bool m_ok = false;
+};

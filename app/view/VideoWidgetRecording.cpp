@@ -110,7 +110,9 @@ void VideoWidget::onRecordingFailed(VideoRecorder::StartFailure failure)
 
 void VideoWidget::onStopRecording()
 {
-    if (!m_videoMode || !m_started)
+    // Not tied to the stream: a view stopped before its recording still
+    // has to finish the file.
+    if (!m_videoMode)
         return;
     if (!m_recording && !m_recordingPending)
         return;

@@ -23,6 +23,9 @@ void VideoWidget::onStart()
 
 void VideoWidget::onStop()
 {
+    // A recording ends with the stream, so its file is finished here and
+    // the next recording starts its own.
+    onStopRecording();
     m_started = false;
     if (OpenGLVideoWidget *gl = openGLVideoWidget()) {
         gl->hide();

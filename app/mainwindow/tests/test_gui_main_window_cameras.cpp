@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -41,6 +42,7 @@
 
 #include "testsupport/EventWait.h"
 #include "testsupport/FurtherSearch.h"
+#include "testsupport/MediaTestSupport.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/SimulatedCameras.h"
 #include "testsupport/WindowStacking.h"
@@ -100,6 +102,7 @@ private Q_SLOTS:
     void shapesOfTheLastCameraAreClearedOrKeepTheirValues_data();
     void shapesOfTheLastCameraAreClearedOrKeepTheirValues();
     void choosingInTheCameraList();
+    void cameraLostWhileRecording();
 
 private:
     void useCameras(const char *json);
@@ -798,6 +801,91 @@ void MainWindowCamerasTest::endToEnd()
     for (const QString &w : qAsConst(g_warnings))
         QVERIFY2(!w.contains(QLatin1String("thread"), Qt::CaseInsensitive), qPrintable(w));
     s->setDrawProperty(DrawProperty::AutoSaveImage, false);
+}
+
+// A camera unplugged while it records: the recording ends with the camera,
+// the box names the file, which is finished and decodes to its end; the
+// next recording, from the other camera, is a file of its own.
+void MainWindowCamerasTest::cameraLostWhileRecording()
+{
+    useCameras(R"({"cameras": [
+      {"name": "lost", "vid": "3e51", "pid": "2206", "port": "1-6", "mjpegSubsampling": "420",
+       "capabilities": [{"format": "mjpeg", "width": 640, "height": 480, "fps": [30]}],
+       "faults": {"disappearAfterFrames": 300}},
+      {"name": "kept", "vid": "3e51", "pid": "2207", "port": "1-7", "mjpegSubsampling": "420",
+       "capabilities": [{"format": "mjpeg", "width": 800, "height": 600, "fps": [30]}]}]})");
+    const QString folder = m_dir.filePath(QStringLiteral("lost-videos"));
+    SettingIni *s = SettingIni::instance();
+    s->setRecordProperty(RecordProperty::SavePath, folder);
+    s->setRecordProperty(RecordProperty::QuickSaveVideo, true);
+    s->setRecordProperty(RecordProperty::EnableTiming, false);
+    s->setRecordProperty(RecordProperty::FileFormat, 0);
+    s->setRecordProperty(RecordProperty::PrefixDataVideo, QStringLiteral("lost"));
+    s->setRecordProperty(RecordProperty::SaveTypeVideo, 4);
+    s->setRecordProperty(RecordProperty::AutoNumberingDigits, 4);
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    CamSettings *device = ui->devicePage_widget;
+    QComboBox *list = device->cameraComboBox();
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, kOpenTimeoutMs);
+    const auto rowOf = [list](const char *pid) {
+        for (int row = 0; row < list->count(); ++row)
+            if (list->itemData(row).value<CameraSearcher::SearchInfo>().uniqueName.contains(QLatin1String(pid)))
+                return row;
+        return -1;
+    };
+    QVERIFY(rowOf("pid_2206") >= 0 && rowOf("pid_2207") >= 0);
+    list->setCurrentIndex(rowOf("pid_2206"));
+    device->cameraOpenButton()->click();
+    QSignalSpy rendered(window->liveView(), &VideoWidget::renderDone);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled() && rendered.count() >= 5, kOpenTimeoutMs);
+    VideoRecorder *recorder = window->liveView()->recorder();
+    QSignalSpy started(recorder, &VideoRecorder::recordingStarted);
+    ui->record_btn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, kOpenTimeoutMs);
+
+    // The camera goes; the close stops the live view and the recording.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->cameraPlayThread(), kOpenTimeoutMs);
+    QVERIFY(!ui->record_btn->isChecked());
+    QVERIFY(!window->isRecording() && !window->liveView()->isRecording());
+    const QString first = folder + QStringLiteral("/lost0001.mp4");
+    const QString saved = translated("id_stop_recording") + QStringLiteral("\nSaved to ") + QDir::toNativeSeparators(first);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleBoxes(saved).size(), 1, kOpenTimeoutMs);
+    QMetaObject::invokeMethod(recorder, [] {}, Qt::BlockingQueuedConnection);
+    closeBoxes();
+    const auto checkWhole = [](const QString &file, int width) {
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QString error;
+        QVERIFY2(makeMedia({QStringLiteral("-xerror"), QStringLiteral("-i"), file, QStringLiteral("-f"),
+                            QStringLiteral("null"), QStringLiteral("-")},
+                           &error),
+                 qPrintable(error));
+        const QJsonObject stream = probeFile(file).value("streams").toArray().at(0).toObject();
+        QCOMPARE(stream.value("width").toInt(), width);
+        const QList<ProbedPacket> packets = probePackets(file);
+        QVERIFY2(packets.size() >= 5, qPrintable(QString::number(packets.size())));
+        // One camera's frames: no pause between two of them.
+        for (int i = 1; i < packets.size(); ++i)
+            QVERIFY2(packets[i].ptsTime - packets[i - 1].ptsTime < 1.0, qPrintable(QString::number(i)));
+    };
+    checkWhole(first, 640);
+
+    // The other camera records into a new file.
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf("pid_2207") >= 0 && device->cameraOpenButton()->isEnabled(), kOpenTimeoutMs);
+    list->setCurrentIndex(rowOf("pid_2207"));
+    device->cameraOpenButton()->click();
+    rendered.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled() && rendered.count() >= 5, kOpenTimeoutMs);
+    ui->record_btn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 2, kOpenTimeoutMs);
+    rendered.clear();
+    while (rendered.count() < 30)
+        QVERIFY(rendered.wait(kOpenTimeoutMs));
+    ui->record_btn->click();
+    QMetaObject::invokeMethod(recorder, [] {}, Qt::BlockingQueuedConnection);
+    closeBoxes();
+    checkWhole(folder + QStringLiteral("/lost0002.mp4"), 800);
+    checkWhole(first, 640);
 }
 
 QTEST_MAIN(MainWindowCamerasTest)

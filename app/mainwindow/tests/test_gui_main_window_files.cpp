@@ -36,6 +36,7 @@
 
 #include "testsupport/CalibrationRecords.h"
 #include "testsupport/EventWait.h"
+#include "testsupport/MediaTestSupport.h"
 #include "testsupport/MessageCatcher.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/ViewMouse.h"
@@ -110,6 +111,26 @@ void putBigEndian(QByteArray &bytes, int at, quint32 value, int size)
         bytes[at + i] = char(value >> (8 * (size - 1 - i)));
 }
 
+// A short real video (mp4 or avi by the name), empty when ffmpeg failed.
+QString writeVideo(const QString &path)
+{
+    QString error;
+    if (!makeMedia({"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=10:duration=1", "-pix_fmt", "yuv420p", path}, &error)) {
+        qWarning().noquote() << error;
+        return QString();
+    }
+    return path;
+}
+
+// The warning box now shown whose text is text, null when none.
+QMessageBox *shownBox(const QString &text)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && box->text() == text)
+            return box;
+    return nullptr;
+}
+
 // A small picture file whose header claims width x height: the few bytes a
 // hostile file needs to announce gigabytes.
 QString writeClaimingPicture(const QString &path, const char *format, int width, int height)
@@ -181,6 +202,9 @@ private Q_SLOTS:
     void cropEitherDirectionGivesTheSamePicture();
     void picturesAnnouncingTooManyPixelsAreRefused_data();
     void picturesAnnouncingTooManyPixelsAreRefused();
+    void filesThatCannotBeOpenedSayWhyAndOpenNoTab_data();
+    void filesThatCannotBeOpenedSayWhyAndOpenNoTab();
+    void failedToolbarSaveSaysWhy();
 
 private:
     std::unique_ptr<MainWindow2> makeWindow();
@@ -236,8 +260,11 @@ void MainWindowFilesTest::openingTheSameImageTwiceSwitchesTab()
     QString again = file;
     if (backslashes)
         again.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    if (otherCase)
+    if (otherCase) {
+        // Another file on this system.
         again.replace(QStringLiteral("same.png"), QStringLiteral("SAME.png"));
+        QVERIFY(!writeImage(again, 12, 12).isEmpty());
+    }
     window->openImageFile(again);
     QCOMPARE(tabWidget->count(), tabs);
     if (tabs == 3)
@@ -279,6 +306,9 @@ void MainWindowFilesTest::onePlayerTabIsReused()
 {
     auto window = makeWindow();
     QTabWidget *tabs = window->videoTabWidget();
+    QVERIFY(!writeVideo(path(QStringLiteral("first.mp4"))).isEmpty());
+    QVERIFY(QFile::rename(path(QStringLiteral("first.mp4")), path(QStringLiteral("first.MP4"))));
+    QVERIFY(!writeVideo(path(QStringLiteral("second.avi"))).isEmpty());
     window->onImageSelected(path(QStringLiteral("first.MP4")));
     QCOMPARE(tabs->count(), 2);
     QVERIFY(qobject_cast<VideoPlayWidget *>(tabs->widget(1)));
@@ -921,6 +951,104 @@ void MainWindowFilesTest::picturesAnnouncingTooManyPixelsAreRefused()
     QCOMPARE(window->videoTabWidget()->count(), 1);
     QCOMPARE(window->form()->thumbnailImageList_tableWidget->rowCount(), 0);
     QVERIFY(log.take().filter("Picture refused: " + file).size() >= 1);
+}
+
+// A file that gives nothing to show: the window says which and why, logs
+// it, opens no tab; a file gone from disk leaves the thumbnail strip.
+void MainWindowFilesTest::filesThatCannotBeOpenedSayWhyAndOpenNoTab_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // "picture", "video" or the file's bytes
+    QTest::addColumn<bool>("deleted");       // the file goes once it is in the strip
+    QTest::addColumn<int>("way"); // 0 the open-images dialog, 1 the thumbnail strip, 2 the open-video dialog
+    QTest::newRow("not a picture") << "garbage.png" << QByteArray("no picture here, only text") << false << 0;
+    QTest::newRow("cut-off picture header") << "cut.jpg" << QByteArray::fromHex("FFD8FFE000104A464946") << false << 0;
+    QTest::newRow("deleted picture in the strip") << "gone.png" << QByteArray("picture") << true << 1;
+    QTest::newRow("deleted video") << "gone.mp4" << QByteArray("video") << true << 1;
+    QTest::newRow("not a video in the strip") << "fake.mp4" << QByteArray("no video here") << false << 1;
+    QTest::newRow("picture chosen as a video") << "still.jpg" << QByteArray("picture") << false << 2;
+}
+
+void MainWindowFilesTest::filesThatCannotBeOpenedSayWhyAndOpenNoTab()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, deleted);
+    QFETCH(int, way);
+    QVERIFY(TranslationManager::instance()->loadXml(":/Language/lang_en.xml"));
+    const QString file = path(name);
+    QFile::remove(file);
+    if (content == "picture") {
+        QVERIFY(!writeImage(file, 16, 16).isEmpty());
+    } else if (content == "video") {
+        QVERIFY(!writeVideo(file).isEmpty());
+    } else {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+    auto window = makeWindow();
+    CustomTableWidget *strip = window->form()->thumbnailImageList_tableWidget;
+    // An earlier picture is open: the refused file must not show it.
+    window->openImageFile(writeImage(path(QStringLiteral("earlier.png")), 8, 8));
+    QCOMPARE(window->videoTabWidget()->count(), 2);
+    window->slotInsertThumbnailImageListItem(file);
+    // Videos reach the browser's list only; pictures are in the strip.
+    const bool listed = content == "picture" && deleted;
+    const int rows = strip->rowCount();
+    if (listed)
+        QCOMPARE(rows, 2);
+    if (deleted)
+        QVERIFY(QFile::remove(file));
+
+    MessageCatcher log;
+    const QString title = way == 2 ? translated("id_open_video") : translated("id_open_images");
+    if (way != 1)
+        answerFileDialog(title, file);
+    if (way == 0)
+        window->openImages();
+    else if (way == 1)
+        window->onImageSelected(file);
+    else
+        window->openVideos();
+
+    const QString text = translated("id_open_file_error").arg(QDir::toNativeSeparators(file));
+    QMessageBox *box = shownBox(text);
+    QVERIFY2(box, qPrintable(text));
+    QVERIFY2(!box->informativeText().isEmpty(), "the reason is missing");
+    box->close();
+    QCOMPARE(window->videoTabWidget()->count(), 2);
+    QCOMPARE(window->videoTabWidget()->tabText(1), QStringLiteral("earlier.png"));
+    QCOMPARE(strip->rowCount(), listed ? rows - 1 : rows);
+    QVERIFY(!log.take().filter(QStringLiteral("Cannot open")).filter(file).isEmpty());
+}
+
+// The toolbar's Save and Quick Save of a tab whose file cannot be written:
+// the window says so, with the file and the system's reason; the tab keeps
+// its changes.
+void MainWindowFilesTest::failedToolbarSaveSaysWhy()
+{
+    QVERIFY(TranslationManager::instance()->loadXml(":/Language/lang_en.xml"));
+    const QString target = writeImage(path(QStringLiteral("toolbar.png")), 10, 10);
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    window->openImageFile(target);
+    auto *view = qobject_cast<VideoWidget *>(tabs->currentWidget());
+    view->setImage(picture(10, 10, Qt::blue), true);
+    view->setModified(true);
+    QVERIFY(QFile::remove(target));
+    QVERIFY(QDir().mkpath(target));
+    for (auto save : {&MainWindow2::on_quickSave_btn_clicked, &MainWindow2::on_savePic_btn_clicked}) {
+        (window.get()->*save)();
+        QMessageBox *box = shownBox(translated("id_save_failed"));
+        QVERIFY(box);
+        QVERIFY2(box->informativeText().contains(QDir::toNativeSeparators(target)), qPrintable(box->informativeText()));
+        QVERIFY2(box->informativeText().section(QLatin1Char('\n'), 1).trimmed().size() > 0, "no reason given");
+        box->close();
+        QCoreApplication::processEvents();
+        QVERIFY(view->isModified());
+        QCOMPARE(tabs->tabText(1), QStringLiteral("toolbar.png*"));
+    }
 }
 
 QTEST_MAIN(MainWindowFilesTest)

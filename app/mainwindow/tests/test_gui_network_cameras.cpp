@@ -13,10 +13,14 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "video/CameraPlayThread.h"
+#include "video/VideoRecorder.h"
 #include "view/VideoWidget.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +31,7 @@
 #include <QtTest>
 
 #include "testsupport/DevicePageWindow.h"
+#include "testsupport/MediaTestSupport.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/NetCamSimulatorProcess.h"
 
@@ -66,6 +71,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void bothGenerationsOpenFromTheListAndStream();
     void switchingThroughTheOpenListWhileResultsArrive();
+    // Last: it stops the simulator.
+    void networkCameraLostWhileRecording();
 
 private:
     QTemporaryDir m_dir;
@@ -267,6 +274,92 @@ void NetworkCamerasTest::switchingThroughTheOpenListWhileResultsArrive()
         QCOMPARE(list->itemData(list->currentIndex()).value<CameraSearcher::SearchInfo>().uniqueName, address);
     }
     QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('|')));
+}
+
+// The network camera goes away while it records (its simulator stops): the
+// recording ends with the camera, the box names the file, which decodes to
+// its end; the next recording, from the USB camera, is a file of its own.
+void NetworkCamerasTest::networkCameraLostWhileRecording()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("lost-network-videos"));
+    SettingIni *s = SettingIni::instance();
+    s->setRecordProperty(RecordProperty::SavePath, folder);
+    s->setRecordProperty(RecordProperty::QuickSaveVideo, true);
+    s->setRecordProperty(RecordProperty::EnableTiming, false);
+    s->setRecordProperty(RecordProperty::FileFormat, 0);
+    s->setRecordProperty(RecordProperty::PrefixDataVideo, QStringLiteral("net"));
+    s->setRecordProperty(RecordProperty::SaveTypeVideo, 4);
+    s->setRecordProperty(RecordProperty::AutoNumberingDigits, 4);
+    DevicePageWindow page;
+    page.open(m_dir.filePath(QStringLiteral("usb.json")), kOneUsbCamera);
+    if (QTest::currentTestFailed())
+        return;
+    MainWindow2 *window = page.window.get();
+    Ui::MainWindow2 *ui = page.ui;
+    QComboBox *list = page.list;
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(list, "127.0.0.2") >= 0, kOpenTimeoutMs);
+    QSignalSpy rendered(window->liveView(), &VideoWidget::renderDone);
+    list->setCurrentIndex(rowOf(list, "127.0.0.2"));
+    page.device->findChild<QPushButton *>(QStringLiteral("cameraOpen_btn"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled() && rendered.count() >= 5, kOpenTimeoutMs);
+    VideoRecorder *recorder = window->liveView()->recorder();
+    QSignalSpy started(recorder, &VideoRecorder::recordingStarted);
+    ui->record_btn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, kOpenTimeoutMs);
+    rendered.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(rendered.count() >= 20, kOpenTimeoutMs);
+
+    m_simulator.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->cameraPlayThread(), 3 * kOpenTimeoutMs);
+    QVERIFY(!ui->record_btn->isChecked());
+    QVERIFY(!window->isRecording() && !window->liveView()->isRecording());
+    const QString first = folder + QStringLiteral("/net0001.mp4");
+    const QString saved = translated("id_stop_recording") + QStringLiteral("\nSaved to ") + QDir::toNativeSeparators(first);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleBoxTexts().contains(saved), kOpenTimeoutMs);
+    QMetaObject::invokeMethod(recorder, [] {}, Qt::BlockingQueuedConnection);
+    const auto closeBoxes = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                box->close();
+    };
+    closeBoxes();
+    const auto checkWhole = [](const QString &file) {
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QString error;
+        QVERIFY2(makeMedia({QStringLiteral("-xerror"), QStringLiteral("-i"), file, QStringLiteral("-f"),
+                            QStringLiteral("null"), QStringLiteral("-")},
+                           &error),
+                 qPrintable(error));
+        const QList<ProbedPacket> packets = probePackets(file);
+        QVERIFY2(packets.size() >= 5, qPrintable(QString::number(packets.size())));
+        for (int i = 1; i < packets.size(); ++i)
+            QVERIFY2(packets[i].ptsTime - packets[i - 1].ptsTime < 1.0, qPrintable(QString::number(i)));
+    };
+    checkWhole(first);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The USB camera records into a new file.
+    int usbRow = -1;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->itemData(row).value<CameraSearcher::SearchInfo>().type == CameraTypeUsb)
+            usbRow = row;
+    QVERIFY(usbRow >= 0);
+    list->setCurrentIndex(usbRow);
+    page.device->findChild<QPushButton *>(QStringLiteral("cameraOpen_btn"))->click();
+    rendered.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled() && rendered.count() >= 5, kOpenTimeoutMs);
+    ui->record_btn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 2, kOpenTimeoutMs);
+    rendered.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(rendered.count() >= 30, kOpenTimeoutMs);
+    ui->record_btn->click();
+    QMetaObject::invokeMethod(recorder, [] {}, Qt::BlockingQueuedConnection);
+    closeBoxes();
+    checkWhole(folder + QStringLiteral("/net0002.mp4"));
+    checkWhole(first);
+    const QJsonObject stream = probeFile(folder + QStringLiteral("/net0002.mp4")).value("streams").toArray().at(0).toObject();
+    QCOMPARE(stream.value("width").toInt(), 1280);
 }
 
 QTEST_MAIN(NetworkCamerasTest)
