@@ -208,6 +208,10 @@ public Q_SLOTS:
     void onOpenCamera(CameraSearcher::SearchInfo info);
     void onRecvCameraAllInfoForOpening(CameraInfo info);
     void cameraClose(QString cameraName, CameraCloseReason reason);
+    // The camera's zoom moved: the objective state and the magnification
+    // texts follow.
+    void onZoomValueChange(int zoomValue, double dZoomValue);
+    void onMagnificationChanged(QString magnification);
 
 public:
     // The message id of a close reason's warning; empty for reasons that
@@ -234,6 +238,9 @@ private:
     // terminated leaves its camera to an UnclosedCameraSaver.
     bool stopCameraThread(QThread *thread, const char *warning, const QSharedPointer<BaseCamera> &camera);
     void onCaptureResolutionChanged(const QString &text);
+    // Hands the measurement page the camera's zoom index and magnification
+    // for its automatic calibration (nothing for a camera without a table).
+    void updateObjectiveState(int zoomIndex, double magnification);
     void showCloseReasonWarning(CameraCloseReason reason);
     // Asks whether the live view's shapes of an earlier camera go (the
     // clear-layers question); kept ones keep their measured values.

@@ -149,6 +149,8 @@ public:
     bool setMeasureTexts(const QList<MeasureEntry> &entries, GraphicsText *label);
     bool setMeasureText(const MeasureEntry &entry, GraphicsText *label);
     QString measurementText() const;
+    // The values of measurementText's lines as numbers with their units.
+    QList<MeasuredValue> measuredValues() const;
     // Decimals of the values: OtherSetFloatNum, 2 when absent.
     int valuePrecision() const;
     QMap<int, bool> showValueFlags() const { return m_showValueFlags; }

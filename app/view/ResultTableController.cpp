@@ -15,6 +15,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/MeasurementLineParts.h"
+#include "shapes/ResultColumns.h"
 #include "view/AddLayerCommand.h"
 #include "view/ShowDataBoxDelegate.h"
 #include "view/VideoWidget.h"
@@ -172,7 +173,7 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
     if (QTableWidgetItem *nameItem = table()->item(row, 1))
         nameItem->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     setRowShowCell(table(), row, 0, number, Qt::Checked);
-    setItemData(DrawType(b->typeId()), row, lines);
+    writeShapeCells(b, row, lines);
 
     emit signalInsertFirstOrDelAllGraphics(true);
     if (!m_view->isLoading())
@@ -378,8 +379,40 @@ void ResultTableController::onItemUpdated(GraphicsItemBase *b)
     translateDisplayName(name);
     if (QTableWidgetItem *nameItem = table()->item(row, 1))
         nameItem->setText(name);
-    setItemData(DrawType(b->typeId()), row, lines);
+    writeShapeCells(b, row, lines);
     table()->updateStatisticsValues(m_unitText, decimals(), table()->parentLayerName(row));
+}
+
+void ResultTableController::writeShapeCells(GraphicsItemBase *shape, int row, const QStringList &lines)
+{
+    const int type = shape->typeId();
+    const QList<MeasuredValue> values = shape->measuredValues();
+    // Each column's values of the shape, in line order.
+    QMap<int, QList<MeasuredValue>> byColumn;
+    for (const MeasuredValue &value : values) {
+        const int column = ResultColumns::columnOfKind(value.kind);
+        if (column >= 0)
+            byColumn[column] << value;
+    }
+    const bool fromLines = byColumn.isEmpty() || isListFamily(type) || isSingleLineFamily(type);
+    if (fromLines)
+        setItemData(DrawType(type), row, lines);
+    for (auto it = byColumn.cbegin(); it != byColumn.cend(); ++it) {
+        QString text;
+        if (fromLines) {
+            // The lines' own text (a summary of several values), their numbers beside it.
+            const QTableWidgetItem *cell = table()->item(row, it.key());
+            if (!cell)
+                continue;
+            text = cell->data(ExpandableTableWidget::ValueRole).toString();
+        } else {
+            QStringList parts;
+            for (const MeasuredValue &value : it.value())
+                parts << value.cellText();
+            text = parts.join(QLatin1Char(','));
+        }
+        table()->setCellData(row, it.key(), text, it.value());
+    }
 }
 
 void ResultTableController::setItemData(DrawType type, int index, QStringList dataList)

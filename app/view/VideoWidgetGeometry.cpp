@@ -29,6 +29,19 @@ double truncatedPercent(double fit)
 }
 } // namespace
 
+double VideoWidget::devicePixelsPerPoint() const
+{
+    const double ratio = m_view->devicePixelRatioF();
+    return ratio > 0 ? ratio : 1.0;
+}
+
+void VideoWidget::applyZoomPercent(double percent)
+{
+    // The zoom box counts device pixels: 100 % shows one picture pixel on
+    // one pixel of the screen, whatever the desktop's scaling.
+    fitImageToView(percent / 100.0 / devicePixelsPerPoint());
+}
+
 void VideoWidget::updateDisplayScale()
 {
     const int w = m_imageWidth;
@@ -46,14 +59,16 @@ void VideoWidget::updateDisplayScale()
         gl->setViewTransform(transform);
         m_view->updateVideoWidgetPosition();
     }
+    // The percentages are of device pixels (see applyZoomPercent).
+    const double r = devicePixelsPerPoint();
     double fh = ry;
     if (ry * w > vw)
         fh = (vh - kScrollBarExtent) / h;
-    fh = std::min(fh, 4.0);
+    fh = std::min(fh * r, 4.0);
     double fw = rx;
     if (rx * h > vh)
         fw = (vw - kScrollBarExtent) / w;
-    fw = std::min(fw, 4.0);
+    fw = std::min(fw * r, 4.0);
     const double heightPercent = truncatedPercent(fh);
     const double widthPercent = truncatedPercent(fw);
     m_bestScale = std::min(heightPercent, widthPercent);
@@ -88,7 +103,7 @@ void VideoWidget::setScaleMode(int mode)
 void VideoWidget::announceScale()
 {
     if (m_scaleMode == ScaleFree)
-        m_showScale = m_displayScale * 100.0;
+        m_showScale = m_displayScale * devicePixelsPerPoint() * 100.0;
     Q_EMIT videoWidgetScaleChanged(m_bestScale, m_showScale, m_scaleMode);
 }
 
@@ -193,7 +208,7 @@ void VideoWidget::setFullScreenMode(bool on)
         // The buttons' own state: a tab not on screen still has them shown.
         m_savedZoomVisible = !m_zoomWidget->isHidden();
         m_savedScaleMode = m_scaleMode;
-        m_savedShowScale = m_displayScale * 100.0;
+        m_savedShowScale = m_displayScale * devicePixelsPerPoint() * 100.0;
         m_savedBestScale = m_bestScale;
         m_scaleMode = ScaleFitWindow;
         m_zoomWidget->hide();
