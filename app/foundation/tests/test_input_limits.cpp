@@ -1,10 +1,16 @@
 // The limits are read from the settings file only when it has changed, yet
 // every change shows at the next question: one written within the same
 // moment as the last read, with the same length, and one written long after
-// a read whose file had not changed for a while.
+// a read whose file had not changed for a while; and workers asking while
+// the file is rewritten.
 #include <QFile>
 #include <QSettings>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -73,6 +79,43 @@ private slots:
         QCOMPARE(InputLimits::maxShapePoints(), 222);
         // Another key of the same file, read from the same reading.
         QCOMPARE(InputLimits::maxDocumentPoints(), InputLimits::DefaultMaxDocumentPoints);
+    }
+
+    // Thumbnails ask from the thread pool's workers while the settings file
+    // is being written: every answer is a value the file held, and the last
+    // one written is what all of them see afterwards.
+    void workersReadWhileTheFileChanges()
+    {
+        writeLimit("MaxPicturePixels", 1000);
+        std::atomic<bool> stop{false};
+        std::atomic<int> strange{0};
+        std::atomic<long> reads{0};
+        std::vector<std::thread> workers;
+        for (int w = 0; w < 4; ++w)
+            workers.emplace_back([&] {
+                while (!stop.load()) {
+                    const qint64 v = InputLimits::maxPicturePixels();
+                    if (v < 1000 || v > 1040)
+                        ++strange;
+                    ++reads;
+                }
+            });
+        for (int value = 1001; value <= 1040; ++value) {
+            writeLimit("MaxPicturePixels", value);
+            QThread::msleep(2);
+        }
+        stop = true;
+        for (std::thread &t : workers)
+            t.join();
+        QCOMPARE(strange.load(), 0);
+        QVERIFY(reads.load() > 40);
+        std::vector<qint64> seen(4, 0);
+        std::vector<std::thread> late;
+        for (int w = 0; w < 4; ++w)
+            late.emplace_back([&seen, w] { seen[std::size_t(w)] = InputLimits::maxPicturePixels(); });
+        for (std::thread &t : late)
+            t.join();
+        QCOMPARE(seen, std::vector<qint64>(4, 1040));
     }
 
     void removedFileGivesTheDefaults()
