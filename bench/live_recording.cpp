@@ -130,12 +130,11 @@ Figures record(QApplication &app, int width, int height, bool fromCamera, int se
         spin(app, 20);
     spin(app, 1500);
 
-    widget.onStartRecording(file);
-    // Counted from the recorder's confirmation to the stop.
-    while (!widget.isRecording() && opening.elapsed() < 180000)
-        app.processEvents(QEventLoop::AllEvents, 1);
+    // Counted from the start asked for to the stop: a frame that comes
+    // before the recorder is ready counts against it.
     camera->counting = true;
     const int drawnBefore = drawn;
+    widget.onStartRecording(file);
     spin(app, seconds * 1000);
     camera->counting = false;
     figures.drawn = drawn - drawnBefore;
@@ -170,8 +169,6 @@ int main(int argc, char **argv)
         for (bool fromCamera : {true, false}) {
             const QString file = dir.filePath(QStringLiteral("rec_%1_%2.mp4").arg(size.first).arg(fromCamera));
             const Figures f = record(app, size.first, size.second, fromCamera, seconds, file);
-            // Counted from the recorder's confirmation: the file may hold a
-            // frame or two from before it.
             const double ratio = f.delivered > 0 ? double(f.recorded) / f.delivered : 0.0;
             std::printf("%4dx%-5d %-18s %9d %7d %9d %7.3f %10s\n", size.first, size.second,
                         fromCamera ? "camera frames" : "view read-back", f.delivered, f.drawn, f.recorded, ratio,
