@@ -366,6 +366,10 @@ public:
         m_gl->glDrawArrays(GL_TRIANGLES, 0, 6);
         m_gl->glBindVertexArray(0);
         m_gl->glActiveTexture(GL_TEXTURE0);
+        // A frame that is shown is handed to the GPU when drawn, as the
+        // view's paint (and any swap) does; without it a software renderer
+        // would batch the whole run into one.
+        m_gl->glFlush();
     }
     void finish()
     {
