@@ -548,20 +548,26 @@ bool Renderer::drawPlanesToWidgetLocked()
     m_cameraVao->bind();
     m_planesProgram->setUniformValue("u_cameraMatrix", m_cameraMatrix);
     m_planesProgram->setUniformValue("u_colorMatrix", YuvToRgb);
-    const GLint filter = m_scaleMode == ScalePoint ? GL_NEAREST : GL_LINEAR;
+    // The planes are made with linear filtering; point scaling switches it
+    // for this draw only (a filter change costs a software renderer a new
+    // sampler set-up, so bilinear leaves it alone).
+    const bool point = m_scaleMode == ScalePoint;
     for (int i = 0; i < 3; ++i) {
         m_planesProgram->setUniformValue(("u_Texture" + std::to_string(i)).c_str(), i);
         f->glActiveTexture(GL_TEXTURE0 + i);
         m_planeTextures[i]->bind();
-        f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        if (point) {
+            f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
     }
     f->glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     for (int i = 2; i >= 0; --i) {
         f->glActiveTexture(GL_TEXTURE0 + i);
-        // Pass 1 samples the planes one to one, with the filter they were made with.
-        f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        if (point) {
+            f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
         f->glBindTexture(GL_TEXTURE_2D, 0);
     }
     m_cameraVao->release();
