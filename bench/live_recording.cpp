@@ -108,7 +108,7 @@ Figures record(QApplication &app, int width, int height, bool fromCamera, int se
     QObject::connect(&widget, &VideoWidget::renderDone, [&drawn] { ++drawn; });
     if (fromCamera) {
         QObject::connect(&thread, &CameraPlayThread::sendFrameForRecording, RecordingFeed::of(widget.recorder()),
-                         &RecordingFeed::onCameraFrame);
+                         &RecordingFeed::onCameraFrame, Qt::DirectConnection);
     } else {
         // The view's read-back instead of the camera's frames.
         QObject::connect(gl, &OpenGLVideoWidget::sendFrameForRecording, widget.recorder(), &VideoRecorder::encodeFrame);

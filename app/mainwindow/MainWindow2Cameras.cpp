@@ -82,7 +82,8 @@ void MainWindow2::connectCaptureThread()
     connect(thread, &CameraPlayThread::putVideoFrame, this, &MainWindow2::getVideoFrame);
     connect(m_liveView, &VideoWidget::renderDone, thread, &CameraPlayThread::onFrameRendered);
     if (RecordingFeed *feed = RecordingFeed::of(m_liveView->recorder()))
-        connect(thread, &CameraPlayThread::sendFrameForRecording, feed, &RecordingFeed::onCameraFrame);
+        connect(thread, &CameraPlayThread::sendFrameForRecording, feed, &RecordingFeed::onCameraFrame,
+                Qt::DirectConnection);
     connect(thread, &CameraPlayThread::captureSettingsChanged, this, [this](bool changing) {
         ui->photo_btn->setEnabled(!changing);
         const bool paused = m_cameraPlayThread && m_cameraPlayThread->isPaused();

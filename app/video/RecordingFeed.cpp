@@ -77,13 +77,49 @@ void RecordingFeed::onStop()
     m_recording = false;
 }
 
+int RecordingFeed::droppedFrames() const
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_dropped;
+}
+
 void RecordingFeed::onCameraFrame(VideoFrame frame)
 {
     if (!isRecording() || frame.isEmpty())
         return;
-    const VideoFrame recorded = compose(frame);
-    if (!recorded.isEmpty())
-        Q_EMIT sendFrameForRecording(recorded);
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        if (int(m_waiting.size()) >= MaxWaitingFrames) {
+            m_waiting.pop_front();
+            ++m_dropped;
+            qWarning("Recording falls behind the camera, drop frame");
+        }
+        m_waiting.push_back(std::move(frame));
+        post = !m_drainPosted;
+        m_drainPosted = true;
+    }
+    if (post)
+        QMetaObject::invokeMethod(this, &RecordingFeed::drain, Qt::QueuedConnection);
+}
+
+void RecordingFeed::drain()
+{
+    for (;;) {
+        VideoFrame frame;
+        {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            if (m_waiting.empty()) {
+                m_drainPosted = false;
+                return;
+            }
+            frame = std::move(m_waiting.front());
+            m_waiting.pop_front();
+        }
+        const VideoFrame recorded = compose(frame);
+        if (!recorded.isEmpty())
+            Q_EMIT sendFrameForRecording(recorded);
+    }
 }
 
 void RecordingFeed::onUpdateWatermarkText(RenderTextInfo info)

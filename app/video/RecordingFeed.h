@@ -8,6 +8,7 @@
 
 #include <QObject>
 
+#include <deque>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -40,12 +41,19 @@ public:
     // nothing changes comes back as it is, without a copy.
     VideoFrame compose(const VideoFrame &frame);
 
+    // Frames that may wait for the feed; a feed further behind the camera
+    // drops the oldest, as the encoder's own queue does.
+    static constexpr int MaxWaitingFrames = 5;
+    int droppedFrames() const;
+
 Q_SIGNALS:
     void sendFrameForRecording(VideoFrame frame);
 
 public Q_SLOTS:
     void onStart();
     void onStop();
+    // Called on the capture thread (direct connection): the frame waits in
+    // the feed's bounded queue, and the feed's own thread composes it.
     void onCameraFrame(VideoFrame frame);
     // Replaces the line with the same id, else appends it (as the view does).
     void onUpdateWatermarkText(RenderTextInfo info);
@@ -72,12 +80,17 @@ private:
         QColor color;
     };
 
+    void drain();
     const Glyph *glyph(char16_t code);
     bool loadFont();
     std::vector<GlyphBox> layOut(int width, int height);
     static void blend(std::uint8_t *rgb, int stride, int originX, int originY, int patchWidth, int patchHeight,
                       const std::vector<GlyphBox> &boxes);
 
+    mutable std::mutex m_queueMutex;
+    std::deque<VideoFrame> m_waiting;
+    bool m_drainPosted = false;
+    int m_dropped = 0;
     mutable std::mutex m_mutex;
     bool m_recording = false;
     ImageProcess *m_corrections = nullptr;

@@ -2,13 +2,15 @@
 // to the recorder as it is; corrections are the CPU's; watermark text burnt
 // in on the CPU matches what the view burns into its own picture, for I420
 // and RGB frames; and on a thread of its own the feed passes on every frame
-// of a recording and none outside one.
+// of a recording and none outside one, and when held up keeps the newest
+// few and drops the rest.
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "frame/I420Buffer.h"
 #include "frame/ImageProcess.h"
@@ -169,24 +171,60 @@ private Q_SLOTS:
             std::lock_guard<std::mutex> lock(mutex);
             stamps.push_back(f.timestampUs());
         }, Qt::DirectConnection);
-        const auto post = [&](std::int64_t stamp) {
+        const auto frameAt = [](std::int64_t stamp) {
             VideoFrame f = greyFrame(64, 48, 80);
             f.setTimestampUs(stamp);
-            QMetaObject::invokeMethod(feed, "onCameraFrame", Qt::QueuedConnection, Q_ARG(VideoFrame, f));
+            return f;
         };
-        post(1);
+        const auto emitted = [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return int(stamps.size());
+        };
+        // The camera's thread hands frames over directly, as the capture
+        // thread does, keeping within the queue's bound.
+        feed->onCameraFrame(frameAt(1)); // before the start: not recorded
         QMetaObject::invokeMethod(feed, "onStart", Qt::QueuedConnection);
-        for (std::int64_t i = 100; i < 400; ++i)
-            post(i);
-        QMetaObject::invokeMethod(feed, "onStop", Qt::QueuedConnection);
-        post(2);
+        QTRY_VERIFY(feed->isRecording());
+        std::thread camera([&] {
+            for (std::int64_t i = 0; i < 300; ++i) {
+                feed->onCameraFrame(frameAt(100 + i));
+                while (emitted() < i - (RecordingFeed::MaxWaitingFrames - 2))
+                    std::this_thread::yield();
+            }
+        });
+        camera.join();
+        QTRY_COMPARE(emitted(), 300);
+        QMetaObject::invokeMethod(feed, "onStop", Qt::BlockingQueuedConnection);
+        feed->onCameraFrame(frameAt(2)); // after the stop: not recorded
         QMetaObject::invokeMethod(feed, [] {}, Qt::BlockingQueuedConnection);
+        QCOMPARE(feed->droppedFrames(), 0);
         {
             std::lock_guard<std::mutex> lock(mutex);
             QCOMPARE(int(stamps.size()), 300);
             for (std::size_t i = 0; i < stamps.size(); ++i)
                 QCOMPARE(stamps[i], std::int64_t(100 + i));
         }
+
+        // A feed held up while the camera goes on keeps the newest few frames
+        // and says it dropped the rest; the camera's thread never waits.
+        stamps.clear();
+        QMetaObject::invokeMethod(feed, "onStart", Qt::QueuedConnection);
+        std::mutex hold;
+        hold.lock();
+        QMetaObject::invokeMethod(feed, [&hold] { std::lock_guard<std::mutex> wait(hold); }, Qt::QueuedConnection);
+        QTRY_VERIFY(feed->isRecording());
+        QTest::ignoreMessage(QtWarningMsg, "Recording falls behind the camera, drop frame");
+        for (std::int64_t i = 0; i < RecordingFeed::MaxWaitingFrames + 1; ++i) {
+            VideoFrame f = greyFrame(64, 48, 80);
+            f.setTimestampUs(1000 + i);
+            feed->onCameraFrame(f); // as the capture thread calls it
+        }
+        hold.unlock();
+        QMetaObject::invokeMethod(feed, [] {}, Qt::BlockingQueuedConnection);
+        QCOMPARE(feed->droppedFrames(), 1);
+        QCOMPARE(int(stamps.size()), RecordingFeed::MaxWaitingFrames);
+        QCOMPARE(stamps.front(), std::int64_t(1001));
+
         QMetaObject::invokeMethod(feed, "deleteLater", Qt::QueuedConnection);
         thread.quit();
         thread.wait();

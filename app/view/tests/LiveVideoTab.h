@@ -28,7 +28,7 @@ struct LiveTab
                          [this](VideoFrame frame, int) { widget.relayoutRegions(frame); });
         QObject::connect(&widget, &VideoWidget::renderDone, &thread, &CameraPlayThread::onFrameRendered);
         QObject::connect(&thread, &CameraPlayThread::sendFrameForRecording, RecordingFeed::of(widget.recorder()),
-                         &RecordingFeed::onCameraFrame);
+                         &RecordingFeed::onCameraFrame, Qt::DirectConnection);
     }
     // False when the view did not come up or no frames were rendered.
     bool start(QSignalSpy &rendered)
