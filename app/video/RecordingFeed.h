@@ -41,15 +41,18 @@ public:
     // nothing changes comes back as it is, without a copy.
     VideoFrame compose(const VideoFrame &frame);
 
-    // Frames that may wait for the feed; a feed further behind the camera
-    // drops the oldest, as the encoder's own queue does.
-    static constexpr int MaxWaitingFrames = 5;
+    // Frames that may wait for the feed (a quarter of a second of a 30 fps
+    // camera, enough for the recorder to open its file); a feed further
+    // behind the camera drops the oldest.
+    static constexpr int MaxWaitingFrames = 8;
     int droppedFrames() const;
 
 Q_SIGNALS:
     void sendFrameForRecording(VideoFrame frame);
 
 public Q_SLOTS:
+    // Thread-safe: the video widget calls them directly as it starts and
+    // stops a recording.
     void onStart();
     void onStop();
     // Called on the capture thread (direct connection): the frame waits in

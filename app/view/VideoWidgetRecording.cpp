@@ -30,9 +30,12 @@ void VideoWidget::initRecorderThread()
     connect(m_recorder, &VideoRecorder::recordingStarted, this, &VideoWidget::onRecordingConfirmed);
     connect(m_recorder, &VideoRecorder::startFailed, this, &VideoWidget::onRecordingFailed);
     connect(this, &VideoWidget::startRecording, m_recorder, &VideoRecorder::start);
-    connect(this, &VideoWidget::startRecording, feed, &RecordingFeed::onStart);
+    // The feed switches at once (it only sets a flag under its lock): frames
+    // that come while the recorder is still opening its file wait in the
+    // feed's queue, behind the start, instead of being turned away.
+    connect(this, &VideoWidget::startRecording, feed, &RecordingFeed::onStart, Qt::DirectConnection);
     connect(this, &VideoWidget::stopRecording, m_recorder, &VideoRecorder::stop);
-    connect(this, &VideoWidget::stopRecording, feed, &RecordingFeed::onStop);
+    connect(this, &VideoWidget::stopRecording, feed, &RecordingFeed::onStop, Qt::DirectConnection);
     connect(this, &VideoWidget::updateWatermarkText, feed, &RecordingFeed::onUpdateWatermarkText);
     connect(feed, &RecordingFeed::sendFrameForRecording, m_recorder, &VideoRecorder::encodeFrame);
 
