@@ -52,7 +52,8 @@
 // (the shapes it has not drawn left to their first paint, none made ready
 // while it is idle), "noahead" (no label text laid out ahead of a pan),
 // "nosplit" (the picture under the shapes stretched by the GUI thread alone,
-// not in two halves at once);
+// not in two halves at once), "noaa" (both views without the antialiasing
+// the program's drawing settings turn on, and both sides get otherwise);
 // no part named runs them all but "tab" / "tab:N"
 // (select all, clear and add one in a still tab with its result table, 3000
 // or N shapes), which runs only when named. BENCH_ONLY=shapes or
@@ -449,6 +450,17 @@ bool NoBands = false;
 bool NoPrepare = false;
 // "noahead": no label text laid out ahead of a pan on a thread of its own.
 bool NoAhead = false;
+// "noaa": both views draw without antialiasing (the program turns it on).
+bool NoAntialiasing = false;
+
+// The stored drawing settings, antialiasing off when "noaa" asks.
+QMap<DrawProperty, QVariant> shippedDrawProperties()
+{
+    QMap<DrawProperty, QVariant> map = storedDrawProperties();
+    if (NoAntialiasing)
+        map.insert(DrawProperty::OtherSetAntialiasing, false);
+    return map;
+}
 
 Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QString &document, QSize picture,
                 const std::vector<PlainLabel> *labels = nullptr)
@@ -502,6 +514,11 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
         s.view = std::make_unique<QGraphicsView>(&scene);
     }
     QGraphicsView &view = *s.view;
+    // Antialiasing as the program ships it (the stored drawing settings turn
+    // it on, and the video widget gives it to its view), on both sides;
+    // "noaa" draws without it.
+    view.setRenderHint(QPainter::Antialiasing,
+                       shippedDrawProperties().value(DrawProperty::OtherSetAntialiasing, true).toBool());
     view.setSceneRect(-2000, -2000, picture.width() + 4000, picture.height() + 4000);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -1031,6 +1048,8 @@ Opened openRun(Content content, const QString &path)
     Opened opened;
     if (content == Content::Shapes) {
         VideoWidget widget(nullptr, false);
+        // The drawing settings as the main window hands them to a tab.
+        widget.applyDrawProperties(shippedDrawProperties());
         widget.resize(1920, 1080);
         widget.show();
         waitUntilShown(widget);
@@ -1097,6 +1116,7 @@ Opened openRun(Content content, const QString &path)
 void tabSelectRun(int count, QSize picture, Figures &select, Figures &clear, Figures &add)
 {
     VideoWidget widget(nullptr, false);
+    widget.applyDrawProperties(shippedDrawProperties());
     widget.resize(1920, 1080);
     widget.show();
     QPixmap pixmap(picture);
@@ -1184,6 +1204,7 @@ int main(int argc, char **argv)
     NoBands = parts.removeAll(QStringLiteral("nobands")) > 0;
     NoPrepare = parts.removeAll(QStringLiteral("noprepare")) > 0;
     NoAhead = parts.removeAll(QStringLiteral("noahead")) > 0;
+    NoAntialiasing = parts.removeAll(QStringLiteral("noaa")) > 0;
     SplitImageDraw::setSplitting(parts.removeAll(QStringLiteral("nosplit")) == 0);
     PlainLabelled = parts.removeAll(QStringLiteral("labelled")) > 0;
     // "open:N" opens a still file of N shapes instead of 10,000 (the results

@@ -25,6 +25,7 @@
 #include "scene/MainScene.h"
 #include "video/CameraPlayThread.h"
 #include "video/OpenGLVideoWidget.h"
+#include "video/RecordingFeed.h"
 #include "view/VideoWidget.h"
 
 using ShellText::translated;
@@ -99,6 +100,9 @@ void MainWindow2::connectCaptureThread()
     CamSettings *device = ui->devicePage_widget;
     connect(thread, &CameraPlayThread::putVideoFrame, this, &MainWindow2::getVideoFrame);
     connect(m_liveView, &VideoWidget::renderDone, thread, &CameraPlayThread::onFrameRendered);
+    if (RecordingFeed *feed = RecordingFeed::of(m_liveView->recorder()))
+        connect(thread, &CameraPlayThread::sendFrameForRecording, feed, &RecordingFeed::onCameraFrame,
+                Qt::DirectConnection);
     connect(thread, &CameraPlayThread::captureSettingsChanged, this, [this](bool changing) {
         ui->photo_btn->setEnabled(!changing);
         const bool paused = m_cameraPlayThread && m_cameraPlayThread->isPaused();
