@@ -30,8 +30,9 @@ packages=(
   libdivide-dev python3-onnx python3-numpy
   # tests: GoogleTest, a headless X server, Mesa for OpenGL
   libgtest-dev libgmock-dev xvfb xauth x11-utils libgl1-mesa-dri
-  # tests: a window manager for the events a desktop sends (popups, close)
-  openbox
+  # tests: a window manager for the events a desktop sends (popups, close),
+  # and the X server's own pointer, moved and pressed as a user does
+  openbox xdotool
   # tests: a sound server with a null sink, an outside image reader, enfuse
   pulseaudio python3-pil enfuse
   # tests: outside PDF readers (text, pages, cross references)

@@ -738,12 +738,22 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    // Hands the search results that waited to the list once it closes.
+    // Runs the camera switch and the search results that waited once the
+    // camera list has closed.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Whether the camera list's popup is open.
     bool cameraListOpen() const;
+    // Whether the list's rows must stay as they are: its popup is open, or
+    // a camera picked in it is yet to be switched to or is being switched to.
+    bool cameraListBusy() const;
+    // Queues afterCameraListClosed for the next turn of the event loop.
+    void postAfterCameraListClosed();
+    // The switch to the camera picked in the list, then the waiting search
+    // results; nothing while the list is still open (its closing posts it).
+    void afterCameraListClosed();
+    void switchToPickedCamera(const QString &uniqueName);
     // Set-up (CamSettingsSetup.cpp). Each step acts on the controls inside
     // scope: the whole panel at construction (the controls made so far),
     // a section's body when its controls are made later.
@@ -855,6 +865,9 @@ private:
     // The newest search results while the camera list was open.
     QMap<QString, CameraSearcher::SearchInfo> m_waitingSearchResults;
     bool m_searchResultsWaiting = false;
+    // The camera picked in the list, switched to once the list has closed.
+    QString m_pickedCamera;
+    bool m_switchingCamera = false;
     QString m_reopenName;
     QMap<QString, CameraSearcher::SearchInfo> m_openedCameras;
     CameraInfo m_camInfo;
