@@ -810,6 +810,9 @@ private:
     CameraControlRegion &regionRecord(RegionKind kind);
     void toggleLocalRegion(RegionKind kind, bool checked);
     void showLocalRegion(RegionKind kind, bool checked);
+    // The region's check box and colour button as its record says, without
+    // telling anyone: the record came from the camera.
+    void showRegionDisplayState(RegionKind kind);
     void receiveLocalRegion(RegionKind kind, bool enable, int x, int y, int width, int height);
     bool focusAreaIsLarge() const;
     void chooseRegionColour(const char *button, DrawProperty key,
@@ -969,6 +972,9 @@ private:
     void setGammaCurveControlsEnabled(bool curve);
     // Every segment's level when on, -1 when off, to the camera.
     void sendAllLedFromRing();
+    // While set, the LED handlers update the ring and the record only; the
+    // scheme's LED step sends the result once.
+    bool m_holdLedRequests = false;
     // Applies one change to the LED part of the panel's record and of the
     // camera object's own record.
     void editLedRecord(const std::function<void(LedInfo &)> &edit);

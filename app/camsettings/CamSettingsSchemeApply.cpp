@@ -365,9 +365,13 @@ void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const
 
 void CamSettings::applySchemeLeds(const QJsonObject &s)
 {
-    // The sectors as stored, then the press handler sends them as a press
-    // would; the level to the LED slider and its spin box.
+    // The sectors as stored, then the press handler shows them as a press
+    // would; the level to the LED slider and its spin box. The camera gets
+    // the outcome in one request: the press sends only to a camera that
+    // takes all segments at once, and a slider already at the level sends
+    // nothing, so the scheme's levels would stop at the panel.
     RoundButton *ring = ledRoundButton();
+    m_holdLedRequests = true;
     for (int n = 0; n < 4; ++n) {
         const QString level = QStringLiteral("LEDPart%1").arg(n + 1), checked = QStringLiteral("LED%1Checked").arg(n + 1);
         if (s.contains(level))
@@ -379,8 +383,33 @@ void CamSettings::applySchemeLeds(const QJsonObject &s)
     const int last = s.value(QStringLiteral("LastLedLevel")).toInt();
     ui->get<QSlider>("led_horizontalSlider")->setValue(last);
     ui->get<QSpinBox>("led_spinBox")->setValue(last);
-    // The record keeps the scheme's level, not the one the press showed.
-    editLedRecord([last](LedInfo &led) { led.lastLevel = last; });
+    m_holdLedRequests = false;
+    if (!m_camera || !m_camInfo.led.supported)
+        return;
+    sendAllLedFromRing();
+    // Then the record: the ring's levels and states (a slider already at the
+    // level did not hand them on) and the scheme's level rather than the one
+    // the press showed.
+    const QMap<int, int> levels = ring->sectorValues();
+    const QMap<int, bool> states = ring->sectorEnabledMap();
+    for (LedPart &part : m_camInfo.led.parts) {
+        if (levels.contains(part.index))
+            part.level = levels.value(part.index);
+        part.checked = states.value(part.index, false) ? 1 : 0;
+    }
+    m_camInfo.led.lastLevel = last;
+    const LedInfo led = m_camInfo.led;
+    editCameraRecord([led](CameraInfo &info) {
+        for (LedPart &part : info.led.parts) {
+            for (const LedPart &shown : led.parts) {
+                if (shown.index == part.index) {
+                    part.level = shown.level;
+                    part.checked = shown.checked;
+                }
+            }
+        }
+        info.led.lastLevel = led.lastLevel;
+    });
 }
 
 void CamSettings::applySchemeCurves(const QJsonObject &s)
