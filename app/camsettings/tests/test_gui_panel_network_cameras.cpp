@@ -5,7 +5,8 @@
 // stream; a scheme moved away from in every value and applied again
 // restores the camera's record and state; a scheme's LED levels and focus
 // reach a camera with a ring light and a focus motor, in the same run and
-// after a restart, without the device's focus speed overwritten; a
+// after a restart, without the device's focus speed overwritten and with
+// no request passing through an exposure or balance mode nobody chose; a
 // firmware upgrade ends on the
 // camera's verdict. The simulated cameras run in this process, so the test
 // reads the state each one was left in.
@@ -475,6 +476,11 @@ void PanelNetworkCamerasTest::schemeLedsAndFocusReachTheDevice()
             scheme.insert(QStringLiteral("LED%1Checked").arg(n), n == 3 ? 0 : 1);
         }
         scheme.insert(QStringLiteral("LastLedLevel"), level);
+        // The scheme keeps the camera's exposure and balance modes: no
+        // request may pass through the other mode on the way.
+        const int expoType = sim->state("exposure").value("expo_type", -1);
+        const int awb = sim->state("white_balance").value("awb", -1);
+        QVERIFY(expoType >= 0 && awb >= 0);
         sim->clearRequests();
         schemetest::apply(panel, name, scheme);
         const QJsonObject want{{"FocusMode", focusMode}, {"FocusValue", focusValue}, {"DeviceFocusSpeed", 5},
@@ -497,6 +503,13 @@ void PanelNetworkCamerasTest::schemeLedsAndFocusReachTheDevice()
                 ledRequests << QString::fromStdString(r.dump());
         }
         QVERIFY2(ledRequests.size() <= 4, qPrintable(ledRequests.join(QLatin1Char(' '))));
+        for (const nlohmann::json &r : sim->requests()) {
+            const std::string cmd = r.value("cmd", std::string());
+            if (cmd == "set_exposure")
+                QVERIFY2(r.at(cmd).value("expo_type", -1) == expoType, r.dump().c_str());
+            if (cmd == "set_white_balance")
+                QVERIFY2(r.at(cmd).value("awb", -1) == awb, r.dump().c_str());
+        }
         // The record saved from now holds the scheme's values.
         const QJsonObject saved = schemeFromCameraInfo(cam->getCameraInfo());
         for (const char *key : {"FocusMode", "FocusValue", "LEDPart1", "LEDPart2", "LEDPart4", "LastLedLevel"})
