@@ -5,7 +5,8 @@
 // then holds them; the white-balance gains tint the picture from the start although the device
 // starts in automatic balance; a value the user sets reaches the device
 // whatever a stale record says; a scheme moved away from in every value
-// and applied again restores the record and the device; a generic camera
+// and applied again restores the record and the device, in the same run
+// and after a restart; a generic camera
 // whose support list lacks the exposure-time bit keeps its exposure time in
 // a scheme; a camera opened after its device changed behind the program's
 // back shows the device's values.
@@ -361,6 +362,18 @@ void RecordAndDeviceTest::schemeRoundTripRestoresRecordAndDevice()
         return;
     reaches(QStringLiteral("Back"), original);
     QVERIFY(panel()->sendValue());
+    if (QTest::currentTestFailed())
+        return;
+
+    // After a restart the stored schemes reach the device again.
+    QVERIFY(startWindow(QStringLiteral("cameras.json"), kCameras));
+    settle();
+    m_device = std::make_unique<DeviceReader>(camera()->getUniqueName());
+    QVERIFY(m_device->handle());
+    reaches(QStringLiteral("Away"), away);
+    if (QTest::currentTestFailed())
+        return;
+    reaches(QStringLiteral("Back"), original);
 }
 
 void RecordAndDeviceTest::genericCameraSchemeKeepsTheExposureTime()
