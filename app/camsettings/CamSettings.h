@@ -754,6 +754,8 @@ private:
     // results; nothing while the list is still open (its closing posts it).
     void afterCameraListClosed();
     void switchToPickedCamera(const QString &uniqueName);
+    // Lays the camera list's rows out now, while its popup is closed.
+    void layOutCameraRows();
     // Set-up (CamSettingsSetup.cpp). Each step acts on the controls inside
     // scope: the whole panel at construction (the controls made so far),
     // a section's body when its controls are made later.

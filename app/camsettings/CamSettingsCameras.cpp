@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtDebug>
 
@@ -101,6 +102,14 @@ void CamSettings::afterCameraListClosed()
     }
 }
 
+void CamSettings::layOutCameraRows()
+{
+    QAbstractItemView *rows = cameraComboBox()->view();
+    const QSignalBlocker horizontal(rows->horizontalScrollBar());
+    const QSignalBlocker vertical(rows->verticalScrollBar());
+    rows->doItemsLayout();
+}
+
 void CamSettings::onDetectDevices(QMap<QString, CameraSearcher::SearchInfo> infos)
 {
     if (cameraListBusy()) {
@@ -137,6 +146,11 @@ void CamSettings::onDetectDevices(QMap<QString, CameraSearcher::SearchInfo> info
                 openRow = cameraComboBox()->count();
             cameraComboBox()->addItem(it->displayName, QVariant::fromValue(*it));
         }
+        // The popup's view would lay the new rows out only when next asked:
+        // inside its opening or a leave event reaching it, where the scroll
+        // range's change hit-tests the rows under the pointer while they are
+        // being laid out. Laid out here, with the pointer's hit test left out.
+        layOutCameraRows();
         if (!m_openedCameras.isEmpty()) {
             cameraComboBox()->setCurrentIndex(openRow);
             m_cameraOpened = true;
