@@ -109,7 +109,7 @@
 #include "video/SplitImageDraw.h"
 #include "video/StillImageText.h"
 #include "testsupport/StoredDrawProperties.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QThread>
 
 #include "scene/flashitem.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "video/OpenGLVideoWidget.h"
 
 void VideoWidget::initRecorderThread()

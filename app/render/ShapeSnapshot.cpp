@@ -2,7 +2,7 @@
 // subtree (children stacked behind first, the item's clip to its shape,
 // clipping of children to a parent's shape, effective opacity); the
 // background's clip of every shape is the tile layer's.
-#include "view/ShapeSnapshot.h"
+#include "render/ShapeSnapshot.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>

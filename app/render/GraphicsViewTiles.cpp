@@ -4,7 +4,7 @@
 // shape) as the scene draws items: children stacked behind first, clips of
 // an item to its shape and of children to a parent's shape, effective
 // opacity. Top-level items are drawn in the order of their z values.
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsItem>
@@ -17,8 +17,8 @@
 
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
-#include "view/ShapeSnapshot.h"
-#include "view/TileLayer.h"
+#include "render/ShapeSnapshot.h"
+#include "render/TileLayer.h"
 
 void GraphicsView::setTileLayerEnabled(bool on)
 {

@@ -24,9 +24,9 @@
 #include "testsupport/ScreenGrab.h"
 #include "testsupport/ShapePictures.h"
 #include "testsupport/StoredDrawProperties.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/RemoveShapeCommand.h"
-#include "view/TileLayer.h"
+#include "render/TileLayer.h"
 #include "view/VideoWidget.h"
 
 namespace {

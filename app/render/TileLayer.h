@@ -32,7 +32,7 @@
 #include <memory>
 #include <vector>
 
-#include "view/ShapeIndex.h"
+#include "render/ShapeIndex.h"
 
 class QGraphicsItem;
 class QGraphicsScene;

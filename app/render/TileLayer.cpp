@@ -1,5 +1,5 @@
 // TileLayer: tiles, their versions, the workers and the limits.
-#include "view/TileLayer.h"
+#include "render/TileLayer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "shapes/GraphicsItemBase.h"
-#include "view/ShapeSnapshot.h"
+#include "render/ShapeSnapshot.h"
 
 namespace {
 

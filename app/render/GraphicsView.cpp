@@ -1,6 +1,6 @@
 // GraphicsView: creation of the picture child and its placement under the
 // scrolled, scaled scene.
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -14,8 +14,8 @@
 #include "shapes/SelectionBurst.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/PictureRenderWidget.h"
-#include "view/BandedRedraw.h"
-#include "view/TileLayer.h"
+#include "render/BandedRedraw.h"
+#include "render/TileLayer.h"
 
 GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
     : QGraphicsView(parent)

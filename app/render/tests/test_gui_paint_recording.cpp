@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "shapes/GlyphSink.h"
-#include "view/BandedRedraw.h"
-#include "view/GlyphCompositor.h"
-#include "view/PaintRecording.h"
+#include "render/BandedRedraw.h"
+#include "render/GlyphCompositor.h"
+#include "render/PaintRecording.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // over (only what changed, before each drawing call) and appends one entry
 // per call. Clips arrive in order, each with the transform it was set in,
 // and a painter's restore sends "no clip" followed by the clips it restores.
-#include "view/PaintRecording.h"
+#include "render/PaintRecording.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "shapes/LabelTextLayout.h"
-#include "view/GlyphCompositor.h"
+#include "render/GlyphCompositor.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "view/GlyphCompositor.h"
+#include "render/GlyphCompositor.h"
 
 namespace {
 

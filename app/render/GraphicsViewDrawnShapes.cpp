@@ -10,7 +10,7 @@
 // place anew gives), its place drawn again otherwise. A few shapes dragged
 // with the select tool leave the layer at the drag's first report (their
 // place drawn again without them) and join it as the drag is let go.
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -24,7 +24,7 @@
 #include "scene/ShapeGroupItem.h"
 #include "scene/ToolRegistry.h"
 #include "shapes/GraphicsItemBase.h"
-#include "view/TileLayer.h"
+#include "render/TileLayer.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "scene/ShapeLocator.h"
-#include "view/LayerGlyphSink.h"
-#include "view/PaintRecording.h"
-#include "view/ShapeIndex.h"
-#include "view/TileLayer.h"
+#include "render/LayerGlyphSink.h"
+#include "render/PaintRecording.h"
+#include "render/ShapeIndex.h"
+#include "render/TileLayer.h"
 
 class BandedRedraw;
 class GraphicsItemBase;

@@ -11,7 +11,7 @@
 // again; a shape the view reaches first is drawn as before.
 // A pan meanwhile hands the label texts of the places its next steps will
 // uncover to be laid out on a thread of their own (layOutLabelsAhead).
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsScene>
@@ -26,7 +26,7 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsText.h"
 #include "shapes/LabelTextLayout.h"
-#include "view/ShapeSnapshot.h"
+#include "render/ShapeSnapshot.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 // window's edge cuts it: shifted, such a line keeps the steps and dashes it
 // was drawn with (as in Qt's own scrolled view), where a straight paint
 // would start them from the edge anew.
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 
-#include "view/TileLayer.h"
+#include "render/TileLayer.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsItem>
@@ -44,7 +44,7 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsText.h"
 #include "shapes/SelectionBurst.h"
-#include "view/BandedRedraw.h"
+#include "render/BandedRedraw.h"
 
 namespace {
 

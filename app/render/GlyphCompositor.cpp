@@ -6,7 +6,7 @@
 // pixels. Under a scale Qt renders the glyph anew, so the maps are kept per
 // font and scale ("face"), and every face is checked against Qt once before
 // it is used.
-#include "view/GlyphCompositor.h"
+#include "render/GlyphCompositor.h"
 
 #include <QGlyphRun>
 #include <QPaintEngine>

@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "view/PaintRecording.h"
+#include "render/PaintRecording.h"
 
 class QGraphicsItem;
 class QStyleOptionGraphicsItem;
