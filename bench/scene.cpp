@@ -47,7 +47,6 @@
 // select-all rows the step's parts too: the selection or its clearing, the
 // scene's report and the highlight; while a file opens, each turn of the
 // GUI thread over 20 ms);
-// "notiles" (the program's view without its tile layer, as before it),
 // "nobands" (its zoom's redraw on the GUI thread alone), "noprepare"
 // (the shapes it has not drawn left to their first paint, none made ready
 // while it is idle), "noahead" (no label text laid out ahead of a pan),
@@ -58,9 +57,9 @@
 // or N shapes), which runs only when named. BENCH_ONLY=shapes or
 // BENCH_ONLY=plain in the environment runs one side alone (to profile it;
 // the scene and large parts).
-// The program's view draws its shapes from tiles drawn by worker threads;
-// its rows then also give "full quality" (a zoom step until every tile of
-// the view is drawn at the new zoom; the plain side shows full quality with
+// The program's view redraws its kept layer after a zoom in slices between
+// events; its rows then also give "full quality" (a zoom step until the
+// view shows the new zoom's drawing; the plain side shows full quality with
 // its step) and, for the large scene, "pan after change" (the first pan
 // step after a shape changed, with its paint).
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
@@ -385,22 +384,18 @@ void waitUntilShown(QWidget &widget)
     QCoreApplication::processEvents();
 }
 
-// The program's view: until every tile of the view is drawn at its zoom,
-// or without tiles until a zoom's redraw is shown (at once for other
-// views). False after 20 s.
-bool waitForTiles(QGraphicsView &view)
+// The program's view: until a zoom's redraw, drawn between events, is
+// shown (at once for other views). False after 20 s.
+bool waitForRedraw(QGraphicsView &view)
 {
-    auto *tiled = qobject_cast<GraphicsView *>(&view);
-    if (!tiled)
+    auto *own = qobject_cast<GraphicsView *>(&view);
+    if (!own)
         return true;
     QElapsedTimer waited;
     waited.start();
-    // Without tiles, a zoom's redraw draws the new layer between events.
-    const auto done = [tiled] { return tiled->tileLayerEnabled() ? tiled->tilesComplete() : !tiled->isRedrawing(); };
-    while (!done()) {
+    while (own->isRedrawing()) {
         if (waited.elapsed() > 20000) {
-            std::fprintf(stderr, "the tiles were not finished within 20 s (%lld tiles drawn)\n",
-                         static_cast<long long>(tiled->tilesDrawn()));
+            std::fprintf(stderr, "the zoom's redraw was not finished within 20 s\n");
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
@@ -440,8 +435,6 @@ double heapInUse()
 // "oldview" shows the shapes in a plain QGraphicsView as the plain items
 // are, instead of the program's own view.
 bool ShapesInPlainView = false;
-// "notiles": the program's view without its tile layer.
-bool NoTiles = false;
 // "nobands": the program's view redraws a zoom on the GUI thread alone.
 bool NoBands = false;
 // "noprepare": the program's view leaves the shapes it has not drawn to
@@ -487,7 +480,6 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
         view->setBackgroundBrush(Qt::NoBrush);
         view->setFrameShape(QFrame::NoFrame);
         view->setScene(&scene);
-        view->setTileLayerEnabled(!NoTiles);
         view->setBandedRedrawEnabled(!NoBands);
         if (NoPrepare)
             view->setPrepareIdleMs(-1);
@@ -510,7 +502,7 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
     view.centerOn(960, 540);
     waitUntilShown(view);
     view.viewport()->repaint();
-    waitForTiles(view);
+    waitForRedraw(view);
     return s;
 }
 
@@ -576,11 +568,11 @@ void resetZoom(Setup &s)
     s.view->centerOn(960, 540);
     // The paint that starts the view's redraw, then the redraw.
     QCoreApplication::processEvents();
-    waitForTiles(*s.view);
+    waitForRedraw(*s.view);
 }
 
 // A zoom step until the view shows every shape drawn at the new zoom: the
-// tiles of the program's view; the plain view's step paints it whole.
+// redrawn layer of the program's view; the plain view's step paints it whole.
 double fullQualityRun(Setup &s)
 {
     double zoom = 1.0;
@@ -598,7 +590,7 @@ double fullQualityRun(Setup &s)
         QCoreApplication::processEvents();
         if (AlwaysWhole || !watch.paintedWhole())
             s.view->viewport()->repaint();
-        waitForTiles(*s.view);
+        waitForRedraw(*s.view);
         times.push_back(timer.nsecsElapsed() / 1e6);
         if (SplitFrames)
             printSplitFrame(i, stepped, times.back() - stepped, eventsFrom, 0.0, watch.paintedArea());
@@ -636,7 +628,7 @@ double panAfterChangeRun(Setup &s)
     std::vector<double> times;
     const QList<GraphicsItemBase *> &shapes = s.scene->shapeList();
     for (int i = 0; i < Frames; ++i) {
-        waitForTiles(*s.view);
+        waitForRedraw(*s.view);
         if (!shapes.isEmpty()) {
             const QPointF centre = s.view->mapToScene(s.view->viewport()->rect().center());
             const QList<QGraphicsItem *> near = s.scene->items(QRectF(centre - QPointF(100, 100), QSizeF(200, 200)));
@@ -698,7 +690,7 @@ double panAfterZoomRun(Setup &s)
         zoomStep(s, i, zoom);
         QCoreApplication::processEvents();
         s.view->viewport()->repaint();
-        waitForTiles(*s.view);
+        waitForRedraw(*s.view);
         idleFor(1000);
         times.push_back(timedPan(s, i % 2 ? -50 : 50));
     }
@@ -1050,10 +1042,10 @@ Opened openRun(Content content, const QString &path)
         GraphicsView *view = widget.graphicsView();
         const int redraws = view->redrawsFinished();
         view->viewport()->repaint();
-        waitForTiles(*view);
+        waitForRedraw(*view);
         // A redraw ended by a change of the view starts again: the shapes
         // are shown once one is finished.
-        while (!view->tileLayerEnabled() && view->redrawsFinished() == redraws && painted.elapsed() < 20000)
+        while (view->redrawsFinished() == redraws && painted.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         opened.paintMs = painted.nsecsElapsed() / 1e6;
         opened.holdMs = meter.stopMs();
@@ -1180,7 +1172,6 @@ int main(int argc, char **argv)
     SplitFrames = parts.removeAll(QStringLiteral("split")) > 0;
     ShapesInPlainView = parts.removeAll(QStringLiteral("oldview")) > 0;
     ByRows = parts.removeAll(QStringLiteral("rows")) > 0;
-    NoTiles = parts.removeAll(QStringLiteral("notiles")) > 0;
     NoBands = parts.removeAll(QStringLiteral("nobands")) > 0;
     NoPrepare = parts.removeAll(QStringLiteral("noprepare")) > 0;
     NoAhead = parts.removeAll(QStringLiteral("noahead")) > 0;

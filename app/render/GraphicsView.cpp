@@ -15,7 +15,6 @@
 #include "video/OpenGLVideoWidget.h"
 #include "video/PictureRenderWidget.h"
 #include "render/BandedRedraw.h"
-#include "render/TileLayer.h"
 
 GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
     : QGraphicsView(parent)
@@ -39,11 +38,6 @@ GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
     m_indexTimer = new QTimer(this);
     m_indexTimer->setSingleShot(true);
     connect(m_indexTimer, &QTimer::timeout, this, &GraphicsView::measureIndexPart);
-    m_tiles = new TileLayer(this);
-    connect(m_tiles, &TileLayer::completed, this, [this] {
-        if (tilesComplete())
-            Q_EMIT tilesCompleted();
-    });
     // The pointer's moves show the cursor of the items under it (the items
     // keep theirs apart from Qt's, see PointerCursor).
     viewport()->setMouseTracking(true);

@@ -26,7 +26,6 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsText.h"
 #include "shapes/LabelTextLayout.h"
-#include "render/ShapeSnapshot.h"
 
 namespace {
 
@@ -184,7 +183,7 @@ void GraphicsView::prepareSome()
         painter.setWorldTransform(shape->deviceTransform(view));
         painter.setClipRect(QRect());
         QStyleOptionGraphicsItem option;
-        ShapeSnapshot::initItemOption(shape, &option);
+        initItemOption(shape, &option);
         shape->paint(&painter, &option, viewport());
         painter.restore();
         ++m_shapesPrepared;

@@ -314,14 +314,14 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
             break;
         case RedrawStep::Top:
         case RedrawStep::Child:
-            drawLiveSubtree(&painter, step.item, onLayer, exposed, TileLayer::Busy(), true);
+            drawItemSubtree(&painter, step.item, onLayer, exposed);
             break;
         case RedrawStep::Group:
             for (QGraphicsItem *shape : step.item->childItems())
-                drawLiveSubtree(&painter, shape, onLayer, exposed, TileLayer::Busy(), true);
+                drawItemSubtree(&painter, shape, onLayer, exposed);
             break;
         case RedrawStep::Background:
-            drawLiveItem(&painter, step.item, onLayer, exposed);
+            drawOneItem(&painter, step.item, onLayer, exposed);
             break;
         }
         if (budgetMs >= 0.0 && clock.nsecsElapsed() > budgetMs * 1e6)

@@ -78,7 +78,6 @@ public:
         widget.setImage(picture(1500, 1100), false);
         scene = widget.scene();
         view = widget.graphicsView();
-        view->setTileLayerEnabled(false);
         settings = drawingSettings();
         scene->setDrawProperty(settings);
         scene->setMicronsPerPixel(2.0);
@@ -636,7 +635,6 @@ void PanLayerTest::everyLayerSeesItsChanges()
     view.resizeContent(1200, 900);
     QGraphicsScene scene(0, 0, 1200, 900);
     view.setScene(&scene);
-    view.setTileLayerEnabled(false);
     auto *box = scene.addRect(0, 0, 60, 40, QPen(Qt::yellow), QBrush(QColor(0, 0, 200)));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
