@@ -25,8 +25,12 @@
 // once a step (a step whose own update painted all of it, as a zoom's does,
 // is not painted again); the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
+// The "glyphs" rows time pan and full quality of the shapes twice in one
+// run: their labels' glyphs laid by the glyph compositor, and left to Qt's
+// own glyph drawing (GlyphCompositor switched off, as ORVANT_QT_GLYPHS=1
+// does in the program).
 // Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
-// rows pan,zoom,full,one,all,shown,add,move,drag,band), "rows:ROWS" (only those rows of
+// rows pan,zoom,full,one,all,shown,add,move,drag,band,glyphs), "rows:ROWS" (only those rows of
 // the scene and large parts; "change" for the large part's pan after a
 // change, "first" for its first pan after the first paint and "zoompan"
 // for its first pan after a zoom step, each after a second left idle), "open", "open:N" (a still file of N shapes),
@@ -99,6 +103,7 @@
 #include <malloc.h>
 
 #include "foundation/SettingIni.h"
+#include "render/GlyphCompositor.h"
 #include "scene/DrawTool.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
@@ -1155,6 +1160,23 @@ void printRow(const char *name, const Figures &shapes, const Figures &plain, dou
     std::fflush(stdout);
 }
 
+// The same rows of the shapes, glyphs laid by the compositor and by Qt.
+void printGlyphRow(const char *name, const Figures &compositor, const Figures &qt)
+{
+    auto line = [](const Figures &f) {
+        std::vector<double> v = f.runs;
+        if (v.empty())
+            v.push_back(0.0);
+        std::sort(v.begin(), v.end());
+        return std::make_tuple(v.front(), v[v.size() / 2], v.back());
+    };
+    const auto [c0, c1, c2] = line(compositor);
+    const auto [q0, q1, q2] = line(qt);
+    std::printf("%-16s compositor %8.2f %8.2f %8.2f   Qt glyphs %8.2f %8.2f %8.2f   compositor / Qt %6.2f\n", name, c0,
+                c1, c2, q0, q1, q2, c1 / std::max(q1, 1e-3));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -1208,7 +1230,7 @@ int main(int argc, char **argv)
     // (to profile one of them alone).
     QStringList rows = {QStringLiteral("pan"), QStringLiteral("zoom"), QStringLiteral("full"), QStringLiteral("one"),
                         QStringLiteral("all"), QStringLiteral("shown"), QStringLiteral("band"), QStringLiteral("add"), QStringLiteral("move"), QStringLiteral("drag"), QStringLiteral("change"),
-                        QStringLiteral("first"), QStringLiteral("zoompan"), QStringLiteral("across")};
+                        QStringLiteral("first"), QStringLiteral("zoompan"), QStringLiteral("across"), QStringLiteral("glyphs")};
     for (const QString &part : QStringList(parts)) {
         if (part.startsWith(QLatin1String("scene:"))) {
             rows = part.mid(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -1259,6 +1281,17 @@ int main(int argc, char **argv)
                 band[c].add(bandDragRun(s));
         }
     }
+    // Compositor first, then Qt's glyph drawing, in each run.
+    Figures glyphPan[2], glyphFull[2];
+    for (int run = 0; run < Runs && wanted("scene") && row("glyphs") && sideWanted(Content::Shapes); ++run) {
+        for (bool compositor : {true, false}) {
+            GlyphCompositor::setEnabled(compositor);
+            Setup s = makeScene(Content::Shapes, geometry, document, picture);
+            glyphPan[compositor ? 0 : 1].add(panRun(s));
+            glyphFull[compositor ? 0 : 1].add(fullQualityRun(s));
+        }
+        GlyphCompositor::setEnabled(true);
+    }
     std::printf("10 000 shapes, 1920x1080 picture, 1920x1080 view\n");
     if (wanted("scene")) {
         if (row("pan"))
@@ -1281,6 +1314,10 @@ int main(int argc, char **argv)
             printRow("drag one", drag[0], drag[1], 0);
         if (row("band"))
             printRow("band drag", band[0], band[1], 0);
+        if (row("glyphs") && sideWanted(Content::Shapes)) {
+            printGlyphRow("glyphs: pan", glyphPan[0], glyphPan[1]);
+            printGlyphRow("glyphs: full", glyphFull[0], glyphFull[1]);
+        }
     }
     if (wanted("open")) {
         QTemporaryDir folder;
