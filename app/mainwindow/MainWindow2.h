@@ -4,6 +4,32 @@
 // bar, the title bar and the thumbnail sidebar. It owns the work, control
 // and capture threads and makes every connection between the pages, the
 // views and the threads, so that the pages never call each other.
+//
+// The class is split over files by concern (mainwindow/):
+//   MainWindow2.cpp             construction, threads, the pages' connections,
+//                               the settings database, the orderly stop
+//   MainWindow2Ui.h/.cpp        the form: widget tree, object names, English texts
+//   MainWindow2LazyPages.cpp    pages built when first selected
+//   MainWindow2FirstShow.cpp    work left until the window is on the screen
+//   MainWindow2MetaTypes.cpp    record types of the queued connections
+//   MainWindow2Pages.cpp        pages, left menu, side panels, full screen,
+//                               preferences, restart prompt, tray
+//   MainWindow2Cameras.cpp      opening and closing cameras, the capture thread
+//   MainWindow2Status.cpp       camera status relays to the live view
+//   MainWindow2Recording.cpp    recording control
+//   MainWindow2Snap.cpp         snap, continuous and timed shots
+//   MainWindow2Tabs.cpp         adding view tabs, the tab model and its menu
+//   MainWindow2Thumbnails.cpp   the thumbnail list beside the tabs
+//   MainWindow2Files.cpp        opening files into tabs
+//   MainWindow2Save.cpp         saving image tabs
+//   MainWindow2Close.cpp        closing tabs, the unsaved-files prompt
+//   MainWindow2Results.cpp      the engines' result tabs, comparison, crop
+//   MainWindow2Relay.cpp        the measurement relay to the tabs
+//   MainWindow2Zoom.cpp         zoom and fit of the current tab's view
+//   MainWindow2HotKeys.cpp      hot keys, wheel function, own key handling
+//   MainWindow2Watermark.cpp    the watermark texts
+//   MainWindow2Plugins.cpp      the plug-in host
+//   MainWindow2Permissions.cpp  the logged-in user's interface permissions
 #pragma once
 
 #include <QFutureWatcher>

@@ -5,6 +5,14 @@
 // that every kind shares: pens, label look, layer, ids, unit and calibration
 // factors. Setters take QVariant values straight from settings and convert
 // them themselves; an invalid value leaves the state unchanged.
+//
+// The class is split over files by concern (shapes/):
+//   GraphicsItemBase.cpp             points, labels, appearance setters, tip label
+//   GraphicsItemBaseProperties.cpp   a new shape's drawing settings by kind
+//   GraphicsItemBaseAnnotations.cpp  the annotation and marker kinds' settings,
+//                                    labels of every segment
+//   GraphicsItemBaseCollision.cpp    the band test of shapes, labels and handles
+//   GraphicsItemBaseJson.cpp         the shape's JSON object
 #pragma once
 
 #include <QBrush>

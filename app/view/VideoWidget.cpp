@@ -26,7 +26,7 @@
 #include "scene/MainScene.h"
 #include "scene/flashitem.h"
 #include "shapes/GraphicsItemBase.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/ResultTableController.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/VideoMetaTypes.h"

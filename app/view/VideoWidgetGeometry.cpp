@@ -16,7 +16,7 @@
 #include "scene/MainScene.h"
 #include "view/ResultTableController.h"
 #include "scene/flashitem.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "video/OpenGLVideoWidget.h"
 
 namespace {

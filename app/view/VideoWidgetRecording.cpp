@@ -7,7 +7,7 @@
 #include <QThread>
 
 #include "scene/flashitem.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/RecordingFeed.h"
 #include "video/Renderer.h"

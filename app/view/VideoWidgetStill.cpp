@@ -34,7 +34,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "video/StillImageText.h"
 
 namespace {

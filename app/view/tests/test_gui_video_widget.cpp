@@ -26,7 +26,7 @@
 #include "scene/flashitem.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "frame/I420Buffer.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/PictureRenderWidget.h"

@@ -2,7 +2,7 @@
 // chunks and its own picture. A new drawing (or a cancel) empties the
 // queues: chunks of an older one still queued are dropped, and the one
 // being replayed is finished before the pictures change.
-#include "view/BandedRedraw.h"
+#include "render/BandedRedraw.h"
 
 #include <QPixmap>
 #include <QThread>

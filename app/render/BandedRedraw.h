@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "view/PaintRecording.h"
+#include "render/PaintRecording.h"
 
 class QPixmap;
 

@@ -11,7 +11,7 @@
 // again; a shape the view reaches first is drawn as before.
 // A pan meanwhile hands the label texts of the places its next steps will
 // uncover to be laid out on a thread of their own (layOutLabelsAhead).
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsScene>
@@ -26,7 +26,6 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsText.h"
 #include "shapes/LabelTextLayout.h"
-#include "view/ShapeSnapshot.h"
 
 namespace {
 
@@ -184,7 +183,7 @@ void GraphicsView::prepareSome()
         painter.setWorldTransform(shape->deviceTransform(view));
         painter.setClipRect(QRect());
         QStyleOptionGraphicsItem option;
-        ShapeSnapshot::initItemOption(shape, &option);
+        initItemOption(shape, &option);
         shape->paint(&painter, &option, viewport());
         painter.restore();
         ++m_shapesPrepared;

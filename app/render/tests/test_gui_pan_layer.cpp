@@ -33,8 +33,8 @@
 #include "testsupport/ShapePictures.h"
 #include "testsupport/StoredDrawProperties.h"
 #include "testsupport/ViewMouse.h"
-#include "view/GlyphCompositor.h"
-#include "view/GraphicsView.h"
+#include "render/GlyphCompositor.h"
+#include "render/GraphicsView.h"
 #include "view/RemoveShapeCommand.h"
 #include "view/ResultTableController.h"
 #include "view/VideoWidget.h"
@@ -78,7 +78,6 @@ public:
         widget.setImage(picture(1500, 1100), false);
         scene = widget.scene();
         view = widget.graphicsView();
-        view->setTileLayerEnabled(false);
         settings = drawingSettings();
         scene->setDrawProperty(settings);
         scene->setMicronsPerPixel(2.0);
@@ -636,7 +635,6 @@ void PanLayerTest::everyLayerSeesItsChanges()
     view.resizeContent(1200, 900);
     QGraphicsScene scene(0, 0, 1200, 900);
     view.setScene(&scene);
-    view.setTileLayerEnabled(false);
     auto *box = scene.addRect(0, 0, 60, 40, QPen(Qt::yellow), QBrush(QColor(0, 0, 200)));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -4,7 +4,7 @@
 // item with a cursor under the pointer itself, as Qt would: among the shapes
 // its index finds there while it follows the scene's changes, else among
 // the items Qt finds there.
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>

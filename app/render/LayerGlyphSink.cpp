@@ -1,13 +1,13 @@
 // LayerGlyphSink: a place of several rectangles is laid rectangle by
 // rectangle (each pixel lies in one of them, so it is blended once), the
 // run placed once for all.
-#include "view/LayerGlyphSink.h"
+#include "render/LayerGlyphSink.h"
 
 #include <QPainter>
 #include <QTransform>
 #include <QVarLengthArray>
 
-#include "view/GlyphCompositor.h"
+#include "render/GlyphCompositor.h"
 
 void LayerGlyphSink::begin(const QPaintDevice *device, const QRegion &place)
 {

@@ -6,7 +6,7 @@
 // pixels. Under a scale Qt renders the glyph anew, so the maps are kept per
 // font and scale ("face"), and every face is checked against Qt once before
 // it is used.
-#include "view/GlyphCompositor.h"
+#include "render/GlyphCompositor.h"
 
 #include <QGlyphRun>
 #include <QPaintEngine>
@@ -264,7 +264,26 @@ inline bool fixedOf(qreal v, int *out)
     return *out != 0;
 }
 
+std::atomic<bool> &enabledFlag()
+{
+    static std::atomic<bool> enabled{[] {
+        const QByteArray qt = qgetenv("ORVANT_QT_GLYPHS");
+        return qt.isEmpty() || qt == "0";
+    }()};
+    return enabled;
+}
+
 } // namespace
+
+void GlyphCompositor::setEnabled(bool on)
+{
+    enabledFlag().store(on, std::memory_order_relaxed);
+}
+
+bool GlyphCompositor::isEnabled()
+{
+    return enabledFlag().load(std::memory_order_relaxed);
+}
 
 GlyphCompositor &GlyphCompositor::forThisThread()
 {
@@ -278,6 +297,8 @@ QImage *GlyphCompositor::imageOf(const QPainter &painter)
 {
     // A pixmap's raster engine paints the image the pixmap holds; a
     // widget's is its window's, clipped by more than the painter tells.
+    if (!isEnabled())
+        return nullptr;
     const QPaintDevice *device = painter.device();
     QPaintEngine *engine = painter.paintEngine();
     if (!device || !engine || engine->type() != QPaintEngine::Raster
@@ -343,7 +364,7 @@ bool GlyphCompositor::draw(QImage *image, const QRect &clip, const QPainter &pai
 bool GlyphCompositor::lay(QImage *image, const QRect *clips, int clipCount, const QPainter &painter,
                           const QRawFont &raw, const quint32 *glyphs, const QPointF *positions, int count)
 {
-    if (!image || image->format() != QImage::Format_ARGB32_Premultiplied || !raw.isValid())
+    if (!isEnabled() || !image || image->format() != QImage::Format_ARGB32_Premultiplied || !raw.isValid())
         return false;
     if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0
         || !(painter.renderHints() & QPainter::TextAntialiasing))

@@ -10,6 +10,10 @@
 // transform that turns or mirrors, another composition) is left to Qt.
 //
 // One per thread: the maps are the thread's own.
+//
+// Switched off (ORVANT_QT_GLYPHS=1 in the environment, or setEnabled(false)),
+// every run is left to Qt's own glyph drawing; bench/scene's "glyphs" rows
+// show both.
 #pragma once
 
 #include <QImage>
@@ -31,6 +35,12 @@ class GlyphCompositor
 public:
     // The compositor of the calling thread.
     static GlyphCompositor &forThisThread();
+
+    // Whether runs are laid here at all (on unless ORVANT_QT_GLYPHS is set
+    // to anything but 0); off, targetOf and imageOf answer null and draw
+    // draws nothing, so that callers draw with Qt. For every thread.
+    static void setEnabled(bool on);
+    static bool isEnabled();
 
     // The picture `painter` draws on, where glyphs may be laid here (an
     // image, or a pixmap held as one, clipped by whole pixels of a

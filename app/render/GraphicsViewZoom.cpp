@@ -14,7 +14,7 @@
 // draws it in slices too, with nothing over the picture until it is done.
 // The shapes themselves take the zoom's new scale as the slices draw them
 // (MainScene::applyItemScale): the zoom step makes no pass over every shape.
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,7 +30,7 @@
 #include "scene/MainScene.h"
 #include "scene/SceneBackgroundItem.h"
 #include "scene/ShapeGroupItem.h"
-#include "view/BandedRedraw.h"
+#include "render/BandedRedraw.h"
 
 namespace {
 
@@ -314,14 +314,14 @@ bool GraphicsView::drawRedrawSteps(double budgetMs)
             break;
         case RedrawStep::Top:
         case RedrawStep::Child:
-            drawLiveSubtree(&painter, step.item, onLayer, exposed, TileLayer::Busy(), true);
+            drawItemSubtree(&painter, step.item, onLayer, exposed);
             break;
         case RedrawStep::Group:
             for (QGraphicsItem *shape : step.item->childItems())
-                drawLiveSubtree(&painter, shape, onLayer, exposed, TileLayer::Busy(), true);
+                drawItemSubtree(&painter, shape, onLayer, exposed);
             break;
         case RedrawStep::Background:
-            drawLiveItem(&painter, step.item, onLayer, exposed);
+            drawOneItem(&painter, step.item, onLayer, exposed);
             break;
         }
         if (budgetMs >= 0.0 && clock.nsecsElapsed() > budgetMs * 1e6)

@@ -1,17 +1,27 @@
 // GraphicsView: the view of one tab's drawing scene. The picture itself is
 // drawn by a child lying below the viewport (the OpenGL video view in video
 // mode, a PictureRenderWidget for stills); the view keeps that child aligned
-// with the scrolled and scaled scene. Turned on, the shapes at rest come
-// from tiles drawn by worker threads (TileLayer, GraphicsViewTiles.cpp),
-// under the items the view draws itself. With the tiles off, the view
-// keeps its drawn scene as a transparent layer: a pan shifts the layer and
-// draws only the strip the scroll uncovered, and a change draws only its
-// places (GraphicsViewPanLayer.cpp), from the shapes an index of their
-// places finds there (ShapeIndex). A whole paint without a layer draws a
-// new one; a zoom shows the layer scaled at once and draws the new one in
-// short slices between events (GraphicsViewZoom.cpp). While it follows a
-// drawing scene's changes, the index also tells a click's hit test which
-// shape groups to test (ShapeLocator).
+// with the scrolled and scaled scene. The view keeps its drawn scene as a
+// transparent layer: a pan shifts the layer and draws only the strip the
+// scroll uncovered, and a change draws only its places
+// (GraphicsViewPanLayer.cpp), from the shapes an index of their places
+// finds there (ShapeIndex). A whole paint without a layer draws a new one;
+// a zoom shows the layer scaled at once and draws the new one in short
+// slices between events (GraphicsViewZoom.cpp). While it follows a drawing
+// scene's changes, the index also tells a click's hit test which shape
+// groups to test (ShapeLocator).
+//
+// The class is split over files by concern (render/):
+//   GraphicsView.cpp             the picture child and its placement
+//   GraphicsViewPanLayer.cpp     the kept layer: pans, changed places, paints
+//   GraphicsViewZoom.cpp         a zoom's redraw in slices, and in bands
+//   GraphicsViewItems.cpp        drawing items as Qt's scene draws them
+//   GraphicsViewDrawnShapes.cpp  shapes being drawn or dragged, over the layer
+//   GraphicsViewPrepare.cpp      shapes made ready for their first paint while idle
+//   GraphicsViewCursor.cpp       the pointer's cursor over the items
+// with its helpers: ShapeIndex (where the shapes lie), BandedRedraw (a
+// recorded drawing laid down in bands on worker threads), PaintRecording
+// (that recording), GlyphCompositor and LayerGlyphSink (the labels' glyphs).
 #pragma once
 
 #include <QCursor>
@@ -25,10 +35,9 @@
 #include <vector>
 
 #include "scene/ShapeLocator.h"
-#include "view/LayerGlyphSink.h"
-#include "view/PaintRecording.h"
-#include "view/ShapeIndex.h"
-#include "view/TileLayer.h"
+#include "render/LayerGlyphSink.h"
+#include "render/PaintRecording.h"
+#include "render/ShapeIndex.h"
 
 class BandedRedraw;
 class GraphicsItemBase;
@@ -122,23 +131,9 @@ public:
     // (LabelTextLayout::layOutAhead); on unless turned off, to compare.
     void setLabelsLaidOutAhead(bool on) { m_labelsAhead = on; }
 
-    // The shapes drawn from kept tiles (TileLayer; off unless turned on):
-    // the pan layer then stays unused. setPanLayerEnabled(false) turns
-    // both off.
-    void setTileLayerEnabled(bool on);
-    bool tileLayerEnabled() const { return m_tileLayerEnabled; }
-    TileLayer *tileLayer() const { return m_tiles; }
-    // Tiles drawn so far.
-    qint64 tilesDrawn() const;
-    // The view as it stands is painted from tiles, each drawn at the
-    // current zoom and current.
-    bool tilesComplete() const;
-
 Q_SIGNALS:
     void signalSendOffset();
     void sizeChanged();
-    // Every tile of the view is drawn at the current zoom (full quality).
-    void tilesCompleted();
 
 public Q_SLOTS:
     void updateVideoWidgetPosition();
@@ -351,11 +346,7 @@ private:
         bool blank = false;
     };
 
-    // ---- the tile layer (GraphicsViewTiles.cpp) ----
-    bool paintsFromTiles() const;
-    void paintFromTiles(QPaintEvent *event);
-    // The items the tiles leave out, drawn as the scene draws them.
-    void drawLiveItems(QPainter *painter, const QRectF &exposed);
+    // ---- drawing items as Qt's scene draws them (GraphicsViewItems.cpp) ----
     // The scene's items without a parent, in the order the scene draws them.
     QList<QGraphicsItem *> topLevelItemsInOrder() const;
     // Asks the items the scene added since the last call whether they have a
@@ -369,6 +360,11 @@ private:
     // Whether a child of `parent` (or the shape group holding it, for the
     // background's shapes standing for its children) stacks behind it.
     static bool stacksBehind(const QGraphicsItem *parent, const QGraphicsItem *child);
+    // The style option Qt's scene paints an item with.
+    static void initItemOption(const QGraphicsItem *item, QStyleOptionGraphicsItem *option);
+    // Draws `item` and its subtree as the scene would: children stacked
+    // behind first, clips of an item to its shape and of children to a
+    // parent's shape, effective opacity.
     // `under`, when given, stands for the item's children: the items under
     // the background item that the shape index found (its children and the
     // shapes of its groups), in stacking order; `between`, when given, is
@@ -376,13 +372,12 @@ private:
     // `handedDown` is the opacity the item's parent hands its children, as
     // Qt combines it (negative: not known here, Qt works it out from the
     // item's ancestors).
-    void drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
-                         const TileLayer::Busy &busy, bool insideShape,
+    void drawItemSubtree(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
                          const QVector<QGraphicsItem *> *under = nullptr,
                          const std::function<void()> &between = {}, qreal handedDown = -1.0);
     // `opacity` is the item's effective opacity (negative: Qt's).
-    void drawLiveItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
-                      qreal opacity = -1.0);
+    void drawOneItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
+                     qreal opacity = -1.0);
 
     // ---- the pointer's cursor (GraphicsViewCursor.cpp) ----
     // Shows the cursor of the topmost item with one under `at` (viewport
@@ -391,7 +386,7 @@ private:
     QGraphicsItem *cursorItemAt(const QPoint &at);
     // The topmost item with a cursor in the item's subtree under the
     // pointer (at `scenePoint`, `at` on the viewport); `under`, when given,
-    // stands for the item's children as in drawLiveSubtree.
+    // stands for the item's children as in drawItemSubtree.
     QGraphicsItem *cursorItemIn(QGraphicsItem *item, const QPointF &scenePoint, const QPointF &at,
                                 const QVector<QGraphicsItem *> *under = nullptr) const;
     // The view's own cursor (a tool's), while an item's is shown.
@@ -399,11 +394,6 @@ private:
     bool m_itemCursorShown = false;
     bool m_settingCursor = false;
 
-    TileLayer *m_tiles = nullptr;
-    bool m_tileLayerEnabled = false;
-    // The view transform and size the tiles were last painted for.
-    QTransform m_tilesPaintedTransform;
-    QSize m_tilesPaintedSize;
     // The scene's list of items when last asked, and those without a parent.
     mutable QList<QGraphicsItem *> m_sceneItems;
     mutable QList<QGraphicsItem *> m_topItems;
@@ -431,7 +421,7 @@ private:
     LayerLook m_paintedLook;
     QPointer<QGraphicsScene> m_watchedScene;
     // The watched scene as a drawing scene: its shapes take a zoom's scale
-    // as this view draws them (drawLiveSubtree).
+    // as this view draws them (drawItemSubtree).
     QPointer<MainScene> m_drawingScene;
     bool m_listening = false;
     // The scene whose quiet selection places this view takes while it

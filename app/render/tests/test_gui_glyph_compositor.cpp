@@ -1,7 +1,7 @@
 // Glyphs laid from kept coverage maps give Qt's own pixels, bit for bit:
 // at every fraction of a pixel, in several fonts and colours, over nothing,
 // translucent and opaque ground, inside a clip; what it cannot lay as Qt
-// does is left to Qt.
+// does is left to Qt, and switched off it lays nothing.
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QPainter>
@@ -9,7 +9,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "view/GlyphCompositor.h"
+#include "render/GlyphCompositor.h"
 
 namespace {
 
@@ -62,6 +62,7 @@ private slots:
     void cornerGlyphsStayInThePicture();
     void leftToQt_data();
     void leftToQt();
+    void switchedOffLeavesEveryRunToQt();
 };
 
 void TestGlyphCompositor::sameAsQt_data()
@@ -272,6 +273,37 @@ void TestGlyphCompositor::leftToQt()
     QVERIFY(!GlyphCompositor::forThisThread().draw(&image, image.rect(), p, run));
     p.end();
     QCOMPARE(image, before);
+}
+
+// Switched off, a run it lays otherwise is left to Qt: no picture to lay
+// on is offered and nothing is drawn; switched on again, it is laid.
+void TestGlyphCompositor::switchedOffLeavesEveryRunToQt()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(12);
+    const QGlyphRun run = shifted(runsOf(font, QStringLiteral("Ag 12")).first(), QPointF(20.3, 30));
+    QImage image = ground(QSize(200, 100), 1);
+    const QImage before = image;
+    GlyphCompositor &compositor = GlyphCompositor::forThisThread();
+    const qint64 laid = compositor.runsLaid();
+    QRect area;
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setPen(Qt::black);
+        GlyphCompositor::setEnabled(false);
+        const bool offered = GlyphCompositor::imageOf(p) || GlyphCompositor::targetOf(p, &area);
+        const bool drawnOff = compositor.draw(&image, image.rect(), p, run);
+        GlyphCompositor::setEnabled(true);
+        QVERIFY(!offered);
+        QVERIFY(!drawnOff);
+        QCOMPARE(image, before);
+        QCOMPARE(compositor.runsLaid(), laid);
+        QCOMPARE(GlyphCompositor::targetOf(p, &area), &image);
+        QVERIFY(compositor.draw(&image, image.rect(), p, run));
+    }
+    QVERIFY(image != before);
+    QCOMPARE(compositor.runsLaid(), laid + 1);
 }
 
 QTEST_MAIN(TestGlyphCompositor)

@@ -1,15 +1,12 @@
-// GraphicsView: painting from the tile layer. The tiles hold the shapes at
-// rest; the view draws over them what they leave out (the shape being drawn,
-// edited, dragged or selected with its handles, and every item that is not a
-// shape) as the scene draws items: children stacked behind first, clips of
-// an item to its shape and of children to a parent's shape, effective
-// opacity. Top-level items are drawn in the order of their z values.
-#include "view/GraphicsView.h"
+// GraphicsView: drawing the scene's items onto the layer as the scene draws
+// them: children stacked behind first, clips of an item to its shape and of
+// children to a parent's shape, effective opacity. Top-level items are
+// drawn in the order of their z values.
+#include "render/GraphicsView.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -17,62 +14,6 @@
 
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
-#include "view/ShapeSnapshot.h"
-#include "view/TileLayer.h"
-
-void GraphicsView::setTileLayerEnabled(bool on)
-{
-    if (m_tileLayerEnabled == on)
-        return;
-    m_tileLayerEnabled = on;
-    m_tiles->setActive(on);
-    dropLayer();
-    viewport()->update();
-}
-
-qint64 GraphicsView::tilesDrawn() const
-{
-    return m_tiles->tilesDrawn();
-}
-
-bool GraphicsView::tilesComplete() const
-{
-    return paintsFromTiles() && m_tilesPaintedTransform == viewportTransform()
-           && m_tilesPaintedSize == viewport()->size() && m_tiles->isComplete();
-}
-
-bool GraphicsView::paintsFromTiles() const
-{
-    return m_tileLayerEnabled && m_panLayerEnabled && !m_drawingLayer && scene()
-           && m_tiles->canDraw(viewportTransform());
-}
-
-void GraphicsView::paintFromTiles(QPaintEvent *event)
-{
-    // The tiles record the shapes as they are.
-    applyItemScale();
-    QPainter painter(viewport());
-    painter.setRenderHints(renderHints());
-    const QRegion region = event->region();
-    painter.setClipRegion(region);
-    const QTransform view = viewportTransform();
-    const QRectF exposed = view.inverted().mapRect(QRectF(region.boundingRect())).adjusted(-1, -1, 1, 1);
-    painter.save();
-    painter.setWorldTransform(view);
-    drawBackground(&painter, exposed);
-    painter.restore();
-    m_tiles->paint(&painter, region, view, viewport()->rect());
-    m_tilesPaintedTransform = view;
-    m_tilesPaintedSize = viewport()->size();
-    drawLiveItems(&painter, exposed);
-    painter.save();
-    painter.setWorldTransform(view);
-    drawForeground(&painter, exposed);
-    painter.restore();
-    drawRubberBand(&painter);
-    if (m_tiles->isComplete())
-        Q_EMIT tilesCompleted();
-}
 
 bool GraphicsView::sceneItemsAre(const QList<QGraphicsItem *> &kept) const
 {
@@ -185,21 +126,10 @@ bool GraphicsView::stacksBehind(const QGraphicsItem *parent, const QGraphicsItem
     return (child->flags() & QGraphicsItem::ItemStacksBehindParent) || child->zValue() < 0;
 }
 
-void GraphicsView::drawLiveItems(QPainter *painter, const QRectF &exposed)
+void GraphicsView::drawItemSubtree(QPainter *painter, QGraphicsItem *item, const QTransform &view,
+                                   const QRectF &exposed, const QVector<QGraphicsItem *> *under,
+                                   const std::function<void()> &between, qreal handedDown)
 {
-    const QTransform view = viewportTransform();
-    const TileLayer::Busy busy = TileLayer::busyShapes(scene());
-    for (QGraphicsItem *item : topLevelItemsInOrder())
-        drawLiveSubtree(painter, item, view, exposed, busy, false);
-}
-
-void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const QTransform &view,
-                                   const QRectF &exposed, const TileLayer::Busy &busy, bool insideShape,
-                                   const QVector<QGraphicsItem *> *under, const std::function<void()> &between,
-                                   qreal handedDown)
-{
-    if (!insideShape && TileLayer::isTiled(item, busy))
-        return;
     const bool shape = item->type() == GraphicsItemBase::Type;
     if (shape && m_leavingOut && (!m_leftOut.empty() || isBeingEdited(item))) {
         if (leavesOut(item)) {
@@ -224,7 +154,6 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
     // walk does not visit: Qt works theirs out.
     const qreal toChildren =
         under ? -1.0 : (flags & QGraphicsItem::ItemDoesntPropagateOpacityToChildren) ? 1.0 : opacity;
-    insideShape = insideShape || shape;
     const bool clipsChildren = flags & QGraphicsItem::ItemClipsChildrenToShape;
     if (clipsChildren) {
         painter->save();
@@ -240,12 +169,12 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
             return;
         if (between)
             between();
-        drawLiveSubtree(painter, child(i), view, exposed, busy, insideShape, nullptr, {}, toChildren);
+        drawItemSubtree(painter, child(i), view, exposed, nullptr, {}, toChildren);
     };
     for (; i < count && stacksBehind(item, child(i)); ++i)
         drawChild(i);
     if (!transparent)
-        drawLiveItem(painter, item, view, exposed, opacity);
+        drawOneItem(painter, item, view, exposed, opacity);
     for (; i < count; ++i)
         drawChild(i);
     if (clipsChildren) {
@@ -255,8 +184,8 @@ void GraphicsView::drawLiveSubtree(QPainter *painter, QGraphicsItem *item, const
     }
 }
 
-void GraphicsView::drawLiveItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
-                                qreal opacity)
+void GraphicsView::drawOneItem(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
+                               qreal opacity)
 {
     if (item->flags() & QGraphicsItem::ItemHasNoContents)
         return;
@@ -276,9 +205,31 @@ void GraphicsView::drawLiveItem(QPainter *painter, QGraphicsItem *item, const QT
     const bool clips = item->flags() & QGraphicsItem::ItemClipsToShape;
     if (clips)
         clipToShape(painter, item);
-    ShapeSnapshot::initItemOption(item, m_liveItemOption.get());
+    initItemOption(item, m_liveItemOption.get());
     item->paint(painter, m_liveItemOption.get(), viewport());
     painter->restore();
     if (clips && m_layerGlyphs.isActive())
         m_layerGlyphs.popClip();
+}
+
+void GraphicsView::initItemOption(const QGraphicsItem *item, QStyleOptionGraphicsItem *option)
+{
+    // The states Qt's scene gives an item it paints.
+    option->state = QStyle::State_None;
+    const QRectF bounds = item->boundingRect();
+    option->rect = bounds.toRect();
+    option->exposedRect = bounds;
+    if (item->isSelected())
+        option->state |= QStyle::State_Selected;
+    if (item->isEnabled())
+        option->state |= QStyle::State_Enabled;
+    if (item->hasFocus())
+        option->state |= QStyle::State_HasFocus;
+    // Qt's scene marks the items it sent a hover to, and it hovers only
+    // items that take hover events; asking where the cursor is costs a
+    // round trip to the window system, for every item drawn.
+    if (item->acceptHoverEvents() && item->isUnderMouse())
+        option->state |= QStyle::State_MouseOver;
+    if (item->scene() && item->scene()->mouseGrabberItem() == item)
+        option->state |= QStyle::State_Sunken;
 }

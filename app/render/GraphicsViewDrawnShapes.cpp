@@ -3,14 +3,14 @@
 // each change would draw its old and new places into the layer again, with
 // the hundreds of shapes lying there when thousands are shown. The layer
 // leaves such a shape out (noted as the layer's drawing passes it over) and
-// every paint from the layer draws it on top, as the tile layer does; the
+// every paint from the layer draws it on top; the
 // scene's reports of its places then draw nothing into the layer. Once
 // finished, it joins the layer: drawn onto what is there when nothing the
 // layer draws stacks over its place (the layer then holds what drawing the
 // place anew gives), its place drawn again otherwise. A few shapes dragged
 // with the select tool leave the layer at the drag's first report (their
 // place drawn again without them) and join it as the drag is let go.
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -24,7 +24,6 @@
 #include "scene/ShapeGroupItem.h"
 #include "scene/ToolRegistry.h"
 #include "shapes/GraphicsItemBase.h"
-#include "view/TileLayer.h"
 
 namespace {
 
@@ -47,6 +46,19 @@ void collectShownPlaces(const QGraphicsItem *item, QVector<QRectF> *places)
         collectShownPlaces(child, places);
 }
 
+// Whether `item` is a shape that no shape holds (a shape's parts are
+// shapes too).
+bool isOutermostShape(const QGraphicsItem *item)
+{
+    if (item->type() != GraphicsItemBase::Type)
+        return false;
+    for (const QGraphicsItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (p->type() == GraphicsItemBase::Type)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int GraphicsView::shapesLeftOut() const
@@ -58,7 +70,7 @@ bool GraphicsView::isBeingDrawn(const QGraphicsItem *item) const
 {
     return item->type() == GraphicsItemBase::Type && !static_cast<const GraphicsItemBase *>(item)->isDrawingFinished()
            && m_drawingScene && m_drawingScene->toolRegistry()->isDrawing(static_cast<const GraphicsItemBase *>(item))
-           && TileLayer::shapeOf(const_cast<QGraphicsItem *>(item)) == item;
+           && isOutermostShape(item);
 }
 
 bool GraphicsView::isBeingDragged(const QGraphicsItem *item) const
@@ -71,7 +83,7 @@ bool GraphicsView::isBeingDragged(const QGraphicsItem *item) const
     const ToolRegistry *tools = m_drawingScene->toolRegistry();
     return tools->hasDrag() && tools->draggedCount() <= MostDraggedOverLayer && item->type() == GraphicsItemBase::Type
            && tools->isDragging(static_cast<const GraphicsItemBase *>(item))
-           && TileLayer::shapeOf(const_cast<QGraphicsItem *>(item)) == item;
+           && isOutermostShape(item);
 }
 
 bool GraphicsView::leavesOut(const QGraphicsItem *item) const
@@ -250,7 +262,7 @@ void GraphicsView::prepareFinished()
     for (const LeftOut &left : m_leftOut) {
         GraphicsItemBase *shape = left.shape;
         if (shape && !left.partlyInLayer && !isBeingEdited(shape) && shape->QGraphicsItem::scene() == scene()) {
-            drawLiveSubtree(&painter, shape, view, exposed, TileLayer::Busy(), true);
+            drawItemSubtree(&painter, shape, view, exposed);
             painted = true;
         }
     }
@@ -371,7 +383,7 @@ void GraphicsView::drawOverBackground(QPainter *painter, QGraphicsItem *shape, c
         painter->setWorldTransform(background->deviceTransform(view));
         clipToShape(painter, background);
     }
-    drawLiveSubtree(painter, shape, view, exposed, TileLayer::Busy(), true);
+    drawItemSubtree(painter, shape, view, exposed);
     if (clipped) {
         painter->restore();
         if (m_layerGlyphs.isActive())

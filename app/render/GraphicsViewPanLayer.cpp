@@ -21,9 +21,8 @@
 // window's edge cuts it: shifted, such a line keeps the steps and dashes it
 // was drawn with (as in Qt's own scrolled view), where a straight paint
 // would start them from the edge anew.
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 
-#include "view/TileLayer.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsItem>
@@ -44,7 +43,7 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsText.h"
 #include "shapes/SelectionBurst.h"
-#include "view/BandedRedraw.h"
+#include "render/BandedRedraw.h"
 
 namespace {
 
@@ -137,7 +136,7 @@ void GraphicsView::setPanLayerEnabled(bool on)
 
 bool GraphicsView::hasPanLayer() const
 {
-    return m_panLayerEnabled && !m_tileLayerEnabled && m_layerValid && m_layerLook == currentLook();
+    return m_panLayerEnabled && m_layerValid && m_layerLook == currentLook();
 }
 
 void GraphicsView::dropLayer()
@@ -598,9 +597,9 @@ bool GraphicsView::drawIndexedIntoLayer(const QRegion &region)
     m_leavingOut = true;
     for (QGraphicsItem *top : topLevelItemsInOrder()) {
         if (top == background)
-            drawLiveSubtree(&painter, top, onLayer, exposed, TileLayer::Busy(), true, &under, handOver);
+            drawItemSubtree(&painter, top, onLayer, exposed, &under, handOver);
         else
-            drawLiveSubtree(&painter, top, onLayer, exposed, TileLayer::Busy(), true);
+            drawItemSubtree(&painter, top, onLayer, exposed);
     }
     m_leavingOut = false;
     m_layerGlyphs.end();
@@ -633,7 +632,7 @@ void GraphicsView::followScroll()
     // starts it again.
     if (m_redraw.active)
         return;
-    if (!m_panLayerEnabled || m_tileLayerEnabled || !scene() || !viewport()->isVisible()
+    if (!m_panLayerEnabled || !scene() || !viewport()->isVisible()
         || viewport()->testAttribute(Qt::WA_WState_InPaintEvent)) {
         dropLayer();
         return;
@@ -737,13 +736,6 @@ void GraphicsView::paintEvent(QPaintEvent *event)
         QGraphicsView::paintEvent(event);
         return;
     }
-    if (paintsFromTiles()) {
-        cancelRedraw();
-        dropLayer();
-        m_layerStandsIn = false;
-        paintFromTiles(event);
-        return;
-    }
     // A first draw in slices shows the picture alone until it is done; a
     // pan or zoom meanwhile starts it again where the view is now.
     if (m_redraw.active && m_redraw.blank) {
@@ -804,7 +796,7 @@ void GraphicsView::drawRubberBand(QPainter *painter)
 
 void GraphicsView::hideEvent(QHideEvent *event)
 {
-    // A tab out of sight gives its window-sized layer and its tiles back.
+    // A tab out of sight gives its window-sized layer back.
     cancelRedraw();
     dropLayer();
     m_layerStandsIn = false;
@@ -813,7 +805,6 @@ void GraphicsView::hideEvent(QHideEvent *event)
     // And its bands' pictures, each of the window's size.
     m_bands.reset();
     forgetSceneItems();
-    m_tiles->clear();
     QGraphicsView::hideEvent(event);
 }
 
@@ -823,8 +814,5 @@ void GraphicsView::changeEvent(QEvent *event)
     cancelRedraw();
     dropLayer();
     m_layerStandsIn = false;
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange
-        || event->type() == QEvent::FontChange)
-        m_tiles->clear();
     QGraphicsView::changeEvent(event);
 }

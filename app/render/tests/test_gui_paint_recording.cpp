@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "shapes/GlyphSink.h"
-#include "view/BandedRedraw.h"
-#include "view/GlyphCompositor.h"
-#include "view/PaintRecording.h"
+#include "render/BandedRedraw.h"
+#include "render/GlyphCompositor.h"
+#include "render/PaintRecording.h"
 
 namespace {
 
@@ -369,18 +369,18 @@ void PaintRecordingTest::glyphsLaidAsQtLaysThem()
     // Laid here, or left to Qt.
     QCOMPARE(GlyphCompositor::forThisThread().runsLaid() > before, laid);
 
-    // A replayer as a tile's is: shifted by whole pixels, culled to its
+    // A replayer as a band's is: shifted by whole pixels, culled to its
     // clip (device pixels). The same pixels as drawn straight so shifted.
     const QPoint shift(-30, -20);
     const QImage shifted = cutToOwnClip(whole, OwnClip.translated(-shift));
-    QImage tile = blank();
+    QImage band = blank();
     {
-        QPainter p(&tile);
+        QPainter p(&band);
         setUp(p, true);
         p.translate(shift);
         recording.replay(&p, QRectF(OwnClip));
     }
-    QCOMPARE(tile, shifted);
+    QCOMPARE(band, shifted);
 }
 
 void PaintRecordingTest::nothingDrawnIsEmpty()

@@ -1,6 +1,6 @@
 // GraphicsView: creation of the picture child and its placement under the
 // scrolled, scaled scene.
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -14,8 +14,7 @@
 #include "shapes/SelectionBurst.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/PictureRenderWidget.h"
-#include "view/BandedRedraw.h"
-#include "view/TileLayer.h"
+#include "render/BandedRedraw.h"
 
 GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
     : QGraphicsView(parent)
@@ -39,11 +38,6 @@ GraphicsView::GraphicsView(bool videoMode, QWidget *parent)
     m_indexTimer = new QTimer(this);
     m_indexTimer->setSingleShot(true);
     connect(m_indexTimer, &QTimer::timeout, this, &GraphicsView::measureIndexPart);
-    m_tiles = new TileLayer(this);
-    connect(m_tiles, &TileLayer::completed, this, [this] {
-        if (tilesComplete())
-            Q_EMIT tilesCompleted();
-    });
     // The pointer's moves show the cursor of the items under it (the items
     // keep theirs apart from Qt's, see PointerCursor).
     viewport()->setMouseTracking(true);

@@ -1,5 +1,5 @@
 // The view's index of the shapes' places; see the header.
-#include "view/ShapeIndex.h"
+#include "render/ShapeIndex.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsItem>
