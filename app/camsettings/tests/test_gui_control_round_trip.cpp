@@ -363,6 +363,10 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt_data()
     add("usb power line", {Usb, "pLF50Hz_rBtn", nullptr,
                            usb(ktcam_get_power_line_frequency, ktcam_set_power_line_frequency),
                            "getCameraFlickStatus", "pLF60Hz_rBtn"});
+    add("usb white balance temperature",
+        {Usb, "wBTemperature_horizontalSlider", nullptr,
+         usb(ktcam_get_white_balance_temperature, ktcam_set_white_balance_temperature), "getCameraWBTemperature"});
+    // The Y471 offers no defog, sharpness or contrast enhancement, CAC level.
     // Exposure mode: the device's 1 is automatic, 0 manual.
     add("usb exposure mode", {Usb, "expManual_rBtn", nullptr, usb(ktcam_get_exposure_mode, ktcam_set_exposure_mode),
                               "getCameraExpMode", "expAuto_rBtn", 0, 1});
@@ -376,8 +380,9 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt_data()
                            "getCameraContrastValue"});
     add("first sharpness", {FirstGeneration, "sharpness_horizontalSlider", nullptr, net("image", "sharpness"),
                             "getCameraSharpnessValue"});
-    // The QE971's record offers no gamma value. Its DRC query has no
-    // first-generation command: the camera answers nothing.
+    // The QE971's record offers no gamma value, no CAC switch and no defog;
+    // its green gain is read back from "gb". The DRC and contrast-enhancement
+    // queries have no first-generation command: the camera answers nothing.
     add("first drc", unanswered({FirstGeneration, "dRC_horizontalSlider", nullptr, net("drc", "drc"),
                                  "getCameraDRCValue"}));
     add("first gain", {FirstGeneration, "gain_horizontalSlider", "expManual_rBtn", net("meexposure", "a_gain"),
@@ -393,10 +398,23 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt_data()
     add("first exposure mode", {FirstGeneration, "expManual_rBtn", nullptr, net("meexposure", "expo_type"),
                                 "getCameraExpMode", "expAuto_rBtn"});
 
+    add("first exposure compensation", {FirstGeneration, "brightness_horizontalSlider", "expAuto_rBtn",
+                                        net("image", "bright"), "getCameraExpCompValue"});
+    add("first white balance green", {FirstGeneration, "wBGreen_horizontalSlider", "wBManual_rBtn", net("awb", "gb"),
+                                      "getCameraWbGreenValue"});
+    add("first power line", {FirstGeneration, "pLF50Hz_rBtn", nullptr, net("flick", "flick", true),
+                             "getCameraFlickStatus", "pLF60Hz_rBtn"});
+    add("first cac level", {FirstGeneration, "cacLevel_horizontalSlider", nullptr, net("cac_level", "cac_level"),
+                            "getCameraCACLevel"});
+    add("first contrast enhancement", unanswered({FirstGeneration, "contrastEnhance_horizontalSlider", nullptr,
+                                       net("contrast_enhance", "contrast_enhance"),
+                                       "getCameraContrastEnhancementValue"}));
+
     // The network cameras' records hide the white-balance mode buttons (the
     // gains are moved in manual mode, which the mode button's slot asks for).
 
-    // Second generation: "set_image_value", "set_image_bool",
+    // Second generation: the E548 offers no sharpness or contrast
+    // enhancement, CAC level or defog. "set_image_value", "set_image_bool",
     // "set_exposure", "set_white_balance".
     add("second hue", {SecondGeneration, "hue_horizontalSlider", nullptr, net("image_value", "hue"),
                        "getCameraHueValue"});
@@ -420,6 +438,16 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt_data()
                           "getCameraMirrorStatus"});
     add("second flip", {SecondGeneration, "verticalFlip_rBtn", nullptr, net("image_bool", "flip", true),
                         "getCameraFlipStatus"});
+    add("second exposure compensation", {SecondGeneration, "brightness_horizontalSlider", "expAuto_rBtn",
+                                         net("exposure", "compensation"), "getCameraExpCompValue"});
+    add("second white balance green", {SecondGeneration, "wBGreen_horizontalSlider", "wBManual_rBtn",
+                                       net("white_balance", "gb"), "getCameraWbGreenValue"});
+    add("second power line", {SecondGeneration, "pLF50Hz_rBtn", nullptr, net("image_bool", "flick", true),
+                              "getCameraFlickStatus", "pLF60Hz_rBtn"});
+    add("second cac", {SecondGeneration, "activeCAC_rBtn", nullptr, net("image_bool", "cac", true),
+                       "getCameraCACStatus"});
+    add("second monochrome", {SecondGeneration, "colorModeMono_rBtn", nullptr, net("image_bool", "monochrome", true),
+                              "getCameraMonoChromeStatus", "colorModeRGB_rBtn"});
     add("second exposure mode", {SecondGeneration, "expManual_rBtn", nullptr, net("exposure", "expo_type"),
                                  "getCameraExpMode", "expAuto_rBtn"});
 }
