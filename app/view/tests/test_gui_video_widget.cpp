@@ -785,7 +785,7 @@ void VideoWidgetTest::showHideButtonTogglesTableAndBar()
     button->click();
     QVERIFY(widget.tableWidget()->isVisible());
     QVERIFY(bar->isVisible());
-    QCOMPARE(button->toolTip(), QStringLiteral("HideData"));
+    QCOMPARE(button->toolTip(), QStringLiteral("Hide Data"));
     widget.retranslateContextMenu();
     QCOMPARE(button->toolTip(), QStringLiteral("Show Data")); // until the next click
     button->click();
