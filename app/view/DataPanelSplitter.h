@@ -13,8 +13,9 @@
 // Sizes the data panel (the splitter's second widget) to what its contents
 // ask for: exactly that once the table is hidden; at least that while it is
 // shown (keepLarger), so a height the user dragged to is kept, also across
-// hiding and showing.
-inline void fitDataPanel(QWidget *data, bool keepLarger)
+// hiding and showing (rememberOnShrink: the height before hiding is the
+// one to give back; a refit at a new width leaves it).
+inline void fitDataPanel(QWidget *data, bool keepLarger, bool rememberOnShrink = true)
 {
     auto *split = data ? qobject_cast<QSplitter *>(data->parentWidget()) : nullptr;
     if (!split || split->count() != 2 || split->widget(1) != data)
@@ -27,11 +28,14 @@ inline void fitDataPanel(QWidget *data, bool keepLarger)
         data->layout()->activate();
     // The height the table had when it was hidden, given back when shown.
     static const char kShownHeight[] = "dataPanelShownHeight";
-    int wanted = data->sizeHint().height();
-    if (keepLarger)
+    // (the height at the panel's width: its bar may take two rows)
+    int wanted = data->hasHeightForWidth() ? data->heightForWidth(split->width()) : data->sizeHint().height();
+    if (keepLarger) {
         wanted = std::max({wanted, sizes.at(1), data->property(kShownHeight).toInt()});
-    else
+        data->setProperty(kShownHeight, QVariant()); // given back once
+    } else if (rememberOnShrink) {
         data->setProperty(kShownHeight, sizes.at(1));
+    }
     wanted = std::max(0, std::min(wanted, total - split->widget(0)->minimumSizeHint().height()));
     split->setSizes({total - wanted, wanted});
 }
