@@ -89,7 +89,7 @@ fi
 cd "$here"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 if [ "${1:-}" = "--program" ]; then
-  cmake --build build -j"$(nproc)" --target orvant Tracebook segmora orvant-netcam-sim orvant_license_list
+  cmake --build build -j"$(nproc)" --target orvant Tracebook segmora orvant-netcam-sim orvant_license_list orvant_help_document
 else
   cmake --build build -j"$(nproc)"
 fi

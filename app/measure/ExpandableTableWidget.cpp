@@ -241,6 +241,8 @@ void ExpandableTableWidget::writeCell(int row, int column, const QString &text, 
     if (fresh)
         setItem(row, column, cell);
     m_writeGuard = false;
+    // A long number is shown whole, not cut with an ellipsis.
+    fitColumnToCell(row, column);
 }
 
 void ExpandableTableWidget::removeLayer(int layerRow)

@@ -23,6 +23,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QItemSelection>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QRegExp>
 #include <QScrollBar>
@@ -56,7 +57,11 @@ void ResultTableController::buildTable()
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Hidden until its first rows arrive or the show button asks for it.
     m_table->hide();
-    m_container->layout()->addWidget(m_table);
+    // The table takes the height the panel gets (the bar above it keeps its own).
+    if (auto *box = qobject_cast<QBoxLayout *>(m_container->layout()))
+        box->addWidget(m_table, 1);
+    else
+        m_container->layout()->addWidget(m_table);
     m_boxDelegate = new ShowDataBoxDelegate(m_table);
     connect(m_table, &ExpandableTableWidget::rowBoxToggled, this, &ResultTableController::onRowShowToggled);
     setupTable();

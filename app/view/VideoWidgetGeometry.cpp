@@ -17,6 +17,7 @@
 #include "view/ResultTableController.h"
 #include "scene/flashitem.h"
 #include "render/GraphicsView.h"
+#include "view/DataPanelSplitter.h"
 #include "video/OpenGLVideoWidget.h"
 
 namespace {
@@ -262,6 +263,8 @@ void VideoWidget::resizeEvent(QResizeEvent *event)
         m_flowPanel->m_parentHeight = height();
     }
     const ExpandableTableWidget *table = m_resultTable->builtTable();
+    // A narrower view may wrap the data panel's bar into more rows.
+    fitDataPanel(m_measurementDataWidget, table && table->isVisible(), false);
     placeZoomButtons(table && table->isVisible() ? table->height() : 30);
     if (m_videoMode)
         m_forceRelayout.exchange(true);

@@ -30,6 +30,7 @@
 
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
+#include "foundation/Utilities.h"
 #include "foundation/GeometryHelpers.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
@@ -188,7 +189,7 @@ bool VideoWidget::saveImage(const QString &path, const QPixmap &picture)
     QVariant quality;
     SettingIni::instance()->getSnapProperty(SnapProperty::SaveImageQuality, quality);
     m_saveQuality = (quality.isValid() ? quality : SettingIni::defaultSnapProperty(SnapProperty::SaveImageQuality)).toInt();
-    writer.setQuality(m_saveQuality);
+    writer.setQuality(imageWriterQuality(writer.format(), m_saveQuality));
 
     bool written = false;
     if (!file.open()) {
