@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "foundation/TranslationManager.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 namespace {
