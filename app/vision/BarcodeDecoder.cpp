@@ -10,13 +10,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <condition_variable>
-#include <functional>
 #include <future>
 #include <iterator>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -128,52 +123,6 @@ QImage invertedLuma(const QImage &image)
     return grey;
 }
 
-struct InvertedPass
-{
-    QImage grey;
-    ZXing::DecodeHints hints;
-    std::promise<QString> text;
-};
-
-// Inverted passes left running because the normal pass found a code: the
-// process waits for them as it ends, before the libraries they use are
-// taken down.
-class BackgroundPasses
-{
-public:
-    ~BackgroundPasses()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [this] { return m_running == 0; });
-    }
-
-    void start(std::function<void()> work)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_running;
-        }
-        std::thread([this, work = std::move(work)]() mutable {
-            work();
-            work = nullptr;
-            std::lock_guard<std::mutex> lock(m_mutex);
-            --m_running;
-            m_done.notify_all();
-        }).detach();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    int m_running = 0;
-};
-
-BackgroundPasses &backgroundPasses()
-{
-    static BackgroundPasses passes;
-    return passes;
-}
-
 } // namespace
 
 QString BarcodeDecoder::decodeImage(const QImage &image, int maxWidth, int maxHeight,
@@ -212,20 +161,19 @@ QString BarcodeDecoder::decodeImage(const QImage &image, int maxWidth, int maxHe
     if (inverse) {
         // The inverted pass reads on a thread of its own while the normal one
         // reads here: a picture without a code costs one pass of time, not
-        // two, and a code found by the normal pass is returned at once (its
-        // text comes first either way).
-        auto pass = std::make_shared<InvertedPass>();
-        pass->grey = invertedLuma(picture);
-        pass->hints = hints;
-        invertedText = pass->text.get_future();
-        backgroundPasses().start([pass] {
+        // two. The call waits for it either way (the future of std::async
+        // joins), so no pass outlives the call or piles up behind a scanner
+        // that asks often; the normal pass's text comes first.
+        const QImage inverted = invertedLuma(picture);
+        invertedText = std::async(std::launch::async, [inverted, hints] {
             QImage unused;
-            pass->text.set_value(readText(lumaView(pass->grey, unused), pass->hints));
+            return readText(lumaView(inverted, unused), hints);
         });
     }
     QImage grey;
     const QString text = readText(lumaView(picture, grey), hints);
-    if (!text.isEmpty() || !inverse)
+    if (!inverse)
         return text;
-    return invertedText.get();
+    const QString invertedResult = invertedText.get();
+    return text.isEmpty() ? invertedResult : text;
 }
