@@ -8,6 +8,7 @@
 #include "foundation/Logger.h"
 #include "foundation/PrivateFolder.h"
 #include "foundation/SettingIni.h"
+#include "foundation/SettingsWriteNotice.h"
 #include "foundation/SingleApplication.h"
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
@@ -194,6 +195,8 @@ int runProgram(int argc, char **argv)
                          qDebug("Raise request from another start");
                          raiseMainWindow(windowPtr);
                      });
+    // A setting the disk refuses is told over the window in front.
+    SettingsWriteNotice settingsNotice(SettingIni::instance());
     window->show();
     // The diagnostics probe the graphics driver, which takes a noticeable
     // moment: the window is on screen first.

@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 namespace {
 
-// The core library gives the fuzzer no coverage, so most inputs are turned
-// into well-formed documents: every 6 bytes one shape (kind, point count,
-// then points from the bytes that follow), so that every kind's import is
-// reached. Inputs that start with '[' go in as they are (any file text).
+// Inputs that start with '[' go in as they are (any file text; the seeds
+// are exported layer documents). Others are turned into well-formed
+// documents, so that short inputs reach every kind's import: two bytes per
+// shape (kind, point count), then points from the bytes that follow.
 QString documentFrom(const std::uint8_t *data, std::size_t size)
 {
     QJsonArray shapes;

@@ -149,11 +149,11 @@ std::vector<DiscoveredCamera> NetCamera::searchAvailableCameras()
             const Json &element = list.at(i);
             if (!element.is_object())
                 throw Json::type_error::create(302, "device list element is not an object", &element);
-            camera.texts[0] = QString::fromStdString(element.at("ip").get<std::string>());
+            camera.texts[0] = netjson::toUtf8Text(element.at("ip"));
             const Json &discover = element.at("discover");
-            camera.texts[1] = QString::fromStdString(discover.at("model").get<std::string>());
-            camera.texts[2] = QString::fromStdString(discover.at("sw_ver").get<std::string>());
-            camera.texts[3] = QString::fromStdString(discover.at("hw_ver").get<std::string>());
+            camera.texts[1] = netjson::toUtf8Text(discover.at("model"));
+            camera.texts[2] = netjson::toUtf8Text(discover.at("sw_ver"));
+            camera.texts[3] = netjson::toUtf8Text(discover.at("hw_ver"));
             camera.texts[6] = QString::number(netjson::toInt(discover.at("port")));
             cameras.push_back(camera);
         } catch (const Json::exception &e) {

@@ -1,7 +1,8 @@
 // Reading members of network-camera replies the way the protocol defines
 // them: integers from any JSON number within the device range (or a boolean
 // as 0/1), switches only
-// from JSON booleans, texts in the local 8-bit encoding. Every failure is
+// from JSON booleans, texts of at most 256 bytes in the local 8-bit
+// encoding. Every failure is
 // the JSON library's own exception, caught by the operation that reads.
 #pragma once
 
@@ -41,14 +42,29 @@ inline bool toBool(const Json &v)
     return v.get<bool>();
 }
 
+// The camera's texts (model, versions, addresses, network names and
+// passwords) are short; a longer one is a broken or hostile reply and reads
+// as absent (out_of_range), before it reaches a label or a list.
+constexpr std::size_t MaxReplyTextBytes = 256;
+
+inline const std::string &boundedText(const Json &v)
+{
+    const std::string &text = v.get_ref<const std::string &>();
+    if (text.size() > MaxReplyTextBytes)
+        throw Json::out_of_range::create(
+            406, "text of " + std::to_string(text.size()) + " bytes, more than " + std::to_string(MaxReplyTextBytes),
+            &v);
+    return text;
+}
+
 inline QString toText(const Json &v)
 {
-    return QString::fromLocal8Bit(v.get<std::string>().c_str());
+    return QString::fromLocal8Bit(boundedText(v).c_str());
 }
 
 inline QString toUtf8Text(const Json &v)
 {
-    return QString::fromStdString(v.get<std::string>());
+    return QString::fromStdString(boundedText(v));
 }
 
 inline std::string local8(const QString &text)

@@ -987,14 +987,18 @@ private:
     // (CamSettingsSchemes.cpp, CamSettingsSchemeApply.cpp,
     // CamSettingsNosepiece.cpp) ----
 public:
-    // Stores the open camera's present state as scheme name.
-    void saveCurrentScheme(const QString &name);
+    // Stores the open camera's present state as scheme name; false (after
+    // telling the user what was not kept and why) when the store refused.
+    bool saveCurrentScheme(const QString &name);
+    // Stores scheme under name, telling the user when it was not kept.
+    bool storeScheme(const QString &name, const QJsonObject &scheme);
     // Refills the scheme list, keeping the selected name when it still exists.
     void refreshSchemeList();
     // The scheme manager, created and connected on first use.
     ConfigurationSchemeDialog *schemeDialog();
-    void renameScheme(const QString &oldName, const QString &newName);
-    void removeSchemes(const QStringList &names);
+    // Both tell the user when the store was not changed; false then.
+    bool renameScheme(const QString &oldName, const QString &newName);
+    bool removeSchemes(const QStringList &names);
     // Writes the named schemes of the open camera to filePath; false (after
     // telling the user) when the file could not be written whole.
     bool exportConfigurations(const QStringList &configurationNames, const QString &filePath);
@@ -1016,7 +1020,8 @@ Q_SIGNALS:
     void signalCurCalibra(int curNosepieceSlot, bool success);
 
 public Q_SLOTS:
-    void handleImportConfigurations(const QString &filePath);
+    // False when the schemes read were not stored (the user is told why).
+    bool handleImportConfigurations(const QString &filePath);
     void on_presetConfig_comboBox_activated(const QString &schemeName);
     void on_basicSettingsAdd_btn_clicked();
     void on_basicSettingsSave_btn_clicked();

@@ -253,7 +253,9 @@ void CamSettings::slotaddNosepieceCalibration(double value, int drawType)
         if (m_camera) {
             m_currentScheme = schemeFromCameraInfo(m_camera->getCameraInfo());
             setNosepieceSchemeKeys(m_currentScheme, true, slot);
-            store->saveConfigurationScheme(currentCameraKey(), name, m_currentScheme);
+            // Not kept (the user is told): the list shows what the store holds.
+            if (!storeScheme(name, m_currentScheme))
+                refreshSchemeList();
         }
     }
     Q_EMIT signalSetDrawMode(DrawType(3));

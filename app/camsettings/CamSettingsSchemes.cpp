@@ -30,6 +30,13 @@ void tell(QMessageBox::Icon icon, const char *title, const QString &text)
     box.exec();
 }
 
+// What the store did not keep, with the system's reason.
+void tellNotKept(const QString &what, const QString &reason)
+{
+    qWarning().noquote() << "Scheme store:" << what << reason;
+    tell(QMessageBox::Warning, "id_save_failed", what + QLatin1Char('\n') + reason);
+}
+
 bool hasItemText(const QComboBox *box, const QString &text)
 {
     for (int i = 0; i < box->count(); ++i)
@@ -40,10 +47,10 @@ bool hasItemText(const QComboBox *box, const QString &text)
 
 } // namespace
 
-void CamSettings::saveCurrentScheme(const QString &name)
+bool CamSettings::saveCurrentScheme(const QString &name)
 {
     if (!m_camera)
-        return;
+        return false;
     const CameraInfo record = m_camera->getCameraInfo();
     const QJsonObject previous = m_currentScheme;
     m_currentScheme = schemeFromCameraInfo(record);
@@ -51,7 +58,16 @@ void CamSettings::saveCurrentScheme(const QString &name)
     // keeps belonging to the objective in place.
     if (previous.value(QStringLiteral("isNosepiece")).toBool())
         setNosepieceSchemeKeys(m_currentScheme, true, m_nosepieceSlot);
-    SettingIni::instance()->saveConfigurationScheme(currentCameraKey(), name, m_currentScheme);
+    return storeScheme(name, m_currentScheme);
+}
+
+bool CamSettings::storeScheme(const QString &name, const QJsonObject &scheme)
+{
+    QString error;
+    if (SettingIni::instance()->saveConfigurationScheme(currentCameraKey(), name, scheme, &error))
+        return true;
+    tellNotKept(translated("id_scheme_not_saved").arg(name), error);
+    return false;
 }
 
 void CamSettings::refreshSchemeList()
@@ -95,11 +111,13 @@ void CamSettings::on_basicSettingsAdd_btn_clicked()
     }
     auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
     if (!hasItemText(schemes, name)) {
+        // Stored first: success is told only of a scheme that was kept.
+        if (!saveCurrentScheme(name))
+            return;
         tell(QMessageBox::Information, "id_info", translated("id_add_success"));
         const QSignalBlocker block(schemes);
         schemes->addItem(name);
         schemes->setItemData(schemes->count() - 1, name, Qt::ToolTipRole);
-        saveCurrentScheme(name);
         return;
     }
     QMessageBox question(QMessageBox::Question, translated("id_question"), translated("id_scheme_overwrite_prompt"),
@@ -115,8 +133,8 @@ void CamSettings::on_basicSettingsSave_btn_clicked()
     if (!m_camera || schemes->currentIndex() < 0 || schemes->currentData().toInt() == -1
         || schemes->currentText().isEmpty())
         return;
-    saveCurrentScheme(schemes->currentText());
-    tell(QMessageBox::Information, "id_info", translated("id_save_success"));
+    if (saveCurrentScheme(schemes->currentText()))
+        tell(QMessageBox::Information, "id_info", translated("id_save_success"));
 }
 
 void CamSettings::on_advancedSettingsSave_btn_clicked() { on_basicSettingsSave_btn_clicked(); }
@@ -148,29 +166,33 @@ ConfigurationSchemeDialog *CamSettings::schemeDialog()
     return m_schemeDialog;
 }
 
-void CamSettings::renameScheme(const QString &oldName, const QString &newName)
+bool CamSettings::renameScheme(const QString &oldName, const QString &newName)
 {
     if (!m_camera)
-        return;
-    const QString key = currentCameraKey();
-    if (!oldName.isEmpty() && !newName.isEmpty() && !key.isEmpty() && newName != oldName) {
-        SettingIni *store = SettingIni::instance();
-        const QJsonObject scheme = store->getConfigurationScheme(key, oldName);
-        store->removeConfigurationScheme(key, {oldName});
-        store->saveConfigurationScheme(key, newName, scheme);
-    }
+        return false;
+    QString error;
+    const bool renamed =
+        SettingIni::instance()->renameConfigurationScheme(currentCameraKey(), oldName, newName, &error);
     refreshSchemeList();
+    if (!renamed)
+        tellNotKept(translated("id_scheme_not_renamed").arg(oldName, newName), error);
+    return renamed;
 }
 
-void CamSettings::removeSchemes(const QStringList &names)
+bool CamSettings::removeSchemes(const QStringList &names)
 {
     // The camera may have gone while the manager was open: no key, no removal.
     const QString key = m_camera ? currentCameraKey() : QString();
     if (key.isEmpty()) {
         qWarning() << "Schemes not removed: no camera is open";
-        return;
+        return false;
     }
-    SettingIni::instance()->removeConfigurationScheme(key, names);
+    QString error;
+    if (!SettingIni::instance()->removeConfigurationScheme(key, names, &error)) {
+        // The list keeps what the file still holds.
+        tellNotKept(translated("id_schemes_not_removed").arg(names.join(QStringLiteral(", "))), error);
+        return false;
+    }
     auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
     for (int i = schemes->count() - 1; i >= 0; --i)
         if (names.contains(schemes->itemText(i)))
@@ -178,6 +200,7 @@ void CamSettings::removeSchemes(const QStringList &names)
     const bool scheme = schemes->currentData().toInt() != -1 || !schemes->currentData().isValid();
     w("basicSettingsSave_btn")->setEnabled(schemes->currentIndex() >= 0 && scheme);
     w("advancedSettingsSave_btn")->setEnabled(schemes->currentIndex() >= 0 && scheme);
+    return true;
 }
 
 bool CamSettings::exportConfigurations(const QStringList &configurationNames, const QString &filePath)
@@ -202,13 +225,13 @@ bool CamSettings::exportConfigurations(const QStringList &configurationNames, co
     return true;
 }
 
-void CamSettings::handleImportConfigurations(const QString &filePath)
+bool CamSettings::handleImportConfigurations(const QString &filePath)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << "Scheme import: cannot open" << filePath << file.errorString();
         tell(QMessageBox::Warning, "id_error", translated("id_file_open_error"));
-        return;
+        return false;
     }
     const QByteArray text = file.readAll();
     file.close();
@@ -221,12 +244,15 @@ void CamSettings::handleImportConfigurations(const QString &filePath)
                         translated("id_import_camera_mismatch_error").arg(key), QMessageBox::NoButton);
         box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
         box.exec();
-        return;
+        return false;
     }
     const QJsonObject camera = all.value(key).toObject();
     SettingIni *store = SettingIni::instance();
     QStringList existing;
     store->getConfigurationSchemeNames(key, existing);
+    // Asked first, stored in one write: a full disk keeps none rather than
+    // some of them.
+    QMap<QString, QJsonObject> chosen;
     for (auto it = camera.constBegin(); it != camera.constEnd(); ++it) {
         const QString name = it.key();
         QString target = name;
@@ -240,9 +266,15 @@ void CamSettings::handleImportConfigurations(const QString &filePath)
                     target = QStringLiteral("%1_%2").arg(name).arg(n);
             }
         }
-        store->saveConfigurationScheme(key, target, it.value().toObject());
+        chosen.insert(target, it.value().toObject());
         if (target != name)
             existing << target;
     }
+    QString error;
+    const bool stored = store->saveConfigurationSchemes(key, chosen, &error);
     refreshSchemeList();
+    if (!stored)
+        tellNotKept(translated("id_schemes_not_imported").arg(QStringList(chosen.keys()).join(QStringLiteral(", "))),
+                    error);
+    return stored;
 }

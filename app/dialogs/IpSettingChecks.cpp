@@ -168,8 +168,11 @@ void IpSetting::on_ipv4_accept_clicked()
         return;
     const IpInfo record = collectRecord();
     const QString router = m_routerName->currentText();
-    if (m_ipInfo.hasWireless && !routerWidgetsHidden() && !router.isEmpty() && !m_routerPassword->text().isEmpty())
-        SettingIni::instance()->saveRouterPassword(router, m_routerPassword->text());
+    QString error;
+    // The camera still gets its settings; only remembering the password failed.
+    if (m_ipInfo.hasWireless && !routerWidgetsHidden() && !router.isEmpty() && !m_routerPassword->text().isEmpty() &&
+        !SettingIni::instance()->saveRouterPassword(router, m_routerPassword->text(), &error))
+        QMessageBox::warning(this, translated("id_save_failed"), translated("id_password_not_saved").arg(router) + '\n' + error);
     Q_EMIT ipChanged(record);
     accept();
 }

@@ -121,7 +121,9 @@ void WifiPasswordManagerDialog::onModifyClicked()
         QMessageBox::warning(this, tr_("id_warning"), tr_("id_router_password_short"));
         return;
     }
-    SettingIni::instance()->saveRouterPassword(name, password);
+    QString error;
+    if (!SettingIni::instance()->saveRouterPassword(name, password, &error))
+        QMessageBox::warning(this, tr_("id_save_failed"), tr_("id_password_not_saved").arg(name) + '\n' + error);
     loadPasswords();
 }
 
@@ -137,7 +139,9 @@ void WifiPasswordManagerDialog::onDeleteClicked()
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    SettingIni::instance()->removeRouterPassword(name);
+    QString error;
+    if (!SettingIni::instance()->removeRouterPassword(name, &error))
+        QMessageBox::warning(this, tr_("id_save_failed"), tr_("id_password_not_removed").arg(name) + '\n' + error);
     loadPasswords();
 }
 

@@ -172,7 +172,7 @@ QString SnapshotFileName::compose(bool timeLapseRunning, const std::function<boo
             name += autoIndexText(QDir::cleanPath(folder), prefix, extension);
     }
 
-    const QString path = resolveDuplicateName(folder + name + extension,
+    const QString path = resolveDuplicateName(folder + boundedFileStem(name, extension) + extension,
                                               duplicateSuffixFormat(snap(SnapProperty::DuplicateFileNamingFormat)),
                                               taken);
     // A code may name the picture; it must not place it anywhere else.
@@ -188,13 +188,41 @@ QString sanitizedCodeFileName(const QString &code)
 {
     QString name;
     name.reserve(code.size());
-    for (const QChar c : code) {
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        // Format controls (U+202E and the other direction marks, zero-width
+        // characters) would make the name read as another one: dropped.
+        if (c.category() == QChar::Other_Format)
+            continue;
+        if (c.isHighSurrogate() && i + 1 < code.size() && code.at(i + 1).isLowSurrogate()) {
+            const uint u = QChar::surrogateToUcs4(c, code.at(i + 1));
+            if (QChar::category(u) != QChar::Other_Format)
+                name += code.mid(i, 2);
+            ++i;
+            continue;
+        }
         const ushort u = c.unicode();
-        const bool control = u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0);
+        const bool control = u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || c.isSurrogate();
         name += (control || c == QLatin1Char('/') || c == QLatin1Char('\\')) ? QChar(QLatin1Char('_')) : c;
     }
     name.replace(QLatin1String(".."), QLatin1String("_"));
     return name;
+}
+
+QString boundedFileStem(const QString &stem, const QString &extension)
+{
+    const int room = MaxFileNameBytes - DuplicateSuffixRoom - extension.toUtf8().size();
+    int bytes = 0;
+    int i = 0;
+    while (i < stem.size()) {
+        const int n = stem.at(i).isHighSurrogate() && i + 1 < stem.size() && stem.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const int b = stem.mid(i, n).toUtf8().size();
+        if (bytes + b > room)
+            break;
+        bytes += b;
+        i += n;
+    }
+    return stem.left(i);
 }
 
 QString safeSubFolder(const QString &subFolder)
@@ -227,7 +255,7 @@ QString composeRecordingFileName(const QDateTime &now)
         const int n = 1 + highestIndexInFolder(folder, prefix, digits, extension);
         name += QString::number(n).rightJustified(digits, QLatin1Char('0'));
     }
-    const QString path = resolveDuplicateName(folder + QLatin1Char('/') + name + extension,
+    const QString path = resolveDuplicateName(folder + QLatin1Char('/') + boundedFileStem(name, extension) + extension,
                                               duplicateSuffixFormat(snap(SnapProperty::DuplicateFileNamingFormat)),
                                               {});
     QDir().mkpath(QFileInfo(path).absolutePath());

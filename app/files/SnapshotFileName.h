@@ -39,8 +39,17 @@ QString duplicateSuffixFormat(const QVariant &value);
 
 // A code typed by a scanner or read from a picture (and a stored name
 // prefix), made fit to be one file name: path separators, ".." and
-// control characters become "_".
+// control characters become "_", format controls (U+202E, zero-width
+// characters) are dropped.
 QString sanitizedCodeFileName(const QString &code);
+
+// File systems take names of up to 255 bytes; a duplicate suffix such as
+// "(12)" may still be added to the stem.
+constexpr int MaxFileNameBytes = 255;
+constexpr int DuplicateSuffixRoom = 12;
+// stem cut at a whole character so that its UTF-8 form, a duplicate suffix
+// and extension fit in one file name.
+QString boundedFileStem(const QString &stem, const QString &extension);
 
 // A formatted date sub-folder kept below the save folder: its "." and ".."
 // parts and empty parts are dropped, backslashes count as separators.

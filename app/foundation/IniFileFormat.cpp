@@ -508,6 +508,8 @@ bool readIni(QIODevice &device, QSettings::SettingsMap &map, bool utf8)
     return true;
 }
 
+thread_local QString lastWriteError;
+
 bool writeIni(QIODevice &device, const QSettings::SettingsMap &map, bool utf8)
 {
     const QByteArray text = IniFileFormat::serialize(map, utf8);
@@ -520,9 +522,9 @@ bool writeIni(QIODevice &device, const QSettings::SettingsMap &map, bool utf8)
         // Qt's text for a short write is "Unknown error": the system's reason
         // is errno's.
         const int reason = errno;
+        lastWriteError = reason != 0 ? QString::fromLocal8Bit(std::strerror(reason)) : device.errorString();
         qWarning().noquote() << "Settings file" << (file ? file->fileName() : QString())
-                             << "not written, the old file is kept:"
-                             << (reason != 0 ? QString::fromLocal8Bit(std::strerror(reason)) : device.errorString());
+                             << "not written, the old file is kept:" << lastWriteError;
     }
     return written;
 }
@@ -533,6 +535,10 @@ bool readUtf8(QIODevice &device, QSettings::SettingsMap &map) { return readIni(d
 bool writeUtf8(QIODevice &device, const QSettings::SettingsMap &map) { return writeIni(device, map, true); }
 
 } // namespace
+
+QString IniFileFormat::writeError() { return lastWriteError; }
+
+void IniFileFormat::clearWriteError() { lastWriteError.clear(); }
 
 QSettings::Format IniFileFormat::format(bool utf8)
 {

@@ -28,4 +28,9 @@ public:
     // nor comment). What could be read is in map either way: QSettings on
     // this format keeps it and logs the fault, where Qt would set the status.
     static bool parse(const QByteArray &text, bool utf8, QSettings::SettingsMap *map);
+
+    // The system's reason for the last failed write on this thread, so that
+    // a caller of QSettings::sync() can say why; empty after clearWriteError.
+    static QString writeError();
+    static void clearWriteError();
 };

@@ -67,7 +67,7 @@ QString JsonSettingsFile::moveAside(const QString &path)
     return target;
 }
 
-bool JsonSettingsFile::readForUpdate(const QString &path, QJsonObject &root, bool ownerOnly)
+bool JsonSettingsFile::readForUpdate(const QString &path, QJsonObject &root, bool ownerOnly, QString *error)
 {
     const Content content = read(path);
     switch (content.state) {
@@ -78,6 +78,8 @@ bool JsonSettingsFile::readForUpdate(const QString &path, QJsonObject &root, boo
     case State::Unreadable:
         qWarning().noquote() << "Settings file" << path << "cannot be read (" + content.error
                 + "); it is left as it is and the change is not saved";
+        if (error)
+            *error = content.error;
         return false;
     case State::Corrupt:
         break;
@@ -86,6 +88,8 @@ bool JsonSettingsFile::readForUpdate(const QString &path, QJsonObject &root, boo
     if (aside.isEmpty()) {
         qWarning().noquote() << "Settings file" << path << "is damaged (" + content.error
                 + ") and could not be moved aside; the change is not saved";
+        if (error)
+            *error = content.error;
         return false;
     }
     if (ownerOnly)
@@ -96,14 +100,16 @@ bool JsonSettingsFile::readForUpdate(const QString &path, QJsonObject &root, boo
     return true;
 }
 
-bool JsonSettingsFile::write(const QString &path, const QJsonObject &root, bool ownerOnly)
+bool JsonSettingsFile::write(const QString &path, const QJsonObject &root, bool ownerOnly, QString *error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     // ownerOnly: the temporary file is created private, so the content is
     // never readable by others, not even for a moment.
-    QString error;
-    if (!AtomicFileWriter::writeFile(path, QJsonDocument(root).toJson(QJsonDocument::Indented), &error, ownerOnly)) {
-        qWarning().noquote() << "Settings file cannot be written:" << error;
+    QString reason;
+    if (!AtomicFileWriter::writeFile(path, QJsonDocument(root).toJson(QJsonDocument::Indented), &reason, ownerOnly)) {
+        qWarning().noquote() << "Settings file cannot be written:" << reason;
+        if (error)
+            *error = reason;
         return false;
     }
     return true;

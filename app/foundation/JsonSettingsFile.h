@@ -32,12 +32,15 @@ public:
 
     // Reads the root for a read-modify-write. A corrupt file is moved aside
     // (with a log line) and root becomes empty; false when the file can be
-    // neither read nor moved aside, and the caller must not write.
-    static bool readForUpdate(const QString &path, QJsonObject &root, bool ownerOnly = false);
+    // neither read nor moved aside, and the caller must not write (error,
+    // when given, then says why).
+    static bool readForUpdate(const QString &path, QJsonObject &root, bool ownerOnly = false,
+                              QString *error = nullptr);
 
     // Replaces the file with the indented document, atomically; ownerOnly
-    // keeps it readable by the user alone. False on any failure.
-    static bool write(const QString &path, const QJsonObject &root, bool ownerOnly = false);
+    // keeps it readable by the user alone. False on any failure, with the
+    // system's reason in error when given.
+    static bool write(const QString &path, const QJsonObject &root, bool ownerOnly = false, QString *error = nullptr);
 
     // Renames the file to "<name>.corrupt-<time stamp>"; the new path, or
     // empty on failure.

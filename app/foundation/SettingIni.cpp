@@ -2,6 +2,9 @@
 // shared by every group. Key texts are used only inside this class.
 #include "foundation/SettingIni.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "foundation/IniFileFormat.h"
 
 #include <QColor>
@@ -317,11 +320,31 @@ bool SettingIni::setOneIn(QSettings &settings, Group group, int number, const QV
     return true;
 }
 
-void SettingIni::setOne(Group group, int number, const QVariant &value, const Emitter &emitter)
+bool SettingIni::setOne(Group group, int number, const QVariant &value, const Emitter &emitter)
 {
     const auto settings = openFile(m_groups[group].file, m_groups[group].utf8);
-    setOneIn(*settings, group, number, value, emitter);
-    // the settings object writes the file as it goes out of scope, after the signal
+    // Written after the signal; an unchanged value writes nothing.
+    return !setOneIn(*settings, group, number, value, emitter) || finishWrite(*settings);
+}
+
+bool SettingIni::finishWrite(QSettings &settings)
+{
+    IniFileFormat::clearWriteError();
+    errno = 0;
+    settings.sync();
+    const int failure = errno;
+    if (settings.status() == QSettings::NoError)
+        return true;
+    // The writer's reason; else the system's for what failed before it was
+    // reached (the lock file Qt writes first, the folder).
+    QString reason = IniFileFormat::writeError();
+    if (reason.isEmpty() && failure != 0)
+        reason = QString::fromLocal8Bit(std::strerror(failure));
+    if (reason.isEmpty())
+        reason = QStringLiteral("the file cannot be replaced");
+    qWarning().noquote() << "Settings file" << settings.fileName() << "not written:" << reason;
+    Q_EMIT settingNotSaved(settings.fileName(), reason);
+    return false;
 }
 
 // ---- base group ----
@@ -336,9 +359,9 @@ QMap<int, QVariant> SettingIni::getBaseProperties()
     return getAll(BaseGroup);
 }
 
-void SettingIni::setBaseProperty(BaseProperty property, const QVariant &value)
+bool SettingIni::setBaseProperty(BaseProperty property, const QVariant &value)
 {
-    setOne(BaseGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(BaseGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT basePropertyChanged(static_cast<BaseProperty>(n), v);
     });
 }
@@ -365,21 +388,23 @@ QMap<QString, QVariant> SettingIni::getDrawPropertiesByKey()
     return m_drawCacheByKey;
 }
 
-void SettingIni::setDrawProperty(DrawProperty property, const QVariant &value)
+bool SettingIni::setDrawProperty(DrawProperty property, const QVariant &value)
 {
-    setOne(DrawGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(DrawGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT drawPropertyChanged(static_cast<DrawProperty>(n), v);
     });
 }
 
-void SettingIni::setDrawProperties(const QMap<int, QVariant> &values)
+bool SettingIni::setDrawProperties(const QMap<int, QVariant> &values)
 {
     QSettings settings(m_configPath, IniFileFormat::format());
+    bool changed = false;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        setOneIn(settings, DrawGroup, it.key(), it.value(), [this](int n, const QVariant &v) {
+        changed = setOneIn(settings, DrawGroup, it.key(), it.value(), [this](int n, const QVariant &v) {
             Q_EMIT drawPropertyChanged(static_cast<DrawProperty>(n), v);
-        });
+        }) || changed;
     }
+    return !changed || finishWrite(settings);
 }
 
 #include "moc_SettingIni.cpp"

@@ -47,17 +47,21 @@ public:
     // was built, which may be before the log file exists.
     QStringList startUpProblems() const { return m_startUpProblems; }
 
+    // Every setter of an INI file gives false when the file could not be
+    // written (a full disk): the value then holds in the cache for this run
+    // only, and settingNotSaved tells the windows why.
+
     // Base group ("base")
     bool getBaseProperty(BaseProperty property, QVariant &value);
     QMap<int, QVariant> getBaseProperties();
-    void setBaseProperty(BaseProperty property, const QVariant &value);
+    bool setBaseProperty(BaseProperty property, const QVariant &value);
 
     // Drawing group ("draw")
     bool getDrawProperty(DrawProperty property, QVariant &value);
     QMap<int, QVariant> getDrawProperties();
     QMap<QString, QVariant> getDrawPropertiesByKey();
-    void setDrawProperty(DrawProperty property, const QVariant &value);
-    void setDrawProperties(const QMap<int, QVariant> &values);
+    bool setDrawProperty(DrawProperty property, const QVariant &value);
+    bool setDrawProperties(const QMap<int, QVariant> &values);
 
     // The INI key of a drawing number (empty for the numbers without one).
     static QString drawKey(DrawProperty property);
@@ -70,50 +74,50 @@ public:
     QMap<int, QVariant> getCameraProperties();
     bool getCalibrateProperty(CalibrateProperty property, QVariant &value);
     QMap<int, QVariant> getCalibrateProperties();
-    void setCalibrateProperty(CalibrateProperty property, const QVariant &value);
+    bool setCalibrateProperty(CalibrateProperty property, const QVariant &value);
     bool getSnapProperty(SnapProperty property, QVariant &value);
     QMap<int, QVariant> getSnapProperties();
-    void setSnapProperty(SnapProperty property, const QVariant &value);
+    bool setSnapProperty(SnapProperty property, const QVariant &value);
     QMap<int, QVariant> getBurstModeProperties();
-    void setBurstModeProperty(BurstModeProperty property, const QVariant &value);
+    bool setBurstModeProperty(BurstModeProperty property, const QVariant &value);
     bool getRecordProperty(RecordProperty property, QVariant &value);
     QMap<int, QVariant> getRecordProperties();
-    void setRecordProperty(RecordProperty property, const QVariant &value);
+    bool setRecordProperty(RecordProperty property, const QVariant &value);
     QMap<int, QVariant> getVideoPlayProperties();
-    void setVideoPlayProperty(VideoPlayProperty property, const QVariant &value);
+    bool setVideoPlayProperty(VideoPlayProperty property, const QVariant &value);
     bool getKeyBindProperty(KeyBindProperty property, QVariant &value);
     QMap<int, QVariant> getKeyBindProperties();
-    void setKeyBindProperty(KeyBindProperty property, const QVariant &value);
+    bool setKeyBindProperty(KeyBindProperty property, const QVariant &value);
     bool getWatermarkProperty(WatermarkProperty property, QVariant &value);
     QMap<int, QVariant> getWatermarkProperties();
-    void setWatermarkProperty(WatermarkProperty property, const QVariant &value);
+    bool setWatermarkProperty(WatermarkProperty property, const QVariant &value);
     bool getShortcutProperty(ShortcutProperty property, QVariant &value);
     QMap<int, QVariant> getShortcutProperties();
-    void setShortcutProperty(ShortcutProperty property, const QVariant &value);
+    bool setShortcutProperty(ShortcutProperty property, const QVariant &value);
     QMap<int, QVariant> getImageProcessProperties();
-    void setImageProcessProperty(ImageProcessProperty property, const QVariant &value);
+    bool setImageProcessProperty(ImageProcessProperty property, const QVariant &value);
     bool getReportProperty(ReportProperty property, QVariant &value);
     QMap<int, QVariant> getReportProperties();
-    void setReportProperty(ReportProperty property, const QVariant &value);
+    bool setReportProperty(ReportProperty property, const QVariant &value);
     QMap<int, QVariant> getControlInterfaceStateProperties();
-    void setControlInterfaceStateProperty(ControlInterfaceStateProperty property, const QVariant &value);
+    bool setControlInterfaceStateProperty(ControlInterfaceStateProperty property, const QVariant &value);
     QMap<int, QVariant> getEdgeDetectProperties();
-    void setEdgeDetectProperty(EdgeDetectProperty property, const QVariant &value);
+    bool setEdgeDetectProperty(EdgeDetectProperty property, const QVariant &value);
     bool getFFCProperty(FFCProperty property, QVariant &value);
     QMap<int, QVariant> getFFCProperties();
-    void setFFCProperty(FFCProperty property, const QVariant &value);
+    bool setFFCProperty(FFCProperty property, const QVariant &value);
     QMap<int, QVariant> getUserInfoProperties();
     QMap<int, QVariant> getRoiRegionProperties();
-    void setRoiRegionProperty(RoiRegionProperty property, const QVariant &value);
+    bool setRoiRegionProperty(RoiRegionProperty property, const QVariant &value);
     QMap<int, QVariant> getScanRegionProperties();
-    void setScanRegionProperty(ScanRegionProperty property, const QVariant &value);
+    bool setScanRegionProperty(ScanRegionProperty property, const QVariant &value);
     QMap<int, QVariant> getMeasurementSheetProperties();
-    void setMeasurementSheetProperties(const QMap<int, QVariant> &values);
+    bool setMeasurementSheetProperties(const QMap<int, QVariant> &values);
     // Filter name ("AllItem", "AllLayer") -> statistics number -> shown.
     QMap<QString, QMap<int, bool>> getStatisticsProperties();
-    void setStatisticsProperties(const QMap<QString, QMap<int, bool>> &values);
+    bool setStatisticsProperties(const QMap<QString, QMap<int, bool>> &values);
     bool getImageSortProperty(ImageSortProperty property, QVariant &value);
-    void setImageSortProperty(ImageSortProperty property, const QVariant &value);
+    bool setImageSortProperty(ImageSortProperty property, const QVariant &value);
 
     // The key sequence readers use when a shortcut key is absent.
     static QString defaultShortcut(ShortcutProperty property);
@@ -127,10 +131,12 @@ public:
     void setUIStyle(UIStyle style);
     void changeUIStyle(UIStyle style);
     QMap<int, QVariant> getDisplayOptionProperties();
-    void setDisplayOptionProperty(const DisplayOptionProperty &property, const QVariant &value);
+    bool setDisplayOptionProperty(const DisplayOptionProperty &property, const QVariant &value);
     static bool defaultDisplayOption(UIStyle style, DisplayOptionProperty property);
 
 Q_SIGNALS:
+    // An INI file was not written: file is its path, reason the system's.
+    void settingNotSaved(const QString &file, const QString &reason);
     void basePropertyChanged(BaseProperty property, QVariant var);
     void drawPropertyChanged(DrawProperty property, QVariant var);
     void cameraPropertyChanged(CameraProperty property, QVariant var);
@@ -213,7 +219,10 @@ private:
     // Applies one set to an open settings object; returns false when the
     // value equals the cached one and nothing happened.
     bool setOneIn(QSettings &settings, Group group, int number, const QVariant &value, const Emitter &emitter);
-    void setOne(Group group, int number, const QVariant &value, const Emitter &emitter);
+    bool setOne(Group group, int number, const QVariant &value, const Emitter &emitter);
+    // Writes what settings holds; false, with settingNotSaved, when the file
+    // was not replaced.
+    bool finishWrite(QSettings &settings);
 
     QString m_configPath;
     QString m_calibrationPath;
@@ -259,15 +268,25 @@ public:
     // configurations, router passwords.
     void getConfigurationSchemeNames(const QString &cameraKey, QStringList &names);
     QJsonObject getConfigurationScheme(const QString &cameraKey, const QString &schemeName);
-    void saveConfigurationScheme(const QString &cameraKey, const QString &schemeName, const QJsonObject &scheme);
-    void removeConfigurationScheme(const QString &cameraKey, const QStringList &schemeNames);
+    // The scheme writers give false when the file was not replaced (the old
+    // one is then as it was), with the reason in error when given. An empty
+    // key, name or scheme is ignored and counts as done.
+    bool saveConfigurationScheme(const QString &cameraKey, const QString &schemeName, const QJsonObject &scheme,
+                                 QString *error = nullptr);
+    // Several schemes in one write (an import).
+    bool saveConfigurationSchemes(const QString &cameraKey, const QMap<QString, QJsonObject> &schemes,
+                                  QString *error = nullptr);
+    // One write: the scheme is never gone under both names.
+    bool renameConfigurationScheme(const QString &cameraKey, const QString &oldName, const QString &newName,
+                                   QString *error = nullptr);
+    bool removeConfigurationScheme(const QString &cameraKey, const QStringList &schemeNames, QString *error = nullptr);
     QJsonObject readCameraConfiguration(const QString &cameraName);
     bool saveCameraConfiguration(const QString &cameraName, const QJsonObject &configuration);
     QJsonObject readCameraZoomConfiguration(const QString &cameraName);
     QString getRouterPassword(const QString &ssid);
     QMap<QString, QString> getRouterPasswords();
-    void saveRouterPassword(const QString &ssid, const QString &password);
-    void removeRouterPassword(const QString &ssid);
+    bool saveRouterPassword(const QString &ssid, const QString &password, QString *error = nullptr);
+    bool removeRouterPassword(const QString &ssid, QString *error = nullptr);
     static QString pointsToJson(const QList<QPointF> &points);
     static QList<QPointF> pointsFromJson(const QString &text);
 
@@ -275,9 +294,9 @@ public:
     // entries "CommonTool" and "CurConfigurationName" of config.ini.
     QMap<QString, QString> getCameraModelMap();
     void getCommonTools(QMap<QString, QVariant> &tools);
-    void setCommonTools(const QMap<QString, QVariant> &tools);
+    bool setCommonTools(const QMap<QString, QVariant> &tools);
     void getCurrentConfigurationName(QString &name);
-    void setCurrentConfigurationName(const QString &name);
+    bool setCurrentConfigurationName(const QString &name);
 
 Q_SIGNALS:
     void nosepiecePropertyChanged(NosepieceProperty property, QVariant var);
@@ -286,6 +305,10 @@ Q_SIGNALS:
     void calibrateDataPropertyChanged();
 
 private:
+    // Read, change and write back one camera's schemes under the file lock.
+    bool updateConfigurationSchemes(const QString &cameraKey, const std::function<void(QJsonObject &camera)> &change,
+                                    QString *error);
+
     QMap<QString, QString> m_cameraModelMap;
     // ---- end of calibration store and side files ----
 };

@@ -291,9 +291,9 @@ bool SettingIni::getCalibrateProperty(CalibrateProperty property, QVariant &valu
     return getOne(CalibrateGroup, static_cast<int>(property), value);
 }
 QMap<int, QVariant> SettingIni::getCalibrateProperties() { return getAll(CalibrateGroup); }
-void SettingIni::setCalibrateProperty(CalibrateProperty property, const QVariant &value)
+bool SettingIni::setCalibrateProperty(CalibrateProperty property, const QVariant &value)
 {
-    setOne(CalibrateGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(CalibrateGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT calibratePropertyChanged(static_cast<CalibrateProperty>(n), v);
     });
 }
@@ -303,17 +303,17 @@ bool SettingIni::getSnapProperty(SnapProperty property, QVariant &value)
     return getOne(SnapGroup, static_cast<int>(property), value);
 }
 QMap<int, QVariant> SettingIni::getSnapProperties() { return getAll(SnapGroup); }
-void SettingIni::setSnapProperty(SnapProperty property, const QVariant &value)
+bool SettingIni::setSnapProperty(SnapProperty property, const QVariant &value)
 {
-    setOne(SnapGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(SnapGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT snapPropertyChanged(static_cast<SnapProperty>(n), v);
     });
 }
 
 QMap<int, QVariant> SettingIni::getBurstModeProperties() { return getAll(BurstModeGroup); }
-void SettingIni::setBurstModeProperty(BurstModeProperty property, const QVariant &value)
+bool SettingIni::setBurstModeProperty(BurstModeProperty property, const QVariant &value)
 {
-    setOne(BurstModeGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(BurstModeGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT burstModePropertyChanged(static_cast<BurstModeProperty>(n), v);
     });
 }
@@ -323,17 +323,17 @@ bool SettingIni::getRecordProperty(RecordProperty property, QVariant &value)
     return getOne(RecordGroup, static_cast<int>(property), value);
 }
 QMap<int, QVariant> SettingIni::getRecordProperties() { return getAll(RecordGroup); }
-void SettingIni::setRecordProperty(RecordProperty property, const QVariant &value)
+bool SettingIni::setRecordProperty(RecordProperty property, const QVariant &value)
 {
-    setOne(RecordGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(RecordGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT recordPropertyChanged(static_cast<RecordProperty>(n), v);
     });
 }
 
 QMap<int, QVariant> SettingIni::getVideoPlayProperties() { return getAll(VideoPlayGroup); }
-void SettingIni::setVideoPlayProperty(VideoPlayProperty property, const QVariant &value)
+bool SettingIni::setVideoPlayProperty(VideoPlayProperty property, const QVariant &value)
 {
-    setOne(VideoPlayGroup, static_cast<int>(property), value, nullptr);
+    return setOne(VideoPlayGroup, static_cast<int>(property), value, nullptr);
 }
 
 bool SettingIni::getKeyBindProperty(KeyBindProperty property, QVariant &value)
@@ -341,9 +341,9 @@ bool SettingIni::getKeyBindProperty(KeyBindProperty property, QVariant &value)
     return getOne(KeyBindGroup, static_cast<int>(property), value);
 }
 QMap<int, QVariant> SettingIni::getKeyBindProperties() { return getAll(KeyBindGroup); }
-void SettingIni::setKeyBindProperty(KeyBindProperty property, const QVariant &value)
+bool SettingIni::setKeyBindProperty(KeyBindProperty property, const QVariant &value)
 {
-    setOne(KeyBindGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(KeyBindGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT keyBindPropertyChanged(static_cast<KeyBindProperty>(n), v);
     });
 }
@@ -353,9 +353,9 @@ bool SettingIni::getWatermarkProperty(WatermarkProperty property, QVariant &valu
     return getOne(WatermarkGroup, static_cast<int>(property), value);
 }
 QMap<int, QVariant> SettingIni::getWatermarkProperties() { return getAll(WatermarkGroup); }
-void SettingIni::setWatermarkProperty(WatermarkProperty property, const QVariant &value)
+bool SettingIni::setWatermarkProperty(WatermarkProperty property, const QVariant &value)
 {
-    setOne(WatermarkGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(WatermarkGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT watermarkPropertyChanged(static_cast<WatermarkProperty>(n), v);
     });
 }
@@ -365,9 +365,9 @@ bool SettingIni::getShortcutProperty(ShortcutProperty property, QVariant &value)
     return getOne(ShortcutGroup, static_cast<int>(property), value);
 }
 QMap<int, QVariant> SettingIni::getShortcutProperties() { return getAll(ShortcutGroup); }
-void SettingIni::setShortcutProperty(ShortcutProperty property, const QVariant &value)
+bool SettingIni::setShortcutProperty(ShortcutProperty property, const QVariant &value)
 {
-    setOne(ShortcutGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(ShortcutGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT shortcutPropertyChanged(static_cast<ShortcutProperty>(n), v);
     });
 }
@@ -391,9 +391,9 @@ QVariant SettingIni::defaultSnapProperty(SnapProperty property)
 }
 
 QMap<int, QVariant> SettingIni::getImageProcessProperties() { return getAll(ImageProcessGroup); }
-void SettingIni::setImageProcessProperty(ImageProcessProperty property, const QVariant &value)
+bool SettingIni::setImageProcessProperty(ImageProcessProperty property, const QVariant &value)
 {
-    setOne(ImageProcessGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(ImageProcessGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT imageProcessPropertyChanged(static_cast<ImageProcessProperty>(n), v);
     });
 }
@@ -403,23 +403,23 @@ bool SettingIni::getReportProperty(ReportProperty property, QVariant &value)
     return getOne(ReportGroup, static_cast<int>(property), value);
 }
 QMap<int, QVariant> SettingIni::getReportProperties() { return getAll(ReportGroup); }
-void SettingIni::setReportProperty(ReportProperty property, const QVariant &value)
+bool SettingIni::setReportProperty(ReportProperty property, const QVariant &value)
 {
-    setOne(ReportGroup, static_cast<int>(property), value, nullptr);
+    return setOne(ReportGroup, static_cast<int>(property), value, nullptr);
 }
 
 QMap<int, QVariant> SettingIni::getControlInterfaceStateProperties() { return getAll(ControlInterfaceStateGroup); }
-void SettingIni::setControlInterfaceStateProperty(ControlInterfaceStateProperty property, const QVariant &value)
+bool SettingIni::setControlInterfaceStateProperty(ControlInterfaceStateProperty property, const QVariant &value)
 {
-    setOne(ControlInterfaceStateGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(ControlInterfaceStateGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT controlInterfaceStatePropertyChanged(static_cast<ControlInterfaceStateProperty>(n), v);
     });
 }
 
 QMap<int, QVariant> SettingIni::getEdgeDetectProperties() { return getAll(EdgeDetectGroup); }
-void SettingIni::setEdgeDetectProperty(EdgeDetectProperty property, const QVariant &value)
+bool SettingIni::setEdgeDetectProperty(EdgeDetectProperty property, const QVariant &value)
 {
-    setOne(EdgeDetectGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(EdgeDetectGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT edgeDetectPropertyChanged(static_cast<EdgeDetectProperty>(n), v);
     });
 }
@@ -429,9 +429,9 @@ bool SettingIni::getFFCProperty(FFCProperty property, QVariant &value)
     return getOne(FFCGroup, static_cast<int>(property), value);
 }
 QMap<int, QVariant> SettingIni::getFFCProperties() { return getAll(FFCGroup); }
-void SettingIni::setFFCProperty(FFCProperty property, const QVariant &value)
+bool SettingIni::setFFCProperty(FFCProperty property, const QVariant &value)
 {
-    setOne(FFCGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(FFCGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT ffcPropertyChanged(static_cast<FFCProperty>(n), v);
     });
 }
@@ -457,15 +457,15 @@ bool SettingIni::parseResetScalePosition(const QVariant &value, QPointF &point)
 }
 
 QMap<int, QVariant> SettingIni::getRoiRegionProperties() { return getAll(RoiRegionGroup); }
-void SettingIni::setRoiRegionProperty(RoiRegionProperty property, const QVariant &value)
+bool SettingIni::setRoiRegionProperty(RoiRegionProperty property, const QVariant &value)
 {
-    setOne(RoiRegionGroup, static_cast<int>(property), value, nullptr);
+    return setOne(RoiRegionGroup, static_cast<int>(property), value, nullptr);
 }
 
 QMap<int, QVariant> SettingIni::getScanRegionProperties() { return getAll(ScanRegionGroup); }
-void SettingIni::setScanRegionProperty(ScanRegionProperty property, const QVariant &value)
+bool SettingIni::setScanRegionProperty(ScanRegionProperty property, const QVariant &value)
 {
-    setOne(ScanRegionGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
+    return setOne(ScanRegionGroup, static_cast<int>(property), value, [this](int n, const QVariant &v) {
         Q_EMIT scanRegionPropertyChanged(static_cast<ScanRegionProperty>(n), v);
     });
 }
@@ -474,16 +474,16 @@ bool SettingIni::getImageSortProperty(ImageSortProperty property, QVariant &valu
 {
     return getOne(ImageSortGroup, static_cast<int>(property), value);
 }
-void SettingIni::setImageSortProperty(ImageSortProperty property, const QVariant &value)
+bool SettingIni::setImageSortProperty(ImageSortProperty property, const QVariant &value)
 {
-    setOne(ImageSortGroup, static_cast<int>(property), value, nullptr);
+    return setOne(ImageSortGroup, static_cast<int>(property), value, nullptr);
 }
 
 // ---- whole-group operations of the results table ----
 
 QMap<int, QVariant> SettingIni::getMeasurementSheetProperties() { return getAll(MeasurementSheetGroup); }
 
-void SettingIni::setMeasurementSheetProperties(const QMap<int, QVariant> &values)
+bool SettingIni::setMeasurementSheetProperties(const QMap<int, QVariant> &values)
 {
     GroupState &g = m_groups[MeasurementSheetGroup];
     QSettings settings(m_configPath, IniFileFormat::format());
@@ -496,6 +496,7 @@ void SettingIni::setMeasurementSheetProperties(const QMap<int, QVariant> &values
     }
     settings.endGroup();
     Q_EMIT measurementSheetPropertiesChanged();
+    return finishWrite(settings);
 }
 
 QMap<QString, QMap<int, bool>> SettingIni::getStatisticsProperties()
@@ -516,7 +517,7 @@ QMap<QString, QMap<int, bool>> SettingIni::getStatisticsProperties()
     return result;
 }
 
-void SettingIni::setStatisticsProperties(const QMap<QString, QMap<int, bool>> &values)
+bool SettingIni::setStatisticsProperties(const QMap<QString, QMap<int, bool>> &values)
 {
     const GroupState &g = m_groups[StatisticsGroup];
     QSettings settings(m_configPath, IniFileFormat::format());
@@ -534,6 +535,7 @@ void SettingIni::setStatisticsProperties(const QMap<QString, QMap<int, bool>> &v
     }
     settings.endGroup();
     Q_EMIT statisticsPropertiesChanged();
+    return finishWrite(settings);
 }
 
 // ---- interface styles and display options ----
@@ -549,6 +551,7 @@ void SettingIni::setUIStyle(UIStyle style)
     {
         QSettings settings(m_configPath, IniFileFormat::format());
         settings.setValue(currentStyleKey, static_cast<int>(style));
+        finishWrite(settings);
     }
     Q_EMIT uiStyleChanged(style);
 }
@@ -632,18 +635,18 @@ void SettingIni::changeUIStyle(UIStyle style)
     g.cache.clear();
 }
 
-void SettingIni::setDisplayOptionProperty(const DisplayOptionProperty &property, const QVariant &value)
+bool SettingIni::setDisplayOptionProperty(const DisplayOptionProperty &property, const QVariant &value)
 {
     GroupState &g = m_groups[DisplayOptionGroup];
     const int number = static_cast<int>(property);
     const UIStyle style = getUIStyle();
     const auto cached = g.cache.constFind(number);
     if (cached != g.cache.cend() && cached.value() == value)
-        return;
+        return true;
     g.cache.insert(number, value);
     const QString key = g.keys.value(number);
     if (key.isEmpty())
-        return;
+        return true;
 
     QSettings settings(m_configPath, IniFileFormat::format());
     const bool layout = number == static_cast<int>(DisplayOptionProperty::EnableSwapMainInterfaceControls)
@@ -657,7 +660,7 @@ void SettingIni::setDisplayOptionProperty(const DisplayOptionProperty &property,
             settings.setValue(key, value);
         settings.endGroup();
         Q_EMIT displayOptionPropertyChanged(property, value);
-        return;
+        return finishWrite(settings);
     }
 
     if (isPreset(style)) {
@@ -670,11 +673,13 @@ void SettingIni::setDisplayOptionProperty(const DisplayOptionProperty &property,
                 settings.setValue(cachedKey, it.value());
         }
         settings.endGroup();
-        settings.sync();
+        if (!finishWrite(settings))
+            return false;
         setUIStyle(UIStyle::Custom);
     }
     const QString group = iniNameOf(DisplayOptionGroup);
     if (!group.isEmpty())
         settings.setValue(group + "/" + key, value);
     Q_EMIT displayOptionPropertyChanged(property, value);
+    return finishWrite(settings);
 }

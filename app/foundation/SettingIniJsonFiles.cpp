@@ -60,16 +60,13 @@ QJsonObject SettingIni::getConfigurationScheme(const QString &cameraKey, const Q
     return root.value(schemeTopKey(root)).toObject().value(cameraKey).toObject().value(schemeName).toObject();
 }
 
-void SettingIni::saveConfigurationScheme(const QString &cameraKey, const QString &schemeName,
-                                         const QJsonObject &scheme)
+bool SettingIni::updateConfigurationSchemes(const QString &cameraKey,
+                                            const std::function<void(QJsonObject &camera)> &change, QString *error)
 {
-    if (cameraKey.isEmpty() || schemeName.isEmpty() || scheme.isEmpty())
-        return;
     QMutexLocker locker(&JsonSettingsFile::lock());
     QJsonObject root;
-    if (!JsonSettingsFile::readForUpdate(m_configurationSchemePath, root))
-        return;
-
+    if (!JsonSettingsFile::readForUpdate(m_configurationSchemePath, root, false, error))
+        return false;
     // An older file's schemes move from "AllCamear" to "AllCamera". When a
     // file holds both, "AllCamear" stays as it is rather than being dropped.
     const QString top = schemeTopKey(root);
@@ -77,25 +74,70 @@ void SettingIni::saveConfigurationScheme(const QString &cameraKey, const QString
     if (top == LegacyAllCameraKey)
         root.remove(LegacyAllCameraKey);
     QJsonObject camera = cameras.value(cameraKey).toObject();
-    camera.insert(schemeName, scheme);
+    change(camera);
     cameras.insert(cameraKey, camera);
     root.insert(AllCameraKey, cameras);
-    JsonSettingsFile::write(m_configurationSchemePath, root);
+    return JsonSettingsFile::write(m_configurationSchemePath, root, false, error);
 }
 
-void SettingIni::removeConfigurationScheme(const QString &cameraKey, const QStringList &schemeNames)
+bool SettingIni::saveConfigurationScheme(const QString &cameraKey, const QString &schemeName,
+                                         const QJsonObject &scheme, QString *error)
+{
+    if (cameraKey.isEmpty() || schemeName.isEmpty() || scheme.isEmpty())
+        return true;
+    return updateConfigurationSchemes(
+        cameraKey, [&](QJsonObject &camera) { camera.insert(schemeName, scheme); }, error);
+}
+
+bool SettingIni::saveConfigurationSchemes(const QString &cameraKey, const QMap<QString, QJsonObject> &schemes,
+                                          QString *error)
+{
+    if (cameraKey.isEmpty())
+        return true;
+    return updateConfigurationSchemes(
+        cameraKey,
+        [&](QJsonObject &camera) {
+            for (auto it = schemes.cbegin(); it != schemes.cend(); ++it)
+                if (!it.key().isEmpty() && !it.value().isEmpty())
+                    camera.insert(it.key(), it.value());
+        },
+        error);
+}
+
+bool SettingIni::renameConfigurationScheme(const QString &cameraKey, const QString &oldName, const QString &newName,
+                                           QString *error)
+{
+    if (cameraKey.isEmpty() || oldName.isEmpty() || newName.isEmpty() || oldName == newName)
+        return true;
+    // One write of the whole new file: a disk too full for it keeps the
+    // old file, and with it the scheme under its old name.
+    return updateConfigurationSchemes(
+        cameraKey,
+        [&](QJsonObject &camera) {
+            const QJsonObject scheme = camera.value(oldName).toObject();
+            camera.remove(oldName);
+            if (!scheme.isEmpty())
+                camera.insert(newName, scheme);
+        },
+        error);
+}
+
+bool SettingIni::removeConfigurationScheme(const QString &cameraKey, const QStringList &schemeNames, QString *error)
 {
     QMutexLocker locker(&JsonSettingsFile::lock());
     const JsonSettingsFile::Content content = JsonSettingsFile::read(m_configurationSchemePath);
     if (content.state != JsonSettingsFile::State::Ok) {
-        if (content.state != JsonSettingsFile::State::Missing)
-            qWarning().noquote() << "Settings file" << m_configurationSchemePath
-                                 << "cannot be used, no scheme removed:" << content.error;
-        return;
+        if (content.state == JsonSettingsFile::State::Missing)
+            return true;
+        qWarning().noquote() << "Settings file" << m_configurationSchemePath
+                             << "cannot be used, no scheme removed:" << content.error;
+        if (error)
+            *error = content.error;
+        return false;
     }
     QJsonObject root = content.root;
     if (root.isEmpty())
-        return;
+        return true;
     const QString top = schemeTopKey(root);
     QJsonObject cameras = root.value(top).toObject();
     QJsonObject camera = cameras.value(cameraKey).toObject();
@@ -103,7 +145,7 @@ void SettingIni::removeConfigurationScheme(const QString &cameraKey, const QStri
         camera.remove(name);
     cameras.insert(cameraKey, camera);
     root.insert(top, cameras);
-    JsonSettingsFile::write(m_configurationSchemePath, root);
+    return JsonSettingsFile::write(m_configurationSchemePath, root, false, error);
 }
 
 // ---- per-camera configuration and zoom configuration ----
@@ -196,31 +238,43 @@ QMap<QString, QString> SettingIni::getRouterPasswords()
     return passwords;
 }
 
-void SettingIni::saveRouterPassword(const QString &ssid, const QString &password)
+bool SettingIni::saveRouterPassword(const QString &ssid, const QString &password, QString *error)
 {
     if (ssid.isEmpty())
-        return;
+        return true;
     QMutexLocker locker(&JsonSettingsFile::lock());
     QJsonObject root;
-    if (!JsonSettingsFile::readForUpdate(m_wirelessPasswordsPath, root, true))
-        return;
+    if (!JsonSettingsFile::readForUpdate(m_wirelessPasswordsPath, root, true, error))
+        return false;
     root.insert(ssid, password);
-    if (!JsonSettingsFile::write(m_wirelessPasswordsPath, root, true))
-        qWarning() << "saveRouterPassword. Failed to open file:" << m_wirelessPasswordsPath;
+    if (!JsonSettingsFile::write(m_wirelessPasswordsPath, root, true, error)) {
+        qWarning() << "saveRouterPassword. Failed to write file:" << m_wirelessPasswordsPath;
+        return false;
+    }
+    return true;
 }
 
-void SettingIni::removeRouterPassword(const QString &ssid)
+bool SettingIni::removeRouterPassword(const QString &ssid, QString *error)
 {
     if (ssid.isEmpty())
-        return;
+        return true;
     QMutexLocker locker(&JsonSettingsFile::lock());
     const JsonSettingsFile::Content content = JsonSettingsFile::read(m_wirelessPasswordsPath);
-    if (content.state != JsonSettingsFile::State::Ok || !content.root.contains(ssid))
-        return;
+    if (content.state == JsonSettingsFile::State::Missing ||
+        (content.state == JsonSettingsFile::State::Ok && !content.root.contains(ssid)))
+        return true;
+    if (content.state != JsonSettingsFile::State::Ok) {
+        if (error)
+            *error = content.error;
+        return false;
+    }
     QJsonObject root = content.root;
     root.remove(ssid);
-    if (!JsonSettingsFile::write(m_wirelessPasswordsPath, root, true))
-        qWarning() << "removeRouterPassword. Failed to open file:" << m_wirelessPasswordsPath;
+    if (!JsonSettingsFile::write(m_wirelessPasswordsPath, root, true, error)) {
+        qWarning() << "removeRouterPassword. Failed to write file:" << m_wirelessPasswordsPath;
+        return false;
+    }
+    return true;
 }
 
 // ---- point lists as compact JSON text ----
@@ -275,11 +329,13 @@ void SettingIni::getCommonTools(QMap<QString, QVariant> &tools)
     tools = settings.value("commontool").toMap();
 }
 
-void SettingIni::setCommonTools(const QMap<QString, QVariant> &tools)
+bool SettingIni::setCommonTools(const QMap<QString, QVariant> &tools)
 {
     QSettings settings(m_configPath, IniFileFormat::format());
     settings.beginGroup("CommonTool");
     settings.setValue("commontool", tools);
+    settings.endGroup();
+    return finishWrite(settings);
 }
 
 void SettingIni::getCurrentConfigurationName(QString &name)
@@ -289,9 +345,11 @@ void SettingIni::getCurrentConfigurationName(QString &name)
     name = settings.value("CurConfigurationName").toString();
 }
 
-void SettingIni::setCurrentConfigurationName(const QString &name)
+bool SettingIni::setCurrentConfigurationName(const QString &name)
 {
     QSettings settings(m_configPath, IniFileFormat::format());
     settings.beginGroup("CurConfigurationName");
     settings.setValue("CurConfigurationName", name);
+    settings.endGroup();
+    return finishWrite(settings);
 }

@@ -392,7 +392,7 @@ private:
     void startContinuousShooting();
     // An information box that stays open beside the window without taking
     // the keyboard from it (the next hot key still reaches the window).
-    void showPassingNotice(const QString &text);
+    void showPassingNotice(const QString &text, bool warning = false);
     // Shows a non-modal warning box unless one with the same title and
     // text is open.
     void showWarningBoxOnce(const QString &title, const QString &text, const QString &detail = QString());

@@ -49,12 +49,25 @@ void MainWindow2::on_record_btn_toggled(bool checked)
         ui->info_lab->clear();
         device->setStreamControlsEnabled(true);
         Q_EMIT stopRecording();
-        // The box says where the video went, as a saved picture is listed.
+        // The box says where the video went, as a saved picture is listed;
+        // a full disk's stop says so and when it came.
         const QString path = m_recording->filePath();
+        const bool diskFull = m_recording->stoppedByFullDisk();
         QString text = translated("id_stop_recording");
-        if (!path.isEmpty())
+        if (diskFull) {
+            const qint64 s = m_recording->fullDiskAtMs() / 1000;
+            const QString at = QStringLiteral("%1:%2:%3")
+                                   .arg(s / 3600, 2, 10, QLatin1Char('0'))
+                                   .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                                   .arg(s % 60, 2, 10, QLatin1Char('0'));
+            text = QFileInfo(path).size() > 0
+                ? translated("id_recording_disk_full").arg(at, QDir::toNativeSeparators(path))
+                : translated("id_recording_disk_full_nothing");
+            qWarning().noquote() << "Recording stopped by a full disk after" << at << "in" << path;
+        } else if (!path.isEmpty()) {
             text += QLatin1Char('\n') + translated("id_recording_saved_to").arg(QDir::toNativeSeparators(path));
-        showPassingNotice(text);
+        }
+        showPassingNotice(text, diskFull);
         return;
     }
 
@@ -143,6 +156,8 @@ void MainWindow2::onRecordBtntoggled()
 
 void MainWindow2::onStopRecordingForLackOfSpace()
 {
+    if (m_recording->isRecording())
+        m_recording->markStoppedByFullDisk();
     if (ui->record_btn->isChecked())
         ui->record_btn->setChecked(false);
 }

@@ -440,9 +440,10 @@ void MainWindow2::onContinuousTick()
     showPassingNotice(translated("id_continuous_done").arg(m_snap->seriesNumber()));
 }
 
-void MainWindow2::showPassingNotice(const QString &text)
+void MainWindow2::showPassingNotice(const QString &text, bool warning)
 {
-    auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"), text, QMessageBox::NoButton, this);
+    auto *box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information,
+                                translated(warning ? "id_warning" : "id_info"), text, QMessageBox::NoButton, this);
     box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);

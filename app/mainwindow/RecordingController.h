@@ -5,6 +5,7 @@
 // stops the recorder and shows the texts.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -35,7 +36,22 @@ public:
     // its delay).
     bool isCounting() const { return m_timer.isActive(); }
     // Starts the ticks of the recording that has just begun.
-    void startTicks() { m_timer.start(m_tickMs); }
+    void startTicks()
+    {
+        m_timer.start(m_tickMs);
+        m_clock.start();
+        m_stoppedByFullDisk = false;
+    }
+    // The recorder gave up on a full disk (first time only counts): the
+    // stop then says so, and after how long.
+    void markStoppedByFullDisk()
+    {
+        if (!m_stoppedByFullDisk)
+            m_fullDiskAtMs = m_clock.isValid() ? m_clock.elapsed() : 0;
+        m_stoppedByFullDisk = true;
+    }
+    bool stoppedByFullDisk() const { return m_stoppedByFullDisk; }
+    qint64 fullDiskAtMs() const { return m_fullDiskAtMs; }
     void stopCounting();
 
     enum class TickAction { None, ShowText, StartRecording, StopRecording };
@@ -60,4 +76,7 @@ private:
     qint64 m_elapsedMs = 0;
     int m_tickMs = 1000;
     SaveFileDialog m_saveFileDialog;
+    QElapsedTimer m_clock;
+    bool m_stoppedByFullDisk = false;
+    qint64 m_fullDiskAtMs = 0;
 };

@@ -2,6 +2,8 @@
 // after moves and writing edits back.
 #include "measure/MeasureItemController.h"
 
+#include <algorithm>
+
 #include "calibration/UnitConverter.h"
 #include "dialogs/QtUserType_LineTypeFactory.h"
 #include "dialogs/QtUserType_LineTypeManager.h"
@@ -277,7 +279,11 @@ void MeasureItemController::addPointProperties(const QList<QPointF> &points, int
     static const QList<int> noInnerPoints = {8, 11, 14, 48};
     if (points.size() < 3 || noInnerPoints.contains(type))
         return;
-    for (int i = 1; i <= points.size() - 2; ++i)
+    // A shape read from a file may hold a hundred thousand points: the
+    // browser's rows cost more than linear time each, so only the first
+    // ones are listed (the shape keeps them all).
+    const int listed = std::min<int>(points.size() - 2, MaxListedInnerPoints);
+    for (int i = 1; i <= listed; ++i)
         addProperty(QStringLiteral("Point%1").arg(i), QVariant::PointF, translated("id_point") + QString::number(i),
                     points.at(i));
 }
@@ -343,7 +349,8 @@ void MeasureItemController::refreshItem(GraphicsItemBase *shape)
     if (!points.isEmpty())
         values.append({"StartPoint", points.first()});
     if (points.size() >= 2) {
-        for (int i = 1; i <= points.size() - 2; ++i)
+        const int listed = std::min<int>(points.size() - 2, MaxListedInnerPoints);
+        for (int i = 1; i <= listed; ++i)
             values.append({QStringLiteral("Point%1").arg(i), points.at(i)});
         values.append({"EndPoint", points.last()});
     }

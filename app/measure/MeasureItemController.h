@@ -25,6 +25,9 @@ class MeasureItemController : public QObject
     Q_OBJECT
 
 public:
+    // The inner points ("Point1" …) the panel lists at most.
+    static constexpr int MaxListedInnerPoints = 200;
+
     // Builds the panel inside area (it becomes the area's widget).
     explicit MeasureItemController(QScrollArea *area);
     ~MeasureItemController() override;

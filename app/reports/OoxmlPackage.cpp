@@ -89,34 +89,88 @@ bool OoxmlPackage::load(const QString &path, QString *error)
 {
     m_order.clear();
     m_parts.clear();
+    const auto refuse = [this, error, &path](const QString &reason) {
+        m_order.clear();
+        m_parts.clear();
+        if (error)
+            *error = reason + QStringLiteral(": ") + path;
+        return false;
+    };
     // Through a file device, so that built-in resources open too.
     QFile file(path);
     QuaZip zip(&file);
-    if (!zip.open(QuaZip::mdUnzip)) {
-        if (error)
-            *error = QStringLiteral("not a readable office file: ") + path;
-        return false;
-    }
+    if (!zip.open(QuaZip::mdUnzip))
+        return refuse(QStringLiteral("not a readable office file"));
+    if (zip.getEntriesCount() > MaxParts)
+        return refuse(QStringLiteral("more than %1 parts in the office file").arg(MaxParts));
+    qint64 total = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         const QString name = zip.getCurrentFileName();
         if (name.endsWith(QLatin1Char('/')))
             continue;
         QuaZipFile entry(&zip);
-        if (!entry.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = QStringLiteral("cannot read part ") + name + QStringLiteral(" of ") + path;
+        if (!entry.open(QIODevice::ReadOnly))
+            return refuse(QStringLiteral("cannot read part ") + name);
+        // The sizes the archive states may lie: the inflated bytes are
+        // counted as they come.
+        QByteArray bytes;
+        char chunk[64 * 1024];
+        qint64 got = 0;
+        while ((got = entry.read(chunk, sizeof chunk)) > 0) {
+            if (bytes.size() + got > MaxPartBytes)
+                return refuse(QStringLiteral("part %1 inflates past %2 MiB").arg(name).arg(MaxPartBytes >> 20));
+            total += got;
+            if (total > MaxPackageBytes)
+                return refuse(QStringLiteral("the parts inflate past %1 MiB").arg(MaxPackageBytes >> 20));
+            bytes.append(chunk, static_cast<int>(got));
+        }
+        entry.close();
+        if (got < 0 || entry.getZipError() != UNZ_OK)
+            return refuse(QStringLiteral("cannot read part ") + name);
+        if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ||
+            name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive)) {
+            QString reason;
+            if (!checkXmlBounds(bytes, &reason))
+                return refuse(QStringLiteral("part ") + name + QLatin1Char(' ') + reason);
+        }
+        if (!m_parts.contains(name))
+            m_order << name;
+        m_parts.insert(name, bytes);
+    }
+    const int zipError = zip.getZipError();
+    zip.close();
+    if (zipError != UNZ_OK)
+        return refuse(QStringLiteral("not a readable office file"));
+    if (!m_parts.contains(QStringLiteral("[Content_Types].xml")))
+        return refuse(QStringLiteral("not an office file"));
+    return true;
+}
+
+bool OoxmlPackage::checkXmlBounds(const QByteArray &bytes, QString *reason)
+{
+    // A stream pass only: no tree is built, so a hostile part costs time in
+    // proportion to its bytes and no memory.
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    int nodes = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > MaxXmlDepth) {
+                *reason = QStringLiteral("is nested deeper than %1 levels").arg(MaxXmlDepth);
+                return false;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+        if ((token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Characters) &&
+            ++nodes > MaxXmlNodes) {
+            *reason = QStringLiteral("holds more than %1 XML nodes").arg(MaxXmlNodes);
             return false;
         }
-        m_order << name;
-        m_parts.insert(name, entry.readAll());
-        entry.close();
     }
-    zip.close();
-    if (!m_parts.contains(QStringLiteral("[Content_Types].xml"))) {
-        if (error)
-            *error = QStringLiteral("not an office file: ") + path;
-        return false;
-    }
+    // Malformed XML is not refused here: such a part reads as missing, as
+    // the office programs treat parts they do not need.
     return true;
 }
 
@@ -165,7 +219,7 @@ QDomDocument OoxmlPackage::xml(const QString &part) const
 
 void OoxmlPackage::setXml(const QString &part, const QDomDocument &doc) { setData(part, serializeXml(doc)); }
 
-QDomDocument OoxmlPackage::parseXml(const QByteArray &bytes)
+QDomDocument OoxmlPackage::parseXml(const QByteArray &bytes, QString *reason)
 {
     // Built by hand from the stream reader: QDomDocument's own parser drops
     // text nodes made of white space only (a blank run of a document).
@@ -176,7 +230,15 @@ QDomDocument OoxmlPackage::parseXml(const QByteArray &bytes)
         QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"")));
     QXmlStreamReader reader(bytes);
     QDomNode current = doc;
+    int depth = 0;
+    int nodes = 0;
     while (!reader.atEnd()) {
+        // The same bounds as a read package, for parts set from elsewhere.
+        if (depth > MaxXmlDepth || nodes > MaxXmlNodes) {
+            if (reason)
+                *reason = QStringLiteral("passes the XML bounds");
+            return QDomDocument();
+        }
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             QDomElement e = doc.createElement(reader.qualifiedName().toString());
@@ -187,21 +249,29 @@ QDomDocument OoxmlPackage::parseXml(const QByteArray &bytes)
             for (const QXmlStreamAttribute &a : reader.attributes())
                 e.setAttribute(a.qualifiedName().toString(), a.value().toString());
             current = current.appendChild(e);
+            ++depth;
+            ++nodes;
             break;
         }
         case QXmlStreamReader::EndElement:
             current = current.parentNode();
+            --depth;
             break;
         case QXmlStreamReader::Characters:
-            if (current.isElement())
+            if (current.isElement()) {
                 current.appendChild(doc.createTextNode(reader.text().toString()));
+                ++nodes;
+            }
             break;
         default:
             break;
         }
     }
-    if (reader.hasError() || doc.documentElement().isNull())
+    if (reader.hasError() || doc.documentElement().isNull()) {
+        if (reason)
+            *reason = reader.hasError() ? reader.errorString() : QStringLiteral("has no root element");
         return QDomDocument();
+    }
     return doc;
 }
 

@@ -2,6 +2,9 @@
 // read and written as DOM trees built with Qt's stream reader, so that
 // white space inside text runs survives; saving writes a new zip beside the
 // target and renames it over the target only when every byte was written.
+// A template is outside input (a colleague's file, a download): reading
+// stops at bounds on the inflated size, the number of parts and the depth
+// and size of each XML tree, with the reason, before memory runs out.
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +16,13 @@
 class OoxmlPackage
 {
 public:
+    // Bounds of a readable package; real templates stay far below them.
+    static constexpr qint64 MaxPartBytes = 32 * 1024 * 1024;
+    static constexpr qint64 MaxPackageBytes = 128 * 1024 * 1024;
+    static constexpr int MaxParts = 4096;
+    static constexpr int MaxXmlDepth = 256;
+    static constexpr int MaxXmlNodes = 1000000;
+
     bool load(const QString &path, QString *error);
     bool save(const QString &path, QString *error) const;
 
@@ -34,10 +44,16 @@ public:
     QString freePartName(const QString &pattern) const;
 
     static QString relsPartOf(const QString &part);
-    static QDomDocument parseXml(const QByteArray &bytes);
+    // A null document when bytes are malformed or pass the XML bounds
+    // (reason, when given, then says which).
+    static QDomDocument parseXml(const QByteArray &bytes, QString *reason = nullptr);
     static QByteArray serializeXml(const QDomDocument &doc);
 
 private:
+    // Whether an XML part stays within the depth and node bounds (reason
+    // says which it passes).
+    static bool checkXmlBounds(const QByteArray &bytes, QString *reason);
+
     QStringList m_order;
     QMap<QString, QByteArray> m_parts;
 };

@@ -22,12 +22,15 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtConcurrent>
+
+#include <new>
 
 namespace {
 
@@ -130,34 +133,44 @@ bool ReportWidget::exportViewsToOffice(const QString &templatePath, const QStrin
     QString error;
     const QString temp = ReportFiles::copyToTemporary(templatePath, target, &error);
     bool ok = !temp.isEmpty();
-    const QString suffix = QFileInfo(templatePath).suffix();
-    if (ok && suffix == QLatin1String("xlsx")) {
-        std::unique_ptr<OoxmlWorkbook> book = OoxmlWorkbook::open(temp, &error);
-        ok = book != nullptr;
-        for (int i = 0; ok && i < views.size(); ++i) {
-            fillExcelPictures(book.get(), views.at(i));
-            if (!fillExcelTable(book.get(), views.at(i)) && stopOnTableFailure) {
-                error = translated("id_export_fail");
-                ok = false;
+    // The template is outside input: whatever it costs, the copy is removed
+    // and the user told rather than the program ended.
+    try {
+        const QString suffix = QFileInfo(templatePath).suffix();
+        if (ok && suffix == QLatin1String("xlsx")) {
+            std::unique_ptr<OoxmlWorkbook> book = OoxmlWorkbook::open(temp, &error);
+            ok = book != nullptr;
+            for (int i = 0; ok && i < views.size(); ++i) {
+                fillExcelPictures(book.get(), views.at(i));
+                if (!fillExcelTable(book.get(), views.at(i)) && stopOnTableFailure) {
+                    error = translated("id_export_fail");
+                    ok = false;
+                }
             }
+            if (book)
+                ok = book->close(ok, &error) && ok;
+        } else if (ok && suffix == QLatin1String("docx")) {
+            std::unique_ptr<OoxmlWordDocument> doc = OoxmlWordDocument::open(temp, &error);
+            ok = doc != nullptr;
+            for (int i = 0; ok && i < views.size(); ++i) {
+                fillWordPictures(doc.get(), views.at(i));
+                fillWordTable(doc.get(), views.at(i));
+            }
+            if (doc)
+                ok = doc->close(ok, &error) && ok;
         }
-        if (book)
-            ok = book->close(ok, &error) && ok;
-    } else if (ok && suffix == QLatin1String("docx")) {
-        std::unique_ptr<OoxmlWordDocument> doc = OoxmlWordDocument::open(temp, &error);
-        ok = doc != nullptr;
-        for (int i = 0; ok && i < views.size(); ++i) {
-            fillWordPictures(doc.get(), views.at(i));
-            fillWordTable(doc.get(), views.at(i));
-        }
-        if (doc)
-            ok = doc->close(ok, &error) && ok;
+    } catch (const std::bad_alloc &) {
+        error = QStringLiteral("not enough memory to fill the template ") + templatePath;
+        ok = false;
     }
     if (ok)
         ok = ReportFiles::replaceFile(temp, target, &error);
     else if (!temp.isEmpty())
         QFile::remove(temp);
     if (!ok) {
+        // The user chose the template, not the copy it was read from.
+        if (!temp.isEmpty())
+            error.replace(temp, QDir::toNativeSeparators(templatePath));
         qWarning() << "Report export failed:" << target << error;
         warn(QStringLiteral("id_warning"), QStringLiteral("id_export_fail"), QStringLiteral("\n") + error);
         return false;

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/InputLimits.h"
 #include "shapes/GraphicsItemBase.h"
@@ -17,6 +18,9 @@
 #include "shapes/GraphicsText.h"
 
 namespace {
+
+// Scene coordinates an imported point may have, in picture pixels.
+constexpr double MaxImportedCoordinate = 1e6;
 
 // Kinds whose point count is not fixed: they finish at the last stored point.
 bool isVariablePointKind(int kind)
@@ -141,6 +145,19 @@ void MainScene::createItemFromJson(const QJsonObject &object, int index)
         m_fDrawType = 3;
         delete shape;
         return;
+    }
+    // Far outside any picture: curves through such points take Qt's path
+    // code practically forever to measure (an arc through y = -4e12 never
+    // finished), so the shape is refused like one of too many points.
+    for (int k = 0; k < points.size(); ++k) {
+        const QPointF p = pointAt(points, k);
+        if (!(std::abs(p.x()) <= MaxImportedCoordinate && std::abs(p.y()) <= MaxImportedCoordinate)) {
+            qWarning().noquote() << "Imported shape refused: point" << k << "lies outside"
+                                 << QStringLiteral("±%1").arg(MaxImportedCoordinate);
+            m_fDrawType = 3;
+            delete shape;
+            return;
+        }
     }
     m_importedPoints += points.size();
     bool finished = false;

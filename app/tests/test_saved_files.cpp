@@ -13,7 +13,9 @@
 #include "foundation/CalibrateData.h"
 #include "foundation/IniFileFormat.h"
 #include "foundation/JsonSettingsFile.h"
+#include "dialogs/WifiPasswordManagerDialog.h"
 #include "foundation/SettingIni.h"
+#include "foundation/SettingsWriteNotice.h"
 #include "foundation/TranslationManager.h"
 #include "frame/RGB24Buffer.h"
 #include "frame/VideoFrame.h"
@@ -36,6 +38,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QDir>
 #include <QImage>
@@ -45,7 +48,9 @@
 #include <QMimeData>
 #include <QMessageBox>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -67,6 +72,10 @@ struct Writer
     // After a reported failure, in the child: what the user sees (a kept
     // modified flag, a reason, a message) is as it should be.
     std::function<bool()> afterFailure;
+    // The file of a writer that has its own place (a settings file of the
+    // program's store); fileName is then unused, and the folder must hold
+    // the same entries after a failure as before it.
+    std::function<QString()> fixedFile;
 };
 
 QByteArray readAll(const QString &path)
@@ -185,6 +194,7 @@ private:
     QMessageBox::Icon m_boxIcon = QMessageBox::NoIcon;
     QString m_boxText;
     SettingIni *m_store = nullptr;
+    SettingsWriteNotice *m_notice = nullptr;
     std::unique_ptr<ModalAnswers> m_answers;
     QList<Writer> m_writers;
 };
@@ -231,7 +241,10 @@ void SavedFilesTest::initTestCase()
 {
     registerCameraMetaTypes();
     QVERIFY(m_dir.isValid());
+    // The windows' texts in English: a notice names its file and reason.
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
     m_store = new SettingIni(m_dir.filePath("data"), m_dir.path());
+    m_notice = new SettingsWriteNotice(m_store);
     m_editor = new ReportEditor;
     m_editor->buildSimpleTemplate();
     m_reportPage = new ReportWidget;
@@ -257,6 +270,9 @@ void SavedFilesTest::initTestCase()
     params.usb.uniqueName = camera;
     QVERIFY(m_panel->openCamera(params));
     CameraInfo record = m_panel->camera()->getCameraInfo();
+    // Hue and the curve: the panel's schemes of this camera are not empty.
+    record.gammaModeSupported = true;
+    record.hue.supported = true;
     record.gammaCurve.clear();
     for (int i = 0; i <= 64; ++i)
         record.gammaCurve << QPointF(i * 255.0 / 64, 255.0 * std::pow(i / 64.0, 0.45));
@@ -460,6 +476,117 @@ void SavedFilesTest::initTestCase()
              return savePictureAs(nullptr, source, path, -1);
          },
          [this] { return warnedWithReason(); }},
+        {"scheme rename", {},
+         [this](const QString &) {
+             // Each rename one character longer: every one needs more room
+             // than the file had.
+             QStringList names;
+             SettingIni::instance()->getConfigurationSchemeNames(m_panel->schemeCameraKey(), names);
+             const QStringList labs = names.filter(QRegularExpression(QStringLiteral("^Lab\\+*$")));
+             if (labs.size() != 1)
+                 return false;
+             expectBox();
+             return m_panel->renameScheme(labs.first(), labs.first() + QLatin1Char('+')) && !warned();
+         },
+         [this] {
+             // The scheme is still listed, under the name it had.
+             auto *list = m_panel->findChild<QComboBox *>(QStringLiteral("presetConfig_comboBox"));
+             return warnedWithReason() && list->findText(QStringLiteral("Lab+")) > 0;
+         },
+         [] { return SettingIni::dataFolder() + QStringLiteral("/ConfigurationScheme.json"); }},
+        {"scheme add", {},
+         [this](const QString &) {
+             static int round = 0;
+             ++round;
+             m_answers.reset(new ModalAnswers);
+             m_boxIcon = QMessageBox::NoIcon;
+             m_boxText.clear();
+             m_answers->add(&QInputDialog::staticMetaObject, [](QWidget *w) {
+                 auto *input = static_cast<QInputDialog *>(w);
+                 input->setTextValue(QStringLiteral("Added %1").arg(round));
+                 input->accept();
+             });
+             m_answers->add(&QMessageBox::staticMetaObject, [this](QWidget *w) {
+                 auto *box = static_cast<QMessageBox *>(w);
+                 m_boxIcon = box->icon();
+                 m_boxText = box->text();
+                 box->buttons().value(0)->click();
+             });
+             m_panel->on_basicSettingsAdd_btn_clicked();
+             return m_answers->pending() == 0 && m_boxIcon == QMessageBox::Information;
+         },
+         [this] {
+             // Not listed: nothing was kept.
+             auto *list = m_panel->findChild<QComboBox *>(QStringLiteral("presetConfig_comboBox"));
+             return warnedWithReason() && list->findText(QStringLiteral("Added 2")) < 0;
+         },
+         [] { return SettingIni::dataFolder() + QStringLiteral("/ConfigurationScheme.json"); }},
+        {"scheme import", {},
+         [this](const QString &) {
+             static int round = 0;
+             // The files to import are written at the first call, before
+             // any limit: one with new names for every later call.
+             if (round == 0)
+                 for (int r = 1; r <= 20; ++r) {
+                     QJsonObject camera;
+                     for (int i = 0; i < 3; ++i)
+                         camera.insert(QStringLiteral("Imported %1-%2").arg(r).arg(i), QJsonObject{{"Hue", i}, {"Contrast", 5}});
+                     const QString file = m_dir.filePath(QStringLiteral("import-%1.json").arg(r));
+                     if (!JsonSettingsFile::write(file, QJsonObject{{"AllCamera", QJsonObject{{m_panel->schemeCameraKey(), camera}}}}))
+                         return false;
+                 }
+             ++round;
+             const QString file = m_dir.filePath(QStringLiteral("import-%1.json").arg(round));
+             expectBox();
+             return m_panel->handleImportConfigurations(file) && !warned();
+         },
+         [this] { return warnedWithReason(); },
+         [] { return SettingIni::dataFolder() + QStringLiteral("/ConfigurationScheme.json"); }},
+        {"Wi-Fi password", {},
+         [this](const QString &) {
+             static int round = 0;
+             ++round;
+             SettingIni *store = SettingIni::instance();
+             if (store->getRouterPasswords().size() < 30)
+                 for (int i = 0; i < 30; ++i)
+                     store->saveRouterPassword(QStringLiteral("Lab router %1").arg(i), QStringLiteral("secret-%1").arg(i));
+             WifiPasswordManagerDialog dialog;
+             dialog.loadPasswords();
+             dialog.table()->selectRow(0);
+             m_answers.reset(new ModalAnswers);
+             m_boxIcon = QMessageBox::NoIcon;
+             m_boxText.clear();
+             m_answers->add(&QInputDialog::staticMetaObject, [](QWidget *w) {
+                 auto *input = static_cast<QInputDialog *>(w);
+                 input->setTextValue(QStringLiteral("new-secret-%1").arg(round));
+                 input->accept();
+             });
+             m_answers->add(&QMessageBox::staticMetaObject, [this](QWidget *w) {
+                 auto *box = static_cast<QMessageBox *>(w);
+                 m_boxIcon = box->icon();
+                 m_boxText = box->text();
+                 box->buttons().value(0)->click();
+             });
+             QMetaObject::invokeMethod(&dialog, "onModifyClicked");
+             // A kept password shows no box.
+             return m_answers->pending() == 1;
+         },
+         [this] { return warnedWithReason(); },
+         [] { return SettingIni::dataFolder() + QStringLiteral("/WirelessPasswords.json"); }},
+        {"config.ini setting", {},
+         [this](const QString &) {
+             static int round = 0;
+             ++round;
+             return m_store->setSnapProperty(SnapProperty::SnapStartingNumber, 100 + round);
+         },
+         [this] {
+             // The window in front says which file was not written and why.
+             if (!QTest::qWaitFor([this] { return m_notice->notice() != nullptr; }, 5000))
+                 return false;
+             const QString text = m_notice->notice()->text();
+             return text.contains(fileTooLarge()) && text.contains(QStringLiteral("config.ini"));
+         },
+         [this] { return m_store->configFilePath(); }},
     };
 }
 
@@ -487,9 +614,14 @@ void SavedFilesTest::diskFullKeepsTheOldFile()
     QFETCH(int, row);
     const Writer &writer = m_writers.at(row);
     QDir folder(m_dir.filePath(QStringLiteral("row%1").arg(row)));
+    if (writer.fixedFile)
+        folder = QFileInfo(writer.fixedFile()).dir();
     QVERIFY(folder.mkpath("."));
-    const QString path = folder.filePath(writer.fileName);
+    const QString path = writer.fixedFile ? writer.fixedFile() : folder.filePath(writer.fileName);
     QVERIFY2(writer.write(path), "the first write, without a limit, fails");
+    const QStringList entries = writer.fixedFile
+        ? folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden)
+        : QStringList{writer.fileName};
     const QByteArray before = readAll(path);
     const qint64 size = before.size();
     QVERIFY2(size > 600, qPrintable(QStringLiteral("a file of %1 bytes is too small to cut").arg(size)));
@@ -502,7 +634,7 @@ void SavedFilesTest::diskFullKeepsTheOldFile()
         QVERIFY2(result == 0, qPrintable(at + QStringLiteral(": the child ended with %1").arg(result)));
         QVERIFY2(readAll(path) == before, qPrintable(at + ": the old file changed"));
         const QStringList left = folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
-        QVERIFY2(left == QStringList{writer.fileName}, qPrintable(at + ": left " + left.join(", ")));
+        QVERIFY2(left == entries, qPrintable(at + ": left " + left.join(", ")));
     }
 }
 

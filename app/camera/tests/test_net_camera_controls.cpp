@@ -100,6 +100,29 @@ private slots:
         QCOMPARE(log.lines().filter("getExpCompValue failed").isEmpty(), value != 0);
     }
 
+    // Texts of a reply are short: a longer one is absent, with the getter's
+    // line, and never reaches the program.
+    void longTextsInRepliesAreAbsent_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("short") << 9 << true;
+        QTest::newRow("at the bound") << 256 << true;
+        QTest::newRow("one past") << 257 << false;
+        QTest::newRow("5000 characters") << 5000 << false;
+    }
+    void longTextsInRepliesAreAbsent()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, kept);
+        const std::string model(std::size_t(length), 'M');
+        m_sim->setFault("system", {netsim::FaultKind::Patch, 0, -1, {{"model", model}}});
+        LogCapture log;
+        QCOMPARE(m_camera->getCameraModel(), kept ? QString::fromStdString(model) : QString());
+        QCOMPARE(log.lines().filter("getCameraModel failed").isEmpty(), kept);
+        m_sim->clearFaults();
+    }
+
     void modeConversions()
     {
         QCOMPARE(NetCamera::toNetFocusMode(0), -1);

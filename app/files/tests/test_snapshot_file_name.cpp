@@ -314,6 +314,18 @@ void SnapshotFileNameTest::codesStayInTheFolder_data()
     QTest::newRow("unicode kept") << QString::fromUtf8("\xe6\xa0\xb7\xe5\x93\x81") << QString::fromUtf8("\xe6\xa0\xb7\xe5\x93\x81.jpg");
     QTest::newRow("trailing separator") << "lot/" << "lot_.jpg";
     QTest::newRow("parent inside") << "a/../../b" << "a_____b.jpg";
+    // A name that reads as "lotgpj.exe" unless the override is dropped.
+    QTest::newRow("direction override") << QString("lot") + QChar(0x202e) + "exe.jpg" << "lotexe.jpg.jpg";
+    QTest::newRow("zero-width and marks") << QString("A") + QChar(0x200b) + QChar(0x200f) + "B" + QChar(0xfeff) + QChar(0x2066)
+                                          << "AB.jpg";
+    QTest::newRow("tag characters") << QString("C") + QString::fromUcs4(U"\U000E0041") + "D" << "CD.jpg";
+    // 300 characters: the name stops at 255 bytes less room for a suffix.
+    QTest::newRow("long ASCII code") << QString(300, 'x') << QString(255 - DuplicateSuffixRoom - 4, 'x') + ".jpg";
+    // Three bytes each in UTF-8: cut at a whole character.
+    QTest::newRow("long CJK code") << QString(200, QChar(0x6837)) << QString((255 - DuplicateSuffixRoom - 4) / 3, QChar(0x6837)) + ".jpg";
+    // Four bytes each, held as surrogate pairs: never split.
+    QTest::newRow("long emoji code") << QString::fromUcs4(U"\U0001F600").repeated(100)
+                                     << QString::fromUcs4(U"\U0001F600").repeated((255 - DuplicateSuffixRoom - 4) / 4) + ".jpg";
 }
 
 void SnapshotFileNameTest::codesStayInTheFolder()
@@ -327,6 +339,16 @@ void SnapshotFileNameTest::codesStayInTheFolder()
     QVERIFY(!rule.nameLeftFolder());
     QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(m_dir.path()).absoluteFilePath());
     QCOMPARE(QFileInfo(path).fileName(), expected);
+    QVERIFY(QFileInfo(path).fileName().toUtf8().size() <= MaxFileNameBytes - DuplicateSuffixRoom);
+    // The picture can be written there, and its duplicate too.
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    file.close();
+    rule.setPendingCode(code);
+    const QString second = rule.compose(false, {}, Moment);
+    QCOMPARE(QFileInfo(second).fileName(), QFileInfo(expected).completeBaseName() + "(1).jpg");
+    QFile duplicate(second);
+    QVERIFY2(duplicate.open(QIODevice::WriteOnly), qPrintable(duplicate.errorString()));
 }
 
 void SnapshotFileNameTest::recordingNames_data()

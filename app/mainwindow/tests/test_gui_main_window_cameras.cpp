@@ -38,7 +38,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 #include "testsupport/EventWait.h"
 #include "testsupport/FurtherSearch.h"
@@ -792,6 +794,47 @@ void MainWindowCamerasTest::endToEnd()
     QVERIFY(probe.waitForFinished(60000));
     QCOMPARE(probe.exitCode(), 0);
     QCOMPARE(QString::fromLatin1(probe.readAllStandardOutput()).trimmed(), QStringLiteral("h264,1280,720"));
+
+    {
+        // A disk that fills up while recording: this process's file-size
+        // limit refuses every byte past 600 kB (the settings files stay
+        // below it), so the recorder's writes fail as on a full volume.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit normal{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &normal) == 0);
+        rlimit small = normal;
+        small.rlim_cur = 600 * 1024;
+        const QString cut = videos + QStringLiteral("/movie0002.mp4");
+        const QString full = translated("id_recording_disk_full").section(QLatin1Char(':'), 0, 0);
+        auto fullBox = [&full]() -> QMessageBox * {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && box->text().startsWith(full))
+                    return box;
+            return nullptr;
+        };
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        ui->record_btn->click();
+        const bool stopped = QTest::qWaitFor([&] { return fullBox() != nullptr; }, 60000);
+        QMetaObject::invokeMethod(window->liveView()->recorder(), [] {}, Qt::BlockingQueuedConnection);
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &normal) == 0);
+        QVERIFY2(stopped, "no full-disk box");
+        QVERIFY(!window->isRecording() && !ui->record_btn->isChecked());
+        QMessageBox *box = fullBox();
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        // Where it stopped: the time and the file that keeps what came before.
+        QVERIFY2(box->text().contains(QRegularExpression(QStringLiteral("after \\d\\d:\\d\\d:\\d\\d"))),
+                 qPrintable(box->text()));
+        QVERIFY2(box->text().contains(QDir::toNativeSeparators(cut)), qPrintable(box->text()));
+        QVERIFY(!box->text().contains(translated("id_stop_recording")));
+        closeBoxes();
+        QVERIFY(QFileInfo(cut).size() > 0 && QFileInfo(cut).size() <= qint64(small.rlim_cur));
+        QProcess cutProbe;
+        cutProbe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                                   QStringLiteral("stream=codec_name"), QStringLiteral("-of"),
+                                                   QStringLiteral("csv=p=0"), cut});
+        QVERIFY(cutProbe.waitForFinished(60000));
+        QCOMPARE(QString::fromLatin1(cutProbe.readAllStandardOutput()).trimmed(), QStringLiteral("h264"));
+    }
 
     // Closing the camera, then the program: bounded and without thread warnings.
     g_warnings.clear();

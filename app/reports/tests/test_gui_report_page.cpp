@@ -45,6 +45,10 @@
 #include "testsupport/LanguageFiles.h"
 #include "testsupport/ModalAnswers.h"
 
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
 namespace {
 
 QString python()
@@ -174,7 +178,58 @@ ModalAnswers::Handler typeName(const QString &name)
     };
 }
 
+// A zip of named parts, each given as a repeated pattern and its count, so
+// that a small file can inflate to far more than it holds.
+struct ZipPart
+{
+    QString name;
+    QByteArray head;
+    QByteArray pattern;
+    qint64 repeat = 0;
+    QByteArray tail;
+};
+
+bool writeZip(const QString &path, const QList<ZipPart> &parts)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (const ZipPart &part : parts) {
+        QuaZipFile entry(&zip);
+        if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(part.name), nullptr, 0, Z_DEFLATED, 9))
+            return false;
+        entry.write(part.head);
+        QByteArray block;
+        const qint64 perBlock = std::max<qint64>(1, (1 << 20) / std::max(1, part.pattern.size()));
+        for (qint64 done = 0; done < part.repeat; done += perBlock) {
+            const qint64 n = std::min(perBlock, part.repeat - done);
+            if (block.size() != n * part.pattern.size())
+                block = part.pattern.repeated(static_cast<int>(n));
+            entry.write(block);
+        }
+        entry.write(part.tail);
+        entry.close();
+    }
+    zip.close();
+    return zip.getZipError() == ZIP_OK;
+}
+
+// The parts of a minimal word-processor file around a document body.
+QList<ZipPart> documentParts(const ZipPart &document)
+{
+    return {{"[Content_Types].xml",
+             "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+             "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+            {"_rels/.rels",
+             "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+             "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+             "2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+            document};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ZipPart)
 
 class ReportPageTest : public QObject
 {
@@ -198,6 +253,8 @@ private Q_SLOTS:
     void tabExportFillsTheWorkbook();
     void tabExportFillsTheDocument();
     void failedExportsKeepTheOldFile();
+    void hostileTemplatesAreRefused_data();
+    void hostileTemplatesAreRefused();
     void batchWritesOneWorkbook();
     void officeExportHandsOffToOneWorkbook();
     void reachedThroughTheMainWindow();
@@ -724,6 +781,68 @@ void ReportPageTest::failedExportsKeepTheOldFile()
     QCOMPARE(readFile(target), QByteArray("the old export"));
     QVERIFY(opened.paths.isEmpty());
     QCOMPARE(QDir(m_out.path()).entryList({"*kept*"}, QDir::Files | QDir::Hidden), QStringList{"kept.xlsx"});
+}
+
+void ReportPageTest::hostileTemplatesAreRefused_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QList<ZipPart>>("parts");
+    QTest::addColumn<QString>("reason");
+    const QByteArray body = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                            "<w:body>";
+    // One sheet inflating to 1 GiB out of a 1 MB file.
+    QList<ZipPart> bigSheet = documentParts({"word/document.xml", body, QByteArray(1024, ' '), 1 << 20, "</w:body></w:document>"});
+    QTest::newRow("part past its bound") << "docx" << bigSheet << "inflates past 32 MiB";
+    QList<ZipPart> manyBig = documentParts({"word/document.xml", body + "</w:body></w:document>"});
+    for (int i = 0; i < 6; ++i)
+        manyBig << ZipPart{QStringLiteral("word/media/filler%1.bin").arg(i), {}, QByteArray(1024, 'x'), 30 << 10, {}};
+    QTest::newRow("archive past its bound") << "docx" << manyBig << "the parts inflate past 128 MiB";
+    QTest::newRow("deep nesting") << "docx"
+                                  << documentParts({"word/document.xml", body, "<w:p>", 300000, "</w:body></w:document>"})
+                                  << "nested deeper than 256 levels";
+    QList<ZipPart> many = documentParts({"word/document.xml", body + "</w:body></w:document>"});
+    for (int i = 0; i < 5000; ++i)
+        many << ZipPart{QStringLiteral("word/part%1.bin").arg(i), "x"};
+    QTest::newRow("many parts") << "xlsx" << many << "more than 4096 parts";
+    QTest::newRow("many nodes") << "xlsx"
+                                << documentParts({"xl/workbook.xml", "<workbook>", "<a/>", 1200000, "</workbook>"})
+                                << "more than 1000000 XML nodes";
+}
+
+void ReportPageTest::hostileTemplatesAreRefused()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QList<ZipPart>, parts);
+    QFETCH(QString, reason);
+    const QString name = QStringLiteral("hostile.") + suffix;
+    QVERIFY(writeZip(folder() + QLatin1Char('/') + name, parts));
+    QVERIFY(QFileInfo(folder() + QLatin1Char('/') + name).size() < 2 * 1024 * 1024);
+    OpenedFiles opened;
+    FakeHost host;
+    ReportWidget page;
+    page.setMainWindow(&host);
+    VideoWidget *view = imageTab(host, "photo-h", 200, 150, Qt::blue);
+    host.m_tabs->setCurrentWidget(view);
+    selectTemplate(page, name);
+    QTemporaryDir out;
+    const QString target = out.filePath("hostile-export." + suffix);
+    QString shown;
+    {
+        ModalAnswers answers;
+        answers.add("Save", ModalAnswers::chooseFile(target));
+        answers.add("Export failed", [&shown](QWidget *w) {
+            shown = qobject_cast<QMessageBox *>(w)->text();
+            ModalAnswers::press("OK")(w);
+        });
+        page.form()->exportReportExcel_tBtn->click();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.pending(), 0, 30000);
+        QCOMPARE(answers.unexpected(), 0);
+    }
+    // The reason names the template, not the copy it was read from.
+    QVERIFY2(shown.contains(reason), qPrintable(shown));
+    QVERIFY2(shown.contains(name), qPrintable(shown));
+    QVERIFY(opened.paths.isEmpty());
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void ReportPageTest::batchWritesOneWorkbook()

@@ -1,0 +1,205 @@
+// Network cameras that misbehave, opened from the camera settings panel of
+// the running main window: one whose every reply carries texts of 5000
+// characters and numbers such as 1e300, and one that logs in and then
+// answers nothing. The longest time the GUI thread did not get to its
+// events is measured from the open on, against a camera that behaves.
+#include "mainwindow/MainWindow2.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <set>
+
+#include "SimCameraSet.h"
+#include "SimDefaultState.h"
+#include "SimNetCamera.h"
+#include "camsettings/CamSettings.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/GuiStallMeter.h"
+#include "testsupport/ModalAnswers.h"
+#include "testsupport/NetSdkTestTimeout.h"
+#include "testsupport/SimulatedCameras.h"
+#include "video/CameraPlayThread.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kOpenTimeoutMs = 30000;
+constexpr const char *kFactoryPassword = "870259";
+// How long the panel is watched after the open.
+constexpr int kWatchMs = 12000;
+
+// Every text of a reply 5000 characters long, every number 1e300; the
+// shape of the reply (its members, objects and lists) stays.
+json absurd(const json &value)
+{
+    if (value.is_object()) {
+        json out = json::object();
+        for (auto it = value.begin(); it != value.end(); ++it)
+            out[it.key()] = absurd(it.value());
+        return out;
+    }
+    if (value.is_array()) {
+        json out = json::array();
+        for (const json &v : value)
+            out.push_back(absurd(v));
+        if (out.empty())
+            out.push_back(std::string(5000, '9'));
+        return out;
+    }
+    if (value.is_string())
+        return std::string(5000, '7');
+    if (value.is_number())
+        return 1e300;
+    return value;
+}
+
+// The members of every reply the camera gives, made absurd, merged into one
+// patch: each reply takes its own members from it (and ignores the rest).
+json absurdPatch()
+{
+    json patch = json::object();
+    for (const json &state : {netsim::defaultCameraState(), netsim::secondGenerationState()})
+        for (auto it = state.begin(); it != state.end(); ++it)
+            if (it.value().is_object())
+                patch.merge_patch(absurd(it.value()));
+    // The device's own texts too.
+    for (const char *text : {"model", "sw_ver", "hw_ver", "model_suffix"})
+        patch[text] = std::string(5000, 'M');
+    return patch;
+}
+
+} // namespace
+
+class HostileNetworkCameraTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void panelKeepsAnswering_data();
+    void panelKeepsAnswering();
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<std::unique_ptr<netsim::SimNetCamera>> m_cameras;
+    // The commands the program sent a camera that behaves.
+    std::set<std::string> m_commands;
+    QMap<QString, qint64> m_worst;
+};
+
+void HostileNetworkCameraTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("usb.json")), R"({"cameras": []})"));
+    const int port = netsim::freeLoopbackUdpPort();
+    QVERIFY(port > 0);
+    qputenv("ORVANT_NETSDK_DISCOVERY_PORT", QByteArray::number(port));
+    qputenv("ORVANT_NETSDK_DISCOVERY_HOSTS", "12");
+    qputenv("ORVANT_NETSDK_DISCOVERY_INTERVAL_MS", "50");
+    // The SDK's own time-out, as the program has it: a silent camera costs
+    // what it costs a user.
+    for (const char *ip : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        netsim::SimCameraConfig config;
+        config.ip = ip;
+        config.model = "QE971_IPC";
+        config.password = kFactoryPassword;
+        auto camera = std::make_unique<netsim::SimNetCamera>(config, port);
+        std::string error;
+        QVERIFY2(camera->start(&error), error.c_str());
+        m_cameras.push_back(std::move(camera));
+    }
+}
+
+void HostileNetworkCameraTest::cleanupTestCase()
+{
+    for (auto &camera : m_cameras)
+        camera->stop();
+    qunsetenv("KTCAM_SIMULATED_CAMERAS");
+}
+
+void HostileNetworkCameraTest::panelKeepsAnswering_data()
+{
+    QTest::addColumn<int>("camera");
+    QTest::newRow("behaves") << 0;
+    QTest::newRow("absurd replies") << 1;
+    QTest::newRow("silent after log-in") << 2;
+}
+
+void HostileNetworkCameraTest::panelKeepsAnswering()
+{
+    QFETCH(int, camera);
+    netsim::SimNetCamera *sim = m_cameras[size_t(camera)].get();
+    if (camera > 0) {
+        QVERIFY2(!m_commands.empty(), "the well-behaved row runs first");
+        const json patch = absurdPatch();
+        for (const std::string &command : m_commands) {
+            if (command == "login" || command == "logout")
+                continue;
+            netsim::Fault fault;
+            fault.kind = camera == 1 ? netsim::FaultKind::Patch : netsim::FaultKind::Drop;
+            fault.patch = patch;
+            sim->setFault(command, fault);
+        }
+    }
+
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // Whatever the panel says of the camera is acknowledged.
+    for (int i = 0; i < 4; ++i)
+        answerModal(&QMessageBox::staticMetaObject, [](QWidget *modal) { modal->close(); });
+    CamSettings *panel = window->form()->devicePage_widget;
+    QComboBox *list = panel->cameraComboBox();
+    const QString address = QString::fromStdString(sim->ip());
+    int row = -1;
+    QTRY_VERIFY_WITH_TIMEOUT((row = [&] {
+                                 for (int i = 0; i < list->count(); ++i)
+                                     if (list->itemData(i).value<CameraSearcher::SearchInfo>().uniqueName == address)
+                                         return i;
+                                 return -1;
+                             }()) >= 0,
+                             kOpenTimeoutMs);
+    list->setCurrentIndex(row);
+    sim->clearRequests();
+
+    GuiStallMeter meter;
+    meter.start();
+    QTimer::singleShot(0, panel->cameraOpenButton(), &QPushButton::click);
+    if (camera == 0)
+        QTRY_VERIFY_WITH_TIMEOUT(panel->openedCameras().contains(address) && window->cameraPlayThread() &&
+                                     window->cameraPlayThread()->isRunning(),
+                                 kOpenTimeoutMs);
+    QTest::qWait(kWatchMs);
+    meter.stop();
+    if (camera == 0)
+        for (const std::string &command : sim->requestedCommands())
+            m_commands.insert(command);
+    m_worst.insert(QString::fromLatin1(QTest::currentDataTag()), meter.longestMs());
+    qInfo().noquote() << QStringLiteral("%1: longest stall %2 ms, %3 stalls over 200 ms in %4 s")
+                             .arg(QString::fromLatin1(QTest::currentDataTag()))
+                             .arg(meter.longestMs())
+                             .arg(meter.stalls())
+                             .arg(kWatchMs / 1000);
+    panel->closeAllCameras();
+    window.reset();
+    sim->clearFaults();
+
+    // A window that does not answer for a second feels frozen.
+    if (camera == 2)
+        QEXPECT_FAIL("", "the log-in and the model query of an open still wait on the GUI thread, up to the SDK's "
+                         "time-out", Continue);
+    QVERIFY2(meter.longestMs() < 1000, qPrintable(QStringLiteral("stalled %1 ms").arg(meter.longestMs())));
+}
+
+QTEST_MAIN(HostileNetworkCameraTest)
+#include "test_gui_hostile_network_camera.moc"
