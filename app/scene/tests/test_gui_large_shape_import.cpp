@@ -22,7 +22,7 @@
 #include "measure/MeasureWidget.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 #include "testsupport/EventWait.h"
