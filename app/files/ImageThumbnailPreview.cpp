@@ -124,6 +124,7 @@ void ImageThumbnailPreview::connectThumbnailSignals()
 void ImageThumbnailPreview::onFolderChanged(QString folderPath)
 {
     m_currentFolder = folderPath;
+    m_folderRefreshes = 0;
     watchFolder(folderPath);
     loadFolder(folderPath);
 }
@@ -187,6 +188,7 @@ void ImageThumbnailPreview::refreshCurrentFolder()
 {
     if (m_currentFolder.isEmpty() || !QFileInfo(m_currentFolder).isDir())
         return;
+    ++m_folderRefreshes;
     const QList<QFileInfo> listed = listFolder(m_currentFolder);
     QHash<QString, QFileInfo> onDiskFiles;
     for (const QFileInfo &file : listed)
@@ -217,10 +219,20 @@ void ImageThumbnailPreview::refreshCurrentFolder()
 
 void ImageThumbnailPreview::onDirectoryChanged(const QString &)
 {
-    QTimer::singleShot(100, this, [this] {
-        if (!m_currentFolder.isEmpty())
-            refreshCurrentFolder();
-    });
+    // A busy folder (the temporary folder other programs write to) sends
+    // a stream of notifications: one listing at most every 100 ms, the
+    // first one 100 ms after the change that started the burst.
+    if (!m_folderChangeTimer) {
+        m_folderChangeTimer = new QTimer(this);
+        m_folderChangeTimer->setSingleShot(true);
+        m_folderChangeTimer->setInterval(100);
+        connect(m_folderChangeTimer, &QTimer::timeout, this, [this] {
+            if (!m_currentFolder.isEmpty())
+                refreshCurrentFolder();
+        });
+    }
+    if (!m_folderChangeTimer->isActive())
+        m_folderChangeTimer->start();
 }
 
 void ImageThumbnailPreview::onFileChanged(const QString &path)

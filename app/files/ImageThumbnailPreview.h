@@ -62,6 +62,8 @@ public:
     // Rows whose cell shows its picture, and loads unfinished right now.
     int loadedCount() const { return m_loadedRows.size(); }
     int runningLoads() const;
+    // How often the folder was listed again since it was chosen.
+    int folderRefreshes() const { return m_folderRefreshes; }
     QStringList selectedFilePaths() const;
 
     // The format that marks a cut between windows of this program and for
@@ -124,6 +126,9 @@ private:
     QStandardItemModel *m_model = nullptr;
     QTimer *m_nextThumbnailTimer = nullptr;
     QTimer *m_viewportTimer = nullptr;
+    // Folds a burst of outside changes into one listing.
+    QTimer *m_folderChangeTimer = nullptr;
+    int m_folderRefreshes = 0;
     QList<int> m_loadQueue;
     QSet<int> m_loadedRows;
     QSet<int> m_queuedRows;

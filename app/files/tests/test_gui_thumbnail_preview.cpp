@@ -266,6 +266,23 @@ void ThumbnailPreviewTest::watcherFollowsTheFolder()
     QVERIFY(QFile::remove(m_folder + "/A.png"));
     QTRY_COMPARE_WITH_TIMEOUT(browser->model()->rowCount(), 5, TimeoutMs);
     QCOMPARE(shownNames(*browser), (QStringList{"b.jpg", "C.bmp", "d.png", "e.avi", "f.png"}));
+
+    // Another program writing many files at once: a few listings, not one
+    // per change, and the picture among them still appears.
+    QTest::qWait(300);
+    const int before = browser->folderRefreshes();
+    for (int i = 0; i < 60; ++i) {
+        QFile other(m_folder + QStringLiteral("/tmp%1.txt").arg(i));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("x");
+        other.close();
+        QVERIFY(QFile::remove(other.fileName()));
+    }
+    writeSample(m_folder, {"g.png", "png", {8, 8}, 0, 6});
+    QTRY_COMPARE_WITH_TIMEOUT(browser->model()->rowCount(), 6, TimeoutMs);
+    QTest::qWait(300);
+    const int listings = browser->folderRefreshes() - before;
+    QVERIFY2(listings >= 1 && listings <= 5, qPrintable(QString::number(listings)));
 }
 
 void ThumbnailPreviewTest::allPicturesLoadTwoAtATime()
