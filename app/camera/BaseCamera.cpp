@@ -62,7 +62,7 @@ RegionDebounce *BaseCamera::regionDebounce(RegionDebounce *&debounce, int period
 
 BaseCamera::~BaseCamera()
 {
-    DeviceValues::forget(this);
+    DeviceValues::ended(this);
     qDebug() << "saveCameraConfig";
     if (m_configLoaded)
         m_jsonConfig.saveCameraConfig(m_camInfo);
@@ -128,9 +128,10 @@ void BaseCamera::setCameraInfo(const CameraInfo &info)
         return;
     }
     // A record handed in may hold values the device does not: the next set
-    // of each value reaches the device whatever the record says.
-    DeviceValues::forget(this);
+    // of each of those reaches the device whatever the record says, while a
+    // value both records and the device hold is not sent again.
     QMutexLocker lock(&m_mutex);
+    DeviceValues::keepAgreeing(this, &m_camInfo, &info, sizeof(CameraInfo));
     m_camInfo = info;
 }
 

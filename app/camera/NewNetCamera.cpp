@@ -5,6 +5,8 @@
 // commands' replies).
 #include "camera/NewNetCamera.h"
 
+#include "camera/DeviceValues.h"
+
 #include <QDebug>
 
 #include "camera/NetCameraJson.h"
@@ -30,6 +32,7 @@ NewNetCamera::NewNetCamera()
     // Every second-generation camera reads its capabilities from the device
     // unless its model sets a version of its own.
     m_rangeVersionThreshold = 0;
+    DeviceValues::setExact(this);
 }
 
 NewNetCamera::~NewNetCamera() = default;

@@ -177,6 +177,8 @@ protected:
 
     // One command carrying the whole group as m_camInfo holds it.
     bool sendImageValues();
+    template <typename... Members>
+    void sentGroup(bool ok, const Members &...members);
     bool sendImageSwitches();
     bool sendExposure(int protocolMode);
     bool sendWhiteBalance(int protocolMode);

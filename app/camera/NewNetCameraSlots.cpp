@@ -23,10 +23,23 @@ void underLock(QMutex &mutex, Write write)
 
 } // namespace
 
+// A group sent carries the record's value of each member, also of those
+// written outside their setters: the device holds them all from now on.
+template <typename... Members>
+void NewNetCamera::sentGroup(bool ok, const Members &...members)
+{
+    if (ok)
+        (deviceRead(this, members), ...);
+}
+
 bool NewNetCamera::sendImageValues()
 {
     std::array<int, 8> values;
-    return setImageValue(imageIntValues(values));
+    const CameraInfo &c = m_camInfo;
+    const bool ok = setImageValue(imageIntValues(values));
+    sentGroup(ok, c.contrast.value, c.saturation.value, c.hue.value, c.sharpness.value, c.gamma.value, c.drc.value,
+              c.contrastEnhancement.value, c.cacLevel.value);
+    return ok;
 }
 
 void NewNetCamera::setCacStatus(bool enable)
@@ -97,19 +110,26 @@ void NewNetCamera::setFocusModeWithValue(FocusMode mode, bool sendValue)
 bool NewNetCamera::sendImageSwitches()
 {
     std::array<bool, 7> switches;
-    return setImageBool(imageBoolValues(switches));
+    const CameraInfo &c = m_camInfo;
+    const bool ok = setImageBool(imageBoolValues(switches));
+    sentGroup(ok, c.flip, c.mirror, c.cac, c.powerlineFrequency, c.monochrome, c.sharpnessEnhancement);
+    return ok;
 }
 
 bool NewNetCamera::sendExposure(int protocolMode)
 {
     const ExposureInfo &e = m_camInfo.exposure;
-    return setExposure(protocolMode, e.brightness.value, e.gain.value, e.time.value);
+    const bool ok = setExposure(protocolMode, e.brightness.value, e.gain.value, e.time.value);
+    sentGroup(ok, e.brightness.value, e.gain.value, e.time.value);
+    return ok;
 }
 
 bool NewNetCamera::sendWhiteBalance(int protocolMode)
 {
     const WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
-    return setWhiteBalance(protocolMode, wb.blue.value, wb.green.value, wb.green.value, wb.red.value);
+    const bool ok = setWhiteBalance(protocolMode, wb.blue.value, wb.green.value, wb.green.value, wb.red.value);
+    sentGroup(ok, wb.blue.value, wb.green.value, wb.red.value);
+    return ok;
 }
 
 // ---- value queries --------------------------------------------------------------

@@ -118,14 +118,27 @@ private slots:
              [](Camera &, netsim::SimNetCamera &s) { return s.state("image_value")["contrast"] == 51; }},
             // The value the hue query read: the camera holds it.
             {"hue the camera reported", [](Camera &c) { c.onSetHueValue(50); }, {}, {}, nullptr, none},
-            // A record handed in is not the camera's: its value is sent once.
+            // A record handed in holding the device's value: nothing to send.
             {"hue equal to a record handed in",
              [](Camera &c) {
                  c.setCameraInfo(c.state());
                  c.onSetHueValue(50);
                  c.onSetHueValue(50);
              },
-             values, {}, nullptr, [](Camera &, netsim::SimNetCamera &s) { return s.state("image_value")["hue"] == 50; }},
+             {}, {}, nullptr, none},
+            // One holding another value: that value is sent once (and the
+            // hue then set back).
+            {"hue of a record handed in that the device lacks",
+             [](Camera &c) {
+                 CameraInfo handed = c.state();
+                 handed.hue.value = 77;
+                 c.setCameraInfo(handed);
+                 c.onSetHueValue(77);
+                 c.onSetHueValue(77);
+                 c.onSetHueValue(50);
+             },
+             values + values, {}, nullptr,
+             [](Camera &, netsim::SimNetCamera &s) { return s.state("image_value")["hue"] == 50; }},
             {"sharpness", [](Camera &c) { c.onSetSharpnessValue(9); }, values, {}, nullptr,
              [](Camera &, netsim::SimNetCamera &s) { return s.state("image_value")["sharpness"] == 9; }},
             {"gamma", [](Camera &c) { c.onSetGammaValue(3); }, values, {}, nullptr,
@@ -138,11 +151,12 @@ private slots:
             {"mirror on", [](Camera &c) { c.onSetMirrorStatus(true); }, switches, {},
              R"({"cac":false,"chnn":0,"enhance":false,"flick":false,"flip":false,"mirror":true,"monochrome":false})",
              [](Camera &c, netsim::SimNetCamera &) { return c.getMirrorStatus(); }},
-            {"flip equal to the record, sent once", [](Camera &c) {
+            // The mirror's group carried flip off: the device holds it.
+            {"flip the last group carried, not sent", [](Camera &c) {
                  c.onSetFlipStatus(false);
                  c.onSetFlipStatus(false);
              },
-             switches, {}, nullptr, none},
+             {}, {}, nullptr, none},
             {"flicker on", [](Camera &c) { c.onSetFilckStatus(true); }, switches, {}, nullptr,
              [](Camera &c, netsim::SimNetCamera &) { return c.getFlickStatus(); }},
             // Saturation and monochrome.

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void schemeRoundTrip_data();
     void schemeRoundTrip();
     void schemeLedsAndFocusReachTheDevice();
+    void openSendsEachImageValueOnce();
     void upgradeEndsOnTheCameraVerdict_data();
     void upgradeEndsOnTheCameraVerdict();
 
@@ -537,6 +538,37 @@ void PanelNetworkCamerasTest::schemeLedsAndFocusReachTheDevice()
     QCOMPARE(reopened.focus.value.value, 700);
     QCOMPARE(reopened.led.parts.at(0).level, 20);
     reaches(QStringLiteral("Bright"), 80, FocusModeManual, 300);
+}
+
+void PanelNetworkCamerasTest::openSendsEachImageValueOnce()
+{
+    // An open writes the panel's values to the device; a value the device
+    // already holds, as its reply at the open said, goes out no more.
+    netsim::SimNetCamera *sim = m_cameras[1].get();
+    CamSettings *panel = m_window->form()->devicePage_widget;
+    if (panel->openedCameras().contains(QString::fromStdString(sim->ip()))) {
+        panel->closeAllCameras();
+        QTRY_VERIFY_WITH_TIMEOUT(panel->openedCameras().isEmpty(), kOpenTimeoutMs);
+    }
+    sim->clearRequests();
+    openCamera(1);
+    if (QTest::currentTestFailed())
+        return;
+    BaseCamera *cam = panel->camera().data();
+    for (int round = 0; round < 3; ++round) {
+        QMetaObject::invokeMethod(
+            cam, [] {}, Qt::BlockingQueuedConnection);
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(500);
+    QStringList sent;
+    for (const nlohmann::json &r : sim->requests())
+        if (r.value("cmd", std::string()) == "set_image_value")
+            sent << QString::fromStdString(r.at("set_image_value").dump());
+    // The device answered the open with every value the panel holds: at
+    // most one request, never the same one twice.
+    QVERIFY2(sent.size() <= 1, qPrintable(QStringLiteral("%1 requests: ").arg(sent.size()) +
+                                          sent.join(QLatin1Char(' '))));
 }
 
 void PanelNetworkCamerasTest::upgradeEndsOnTheCameraVerdict_data()
