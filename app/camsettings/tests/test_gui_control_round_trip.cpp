@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "SimCameraSet.h"
+#include "SimDefaultState.h"
 #include "SimNetCamera.h"
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
@@ -134,6 +135,8 @@ const std::vector<RequestShape> &requestShapes()
          {{"flip", 'b'}, {"mirror", 'b'}, {"cac", 'b'}, {"flick", 'b'}, {"monochrome", 'b'}, {"enhance", 'b'}},
          "ldci"},
         {"exposure", "set_exposure", {{"expo_type", 'i'}, {"compensation", 'i'}, {"shuttertime", 'i'}, {"a_gain", 'i'}}},
+        {"focus", "set_focus", {{"focus_mode", 'i'}, {"focus_value", 'i'}, {"focus_speed", 'i'}}},
+        {"zoom", "set_zoom", {{"ezoom_value", 'i'}, {"dzoom_value", 'i'}, {"ezoom_speed", 'i'}, {"ezoom_mode", 'i'}}},
         {"white_balance", "set_white_balance", {{"awb", 'i'}, {"b", 'i'}, {"gb", 'i'}, {"gr", 'i'}, {"r", 'i'}}},
     };
     return shapes;
@@ -227,6 +230,9 @@ void ControlRoundTripTest::initTestCase()
         config.generation = spec.generation;
         config.password = kFactoryPassword;
         config.swVer = spec.generation == 2 ? "1.0.3" : "1.7.2";
+        // The second-generation camera with its focus and zoom motor and LEDs.
+        if (spec.generation == 2)
+            config.state = netsim::ledMotorCameraState(spec.model);
         auto sim = std::make_unique<netsim::SimNetCamera>(config, port);
         std::string error;
         QVERIFY2(sim->start(&error), error.c_str());
@@ -462,6 +468,10 @@ std::vector<std::pair<const char *, Row>> rows()
     add("usb white balance temperature",
         {Usb, "wBTemperature_horizontalSlider", nullptr,
          usb(ktcam_get_white_balance_temperature, ktcam_set_white_balance_temperature), "getCameraWBTemperature"});
+    // A list sends its entry's data as the device value (gain unit: 0 times,
+    // 1 decibel).
+    add("usb gain unit", {Usb, "gainUnit_comboBox", "expManual_rBtn",
+                          usb(ktcam_get_exposure_gain_unit, ktcam_set_exposure_gain_unit), "getCameraExpGainUnit"});
     // The Y471 offers no defog, sharpness or contrast enhancement, CAC level.
     // Exposure mode: the device's 1 is automatic, 0 manual.
     add("usb exposure mode", {Usb, "expManual_rBtn", nullptr, usb(ktcam_get_exposure_mode, ktcam_set_exposure_mode),
@@ -544,6 +554,14 @@ std::vector<std::pair<const char *, Row>> rows()
                        "getCameraCACStatus"});
     add("second monochrome", {SecondGeneration, "colorModeMono_rBtn", nullptr, net("image_bool", "monochrome", true),
                               "getCameraMonoChromeStatus", "colorModeRGB_rBtn"});
+    // Focus and zoom speed: "set_focus" and "set_zoom"; the device's focus
+    // mode is 0 automatic, 1 manual. The E548 offers no digital zoom.
+    add("second focus mode", {SecondGeneration, "focusManual_rBtn", nullptr, net("focus", "focus_mode"),
+                              "getCameraFocusMode", "focusAuto_rBtn"});
+    add("second focus value", {SecondGeneration, "focusValue_horizontalSlider", "focusManual_rBtn",
+                               net("focus", "focus_value"), "getCameraFocusValue"});
+    add("second zoom speed", {SecondGeneration, "zoomSpeed_comboBox", nullptr, net("zoom", "ezoom_speed"),
+                              "getCameraZoomSpeed"});
     add("second exposure mode", {SecondGeneration, "expManual_rBtn", nullptr, net("exposure", "expo_type"),
                                  "getCameraExpMode", "expAuto_rBtn"});
     return all;
@@ -739,24 +757,29 @@ void ControlRoundTripTest::rowsCoverEveryOfferedControl_data()
     for (const char *name : {"histogramEnable_checkBox", "histogramChannel_comboBox", "histogramDisplayMode_comboBox",
                              "ffcNum_spinbox"})
         usb.insert(QLatin1String(name), program);
-    for (const char *name : {"enableGlobalExp_rBtn", "enableLocalExp_rBtn", "enableGlobalWB_rBtn", "enableLocalWB_rBtn",
+    for (const char *name : {"enableGlobalWB_rBtn", "enableLocalWB_rBtn",
                              "enableGlobalBB_rBtn", "enableLocalBB_rBtn", "displayBBRegion_checkBox",
-                             "chooseRoi_checkBox", "gainUnit_comboBox", "bBRed_horizontalSlider", "bBRed_spinBox",
+                             "chooseRoi_checkBox", "bBRed_horizontalSlider", "bBRed_spinBox",
                              "bBGreen_horizontalSlider", "bBGreen_spinBox", "bBBlue_horizontalSlider",
                              "bBBlue_spinBox", "colorModeRGB_rBtn", "colorModeMono_rBtn", "activeNegative_rBtn",
-                             "scene_comboBox", "gammaCurveEnable_cBox"})
+                             "gammaCurveEnable_cBox"})
         usb.insert(QLatin1String(name), pending);
+
     ReasonByControl first = common;
     first.insert(QStringLiteral("fps_comboBox"), stream);
     for (const char *name : {"colorModeRGB_rBtn", "colorModeMono_rBtn"})
         first.insert(QLatin1String(name), pending);
     ReasonByControl second = common;
     second.insert(QStringLiteral("fps_comboBox"), stream);
-    for (const char *name : {"focusValue_horizontalSlider", "focusValue_spinBox", "focusAuto_rBtn", "focusManual_rBtn",
-                             "focusOnce_rBtn", "zoom_horizontalSlider", "zoom_spinBox", "digitalZoom_horizontalSlider",
-                             "digitalZoom_spinBox", "zoomSpeed_comboBox", "ledControls_roundBtn",
-                             "ledSelectAll_checkBox"})
+    for (const char *name : {"focusOnce_rBtn", "ledControls_roundBtn", "ledSelectAll_checkBox", "led_horizontalSlider",
+                             "led_spinBox", "zoom_horizontalSlider", "zoom_spinBox"})
         second.insert(QLatin1String(name), pending);
+    usb.insert(QStringLiteral("scene_comboBox"), QStringLiteral("one preset offered: nothing to move to"));
+    // The shutter slider is an index into the exposure-time list the panel
+    // builds from the range; its row needs that list.
+    for (ReasonByControl *each : {&usb, &first, &second})
+        for (const char *name : {"shutter_horizontalSlider", "shutter_doubleSpinBox"})
+            each->insert(QLatin1String(name), pending);
     QTest::newRow("usb") << int(Usb) << usb;
     QTest::newRow("first generation") << int(FirstGeneration) << first;
     QTest::newRow("second generation") << int(SecondGeneration) << second;
@@ -770,6 +793,13 @@ void ControlRoundTripTest::rowsCoverEveryOfferedControl()
     QFETCH(int, camera);
     QFETCH(ReasonByControl, uncovered);
     QVERIFY(open(Camera(camera)));
+    // Controls a manual mode shows count too.
+    for (const char *mode : {"expManual_rBtn", "wBManual_rBtn", "focusManual_rBtn"}) {
+        auto *button = qobject_cast<QAbstractButton *>(control(mode));
+        if (button && !button->isHidden() && button->isEnabled())
+            button->setChecked(true);
+    }
+    settle();
     QSet<QString> moved;
     for (const auto &[name, row] : rows()) {
         if (row.camera != camera)
