@@ -472,6 +472,10 @@ std::vector<std::pair<const char *, Row>> rows()
     // 1 decibel).
     add("usb gain unit", {Usb, "gainUnit_comboBox", "expManual_rBtn",
                           usb(ktcam_get_exposure_gain_unit, ktcam_set_exposure_gain_unit), "getCameraExpGainUnit"});
+    // Monochrome is carried by the saturation alone: 0 while on; a device
+    // saturation above 0 reads as colour.
+    add("usb monochrome", {Usb, "colorModeMono_rBtn", nullptr, usb(ktcam_get_saturation, ktcam_set_saturation),
+                           "getCameraMonoChromeStatus", "colorModeRGB_rBtn", 0, 40});
     // The Y471 offers no defog, sharpness or contrast enhancement, CAC level.
     // Exposure mode: the device's 1 is automatic, 0 manual.
     add("usb exposure mode", {Usb, "expManual_rBtn", nullptr, usb(ktcam_get_exposure_mode, ktcam_set_exposure_mode),
@@ -512,6 +516,8 @@ std::vector<std::pair<const char *, Row>> rows()
                              "getCameraFlickStatus", "pLF60Hz_rBtn"});
     add("first cac level", {FirstGeneration, "cacLevel_horizontalSlider", nullptr, net("cac_level", "cac_level"),
                             "getCameraCACLevel"});
+    add("first monochrome", {FirstGeneration, "colorModeMono_rBtn", nullptr, net("image", "saturation"),
+                             "getCameraMonoChromeStatus", "colorModeRGB_rBtn", 0, 40});
     add("first contrast enhancement", unanswered({FirstGeneration, "contrastEnhance_horizontalSlider", nullptr,
                                        net("contrast_enhance", "contrast_enhance"),
                                        "getCameraContrastEnhancementValue"}));
@@ -761,14 +767,12 @@ void ControlRoundTripTest::rowsCoverEveryOfferedControl_data()
                              "enableGlobalBB_rBtn", "enableLocalBB_rBtn", "displayBBRegion_checkBox",
                              "chooseRoi_checkBox", "bBRed_horizontalSlider", "bBRed_spinBox",
                              "bBGreen_horizontalSlider", "bBGreen_spinBox", "bBBlue_horizontalSlider",
-                             "bBBlue_spinBox", "colorModeRGB_rBtn", "colorModeMono_rBtn", "activeNegative_rBtn",
+                             "bBBlue_spinBox", "activeNegative_rBtn",
                              "gammaCurveEnable_cBox"})
         usb.insert(QLatin1String(name), pending);
 
     ReasonByControl first = common;
     first.insert(QStringLiteral("fps_comboBox"), stream);
-    for (const char *name : {"colorModeRGB_rBtn", "colorModeMono_rBtn"})
-        first.insert(QLatin1String(name), pending);
     ReasonByControl second = common;
     second.insert(QStringLiteral("fps_comboBox"), stream);
     for (const char *name : {"focusOnce_rBtn", "ledControls_roundBtn", "ledSelectAll_checkBox", "led_horizontalSlider",
