@@ -231,8 +231,11 @@ void ControlRoundTripTest::initTestCase()
         config.password = kFactoryPassword;
         config.swVer = spec.generation == 2 ? "1.0.3" : "1.7.2";
         // The second-generation camera with its focus and zoom motor and LEDs.
-        if (spec.generation == 2)
+        // Its zoom speeds start at 0, as the panel's list (low, medium, high).
+        if (spec.generation == 2) {
             config.state = netsim::ledMotorCameraState(spec.model);
+            config.state["motor_ability"]["ezoom_speed"]["min"] = 0;
+        }
         auto sim = std::make_unique<netsim::SimNetCamera>(config, port);
         std::string error;
         QVERIFY2(sim->start(&error), error.c_str());
@@ -566,6 +569,8 @@ std::vector<std::pair<const char *, Row>> rows()
                               "getCameraFocusMode", "focusAuto_rBtn"});
     add("second focus value", {SecondGeneration, "focusValue_horizontalSlider", "focusManual_rBtn",
                                net("focus", "focus_value"), "getCameraFocusValue"});
+    add("second zoom", {SecondGeneration, "zoom_horizontalSlider", nullptr, net("zoom", "ezoom_value"),
+                        "getCameraZoomValue"});
     add("second zoom speed", {SecondGeneration, "zoomSpeed_comboBox", nullptr, net("zoom", "ezoom_speed"),
                               "getCameraZoomSpeed"});
     add("second exposure mode", {SecondGeneration, "expManual_rBtn", nullptr, net("exposure", "expo_type"),
@@ -776,7 +781,7 @@ void ControlRoundTripTest::rowsCoverEveryOfferedControl_data()
     ReasonByControl second = common;
     second.insert(QStringLiteral("fps_comboBox"), stream);
     for (const char *name : {"focusOnce_rBtn", "ledControls_roundBtn", "ledSelectAll_checkBox", "led_horizontalSlider",
-                             "led_spinBox", "zoom_horizontalSlider", "zoom_spinBox"})
+                             "led_spinBox"})
         second.insert(QLatin1String(name), pending);
     usb.insert(QStringLiteral("scene_comboBox"), QStringLiteral("one preset offered: nothing to move to"));
     // The shutter slider is an index into the exposure-time list the panel
