@@ -479,6 +479,9 @@ std::vector<std::pair<const char *, Row>> rows()
     // saturation above 0 reads as colour.
     add("usb monochrome", {Usb, "colorModeMono_rBtn", nullptr, usb(ktcam_get_saturation, ktcam_set_saturation),
                            "getCameraMonoChromeStatus", "colorModeRGB_rBtn", 0, 40});
+    // The tone-curve switch: gamma mode 1 the curve, 0 the value.
+    add("usb gamma curve", {Usb, "gammaCurveEnable_cBox", nullptr, usb(ktcam_get_gamma_mode, ktcam_set_gamma_mode),
+                            "getGammaMode"});
     // The Y471 offers no defog, sharpness or contrast enhancement, CAC level.
     // Exposure mode: the device's 1 is automatic, 0 manual.
     add("usb exposure mode", {Usb, "expManual_rBtn", nullptr, usb(ktcam_get_exposure_mode, ktcam_set_exposure_mode),
@@ -772,8 +775,7 @@ void ControlRoundTripTest::rowsCoverEveryOfferedControl_data()
                              "enableGlobalBB_rBtn", "enableLocalBB_rBtn", "displayBBRegion_checkBox",
                              "chooseRoi_checkBox", "bBRed_horizontalSlider", "bBRed_spinBox",
                              "bBGreen_horizontalSlider", "bBGreen_spinBox", "bBBlue_horizontalSlider",
-                             "bBBlue_spinBox", "activeNegative_rBtn",
-                             "gammaCurveEnable_cBox"})
+                             "bBBlue_spinBox", "activeNegative_rBtn"})
         usb.insert(QLatin1String(name), pending);
 
     ReasonByControl first = common;
