@@ -27,6 +27,7 @@
 #include "SimNetCamera.h"
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
+#include "dialogs/RoundButton.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "ktcam.h"
@@ -58,6 +59,9 @@ struct Place
     const char *key = nullptr;
     const char *member = nullptr;
     bool boolean = false;
+    // The member sits in entry `element` of the array `array` of the state.
+    const char *array = nullptr;
+    int element = 0;
 };
 
 Place usb(int (*get)(CameraHandle *, int *), int (*set)(CameraHandle *, int))
@@ -99,6 +103,9 @@ struct Row
     bool follows = true;
     // Set when the program is known to fail the row's last step.
     const char *panelDoesNotFollow = nullptr;
+    // The LED ring whose first sector shows the device's value, where the
+    // moved slider itself does not follow.
+    const char *shownOn = nullptr;
 };
 
 // The set request a network control's move must send: its command and
@@ -137,6 +144,8 @@ const std::vector<RequestShape> &requestShapes()
         {"exposure", "set_exposure", {{"expo_type", 'i'}, {"compensation", 'i'}, {"shuttertime", 'i'}, {"a_gain", 'i'}}},
         {"focus", "set_focus", {{"focus_mode", 'i'}, {"focus_value", 'i'}, {"focus_speed", 'i'}}},
         {"zoom", "set_zoom", {{"ezoom_value", 'i'}, {"dzoom_value", 'i'}, {"ezoom_speed", 'i'}, {"ezoom_mode", 'i'}}},
+        // The E548 takes its LED segments one at a time.
+        {"led", "set_led", {{"index", 'i'}, {"level", 'i'}}},
         {"white_balance", "set_white_balance", {{"awb", 'i'}, {"b", 'i'}, {"gb", 'i'}, {"gr", 'i'}, {"r", 'i'}}},
     };
     return shapes;
@@ -311,7 +320,13 @@ int ControlRoundTripTest::deviceValue(const Row &row) const
             return kNoAnswer;
         return value;
     }
-    const nlohmann::json state = m_nets[row.camera == FirstGeneration ? 0 : 1]->state(row.place.key);
+    nlohmann::json state = m_nets[row.camera == FirstGeneration ? 0 : 1]->state(row.place.key);
+    if (row.place.array) {
+        if (!state.is_object() || !state.contains(row.place.array) || !state[row.place.array].is_array()
+            || int(state[row.place.array].size()) <= row.place.element)
+            return kNoAnswer;
+        state = state[row.place.array][row.place.element];
+    }
     if (!state.is_object() || !state.contains(row.place.member))
         return kNoAnswer;
     const nlohmann::json &v = state[row.place.member];
@@ -332,9 +347,10 @@ void ControlRoundTripTest::setDeviceValue(const Row &row, int value)
     }
     netsim::SimNetCamera *sim = m_nets[row.camera == FirstGeneration ? 0 : 1].get();
     nlohmann::json state = sim->state(row.place.key);
+    nlohmann::json &group = row.place.array ? state[row.place.array][row.place.element] : state;
     // Written in the type the simulator holds: a switch as a boolean, the
     // first generation's balance mode as its text.
-    nlohmann::json &member = state[row.place.member];
+    nlohmann::json &member = group[row.place.member];
     if (member.is_boolean() || row.place.boolean)
         member = value != 0;
     else if (member.is_string())
@@ -576,6 +592,12 @@ std::vector<std::pair<const char *, Row>> rows()
                         "getCameraZoomValue"});
     add("second zoom speed", {SecondGeneration, "zoomSpeed_comboBox", nullptr, net("zoom", "ezoom_speed"),
                               "getCameraZoomSpeed"});
+    // The LEDs: one "set_led" per lit segment; the device's first segment is
+    // read. Answered, the ring takes the levels and the slider stays.
+    Row led{SecondGeneration, "led_horizontalSlider", nullptr, net("led", "level"), "getCameraLedInfo"};
+    led.place.array = "led_info";
+    led.shownOn = "ledControls_roundBtn";
+    add("second led", led);
     add("second exposure mode", {SecondGeneration, "expManual_rBtn", nullptr, net("exposure", "expo_type"),
                                  "getCameraExpMode", "expAuto_rBtn"});
     return all;
@@ -668,6 +690,10 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
     QVERIFY2(QMetaObject::invokeMethod(panel(), row.query), row.query);
     const auto shown = [&] {
         settle();
+        if (row.shownOn) {
+            auto *ring = qobject_cast<RoundButton *>(control(row.shownOn));
+            return ring ? ring->sectorValues().value(0, kNoAnswer) : kNoAnswer;
+        }
         if (slider)
             return slider->value();
         if (combo)
@@ -782,8 +808,7 @@ void ControlRoundTripTest::rowsCoverEveryOfferedControl_data()
     first.insert(QStringLiteral("fps_comboBox"), stream);
     ReasonByControl second = common;
     second.insert(QStringLiteral("fps_comboBox"), stream);
-    for (const char *name : {"focusOnce_rBtn", "ledControls_roundBtn", "ledSelectAll_checkBox", "led_horizontalSlider",
-                             "led_spinBox"})
+    for (const char *name : {"focusOnce_rBtn", "ledControls_roundBtn", "ledSelectAll_checkBox"})
         second.insert(QLatin1String(name), pending);
     usb.insert(QStringLiteral("scene_comboBox"), QStringLiteral("one preset offered: nothing to move to"));
     // The shutter slider is an index into the exposure-time list the panel
