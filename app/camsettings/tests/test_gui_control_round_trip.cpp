@@ -797,11 +797,13 @@ void ControlRoundTripTest::rowsCoverEveryOfferedControl_data()
     for (const char *name : {"histogramEnable_checkBox", "histogramChannel_comboBox", "histogramDisplayMode_comboBox",
                              "ffcNum_spinbox"})
         usb.insert(QLatin1String(name), program);
-    for (const char *name : {"enableGlobalWB_rBtn", "enableLocalWB_rBtn",
-                             "enableGlobalBB_rBtn", "enableLocalBB_rBtn", "displayBBRegion_checkBox",
-                             "chooseRoi_checkBox", "bBRed_horizontalSlider", "bBRed_spinBox",
-                             "bBGreen_horizontalSlider", "bBGreen_spinBox", "bBBlue_horizontalSlider",
-                             "bBBlue_spinBox", "activeNegative_rBtn"})
+    // Black balance and the negative are worked on the picture by the
+    // program's image processing.
+    for (const char *name : {"enableGlobalBB_rBtn", "enableLocalBB_rBtn", "displayBBRegion_checkBox",
+                             "bBRed_horizontalSlider", "bBRed_spinBox", "bBGreen_horizontalSlider", "bBGreen_spinBox",
+                             "bBBlue_horizontalSlider", "bBBlue_spinBox", "activeNegative_rBtn"})
+        usb.insert(QLatin1String(name), program);
+    for (const char *name : {"enableGlobalWB_rBtn", "enableLocalWB_rBtn", "chooseRoi_checkBox"})
         usb.insert(QLatin1String(name), pending);
 
     ReasonByControl first = common;
