@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,9 +23,11 @@
 #include <memory>
 
 #include "SimCameraSet.h"
+#include "SimDefaultState.h"
 #include "SimNetCamera.h"
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
+#include "dialogs/RoundButton.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "ktcam.h"
@@ -56,6 +59,9 @@ struct Place
     const char *key = nullptr;
     const char *member = nullptr;
     bool boolean = false;
+    // The member sits in entry `element` of the array `array` of the state.
+    const char *array = nullptr;
+    int element = 0;
 };
 
 Place usb(int (*get)(CameraHandle *, int *), int (*set)(CameraHandle *, int))
@@ -77,7 +83,7 @@ Place net(const char *key, const char *member, bool boolean = false)
 
 // One control on one camera. The panel sets `widget` (a slider, or a
 // checkable button when `onValue` is used), after checking `before` (a
-// mode button) when given; the query `query` of the panel asks the camera
+// mode button) when given; a list sends its entry's data; the query `query` of the panel asks the camera
 // for the value after the device changed.
 struct Row
 {
@@ -97,11 +103,70 @@ struct Row
     bool follows = true;
     // Set when the program is known to fail the row's last step.
     const char *panelDoesNotFollow = nullptr;
+    // The LED ring whose first sector shows the device's value, where the
+    // moved slider itself does not follow.
+    const char *shownOn = nullptr;
 };
+
+// The set request a network control's move must send: its command and
+// every member beside "chnn" with its JSON type ('i' integer, 'b' boolean,
+// 's' text), one shape per device state group.
+struct RequestShape
+{
+    const char *key;
+    const char *command;
+    std::vector<std::pair<const char *, char>> members;
+    // A member the request may carry or leave out.
+    const char *optional = nullptr;
+};
+
+const std::vector<RequestShape> &requestShapes()
+{
+    static const std::vector<RequestShape> shapes = {
+        // First generation.
+        {"image", "set_image",
+         {{"bright", 'i'}, {"contrast", 'i'}, {"saturation", 'i'}, {"hue", 'i'}, {"focus_mode", 'i'},
+          {"focus_value", 'i'}, {"ezoom_value", 'i'}, {"sharpness", 'i'}}},
+        {"meexposure", "set_img_meexposure", {{"expo_type", 'i'}, {"a_gain", 'i'}, {"shuttertime", 'i'}}},
+        {"awb", "set_img_awb", {{"awb", 's'}, {"b", 'i'}, {"gb", 'i'}, {"gr", 'i'}, {"r", 'i'}}},
+        {"mirror_flip", "set_img_mirror_flip", {{"flip", 'b'}, {"mirror", 'b'}}},
+        {"flick", "set_img_flick_hz", {{"flick", 'b'}}},
+        {"cac_level", "set_img_cac_level", {{"cac_level", 'i'}}},
+        {"drc", "set_img_drc", {{"drc", 'i'}}},
+        {"contrast_enhance", "set_img_contrast_enhance", {{"contrast_enhance", 'i'}}},
+        // Second generation; the switches' LDCI member is the sender's choice.
+        {"image_value", "set_image_value",
+         {{"contrast", 'i'}, {"saturation", 'i'}, {"hue", 'i'}, {"sharpness", 'i'}, {"gamma", 'i'}, {"drc", 'i'},
+          {"contrast_enhance", 'i'}, {"cac_level", 'i'}}},
+        {"image_bool", "set_image_bool",
+         {{"flip", 'b'}, {"mirror", 'b'}, {"cac", 'b'}, {"flick", 'b'}, {"monochrome", 'b'}, {"enhance", 'b'}},
+         "ldci"},
+        {"exposure", "set_exposure", {{"expo_type", 'i'}, {"compensation", 'i'}, {"shuttertime", 'i'}, {"a_gain", 'i'}}},
+        {"focus", "set_focus", {{"focus_mode", 'i'}, {"focus_value", 'i'}, {"focus_speed", 'i'}}},
+        {"zoom", "set_zoom", {{"ezoom_value", 'i'}, {"dzoom_value", 'i'}, {"ezoom_speed", 'i'}, {"ezoom_mode", 'i'}}},
+        // The E548 takes its LED segments one at a time.
+        {"led", "set_led", {{"index", 'i'}, {"level", 'i'}}},
+        {"white_balance", "set_white_balance", {{"awb", 'i'}, {"b", 'i'}, {"gb", 'i'}, {"gr", 'i'}, {"r", 'i'}}},
+    };
+    return shapes;
+}
+
+bool hasType(const nlohmann::json &v, char type)
+{
+    switch (type) {
+    case 'i':
+        return v.is_number_integer();
+    case 'b':
+        return v.is_boolean();
+    default:
+        return v.is_string();
+    }
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Row)
+using ReasonByControl = QHash<QString, QString>;
 
 class ControlRoundTripTest : public QObject
 {
@@ -113,6 +178,8 @@ private Q_SLOTS:
     void slotsByNameFindTheirSenders();
     void controlsReachTheDeviceAndFollowIt_data();
     void controlsReachTheDeviceAndFollowIt();
+    void rowsCoverEveryOfferedControl_data();
+    void rowsCoverEveryOfferedControl();
 
 private:
     CamSettings *panel() const { return m_window->form()->devicePage_widget; }
@@ -130,8 +197,13 @@ private:
             QCoreApplication::processEvents();
         }
     }
+    // The value controls the panel shows, enabled, for the open camera.
+    QStringList offeredControls() const;
     int deviceValue(const Row &row) const;
     void setDeviceValue(const Row &row, int value);
+    // The last set request of the row's group carries the members its
+    // command has, each of its type, and the value sent.
+    void checkRequest(const Row &row, int sent) const;
 
     QTemporaryDir m_dir;
     std::vector<std::unique_ptr<netsim::SimNetCamera>> m_nets;
@@ -167,6 +239,12 @@ void ControlRoundTripTest::initTestCase()
         config.generation = spec.generation;
         config.password = kFactoryPassword;
         config.swVer = spec.generation == 2 ? "1.0.3" : "1.7.2";
+        // The second-generation camera with its focus and zoom motor and LEDs.
+        // Its zoom speeds start at 0, as the panel's list (low, medium, high).
+        if (spec.generation == 2) {
+            config.state = netsim::ledMotorCameraState(spec.model);
+            config.state["motor_ability"]["ezoom_speed"]["min"] = 0;
+        }
         auto sim = std::make_unique<netsim::SimNetCamera>(config, port);
         std::string error;
         QVERIFY2(sim->start(&error), error.c_str());
@@ -242,7 +320,13 @@ int ControlRoundTripTest::deviceValue(const Row &row) const
             return kNoAnswer;
         return value;
     }
-    const nlohmann::json state = m_nets[row.camera == FirstGeneration ? 0 : 1]->state(row.place.key);
+    nlohmann::json state = m_nets[row.camera == FirstGeneration ? 0 : 1]->state(row.place.key);
+    if (row.place.array) {
+        if (!state.is_object() || !state.contains(row.place.array) || !state[row.place.array].is_array()
+            || int(state[row.place.array].size()) <= row.place.element)
+            return kNoAnswer;
+        state = state[row.place.array][row.place.element];
+    }
     if (!state.is_object() || !state.contains(row.place.member))
         return kNoAnswer;
     const nlohmann::json &v = state[row.place.member];
@@ -263,9 +347,10 @@ void ControlRoundTripTest::setDeviceValue(const Row &row, int value)
     }
     netsim::SimNetCamera *sim = m_nets[row.camera == FirstGeneration ? 0 : 1].get();
     nlohmann::json state = sim->state(row.place.key);
+    nlohmann::json &group = row.place.array ? state[row.place.array][row.place.element] : state;
     // Written in the type the simulator holds: a switch as a boolean, the
     // first generation's balance mode as its text.
-    nlohmann::json &member = state[row.place.member];
+    nlohmann::json &member = group[row.place.member];
     if (member.is_boolean() || row.place.boolean)
         member = value != 0;
     else if (member.is_string())
@@ -273,6 +358,40 @@ void ControlRoundTripTest::setDeviceValue(const Row &row, int value)
     else
         member = value;
     sim->setState(row.place.key, state);
+}
+
+void ControlRoundTripTest::checkRequest(const Row &row, int sent) const
+{
+    const RequestShape *shape = nullptr;
+    for (const RequestShape &s : requestShapes())
+        if (qstrcmp(s.key, row.place.key) == 0)
+            shape = &s;
+    QVERIFY2(shape, row.place.key);
+    nlohmann::json request;
+    for (const nlohmann::json &r : m_nets[row.camera == FirstGeneration ? 0 : 1]->requests())
+        if (r.is_object() && r.value("cmd", std::string()) == shape->command)
+            request = r;
+    QVERIFY2(request.is_object(), shape->command);
+    QCOMPARE(int(request.size()), 2);
+    QVERIFY2(request.contains(shape->command) && request[shape->command].is_object(), request.dump().c_str());
+    const nlohmann::json &args = request[shape->command];
+    QVERIFY2(args.contains("chnn") && args["chnn"].is_number_integer() && args["chnn"].get<int>() == 0,
+             args.dump().c_str());
+    std::size_t expected = 1 + shape->members.size();
+    if (shape->optional && args.contains(shape->optional)) {
+        QVERIFY2(args[shape->optional].is_boolean(), args.dump().c_str());
+        ++expected;
+    }
+    QVERIFY2(args.size() == expected, args.dump().c_str());
+    for (const auto &[member, type] : shape->members) {
+        QVERIFY2(args.contains(member) && hasType(args[member], type),
+                 qPrintable(QStringLiteral("%1 in %2").arg(QLatin1String(member), QString::fromStdString(args.dump()))));
+    }
+    const nlohmann::json &moved = args[row.place.member];
+    const int value = moved.is_boolean() ? int(moved.get<bool>())
+                      : moved.is_string() ? (moved.get<std::string>() == "manual" ? 2 : 1)
+                                          : moved.get<int>();
+    QCOMPARE(value, sent);
 }
 
 // The rule of Qt's automatic connections: on_<object name>_<signal>, the
@@ -319,10 +438,12 @@ void ControlRoundTripTest::slotsByNameFindTheirSenders()
     QVERIFY2(found > 100, qPrintable(QString::number(found)));
 }
 
-void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt_data()
+namespace {
+
+std::vector<std::pair<const char *, Row>> rows()
 {
-    QTest::addColumn<Row>("row");
-    const auto add = [](const char *name, const Row &row) { QTest::newRow(name) << row; };
+    std::vector<std::pair<const char *, Row>> all;
+    const auto add = [&](const char *name, const Row &row) { all.emplace_back(name, row); };
     const auto unanswered = [](Row row) {
         row.follows = false;
         return row;
@@ -366,6 +487,17 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt_data()
     add("usb white balance temperature",
         {Usb, "wBTemperature_horizontalSlider", nullptr,
          usb(ktcam_get_white_balance_temperature, ktcam_set_white_balance_temperature), "getCameraWBTemperature"});
+    // A list sends its entry's data as the device value (gain unit: 0 times,
+    // 1 decibel).
+    add("usb gain unit", {Usb, "gainUnit_comboBox", "expManual_rBtn",
+                          usb(ktcam_get_exposure_gain_unit, ktcam_set_exposure_gain_unit), "getCameraExpGainUnit"});
+    // Monochrome is carried by the saturation alone: 0 while on; a device
+    // saturation above 0 reads as colour.
+    add("usb monochrome", {Usb, "colorModeMono_rBtn", nullptr, usb(ktcam_get_saturation, ktcam_set_saturation),
+                           "getCameraMonoChromeStatus", "colorModeRGB_rBtn", 0, 40});
+    // The tone-curve switch: gamma mode 1 the curve, 0 the value.
+    add("usb gamma curve", {Usb, "gammaCurveEnable_cBox", nullptr, usb(ktcam_get_gamma_mode, ktcam_set_gamma_mode),
+                            "getGammaMode"});
     // The Y471 offers no defog, sharpness or contrast enhancement, CAC level.
     // Exposure mode: the device's 1 is automatic, 0 manual.
     add("usb exposure mode", {Usb, "expManual_rBtn", nullptr, usb(ktcam_get_exposure_mode, ktcam_set_exposure_mode),
@@ -406,6 +538,8 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt_data()
                              "getCameraFlickStatus", "pLF60Hz_rBtn"});
     add("first cac level", {FirstGeneration, "cacLevel_horizontalSlider", nullptr, net("cac_level", "cac_level"),
                             "getCameraCACLevel"});
+    add("first monochrome", {FirstGeneration, "colorModeMono_rBtn", nullptr, net("image", "saturation"),
+                             "getCameraMonoChromeStatus", "colorModeRGB_rBtn", 0, 40});
     add("first contrast enhancement", unanswered({FirstGeneration, "contrastEnhance_horizontalSlider", nullptr,
                                        net("contrast_enhance", "contrast_enhance"),
                                        "getCameraContrastEnhancementValue"}));
@@ -448,8 +582,42 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt_data()
                        "getCameraCACStatus"});
     add("second monochrome", {SecondGeneration, "colorModeMono_rBtn", nullptr, net("image_bool", "monochrome", true),
                               "getCameraMonoChromeStatus", "colorModeRGB_rBtn"});
+    // Focus and zoom speed: "set_focus" and "set_zoom"; the device's focus
+    // mode is 0 automatic, 1 manual. The E548 offers no digital zoom.
+    add("second focus mode", {SecondGeneration, "focusManual_rBtn", nullptr, net("focus", "focus_mode"),
+                              "getCameraFocusMode", "focusAuto_rBtn"});
+    add("second focus value", {SecondGeneration, "focusValue_horizontalSlider", "focusManual_rBtn",
+                               net("focus", "focus_value"), "getCameraFocusValue"});
+    add("second zoom", {SecondGeneration, "zoom_horizontalSlider", nullptr, net("zoom", "ezoom_value"),
+                        "getCameraZoomValue"});
+    add("second zoom speed", {SecondGeneration, "zoomSpeed_comboBox", nullptr, net("zoom", "ezoom_speed"),
+                              "getCameraZoomSpeed"});
+    // The LEDs: one "set_led" per lit segment; the device's first segment is
+    // read. Answered, the ring takes the levels and the slider stays.
+    Row led{SecondGeneration, "led_horizontalSlider", nullptr, net("led", "level"), "getCameraLedInfo"};
+    led.place.array = "led_info";
+    led.shownOn = "ledControls_roundBtn";
+    add("second led", led);
     add("second exposure mode", {SecondGeneration, "expManual_rBtn", nullptr, net("exposure", "expo_type"),
                                  "getCameraExpMode", "expAuto_rBtn"});
+    return all;
+}
+
+// A control's stem: its object name up to the last underscore ("gain" for
+// "gain_horizontalSlider" and its spin box "gain_spinBox").
+QString stem(const QString &name)
+{
+    const int cut = name.lastIndexOf(QLatin1Char('_'));
+    return cut > 0 ? name.left(cut) : name;
+}
+
+} // namespace
+
+void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt_data()
+{
+    QTest::addColumn<Row>("row");
+    for (const auto &[name, row] : rows())
+        QTest::newRow(name) << row;
 }
 
 void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
@@ -467,11 +635,14 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
     QVERIFY2(!widget->isHidden() && widget->isEnabled(), qPrintable(QStringLiteral("not offered: ") + row.widget));
     auto *slider = qobject_cast<QSlider *>(widget);
     auto *button = qobject_cast<QAbstractButton *>(widget);
-    QVERIFY(slider || (button && button->isCheckable()));
+    auto *combo = qobject_cast<QComboBox *>(widget);
+    QVERIFY(slider || combo || (button && button->isCheckable()));
 
     // The panel moves the control; the device holds the value.
     int sent = 0;
     int other = 0;
+    if (row.camera != Usb)
+        m_nets[row.camera == FirstGeneration ? 0 : 1]->clearRequests();
     if (slider) {
         const int third = (slider->maximum() - slider->minimum()) / 3;
         QVERIFY2(third > 0, row.widget);
@@ -479,6 +650,19 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
                                                             : slider->minimum() + third;
         other = sent == slider->minimum() + third ? slider->minimum() + 2 * third : slider->minimum() + third;
         slider->setValue(sent);
+    } else if (combo) {
+        // A list sends its entry's data: two entries other than the one shown.
+        QList<int> choices;
+        for (int i = 0; i < combo->count(); ++i)
+            if (i != combo->currentIndex())
+                choices << i;
+        QVERIFY2(!choices.isEmpty(), row.widget);
+        sent = combo->itemData(choices.first()).toInt();
+        other = combo->itemData(combo->currentIndex()).toInt();
+        if (choices.size() > 1)
+            other = combo->itemData(choices.last()).toInt();
+        QVERIFY2(sent != other, row.widget);
+        combo->setCurrentIndex(choices.first());
     } else {
         // A radio button of a pair is unchecked through its partner.
         const bool check = !button->isChecked();
@@ -497,6 +681,8 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
     }
     settle();
     QTRY_COMPARE_WITH_TIMEOUT(deviceValue(row), sent, kChangeTimeoutMs);
+    if (row.camera != Usb)
+        checkRequest(row, sent);
 
     // The device changes behind the program's back; asked, the panel shows it.
     setDeviceValue(row, other);
@@ -504,8 +690,14 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
     QVERIFY2(QMetaObject::invokeMethod(panel(), row.query), row.query);
     const auto shown = [&] {
         settle();
+        if (row.shownOn) {
+            auto *ring = qobject_cast<RoundButton *>(control(row.shownOn));
+            return ring ? ring->sectorValues().value(0, kNoAnswer) : kNoAnswer;
+        }
         if (slider)
             return slider->value();
+        if (combo)
+            return combo->currentData().toInt();
         return button->isChecked() ? row.onValue : row.offValue;
     };
     if (!row.follows) {
@@ -515,6 +707,157 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
     if (row.panelDoesNotFollow)
         QEXPECT_FAIL("", row.panelDoesNotFollow, Continue);
     QTRY_COMPARE_WITH_TIMEOUT(shown(), other, kChangeTimeoutMs);
+}
+
+QStringList ControlRoundTripTest::offeredControls() const
+{
+    using Form = CamSettingsForm;
+    const auto &items = Form::items();
+    // A folding section's body is the first container after its header;
+    // folded, it hides controls the panel still offers.
+    QHash<QString, QString> headerOfBody;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind != Form::Header)
+            continue;
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            if (items[j].kind == Form::Widget && qstrcmp(items[j].parent, items[i].parent) == 0) {
+                headerOfBody.insert(QLatin1String(items[j].name), QLatin1String(items[i].name));
+                break;
+            }
+        }
+    }
+    const auto shown = [&](QWidget *w) {
+        for (; w && w != panel(); w = w->parentWidget()) {
+            if (!w->isHidden())
+                continue;
+            // The tab widget hides the page not in front.
+            if (qobject_cast<QStackedWidget *>(w->parentWidget()))
+                continue;
+            const QString header = headerOfBody.value(w->objectName());
+            if (header.isEmpty())
+                return false;
+            QWidget *h = control(qPrintable(header));
+            if (!h || h->isHidden())
+                return false;
+        }
+        return w == panel();
+    };
+    QStringList offered;
+    for (const Form::Item &item : items) {
+        switch (item.kind) {
+        case Form::RadioButton:
+        case Form::CheckBox:
+        case Form::ComboBox:
+        case Form::Slider:
+        case Form::SpinBox:
+        case Form::PlainSpinBox:
+        case Form::DoubleSpinBox:
+        case Form::RoundButton:
+        case Form::CurveView:
+            break;
+        case Form::PushButton:
+        case Form::ToolButton:
+            if (item.flags & Form::Checkable)
+                break;
+            continue;
+        default:
+            continue;
+        }
+        QWidget *w = control(item.name);
+        if (w && w->isEnabled() && shown(w))
+            offered << QLatin1String(item.name);
+    }
+    return offered;
+}
+
+void ControlRoundTripTest::rowsCoverEveryOfferedControl_data()
+{
+    QTest::addColumn<int>("camera");
+    // The controls of each camera no row moves, each with why.
+    QTest::addColumn<ReasonByControl>("uncovered");
+    const QString camera = QStringLiteral("chooses the camera, no device value");
+    const QString stream = QStringLiteral("a stream setting: reopens the stream, no value control");
+    const QString program = QStringLiteral("the program's own processing or display, nothing reaches the camera");
+    const QString scheme = QStringLiteral("loads a stored set of values, many controls at once");
+    const QString pending = QStringLiteral("no row yet");
+    ReasonByControl common{
+        {QStringLiteral("camera_comboBox"), camera},
+        {QStringLiteral("previewRes_comboBox"), stream},
+        {QStringLiteral("photoRes_comboBox"), stream},
+        {QStringLiteral("superResolution_btn"), program},
+        {QStringLiteral("presetConfig_comboBox"), scheme},
+        {QStringLiteral("rotate1_rbtn"), program},
+        {QStringLiteral("rotate2_rbtn"), program},
+        {QStringLiteral("rotate3_rbtn"), program},
+        {QStringLiteral("rotate4_rbtn"), program},
+    };
+    ReasonByControl usb = common;
+    for (const char *name : {"format_comboBox"})
+        usb.insert(QLatin1String(name), stream);
+    for (const char *name : {"histogramEnable_checkBox", "histogramChannel_comboBox", "histogramDisplayMode_comboBox",
+                             "ffcNum_spinbox"})
+        usb.insert(QLatin1String(name), program);
+    // Black balance and the negative are worked on the picture by the
+    // program's image processing.
+    for (const char *name : {"enableGlobalBB_rBtn", "enableLocalBB_rBtn", "displayBBRegion_checkBox",
+                             "bBRed_horizontalSlider", "bBRed_spinBox", "bBGreen_horizontalSlider", "bBGreen_spinBox",
+                             "bBBlue_horizontalSlider", "bBBlue_spinBox", "activeNegative_rBtn"})
+        usb.insert(QLatin1String(name), program);
+    for (const char *name : {"enableGlobalWB_rBtn", "enableLocalWB_rBtn", "chooseRoi_checkBox"})
+        usb.insert(QLatin1String(name), pending);
+
+    ReasonByControl first = common;
+    first.insert(QStringLiteral("fps_comboBox"), stream);
+    ReasonByControl second = common;
+    second.insert(QStringLiteral("fps_comboBox"), stream);
+    for (const char *name : {"focusOnce_rBtn", "ledControls_roundBtn", "ledSelectAll_checkBox"})
+        second.insert(QLatin1String(name), pending);
+    usb.insert(QStringLiteral("scene_comboBox"), QStringLiteral("one preset offered: nothing to move to"));
+    // The shutter slider is an index into the exposure-time list the panel
+    // builds from the range; its row needs that list.
+    for (ReasonByControl *each : {&usb, &first, &second})
+        for (const char *name : {"shutter_horizontalSlider", "shutter_doubleSpinBox"})
+            each->insert(QLatin1String(name), pending);
+    QTest::newRow("usb") << int(Usb) << usb;
+    QTest::newRow("first generation") << int(FirstGeneration) << first;
+    QTest::newRow("second generation") << int(SecondGeneration) << second;
+}
+
+// A control the panel shows for a camera is moved by a row or named, with
+// its reason, among the ones left out; a new control or a dropped row
+// shows here.
+void ControlRoundTripTest::rowsCoverEveryOfferedControl()
+{
+    QFETCH(int, camera);
+    QFETCH(ReasonByControl, uncovered);
+    QVERIFY(open(Camera(camera)));
+    // Controls a manual mode shows count too.
+    for (const char *mode : {"expManual_rBtn", "wBManual_rBtn", "focusManual_rBtn"}) {
+        auto *button = qobject_cast<QAbstractButton *>(control(mode));
+        if (button && !button->isHidden() && button->isEnabled())
+            button->setChecked(true);
+    }
+    settle();
+    QSet<QString> moved;
+    for (const auto &[name, row] : rows()) {
+        if (row.camera != camera)
+            continue;
+        for (const char *w : {row.widget, row.before, row.partner})
+            if (w)
+                moved << stem(QLatin1String(w));
+    }
+    const QStringList offered = offeredControls();
+    QStringList missing;
+    for (const QString &name : offered)
+        if (!moved.contains(stem(name)) && !uncovered.contains(name))
+            missing << name;
+    QStringList stale;
+    for (auto it = uncovered.cbegin(); it != uncovered.cend(); ++it)
+        if (!offered.contains(it.key()) || moved.contains(stem(it.key())))
+            stale << it.key();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("offered, no row: ") + missing.join(QStringLiteral(", "))));
+    QVERIFY2(stale.isEmpty(),
+             qPrintable(QStringLiteral("left out but not offered or moved: ") + stale.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(ControlRoundTripTest)
