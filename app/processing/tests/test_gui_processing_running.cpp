@@ -17,11 +17,13 @@
 #include "view/VideoWidget.h"
 
 #include <QComboBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void cleanup();
     void tabsInTheRunningProgram();
     void livePanoramaOfAPannedView();
+    void countOfAnImageTabComesBackAsAResultTab();
 
 private:
     std::unique_ptr<MainWindow2> openWindow(const char *scene, int width = 1280, int height = 720);
@@ -184,4 +187,50 @@ void LivePanoramaTest::livePanoramaOfAPannedView()
 }
 
 QTEST_MAIN(LivePanoramaTest)
+
+// The count hand-offs in the program: the page's reload fetches the image
+// tabs from the window, its start counts the chosen one on the work thread,
+// and the counted picture opens one result tab that shows the marked objects.
+void LivePanoramaTest::countOfAnImageTabComesBackAsAResultTab()
+{
+    auto window = openWindow(R"({"width": 640, "height": 480})");
+    QVERIFY(window);
+    CapturePage *page = window->capturePage();
+    page->applyFunctionTabOptions({{25, true}, {26, true}, {27, true}, {28, true}});
+    QTRY_VERIFY_WITH_TIMEOUT(page->automaticCounter()->thread() == page->workThread().data(), kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isCountModelLoading(), kTimeoutMs);
+
+    QImage discs(320, 240, QImage::Format_RGB888);
+    discs.fill(Qt::white);
+    {
+        QPainter p(&discs);
+        p.setBrush(Qt::black);
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 7; ++i)
+            p.drawEllipse(QPointF(30 + 40 * i, 60 + (i % 2) * 100), 12, 12);
+    }
+    QTabWidget *tabs = window->videoTabWidget();
+    auto *source = new VideoWidget(tabs, false);
+    QVERIFY(window->addViewTab(source, QStringLiteral("discs.png"), MainWindow2::ImageTabKind));
+    source->setImage(QPixmap::fromImage(discs), true);
+    source->loadImageMetadata();
+
+    const CapturePageForm *f = page->form();
+    QVERIFY(!window->countResultView());
+    f->countReloadImages_btn->click();
+    QCOMPARE(f->countImages_comboBox->findText(QStringLiteral("discs.png")) >= 0, true);
+    f->countImages_comboBox->setCurrentIndex(f->countImages_comboBox->findText(QStringLiteral("discs.png")));
+    const int tabsBefore = tabs->count();
+    QTimer::singleShot(0, page, [f] { f->countStart_btn->click(); });
+    QTRY_VERIFY_WITH_TIMEOUT(window->countResultView() && !page->isCountDetecting(), kTimeoutMs);
+    VideoWidget *result = window->countResultView();
+    QCOMPARE(tabs->count(), tabsBefore + 1);
+    QVERIFY(result != source);
+    QCOMPARE(result->imageWidth(), discs.width());
+    QCOMPARE(result->imageHeight(), discs.height());
+    // The counted picture, not the source: the engine marks what it found.
+    const QImage shown = result->grabImage().toImage().convertToFormat(QImage::Format_RGB888);
+    QVERIFY(shown != discs);
+}
+
 #include "test_gui_processing_running.moc"
