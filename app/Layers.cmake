@@ -5,7 +5,7 @@
 # include roots of its own and the lower layers' folders only, so an upward
 # include does not compile. Folders of one layer include each other one way
 # only (the check fails on a pair that includes both ways).
-set(ORVANT_LAYERS ground camera video scene dialogs view pages shell)
+set(ORVANT_LAYERS ground camera video scene render dialogs view pages shell)
 
 # Settings, texts, log, theme and the small widgets every page uses; the
 # program-wide constants and tables; the property browser; the frame types
@@ -20,12 +20,16 @@ set(ORVANT_LAYER_video video)
 # The calibration model, the shapes (which speak to their scene through
 # ShapeHost) and the drawing scene with its tools and edge snapping.
 set(ORVANT_LAYER_scene calibration shapes scene)
+# The drawing engine: GraphicsView, the view of a tab's scene over its
+# picture child, with the kept layer of drawn shapes, the index of their
+# places, the recorded drawing replayed in bands and the glyph compositor.
+set(ORVANT_LAYER_render render)
 # Shape property panels, measurement and drawing preferences, camera
 # auxiliary dialogs, preferences: opened by the view, the measure page and
 # the pages above.
 set(ORVANT_LAYER_dialogs dialogs)
-# The measure page and the tab view (VideoWidget, GraphicsView), the
-# composite of video, scene and result table.
+# The measure page and the tab widget (VideoWidget with its undo commands
+# and result table), the composite of video, scene and drawing engine.
 set(ORVANT_LAYER_view measure view)
 # Pages: camera settings, processing engines and their page, reports,
 # image files.

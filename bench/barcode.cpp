@@ -1,9 +1,12 @@
-// Barcode scanning benchmark: BarcodeScanner::deocdeImage on a QR code, an
-// inverted Data Matrix and a picture without code (the slowest path: both
-// zxing passes, then the QR detector), at 1920x1080 and 3840x2160. Printed
-// beside zxing-cpp's bare ReadBarcode and OpenCV's QRCodeDetector on the same
-// pictures, and beside the sum of the bare decoder calls the scanner's path
-// makes, whose difference is what the scanner adds.
+// Barcode scanning benchmark: BarcodeScanner::deocdeImage and its zxing
+// decoder alone on a QR code, an inverted Data Matrix, a faint QR code, a
+// scratched PDF417 and a picture without code (the slowest path: both zxing
+// passes, then the QR detector), at 1920x1080 and 3840x2160. Printed beside
+// zxing-cpp's multi-result reader (ReadBarcodes, one pass with the scanner's
+// hints) and OpenCV's QRCodeDetector on the same pictures, with the
+// decoder's time over ReadBarcodes' (target at most 1.2) and what the scanner
+// adds to its decoder and detector calls.
+#include "vision/BarcodeDecoder.h"
 #include "vision/BarcodeScanner.h"
 #include "Smart/tests/CodePictures.h"
 
@@ -61,15 +64,14 @@ ZXing::ImageView view(const QImage &image)
     return {image.constBits(), image.width(), image.height(), ZXing::ImageFormat::BGRX, int(image.bytesPerLine())};
 }
 
-// One zxing pass as the decoder makes it: the view, then upside down for
-// PDF417 when nothing was found.
-bool zxingPass(const ZXing::ImageView &v)
+BarcodeDecoder scannerDecoder()
 {
-    if (ZXing::ReadBarcode(v, scannerHints()).isValid())
-        return true;
-    ZXing::DecodeHints pdf = scannerHints();
-    pdf.setFormats(ZXing::BarcodeFormat::PDF417);
-    return ZXing::ReadBarcode(v.rotated(180), pdf).isValid();
+    BarcodeDecoder decoder;
+    decoder.setEnabledDecoders(BarcodeDecoder::DecoderFormat_QR_CODE | BarcodeDecoder::DecoderFormat_PDF_417
+                               | BarcodeDecoder::DecoderFormat_DATA_MATRIX | BarcodeDecoder::DecoderFormat_Aztec);
+    decoder.setImageSourceFilter(BarcodeDecoder::SourceFilter_ImageNormal | BarcodeDecoder::SourceFilter_ImageInverted);
+    decoder.setTryHarder(true);
+    return decoder;
 }
 
 struct Case
@@ -91,8 +93,8 @@ int main(int argc, char **argv)
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
     std::printf("barcode benchmark, median of %d runs, milliseconds\n", runs);
-    std::printf("%-22s %-10s %9s %11s %11s %11s %9s\n", "picture", "size", "scanner", "decoders'", "ReadBarcode",
-                "QRCodeDet.", "added");
+    std::printf("%-22s %-10s %9s %9s %12s %7s %11s %8s\n", "picture", "size", "scanner", "decoder", "ReadBarcodes",
+                "ratio", "QRCodeDet.", "added");
 
     cv::wechat_qrcode::WeChatQRCode wechat;
     cv::QRCodeDetector qrDetector;
@@ -102,17 +104,19 @@ int main(int argc, char **argv)
             {"QR", place(zxingCode(ZXing::BarcodeFormat::QRCode, "benchmark QR 0042", 8), size, centre)},
             {"inverted Data Matrix",
              inverted(place(zxingCode(ZXing::BarcodeFormat::DataMatrix, "benchmark DM 0042", 8), size, centre))},
+            {"faint QR", place(lowContrast(zxingCode(ZXing::BarcodeFormat::QRCode, "benchmark QR 0042", 8), 120, 200),
+                               size, centre)},
+            {"scratched PDF417",
+             place(scratched(zxingCode(ZXing::BarcodeFormat::PDF417, "benchmark PDF417 0042", 3), 12, 1, 12), size,
+                   centre)},
             {"no code", noCode(size)},
         };
         for (const Case &c : cases) {
             BarcodeScanner scanner;
-            QString text;
+            const BarcodeDecoder decoder = scannerDecoder();
+            QString text, decoded;
 
-            // The same decoder calls, bare: each conversion made beforehand.
             const ZXing::ImageView normal = view(c.picture);
-            QImage invertedGrey = c.picture.convertToFormat(QImage::Format_Grayscale8);
-            invertedGrey.invertPixels();
-            const ZXing::ImageView inverse = view(invertedGrey);
             cv::Mat bgr(c.picture.height(), c.picture.width(), CV_8UC4, const_cast<uchar *>(c.picture.constBits()),
                         size_t(c.picture.bytesPerLine()));
             cv::Mat grey, reduced;
@@ -122,30 +126,28 @@ int main(int argc, char **argv)
             cv::GaussianBlur(reduced, reduced, cv::Size(7, 7), 11, 11);
 
             // Interleaved, so that a change of load on the machine hits all alike.
-            std::vector<double> scanTimes, ownTimes, readTimes, detectorTimes;
+            std::vector<double> scanTimes, decoderTimes, readTimes, wechatTimes, detectorTimes;
             for (int i = 0; i < runs; ++i) {
                 scanTimes.push_back(timeMs([&] { text = scanner.deocdeImage(c.picture); }));
-                ownTimes.push_back(timeMs([&] {
-                    if (zxingPass(normal) || zxingPass(inverse))
-                        return;
-                    wechat.detectAndDecode(reduced);
-                }));
-                readTimes.push_back(timeMs([&] { ZXing::ReadBarcode(normal, scannerHints()); }));
+                decoderTimes.push_back(timeMs([&] { decoded = decoder.decodeImage(c.picture); }));
+                readTimes.push_back(timeMs([&] { ZXing::ReadBarcodes(normal, scannerHints()); }));
+                wechatTimes.push_back(decoded.isEmpty() ? timeMs([&] { wechat.detectAndDecode(reduced); }) : 0.0);
                 detectorTimes.push_back(timeMs([&] {
                     std::vector<cv::Point> points;
                     qrDetector.detect(grey, points);
                 }));
             }
-            const double scan = median(scanTimes), own = median(ownTimes), readBarcode = median(readTimes),
-                         opencvQr = median(detectorTimes);
-            std::printf("%-22s %4dx%-5d %9.1f %11.1f %11.1f %11.1f %8.1f%%   \"%s\"\n", c.name, size.width(),
-                        size.height(), scan, own, readBarcode, opencvQr, 100.0 * (scan - own) / own,
-                        qPrintable(text));
+            const double scan = median(scanTimes), own = median(decoderTimes), readBarcodes = median(readTimes),
+                         opencvQr = median(detectorTimes), path = own + median(wechatTimes);
+            std::printf("%-22s %4dx%-5d %9.1f %9.1f %12.1f %6.2fx %11.1f %7.1f%%   \"%s\"\n", c.name, size.width(),
+                        size.height(), scan, own, readBarcodes, own / readBarcodes, opencvQr,
+                        100.0 * (scan - path) / path, qPrintable(text));
         }
     }
-    std::printf("scanner: deocdeImage; decoders': the bare zxing and detector calls of its path; "
-                "added: what the scanner adds to them (target under 10 %%)\n"
-                "ReadBarcode: one bare zxing pass; QRCodeDet.: OpenCV's QRCodeDetector locating the code "
-                "(Debian's OpenCV is built without its decoder)\n");
+    std::printf("scanner: deocdeImage; decoder: its zxing decoder alone (normal and inverted); ReadBarcodes: one "
+                "bare pass of zxing's multi-result reader; ratio: decoder over ReadBarcodes (target at most 1.2x); "
+                "added: what the scanner adds to its decoder and detector calls (target under 10 %%)\n"
+                "QRCodeDet.: OpenCV's QRCodeDetector locating the code (Debian's OpenCV is built without its "
+                "decoder)\n");
     return 0;
 }

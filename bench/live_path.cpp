@@ -1,13 +1,17 @@
 // Live path benchmark: frames from the simulated camera through the C
-// interface, wrapped as VideoFrames (no copy), then per frame uploaded,
-// corrected in pass 1 (flat field, black balance, stretch, dye on), read
-// back through the recording pixel buffers and scaled in pass 2 onto a
-// 1280x720 view, at 1920x1080 and 3840x2160. Beside it, in the same run and
-// context type, a plain baseline written directly against OpenGL does the
-// same work: the same shaders and settings, textures and frame buffers made
-// once, uniforms set once, the same double-buffered read-back and RGB
-// conversion. Prints ms per frame of both, the ratio, and how often each
-// pass ran. Needs a display: run under xvfb-run.
+// interface, wrapped as VideoFrames (no copy), at 1920x1080 and 3840x2160,
+// shown on a 1280x720 view. Two tables:
+// - as shipped (every correction neutral, no recording, bilinear scaling):
+//   the program's view per frame beside a plain upload-and-draw written
+//   directly against OpenGL with shaders of its own (three plane uploads,
+//   one YUV-to-RGB quad onto the view's size);
+// - every correction on and recording: the view corrects in pass 1 (flat
+//   field, black balance, stretch, dye), reads back through the recording
+//   pixel buffers and scales in pass 2, beside a baseline doing the same work
+//   with the same shaders and settings, made once, uniforms set once.
+// Prints ms per frame of both, the ratio, and how often each pass ran.
+// Needs a display: run under xvfb-run.
+//   bench_live_path [rounds]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QOffscreenSurface>
@@ -270,6 +274,136 @@ private:
     VideoFrame m_recorded;
 };
 
+// Upload and draw, nothing more: the three planes into textures made once,
+// one quad converting BT.601 YUV to RGB, sampled bilinearly onto a target of
+// the view's size. Its shaders are its own, not the program's.
+class PlainUploadDraw
+{
+public:
+    bool init(int width, int height)
+    {
+        m_width = width;
+        m_height = height;
+        m_surface.create();
+        if (!m_context.create() || !m_context.makeCurrent(&m_surface))
+            return false;
+        m_gl = m_context.extraFunctions();
+        // Only the version glue of the program (a #version line and the
+        // GLSL 1.x/3.x spellings) is borrowed.
+        static const char vertex[] = "attribute vec2 a_Position;\n"
+                                     "varying vec2 v_uv;\n"
+                                     "void main() {\n"
+                                     "  v_uv = vec2(a_Position.x * 0.5 + 0.5, 0.5 - a_Position.y * 0.5);\n"
+                                     "  gl_Position = vec4(a_Position, 0.0, 1.0);\n"
+                                     "}\n";
+        static const char fragment[] = "varying vec2 v_uv;\n"
+                                       "uniform sampler2D y_plane;\n"
+                                       "uniform sampler2D u_plane;\n"
+                                       "uniform sampler2D v_plane;\n"
+                                       "void main() {\n"
+                                       "  float y = 1.164 * (texture(y_plane, v_uv).r - 0.0625);\n"
+                                       "  float u = texture(u_plane, v_uv).r - 0.5;\n"
+                                       "  float v = texture(v_plane, v_uv).r - 0.5;\n"
+                                       "  gl_FragColor = vec4(clamp(vec3(y + 1.596 * v, y - 0.392 * u - 0.813 * v,\n"
+                                       "                                 y + 2.017 * u), 0.0, 1.0), 1.0);\n"
+                                       "}\n";
+        m_program = std::make_unique<QOpenGLShaderProgram>();
+        m_program->addShaderFromSourceCode(QOpenGLShader::Vertex,
+                                           shaderPrologue(QOpenGLShader::Vertex).toUtf8() + vertex);
+        m_program->addShaderFromSourceCode(QOpenGLShader::Fragment,
+                                           shaderPrologue(QOpenGLShader::Fragment).toUtf8() + fragment);
+        m_program->bindAttributeLocation("a_Position", 0);
+        if (!m_program->link())
+            return false;
+        m_program->bind();
+        m_program->setUniformValue("y_plane", 0);
+        m_program->setUniformValue("u_plane", 1);
+        m_program->setUniformValue("v_plane", 2);
+        m_program->release();
+
+        const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+        m_gl->glGenVertexArrays(1, &m_vao);
+        m_gl->glGenBuffers(1, &m_vbo);
+        m_gl->glBindVertexArray(m_vao);
+        m_gl->glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        m_gl->glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+        m_gl->glEnableVertexAttribArray(0);
+        m_gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+        m_gl->glBindVertexArray(0);
+
+        const int sizes[3][2] = {{width, height}, {(width + 1) / 2, (height + 1) / 2}, {(width + 1) / 2, (height + 1) / 2}};
+        m_gl->glGenTextures(4, m_textures);
+        for (int i = 0; i < 3; ++i)
+            makeTexture(m_textures[i], GL_R8, GL_RED, sizes[i][0], sizes[i][1]);
+        makeTexture(m_textures[3], GL_RGBA8, GL_RGBA, ViewWidth, ViewHeight);
+        m_gl->glGenFramebuffers(1, &m_fbo);
+        m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        m_gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_textures[3], 0);
+        return m_gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    void draw(const VideoFrame &frame)
+    {
+        if (QOpenGLContext::currentContext() != &m_context)
+            m_context.makeCurrent(&m_surface);
+        const auto i420 = frame.videoFrameBuffer()->ToI420();
+        const std::uint8_t *planes[3] = {i420->DataY(), i420->DataU(), i420->DataV()};
+        const int strides[3] = {i420->StrideY(), i420->StrideU(), i420->StrideV()};
+        const int widths[3] = {m_width, (m_width + 1) / 2, (m_width + 1) / 2};
+        const int heights[3] = {m_height, (m_height + 1) / 2, (m_height + 1) / 2};
+        m_gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int i = 0; i < 3; ++i) {
+            m_gl->glActiveTexture(GL_TEXTURE0 + i);
+            m_gl->glBindTexture(GL_TEXTURE_2D, m_textures[i]);
+            m_gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, strides[i]);
+            m_gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, widths[i], heights[i], GL_RED, GL_UNSIGNED_BYTE, planes[i]);
+        }
+        m_gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        m_gl->glViewport(0, 0, ViewWidth, ViewHeight);
+        m_program->bind();
+        m_gl->glBindVertexArray(m_vao);
+        m_gl->glDrawArrays(GL_TRIANGLES, 0, 6);
+        m_gl->glBindVertexArray(0);
+        m_gl->glActiveTexture(GL_TEXTURE0);
+        // A frame that is shown is handed to the GPU when drawn, as the
+        // view's paint (and any swap) does; without it a software renderer
+        // would batch the whole run into one.
+        m_gl->glFlush();
+    }
+    void finish()
+    {
+        m_context.makeCurrent(&m_surface);
+        m_gl->glFinish();
+    }
+
+private:
+    void makeTexture(GLuint id, GLint internal, GLenum format, int w, int h)
+    {
+        m_gl->glBindTexture(GL_TEXTURE_2D, id);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        m_gl->glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    }
+
+    int m_width = 0, m_height = 0;
+    QOffscreenSurface m_surface;
+    QOpenGLContext m_context;
+    QOpenGLExtraFunctions *m_gl = nullptr;
+    std::unique_ptr<QOpenGLShaderProgram> m_program;
+    GLuint m_vao = 0, m_vbo = 0, m_textures[4] = {}, m_fbo = 0;
+};
+
+std::string listOf(const std::vector<double> &values)
+{
+    std::string s;
+    for (double v : values)
+        s += std::to_string(v).substr(0, 6) + " ";
+    return s;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -285,9 +419,68 @@ int main(int argc, char **argv)
     ktcam_log_set_level(4);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
 
+    const std::pair<int, int> sizes[] = {{1920, 1080}, {3840, 2160}};
+    std::printf("as shipped (corrections neutral, no recording, bilinear) against a plain upload-and-draw\n");
+    std::printf("%-10s %12s %12s %7s %9s %14s\n", "size", "ours ms/fr", "plain ms/fr", "ratio", "target", "passes 1/2");
+    for (const auto &size : sizes) {
+        const int w = size.first, h = size.second;
+        double makeMs = 0;
+        const std::vector<VideoFrame> frames = captureFrames(w, h, makeMs);
+        if (frames.empty()) {
+            std::fprintf(stderr, "no frames from the simulated camera at %dx%d\n", w, h);
+            continue;
+        }
+        BenchView view;
+        view.resize(ViewWidth, ViewHeight);
+        view.show();
+        while (!view.renderer()->isInitialized())
+            app.processEvents();
+        view.onStart();
+        PlainUploadDraw plain;
+        if (!plain.init(w, h)) {
+            std::fprintf(stderr, "plain upload-and-draw could not be set up\n");
+            return 1;
+        }
+        std::vector<double> ours, theirs;
+        int firstPasses = 0;
+        for (int round = 0; round < rounds; ++round) {
+            for (int i = 0; i < 3; ++i) {
+                view.onFrame(frames[std::size_t(i) % frames.size()]);
+                view.drawSecondPass();
+            }
+            view.secondPasses = 0;
+            const int passesBefore = view.renderer()->firstPassCount();
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < RenderFrames; ++i) {
+                view.onFrame(frames[std::size_t(i) % frames.size()]);
+                view.drawSecondPass();
+            }
+            view.makeCurrent();
+            QOpenGLContext::currentContext()->functions()->glFinish();
+            view.doneCurrent();
+            ours.push_back(t.nsecsElapsed() / 1e6 / RenderFrames);
+            firstPasses = view.renderer()->firstPassCount() - passesBefore;
+
+            plain.draw(frames[0]);
+            plain.finish();
+            t.restart();
+            for (int i = 0; i < RenderFrames; ++i)
+                plain.draw(frames[std::size_t(i) % frames.size()]);
+            plain.finish();
+            theirs.push_back(t.nsecsElapsed() / 1e6 / RenderFrames);
+        }
+        const double a = median(ours), b = median(theirs);
+        std::printf("%4dx%-5d %12.2f %12.2f %7.2f %9s %7d/%d\n", w, h, a, b, b > 0 ? a / b : 0,
+                    b > 0 && a / b <= 1.15 ? "<=1.15 met" : "NOT met", firstPasses, view.secondPasses);
+        std::printf("           rounds: ours %s ms, plain %s ms (median of %d shown)\n", listOf(ours).c_str(),
+                    listOf(theirs).c_str(), rounds);
+    }
+
+    std::printf("\nevery correction on and recording, against the same work written directly\n");
     std::printf("%-10s %12s %12s %7s %14s %16s\n", "size", "ours ms/fr", "plain ms/fr", "ratio", "wrap ms/frame",
                 "passes 1/2, rec");
-    for (const auto &size : {std::pair<int, int>{1920, 1080}, std::pair<int, int>{3840, 2160}}) {
+    for (const auto &size : sizes) {
         const int w = size.first, h = size.second;
         double makeMs = 0;
         const std::vector<VideoFrame> frames = captureFrames(w, h, makeMs);
@@ -346,10 +539,8 @@ int main(int argc, char **argv)
         const double a = median(ours), b = median(theirs);
         std::printf("%4dx%-5d %12.2f %12.2f %7.2f %14.3f %7d/%d, %d/%d\n", w, h, a, b, b > 0 ? a / b : 0, makeMs,
                     view.firstPasses, view.secondPasses, recorded, plain.recorded);
-        std::printf("           rounds: ours %s ms, plain %s ms (median of %d shown)\n",
-                    [&] { std::string s; for (double v : ours) s += std::to_string(v).substr(0, 6) + " "; return s; }().c_str(),
-                    [&] { std::string s; for (double v : theirs) s += std::to_string(v).substr(0, 6) + " "; return s; }().c_str(),
-                    rounds);
+        std::printf("           rounds: ours %s ms, plain %s ms (median of %d shown)\n", listOf(ours).c_str(),
+                    listOf(theirs).c_str(), rounds);
         view.onStopRecording();
     }
     ktcam_api_destroy();

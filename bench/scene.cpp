@@ -25,8 +25,12 @@
 // once a step (a step whose own update painted all of it, as a zoom's does,
 // is not painted again); the selections and the added shape paint what the scene marks as changed,
 // as the program's view does ("whole" paints the whole view for every row).
+// The "glyphs" rows time pan and full quality of the shapes twice in one
+// run: their labels' glyphs laid by the glyph compositor, and left to Qt's
+// own glyph drawing (GlyphCompositor switched off, as ORVANT_QT_GLYPHS=1
+// does in the program).
 // Arguments: frames per run, then any of "scene", "scene:ROWS" (some of the
-// rows pan,zoom,full,one,all,shown,add,move,drag,band), "rows:ROWS" (only those rows of
+// rows pan,zoom,full,one,all,shown,add,move,drag,band,glyphs), "rows:ROWS" (only those rows of
 // the scene and large parts; "change" for the large part's pan after a
 // change, "first" for its first pan after the first paint and "zoompan"
 // for its first pan after a zoom step, each after a second left idle), "open", "open:N" (a still file of N shapes),
@@ -47,20 +51,20 @@
 // select-all rows the step's parts too: the selection or its clearing, the
 // scene's report and the highlight; while a file opens, each turn of the
 // GUI thread over 20 ms);
-// "notiles" (the program's view without its tile layer, as before it),
 // "nobands" (its zoom's redraw on the GUI thread alone), "noprepare"
 // (the shapes it has not drawn left to their first paint, none made ready
 // while it is idle), "noahead" (no label text laid out ahead of a pan),
 // "nosplit" (the picture under the shapes stretched by the GUI thread alone,
-// not in two halves at once);
+// not in two halves at once), "noaa" (both views without the antialiasing
+// the program's drawing settings turn on, and both sides get otherwise);
 // no part named runs them all but "tab" / "tab:N"
 // (select all, clear and add one in a still tab with its result table, 3000
 // or N shapes), which runs only when named. BENCH_ONLY=shapes or
 // BENCH_ONLY=plain in the environment runs one side alone (to profile it;
 // the scene and large parts).
-// The program's view draws its shapes from tiles drawn by worker threads;
-// its rows then also give "full quality" (a zoom step until every tile of
-// the view is drawn at the new zoom; the plain side shows full quality with
+// The program's view redraws its kept layer after a zoom in slices between
+// events; its rows then also give "full quality" (a zoom step until the
+// view shows the new zoom's drawing; the plain side shows full quality with
 // its step) and, for the large scene, "pan after change" (the first pan
 // step after a shape changed, with its paint).
 // Needs a display: run under xvfb-run -s "-screen 0 1920x1200x24".
@@ -100,6 +104,7 @@
 #include <malloc.h>
 
 #include "foundation/SettingIni.h"
+#include "render/GlyphCompositor.h"
 #include "scene/DrawTool.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
@@ -109,7 +114,7 @@
 #include "video/SplitImageDraw.h"
 #include "video/StillImageText.h"
 #include "testsupport/StoredDrawProperties.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 namespace {
@@ -385,22 +390,18 @@ void waitUntilShown(QWidget &widget)
     QCoreApplication::processEvents();
 }
 
-// The program's view: until every tile of the view is drawn at its zoom,
-// or without tiles until a zoom's redraw is shown (at once for other
-// views). False after 20 s.
-bool waitForTiles(QGraphicsView &view)
+// The program's view: until a zoom's redraw, drawn between events, is
+// shown (at once for other views). False after 20 s.
+bool waitForRedraw(QGraphicsView &view)
 {
-    auto *tiled = qobject_cast<GraphicsView *>(&view);
-    if (!tiled)
+    auto *own = qobject_cast<GraphicsView *>(&view);
+    if (!own)
         return true;
     QElapsedTimer waited;
     waited.start();
-    // Without tiles, a zoom's redraw draws the new layer between events.
-    const auto done = [tiled] { return tiled->tileLayerEnabled() ? tiled->tilesComplete() : !tiled->isRedrawing(); };
-    while (!done()) {
+    while (own->isRedrawing()) {
         if (waited.elapsed() > 20000) {
-            std::fprintf(stderr, "the tiles were not finished within 20 s (%lld tiles drawn)\n",
-                         static_cast<long long>(tiled->tilesDrawn()));
+            std::fprintf(stderr, "the zoom's redraw was not finished within 20 s\n");
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
@@ -440,8 +441,6 @@ double heapInUse()
 // "oldview" shows the shapes in a plain QGraphicsView as the plain items
 // are, instead of the program's own view.
 bool ShapesInPlainView = false;
-// "notiles": the program's view without its tile layer.
-bool NoTiles = false;
 // "nobands": the program's view redraws a zoom on the GUI thread alone.
 bool NoBands = false;
 // "noprepare": the program's view leaves the shapes it has not drawn to
@@ -449,6 +448,17 @@ bool NoBands = false;
 bool NoPrepare = false;
 // "noahead": no label text laid out ahead of a pan on a thread of its own.
 bool NoAhead = false;
+// "noaa": both views draw without antialiasing (the program turns it on).
+bool NoAntialiasing = false;
+
+// The stored drawing settings, antialiasing off when "noaa" asks.
+QMap<DrawProperty, QVariant> shippedDrawProperties()
+{
+    QMap<DrawProperty, QVariant> map = storedDrawProperties();
+    if (NoAntialiasing)
+        map.insert(DrawProperty::OtherSetAntialiasing, false);
+    return map;
+}
 
 Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QString &document, QSize picture,
                 const std::vector<PlainLabel> *labels = nullptr)
@@ -487,7 +497,6 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
         view->setBackgroundBrush(Qt::NoBrush);
         view->setFrameShape(QFrame::NoFrame);
         view->setScene(&scene);
-        view->setTileLayerEnabled(!NoTiles);
         view->setBandedRedrawEnabled(!NoBands);
         if (NoPrepare)
             view->setPrepareIdleMs(-1);
@@ -502,6 +511,11 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
         s.view = std::make_unique<QGraphicsView>(&scene);
     }
     QGraphicsView &view = *s.view;
+    // Antialiasing as the program ships it (the stored drawing settings turn
+    // it on, and the video widget gives it to its view), on both sides;
+    // "noaa" draws without it.
+    view.setRenderHint(QPainter::Antialiasing,
+                       shippedDrawProperties().value(DrawProperty::OtherSetAntialiasing, true).toBool());
     view.setSceneRect(-2000, -2000, picture.width() + 4000, picture.height() + 4000);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -510,7 +524,7 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
     view.centerOn(960, 540);
     waitUntilShown(view);
     view.viewport()->repaint();
-    waitForTiles(view);
+    waitForRedraw(view);
     return s;
 }
 
@@ -576,11 +590,11 @@ void resetZoom(Setup &s)
     s.view->centerOn(960, 540);
     // The paint that starts the view's redraw, then the redraw.
     QCoreApplication::processEvents();
-    waitForTiles(*s.view);
+    waitForRedraw(*s.view);
 }
 
 // A zoom step until the view shows every shape drawn at the new zoom: the
-// tiles of the program's view; the plain view's step paints it whole.
+// redrawn layer of the program's view; the plain view's step paints it whole.
 double fullQualityRun(Setup &s)
 {
     double zoom = 1.0;
@@ -598,7 +612,7 @@ double fullQualityRun(Setup &s)
         QCoreApplication::processEvents();
         if (AlwaysWhole || !watch.paintedWhole())
             s.view->viewport()->repaint();
-        waitForTiles(*s.view);
+        waitForRedraw(*s.view);
         times.push_back(timer.nsecsElapsed() / 1e6);
         if (SplitFrames)
             printSplitFrame(i, stepped, times.back() - stepped, eventsFrom, 0.0, watch.paintedArea());
@@ -636,7 +650,7 @@ double panAfterChangeRun(Setup &s)
     std::vector<double> times;
     const QList<GraphicsItemBase *> &shapes = s.scene->shapeList();
     for (int i = 0; i < Frames; ++i) {
-        waitForTiles(*s.view);
+        waitForRedraw(*s.view);
         if (!shapes.isEmpty()) {
             const QPointF centre = s.view->mapToScene(s.view->viewport()->rect().center());
             const QList<QGraphicsItem *> near = s.scene->items(QRectF(centre - QPointF(100, 100), QSizeF(200, 200)));
@@ -698,7 +712,7 @@ double panAfterZoomRun(Setup &s)
         zoomStep(s, i, zoom);
         QCoreApplication::processEvents();
         s.view->viewport()->repaint();
-        waitForTiles(*s.view);
+        waitForRedraw(*s.view);
         idleFor(1000);
         times.push_back(timedPan(s, i % 2 ? -50 : 50));
     }
@@ -1031,6 +1045,8 @@ Opened openRun(Content content, const QString &path)
     Opened opened;
     if (content == Content::Shapes) {
         VideoWidget widget(nullptr, false);
+        // The drawing settings as the main window hands them to a tab.
+        widget.applyDrawProperties(shippedDrawProperties());
         widget.resize(1920, 1080);
         widget.show();
         waitUntilShown(widget);
@@ -1050,10 +1066,10 @@ Opened openRun(Content content, const QString &path)
         GraphicsView *view = widget.graphicsView();
         const int redraws = view->redrawsFinished();
         view->viewport()->repaint();
-        waitForTiles(*view);
+        waitForRedraw(*view);
         // A redraw ended by a change of the view starts again: the shapes
         // are shown once one is finished.
-        while (!view->tileLayerEnabled() && view->redrawsFinished() == redraws && painted.elapsed() < 20000)
+        while (view->redrawsFinished() == redraws && painted.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         opened.paintMs = painted.nsecsElapsed() / 1e6;
         opened.holdMs = meter.stopMs();
@@ -1097,6 +1113,7 @@ Opened openRun(Content content, const QString &path)
 void tabSelectRun(int count, QSize picture, Figures &select, Figures &clear, Figures &add)
 {
     VideoWidget widget(nullptr, false);
+    widget.applyDrawProperties(shippedDrawProperties());
     widget.resize(1920, 1080);
     widget.show();
     QPixmap pixmap(picture);
@@ -1163,6 +1180,23 @@ void printRow(const char *name, const Figures &shapes, const Figures &plain, dou
     std::fflush(stdout);
 }
 
+// The same rows of the shapes, glyphs laid by the compositor and by Qt.
+void printGlyphRow(const char *name, const Figures &compositor, const Figures &qt)
+{
+    auto line = [](const Figures &f) {
+        std::vector<double> v = f.runs;
+        if (v.empty())
+            v.push_back(0.0);
+        std::sort(v.begin(), v.end());
+        return std::make_tuple(v.front(), v[v.size() / 2], v.back());
+    };
+    const auto [c0, c1, c2] = line(compositor);
+    const auto [q0, q1, q2] = line(qt);
+    std::printf("%-16s compositor %8.2f %8.2f %8.2f   Qt glyphs %8.2f %8.2f %8.2f   compositor / Qt %6.2f\n", name, c0,
+                c1, c2, q0, q1, q2, c1 / std::max(q1, 1e-3));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -1180,10 +1214,10 @@ int main(int argc, char **argv)
     SplitFrames = parts.removeAll(QStringLiteral("split")) > 0;
     ShapesInPlainView = parts.removeAll(QStringLiteral("oldview")) > 0;
     ByRows = parts.removeAll(QStringLiteral("rows")) > 0;
-    NoTiles = parts.removeAll(QStringLiteral("notiles")) > 0;
     NoBands = parts.removeAll(QStringLiteral("nobands")) > 0;
     NoPrepare = parts.removeAll(QStringLiteral("noprepare")) > 0;
     NoAhead = parts.removeAll(QStringLiteral("noahead")) > 0;
+    NoAntialiasing = parts.removeAll(QStringLiteral("noaa")) > 0;
     SplitImageDraw::setSplitting(parts.removeAll(QStringLiteral("nosplit")) == 0);
     PlainLabelled = parts.removeAll(QStringLiteral("labelled")) > 0;
     // "open:N" opens a still file of N shapes instead of 10,000 (the results
@@ -1217,7 +1251,7 @@ int main(int argc, char **argv)
     // (to profile one of them alone).
     QStringList rows = {QStringLiteral("pan"), QStringLiteral("zoom"), QStringLiteral("full"), QStringLiteral("one"),
                         QStringLiteral("all"), QStringLiteral("shown"), QStringLiteral("band"), QStringLiteral("add"), QStringLiteral("move"), QStringLiteral("drag"), QStringLiteral("change"),
-                        QStringLiteral("first"), QStringLiteral("zoompan"), QStringLiteral("across")};
+                        QStringLiteral("first"), QStringLiteral("zoompan"), QStringLiteral("across"), QStringLiteral("glyphs")};
     for (const QString &part : QStringList(parts)) {
         if (part.startsWith(QLatin1String("scene:"))) {
             rows = part.mid(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -1268,6 +1302,17 @@ int main(int argc, char **argv)
                 band[c].add(bandDragRun(s));
         }
     }
+    // Compositor first, then Qt's glyph drawing, in each run.
+    Figures glyphPan[2], glyphFull[2];
+    for (int run = 0; run < Runs && wanted("scene") && row("glyphs") && sideWanted(Content::Shapes); ++run) {
+        for (bool compositor : {true, false}) {
+            GlyphCompositor::setEnabled(compositor);
+            Setup s = makeScene(Content::Shapes, geometry, document, picture);
+            glyphPan[compositor ? 0 : 1].add(panRun(s));
+            glyphFull[compositor ? 0 : 1].add(fullQualityRun(s));
+        }
+        GlyphCompositor::setEnabled(true);
+    }
     std::printf("10 000 shapes, 1920x1080 picture, 1920x1080 view\n");
     if (wanted("scene")) {
         if (row("pan"))
@@ -1290,6 +1335,10 @@ int main(int argc, char **argv)
             printRow("drag one", drag[0], drag[1], 0);
         if (row("band"))
             printRow("band drag", band[0], band[1], 0);
+        if (row("glyphs") && sideWanted(Content::Shapes)) {
+            printGlyphRow("glyphs: pan", glyphPan[0], glyphPan[1]);
+            printGlyphRow("glyphs: full", glyphFull[0], glyphFull[1]);
+        }
     }
     if (wanted("open")) {
         QTemporaryDir folder;

@@ -11,7 +11,9 @@
 // number of shared libraries the program has mapped when its window shows.
 // Prints min / median / max of each. The program runs with a home of its own,
 // prepared by one untimed start so that the timed ones find their settings
-// as a returning user's would. Needs a display: run under xvfb-run.
+// as a returning user's would; besides, every round times a first start in
+// an empty home of its own (settings written from their defaults) to its
+// window. Needs a display: run under xvfb-run.
 //   bench_startup [rounds] [program]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -35,6 +37,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -332,7 +335,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the program showed no window\n");
         return 1;
     }
-    std::vector<double> window, search, frame, afterDelays, bare, library, libraries, bareLibraries;
+    std::vector<double> window, firstWindow, search, frame, afterDelays, bare, library, libraries, bareLibraries;
     int missed = 0, driverRounds = 0, bareDriverRounds = 0;
     for (int i = 0; i < rounds; ++i) {
         const StartTimes b = timeStart(display, BARE_WINDOW_BIN, std::string(), false);
@@ -350,11 +353,16 @@ int main(int argc, char **argv)
         } else {
             ++missed;
         }
+        const std::string firstHome = home + "/first" + std::to_string(i);
+        mkdir(firstHome.c_str(), 0700);
+        mkdir((firstHome + "/run").c_str(), 0700);
+        firstWindow.push_back(timeStart(display, program, firstHome, false).window);
         // The camera's own figure after the program has let it go.
         library.push_back(cameraOpenToFirstFrame(kPreviewWidth, kPreviewHeight));
     }
     std::printf("start-up on the one-camera set, %d rounds, ms min / median / max\n", rounds);
     printRow("orvant: start to window shown", window);
+    printRow("orvant first start: to window shown", firstWindow);
     printRow("bare Qt window: start to window shown", bare);
     printRow("orvant: start to first search result", search);
     printRow("orvant: start to first live frame", frame);
@@ -374,6 +382,12 @@ int main(int argc, char **argv)
     const double bareShown = figures(bare).median;
     std::printf("  window within 2x the bare Qt window (median %.1f vs %.1f, %.2fx): %s\n", shown, bareShown,
                 bareShown > 0 ? shown / bareShown : 0.0, shown >= 0 && shown <= 2 * bareShown ? "met" : "NOT met");
+    const double firstShown = figures(firstWindow).median;
+    for (const auto &start : {std::make_pair("later", shown), std::make_pair("first", firstShown)}) {
+        std::printf("  %s start within 1.5x the bare Qt window (median %.1f vs %.1f, %.2fx): %s\n", start.first,
+                    start.second, bareShown, bareShown > 0 ? start.second / bareShown : 0.0,
+                    start.second >= 0 && start.second <= 1.5 * bareShown ? "met" : "NOT met");
+    }
     // The first frame is due 0.5 s after the search result plus the opening
     // delay the program waits before opening a single camera (0.5 s).
     if (!frame.empty()) {

@@ -31,8 +31,9 @@ packages=(
   # tests: GoogleTest, a headless X server, Mesa for OpenGL
   libgtest-dev libgmock-dev xvfb xauth x11-utils libgl1-mesa-dri
   # tests: a window manager for the events a desktop sends (popups, close),
-  # and a client that asks it to close a window as its window menu does
-  openbox wmctrl
+  # and clients that ask it to close a window as its window menu does and
+  # move and press the X server's own pointer as a user does
+  openbox wmctrl xdotool
   # tests: a sound server with a null sink, an outside image reader, enfuse
   pulseaudio python3-pil enfuse
   # tests: outside PDF readers (text, pages, cross references)
@@ -88,7 +89,7 @@ fi
 cd "$here"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 if [ "${1:-}" = "--program" ]; then
-  cmake --build build -j"$(nproc)" --target orvant Tracebook segmora orvant-netcam-sim orvant_license_list
+  cmake --build build -j"$(nproc)" --target orvant Tracebook segmora orvant-netcam-sim orvant_license_list orvant_help_document
 else
   cmake --build build -j"$(nproc)"
 fi

@@ -68,7 +68,7 @@ if [ "${1:-}" = "--tsan" ]; then
   # shared between decoder, caller and encoder, the stitching and focus
   # fusion engines, the first calls into libraries opened on first use, and
   # the audit plug-in's database set-up beside the building of the window,
-  # the shape tiles drawn by worker threads, the still file read on a
+  # the still file read on a
   # worker while the window builds its shapes, the paint recordings
   # replayed on workers (a zoom's redraw drawn in bands), the label texts
   # laid out ahead of a pan on a thread of their own, the still picture
@@ -79,8 +79,8 @@ if [ "${1:-}" = "--tsan" ]; then
     tracebook_test_plugin_host mainwindow_test_gui_main_window_plugins files_test_gui_image_list_row
     video_test_video_recorder video_test_video_decoding video_test_playback_pacing
     view_test_gui_video_player view_test_gui_recording_end_to_end
-    view_test_gui_tile_layer view_test_gui_shape_file_open
-    view_test_gui_paint_recording view_test_gui_pan_layer shapes_test_label_caches
+    render_test_gui_layer_every_kind view_test_gui_shape_file_open
+    render_test_gui_paint_recording render_test_gui_pan_layer shapes_test_label_caches
     video_test_gui_picture_render_widget
     Smart_test_picture_stitch Smart_test_focus_fusion_methods Smart_test_static_focus_fusion
     Smart_test_live_focus_fusion

@@ -295,9 +295,33 @@ void UserMangerWidget::fitTableColumns(QTableView *view)
     const int a = w - view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 50;
     if (a <= 0)
         return;
+    // Columns share the width, but none is narrower than its header and
+    // cells need (a long role name is not cut); the others share the rest.
+    QHeaderView *header = view->horizontalHeader();
+    QVector<int> need(n, 0);
     for (int i = 0; i < n; ++i) {
         if (!view->isColumnHidden(i))
-            view->setColumnWidth(i, a / visible);
+            need[i] = qMax(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(i), header ? header->sectionSizeHint(i) : 0);
+    }
+    QVector<bool> fixed(n, false);
+    int rest = a;
+    int sharing = visible;
+    for (bool changed = true; changed && sharing > 0;) {
+        changed = false;
+        const int share = rest / sharing;
+        for (int i = 0; i < n; ++i) {
+            if (view->isColumnHidden(i) || fixed[i] || need[i] <= share)
+                continue;
+            fixed[i] = true;
+            rest -= need[i];
+            --sharing;
+            changed = true;
+        }
+    }
+    const int share = sharing > 0 ? qMax(0, rest / sharing) : 0;
+    for (int i = 0; i < n; ++i) {
+        if (!view->isColumnHidden(i))
+            view->setColumnWidth(i, fixed[i] ? need[i] : share);
     }
 }
 

@@ -564,6 +564,24 @@ int PicAnalyse::MSFusion(const cv::Mat &frame, std::vector<cv::Mat> &pyramid, co
     return 1;
 }
 
+namespace {
+
+// How much detail a level holds around each pixel: the energy of the
+// coefficients' luma, smoothed over a small window. Chosen by it, every
+// pixel of a level takes its coefficients from the picture that is sharp in
+// that neighbourhood; chosen by the pixel's own coefficient alone, a blurred
+// picture wins wherever the sharp one's coefficient passes through zero.
+cv::Mat detailActivity(const cv::Mat &level)
+{
+    cv::Mat luma;
+    cv::transform(level, luma, cv::Matx13f(29.f / 256.f, 150.f / 256.f, 77.f / 256.f));
+    cv::Mat activity;
+    cv::GaussianBlur(luma.mul(luma), activity, cv::Size(0, 0), 1.5, 1.5, cv::BORDER_REFLECT101);
+    return activity;
+}
+
+} // namespace
+
 int PicAnalyse::multiScaleStaticFusion(const std::vector<cv::Mat> &pictures, cv::Mat &out)
 {
     const cv::Mat &first = pictures[0];
@@ -578,10 +596,18 @@ int PicAnalyse::multiScaleStaticFusion(const std::vector<cv::Mat> &pictures, cv:
     const int l = std::max(levels, 0);
     std::vector<cv::Mat> pyramid, next;
     decompose(first, l, pyramid);
+    std::vector<cv::Mat> activity(l);
+    for (int i = 0; i < l; ++i)
+        activity[i] = detailActivity(pyramid[i]);
     for (std::size_t n = 1; n < pictures.size(); ++n) {
         decompose(pictures[n], l, next);
-        for (int i = 0; i < l; ++i)
-            pyramid[i] = mergeLaplacianLevel(pyramid[i], next[i]);
+        for (int i = 0; i < l; ++i) {
+            // The larger activity wins; ties keep the pictures before.
+            const cv::Mat nextActivity = detailActivity(next[i]);
+            const cv::Mat sharper = nextActivity > activity[i];
+            next[i].copyTo(pyramid[i], sharper);
+            nextActivity.copyTo(activity[i], sharper);
+        }
         cv::Mat base;
         cv::addWeighted(next[l], 0.5, pyramid[l], 0.5, 0.0, base);
         pyramid[l] = base;

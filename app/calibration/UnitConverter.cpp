@@ -91,6 +91,13 @@ QString UnitConverter::unitName(int unitId) const
     return m_units.value(unitId, PixText);
 }
 
+QString UnitConverter::convertedUnitName(int unitId) const
+{
+    if (unitId > Pixel && unitId < RawValue && m_calibrationUnit == PixText)
+        return PixText;
+    return unitName(unitId);
+}
+
 int UnitConverter::unitId(const QString &text) const
 {
     for (auto it = m_units.cbegin(); it != m_units.cend(); ++it) {

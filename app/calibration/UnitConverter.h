@@ -27,6 +27,10 @@ public:
     double fromPixels(double value, int unitId, double scale, double umPerPixel, bool isArea, double ratio) const;
     double toPixels(double value, int unitId, double scale, double umPerPixel, double ratio) const;
     QString unitName(int unitId) const;
+    // The unit a value converted to unitId is in: "pix" while the pixel
+    // rule holds (no calibration in a length unit applies), so that a pixel
+    // count is never labelled with a length unit.
+    QString convertedUnitName(int unitId) const;
     int unitId(const QString &text) const;
     // Micrometres per unit for ids 2..10, 0 otherwise.
     double unitFactor(int unitId) const;

@@ -4,6 +4,17 @@
 // decoder, the first-generation JSON command set (queries, set commands,
 // control slots), network settings and firmware upgrade. The second
 // generation and the network models derive from it.
+//
+// The class is split over files by concern (camera/):
+//   NetCamera.cpp               construction, SDK lifetime, discovery, the
+//                               request channel, log-in, the live stream
+//   NetCameraInfo.cpp           device information after log-in, the
+//                               capture-capability table
+//   NetCameraCommands.cpp       the first-generation command set
+//   NetCameraSlots.cpp          the control slots
+//   NetCameraNetwork.cpp        network settings and firmware upgrade
+//   NetCameraJson.h             reading members of the replies
+//   NetCameraPictureBuffer.h/.cpp  decoder pictures shared with the frames
 #pragma once
 
 #include "camera/BaseCamera.h"

@@ -86,8 +86,9 @@ Json NetCamera::getWirelessJson()
 
 namespace {
 
-// One member of one command's reply, or the default with the warning;
-// read says which of the two it is.
+// One member of one command's reply, or the default with the warning (none
+// for a failed request, which the channel has logged); read says which of
+// the two it is.
 template <typename T, typename Read>
 T readMember(const Json &reply, const char *command, const char *member, T fallback, const char *warning, Read read,
              bool &wasRead)
@@ -98,7 +99,7 @@ T readMember(const Json &reply, const char *command, const char *member, T fallb
         wasRead = true;
         return v;
     };
-    return readReplyMember<T>(reply, command, member, fallback, warning, reading, QtWarningMsg, false);
+    return readReplyMember<T>(reply, command, member, fallback, warning, reading, QtWarningMsg, true);
 }
 
 int readInt(const Json &reply, const char *command, const char *member, int fallback, const char *warning,
@@ -205,6 +206,8 @@ void readRange(const Json &obj, const char *member, ControlRange &range, int off
 template <typename Fill>
 void readRanges(const Json &reply, const char *command, const char *warning, Fill fill)
 {
+    if (reply.is_null()) // the request failed: the channel has logged it
+        return;
     try {
         fill(reply.at(command));
     } catch (const Json::exception &e) {

@@ -177,10 +177,12 @@ void NetCamera::getRoiMode(CameraInfo &info)
         setRange(info.whiteBalance.green, 1, 4095);
         setRange(info.whiteBalance.blue, 1, 4095);
         int mode = 0;
+        const Json roiReply = getImgRoiJson();
         try {
-            mode = toInt(body(getImgRoiJson(), "img_roi").at("roi_mode"));
+            mode = toInt(body(roiReply, "img_roi").at("roi_mode"));
         } catch (const Json::exception &e) {
-            qWarning().noquote() << "get roi mode failed, " << e.what();
+            if (!roiReply.is_null()) // a failed request is the channel's line
+                qWarning().noquote() << "get roi mode failed, " << e.what();
             mode = 0;
         }
         auto &rx = info.focus.region.x;
@@ -208,8 +210,9 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
         for (const int *member : members)
             deviceReadInto(this, m_camInfo, info, *member);
     };
+    // A null reply is a request that failed: the channel has logged it once.
+    const Json eReply = getImgMeexposureJson();
     try {
-        const Json eReply = getImgMeexposureJson();
         const Json &e = body(eReply, "img_meexposure");
         const int type = toInt(e.at("expo_type"));
         info.exposure.mode = type == 1 ? ExposureModeManual : ExposureModeAuto;
@@ -218,10 +221,11 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
         deviceReadInto(this, m_camInfo, info, info.exposure.mode);
         fromDevice({&info.exposure.time.value, &info.exposure.gain.value});
     } catch (const Json::exception &e) {
-        qWarning().noquote() << "getNetCameraInfo img_meexposure failed, " << e.what();
+        if (!eReply.is_null())
+            qWarning().noquote() << "getNetCameraInfo img_meexposure failed, " << e.what();
     }
+    const Json imgReply = getImageJson();
     try {
-        const Json imgReply = getImageJson();
         const Json &img = body(imgReply, "get_image");
         const int fm = toInt(img.at("focus_mode"));
         info.focus.mode = (fm == 1) ? FocusModeManual : (fm == 2) ? FocusModeOnce : FocusModeAuto;
@@ -239,10 +243,11 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
         deviceReadInto(this, m_camInfo, info, info.focus.mode);
         qDebug() << "NetCamera zoom value:" << info.zoom.value;
     } catch (const Json::exception &e) {
-        qWarning().noquote() << "getNetCameraInfo get_image failed, " << e.what();
+        if (!imgReply.is_null())
+            qWarning().noquote() << "getNetCameraInfo get_image failed, " << e.what();
     }
+    const Json roiReply = getImgRoiJson();
     try {
-        const Json roiReply = getImgRoiJson();
         const Json &roi = body(roiReply, "img_roi");
         info.focus.region.enable = toBool(roi.at("roi"));
         info.focus.region.mode = toInt(roi.at("roi_mode"));
@@ -251,12 +256,13 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
         deviceReadInto(this, m_camInfo, info, info.focus.region.enable);
         fromDevice({&info.focus.region.mode, &info.focus.region.x.value, &info.focus.region.y.value});
     } catch (const Json::exception &e) {
-        qWarning().noquote() << "getNetCameraInfo img_roi failed, " << e.what();
+        if (!roiReply.is_null())
+            qWarning().noquote() << "getNetCameraInfo img_roi failed, " << e.what();
     }
     info.focus.region.displayRegion = info.focus.region.displayRegion || info.focus.mode != FocusModeAuto;
+    const Json awbReply = getImgAwbJson();
+    const Json gains = getInfoImgAwbJson();
     try {
-        const Json awbReply = getImgAwbJson();
-        const Json gains = getInfoImgAwbJson();
         info.whiteBalance.mode = toText(body(awbReply, "img_awb").at("awb")) == QLatin1String("manual")
             ? WbModeManual
             : WbModeAuto;
@@ -267,7 +273,8 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
         deviceReadInto(this, m_camInfo, info, info.whiteBalance.mode);
         fromDevice({&info.whiteBalance.red.value, &info.whiteBalance.green.value, &info.whiteBalance.blue.value});
     } catch (const Json::exception &e) {
-        qWarning().noquote() << "getNetCameraInfo img_awb failed, " << e.what();
+        if (!awbReply.is_null() && !gains.is_null())
+            qWarning().noquote() << "getNetCameraInfo img_awb failed, " << e.what();
     }
     // The getters answer a fallback for a reply they cannot read: kept, but
     // not as the device's.

@@ -738,12 +738,24 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    // Hands the search results that waited to the list once it closes.
+    // Runs the camera switch and the search results that waited once the
+    // camera list has closed.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Whether the camera list's popup is open.
     bool cameraListOpen() const;
+    // Whether the list's rows must stay as they are: its popup is open, or
+    // a camera picked in it is yet to be switched to or is being switched to.
+    bool cameraListBusy() const;
+    // Queues afterCameraListClosed for the next turn of the event loop.
+    void postAfterCameraListClosed();
+    // The switch to the camera picked in the list, then the waiting search
+    // results; nothing while the list is still open (its closing posts it).
+    void afterCameraListClosed();
+    void switchToPickedCamera(const QString &uniqueName);
+    // Lays the camera list's rows out now, while its popup is closed.
+    void layOutCameraRows();
     // Set-up (CamSettingsSetup.cpp). Each step acts on the controls inside
     // scope: the whole panel at construction (the controls made so far),
     // a section's body when its controls are made later.
@@ -800,6 +812,9 @@ private:
     CameraControlRegion &regionRecord(RegionKind kind);
     void toggleLocalRegion(RegionKind kind, bool checked);
     void showLocalRegion(RegionKind kind, bool checked);
+    // The region's check box and colour button as its record says, without
+    // telling anyone: the record came from the camera.
+    void showRegionDisplayState(RegionKind kind);
     void receiveLocalRegion(RegionKind kind, bool enable, int x, int y, int width, int height);
     bool focusAreaIsLarge() const;
     void chooseRegionColour(const char *button, DrawProperty key,
@@ -855,6 +870,9 @@ private:
     // The newest search results while the camera list was open.
     QMap<QString, CameraSearcher::SearchInfo> m_waitingSearchResults;
     bool m_searchResultsWaiting = false;
+    // The camera picked in the list, switched to once the list has closed.
+    QString m_pickedCamera;
+    bool m_switchingCamera = false;
     QString m_reopenName;
     QMap<QString, CameraSearcher::SearchInfo> m_openedCameras;
     CameraInfo m_camInfo;
@@ -956,6 +974,9 @@ private:
     void setGammaCurveControlsEnabled(bool curve);
     // Every segment's level when on, -1 when off, to the camera.
     void sendAllLedFromRing();
+    // While set, the LED handlers update the ring and the record only; the
+    // scheme's LED step sends the result once.
+    bool m_holdLedRequests = false;
     // Applies one change to the LED part of the panel's record and of the
     // camera object's own record.
     void editLedRecord(const std::function<void(LedInfo &)> &edit);

@@ -259,6 +259,10 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
                           "displayExpRegion_checkBox", "localExpColor_tBtn"});
         else
             setControlChecked(exp.region.check ? "enableLocalExp_rBtn" : "enableGlobalExp_rBtn", true);
+        // A radio button already checked does not toggle: its slot would have
+        // shown the display state.
+        if (exp.region.enable)
+            showRegionDisplayState(RegionKind::Exposure);
         selectExposureMode(exp.mode);
         // The mode slots set the enabled states only on a change of mode.
         const bool manual = exp.mode == ExposureModeManual;
@@ -289,9 +293,10 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         fillRange("wBGreen_horizontalSlider", "wBGreen_spinBox", wb.green, false);
         fillRange("wBBlue_horizontalSlider", "wBBlue_spinBox", wb.blue, false);
         m_wbRegion = wb.region;
-        if (wb.region.enable)
+        if (wb.region.enable) {
             setControlChecked(wb.region.check ? "enableLocalWB_rBtn" : "enableGlobalWB_rBtn", true);
-        else
+            showRegionDisplayState(RegionKind::WhiteBalance);
+        } else
             hideControls({"enableGlobalWB_rBtn", "enableLocalWB_rBtn", "displaylWBRegion_label",
                           "displaylWBRegion_checkBox", "localWBColor_tBtn", "localWBReset_btn"});
         if (wb.settingsHidden)

@@ -7,8 +7,11 @@
 #include <QComboBox>
 #include <QHostAddress>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtDebug>
 
@@ -67,27 +70,53 @@ bool CamSettings::cameraListOpen() const
     return cameraComboBox()->view()->window()->isVisible();
 }
 
+bool CamSettings::cameraListBusy() const
+{
+    return cameraListOpen() || !m_pickedCamera.isEmpty() || m_switchingCamera;
+}
+
 bool CamSettings::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Hide && m_searchResultsWaiting && watched == cameraComboBox()->view()->window()) {
-        // After the event loop turn that hid the list: a pick made in it is
-        // handled on the rows the user saw.
-        QTimer::singleShot(0, this, [this] {
-            if (!m_searchResultsWaiting || cameraListOpen())
-                return;
-            m_searchResultsWaiting = false;
-            onDetectDevices(std::exchange(m_waitingSearchResults, {}));
-        });
-    }
+    if (event->type() == QEvent::Hide && watched == cameraComboBox()->view()->window()
+        && (m_searchResultsWaiting || !m_pickedCamera.isEmpty()))
+        postAfterCameraListClosed();
     return QTabWidget::eventFilter(watched, event);
+}
+
+void CamSettings::postAfterCameraListClosed()
+{
+    // After the event loop turn that hid the list: the popup's own event
+    // has returned, and a pick made in it is handled on the rows the user saw.
+    QTimer::singleShot(0, this, &CamSettings::afterCameraListClosed);
+}
+
+void CamSettings::afterCameraListClosed()
+{
+    if (cameraListOpen() || m_switchingCamera)
+        return;
+    if (!m_pickedCamera.isEmpty())
+        switchToPickedCamera(std::exchange(m_pickedCamera, QString()));
+    if (m_searchResultsWaiting && !cameraListBusy()) {
+        m_searchResultsWaiting = false;
+        onDetectDevices(std::exchange(m_waitingSearchResults, {}));
+    }
+}
+
+void CamSettings::layOutCameraRows()
+{
+    QAbstractItemView *rows = cameraComboBox()->view();
+    const QSignalBlocker horizontal(rows->horizontalScrollBar());
+    const QSignalBlocker vertical(rows->verticalScrollBar());
+    rows->doItemsLayout();
 }
 
 void CamSettings::onDetectDevices(QMap<QString, CameraSearcher::SearchInfo> infos)
 {
-    if (cameraListOpen()) {
+    if (cameraListBusy()) {
         // Rebuilding the list under the open popup would move the rows under
-        // the mouse (and the popup's view keeps the rows it laid out): the
-        // newest results wait until the list closes.
+        // the mouse (and the popup's view keeps the rows it laid out), and
+        // during a switch it would move the row picked: the newest results
+        // wait until the list has closed and the switch is done.
         m_waitingSearchResults = infos;
         m_searchResultsWaiting = true;
         return;
@@ -117,6 +146,11 @@ void CamSettings::onDetectDevices(QMap<QString, CameraSearcher::SearchInfo> info
                 openRow = cameraComboBox()->count();
             cameraComboBox()->addItem(it->displayName, QVariant::fromValue(*it));
         }
+        // The popup's view would lay the new rows out only when next asked:
+        // inside its opening or a leave event reaching it, where the scroll
+        // range's change hit-tests the rows under the pointer while they are
+        // being laid out. Laid out here, with the pointer's hit test left out.
+        layOutCameraRows();
         if (!m_openedCameras.isEmpty()) {
             cameraComboBox()->setCurrentIndex(openRow);
             m_cameraOpened = true;
@@ -210,8 +244,36 @@ void CamSettings::on_camera_comboBox_currentIndexChanged(int index)
     if (!m_cameraOpened || index < 0)
         return;
     const auto info = cameraComboBox()->itemData(index).value<CameraSearcher::SearchInfo>();
-    if (m_openedCameras.contains(info.uniqueName))
+    if (m_openedCameras.contains(info.uniqueName)) {
+        m_pickedCamera.clear(); // picked back before the switch ran
         return;
+    }
+    // The list's popup reports a pick from inside its own mouse or key event,
+    // while it closes; the switch closes the camera, rebuilds the panel and
+    // may wait for the network, and the popup's view must not meet that (nor
+    // the pointer's leave events it brings) half closed. The newest pick
+    // runs once the popup has closed and its event returned.
+    m_pickedCamera = info.uniqueName;
+    if (!cameraListOpen())
+        postAfterCameraListClosed();
+}
+
+void CamSettings::switchToPickedCamera(const QString &uniqueName)
+{
+    // The row picked, unless the list moved on meanwhile (a camera closed
+    // or the user picked the open camera again).
+    const auto info = cameraComboBox()->currentData().value<CameraSearcher::SearchInfo>();
+    if (info.uniqueName != uniqueName || m_openedCameras.isEmpty() || m_openedCameras.contains(uniqueName))
+        return;
+    m_switchingCamera = true;
+    const QPointer<CamSettings> self(this);
+    const auto done = qScopeGuard([self] {
+        if (!self)
+            return;
+        self->m_switchingCamera = false;
+        if (self->m_searchResultsWaiting)
+            self->postAfterCameraListClosed();
+    });
     if (info.type == CameraTypeNetwork) {
         // Ask the network camera before closing the one that streams: one
         // that does not answer or refuses the log-in leaves it open.

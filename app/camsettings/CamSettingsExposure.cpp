@@ -118,7 +118,9 @@ void CamSettings::on_shutter_doubleSpinBox_valueChanged(double value)
         return;
     }
     Q_EMIT setCameraExpTime(raw);
-    Q_EMIT setCameraLongExpTime(0);
+    // A camera without long exposure is not asked to clear it.
+    if (m_expInfo.longTime.supported)
+        Q_EMIT setCameraLongExpTime(0);
     Q_EMIT exposureTimeChanged(0.0);
 }
 

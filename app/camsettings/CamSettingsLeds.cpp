@@ -30,6 +30,10 @@ void CamSettings::connectLedAndCurveControls(QWidget *scope)
 void CamSettings::editLedRecord(const std::function<void(LedInfo &)> &edit)
 {
     edit(m_camInfo.led);
+    // Held back with the request: the camera sends only what differs from
+    // its record, so the record follows the request.
+    if (m_holdLedRequests)
+        return;
     editCameraRecord([edit](CameraInfo &info) { edit(info.led); });
 }
 
@@ -73,6 +77,8 @@ void CamSettings::applyLedRecord(const CameraInfo &info)
 
 void CamSettings::sendAllLedFromRing()
 {
+    if (m_holdLedRequests)
+        return;
     const QMap<int, int> levels = ledRoundButton()->sectorValues();
     const QMap<int, bool> states = ledRoundButton()->sectorEnabledMap();
     int v[4];

@@ -92,6 +92,20 @@ void CamSettings::showLocalRegion(RegionKind kind, bool checked)
     Q_EMIT(this->*names.status)(region);
 }
 
+void CamSettings::showRegionDisplayState(RegionKind kind)
+{
+    const LocalRegion &names = localRegion(kind);
+    const CameraControlRegion &region = regionRecord(kind);
+    auto *show = ui->get<QCheckBox>(names.show);
+    {
+        const QSignalBlocker block(show);
+        show->setChecked(region.displayRegion);
+    }
+    show->setEnabled(region.check);
+    w(names.showLabel)->setEnabled(region.check);
+    w(names.colour)->setVisible(region.displayRegion);
+}
+
 void CamSettings::receiveLocalRegion(RegionKind kind, bool enable, int x, int y, int width, int height)
 {
     CameraControlRegion &region = regionRecord(kind);

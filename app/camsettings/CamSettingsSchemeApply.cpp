@@ -114,14 +114,27 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
         selectData(ui->get<QComboBox>("zoomSpeed_comboBox"), integer("ZoomSpeed"), true);
 
     // The camera takes the compensation only in automatic exposure and the
-    // time and gain only in manual: each group goes out in its own mode,
-    // then the scheme's mode is set.
+    // time and gain only in manual: each group goes out while the camera is
+    // in the mode that takes it, on the one way from the mode it is in to the
+    // scheme's. A mode nobody chose is never passed through: a group the
+    // scheme's mode does not take, with the camera in that mode already,
+    // stays with the camera.
     const int expMode = has("ExposureMode") ? integer("ExposureMode") : 0;
-    const auto selectExposure = [this](int mode) {
-        if (mode != ExposureModeAuto && mode != ExposureModeManual)
-            return;
-        ui->get<QAbstractButton>("expAuto_rBtn")->setChecked(mode == ExposureModeAuto);
-        ui->get<QAbstractButton>("expManual_rBtn")->setChecked(mode == ExposureModeManual);
+    // The camera's own modes: the panel's buttons may show a stale record.
+    const CameraInfo held = m_camera->getCameraInfo();
+    // A button already checked still tells its handler when the camera is in
+    // the other mode.
+    const auto selectMode = [this](const char *autoName, const char *manualName, bool manual, bool cameraManual) {
+        auto *wanted = ui->get<QAbstractButton>(manual ? manualName : autoName);
+        if (wanted->isChecked() && cameraManual != manual)
+            Q_EMIT wanted->toggled(true);
+        ui->get<QAbstractButton>(autoName)->setChecked(!manual);
+        ui->get<QAbstractButton>(manualName)->setChecked(manual);
+    };
+    const auto selectExposure = [&](int mode) {
+        if (mode == ExposureModeAuto || mode == ExposureModeManual)
+            selectMode("expAuto_rBtn", "expManual_rBtn", mode == ExposureModeManual,
+                       held.exposure.mode == ExposureModeManual);
     };
     // The notification first, so the value goes to the camera even when the
     // control shows it already.
@@ -131,43 +144,54 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
     };
     const double factor = m_expInfo.timeConvertRatio;
     auto *shutter = ui->get<QDoubleSpinBox>("shutter_doubleSpinBox");
-    if (has("ExposureCompensation")) {
-        if (expMode != 0)
-            selectExposure(ExposureModeAuto);
-        notifySlider("brightness_horizontalSlider", integer("ExposureCompensation"));
-    }
-    if (expMode != 0 && (has("ExposureTime") || has("LongExposureTime") || has("ExposureGain")))
-        selectExposure(ExposureModeManual);
-    if (has("ExposureTime")) {
-        const double shown = integer("ExposureTime") * factor;
-        Q_EMIT shutter->valueChanged(shown);
-        shutter->setValue(shown);
-    }
-    if (has("LongExposureTime")) {
-        const int total = integer("ExposureTime") + integer("LongExposureTime");
-        if (total != 0) {
-            Q_EMIT shutter->valueChanged(total * factor);
-            shutter->setValue(total * factor);
+    const auto sendCompensation = [&] {
+        if (has("ExposureCompensation"))
+            notifySlider("brightness_horizontalSlider", integer("ExposureCompensation"));
+    };
+    const auto sendTimeAndGain = [&] {
+        if (has("ExposureTime")) {
+            const double shown = integer("ExposureTime") * factor;
+            Q_EMIT shutter->valueChanged(shown);
+            shutter->setValue(shown);
         }
-    }
+        if (has("LongExposureTime")) {
+            const int total = integer("ExposureTime") + integer("LongExposureTime");
+            if (total != 0) {
+                Q_EMIT shutter->valueChanged(total * factor);
+                shutter->setValue(total * factor);
+            }
+        }
+        if (has("ExposureGain"))
+            notifySlider("gain_horizontalSlider", integer("ExposureGain"));
+    };
     if (has("GainUnit"))
         selectData(ui->get<QComboBox>("gainUnit_comboBox"), integer("GainUnit"), false);
-    if (has("ExposureGain"))
-        notifySlider("gain_horizontalSlider", integer("ExposureGain"));
-    selectExposure(expMode);
+    const bool manualExposureNow = held.exposure.mode == ExposureModeManual;
+    if (expMode == ExposureModeAuto) {
+        if (manualExposureNow)
+            sendTimeAndGain();
+        selectExposure(ExposureModeAuto);
+        sendCompensation();
+    } else if (expMode == ExposureModeManual) {
+        if (!manualExposureNow)
+            sendCompensation();
+        selectExposure(ExposureModeManual);
+        sendTimeAndGain();
+    } else {
+        sendCompensation();
+        sendTimeAndGain();
+    }
     applySchemeRegion(RegionKind::Exposure, s, "ExposureRegion", "ExposureRegionEnable", "ExposureDisplayRegion",
                       rotation);
 
-    // The gains go out in manual white balance, then the scheme's mode is set.
+    // The gains go out in manual white balance only, on the way to the
+    // scheme's mode as above: an automatic scheme on a camera balancing
+    // automatically already leaves the gains to the camera.
     const int wbMode = has("WhiteBalanceMode") ? integer("WhiteBalanceMode") : 0;
-    const auto selectWhiteBalance = [this](int mode) {
-        if (mode != WbModeAuto && mode != WbModeManual)
-            return;
-        ui->get<QAbstractButton>("wBAuto_rBtn")->setChecked(mode == WbModeAuto);
-        ui->get<QAbstractButton>("wBManual_rBtn")->setChecked(mode == WbModeManual);
+    const auto selectWhiteBalance = [&](int mode) {
+        if (mode == WbModeAuto || mode == WbModeManual)
+            selectMode("wBAuto_rBtn", "wBManual_rBtn", mode == WbModeManual, held.whiteBalance.mode == WbModeManual);
     };
-    if (wbMode != 0 && (has("WhiteBalanceRed") || has("WhiteBalanceGreen") || has("WhiteBalanceBlue")))
-        selectWhiteBalance(WbModeManual);
     const struct
     {
         const char *key, *slider;
@@ -175,13 +199,23 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
     } gains[] = {{"WhiteBalanceRed", "wBRed_horizontalSlider", &CamSettings::setCameraWbRedValue},
                  {"WhiteBalanceGreen", "wBGreen_horizontalSlider", &CamSettings::setCameraWbGreenValue},
                  {"WhiteBalanceBlue", "wBBlue_horizontalSlider", &CamSettings::setCameraWbBlueValue}};
-    for (const auto &g : gains) {
-        if (has(g.key)) {
-            slider(g.slider)->setValue(integer(g.key));
-            Q_EMIT(this->*g.send)(integer(g.key));
+    const auto sendGains = [&] {
+        for (const auto &g : gains) {
+            if (has(g.key)) {
+                slider(g.slider)->setValue(integer(g.key));
+                Q_EMIT(this->*g.send)(integer(g.key));
+            }
         }
+    };
+    const bool manualBalanceNow = held.whiteBalance.mode == WbModeManual;
+    if (wbMode == WbModeAuto) {
+        if (manualBalanceNow)
+            sendGains();
+        selectWhiteBalance(WbModeAuto);
+    } else {
+        selectWhiteBalance(wbMode);
+        sendGains();
     }
-    selectWhiteBalance(wbMode);
     // After the mode: a switch to manual white balance ends a local region.
     applySchemeRegion(RegionKind::WhiteBalance, s, "WhiteBalanceRegion", "WhiteBalanceRegionEnable",
                       "WhiteBalanceDisplayRegion", rotation);
@@ -365,9 +399,13 @@ void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const
 
 void CamSettings::applySchemeLeds(const QJsonObject &s)
 {
-    // The sectors as stored, then the press handler sends them as a press
-    // would; the level to the LED slider and its spin box.
+    // The sectors as stored, then the press handler shows them as a press
+    // would; the level to the LED slider and its spin box. The camera gets
+    // the outcome in one request: the press sends only to a camera that
+    // takes all segments at once, and a slider already at the level sends
+    // nothing, so the scheme's levels would stop at the panel.
     RoundButton *ring = ledRoundButton();
+    m_holdLedRequests = true;
     for (int n = 0; n < 4; ++n) {
         const QString level = QStringLiteral("LEDPart%1").arg(n + 1), checked = QStringLiteral("LED%1Checked").arg(n + 1);
         if (s.contains(level))
@@ -379,8 +417,33 @@ void CamSettings::applySchemeLeds(const QJsonObject &s)
     const int last = s.value(QStringLiteral("LastLedLevel")).toInt();
     ui->get<QSlider>("led_horizontalSlider")->setValue(last);
     ui->get<QSpinBox>("led_spinBox")->setValue(last);
-    // The record keeps the scheme's level, not the one the press showed.
-    editLedRecord([last](LedInfo &led) { led.lastLevel = last; });
+    m_holdLedRequests = false;
+    if (!m_camera || !m_camInfo.led.supported)
+        return;
+    sendAllLedFromRing();
+    // Then the record: the ring's levels and states (a slider already at the
+    // level did not hand them on) and the scheme's level rather than the one
+    // the press showed.
+    const QMap<int, int> levels = ring->sectorValues();
+    const QMap<int, bool> states = ring->sectorEnabledMap();
+    for (LedPart &part : m_camInfo.led.parts) {
+        if (levels.contains(part.index))
+            part.level = levels.value(part.index);
+        part.checked = states.value(part.index, false) ? 1 : 0;
+    }
+    m_camInfo.led.lastLevel = last;
+    const LedInfo led = m_camInfo.led;
+    editCameraRecord([led](CameraInfo &info) {
+        for (LedPart &part : info.led.parts) {
+            for (const LedPart &shown : led.parts) {
+                if (shown.index == part.index) {
+                    part.level = shown.level;
+                    part.checked = shown.checked;
+                }
+            }
+        }
+        info.led.lastLevel = led.lastLevel;
+    });
 }
 
 void CamSettings::applySchemeCurves(const QJsonObject &s)

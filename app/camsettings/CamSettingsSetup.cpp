@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -155,6 +156,20 @@ QIcon arrowIcon(bool shown)
                                  + (shown ? QStringLiteral("cc_arrow_down.svg") : QStringLiteral("cc_arrow_right.svg")));
 }
 
+// A click at the end of a box with a unit (" ms") puts the cursor after the
+// unit, where the spin box takes no typing: it is kept before the unit.
+void keepCursorBeforeSuffix(QDoubleSpinBox *box)
+{
+    QLineEdit *edit = box->findChild<QLineEdit *>();
+    if (!edit)
+        return;
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, box, [box, edit](int, int position) {
+        const int end = edit->text().size() - box->suffix().size();
+        if (position > end && !edit->hasSelectedText())
+            edit->setCursorPosition(end);
+    });
+}
+
 } // namespace
 
 const std::vector<CamSettings::Section> &CamSettings::foldingSections()
@@ -207,6 +222,8 @@ void CamSettings::initPanelUi(QWidget *scope)
     // Looks a control up only inside scope, never making one.
     const auto at = [this, scope](const char *name) { return ui->scoped(name, scope); };
     resetControlValues(scope);
+    if (auto *shutter = qobject_cast<QDoubleSpinBox *>(at("shutter_doubleSpinBox")))
+        keepCursorBeforeSuffix(shutter);
     for (QAbstractSlider *slider : scope->findChildren<QAbstractSlider *>())
         slider->setTracking(false);
     for (const char *name : {"presetConfig_comboBox", "presetSettings_btn", "basicSettingsSave_btn",

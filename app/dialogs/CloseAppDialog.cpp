@@ -102,7 +102,7 @@ void CloseAppDialog::showTrayIcon()
         m_trayIcon->setIcon(QIcon(iconPath));
     } else {
         m_trayIcon->setIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
-        qDebug() << "托盘图标文件不存在：" << iconPath;
+        qDebug().noquote() << "Tray icon: no custom icon at" << iconPath << "- the standard icon is used";
     }
     m_trayIcon->show();
 }

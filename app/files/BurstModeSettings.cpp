@@ -13,6 +13,7 @@
 #include <QTimeEdit>
 #include <QtDebug>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -23,6 +24,27 @@ template <typename T> T *make(QWidget *parent, const char *name)
     w->setObjectName(QLatin1String(name));
     return w;
 }
+
+// QIntValidator lets a typed 0 stand as a number on its way into the range,
+// and a series refuses to start with it. Leading zeros are dropped instead
+// (a digit typed after the 0 the field shows replaces it), and a field of
+// zeros alone is kept out.
+class CountValidator : public QIntValidator
+{
+public:
+    using QIntValidator::QIntValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        int zeros = 0;
+        while (zeros < input.size() && input.at(zeros) == QLatin1Char('0'))
+            ++zeros;
+        if (zeros > 0 && zeros == input.size())
+            return Invalid;
+        input.remove(0, zeros);
+        pos = std::max(0, pos - zeros);
+        return QIntValidator::validate(input, pos);
+    }
+};
 
 } // namespace
 
@@ -80,7 +102,7 @@ BurstModeSettings::BurstModeSettings(QWidget *parent)
 
     m_burstModeProperties = SettingIni::instance()->getBurstModeProperties();
     // Whole numbers from 1; ten times the limit still fits an int.
-    auto *validator = new QIntValidator(1, std::numeric_limits<int>::max() / 10, this);
+    auto *validator = new CountValidator(1, std::numeric_limits<int>::max() / 10, this);
     f.burstModeNumber_lineEdit->setValidator(validator);
     f.burstModeInterval_s_lineEdit->setValidator(validator);
     f.burstModeNumber_lineEdit->setText(

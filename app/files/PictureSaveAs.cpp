@@ -11,6 +11,7 @@
 #include "foundation/AtomicFileWriter.h"
 #include "foundation/InputLimits.h"
 #include "foundation/TranslationManager.h"
+#include "foundation/Utilities.h"
 
 bool savePictureAs(QWidget *parent, const QString &source, const QString &target, int quality)
 {
@@ -25,7 +26,7 @@ bool savePictureAs(QWidget *parent, const QString &source, const QString &target
         ok = file.open();
         if (ok) {
             QImageWriter writer(&file, QFileInfo(target).suffix().toLatin1());
-            writer.setQuality(quality);
+            writer.setQuality(imageWriterQuality(writer.format(), quality));
             ok = writer.write(image) && file.commit();
         }
         if (!ok)

@@ -4,10 +4,14 @@
 #include <QDebug>
 #include <QFile>
 #include <QImageReader>
+#include <QMutex>
 #include <QSettings>
 #include <QtEndian>
 
 #include <climits>
+#include <ctime>
+
+#include <sys/stat.h>
 
 #include "foundation/IniFileFormat.h"
 #include "foundation/SettingIni.h"
@@ -16,12 +20,93 @@ namespace InputLimits {
 
 namespace {
 
-qint64 limit(const char *key, qint64 fallback)
+struct Limits
 {
-    QSettings settings(SettingIni::instance()->configFilePath(), IniFileFormat::format());
+    qint64 picturePixels = DefaultMaxPicturePixels;
+    qint64 shapePoints = DefaultMaxShapePoints;
+    qint64 documentPoints = DefaultMaxDocumentPoints;
+};
+
+// What tells one version of the settings file from another without reading
+// it: a write replaces the file (new inode) and sets its times.
+struct FileStamp
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp &o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
+            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+FileStamp stampOf(const QByteArray &path)
+{
+    FileStamp stamp;
+    struct stat info;
+    if (::stat(path.constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = info.st_mtim;
+    stamp.changed = info.st_ctim;
+    return stamp;
+}
+
+qint64 nanoseconds(const timespec &t)
+{
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+qint64 limitIn(const QSettings &settings, const char *key, qint64 fallback)
+{
     bool ok = false;
     const qint64 value = settings.value(QStringLiteral("limits/") + QLatin1String(key)).toLongLong(&ok);
     return ok && value > 0 ? value : fallback;
+}
+
+// The file's times tick coarsely (a few milliseconds): a second write within
+// the tick of a read can leave inode, size and times as they were. A read is
+// trusted only when it came clearly after the file's last change, so every
+// later write shows in the stamp.
+constexpr qint64 kTimeTickNs = 100 * 1000000;
+
+// The limits as the settings file has them now: read again only when the
+// file has changed since. Every picture the browser shows asks; parsing the
+// whole settings file each time cost more than a tenth of the loading.
+Limits currentLimits()
+{
+    static QMutex mutex;
+    static QString readPath;
+    static FileStamp readStamp;
+    static qint64 readAt = 0;
+    static bool trusted = false;
+    static Limits limits;
+
+    const QString path = SettingIni::instance()->configFilePath();
+    const FileStamp stamp = stampOf(QFile::encodeName(path));
+    QMutexLocker lock(&mutex);
+    if (trusted && path == readPath && stamp == readStamp)
+        return limits;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const QSettings settings(path, IniFileFormat::format());
+    limits.picturePixels = limitIn(settings, "MaxPicturePixels", DefaultMaxPicturePixels);
+    limits.shapePoints = limitIn(settings, "MaxShapePoints", DefaultMaxShapePoints);
+    limits.documentPoints = limitIn(settings, "MaxDocumentPoints", DefaultMaxDocumentPoints);
+    readPath = path;
+    readStamp = stamp;
+    readAt = nanoseconds(now);
+    trusted = !stamp.exists || nanoseconds(stamp.modified) < readAt - kTimeTickNs;
+    return limits;
 }
 
 // A PNG announces its size in its first chunk, but Qt's reader answers only
@@ -54,17 +139,17 @@ QSize pngAnnouncedSize(QImageReader &reader)
 
 qint64 maxPicturePixels()
 {
-    return limit("MaxPicturePixels", DefaultMaxPicturePixels);
+    return currentLimits().picturePixels;
 }
 
 int maxShapePoints()
 {
-    return int(qMin<qint64>(limit("MaxShapePoints", DefaultMaxShapePoints), INT_MAX));
+    return int(qMin<qint64>(currentLimits().shapePoints, INT_MAX));
 }
 
 int maxDocumentPoints()
 {
-    return int(qMin<qint64>(limit("MaxDocumentPoints", DefaultMaxDocumentPoints), INT_MAX));
+    return int(qMin<qint64>(currentLimits().documentPoints, INT_MAX));
 }
 
 bool pictureFits(QImageReader &reader, QSize *announced)

@@ -3,7 +3,8 @@
 // 65000x65000), and a shape file lists any number of points; both are
 // checked before anything is decoded or built. The bounds are settings of
 // group "limits" in config.ini (absent: the defaults below), so a site with
-// bigger pictures can raise them.
+// bigger pictures can raise them. The file is read again only when it has
+// changed, so asking for every picture costs a file status, not a parse.
 #pragma once
 
 #include <QSize>

@@ -103,6 +103,9 @@ SettingIni::SettingIni(const QString &dataFolder, const QString &programFolder)
     // first start can tell old per-scene options from fresh ones.
     initInterfaceStyle();
 
+    // A first start writes every group's defaults: gathered, then written in
+    // one go (each write of the file rewrites it whole and waits for the disk).
+    m_gatherDefaults = true;
     writeBaseDefaults();
     writeDisplayOptionDefaults();
     writeControlInterfaceStateDefaults();
@@ -117,6 +120,8 @@ SettingIni::SettingIni(const QString &dataFolder, const QString &programFolder)
     writeImageProcessDefaults();
     writeReportDefaults();
     writeNosepieceDefaults();
+    m_gatherDefaults = false;
+    writePendingDefaults();
 
     // Prime the caches of the main groups so that reads open no file.
     getBaseProperties();
@@ -194,17 +199,35 @@ void SettingIni::writeDefaults(Group group, const DefaultFor &defaultFor)
 void SettingIni::writeDefaults(File file, const QString &iniName, const QMap<int, QString> &keys,
                                const DefaultFor &defaultFor)
 {
+    const bool gather = m_gatherDefaults && file == File::Config;
     const auto settings = openFile(file, false);
     settings->beginGroup(iniName);
     for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
-        if (settings->contains(it.value()))
+        const QString pendingKey = iniName + QLatin1Char('/') + it.value();
+        if (settings->contains(it.value()) || (gather && m_pendingDefaults.contains(pendingKey)))
             continue;
         const QVariant value = defaultFor(it.key());
-        if (value.isValid())
+        if (!value.isValid())
+            continue;
+        if (gather)
+            m_pendingDefaults.insert(pendingKey, value);
+        else
             settings->setValue(it.value(), value);
     }
     settings->endGroup();
+    if (!gather)
+        settings->sync();
+}
+
+void SettingIni::writePendingDefaults()
+{
+    if (m_pendingDefaults.isEmpty())
+        return;
+    const auto settings = openFile(File::Config, false);
+    for (auto it = m_pendingDefaults.cbegin(); it != m_pendingDefaults.cend(); ++it)
+        settings->setValue(it.key(), it.value());
     settings->sync();
+    m_pendingDefaults.clear();
 }
 
 void SettingIni::writeBaseDefaults()

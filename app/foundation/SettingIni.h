@@ -186,6 +186,9 @@ private:
     void buildGroupKeyTables();
     void writeDefaults(File file, const QString &iniName, const QMap<int, QString> &keys,
                        const DefaultFor &defaultFor);
+    // Writes the defaults of config.ini gathered while the store is built,
+    // in one write of the file.
+    void writePendingDefaults();
     void writeTableDefaults(Group group);
     void writeSnapDefaults();
     void writeRecordDefaults();
@@ -220,6 +223,9 @@ private:
     QString m_wirelessPasswordsPath;
     QString m_userInfoPath;
     QStringList m_startUpProblems;
+    // While the store is built, the defaults that config.ini lacks ("group/key").
+    bool m_gatherDefaults = false;
+    QMap<QString, QVariant> m_pendingDefaults;
 
     GroupState m_groups[GroupCount];
     QMap<QString, QVariant> m_drawCacheByKey;

@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStorageInfo>
@@ -159,10 +160,18 @@ QStringList openFileNamesDialog(QWidget *parent, const QString &caption, const Q
     return QFileDialog::getOpenFileNames(parent, caption, dir, filter, selectedFilter, options);
 }
 
-QString applySelectedFilterSuffix(const QString &fileName, const QString *selectedFilter)
+QString applySelectedFilterSuffix(const QString &fileName, const QString *selectedFilter, const QString &filters)
 {
     if (fileName.isEmpty() || !selectedFilter)
         return fileName;
+    // A typed suffix that the dialog offers is the user's choice of format.
+    const QString typed = QFileInfo(fileName).suffix();
+    if (!typed.isEmpty()) {
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)"));
+        for (QRegularExpressionMatchIterator it = pattern.globalMatch(filters); it.hasNext();)
+            if (it.next().captured(1).compare(typed, Qt::CaseInsensitive) == 0)
+                return fileName;
+    }
     const int open = selectedFilter->indexOf(QLatin1String("(*"));
     const int close = selectedFilter->indexOf(QLatin1Char(')'));
     // A ")" before the pattern marks no pattern at all.
@@ -200,7 +209,13 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
         return QString();
     if (selectedFilter)
         *selectedFilter = dialog.selectedNameFilter();
-    return applySelectedFilterSuffix(chosen, selectedFilter);
+    return applySelectedFilterSuffix(chosen, selectedFilter, filter);
+}
+
+int imageWriterQuality(const QByteArray &format, int quality)
+{
+    const QByteArray f = format.toLower();
+    return f == "jpg" || f == "jpeg" || f == "webp" ? quality : -1;
 }
 
 QDebug operator<<(QDebug stream, const std::string &text)

@@ -62,8 +62,16 @@ QString getSaveFileName(QWidget *parent = nullptr, const QString &caption = QStr
 // filter's first "*.ext" pattern ("CSV (*.csv)" gives "csv"), else none.
 QString filterDefaultSuffix(const QString &filter);
 // The suffix rule of getSaveFileName: appends the text between "(*" and ")"
-// of the selected filter unless fileName already ends with it.
-QString applySelectedFilterSuffix(const QString &fileName, const QString *selectedFilter);
+// of the selected filter unless fileName already ends with it, or ends with
+// a suffix one of the dialog's filters offers ("x.png" typed while
+// "Images (*.jpg)" is selected stays "x.png").
+QString applySelectedFilterSuffix(const QString &fileName, const QString *selectedFilter,
+                                  const QString &filters = QString());
+
+// The quality to give a QImageWriter for format: the setting for the lossy
+// formats; -1 (the writer's standard compression) for the lossless ones,
+// whose writers would read quality 100 as "do not compress".
+int imageWriterQuality(const QByteArray &format, int quality);
 
 // Writes a standard string (UTF-8) into a debug stream, which then stays in
 // no-space mode.

@@ -4,6 +4,32 @@
 // bar, the title bar and the thumbnail sidebar. It owns the work, control
 // and capture threads and makes every connection between the pages, the
 // views and the threads, so that the pages never call each other.
+//
+// The class is split over files by concern (mainwindow/):
+//   MainWindow2.cpp             construction, threads, the pages' connections,
+//                               the settings database, the orderly stop
+//   MainWindow2Ui.h/.cpp        the form: widget tree, object names, English texts
+//   MainWindow2LazyPages.cpp    pages built when first selected
+//   MainWindow2FirstShow.cpp    work left until the window is on the screen
+//   MainWindow2MetaTypes.cpp    record types of the queued connections
+//   MainWindow2Pages.cpp        pages, left menu, side panels, full screen,
+//                               preferences, restart prompt, tray
+//   MainWindow2Cameras.cpp      opening and closing cameras, the capture thread
+//   MainWindow2Status.cpp       camera status relays to the live view
+//   MainWindow2Recording.cpp    recording control
+//   MainWindow2Snap.cpp         snap, continuous and timed shots
+//   MainWindow2Tabs.cpp         adding view tabs, the tab model and its menu
+//   MainWindow2Thumbnails.cpp   the thumbnail list beside the tabs
+//   MainWindow2Files.cpp        opening files into tabs
+//   MainWindow2Save.cpp         saving image tabs
+//   MainWindow2Close.cpp        closing tabs, the unsaved-files prompt
+//   MainWindow2Results.cpp      the engines' result tabs, comparison, crop
+//   MainWindow2Relay.cpp        the measurement relay to the tabs
+//   MainWindow2Zoom.cpp         zoom and fit of the current tab's view
+//   MainWindow2HotKeys.cpp      hot keys, wheel function, own key handling
+//   MainWindow2Watermark.cpp    the watermark texts
+//   MainWindow2Plugins.cpp      the plug-in host
+//   MainWindow2Permissions.cpp  the logged-in user's interface permissions
 #pragma once
 
 #include <QFutureWatcher>
@@ -208,6 +234,10 @@ public Q_SLOTS:
     void onOpenCamera(CameraSearcher::SearchInfo info);
     void onRecvCameraAllInfoForOpening(CameraInfo info);
     void cameraClose(QString cameraName, CameraCloseReason reason);
+    // The camera's zoom moved: the objective state and the magnification
+    // texts follow.
+    void onZoomValueChange(int zoomValue, double dZoomValue);
+    void onMagnificationChanged(QString magnification);
 
 public:
     // The message id of a close reason's warning; empty for reasons that
@@ -234,6 +264,9 @@ private:
     // terminated leaves its camera to an UnclosedCameraSaver.
     bool stopCameraThread(QThread *thread, const char *warning, const QSharedPointer<BaseCamera> &camera);
     void onCaptureResolutionChanged(const QString &text);
+    // Hands the measurement page the camera's zoom index and magnification
+    // for its automatic calibration (nothing for a camera without a table).
+    void updateObjectiveState(int zoomIndex, double magnification);
     void showCloseReasonWarning(CameraCloseReason reason);
     // Asks whether the live view's shapes of an earlier camera go (the
     // clear-layers question); kept ones keep their measured values.
@@ -357,6 +390,9 @@ private:
     void finishTakingPhoto();
     void stopCountdown(QTimer *timer);
     void startContinuousShooting();
+    // An information box that stays open beside the window without taking
+    // the keyboard from it (the next hot key still reaches the window).
+    void showPassingNotice(const QString &text);
     // Shows a non-modal warning box unless one with the same title and
     // text is open.
     void showWarningBoxOnce(const QString &title, const QString &text, const QString &detail = QString());

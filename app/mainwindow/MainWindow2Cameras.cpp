@@ -8,11 +8,15 @@
 #include <QToolButton>
 #include <QtDebug>
 
+#include <algorithm>
+#include <cmath>
+
 #include "camera/NetCamera.h"
 #include "camsettings/CamSettings.h"
 #include "dialogs/BasicSettings.h"
 #include "foundation/SettingIni.h"
 #include "foundation/ShellText.h"
+#include "measure/MeasureWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/PageHolder.h"
 #include "mainwindow/UnclosedCameraSaver.h"
@@ -21,9 +25,25 @@
 #include "scene/MainScene.h"
 #include "video/CameraPlayThread.h"
 #include "video/OpenGLVideoWidget.h"
+#include "video/RecordingFeed.h"
 #include "view/VideoWidget.h"
 
 using ShellText::translated;
+
+namespace {
+
+// The digital zoom factor, (value + 10) / 10. Digital zoom acts only at the
+// optical end: below it the factor is 1, whatever value the camera or the
+// panel's box keeps. A camera whose digital steps are mapped for the panel
+// reports them as its panel value.
+double digitalZoomFactor(const CameraInfo &info)
+{
+    if (info.zoom.value < info.zoom.max)
+        return 1.0;
+    return ((info.dzoom.uiMapped ? info.dzoom.uiValue : info.dzoom.value) + 10) / 10.0;
+}
+
+} // namespace
 
 QString MainWindow2::closeReasonMessageId(CameraCloseReason reason)
 {
@@ -80,6 +100,9 @@ void MainWindow2::connectCaptureThread()
     CamSettings *device = ui->devicePage_widget;
     connect(thread, &CameraPlayThread::putVideoFrame, this, &MainWindow2::getVideoFrame);
     connect(m_liveView, &VideoWidget::renderDone, thread, &CameraPlayThread::onFrameRendered);
+    if (RecordingFeed *feed = RecordingFeed::of(m_liveView->recorder()))
+        connect(thread, &CameraPlayThread::sendFrameForRecording, feed, &RecordingFeed::onCameraFrame,
+                Qt::DirectConnection);
     connect(thread, &CameraPlayThread::captureSettingsChanged, this, [this](bool changing) {
         ui->photo_btn->setEnabled(!changing);
         const bool paused = m_cameraPlayThread && m_cameraPlayThread->isPaused();
@@ -204,9 +227,27 @@ void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
 
     m_camInfo = info;
     m_cameraInfoReceived = true;
-    refreshWatermarkMagnification(); // the overlay's magnification for this camera
     if (m_basicSettings)
         m_basicSettings->onRecvCameraAllInfo(info);
+
+    // The measurement page's automatic calibration follows the camera's zoom.
+    CamSettings *device = ui->devicePage_widget;
+    MeasureWidget *measure = ui->mesurePage_widget;
+    NosepieceInfo state = measure->nosepieceInfo();
+    state.magnifications.clear();
+    state.setCurrentIndex(std::min(info.zoom.value, info.zoom.max));
+    state.setMagnification(digitalZoomFactor(info));
+    state.magnifications = info.zoomScaleTable;
+    state.setPixelValue(info.captureCapability.resolution.width);
+    m_zoomMagnification = info.zoom.supported;
+    m_cameraMagnificationText = device->zoomMagnificationText();
+    measure->setNosepieceInfo(state);
+    measure->setCameraInfo(info);
+    measure->setMagnification(m_cameraMagnificationText);
+
+    refreshWatermarkMagnification(); // the overlay's magnification for this camera
+    if (VideoWidget *view = currentTabView())
+        updateZoomCalibrationTip(view);
 }
 
 CameraControlRegion MainWindow2::scanRectForImage(const CameraControlRegion &region, int width, int height)
@@ -233,11 +274,53 @@ void MainWindow2::onCaptureResolutionChanged(const QString &text)
     if (ui->resolution_label->text() == text)
         return;
     ui->resolution_label->setText(text);
+    ui->mesurePage_widget->setResolution(text);
+    // A calibration made at another resolution measures through the ratio
+    // of the two widths.
+    for (VideoWidget *view : videoWidgetTabs()) {
+        if (!view->isVideoMode())
+            continue;
+        if (!m_currentCalibration.resolution.isEmpty())
+            view->applyCalibrationText(m_currentCalibration, text);
+        view->loadImageMetadata();
+    }
     const QStringList parts = text.split(QLatin1Char('x'));
     if (parts.size() == 2) {
         m_camInfo.captureCapability.resolution = CameraResolution(parts[0].toInt(), parts[1].toInt());
     }
+    updateObjectiveState(m_camInfo.zoom.value, digitalZoomFactor(m_camInfo));
     Q_EMIT signalResolutionUpdated(m_camInfo.captureCapability.resolution);
+}
+
+void MainWindow2::updateObjectiveState(int zoomIndex, double magnification)
+{
+    MeasureWidget *measure = ui->mesurePage_widget;
+    NosepieceInfo state = measure->nosepieceInfo();
+    if (state.magnifications.isEmpty())
+        return;
+    state.setCurrentIndex(std::min(zoomIndex, m_camInfo.zoom.max));
+    state.setMagnification(magnification);
+    state.setPixelValue(m_camInfo.captureCapability.resolution.width);
+    measure->updateNosepieceCalibration(state);
+}
+
+void MainWindow2::onZoomValueChange(int zoomValue, double dZoomValue)
+{
+    m_camInfo.zoom.value = zoomValue;
+    // The panel's factor back to its digital zoom value, (value + 10) / 10.
+    const int digital = int(std::lround(dZoomValue * 10.0)) - 10;
+    (m_camInfo.dzoom.uiMapped ? m_camInfo.dzoom.uiValue : m_camInfo.dzoom.value) = digital;
+    updateObjectiveState(zoomValue, digitalZoomFactor(m_camInfo));
+    m_cameraMagnificationText = ui->devicePage_widget->zoomMagnificationText();
+    refreshWatermarkMagnification();
+    if (VideoWidget *view = currentTabView())
+        updateZoomCalibrationTip(view);
+}
+
+void MainWindow2::onMagnificationChanged(QString magnification)
+{
+    m_cameraMagnificationText = magnification;
+    ui->mesurePage_widget->setMagnification(magnification);
 }
 
 void MainWindow2::cameraClose(QString cameraName, CameraCloseReason reason)
@@ -321,6 +404,8 @@ void MainWindow2::connectCameras()
     connect(device, &CamSettings::openCam, this, &MainWindow2::onOpenCamera);
     connect(device, &CamSettings::sendCameraAllInfo, this, &MainWindow2::onRecvCameraAllInfoForOpening);
     connect(device, &CamSettings::closeCam, this, &MainWindow2::cameraClose);
+    connect(device, &CamSettings::signalZoomValueChange, this, &MainWindow2::onZoomValueChange);
+    connect(device, &CamSettings::magnificationChanged, this, &MainWindow2::onMagnificationChanged);
     connect(device, &CamSettings::exposureTimeChanged, this, &MainWindow2::updateExposure);
     connect(device, &CamSettings::cursorModeChanged, this, &MainWindow2::onAFStatusChanged);
     connect(device, &CamSettings::pauseStatusChanged, this, &MainWindow2::onPauseStatusChanged);

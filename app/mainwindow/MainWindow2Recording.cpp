@@ -54,11 +54,7 @@ void MainWindow2::on_record_btn_toggled(bool checked)
         QString text = translated("id_stop_recording");
         if (!path.isEmpty())
             text += QLatin1Char('\n') + translated("id_recording_saved_to").arg(QDir::toNativeSeparators(path));
-        auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"), text, QMessageBox::NoButton, this);
-        box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setModal(false);
-        box->show();
+        showPassingNotice(text);
         return;
     }
 

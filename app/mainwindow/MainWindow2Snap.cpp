@@ -376,14 +376,7 @@ void MainWindow2::onContrastViewSnap()
 
 void MainWindow2::on_cPhotos_btn_toggled(bool checked)
 {
-    auto stoppedBox = [this] {
-        auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"), translated("id_stop_continuous"),
-                                    QMessageBox::NoButton, this);
-        box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setModal(false);
-        box->show();
-    };
+    auto stoppedBox = [this] { showPassingNotice(translated("id_stop_continuous")); };
     if (!checked) {
         if (m_snap->timedContinuousTimer()->isActive()) {
             stopCountdown(m_snap->timedContinuousTimer());
@@ -444,10 +437,15 @@ void MainWindow2::onContinuousTick()
     }
     stopCountdown(m_snap->continuousTimer());
     ui->cPhotos_btn->setChecked(false);
-    auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"),
-                                translated("id_continuous_done").arg(m_snap->seriesNumber()), QMessageBox::NoButton, this);
+    showPassingNotice(translated("id_continuous_done").arg(m_snap->seriesNumber()));
+}
+
+void MainWindow2::showPassingNotice(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, translated("id_info"), text, QMessageBox::NoButton, this);
     box->addButton(translated("id_ok"), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->setModal(false);
     box->show();
 }

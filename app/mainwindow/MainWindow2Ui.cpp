@@ -53,6 +53,9 @@ QToolButton *pageButton(QWidget *parent, const char *name, const char *icon, int
     b->setCheckable(true);
     b->setIcon(SvgIcon::fromFile(ThemeIconPath + QLatin1String(icon)));
     b->setIconSize(QSize(iconSize, iconSize));
+    // Narrow side padding: six of them share one row of the left panel
+    // beside the page (the theme's 10 pixels a side left no room).
+    b->setStyleSheet(QStringLiteral("QToolButton { padding-left: 2px; padding-right: 2px; }"));
     return b;
 }
 
@@ -106,6 +109,8 @@ void MainWindow2::setupUi(QMainWindow *window)
     topPageMenu_wid->setMaximumHeight(45);
     horizontalLayout_12 = named(new QHBoxLayout(topPageMenu_wid), "horizontalLayout_12");
     horizontalLayout_12->setSpacing(0);
+    // No margins: the row is as high as its 45-pixel buttons.
+    horizontalLayout_12->setContentsMargins(0, 0, 0, 0);
     verticalLayout_3->addWidget(topPageMenu_wid);
 
     horizontalLayout = named(new QHBoxLayout, "horizontalLayout");
@@ -148,6 +153,7 @@ void MainWindow2::setupUi(QMainWindow *window)
     bottomMenu_wid->setMaximumHeight(45);
     horizontalLayout_11 = named(new QHBoxLayout(bottomMenu_wid), "horizontalLayout_11");
     horizontalLayout_11->setSpacing(0);
+    horizontalLayout_11->setContentsMargins(0, 0, 0, 0);
     verticalLayout_3->addWidget(bottomMenu_wid);
 
     bottomLeftMenu_wid = named(new QWidget(leftMenu_wid), "bottomLeftMenu_wid");
@@ -182,6 +188,13 @@ void MainWindow2::setupUi(QMainWindow *window)
     for (QPushButton *b : {openPic_btn, openVideo_btn, savePic_btn, quickSave_btn, fusionGraphics_btn,
                            contrastView_btn, cropImage_btn, zoomSub_btn, zoomAdd_btn})
         horizontalLayout_3->addWidget(b);
+    // The buttons that come and go with the current tab keep their place
+    // while hidden, so the others stay where the user's click expects them.
+    for (QPushButton *b : {savePic_btn, quickSave_btn, fusionGraphics_btn}) {
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
+    }
     comboBox = named(new QComboBox(topMenu_wid), "comboBox");
     comboBox->setEditable(true);
     comboBox->setMinimumSize(100, 40);

@@ -131,7 +131,7 @@ void MainWindow2::on_comboBox_currentTextChanged(const QString &text)
     }
     const double percent = percentOf(text);
     if (percent >= 0 && percent <= ZoomLevels.back())
-        view->fitImageToView(percent / 100);
+        view->applyZoomPercent(percent);
 }
 
 void MainWindow2::on_zoomAdd_btn_clicked()

@@ -289,8 +289,10 @@ void TitleBar::setAuditButtonVisible(bool visible)
 
 void TitleBar::showSetmenu()
 {
-    m_menu->move(QCursor::pos());
-    m_menu->show();
+    // At the cursor, but kept on the screen: the button sits at the window's
+    // right edge, where a menu moved to the cursor ran off the screen with
+    // its submenus.
+    m_menu->popup(QCursor::pos());
 }
 
 void TitleBar::slotChangeLanguage(QAction *act)

@@ -188,6 +188,16 @@ void ExpandableTableWidget::insertItemRow(int row, int shapeId, const QString &n
 
 void ExpandableTableWidget::setCellData(int row, int column, const QString &text)
 {
+    writeCell(row, column, text, nullptr);
+}
+
+void ExpandableTableWidget::setCellData(int row, int column, const QString &text, const QList<MeasuredValue> &values)
+{
+    writeCell(row, column, text, &values);
+}
+
+void ExpandableTableWidget::writeCell(int row, int column, const QString &text, const QList<MeasuredValue> *values)
+{
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
     QTableWidgetItem *cell = item(row, column);
@@ -211,9 +221,28 @@ void ExpandableTableWidget::setCellData(int row, int column, const QString &text
         cell->setText(text);
         cell->setData(EditedRole, false);
     }
+    if (values) {
+        QVariantList numbers;
+        QStringList texts;
+        QString unit = values->isEmpty() ? QString() : values->first().unit;
+        for (const MeasuredValue &value : *values) {
+            if (value.statistic) {
+                for (double number : value.numbers)
+                    numbers << number;
+            }
+            texts << value.texts;
+            if (value.unit != unit)
+                unit.clear();
+        }
+        cell->setData(NumbersRole, numbers);
+        cell->setData(NumberTextsRole, texts);
+        cell->setData(UnitRole, unit);
+    }
     if (fresh)
         setItem(row, column, cell);
     m_writeGuard = false;
+    // A long number is shown whole, not cut with an ellipsis.
+    fitColumnToCell(row, column);
 }
 
 void ExpandableTableWidget::removeLayer(int layerRow)

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "measure/StatisticsInfo.h"
+#include "shapes/MeasureTextFormatter.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -34,6 +35,12 @@ public:
         ValueRole = Qt::UserRole + 20,   // value cells: the text last written by the program
         EditedRole = Qt::UserRole + 21,  // value cells: the user changed the text
         BoxEnabledRole = Qt::UserRole + 22, // column 0 of item rows: the show-data box is enabled
+        // Value cells written with their measured values: the numbers the
+        // statistics use (sizes only), the number texts the CSV writes and
+        // the unit they are in (empty when the values' units differ).
+        NumbersRole = Qt::UserRole + 23,
+        NumberTextsRole = Qt::UserRole + 24,
+        UnitRole = Qt::UserRole + 25,
     };
 
     explicit ExpandableTableWidget(QWidget *parent = nullptr);
@@ -43,6 +50,8 @@ public:
     void insertLayerRow(const QString &name, bool current, int row, int kind);
     void insertItemRow(int row, int shapeId, const QString &name);
     void setCellData(int row, int column, const QString &text);
+    // A value cell with the values it shows carried beside its text.
+    void setCellData(int row, int column, const QString &text, const QList<MeasuredValue> &values);
     void setLayerNameSpan(int width) { m_spanWidth = width; }
     void removeLayer(int layerRow);
     void clearLayers();
@@ -146,6 +155,7 @@ private slots:
     void onLayerBoxClicked(bool checked);
 
 private:
+    void writeCell(int row, int column, const QString &text, const QList<MeasuredValue> *values);
     void createCheckBoxCell(int row, int column, const QString &text, int checkState, bool enabled);
     void toggleLayerItemRows(int layerRow);
     // Brings an up-to-date index past one inserted row without a rescan.

@@ -131,6 +131,7 @@ QVector<ExpandableTableWidget::ColumnNumbers> ExpandableTableWidget::readColumns
             shown << column;
     }
     // Row by row, each column's cells in row order as before.
+    QVector<bool> carriedUnitSet(columnCount(), false);
     for (int row : rows) {
         if (columnOneId(this, row) <= 0)
             continue;
@@ -142,6 +143,25 @@ QVector<ExpandableTableWidget::ColumnNumbers> ExpandableTableWidget::readColumns
             if (text.isEmpty())
                 continue;
             QString &u = columns[column].unit;
+            const QVariant carried = cell->data(NumbersRole);
+            if (carried.isValid() && !cell->data(EditedRole).toBool()) {
+                // The measured numbers themselves, in the unit they carry:
+                // a column of one unit keeps it, mixed units leave none.
+                const QVariantList numbers = carried.toList();
+                if (numbers.isEmpty())
+                    continue;
+                const QString unitOfCell = cell->data(UnitRole).toString();
+                if (!carriedUnitSet[column]) {
+                    u = unitOfCell;
+                    carriedUnitSet[column] = true;
+                } else if (u != unitOfCell) {
+                    u.clear();
+                }
+                for (const QVariant &number : numbers)
+                    columns[column].values << number.toDouble();
+                continue;
+            }
+            // A text the user typed over the measured one.
             // An area column carries the squared unit; a cell without the
             // unit makes the column's result unitless.
             if (text.contains(u + Squared))

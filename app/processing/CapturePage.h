@@ -5,6 +5,17 @@
 // window: the main window offers it image lists, camera state and live
 // frames through the slots below and shows the results the page's signals
 // carry in new image tabs.
+//
+// The class is split over files by concern (processing/):
+//   CapturePage.cpp           construction, engines and their thread, tab set,
+//                             live previews, dropped files, camera changes
+//   CapturePageForm.h/.cpp    the widget tree, built in code
+//   CapturePageInit.cpp       initial state and the translation pass
+//   CapturePageStitch.cpp     the stitching tab
+//   CapturePageFusion.cpp     the EDF (focus fusion) tab
+//   CapturePageComposite.cpp  the colour composite tab
+//   CapturePageCount.cpp      the count tab
+//   CapturePageHistogram.cpp  the count tab's histogram ranges and colour picking
 #pragma once
 
 #include "Smart/CCImageManager.h"

@@ -155,6 +155,16 @@ bool OfficeReportFiller::fillWorkbookTable(OfficeWorkbook &book, const ReportTab
     return true;
 }
 
+QRectF OfficeReportFiller::fittedPictureBox(const QSize &picture, const QRectF &frame)
+{
+    if (picture.isEmpty() || frame.width() <= 0 || frame.height() <= 0)
+        return frame;
+    const double scale = std::min(frame.width() / picture.width(), frame.height() / picture.height());
+    const QSizeF size(picture.width() * scale, picture.height() * scale);
+    return QRectF(frame.left() + (frame.width() - size.width()) / 2, frame.top() + (frame.height() - size.height()) / 2,
+                  size.width(), size.height());
+}
+
 void OfficeReportFiller::fillWorkbookPictures(OfficeWorkbook &book, const QImage &image)
 {
     if (image.isNull())
@@ -172,7 +182,9 @@ void OfficeReportFiller::fillWorkbookPictures(OfficeWorkbook &book, const QImage
                 return;
             }
             book.deleteShape(sheet, i);
-            book.addPicture(sheet, path, shape.left, shape.top, shape.width, shape.height);
+            const QRectF box =
+                fittedPictureBox(image.size(), QRectF(shape.left, shape.top, shape.width, shape.height));
+            book.addPicture(sheet, path, box.left(), box.top(), box.width(), box.height());
             break;
         }
     }
@@ -241,7 +253,8 @@ void OfficeReportFiller::fillDocumentPictures(OfficeWordDocument &doc, const QIm
         const QString path = saveTemporaryImage(image, file);
         if (path.isEmpty())
             continue;
-        doc.replaceInlineShapeWithPicture(i, path, shape.width, shape.height);
+        const QRectF box = fittedPictureBox(image.size(), QRectF(0, 0, shape.width, shape.height));
+        doc.replaceInlineShapeWithPicture(i, path, box.width(), box.height());
         return;
     }
 }

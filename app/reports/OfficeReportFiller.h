@@ -3,6 +3,9 @@
 // through the office member calls of OfficeWorkbook and OfficeWordDocument.
 #pragma once
 
+#include <QRectF>
+#include <QSize>
+
 #include "reports/ReportTableData.h"
 
 #include <QDateTime>
@@ -27,6 +30,9 @@ public:
     static bool isRowOccupied(const OfficeWorkbook &book, int sheet, int row, int first);
     // Replaces the first "{{IP}}" picture of every sheet by image.
     static void fillWorkbookPictures(OfficeWorkbook &book, const QImage &image);
+    // The largest box of the picture's aspect inside the frame, centred in
+    // it: a specimen is never stretched to the frame's shape.
+    static QRectF fittedPictureBox(const QSize &picture, const QRectF &frame);
     // Table in the first table holding "{{MH}}", then the date fields and the
     // unit ("unitWord:unit").
     static void fillDocumentTable(OfficeWordDocument &doc, const ReportTableData &table, const QString &unit,

@@ -4,6 +4,15 @@
 // header cells carry "kt_mc_<field>" anchors. Everything it marks is kept in
 // standard formats, image names and anchors, so the document survives its
 // HTML form in the report file. GUI thread only.
+//
+// The class is split over files by concern (reports/):
+//   ReportEditor.cpp           construction, modified flag, image slots, dates
+//   ReportEditorInput.cpp      keys, input methods, context menu, drops, paste
+//   ReportEditorTables.cpp     the measurement table
+//   ReportEditorFile.cpp       the report file (".rpt")
+//   ReportEditorPrint.cpp      PDF export, printing, print preview
+//   ReportEditorTemplates.cpp  the two built-in templates
+//   ReportEditorTab.h/.cpp     the main-window tab that shows the page
 #pragma once
 
 #include "reports/MeasurementSource.h"

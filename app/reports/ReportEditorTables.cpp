@@ -4,7 +4,7 @@
 #include "reports/ReportEditor.h"
 
 #include "foundation/TranslationManager.h"
-#include "reports/MeasurementFields.h"
+#include "shapes/ResultColumns.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -115,19 +115,19 @@ void equalColumnWidths(QTextTable *table)
 QStringList ReportEditor::measurementHeaderTexts()
 {
     QStringList titles;
-    for (const MeasurementFields::Field &field : MeasurementFields::Table)
+    for (const ResultColumns::Column &field : ResultColumns::Table)
         titles.append(translated(field.textId));
     return titles;
 }
 
 QString ReportEditor::measurementHeaderText(int field, const QString &unit)
 {
-    using MeasurementFields::UnitForm;
-    if (!MeasurementFields::isField(field))
+    using ResultColumns::UnitForm;
+    if (!ResultColumns::isColumn(field))
         return QString();
-    const MeasurementFields::Field &entry = MeasurementFields::Table[field];
+    const ResultColumns::Column &entry = ResultColumns::Table[field];
     const QString title = translated(entry.textId);
-    switch (entry.unitForm) {
+    switch (entry.reportUnit) {
     case UnitForm::None:
         return title;
     case UnitForm::Plain:
@@ -209,7 +209,7 @@ void ReportEditor::insertMeasurementTable(const QList<int> &fields)
 
     QList<int> columns = fields;
     if (columns.isEmpty()) {
-        for (int field = 0; field < MeasurementFields::Count; ++field)
+        for (int field = 0; field < ResultColumns::Count; ++field)
             columns.append(field);
     }
 
@@ -238,8 +238,8 @@ void ReportEditor::insertMeasurementTable(const QList<int> &fields)
         setCellBackground(table, 1, i, QColor(245, 245, 245));
         QTextCursor cell = table->cellAt(1, i).firstCursorPosition();
         centreBlock(cell);
-        if (MeasurementFields::isField(field))
-            cell.insertText(MeasurementFields::placeholder(field), placeholderFormat(6));
+        if (ResultColumns::isColumn(field))
+            cell.insertText(ResultColumns::placeholder(field), placeholderFormat(6));
     }
     cursor.endEditBlock();
     setTextCursor(cursor);
@@ -334,8 +334,8 @@ void ReportEditor::fillMeasurementTables(const QList<MeasurementSource> &sources
     if (table->rows() >= 2) {
         for (int column = 0; column < table->columns(); ++column) {
             const QString text = cellPlainText(table->cellAt(1, column));
-            for (int field = 0; field < MeasurementFields::Count; ++field) {
-                if (text == MeasurementFields::placeholder(field)) {
+            for (int field = 0; field < ResultColumns::Count; ++field) {
+                if (text == ResultColumns::placeholder(field)) {
                     fieldOfColumn.insert(column, field);
                     break;
                 }

@@ -3,9 +3,6 @@
 
 #include "measure/ExpandableTableWidget.h"
 
-
-#include <algorithm>
-
 QStringList ReportTableData::cellParts(const QString &text)
 {
     if (!text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('(')))
@@ -22,6 +19,21 @@ QString ReportTableData::withoutUnit(QString text, const QString &unit)
         text.remove(unit, Qt::CaseSensitive);
     text.remove(QChar(0x00B2));
     return text;
+}
+
+QString ReportTableData::valueText(const QTableWidgetItem *cell, const QString &unit)
+{
+    if (!cell)
+        return QString();
+    // The measured numbers as the cell shows them; a text the user typed
+    // over them loses its unit.
+    const QVariant numbers = cell->data(ExpandableTableWidget::NumberTextsRole);
+    if (numbers.isValid() && !cell->data(ExpandableTableWidget::EditedRole).toBool())
+        return numbers.toStringList().join(QStringLiteral(", "));
+    QStringList parts = cellParts(cell->text());
+    for (QString &part : parts)
+        part = withoutUnit(part, unit);
+    return parts.join(QStringLiteral(", "));
 }
 
 ReportTableData ReportTableData::fromTable(const ExpandableTableWidget *table, const QString &unit)
@@ -48,32 +60,27 @@ ReportTableData ReportTableData::fromTable(const ExpandableTableWidget *table, c
             data.entries << entry;
             continue;
         }
-        QVector<QStringList> parts(table->columnCount());
+        // One line per shape: a cell of several values (an ellipse's two
+        // diameters, a centre's x and y) keeps them together in its column.
+        QVector<QString> cells(table->columnCount());
         bool dropped = false;
         for (int c = 0; c < table->columnCount() && !dropped; ++c) {
-            QString text;
             if (c == 0 && table->hasRowBox(t)) {
                 dropped = !table->isRowBoxChecked(t) || !table->isRowBoxEnabled(t);
-                text = table->rowBoxText(t);
+                cells[c] = table->rowBoxText(t).trimmed();
             } else if (const QTableWidgetItem *item = table->item(t, c)) {
-                text = item->text();
+                cells[c] = valueText(item, unit);
             }
-            parts[c] = cellParts(text);
         }
         if (dropped) {
             data.entries << entry;
             continue;
         }
-        int lineCount = 1;
-        for (const QStringList &p : parts)
-            lineCount = std::max(lineCount, int(p.size()));
         entry.kind = Entry::Item;
-        for (int i = 0; i < lineCount; ++i) {
-            QStringList line;
-            for (int c : qAsConst(data.nonEmptyColumns))
-                line << withoutUnit(parts.at(c).value(i), unit);
-            entry.lines << line;
-        }
+        QStringList line;
+        for (int c : qAsConst(data.nonEmptyColumns))
+            line << cells.at(c);
+        entry.lines << line;
         data.entries << entry;
     }
     return data;

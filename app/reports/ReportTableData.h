@@ -10,6 +10,7 @@
 #include <QVector>
 
 class ExpandableTableWidget;
+class QTableWidgetItem;
 
 struct ReportTableData
 {
@@ -18,7 +19,8 @@ struct ReportTableData
         enum Kind { Nothing, Layer, Item };
         Kind kind = Nothing;
         QString layerName;
-        // lines[i][j]: line i of the j-th non-empty column, unit and "²" removed.
+        // lines[0][j]: the j-th non-empty column's values without unit and
+        // "²", several values joined with ", "; one line per shape.
         QVector<QStringList> lines;
         // The table row (1 = first row under the header).
         int tableRow = 0;
@@ -37,5 +39,7 @@ struct ReportTableData
     static QStringList cellParts(const QString &text);
     // Removes the unit text and then every "²" (case-sensitive).
     static QString withoutUnit(QString text, const QString &unit);
+    // A value cell's numbers without unit, several joined with ", ".
+    static QString valueText(const QTableWidgetItem *cell, const QString &unit);
     static ReportTableData fromTable(const ExpandableTableWidget *table, const QString &unit);
 };

@@ -302,7 +302,8 @@ void ReportWidget::exportRowsToOneWorkbook(const QString &target, const QString 
                 } else if (const QTableWidgetItem *item = table->item(t, c)) {
                     text = item->text();
                 }
-                out.parts[c] = ReportTableData::cellParts(text);
+                // One row per shape: several values of a cell stay in it.
+                out.parts[c] = QStringList{ReportTableData::cellParts(text).join(QStringLiteral(", "))};
             }
             if (!skip)
                 block.rows << out;

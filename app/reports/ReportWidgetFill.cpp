@@ -2,6 +2,7 @@
 // of the fill list (images into the image slots, measurement rows into the
 // measurement tables), and undoing a tab's part when its slot is replaced.
 #include "reports/ReportWidget.h"
+#include "reports/ReportTableData.h"
 
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
@@ -62,7 +63,14 @@ MeasurementSource ReportWidget::measurementSourceOf(VideoWidget *view, const QSt
             }
             const QTableWidgetItem *item = table->item(row, column);
             const QString text = item ? item->text().trimmed() : QString();
-            cells.insert(column, column == 1 || column == 12 ? text : withoutUnitText(text, ownUnit));
+            const bool carried = item && item->data(ExpandableTableWidget::NumberTextsRole).isValid()
+                                 && !item->data(ExpandableTableWidget::EditedRole).toBool();
+            if (column == 1 || column == 12)
+                cells.insert(column, text);
+            else if (carried)
+                cells.insert(column, ReportTableData::valueText(item, ownUnit));
+            else
+                cells.insert(column, withoutUnitText(text, ownUnit));
         }
         source.rows.append(cells);
     }

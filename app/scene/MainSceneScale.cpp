@@ -181,11 +181,13 @@ void MainScene::catchUpItemScale()
 
 void MainScene::setMicronsPerPixel(double micronsPerPixel)
 {
+    // Stored first: the shapes convert their centres with the scene's value
+    // as they re-measure.
+    m_micronsPerPixel = micronsPerPixel;
     applyToShapesRemeasuring([micronsPerPixel](GraphicsItemBase *shape) {
         if (!measureKept(shape))
             shape->setMicronsPerPixel(micronsPerPixel);
     });
-    m_micronsPerPixel = micronsPerPixel;
     if (m_measureScale)
         m_measureScale->setMicronsPerPixel(micronsPerPixel);
     updateMarkerScale();

@@ -115,6 +115,7 @@ QVariant GraphicsAnyParItem::updateMeasure()
     base.value = m_line1.length();
     setMeasureText(base, m_label);
     const QString t0 = m_formatter->text();
+    QList<MeasuredValue> values = m_formatter->values();
     m_labelRecords << LabelRecord{QRectF(m_line1.center(), QSizeF(std::abs(box.width()), std::abs(box.height()))),
                                   t0};
     if (baseOnly) {
@@ -126,7 +127,7 @@ QVariant GraphicsAnyParItem::updateMeasure()
     const bool hideWhileDrawing =
         m_properties.value(static_cast<int>(DrawProperty::OtherSetHideTextOnDrawing), false).toBool();
     const QFontMetricsF metrics(m_label->font());
-    QStringList texts;
+    QList<MeasuredValue> distances;
     for (int i = 0; i + 1 < m_lines.size(); ++i) {
         QPointF corner;
         MeasureEntry entry;
@@ -139,7 +140,7 @@ QVariant GraphicsAnyParItem::updateMeasure()
         const QString english = m_formatter->text();
         m_labelRecords << LabelRecord{
             QRectF(corner, QSizeF(metrics.horizontalAdvance(shown) + 20, box.height())), english};
-        texts << english;
+        distances << m_formatter->values();
         if (i < m_extraLabels.size()) {
             GraphicsText *label = m_extraLabels.at(i);
             label->setVisible(m_drawingFinished || !hideWhileDrawing);
@@ -148,8 +149,9 @@ QVariant GraphicsAnyParItem::updateMeasure()
     }
     // Compared with the text from before, so that a repaint that changes
     // nothing reports nothing.
-    const QString text = t0 + QLatin1Char('\n') + summaryText(texts, QStringLiteral("Dis"));
+    const QString text = t0 + QLatin1Char('\n') + summaryText(distances, QStringLiteral("Dis"));
     m_formatter->setText(text);
+    m_formatter->setValues(values + distances);
     return text != before;
 }
 

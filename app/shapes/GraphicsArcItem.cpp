@@ -79,8 +79,10 @@ QVariant GraphicsArcItem::noValues()
     m_path = QPainterPath();
     if (!m_label)
         return true;
-    if (m_formatter)
+    if (m_formatter) {
         m_formatter->setText(QString());
+        m_formatter->setValues({});
+    }
     return m_label->updateText(QString());
 }
 

@@ -2,6 +2,7 @@
 #include "shapes/GraphicsFivePointEllipseItem.h"
 
 #include "shapes/GraphicsPoint.h"
+#include "shapes/MeasureArithmetic.h"
 
 #include <QDebug>
 #include <QTransform>
@@ -77,7 +78,7 @@ QVariant GraphicsFivePointEllipseItem::updateMeasure()
     turn.rotate(fit.angle);
     turn.translate(-fit.centre.x(), -fit.centre.y());
     m_path = turn.map(ellipse);
-    return measureEllipse(std::abs(fit.major), std::abs(fit.minor), 3.141592653589793 * std::abs(a) * std::abs(b));
+    return measureEllipse(std::abs(fit.major), std::abs(fit.minor), MeasureArithmetic::ellipseArea(fit.major, fit.minor));
 }
 
 #include "moc_GraphicsFivePointEllipseItem.cpp"

@@ -461,6 +461,11 @@ QString GraphicsItemBase::measurementText() const
     return m_label && m_formatter ? m_formatter->text() : QString();
 }
 
+QList<MeasuredValue> GraphicsItemBase::measuredValues() const
+{
+    return m_label && m_formatter ? m_formatter->values() : QList<MeasuredValue>();
+}
+
 int GraphicsItemBase::valuePrecision() const
 {
     return m_properties.value(static_cast<int>(DrawProperty::OtherSetFloatNum), 2).toInt();

@@ -5,6 +5,14 @@
 // that every kind shares: pens, label look, layer, ids, unit and calibration
 // factors. Setters take QVariant values straight from settings and convert
 // them themselves; an invalid value leaves the state unchanged.
+//
+// The class is split over files by concern (shapes/):
+//   GraphicsItemBase.cpp             points, labels, appearance setters, tip label
+//   GraphicsItemBaseProperties.cpp   a new shape's drawing settings by kind
+//   GraphicsItemBaseAnnotations.cpp  the annotation and marker kinds' settings,
+//                                    labels of every segment
+//   GraphicsItemBaseCollision.cpp    the band test of shapes, labels and handles
+//   GraphicsItemBaseJson.cpp         the shape's JSON object
 #pragma once
 
 #include <QBrush>
@@ -149,6 +157,8 @@ public:
     bool setMeasureTexts(const QList<MeasureEntry> &entries, GraphicsText *label);
     bool setMeasureText(const MeasureEntry &entry, GraphicsText *label);
     QString measurementText() const;
+    // The values of measurementText's lines as numbers with their units.
+    QList<MeasuredValue> measuredValues() const;
     // Decimals of the values: OtherSetFloatNum, 2 when absent.
     int valuePrecision() const;
     QMap<int, bool> showValueFlags() const { return m_showValueFlags; }

@@ -305,22 +305,19 @@ double GraphicsLineItem::directedAngle(const QLineF &a, const QLineF &b)
     return angle >= 360 ? 0 : angle;
 }
 
-QString GraphicsLineItem::summaryText(const QStringList &texts, const QString &word) const
+QString GraphicsLineItem::summaryText(const QList<MeasuredValue> &values, const QString &word) const
 {
-    static const QRegularExpression number(QStringLiteral("\\d+\\.\\d+|(\\d+)"));
-    const QString unit = UnitConverter::instance()->unitName(m_unitIndex);
-    QStringList values;
-    for (QString text : texts) {
-        if (text.isEmpty())
+    // Each value as its line shows it, without the zeros after the point.
+    const int precision = valuePrecision();
+    const QString unit = UnitConverter::instance()->convertedUnitName(m_unitIndex);
+    QStringList texts;
+    for (const MeasuredValue &value : values) {
+        if (value.numbers.isEmpty())
             continue;
-        const int equals = text.indexOf(QLatin1Char('='));
-        if (equals >= 0)
-            text = text.mid(equals + 1);
-        const QRegularExpressionMatch match = number.match(text);
-        const float value = match.hasMatch() ? match.captured(0).toFloat() : 0.0f;
-        values << QString::number(value, 'g', 6) + unit;
+        const double shown = std::round(value.numbers.first() * std::pow(10.0, precision)) / std::pow(10.0, precision);
+        texts << QString::number(float(shown), 'g', 6) + unit;
     }
-    return QStringLiteral("[%1] %2 = %3").arg(graphicNumber()).arg(word, values.join(QStringLiteral(", ")));
+    return QStringLiteral("[%1] %2 = %3").arg(graphicNumber()).arg(word, texts.join(QStringLiteral(", ")));
 }
 
 #include "moc_GraphicsLineItem.cpp"

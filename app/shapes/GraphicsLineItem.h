@@ -82,7 +82,8 @@ protected:
     bool layoutEndGuides(const QPointF &a, const QPointF &b, bool sceneCoordinates);
     // "[n] Len = 12.35mm, 7mm": the first number after the "=" of each
     // non-empty text, in the shape's unit, after the shape's number and word.
-    QString summaryText(const QStringList &texts, const QString &word) const;
+    // "[n] word = v1unit, v2unit" of the values of several lines.
+    QString summaryText(const QList<MeasuredValue> &values, const QString &word) const;
 
     QLineF m_line1;
     QLineF m_line2;

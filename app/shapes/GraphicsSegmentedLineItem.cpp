@@ -207,18 +207,19 @@ QVariant GraphicsSegmentedLineItem::updateMeasure()
     const float a = float(last.y() - first.y());
     const float b = float(first.x() - last.x());
     const bool lying = a == 0 || std::abs(b) > std::abs(a);
-    QStringList texts;
+    QList<MeasuredValue> values;
     for (int i = 0; i < m_extraLabels.size() && i < m_points.size() - 1; ++i) {
         MeasureEntry entry;
         entry.format = lying ? QStringLiteral("\nLen\n = \n%1\n%2") : QStringLiteral("Len = %1%2");
         entry.value = QLineF(p(i), p(i + 1)).length();
         setMeasureText(entry, m_extraLabels.at(i));
-        texts << m_formatter->text();
+        values << m_formatter->values();
     }
     // Compared with the summary from before: a repaint that changes nothing
     // reports nothing.
-    const QString summary = summaryText(texts, QStringLiteral("Len"));
+    const QString summary = summaryText(values, QStringLiteral("Len"));
     m_formatter->setText(summary);
+    m_formatter->setValues(values);
     return summary != before;
 }
 

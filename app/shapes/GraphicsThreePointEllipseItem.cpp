@@ -1,8 +1,9 @@
-// The three-point ellipse: rotated outline and whole-pixel diameters.
+// The three-point ellipse: rotated outline and its diameters.
 #include "shapes/GraphicsThreePointEllipseItem.h"
 
 #include "foundation/GeometryHelpers.h"
 #include "shapes/GraphicsPoint.h"
+#include "shapes/MeasureArithmetic.h"
 
 #include <QTransform>
 
@@ -45,9 +46,7 @@ QVariant GraphicsThreePointEllipseItem::updateMeasure()
     turn.rotate(angle);
     turn.translate(-c.x(), -c.y());
     m_path = turn.map(ellipse);
-    const double d1 = std::trunc(std::max(s1, s2));
-    const double d2 = std::trunc(std::min(s1, s2));
-    return measureEllipse(d1, d2, 3.141592653589793 * s1 * s2 * 0.25);
+    return measureEllipse(std::max(s1, s2), std::min(s1, s2), MeasureArithmetic::ellipseArea(s1, s2));
 }
 
 #include "moc_GraphicsThreePointEllipseItem.cpp"

@@ -2,6 +2,7 @@
 #include "shapes/GraphicsTwoPointEllipseItem.h"
 
 #include "shapes/GraphicsPoint.h"
+#include "shapes/MeasureArithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,14 +22,14 @@ QVariant GraphicsTwoPointEllipseItem::measureEllipse(double d1, double d2, doubl
     e.value = d2;
     entries << e;
     e.format = QStringLiteral("CLen = %1%2\n");
-    e.value = 4 * (d1 / 2 - d2 / 2) + 2 * 3.141592653589793 * d2 / 2;
+    e.value = MeasureArithmetic::ellipsePerimeter(d1, d2);
     entries << e;
     e.format = QStringLiteral("Area = %1%2\n");
     e.value = area;
     e.isArea = true;
     entries << e;
     e.format = QStringLiteral("Eccentricity = %1");
-    e.value = d1 > 0 ? std::sqrt(std::max(0.0, 1 - d2 * d2 / (d1 * d1))) : 0.0;
+    e.value = MeasureArithmetic::ellipseEccentricity(d1, d2);
     e.isArea = false;
     entries << e;
     return setMeasureTexts(entries, m_label);
@@ -45,10 +46,11 @@ QVariant GraphicsTwoPointEllipseItem::updateMeasure()
     QPainterPath path;
     path.addEllipse(QRectF(p0, QSizeF(w, h)).normalized());
     m_path = path;
-    // Whole-pixel diameters, as the label has always shown them.
-    const double d1 = std::trunc(std::max(std::abs(w), std::abs(h)));
-    const double d2 = std::trunc(std::min(std::abs(w), std::abs(h)));
-    return measureEllipse(d1, d2, 3.141592653589793 * std::abs(w) * std::abs(h) * 0.25);
+    // The real diameters: whole pixels made areas and perimeters up to a
+    // tenth short.
+    const double d1 = std::max(std::abs(w), std::abs(h));
+    const double d2 = std::min(std::abs(w), std::abs(h));
+    return measureEllipse(d1, d2, MeasureArithmetic::ellipseArea(w, h));
 }
 
 #include "moc_GraphicsTwoPointEllipseItem.cpp"

@@ -7,6 +7,7 @@
 #include "foundation/TranslationManager.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
+#include "shapes/MeasureArithmetic.h"
 #include "shapes/MeasurementLineParts.h"
 
 #include <QRegularExpression>
@@ -96,6 +97,19 @@ bool splitNamed(const QString &line, QString &value)
     return false;
 }
 
+// The kind of value an entry's line shows, from its name ("R2" is a
+// radius, "D1" a diameter); -1 for a line of no kind.
+int valueKind(const QString &format)
+{
+    const QString word = entryName(format, false);
+    const QMap<int, QString> &words = MeasureTextFormatter::labelWords();
+    for (auto it = words.cbegin(); it != words.cend(); ++it) {
+        if (it.value() == word)
+            return it.key();
+    }
+    return -1;
+}
+
 int key(DrawProperty property)
 {
     return static_cast<int>(property);
@@ -122,6 +136,13 @@ const QList<QPair<QString, DrawProperty>> &aliasTable()
 }
 
 } // namespace
+
+QString MeasuredValue::cellText() const
+{
+    if (!statistic)
+        return QLatin1Char('(') + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return texts.value(0) + unit;
+}
 
 const QMap<int, QString> &MeasureTextFormatter::labelWords()
 {
@@ -195,6 +216,7 @@ bool MeasureTextFormatter::reuse(const Inputs &inputs, QString &out)
     out = m_cachedOutputs.out;
     m_text = m_cachedOutputs.text;
     m_accumulated = m_cachedOutputs.accumulated;
+    m_values = m_cachedOutputs.values;
     m_shapeMode = m_cachedOutputs.shapeMode;
     m_firstDimension = m_cachedOutputs.firstDimension;
     m_secondDimension = m_cachedOutputs.secondDimension;
@@ -206,6 +228,7 @@ void MeasureTextFormatter::keep(Inputs &&inputs, const QString &out)
     m_cachedOutputs.out = out;
     m_cachedOutputs.text = m_text;
     m_cachedOutputs.accumulated = m_accumulated;
+    m_cachedOutputs.values = m_values;
     m_cachedOutputs.shapeMode = m_shapeMode;
     m_cachedOutputs.firstDimension = m_firstDimension;
     m_cachedOutputs.secondDimension = m_secondDimension;
@@ -221,15 +244,20 @@ void MeasureTextFormatter::formatEntries(const QList<MeasureEntry> &entries, QSt
         return;
     m_text.clear();
     m_accumulated.clear();
+    m_values.clear();
     m_firstDimension = 0.0;
     m_secondDimension = 0.0;
     QString result;
+    QList<MeasuredValue> values;
     for (const MeasureEntry &entry : entries) {
         QString line;
         formatEntryUncached(entry, line);
         if (!line.isEmpty())
             result += line;
+        if (m_entryValue.kind >= 0)
+            values << m_entryValue;
     }
+    m_values = values;
     if (result.endsWith(QLatin1Char('\n')))
         result.chop(1);
     m_text = m_accumulated;
@@ -247,6 +275,9 @@ void MeasureTextFormatter::formatEntry(const MeasureEntry &entry, QString &out)
     // Only a list reads the joined lines; a single line must not pile them
     // up paint after paint.
     m_accumulated.clear();
+    m_values.clear();
+    if (m_entryValue.kind >= 0)
+        m_values << m_entryValue;
     keep(std::move(inputs), out);
 }
 
@@ -263,8 +294,18 @@ void MeasureTextFormatter::formatEntryUncached(const MeasureEntry &entry, QStrin
     QString partial;
     bool unitPath = false;   // the converted-length path, where show unit applies
     bool labelOptions = false;
+    m_entryValue = MeasuredValue();
+    // The number a line shows, kept beside its text.
+    const auto carry = [this, &entry](double number, const QString &text, const QString &unit) {
+        m_entryValue.kind = valueKind(entry.format);
+        m_entryValue.numbers = {number};
+        m_entryValue.texts = QStringList{text};
+        m_entryValue.unit = unit;
+    };
     if (entry.isRadian) {
-        line = entry.format.arg(fixed(entry.value / 180.0 * Pi, p)).arg(QStringLiteral(" rad"));
+        const double radians = entry.value / 180.0 * Pi;
+        line = entry.format.arg(fixed(radians, p)).arg(QStringLiteral(" rad"));
+        carry(radians, fixed(radians, p), QStringLiteral(" rad"));
     } else {
         for (const auto &marker : {qMakePair(QStringLiteral("Cir"), 2), qMakePair(QStringLiteral("Ellipse"), 3),
                                    qMakePair(QStringLiteral("Rect"), 1)}) {
@@ -280,14 +321,24 @@ void MeasureTextFormatter::formatEntryUncached(const MeasureEntry &entry, QStrin
                                            m_owner->scaleRatio());
         if (name == QLatin1String("Eccentricity")) {
             line = entry.format.arg(fixed(entry.value, p));
+            carry(entry.value, fixed(entry.value, p), QString());
         } else if (unit == UnitConverter::RawValue) {
             line = entry.format.arg(fixed(v, p)).arg(QString(QChar(0x00B0)));
+            carry(v, fixed(v, p), QString(QChar(0x00B0)));
         } else {
-            const QString unitText = units->unitName(unit);
+            // A pixel count keeps "pix" until a calibration in a length unit applies.
+            const QString unitText = units->convertedUnitName(unit);
             const QString t = fixed(v, p);
             labelOptions = true;
             if (name == QLatin1String("Center")) {
-                line = QStringLiteral("Center = (%1, %2)").arg(fixed(entry.center.x(), p), fixed(entry.center.y(), p));
+                const QString x = fixed(entry.center.x(), p);
+                const QString y = fixed(entry.center.y(), p);
+                line = QStringLiteral("Center = (%1, %2)").arg(x, y);
+                m_entryValue.kind = MeasureCenter;
+                m_entryValue.numbers = {entry.center.x(), entry.center.y()};
+                m_entryValue.texts = QStringList{x, y};
+                m_entryValue.unit = unitText;
+                m_entryValue.statistic = false;
             } else {
                 // The sides keep full precision: a perimeter or an area made
                 // from the rounded sides would differ from unit to unit.
@@ -296,24 +347,13 @@ void MeasureTextFormatter::formatEntryUncached(const MeasureEntry &entry, QStrin
                 else if (name == QLatin1String("Hei") || name == QLatin1String("D2"))
                     m_secondDimension = v;
                 QString number = t;
-                if (name == QLatin1String("Area") && m_shapeMode == 1)
-                    number = fixed(m_secondDimension * m_firstDimension, p);
-                else if (name == QLatin1String("Area") && m_shapeMode == 2)
-                    number = fixed(m_firstDimension * m_firstDimension * Pi, p);
-                else if (name == QLatin1String("Area") && m_shapeMode == 3)
-                    number = fixed(m_secondDimension * m_firstDimension * Pi * 0.25, p);
-                else if (name == QLatin1String("CLen") && m_shapeMode == 2)
-                    number = fixed(2 * (m_firstDimension * Pi), p);
-                else if (name == QLatin1String("CLen") && m_shapeMode == 1)
-                    number = fixed(2 * (m_secondDimension + m_firstDimension), p);
-                else if (name == QLatin1String("CLen") && m_shapeMode == 3)
-                    number = fixed((m_firstDimension * 0.5 - m_secondDimension * 0.5) * 4.0
-                                       + m_secondDimension * 2 * Pi * 0.5,
-                                   p);
-                else if (name == QLatin1String("D"))
-                    number = fixed(2 * m_firstDimension, p);
+                double value = v;
+                if (MeasureArithmetic::derivedValue(name, m_shapeMode, m_firstDimension, m_secondDimension, value))
+                    number = fixed(value, p);
+                const QString suffix = entry.isArea ? unitText + QChar(0x00B2) : unitText;
                 partial = entry.format.arg(number);
-                line = partial.arg(entry.isArea ? unitText + QChar(0x00B2) : unitText);
+                line = partial.arg(suffix);
+                carry(value, number, suffix);
                 unitPath = true;
             }
         }
@@ -453,5 +493,5 @@ void MeasureTextFormatter::formatLength(double pixels, QString &out) const
     int digits = 2;
     if (auto *bar = dynamic_cast<GraphicsMeasureScaleItem *>(m_owner))
         digits = bar->decimalPrecision();
-    out = fixed(v, digits) + units->unitName(unit);
+    out = fixed(v, digits) + units->convertedUnitName(unit);
 }

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 class GraphicsItemBase;
 
@@ -47,6 +48,26 @@ struct MeasureEntry
     }
 };
 
+// One measured value of a label line, carried as numbers beside the text
+// the line shows, so that the results table, its statistics and the
+// exports never read a number back out of a text.
+struct MeasuredValue
+{
+    int kind = -1;          // MeasureValueKind
+    QList<double> numbers;  // in unit, unrounded; a centre: its x and y
+    QStringList texts;      // the numbers as the line shows them
+    QString unit;           // what follows the number: "mm", "mm²", "°", " rad"; empty for a ratio
+    bool statistic = true;  // false for a centre, which is a place, not a size
+
+    // The text of the value in a results cell: "4.51mm", "(20.00, 5.00)".
+    QString cellText() const;
+    bool operator==(const MeasuredValue &other) const
+    {
+        return kind == other.kind && numbers == other.numbers && texts == other.texts && unit == other.unit
+               && statistic == other.statistic;
+    }
+};
+
 class MeasureTextFormatter
 {
 public:
@@ -62,6 +83,10 @@ public:
     void valueText(int kind, QString &out) const;
     QString text() const { return m_text; }
     void setText(const QString &text) { m_text = text; }
+    // The values of the lines in text(), in line order; set beside
+    // setText by shapes that compose their own lines.
+    QList<MeasuredValue> values() const { return m_values; }
+    void setValues(const QList<MeasuredValue> &values) { m_values = values; }
     // 0 none, 1 rectangle, 2 circle, 3 ellipse: set by the kind markers.
     int shapeMode() const { return m_shapeMode; }
 
@@ -105,6 +130,7 @@ private:
         QString out;
         QString text;
         QString accumulated;
+        QList<MeasuredValue> values;
         int shapeMode = 0;
         double firstDimension = 0.0;
         double secondDimension = 0.0;
@@ -122,6 +148,9 @@ private:
     double m_secondDimension = 0.0;
     QString m_text;
     QString m_accumulated;
+    QList<MeasuredValue> m_values;
+    // The value of the entry last formatted (kind -1 for none).
+    MeasuredValue m_entryValue;
     GraphicsItemBase *m_owner;
     int m_shapeMode = 0;
     bool m_cacheValid = false;

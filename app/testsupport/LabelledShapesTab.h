@@ -12,7 +12,7 @@
 #include "scene/MainScene.h"
 #include "testsupport/ScreenGrab.h"
 #include "testsupport/StoredDrawProperties.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 inline void settleEvents()

@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QtTest>
 
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 struct ViewMouse

@@ -393,6 +393,7 @@ void CameraPlayThread::handleFrame(VideoFrame frame, bool &firstFrame)
             ++m_watchdogHandOffs;
             m_consumerReady.exchange(true);
         }
+        Q_EMIT sendFrameForRecording(m_latestFrame);
         if (sizeChanged)
             Q_EMIT resolutionChange(
                 QStringLiteral("%1x%2").arg(m_latestFrame.width()).arg(m_latestFrame.height()));

@@ -90,6 +90,9 @@ public:
 
 Q_SIGNALS:
     void sendVideoFrame(VideoFrame frame);
+    // Every frame read while not paused, for a recording: the hand-off to
+    // the view may skip frames, a recording must not.
+    void sendFrameForRecording(VideoFrame frame);
     void putVideoFrame(VideoFrame frame, int camIndex);
     void getVideoFrameForTakingPhoto(CameraResolution photoRes);
     void sendVideoFrameForTakingPhoto(VideoFrame frame);

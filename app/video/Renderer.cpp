@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "frame/I420BufferInterface.h"
 #include "frame/RGB24Buffer.h"
@@ -101,6 +102,7 @@ Renderer::~Renderer()
         m_bicubicProgram.reset();
         m_lanczosProgram.reset();
         m_areaProgram.reset();
+        m_planesProgram.reset();
         m_resolveFbo.reset();
         m_fbo.reset();
         m_widget->doneCurrent();
@@ -177,6 +179,13 @@ void Renderer::buildSecondPass()
         setQuadAttributes(**entry.program);
         (*entry.program)->release();
     }
+    // Without it every frame goes through pass 1, as before.
+    m_planesProgram = createShaderProgram(vertex, QStringLiteral(":/shaders/video_yuv_view.frag"));
+    if (m_planesProgram) {
+        m_planesProgram->bind();
+        setQuadAttributes(*m_planesProgram);
+        m_planesProgram->release();
+    }
     m_cameraVao->release();
 }
 
@@ -202,7 +211,7 @@ void Renderer::resetForResolutionChangde()
     if (m_frameBufferMode)
         recreateFramebuffers();
     m_sizeResourcesReady = true;
-    m_textScale = std::max({m_videoWidth / 1920.f, m_videoHeight / 1080.f, 0.4f});
+    m_textScale = watermarkTextScale(m_videoWidth, m_videoHeight);
 }
 
 void Renderer::RecreateTextures()
@@ -300,12 +309,26 @@ void Renderer::onFrame(VideoFrame frame)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_latestFrame = frame;
+        m_planesUploaded = false;
         if (!frame.isEmpty()
             && (frame.width() != m_videoWidth || frame.height() != m_videoHeight || !m_sizeResourcesReady))
             setVideoSizeLocked(frame.width(), frame.height());
     }
-    if (m_frameBufferMode)
-        onDrawToFBO();
+    if (m_frameBufferMode) {
+        bool direct = false;
+        {
+            // A frame that no pass-1 step would change is only uploaded: pass
+            // 2 converts it from its planes, and the full-size draw (most of
+            // the cost with a software rasteriser) is left out.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_initialized && m_sizeResourcesReady && !m_latestFrame.isEmpty() && !firstPassNeededLocked())
+                direct = uploadPlanesLocked();
+            if (direct)
+                m_firstPassStale = true;
+        }
+        if (!direct)
+            onDrawToFBO();
+    }
     m_widget->doneCurrent();
     Q_EMIT renderDone();
 }
@@ -345,6 +368,156 @@ void Renderer::uploadFlatFieldLocked()
     m_ffcUploadPending = false;
 }
 
+bool Renderer::uploadPlanesLocked()
+{
+    if (m_planesUploaded)
+        return true;
+    const auto i420 = m_latestFrame.videoFrameBuffer()->ToI420();
+    if (!i420 || m_planeTextures.size() < 3)
+        return false;
+    QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
+    const std::uint8_t *planes[3] = {i420->DataY(), i420->DataU(), i420->DataV()};
+    const int strides[3] = {i420->StrideY(), i420->StrideU(), i420->StrideV()};
+    for (int i = 0; i < 3; ++i) {
+        // Set every time: glyph uploads leave their own row length behind.
+        QOpenGLPixelTransferOptions options;
+        options.setAlignment(1);
+        options.setRowLength(strides[i]);
+        f->glActiveTexture(GL_TEXTURE0 + i);
+        m_planeTextures[i]->bind();
+        m_planeTextures[i]->setData(0, QOpenGLTexture::Red, QOpenGLTexture::UInt8, planes[i], &options);
+    }
+    f->glActiveTexture(GL_TEXTURE0);
+    m_planesUploaded = true;
+    return true;
+}
+
+bool Renderer::firstPassNeededLocked() const
+{
+    if (!m_fbo || !m_planesProgram || m_recording || m_renderedFrameRequested || m_scaleMode > ScaleBilinear)
+        return true;
+    if (m_negative)
+        return true;
+    for (int c = 0; c < 3; ++c) {
+        const float inForce = m_blackBalance[c] >= 0.f ? m_blackBalance[c] : m_blackBalanceInForce[c];
+        if (inForce != 0.f)
+            return true;
+    }
+    if (m_ffcEnabled && !m_ffcAverageFrame.isEmpty())
+        return true;
+    if (m_histogramEnabled) {
+        // Bounds 0 and the maximum stretch nothing.
+        const int max = m_boundaryMax != 0 ? m_boundaryMax : 255;
+        for (const HistogramBoundaryInfo &b : m_boundaries) {
+            if (b.channel >= 0 && b.channel < 3 && (b.lower != 0 || b.upper != max))
+                return true;
+        }
+    }
+    if (m_dyeEnabled && (m_dye[0] != 1.f || m_dye[1] != 1.f || m_dye[2] != 1.f))
+        return true;
+    if (m_textReady) {
+        for (const RenderTextInfo &info : m_texts) {
+            if (info.enabled && !info.text.isEmpty() && info.position >= 0 && info.position <= 3)
+                return true;
+        }
+    }
+    return false;
+}
+
+void Renderer::drawFirstPassLocked(bool readBacks, VideoFrame &rendered, VideoFrame &recorded)
+{
+    QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
+    if (m_fbo) {
+        m_fbo->bind();
+        f->glViewport(0, 0, m_videoWidth, m_videoHeight);
+    }
+    f->glClearColor(0.f, 0.f, 0.f, 1.f);
+    f->glClear(GL_COLOR_BUFFER_BIT);
+
+    m_yuvProgram->bind();
+    m_vao->bind();
+    if (!uploadPlanesLocked()) {
+        m_vao->release();
+        m_yuvProgram->release();
+        return;
+    }
+    ++m_firstPassCount;
+    m_firstPassStale = false;
+    m_yuvProgram->setUniformValue("u_Texture0", 0);
+    m_yuvProgram->setUniformValue("u_Texture1", 1);
+    m_yuvProgram->setUniformValue("u_Texture2", 2);
+    for (int i = 0; i < 3; ++i) {
+        f->glActiveTexture(GL_TEXTURE0 + i);
+        m_planeTextures[i]->bind();
+    }
+
+    m_yuvProgram->setUniformValue("u_colorMatrix", YuvToRgb);
+    m_yuvProgram->setUniformValue("u_colorRangeMin", QVector3D(0.f, 0.f, 0.f));
+    m_yuvProgram->setUniformValue("u_colorRangeMax", QVector3D(1.f, 1.f, 1.f));
+    m_yuvProgram->setUniformValue("u_negative", GLint(m_negative));
+    const char *blackBalanceNames[3] = {"u_blackBalanceR", "u_blackBalanceG", "u_blackBalanceB"};
+    for (int c = 0; c < 3; ++c) {
+        if (m_blackBalance[c] >= 0.f) {
+            m_yuvProgram->setUniformValue(blackBalanceNames[c], m_blackBalance[c]);
+            m_blackBalanceInForce[c] = m_blackBalance[c];
+        }
+    }
+    const bool ffc = m_ffcEnabled && !m_ffcAverageFrame.isEmpty();
+    m_yuvProgram->setUniformValue("u_enableFFC", GLint(ffc));
+    if (ffc) {
+        m_yuvProgram->setUniformValue("u_ffcTexture", 3);
+        m_yuvProgram->setUniformValue("u_ffcGlobalAverageR", m_ffcMean[0]);
+        m_yuvProgram->setUniformValue("u_ffcGlobalAverageG", m_ffcMean[1]);
+        m_yuvProgram->setUniformValue("u_ffcGlobalAverageB", m_ffcMean[2]);
+        f->glActiveTexture(GL_TEXTURE3);
+        m_ffcTexture->bind();
+        uploadFlatFieldLocked();
+    }
+
+    m_yuvProgram->setUniformValue("u_histogramEnable", GLint(m_histogramEnabled));
+    if (m_histogramEnabled) {
+        float lower[3] = {0.f, 0.f, 0.f};
+        float upper[3] = {1.f, 1.f, 1.f};
+        const float max = m_boundaryMax != 0 ? float(m_boundaryMax) : 255.f;
+        for (const HistogramBoundaryInfo &b : m_boundaries) {
+            if (b.channel >= 0 && b.channel < 3) {
+                lower[b.channel] = b.lower / max;
+                upper[b.channel] = b.upper / max;
+            }
+        }
+        m_yuvProgram->setUniformValue("u_histogramRLower", lower[0]);
+        m_yuvProgram->setUniformValue("u_histogramRUpper", upper[0]);
+        m_yuvProgram->setUniformValue("u_histogramGLower", lower[1]);
+        m_yuvProgram->setUniformValue("u_histogramGUpper", upper[1]);
+        m_yuvProgram->setUniformValue("u_histogramBLower", lower[2]);
+        m_yuvProgram->setUniformValue("u_histogramBUpper", upper[2]);
+    }
+    m_yuvProgram->setUniformValue("u_dyeEnable", GLint(m_dyeEnabled));
+    if (m_dyeEnabled) {
+        m_yuvProgram->setUniformValue("u_dyeRed", m_dye[0]);
+        m_yuvProgram->setUniformValue("u_dyeGreen", m_dye[1]);
+        m_yuvProgram->setUniformValue("u_dyeBlue", m_dye[2]);
+    }
+
+    f->glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    f->glActiveTexture(GL_TEXTURE0);
+
+    if (m_resolveFbo) {
+        const QRect rect(0, 0, m_videoWidth, m_videoHeight);
+        QOpenGLFramebufferObject::blitFramebuffer(m_resolveFbo.get(), rect, m_fbo.get(), rect, GL_COLOR_BUFFER_BIT,
+                                                  GL_NEAREST);
+        m_resolveFbo->bind();
+    }
+    if (readBacks && m_renderedFrameRequested)
+        rendered = readBackFrame();
+    m_vao->release();
+    m_yuvProgram->release();
+    if (m_textReady)
+        drawTexts();
+    if (readBacks && m_recording)
+        recorded = readBackFrameForRecording();
+}
+
 void Renderer::onDrawToFBO()
 {
     VideoFrame rendered;
@@ -354,98 +527,8 @@ void Renderer::onDrawToFBO()
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_initialized || !m_sizeResourcesReady || m_latestFrame.isEmpty())
             return;
-        QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
-        if (m_fbo) {
-            m_fbo->bind();
-            f->glViewport(0, 0, m_videoWidth, m_videoHeight);
-        }
-        f->glClearColor(0.f, 0.f, 0.f, 1.f);
-        f->glClear(GL_COLOR_BUFFER_BIT);
-
-        const auto i420 = m_latestFrame.videoFrameBuffer()->ToI420();
-        if (!i420)
-            return;
-        m_yuvProgram->bind();
-        m_vao->bind();
-        m_yuvProgram->setUniformValue("u_Texture0", 0);
-        m_yuvProgram->setUniformValue("u_Texture1", 1);
-        m_yuvProgram->setUniformValue("u_Texture2", 2);
-        const std::uint8_t *planes[3] = {i420->DataY(), i420->DataU(), i420->DataV()};
-        const int strides[3] = {i420->StrideY(), i420->StrideU(), i420->StrideV()};
-        for (int i = 0; i < 3; ++i) {
-            // Set every time: glyph uploads leave their own row length behind.
-            QOpenGLPixelTransferOptions options;
-            options.setAlignment(1);
-            options.setRowLength(strides[i]);
-            f->glActiveTexture(GL_TEXTURE0 + i);
-            m_planeTextures[i]->bind();
-            m_planeTextures[i]->setData(0, QOpenGLTexture::Red, QOpenGLTexture::UInt8, planes[i], &options);
-        }
-
-        m_yuvProgram->setUniformValue("u_colorMatrix", YuvToRgb);
-        m_yuvProgram->setUniformValue("u_colorRangeMin", QVector3D(0.f, 0.f, 0.f));
-        m_yuvProgram->setUniformValue("u_colorRangeMax", QVector3D(1.f, 1.f, 1.f));
-        m_yuvProgram->setUniformValue("u_negative", GLint(m_negative));
-        const char *blackBalanceNames[3] = {"u_blackBalanceR", "u_blackBalanceG", "u_blackBalanceB"};
-        for (int c = 0; c < 3; ++c) {
-            if (m_blackBalance[c] >= 0.f)
-                m_yuvProgram->setUniformValue(blackBalanceNames[c], m_blackBalance[c]);
-        }
-        const bool ffc = m_ffcEnabled && !m_ffcAverageFrame.isEmpty();
-        m_yuvProgram->setUniformValue("u_enableFFC", GLint(ffc));
-        if (ffc) {
-            m_yuvProgram->setUniformValue("u_ffcTexture", 3);
-            m_yuvProgram->setUniformValue("u_ffcGlobalAverageR", m_ffcMean[0]);
-            m_yuvProgram->setUniformValue("u_ffcGlobalAverageG", m_ffcMean[1]);
-            m_yuvProgram->setUniformValue("u_ffcGlobalAverageB", m_ffcMean[2]);
-            f->glActiveTexture(GL_TEXTURE3);
-            m_ffcTexture->bind();
-            uploadFlatFieldLocked();
-        }
-
-        m_yuvProgram->setUniformValue("u_histogramEnable", GLint(m_histogramEnabled));
-        if (m_histogramEnabled) {
-            float lower[3] = {0.f, 0.f, 0.f};
-            float upper[3] = {1.f, 1.f, 1.f};
-            const float max = m_boundaryMax != 0 ? float(m_boundaryMax) : 255.f;
-            for (const HistogramBoundaryInfo &b : m_boundaries) {
-                if (b.channel >= 0 && b.channel < 3) {
-                    lower[b.channel] = b.lower / max;
-                    upper[b.channel] = b.upper / max;
-                }
-            }
-            m_yuvProgram->setUniformValue("u_histogramRLower", lower[0]);
-            m_yuvProgram->setUniformValue("u_histogramRUpper", upper[0]);
-            m_yuvProgram->setUniformValue("u_histogramGLower", lower[1]);
-            m_yuvProgram->setUniformValue("u_histogramGUpper", upper[1]);
-            m_yuvProgram->setUniformValue("u_histogramBLower", lower[2]);
-            m_yuvProgram->setUniformValue("u_histogramBUpper", upper[2]);
-        }
-        m_yuvProgram->setUniformValue("u_dyeEnable", GLint(m_dyeEnabled));
-        if (m_dyeEnabled) {
-            m_yuvProgram->setUniformValue("u_dyeRed", m_dye[0]);
-            m_yuvProgram->setUniformValue("u_dyeGreen", m_dye[1]);
-            m_yuvProgram->setUniformValue("u_dyeBlue", m_dye[2]);
-        }
-
-        f->glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-        f->glActiveTexture(GL_TEXTURE0);
-
-        if (m_resolveFbo) {
-            const QRect rect(0, 0, m_videoWidth, m_videoHeight);
-            QOpenGLFramebufferObject::blitFramebuffer(m_resolveFbo.get(), rect, m_fbo.get(), rect,
-                                                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            m_resolveFbo->bind();
-        }
         renderedRequested = m_renderedFrameRequested;
-        if (renderedRequested)
-            rendered = readBackFrame();
-        m_vao->release();
-        m_yuvProgram->release();
-        if (m_textReady)
-            drawTexts();
-        if (m_recording)
-            recorded = readBackFrameForRecording();
+        drawFirstPassLocked(true, rendered, recorded);
         bindWidgetFramebuffer();
     }
     if (renderedRequested && !rendered.isEmpty()) {
@@ -456,6 +539,42 @@ void Renderer::onDrawToFBO()
         Q_EMIT sendFrameForRecording(recorded);
 }
 
+bool Renderer::drawPlanesToWidgetLocked()
+{
+    if (!m_planesProgram || !m_planesUploaded || m_planeTextures.size() < 3)
+        return false;
+    QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
+    m_planesProgram->bind();
+    m_cameraVao->bind();
+    m_planesProgram->setUniformValue("u_cameraMatrix", m_cameraMatrix);
+    m_planesProgram->setUniformValue("u_colorMatrix", YuvToRgb);
+    // The planes are made with linear filtering; point scaling switches it
+    // for this draw only (a filter change costs a software renderer a new
+    // sampler set-up, so bilinear leaves it alone).
+    const bool point = m_scaleMode == ScalePoint;
+    for (int i = 0; i < 3; ++i) {
+        m_planesProgram->setUniformValue(("u_Texture" + std::to_string(i)).c_str(), i);
+        f->glActiveTexture(GL_TEXTURE0 + i);
+        m_planeTextures[i]->bind();
+        if (point) {
+            f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+    }
+    f->glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    for (int i = 2; i >= 0; --i) {
+        f->glActiveTexture(GL_TEXTURE0 + i);
+        if (point) {
+            f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+        f->glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    m_cameraVao->release();
+    m_planesProgram->release();
+    return true;
+}
+
 void Renderer::blitToDefualtFramebuffer()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -463,7 +582,23 @@ void Renderer::blitToDefualtFramebuffer()
         return;
     QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
     const qreal ratio = m_widget->devicePixelRatioF();
-    f->glViewport(0, 0, int(m_widget->width() * ratio), int(m_widget->height() * ratio));
+    const QRect viewport(0, 0, int(m_widget->width() * ratio), int(m_widget->height() * ratio));
+    if (m_firstPassStale) {
+        f->glViewport(viewport.x(), viewport.y(), viewport.width(), viewport.height());
+        if (m_scaleMode <= ScaleBilinear && drawPlanesToWidgetLocked())
+            return;
+        // The filter now chosen samples the corrected picture: make it. The
+        // paint's own frame buffer is bound again afterwards.
+        const GLint target = [f] {
+            GLint bound = 0;
+            f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+            return bound;
+        }();
+        VideoFrame unusedRendered, unusedRecorded;
+        drawFirstPassLocked(false, unusedRendered, unusedRecorded);
+        f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    }
+    f->glViewport(viewport.x(), viewport.y(), viewport.width(), viewport.height());
     QOpenGLShaderProgram *program = nullptr;
     switch (m_scaleMode) {
     case ScaleBicubic:

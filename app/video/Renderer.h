@@ -28,6 +28,7 @@
 #include "video/VideoAntiAliasingMode.h"
 #include "frame/VideoFrame.h"
 #include "video/ViewTransform.h"
+#include "video/WatermarkLayout.h"
 
 class QOpenGLFramebufferObject;
 class QOpenGLShaderProgram;
@@ -100,16 +101,17 @@ public:
     bool dyeEnabled() const { return m_dyeEnabled; }
     float dye(int channel) const { return m_dye[channel]; }
     float textScale() const { return m_textScale; }
+    // The CPU mirror of the corrections, thread-safe: for pictures made
+    // outside the view (paused stills, recorded frames).
+    ImageProcess &cpuCorrections() { return m_imageProcess; }
     QMatrix4x4 cameraMatrix() const;
+    // Pass 1 draws since construction, and whether the last frame is shown
+    // straight from its planes (every correction neutral, nothing to burn in
+    // or read back), for tests and the benchmark.
+    int firstPassCount() const { return m_firstPassCount; }
+    bool showsPlanesDirectly() const { return m_firstPassStale; }
     // Text layout of one pass, in video pixels (x, y of each drawn line).
-    struct TextPlacement
-    {
-        int id;
-        float x;
-        float y;
-        float scale;
-        float width;
-    };
+    using TextPlacement = WatermarkPlacement;
     std::vector<TextPlacement> layoutTexts();
     float textWidth(const QString &text, float scale);
 
@@ -152,6 +154,16 @@ private:
     void RecreateTextures();
     void recreateFramebuffers();
     void uploadFlatFieldLocked();
+    // The three planes of the latest frame into their textures; m_mutex held.
+    bool uploadPlanesLocked();
+    // Whether the frame buffer must hold the corrected picture: a correction
+    // changes it, text is burnt in, a read-back wants it, or the scaling
+    // filter samples it. Otherwise pass 2 draws from the planes. m_mutex held.
+    bool firstPassNeededLocked() const;
+    // Pass 1 into the frame buffer; with read-backs, the requested and the
+    // recorded frame come back. m_mutex held, the context current.
+    void drawFirstPassLocked(bool readBacks, VideoFrame &rendered, VideoFrame &recorded);
+    bool drawPlanesToWidgetLocked();
     void updateCameraMatrix();
 
     VideoFrame readBackFrame();
@@ -175,6 +187,12 @@ private:
     int m_chromaTextureWidth = 960;
     bool m_negative = false;
     float m_blackBalance[3] = {0.f, 0.f, 0.f};
+    // The offsets the shader holds: a negative one leaves the last in force.
+    float m_blackBalanceInForce[3] = {0.f, 0.f, 0.f};
+    // The planes hold the latest frame; the frame buffer does not.
+    bool m_planesUploaded = false;
+    bool m_firstPassStale = false;
+    int m_firstPassCount = 0;
     bool m_initialized = false;
     // m_videoWidth x m_videoHeight is a size to make resources for (the
     // default one until deferSizeResources), and they exist.
@@ -195,6 +213,8 @@ private:
     std::unique_ptr<QOpenGLShaderProgram> m_bicubicProgram;
     std::unique_ptr<QOpenGLShaderProgram> m_lanczosProgram;
     std::unique_ptr<QOpenGLShaderProgram> m_areaProgram;
+    // Pass 2 from the planes, converting as pass 1 does.
+    std::unique_ptr<QOpenGLShaderProgram> m_planesProgram;
 
     std::unique_ptr<QOpenGLVertexArrayObject> m_cameraVao;
     QOpenGLBuffer m_cameraVbo{QOpenGLBuffer::VertexBuffer};

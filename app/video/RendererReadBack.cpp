@@ -106,6 +106,11 @@ void Renderer::onGetWatermarkFrame()
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_widget) {
             m_widget->makeCurrent();
+            if (m_fbo && m_firstPassStale) {
+                // The last frame went to the view from its planes only.
+                VideoFrame unusedRendered, unusedRecorded;
+                drawFirstPassLocked(false, unusedRendered, unusedRecorded);
+            }
             if (m_fbo) {
                 if (m_resolveFbo)
                     m_resolveFbo->bind();

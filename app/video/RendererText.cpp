@@ -20,10 +20,11 @@
 #include <cmath>
 
 #include "video/ShaderProgram.h"
+#include "video/WatermarkLayout.h"
 
 namespace {
 
-constexpr int GlyphPixelSize = 32;
+constexpr int GlyphPixelSize = WatermarkGlyphPixelSize;
 constexpr int TextVertexBytes = 96; // six vertices of (x, y, u, v)
 
 const QString FontResource = QStringLiteral(":/fonts/SourceHanSansCN-Regular.otf");
@@ -31,14 +32,6 @@ const QString FontResource = QStringLiteral(":/fonts/SourceHanSansCN-Regular.otf
 // simplified-Chinese one.
 const char SystemFontFile[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr int SystemFontFace = 2;
-
-// Corner offsets in pixels of a 1920 x 1080 frame, by position.
-struct CornerOffset
-{
-    float x;
-    float y;
-};
-const CornerOffset CornerOffsets[4] = {{25, -25}, {25, 25}, {-25, -25}, {-25, 25}};
 
 } // namespace
 
@@ -196,40 +189,8 @@ float Renderer::textWidth(const QString &text, float scale)
 
 std::vector<Renderer::TextPlacement> Renderer::layoutTexts()
 {
-    struct Line
-    {
-        const RenderTextInfo *info;
-        float scale;
-        float width;
-    };
-    std::vector<Line> groups[4];
-    for (const RenderTextInfo &info : m_texts) {
-        // A position outside the four corners has no place to go.
-        if (!info.enabled || info.position < 0 || info.position > 3)
-            continue;
-        const float scale = info.fontSize / float(GlyphPixelSize) * m_textScale;
-        groups[info.position].push_back({&info, scale, textWidth(info.text, scale)});
-    }
-    std::vector<TextPlacement> placements;
-    for (int position = 0; position < 4; ++position) {
-        auto &group = groups[position];
-        std::stable_sort(group.begin(), group.end(),
-                         [](const Line &a, const Line &b) { return a.info->id < b.info->id; });
-        float maxWidth = 0.f;
-        for (const Line &line : group)
-            maxWidth = std::max(maxWidth, line.width);
-        const CornerOffset offset = CornerOffsets[position];
-        const float dir = offset.x >= 0 ? 1.f : -1.f;
-        for (std::size_t k = 0; k < group.size(); ++k) {
-            const Line &line = group[k];
-            const float x = (maxWidth - line.width) * dir * 0.5f + m_textScale * offset.x;
-            float y = m_textScale * offset.y;
-            const float step = float(k) * line.info->fontSize * m_textScale * 1.1f;
-            y += offset.y >= 0 ? step : -step;
-            placements.push_back({line.info->id, x, y, line.scale, line.width});
-        }
-    }
-    return placements;
+    return layoutWatermark(m_texts, m_textScale,
+                           [this](const QString &text, float scale) { return textWidth(text, scale); });
 }
 
 void Renderer::drawTexts()

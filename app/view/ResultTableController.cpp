@@ -15,6 +15,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/MeasurementLineParts.h"
+#include "shapes/ResultColumns.h"
 #include "view/AddLayerCommand.h"
 #include "view/ShowDataBoxDelegate.h"
 #include "view/VideoWidget.h"
@@ -22,6 +23,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QItemSelection>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QRegExp>
 #include <QScrollBar>
@@ -55,7 +57,11 @@ void ResultTableController::buildTable()
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Hidden until its first rows arrive or the show button asks for it.
     m_table->hide();
-    m_container->layout()->addWidget(m_table);
+    // The table takes the height the panel gets (the bar above it keeps its own).
+    if (auto *box = qobject_cast<QBoxLayout *>(m_container->layout()))
+        box->addWidget(m_table, 1);
+    else
+        m_container->layout()->addWidget(m_table);
     m_boxDelegate = new ShowDataBoxDelegate(m_table);
     connect(m_table, &ExpandableTableWidget::rowBoxToggled, this, &ResultTableController::onRowShowToggled);
     setupTable();
@@ -172,7 +178,7 @@ void ResultTableController::onItemInserted(GraphicsItemBase *b, int index)
     if (QTableWidgetItem *nameItem = table()->item(row, 1))
         nameItem->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     setRowShowCell(table(), row, 0, number, Qt::Checked);
-    setItemData(DrawType(b->typeId()), row, lines);
+    writeShapeCells(b, row, lines);
 
     emit signalInsertFirstOrDelAllGraphics(true);
     if (!m_view->isLoading())
@@ -378,8 +384,40 @@ void ResultTableController::onItemUpdated(GraphicsItemBase *b)
     translateDisplayName(name);
     if (QTableWidgetItem *nameItem = table()->item(row, 1))
         nameItem->setText(name);
-    setItemData(DrawType(b->typeId()), row, lines);
+    writeShapeCells(b, row, lines);
     table()->updateStatisticsValues(m_unitText, decimals(), table()->parentLayerName(row));
+}
+
+void ResultTableController::writeShapeCells(GraphicsItemBase *shape, int row, const QStringList &lines)
+{
+    const int type = shape->typeId();
+    const QList<MeasuredValue> values = shape->measuredValues();
+    // Each column's values of the shape, in line order.
+    QMap<int, QList<MeasuredValue>> byColumn;
+    for (const MeasuredValue &value : values) {
+        const int column = ResultColumns::columnOfKind(value.kind);
+        if (column >= 0)
+            byColumn[column] << value;
+    }
+    const bool fromLines = byColumn.isEmpty() || isListFamily(type) || isSingleLineFamily(type);
+    if (fromLines)
+        setItemData(DrawType(type), row, lines);
+    for (auto it = byColumn.cbegin(); it != byColumn.cend(); ++it) {
+        QString text;
+        if (fromLines) {
+            // The lines' own text (a summary of several values), their numbers beside it.
+            const QTableWidgetItem *cell = table()->item(row, it.key());
+            if (!cell)
+                continue;
+            text = cell->data(ExpandableTableWidget::ValueRole).toString();
+        } else {
+            QStringList parts;
+            for (const MeasuredValue &value : it.value())
+                parts << value.cellText();
+            text = parts.join(QLatin1Char(','));
+        }
+        table()->setCellData(row, it.key(), text, it.value());
+    }
 }
 
 void ResultTableController::setItemData(DrawType type, int index, QStringList dataList)

@@ -102,6 +102,9 @@ public:
     int itemRowById(int graphicsId) const;
     void addLayerRow(const QString &name, int row);
     void setItemData(DrawType type, int index, QStringList dataList);
+    // A shape's value cells: its measured values with their numbers (the
+    // lines' text for shapes that sum several values up in one line).
+    void writeShapeCells(GraphicsItemBase *shape, int row, const QStringList &lines);
     void onItemUpdated(GraphicsItemBase *b);
     void onItemInserted(GraphicsItemBase *b, int index);
     void onItemsRemoved(QList<int> removedItemIDs);

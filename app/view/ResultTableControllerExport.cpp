@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 
+#include "calibration/UnitConverter.h"
 #include "foundation/AtomicFileWriter.h"
 #include "foundation/CsvText.h"
 #include "foundation/SettingIni.h"
@@ -19,24 +20,10 @@
 #include "measure/StatisticsInfo.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
+#include "shapes/ResultColumns.h"
 #include "view/VideoWidget.h"
 
 namespace {
-
-struct ResultColumn
-{
-    const char *id;
-    const char *key; // the measurement text's name of the value; empty for 0 and 1
-};
-
-const ResultColumn kResultColumns[] = {
-    {"id_n_number", ""},        {"id_name", ""},          {"id_length", "Len"},
-    {"id_distance", "Dis"},     {"id_perimeter", "CLen"}, {"id_area", "Area"},
-    {"id_angle", "Angle"},      {"id_radian", "Radian"},  {"id_width", "Wid"},
-    {"id_height", "Hei"},       {"id_radius", "R"},       {"id_diameter", "D"},
-    {"id_position", "Position"}, {"id_count", "SerialNumber"}, {"id_eccentricity", "Eccentricity"},
-    {"id_center_point", "Center"},
-};
 
 QTextCodec *fileCodec()
 {
@@ -83,8 +70,8 @@ bool rowChecked(ExpandableTableWidget *table, int row)
 QStringList ResultTableController::measurementColumnTitles()
 {
     QStringList titles;
-    for (const ResultColumn &column : kResultColumns)
-        titles.append(translated(column.id));
+    for (const ResultColumns::Column &column : ResultColumns::Table)
+        titles.append(translated(column.textId));
     return titles;
 }
 
@@ -101,24 +88,18 @@ QString ResultTableController::numericText(const QString &text)
 
 QString ResultTableController::csvHeaderLine() const
 {
-    const QString unit = scene()->unitName();
+    // The unit the values are in: "pix" while no calibration applies.
+    const QString unit = UnitConverter::instance()->convertedUnitName(scene()->unitIndex());
     const QStringList titles = measurementColumnTitles();
     QStringList fields;
     for (int column = 0; column < titles.size(); ++column) {
-        const QString key = QString::fromLatin1(kResultColumns[column].key);
         QString suffix;
-        if (column >= 2) {
-            if (key == QLatin1String("Area"))
-                suffix = QStringLiteral("(%1^2)").arg(unit);
-            else if (key == QLatin1String("Radian"))
-                suffix = QStringLiteral("(rad)");
-            else if (key == QLatin1String("Angle"))
-                suffix = QStringLiteral("(\u00b0)");
-            else if (key == QLatin1String("Position") || key == QLatin1String("SerialNumber")
-                     || key == QLatin1String("Center"))
-                suffix.clear();
-            else
-                suffix = QStringLiteral("(%1)").arg(unit);
+        switch (ResultColumns::Table[column].csvUnit) {
+        case ResultColumns::UnitForm::None: break;
+        case ResultColumns::UnitForm::Plain: suffix = QStringLiteral("(%1)").arg(unit); break;
+        case ResultColumns::UnitForm::Squared: suffix = QStringLiteral("(%1^2)").arg(unit); break;
+        case ResultColumns::UnitForm::Degrees: suffix = QStringLiteral("(\u00b0)"); break;
+        case ResultColumns::UnitForm::Radians: suffix = QStringLiteral("(rad)"); break;
         }
         fields.append(field(titles.at(column) + suffix) + QLatin1Char(','));
     }
@@ -165,10 +146,17 @@ bool ResultTableController::exportMeasurementCsv(const QString &path)
             if (!item)
                 continue;
             // A cell of several values (a centre's x, y) stays one quoted
-            // field: one line per shape.
-            QStringList parts = item->text().split(QLatin1Char(','));
-            for (QString &part : parts)
-                part = numericText(part);
+            // field: one line per shape. The measured numbers as the cell
+            // shows them; a text the user typed over them, cut to its numbers.
+            QStringList parts;
+            const QVariant texts = item->data(ExpandableTableWidget::NumberTextsRole);
+            if (texts.isValid() && !item->data(ExpandableTableWidget::EditedRole).toBool()) {
+                parts = texts.toStringList();
+            } else {
+                parts = item->text().split(QLatin1Char(','));
+                for (QString &part : parts)
+                    part = numericText(part);
+            }
             line[column] = parts.join(QStringLiteral(", "));
         }
         QStringList fields;
@@ -184,7 +172,7 @@ void ResultTableController::initResultTable()
     const QStringList titles = measurementColumnTitles();
     m_columnKeys.clear();
     for (int column = 2; column < titles.size(); ++column)
-        m_columnKeys.insert(QString::fromLatin1(kResultColumns[column].key), column);
+        m_columnKeys.insert(QString::fromLatin1(ResultColumns::Table[column].key), column);
     m_sheetProperties = SettingIni::instance()->getMeasurementSheetProperties();
     m_statistics = SettingIni::instance()->getStatisticsProperties();
     // A table not made yet is set up so when it is made.

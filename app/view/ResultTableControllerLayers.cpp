@@ -11,6 +11,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "view/AddLayerCommand.h"
+#include "view/FlowLayout.h"
 #include "view/RemoveLayerCommand.h"
 #include "view/RemoveShapeCommand.h"
 #include "view/RenameLayerCommand.h"
@@ -102,8 +103,9 @@ void ResultTableController::initMeasureParts()
     // The layer bar above the table; its buttons reach their slots by name.
     auto *bar = new QWidget(m_view);
     bar->setObjectName(QStringLiteral("layerBar_widget"));
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The buttons keep their whole texts: in a narrow view they go on in a
+    // second row.
+    auto *layout = new FlowLayout(bar);
     const std::pair<QPushButton **, const char *> buttons[] = {
         {&m_newLayerBtn, "newLayer_btn"},   {&m_modifyLayerNameBtn, "modifyLayerName_btn"},
         {&m_deleteLayerBtn, "deleteLayer_btn"}, {&m_delItemBtn, "delItem_btn"},
@@ -125,7 +127,6 @@ void ResultTableController::initMeasureParts()
         button->setFixedSize(25, 25);
         button->setProperty("themeID", QStringLiteral("iconButton"));
     }
-    layout->addStretch(1);
     // Above the table; one made later is added below it.
     if (auto *box = qobject_cast<QBoxLayout *>(m_container->layout()))
         box->insertWidget(m_table ? box->indexOf(m_table) : box->count(), bar);

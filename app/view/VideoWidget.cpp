@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QSplitter>
 #include <QThread>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -26,7 +27,8 @@
 #include "scene/MainScene.h"
 #include "scene/flashitem.h"
 #include "shapes/GraphicsItemBase.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
+#include "view/DataPanelSplitter.h"
 #include "view/ResultTableController.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/VideoMetaTypes.h"
@@ -192,7 +194,13 @@ void VideoWidget::setupForm()
 
     // The result table (TableWidget_tWid) joins this layout in initScene.
 
-    m_verLayout->addWidget(m_measurementDataWidget);
+    // The picture (joining in initScene) and the data share a splitter.
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("videoWidget_dataSplitter"));
+    split->setChildrenCollapsible(false);
+    split->setHandleWidth(5);
+    split->addWidget(m_measurementDataWidget);
+    m_verLayout->addWidget(split, 1);
 }
 
 void VideoWidget::initScene()
@@ -204,7 +212,17 @@ void VideoWidget::initScene()
     m_view->viewport()->setAutoFillBackground(false);
     m_view->setBackgroundBrush(Qt::NoBrush);
     m_view->setFrameShape(QFrame::NoFrame);
-    m_verLayout->insertWidget(0, m_view, 1);
+    auto *split = static_cast<QSplitter *>(m_measurementDataWidget->parentWidget());
+    split->insertWidget(0, m_view);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    connect(split, &QSplitter::splitterMoved, this, [this] {
+        placeZoomButtons(height() - m_view->mapTo(this, QPoint(0, m_view->height())).y());
+        if (m_videoMode)
+            m_forceRelayout.exchange(true);
+        else
+            updateDisplayScale();
+    });
     m_undoStack = new QUndoStack(this);
     m_resultTable = new ResultTableController(this, m_measurementDataWidget);
     connect(m_resultTable, &ResultTableController::signalInsertFirstOrDelAllGraphics, this,
@@ -224,6 +242,7 @@ void VideoWidget::showResultTable()
     ExpandableTableWidget *table = m_resultTable->table();
     table->show();
     m_measurementResultWidget->show();
+    fitDataPanel(m_measurementDataWidget, true);
     m_showHideBtn->setToolTip(TranslationManager::instance()->translate(QStringLiteral("id_hide_data")));
     m_showHideBtn->setIcon(QIcon(ThemeIconPath + QStringLiteral("arrowDown.svg")));
     placeZoomButtons(table->height() + m_measurementResultWidget->height());

@@ -138,6 +138,10 @@ public:
     void updateDisplayScale();
     void setScaleMode(int mode);
     void fitImageToView(double scale);
+    // A zoom box percentage: 100 % is one picture pixel per device pixel.
+    void applyZoomPercent(double percent);
+    // Device pixels per unit of the view's coordinates (the screen's scaling).
+    double devicePixelsPerPoint() const;
     void announceScale();
     void setImageSize(int width, int height);
     void scrollToOrigin();

@@ -10,6 +10,7 @@
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
 #include "scene/MainScene.h"
+#include "view/DataPanelSplitter.h"
 #include "view/ResultTableController.h"
 
 namespace {
@@ -37,6 +38,7 @@ void VideoWidget::on_ShowHide_Btn_clicked()
     const bool show = tableWidget()->isHidden();
     tableWidget()->setVisible(show);
     m_measurementResultWidget->setVisible(show);
+    fitDataPanel(m_measurementDataWidget, show);
     if (show) {
         m_showHideBtn->setToolTip(translated("id_hide_data"));
         m_showHideBtn->setIcon(QIcon(ThemeIconPath + QStringLiteral("arrowDown.svg")));

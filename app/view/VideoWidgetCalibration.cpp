@@ -9,7 +9,7 @@
 #include "measure/MeasureTabState.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/ResultTableController.h"
 
 namespace {

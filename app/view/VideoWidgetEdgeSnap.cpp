@@ -19,7 +19,7 @@
 #include "foundation/TranslationManager.h"
 #include "scene/EdgeDetector.h"
 #include "scene/MainScene.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "video/OpenGLVideoWidget.h"
 #include "frame/VideoFrameConversions.h"
 

@@ -16,7 +16,8 @@
 #include "scene/MainScene.h"
 #include "view/ResultTableController.h"
 #include "scene/flashitem.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
+#include "view/DataPanelSplitter.h"
 #include "video/OpenGLVideoWidget.h"
 
 namespace {
@@ -28,6 +29,19 @@ double truncatedPercent(double fit)
     return std::trunc(fit * 10000.0) / 100.0;
 }
 } // namespace
+
+double VideoWidget::devicePixelsPerPoint() const
+{
+    const double ratio = m_view->devicePixelRatioF();
+    return ratio > 0 ? ratio : 1.0;
+}
+
+void VideoWidget::applyZoomPercent(double percent)
+{
+    // The zoom box counts device pixels: 100 % shows one picture pixel on
+    // one pixel of the screen, whatever the desktop's scaling.
+    fitImageToView(percent / 100.0 / devicePixelsPerPoint());
+}
 
 void VideoWidget::updateDisplayScale()
 {
@@ -46,14 +60,16 @@ void VideoWidget::updateDisplayScale()
         gl->setViewTransform(transform);
         m_view->updateVideoWidgetPosition();
     }
+    // The percentages are of device pixels (see applyZoomPercent).
+    const double r = devicePixelsPerPoint();
     double fh = ry;
     if (ry * w > vw)
         fh = (vh - kScrollBarExtent) / h;
-    fh = std::min(fh, 4.0);
+    fh = std::min(fh * r, 4.0);
     double fw = rx;
     if (rx * h > vh)
         fw = (vw - kScrollBarExtent) / w;
-    fw = std::min(fw, 4.0);
+    fw = std::min(fw * r, 4.0);
     const double heightPercent = truncatedPercent(fh);
     const double widthPercent = truncatedPercent(fw);
     m_bestScale = std::min(heightPercent, widthPercent);
@@ -88,7 +104,7 @@ void VideoWidget::setScaleMode(int mode)
 void VideoWidget::announceScale()
 {
     if (m_scaleMode == ScaleFree)
-        m_showScale = m_displayScale * 100.0;
+        m_showScale = m_displayScale * devicePixelsPerPoint() * 100.0;
     Q_EMIT videoWidgetScaleChanged(m_bestScale, m_showScale, m_scaleMode);
 }
 
@@ -193,7 +209,7 @@ void VideoWidget::setFullScreenMode(bool on)
         // The buttons' own state: a tab not on screen still has them shown.
         m_savedZoomVisible = !m_zoomWidget->isHidden();
         m_savedScaleMode = m_scaleMode;
-        m_savedShowScale = m_displayScale * 100.0;
+        m_savedShowScale = m_displayScale * devicePixelsPerPoint() * 100.0;
         m_savedBestScale = m_bestScale;
         m_scaleMode = ScaleFitWindow;
         m_zoomWidget->hide();
@@ -247,6 +263,8 @@ void VideoWidget::resizeEvent(QResizeEvent *event)
         m_flowPanel->m_parentHeight = height();
     }
     const ExpandableTableWidget *table = m_resultTable->builtTable();
+    // A narrower view may wrap the data panel's bar into more rows.
+    fitDataPanel(m_measurementDataWidget, table && table->isVisible(), false);
     placeZoomButtons(table && table->isVisible() ? table->height() : 30);
     if (m_videoMode)
         m_forceRelayout.exchange(true);

@@ -1,19 +1,27 @@
-// VideoWidget: the recorder and its thread, starting and stopping a
-// recording, and the relays between the OpenGL view, the recorder and the
-// widget's own signals.
+// VideoWidget: the recorder and its thread with the feed that gives it the
+// camera's frames, starting and stopping a recording, and the relays between
+// the OpenGL view, the recorder and the widget's own signals.
 #include "view/VideoWidget.h"
 
 #include <QDebug>
 #include <QThread>
 
 #include "scene/flashitem.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "video/OpenGLVideoWidget.h"
+#include "video/RecordingFeed.h"
+#include "video/Renderer.h"
 
 void VideoWidget::initRecorderThread()
 {
     OpenGLVideoWidget *gl = openGLVideoWidget();
     m_recorder = new VideoRecorder;
+    // The recorder is fed from the camera's frames, not from the view's
+    // read-back: a view that draws slower than the camera would otherwise
+    // record only the frames it drew. The feed goes with the recorder.
+    auto *feed = new RecordingFeed(m_recorder);
+    if (gl->renderer())
+        feed->setCorrections(&gl->renderer()->cpuCorrections());
     m_recorderThread = new QThread;
     m_recorderThread->start(QThread::InheritPriority);
     m_recorder->moveToThread(m_recorderThread);
@@ -22,10 +30,14 @@ void VideoWidget::initRecorderThread()
     connect(m_recorder, &VideoRecorder::recordingStarted, this, &VideoWidget::onRecordingConfirmed);
     connect(m_recorder, &VideoRecorder::startFailed, this, &VideoWidget::onRecordingFailed);
     connect(this, &VideoWidget::startRecording, m_recorder, &VideoRecorder::start);
-    connect(this, &VideoWidget::startRecording, gl, &OpenGLVideoWidget::onStartRecording);
+    // The feed switches at once (it only sets a flag under its lock): frames
+    // that come while the recorder is still opening its file wait in the
+    // feed's queue, behind the start, instead of being turned away.
+    connect(this, &VideoWidget::startRecording, feed, &RecordingFeed::onStart, Qt::DirectConnection);
     connect(this, &VideoWidget::stopRecording, m_recorder, &VideoRecorder::stop);
-    connect(this, &VideoWidget::stopRecording, gl, &OpenGLVideoWidget::onStopRecording);
-    connect(gl, &OpenGLVideoWidget::sendFrameForRecording, m_recorder, &VideoRecorder::encodeFrame);
+    connect(this, &VideoWidget::stopRecording, feed, &RecordingFeed::onStop, Qt::DirectConnection);
+    connect(this, &VideoWidget::updateWatermarkText, feed, &RecordingFeed::onUpdateWatermarkText);
+    connect(feed, &RecordingFeed::sendFrameForRecording, m_recorder, &VideoRecorder::encodeFrame);
 
     connect(this, &VideoWidget::getWatermarkFrame, gl, &OpenGLVideoWidget::getWatermarkFrame);
     connect(gl, &OpenGLVideoWidget::sendWatermarkFrame, this, &VideoWidget::sendWatermarkFrame);

@@ -13,7 +13,7 @@
 #include "foundation/GeometryHelpers.h"
 #include "scene/MainScene.h"
 #include "scene/flashitem.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "video/OpenGLVideoWidget.h"
 
 QRect VideoWidget::regionRectFromPoints(bool enable, QList<QPointF> points, bool clamp) const

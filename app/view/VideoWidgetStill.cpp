@@ -30,11 +30,12 @@
 
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
+#include "foundation/Utilities.h"
 #include "foundation/GeometryHelpers.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "video/StillImageText.h"
 
 namespace {
@@ -188,7 +189,7 @@ bool VideoWidget::saveImage(const QString &path, const QPixmap &picture)
     QVariant quality;
     SettingIni::instance()->getSnapProperty(SnapProperty::SaveImageQuality, quality);
     m_saveQuality = (quality.isValid() ? quality : SettingIni::defaultSnapProperty(SnapProperty::SaveImageQuality)).toInt();
-    writer.setQuality(m_saveQuality);
+    writer.setQuality(imageWriterQuality(writer.format(), m_saveQuality));
 
     bool written = false;
     if (!file.open()) {

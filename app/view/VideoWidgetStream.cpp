@@ -8,7 +8,7 @@
 #include <QPen>
 
 #include "scene/MainScene.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "video/OpenGLVideoWidget.h"
 #include "frame/VideoFrameConversions.h"
 

@@ -1,6 +1,7 @@
-// Barcode decoding through zxing-cpp's ReadBarcode: property flags to
-// decoding hints, QImage pixels to an image view without a copy where zxing
-// reads the layout itself, and the inverted pass on a grey copy.
+// Barcode decoding through zxing-cpp's multi-result reader: property flags
+// to decoding hints, QImage pixels to an image view without a copy where
+// zxing reads the layout itself, and the inverted pass on a grey copy, run
+// beside the normal one on a thread of its own.
 #include "vision/BarcodeDecoder.h"
 
 #define ZX_USE_UTF8
@@ -9,7 +10,13 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <condition_variable>
+#include <functional>
+#include <future>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -77,25 +84,18 @@ ZXing::ImageView lumaView(const QImage &image, QImage &holder)
     }
 }
 
+// The first code of every one the reader finds. The single-result reader
+// follows only its best candidate (one set of QR finder patterns, the first
+// PDF417 start pattern) and gives up when that one fails to decode: a
+// low-contrast QR code or a scratched PDF417 it misses, this one reads.
 QString readText(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
 {
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid())
-        return QString();
-    return QString::fromStdString(result.text());
-}
-
-// zxing-cpp 1.4 turns PDF417 symbols by 90 degrees only; the symbol upside
-// down (or at 270 degrees) is found on the view turned by 180 degrees.
-QString readTextAnyOrientation(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
-{
-    QString text = readText(view, hints);
-    if (text.isEmpty() && hints.tryRotate() && hints.formats().testFlag(ZXing::BarcodeFormat::PDF417)) {
-        ZXing::DecodeHints upsideDown = hints;
-        upsideDown.setFormats(ZXing::BarcodeFormat::PDF417);
-        text = readText(view.rotated(180), upsideDown);
+    const ZXing::Results results = ZXing::ReadBarcodes(view, hints);
+    for (const ZXing::Result &result : results) {
+        if (result.isValid())
+            return QString::fromStdString(result.text());
     }
-    return text;
+    return QString();
 }
 
 // The picture's luminance, inverted, as a grey picture of its own. OpenCV's
@@ -128,6 +128,52 @@ QImage invertedLuma(const QImage &image)
     return grey;
 }
 
+struct InvertedPass
+{
+    QImage grey;
+    ZXing::DecodeHints hints;
+    std::promise<QString> text;
+};
+
+// Inverted passes left running because the normal pass found a code: the
+// process waits for them as it ends, before the libraries they use are
+// taken down.
+class BackgroundPasses
+{
+public:
+    ~BackgroundPasses()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_running == 0; });
+    }
+
+    void start(std::function<void()> work)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_running;
+        }
+        std::thread([this, work = std::move(work)]() mutable {
+            work();
+            work = nullptr;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_running;
+            m_done.notify_all();
+        }).detach();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    int m_running = 0;
+};
+
+BackgroundPasses &backgroundPasses()
+{
+    static BackgroundPasses passes;
+    return passes;
+}
+
 } // namespace
 
 QString BarcodeDecoder::decodeImage(const QImage &image, int maxWidth, int maxHeight,
@@ -153,15 +199,33 @@ QString BarcodeDecoder::decodeImage(const QImage &image, int maxWidth, int maxHe
     if (m_enabledDecoders & DecoderFormat_UPC_EAN_EXTENSION)
         hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
 
-    if (m_imageSourceFilter & SourceFilter_ImageNormal) {
-        QImage grey;
-        const QString text = readTextAnyOrientation(lumaView(picture, grey), hints);
-        if (!text.isEmpty())
-            return text;
+    const bool normal = m_imageSourceFilter & SourceFilter_ImageNormal;
+    const bool inverse = m_imageSourceFilter & SourceFilter_ImageInverted;
+    if (!normal) {
+        if (!inverse)
+            return QString();
+        const QImage grey = invertedLuma(picture);
+        QImage unused;
+        return readText(lumaView(grey, unused), hints);
     }
-    if (m_imageSourceFilter & SourceFilter_ImageInverted) {
-        QImage grey = invertedLuma(picture);
-        return readTextAnyOrientation(lumaView(grey, grey), hints);
+    std::future<QString> invertedText;
+    if (inverse) {
+        // The inverted pass reads on a thread of its own while the normal one
+        // reads here: a picture without a code costs one pass of time, not
+        // two, and a code found by the normal pass is returned at once (its
+        // text comes first either way).
+        auto pass = std::make_shared<InvertedPass>();
+        pass->grey = invertedLuma(picture);
+        pass->hints = hints;
+        invertedText = pass->text.get_future();
+        backgroundPasses().start([pass] {
+            QImage unused;
+            pass->text.set_value(readText(lumaView(pass->grey, unused), pass->hints));
+        });
     }
-    return QString();
+    QImage grey;
+    const QString text = readText(lumaView(picture, grey), hints);
+    if (!text.isEmpty() || !inverse)
+        return text;
+    return invertedText.get();
 }

@@ -2,7 +2,8 @@
 // filter (normal and/or inverted) and try-harder are set as properties in the
 // flag values the scanner has always used, and one call decodes a QImage of
 // any format into the code's text. zxing-cpp has no inverted mode of its own,
-// so an inverted grey copy is decoded when the normal pass finds nothing.
+// so an inverted grey copy is decoded beside the normal pass, and its text
+// counts when the normal pass finds nothing.
 #pragma once
 
 #include <QImage>

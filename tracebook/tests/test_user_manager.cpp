@@ -1169,6 +1169,32 @@ void TestUserManager::tableColumnsShareWidth()
     QCOMPARE(view.columnWidth(2), share);
     QCOMPARE(view.columnWidth(3), share);
     m_window->fitTableColumns(nullptr); // nothing happens
+
+    // A column whose text is longer than its share gets its whole text;
+    // the others share what is left.
+    model.setItem(0, 2, new QStandardItem(QString(9, QLatin1Char('W'))));
+    m_window->fitTableColumns(&view);
+    const int need = static_cast<QAbstractItemView &>(view).sizeHintForColumn(2);
+    QVERIFY2(need > share && need < 450 - extent - 50 - share, qPrintable(QString("need %1 share %2").arg(need).arg(share)));
+    QCOMPARE(view.columnWidth(2), need);
+    QCOMPARE(view.columnWidth(0), (450 - extent - 50 - need) / 2);
+
+    // The user list in the running window: every column, the role names
+    // in it too, shows its whole text.
+    m_window->resize(640, 400);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->refreshUserTable();
+    QAbstractItemView *users = part<QTableView>("user_tableView");
+    QVERIFY(tableColumn("user_tableView", 2).contains(QString("System Administrator")));
+    for (int column = 0; column < users->model()->columnCount(); ++column) {
+        const QString text = users->model()->headerData(column, Qt::Horizontal).toString();
+        const int width = part<QTableView>("user_tableView")->columnWidth(column);
+        QVERIFY2(width >= users->sizeHintForColumn(column),
+                 qPrintable(QString("column %1 (%2): %3 < %4").arg(column).arg(text).arg(width)
+                                .arg(users->sizeHintForColumn(column))));
+    }
+    m_window->hide();
 }
 
 TRACEBOOK_TEST_MAIN(TestUserManager)

@@ -72,6 +72,35 @@ inline QImage place(const QImage &code, QSize canvas, QPointF centre, double deg
     return picture;
 }
 
+// The code's dark modules at `dark` and light ones at `light`, as a code
+// printed faintly or lit badly shows.
+inline QImage lowContrast(const QImage &code, int dark, int light)
+{
+    QImage grey = code.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar *row = grey.scanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            row[x] = uchar(row[x] < 128 ? dark : light);
+    }
+    return grey;
+}
+
+// `count` white scratches of the given width across the code, at places
+// drawn from `seed`.
+inline QImage scratched(const QImage &code, int count, int width, unsigned seed)
+{
+    QImage picture = code.convertToFormat(QImage::Format_Grayscale8);
+    std::mt19937 random(seed);
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::white, width));
+    for (int i = 0; i < count; ++i) {
+        const QPointF from(random() % picture.width(), random() % picture.height());
+        const QPointF to(random() % picture.width(), random() % picture.height());
+        painter.drawLine(from, to);
+    }
+    return picture;
+}
+
 inline QImage inverted(QImage picture)
 {
     picture.invertPixels();

@@ -324,6 +324,43 @@ private slots:
             QCOMPARE(scanner.deocdeImage(noisy), expectedNoisy);
     }
 
+    // Codes zxing-cpp's single-result reader misses (it follows its best
+    // candidate only) and its multi-result reader reads: the decoder reads
+    // them too, normal and inverted.
+    void decoderReadsEveryCodeTheReaderFinds_data()
+    {
+        QTest::addColumn<QImage>("code");
+        QTest::addColumn<QString>("expected");
+        const QImage qr = zxingCode(BarcodeFormat::QRCode, "faint QR 0042", 8);
+        const QImage pdf = zxingCode(BarcodeFormat::PDF417, "scratched PDF417 0042", 3);
+        const QImage pdfLarge = zxingCode(BarcodeFormat::PDF417, "scratched PDF417 0042", 4);
+        for (int dark : {110, 120, 130})
+            QTest::addRow("QR %d on 200", dark) << lowContrast(qr, dark, 200) << "faint QR 0042";
+        QTest::newRow("PDF417, 12 thin scratches") << scratched(pdf, 12, 1, 12) << "scratched PDF417 0042";
+        QTest::newRow("PDF417, 8 scratches") << scratched(pdf, 8, 2, 55) << "scratched PDF417 0042";
+        QTest::newRow("larger PDF417, 8 wide scratches") << scratched(pdfLarge, 8, 3, 14) << "scratched PDF417 0042";
+    }
+    void decoderReadsEveryCodeTheReaderFinds()
+    {
+        QFETCH(QImage, code);
+        QFETCH(QString, expected);
+        const QImage picture = place(code, QSize(1920, 1080), QPointF(960, 540));
+        const ZXing::ImageView view(picture.constBits(), picture.width(), picture.height(), ZXing::ImageFormat::BGRX,
+                                    int(picture.bytesPerLine()));
+        ZXing::DecodeHints hints;
+        hints.setFormats(BarcodeFormat::QRCode | BarcodeFormat::PDF417 | BarcodeFormat::DataMatrix
+                         | BarcodeFormat::Aztec);
+        hints.setTryHarder(true);
+        hints.setTryRotate(true);
+        // The case is one that tells the two readers apart.
+        QVERIFY(!ZXing::ReadBarcode(view, hints).isValid());
+        QVERIFY(!ZXing::ReadBarcodes(view, hints).empty());
+
+        const BarcodeDecoder decoder = scannerLikeDecoder();
+        QCOMPARE(decoder.decodeImage(picture), expected);
+        QCOMPARE(decoder.decodeImage(inverted(picture)), expected);
+    }
+
     void decoderProperties()
     {
         const QImage qr = qrPicture("props", 6);

@@ -89,22 +89,28 @@ void TestStaticFocusFusion::initTestCase()
 void TestStaticFocusFusion::beatsEveryPicture_data()
 {
     QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("neutral");
     QTest::addColumn<double>("minPsnr");
     // Six planes over the depth range leave every point at most 1/10 of the
     // range (0.4 px of blur) from a plane, where the best single picture
-    // reaches 25 dB. Measured: guided filter 41 dB (it copies whole
-    // pixels of the sharpest picture), multi-scale 32 dB (its base is the
-    // running mean of all pictures, so some blur stays in coarse detail).
-    QTest::newRow("guided filter") << 0 << 36.0;
-    QTest::newRow("multi-scale") << 3 << 30.0;
+    // reaches 25 dB. Measured: guided filter 41 dB (it copies whole pixels
+    // of the sharpest picture), multi-scale 42 dB (every detail coefficient
+    // from the picture with the most detail around it; chosen by the
+    // coefficient alone it reached 32 dB). The default multi-scale weights
+    // change the brightness on purpose (36 dB).
+    QTest::newRow("guided filter") << 0 << true << 36.0;
+    QTest::newRow("multi-scale") << 3 << true << 39.0;
+    QTest::newRow("multi-scale, default weights") << 3 << false << 34.0;
 }
 
 void TestStaticFocusFusion::beatsEveryPicture()
 {
     QFETCH(int, method);
+    QFETCH(bool, neutral);
     QFETCH(double, minPsnr);
     PicAnalyse engine;
-    neutralWeights(engine);
+    if (neutral)
+        neutralWeights(engine);
     const Outcome o = run(engine, m_series, method, 0);
     QCOMPARE(o.steps.last(), qMakePair(int(PicAnalyse::Processing), 100));
     QCOMPARE(o.pictures.size(), 1);

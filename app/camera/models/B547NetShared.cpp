@@ -16,8 +16,12 @@
 
 namespace {
 
-// Set-focus commands of these bodies carry speed 1.
-constexpr int kFocusSpeed = 1;
+// A set-focus command carries the speed too, and the camera takes it: the
+// one the camera reported, else the slowest.
+int focusSpeed(const CameraInfo &info)
+{
+    return info.focus.speed.value > 0 ? info.focus.speed.value : 1;
+}
 
 template <typename T>
 void store(QMutex &mutex, T &member, const T &value)
@@ -34,7 +38,9 @@ void B547NetCamera::sharedSetFocusMode(NewNetCamera &camera, FocusMode mode, boo
     if (mode == camera.m_camInfo.focus.mode || protocolMode == -1)
         return;
     store(camera.m_mutex, camera.m_camInfo.focus.mode, int(mode));
-    int value = 0;
+    // The other modes keep the position the camera holds (a scheme's value
+    // follows its mode).
+    int value = camera.m_camInfo.focus.value.value;
     if (mode == FocusModeManual) {
         value = camera.getFocusValue();
         store(camera.m_mutex, camera.m_camInfo.focus.value.value, value);
@@ -42,19 +48,20 @@ void B547NetCamera::sharedSetFocusMode(NewNetCamera &camera, FocusMode mode, boo
         if (sendValue)
             emit camera.sendFocusValue(value);
     }
-    camera.setFocus(protocolMode, value, kFocusSpeed);
+    camera.setFocus(protocolMode, value, focusSpeed(camera.m_camInfo));
 }
 
 void B547NetCamera::sharedSetFocusValue(NewNetCamera &camera, int value)
 {
-    if (camera.m_camInfo.focus.mode != FocusModeManual) {
-        qDebug() << "Net camera, current mode can not change focus value.";
-        return;
-    }
     if (value == camera.m_camInfo.focus.value.value)
         return;
+    // Outside manual focus the camera keeps the position for when the lens
+    // is next moved by hand; it goes with the mode in force.
+    const int protocolMode = toNetFocusMode(static_cast<FocusMode>(camera.m_camInfo.focus.mode));
+    if (protocolMode == -1)
+        return;
     store(camera.m_mutex, camera.m_camInfo.focus.value.value, value);
-    camera.setFocus(toNetFocusMode(FocusModeManual), value, kFocusSpeed);
+    camera.setFocus(protocolMode, value, focusSpeed(camera.m_camInfo));
 }
 
 void B547NetCamera::sharedSetFocusOnce(NewNetCamera &camera)
@@ -63,7 +70,7 @@ void B547NetCamera::sharedSetFocusOnce(NewNetCamera &camera)
         qDebug() << "Net camera, current mode can not trigger once focus.";
         return;
     }
-    camera.setFocus(toNetFocusMode(FocusModeOnce), camera.m_camInfo.focus.value.value, kFocusSpeed);
+    camera.setFocus(toNetFocusMode(FocusModeOnce), camera.m_camInfo.focus.value.value, focusSpeed(camera.m_camInfo));
 }
 
 void B547NetCamera::sharedSetMotorCenter(NewNetCamera &camera)
@@ -75,7 +82,7 @@ void B547NetCamera::sharedSetMotorCenter(NewNetCamera &camera)
         info.focus.mode = FocusModeManual;
         info.focus.value.value = value;
     }
-    camera.setFocus(toNetFocusMode(FocusModeManual), value, info.focus.speed.value);
+    camera.setFocus(toNetFocusMode(FocusModeManual), value, focusSpeed(info));
     emit camera.sendFocusValue(value);
 }
 

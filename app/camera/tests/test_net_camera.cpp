@@ -14,6 +14,7 @@
 
 #include "camera/NetCameraPictureBuffer.h"
 #include "foundation/SettingIni.h"
+#include "testsupport/MessageCatcher.h"
 #include "frame/I420Buffer.h"
 #include "frame/NetDecoderPicture.h"
 #include "frame/VideoFrameConversions.h"
@@ -93,6 +94,20 @@ private slots:
             c.wifi = true;
             c.modelSuffix = "W";
         });
+    }
+
+    // A camera that does not answer: each failed request is one line of the
+    // channel's; reading the record does not add a line per reply it lacks.
+    void unansweredRepliesAreLoggedOnce()
+    {
+        TestNetCamera cam; // never logged in: every request fails
+        CameraInfo info;
+        MessageCatcher catcher;
+        cam.getNetCameraInfo(info);
+        const QStringList lines = catcher.take();
+        QVERIFY(!lines.isEmpty());
+        for (const QString &line : lines)
+            QVERIFY2(!line.contains(QLatin1String("with null")), qPrintable(line));
     }
 
     void cleanupTestCase()

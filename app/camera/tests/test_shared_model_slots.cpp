@@ -55,7 +55,7 @@ private slots:
 
     // Network bodies of the B547 family.
     void netFocusModeManualReadsTheValue();
-    void netFocusValueOnlyInManualMode();
+    void netFocusValueInEveryMode();
     void netMotorCentre();
     void netRegionBurstIsOneRequest();
     void netFocusStateNeedsABoolean();
@@ -126,45 +126,64 @@ void TestSharedModelSlots::netFocusModeManualReadsTheValue()
 {
     const QSharedPointer<BaseCamera> camera = netModel(QStringLiteral("B547_IPC"));
     QVERIFY(camera);
-    editState(*camera, [](CameraInfo &i) { i.focus.mode = FocusModeAuto; });
+    editState(*camera, [](CameraInfo &i) {
+        i.focus.mode = FocusModeAuto;
+        i.focus.speed.value = 4;
+    });
     m_sim->setFault("get_focus", patchFault({{"focus_value", 321}}));
     QSignalSpy values(camera.data(), &BaseCamera::sendFocusValue);
     camera->onSetFocusMode(FocusModeManual, true);
     QCOMPARE(values.count(), 1);
     QCOMPARE(values.first().first().toInt(), 321);
+    // The camera's own speed, not one of the program's.
     QCOMPARE(QString::fromStdString(lastRequest(*m_sim, "set_focus")["set_focus"].dump()),
-             QStringLiteral(R"({"chnn":0,"focus_mode":1,"focus_speed":1,"focus_value":321})"));
-    // Automatic sends value 0; the same mode again sends nothing.
+             QStringLiteral(R"({"chnn":0,"focus_mode":1,"focus_speed":4,"focus_value":321})"));
+    // Automatic keeps the position; the same mode again sends nothing.
     camera->onSetFocusMode(FocusModeAuto, true);
-    QCOMPARE(lastRequest(*m_sim, "set_focus")["set_focus"]["focus_value"], 0);
-    QCOMPARE(lastRequest(*m_sim, "set_focus")["set_focus"]["focus_mode"], 0);
+    QCOMPARE(QString::fromStdString(lastRequest(*m_sim, "set_focus")["set_focus"].dump()),
+             QStringLiteral(R"({"chnn":0,"focus_mode":0,"focus_speed":4,"focus_value":321})"));
     m_sim->clearRequests();
     camera->onSetFocusMode(FocusModeAuto, true);
     QVERIFY(commands(*m_sim).isEmpty());
     QCOMPARE(values.count(), 1);
 }
 
-void TestSharedModelSlots::netFocusValueOnlyInManualMode()
+void TestSharedModelSlots::netFocusValueInEveryMode()
 {
+    // A value set outside manual focus (a scheme with automatic focus) is
+    // still the camera's: it goes with the mode in force. The camera's speed
+    // goes with it, the slowest when it reported none.
     const QSharedPointer<BaseCamera> camera = netModel(QStringLiteral("B544_IPC"));
     QVERIFY(camera);
+    struct Row
+    {
+        FocusMode mode;
+        int speed, protocolMode, sentSpeed;
+    };
+    for (const Row &row : {Row{FocusModeAuto, 5, 0, 5}, Row{FocusModeOnce, 0, 2, 1}, Row{FocusModeManual, 7, 1, 7}}) {
+        editState(*camera, [row](CameraInfo &i) {
+            i.focus.mode = row.mode;
+            i.focus.value.value = 5;
+            i.focus.speed.value = row.speed;
+        });
+        m_sim->clearRequests();
+        camera->onSetFocusValue(100);
+        camera->onSetFocusValue(100);
+        QCOMPARE(commands(*m_sim).filter(QStringLiteral("set_focus")).size(), 1);
+        const auto sent = lastRequest(*m_sim, "set_focus")["set_focus"];
+        QCOMPARE(sent["focus_value"], 100);
+        QCOMPARE(sent["focus_mode"], row.protocolMode);
+        QCOMPARE(sent["focus_speed"], row.sentSpeed);
+        QCOMPARE(camera->getCameraInfo().focus.value.value, 100);
+    }
     editState(*camera, [](CameraInfo &i) { i.focus.mode = FocusModeAuto; });
+    m_sim->clearRequests();
     {
         nettest::LogCapture log;
-        camera->onSetFocusValue(100);
         camera->onSetFocusOnce();
-        QCOMPARE(log.lines().filter(QStringLiteral("Net camera, current mode can not change focus value.")).size(), 1);
         QCOMPARE(log.lines().filter(QStringLiteral("Net camera, current mode can not trigger once focus.")).size(), 1);
     }
     QVERIFY(!commands(*m_sim).contains(QStringLiteral("set_focus")));
-    editState(*camera, [](CameraInfo &i) {
-        i.focus.mode = FocusModeManual;
-        i.focus.value.value = 5;
-    });
-    camera->onSetFocusValue(100);
-    camera->onSetFocusValue(100);
-    QCOMPARE(commands(*m_sim).filter(QStringLiteral("set_focus")).size(), 1);
-    QCOMPARE(lastRequest(*m_sim, "set_focus")["set_focus"]["focus_value"], 100);
 }
 
 void TestSharedModelSlots::netMotorCentre()

@@ -158,9 +158,11 @@ void CamSettingsTest::secondCameraIsRefusedAndSwitchingCloses()
     // Pressing open again while it is open does nothing.
     panel.on_cameraOpen_btn_clicked();
     QCOMPARE(open.count(), 1);
-    // Choosing the other entry closes the first (4) and opens the second.
+    // Choosing the other entry closes the first (4) and opens the second,
+    // once the list's own signal has returned.
     panel.cameraComboBox()->setCurrentIndex(1);
-    QCOMPARE(close.count(), 1);
+    QCOMPARE(close.count(), 0);
+    QTRY_COMPARE(close.count(), 1);
     QCOMPARE(close.at(0).at(0).toString(), kCam);
     QCOMPARE(open.count(), 2);
     QCOMPARE(open.at(1).at(0).value<CameraSearcher::SearchInfo>().uniqueName, second);

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QLineEdit>
 #include <QtTest>
 
 #include "camera/CameraMetaTypes.h"
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void exposureTimeList();
     void shutterTimeToCameraUnits_data();
     void shutterTimeToCameraUnits();
+    void shutterTakesTypingAfterAClickAtTheEnd();
     void longExposureSplitsTheTime();
     void applyingARecordSendsEachValueOnceInsideItsRange();
     void missingFunctionsAreHidden_data();
@@ -187,7 +189,9 @@ void CamSettingsControlsTest::shutterTimeToCameraUnits()
     spin->setValue(shown);
     QCOMPARE(time.count(), 1);
     QCOMPARE(time.at(0).at(0).toInt(), raw);
-    QCOMPARE(longTime.at(0).at(0).toInt(), 0);
+    // This camera has no long exposure: it is not asked to clear one (each
+    // such request logged a warning of its own).
+    QCOMPARE(longTime.count(), 0);
     QCOMPARE(control<QSlider>(panel, "shutter_horizontalSlider")->value(), sliderIndex);
 
     // The slider sends the list's time through the spin box.
@@ -196,6 +200,36 @@ void CamSettingsControlsTest::shutterTimeToCameraUnits()
     QCOMPARE(time.count(), 1);
     QCOMPARE(time.at(0).at(0).toInt(), 50);
     QCOMPARE(spin->value(), 12.5);
+}
+
+// A click at the end of the box leaves the cursor after " ms": it is put
+// before the unit, so Backspace and digits edit the number at once.
+void CamSettingsControlsTest::shutterTakesTypingAfterAClickAtTheEnd()
+{
+    CamSettings panel;
+    CameraInfo info = fullRecord();
+    info.exposure.time = range(1, 1000, 200);
+    info.exposure.timeConvertRatio = 1.0;
+    info.exposure.timeUnit = 2;
+    panel.applyCameraInfo(info);
+    auto *spin = control<QDoubleSpinBox>(panel, "shutter_doubleSpinBox");
+    auto *edit = spin->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    const QString shown = edit->text();
+    QVERIFY2(shown.endsWith(QLatin1String(" ms")), qPrintable(shown));
+    edit->deselect();
+    edit->setCursorPosition(shown.size()); // where a click at the end puts it
+    QCOMPARE(edit->cursorPosition(), shown.size() - 3);
+
+    QSignalSpy time(&panel, &CamSettings::setCameraExpTime);
+    for (int i = 0; i < shown.size() - 3; ++i)
+        QTest::keyClick(spin, Qt::Key_Backspace);
+    QTest::keyClicks(spin, QStringLiteral("150"));
+    QCOMPARE(edit->text(), QStringLiteral("150 ms"));
+    QTest::keyClick(spin, Qt::Key_Return); // the box sends on Return, not per key
+    QCOMPARE(spin->value(), 150.0);
+    QVERIFY(!time.isEmpty());
+    QCOMPARE(time.last().at(0).toInt(), 150);
 }
 
 void CamSettingsControlsTest::longExposureSplitsTheTime()

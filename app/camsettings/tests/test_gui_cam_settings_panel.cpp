@@ -352,7 +352,7 @@ void CamSettingsPanelTest::textsFollowTheLanguage()
     panel.retranslateTexts();
     // English first: the language table, not the form.
     QCOMPARE(child<QLabel>(panel, "dRC_label")->text(), QStringLiteral("Dynamic Range"));
-    QCOMPARE(child<QPushButton>(panel, "wB_btn")->text(), QStringLiteral("WhiteBalance"));
+    QCOMPARE(child<QPushButton>(panel, "wB_btn")->text(), QStringLiteral("White Balance"));
     QCOMPARE(scenes->itemText(0), QStringLiteral("Medium Clarity"));
     QCOMPARE(child<QLabel>(panel, "roiX_lab")->text(), QStringLiteral("X:"));
 

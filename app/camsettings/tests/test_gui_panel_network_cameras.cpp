@@ -3,7 +3,11 @@
 // saturation, hue, contrast, mirror, flip and rotation change the live
 // picture, and the resolution and frame rate chosen reach the camera's
 // stream; a scheme moved away from in every value and applied again
-// restores the camera's record and state; a firmware upgrade ends on the
+// restores the camera's record and state; a scheme's LED levels and focus
+// reach a camera with a ring light and a focus motor, in the same run and
+// after a restart, without the device's focus speed overwritten and with
+// no request passing through an exposure or balance mode nobody chose; a
+// firmware upgrade ends on the
 // camera's verdict. The simulated cameras run in this process, so the test
 // reads the state each one was left in.
 #include "mainwindow/MainWindow2.h"
@@ -25,6 +29,7 @@
 #include <memory>
 
 #include "SimCameraSet.h"
+#include "SimDefaultState.h"
 #include "SimNetCamera.h"
 #include "camera/FirmwareFile.h"
 #include "camera/NetCamera.h"
@@ -64,6 +69,7 @@ private Q_SLOTS:
     void controlsChangeThePicture();
     void schemeRoundTrip_data();
     void schemeRoundTrip();
+    void schemeLedsAndFocusReachTheDevice();
     void upgradeEndsOnTheCameraVerdict_data();
     void upgradeEndsOnTheCameraVerdict();
 
@@ -116,13 +122,17 @@ void PanelNetworkCamerasTest::initTestCase()
         const char *ip, *model;
         int generation;
     };
-    for (const Spec &spec : {Spec{"127.0.0.2", "QE971_IPC", 1}, Spec{"127.0.0.6", "E548_IPC", 2}}) {
+    // The third: a ring light and a focus motor.
+    for (const Spec &spec :
+         {Spec{"127.0.0.2", "QE971_IPC", 1}, Spec{"127.0.0.6", "E548_IPC", 2}, Spec{"127.0.0.7", "E548_IPC", 3}}) {
         netsim::SimCameraConfig config;
         config.ip = spec.ip;
         config.model = spec.model;
-        config.generation = spec.generation;
+        config.generation = spec.generation == 3 ? 2 : spec.generation;
+        if (spec.generation == 3)
+            config.state = netsim::ledMotorCameraState(spec.model);
         config.password = kFactoryPassword;
-        config.swVer = spec.generation == 2 ? "1.0.3" : "1.7.2";
+        config.swVer = spec.generation >= 2 ? "1.0.3" : "1.7.2";
         auto camera = std::make_unique<netsim::SimNetCamera>(config, port);
         std::string error;
         QVERIFY2(camera->start(&error), error.c_str());
@@ -421,6 +431,112 @@ void PanelNetworkCamerasTest::schemeRoundTrip()
     if (QTest::currentTestFailed())
         return;
     reaches(QStringLiteral("Back"), original);
+}
+
+void PanelNetworkCamerasTest::schemeLedsAndFocusReachTheDevice()
+{
+    // The ring light at 50 and the focus at 500, automatic, speed 5 (the
+    // simulator's own state). A scheme with the LEDs at 20 (one sector off)
+    // and the focus at 700 in automatic mode, then one with the LEDs at 80
+    // and manual focus at 300 after a restart: each ends at the device, and
+    // the device keeps its speed.
+    netsim::SimNetCamera *sim = m_cameras[2].get();
+    const auto device = [sim] {
+        const nlohmann::json focus = sim->state("focus");
+        QJsonObject d{{"FocusMode", focus.value("focus_mode", -1) + 1},
+                      {"FocusValue", focus.value("focus_value", -1)},
+                      {"DeviceFocusSpeed", focus.value("focus_speed", -1)}};
+        const nlohmann::json leds = sim->state("led").value("led_info", nlohmann::json::array());
+        for (std::size_t i = 0; i < leds.size() && i < 4; ++i)
+            d.insert(QStringLiteral("LEDPart%1").arg(i + 1), leds[i].value("level", -1));
+        return d;
+    };
+    const auto reaches = [&](const QString &name, int level, int focusMode, int focusValue) {
+        CamSettings *panel = m_window->form()->devicePage_widget;
+        BaseCamera *cam = panel->camera().data();
+        const auto settle = [cam] {
+            for (int round = 0; round < 3; ++round) {
+                QMetaObject::invokeMethod(
+                    cam, [] {}, Qt::BlockingQueuedConnection);
+                QCoreApplication::processEvents();
+            }
+        };
+        settle();
+        const CameraInfo info = cam->getCameraInfo();
+        QVERIFY(info.led.supported);
+        QCOMPARE(int(info.led.parts.size()), 4);
+        QJsonObject scheme = schemeFromCameraInfo(info);
+        QVERIFY2(scheme.contains(QStringLiteral("FocusValue")) && scheme.contains(QStringLiteral("LEDPart4")),
+                 qPrintable(QStringList(scheme.keys()).join(QLatin1Char(','))));
+        scheme.insert(QStringLiteral("FocusMode"), focusMode);
+        scheme.insert(QStringLiteral("FocusValue"), focusValue);
+        for (int n = 1; n <= 4; ++n) {
+            scheme.insert(QStringLiteral("LEDPart%1").arg(n), level);
+            // The right sector off: its level is kept, not lit.
+            scheme.insert(QStringLiteral("LED%1Checked").arg(n), n == 3 ? 0 : 1);
+        }
+        scheme.insert(QStringLiteral("LastLedLevel"), level);
+        // The scheme keeps the camera's exposure and balance modes: no
+        // request may pass through the other mode on the way.
+        const int expoType = sim->state("exposure").value("expo_type", -1);
+        const int awb = sim->state("white_balance").value("awb", -1);
+        QVERIFY(expoType >= 0 && awb >= 0);
+        sim->clearRequests();
+        schemetest::apply(panel, name, scheme);
+        const QJsonObject want{{"FocusMode", focusMode}, {"FocusValue", focusValue}, {"DeviceFocusSpeed", 5},
+                               {"LEDPart1", level},      {"LEDPart2", level},        {"LEDPart4", level}};
+        QStringList left;
+        const bool done = QTest::qWaitFor(
+            [&] {
+                settle();
+                left = schemetest::differing(want, device());
+                return left.isEmpty();
+            },
+            kChangeTimeoutMs);
+        QVERIFY2(done, qPrintable(QStringLiteral("device after %1: ").arg(name) +
+                                  schemetest::report(want, device(), left)));
+        // Each LED level once, not once per handler that showed it.
+        QStringList ledRequests;
+        for (const nlohmann::json &r : sim->requests()) {
+            const std::string cmd = r.value("cmd", std::string());
+            if (cmd == "set_led" || cmd == "set_leds")
+                ledRequests << QString::fromStdString(r.dump());
+        }
+        QVERIFY2(ledRequests.size() <= 4, qPrintable(ledRequests.join(QLatin1Char(' '))));
+        for (const nlohmann::json &r : sim->requests()) {
+            const std::string cmd = r.value("cmd", std::string());
+            if (cmd == "set_exposure")
+                QVERIFY2(r.at(cmd).value("expo_type", -1) == expoType, r.dump().c_str());
+            if (cmd == "set_white_balance")
+                QVERIFY2(r.at(cmd).value("awb", -1) == awb, r.dump().c_str());
+        }
+        // The record saved from now holds the scheme's values.
+        const QJsonObject saved = schemeFromCameraInfo(cam->getCameraInfo());
+        for (const char *key : {"FocusMode", "FocusValue", "LEDPart1", "LEDPart2", "LEDPart4", "LastLedLevel"})
+            QVERIFY2(saved.value(QLatin1String(key)) == scheme.value(QLatin1String(key)),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(key)).arg(saved.value(QLatin1String(key)).toInt())));
+        QCOMPARE(saved.value(QStringLiteral("LED3Checked")).toInt(), 0);
+    };
+    openCamera(2);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(sim->state("focus").value("focus_speed", -1), 5);
+    reaches(QStringLiteral("Dim"), 20, FocusModeAuto, 700);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A restart: the program reads the device's levels and focus back.
+    m_window.reset();
+    m_window = std::make_unique<MainWindow2>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    openCamera(2);
+    if (QTest::currentTestFailed())
+        return;
+    const CameraInfo reopened = m_window->form()->devicePage_widget->camera()->getCameraInfo();
+    QCOMPARE(reopened.focus.value.value, 700);
+    QCOMPARE(reopened.led.parts.at(0).level, 20);
+    reaches(QStringLiteral("Bright"), 80, FocusModeManual, 300);
 }
 
 void PanelNetworkCamerasTest::upgradeEndsOnTheCameraVerdict_data()

@@ -1,10 +1,12 @@
 // The camera record and the device agree in the running program, on a
 // simulated Y471 camera (camera object on the main window's control thread,
 // the device read back through a second handle of the camera library): the
-// white-balance gains tint the picture from the start although the device
+// region display boxes show the record from the open, as a scheme saved
+// then holds them; the white-balance gains tint the picture from the start although the device
 // starts in automatic balance; a value the user sets reaches the device
 // whatever a stale record says; a scheme moved away from in every value
-// and applied again restores the record and the device; a generic camera
+// and applied again restores the record and the device, in the same run
+// and after a restart; a generic camera
 // whose support list lacks the exposure-time bit keeps its exposure time in
 // a scheme; a camera opened after its device changed behind the program's
 // back shows the device's values.
@@ -139,6 +141,7 @@ class RecordAndDeviceTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void regionDisplayBoxesShowTheRecordAtOpen();
     void whiteBalanceGainsTintThePictureFromTheStart();
     void userSettingsReachTheDevice_data();
     void userSettingsReachTheDevice();
@@ -196,6 +199,34 @@ void RecordAndDeviceTest::cleanupTestCase()
     m_device.reset();
     m_window.reset();
     qunsetenv("KTCAM_SIMULATED_CAMERAS");
+}
+
+void RecordAndDeviceTest::regionDisplayBoxesShowTheRecordAtOpen()
+{
+    // The camera's regions start on the whole picture and drawn; the
+    // radio buttons of the whole picture were already checked, so only the
+    // record can show the boxes' state.
+    settle();
+    const CameraInfo info = camera()->getCameraInfo();
+    const QJsonObject scheme = schemeFromCameraInfo(info);
+    const struct
+    {
+        const CameraControlRegion &region;
+        const char *box, *colour, *key;
+    } rows[] = {{info.exposure.region, "displayExpRegion_checkBox", "localExpColor_tBtn", "ExposureDisplayRegion"},
+                {info.whiteBalance.region, "displaylWBRegion_checkBox", "localWBColor_tBtn", "WhiteBalanceDisplayRegion"}};
+    int shown = 0;
+    for (const auto &row : rows) {
+        if (!row.region.enable)
+            continue;
+        ++shown;
+        auto *box = panel()->form()->get<QAbstractButton>(row.box);
+        QCOMPARE(box->isChecked(), row.region.displayRegion);
+        QCOMPARE(panel()->form()->widget(QLatin1String(row.colour))->isHidden(), !row.region.displayRegion);
+        QCOMPARE(scheme.value(QLatin1String(row.key)).toBool(), box->isChecked());
+    }
+    QVERIFY(shown > 0);
+    QVERIFY(info.exposure.region.displayRegion || info.whiteBalance.region.displayRegion);
 }
 
 void RecordAndDeviceTest::whiteBalanceGainsTintThePictureFromTheStart()
@@ -331,6 +362,18 @@ void RecordAndDeviceTest::schemeRoundTripRestoresRecordAndDevice()
         return;
     reaches(QStringLiteral("Back"), original);
     QVERIFY(panel()->sendValue());
+    if (QTest::currentTestFailed())
+        return;
+
+    // After a restart the stored schemes reach the device again.
+    QVERIFY(startWindow(QStringLiteral("cameras.json"), kCameras));
+    settle();
+    m_device = std::make_unique<DeviceReader>(camera()->getUniqueName());
+    QVERIFY(m_device->handle());
+    reaches(QStringLiteral("Away"), away);
+    if (QTest::currentTestFailed())
+        return;
+    reaches(QStringLiteral("Back"), original);
 }
 
 void RecordAndDeviceTest::genericCameraSchemeKeepsTheExposureTime()

@@ -24,7 +24,7 @@
 #include "measure/MeasureWidget.h"
 #include "scene/EdgeDetector.h"
 #include "scene/MainScene.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 #include "testsupport/ModalAnswers.h"

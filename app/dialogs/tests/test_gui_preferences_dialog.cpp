@@ -127,7 +127,7 @@ void PreferencesDialogTest::pagesAndTexts()
     QVERIFY(child(&d, "videoAntiAliasing_comboBox")->isHidden());
     QCOMPARE(child<QComboBox>(&d, "videoScaleFiltering_comboBox")->itemText(4), QStringLiteral("Area"));
     QCOMPARE(child<QRadioButton>(&d, "navigationBarTop_radioButton")->text(), QStringLiteral("Top"));
-    QCOMPARE(child<QCheckBox>(&d, "WB_cBox")->text(), QStringLiteral("WhiteBalance"));
+    QCOMPARE(child<QCheckBox>(&d, "WB_cBox")->text(), QStringLiteral("White Balance"));
     auto *table = child<QTableWidget>(&d, "hotkey_tWid");
     QCOMPARE(table->rowCount(), 11);
     QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("Hotkey"));

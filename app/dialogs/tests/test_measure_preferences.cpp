@@ -120,7 +120,7 @@ void MeasurePreferencesTest::generalPageLoadsAndCollects()
     page.loadDrawProperties(stored);
     QCOMPARE(child<QSpinBox>(&page, "lineWidth_spinBox")->value(), 5);
     QCOMPARE(child<QSpinBox>(&page, "textSize_spinBox")->value(), 20);
-    QCOMPARE(child<QComboBox>(&page, "paintGuideLine_combox")->currentText(), QStringLiteral("AlwaysShow"));
+    QCOMPARE(child<QComboBox>(&page, "paintGuideLine_combox")->currentText(), QStringLiteral("Always Show"));
     QVERIFY(child<QCheckBox>(&page, "mergeuideLine_checkBox")->isChecked());
     QVERIFY(child<QCheckBox>(&page, "drawArc_checkBox")->isChecked());
     QVERIFY(!child<QCheckBox>(&page, "drawLine_checkBox")->isChecked());
@@ -414,7 +414,7 @@ void MeasurePreferencesTest::settingsDialogFirstOpening()
     QCOMPARE(dialog.stack()->count(), 34);
     QCOMPARE(dialog.stack()->currentIndex(), 1);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Measure Set"));
-    QCOMPARE(child<QToolButton>(&dialog, "countSet_tBtn")->text(), QStringLiteral("CountSet"));
+    QCOMPARE(child<QToolButton>(&dialog, "countSet_tBtn")->text(), QStringLiteral("Count Settings"));
     QCOMPARE(QString::fromLatin1(dialog.stack()->widget(2)->metaObject()->className()),
              QStringLiteral("LineDrawSetWidget"));
     QCOMPARE(QString::fromLatin1(dialog.stack()->widget(33)->metaObject()->className()),
@@ -699,7 +699,7 @@ void MeasurePreferencesTest::commonToolsChoice()
 {
     CommonToolSetDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Common Tool Set"));
-    QCOMPARE(child<QWidget>(&dialog, "drawFourPointParLine_btn1")->toolTip(), QStringLiteral("FourPointParLine"));
+    QCOMPARE(child<QWidget>(&dialog, "drawFourPointParLine_btn1")->toolTip(), QStringLiteral("Four-Point Parallel Lines"));
     QSignalSpy sent(&dialog, &CommonToolSetDialog::sendCommonBtn);
     QPushButton a, b, c, d, e, f, g;
     dialog.setCommonToolMap({{&a, "drawArc"}, {&b, "drawLine"}, {&c, "drawPos"}, {&d, "drawCount"},

@@ -120,8 +120,8 @@ void CaptureSettingsDialogsTest::init()
     s->setRecordProperty(RecordProperty::QuickSaveVideo, true);
 }
 
-// Typing 25 stores 2, then 25; an emptied field stores 0; letters and
-// signs are kept out; the timing box enables the delay.
+// Typing 25 stores 2, then 25; an emptied field stores 0; letters, signs
+// and zeros alone are kept out; the timing box enables the delay.
 void CaptureSettingsDialogsTest::timeLapseFields()
 {
     BurstModeSettings dialog;
@@ -135,6 +135,16 @@ void CaptureSettingsDialogsTest::timeLapseFields()
     QVERIFY(!timing->isChecked() && !delay->isEnabled());
     QCOMPARE(delay->time(), QTime(0, 0));
     QVERIFY(!burst(BurstModeProperty::Number).isValid()); // loading stored nothing
+
+    // A series needs one photo and one second at least: a digit typed after
+    // the 0 shown replaces it, zeros alone are kept out.
+    interval->end(false);
+    QTest::keyClicks(interval, QStringLiteral("5"));
+    QCOMPARE(interval->text(), QStringLiteral("5"));
+    interval->clear();
+    QTest::keyClicks(interval, QStringLiteral("007"));
+    QCOMPARE(interval->text(), QStringLiteral("7"));
+    QCOMPARE(burst(BurstModeProperty::Interval).toInt(), 7);
 
     QSignalSpy stored(SettingIni::instance(), &SettingIni::burstModePropertyChanged);
     number->clear();

@@ -6,6 +6,7 @@
 #include "foundation/TranslationManager.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -44,6 +45,7 @@ private slots:
 
     void tablesHoldTheirRows();
     void everyIdHasAnEnglishText();
+    void englishTextsReadAsWords();
     void measureLabelsWholeWords_data();
     void measureLabelsWholeWords();
     void measureLabelsTranslatedOnce();
@@ -132,6 +134,33 @@ void TestDisplayNames::everyIdHasAnEnglishText()
     }
 }
 
+// A shape kind, a property or a tool reaches the user through its English
+// text: none may read as a program identifier ("TwoPointEllipse",
+// "ExportCSV"). The label words are abbreviations inside value texts and
+// stay; a setting's name quoted in a message is the one exception.
+void TestDisplayNames::englishTextsReadAsWords()
+{
+    QVERIFY(TranslationManager::instance()->loadXml(kEnglish));
+    const QSet<QString> ids = idsOf(kEnglish);
+    QVERIFY(ids.size() > 1000);
+    const QRegularExpression joined(QStringLiteral("[a-z][A-Z]"));
+    const QSet<QString> allowed{QStringLiteral("OpenGL"), QStringLiteral("MaxPicturePixels")};
+    for (const QString &id : ids) {
+        const QString text = translated(id);
+        for (const QString &word : text.split(QRegularExpression(QStringLiteral("[^A-Za-z]+")), Qt::SkipEmptyParts)) {
+            if (!allowed.contains(word))
+                QVERIFY2(!word.contains(joined), qPrintable(id + QLatin1String(": ") + text));
+        }
+    }
+    for (const DisplayNameRow &row : displayNameTable()) {
+        QString text = QString::fromUtf8(row.key);
+        if (!text.contains(joined))
+            continue;
+        translateDisplayName(text);
+        QVERIFY2(text != QString::fromUtf8(row.key), row.key);
+    }
+}
+
 void TestDisplayNames::measureLabelsWholeWords_data()
 {
     QTest::addColumn<QString>("text");
@@ -213,6 +242,9 @@ void TestDisplayNames::displayNames_data()
     QTest::newRow("misspelt minimum") << "Minimun" << "Minimum";
     QTest::newRow("data type") << "DataType" << "Annotation Type";
     QTest::newRow("line") << "Line" << "Line";
+    QTest::newRow("shape kind") << "TwoPointEllipse" << "Two-Point Ellipse";
+    QTest::newRow("short kind") << "Rect" << "Rectangle";
+    QTest::newRow("property") << "ShowPerimeter" << "Show Perimeter";
     QTest::newRow("number label") << "No." << "No.";
     QTest::newRow("statistics row with blank") << "Standard Deviation" << "Standard Deviation";
     QTest::newRow("line inside a text") << "Line 1" << "Line 1";

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -101,6 +102,7 @@ private slots:
     void builtInEnglishLoads();
     void builtInFilesReadAsTheXmlReaderDoes();
     void shippedLanguagesTranslateEveryId();
+    void titlesKeepTheirSense();
 
 private:
     // Loads the file and compares the whole table and the language with
@@ -599,6 +601,51 @@ void TestTranslationManager::shippedLanguagesTranslateEveryId()
         QVERIFY2(sameAsEnglish * 20 < english.items.size(),
                  qPrintable(QStringLiteral("%1: %2 texts left in English").arg(code).arg(sameAsEnglish)));
     }
+}
+
+// Menus, page names and dialog titles read in the sense the English means:
+// "Settings" is a dialog of settings (not a set of things), "Interface" is
+// the user interface (not a port or an API).
+void TestTranslationManager::titlesKeepTheirSense()
+{
+    const LanguageFile english = readLanguageFile(builtInLanguagePath(QStringLiteral("en")));
+    QVERIFY2(english.error.isEmpty(), qPrintable(english.error));
+    struct Sense
+    {
+        QRegularExpression english;
+        const char *code;
+        QRegularExpression wanted;
+        QRegularExpression wrong;
+    };
+    const QRegularExpression never(QStringLiteral("(?!)"));
+    const QRegularExpression settings(QStringLiteral("\\bSettings?\\b"));
+    const QRegularExpression interface(QStringLiteral("\\bInterfaces?\\b"));
+    const Sense senses[] = {
+        {settings, "ja", QRegularExpression(QStringLiteral("設定")), QRegularExpression(QStringLiteral("セット"))},
+        {settings, "zh_CN", QRegularExpression(QStringLiteral("设置|配置")), never},
+        {settings, "zh_TW", QRegularExpression(QStringLiteral("設定")), never},
+        {interface, "zh_CN", QRegularExpression(QStringLiteral("界面")), QRegularExpression(QStringLiteral("接口"))},
+        {interface, "zh_TW", QRegularExpression(QStringLiteral("介面|畫面")), never},
+        {interface, "ja", QRegularExpression(QStringLiteral("画面")), never},
+    };
+    QMap<QString, LanguageFile> languages;
+    for (const char *code : {"ja", "zh_CN", "zh_TW"})
+        languages.insert(QLatin1String(code), readLanguageFile(builtInLanguagePath(QLatin1String(code))));
+    int checked = 0;
+    for (int i = 0; i < english.items.size(); ++i) {
+        const QString &source = english.items.at(i).second;
+        if (source.size() > 40) // titles and menu entries, not messages
+            continue;
+        for (const Sense &sense : senses) {
+            if (!source.contains(sense.english))
+                continue;
+            const QString text = languages.value(QLatin1String(sense.code)).items.value(i).second;
+            const QString where = QLatin1String(sense.code) + QStringLiteral(": ") + english.items.at(i).first + " " + text;
+            QVERIFY2(text.contains(sense.wanted) && !text.contains(sense.wrong), qPrintable(where));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 50);
 }
 
 QTEST_GUILESS_MAIN(TestTranslationManager)

@@ -50,6 +50,8 @@ private slots:
     void eventLoopDelayOddTimes();
     void saveSuffix_data();
     void saveSuffix();
+    void typedSuffixWins_data();
+    void typedSuffixWins();
     void filterDefaultSuffix_data();
     void filterDefaultSuffix();
     void debugStreamOfStandardString();
@@ -285,6 +287,30 @@ void TestUtilities::saveSuffix_data()
     QTest::newRow("no pattern") << "a" << true << "Images" << "a";
     QTest::newRow("bracket before the pattern") << "a" << true << "x) (*.png)" << "a";
     QTest::newRow("cancelled") << "" << true << "Images (*.png)" << "";
+}
+
+// A suffix the dialog's filters offer wins over the selected filter; one
+// they do not offer gets the selected filter's suffix as before.
+void TestUtilities::typedSuffixWins_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("offered by another filter") << "/tmp/x.png" << "/tmp/x.png";
+    QTest::newRow("any case") << "x.TIF" << "x.TIF";
+    QTest::newRow("the selected one") << "x.jpg" << "x.jpg";
+    QTest::newRow("not offered") << "x.gif" << "x.gif.jpg";
+    QTest::newRow("dot in a folder only") << "/tmp/a.b/x" << "/tmp/a.b/x.jpg";
+    QTest::newRow("none") << "x" << "x.jpg";
+}
+
+void TestUtilities::typedSuffixWins()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, result);
+    const QString filters = QStringLiteral("Images (*.bmp);;Images (*.jpg);;Images (*.png);;Images (*.tiff);;Images (*.tif)");
+    const QString selected = QStringLiteral("Images (*.jpg)");
+    QCOMPARE(applySelectedFilterSuffix(chosen, &selected, filters), result);
 }
 
 void TestUtilities::saveSuffix()

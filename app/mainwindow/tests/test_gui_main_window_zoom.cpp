@@ -7,7 +7,7 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 #include <QComboBox>

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void helpOpensTheDocumentOfTheLanguage_data();
     void helpOpensTheDocumentOfTheLanguage();
     void missingHelpWarns();
+    void menuStaysOnTheScreen();
     void loginDisablesTheInterfaceConfiguration();
     void userAreaNeedsPluginAndOption();
     void userButtonAndMenu();
@@ -197,6 +198,44 @@ void TitleBarTest::missingHelpWarns()
     help->actions().at(0)->trigger();
     QCOMPARE(opened, 0);
     QCOMPARE(title, TranslationManager::instance()->translate(QStringLiteral("id_warning")));
+}
+
+// The menu button sits at the right edge of a maximised window: the menu
+// and its submenus open inside the screen.
+void TitleBarTest::menuStaysOnTheScreen()
+{
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    for (const char *name : {"lang_en.xml", "lang_ja.xml", "lang_zh_CN.xml"})
+        touch(m_folder.path() + QStringLiteral("/lang/") + QLatin1String(name));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    auto *bar = new TitleBar(&window);
+    window.setGeometry(screen.left(), screen.top(), screen.width(), 32);
+    bar->setGeometry(0, 0, screen.width(), 32);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *set = bar->findChild<SetButton *>();
+    QVERIFY(set);
+    const QPoint click(set->width() - 2, set->height() / 2);
+    QCursor::setPos(set->mapToGlobal(click));
+    QTest::mouseClick(set, Qt::LeftButton, Qt::NoModifier, click);
+    QMenu *menu = bar->applicationMenu();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QVERIFY2(screen.contains(menu->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                               .arg(menu->x())
+                                                               .arg(menu->y())
+                                                               .arg(menu->width())
+                                                               .arg(menu->height())));
+    // Each submenu opens beside its entry, inside the screen too.
+    for (QAction *entry : menu->actions()) {
+        if (!entry->menu() || !entry->isVisible() || entry->menu()->isEmpty())
+            continue;
+        menu->setActiveAction(entry);
+        QTRY_VERIFY(entry->menu()->isVisible());
+        QVERIFY2(screen.contains(entry->menu()->geometry()), qPrintable(entry->text()));
+        entry->menu()->hide();
+    }
+    menu->hide();
 }
 
 void TitleBarTest::loginDisablesTheInterfaceConfiguration()

@@ -79,6 +79,7 @@ private slots:
     void currentAndShowBoxes();
     void folding();
     void editedCells();
+    void valueCellsShownWhole();
     void promptNewLayer_data();
     void promptNewLayer();
     void clearAndScroll();
@@ -215,6 +216,30 @@ void ExpandableTableTest::editedCells()
     table.setCellData(9, 2, QStringLiteral("x"));
     table.setCellData(2, 40, QStringLiteral("x"));
     QCOMPARE(table.rowCount(), 6);
+}
+
+void ExpandableTableTest::valueCellsShownWhole()
+{
+    ExpandableTableWidget table;
+    fill(table);
+    table.resize(900, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    const int narrow = table.columnWidth(3);
+    const QString area = QStringLiteral("12720324.64 \u00b5m\u00b2");
+    table.setCellData(2, 3, area);
+    table.setCellData(3, 4, QStringLiteral("1.5"));
+    QTest::qWait(10);
+    // The cell's whole text fits inside the cell's own margins.
+    const QRect cell = table.visualItemRect(table.item(2, 3));
+    QVERIFY2(cell.width() >= table.fontMetrics().horizontalAdvance(area) + 6,
+             qPrintable(QStringLiteral("%1 < text %2").arg(cell.width()).arg(table.fontMetrics().horizontalAdvance(area))));
+    QVERIFY(table.columnWidth(3) > narrow);
+    // A short value leaves its column as it was; a shorter one later does not shrink the wide one.
+    QCOMPARE(table.columnWidth(4), narrow);
+    const int wide = table.columnWidth(3);
+    table.setCellData(2, 3, QStringLiteral("1"));
+    QCOMPARE(table.columnWidth(3), wide);
 }
 
 void ExpandableTableTest::promptNewLayer_data()

@@ -221,6 +221,16 @@ def dump_xlsx(path):
                              'col': int(start.find('xdr:col', NS).text) + 1,
                              'descr': props.get('descr', ''), 'title': props.get('title', ''),
                              'media': media in zf.namelist()}
+                    # The box the picture is shown in, in EMU: the anchor's
+                    # own extent (one-cell anchors) or the picture's frame.
+                    extent = anchor.find('xdr:ext', NS)
+                    if extent is None:
+                        extent = pic.find('xdr:spPr/a:xfrm/a:ext', NS)
+                    if extent is not None:
+                        entry['extent'] = [int(extent.get('cx')), int(extent.get('cy'))]
+                    offset = pic.find('xdr:spPr/a:xfrm/a:off', NS)
+                    if offset is not None:
+                        entry['offset'] = [int(offset.get('x')), int(offset.get('y'))]
                     end = anchor.find('xdr:to', NS)
                     if end is not None:
                         entry['toRow'] = int(end.find('xdr:row', NS).text) + 1

@@ -146,6 +146,8 @@ private Q_SLOTS:
     void documentIsFilled();
     void unfinishedSaveKeepsTheOldFile();
     void unwrittenPictureKeepsItsPlaceholder();
+    void pictureKeepsItsAspectInItsBox_data();
+    void pictureKeepsItsAspectInItsBox();
     void notAnOfficeFileIsRefused();
 
 private:
@@ -585,6 +587,64 @@ void OfficeFillingTest::unfinishedSaveKeepsTheOldFile()
     QCOMPARE(original.readAll(), before);
     // Nothing half-written stays beside it.
     QCOMPARE(QDir(m_dir.path()).entryList({"*full*"}, QDir::Files | QDir::Hidden), QStringList{"full.xlsx"});
+}
+
+void OfficeFillingTest::pictureKeepsItsAspectInItsBox_data()
+{
+    // The fixture's box is 40 x 30 px: 381000 x 285750 EMU (30 x 22.5 pt).
+    // The picture is scaled by the smaller of the two ratios and centred.
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<int>("width");  // EMU
+    QTest::addColumn<int>("height"); // EMU
+    // 1000 x 1200 portrait: scale 22.5 / 1200, 18.75 x 22.5 pt.
+    QTest::newRow("portrait") << QSize(1000, 1200) << 238125 << 285750;
+    // 80 x 20: scale 30 / 80, 30 x 7.5 pt.
+    QTest::newRow("wide") << QSize(80, 20) << 381000 << 95250;
+    // The box's own aspect fills it.
+    QTest::newRow("same aspect") << QSize(64, 48) << 381000 << 285750;
+}
+
+void OfficeFillingTest::pictureKeepsItsAspectInItsBox()
+{
+    QFETCH(QSize, picture);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const auto fill = [this](const QString &name, const QSize &size) {
+        const QString path = m_dir.filePath(name);
+        if (runFixtures({"fill-xlsx", path}).isNull())
+            return QJsonObject();
+        QString error;
+        std::unique_ptr<OoxmlWorkbook> book = OoxmlWorkbook::open(path, &error);
+        if (!book)
+            return QJsonObject();
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(0x33, 0x66, 0x99));
+        OfficeReportFiller::fillWorkbookPictures(*book, image);
+        if (!book->close(true, &error))
+            return QJsonObject();
+        // The first sheet's replaced picture, as openpyxl's reader finds it.
+        const QJsonArray sheets = QJsonDocument::fromJson(runFixtures({"dump-xlsx", path})).array();
+        for (const QJsonValue &p : sheets.at(0).toObject().value("pictures").toArray())
+            if (p.toObject().value("descr").toString() != "{{IP}}")
+                return p.toObject();
+        return QJsonObject();
+    };
+    const QJsonObject box = fill(QStringLiteral("aspect-box.xlsx"), QSize(64, 48));
+    const QJsonObject shown = fill(QStringLiteral("aspect.xlsx"), picture);
+    QVERIFY(!box.isEmpty() && !shown.isEmpty());
+    QCOMPARE(shown.value("size").toArray().at(0).toInt(), picture.width());
+    QCOMPARE(shown.value("size").toArray().at(1).toInt(), picture.height());
+    const QJsonArray extent = shown.value("extent").toArray();
+    QVERIFY(qAbs(extent.at(0).toInt() - width) <= 1);
+    QVERIFY(qAbs(extent.at(1).toInt() - height) <= 1);
+    // Centred in the box the filled 4:3 picture covers.
+    const QJsonArray boxExtent = box.value("extent").toArray();
+    const QJsonArray boxOffset = box.value("offset").toArray();
+    const QJsonArray offset = shown.value("offset").toArray();
+    QVERIFY(qAbs(offset.at(0).toInt() * 2 + extent.at(0).toInt()
+                 - boxOffset.at(0).toInt() * 2 - boxExtent.at(0).toInt()) <= 2);
+    QVERIFY(qAbs(offset.at(1).toInt() * 2 + extent.at(1).toInt()
+                 - boxOffset.at(1).toInt() * 2 - boxExtent.at(1).toInt()) <= 2);
 }
 
 void OfficeFillingTest::unwrittenPictureKeepsItsPlaceholder()

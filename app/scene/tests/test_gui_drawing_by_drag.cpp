@@ -12,7 +12,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "testsupport/ViewMouse.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 #include <QLineF>

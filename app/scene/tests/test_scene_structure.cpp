@@ -3,6 +3,8 @@
 // removal, layers, the flashing marker, and the per-scene tool registry.
 #include <QtTest>
 
+#include "calibration/UnitConverter.h"
+
 #include "SceneTestDoubles.h"
 #include "foundation/TranslationManager.h"
 #include "scene/ToolRegistry.h"
@@ -330,13 +332,23 @@ void SceneStructureTest::storedShapeOpensAsBuiltPointByPoint()
     QCOMPARE(shape->measurementText(), reference->measurementText());
     const QString inPixels = shape->measurementText();
     const int unit = shape->unitIndex() == 1 ? 2 : 1;
+    // A calibration in a length unit: without one a pixel count reads
+    // "pix" in every unit.
+    const QString calibrationUnit = UnitConverter::instance()->calibrationUnit();
+    UnitConverter::instance()->setCalibrationUnit(QStringLiteral("mm"));
     shape->setUnitIndex(unit);
     reference->setUnitIndex(unit);
     // (An angle reads the same in every unit.)
+    const bool changed = shape->measurementText() != inPixels;
+    const QString shown = shape->measurementText();
+    const QString expected = reference->measurementText();
+    const QString label = shape->label()->toPlainText();
+    const QString expectedLabel = reference->label()->toPlainText();
+    UnitConverter::instance()->setCalibrationUnit(calibrationUnit);
     if (kind != 16)
-        QVERIFY(shape->measurementText() != inPixels);
-    QCOMPARE(shape->measurementText(), reference->measurementText());
-    QCOMPARE(shape->label()->toPlainText(), reference->label()->toPlainText());
+        QVERIFY(changed);
+    QCOMPARE(shown, expected);
+    QCOMPARE(label, expectedLabel);
 }
 
 void SceneStructureTest::newShapeLabelledBeforeItsFirstPaint()

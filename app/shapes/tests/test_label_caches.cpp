@@ -221,7 +221,8 @@ void LabelCachesTest::changeShowsAtNextPaint_data()
     QTest::newRow("calibration") << int(Calibration) << "[1] Len = 1500.0000" + Mu + "m";
     QTest::newRow("scale ratio") << int(Ratio) << "[1] Len = 250.0000" + Mu + "m";
     QTest::newRow("unit") << int(Unit) << QStringLiteral("[1] Len = 0.5000mm");
-    QTest::newRow("calibration unit pix") << int(CalibrationUnit) << "[1] Len = 1000.0000" + Mu + "m";
+    // No calibration in a length unit: the pixels say so.
+    QTest::newRow("calibration unit pix") << int(CalibrationUnit) << QStringLiteral("[1] Len = 1000.0000pix");
     QTest::newRow("decimals") << int(Decimals) << "[1] Len = 500.00" + Mu + "m";
     QTest::newRow("length hidden") << int(ShowFlag) << QString();
     QTest::newRow("label text set") << int(LabelTextSet) << "[1] Len = 500.0000" + Mu + "m";

@@ -180,7 +180,10 @@ void MeasureTextTest::derivedValuesAgreeAcrossUnits_data()
     const QVariantMap rectValues = {{"Wid", 337.0}, {"Hei", 151.0}, {"CLen", 2 * (337.0 + 151)}, {"Area", 337.0 * 151}};
     const QVariantMap ellipseValues = {{"D1", 337.0},
                                        {"D2", 151.0},
-                                       {"CLen", 4 * (337.0 / 2 - 151.0 / 2) + pi * 151},
+                                       // Ramanujan's second approximation, h = (a - b)^2 / (a + b)^2.
+                                       {"CLen", pi * (168.5 + 75.5)
+                                                    * (1 + 3 * (93.0 * 93 / (244.0 * 244))
+                                                               / (10 + std::sqrt(4 - 3 * (93.0 * 93 / (244.0 * 244)))))},
                                        {"Area", pi * 337 * 151 / 4}};
     for (const std::pair<const char *, int> &unit : {std::make_pair("px", 1), std::make_pair("um", 5), std::make_pair("mm", 6)}) {
         QTest::addRow("circle %s", unit.first) << 20 << circle << circleValues << unit.second;

@@ -71,20 +71,22 @@ void ShapeEllipsesTest::drawing_data()
     QTest::addColumn<Points>("placed");
     QTest::addColumn<QString>("english");
     const auto P = [](double x, double y) { return QPointF(x, y); };
-    // Whole-pixel diameters 10 and 4; perimeter and area from them.
+    // The real diameters 10.7 and 4.2: area pi 10.7 4.2 / 4; perimeter by
+    // Ramanujan's second approximation, pi (a + b) (1 + 3h / (10 + sqrt(4 - 3h))),
+    // h = (a - b)^2 / (a + b)^2.
     QTest::newRow("two-point ellipse") << 23 << Points{P(100, 100), P(110.7, 95.8)} << Points{}
-                                       << "[1] D1 = 10.00pix\n[1] D2 = 4.00pix\n[1] CLen = 24.57pix\n[1] Area = 31.42pix"
+                                       << "[1] D1 = 10.70pix\n[1] D2 = 4.20pix\n[1] CLen = 24.53pix\n[1] Area = 35.30pix"
                                               + Sq + "\n[1] Eccentricity = 0.92";
     // First side vertical: 60 long, the third point slides onto the
     // perpendicular through p1 at its distance 50.
     QTest::newRow("three-point ellipse") << 24 << Points{P(100, 100), P(100, 160), P(150, 170)}
                                          << Points{P(100, 100), P(100, 160), P(150, 160)}
-                                         << "[1] D1 = 60.00pix\n[1] D2 = 50.00pix\n[1] CLen = 177.08pix\n[1] Area = "
+                                         << "[1] D1 = 60.00pix\n[1] D2 = 50.00pix\n[1] CLen = 173.14pix\n[1] Area = "
                                                 "2356.19pix"
                                                 + Sq + "\n[1] Eccentricity = 0.55";
     // Full axis lengths 160 and 80, not truncated.
     QTest::newRow("five-point ellipse") << 25 << FivePoints << FivePoints
-                                        << "[1] D1 = 160.00pix\n[1] D2 = 80.00pix\n[1] CLen = 411.33pix\n[1] Area = "
+                                        << "[1] D1 = 160.00pix\n[1] D2 = 80.00pix\n[1] CLen = 387.54pix\n[1] Area = "
                                                "10053.10pix"
                                                + Sq + "\n[1] Eccentricity = 0.87";
     QTest::newRow("rectangle") << 17 << Points{P(130, 140), P(110, 110)} << Points{P(130, 140), P(110, 110)}
@@ -276,9 +278,10 @@ void ShapeEllipsesTest::valuesInUnits()
         {rect, 1, MeasurePerimeter, "560.000"},  // pixels
         {poly, 5, MeasureArea, "2500.000"},      // 10000 px2 x 0.25
         {poly, 6, MeasurePerimeter, "0.262"},    // (200 + 100 + 223.607) x 0.5 um
-        {ellipse, 5, MeasureDiameter, "100.000,40.000"},
-        {ellipse, 1, MeasureDiameter, "200.000,80.000"},
-        {ellipse, 5, MeasureEccentricity, "0.917"},
+        // The real diameters 200.9 and 80.5 px, 0.5 um each.
+        {ellipse, 5, MeasureDiameter, "100.450,40.250"},
+        {ellipse, 1, MeasureDiameter, "200.900,80.500"},
+        {ellipse, 5, MeasureEccentricity, "0.916"}, // sqrt(1 - 80.5^2 / 200.9^2)
     };
     for (const auto &row : rows) {
         row.shape->setUnitIndex(row.unit);

@@ -4,7 +4,8 @@
 // the read-back is the right way up; pass 2 reproduces the frame with each
 // scaling filter; recording lags one frame; anti-aliasing switches keep a
 // working sample count; flat-field frames of the wrong size are refused;
-// watermark text is laid out by its corners and burnt into the picture.
+// watermark text is laid out by its corners and burnt into the picture;
+// frames that nothing changes are shown from their planes without pass 1.
 #include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
 #include <QSignalSpy>
@@ -293,6 +294,118 @@ private Q_SLOTS:
         QVERIFY2(worst <= tolerance, qPrintable(QString("max difference %1").arg(worst)));
         m_view->resize(W, H);
         m_renderer->onBasePropertyChanged(BaseProperty::VideoScaleMode, 1);
+    }
+
+    // What the view shows, compared with the CPU's picture of a frame scaled
+    // to it (the inside only: filters treat the edges each their own way).
+    int shownDifference(const VideoFrame &expected)
+    {
+        const QImage shown = m_view->grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+        const auto &rgb = static_cast<const RGB24BufferInterface &>(*expected.videoFrameBuffer());
+        const QImage reference = QImage(rgb.Data(), rgb.width(), rgb.height(), rgb.Stride(), QImage::Format_RGB888)
+                                     .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int worst = 0;
+        for (int y = 2; y < shown.height() - 2; ++y)
+            for (int x = 2; x < shown.width() - 2; ++x) {
+                const QRgb a = shown.pixel(x, y), b = reference.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        return worst;
+    }
+
+    // Frames no correction changes go to the view from their planes, without
+    // pass 1, and look as pass 1 would make them; a correction, a request
+    // or a filter that needs the corrected picture brings pass 1 back, and
+    // what the view shows is never a stale picture of either path.
+    void neutralFramesSkipTheFirstPass_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("direct");
+        QTest::addColumn<bool>("negated");
+        QTest::newRow("all off") << "none" << true << false;
+        QTest::newRow("dye 1, 1, 1") << "unit dye" << true << false;
+        QTest::newRow("stretch 0 to max") << "full stretch" << true << false;
+        QTest::newRow("point scaling") << "point" << true << false;
+        QTest::newRow("negative") << "negative" << false << true;
+        QTest::newRow("black balance") << "black balance" << false << false;
+        QTest::newRow("bicubic scaling") << "bicubic" << false << false;
+        QTest::newRow("recording") << "recording" << false << false;
+        QTest::newRow("watermark text") << "text" << false << false;
+    }
+    void neutralFramesSkipTheFirstPass()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, direct);
+        QFETCH(bool, negated);
+        m_view->resize(W / 2, H / 2);
+        RenderTextInfo text;
+        text.id = 5; // an id the layout test gives its own line later
+        text.text = QStringLiteral("T");
+        text.position = 3;
+        text.fontSize = 8;
+        text.color = Qt::white;
+        if (setting == "unit dye")
+            m_view->onSetDye(true, 1.f, 1.f, 1.f);
+        else if (setting == "full stretch") {
+            m_view->onSetHistogramBoundaries({{0, 0, 255}, {1, 0, 255}, {2, 0, 255}}, 255);
+            m_view->onSetHistogramStatus(true);
+        } else if (setting == "point")
+            m_renderer->onBasePropertyChanged(BaseProperty::VideoScaleMode, 0);
+        else if (setting == "negative")
+            m_view->onSetNegative(true);
+        else if (setting == "black balance")
+            m_view->onSetBlackBalance(0.f, 0.1f, 0.f);
+        else if (setting == "bicubic")
+            m_renderer->onBasePropertyChanged(BaseProperty::VideoScaleMode, 2);
+        else if (setting == "recording")
+            m_view->onStartRecording();
+        else if (setting == "text") {
+            text.enabled = true;
+            m_view->onUpdateWatermarkText(text);
+        }
+
+        const VideoFrame frame = asI420(gradientRgb());
+        const int before = m_renderer->firstPassCount();
+        m_view->onFrame(frame);
+        QCOMPARE(m_renderer->firstPassCount() - before, direct ? 0 : 1);
+        QCOMPARE(m_renderer->showsPlanesDirectly(), direct);
+        ImageProcess cpu;
+        cpu.onSetNegative(negated);
+        if (setting != "black balance" && setting != "text")
+            QVERIFY2(shownDifference(cpuReference(cpu, frame)) <= 8,
+                     qPrintable(QString("max difference %1").arg(shownDifference(cpuReference(cpu, frame)))));
+
+        // The watermark frame and a rendered frame are the picture of now,
+        // whichever way the view was drawn.
+        if (direct) {
+            QSignalSpy watermark(m_view, &OpenGLVideoWidget::sendWatermarkFrame);
+            Q_EMIT m_view->getWatermarkFrame();
+            QCOMPARE(watermark.count(), 1);
+            const int watermarkDifference = maxDifference(watermark[0][0].value<VideoFrame>(), cpuReference(cpu, frame));
+            // Chroma filtered by the GPU, not by the CPU's conversion: a few
+            // steps on this gradient; a stale or empty picture is far off.
+            QVERIFY2(watermarkDifference <= 8, qPrintable(QString("max difference %1").arg(watermarkDifference)));
+            QVERIFY(maxDifference(renderAndReadBack(frame), cpuReference(cpu, frame)) <= 8);
+            m_view->onFrame(frame);
+            QVERIFY(m_renderer->showsPlanesDirectly());
+            // A correction from here on: pass 1 again, and the view shows it.
+            m_view->onSetNegative(true);
+            m_view->onFrame(frame);
+            QVERIFY(!m_renderer->showsPlanesDirectly());
+            ImageProcess negative;
+            negative.onSetNegative(true);
+            QVERIFY(shownDifference(cpuReference(negative, frame)) <= 8);
+            m_view->onSetNegative(false);
+            m_view->onFrame(frame);
+            QVERIFY(shownDifference(cpuReference(cpu, frame)) <= 8);
+        }
+
+        m_view->onStopRecording();
+        text.enabled = false;
+        m_view->onUpdateWatermarkText(text);
+        m_renderer->onBasePropertyChanged(BaseProperty::VideoScaleMode, 1);
+        m_view->resize(W, H);
     }
 
     void recordingLagsOneFrame()

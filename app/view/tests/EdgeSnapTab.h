@@ -14,7 +14,7 @@
 #include "scene/DrawTool.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 inline void setEdgeSetting(EdgeDetectProperty property, const QVariant &value)

@@ -9,6 +9,7 @@
 #include "camera/UvcCamera.h"
 #include "video/CameraPlayThread.h"
 #include "video/OpenGLVideoWidget.h"
+#include "video/RecordingFeed.h"
 #include "video/Renderer.h"
 #include "view/VideoWidget.h"
 #include "testsupport/SimulatedCameras.h"
@@ -26,6 +27,8 @@ struct LiveTab
         QObject::connect(&thread, &CameraPlayThread::putVideoFrame, &widget,
                          [this](VideoFrame frame, int) { widget.relayoutRegions(frame); });
         QObject::connect(&widget, &VideoWidget::renderDone, &thread, &CameraPlayThread::onFrameRendered);
+        QObject::connect(&thread, &CameraPlayThread::sendFrameForRecording, RecordingFeed::of(widget.recorder()),
+                         &RecordingFeed::onCameraFrame, Qt::DirectConnection);
     }
     // False when the view did not come up or no frames were rendered.
     bool start(QSignalSpy &rendered)

@@ -19,7 +19,7 @@
 #include "scene/MainScene.h"
 #include "scene/tests/EdgeSnapKinds.h"
 #include "shapes/GraphicsItemBase.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "frame/VideoFrameConversions.h"
 
 #include <QGraphicsLineItem>

@@ -16,7 +16,7 @@
 #include "shapes/PointerCursor.h"
 #include "testsupport/LabelledShapesTab.h"
 #include "testsupport/ViewMouse.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 namespace {

@@ -1,12 +1,14 @@
 // Recording end to end: ktcam's simulated camera on its own thread, the
 // capture thread, a video-mode VideoWidget whose OpenGL view renders under
-// Xvfb and reads frames back, and the widget's recorder on its thread; the
-// file must pass ffprobe. Also: the widget joins its recorder thread, and a
-// failed start reaches the widget's signal.
+// Xvfb, and the widget's recorder on its thread, fed with the camera's
+// frames; the file must pass ffprobe, and hold every frame the camera gave
+// while the view drew far fewer. Also: the widget joins its recorder thread,
+// and a failed start reaches the widget's signal.
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <QGuiApplication>
@@ -24,6 +26,7 @@
 #include "video/CameraPlayThread.h"
 #include "frame/I420Buffer.h"
 #include "video/OpenGLVideoWidget.h"
+#include "video/RecordingFeed.h"
 #include "video/Renderer.h"
 #include "video/VideoRecorder.h"
 #include "view/VideoWidget.h"
@@ -86,6 +89,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void recordsLiveView();
+    void recordsEveryCameraFrameWhileTheViewIsSlow();
     void failedStartReachesWidget();
     void liveTabShowsCounterAndRecordsThroughItsSlots();
     void failedStartShowsNoIndicator();
@@ -145,6 +149,57 @@ void RecordingEndToEndTest::recordsLiveView()
     QVERIFY(packets.first().key);
     for (int i = 1; i < packets.size(); ++i)
         QVERIFY(packets[i].pts > packets[i - 1].pts);
+}
+
+void RecordingEndToEndTest::recordsEveryCameraFrameWhileTheViewIsSlow()
+{
+    CameraThreadRig<UvcCamera> rig(m_path, kWidth, kHeight);
+    QVERIFY(rig.connected);
+    const QString target = m_dir.filePath("slow/live.mp4");
+    int cameraFrames = 0;
+    int drawn = 0;
+    {
+        LiveTab tab(rig.camera, QSize(kWidth, kHeight));
+        VideoWidget &widget = tab.widget;
+        QSignalSpy rendered(&widget, &VideoWidget::renderDone);
+        QVERIFY(tab.start(rendered));
+        // A watermark line, so the feed composes text into every frame.
+        RenderTextInfo text;
+        text.id = 1;
+        text.text = QStringLiteral("2026/12/31 01:02:03");
+        text.enabled = true;
+        text.color = Qt::white;
+        Q_EMIT widget.updateWatermarkText(text);
+        RecordingFeed *feed = RecordingFeed::of(widget.recorder());
+        QVERIFY(feed);
+        std::atomic<int> delivered{0};
+        QObject::connect(&tab.thread, &CameraPlayThread::sendFrameForRecording, feed, [feed, &delivered] {
+            if (feed->isRecording())
+                ++delivered;
+        }, Qt::DirectConnection);
+        // A view far slower than the camera: the GUI thread is busy 80 ms
+        // of every pass of its event loop.
+        QTimer busy;
+        QObject::connect(&busy, &QTimer::timeout, [] { QThread::msleep(80); });
+        busy.start(0);
+
+        QSignalSpy started(widget.recorder(), &VideoRecorder::recordingStarted);
+        widget.onStartRecording(target);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, kEventWaitMs);
+        const int before = rendered.count();
+        QTRY_VERIFY_WITH_TIMEOUT(delivered.load() >= 90, 60000);
+        drawn = rendered.count() - before;
+        widget.onStopRecording();
+        busy.stop();
+        syncRecorder(widget);
+        cameraFrames = delivered.load();
+        QVERIFY(tab.stop());
+    }
+    QVERIFY2(drawn < cameraFrames * 2 / 3, qPrintable(QString("%1 drawn of %2").arg(drawn).arg(cameraFrames)));
+    const int recorded = probePackets(target).size();
+    // Frames on their way as the recording stopped may be left out.
+    QVERIFY2(recorded >= cameraFrames - 3 && recorded <= cameraFrames + 1,
+             qPrintable(QString("%1 recorded of %2 (%3 drawn)").arg(recorded).arg(cameraFrames).arg(drawn)));
 }
 
 void RecordingEndToEndTest::failedStartReachesWidget()

@@ -206,6 +206,8 @@ void ResultTableTest::cellValuesFromMeasurementLines()
     QCOMPARE(valueCells(table, 2), cells);
 }
 
+// The name column shows each kind by its English text, never by its
+// program name ("TwoPointEllipse").
 void ResultTableTest::rowsFollowShapes_data()
 {
     QTest::addColumn<int>("kind");
@@ -213,14 +215,14 @@ void ResultTableTest::rowsFollowShapes_data()
     QTest::addColumn<QList<int>>("columns");
 
     QTest::newRow("line") << 4 << "Line" << QList<int>{2};
-    QTest::newRow("parallel") << 9 << "Par" << QList<int>{2, 3};
-    QTest::newRow("any parallel (list family)") << 11 << "AnyPar" << QList<int>{2, 3};
-    QTest::newRow("three-point angle") << 16 << "ThreeAng" << QList<int>{6};
-    QTest::newRow("rectangle") << 17 << "Rect" << QList<int>{4, 5, 8, 9, 15};
-    QTest::newRow("ellipse (numbered)") << 23 << "TwoPointEllipse" << QList<int>{4, 5, 11, 14};
+    QTest::newRow("parallel") << 9 << "Parallel Lines" << QList<int>{2, 3};
+    QTest::newRow("any parallel (list family)") << 11 << "Multiple Parallel Lines" << QList<int>{2, 3};
+    QTest::newRow("three-point angle") << 16 << "Three-Point Angle" << QList<int>{6};
+    QTest::newRow("rectangle") << 17 << "Rectangle" << QList<int>{4, 5, 8, 9, 15};
+    QTest::newRow("ellipse (numbered)") << 23 << "Two-Point Ellipse" << QList<int>{4, 5, 11, 14};
     QTest::newRow("position (single line)") << 35 << "Position" << QList<int>{12};
-    QTest::newRow("serial number (single line)") << 36 << "SerialNumber" << QList<int>{13};
-    QTest::newRow("segmented line (list family)") << 49 << "SegmentedLine" << QList<int>{2};
+    QTest::newRow("serial number (single line)") << 36 << "Serial Number" << QList<int>{13};
+    QTest::newRow("segmented line (list family)") << 49 << "Segmented Line" << QList<int>{2};
 }
 
 void ResultTableTest::rowsFollowShapes()
@@ -297,7 +299,7 @@ void ResultTableTest::firstShapeMakesLayerAndShowsTable()
     draw(widget, 4);
     QCOMPARE(table->layerNames(), QStringList{QStringLiteral("Layer 01")});
     QVERIFY(table->isVisible() && bar->isVisible());
-    QCOMPARE(showHide->toolTip(), QStringLiteral("HideData"));
+    QCOMPARE(showHide->toolTip(), QStringLiteral("Hide Data"));
     // A video tab is never modified; it lays out again at its next frame.
     QCOMPARE(modified.count(), videoMode ? 0 : 1);
     QCOMPARE(widget.forceRelayoutPending(), videoMode);

@@ -18,7 +18,7 @@
 #include "testsupport/LabelledShapesTab.h"
 #include "testsupport/ShapePictures.h"
 #include "testsupport/ViewMouse.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/VideoWidget.h"
 
 namespace {

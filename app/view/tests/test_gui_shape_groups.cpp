@@ -16,7 +16,7 @@
 #include "shapes/LabelTextLayout.h"
 #include "testsupport/StoredDrawProperties.h"
 #include "view/RemoveShapeCommand.h"
-#include "view/ShapeIndex.h"
+#include "render/ShapeIndex.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsView>

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <QSplitter>
 #include <QtTest>
 
 #include "camera/CameraMetaTypes.h"
@@ -26,7 +27,7 @@
 #include "scene/flashitem.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "frame/I420Buffer.h"
 #include "video/OpenGLVideoWidget.h"
 #include "video/PictureRenderWidget.h"
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void structureInBothModes_data();
     void structureInBothModes();
     void destructionJoinsTheRecorderThread();
+    void resultTableTakesTheHeightDraggedTo();
     void deleteKeyRunsDeletionAndPassesOn();
     void wheelOverTheViewAsksForZoom();
     void enterLeaveShowsPanelOnlyInVideoMode();
@@ -126,8 +128,12 @@ void VideoWidgetTest::structureInBothModes()
     VideoWidget widget(nullptr, videoMode);
     auto *layout = widget.findChild<QVBoxLayout *>(QStringLiteral("videoWidget_verLayout_"));
     QVERIFY(layout);
-    QCOMPARE(layout->itemAt(0)->widget(), static_cast<QWidget *>(widget.graphicsView()));
-    QCOMPARE(layout->itemAt(1)->widget()->objectName(), QStringLiteral("measurementData_widget"));
+    // The picture above the data, with a bar between them to drag.
+    auto *split = qobject_cast<QSplitter *>(layout->itemAt(0)->widget());
+    QVERIFY(split);
+    QCOMPARE(split->objectName(), QStringLiteral("videoWidget_dataSplitter"));
+    QCOMPARE(split->widget(0), static_cast<QWidget *>(widget.graphicsView()));
+    QCOMPARE(split->widget(1)->objectName(), QStringLiteral("measurementData_widget"));
     for (const char *name : {"ShowHide_Btn", "dataDisplay_btn"})
         QVERIFY2(widget.findChild<QPushButton *>(QString::fromLatin1(name)), name);
     QVERIFY(widget.findChild<QCheckBox *>(QStringLiteral("showLast_cBox")));
@@ -785,7 +791,7 @@ void VideoWidgetTest::showHideButtonTogglesTableAndBar()
     button->click();
     QVERIFY(widget.tableWidget()->isVisible());
     QVERIFY(bar->isVisible());
-    QCOMPARE(button->toolTip(), QStringLiteral("HideData"));
+    QCOMPARE(button->toolTip(), QStringLiteral("Hide Data"));
     widget.retranslateContextMenu();
     QCOMPARE(button->toolTip(), QStringLiteral("Show Data")); // until the next click
     button->click();
@@ -824,6 +830,63 @@ void VideoWidgetTest::contextMenuOnLayerAndItemRows()
     menu->hide();
     widget.menuRequest(rowPoint(0)); // the background row
     QVERIFY(!menu->isVisible());
+}
+
+// The bar between picture and data is dragged up: the table gets that much
+// more height (more rows), the picture that much less; hiding and showing
+// the table keeps the height, and hidden it leaves the picture its room.
+void VideoWidgetTest::resultTableTakesTheHeightDraggedTo()
+{
+    VideoWidget widget(nullptr, false);
+    widget.resize(900, 700);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    for (int i = 0; i < 20; ++i)
+        addLine(widget);
+    QTRY_VERIFY(widget.tableWidget()->isVisible());
+    QCoreApplication::processEvents();
+    ExpandableTableWidget *table = widget.tableWidget();
+    auto *split = widget.findChild<QSplitter *>(QStringLiteral("videoWidget_dataSplitter"));
+    QVERIFY(split);
+    const int tableBefore = table->height();
+    const int viewBefore = widget.graphicsView()->height();
+    QVERIFY(tableBefore > 40);
+    // Rows wholly in sight.
+    auto shownRows = [table] {
+        int rows = 0;
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (!table->isRowHidden(row) && table->rowViewportPosition(row) >= 0
+                && table->rowViewportPosition(row) + table->rowHeight(row) <= table->viewport()->height())
+                ++rows;
+        return rows;
+    };
+    const int rowsBefore = shownRows();
+
+    QSplitterHandle *handle = split->handle(1);
+    const QPoint grip = handle->rect().center();
+    const QPoint start = handle->mapToGlobal(grip);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+    for (int dy = 20; dy <= 200; dy += 20) {
+        const QPoint global = start - QPoint(0, dy);
+        QMouseEvent move(QEvent::MouseMove, handle->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &move);
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, handle->mapFromGlobal(start - QPoint(0, 200)));
+    QCoreApplication::processEvents();
+    QCOMPARE(table->height(), tableBefore + 200);
+    QCOMPARE(widget.graphicsView()->height(), viewBefore - 200);
+    QVERIFY2(shownRows() >= rowsBefore + 200 / table->rowHeight(table->rowCount() - 1),
+             qPrintable(QStringLiteral("%1 rows, then %2").arg(rowsBefore).arg(shownRows())));
+
+    auto *showHide = widget.findChild<QPushButton *>(QStringLiteral("ShowHide_Btn"));
+    showHide->click();
+    QCoreApplication::processEvents();
+    QVERIFY(table->isHidden());
+    QVERIFY(widget.graphicsView()->height() > viewBefore);
+    showHide->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(table->height(), tableBefore + 200);
 }
 
 QTEST_MAIN(VideoWidgetTest)

@@ -31,7 +31,7 @@
 #include "measure/ExpandableTableWidget.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
-#include "view/GraphicsView.h"
+#include "render/GraphicsView.h"
 #include "view/ResultTableController.h"
 #include "view/VideoWidget.h"
 

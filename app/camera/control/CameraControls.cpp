@@ -1,0 +1,41 @@
+#include "camera/control/CameraControls.h"
+
+#include <cstring>
+
+namespace {
+
+const CameraControlRow kRows[] = {
+#define CAMERA_CONTROL_ROW(id, set, get, send, member, type, range, text, scheme)                                     \
+    {CameraControl::id, #id, set, get, send, member, ControlValueType::type, ControlRangeSource::range, text, scheme},
+    CAMERA_CONTROLS(CAMERA_CONTROL_ROW)
+#undef CAMERA_CONTROL_ROW
+};
+
+} // namespace
+
+const CameraControlRow *cameraControlRows()
+{
+    return kRows;
+}
+
+std::size_t cameraControlCount()
+{
+    return sizeof(kRows) / sizeof(kRows[0]);
+}
+
+const CameraControlRow *cameraControlRow(CameraControl id)
+{
+    const auto index = static_cast<std::size_t>(id);
+    return index < cameraControlCount() ? &kRows[index] : nullptr;
+}
+
+const CameraControlRow *cameraControlByMember(const char *member)
+{
+    if (!member)
+        return nullptr;
+    for (const CameraControlRow &row : kRows)
+        if (!std::strcmp(row.setSlot, member) || !std::strcmp(row.getSlot, member) ||
+            !std::strcmp(row.sendSignal, member))
+            return &row;
+    return nullptr;
+}

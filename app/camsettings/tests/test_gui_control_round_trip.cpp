@@ -1,0 +1,521 @@
+// Every value control of the camera settings panel against the device, in
+// the running program (camera object on the main window's control thread):
+// a simulated Y471 USB camera read through a second handle of the camera
+// library, and simulated network cameras of both command generations read
+// through the state the simulator keeps. Each row moves one control and
+// finds the value at the device, then changes the device behind the
+// program's back, asks the panel's query and finds the control showing
+// the device's value. Beside it: every slot the panel connects by name
+// finds its sender and signal (a miss would be skipped without a word).
+#include "mainwindow/MainWindow2.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "SimCameraSet.h"
+#include "SimNetCamera.h"
+#include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "ktcam.h"
+#include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/NetSdkTestTimeout.h"
+#include "testsupport/SimulatedCameras.h"
+#include "video/CameraPlayThread.h"
+
+namespace {
+
+constexpr int kOpenTimeoutMs = 30000;
+constexpr int kChangeTimeoutMs = 10000;
+constexpr const char *kFactoryPassword = "870259";
+constexpr int kNoAnswer = -12345;
+
+const char *const kUsbCameras = R"({"cameras": [
+  {"name": "Y471 Microscope Camera", "vid": "3e51", "pid": "1471", "port": "3-4", "mjpegSubsampling": "420",
+   "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
+
+enum Camera { Usb, FirstGeneration, SecondGeneration };
+
+// Where a control's value lives at the device: a library getter and setter
+// for the USB camera, a state key and member of the simulator for the
+// network cameras.
+struct Place
+{
+    int (*usbGet)(CameraHandle *, int *) = nullptr;
+    int (*usbSet)(CameraHandle *, int) = nullptr;
+    const char *key = nullptr;
+    const char *member = nullptr;
+    bool boolean = false;
+};
+
+Place usb(int (*get)(CameraHandle *, int *), int (*set)(CameraHandle *, int))
+{
+    Place p;
+    p.usbGet = get;
+    p.usbSet = set;
+    return p;
+}
+
+Place net(const char *key, const char *member, bool boolean = false)
+{
+    Place p;
+    p.key = key;
+    p.member = member;
+    p.boolean = boolean;
+    return p;
+}
+
+// One control on one camera. The panel sets `widget` (a slider, or a
+// checkable button when `onValue` is used), after checking `before` (a
+// mode button) when given; the query `query` of the panel asks the camera
+// for the value after the device changed.
+struct Row
+{
+    Camera camera;
+    const char *widget;
+    const char *before;
+    Place place;
+    const char *query;
+    // The other button of a radio pair.
+    const char *partner = nullptr;
+    // The device value of a checked button; its unchecked value is the other
+    // one of the pair (for switches 1 and 0).
+    int onValue = 1;
+    int offValue = 0;
+    // False where the camera does not answer the query: the panel keeps the
+    // value it sent.
+    bool follows = true;
+    // Set when the program is known to fail the row's last step.
+    const char *panelDoesNotFollow = nullptr;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Row)
+
+class ControlRoundTripTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void slotsByNameFindTheirSenders();
+    void controlsReachTheDeviceAndFollowIt_data();
+    void controlsReachTheDeviceAndFollowIt();
+
+private:
+    CamSettings *panel() const { return m_window->form()->devicePage_widget; }
+    BaseCamera *camera() const { return panel()->camera().data(); }
+    QWidget *control(const char *name) const { return panel()->form()->widget(QLatin1String(name)); }
+    bool open(Camera which);
+    // Every call queued to the camera before this one has run and the panel
+    // took the answers.
+    void settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            if (BaseCamera *c = camera())
+                QMetaObject::invokeMethod(
+                    c, [] {}, Qt::BlockingQueuedConnection);
+            QCoreApplication::processEvents();
+        }
+    }
+    int deviceValue(const Row &row) const;
+    void setDeviceValue(const Row &row, int value);
+
+    QTemporaryDir m_dir;
+    std::vector<std::unique_ptr<netsim::SimNetCamera>> m_nets;
+    std::unique_ptr<MainWindow2> m_window;
+    CameraHandle *m_usb = nullptr;
+    QString m_usbPath;
+    int m_open = -1;
+};
+
+void ControlRoundTripTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    for (int key = 2; key <= 42; ++key)
+        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("cameras.json")), kUsbCameras));
+    const int port = netsim::freeLoopbackUdpPort();
+    QVERIFY(port > 0);
+    qputenv("ORVANT_NETSDK_DISCOVERY_PORT", QByteArray::number(port));
+    qputenv("ORVANT_NETSDK_DISCOVERY_HOSTS", "12");
+    qputenv("ORVANT_NETSDK_DISCOVERY_INTERVAL_MS", "50");
+    useNetSdkTestTimeout();
+    struct Spec
+    {
+        const char *ip, *model;
+        int generation;
+    };
+    for (const Spec &spec : {Spec{"127.0.0.2", "QE971_IPC", 1}, Spec{"127.0.0.6", "E548_IPC", 2}}) {
+        netsim::SimCameraConfig config;
+        config.ip = spec.ip;
+        config.model = spec.model;
+        config.generation = spec.generation;
+        config.password = kFactoryPassword;
+        config.swVer = spec.generation == 2 ? "1.0.3" : "1.7.2";
+        auto sim = std::make_unique<netsim::SimNetCamera>(config, port);
+        std::string error;
+        QVERIFY2(sim->start(&error), error.c_str());
+        m_nets.push_back(std::move(sim));
+    }
+    m_window = std::make_unique<MainWindow2>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // Three cameras are found, so none opens by itself.
+    QVERIFY(open(Usb));
+    QCOMPARE(camera()->getCameraInfo().pid, 0x1471);
+    m_usbPath = camera()->getUniqueName();
+    QCOMPARE(ktcam_open(m_usbPath.toUtf8().constData(), &m_usb), int(KTCAM_OK));
+    panel()->form()->buildAllSections();
+}
+
+void ControlRoundTripTest::cleanupTestCase()
+{
+    if (m_usb)
+        ktcam_close(m_usb);
+    m_window.reset();
+    for (auto &sim : m_nets)
+        sim->stop();
+    qunsetenv("KTCAM_SIMULATED_CAMERAS");
+}
+
+bool ControlRoundTripTest::open(Camera which)
+{
+    if (which == m_open && camera())
+        return true;
+    QComboBox *list = panel()->cameraComboBox();
+    const QString address =
+        which == Usb ? QString() : QString::fromStdString(m_nets[which == FirstGeneration ? 0 : 1]->ip());
+    // The USB camera is the one row that is no network camera's address.
+    const auto wanted = [&](const QString &uniqueName) {
+        if (which != Usb || uniqueName.isEmpty())
+            return uniqueName == address;
+        for (const auto &sim : m_nets)
+            if (uniqueName == QString::fromStdString(sim->ip()))
+                return false;
+        return true;
+    };
+    const auto row = [&] {
+        for (int i = 0; i < list->count(); ++i)
+            if (wanted(list->itemData(i).value<CameraSearcher::SearchInfo>().uniqueName))
+                return i;
+        return -1;
+    };
+    if (!QTest::qWaitFor([&] { return row() >= 0; }, kOpenTimeoutMs))
+        return false;
+    list->setCurrentIndex(row());
+    const QString name = list->itemData(row()).value<CameraSearcher::SearchInfo>().uniqueName;
+    if (!panel()->openedCameras().contains(name))
+        panel()->cameraOpenButton()->click();
+    if (!QTest::qWaitFor(
+            [&] {
+                return camera() && panel()->openedCameras().contains(name) && m_window->cameraPlayThread() &&
+                       m_window->cameraPlayThread()->isRunning();
+            },
+            kOpenTimeoutMs))
+        return false;
+    m_open = which;
+    panel()->form()->buildAllSections();
+    settle();
+    return true;
+}
+
+int ControlRoundTripTest::deviceValue(const Row &row) const
+{
+    if (row.camera == Usb) {
+        int value = kNoAnswer;
+        if (row.place.usbGet(m_usb, &value) != KTCAM_OK)
+            return kNoAnswer;
+        return value;
+    }
+    const nlohmann::json state = m_nets[row.camera == FirstGeneration ? 0 : 1]->state(row.place.key);
+    if (!state.is_object() || !state.contains(row.place.member))
+        return kNoAnswer;
+    const nlohmann::json &v = state[row.place.member];
+    if (v.is_boolean())
+        return v.get<bool>() ? 1 : 0;
+    if (v.is_number_integer())
+        return v.get<int>();
+    if (v.is_string())
+        return v.get<std::string>() == "manual" ? 2 : 1;
+    return kNoAnswer;
+}
+
+void ControlRoundTripTest::setDeviceValue(const Row &row, int value)
+{
+    if (row.camera == Usb) {
+        QCOMPARE(row.place.usbSet(m_usb, value), int(KTCAM_OK));
+        return;
+    }
+    netsim::SimNetCamera *sim = m_nets[row.camera == FirstGeneration ? 0 : 1].get();
+    nlohmann::json state = sim->state(row.place.key);
+    // Written in the type the simulator holds: a switch as a boolean, the
+    // first generation's balance mode as its text.
+    nlohmann::json &member = state[row.place.member];
+    if (member.is_boolean() || row.place.boolean)
+        member = value != 0;
+    else if (member.is_string())
+        member = value == 2 ? "manual" : "auto";
+    else
+        member = value;
+    sim->setState(row.place.key, state);
+}
+
+// The rule of Qt's automatic connections: on_<object name>_<signal>, the
+// object name may hold underscores; a signal with more arguments than the
+// slot takes also serves.
+void ControlRoundTripTest::slotsByNameFindTheirSenders()
+{
+    // A panel of its own: the main window's form renames the one it holds.
+    CamSettings fresh;
+    fresh.form()->buildAllSections();
+    QStringList misses;
+    int found = 0;
+    const QMetaObject *mo = fresh.metaObject();
+    QList<QObject *> objects{&fresh};
+    objects += fresh.findChildren<QObject *>();
+    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+        const QMetaMethod slot = mo->method(i);
+        const QByteArray signature = slot.methodSignature();
+        if (!signature.startsWith("on_") || slot.methodType() != QMetaMethod::Slot)
+            continue;
+        bool matched = false;
+        for (QObject *sender : objects) {
+            const QByteArray name = sender->objectName().toLatin1();
+            if (name.isEmpty() || !signature.startsWith("on_" + name + '_'))
+                continue;
+            const QByteArray wanted = signature.mid(4 + name.size());
+            const QByteArray signalName = wanted.left(wanted.indexOf('('));
+            const QMetaObject *smo = sender->metaObject();
+            for (int j = 0; j < smo->methodCount() && !matched; ++j) {
+                const QMetaMethod signal = smo->method(j);
+                matched = signal.methodType() == QMetaMethod::Signal && signal.name() == signalName &&
+                          QMetaObject::checkConnectArgs(signal, slot);
+            }
+            if (matched)
+                break;
+        }
+        if (matched)
+            ++found;
+        else
+            misses << QString::fromLatin1(signature);
+    }
+    QVERIFY2(misses.isEmpty(), qPrintable(QStringLiteral("no sender for: ") + misses.join(QStringLiteral(", "))));
+    // The panel's form connects well over a hundred slots by name.
+    QVERIFY2(found > 100, qPrintable(QString::number(found)));
+}
+
+void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt_data()
+{
+    QTest::addColumn<Row>("row");
+    const auto add = [](const char *name, const Row &row) { QTest::newRow(name) << row; };
+    const auto unanswered = [](Row row) {
+        row.follows = false;
+        return row;
+    };
+
+    // The USB camera: the library's standard and extension controls.
+    add("usb hue", {Usb, "hue_horizontalSlider", nullptr, usb(ktcam_get_hue, ktcam_set_hue), "getCameraHueValue"});
+    add("usb saturation", {Usb, "saturation_horizontalSlider", nullptr, usb(ktcam_get_saturation, ktcam_set_saturation),
+                           "getCameraSaturationValue"});
+    add("usb contrast", {Usb, "contrast_horizontalSlider", nullptr, usb(ktcam_get_contrast, ktcam_set_contrast),
+                         "getCameraContrastValue"});
+    add("usb sharpness", {Usb, "sharpness_horizontalSlider", nullptr, usb(ktcam_get_sharpness, ktcam_set_sharpness),
+                          "getCameraSharpnessValue"});
+    add("usb gamma", {Usb, "gamma_horizontalSlider", nullptr, usb(ktcam_get_gamma, ktcam_set_gamma),
+                      "getCameraGammaValue"});
+    add("usb drc", {Usb, "dRC_horizontalSlider", nullptr, usb(ktcam_get_drc, ktcam_set_drc), "getCameraDRCValue"});
+    add("usb gain", {Usb, "gain_horizontalSlider", "expManual_rBtn",
+                     usb(ktcam_get_exposure_gain, ktcam_set_exposure_gain), "getCameraExpGainValue"});
+    add("usb exposure compensation",
+        {Usb, "brightness_horizontalSlider", "expAuto_rBtn",
+         usb(ktcam_get_exposure_compensation, ktcam_set_exposure_compensation), "getCameraExpCompValue"});
+    add("usb white balance red",
+        {Usb, "wBRed_horizontalSlider", nullptr,
+         usb(ktcam_get_white_balance_component_red, ktcam_set_white_balance_component_red), "getCameraWbRedValue"});
+    add("usb white balance green",
+        {Usb, "wBGreen_horizontalSlider", nullptr,
+         usb(ktcam_get_white_balance_component_green, ktcam_set_white_balance_component_green),
+         "getCameraWbGreenValue"});
+    add("usb white balance blue",
+        {Usb, "wBBlue_horizontalSlider", nullptr,
+         usb(ktcam_get_white_balance_component_blue, ktcam_set_white_balance_component_blue), "getCameraWbBlueValue"});
+    add("usb mirror", {Usb, "horizontalFlip_rBtn", nullptr, usb(ktcam_get_mirror, ktcam_set_mirror),
+                       "getCameraMirrorStatus"});
+    add("usb flip", {Usb, "verticalFlip_rBtn", nullptr, usb(ktcam_get_flip, ktcam_set_flip), "getCameraFlipStatus"});
+    add("usb cac", {Usb, "activeCAC_rBtn", nullptr, usb(ktcam_get_cac, ktcam_set_cac), "getCameraCACStatus"});
+    add("usb ldci", {Usb, "activeLDCI_rBtn", nullptr, usb(ktcam_get_ldci, ktcam_set_ldci), "getCameraLDCIStatus"});
+    // The flicker switch: 50 Hz is the device's 1.
+    add("usb power line", {Usb, "pLF50Hz_rBtn", nullptr,
+                           usb(ktcam_get_power_line_frequency, ktcam_set_power_line_frequency),
+                           "getCameraFlickStatus", "pLF60Hz_rBtn"});
+    add("usb white balance temperature",
+        {Usb, "wBTemperature_horizontalSlider", nullptr,
+         usb(ktcam_get_white_balance_temperature, ktcam_set_white_balance_temperature), "getCameraWBTemperature"});
+    // The Y471 offers no defog, sharpness or contrast enhancement, CAC level.
+    // Exposure mode: the device's 1 is automatic, 0 manual.
+    add("usb exposure mode", {Usb, "expManual_rBtn", nullptr, usb(ktcam_get_exposure_mode, ktcam_set_exposure_mode),
+                              "getCameraExpMode", "expAuto_rBtn", 0, 1});
+
+    // First generation: "set_image", "set_img_meexposure", "set_img_awb"
+    // and the one-setting commands.
+    add("first hue", {FirstGeneration, "hue_horizontalSlider", nullptr, net("image", "hue"), "getCameraHueValue"});
+    add("first saturation", {FirstGeneration, "saturation_horizontalSlider", nullptr, net("image", "saturation"),
+                             "getCameraSaturationValue"});
+    add("first contrast", {FirstGeneration, "contrast_horizontalSlider", nullptr, net("image", "contrast"),
+                           "getCameraContrastValue"});
+    add("first sharpness", {FirstGeneration, "sharpness_horizontalSlider", nullptr, net("image", "sharpness"),
+                            "getCameraSharpnessValue"});
+    // The QE971's record offers no gamma value, no CAC switch and no defog;
+    // its green gain is read back from "gb". The DRC and contrast-enhancement
+    // queries have no first-generation command: the camera answers nothing.
+    add("first drc", unanswered({FirstGeneration, "dRC_horizontalSlider", nullptr, net("drc", "drc"),
+                                 "getCameraDRCValue"}));
+    add("first gain", {FirstGeneration, "gain_horizontalSlider", "expManual_rBtn", net("meexposure", "a_gain"),
+                       "getCameraExpGainValue"});
+    add("first white balance red", {FirstGeneration, "wBRed_horizontalSlider", "wBManual_rBtn", net("awb", "r"),
+                                    "getCameraWbRedValue"});
+    add("first white balance blue", {FirstGeneration, "wBBlue_horizontalSlider", "wBManual_rBtn", net("awb", "b"),
+                                     "getCameraWbBlueValue"});
+    add("first mirror", {FirstGeneration, "horizontalFlip_rBtn", nullptr, net("mirror_flip", "mirror", true),
+                         "getCameraMirrorStatus"});
+    add("first flip", {FirstGeneration, "verticalFlip_rBtn", nullptr, net("mirror_flip", "flip", true),
+                       "getCameraFlipStatus"});
+    add("first exposure mode", {FirstGeneration, "expManual_rBtn", nullptr, net("meexposure", "expo_type"),
+                                "getCameraExpMode", "expAuto_rBtn"});
+
+    add("first exposure compensation", {FirstGeneration, "brightness_horizontalSlider", "expAuto_rBtn",
+                                        net("image", "bright"), "getCameraExpCompValue"});
+    add("first white balance green", {FirstGeneration, "wBGreen_horizontalSlider", "wBManual_rBtn", net("awb", "gb"),
+                                      "getCameraWbGreenValue"});
+    add("first power line", {FirstGeneration, "pLF50Hz_rBtn", nullptr, net("flick", "flick", true),
+                             "getCameraFlickStatus", "pLF60Hz_rBtn"});
+    add("first cac level", {FirstGeneration, "cacLevel_horizontalSlider", nullptr, net("cac_level", "cac_level"),
+                            "getCameraCACLevel"});
+    add("first contrast enhancement", unanswered({FirstGeneration, "contrastEnhance_horizontalSlider", nullptr,
+                                       net("contrast_enhance", "contrast_enhance"),
+                                       "getCameraContrastEnhancementValue"}));
+
+    // The network cameras' records hide the white-balance mode buttons (the
+    // gains are moved in manual mode, which the mode button's slot asks for).
+
+    // Second generation: the E548 offers no sharpness or contrast
+    // enhancement, CAC level or defog. "set_image_value", "set_image_bool",
+    // "set_exposure", "set_white_balance".
+    add("second hue", {SecondGeneration, "hue_horizontalSlider", nullptr, net("image_value", "hue"),
+                       "getCameraHueValue"});
+    add("second saturation", {SecondGeneration, "saturation_horizontalSlider", nullptr,
+                              net("image_value", "saturation"), "getCameraSaturationValue"});
+    add("second contrast", {SecondGeneration, "contrast_horizontalSlider", nullptr, net("image_value", "contrast"),
+                            "getCameraContrastValue"});
+    add("second sharpness", {SecondGeneration, "sharpness_horizontalSlider", nullptr, net("image_value", "sharpness"),
+                             "getCameraSharpnessValue"});
+    add("second gamma", {SecondGeneration, "gamma_horizontalSlider", nullptr, net("image_value", "gamma"),
+                         "getCameraGammaValue"});
+    add("second drc", {SecondGeneration, "dRC_horizontalSlider", nullptr, net("image_value", "drc"),
+                       "getCameraDRCValue"});
+    add("second gain", {SecondGeneration, "gain_horizontalSlider", "expManual_rBtn", net("exposure", "a_gain"),
+                        "getCameraExpGainValue"});
+    add("second white balance red", {SecondGeneration, "wBRed_horizontalSlider", "wBManual_rBtn",
+                                     net("white_balance", "r"), "getCameraWbRedValue"});
+    add("second white balance blue", {SecondGeneration, "wBBlue_horizontalSlider", "wBManual_rBtn",
+                                      net("white_balance", "b"), "getCameraWbBlueValue"});
+    add("second mirror", {SecondGeneration, "horizontalFlip_rBtn", nullptr, net("image_bool", "mirror", true),
+                          "getCameraMirrorStatus"});
+    add("second flip", {SecondGeneration, "verticalFlip_rBtn", nullptr, net("image_bool", "flip", true),
+                        "getCameraFlipStatus"});
+    add("second exposure compensation", {SecondGeneration, "brightness_horizontalSlider", "expAuto_rBtn",
+                                         net("exposure", "compensation"), "getCameraExpCompValue"});
+    add("second white balance green", {SecondGeneration, "wBGreen_horizontalSlider", "wBManual_rBtn",
+                                       net("white_balance", "gb"), "getCameraWbGreenValue"});
+    add("second power line", {SecondGeneration, "pLF50Hz_rBtn", nullptr, net("image_bool", "flick", true),
+                              "getCameraFlickStatus", "pLF60Hz_rBtn"});
+    add("second cac", {SecondGeneration, "activeCAC_rBtn", nullptr, net("image_bool", "cac", true),
+                       "getCameraCACStatus"});
+    add("second monochrome", {SecondGeneration, "colorModeMono_rBtn", nullptr, net("image_bool", "monochrome", true),
+                              "getCameraMonoChromeStatus", "colorModeRGB_rBtn"});
+    add("second exposure mode", {SecondGeneration, "expManual_rBtn", nullptr, net("exposure", "expo_type"),
+                                 "getCameraExpMode", "expAuto_rBtn"});
+}
+
+void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
+{
+    QFETCH(Row, row);
+    QVERIFY(open(row.camera));
+    if (row.before) {
+        auto *mode = qobject_cast<QAbstractButton *>(control(row.before));
+        QVERIFY2(mode, row.before);
+        mode->setChecked(true);
+        settle();
+    }
+    QWidget *widget = control(row.widget);
+    QVERIFY2(widget, row.widget);
+    QVERIFY2(!widget->isHidden() && widget->isEnabled(), qPrintable(QStringLiteral("not offered: ") + row.widget));
+    auto *slider = qobject_cast<QSlider *>(widget);
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    QVERIFY(slider || (button && button->isCheckable()));
+
+    // The panel moves the control; the device holds the value.
+    int sent = 0;
+    int other = 0;
+    if (slider) {
+        const int third = (slider->maximum() - slider->minimum()) / 3;
+        QVERIFY2(third > 0, row.widget);
+        sent = slider->value() == slider->minimum() + third ? slider->minimum() + 2 * third
+                                                            : slider->minimum() + third;
+        other = sent == slider->minimum() + third ? slider->minimum() + 2 * third : slider->minimum() + third;
+        slider->setValue(sent);
+    } else {
+        // A radio button of a pair is unchecked through its partner.
+        const bool check = !button->isChecked();
+        if (check) {
+            button->setChecked(true);
+        } else if (row.partner) {
+            auto *partner = qobject_cast<QAbstractButton *>(control(row.partner));
+            QVERIFY2(partner, row.partner);
+            partner->setChecked(true);
+        } else {
+            button->setChecked(false);
+        }
+        QCOMPARE(button->isChecked(), check);
+        sent = check ? row.onValue : row.offValue;
+        other = check ? row.offValue : row.onValue;
+    }
+    settle();
+    QTRY_COMPARE_WITH_TIMEOUT(deviceValue(row), sent, kChangeTimeoutMs);
+
+    // The device changes behind the program's back; asked, the panel shows it.
+    setDeviceValue(row, other);
+    QCOMPARE(deviceValue(row), other);
+    QVERIFY2(QMetaObject::invokeMethod(panel(), row.query), row.query);
+    const auto shown = [&] {
+        settle();
+        if (slider)
+            return slider->value();
+        return button->isChecked() ? row.onValue : row.offValue;
+    };
+    if (!row.follows) {
+        QCOMPARE(shown(), sent);
+        return;
+    }
+    if (row.panelDoesNotFollow)
+        QEXPECT_FAIL("", row.panelDoesNotFollow, Continue);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), other, kChangeTimeoutMs);
+}
+
+QTEST_MAIN(ControlRoundTripTest)
+#include "test_gui_control_round_trip.moc"

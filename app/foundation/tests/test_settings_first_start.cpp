@@ -1,0 +1,126 @@
+// A first start writes the defaults of every group into config.ini in one
+// write of the file (besides the interface style chosen before them), and a
+// later start writes nothing; the file holds every group's defaults.
+#include "foundation/SettingIni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+// Counts the times a file of the folder is replaced by a rename, as every
+// write of a settings file does.
+class ReplaceCounter
+{
+public:
+    explicit ReplaceCounter(const QString &folder)
+        : m_fd(inotify_init1(IN_NONBLOCK))
+    {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+    }
+    ~ReplaceCounter()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isValid() const { return m_fd >= 0; }
+
+    int replaced(const QString &name)
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[8192];
+        ssize_t n = 0;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                if (event->len && QFile::decodeName(event->name) == name)
+                    ++count;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+class SettingsFirstStartTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaultsAreWrittenOnce()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString data = dir.path() + "/data";
+        QVERIFY(QDir().mkpath(data));
+        ReplaceCounter counter(data);
+        QVERIFY(counter.isValid());
+
+        QByteArray written;
+        {
+            SettingIni store(data, dir.path());
+            // Every group's defaults in one write; the interface style chosen
+            // before them may have a write of its own.
+            const int writes = counter.replaced("config.ini");
+            QVERIFY2(writes >= 1 && writes <= 2, qPrintable(QString::number(writes)));
+            QFile file(store.configFilePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            written = file.readAll();
+        }
+        QSettings config(data + "/config.ini", QSettings::IniFormat);
+        const QStringList groups = config.childGroups();
+        for (const char *group : {"base", "draw", "ui_style"})
+            QVERIFY2(groups.contains(QLatin1String(group)), group);
+        QVERIFY2(groups.size() >= 12, qPrintable(groups.join(", ")));
+        QCOMPARE(config.value("base/AppearanceScalingRules").toInt(), 1);
+        config.beginGroup("draw");
+        QVERIFY(config.childKeys().size() > 10);
+        config.endGroup();
+
+        // A later start finds everything and writes nothing.
+        {
+            SettingIni store(data, dir.path());
+            QCOMPARE(counter.replaced("config.ini"), 0);
+        }
+        QFile file(data + "/config.ini");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), written);
+    }
+
+    void missingKeysOfAnOldFileAreAdded()
+    {
+        // A file of an earlier version: its own values stay, the rest come in.
+        QTemporaryDir dir;
+        const QString data = dir.path() + "/data";
+        QVERIFY(QDir().mkpath(data));
+        {
+            QSettings old(data + "/config.ini", QSettings::IniFormat);
+            old.setValue("base/AppearanceScalingRules", 2);
+            old.setValue("ui_style/current_style", 0);
+        }
+        ReplaceCounter counter(data);
+        {
+            SettingIni store(data, dir.path());
+            QCOMPARE(counter.replaced("config.ini"), 1);
+        }
+        QSettings config(data + "/config.ini", QSettings::IniFormat);
+        QCOMPARE(config.value("base/AppearanceScalingRules").toInt(), 2);
+        QVERIFY(config.contains("base/LogLevel"));
+        QVERIFY(config.childGroups().size() >= 12);
+    }
+};
+
+QTEST_MAIN(SettingsFirstStartTest)
+#include "test_settings_first_start.moc"
