@@ -101,10 +101,14 @@ def main():
         declared[name].append(tag)
 
     # A name's own standings: each declaration, plus each out-of-line
-    # definition "Class::name(" in the sources.
+    # definition "Class::name(" in the sources. A definition starts its line;
+    # an indented "Class::name(" or one after "=", "(" or "return" is a
+    # qualified call (a static member's) and counts as a use.
     definitions = Counter()
+    definition = re.compile(
+        r"^(?![ \t])(?!return\b)[^\n;=(]*?\b([A-Za-z_]\w*)\s*::\s*([A-Za-z_]\w*)\s*\(", re.M)
     for text in texts.values():
-        definitions.update(re.findall(r"\b([A-Za-z_]\w*)\s*::\s*([A-Za-z_]\w*)\s*\(", text))
+        definitions.update(definition.findall(text))
     own = Counter()
     for name, tags in declared.items():
         own[name] += len(tags)

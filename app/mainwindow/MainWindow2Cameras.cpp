@@ -164,6 +164,8 @@ void MainWindow2::onOpenCamera(CameraSearcher::SearchInfo info)
         report->setCurrentTabName(ui->video_tabWidget->tabText(0));
         report->on_refresh_btn_clicked();
     }
+    // A picture zoomed and scrolled for the last camera starts from its corner.
+    m_liveView->scrollToOrigin();
 }
 
 void MainWindow2::keepOrClearShapesOfTheLastCamera(const QString &cameraName)
@@ -186,7 +188,14 @@ void MainWindow2::onRecvCameraAllInfoForOpening(CameraInfo info)
     if (!m_cameraPlayThread || m_cameraPlayThread->isRunning() || !m_cameraPlayThread->running())
         return;
     m_cameraPlayThread->cameraOpenRecordDefaults(info);
+    // The scene takes the camera's picture size before the first frame, so
+    // the scan region and the shapes are laid out on it; the zoom buttons
+    // show only for a camera that zooms (again once its tab is current).
+    const CameraResolution &openedSize = info.captureCapability.resolution;
+    m_liveView->setImageSize(openedSize.width, openedSize.height);
+    m_liveView->setOverlayWidgetVisible(info.zoom.supported);
     ui->video_tabWidget->setCurrentIndex(0);
+    m_liveView->setOverlayWidgetVisible(info.zoom.supported);
 
     const FocusInfo focus = info.focus;
     applyToCapturePage("focusInfo", [focus](CapturePage *page) { page->setFocusInfo(focus); });
@@ -337,6 +346,7 @@ void MainWindow2::cameraClose(QString cameraName, CameraCloseReason reason)
     if (m_cameraPlayThread->cameraName() == cameraName) {
         setFlowEnableOnViews(false);
         m_liveView->onStop();
+        m_liveView->setOverlayWidgetVisible(false);
     }
     Q_EMIT stopFusion();
     Q_EMIT stopStitch();

@@ -121,7 +121,12 @@ void MainWindow2::openImageFile(const QString &path)
         return;
     MeasureTabState state;
     view->saveCalibrationState(state);
-    ui->mesurePage_widget->setMeasureTabState(state);
+    // A calibration the picture brought joins the page's list first, so the
+    // page can show it as the picture's; the unit chosen then goes to the tab.
+    MeasureWidget *measure = ui->mesurePage_widget;
+    measure->reloadCalibrations(state);
+    measure->setMeasureTabState(state);
+    measure->on_unit_comboBox_currentIndexChanged(measure->measureTabState().unitIndex);
     view->setModified(false);
     QTabWidget *tabs = ui->video_tabWidget;
     index = tabs->indexOf(view);

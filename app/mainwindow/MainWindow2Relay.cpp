@@ -389,9 +389,14 @@ void MainWindow2::slotEnableGridlines(DrawType kind, int hLine, int vLine, bool 
 
 void MainWindow2::slotAuxiliaryLineReset(DrawType kind)
 {
-    // The scene resets its scale bar (46), grid lines (38) or other
-    // auxiliary lines from the stored drawing settings.
-    if (VideoWidget *view = currentTabView())
+    // The scale bar (46) is reset by the view, which owns its style; grid
+    // lines (38) and other auxiliary lines go to the scene.
+    VideoWidget *view = currentTabView();
+    if (!view)
+        return;
+    if (kind == DrawMeasureScale)
+        view->applyScaleBarSettings();
+    else
         view->scene()->scaleBarFromSettings(kind);
 }
 

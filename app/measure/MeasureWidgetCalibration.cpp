@@ -205,14 +205,14 @@ void MeasureWidget::on_calibrationSetBtn_btn_clicked()
     const QMap<int, QVariant> draw = SettingIni::instance()->getDrawProperties();
     const QVariant color = draw.value(static_cast<int>(DrawProperty::CalibrationLineColor));
     dialog.setColor(color.canConvert<QColor>() ? color.value<QColor>() : QColor());
-    dialog.setLineWidthIndex(draw.value(static_cast<int>(DrawProperty::CalibrationLineWidth)).toInt() - 1);
+    dialog.setWidthIndex(draw.value(static_cast<int>(DrawProperty::CalibrationLineWidth)).toInt() - 1);
     dialog.setStyleVisible(false);
     connect(&dialog, &LinePropertySetDialog::signalImportCal, this, &MeasureWidget::initCalibrateComboBox);
     dialog.updateColorButtons();
     if (dialog.exec() != QDialog::Accepted)
         return;
     SettingIni::instance()->setDrawProperty(DrawProperty::CalibrationLineColor, dialog.color());
-    SettingIni::instance()->setDrawProperty(DrawProperty::CalibrationLineWidth, dialog.lineWidth());
+    SettingIni::instance()->setDrawProperty(DrawProperty::CalibrationLineWidth, dialog.widthValue());
     emit signalDrawChange(storedDrawProperties());
 }
 

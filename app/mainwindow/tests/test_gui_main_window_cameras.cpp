@@ -13,7 +13,9 @@
 #include "foundation/SettingDB.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
+#include "foundation/ZoomWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "render/GraphicsView.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
@@ -31,6 +33,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -105,6 +108,7 @@ private Q_SLOTS:
     void shapesOfTheLastCameraAreClearedOrKeepTheirValues();
     void choosingInTheCameraList();
     void cameraLostWhileRecording();
+    void liveViewFollowsTheOpenedCamera();
 
 private:
     void useCameras(const char *json);
@@ -929,6 +933,50 @@ void MainWindowCamerasTest::cameraLostWhileRecording()
     closeBoxes();
     checkWhole(folder + QStringLiteral("/lost0002.mp4"), 800);
     checkWhole(first, 640);
+}
+
+void MainWindowCamerasTest::liveViewFollowsTheOpenedCamera()
+{
+    // A zooming camera: the scene has its picture size when the scan region
+    // is laid out (before any frame), the zoom buttons show while it is open
+    // and go with it, and a view zoomed and scrolled for the last opening
+    // starts from its corner on the next one.
+    useCameras(R"({"cameras": [
+      {"name": "zooming", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
+       "support": [0, 32, 0, 0],
+       "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})");
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    VideoWidget *live = window->liveView();
+    QList<QRectF> sceneAtScanRegion;
+    connect(window.get(), &MainWindow2::scanRegionStatusChanged, live,
+            [&] { sceneAtScanRegion << live->scene()->sceneRect(); });
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+    QCOMPARE(sceneAtScanRegion.size(), 1);
+    QCOMPARE(sceneAtScanRegion.first(), QRectF(0, 0, 1280, 720));
+    QVERIFY(window->cameraInfo().zoom.supported);
+    QVERIFY(!live->zoomButtons()->isHidden());
+
+    QTRY_COMPARE_WITH_TIMEOUT(ui->resolution_label->text(), QStringLiteral("1280x720"), kOpenTimeoutMs);
+    live->applyZoomPercent(400.0);
+    QScrollBar *bars[] = {live->graphicsView()->horizontalScrollBar(), live->graphicsView()->verticalScrollBar()};
+    for (QScrollBar *bar : bars) {
+        QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 0, 5000);
+        bar->setValue(bar->maximum());
+    }
+
+    CamSettings *device = ui->devicePage_widget;
+    device->closeAllCameras();
+    QVERIFY(!window->cameraPlayThread());
+    QVERIFY(live->zoomButtons()->isHidden());
+    for (QScrollBar *bar : bars)
+        QVERIFY(bar->value() > 0);
+
+    device->autoOpenCam(0);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kOpenTimeoutMs);
+    for (QScrollBar *bar : bars)
+        QCOMPARE(bar->value(), 0);
+    QVERIFY(!live->zoomButtons()->isHidden());
 }
 
 QTEST_MAIN(MainWindowCamerasTest)

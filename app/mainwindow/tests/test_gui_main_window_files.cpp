@@ -196,6 +196,7 @@ private Q_SLOTS:
     void savedImageReadsBackWithItsShapes();
     void reopenedCalibratedPictureShowsOneUnit_data();
     void reopenedCalibratedPictureShowsOneUnit();
+    void calibrationOfAnOpenedPictureJoinsThePageList();
     void staticInputsAreNamedTabsOfOneSize();
     void resultTabsFollowTheProcessingPage_data();
     void resultTabsFollowTheProcessingPage();
@@ -1049,6 +1050,66 @@ void MainWindowFilesTest::failedToolbarSaveSaysWhy()
         QVERIFY(view->isModified());
         QCOMPARE(tabs->tabText(1), QStringLiteral("toolbar.png*"));
     }
+}
+
+void MainWindowFilesTest::calibrationOfAnOpenedPictureJoinsThePageList()
+{
+    // A picture saved with a calibration the page does not know: opening it
+    // stores the calibration and the page shows it as current; a second
+    // picture with the same calibration adds no second entry.
+    setDraw(DrawProperty::SaveGraphics, 0);
+    setDraw(DrawProperty::PhotoFormat, 3);
+    setDraw(DrawProperty::MeasureScaleShow, true); // the scale bar is saved with its unit
+    const CalibrateData own = millimetreCalibration(QStringLiteral("Brought along"), 1.0, 400.0);
+    const QString text = calibrateDisplayText(own);
+    SettingIni::instance()->removeCalibration(text);
+    const QString file = path(QStringLiteral("brought.png"));
+    const QString copy = path(QStringLiteral("brought-copy.png"));
+    QFile::remove(file);
+    QFile::remove(copy);
+    auto window = makeWindow();
+    QTabWidget *tabs = window->videoTabWidget();
+    window->showImageInNewTab(picture(200, 150));
+    auto *view = qobject_cast<VideoWidget *>(tabs->currentWidget());
+    QVERIFY(view);
+    view->setCalibration(own, true);
+    window->slotUnitChange(QStringLiteral("mm"));
+    answerFileDialog(translated("id_save_file"), file);
+    window->on_savePic_btn_clicked();
+    QVERIFY(QFile::exists(file));
+    QVERIFY(QFile::copy(file, copy));
+    window->closeTab(tabs->currentIndex(), true, false);
+
+    auto storedWithText = [&text] {
+        int n = 0;
+        for (const CalibrateData &record : SettingIni::instance()->getCalibrations(false))
+            n += calibrateDisplayText(record) == text;
+        return n;
+    };
+    MeasureWidget *page = window->form()->mesurePage_widget;
+    page->ensureForm();
+    auto *box = page->findChild<QComboBox *>(QStringLiteral("calibrate_comboBox"));
+    QVERIFY(box);
+    QCOMPARE(storedWithText(), 0);
+    QCOMPARE(box->findText(text), -1);
+    const int pictureUnit = UnitConverter::instance()->unitId(QStringLiteral("mm"));
+
+    for (const QString &picturePath : {file, copy}) {
+        // The window measures in pixels until the picture's unit comes with it.
+        tabs->setCurrentIndex(0);
+        window->slotUnitChange(QStringLiteral("pix"));
+        window->openImageFile(picturePath);
+        QCOMPARE(storedWithText(), 1);
+        QCOMPARE(box->currentText(), text);
+        int entries = 0;
+        for (int i = 0; i < box->count(); ++i)
+            entries += box->itemText(i) == text;
+        QCOMPARE(entries, 1);
+        QCOMPARE(window->currentCalibrationUnit(), pictureUnit);
+        QVERIFY(!qobject_cast<VideoWidget *>(tabs->currentWidget())->isModified());
+    }
+    SettingIni::instance()->removeCalibration(text);
+    setDraw(DrawProperty::MeasureScaleShow, false);
 }
 
 QTEST_MAIN(MainWindowFilesTest)

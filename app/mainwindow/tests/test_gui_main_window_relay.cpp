@@ -18,6 +18,7 @@
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
+#include "shapes/GraphicsMeasureScaleItem.h"
 #include "view/VideoWidget.h"
 
 #include <QCheckBox>
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void calibrationRequests();
     void unitAndShowLastOnlyReachTheTabs();
     void scaleBarAndDrawingSettings();
+    void scaleBarResetTakesTheStoredStyle();
     void finishedCalibrationLine();
     void exportAndImportThroughThePage();
     void exportsGetTheirFilterSuffix_data();
@@ -423,6 +425,33 @@ void MainWindowRelayTest::scaleBarAndDrawingSettings()
     emit label->signalEnableGridlines(static_cast<DrawType>(5), 0, 0, false); // other kinds: nothing
     for (VideoWidget *view : views())
         QVERIFY(view->scene()->gridVisible() && view->scene()->gridLinesEnabled());
+}
+
+// The page's reset button restyles the current tab's scale bar from the
+// stored drawing settings; the other tab keeps its own.
+void MainWindowRelayTest::scaleBarResetTakesTheStoredStyle()
+{
+    SettingIni *settings = SettingIni::instance();
+    VideoWidget *a = addImageTab(QStringLiteral("a.png"));
+    VideoWidget *b = addImageTab(QStringLiteral("b.png"));
+    QVERIFY(a && b);
+    a->setCalibration(millimetreCalibration(QStringLiteral("A"), 1.0, 500.0), true);
+    b->setCalibration(millimetreCalibration(QStringLiteral("A"), 1.0, 500.0), true);
+    GraphicsMeasureScaleItem *barA = a->scene()->measureScaleItem();
+    GraphicsMeasureScaleItem *barB = b->scene()->measureScaleItem();
+    QVERIFY(barA && barB);
+    const QColor before = barB->textColor();
+    const QColor stored = before == QColor(201, 13, 77) ? QColor(14, 150, 60) : QColor(201, 13, 77);
+    settings->setDrawProperty(DrawProperty::MeasureScaleColor, stored);
+    QCOMPARE(m_window->videoTabWidget()->currentWidget(), b);
+
+    MeasureWidget *page = m_window->form()->mesurePage_widget;
+    page->ensureForm();
+    auto *reset = page->findChild<QPushButton *>(QStringLiteral("measureScaleReset_btn"));
+    QVERIFY(reset);
+    reset->click();
+    QCOMPARE(barB->textColor(), stored);
+    QCOMPARE(barA->textColor(), before);
 }
 
 void MainWindowRelayTest::finishedCalibrationLine()

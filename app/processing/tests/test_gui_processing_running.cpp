@@ -10,6 +10,7 @@
 #include "foundation/TranslationManager.h"
 #include "frame/MatConversions.h"
 #include "processing/CapturePage.h"
+#include "Smart/CCImageManager.h"
 #include "processing/CapturePageForm.h"
 #include "testsupport/ModalAnswers.h"
 #include "SceneCameraWindow.h"
@@ -17,11 +18,16 @@
 #include "view/VideoWidget.h"
 
 #include <QComboBox>
+#include <QAbstractButton>
+#include <QStandardItemModel>
+#include <QDialogButtonBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -60,6 +66,8 @@ private Q_SLOTS:
     void cleanup();
     void tabsInTheRunningProgram();
     void livePanoramaOfAPannedView();
+    void countOfAnImageTabComesBackAsAResultTab();
+    void compositeOfTheImageTabsComesBackAsAResultTab();
 
 private:
     std::unique_ptr<MainWindow2> openWindow(const char *scene, int width = 1280, int height = 720);
@@ -184,4 +192,101 @@ void LivePanoramaTest::livePanoramaOfAPannedView()
 }
 
 QTEST_MAIN(LivePanoramaTest)
+
+// The count hand-offs in the program: the page's reload fetches the image
+// tabs from the window, its start counts the chosen one on the work thread,
+// and the counted picture opens one result tab that shows the marked objects.
+void LivePanoramaTest::countOfAnImageTabComesBackAsAResultTab()
+{
+    auto window = openWindow(R"({"width": 640, "height": 480})");
+    QVERIFY(window);
+    CapturePage *page = window->capturePage();
+    page->applyFunctionTabOptions({{25, true}, {26, true}, {27, true}, {28, true}});
+    QTRY_VERIFY_WITH_TIMEOUT(page->automaticCounter()->thread() == page->workThread().data(), kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isCountModelLoading(), kTimeoutMs);
+
+    QImage discs(320, 240, QImage::Format_RGB888);
+    discs.fill(Qt::white);
+    {
+        QPainter p(&discs);
+        p.setBrush(Qt::black);
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 7; ++i)
+            p.drawEllipse(QPointF(30 + 40 * i, 60 + (i % 2) * 100), 12, 12);
+    }
+    QTabWidget *tabs = window->videoTabWidget();
+    auto *source = new VideoWidget(tabs, false);
+    QVERIFY(window->addViewTab(source, QStringLiteral("discs.png"), MainWindow2::ImageTabKind));
+    source->setImage(QPixmap::fromImage(discs), true);
+    source->loadImageMetadata();
+
+    const CapturePageForm *f = page->form();
+    QVERIFY(!window->countResultView());
+    f->countReloadImages_btn->click();
+    QCOMPARE(f->countImages_comboBox->findText(QStringLiteral("discs.png")) >= 0, true);
+    f->countImages_comboBox->setCurrentIndex(f->countImages_comboBox->findText(QStringLiteral("discs.png")));
+    const int tabsBefore = tabs->count();
+    QTimer::singleShot(0, page, [f] { f->countStart_btn->click(); });
+    QTRY_VERIFY_WITH_TIMEOUT(window->countResultView() && !page->isCountDetecting(), kTimeoutMs);
+    VideoWidget *result = window->countResultView();
+    QCOMPARE(tabs->count(), tabsBefore + 1);
+    QVERIFY(result != source);
+    QCOMPARE(result->imageWidth(), discs.width());
+    QCOMPARE(result->imageHeight(), discs.height());
+    // The counted picture, not the source: the engine marks what it found.
+    const QImage shown = result->grabImage().toImage().convertToFormat(QImage::Format_RGB888);
+    QVERIFY(shown != discs);
+}
+
+// The composite hand-offs in the program: opening the composite tab fetches
+// the window's image tabs, adding them all composites them on the work
+// thread, and the composite opens one result tab that later results refresh.
+void LivePanoramaTest::compositeOfTheImageTabsComesBackAsAResultTab()
+{
+    auto window = openWindow(R"({"width": 640, "height": 480})");
+    QVERIFY(window);
+    CapturePage *page = window->capturePage();
+    page->applyFunctionTabOptions({{25, true}, {26, true}, {27, true}, {28, true}});
+    QTRY_VERIFY_WITH_TIMEOUT(page->workThread(), kTimeoutMs);
+    QTabWidget *tabs = window->videoTabWidget();
+    for (int i = 0; i < 2; ++i) {
+        QImage grey(40, 30, QImage::Format_RGB888);
+        grey.fill(Qt::black);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 20 * i; x < 20 * i + 20; ++x)
+                grey.setPixel(x, y, qRgb(200, 200, 200));
+        auto *view = new VideoWidget(tabs, false);
+        QVERIFY(window->addViewTab(view, QStringLiteral("c%1.png").arg(i), MainWindow2::ImageTabKind));
+        view->setImage(QPixmap::fromImage(grey), true);
+        view->loadImageMetadata();
+    }
+    const int tabsBefore = tabs->count();
+    const CapturePageForm *f = page->form();
+    QVERIFY(!window->colorCompositeResultView());
+    page->setCurrentWidget(f->stitch_tab);
+    page->setCurrentWidget(f->colorComposite_tab);
+    QTRY_COMPARE(f->ccSourceImages_comboBox->count(), 2);
+
+    ModalAnswers answers;
+    answers.add(&CCImageManager::staticMetaObject, [](QWidget *w) {
+        auto *manager = qobject_cast<CCImageManager *>(w);
+        QVERIFY(manager);
+        for (QAbstractButton *b : manager->buttonBox()->buttons())
+            if (manager->buttonBox()->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                b->click();
+    });
+    f->ccOneClickAddImage_btn->click();
+    QTRY_COMPARE(answers.pending(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(window->colorCompositeResultView(), kTimeoutMs);
+    VideoWidget *result = window->colorCompositeResultView();
+    QCOMPARE(result->imageWidth(), 40);
+    QCOMPARE(result->imageHeight(), 30);
+    QCOMPARE(tabs->count(), tabsBefore + 1);
+    // Both sources are in the picture: each half is lit.
+    QTRY_VERIFY_WITH_TIMEOUT(qGray(result->grabImage().toImage().pixel(5, 15)) > 50
+                                 && qGray(result->grabImage().toImage().pixel(35, 15)) > 50,
+                             kTimeoutMs);
+    QCOMPARE(tabs->count(), tabsBefore + 1);
+}
+
 #include "test_gui_processing_running.moc"
