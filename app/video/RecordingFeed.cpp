@@ -5,7 +5,6 @@
 #include "video/RecordingFeed.h"
 
 #include <QDebug>
-#include <QFile>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -22,10 +21,6 @@
 #include "video/WatermarkLayout.h"
 
 namespace {
-
-const QString FontResource = QStringLiteral(":/fonts/SourceHanSansCN-Regular.otf");
-const char SystemFontFile[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-constexpr int SystemFontFace = 2;
 
 float smoothstep(float edge0, float edge1, float x)
 {
@@ -136,35 +131,9 @@ void RecordingFeed::onUpdateWatermarkText(RenderTextInfo info)
 
 bool RecordingFeed::loadFont()
 {
-    if (m_fontLoaded)
-        return true;
-    if (FT_Init_FreeType(&m_ftLibrary)) {
-        qWarning("Could not init FreeType library");
-        return false;
-    }
-    QFile file(FontResource);
-    FT_Error error = 0;
-    if (file.open(QIODevice::ReadOnly)) {
-        m_fontBytes = file.readAll();
-        error = FT_New_Memory_Face(m_ftLibrary, reinterpret_cast<const FT_Byte *>(m_fontBytes.constData()),
-                                   FT_Long(m_fontBytes.size()), 0, &m_ftFace);
-    } else if (QFile::exists(QString::fromLatin1(SystemFontFile))) {
-        error = FT_New_Face(m_ftLibrary, SystemFontFile, SystemFontFace, &m_ftFace);
-    } else {
-        FT_Done_FreeType(m_ftLibrary);
-        m_ftLibrary = nullptr;
-        qWarning("Failed to open font file");
-        return false;
-    }
-    if (error) {
-        FT_Done_FreeType(m_ftLibrary);
-        m_ftLibrary = nullptr;
-        qWarning("Failed to load font");
-        return false;
-    }
-    FT_Set_Pixel_Sizes(m_ftFace, 0, WatermarkGlyphPixelSize);
-    m_fontLoaded = true;
-    return true;
+    if (!m_fontLoaded)
+        m_fontLoaded = openWatermarkFace(&m_ftLibrary, &m_ftFace, &m_fontBytes);
+    return m_fontLoaded;
 }
 
 const RecordingFeed::Glyph *RecordingFeed::glyph(char16_t code)

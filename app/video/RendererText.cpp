@@ -5,7 +5,6 @@
 #include "video/Renderer.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLPixelTransferOptions>
@@ -24,14 +23,7 @@
 
 namespace {
 
-constexpr int GlyphPixelSize = WatermarkGlyphPixelSize;
 constexpr int TextVertexBytes = 96; // six vertices of (x, y, u, v)
-
-const QString FontResource = QStringLiteral(":/fonts/SourceHanSansCN-Regular.otf");
-// The same design from the system's Noto CJK collection; face 2 is the
-// simplified-Chinese one.
-const char SystemFontFile[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-constexpr int SystemFontFace = 2;
 
 } // namespace
 
@@ -110,35 +102,10 @@ void Renderer::releaseFont()
 
 bool Renderer::loadGlyph(char16_t code)
 {
-    if (!m_fontLoaded) {
-        if (FT_Init_FreeType(&m_ftLibrary)) {
-            qWarning("Could not init FreeType library");
-            return false;
-        }
-        QFile file(FontResource);
-        FT_Error error = 0;
-        if (file.open(QIODevice::ReadOnly)) {
-            m_fontBytes = file.readAll();
-            error = FT_New_Memory_Face(m_ftLibrary, reinterpret_cast<const FT_Byte *>(m_fontBytes.constData()),
-                                       FT_Long(m_fontBytes.size()), 0, &m_ftFace);
-        } else if (QFile::exists(QString::fromLatin1(SystemFontFile))) {
-            // The resource is not built in: the same design from the system.
-            error = FT_New_Face(m_ftLibrary, SystemFontFile, SystemFontFace, &m_ftFace);
-        } else {
-            FT_Done_FreeType(m_ftLibrary);
-            m_ftLibrary = nullptr;
-            qWarning("Failed to open font file");
-            return false;
-        }
-        if (error) {
-            FT_Done_FreeType(m_ftLibrary);
-            m_ftLibrary = nullptr;
-            qWarning("Failed to load font");
-            return false;
-        }
-        FT_Set_Pixel_Sizes(m_ftFace, 0, GlyphPixelSize);
-        m_fontLoaded = true;
-    }
+    if (!m_fontLoaded)
+        m_fontLoaded = openWatermarkFace(&m_ftLibrary, &m_ftFace, &m_fontBytes);
+    if (!m_fontLoaded)
+        return false;
     QOpenGLContext::currentContext()->functions()->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (FT_Load_Char(m_ftFace, code, FT_LOAD_RENDER)) {
         qWarning() << "Failed to load Glyph for character code:" << int(code);

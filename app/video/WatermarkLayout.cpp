@@ -1,5 +1,11 @@
-// Corner layout of the watermark lines.
+// Corner layout of the watermark lines, and the font both their painters use.
 #include "video/WatermarkLayout.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 
@@ -57,4 +63,47 @@ std::vector<WatermarkPlacement> layoutWatermark(const std::vector<RenderTextInfo
         }
     }
     return placements;
+}
+
+namespace {
+
+const QString FontResource = QStringLiteral(":/fonts/SourceHanSansCN-Regular.otf");
+// Face 2 of the system collection is the simplified-Chinese one.
+const char SystemFontFile[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr int SystemFontFace = 2;
+
+} // namespace
+
+bool openWatermarkFace(FT_Library *library, FT_Face *face, QByteArray *bytes)
+{
+    *library = nullptr;
+    *face = nullptr;
+    if (FT_Init_FreeType(library)) {
+        *library = nullptr;
+        qWarning("Could not init FreeType library");
+        return false;
+    }
+    QFile file(FontResource);
+    FT_Error error = 0;
+    if (file.open(QIODevice::ReadOnly)) {
+        *bytes = file.readAll();
+        error = FT_New_Memory_Face(*library, reinterpret_cast<const FT_Byte *>(bytes->constData()),
+                                   FT_Long(bytes->size()), 0, face);
+    } else if (QFile::exists(QString::fromLatin1(SystemFontFile))) {
+        error = FT_New_Face(*library, SystemFontFile, SystemFontFace, face);
+    } else {
+        FT_Done_FreeType(*library);
+        *library = nullptr;
+        qWarning("Failed to open font file");
+        return false;
+    }
+    if (error) {
+        FT_Done_FreeType(*library);
+        *library = nullptr;
+        *face = nullptr;
+        qWarning("Failed to load font");
+        return false;
+    }
+    FT_Set_Pixel_Sizes(*face, 0, WatermarkGlyphPixelSize);
+    return true;
 }

@@ -9,7 +9,17 @@
 
 #include "video/RenderTextInfo.h"
 
+class QByteArray;
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
 constexpr int WatermarkGlyphPixelSize = 32;
+
+// Opens the watermark font at its glyph size: the built-in resource, else the
+// same design from the system's Noto CJK collection. bytes keeps the
+// resource's data alive for the face. False, with a log line, when neither
+// loads; library and face stay null then.
+bool openWatermarkFace(FT_LibraryRec_ **library, FT_FaceRec_ **face, QByteArray *bytes);
 
 // One laid-out line, in video pixels with y upwards: x >= 0 from the left
 // edge, x < 0 right-anchored from the right edge; y < 0 measured down from
