@@ -24,6 +24,7 @@ private slots:
     void factoryKinds_data();
     void factoryKinds();
     void factoryNulls();
+    void everyKindOfTheTable();
     void toolButtonsDrawTheirKinds();
     void drawingFirstClickAndCompletion_data();
     void drawingFirstClickAndCompletion();
@@ -134,6 +135,32 @@ void ShapeKindsTest::factoryNulls()
     QCOMPARE(bar->typeName(), QStringLiteral("MeasureScale"));
     QCOMPARE(bar->type(), int(QGraphicsItem::UserType + 5));
     QVERIFY(bar->isType(46) && !bar->isType(19));
+}
+
+// Each row of the kinds table: the factory makes a shape that answers the
+// row's name, number and completion count, or null for the scene's own kinds.
+void ShapeKindsTest::everyKindOfTheTable()
+{
+    MainScene scene;
+    prepareScene(scene);
+    int kinds = 0;
+#define SHAPE_KIND(name, number, completeAt, cls, how)                                                                 \
+    {                                                                                                                  \
+        ++kinds;                                                                                                       \
+        QCOMPARE(int(Draw##name), number);                                                                             \
+        QCOMPARE(shapeKindName(number), QStringLiteral(#name));                                                        \
+        QCOMPARE(shapeKindCompleteAt(number), completeAt);                                                             \
+        std::unique_ptr<GraphicsItemBase> shape(createGraphicsItem(number, &scene));                                   \
+        QCOMPARE(bool(shape), qstrcmp(#how, "Scene") != 0);                                                            \
+        if (shape) {                                                                                                   \
+            QCOMPARE(shape->typeName(), QStringLiteral(#name));                                                        \
+            QCOMPARE(shape->typeId(), number);                                                                         \
+        }                                                                                                              \
+    }
+#include "constants/ShapeKinds.def"
+#undef SHAPE_KIND
+    // Every value from 4 to 52 but 28, 37 and 38.
+    QCOMPARE(kinds, 46);
 }
 
 // Every tool button that asks for a drawing mode: the kind it draws (by type
