@@ -2,6 +2,8 @@
 // dispatcher that picks a procedure by snapping mode and shape kind.
 #include "scene/EdgeDetector.h"
 
+#include "constants/DrawType.h"
+
 #include <QDebug>
 #include <QImage>
 
@@ -225,7 +227,8 @@ bool needsTwoPoints(int mode)
 bool isFirstPassKind(int type)
 {
     switch (type) {
-    case 4: case 5: case 6: case 7: case 9: case 10: case 12: case 13: case 27: case 30:
+    case DrawLine: case DrawThreePointLine: case DrawHLine: case DrawVLine: case DrawPar: case DrawFourPointParLine:
+    case DrawVer: case DrawFourPointVerLine: case DrawLCir: case DrawCCir:
         return true;
     default:
         return false;

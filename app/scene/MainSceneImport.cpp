@@ -3,6 +3,8 @@
 // the SerialNumber shapes of a list.
 #include "scene/MainScene.h"
 
+#include "constants/DrawType.h"
+
 #include <QColor>
 #include <QDebug>
 #include <QJsonArray>
@@ -163,10 +165,10 @@ void MainScene::createItemFromJson(const QJsonObject &object, int index)
         const int i = k + 1;
         shape->addPoint(pointAt(points, k), m_micronsPerPixel);
         shape->setPointScenePos(i, pointAt(points, i));
-        if (kind == 35 || kind == 36) {
+        if (kind == DrawPosition || kind == DrawSerialNumber) {
             shape->setPointsMarked(false);
             finished = true;
-        } else if (kind == 34) {
+        } else if (kind == DrawLText) {
             shape->setPointsMarked(false);
             shape->setLabelText(object.value(QStringLiteral("text")).toString());
             finished = true;
@@ -221,7 +223,7 @@ void MainScene::renumberItems(QList<GraphicsItemBase *> shapes)
     // tens of milliseconds. Shapes of one id (a hand-edited file) keep the
     // list's order.
     shapes.erase(std::remove_if(shapes.begin(), shapes.end(),
-                                [](const GraphicsItemBase *shape) { return shape->typeId() != 36; }),
+                                [](const GraphicsItemBase *shape) { return shape->typeId() != DrawSerialNumber; }),
                  shapes.end());
     std::stable_sort(shapes.begin(), shapes.end(),
                      [](GraphicsItemBase *a, GraphicsItemBase *b) { return a->graphicsId() < b->graphicsId(); });
