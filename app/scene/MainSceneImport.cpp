@@ -20,15 +20,11 @@
 
 namespace {
 
-// Kinds whose point count is not fixed: they finish at the last stored point.
+// Kinds whose point count is not fixed (the open kinds of the kinds table):
+// they finish at the last stored point.
 bool isVariablePointKind(int kind)
 {
-    switch (kind) {
-    case 8: case 11: case 14: case 26: case 44: case 48: case 49: case 50: case 51:
-        return true;
-    default:
-        return false;
-    }
+    return !shapeKindName(kind).isEmpty() && shapeKindCompleteAt(kind) < 0;
 }
 
 QPointF pointAt(const QJsonArray &points, int index)
