@@ -1,7 +1,7 @@
 // DrawType: the integer that names both a shape kind and the drawing mode of
-// a scene. The named values are the modes that are no shape and the kinds
-// that the scene treats specially; every value from 4 to 52 (but 28, 37 and
-// 38) names one shape kind.
+// a scene. The modes that are no shape are named here; every shape kind
+// (every value from 4 to 52 but 28, 37 and 38) comes from ShapeKinds.def and
+// is named Draw plus its type name.
 #pragma once
 
 #include <QMetaType>
@@ -13,14 +13,9 @@ enum DrawType : int {
     DrawClickFocus = 1,
     DrawTrack = 2,
     DrawSelect = 3,
-    DrawLine = 4,
-    DrawHLine = 6,
-    DrawVLine = 7,
-    DrawLText = 34,
-    DrawSerialNumber = 36,
-    DrawCustomRect = 45,
-    DrawMeasureScale = 46,
-    DrawCropRect = 47,
+#define SHAPE_KIND(name, number, completeAt, cls, make) Draw##name = number,
+#include "constants/ShapeKinds.def"
+#undef SHAPE_KIND
     DrawNone = 53,
 };
 

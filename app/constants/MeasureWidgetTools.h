@@ -4,6 +4,8 @@
 // dialog all read these tables.
 #pragma once
 
+#include "constants/DrawType.h"
+
 #include <iterator>
 
 struct MeasureToolButton
@@ -19,52 +21,53 @@ struct MeasureToolButton
 // Page 0 of the measuring-tool stack: the 32 measuring tools, the delete
 // button and the hidden "no tool" button.
 inline constexpr MeasureToolButton MeasureToolButtons[] = {
-    {"drawLine_btn", 0, 1, "id_line_upper", "drawLine.svg", 4},
-    {"drawThreePointLine_btn", 0, 2, "id_three_point_line", "drawThreePointLine.svg", 5},
-    {"drawHLine_btn", 0, 3, "id_hLine", "drawHLine.svg", 6},
-    {"drawVLine_btn", 0, 4, "id_vLine", "drawVLine.svg", 7},
-    {"drawPar_btn", 0, 5, "id_par", "drawPar.svg", 9},
-    {"drawFourPointParLine_btn", 1, 1, "id_four_point_par_line", "drawFourPointParLine.svg", 10},
-    {"drawAnyParLine_btn", 1, 2, "id_any_par_line", "drawAnyParLine.svg", 11},
-    {"drawVer_btn", 1, 3, "id_ver", "drawVer.svg", 12},
-    {"drawFourPointVerLine_btn", 1, 4, "id_four_point_ver_line", "drawFourPointVerLine.svg", 13},
-    {"drawAnyVerLine_btn", 1, 5, "id_any_ver_line", "drawAnyVerLine.svg", 14},
-    {"drawLineCircle_btn", 2, 1, "id_line_circle", "drawLineCircle.svg", 27},
-    {"drawCircleCenterLine_btn", 2, 2, "id_circle_center_line", "drawCircleCenterLine.svg", 30},
-    {"drawFourPointTwoCircle_btn", 2, 3, "id_four_point_two_circle", "drawFourPointTwoCircle.svg", 31},
-    {"drawTwoCircle_btn", 2, 4, "id_two_circle", "drawTwoCircle.svg", 29},
-    {"drawRect_btn", 3, 1, "id_rect", "drawRect.svg", 17},
-    {"drawThreePointRect_btn", 3, 2, "id_three_point_rect", "drawThreePointRect.svg", 18},
-    {"drawPoly_btn", 3, 3, "id_poly", "drawPoly.svg", 26},
-    {"drawAnyLine_btn", 3, 4, "id_any_line", "drawAnyLine.svg", 8},
-    {"drawCircle_btn", 4, 1, "id_circle_upper", "drawCircle.svg", 20},
-    {"drawRadiusCircle_btn", 4, 2, "id_radius_circle", "drawRadiusCircle.svg", 21},
-    {"drawDiameterCircle_btn", 4, 3, "id_diameter_circle", "drawDiameterCircle.svg", 22},
+    {"drawLine_btn", 0, 1, "id_line_upper", "drawLine.svg", DrawLine},
+    {"drawThreePointLine_btn", 0, 2, "id_three_point_line", "drawThreePointLine.svg", DrawThreePointLine},
+    {"drawHLine_btn", 0, 3, "id_hLine", "drawHLine.svg", DrawHLine},
+    {"drawVLine_btn", 0, 4, "id_vLine", "drawVLine.svg", DrawVLine},
+    {"drawPar_btn", 0, 5, "id_par", "drawPar.svg", DrawPar},
+    {"drawFourPointParLine_btn", 1, 1, "id_four_point_par_line", "drawFourPointParLine.svg", DrawFourPointParLine},
+    {"drawAnyParLine_btn", 1, 2, "id_any_par_line", "drawAnyParLine.svg", DrawAnyPar},
+    {"drawVer_btn", 1, 3, "id_ver", "drawVer.svg", DrawVer},
+    {"drawFourPointVerLine_btn", 1, 4, "id_four_point_ver_line", "drawFourPointVerLine.svg", DrawFourPointVerLine},
+    {"drawAnyVerLine_btn", 1, 5, "id_any_ver_line", "drawAnyVerLine.svg", DrawAnyVerLine},
+    {"drawLineCircle_btn", 2, 1, "id_line_circle", "drawLineCircle.svg", DrawLCir},
+    {"drawCircleCenterLine_btn", 2, 2, "id_circle_center_line", "drawCircleCenterLine.svg", DrawCCir},
+    {"drawFourPointTwoCircle_btn", 2, 3, "id_four_point_two_circle", "drawFourPointTwoCircle.svg", DrawFourPointTCir},
+    {"drawTwoCircle_btn", 2, 4, "id_two_circle", "drawTwoCircle.svg", DrawTCir},
+    {"drawRect_btn", 3, 1, "id_rect", "drawRect.svg", DrawRect},
+    {"drawThreePointRect_btn", 3, 2, "id_three_point_rect", "drawThreePointRect.svg", DrawThreePointRect},
+    {"drawPoly_btn", 3, 3, "id_poly", "drawPoly.svg", DrawPoly},
+    {"drawAnyLine_btn", 3, 4, "id_any_line", "drawAnyLine.svg", DrawAnyLine},
+    {"drawCircle_btn", 4, 1, "id_circle_upper", "drawCircle.svg", DrawCir},
+    {"drawRadiusCircle_btn", 4, 2, "id_radius_circle", "drawRadiusCircle.svg", DrawRadiusCir},
+    {"drawDiameterCircle_btn", 4, 3, "id_diameter_circle", "drawDiameterCircle.svg", DrawDiameterCir},
     {"drawCenterRadiusConcentricCircle_btn", 4, 4, "id_center_radius_concentric_cir",
-     "drawCenterRadiusConcentricCircle.svg", 33},
+     "drawCenterRadiusConcentricCircle.svg", DrawCenterRadiusConcentricCir},
     {"drawFourPointConcentricCircle_btn", 4, 5, "id_four_point_concentric_cir", "drawFourPointConcentricCircle.svg",
-     32},
-    {"drawAnyPointConcentricCircle_btn", 5, 1, "id_any_point_concentric_cir", "drawAnyPointConcentricCircle.svg", 48},
-    {"drawTwoPointEllipse_btn", 5, 2, "id_two_point_ellipse", "drawTwoPointEllipse.svg", 23},
-    {"drawThreePointEllipse_btn", 5, 3, "id_three_point_ellipse", "drawThreePointEllipse.svg", 24},
-    {"drawFivePointEllipse_btn", 5, 4, "id_five_point_ellipse", "drawFivePointEllipse.svg", 25},
-    {"drawArc_btn", 5, 5, "id_arc", "drawArc.svg", 19},
-    {"drawFourAng_btn", 6, 1, "id_four_angle", "drawFourAng.svg", 15},
-    {"drawThreeAng_btn", 6, 2, "id_three_angle", "drawThreeAng.svg", 16},
-    {"drawPos_btn", 7, 1, "id_pos", "drawPos.svg", 35},
-    {"drawCount_btn", 7, 2, "id_count", "drawCount.svg", 36},
+     DrawFourPointConcentricCir},
+    {"drawAnyPointConcentricCircle_btn", 5, 1, "id_any_point_concentric_cir", "drawAnyPointConcentricCircle.svg",
+     DrawAnyPointConcentricCir},
+    {"drawTwoPointEllipse_btn", 5, 2, "id_two_point_ellipse", "drawTwoPointEllipse.svg", DrawTwoPointEllipse},
+    {"drawThreePointEllipse_btn", 5, 3, "id_three_point_ellipse", "drawThreePointEllipse.svg", DrawThreePointEllipse},
+    {"drawFivePointEllipse_btn", 5, 4, "id_five_point_ellipse", "drawFivePointEllipse.svg", DrawFivePointEllipse},
+    {"drawArc_btn", 5, 5, "id_arc", "drawArc.svg", DrawArc},
+    {"drawFourAng_btn", 6, 1, "id_four_angle", "drawFourAng.svg", DrawFourAng},
+    {"drawThreeAng_btn", 6, 2, "id_three_angle", "drawThreeAng.svg", DrawThreeAng},
+    {"drawPos_btn", 7, 1, "id_pos", "drawPos.svg", DrawPosition},
+    {"drawCount_btn", 7, 2, "id_count", "drawCount.svg", DrawSerialNumber},
     {"graphicsDelAll_btn", 7, 3, "id_delete_all_graphics", "dataDelAll.svg", -1},
     {"clear_btn", 7, 5, nullptr, nullptr, -1},
 };
 
 // Page 1 of the measuring-tool stack: the edge-snapping tools.
 inline constexpr MeasureToolButton MeasureEdgeToolButtons[] = {
-    {"drawEdgeLine_btn", 0, 1, "id_line_upper", "edge_drawLine.svg", 4},
-    {"drawEdgeVert_btn", 0, 2, "id_ver", "edge_drawVer.svg", 13},
-    {"drawEdgeRect_btn", 1, 1, "id_rect", "edge_drawRect.svg", 18},
-    {"drawEdgeCircle_btn", 2, 1, "id_circle_upper", "edge_drawCiecle.svg", 20},
-    {"drawEdgeEllipse_btn", 2, 2, "id_ellipse", "edge_drawEllipse.svg", 23},
-    {"drawEdgeAngle_btn", 3, 1, "id_angle", "edge_drawAngle.svg", 16},
+    {"drawEdgeLine_btn", 0, 1, "id_line_upper", "edge_drawLine.svg", DrawLine},
+    {"drawEdgeVert_btn", 0, 2, "id_ver", "edge_drawVer.svg", DrawFourPointVerLine},
+    {"drawEdgeRect_btn", 1, 1, "id_rect", "edge_drawRect.svg", DrawThreePointRect},
+    {"drawEdgeCircle_btn", 2, 1, "id_circle_upper", "edge_drawCiecle.svg", DrawCir},
+    {"drawEdgeEllipse_btn", 2, 2, "id_ellipse", "edge_drawEllipse.svg", DrawTwoPointEllipse},
+    {"drawEdgeAngle_btn", 3, 1, "id_angle", "edge_drawAngle.svg", DrawThreeAng},
     {"drawEdgeDel_btn", 4, 1, "id_delete_all_graphics", "dataDelAll.svg", -1},
 };
 
@@ -82,18 +85,18 @@ inline constexpr MeasureToolButton CommonToolButtons[] = {
 
 // Page 1 of the common-tool stack: the edge-snapping common tools.
 inline constexpr MeasureToolButton EdgeCommonToolButtons[] = {
-    {"drawEdgeCommonBtn1_btn", 0, 0, nullptr, "edge_drawCiecle.svg", 20},
-    {"drawEdgeCommonBtn2_btn", 0, 1, nullptr, "edge_drawEllipse.svg", 24},
-    {"drawEdgeCommonBtn3_btn", 0, 2, "id_rect", "edge_drawRect.svg", 18},
-    {"drawEdgeCommonBtn4_btn", 0, 3, "id_line_upper", "edge_drawLine.svg", 4},
-    {"drawEdgeCommonBtn5_btn", 0, 4, "id_angle", "edge_drawAngle.svg", 16},
-    {"drawEdgeCommonBtn6_btn", 0, 5, "id_ver", "edge_drawVer.svg", 13},
+    {"drawEdgeCommonBtn1_btn", 0, 0, nullptr, "edge_drawCiecle.svg", DrawCir},
+    {"drawEdgeCommonBtn2_btn", 0, 1, nullptr, "edge_drawEllipse.svg", DrawThreePointEllipse},
+    {"drawEdgeCommonBtn3_btn", 0, 2, "id_rect", "edge_drawRect.svg", DrawThreePointRect},
+    {"drawEdgeCommonBtn4_btn", 0, 3, "id_line_upper", "edge_drawLine.svg", DrawLine},
+    {"drawEdgeCommonBtn5_btn", 0, 4, "id_angle", "edge_drawAngle.svg", DrawThreeAng},
+    {"drawEdgeCommonBtn6_btn", 0, 5, "id_ver", "edge_drawVer.svg", DrawFourPointVerLine},
 };
 
 // The calibration tools; they ask for their mode only when left checked.
 inline constexpr MeasureToolButton CalibrationToolButtons[] = {
-    {"drawLineCalibrate_btn", 2, 0, "id_line_upper", "lineCalibration.svg", 39},
-    {"drawCircleCalibrate_btn", 2, 1, "id_circle_upper", "cirCalibration.svg", 40},
+    {"drawLineCalibrate_btn", 2, 0, "id_line_upper", "lineCalibration.svg", DrawLCali},
+    {"drawCircleCalibrate_btn", 2, 1, "id_circle_upper", "cirCalibration.svg", DrawCCali},
 };
 
 // Row labels of the two measuring-tool grids: object name, row, text id.

@@ -2,6 +2,7 @@
 // tool to panel.
 #include "dialogs/ToolDrawSetWidgets.h"
 
+#include "constants/DrawType.h"
 #include "foundation/GeometryHelpers.h"
 
 #include <QLineF>
@@ -83,38 +84,38 @@ DrawSetWidget *make()
 const QMap<int, DrawSetWidget *(*)()> &panelTable()
 {
     static const QMap<int, DrawSetWidget *(*)()> table = {
-        {4, make<LineDrawSetWidget>},
-        {5, make<ThreePointLineDrawSetWidget>},
-        {6, make<HLineDrawSetWidget>},
-        {7, make<VLineDrawSetWidget>},
-        {8, make<AnyLineDrawSetWidget>},
-        {9, make<ParLineDrawSetWidget>},
-        {10, make<FourPointParLineDrawSetWidget>},
-        {11, make<AnyParLineDrawSetWidget>},
-        {12, make<VerLineDrawSetWidget>},
-        {13, make<FourPointVerLineDrawSetWidget>},
-        {14, make<AnyVerLineDrawSetWidget>},
-        {15, make<FourAngleDrawSetWidget>},
-        {16, make<ThreeAngleDrawSetWidget>},
-        {17, make<RectDrawSetWidget>},
-        {18, make<ThreePointRectDrawSetWidget>},
-        {19, make<ArcDrawSetWidget>},
-        {20, make<CircleDrawSetWidget>},
-        {21, make<RadiusCircleDrawSetWidget>},
-        {22, make<DiameterCircleDrawSetWidget>},
-        {23, make<TwoPointEllipseDrawSetWidget>},
-        {24, make<ThreePointEllipseDrawSetWidget>},
-        {25, make<FivePointEllipseDrawSetWidget>},
-        {26, make<PolyDrawSetWidget>},
-        {27, make<LineCircleDrawSetWidget>},
-        {29, make<TwoCircleDrawSetWidget>},
-        {30, make<CircleCenterLineDrawSetWidget>},
-        {31, make<FourPointTwoCircleDrawSetWidget>},
-        {32, make<FourPointConcentricCircleDrawSetWidget>},
-        {33, make<CenterRadiusConcentricCircleDrawSetWidget>},
-        {35, make<PositionDrawSetWidget>},
-        {36, make<SerialNumberDrawSetWidget>},
-        {48, make<AnyPointConcentricCircleDrawSetWidget>},
+        {DrawLine, make<LineDrawSetWidget>},
+        {DrawThreePointLine, make<ThreePointLineDrawSetWidget>},
+        {DrawHLine, make<HLineDrawSetWidget>},
+        {DrawVLine, make<VLineDrawSetWidget>},
+        {DrawAnyLine, make<AnyLineDrawSetWidget>},
+        {DrawPar, make<ParLineDrawSetWidget>},
+        {DrawFourPointParLine, make<FourPointParLineDrawSetWidget>},
+        {DrawAnyPar, make<AnyParLineDrawSetWidget>},
+        {DrawVer, make<VerLineDrawSetWidget>},
+        {DrawFourPointVerLine, make<FourPointVerLineDrawSetWidget>},
+        {DrawAnyVerLine, make<AnyVerLineDrawSetWidget>},
+        {DrawFourAng, make<FourAngleDrawSetWidget>},
+        {DrawThreeAng, make<ThreeAngleDrawSetWidget>},
+        {DrawRect, make<RectDrawSetWidget>},
+        {DrawThreePointRect, make<ThreePointRectDrawSetWidget>},
+        {DrawArc, make<ArcDrawSetWidget>},
+        {DrawCir, make<CircleDrawSetWidget>},
+        {DrawRadiusCir, make<RadiusCircleDrawSetWidget>},
+        {DrawDiameterCir, make<DiameterCircleDrawSetWidget>},
+        {DrawTwoPointEllipse, make<TwoPointEllipseDrawSetWidget>},
+        {DrawThreePointEllipse, make<ThreePointEllipseDrawSetWidget>},
+        {DrawFivePointEllipse, make<FivePointEllipseDrawSetWidget>},
+        {DrawPoly, make<PolyDrawSetWidget>},
+        {DrawLCir, make<LineCircleDrawSetWidget>},
+        {DrawTCir, make<TwoCircleDrawSetWidget>},
+        {DrawCCir, make<CircleCenterLineDrawSetWidget>},
+        {DrawFourPointTCir, make<FourPointTwoCircleDrawSetWidget>},
+        {DrawFourPointConcentricCir, make<FourPointConcentricCircleDrawSetWidget>},
+        {DrawCenterRadiusConcentricCir, make<CenterRadiusConcentricCircleDrawSetWidget>},
+        {DrawPosition, make<PositionDrawSetWidget>},
+        {DrawSerialNumber, make<SerialNumberDrawSetWidget>},
+        {DrawAnyPointConcentricCir, make<AnyPointConcentricCircleDrawSetWidget>},
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "calibration/UnitConverter.h"
+#include "constants/DrawType.h"
 #include "dialogs/QtUserType_LineTypeFactory.h"
 #include "dialogs/QtUserType_LineTypeManager.h"
 #include "foundation/DisplayNames.h"
@@ -56,28 +57,33 @@ const QMap<int, QStringList> &displayKeyTable()
             for (int kind : kinds)
                 t.insert(kind, keys);
         };
-        put({4, 6, 7}, {"ShowLength", "PaintGuideLine", "ShowArrow"});
-        put({5}, {"ShowLength"});
-        put({8}, {"ShowLength", "StackedClosingLength", "ShowArea"});
-        put({9}, {"ShowLength", "ShowDistance"});
-        put({10}, {"ShowDistance", "ShowAuxiliaryLine"});
-        put({11}, {"ShowLength", "ShowDistance", "ShowAuxiliaryLine", "CumulativeMode"});
-        put({12, 14}, {"ShowLength", "ShowDistance", "ShowAuxiliaryLine"});
-        put({13}, {"ShowLength", "ShowAuxiliaryLine"});
-        put({15, 16}, {"ShowAngle"});
-        put({17, 18}, {"FillColor", "ShowWidth", "ShowHeight", "ShowPerimeter", "ShowArea", "ShowCenterPoint"});
-        put({19}, {"FillColor", "ShowRadian", "ShowPerimeter", "ShowRadius"});
-        put({20, 21, 22}, {"FillColor", "ShowRadius", "ShowDiameter", "ShowPerimeter", "ShowArea", "ShowCenterPoint"});
-        put({23, 24, 25}, {"FillColor", "ShowDiameter", "ShowPerimeter", "ShowArea", "ShowEccentricity"});
-        put({26}, {"FillColor", "ShowPerimeter", "ShowArea"});
-        put({27}, {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowLength", "ShowCenterPoint"});
-        put({29, 31}, {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowDistance"});
-        put({30}, {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowLength", "ShowDistance",
+        put({DrawLine, DrawHLine, DrawVLine}, {"ShowLength", "PaintGuideLine", "ShowArrow"});
+        put({DrawThreePointLine}, {"ShowLength"});
+        put({DrawAnyLine}, {"ShowLength", "StackedClosingLength", "ShowArea"});
+        put({DrawPar}, {"ShowLength", "ShowDistance"});
+        put({DrawFourPointParLine}, {"ShowDistance", "ShowAuxiliaryLine"});
+        put({DrawAnyPar}, {"ShowLength", "ShowDistance", "ShowAuxiliaryLine", "CumulativeMode"});
+        put({DrawVer, DrawAnyVerLine}, {"ShowLength", "ShowDistance", "ShowAuxiliaryLine"});
+        put({DrawFourPointVerLine}, {"ShowLength", "ShowAuxiliaryLine"});
+        put({DrawFourAng, DrawThreeAng}, {"ShowAngle"});
+        put({DrawRect, DrawThreePointRect},
+            {"FillColor", "ShowWidth", "ShowHeight", "ShowPerimeter", "ShowArea", "ShowCenterPoint"});
+        put({DrawArc}, {"FillColor", "ShowRadian", "ShowPerimeter", "ShowRadius"});
+        put({DrawCir, DrawRadiusCir, DrawDiameterCir},
+            {"FillColor", "ShowRadius", "ShowDiameter", "ShowPerimeter", "ShowArea", "ShowCenterPoint"});
+        put({DrawTwoPointEllipse, DrawThreePointEllipse, DrawFivePointEllipse},
+            {"FillColor", "ShowDiameter", "ShowPerimeter", "ShowArea", "ShowEccentricity"});
+        put({DrawPoly}, {"FillColor", "ShowPerimeter", "ShowArea"});
+        put({DrawLCir}, {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowLength", "ShowCenterPoint"});
+        put({DrawTCir, DrawFourPointTCir}, {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowDistance"});
+        put({DrawCCir}, {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowLength", "ShowDistance",
                    "ShowAuxiliaryLine", "ShowCenterPoint"});
-        put({32}, {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowDistance", "ShowCenterPoint"});
-        put({33, 48}, {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowCenterPoint"});
-        put({35}, {"ShowPosition"});
-        put({36}, {"ShowSerialNumber"});
+        put({DrawFourPointConcentricCir},
+            {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowDistance", "ShowCenterPoint"});
+        put({DrawCenterRadiusConcentricCir, DrawAnyPointConcentricCir},
+            {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowCenterPoint"});
+        put({DrawPosition}, {"ShowPosition"});
+        put({DrawSerialNumber}, {"ShowSerialNumber"});
         return t;
     }();
     return table;

@@ -2,6 +2,8 @@
 // common tools, edge snapping, the default line and text style and the
 // page's texts.
 #include "measure/MeasureWidget.h"
+
+#include "constants/DrawType.h"
 #include "foundation/FormHelpers.h"
 
 #include "calibration/ComboBox.h"
@@ -136,7 +138,7 @@ void MeasureWidget::connectToolButtons()
                 continue;
             auto *b = findChild<QPushButton *>(QLatin1String(row.name));
             const auto mode = static_cast<DrawType>(row.drawType);
-            const bool onlyWhenChecked = row.drawType == 39 || row.drawType == 40;
+            const bool onlyWhenChecked = row.drawType == DrawLCali || row.drawType == DrawCCali;
             connect(b, &QPushButton::clicked, this, [this, b, mode, onlyWhenChecked] {
                 if (!onlyWhenChecked || b->isChecked())
                     emit signalSetDrawMode(mode);

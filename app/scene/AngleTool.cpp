@@ -2,6 +2,7 @@
 // last point.
 #include "scene/AngleTool.h"
 
+#include "constants/DrawType.h"
 #include "foundation/GeometryHelpers.h"
 #include "scene/MainScene.h"
 #include "scene/ToolRegistry.h"
@@ -27,14 +28,14 @@ bool shiftHeld()
 QPointF AngleTool::constrainedPoint() const
 {
     GraphicsItemBase *shape = m_constrained.data();
-    if (!shape || (shape->typeId() != 15 && shape->typeId() != 16))
+    if (!shape || (shape->typeId() != DrawFourAng && shape->typeId() != DrawThreeAng))
         return NoConstraint;
     if (!shiftHeld() && m_key != Qt::Key_Shift)
         return NoConstraint;
     const QList<QPointF> points = shape->scenePoints();
     if (points.size() == 2)
         return QPointF(points.at(0).x(), m_pointer.y());
-    if (points.size() == 3 && shape->typeId() == 16)
+    if (points.size() == 3 && shape->typeId() == DrawThreeAng)
         return m_pointer + (points.at(1) - perpendicularFoot(points.at(0), points.at(1), m_pointer));
     return NoConstraint;
 }

@@ -2,6 +2,7 @@
 // scene units, never kept.
 #include "scene/CalibrationTool.h"
 
+#include "constants/DrawType.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsCCaliItem.h"
 
@@ -19,7 +20,7 @@ void CalibrationTool::completeShape(MainScene *scene)
 {
     m_item->updatePointsAppearance(false);
     m_item->updateGeometry();
-    if (m_item->typeId() == 39) {
+    if (m_item->typeId() == DrawLCali) {
         const QList<QPointF> points = m_item->scenePoints();
         emit scene->caliOver(QLineF(points.at(0), points.at(1)).length());
     } else if (auto *circle = dynamic_cast<GraphicsCCaliItem *>(m_item)) {

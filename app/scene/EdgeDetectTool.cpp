@@ -2,6 +2,7 @@
 // the request carries, per edge-snapping mode.
 #include "scene/EdgeDetectTool.h"
 
+#include "constants/DrawType.h"
 #include "scene/EdgeDetectInfo.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
@@ -19,14 +20,16 @@ constexpr int kOpenKinds[] = {26, 8, 11, 14, 44, 48};
 constexpr int kMarkRect = 41;
 constexpr int kThreePointEllipse = 24;
 constexpr int kAnyPointConcentricCir = 48;
-constexpr int kPoly = 26;
+constexpr int kPoly = DrawPoly;
 
 } // namespace
 
 bool EdgeDetectTool::fitsPartNow(int drawType, int pointCount)
 {
-    static const int afterTwo[] = {5, 9, 11, 12, 13, 14, 31, 33, 48};
-    static const int afterThree[] = {27, 29, 30, 32};
+    static const int afterTwo[] = {
+        DrawThreePointLine, DrawPar, DrawAnyPar, DrawVer, DrawFourPointVerLine, DrawAnyVerLine, DrawFourPointTCir,
+        DrawCenterRadiusConcentricCir, DrawAnyPointConcentricCir};
+    static const int afterThree[] = {DrawLCir, DrawTCir, DrawCCir, DrawFourPointConcentricCir};
     if (pointCount == 2)
         return std::find(std::begin(afterTwo), std::end(afterTwo), drawType) != std::end(afterTwo);
     if (pointCount == 3)

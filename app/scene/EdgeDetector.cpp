@@ -2,6 +2,8 @@
 // dispatcher that picks a procedure by snapping mode and shape kind.
 #include "scene/EdgeDetector.h"
 
+#include "constants/DrawType.h"
+
 #include <QDebug>
 #include <QImage>
 
@@ -76,44 +78,50 @@ struct FitRow
     FitProc proc;
 };
 const FitRow kFullFitTable[] = {
-    {4, &EdgeDetector::fitLineByPoints},
-    {39, &EdgeDetector::fitLineByPoints},
-    {6, &EdgeDetector::fitHLineByPoints},
-    {10, &EdgeDetector::fitFourPointParLineByPoints},
-    {13, &EdgeDetector::fitFourPointVerLineByPoints},
-    {15, &EdgeDetector::fitFourAngByPoints},
-    {7, &EdgeDetector::detectVLineByPoints},
-    {9, &EdgeDetector::detectParallelByPoints},
-    {12, &EdgeDetector::detectPerpendicularByPoints},
-    {16, &EdgeDetector::detectAngleByPoints},
-    {26, &EdgeDetector::detectPolygonByPoints},
-    {17, &EdgeDetector::detectRectByPoints},
-    {18, &EdgeDetector::detectThreePointRectByPoints},
-    {19, &EdgeDetector::fitArcByPoints},
-    {20, &EdgeDetector::fitCirByPoints},
-    {40, &EdgeDetector::fitCirByPoints},
-    {21, &EdgeDetector::fitRadiusCirByPoints},
-    {22, &EdgeDetector::fitDiameterCirByPoints},
-    {23, &EdgeDetector::detectTwoPointEllipseByPoints},
-    {24, &EdgeDetector::detectThreePointEllipseByPoints},
-    {25, &EdgeDetector::fitFivePointEllipseByPoints},
-    {27, &EdgeDetector::fitLCirByPoints},
-    {29, &EdgeDetector::detectTwoCirclesByPoints},
-    {30, &EdgeDetector::fitCCirByPoints},
-    {31, &EdgeDetector::fitFourPointTCirByPoints},
-    {32, &EdgeDetector::fitFourPointConcentricCirByPoints},
-    {33, &EdgeDetector::fitCenterRadiusConcentricCirByPoints},
+    {DrawLine, &EdgeDetector::fitLineByPoints},
+    {DrawLCali, &EdgeDetector::fitLineByPoints},
+    {DrawHLine, &EdgeDetector::fitHLineByPoints},
+    {DrawFourPointParLine, &EdgeDetector::fitFourPointParLineByPoints},
+    {DrawFourPointVerLine, &EdgeDetector::fitFourPointVerLineByPoints},
+    {DrawFourAng, &EdgeDetector::fitFourAngByPoints},
+    {DrawVLine, &EdgeDetector::detectVLineByPoints},
+    {DrawPar, &EdgeDetector::detectParallelByPoints},
+    {DrawVer, &EdgeDetector::detectPerpendicularByPoints},
+    {DrawThreeAng, &EdgeDetector::detectAngleByPoints},
+    {DrawPoly, &EdgeDetector::detectPolygonByPoints},
+    {DrawRect, &EdgeDetector::detectRectByPoints},
+    {DrawThreePointRect, &EdgeDetector::detectThreePointRectByPoints},
+    {DrawArc, &EdgeDetector::fitArcByPoints},
+    {DrawCir, &EdgeDetector::fitCirByPoints},
+    {DrawCCali, &EdgeDetector::fitCirByPoints},
+    {DrawRadiusCir, &EdgeDetector::fitRadiusCirByPoints},
+    {DrawDiameterCir, &EdgeDetector::fitDiameterCirByPoints},
+    {DrawTwoPointEllipse, &EdgeDetector::detectTwoPointEllipseByPoints},
+    {DrawThreePointEllipse, &EdgeDetector::detectThreePointEllipseByPoints},
+    {DrawFivePointEllipse, &EdgeDetector::fitFivePointEllipseByPoints},
+    {DrawLCir, &EdgeDetector::fitLCirByPoints},
+    {DrawTCir, &EdgeDetector::detectTwoCirclesByPoints},
+    {DrawCCir, &EdgeDetector::fitCCirByPoints},
+    {DrawFourPointTCir, &EdgeDetector::fitFourPointTCirByPoints},
+    {DrawFourPointConcentricCir, &EdgeDetector::fitFourPointConcentricCirByPoints},
+    {DrawCenterRadiusConcentricCir, &EdgeDetector::fitCenterRadiusConcentricCirByPoints},
 };
 
 // Mode 2 for the part of a shape drawn so far.
 const FitRow kPartFitTable[] = {
-    {5, &EdgeDetector::fitLineByPoints},  {9, &EdgeDetector::fitLineByPoints},
-    {11, &EdgeDetector::fitLineByPoints}, {12, &EdgeDetector::fitLineByPoints},
-    {13, &EdgeDetector::fitLineByPoints}, {14, &EdgeDetector::fitLineByPoints},
-    {27, &EdgeDetector::fitCirByPoints},  {29, &EdgeDetector::fitCirByPoints},
-    {30, &EdgeDetector::fitCirByPoints},  {32, &EdgeDetector::fitCirByPoints},
-    {31, &EdgeDetector::fitRadiusCirByPoints}, {33, &EdgeDetector::fitRadiusCirByPoints},
-    {48, &EdgeDetector::fitRadiusCirByPoints},
+    {DrawThreePointLine, &EdgeDetector::fitLineByPoints},
+    {DrawPar, &EdgeDetector::fitLineByPoints},
+    {DrawAnyPar, &EdgeDetector::fitLineByPoints},
+    {DrawVer, &EdgeDetector::fitLineByPoints},
+    {DrawFourPointVerLine, &EdgeDetector::fitLineByPoints},
+    {DrawAnyVerLine, &EdgeDetector::fitLineByPoints},
+    {DrawLCir, &EdgeDetector::fitCirByPoints},
+    {DrawTCir, &EdgeDetector::fitCirByPoints},
+    {DrawCCir, &EdgeDetector::fitCirByPoints},
+    {DrawFourPointConcentricCir, &EdgeDetector::fitCirByPoints},
+    {DrawFourPointTCir, &EdgeDetector::fitRadiusCirByPoints},
+    {DrawCenterRadiusConcentricCir, &EdgeDetector::fitRadiusCirByPoints},
+    {DrawAnyPointConcentricCir, &EdgeDetector::fitRadiusCirByPoints},
 };
 
 // Mode 1: how the moving point of each kind is snapped.
@@ -133,20 +141,39 @@ struct SnapRow
     SnapRule rule;
 };
 const SnapRow kSnapTable[] = {
-    {4, SnapRule::Free},  {11, SnapRule::Free}, {12, SnapRule::Free}, {14, SnapRule::Free},
-    {15, SnapRule::Free}, {16, SnapRule::Free}, {17, SnapRule::Free}, {19, SnapRule::Free},
-    {20, SnapRule::Free}, {22, SnapRule::Free}, {23, SnapRule::Free}, {25, SnapRule::Free},
-    {26, SnapRule::Free}, {27, SnapRule::Free}, {29, SnapRule::Free}, {30, SnapRule::Free},
-    {32, SnapRule::Free}, {35, SnapRule::Free}, {36, SnapRule::Free}, {39, SnapRule::Free},
-    {40, SnapRule::Free},
-    {5, SnapRule::PerpAfterTwo}, {9, SnapRule::PerpAfterTwo}, {18, SnapRule::PerpAfterTwo},
-    {24, SnapRule::PerpAfterTwo},
-    {13, SnapRule::PerpAfterThree},
-    {10, SnapRule::ParAfterThree},
-    {6, SnapRule::Horizontal},
-    {7, SnapRule::Vertical},
-    {21, SnapRule::CentreFirst}, {33, SnapRule::CentreFirst}, {48, SnapRule::CentreFirst},
-    {31, SnapRule::TwoCentres},
+    {DrawLine, SnapRule::Free},
+    {DrawAnyPar, SnapRule::Free},
+    {DrawVer, SnapRule::Free},
+    {DrawAnyVerLine, SnapRule::Free},
+    {DrawFourAng, SnapRule::Free},
+    {DrawThreeAng, SnapRule::Free},
+    {DrawRect, SnapRule::Free},
+    {DrawArc, SnapRule::Free},
+    {DrawCir, SnapRule::Free},
+    {DrawDiameterCir, SnapRule::Free},
+    {DrawTwoPointEllipse, SnapRule::Free},
+    {DrawFivePointEllipse, SnapRule::Free},
+    {DrawPoly, SnapRule::Free},
+    {DrawLCir, SnapRule::Free},
+    {DrawTCir, SnapRule::Free},
+    {DrawCCir, SnapRule::Free},
+    {DrawFourPointConcentricCir, SnapRule::Free},
+    {DrawPosition, SnapRule::Free},
+    {DrawSerialNumber, SnapRule::Free},
+    {DrawLCali, SnapRule::Free},
+    {DrawCCali, SnapRule::Free},
+    {DrawThreePointLine, SnapRule::PerpAfterTwo},
+    {DrawPar, SnapRule::PerpAfterTwo},
+    {DrawThreePointRect, SnapRule::PerpAfterTwo},
+    {DrawThreePointEllipse, SnapRule::PerpAfterTwo},
+    {DrawFourPointVerLine, SnapRule::PerpAfterThree},
+    {DrawFourPointParLine, SnapRule::ParAfterThree},
+    {DrawHLine, SnapRule::Horizontal},
+    {DrawVLine, SnapRule::Vertical},
+    {DrawRadiusCir, SnapRule::CentreFirst},
+    {DrawCenterRadiusConcentricCir, SnapRule::CentreFirst},
+    {DrawAnyPointConcentricCir, SnapRule::CentreFirst},
+    {DrawFourPointTCir, SnapRule::TwoCentres},
 };
 
 // Mode 3: kinds searched in a region; others are refused as unsupported.
@@ -157,16 +184,16 @@ struct RegionRow
     RegionProc proc;
 };
 const RegionRow kRegionTable[] = {
-    {4, &EdgeDetector::findLineInRegion},
-    {13, &EdgeDetector::detectPerpendicularInRegion},
-    {16, &EdgeDetector::detectAngleInRegion},
-    {18, &EdgeDetector::detectThreePointRectInRegion},
-    {20, &EdgeDetector::detectCircleInRegion},
-    {21, &EdgeDetector::detectRadiusCircleInRegion},
-    {22, &EdgeDetector::findDiameterCirInRegion},
-    {23, &EdgeDetector::detectTwoPointEllipseInRegion},
-    {24, &EdgeDetector::detectThreePointEllipseInRegion},
-    {25, &EdgeDetector::findEllipseInRegion},
+    {DrawLine, &EdgeDetector::findLineInRegion},
+    {DrawFourPointVerLine, &EdgeDetector::detectPerpendicularInRegion},
+    {DrawThreeAng, &EdgeDetector::detectAngleInRegion},
+    {DrawThreePointRect, &EdgeDetector::detectThreePointRectInRegion},
+    {DrawCir, &EdgeDetector::detectCircleInRegion},
+    {DrawRadiusCir, &EdgeDetector::detectRadiusCircleInRegion},
+    {DrawDiameterCir, &EdgeDetector::findDiameterCirInRegion},
+    {DrawTwoPointEllipse, &EdgeDetector::detectTwoPointEllipseInRegion},
+    {DrawThreePointEllipse, &EdgeDetector::detectThreePointEllipseInRegion},
+    {DrawFivePointEllipse, &EdgeDetector::findEllipseInRegion},
 };
 
 // Mode 4: line spot by segments, or by colour when the "Edge" method and
@@ -225,7 +252,8 @@ bool needsTwoPoints(int mode)
 bool isFirstPassKind(int type)
 {
     switch (type) {
-    case 4: case 5: case 6: case 7: case 9: case 10: case 12: case 13: case 27: case 30:
+    case DrawLine: case DrawThreePointLine: case DrawHLine: case DrawVLine: case DrawPar: case DrawFourPointParLine:
+    case DrawVer: case DrawFourPointVerLine: case DrawLCir: case DrawCCir:
         return true;
     default:
         return false;

@@ -3,6 +3,7 @@
 // progress, and the cursor cross.
 #include "scene/MainScene.h"
 
+#include "constants/DrawType.h"
 #include "foundation/Logger.h"
 #include "scene/DrawTool.h"
 #include "shapes/GraphicsCCaliItem.h"
@@ -28,10 +29,15 @@ const std::vector<GateRow> &gateTable()
 {
     static const std::vector<GateRow> table = {
         {{SnapPoint, SnapShape},
-         {4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 39,
-          40, 48}},
-        {{RegionShape}, {4, 13, 15, 16, 18, 20, 21, 22, 23, 24, 25}},
-        {{LineSpot}, {4, 6, 7}},
+         {DrawLine, DrawThreePointLine, DrawHLine, DrawVLine, DrawPar, DrawFourPointParLine, DrawAnyPar, DrawVer,
+          DrawFourPointVerLine, DrawAnyVerLine, DrawFourAng, DrawThreeAng, DrawRect, DrawThreePointRect, DrawArc,
+          DrawCir, DrawRadiusCir, DrawDiameterCir, DrawTwoPointEllipse, DrawThreePointEllipse, DrawFivePointEllipse,
+          DrawPoly, DrawLCir, DrawTCir, DrawCCir, DrawFourPointTCir, DrawFourPointConcentricCir,
+          DrawCenterRadiusConcentricCir, DrawLCali, DrawCCali, DrawAnyPointConcentricCir}},
+        {{RegionShape}, {DrawLine, DrawFourPointVerLine, DrawFourAng, DrawThreeAng, DrawThreePointRect, DrawCir,
+                         DrawRadiusCir, DrawDiameterCir, DrawTwoPointEllipse, DrawThreePointEllipse,
+                         DrawFivePointEllipse}},
+        {{LineSpot}, {DrawLine, DrawHLine, DrawVLine}},
     };
     return table;
 }

@@ -3,6 +3,8 @@
 // the SerialNumber shapes of a list.
 #include "scene/MainScene.h"
 
+#include "constants/DrawType.h"
+
 #include <QColor>
 #include <QDebug>
 #include <QJsonArray>
@@ -22,15 +24,11 @@ namespace {
 // Scene coordinates an imported point may have, in picture pixels.
 constexpr double MaxImportedCoordinate = 1e6;
 
-// Kinds whose point count is not fixed: they finish at the last stored point.
+// Kinds whose point count is not fixed (the open kinds of the kinds table):
+// they finish at the last stored point.
 bool isVariablePointKind(int kind)
 {
-    switch (kind) {
-    case 8: case 11: case 14: case 26: case 44: case 48: case 49: case 50: case 51:
-        return true;
-    default:
-        return false;
-    }
+    return !shapeKindName(kind).isEmpty() && shapeKindCompleteAt(kind) < 0;
 }
 
 QPointF pointAt(const QJsonArray &points, int index)
@@ -180,10 +178,10 @@ void MainScene::createItemFromJson(const QJsonObject &object, int index)
         const int i = k + 1;
         shape->addPoint(pointAt(points, k), m_micronsPerPixel);
         shape->setPointScenePos(i, pointAt(points, i));
-        if (kind == 35 || kind == 36) {
+        if (kind == DrawPosition || kind == DrawSerialNumber) {
             shape->setPointsMarked(false);
             finished = true;
-        } else if (kind == 34) {
+        } else if (kind == DrawLText) {
             shape->setPointsMarked(false);
             shape->setLabelText(object.value(QStringLiteral("text")).toString());
             finished = true;
@@ -238,7 +236,7 @@ void MainScene::renumberItems(QList<GraphicsItemBase *> shapes)
     // tens of milliseconds. Shapes of one id (a hand-edited file) keep the
     // list's order.
     shapes.erase(std::remove_if(shapes.begin(), shapes.end(),
-                                [](const GraphicsItemBase *shape) { return shape->typeId() != 36; }),
+                                [](const GraphicsItemBase *shape) { return shape->typeId() != DrawSerialNumber; }),
                  shapes.end());
     std::stable_sort(shapes.begin(), shapes.end(),
                      [](GraphicsItemBase *a, GraphicsItemBase *b) { return a->graphicsId() < b->graphicsId(); });

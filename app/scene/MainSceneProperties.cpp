@@ -244,7 +244,7 @@ void MainScene::setDrawItem(QMap<DrawProperty, QVariant> drawPropertyMap)
             // The show-point flag belongs to the text mark class.
             if (auto *text = dynamic_cast<GraphicsLTextItem *>(shape))
                 text->setShowPoint(at(S, 683).toBool());
-        } else if (type == 35) {
+        } else if (type == DrawPosition) {
             shape->setLineColor(at(S, 576));
             shape->setLineWidth(int(at(S, 577).toDouble()), false);
             applyTextBlock(shape, S, 578);

@@ -2,6 +2,7 @@
 // that turns a finished drag into one itemMoved report.
 #include "scene/SelectTool.h"
 
+#include "constants/DrawType.h"
 #include "scene/MainScene.h"
 #include "scene/ToolRegistry.h"
 #include "shapes/GraphicsItemBase.h"
@@ -37,7 +38,7 @@ GraphicsItemBase *shapeOf(QGraphicsItem *item)
 
 bool isSegmentedLine(int kind)
 {
-    return kind == 49 || kind == 50 || kind == 51;
+    return kind == DrawSegmentedLine || kind == DrawSegmentedVLine || kind == DrawSegmentedHLine;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "constants/DrawType.h"
 #include "scene/AngleTool.h"
 #include "scene/AnnotationTool.h"
 #include "scene/CalibrationTool.h"
@@ -39,18 +40,23 @@ std::unique_ptr<DrawTool> makeTool(int mode)
 const std::vector<ToolRow> &toolTable()
 {
     static const std::vector<ToolRow> table = {
-        {makeTool<LineTool>, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 43, 44, 52}},
-        {makeTool<CircleTool>, {19, 20, 21, 22, 23, 24, 25, 27, 29, 30, 31, 32, 33, 42, 48}},
-        {makeTool<PolygonTool>, {17, 18, 26, 41, 47}},
-        {makeTool<AngleTool>, {15, 16}},
-        {makeTool<AnnotationTool>, {34, 35, 36}},
-        {makeTool<CalibrationTool>, {39, 40}},
-        {makeTool<ClickFocusTool>, {1}},
-        {makeTool<TrackTool>, {2}},
-        {makeTool<SelectTool>, {3}},
-        {makeTool<RotationTool>, {-1}},
-        {makeTool<ColorSelectionTool>, {-3}},
-        {makeTool<EdgeDetectTool>, {0}},
+        {makeTool<LineTool>, {
+            DrawLine, DrawThreePointLine, DrawHLine, DrawVLine, DrawAnyLine, DrawPar, DrawFourPointParLine, DrawAnyPar,
+            DrawVer, DrawFourPointVerLine, DrawAnyVerLine, DrawMarkArrow, DrawMarkAnyLine, DrawGetLineLength}},
+        {makeTool<CircleTool>, {
+            DrawArc, DrawCir, DrawRadiusCir, DrawDiameterCir, DrawTwoPointEllipse, DrawThreePointEllipse,
+            DrawFivePointEllipse, DrawLCir, DrawTCir, DrawCCir, DrawFourPointTCir, DrawFourPointConcentricCir,
+            DrawCenterRadiusConcentricCir, DrawMarkCir, DrawAnyPointConcentricCir}},
+        {makeTool<PolygonTool>, {DrawRect, DrawThreePointRect, DrawPoly, DrawMarkRect, DrawCropRect}},
+        {makeTool<AngleTool>, {DrawFourAng, DrawThreeAng}},
+        {makeTool<AnnotationTool>, {DrawLText, DrawPosition, DrawSerialNumber}},
+        {makeTool<CalibrationTool>, {DrawLCali, DrawCCali}},
+        {makeTool<ClickFocusTool>, {DrawClickFocus}},
+        {makeTool<TrackTool>, {DrawTrack}},
+        {makeTool<SelectTool>, {DrawSelect}},
+        {makeTool<RotationTool>, {DrawRotation}},
+        {makeTool<ColorSelectionTool>, {DrawColorSelection}},
+        {makeTool<EdgeDetectTool>, {DrawEdgeSnap}},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 // circle kinds.
 #include "shapes/GraphicsArcItem.h"
 
+#include "constants/DrawType.h"
 #include "foundation/GeometryHelpers.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
@@ -166,7 +167,7 @@ QVariant GraphicsArcItem::updateMeasure()
 
 QPointF GraphicsArcItem::labelAnchor() const
 {
-    if (typeId() == 19)
+    if (typeId() == DrawArc)
         return m_points.size() > 1 ? m_points.at(1)->pos() : QPointF();
     return m_points.isEmpty() ? QPointF() : m_points.at(0)->pos();
 }

@@ -2,6 +2,9 @@
 #include "shapes/GraphicsItemBase.h"
 
 #include "calibration/UnitConverter.h"
+#include "constants/DrawType.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
 #include "shapes/DrawingTipGuard.h"
 #include "shapes/EmptyPlace.h"
 #include "shapes/GraphicsItemFactory.h"
@@ -9,12 +12,10 @@
 #include "shapes/GraphicsText.h"
 #include "shapes/GuideLineItem.h"
 #include "shapes/InternedValue.h"
-#include "shapes/PointHolderItem.h"
 #include "shapes/PointerCursor.h"
+#include "shapes/PointHolderItem.h"
 #include "shapes/SelectionBurst.h"
 #include "shapes/ShapeHost.h"
-#include "foundation/SettingIni.h"
-#include "foundation/TranslationManager.h"
 
 #include <QCursor>
 #include <QFont>
@@ -474,7 +475,7 @@ int GraphicsItemBase::valuePrecision() const
 void GraphicsItemBase::updateEndMarkers()
 {
     const int kind = typeId();
-    if (kind != 4 && kind != 6 && kind != 7)
+    if (kind != DrawLine && kind != DrawHLine && kind != DrawVLine)
         return;
     for (GraphicsPoint *p : qAsConst(m_points))
         p->updateMarker();
@@ -616,7 +617,7 @@ void GraphicsItemBase::setUnitIndex(int unitIndex)
 GraphicsPoint *GraphicsItemBase::createPoint(const QPointF &pos)
 {
     const int kind = typeId();
-    const double halfSize = itemScale() * ((kind == 8 || kind == 44) ? 5.0 : 7.0);
+    const double halfSize = itemScale() * ((kind == DrawAnyLine || kind == DrawMarkAnyLine) ? 5.0 : 7.0);
     auto *point = new GraphicsPoint(pos, m_scene, m_pointMoveMode, m_pointShape, halfSize, pointParent());
     point->setPen(m_pointPen);
     point->setZValue(100);
@@ -744,12 +745,12 @@ QString GraphicsItemBase::valueText(int kind) const
 
 void GraphicsItemBase::setItemScale(double s)
 {
-    const double bound = typeId() == 36 ? 3.0 : 1.0;
+    const double bound = typeId() == DrawSerialNumber ? 3.0 : 1.0;
     setLineWidth(std::max(bound, s * m_lineWidth), false);
     // Rounded as a QVariant holding the double converts it, without one.
     setTextSize(int(qRound64(s * m_textSize)));
     const int kind = typeId();
-    setPointSize(s * ((kind == 8 || kind == 44) ? 5.0 : 7.0));
+    setPointSize(s * ((kind == DrawAnyLine || kind == DrawMarkAnyLine) ? 5.0 : 7.0));
     // The border width repaints the label.
     if (m_label && !m_label->plainText().isEmpty())
         m_label->setBorderWidth(s);
@@ -1446,7 +1447,7 @@ GraphicsPoint *selectedShape(ShapeHost *scene)
         return nullptr;
     GraphicsPoint *found = nullptr;
     for (GraphicsItemBase *shape : scene->selectedShapes()) {
-        if (shape->isType(46))
+        if (shape->isType(DrawMeasureScale))
             continue;
         for (GraphicsPoint *p : shape->points()) {
             if (p->isSelected() && p->isVisible() && (p->flags() & QGraphicsItem::ItemIsMovable)

@@ -1,6 +1,7 @@
 // The shape's JSON object: writing, and reading that skips what it cannot use.
 #include "shapes/GraphicsItemBase.h"
 
+#include "constants/DrawType.h"
 #include "shapes/GraphicsPoint.h"
 #include "shapes/GraphicsText.h"
 #include "shapes/ShapeHost.h"
@@ -65,7 +66,7 @@ QJsonObject GraphicsItemBase::toJson(double scale) const
     if (m_label) {
         QJsonArray offsets;
         offsets.append(pointObject(m_label->offset()));
-        if (typeId() == 34)
+        if (typeId() == DrawLText)
             object.insert(QStringLiteral("text"), m_label->toPlainText());
         for (GraphicsText *extra : m_extraLabels)
             offsets.append(pointObject(extra->offset()));

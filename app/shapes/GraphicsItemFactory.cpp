@@ -1,4 +1,4 @@
-// The shape factory and the one table of shape kinds.
+// The shape factory, made from the table of shape kinds.
 #include "shapes/GraphicsItemFactory.h"
 
 #include "shapes/GraphicsAnyLineItem.h"
@@ -46,6 +46,7 @@
 #include "shapes/GraphicsVLineItem.h"
 #include "shapes/GraphicsVerItem.h"
 #include "shapes/ShapeHost.h"
+#include "constants/DrawType.h"
 
 #include <QGraphicsRectItem>
 
@@ -82,55 +83,16 @@ struct KindRow
     Maker maker;    // null: no class yet, or built by the scene itself
 };
 
-// The kinds whose maker is null get their classes with the other shape
-// families; until then the factory answers null for them.
+#define MAKE_Plain(cls) make<cls>
+#define MAKE_Horizontal(cls) make<cls, 2>
+#define MAKE_Vertical(cls) make<cls, 1>
+#define MAKE_Angle(cls) makeAngle<cls>
+#define MAKE_Scene(cls) nullptr
+
 const KindRow Kinds[] = {
-    {4, "Line", 2, make<GraphicsLineItem>},
-    {5, "ThreePointLine", 3, make<GraphicsThreePointLineItem>},
-    {6, "HLine", 2, make<GraphicsHLineItem, 2>},
-    {7, "VLine", 2, make<GraphicsVLineItem, 1>},
-    {8, "AnyLine", -1, make<GraphicsAnyLineItem>},
-    {9, "Par", 3, make<GraphicsParItem>},
-    {10, "FourPointParLine", 4, make<GraphicsFourPointParLineItem>},
-    {11, "AnyPar", -1, make<GraphicsAnyParItem>},
-    {12, "Ver", 3, make<GraphicsVerItem>},
-    {13, "FourPointVerLine", 4, make<GraphicsFourPointVerLineItem>},
-    {14, "AnyVerLine", -1, make<GraphicsAnyVerLineItem>},
-    {15, "FourAng", 4, makeAngle<GraphicsFourAngItem>},
-    {16, "ThreeAng", 3, makeAngle<GraphicsThreeAngItem>},
-    {17, "Rect", 2, make<GraphicsRectItem>},
-    {18, "ThreePointRect", 3, make<GraphicsThreePointRectItem>},
-    {19, "Arc", 3, make<GraphicsArcItem>},
-    {20, "Cir", 3, make<GraphicsCirItem>},
-    {21, "RadiusCir", 2, make<GraphicsRadiusCirItem>},
-    {22, "DiameterCir", 2, make<GraphicsDiameterCirItem>},
-    {23, "TwoPointEllipse", 2, make<GraphicsTwoPointEllipseItem>},
-    {24, "ThreePointEllipse", 3, make<GraphicsThreePointEllipseItem>},
-    {25, "FivePointEllipse", 5, make<GraphicsFivePointEllipseItem>},
-    {26, "Poly", -1, make<GraphicsPolyItem>},
-    {27, "LCir", 4, make<GraphicsLineCirItem>},
-    {29, "TCir", 6, make<GraphicsTwoCirItem>},
-    {30, "CCir", 5, make<GraphicsCCirItem>},
-    {31, "FourPointTCir", 4, make<GraphicsFourPointTwoCirItem>},
-    {32, "FourPointConcentricCir", 4, make<GraphicsFourPointConcentricCirItem>},
-    {33, "CenterRadiusConcentricCir", 3, make<GraphicsCenterRadiusConcentricCirItem>},
-    {34, "LText", 1, make<GraphicsLTextItem>},
-    {35, "Position", 1, make<GraphicsPositionItem>},
-    {36, "SerialNumber", 1, make<GraphicsSerialNumberItem>},
-    {39, "LCali", 2, make<GraphicsLCaliItem>},
-    {40, "CCali", 3, make<GraphicsCCaliItem>},
-    {41, "MarkRect", 2, make<GraphicsMarkerRectItem>},
-    {42, "MarkCir", 3, make<GraphicsMarkerCirItem>},
-    {43, "MarkArrow", 2, make<GraphicsMarkArrowItem>},
-    {44, "MarkAnyLine", -1, make<GraphicsMarkAnyLineItem>},
-    {45, "CustomRect", 8, nullptr},     // built by the scene
-    {46, "MeasureScale", 4, nullptr},   // built by the scene
-    {47, "CropRect", 2, make<GraphicsCropRectItem>},
-    {48, "AnyPointConcentricCir", -1, make<GraphicsAnyPointConcentricCirItem>},
-    {49, "SegmentedLine", -1, make<GraphicsSegmentedLineItem>},
-    {50, "SegmentedVLine", -1, make<GraphicsSegmentedVLineItem>},
-    {51, "SegmentedHLine", -1, make<GraphicsSegmentedHLineItem>},
-    {52, "GetLineLength", 2, make<GraphicsGetLineLengthItem>},
+#define SHAPE_KIND(name, number, completeAt, cls, how) {Draw##name, #name, completeAt, MAKE_##how(cls)},
+#include "constants/ShapeKinds.def"
+#undef SHAPE_KIND
 };
 
 const KindRow *findKind(int drawType)

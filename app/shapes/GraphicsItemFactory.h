@@ -1,6 +1,6 @@
-// The shape factory and the table of shape kinds: for each DrawType that
-// names a shape its type name, the point count that completes it and the
-// class the factory builds.
+// The shape factory: for each DrawType that names a shape its type name, the
+// point count that completes it and the class the factory builds, all made
+// from the rows of constants/ShapeKinds.def.
 #pragma once
 
 #include <QString>

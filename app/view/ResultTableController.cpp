@@ -362,12 +362,12 @@ QStringList measurementLines(GraphicsItemBase *shape)
 // whose one value is their second line.
 bool isListFamily(int type)
 {
-    return type == 11 || type == 14 || type == 49 || type == 50 || type == 51;
+    return type == DrawAnyPar || type == DrawAnyVerLine || type == DrawSegmentedLine || type == DrawSegmentedVLine || type == DrawSegmentedHLine;
 }
 
 bool isSingleLineFamily(int type)
 {
-    return type == 35 || type == 36;
+    return type == DrawPosition || type == DrawSerialNumber;
 }
 
 } // namespace

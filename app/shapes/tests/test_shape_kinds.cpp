@@ -8,6 +8,7 @@
 #include "shapes/GraphicsCCaliItem.h"
 #include "shapes/GraphicsLineItem.h"
 #include "shapes/GraphicsMeasureScaleItem.h"
+#include "constants/MeasureWidgetTools.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -23,6 +24,8 @@ private slots:
     void factoryKinds_data();
     void factoryKinds();
     void factoryNulls();
+    void everyKindOfTheTable();
+    void toolButtonsDrawTheirKinds();
     void drawingFirstClickAndCompletion_data();
     void drawingFirstClickAndCompletion();
     void axisConstraintsAndClamping();
@@ -132,6 +135,120 @@ void ShapeKindsTest::factoryNulls()
     QCOMPARE(bar->typeName(), QStringLiteral("MeasureScale"));
     QCOMPARE(bar->type(), int(QGraphicsItem::UserType + 5));
     QVERIFY(bar->isType(46) && !bar->isType(19));
+}
+
+// Each row of the kinds table: the factory makes a shape that answers the
+// row's name, number and completion count, or null for the scene's own kinds.
+void ShapeKindsTest::everyKindOfTheTable()
+{
+    MainScene scene;
+    prepareScene(scene);
+    int kinds = 0;
+#define SHAPE_KIND(name, number, completeAt, cls, how)                                                                 \
+    {                                                                                                                  \
+        ++kinds;                                                                                                       \
+        QCOMPARE(int(Draw##name), number);                                                                             \
+        QCOMPARE(shapeKindName(number), QStringLiteral(#name));                                                        \
+        QCOMPARE(shapeKindCompleteAt(number), completeAt);                                                             \
+        std::unique_ptr<GraphicsItemBase> shape(createGraphicsItem(number, &scene));                                   \
+        QCOMPARE(bool(shape), qstrcmp(#how, "Scene") != 0);                                                            \
+        if (shape) {                                                                                                   \
+            QCOMPARE(shape->typeName(), QStringLiteral(#name));                                                        \
+            QCOMPARE(shape->typeId(), number);                                                                         \
+        }                                                                                                              \
+    }
+#include "constants/ShapeKinds.def"
+#undef SHAPE_KIND
+    // Every value from 4 to 52 but 28, 37 and 38.
+    QCOMPARE(kinds, 46);
+}
+
+// Every tool button that asks for a drawing mode: the kind it draws (by type
+// name), its tooltip text id and its icon.
+struct ToolKind
+{
+    const char *button;
+    const char *kind;
+    const char *tipId; // "": no tooltip of its own
+    const char *icon;
+};
+
+const ToolKind ToolKinds[] = {
+    {"drawLine_btn", "Line", "id_line_upper", "drawLine.svg"},
+    {"drawThreePointLine_btn", "ThreePointLine", "id_three_point_line", "drawThreePointLine.svg"},
+    {"drawHLine_btn", "HLine", "id_hLine", "drawHLine.svg"},
+    {"drawVLine_btn", "VLine", "id_vLine", "drawVLine.svg"},
+    {"drawPar_btn", "Par", "id_par", "drawPar.svg"},
+    {"drawFourPointParLine_btn", "FourPointParLine", "id_four_point_par_line", "drawFourPointParLine.svg"},
+    {"drawAnyParLine_btn", "AnyPar", "id_any_par_line", "drawAnyParLine.svg"},
+    {"drawVer_btn", "Ver", "id_ver", "drawVer.svg"},
+    {"drawFourPointVerLine_btn", "FourPointVerLine", "id_four_point_ver_line", "drawFourPointVerLine.svg"},
+    {"drawAnyVerLine_btn", "AnyVerLine", "id_any_ver_line", "drawAnyVerLine.svg"},
+    {"drawLineCircle_btn", "LCir", "id_line_circle", "drawLineCircle.svg"},
+    {"drawCircleCenterLine_btn", "CCir", "id_circle_center_line", "drawCircleCenterLine.svg"},
+    {"drawFourPointTwoCircle_btn", "FourPointTCir", "id_four_point_two_circle", "drawFourPointTwoCircle.svg"},
+    {"drawTwoCircle_btn", "TCir", "id_two_circle", "drawTwoCircle.svg"},
+    {"drawRect_btn", "Rect", "id_rect", "drawRect.svg"},
+    {"drawThreePointRect_btn", "ThreePointRect", "id_three_point_rect", "drawThreePointRect.svg"},
+    {"drawPoly_btn", "Poly", "id_poly", "drawPoly.svg"},
+    {"drawAnyLine_btn", "AnyLine", "id_any_line", "drawAnyLine.svg"},
+    {"drawCircle_btn", "Cir", "id_circle_upper", "drawCircle.svg"},
+    {"drawRadiusCircle_btn", "RadiusCir", "id_radius_circle", "drawRadiusCircle.svg"},
+    {"drawDiameterCircle_btn", "DiameterCir", "id_diameter_circle", "drawDiameterCircle.svg"},
+    {"drawCenterRadiusConcentricCircle_btn", "CenterRadiusConcentricCir", "id_center_radius_concentric_cir", "drawCenterRadiusConcentricCircle.svg"},
+    {"drawFourPointConcentricCircle_btn", "FourPointConcentricCir", "id_four_point_concentric_cir", "drawFourPointConcentricCircle.svg"},
+    {"drawAnyPointConcentricCircle_btn", "AnyPointConcentricCir", "id_any_point_concentric_cir", "drawAnyPointConcentricCircle.svg"},
+    {"drawTwoPointEllipse_btn", "TwoPointEllipse", "id_two_point_ellipse", "drawTwoPointEllipse.svg"},
+    {"drawThreePointEllipse_btn", "ThreePointEllipse", "id_three_point_ellipse", "drawThreePointEllipse.svg"},
+    {"drawFivePointEllipse_btn", "FivePointEllipse", "id_five_point_ellipse", "drawFivePointEllipse.svg"},
+    {"drawArc_btn", "Arc", "id_arc", "drawArc.svg"},
+    {"drawFourAng_btn", "FourAng", "id_four_angle", "drawFourAng.svg"},
+    {"drawThreeAng_btn", "ThreeAng", "id_three_angle", "drawThreeAng.svg"},
+    {"drawPos_btn", "Position", "id_pos", "drawPos.svg"},
+    {"drawCount_btn", "SerialNumber", "id_count", "drawCount.svg"},
+    {"drawEdgeLine_btn", "Line", "id_line_upper", "edge_drawLine.svg"},
+    {"drawEdgeVert_btn", "FourPointVerLine", "id_ver", "edge_drawVer.svg"},
+    {"drawEdgeRect_btn", "ThreePointRect", "id_rect", "edge_drawRect.svg"},
+    {"drawEdgeCircle_btn", "Cir", "id_circle_upper", "edge_drawCiecle.svg"},
+    {"drawEdgeEllipse_btn", "TwoPointEllipse", "id_ellipse", "edge_drawEllipse.svg"},
+    {"drawEdgeAngle_btn", "ThreeAng", "id_angle", "edge_drawAngle.svg"},
+    {"drawEdgeCommonBtn1_btn", "Cir", "", "edge_drawCiecle.svg"},
+    {"drawEdgeCommonBtn2_btn", "ThreePointEllipse", "", "edge_drawEllipse.svg"},
+    {"drawEdgeCommonBtn3_btn", "ThreePointRect", "id_rect", "edge_drawRect.svg"},
+    {"drawEdgeCommonBtn4_btn", "Line", "id_line_upper", "edge_drawLine.svg"},
+    {"drawEdgeCommonBtn5_btn", "ThreeAng", "id_angle", "edge_drawAngle.svg"},
+    {"drawEdgeCommonBtn6_btn", "FourPointVerLine", "id_ver", "edge_drawVer.svg"},
+    {"drawLineCalibrate_btn", "LCali", "id_line_upper", "lineCalibration.svg"},
+    {"drawCircleCalibrate_btn", "CCali", "id_circle_upper", "cirCalibration.svg"},
+};
+
+template <std::size_t N>
+void checkToolButtons(const MeasureToolButton (&buttons)[N], int &seen)
+{
+    for (const MeasureToolButton &b : buttons) {
+        if (b.drawType < 0)
+            continue;
+        const ToolKind *expected = nullptr;
+        for (const ToolKind &row : ToolKinds) {
+            if (qstrcmp(row.button, b.name) == 0)
+                expected = &row;
+        }
+        QVERIFY2(expected, b.name);
+        QCOMPARE(shapeKindName(b.drawType), QString::fromLatin1(expected->kind));
+        QCOMPARE(QString::fromLatin1(b.tipId ? b.tipId : ""), QString::fromLatin1(expected->tipId));
+        QCOMPARE(QString::fromLatin1(b.icon), QString::fromLatin1(expected->icon));
+        ++seen;
+    }
+}
+
+void ShapeKindsTest::toolButtonsDrawTheirKinds()
+{
+    int seen = 0;
+    checkToolButtons(MeasureToolButtons, seen);
+    checkToolButtons(MeasureEdgeToolButtons, seen);
+    checkToolButtons(EdgeCommonToolButtons, seen);
+    checkToolButtons(CalibrationToolButtons, seen);
+    QCOMPARE(seen, int(std::size(ToolKinds)));
 }
 
 void ShapeKindsTest::drawingFirstClickAndCompletion_data()
