@@ -10,6 +10,7 @@
 #include "files/ImageThumbnailPreview.h"
 #include "files/ShowImageWidget.h"
 #include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "view/VideoWidget.h"
@@ -77,6 +78,9 @@ void MainWindowBrowseTest::browseOpenAndCompare()
         writePicture(folder + QStringLiteral("/shot%1.png").arg(i, 2, 10, QLatin1Char('0')), QSize(320 + i, 240));
     writePicture(folder + "/wide.jpg", QSize(1600, 400));
     MainWindow2::setMemoryProbe([] { return qint64(4096) << 20; });
+    // The window with its texts, as the program starts it: the page buttons'
+    // row is as wide as the words, not the longer text ids.
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
 
     auto window = std::make_unique<MainWindow2>();
     window->show();
