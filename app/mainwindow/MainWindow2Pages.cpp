@@ -158,9 +158,26 @@ void MainWindow2::applySplitterSizes()
     int right = m_rightPanelWidth;
     int &panel = ui->splitter->indexOf(ui->leftMenu_wid) == 0 ? left : right;
     const QMargins margins = ui->leftMenu_wid->layout() ? ui->leftMenu_wid->layout()->contentsMargins() : QMargins();
-    const int needed = ui->bottomLeftMenu_wid->minimumSizeHint().width() + margins.left() + margins.right();
+    // The page buttons' row above or below the pages counts too.
+    int row = ui->bottomLeftMenu_wid->minimumSizeHint().width();
+    const bool pageRowShown = ui->leftButton_wid->isHidden();
+    for (QWidget *pageRow : {ui->topPageMenu_wid, ui->bottomMenu_wid})
+        if (pageRowShown && !pageRow->isHidden())
+            row = std::max(row, pageRow->minimumSizeHint().width());
+    const int needed = row + margins.left() + margins.right();
     if (panel >= 20 && panel < needed)
         panel = needed;
+    // The splitter scales sizes that do not add up to its own width and
+    // would take the row's texts' room again: with the page buttons in a
+    // row a minimum keeps it, as far as the window leaves room beside the
+    // other panels (it never widens the window).
+    int others = 0;
+    for (int i = 0; i < ui->splitter->count(); ++i) {
+        QWidget *w = ui->splitter->widget(i);
+        if (w != ui->leftMenu_wid && !w->isHidden())
+            others += w->minimumSizeHint().width() + ui->splitter->handleWidth();
+    }
+    ui->leftMenu_wid->setMinimumWidth(pageRowShown ? std::max(0, std::min(needed, ui->splitter->width() - others)) : 0);
     ui->splitter->setSizes({left, width() - right - left, right});
 }
 

@@ -10,6 +10,7 @@
 #include "files/ImageThumbnailPreview.h"
 #include "files/ShowImageWidget.h"
 #include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
 #include "mainwindow/CustomTableWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "view/VideoWidget.h"
@@ -18,7 +19,11 @@
 #include <QDragEnterEvent>
 #include <QFileSystemModel>
 #include <QListView>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QStandardItemModel>
@@ -65,6 +70,7 @@ class MainWindowBrowseTest : public QObject
 
 private Q_SLOTS:
     void browseOpenAndCompare();
+    void folderTreeKeepsItsPlaceAcrossADelete();
 };
 
 void MainWindowBrowseTest::browseOpenAndCompare()
@@ -77,6 +83,9 @@ void MainWindowBrowseTest::browseOpenAndCompare()
         writePicture(folder + QStringLiteral("/shot%1.png").arg(i, 2, 10, QLatin1Char('0')), QSize(320 + i, 240));
     writePicture(folder + "/wide.jpg", QSize(1600, 400));
     MainWindow2::setMemoryProbe([] { return qint64(4096) << 20; });
+    // The window with its texts, as the program starts it: the page buttons'
+    // row is as wide as the words, not the longer text ids.
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
 
     auto window = std::make_unique<MainWindow2>();
     window->show();
@@ -138,6 +147,68 @@ void MainWindowBrowseTest::browseOpenAndCompare()
     dragOnto(browser, "shot07.png", tabs->tabBar());
     QCOMPARE(tabs->count(), count + 1);
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("shot07.png"));
+}
+
+// A delete in the browser, and other programs changing folders beside, leave
+// the Folders tree as the user left it: the folders opened, the chosen
+// folder and the scroll position.
+void MainWindowBrowseTest::folderTreeKeepsItsPlaceAcrossADelete()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (int i = 0; i < 80; ++i)
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/f%1/sub").arg(i, 2, 10, QLatin1Char('0'))));
+    const QString folder = dir.path() + "/f30";
+    for (int i = 0; i < 3; ++i)
+        writePicture(folder + QStringLiteral("/shot%1.png").arg(i), QSize(64, 48));
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->form()->file_tBtn->click();
+    FileManager *page = window->fileManager();
+    QTreeView *tree = page->treeView();
+    QFileSystemModel *model = page->fileModel();
+    const QModelIndex root = model->index(dir.path());
+    QVERIFY(root.isValid());
+    tree->scrollTo(root);
+    tree->expand(root);
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(root), 80, TimeoutMs);
+    QStringList opened{dir.path(), dir.path() + "/f05", dir.path() + "/f20", folder};
+    for (const QString &path : opened) {
+        tree->expand(model->index(path));
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(model->index(path)) > 0, TimeoutMs);
+    }
+    tree->setCurrentIndex(model->index(folder));
+    ImageThumbnailPreview *browser = window->thumbnailPreview();
+    QTRY_COMPARE_WITH_TIMEOUT(browser->model()->rowCount(), 3, TimeoutMs);
+    const QModelIndex f10 = model->index(dir.path() + "/f10");
+    QTRY_VERIFY_WITH_TIMEOUT((tree->scrollTo(f10, QAbstractItemView::PositionAtTop), tree->indexAt(QPoint(1, 1)) == f10),
+                             TimeoutMs);
+    QVERIFY(tree->verticalScrollBar()->value() > 0);
+    // Other programs change the temporary folder too, so the rows above move:
+    // the folder at the top is what must stay.
+    const QString top = model->filePath(tree->indexAt(QPoint(1, 1)));
+    QVERIFY(top.startsWith(dir.path()));
+
+    browser->listView()->setCurrentIndex(browser->model()->index(0, 0));
+    QTimer::singleShot(200, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Yes)->click();
+    });
+    browser->deleteFiles();
+    QTRY_COMPARE_WITH_TIMEOUT(browser->model()->rowCount(), 2, TimeoutMs);
+    // Another program adding folders above the one in view, and removing one.
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/a%1").arg(i)));
+    QVERIFY(QDir(dir.path() + "/f02").removeRecursively());
+    QTest::qWait(1500);
+
+    for (const QString &path : opened)
+        QVERIFY2(tree->isExpanded(model->index(path)), qPrintable(path));
+    QCOMPARE(model->filePath(tree->currentIndex()), folder);
+    QCOMPARE(model->filePath(tree->indexAt(QPoint(1, 1))), top);
 }
 
 QTEST_MAIN(MainWindowBrowseTest)

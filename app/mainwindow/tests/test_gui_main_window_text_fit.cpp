@@ -172,6 +172,11 @@ void MainWindowTextFitTest::everyButtonAndTabShowsItsText()
     Ui::MainWindow2 *ui = window->form();
     ui->titleBar->uiStyleActions().at(int(UIStyle::Professional))->trigger();
     QCoreApplication::processEvents();
+    // The thumbnail strip open takes its room from the centre.
+    if (ui->thumbnailSidebar_widget->isHidden())
+        ui->rightHide_btn->click();
+    QCoreApplication::processEvents();
+    QVERIFY(ui->thumbnailSidebar_widget->isVisible());
 
     QStringList clipped;
     const QRect windowArea = window->rect();
