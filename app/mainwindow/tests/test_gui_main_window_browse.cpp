@@ -199,10 +199,13 @@ void MainWindowBrowseTest::folderTreeKeepsItsPlaceAcrossADelete()
     });
     browser->deleteFiles();
     QTRY_COMPARE_WITH_TIMEOUT(browser->model()->rowCount(), 2, TimeoutMs);
-    // Another program adding folders above the one in view, and removing one.
-    for (int i = 0; i < 5; ++i)
-        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/a%1").arg(i)));
-    QVERIFY(QDir(dir.path() + "/f02").removeRecursively());
+    // Another program adding and removing folders beside the opened ones.
+    for (int i = 0; i < 10; ++i) {
+        const QString other = dir.path() + QStringLiteral("/other%1").arg(i);
+        QVERIFY(QDir().mkpath(other));
+        QCoreApplication::processEvents();
+        QVERIFY(QDir(other).removeRecursively());
+    }
     QTest::qWait(1500);
 
     for (const QString &path : opened)
