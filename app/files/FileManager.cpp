@@ -15,9 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -132,51 +130,6 @@ void FileManager::setupFileModel()
     m_fileModel->setRootPath(QStringLiteral("/"));
     m_fileModel->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
     m_treeView->setModel(m_fileModel);
-    // Other programs add and remove folders above the one in view (the
-    // temporary folder above all): the tree keeps the folder at its top in
-    // place instead of its scroll value, so it does not jump.
-    connect(m_fileModel, &QAbstractItemModel::rowsAboutToBeInserted, this, &FileManager::keepTopItem);
-    connect(m_fileModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, &FileManager::keepTopItem);
-    connect(m_fileModel, &QAbstractItemModel::layoutAboutToBeChanged, this, &FileManager::keepTopItem);
-    connect(m_fileModel, &QAbstractItemModel::rowsInserted, this, &FileManager::restoreTopItem);
-    connect(m_fileModel, &QAbstractItemModel::rowsRemoved, this, &FileManager::restoreTopItem);
-    connect(m_fileModel, &QAbstractItemModel::layoutChanged, this, &FileManager::restoreTopItem);
-    connect(m_treeView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (!m_restorePending && !m_changing)
-            noteTopItem();
-    });
-}
-
-void FileManager::keepTopItem()
-{
-    // While the model changes the view's rows are out of date: the folder
-    // noted when the tree last stood still holds until the change is over.
-    if (m_restorePending || m_changing)
-        return;
-    m_changing = true;
-    noteTopItem();
-}
-
-void FileManager::noteTopItem()
-{
-    const QModelIndex top = m_treeView->indexAt(QPoint(1, 1));
-    if (top.isValid())
-        m_topItem = m_treeView->verticalScrollBar()->value() > 0 ? QPersistentModelIndex(top) : QPersistentModelIndex();
-}
-
-void FileManager::restoreTopItem()
-{
-    if (m_restorePending)
-        return;
-    // The view lays the new rows out only later in the event loop.
-    m_restorePending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_topItem.isValid())
-            m_treeView->scrollTo(m_topItem, QAbstractItemView::PositionAtTop);
-        m_restorePending = false;
-        m_changing = false;
-        noteTopItem();
-    });
 }
 
 QString FileManager::quickSaveFolder()

@@ -5,7 +5,6 @@
 // tree's current item is announced by folderSelected.
 #pragma once
 
-#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -46,9 +45,6 @@ private:
     void buildForm();
     void addToHistory(const QString &path);
     void setupFileModel();
-    void keepTopItem();
-    void restoreTopItem();
-    void noteTopItem();
     void updateHistoryButtons();
     void goToHistoryEntry();
 
@@ -63,8 +59,4 @@ private:
     QPushButton *m_settingsFolderButton = nullptr;
     QPushButton *m_openExplorerButton = nullptr;
     QTreeView *m_treeView = nullptr;
-    // The folder at the top of the tree while the model changes.
-    QPersistentModelIndex m_topItem;
-    bool m_restorePending = false;
-    bool m_changing = false;
 };

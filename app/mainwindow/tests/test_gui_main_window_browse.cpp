@@ -19,11 +19,7 @@
 #include <QDragEnterEvent>
 #include <QFileSystemModel>
 #include <QListView>
-#include <QMessageBox>
 #include <QMimeData>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QTimer>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QStandardItemModel>
@@ -70,7 +66,6 @@ class MainWindowBrowseTest : public QObject
 
 private Q_SLOTS:
     void browseOpenAndCompare();
-    void folderTreeKeepsItsPlaceAcrossADelete();
 };
 
 void MainWindowBrowseTest::browseOpenAndCompare()
@@ -147,71 +142,6 @@ void MainWindowBrowseTest::browseOpenAndCompare()
     dragOnto(browser, "shot07.png", tabs->tabBar());
     QCOMPARE(tabs->count(), count + 1);
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("shot07.png"));
-}
-
-// A delete in the browser, and other programs changing folders beside, leave
-// the Folders tree as the user left it: the folders opened, the chosen
-// folder and the scroll position.
-void MainWindowBrowseTest::folderTreeKeepsItsPlaceAcrossADelete()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    for (int i = 0; i < 80; ++i)
-        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/f%1/sub").arg(i, 2, 10, QLatin1Char('0'))));
-    const QString folder = dir.path() + "/f30";
-    for (int i = 0; i < 3; ++i)
-        writePicture(folder + QStringLiteral("/shot%1.png").arg(i), QSize(64, 48));
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-
-    auto window = std::make_unique<MainWindow2>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->form()->file_tBtn->click();
-    FileManager *page = window->fileManager();
-    QTreeView *tree = page->treeView();
-    QFileSystemModel *model = page->fileModel();
-    const QModelIndex root = model->index(dir.path());
-    QVERIFY(root.isValid());
-    tree->scrollTo(root);
-    tree->expand(root);
-    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(root), 80, TimeoutMs);
-    QStringList opened{dir.path(), dir.path() + "/f05", dir.path() + "/f20", folder};
-    for (const QString &path : opened) {
-        tree->expand(model->index(path));
-        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(model->index(path)) > 0, TimeoutMs);
-    }
-    tree->setCurrentIndex(model->index(folder));
-    ImageThumbnailPreview *browser = window->thumbnailPreview();
-    QTRY_COMPARE_WITH_TIMEOUT(browser->model()->rowCount(), 3, TimeoutMs);
-    const QModelIndex f10 = model->index(dir.path() + "/f10");
-    QTRY_VERIFY_WITH_TIMEOUT((tree->scrollTo(f10, QAbstractItemView::PositionAtTop), tree->indexAt(QPoint(1, 1)) == f10),
-                             TimeoutMs);
-    QVERIFY(tree->verticalScrollBar()->value() > 0);
-    // Other programs change the temporary folder too, so the rows above move:
-    // the folder at the top is what must stay.
-    const QString top = model->filePath(tree->indexAt(QPoint(1, 1)));
-    QVERIFY(top.startsWith(dir.path()));
-
-    browser->listView()->setCurrentIndex(browser->model()->index(0, 0));
-    QTimer::singleShot(200, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->button(QMessageBox::Yes)->click();
-    });
-    browser->deleteFiles();
-    QTRY_COMPARE_WITH_TIMEOUT(browser->model()->rowCount(), 2, TimeoutMs);
-    // Another program adding and removing folders beside the opened ones.
-    for (int i = 0; i < 10; ++i) {
-        const QString other = dir.path() + QStringLiteral("/other%1").arg(i);
-        QVERIFY(QDir().mkpath(other));
-        QCoreApplication::processEvents();
-        QVERIFY(QDir(other).removeRecursively());
-    }
-    QTest::qWait(1500);
-
-    for (const QString &path : opened)
-        QVERIFY2(tree->isExpanded(model->index(path)), qPrintable(path));
-    QCOMPARE(model->filePath(tree->currentIndex()), folder);
-    QCOMPARE(model->filePath(tree->indexAt(QPoint(1, 1))), top);
 }
 
 QTEST_MAIN(MainWindowBrowseTest)
