@@ -72,8 +72,10 @@ if [ "${1:-}" = "--tsan" ]; then
   # worker while the window builds its shapes, the paint recordings
   # replayed on workers (a zoom's redraw drawn in bands), the label texts
   # laid out ahead of a pan on a thread of their own, the still picture
-  # stretched in two halves at once, and a thumbnail row's picture decoded
-  # on a worker.
+  # stretched in two halves at once, a thumbnail row's picture decoded
+  # on a worker, camera frames corrected and watermarked for the recorder on
+  # its thread, the input limits read by thumbnail workers while the
+  # settings file changes, and a barcode's inverted pass beside the normal one.
   tests=(
     ktcam_test_recording ktcam_test_frame_sharing lazy_libraries_test_first_call
     tracebook_test_plugin_host mainwindow_test_gui_main_window_plugins files_test_gui_image_list_row
@@ -84,6 +86,7 @@ if [ "${1:-}" = "--tsan" ]; then
     video_test_gui_picture_render_widget
     Smart_test_picture_stitch Smart_test_focus_fusion_methods Smart_test_static_focus_fusion
     Smart_test_live_focus_fusion
+    video_test_gui_recording_feed foundation_test_input_limits Smart_test_barcode_scanner
   )
   # ORVANT_TSAN_RUN links scripts/sanitize/TsanQtSync.cpp into each test: it
   # shows ThreadSanitizer the ordering made by Qt's locks, wait conditions,
