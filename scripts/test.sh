@@ -36,7 +36,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   jobs="${JOBS:-4}"
   build="$here/build-sanitize"
   configure_sanitized "$build" address,undefined -DORVANT_SANITIZER_RUN=ON
-  cmake --build "$build" -j"$jobs"
   # strict_string_checks stays off: it flags legal strndup calls inside
   # libxkbcommon when Qt starts under Xvfb.
   # Every finding fails its test; only the third-party leaks listed (and
@@ -54,6 +53,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=2:abort_on_error=0:halt_on_error=1:alloc_dealloc_mismatch=0:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+  # Set before the build too: the help document's pictures are taken by a
+  # test program that the build runs.
+  cmake --build "$build" -j"$jobs"
   cd "$build"
   ctest --output-on-failure -j"$jobs"
   exit
