@@ -244,7 +244,7 @@ void SavedFilesTest::initTestCase()
     // The windows' texts in English: a notice names its file and reason.
     QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
     m_store = new SettingIni(m_dir.filePath("data"), m_dir.path());
-    m_notice = new SettingsWriteNotice(m_store);
+    m_notice = new SettingsWriteNotice(m_store, m_store);
     m_editor = new ReportEditor;
     m_editor->buildSimpleTemplate();
     m_reportPage = new ReportWidget;
