@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointF>
 #include <QRandomGenerator>
@@ -97,6 +98,38 @@ inline QList<QPointF> cellPoints(const QPointF &corner, int count)
     for (int i = 0; i < count; ++i)
         out << corner + pattern[i % 6] + QPointF(0, 3 * (i / 6));
     return out;
+}
+
+// Every kind but the grid and cross lines, the crop frame and the scale
+// bar, which are no shapes of a measuring session.
+const int EveryKind[] = {4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                         26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 39, 40, 41, 42, 43, 44, 48, 49, 50, 51, 52};
+
+// A shape of every kind drawn in cells of 140x120 scene pixels, ten to a
+// row; an open kind gets five points.
+inline QList<GraphicsItemBase *> drawEveryKind(MainScene *scene)
+{
+    QList<GraphicsItemBase *> shapes;
+    int cell = 0;
+    for (int kind : EveryKind) {
+        const QPointF corner(40 + (cell % 10) * 140, 40 + (cell / 10) * 120);
+        const int complete = shapeKindCompleteAt(kind);
+        if (GraphicsItemBase *shape = drawShape(scene, kind, cellPoints(corner, complete > 0 ? complete : 5)))
+            shapes << shape;
+        ++cell;
+    }
+    return shapes;
+}
+
+// The segmented kinds work their summary out in their first paint at a new
+// size: the scene painted whole once, off screen.
+inline void paintWholeOnce(MainScene *scene, const QSize &size)
+{
+    QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&whole);
+    scene->render(&painter);
+    painter.end();
+    QCoreApplication::processEvents();
 }
 
 // The largest difference of two pixels in a channel, alpha included.

@@ -43,11 +43,6 @@ QRectF drawnBounds(const QGraphicsItem *item, bool shownOnly = false)
     return bounds;
 }
 
-// Every kind but the grid and cross lines, the crop frame and the scale
-// bar, which are no shapes of a measuring session.
-const int Kinds[] = {4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                     26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 39, 40, 41, 42, 43, 44, 48, 49, 50, 51, 52};
-
 // A still tab of a 1500x1100 picture in a view smaller than it, a shape of
 // every kind in cells of 140x120 pixels. The tab lies inside its window
 // with a margin wider than the farthest a shape's line reaches beyond the
@@ -69,23 +64,10 @@ public:
         scene->setDrawProperty(drawingSettings());
         scene->setMicronsPerPixel(2.0);
         scene->remeasureAll(5);
-        int cell = 0;
-        for (int kind : Kinds) {
-            const QPointF corner(40 + (cell % 10) * 140, 40 + (cell / 10) * 120);
-            const int complete = shapeKindCompleteAt(kind);
-            if (GraphicsItemBase *shape = drawShape(scene, kind, cellPoints(corner, complete > 0 ? complete : 5)))
-                shapes << shape;
-            ++cell;
-        }
+        shapes = drawEveryKind(scene);
         widget.fitImageToView(1.0);
         scene->setDrawType(DrawSelect);
-        // The segmented kinds work their summary out in their first paint
-        // at a new size: the scene is painted whole once first.
-        QImage whole(1500, 1100, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&whole);
-        scene->render(&painter);
-        painter.end();
-        QCoreApplication::processEvents();
+        paintWholeOnce(scene, QSize(1500, 1100));
     }
 
     QImage shown() { return settledGrab(window, *view); }
@@ -174,7 +156,7 @@ void LayerEveryKindTest::layerShowsTheStraightPicture()
     QFETCH(bool, labels);
     KindsTab tab;
     QVERIFY(tab.exposed);
-    QCOMPARE(tab.shapes.size(), int(std::size(Kinds)));
+    QCOMPARE(tab.shapes.size(), int(std::size(EveryKind)));
     int labelled = 0;
     for (GraphicsItemBase *shape : qAsConst(tab.shapes)) {
         for (QGraphicsItem *child : shape->childItems()) {

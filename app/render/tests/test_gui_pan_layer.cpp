@@ -82,25 +82,10 @@ public:
         scene->setDrawProperty(settings);
         scene->setMicronsPerPixel(2.0);
         scene->remeasureAll(5);
-        const int kinds[] = {4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                             26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 39, 40, 41, 42, 43, 44, 48, 49, 50, 51, 52};
-        int cell = 0;
-        for (int kind : kinds) {
-            const QPointF corner(40 + (cell % 10) * 140, 40 + (cell / 10) * 120);
-            const int complete = shapeKindCompleteAt(kind);
-            if (GraphicsItemBase *shape = drawShape(scene, kind, cellPoints(corner, complete > 0 ? complete : 5)))
-                shapes << shape;
-            ++cell;
-        }
+        shapes = drawEveryKind(scene);
         widget.fitImageToView(1.0);
         scene->setDrawType(DrawSelect);
-        // The segmented kinds work their summary out in their first paint
-        // at a new size: the scene is painted whole once before the pans.
-        QImage whole(1500, 1100, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&whole);
-        scene->render(&painter);
-        painter.end();
-        QCoreApplication::processEvents();
+        paintWholeOnce(scene, QSize(1500, 1100));
     }
 
     // The view as it is on the screen, painted where updates asked for it
