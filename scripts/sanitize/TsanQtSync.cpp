@@ -40,6 +40,8 @@
 //   The call is forwarded as a blocking functor that runs the slot and then
 //   releases on a mark in the caller's frame, which the caller acquires when
 //   Qt lets it go on: the slot's work is ordered before the caller's next step.
+// - a thread's end: the thread releases on its QThread when it emits
+//   finished(), and QThread::wait acquires on it once Qt lets the waiter go.
 // - functions handed to a QThreadPool (QThreadPool::start with a function):
 //   the pool gives them to a worker under its own lock. The function is
 //   wrapped so that it first acquires on a mark the caller released on
@@ -66,6 +68,7 @@
 #include <QtCore/qnamespace.h>
 #include <QtCore/qobject.h>
 #include <QtCore/qrunnable.h>
+#include <QtCore/qthread.h>
 
 #include <dlfcn.h>
 
@@ -258,8 +261,13 @@ void onFree(const volatile void *block)
     }
 }
 
-void onSignalBegin(QObject *, int, void **)
+void onSignalBegin(QObject *sender, int, void **)
 {
+    // A QThread emits started() and finished() on the thread it runs; the
+    // finished() emit comes after everything the thread did, and a wait for
+    // the thread acquires on it.
+    if (sender && sender == QThread::currentThread())
+        release(sender);
     EmitBlocks &e = emitBlocks;
     // Called from a slot of an outer emit: the outer emit's queued calls so
     // far have their arguments copied.
@@ -546,6 +554,29 @@ void _ZN11QThreadPool5startEP9QRunnablei(void *pool, QRunnable *runnable, int pr
             delete runnable;
     };
     _ZN11QThreadPool5startESt8functionIFvvEEi(pool, &wrapped, priority);
+}
+
+// QThread::wait(QDeadlineTimer) and wait(unsigned long): once the thread has
+// ended, its work (to its finished() signal) is ordered before the waiter's
+// next step, as Qt's wait condition orders it in fact. A queued call the
+// thread posted and the receiver then discards unread (the receiver deleted
+// after the wait) is so ordered too.
+bool _ZN7QThread4waitE14QDeadlineTimer(QThread *thread, QDeadlineTimer deadline)
+{
+    static const auto real = qtFunction<bool (*)(QThread *, QDeadlineTimer)>("_ZN7QThread4waitE14QDeadlineTimer");
+    const bool ended = real(thread, deadline);
+    if (ended)
+        acquire(thread);
+    return ended;
+}
+
+bool _ZN7QThread4waitEm(QThread *thread, unsigned long ms)
+{
+    static const auto real = qtFunction<bool (*)(QThread *, unsigned long)>("_ZN7QThread4waitEm");
+    const bool ended = real(thread, ms);
+    if (ended)
+        acquire(thread);
+    return ended;
 }
 
 // QFutureInterfaceBase::derefT() const: false when the caller held the last
