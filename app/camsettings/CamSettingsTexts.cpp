@@ -10,6 +10,7 @@
 #include "calibration/TurntableProtocol.h"
 #include "calibration/objectiveTurretSettingsDialog.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/FirmwareUpgradeSection.h"
 #include "dialogs/ConfigurationSchemeDialog.h"
 #include "dialogs/IpSetting.h"
 #include "foundation/ECustomPlot.h"
@@ -186,7 +187,8 @@ void CamSettings::retranslateTexts()
     // The network dialog, once built, follows the language too.
     if (m_ipSetting)
         m_ipSetting->retranslateTexts();
-    retranslateUpgradeTexts();
+    if (m_upgrade)
+        m_upgrade->retranslateTexts();
     if (m_schemeDialog)
         m_schemeDialog->retranslateTexts();
 
