@@ -21,6 +21,7 @@
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/CameraListSection.h"
 #include "camsettings/FirmwareUpgradeSection.h"
+#include "camsettings/NosepieceSection.h"
 #include "foundation/ECustomPlot.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraSetParameter.h"
@@ -39,7 +40,8 @@ CamSettings::CamSettings(QWidget *parent)
     , m_paramGetter(std::make_unique<CameraGetParameter>())
 {
     // The lock, production-test and nosepiece dialogs are built on first
-    // use (CamSettingsDialogs.cpp), after the window is on the screen.
+    // use, after the window is on the screen.
+    m_nosepiece = new NosepieceSection(this);
     // The folded sections' controls are made when first needed; each then
     // goes through the same set-up steps as the controls made here.
     ui->setSectionBuiltHandler([this](QWidget *body) { onSectionBuilt(body); });

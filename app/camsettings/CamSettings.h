@@ -11,7 +11,9 @@
 // (CamSettings.cpp), the form (CamSettingsForm), set-up and folding
 // (CamSettingsSetup.cpp), texts (CamSettingsTexts.cpp), the camera wiring
 // (CamSettingsConnections.cpp), replies (CamSettingsReplies.cpp), the
-// camera list, opening and closing (CamSettingsCameras.cpp), the zoom
+// camera list and opening (CameraListSection), closing
+// (CamSettingsCameras.cpp), the firmware upgrade (FirmwareUpgradeSection),
+// the nosepiece (NosepieceSection), the zoom
 // workers (CamSettingsZoom.cpp), the advanced lock (CamSettingsLock.cpp),
 // pause (CamSettingsPause.cpp) and regions (CamSettingsRegions.cpp).
 #pragma once
@@ -58,6 +60,7 @@
 class CamSettingsForm;
 class CameraListSection;
 class FirmwareUpgradeSection;
+class NosepieceSection;
 class CameraGetParameter;
 class CameraPlayThread;
 class CameraSearchRunner;
@@ -746,6 +749,9 @@ private:
     // The camera list reaches the camera wiring and the scheme list.
     friend class CameraListSection;
     CameraListSection *m_cameraList = nullptr;
+    // The nosepiece section reaches the objective buttons and the schemes.
+    friend class NosepieceSection;
+    NosepieceSection *m_nosepiece = nullptr;
     // Set-up (CamSettingsSetup.cpp). Each step acts on the controls inside
     // scope: the whole panel at construction (the controls made so far),
     // a section's body when its controls are made later.
@@ -854,14 +860,6 @@ private:
     std::vector<HistogramBoundaryInfo> m_histogramBoundaries;
     QTimer *m_focusStateTimer = nullptr;
     QTimer *m_tofTimer = nullptr;
-    std::unique_ptr<objectiveTurretSettingsDialog> m_nosepieceSettingsDialog;
-    int m_nosepieceCount = 0;
-    QMap<int, qreal> m_nosepieceData;
-    int m_nosepieceFocusDelta = 0;
-    bool m_curIsNosepiece = false;
-    bool m_nosepieceSelectable = false;
-    bool m_nosepieceVisible = false;
-    int m_nosepieceSlot = -1;
     bool m_roiFirstToggle = true;
     QMap<int, QAbstractButton *> m_rotateButtons;
     QList<int> m_exposureTimes;
@@ -977,10 +975,10 @@ public:
     // on first use (its settings button, an objective button, a camera
     // record asking for the automatic connection).
     objectiveTurretSettingsDialog *nosepieceSettingsDialog();
-    int nosepieceSlot() const { return m_nosepieceSlot; }
-    int nosepieceFocusDelta() const { return m_nosepieceFocusDelta; }
-    bool curIsNosepiece() const { return m_curIsNosepiece; }
-    bool nosepieceSelectable() const { return m_nosepieceSelectable; }
+    int nosepieceSlot() const;
+    int nosepieceFocusDelta() const;
+    bool curIsNosepiece() const;
+    bool nosepieceSelectable() const;
 
 Q_SIGNALS:
     void signalSendCurNosepieceIndex(int buttonIndex);
@@ -1008,9 +1006,6 @@ private:
                            const char *displayKey, int rotation);
     void applySchemeLeds(const QJsonObject &scheme);
     void applySchemeCurves(const QJsonObject &scheme);
-    // The nosepiece part of a camera record and the automatic connection.
-    void applyNosepieceRecord(const CameraInfo &info);
-    void connectNosepieceDialog(QList<QMetaObject::Connection> &c);
     void connectProduceTestDialog(QList<QMetaObject::Connection> &c);
     ConfigurationSchemeDialog *m_schemeDialog = nullptr;
 };

@@ -83,7 +83,7 @@ CameraOpenParams CamSettings::openParams() const { return m_cameraList->openPara
 void CamSettings::fillSchemeList()
 {
     auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
-    schemes->setEnabled(!m_curIsNosepiece);
+    schemes->setEnabled(!curIsNosepiece());
     ui->widget(QStringLiteral("presetSettings_btn"))->setEnabled(true);
     ui->widget(QStringLiteral("basicSettingsAdd_btn"))->setEnabled(true);
     schemes->clear();

@@ -11,6 +11,7 @@
 #include "calibration/objectiveTurretSettingsDialog.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/FirmwareUpgradeSection.h"
+#include "camsettings/NosepieceSection.h"
 #include "dialogs/ConfigurationSchemeDialog.h"
 #include "dialogs/IpSetting.h"
 #include "foundation/ECustomPlot.h"
@@ -202,8 +203,8 @@ void CamSettings::retranslateTexts()
     auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
     if (schemes->count() > 0)
         schemes->setItemText(0, translated("id_factory_settings"));
-    if (m_nosepieceSettingsDialog)
-        m_nosepieceSettingsDialog->retranslateTexts();
+    if (m_nosepiece)
+        m_nosepiece->retranslateTexts();
     // Sections not made yet take their texts when made.
     retranslateControls(this);
 
