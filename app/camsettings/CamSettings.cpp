@@ -19,6 +19,9 @@
 #include "camera/CameraSearchRunner.h"
 #include "camera/CameraSearcher.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/CameraListSection.h"
+#include "camsettings/FirmwareUpgradeSection.h"
+#include "camsettings/NosepieceSection.h"
 #include "foundation/ECustomPlot.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraSetParameter.h"
@@ -37,33 +40,25 @@ CamSettings::CamSettings(QWidget *parent)
     , m_paramGetter(std::make_unique<CameraGetParameter>())
 {
     // The lock, production-test and nosepiece dialogs are built on first
-    // use (CamSettingsDialogs.cpp), after the window is on the screen.
-    m_searchRunner = std::make_unique<CameraSearchRunner>();
-
+    // use, after the window is on the screen.
+    m_nosepiece = new NosepieceSection(this);
     // The folded sections' controls are made when first needed; each then
     // goes through the same set-up steps as the controls made here.
     ui->setSectionBuiltHandler([this](QWidget *body) { onSectionBuilt(body); });
     ui->setupUi(this);
+    m_cameraList = new CameraListSection(this);
     m_objectiveGroup = new QButtonGroup(this);
     m_objectiveGroup->setExclusive(true);
     setupObjectiveButtons(this);
     connect(m_objectiveGroup, &QButtonGroup::idClicked, this, &CamSettings::onObjectiveButtonClicked);
     initPanelUi(this);
 
-    m_upgradeDeviceIds = QStringList{QStringLiteral("pid_00f9")};
-
-    m_upgradeStatusTimer = new QTimer(this);
-    connect(m_upgradeStatusTimer, &QTimer::timeout, this, &CamSettings::getCameraUpgradeStatus);
-    initUpgrade();
+    m_upgrade = new FirmwareUpgradeSection(this);
     connect(tabBar(), &QTabBar::tabBarClicked, this, &CamSettings::onTabWidgetClicked);
 
     pairSlidersWithSpinBoxes(this);
     connectLedAndCurveControls(this);
 
-    connect(m_searchRunner->searcher(), &CameraSearcher::sendSearchResult, this, &CamSettings::onDetectDevices,
-            Qt::QueuedConnection);
-    // Search results wait while the camera list is open (onDetectDevices).
-    cameraComboBox()->view()->window()->installEventFilter(this);
 
     qRegisterMetaType<CameraParameterType>("CameraParameterType");
     m_paramSetter = new CameraSetParameter();
@@ -236,9 +231,17 @@ CamSettings::~CamSettings()
     m_paramGetter->releaseCamera();
 }
 
-QThread *CamSettings::searchThread() { return m_searchRunner ? m_searchRunner->searchThread() : nullptr; }
+QThread *CamSettings::searchThread()
+{
+    CameraSearchRunner *runner = m_cameraList->searchRunner();
+    return runner ? runner->searchThread() : nullptr;
+}
 
-CameraSearcher *CamSettings::cameraSearcher() const { return m_searchRunner ? m_searchRunner->searcher() : nullptr; }
+CameraSearcher *CamSettings::cameraSearcher() const
+{
+    CameraSearchRunner *runner = m_cameraList->searchRunner();
+    return runner ? runner->searcher() : nullptr;
+}
 
 QWidget *CamSettings::w(const char *name) const { return ui->widget(QLatin1String(name)); }
 

@@ -11,7 +11,9 @@
 // (CamSettings.cpp), the form (CamSettingsForm), set-up and folding
 // (CamSettingsSetup.cpp), texts (CamSettingsTexts.cpp), the camera wiring
 // (CamSettingsConnections.cpp), replies (CamSettingsReplies.cpp), the
-// camera list, opening and closing (CamSettingsCameras.cpp), the zoom
+// camera list and opening (CameraListSection), closing
+// (CamSettingsCameras.cpp), the firmware upgrade (FirmwareUpgradeSection),
+// the nosepiece (NosepieceSection), the zoom
 // workers (CamSettingsZoom.cpp), the advanced lock (CamSettingsLock.cpp),
 // pause (CamSettingsPause.cpp) and regions (CamSettingsRegions.cpp).
 #pragma once
@@ -56,6 +58,9 @@
 #include "frame/VideoFrame.h"
 
 class CamSettingsForm;
+class CameraListSection;
+class FirmwareUpgradeSection;
+class NosepieceSection;
 class CameraGetParameter;
 class CameraPlayThread;
 class CameraSearchRunner;
@@ -115,7 +120,7 @@ public:
     void retranslateControls(QWidget *scope);
 
     bool cameraControlsHidden() const { return m_controlsHidden; }
-    bool cameraSearchStarted() const { return m_searchStarted; }
+    bool cameraSearchStarted() const;
 
     // Opening cameras.
     // Opens list entry index as if the user had chosen it and pressed open.
@@ -125,9 +130,16 @@ public:
     static bool isCameraAvailable(const QString &uniqueName, const CameraSearcher::SearchInfo &info);
     // Creates, wires and connects the camera of params; null when it cannot be.
     QSharedPointer<BaseCamera> openCamera(const CameraOpenParams &params);
+    // The same without waiting: the camera is connected on thread (started
+    // when it is not running) and done runs on the GUI thread with the
+    // camera, or with null when it could not be opened. An open given up
+    // meanwhile (its camera closed) never calls done.
+    void openCameraOn(const CameraOpenParams &params, QThread *thread,
+                      std::function<void(const QSharedPointer<BaseCamera> &)> done);
+    bool cameraOpenPending() const;
     // The text id of why the last openCamera failed; empty when it did not
     // fail or the camera gave no reason.
-    QString lastOpenFailureTextId() const { return m_lastOpenFailureTextId; }
+    QString lastOpenFailureTextId() const;
     // The capture thread of the open camera (null while none is open).
     void setCamera(const QSharedPointer<CameraPlayThread> &captureThread);
     // The program the reachability test runs ("ping"); tests replace it.
@@ -178,14 +190,14 @@ public:
     int superResolutionScale() const { return m_superResolutionScale; }
 
     // Panel state.
-    bool cameraOpened() const { return m_cameraOpened; }
-    bool autoOpenSuppressed() const { return m_autoOpenSuppressed; }
-    QString reopenName() const { return m_reopenName; }
-    QMap<QString, CameraSearcher::SearchInfo> openedCameras() const { return m_openedCameras; }
-    QMap<QString, CameraSearcher::SearchInfo> searchResults() const { return m_searchResults; }
+    bool cameraOpened() const;
+    bool autoOpenSuppressed() const;
+    QString reopenName() const;
+    QMap<QString, CameraSearcher::SearchInfo> openedCameras() const;
+    QMap<QString, CameraSearcher::SearchInfo> searchResults() const;
     QSharedPointer<BaseCamera> camera() const { return m_camera; }
     QSharedPointer<CameraPlayThread> captureThread() const { return m_captureThread; }
-    CameraOpenParams openParams() const { return m_openParams; }
+    CameraOpenParams openParams() const;
     CameraInfo cameraInfo() const { return m_camInfo; }
     bool sendValue() const { return m_sendValue; }
     int cameraConnectionCount() const { return m_cameraConnections.size(); }
@@ -256,10 +268,10 @@ public:
     // groups, 0 none.
     static int produceTestLayout(int productId);
 
-    // Firmware upgrade from the advanced tab (CamSettingsUpgrade.cpp).
-    UpgradeDialog *upgradeDialog() const { return m_upgradeDialog; }
-    QProgressDialog *upgradeProgressDialog() const { return m_upgradeProgress; }
-    USBUpgrade *usbUpgrade() const { return m_usbUpgrade; }
+    // Firmware upgrade from the advanced tab (FirmwareUpgradeSection).
+    UpgradeDialog *upgradeDialog() const;
+    QProgressDialog *upgradeProgressDialog() const;
+    USBUpgrade *usbUpgrade() const;
     // Whether the camera list offers a camera in its USB loader mode.
     bool hasUpgradeModeDevice() const;
     // The loader's own test of a file name ("update" and ".bin", any case);
@@ -269,14 +281,8 @@ public Q_SLOTS:
     void on_cameraUpgrade_btn_clicked();
     // Starts an upgrade of the open camera, or of a camera in loader mode.
     void doUpgrade(QString filePath);
-private Q_SLOTS:
-    void onUsbTransferStatus(bool ok);
 private:
-    void initUpgrade();
-    void retranslateUpgradeTexts();
-    UpgradeDialog *m_upgradeDialog = nullptr;
-    QProgressDialog *m_upgradeProgress = nullptr;
-    USBUpgrade *m_usbUpgrade = nullptr;
+    FirmwareUpgradeSection *m_upgrade = nullptr;
 public:
 
     // The zoom workers' periods; tests shorten them.
@@ -738,24 +744,14 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    // Runs the camera switch and the search results that waited once the
-    // camera list has closed.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Whether the camera list's popup is open.
-    bool cameraListOpen() const;
-    // Whether the list's rows must stay as they are: its popup is open, or
-    // a camera picked in it is yet to be switched to or is being switched to.
-    bool cameraListBusy() const;
-    // Queues afterCameraListClosed for the next turn of the event loop.
-    void postAfterCameraListClosed();
-    // The switch to the camera picked in the list, then the waiting search
-    // results; nothing while the list is still open (its closing posts it).
-    void afterCameraListClosed();
-    void switchToPickedCamera(const QString &uniqueName);
-    // Lays the camera list's rows out now, while its popup is closed.
-    void layOutCameraRows();
+    // The camera list reaches the camera wiring and the scheme list.
+    friend class CameraListSection;
+    CameraListSection *m_cameraList = nullptr;
+    // The nosepiece section reaches the objective buttons and the schemes.
+    friend class NosepieceSection;
+    NosepieceSection *m_nosepiece = nullptr;
     // Set-up (CamSettingsSetup.cpp). Each step acts on the controls inside
     // scope: the whole panel at construction (the controls made so far),
     // a section's body when its controls are made later.
@@ -838,13 +834,10 @@ private:
     void disconnectCameraConnections();
 
     void removeOpenedCamera(const QString &uniqueName);
-    // Selects, signals blocked, the list row of the camera that is open.
-    void selectOpenedCameraRow();
     // Fills the scheme list of the opened camera.
     void fillSchemeList();
     // The camera's key in the scheme store.
     QString currentCameraKey() const;
-    void sendWindowsVersion(const QMap<QString, CameraSearcher::SearchInfo> &infos);
     // Sets a control to a reported value with its signals live.
     void setControlValue(const char *name, int value);
     void setControlChecked(const char *name, bool checked);
@@ -855,29 +848,9 @@ private:
     std::unique_ptr<UnlockAdvancedSettings> m_unlockDialog;
     std::unique_ptr<ProduceTestDialog> m_produceTestDialog;
     IpSetting *m_ipSetting = nullptr;
-    CameraOpenParams m_openParams;
-    QString m_lastOpenFailureTextId;
     QList<QMetaObject::Connection> m_cameraConnections;
-    QTimer *m_upgradeStatusTimer = nullptr;
-    // The camera's verdict on the last upgrade was shown: replies to polls
-    // that were already queued repeat it and are not shown again.
-    bool m_upgradeVerdictShown = false;
-    QStringList m_upgradeDeviceIds;
     CameraResolution m_previewResolution;
-    bool m_autoOpenSuppressed = false;
-    bool m_cameraOpened = false;
-    QMap<QString, CameraSearcher::SearchInfo> m_searchResults;
-    // The newest search results while the camera list was open.
-    QMap<QString, CameraSearcher::SearchInfo> m_waitingSearchResults;
-    bool m_searchResultsWaiting = false;
-    // The camera picked in the list, switched to once the list has closed.
-    QString m_pickedCamera;
-    bool m_switchingCamera = false;
-    QString m_reopenName;
-    QMap<QString, CameraSearcher::SearchInfo> m_openedCameras;
     CameraInfo m_camInfo;
-    bool m_searchStarted = false;
-    std::unique_ptr<CameraSearchRunner> m_searchRunner;
     bool m_sendValue = true;
     QJsonObject m_currentScheme;
     std::unique_ptr<CameraGetParameter> m_paramGetter;
@@ -887,14 +860,6 @@ private:
     std::vector<HistogramBoundaryInfo> m_histogramBoundaries;
     QTimer *m_focusStateTimer = nullptr;
     QTimer *m_tofTimer = nullptr;
-    std::unique_ptr<objectiveTurretSettingsDialog> m_nosepieceSettingsDialog;
-    int m_nosepieceCount = 0;
-    QMap<int, qreal> m_nosepieceData;
-    int m_nosepieceFocusDelta = 0;
-    bool m_curIsNosepiece = false;
-    bool m_nosepieceSelectable = false;
-    bool m_nosepieceVisible = false;
-    int m_nosepieceSlot = -1;
     bool m_roiFirstToggle = true;
     QMap<int, QAbstractButton *> m_rotateButtons;
     QList<int> m_exposureTimes;
@@ -1010,10 +975,10 @@ public:
     // on first use (its settings button, an objective button, a camera
     // record asking for the automatic connection).
     objectiveTurretSettingsDialog *nosepieceSettingsDialog();
-    int nosepieceSlot() const { return m_nosepieceSlot; }
-    int nosepieceFocusDelta() const { return m_nosepieceFocusDelta; }
-    bool curIsNosepiece() const { return m_curIsNosepiece; }
-    bool nosepieceSelectable() const { return m_nosepieceSelectable; }
+    int nosepieceSlot() const;
+    int nosepieceFocusDelta() const;
+    bool curIsNosepiece() const;
+    bool nosepieceSelectable() const;
 
 Q_SIGNALS:
     void signalSendCurNosepieceIndex(int buttonIndex);
@@ -1041,9 +1006,6 @@ private:
                            const char *displayKey, int rotation);
     void applySchemeLeds(const QJsonObject &scheme);
     void applySchemeCurves(const QJsonObject &scheme);
-    // The nosepiece part of a camera record and the automatic connection.
-    void applyNosepieceRecord(const CameraInfo &info);
-    void connectNosepieceDialog(QList<QMetaObject::Connection> &c);
     void connectProduceTestDialog(QList<QMetaObject::Connection> &c);
     ConfigurationSchemeDialog *m_schemeDialog = nullptr;
 };

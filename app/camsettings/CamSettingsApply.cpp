@@ -24,6 +24,7 @@
 
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/NosepieceSection.h"
 #include "foundation/SettingIni.h"
 #include "video/CameraPlayThread.h"
 
@@ -74,7 +75,7 @@ void CamSettings::applyCameraInfo(const CameraInfo &info)
     showAllControls();
     initCameraInfo(info);
     refreshControlVisibility(info);
-    applyNosepieceRecord(info);
+    m_nosepiece->applyRecord(info);
 }
 
 void CamSettings::showAllControls()

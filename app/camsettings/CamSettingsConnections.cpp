@@ -10,6 +10,7 @@
 
 #include "calibration/TurntableProtocol.h"
 #include "calibration/objectiveTurretSettingsDialog.h"
+#include "camsettings/NosepieceSection.h"
 #include "dialogs/ProduceTestDialog.h"
 
 void CamSettings::connectCameraSignals()
@@ -235,8 +236,8 @@ void CamSettings::connectCameraSignals()
 
     // The nosepiece and production-test dialogs, while a camera is open;
     // one built later in the session is connected then.
-    if (m_nosepieceSettingsDialog)
-        connectNosepieceDialog(c);
+    if (m_nosepiece->dialogBuilt())
+        m_nosepiece->connectDialog(c);
     if (m_produceTestDialog)
         connectProduceTestDialog(c);
 }

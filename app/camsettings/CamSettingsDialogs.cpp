@@ -31,16 +31,6 @@ ProduceTestDialog *CamSettings::produceTestDialog()
     return m_produceTestDialog.get();
 }
 
-objectiveTurretSettingsDialog *CamSettings::nosepieceSettingsDialog()
-{
-    if (!m_nosepieceSettingsDialog) {
-        m_nosepieceSettingsDialog = std::make_unique<objectiveTurretSettingsDialog>();
-        if (m_camera && !m_cameraConnections.isEmpty())
-            connectNosepieceDialog(m_cameraConnections);
-    }
-    return m_nosepieceSettingsDialog.get();
-}
-
 void CamSettings::connectProduceTestDialog(QList<QMetaObject::Connection> &c)
 {
     ProduceTestDialog *produceTest = m_produceTestDialog.get();

@@ -98,7 +98,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
         }
     }
     // With a nosepiece the focus follows the objective, not the scheme.
-    if (has("FocusValue") && !m_curIsNosepiece) {
+    if (has("FocusValue") && !curIsNosepiece()) {
         slider("focusValue_horizontalSlider")->setValue(integer("FocusValue"));
         Q_EMIT setCameraFocusValue(integer("FocusValue"));
     }
@@ -260,7 +260,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
     applySchemeLeds(s);
     applySchemeCurves(s);
 
-    schemes->setEnabled(!m_curIsNosepiece);
+    schemes->setEnabled(!curIsNosepiece());
     if (has("tofAuxiliaryObjectiveLensChecked"))
         ui->get<QCheckBox>("auxiliaryObjectiveLens_checkBox")->setChecked(flag("tofAuxiliaryObjectiveLensChecked"));
     m_sendValue = true;

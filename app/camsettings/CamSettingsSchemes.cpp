@@ -57,7 +57,7 @@ bool CamSettings::saveCurrentScheme(const QString &name)
     // Once a nosepiece objective's scheme was stored, every later save
     // keeps belonging to the objective in place.
     if (previous.value(QStringLiteral("isNosepiece")).toBool())
-        setNosepieceSchemeKeys(m_currentScheme, true, m_nosepieceSlot);
+        setNosepieceSchemeKeys(m_currentScheme, true, nosepieceSlot());
     return storeScheme(name, m_currentScheme);
 }
 

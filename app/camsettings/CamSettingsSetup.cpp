@@ -482,14 +482,6 @@ void CamSettings::rebuildObjectiveButtons(int count, QMap<int, qreal> magnificat
     }
 }
 
-void CamSettings::onNosepieceCountChanged(int count, QMap<int, qreal> nosepieceData)
-{
-    m_nosepieceCount = count;
-    m_nosepieceData = nosepieceData;
-    rebuildObjectiveButtons(count, nosepieceData);
-    emitNosepieceUiState();
-}
-
 void CamSettings::hideCameraControls()
 {
     m_controlsHidden = true;

@@ -10,6 +10,8 @@
 #include "calibration/TurntableProtocol.h"
 #include "calibration/objectiveTurretSettingsDialog.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/FirmwareUpgradeSection.h"
+#include "camsettings/NosepieceSection.h"
 #include "dialogs/ConfigurationSchemeDialog.h"
 #include "dialogs/IpSetting.h"
 #include "foundation/ECustomPlot.h"
@@ -186,7 +188,8 @@ void CamSettings::retranslateTexts()
     // The network dialog, once built, follows the language too.
     if (m_ipSetting)
         m_ipSetting->retranslateTexts();
-    retranslateUpgradeTexts();
+    if (m_upgrade)
+        m_upgrade->retranslateTexts();
     if (m_schemeDialog)
         m_schemeDialog->retranslateTexts();
 
@@ -200,8 +203,8 @@ void CamSettings::retranslateTexts()
     auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
     if (schemes->count() > 0)
         schemes->setItemText(0, translated("id_factory_settings"));
-    if (m_nosepieceSettingsDialog)
-        m_nosepieceSettingsDialog->retranslateTexts();
+    if (m_nosepiece)
+        m_nosepiece->retranslateTexts();
     // Sections not made yet take their texts when made.
     retranslateControls(this);
 

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/NosepieceSection.h"
 #include "foundation/SettingIni.h"
 
 namespace {
@@ -120,8 +121,7 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
         switch (rule.option) {
         case 2:
             // The main window's objective bar follows the section.
-            m_nosepieceVisible = shown;
-            emitNosepieceUiState();
+            m_nosepiece->setBarVisible(shown);
             break;
         case 3: focus = shown; break;
         case 4: exposure = shown; break;

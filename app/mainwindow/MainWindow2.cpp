@@ -268,6 +268,13 @@ MainWindow2::~MainWindow2()
     }
     stopThread(m_workThread.data(), "Work thread should be terminated.");
     stopThread(m_controlThread, "Control thread should be terminated.");
+    // Threads left connecting a camera that was closed meanwhile.
+    for (const QPointer<QThread> &retired : qAsConst(m_retiredControlThreads)) {
+        if (!retired)
+            continue;
+        stopThread(retired.data(), "Connecting control thread should be terminated.");
+        delete retired.data();
+    }
     unloadPlugins(); // plug-ins go once the threads have stopped
 
     releaseUnclosedCameras();

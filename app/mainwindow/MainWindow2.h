@@ -275,9 +275,21 @@ private:
     // shut down.
     void releaseUnclosedCameras();
 
+    // The rest of an open once the panel's camera has connected (null: it
+    // could not).
+    void finishOpeningCamera(const CameraSearcher::SearchInfo &info, const QSharedPointer<BaseCamera> &camera);
+    // A close while the control thread still connects a camera: that thread
+    // ends on its own once the connect has returned, and the next camera
+    // gets a new one.
+    void retireConnectingThread();
+
     int m_cameraThreadWaitMs = 2000;
     // Why the closing camera could not open (a text id), for its warning.
     QString m_openFailureTextId;
+    // The control thread while a camera connects on it.
+    QThread *m_connectingThread = nullptr;
+    // Control threads left to end after a connect; waited for at the end.
+    QList<QPointer<QThread>> m_retiredControlThreads;
     // The camera the live view's shapes were drawn on.
     QString m_liveShapesCamera;
     CameraControlRegion m_scanRegion;

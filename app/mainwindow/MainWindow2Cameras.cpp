@@ -146,17 +146,26 @@ void MainWindow2::onOpenCamera(CameraSearcher::SearchInfo info)
 
     // The camera reads its last settings from the database as it opens.
     ensureSettingDatabase();
-    const QSharedPointer<BaseCamera> camera = ui->devicePage_widget->openCamera(params);
-    if (!camera) {
+    // The camera connects on its control thread (a network camera's log-in
+    // may wait for the SDK's time-out); the open goes on when it answers.
+    m_connectingThread = m_controlThread;
+    ui->devicePage_widget->openCameraOn(
+        params, m_controlThread,
+        [this, info](const QSharedPointer<BaseCamera> &camera) { finishOpeningCamera(info, camera); });
+}
+
+void MainWindow2::finishOpeningCamera(const CameraSearcher::SearchInfo &info, const QSharedPointer<BaseCamera> &camera)
+{
+    m_connectingThread = nullptr;
+    if (!camera || !m_cameraPlayThread) {
         Q_EMIT closeDeviceForOpenFailed(info.uniqueName, CloseOpenFailed);
         return;
     }
-    camera->moveToThread(m_controlThread);
+    const bool network = info.type == CameraTypeNetwork;
     // The camera's own timers stop on its thread as that thread ends.
     BaseCamera *cameraObject = camera.data();
     connect(m_controlThread, &QThread::finished, cameraObject, [cameraObject] { cameraObject->cancelPendingRegions(); },
             Qt::DirectConnection);
-    m_controlThread->start(QThread::InheritPriority);
     ui->devicePage_widget->setCamera(m_cameraPlayThread);
     ui->video_tabWidget->setTabText(0, network ? info.uniqueName : QStringLiteral("Uvc Camera"));
     Q_EMIT getCameraAllInfoForOpening();
@@ -361,15 +370,19 @@ void MainWindow2::cameraClose(QString cameraName, CameraCloseReason reason)
     // A network camera that could not start its stream tells why.
     if (auto *net = qobject_cast<NetCamera *>(camera.data()); net && reason == CloseOpenFailed)
         m_openFailureTextId = NetCamera::openFailureTextId(net->openFailure());
-    m_controlThread->quit();
-    if (!m_controlThread->wait(m_cameraThreadWaitMs)) {
-        qWarning("Camera close. Control thread should be terminated.");
-        m_controlThread->terminate();
-        m_controlThread->wait();
-        delete m_controlThread;
-        m_controlThread = new QThread;
-        if (camera)
-            new UnclosedCameraSaver(camera, this);
+    if (m_connectingThread && m_connectingThread == m_controlThread) {
+        retireConnectingThread();
+    } else {
+        m_controlThread->quit();
+        if (!m_controlThread->wait(m_cameraThreadWaitMs)) {
+            qWarning("Camera close. Control thread should be terminated.");
+            m_controlThread->terminate();
+            m_controlThread->wait();
+            delete m_controlThread;
+            m_controlThread = new QThread;
+            if (camera)
+                new UnclosedCameraSaver(camera, this);
+        }
     }
     thread->setRunning(false);
     stopCameraThread(thread, "Camera close. CameraThread should be terminated.", camera);
@@ -388,6 +401,26 @@ void MainWindow2::cameraClose(QString cameraName, CameraCloseReason reason)
     if (reason == CloseDisconnected && !cameraName.contains(QLatin1String("pid")))
         NetCamera::restartNetworkDiscovery();
     showCloseReasonWarning(reason);
+}
+
+void MainWindow2::retireConnectingThread()
+{
+    QThread *busy = m_controlThread;
+    m_connectingThread = nullptr;
+    m_controlThread = new QThread;
+    m_retiredControlThreads.append(busy);
+    connect(busy, &QThread::finished, busy, &QObject::deleteLater);
+    // Queued behind the connect on that thread's own loop: it quits once
+    // the connect has returned (and the panel has given up its answer).
+    auto *ender = new QObject;
+    ender->moveToThread(busy);
+    QMetaObject::invokeMethod(
+        ender,
+        [ender, busy] {
+            delete ender;
+            busy->quit();
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow2::showCloseReasonWarning(CameraCloseReason reason)

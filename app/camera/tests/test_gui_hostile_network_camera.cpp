@@ -86,8 +86,18 @@ private Q_SLOTS:
     void cleanupTestCase();
     void panelKeepsAnswering_data();
     void panelKeepsAnswering();
+    // A close or a switch while the silent camera's open still waits for it.
+    void openGivenUpWhileWaiting_data();
+    void openGivenUpWhileWaiting();
 
 private:
+    // The main window on screen with its modal boxes acknowledged.
+    std::unique_ptr<MainWindow2> openWindow();
+    // The list row of the camera at address, once the search has listed it.
+    static int rowOf(QComboBox *list, const QString &address);
+    // The silent camera: it logs in and then answers nothing.
+    void makeSilent(netsim::SimNetCamera *sim);
+
     QTemporaryDir m_dir;
     std::vector<std::unique_ptr<netsim::SimNetCamera>> m_cameras;
     // The commands the program sent a camera that behaves.
@@ -195,10 +205,108 @@ void HostileNetworkCameraTest::panelKeepsAnswering()
     sim->clearFaults();
 
     // A window that does not answer for a second feels frozen.
-    if (camera == 2)
-        QEXPECT_FAIL("", "the log-in and the model query of an open still wait on the GUI thread, up to the SDK's "
-                         "time-out", Continue);
     QVERIFY2(meter.longestMs() < 1000, qPrintable(QStringLiteral("stalled %1 ms").arg(meter.longestMs())));
+}
+
+std::unique_ptr<MainWindow2> HostileNetworkCameraTest::openWindow()
+{
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return {};
+    for (int i = 0; i < 4; ++i)
+        answerModal(&QMessageBox::staticMetaObject, [](QWidget *modal) { modal->close(); });
+    return window;
+}
+
+int HostileNetworkCameraTest::rowOf(QComboBox *list, const QString &address)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemData(i).value<CameraSearcher::SearchInfo>().uniqueName == address)
+            return i;
+    return -1;
+}
+
+void HostileNetworkCameraTest::makeSilent(netsim::SimNetCamera *sim)
+{
+    for (const std::string &command : m_commands) {
+        if (command == "login" || command == "logout")
+            continue;
+        netsim::Fault fault;
+        fault.kind = netsim::FaultKind::Drop;
+        sim->setFault(command, fault);
+    }
+}
+
+void HostileNetworkCameraTest::openGivenUpWhileWaiting_data()
+{
+    QTest::addColumn<bool>("switchToOther");
+    QTest::newRow("closed") << false;
+    QTest::newRow("switched to another camera") << true;
+}
+
+void HostileNetworkCameraTest::openGivenUpWhileWaiting()
+{
+    QFETCH(bool, switchToOther);
+    QVERIFY2(!m_commands.empty(), "the well-behaved row runs first");
+    netsim::SimNetCamera *silent = m_cameras[2].get();
+    netsim::SimNetCamera *other = m_cameras[0].get();
+    makeSilent(silent);
+
+    std::unique_ptr<MainWindow2> window = openWindow();
+    QVERIFY(window);
+    CamSettings *panel = window->form()->devicePage_widget;
+    QComboBox *list = panel->cameraComboBox();
+    const QString silentAddress = QString::fromStdString(silent->ip());
+    const QString otherAddress = QString::fromStdString(other->ip());
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(list, silentAddress) >= 0 && rowOf(list, otherAddress) >= 0, kOpenTimeoutMs);
+
+    GuiStallMeter meter;
+    meter.start();
+    list->setCurrentIndex(rowOf(list, silentAddress));
+    panel->cameraOpenButton()->click();
+    // The log-in answered; the model query waits for the SDK's time-out.
+    QVERIFY(panel->cameraOpenPending());
+    QTest::qWait(300);
+    QVERIFY(panel->cameraOpenPending());
+    if (switchToOther) {
+        list->setCurrentIndex(rowOf(list, otherAddress));
+        QTRY_VERIFY_WITH_TIMEOUT(panel->openedCameras().contains(otherAddress) && window->cameraPlayThread() &&
+                                     window->cameraPlayThread()->isRunning(),
+                                 kOpenTimeoutMs);
+    } else {
+        panel->closeAllCameras();
+        QVERIFY(!panel->cameraOpenPending());
+        QVERIFY(panel->openedCameras().isEmpty());
+        QVERIFY(!panel->camera());
+        QCOMPARE(panel->cameraConnectionCount(), 0);
+    }
+    // The silent camera's connect returns meanwhile; its answer changes nothing.
+    QTest::qWait(8000);
+    meter.stop();
+    QVERIFY2(meter.longestMs() < 1000, qPrintable(QStringLiteral("stalled %1 ms").arg(meter.longestMs())));
+    QVERIFY(!panel->cameraOpenPending());
+    if (switchToOther) {
+        QCOMPARE(panel->openedCameras().keys(), QStringList{otherAddress});
+        QCOMPARE(panel->openParams().ip, otherAddress);
+        QVERIFY(panel->camera());
+        QCOMPARE(window->cameraPlayThread()->camera(), panel->camera());
+        QVERIFY(window->cameraPlayThread()->isRunning());
+    } else {
+        QVERIFY(panel->openedCameras().isEmpty());
+        QVERIFY(!panel->camera());
+        QCOMPARE(panel->cameraConnectionCount(), 0);
+        // A later open runs on a control thread of its own and streams.
+        list->setCurrentIndex(rowOf(list, otherAddress));
+        panel->cameraOpenButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(panel->openedCameras().contains(otherAddress) && window->cameraPlayThread() &&
+                                     window->cameraPlayThread()->isRunning(),
+                                 kOpenTimeoutMs);
+        QCOMPARE(window->cameraPlayThread()->camera(), panel->camera());
+    }
+    panel->closeAllCameras();
+    window.reset();
+    silent->clearFaults();
 }
 
 QTEST_MAIN(HostileNetworkCameraTest)

@@ -1,0 +1,55 @@
+// The firmware upgrade of the advanced tab: the file dialog, the checks
+// before an upgrade, the open camera's progress and verdict, and the
+// upload to a camera attached in its USB loader mode. The panel owns it;
+// the request to the camera and its status poll stay panel signals.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "camera/CameraTypes.h"
+
+class CamSettings;
+class QProgressDialog;
+class QTimer;
+class UpgradeDialog;
+class USBUpgrade;
+
+class FirmwareUpgradeSection : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FirmwareUpgradeSection(CamSettings *panel);
+
+    UpgradeDialog *dialog() const { return m_dialog; }
+    QProgressDialog *progressDialog() const { return m_progress; }
+    USBUpgrade *usbUpgrade() const { return m_usbUpgrade; }
+
+    void retranslateTexts();
+    void openDialog();
+    // Whether the camera list offers a camera in its USB loader mode.
+    bool hasUpgradeModeDevice() const;
+    // The loader's own test of a file name ("update" and ".bin", any case);
+    // warns when it fails.
+    bool isValidUpgradeFileName(const QString &fileName);
+    // Upgrades the open camera, or a camera in loader mode.
+    void doUpgrade(const QString &filePath);
+    void onCameraStatus(UpgradeStatus status, int percentage);
+
+private:
+    void onUsbTransferStatus(bool ok);
+
+    CamSettings *m_panel;
+    UpgradeDialog *m_dialog = nullptr;
+    QProgressDialog *m_progress = nullptr;
+    USBUpgrade *m_usbUpgrade = nullptr;
+    // Polls a network camera, which tells its state only when asked.
+    QTimer *m_statusTimer = nullptr;
+    // The camera's verdict on the last upgrade was shown: replies to polls
+    // that were already queued repeat it and are not shown again.
+    bool m_verdictShown = false;
+    // The names of cameras in their USB loader mode contain one of these.
+    QStringList m_deviceIds;
+};

@@ -1,0 +1,302 @@
+// The nosepiece section: a slot the nosepiece reports becomes the checked
+// objective, the current calibration, that objective's parameter scheme and
+// a focus move by the objective's offset. A calibration drawn for a slot is
+// stored with its focus position and offset, and a scheme is stored for the
+// objective.
+#include "camsettings/NosepieceSection.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QtDebug>
+
+#include "calibration/CalibrationWidget.h"
+#include "calibration/SObjectiveButton.h"
+#include "calibration/TurntableProtocol.h"
+#include "calibration/objectiveTurretSettingsDialog.h"
+#include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
+#include "camsettings/CameraScheme.h"
+#include "foundation/SettingIni.h"
+#include "foundation/ShellText.h"
+
+using ShellText::translated;
+
+namespace {
+
+QString slotText(int slot) { return translated("id_slot_number").arg(slot + 1); }
+
+int findItemText(const QComboBox *box, const QString &text)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i) == text)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+NosepieceSection::NosepieceSection(CamSettings *panel)
+    : QObject(panel)
+    , m_panel(panel)
+{
+    setObjectName(QStringLiteral("nosepieceSection"));
+}
+
+NosepieceSection::~NosepieceSection() = default;
+
+objectiveTurretSettingsDialog *NosepieceSection::settingsDialog()
+{
+    if (!m_dialog) {
+        m_dialog = std::make_unique<objectiveTurretSettingsDialog>();
+        if (m_panel->m_camera && !m_panel->m_cameraConnections.isEmpty())
+            connectDialog(m_panel->m_cameraConnections);
+    }
+    return m_dialog.get();
+}
+
+void NosepieceSection::retranslateTexts()
+{
+    if (m_dialog)
+        m_dialog->retranslateTexts();
+}
+
+void NosepieceSection::connectDialog(QList<QMetaObject::Connection> &c)
+{
+    objectiveTurretSettingsDialog *turret = m_dialog.get();
+    CamSettings *panel = m_panel;
+    c << connect(turret, &objectiveTurretSettingsDialog::signalNosepieceCountChange, panel,
+                 &CamSettings::onNosepieceCountChanged);
+    c << connect(turret, &objectiveTurretSettingsDialog::signalSetDrawMode, panel, &CamSettings::signalSetDrawMode);
+    c << connect(turret, &objectiveTurretSettingsDialog::signalCalibrateData, panel,
+                 &CamSettings::signalCalibrateData);
+    c << connect(turret, &objectiveTurretSettingsDialog::signalNosepieceSlotChange, panel,
+                 &CamSettings::onNosepieceSlotChange);
+    c << connect(turret, &objectiveTurretSettingsDialog::signalNosepieceDeviceType, panel,
+                 &CamSettings::onNosepieceDeviceType);
+    c << connect(turret, &objectiveTurretSettingsDialog::signalCurIsNosepiece, panel, &CamSettings::onCurIsNosepiece);
+    c << connect(panel, &CamSettings::signalSendCurNosepieceIndex, turret,
+                 &objectiveTurretSettingsDialog::onRotPanelButtonClicked);
+    c << connect(panel, &CamSettings::signalCurCalibra, turret, &objectiveTurretSettingsDialog::onCurCalibra);
+}
+
+void NosepieceSection::applyRecord(const CameraInfo &info)
+{
+    if (info.nosepieceSupported) {
+        SettingIni *store = SettingIni::instance();
+        QVariant count, data;
+        store->getNosepieceProperty(NosepieceProperty::NosepieceCount, count);
+        store->getNosepieceProperty(NosepieceProperty::NosepieceData, data);
+        m_count = count.toInt() > 0 ? count.toInt() : 4;
+        m_magnifications = data.value<QMap<int, qreal>>();
+        m_panel->rebuildObjectiveButtons(m_count, m_magnifications);
+        // An exclusive group keeps one button checked: lifted for the reset.
+        m_panel->m_objectiveGroup->setExclusive(false);
+        if (!m_panel->m_objectiveButtons.isEmpty())
+            m_panel->m_objectiveButtons.first()->setChecked(false);
+        m_panel->m_objectiveGroup->setExclusive(true);
+    }
+    emitUiState();
+    const QVariant option = SettingIni::instance()->getDisplayOptionProperties().value(
+        int(DisplayOptionProperty::EnableOptionNosepiece), false);
+    if (option.toBool())
+        settingsDialog()->autoConnect();
+}
+
+void NosepieceSection::emitUiState()
+{
+    Q_EMIT m_panel->signalNosepieceUiChanged(m_count, m_magnifications, m_slot, m_selectable, m_visible);
+}
+
+void NosepieceSection::setBarVisible(bool visible)
+{
+    m_visible = visible;
+    emitUiState();
+}
+
+void NosepieceSection::onCountChanged(int count, const QMap<int, qreal> &magnifications)
+{
+    m_count = count;
+    m_magnifications = magnifications;
+    m_panel->rebuildObjectiveButtons(count, magnifications);
+    emitUiState();
+}
+
+void NosepieceSection::openSettings()
+{
+    objectiveTurretSettingsDialog *dialog = settingsDialog();
+    dialog->loadNosepieceData();
+    dialog->markRecalibration();
+    dialog->rotateToSlot(m_slot);
+    dialog->exec();
+    emitUiState();
+}
+
+void NosepieceSection::objectiveClicked(int index)
+{
+    settingsDialog(); // it turns the nosepiece
+    Q_EMIT m_panel->signalSendCurNosepieceIndex(index);
+}
+
+void NosepieceSection::onDeviceType(int type)
+{
+    m_selectable = type != objectiveTurretSettingsDialog::Manual;
+    for (SObjectiveButton *button : m_panel->objectiveButtons())
+        button->setAttribute(Qt::WA_TransparentForMouseEvents, !m_selectable);
+    emitUiState();
+}
+
+void NosepieceSection::onCurIsNosepiece(bool isNosepiece)
+{
+    qDebug() << "onCurIsNosepiece = " << isNosepiece;
+    m_curIsNosepiece = isNosepiece;
+    // While a nosepiece is connected the schemes follow the objective.
+    m_panel->w("presetConfig_comboBox")->setEnabled(!isNosepiece);
+}
+
+void NosepieceSection::onSlotChange(int index)
+{
+    if (index == m_slot)
+        return;
+    m_slot = index;
+    const QList<SObjectiveButton *> buttons = m_panel->objectiveButtons();
+    if (index >= 0 && index <= 6 && index < buttons.size())
+        buttons.at(index)->setChecked(true);
+    m_panel->update();
+    emitUiState();
+
+    const QList<CalibrateData> calibrations = SettingIni::instance()->getCalibrations(true);
+    const CalibrateData *calibration = nullptr;
+    for (const CalibrateData &c : calibrations)
+        if (c.nosepieceSlot == index) {
+            calibration = &c;
+            break;
+        }
+    if (!calibration)
+        return;
+
+    const QString name = calibration->name + QLatin1Char('_') + calibration->magnification;
+    auto *schemes = m_panel->ui->get<QComboBox>("presetConfig_comboBox");
+    const int item = findItemText(schemes, name);
+    if (item >= 0) {
+        schemes->setCurrentIndex(item);
+        m_panel->on_presetConfig_comboBox_activated(name);
+    } else {
+        const QSignalBlocker block(schemes);
+        schemes->addItem(name);
+        schemes->setItemData(schemes->count() - 1, name, Qt::ToolTipRole);
+        schemes->setCurrentIndex(schemes->count() - 1);
+    }
+
+    // A calibration made without a focus camera (af -1) has no offset:
+    // the focus stays where it is.
+    if (calibration->af >= 0) {
+        auto *focus = m_panel->ui->get<QSlider>("focusValue_horizontalSlider");
+        focus->setValue(focus->value() - m_focusDelta + calibration->delta);
+        m_focusDelta = calibration->delta;
+    }
+    Q_EMIT m_panel->signalCalibrateData(QString(), *calibration);
+}
+
+void NosepieceSection::addCalibration(double value, int drawType)
+{
+    SettingIni *store = SettingIni::instance();
+    QList<CalibrateData> list = store->getCalibrations(true);
+    const int slot = settingsDialog()->currentSlot();
+    const qreal magnification =
+        slot >= 0 && slot < m_panel->objectiveButtons().size() ? m_magnifications.value(slot, 0.0) : 0.0;
+    const QString magnificationText = QString::number(magnification, 'g', 6) + QLatin1Char('X');
+
+    CalibrationWidget dialog(value, list);
+    dialog.setDrawType(drawType);
+    dialog.setResolution(m_panel->ui->get<QComboBox>("previewRes_comboBox")->currentText());
+    dialog.setNameText(slotText(slot), false);
+    dialog.setMagnificationText(magnificationText, false);
+    if (dialog.exec() == QDialog::Accepted) {
+        CalibrateData record = dialog.calibrateData();
+        CalibrateData style;
+        if (store->getNosepieceScaleTemplate(style)) {
+            record.scaleColor = style.scaleColor;
+            record.scaleLineWidth = style.scaleLineWidth;
+            record.scaleTextSize = style.scaleTextSize;
+            record.scaleFontFamily = style.scaleFontFamily;
+            record.scaleDecimalPrecision = style.scaleDecimalPrecision;
+        }
+        record.nosepieceSlot = slot;
+        record.af = -1;
+        const QSharedPointer<BaseCamera> camera = m_panel->camera();
+        if (camera) {
+            const CameraInfo info = camera->getCameraInfo();
+            if (info.focus.value.supported)
+                record.af = info.focus.value.value;
+        }
+
+        // Offsets are measured from the first calibration (the reference);
+        // a missing focus position (-1) takes part in no offset at all.
+        record.delta = 0;
+        if (!list.isEmpty()) {
+            CalibrateData &reference = list.first();
+            if (reference.nosepieceSlot == slot) {
+                if (reference.af >= 0 && record.af >= 0) {
+                    const int shift = reference.af - record.af;
+                    for (int i = 1; i < list.size(); ++i) {
+                        if (list.at(i).af < 0)
+                            continue;
+                        list[i].delta += shift;
+                        store->updateCalibration(list.at(i), i);
+                    }
+                }
+            } else if (reference.af >= 0 && record.af >= 0) {
+                record.delta = record.af - reference.af;
+            }
+        }
+        record.isNosepiece = true;
+
+        int previousIndex = -1;
+        for (int i = 0; i < list.size(); ++i)
+            if (list.at(i).nosepieceSlot == slot) {
+                previousIndex = i;
+                break;
+            }
+        const QString previousName =
+            previousIndex >= 0 ? slotText(slot) + QLatin1Char('_') + list.at(previousIndex).magnification : QString();
+        const bool stored =
+            previousIndex >= 0 ? store->updateCalibration(record, previousIndex) : store->addCalibration(record);
+        if (stored) {
+            Q_EMIT m_panel->signalCurCalibra(slot, true);
+            if (slot == m_slot)
+                Q_EMIT m_panel->signalCalibrateData(QString(), record);
+        } else {
+            qWarning() << "Nosepiece calibration of slot" << slot << "was not stored";
+        }
+
+        const QString name = slotText(slot) + QLatin1Char('_') + record.magnification;
+        auto *schemes = m_panel->ui->get<QComboBox>("presetConfig_comboBox");
+        {
+            const QSignalBlocker block(schemes);
+            const int item = findItemText(schemes, name);
+            if (item >= 0) {
+                schemes->setItemText(item, name);
+            } else {
+                const int old = previousName.isEmpty() ? -1 : findItemText(schemes, previousName);
+                if (old > 0)
+                    schemes->removeItem(old);
+                schemes->addItem(name);
+                schemes->setItemData(schemes->count() - 1, name, Qt::ToolTipRole);
+            }
+            schemes->setCurrentIndex(findItemText(schemes, name));
+        }
+        m_panel->w("basicSettingsSave_btn")->setEnabled(true);
+        if (camera) {
+            QJsonObject &scheme = m_panel->m_currentScheme;
+            scheme = schemeFromCameraInfo(camera->getCameraInfo());
+            CamSettings::setNosepieceSchemeKeys(scheme, true, slot);
+            // Not kept (the user is told): the list shows what the store holds.
+            if (!m_panel->storeScheme(name, scheme))
+                m_panel->refreshSchemeList();
+        }
+    }
+    Q_EMIT m_panel->signalSetDrawMode(DrawType(3));
+    settingsDialog()->exec();
+}

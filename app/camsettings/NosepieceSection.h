@@ -1,0 +1,67 @@
+// The nosepiece section of the panel: the nosepiece settings dialog (which
+// also drives the nosepiece), the objectives' count and magnifications, the
+// slot in place and the focus offset applied for it. A slot the nosepiece
+// reports becomes the checked objective, the current calibration, that
+// objective's scheme and a focus move by its offset; a calibration drawn
+// for a slot is stored with its focus position and offset. The panel owns
+// it; the objective buttons stay with the panel's form.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QMetaObject>
+#include <QObject>
+
+#include <memory>
+
+struct CameraInfo;
+class CamSettings;
+class objectiveTurretSettingsDialog;
+
+class NosepieceSection : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NosepieceSection(CamSettings *panel);
+    ~NosepieceSection() override;
+
+    // Built on first use, and wired to the open camera then.
+    objectiveTurretSettingsDialog *settingsDialog();
+    bool dialogBuilt() const { return bool(m_dialog); }
+    // The dialog's connections to the panel, kept with the camera wiring.
+    void connectDialog(QList<QMetaObject::Connection> &c);
+    void retranslateTexts();
+
+    // The nosepiece part of a camera record and the automatic connection.
+    void applyRecord(const CameraInfo &info);
+    // The state to the measurement page.
+    void emitUiState();
+    // The main window's objective bar follows the section's visibility.
+    void setBarVisible(bool visible);
+
+    void openSettings();
+    void objectiveClicked(int index);
+    void onCountChanged(int count, const QMap<int, qreal> &magnifications);
+    void onDeviceType(int type);
+    void onCurIsNosepiece(bool isNosepiece);
+    void onSlotChange(int index);
+    void addCalibration(double value, int drawType);
+
+    int slot() const { return m_slot; }
+    int focusDelta() const { return m_focusDelta; }
+    bool curIsNosepiece() const { return m_curIsNosepiece; }
+    bool selectable() const { return m_selectable; }
+
+private:
+    CamSettings *m_panel;
+    std::unique_ptr<objectiveTurretSettingsDialog> m_dialog;
+    int m_count = 0;
+    QMap<int, qreal> m_magnifications;
+    // The focus offset of the objective in place, from the reference one.
+    int m_focusDelta = 0;
+    bool m_curIsNosepiece = false;
+    bool m_selectable = false;
+    bool m_visible = false;
+    int m_slot = -1;
+};
