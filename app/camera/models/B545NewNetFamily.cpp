@@ -3,6 +3,8 @@
 // bodies shared with other models are in B545NewNetShared.cpp.
 #include "camera/models/B545NewNetFamily.h"
 
+#include "camera/models/ModelControls.h"
+
 #include <QMutexLocker>
 
 #include "camera/models/B547NetFamily.h"
@@ -62,31 +64,11 @@ void B545NewNetCamera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(3840, 2160);
     models::applyGridFocusDefaults(d, false); // no default cell
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 40;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
     d.exposure.region.enable = d.exposure.region.displayRegion = true;
     defaultExposureRegion(d.exposure.region);
     d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
     defaultWhiteBalanceRegion(d.whiteBalance.region);
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 628;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 421;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    models::applyControlRecord(d, models::ModelLine::B545NewNet);
 }
 
 void B545NewNetCamera::getNetCameraInfo(CameraInfo &info)

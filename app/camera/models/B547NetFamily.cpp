@@ -2,6 +2,8 @@
 // they report. The shared slot bodies are in B547NetShared.cpp.
 #include "camera/models/B547NetFamily.h"
 
+#include "camera/models/ModelControls.h"
+
 #include <QMutexLocker>
 
 #include "camera/models/ModelFrame.h"
@@ -44,29 +46,7 @@ void B547NetCamera::applyB547Defaults(CameraInfo &d)
     d.focus.regionVersion = 2;
     d.focus.regionV2.enable = d.focus.regionV2.check = d.focus.regionV2.displayRegion = true;
     defaultFocusRegion(d.captureCapability.resolution, d.focus.regionV2);
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 40;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 628;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 421;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
-    d.cacSupported = true;
-    d.drc.supported = true;
+    models::applyControlRecord(d, models::ModelLine::B547Net);
 }
 
 void B547NetCamera::applyRegionDisplayRule(CameraControlRegion &region, const CameraResolution &frame)

@@ -1,6 +1,8 @@
 // Construction, camera information and slots of the C074W cameras.
 #include "camera/models/C074WFamily.h"
 
+#include "camera/models/ModelControls.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -11,27 +13,7 @@ namespace {
 // The defaults both forms share.
 void applyC074wDefaults(CameraInfo &d)
 {
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 512;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 478;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    models::applyControlRecord(d, models::ModelLine::C074W);
 }
 
 void offerC074wScenes(CameraInfo &info)

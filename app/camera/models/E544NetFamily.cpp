@@ -42,7 +42,7 @@ void E544NetCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(e5xx1080().netDefault);
-    e544Defaults(d, 40);
+    e544Defaults(d, models::ModelLine::E544Net);
     d.cacSupported = true;
     d.drc.supported = true;
 }

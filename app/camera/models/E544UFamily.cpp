@@ -79,7 +79,7 @@ void E544UCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(e5xx1080().usbDefault);
-    e544Defaults(d, 56);
+    e544Defaults(d, models::ModelLine::E544U);
 }
 
 bool E544UCamera::fillCameraInfo(CameraInfo &info)

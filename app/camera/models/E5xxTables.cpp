@@ -118,7 +118,7 @@ void e5xxResetBasic(BaseCamera &camera, bool withFocus)
     emit camera.sendZoomSpeed(info.zoomSpeed.defaultValue);
 }
 
-void e544Defaults(CameraInfo &d, int brightnessDefault)
+void e544Defaults(CameraInfo &d, ModelLine line)
 {
     d.focus.value.supported = true;
     d.focus.mode = FocusModeAuto;
@@ -129,27 +129,7 @@ void e544Defaults(CameraInfo &d, int brightnessDefault)
     g.mode = 0;
     g.x.value = 8;
     g.y.value = 7;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = brightnessDefault;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 628;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 421;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    models::applyControlRecord(d, line);
 }
 
 void sizeE5xxLedParts(LedInfo &led)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "camera/CameraInfo.h"
+#include "camera/models/ModelControls.h"
 #include "camera/models/ModelFrame.h"
 
 class BaseCamera;
@@ -58,9 +59,8 @@ bool isLensL(const QString &suffix);
 void e5xxResetBasic(BaseCamera &camera, bool withFocus);
 
 // The defaults the E544 network and USB bases share: focus with its grid
-// region, exposure (compensation by kind), manual white balance, the image
-// values, flip, mirror and power-line frequency.
-void e544Defaults(CameraInfo &d, int brightnessDefault);
+// region and the line's control record.
+void e544Defaults(CameraInfo &d, ModelLine line);
 
 // The ring-light list sized to what the camera reports, never past the
 // family's parts; entry i gets index i.

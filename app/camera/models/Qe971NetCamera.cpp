@@ -1,6 +1,8 @@
 // Qe971NetCamera: model data, the camera's information and its scene modes.
 #include "camera/models/Qe971NetCamera.h"
 
+#include "camera/models/ModelControls.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -46,29 +48,7 @@ void Qe971NetCamera::initModelCapabilities()
     d.captureCapability = models::makeCapability(capabilityRows().back());
     d.snapResolution = d.captureCapability.resolution;
     d.focus.value.supported = false;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 513;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 456;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
-    d.drc.supported = true;
-    d.cacLevel.supported = true;
+    models::applyControlRecord(d, models::ModelLine::Qe971Net);
 }
 
 void Qe971NetCamera::getNetCameraInfo(CameraInfo &info)

@@ -2,6 +2,8 @@
 // gamma curve.
 #include "camera/models/T545UFamily.h"
 
+#include "camera/models/ModelControls.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -35,31 +37,11 @@ void T545UCamera::initModelCapabilities()
     d.captureCapability = models::makeCapability(models::kB545U.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
     d.focus.value.supported = false;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 40;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
     d.exposure.region.enable = d.exposure.region.displayRegion = true;
     defaultExposureRegion(d.exposure.region);
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 628;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 421;
     d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
     defaultWhiteBalanceRegion(d.whiteBalance.region);
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    models::applyControlRecord(d, models::ModelLine::T545U);
 }
 
 bool T545UCamera::fillCameraInfo(CameraInfo &info)

@@ -3,6 +3,7 @@
 
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/B547UFamily.h"
+#include "camera/models/ModelControls.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -21,32 +22,7 @@ void applyV848Defaults(CameraInfo &d, bool usb)
     d.focus.value.defaultValue = 1;
     d.focus.onceSupported = true;
     d.focus.regionV2.enable = true;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 150;
-    if (usb)
-        d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 628;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 421;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
-    d.zoom.supported = true;
-    d.cacSupported = true;
-    d.defogSupported = true;
-    d.drc.supported = true;
+    models::applyControlRecord(d, usb ? models::ModelLine::V848U : models::ModelLine::V848Net);
 }
 
 // The distance sensor's scales: shown 0..1000, in focus 100..1000, with the

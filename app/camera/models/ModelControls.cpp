@@ -1,0 +1,58 @@
+#include "camera/models/ModelControls.h"
+
+namespace models {
+
+namespace {
+const ControlRecord kRecords[] = {
+#define MODEL_CONTROLS(line, brightness, time, gain, red, green, blue, hue, saturation, contrast, sharpness, gamma,   \
+                       extras)                                                                                       \
+    {brightness, time, gain, red, green, blue, hue, saturation, contrast, sharpness, gamma, extras},
+#include "camera/models/ModelControls.def"
+#undef MODEL_CONTROLS
+};
+} // namespace
+
+const ControlRecord &controlRecord(ModelLine line)
+{
+    return kRecords[static_cast<int>(line)];
+}
+
+void applyControlRecord(CameraInfo &d, const ControlRecord &r)
+{
+    const auto set = [](ControlRange &range, int value) {
+        if (value != KEEP)
+            range.defaultValue = value;
+    };
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    set(d.exposure.brightness, r.brightness);
+    set(d.exposure.time, r.exposureTime);
+    set(d.exposure.gain, r.gain);
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    set(d.whiteBalance.red, r.red);
+    set(d.whiteBalance.green, r.green);
+    set(d.whiteBalance.blue, r.blue);
+    for (const auto &[range, value] : {std::pair<ControlRange *, int>{&d.hue, r.hue},
+                                       {&d.saturation, r.saturation},
+                                       {&d.contrast, r.contrast},
+                                       {&d.sharpness, r.sharpness},
+                                       {&d.gamma, r.gamma}}) {
+        range->supported = true;
+        set(*range, value);
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+    if (r.extras & Zoom)
+        d.zoom.supported = true;
+    if (r.extras & Cac)
+        d.cacSupported = true;
+    if (r.extras & Defog)
+        d.defogSupported = true;
+    if (r.extras & Drc)
+        d.drc.supported = true;
+    if (r.extras & CacLevel)
+        d.cacLevel.supported = true;
+}
+
+} // namespace models

@@ -1,0 +1,48 @@
+// The default control records of the model lines, kept as one table in
+// ModelControls.def, and the step that puts a record into a model's
+// default camera information.
+#pragma once
+
+#include "camera/CameraInfo.h"
+
+namespace models {
+
+// Controls a line offers beyond the ones every record sets.
+enum ControlExtra : unsigned {
+    Zoom = 1u << 0,     // optical zoom
+    Cac = 1u << 1,      // chromatic aberration switch
+    Defog = 1u << 2,
+    Drc = 1u << 3,      // dynamic range compression
+    CacLevel = 1u << 4, // chromatic aberration level
+};
+
+// A default the record leaves as it is.
+constexpr int KEEP = -1;
+
+struct ControlRecord
+{
+    int brightness, exposureTime, gain;
+    int red, green, blue;
+    int hue, saturation, contrast, sharpness, gamma;
+    unsigned extras;
+};
+
+enum class ModelLine {
+#define MODEL_CONTROLS(line, ...) line,
+#include "camera/models/ModelControls.def"
+#undef MODEL_CONTROLS
+};
+
+const ControlRecord &controlRecord(ModelLine line);
+
+// Exposure supported and automatic, white balance supported and manual,
+// hue, saturation, contrast, sharpness and gamma supported, each with the
+// record's default; flip and mirror, power-line frequency and the extras
+// supported.
+void applyControlRecord(CameraInfo &d, const ControlRecord &record);
+inline void applyControlRecord(CameraInfo &d, ModelLine line)
+{
+    applyControlRecord(d, controlRecord(line));
+}
+
+} // namespace models
