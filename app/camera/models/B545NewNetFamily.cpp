@@ -14,13 +14,6 @@
 
 namespace {
 
-const char *const kB545Row =
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,'3840x2160',30,1,'3840x2160'";
-const char *const kB548Row =
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,'2592x1944',30,1,'2592x1944'";
-const char *const kB542Row =
-    "'%1',0,0,1,0,56,150,0,0,661,256,372,50,128,50,8,0,0,2,0,2,0,0,'4000x3000',30,1,'4000x3000'";
-
 models::CapabilityRow mjpeg(int width, int height, const std::vector<int> &fps, int wanted)
 {
     return {StreamFormatMjpeg, width, height, fps, wanted, {86000}, 86000};
@@ -41,13 +34,13 @@ B545NewNetCamera::B545NewNetCamera()
     m_sceneVersion = 181;
     m_contrastEnhanceVersion = 181;
     m_regionGammaVersion = 200;
-    applyModelData(kB545Row, "b545Net");
+    applyModelData(models::ModelRow::B545NewNet, "b545Net");
     m_resolutionMap = models::buildCapabilityTable(
         {mjpeg(1920, 1080, ExtendedFpsList, 60), mjpeg(3840, 2160, BasicFpsList, 30)});
     B545NewNetCamera::initModelCapabilities();
 }
 
-void B545NewNetCamera::applyModelData(const char *row, const char *modelKey)
+void B545NewNetCamera::applyModelData(models::ModelRow row, const char *modelKey)
 {
     m_defaultRowSql = models::defaultRowStatement(row);
     m_jsonConfig.setName(QLatin1String(modelKey));
@@ -192,7 +185,7 @@ B548NewNetCamera::B548NewNetCamera()
 {
     m_focusRegionV2Version = 180;
     m_sceneVersion = 181;
-    applyModelData(kB548Row, "b548Net");
+    applyModelData(models::ModelRow::B548NewNet, "b548Net");
     m_resolutionMap = models::buildCapabilityTable(
         {mjpeg(1920, 1080, ExtendedFpsList, 60), mjpeg(2592, 1944, BasicFpsList, 30)});
     B548NewNetCamera::initModelCapabilities();
@@ -208,7 +201,7 @@ B542NewNetCamera::B542NewNetCamera()
 {
     m_focusRegionV2Version = 180;
     m_sceneVersion = 181;
-    applyModelData(kB542Row, "b542Net");
+    applyModelData(models::ModelRow::B542NewNet, "b542Net");
     m_resolutionMap = models::buildCapabilityTable({mjpeg(1920, 1080, BasicFpsList, 30),
                                                     mjpeg(3840, 2160, BasicFpsList, 30),
                                                     mjpeg(4000, 3000, BasicFpsList, 30)});

@@ -11,9 +11,6 @@
 
 namespace {
 
-const char *const kB547NetRow =
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,'1920x1080',60,1,'1920x1080'";
-
 const models::CapabilityRow kMjpeg1080 = {StreamFormatMjpeg, 1920, 1080, ExtendedFpsList, 60, {86000}, 86000};
 
 constexpr int kSharpnessEnhancementVersion = 110;
@@ -22,7 +19,7 @@ constexpr int kSharpnessEnhancementVersion = 110;
 
 B547NetCamera::B547NetCamera()
 {
-    m_defaultRowSql = models::defaultRowStatement(kB547NetRow);
+    m_defaultRowSql = models::defaultRowStatement(models::ModelRow::B547Net);
     m_rangeVersionThreshold = 0;
     m_sharpnessEnhancementVersion = kSharpnessEnhancementVersion;
     m_resolutionMap = models::buildCapabilityTable({kMjpeg1080});
@@ -114,7 +111,7 @@ void B547NetCamera::onGetSharpnessEnhancementStatus() { sharedGetSharpnessEnhanc
 
 B544NetCamera::B544NetCamera()
 {
-    m_defaultRowSql = models::defaultRowStatement(kB547NetRow);
+    m_defaultRowSql = models::defaultRowStatement(models::ModelRow::B547Net);
     m_rangeVersionThreshold = 0;
     m_sharpnessEnhancementVersion = kSharpnessEnhancementVersion;
     m_resolutionMap = models::buildCapabilityTable({kMjpeg1080});

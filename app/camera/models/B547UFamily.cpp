@@ -10,9 +10,6 @@
 
 namespace {
 
-const char *const kB547URow =
-    "'%1',1,1,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'1920x1080',60,1,'1920x1080'";
-
 const std::vector<models::CapabilityRow> &capabilityRows()
 {
     static const std::vector<models::CapabilityRow> rows = {
@@ -34,7 +31,7 @@ B547UCamera::B547UCamera()
 
 void B547UCamera::applyModelData(const char *modelKey)
 {
-    m_defaultRowSql = models::defaultRowStatement(kB547URow);
+    m_defaultRowSql = models::defaultRowStatement(models::ModelRow::B547U);
     m_rangeVersionThreshold = 0;
     m_minUpgradeVersion = 0;
     m_modelSuffixVersion = 0;

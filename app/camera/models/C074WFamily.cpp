@@ -35,7 +35,7 @@ bool readControl(CameraHandle *h, int (*getter)(CameraHandle *, int *), ControlR
 C074WNetCamera::C074WNetCamera()
 {
     // This model's statement has one blank after "into".
-    m_defaultRowSql = defaultRowStatement(kC074WNet.rowValues)
+    m_defaultRowSql = defaultRowStatement(kC074WNet.row)
                           .replace(QLatin1String("into  camera"), QLatin1String("into camera"));
     m_rangeVersionThreshold = 0;
     m_cacLevelVersion = 102;

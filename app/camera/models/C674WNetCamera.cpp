@@ -48,7 +48,7 @@ Address readAddress(const Json &reply, const char *command)
 
 C674WNetCamera::C674WNetCamera()
 {
-    m_defaultRowSql = defaultRowStatement(kC674WNet.rowValues);
+    m_defaultRowSql = defaultRowStatement(kC674WNet.row);
     m_rangeVersionThreshold = 0;
     m_resolutionMap = models::buildCapabilityTable(kC674WNet.capabilities);
     m_jsonConfig.setName(QLatin1String(kC674WNet.modelKey));

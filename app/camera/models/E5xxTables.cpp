@@ -31,7 +31,7 @@ double round6(double v)
 const E5xxModel &e5xx1080()
 {
     static const E5xxModel model = {
-        "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'1920x1080',60,1,'1920x1080'",
+        ModelRow::E5xx1080,
         {net(1280, 720, ExtendedFpsList, 60), net(1920, 1080, ExtendedFpsList, 60)},
         net(1920, 1080, ExtendedFpsList, 60),
         {usbRow(StreamFormatNv12, 1280, 720, 60), usbRow(StreamFormatNv12, 1920, 1080, 60),
@@ -44,7 +44,7 @@ const E5xxModel &e5xx1080()
 const E5xxModel &e5xx2160()
 {
     static const E5xxModel model = {
-        "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'3840x2160',30,1,'3840x2160'",
+        ModelRow::E5xx2160,
         {net(1920, 1080, ExtendedFpsList, 60), net(3840, 2160, BasicFpsList, 30)},
         net(3840, 2160, BasicFpsList, 30),
         {usbRow(StreamFormatNv12, 1280, 720, 60), usbRow(StreamFormatNv12, 1920, 1080, 60),
@@ -58,7 +58,7 @@ const E5xxModel &e5xx2160()
 const E5xxModel &e5xx3000()
 {
     static const E5xxModel model = {
-        "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'3968x3000',30,1,'3968x3000'",
+        ModelRow::E5xx3000,
         {net(1920, 1080, BasicFpsList, 30), net(3840, 2160, BasicFpsList, 30), net(3968, 3000, BasicFpsList, 30)},
         net(3968, 3000, BasicFpsList, 30),
         {usbRow(StreamFormatNv12, 1920, 1080, 30), usbRow(StreamFormatNv12, 3840, 2160, 15),

@@ -19,7 +19,7 @@ namespace models {
 // 1080 (E544, E548, E584, E588), 2160 (E545, E585), 3000 (E542, E582).
 struct E5xxModel
 {
-    const char *row;                          // default camera row values
+    ModelRow row;                             // default camera row
     std::vector<CapabilityRow> netRows;       // MJPEG
     CapabilityRow netDefault;                 // default stream of the network model
     std::vector<CapabilityRow> usbRows;       // NV12, then MJPEG

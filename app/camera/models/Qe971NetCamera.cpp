@@ -18,9 +18,6 @@ namespace {
 
 constexpr int kSceneDefault = DisplayModePreviousDefault;
 
-const char *const kDefaultRow =
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,'3840x2160',30,1,'3840x2160'";
-
 const std::vector<CapabilityRow> &capabilityRows()
 {
     static const std::vector<CapabilityRow> rows = {
@@ -34,7 +31,7 @@ const std::vector<CapabilityRow> &capabilityRows()
 
 Qe971NetCamera::Qe971NetCamera()
 {
-    m_defaultRowSql = models::defaultRowStatement(kDefaultRow);
+    m_defaultRowSql = models::defaultRowStatement(models::ModelRow::Qe971Net);
     m_resolutionMap = models::buildCapabilityTable(capabilityRows());
     m_jsonConfig.setName(QStringLiteral("qe971Net"));
     Qe971NetCamera::initModelCapabilities();

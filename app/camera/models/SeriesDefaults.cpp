@@ -8,7 +8,7 @@ namespace models {
 void applyModelTables(const SeriesModel &model, QString &rowSql, CaptureCapabilityMap &table,
                       CameraJsonConfig &config, const char *modelKey)
 {
-    rowSql = defaultRowStatement(model.rowValues);
+    rowSql = defaultRowStatement(model.row);
     table = buildCapabilityTable(model.capabilities);
     config.setName(QLatin1String(modelKey ? modelKey : model.modelKey));
 }

@@ -38,7 +38,7 @@ Y471Camera::Y471Camera()
 
 void Y471Camera::applyModelData(const YModel &model)
 {
-    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
+    m_defaultRowSql = models::defaultRowStatement(model.row);
     setGate(m_rangeVersionThreshold, model.gates.range);
     setGate(m_longExposureVersion, model.gates.longExposure);
     setGate(m_minUpgradeVersion, model.gates.upgrade);

@@ -29,7 +29,7 @@ struct YModel
 {
     const char *modelKey;
     int productId;
-    const char *rowValues; // the value list of the default row
+    ModelRow row; // the default camera-table row
     YGates gates;
     std::vector<CapabilityRow> capabilities;
     CapabilityRow defaultStream;
