@@ -11,6 +11,7 @@
 #include "camera/models/B545Tables.h"
 #include "camera/models/ModelFrame.h"
 #include "camera/models/SeriesDefaults.h"
+#include "camera/models/ModelGates.h"
 
 namespace {
 #define LOCKED(statement)                                                                                              \
@@ -24,10 +25,8 @@ namespace {
 
 B545NetCamera::B545NetCamera()
 {
+    APPLY_MODEL_GATES(B545NetCamera);
     applyModelData(models::kB545Net);
-    m_rangeVersionThreshold = 141;
-    m_extendedFocusVersion = 140;
-    m_drcCacVersion = 160;
     B545NetCamera::initModelCapabilities();
 }
 
@@ -213,6 +212,7 @@ void B545NetCamera::onGetFocusRegionStatus()
 
 B548NetCamera::B548NetCamera()
 {
+    APPLY_MODEL_GATES(B548NetCamera);
     applyModelData(models::kB548Net);
     B548NetCamera::initModelCapabilities();
 }
@@ -231,6 +231,7 @@ void B548NetCamera::getNetCameraInfo(CameraInfo &info)
 
 B542NetCamera::B542NetCamera()
 {
+    APPLY_MODEL_GATES(B542NetCamera);
     applyModelData(models::kB542Net);
     B542NetCamera::initModelCapabilities();
 }

@@ -10,6 +10,7 @@
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/ModelFrame.h"
 #include "camera/models/SeriesDefaults.h"
+#include "camera/models/ModelGates.h"
 #include "constants/StreamConstants.h"
 
 namespace {
@@ -26,14 +27,7 @@ const QString kSuffixS = QStringLiteral("s");
 
 B545NewNetCamera::B545NewNetCamera()
 {
-    m_rangeVersionThreshold = 141;
-    m_extendedFocusVersion = 140;
-    m_drcCacVersion = 160;
-    m_focusRegionV2Version = 180;
-    m_exposureTimeUnitVersion = 180;
-    m_sceneVersion = 181;
-    m_contrastEnhanceVersion = 181;
-    m_regionGammaVersion = 200;
+    APPLY_MODEL_GATES(B545NewNetCamera);
     applyModelData(models::ModelRow::B545NewNet, "b545Net");
     m_resolutionMap = models::buildCapabilityTable(
         {mjpeg(1920, 1080, ExtendedFpsList, 60), mjpeg(3840, 2160, BasicFpsList, 30)});
@@ -183,8 +177,7 @@ void B545NewNetCamera::onGetContrastEnhancementValue() { sharedGetContrastEnhanc
 
 B548NewNetCamera::B548NewNetCamera()
 {
-    m_focusRegionV2Version = 180;
-    m_sceneVersion = 181;
+    APPLY_MODEL_GATES(B548NewNetCamera);
     applyModelData(models::ModelRow::B548NewNet, "b548Net");
     m_resolutionMap = models::buildCapabilityTable(
         {mjpeg(1920, 1080, ExtendedFpsList, 60), mjpeg(2592, 1944, BasicFpsList, 30)});
@@ -199,8 +192,7 @@ void B548NewNetCamera::initModelCapabilities()
 
 B542NewNetCamera::B542NewNetCamera()
 {
-    m_focusRegionV2Version = 180;
-    m_sceneVersion = 181;
+    APPLY_MODEL_GATES(B542NewNetCamera);
     applyModelData(models::ModelRow::B542NewNet, "b542Net");
     m_resolutionMap = models::buildCapabilityTable({mjpeg(1920, 1080, BasicFpsList, 30),
                                                     mjpeg(3840, 2160, BasicFpsList, 30),

@@ -11,6 +11,7 @@
 #include "camera/models/ModelFrame.h"
 #include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
+#include "camera/models/ModelGates.h"
 
 namespace {
 
@@ -41,18 +42,9 @@ void applyGridRanges(FocusGridRegion &g)
 
 B545UCamera::B545UCamera()
 {
+    APPLY_MODEL_GATES(B545UCamera);
     applyModelData(models::kB545U);
     m_minResolution = CameraResolution(1536, 1024);
-    m_rangeVersionThreshold = 120;
-    m_longExposureVersion = 180;
-    m_extendedFocusVersion = 140;
-    m_modelSuffixVersion = 151;
-    m_minUpgradeVersion = 180;
-    m_sceneVersion = 181;
-    m_focusRegionV2Version = 180;
-    m_drcCacVersion = 160;
-    m_contrastEnhanceVersion = 200;
-    m_regionGammaVersion = 200;
     B545UCamera::initModelCapabilities();
 }
 
@@ -279,8 +271,8 @@ void B545UCamera::onGetFocusState()
 
 B548UCamera::B548UCamera()
 {
+    APPLY_MODEL_GATES(B548UCamera);
     applyModelData(models::kB548U);
-    m_modelSuffixVersion = 180;
     B548UCamera::initModelCapabilities();
 }
 
@@ -299,8 +291,8 @@ bool B548UCamera::fillCameraInfo(CameraInfo &info)
 
 B542UCamera::B542UCamera()
 {
+    APPLY_MODEL_GATES(B542UCamera);
     applyModelData(models::kB542U);
-    m_modelSuffixVersion = 180;
     B542UCamera::initModelCapabilities();
 }
 

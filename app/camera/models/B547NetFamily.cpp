@@ -7,21 +7,19 @@
 #include <QMutexLocker>
 
 #include "camera/models/ModelFrame.h"
+#include "camera/models/ModelGates.h"
 #include "constants/StreamConstants.h"
 
 namespace {
 
 const models::CapabilityRow kMjpeg1080 = {StreamFormatMjpeg, 1920, 1080, ExtendedFpsList, 60, {86000}, 86000};
 
-constexpr int kSharpnessEnhancementVersion = 110;
-
 } // namespace
 
 B547NetCamera::B547NetCamera()
 {
+    APPLY_MODEL_GATES(B547NetCamera);
     m_defaultRowSql = models::defaultRowStatement(models::ModelRow::B547Net);
-    m_rangeVersionThreshold = 0;
-    m_sharpnessEnhancementVersion = kSharpnessEnhancementVersion;
     m_resolutionMap = models::buildCapabilityTable({kMjpeg1080});
     m_jsonConfig.setName(QStringLiteral("b547Net"));
     B547NetCamera::initModelCapabilities();
@@ -111,9 +109,8 @@ void B547NetCamera::onGetSharpnessEnhancementStatus() { sharedGetSharpnessEnhanc
 
 B544NetCamera::B544NetCamera()
 {
+    APPLY_MODEL_GATES(B544NetCamera);
     m_defaultRowSql = models::defaultRowStatement(models::ModelRow::B547Net);
-    m_rangeVersionThreshold = 0;
-    m_sharpnessEnhancementVersion = kSharpnessEnhancementVersion;
     m_resolutionMap = models::buildCapabilityTable({kMjpeg1080});
     m_jsonConfig.setName(QStringLiteral("b544Net"));
     B544NetCamera::initModelCapabilities();

@@ -7,6 +7,7 @@
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/ModelFrame.h"
 #include "camera/models/UsbReads.h"
+#include "camera/models/ModelGates.h"
 
 namespace {
 
@@ -19,12 +20,11 @@ const std::vector<models::CapabilityRow> &capabilityRows()
     return rows;
 }
 
-constexpr int kSharpnessEnhancementVersion = 110;
-
 } // namespace
 
 B547UCamera::B547UCamera()
 {
+    APPLY_MODEL_GATES(B547UCamera);
     applyModelData("b547");
     B547UCamera::initModelCapabilities();
 }
@@ -32,10 +32,6 @@ B547UCamera::B547UCamera()
 void B547UCamera::applyModelData(const char *modelKey)
 {
     m_defaultRowSql = models::defaultRowStatement(models::ModelRow::B547U);
-    m_rangeVersionThreshold = 0;
-    m_minUpgradeVersion = 0;
-    m_modelSuffixVersion = 0;
-    m_sharpnessEnhancementVersion = kSharpnessEnhancementVersion;
     m_resolutionMap = models::buildCapabilityTable(capabilityRows());
     m_jsonConfig.setName(QLatin1String(modelKey));
 }
@@ -159,6 +155,7 @@ void B547UCamera::onGetSharpnessEnhancementStatus() { sharedGetSharpnessEnhancem
 
 B544UCamera::B544UCamera()
 {
+    APPLY_MODEL_GATES(B544UCamera);
     applyModelData("b544");
     B544UCamera::initModelCapabilities();
 }

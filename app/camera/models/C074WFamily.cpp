@@ -2,6 +2,7 @@
 #include "camera/models/C074WFamily.h"
 
 #include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -34,12 +35,10 @@ bool readControl(CameraHandle *h, int (*getter)(CameraHandle *, int *), ControlR
 
 C074WNetCamera::C074WNetCamera()
 {
+    APPLY_MODEL_GATES(C074WNetCamera);
     // This model's statement has one blank after "into".
     m_defaultRowSql = defaultRowStatement(kC074WNet.row)
                           .replace(QLatin1String("into  camera"), QLatin1String("into camera"));
-    m_rangeVersionThreshold = 0;
-    m_cacLevelVersion = 102;
-    m_sceneVersion = 102;
     m_resolutionMap = models::buildCapabilityTable(kC074WNet.capabilities);
     m_jsonConfig.setName(QLatin1String(kC074WNet.modelKey));
     C074WNetCamera::initModelCapabilities();
@@ -128,10 +127,8 @@ void C074WNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
 
 C074WUCamera::C074WUCamera()
 {
+    APPLY_MODEL_GATES(C074WUCamera);
     applyModelData(kC074WU);
-    m_rangeVersionThreshold = 0;
-    m_cacLevelVersion = 102;
-    m_sceneVersion = 102;
     C074WUCamera::initModelCapabilities();
 }
 

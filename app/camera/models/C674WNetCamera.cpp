@@ -6,6 +6,7 @@
 
 #include "camera/NetCameraJson.h"
 #include "camera/models/SeriesTables.h"
+#include "camera/models/ModelGates.h"
 #include "foundation/Utilities.h"
 
 using namespace netjson;
@@ -48,8 +49,8 @@ Address readAddress(const Json &reply, const char *command)
 
 C674WNetCamera::C674WNetCamera()
 {
+    APPLY_MODEL_GATES(C674WNetCamera);
     m_defaultRowSql = defaultRowStatement(kC674WNet.row);
-    m_rangeVersionThreshold = 0;
     m_resolutionMap = models::buildCapabilityTable(kC674WNet.capabilities);
     m_jsonConfig.setName(QLatin1String(kC674WNet.modelKey));
     C674WNetCamera::initModelCapabilities();

@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 
 #include "camera/models/ModelFrame.h"
+#include "camera/models/ModelGates.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ constexpr int kMirrorWaitMs = 100;
 
 D874Camera::D874Camera()
 {
+    APPLY_MODEL_GATES(D874Camera);
     m_defaultRowSql = models::defaultRowStatement(models::ModelRow::D874);
-    m_rangeVersionThreshold = 0;
     m_resolutionMap = models::buildCapabilityTable(capabilityRows());
     m_jsonConfig.setName(QStringLiteral("d874"));
     D874Camera::initModelCapabilities();

@@ -2,6 +2,8 @@
 // information. The family's slots are in E544USlots.cpp.
 #include "camera/models/E544UFamily.h"
 
+#include "camera/models/ModelGates.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -9,9 +11,6 @@
 using namespace models;
 
 namespace {
-
-constexpr int kE544UGate = 101;
-constexpr int kE588UGate = 111;
 
 using Getter = int (*)(CameraHandle *, int *);
 
@@ -49,17 +48,9 @@ void setRange(ControlRange &range, int min, int max, int defaultValue)
 
 E544UCamera::E544UCamera()
 {
+    APPLY_MODEL_GATES(E544UCamera);
     applyModelData(e5xx1080(), "e544");
-    setFamilyGates(kE544UGate);
-    m_rangeVersionThreshold = 0;
-    m_minUpgradeVersion = 0;
-    m_modelSuffixVersion = 0;
     E544UCamera::initModelCapabilities();
-}
-
-void E544UCamera::setFamilyGates(int gate)
-{
-    m_zoomScaleVersion = m_focusRegionV2Version = m_segmentedLedVersion = gate;
 }
 
 void E544UCamera::applyModelData(const E5xxModel &model, const char *modelKey)
@@ -241,9 +232,8 @@ void E544UCamera::finishFill(CameraInfo &info, int productId, double baseLength,
 
 E548UCamera::E548UCamera()
 {
+    APPLY_MODEL_GATES(E548UCamera);
     applyModelData(e5xx1080(), "e548U");
-    setFamilyGates(0);
-    m_rangeVersionThreshold = 0;
     E548UCamera::initModelCapabilities();
 }
 
@@ -262,9 +252,8 @@ bool E548UCamera::fillCameraInfo(CameraInfo &info)
 
 E545UCamera::E545UCamera()
 {
+    APPLY_MODEL_GATES(E545UCamera);
     applyModelData(e5xx2160(), "e545");
-    setFamilyGates(0);
-    m_modelSuffixVersion = 113;
     E545UCamera::initModelCapabilities();
 }
 
@@ -283,9 +272,8 @@ bool E545UCamera::fillCameraInfo(CameraInfo &info)
 
 E542UCamera::E542UCamera()
 {
+    APPLY_MODEL_GATES(E542UCamera);
     applyModelData(e5xx3000(), "e542");
-    setFamilyGates(0);
-    m_modelSuffixVersion = 110;
     E542UCamera::initModelCapabilities();
 }
 
@@ -306,9 +294,8 @@ bool E542UCamera::fillCameraInfo(CameraInfo &info)
 
 E584UCamera::E584UCamera()
 {
+    APPLY_MODEL_GATES(E584UCamera);
     applyModelData(e5xx1080(), "E584");
-    setFamilyGates(kE544UGate);
-    m_rangeVersionThreshold = 0;
     E584UCamera::initModelCapabilities();
 }
 
@@ -334,9 +321,8 @@ void E584UCamera::onResetBasicSettings()
 
 E588UCamera::E588UCamera()
 {
+    APPLY_MODEL_GATES(E588UCamera);
     applyModelData(e5xx1080(), "E588");
-    setFamilyGates(kE588UGate);
-    m_rangeVersionThreshold = 0;
     E588UCamera::initModelCapabilities();
 }
 
@@ -357,9 +343,8 @@ bool E588UCamera::fillCameraInfo(CameraInfo &info)
 
 E585UCamera::E585UCamera()
 {
+    APPLY_MODEL_GATES(E585UCamera);
     applyModelData(e5xx2160(), "e585");
-    setFamilyGates(0);
-    m_modelSuffixVersion = 0;
     E585UCamera::initModelCapabilities();
 }
 
@@ -378,9 +363,8 @@ bool E585UCamera::fillCameraInfo(CameraInfo &info)
 
 E582UCamera::E582UCamera()
 {
+    APPLY_MODEL_GATES(E582UCamera);
     applyModelData(e5xx3000(), "e582");
-    setFamilyGates(0);
-    m_modelSuffixVersion = 0;
     E582UCamera::initModelCapabilities();
 }
 

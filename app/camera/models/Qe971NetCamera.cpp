@@ -10,6 +10,7 @@
 
 #include "camera/NetCameraJson.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/ModelGates.h"
 #include "constants/StreamConstants.h"
 
 using namespace models;
@@ -31,12 +32,11 @@ const std::vector<CapabilityRow> &capabilityRows()
 
 Qe971NetCamera::Qe971NetCamera()
 {
+    APPLY_MODEL_GATES(Qe971NetCamera);
     m_defaultRowSql = models::defaultRowStatement(models::ModelRow::Qe971Net);
     m_resolutionMap = models::buildCapabilityTable(capabilityRows());
     m_jsonConfig.setName(QStringLiteral("qe971Net"));
     Qe971NetCamera::initModelCapabilities();
-    m_rangeVersionThreshold = 100;
-    m_minUpgradeVersion = 100;
 }
 
 void Qe971NetCamera::initModelCapabilities()

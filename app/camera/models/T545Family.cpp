@@ -3,6 +3,7 @@
 #include "camera/models/T545Family.h"
 
 #include "camera/models/SeriesDefaults.h"
+#include "camera/models/ModelGates.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -27,8 +28,8 @@ void applyNetDefaults(CameraInfo &d, const SeriesModel &model, int brightness)
 
 T545NetCamera::T545NetCamera()
 {
+    APPLY_MODEL_GATES(T545NetCamera);
     applyModelTables(kT545Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
-    m_rangeVersionThreshold = 0;
     T545NetCamera::initModelCapabilities();
 }
 
@@ -53,6 +54,7 @@ void T545NetCamera::getNetCameraInfo(CameraInfo &info)
 
 T542NetCamera::T542NetCamera()
 {
+    APPLY_MODEL_GATES(T542NetCamera);
     applyModelTables(kT542Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
     T542NetCamera::initModelCapabilities();
 }
@@ -67,8 +69,8 @@ void T542NetCamera::initModelCapabilities()
 
 T441NetCamera::T441NetCamera()
 {
+    APPLY_MODEL_GATES(T441NetCamera);
     applyModelTables(kT441Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
-    m_rangeVersionThreshold = 159;
     T441NetCamera::initModelCapabilities();
 }
 

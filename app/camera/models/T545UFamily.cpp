@@ -11,18 +11,13 @@
 #include "camera/models/ModelFrame.h"
 #include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
+#include "camera/models/ModelGates.h"
 
 T545UCamera::T545UCamera()
 {
+    APPLY_MODEL_GATES(T545UCamera);
     applyModelData(models::kB545U, "t545");
     m_minResolution = CameraResolution(1536, 1024);
-    m_rangeVersionThreshold = 0;
-    m_modelSuffixVersion = 0;
-    m_longExposureVersion = 180;
-    m_minUpgradeVersion = 180;
-    m_sceneVersion = 181;
-    m_contrastEnhanceVersion = 200;
-    m_regionGammaVersion = 200;
     T545UCamera::initModelCapabilities();
 }
 
@@ -109,6 +104,7 @@ void T545UCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 
 T542UCamera::T542UCamera()
 {
+    APPLY_MODEL_GATES(T542UCamera);
     applyModelData(models::kB542U, "t542");
     T542UCamera::initModelCapabilities();
 }

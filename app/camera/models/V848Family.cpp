@@ -4,6 +4,7 @@
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/B547UFamily.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -57,11 +58,8 @@ void applyFocusRegionDisplay(CameraInfo &info, bool enabled)
 
 V848UCamera::V848UCamera()
 {
+    APPLY_MODEL_GATES(V848UCamera);
     applyModelData(kV848U);
-    m_rangeVersionThreshold = 0;
-    m_minUpgradeVersion = 0;
-    m_modelSuffixVersion = 112;
-    m_tofVersion = 110;
     V848UCamera::initModelCapabilities();
 }
 
@@ -211,6 +209,7 @@ void V848UCamera::onGetFocusSpeed() { getFocusSpeed(); }
 
 V488UCamera::V488UCamera()
 {
+    APPLY_MODEL_GATES(V488UCamera);
     applyModelData(kV488U);
     V488UCamera::initModelCapabilities();
 }
@@ -232,6 +231,7 @@ bool V488UCamera::fillCameraInfo(CameraInfo &info)
 
 V482UCamera::V482UCamera()
 {
+    APPLY_MODEL_GATES(V482UCamera);
     applyModelData(kV482U);
     V482UCamera::initModelCapabilities();
 }
@@ -253,8 +253,8 @@ bool V482UCamera::fillCameraInfo(CameraInfo &info)
 
 V848NetCamera::V848NetCamera()
 {
+    APPLY_MODEL_GATES(V848NetCamera);
     applyModelData(kV848Net);
-    m_tofVersion = 110;
     V848NetCamera::initModelCapabilities();
 }
 
@@ -481,6 +481,7 @@ void V848NetCamera::onGetTofDistance()
 
 V488NetCamera::V488NetCamera()
 {
+    APPLY_MODEL_GATES(V488NetCamera);
     applyModelData(kV488Net);
     V488NetCamera::initModelCapabilities();
 }
@@ -501,6 +502,7 @@ void V488NetCamera::getNetCameraInfo(CameraInfo &info)
 
 V482NetCamera::V482NetCamera()
 {
+    APPLY_MODEL_GATES(V482NetCamera);
     applyModelData(kV482Net);
     V482NetCamera::initModelCapabilities();
 }

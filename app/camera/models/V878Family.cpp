@@ -2,6 +2,7 @@
 #include "camera/models/V878Family.h"
 
 #include "camera/models/SeriesDefaults.h"
+#include "camera/models/ModelGates.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -53,10 +54,9 @@ void applyGridMode(FocusGridRegion &grid)
 
 V878UCamera::V878UCamera()
 {
+    APPLY_MODEL_GATES(V878UCamera);
     applyModelData(kV878U);
     m_minResolution = CameraResolution(1536, 1024);
-    m_rangeVersionThreshold = 112;
-    m_focusRegionV2Version = 122;
     V878UCamera::initModelCapabilities();
 }
 
@@ -237,10 +237,9 @@ void V878UCamera::onGetDZoomValue()
 
 V448UCamera::V448UCamera()
 {
+    APPLY_MODEL_GATES(V448UCamera);
     applyModelData(kV448U);
     m_minResolution = CameraResolution(1280, 720);
-    m_rangeVersionThreshold = 111;
-    m_focusRegionV2Version = 112;
     V448UCamera::initModelCapabilities();
 }
 
@@ -295,10 +294,9 @@ bool V448UCamera::fillCameraInfo(CameraInfo &info)
 
 V442UCamera::V442UCamera()
 {
+    APPLY_MODEL_GATES(V442UCamera);
     applyModelData(kV442U);
     m_minResolution = CameraResolution(1280, 720);
-    m_rangeVersionThreshold = 121;
-    m_focusRegionV2Version = 122;
     V442UCamera::initModelCapabilities();
 }
 

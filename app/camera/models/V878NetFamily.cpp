@@ -10,6 +10,7 @@
 #include "camera/NetCameraJson.h"
 #include "camera/models/B545NewNetFamily.h"
 #include "camera/models/SeriesDefaults.h"
+#include "camera/models/ModelGates.h"
 
 using namespace models;
 using namespace netjson;
@@ -44,9 +45,8 @@ void applyGridMode(FocusGridRegion &grid)
 
 V878NetCamera::V878NetCamera()
 {
+    APPLY_MODEL_GATES(V878NetCamera);
     applyModelData(kV878Net);
-    m_rangeVersionThreshold = 135;
-    m_focusRegionV2Version = 135;
     V878NetCamera::initModelCapabilities();
 }
 
@@ -305,9 +305,8 @@ void V878NetCamera::onGetDefogStatus()
 
 V448NetCamera::V448NetCamera()
 {
+    APPLY_MODEL_GATES(V448NetCamera);
     applyModelData(kV448Net);
-    m_rangeVersionThreshold = 125;
-    m_focusRegionV2Version = 125;
     V448NetCamera::initModelCapabilities();
 }
 
@@ -324,9 +323,8 @@ void V448NetCamera::getNetCameraInfo(CameraInfo &info)
 
 V442NetCamera::V442NetCamera()
 {
+    APPLY_MODEL_GATES(V442NetCamera);
     applyModelData(kV442Net);
-    m_rangeVersionThreshold = 124;
-    m_focusRegionV2Version = 126;
     V442NetCamera::initModelCapabilities();
 }
 

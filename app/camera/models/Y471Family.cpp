@@ -2,17 +2,13 @@
 // family; every value comes from the family's model records.
 #include "camera/models/Y471Family.h"
 
+#include "camera/models/ModelGates.h"
+
 #include <QMutexLocker>
 
 using namespace models;
 
 namespace {
-
-void setGate(int &gate, int value)
-{
-    if (value != kKeepGate)
-        gate = value;
-}
 
 // Scene presets of the Y471 table: defaults of brightness, contrast,
 // sharpness, gamma, saturation, hue and DRC for scenes 0, 1 and 2.
@@ -32,6 +28,7 @@ constexpr SceneRow kY471Scenes[] = {
 
 Y471Camera::Y471Camera()
 {
+    APPLY_MODEL_GATES(Y471Camera);
     applyModelData(kY471);
     Y471Camera::initModelCapabilities();
 }
@@ -39,14 +36,6 @@ Y471Camera::Y471Camera()
 void Y471Camera::applyModelData(const YModel &model)
 {
     m_defaultRowSql = models::defaultRowStatement(model.row);
-    setGate(m_rangeVersionThreshold, model.gates.range);
-    setGate(m_longExposureVersion, model.gates.longExposure);
-    setGate(m_minUpgradeVersion, model.gates.upgrade);
-    setGate(m_modelSuffixVersion, model.gates.modelSuffix);
-    setGate(m_gammaModeVersion, model.gates.gammaMode);
-    setGate(m_sceneVersion, model.gates.scene);
-    setGate(m_sharpnessEnhancementVersion, model.gates.sharpnessEnhancement);
-    setGate(m_highPerformanceVersion, model.gates.highPerformance);
     m_resolutionMap = models::buildCapabilityTable(model.capabilities);
     m_jsonConfig.setName(QLatin1String(model.modelKey));
 }
@@ -150,6 +139,7 @@ void Y471Camera::applyMonochromeVariant(CameraInfo &info)
 
 Y476Camera::Y476Camera()
 {
+    APPLY_MODEL_GATES(Y476Camera);
     applyModelData(kY476);
     Y476Camera::initModelCapabilities();
 }
@@ -174,6 +164,7 @@ void Y476Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 Y448Camera::Y448Camera()
 {
+    APPLY_MODEL_GATES(Y448Camera);
     applyModelData(kY448);
     Y448Camera::initModelCapabilities();
 }
@@ -198,6 +189,7 @@ void Y448Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 Y487Camera::Y487Camera()
 {
+    APPLY_MODEL_GATES(Y487Camera);
     applyModelData(kY487);
     Y487Camera::initModelCapabilities();
 }
@@ -224,6 +216,7 @@ void Y487Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 Y879Camera::Y879Camera()
 {
+    APPLY_MODEL_GATES(Y879Camera);
     applyModelData(kY879);
     Y879Camera::initModelCapabilities();
 }
@@ -243,6 +236,7 @@ void Y879Camera::initModelCapabilities()
 
 Y878Camera::Y878Camera()
 {
+    APPLY_MODEL_GATES(Y878Camera);
     applyModelData(kY878);
     Y878Camera::initModelCapabilities();
 }
@@ -265,6 +259,7 @@ void Y878Camera::initModelCapabilities()
 
 Y876Camera::Y876Camera()
 {
+    APPLY_MODEL_GATES(Y876Camera);
     applyModelData(kY876);
     Y876Camera::initModelCapabilities();
 }
@@ -286,6 +281,7 @@ void Y876Camera::initModelCapabilities()
 
 H572Camera::H572Camera()
 {
+    APPLY_MODEL_GATES(H572Camera);
     applyModelData(kH572);
     H572Camera::initModelCapabilities();
 }

@@ -1,4 +1,4 @@
-// Model data of the Y families: default rows, gates, capture tables and
+// Model data of the Y families: default rows, capture tables and
 // defaults, as the cameras were specified.
 #include "camera/models/YFamilyTables.h"
 
@@ -7,26 +7,11 @@ namespace models {
 namespace {
 constexpr int NV12 = StreamFormatNv12;
 constexpr int MJPEG = StreamFormatMjpeg;
-
-YGates gates(int range, int longExposure, int upgrade, int modelSuffix, int gammaMode, int scene,
-             int highPerformance = kKeepGate)
-{
-    YGates g;
-    g.range = range;
-    g.longExposure = longExposure;
-    g.upgrade = upgrade;
-    g.modelSuffix = modelSuffix;
-    g.gammaMode = gammaMode;
-    g.scene = scene;
-    g.highPerformance = highPerformance;
-    return g;
-}
 } // namespace
 
 const YModel kY471 = {
     "y471", 0x1471,
     ModelRow::Y471,
-    gates(110, 141, 140, 161, 143, 161),
     {usbRow(NV12, 1280, 972, 60), usbRow(NV12, 1536, 1024, 30), usbRow(NV12, 1920, 1080, 60),
      usbRow(NV12, 2560, 1944, 30), usbRow(NV12, 3072, 2048, 23), usbRow(MJPEG, 1280, 972, 60),
      usbRow(MJPEG, 1920, 1080, 60), usbRow(MJPEG, 2560, 1944, 50), usbRow(MJPEG, 3072, 2048, 30)},
@@ -35,14 +20,12 @@ const YModel kY471 = {
 const YModel kY476 = {
     "y476", 0x1476,
     ModelRow::Y476,
-    gates(110, 141, 140, 142, 151, 161),
     {usbRow(NV12, 1920, 1080, 60), usbRow(NV12, 3840, 2160, 17), usbRow(MJPEG, 3840, 2160, 30)},
     usbRow(NV12, 3840, 2160, 17), 538, 256, 408, 150, 180};
 
 const YModel kY448 = {
     "y448", 0x1448,
     ModelRow::Y448,
-    gates(110, 141, 140, 161, 143, 161),
     {usbRow(NV12, 2048, 1080, 60), usbRow(NV12, 1984, 1500, 30), usbRow(NV12, 3968, 3000, 12),
      usbRow(MJPEG, 1984, 1500, 30), usbRow(MJPEG, 3968, 3000, 30)},
     usbRow(NV12, 3968, 3000, 12), 551, 256, 403, 145, 200};
@@ -50,7 +33,6 @@ const YModel kY448 = {
 const YModel kY487 = {
     "y487", 0x1487,
     ModelRow::Y487,
-    gates(110, 141, 140, 161, 142, 161),
     {usbRow(NV12, 1792, 1216, 60), usbRow(NV12, 2688, 1824, 30), usbRow(NV12, 5440, 3648, 7),
      usbRow(MJPEG, 5440, 3648, 20)},
     usbRow(NV12, 5440, 3648, 7), 532, 256, 411, 140, 180};
@@ -58,35 +40,30 @@ const YModel kY487 = {
 const YModel kY879 = {
     "Y879", 0x1879,
     ModelRow::Y879,
-    gates(0, 101, 0, 102, 102, kNever),
     {usbRow(NV12, 2368, 1984, 30), usbRow(MJPEG, 2368, 1984, 60)},
     usbRow(NV12, 2368, 1984, 30), 538, 256, 408, 0, 0};
 
 const YModel kY878 = {
     "y878", 0x1878,
     ModelRow::Y878,
-    gates(0, 0, 0, 0, 0, kNever),
     {usbRow(NV12, 1920, 1080, 60), usbRow(MJPEG, 1920, 1080, 60)},
     usbRow(NV12, 1920, 1080, 60), 0, 0, 0, 0, 0};
 
 const YModel kY876 = {
     "Y876", 0x1876,
     ModelRow::Y876,
-    gates(0, 101, 0, 102, 102, kNever),
     {usbRow(NV12, 1920, 1080, 60), usbRow(NV12, 3840, 2160, 17), usbRow(MJPEG, 3840, 2160, 30)},
     usbRow(NV12, 3840, 2160, 17), 538, 256, 408, 0, 0};
 
 const YModel kH572 = {
     "h572", 0x3572,
     ModelRow::H572,
-    gates(0, 0, 0, 0, 0, kNever),
     {usbRow(NV12, 2048, 2048, 25), usbRow(MJPEG, 2048, 2048, 25)},
     usbRow(NV12, 2048, 2048, 25), 0, 0, 0, 0, 0};
 
 const YModel kY571 = {
     "Y571", 0x1571,
     ModelRow::Y571,
-    gates(0, 101, 0, 123, 111, 121, 123),
     {usbRow(NV12, 1280, 972, 60), usbRow(NV12, 1536, 1024, 30), usbRow(NV12, 1920, 1080, 60),
      usbRow(NV12, 2560, 1944, 47), usbRow(NV12, 3072, 2048, 30), usbRow(MJPEG, 1280, 972, 60),
      usbRow(MJPEG, 1920, 1080, 60), usbRow(MJPEG, 2560, 1944, 60), usbRow(MJPEG, 3072, 2048, 30)},
@@ -95,14 +72,12 @@ const YModel kY571 = {
 const YModel kY572 = {
     "Y572", 0x1572,
     ModelRow::Y572,
-    gates(0, 0, 0, 0, 0, kNever, kNever),
     {usbRow(NV12, 2048, 2048, 25), usbRow(MJPEG, 2048, 2048, 25)},
     usbRow(NV12, 2048, 2048, 25), 0, 0, 0, 140, 200};
 
 const YModel kY579 = {
     "Y579", 0x1579,
     ModelRow::Y579,
-    gates(0, 0, 0, kKeepGate, 0, kNever),
     {usbRow(NV12, 1216, 1024, 88), usbRow(NV12, 2432, 2048, 35), usbRow(MJPEG, 1216, 1024, 88),
      usbRow(MJPEG, 2432, 2048, 35)},
     usbRow(NV12, 2432, 2048, 35), 0, 0, 0, 140, 200};
@@ -110,7 +85,6 @@ const YModel kY579 = {
 const YModel kY576 = {
     "Y576", 0x1576,
     ModelRow::Y576,
-    gates(0, 0, 0, 0, 0, kNever, 0),
     {usbRow(NV12, 1920, 1080, 60), usbRow(NV12, 3840, 2160, 17), usbRow(MJPEG, 1920, 1080, 60),
      usbRow(MJPEG, 3840, 2160, 30)},
     usbRow(NV12, 3840, 2160, 17), 0, 0, 0, 140, 200};
@@ -118,7 +92,6 @@ const YModel kY576 = {
 const YModel kY279 = {
     "y279", 0x1279,
     ModelRow::Y279,
-    gates(0, 0, 0, 0, 101, 111, 113),
     {usbRow(NV12, 1280, 972, 60), usbRow(NV12, 1920, 1080, 60), usbRow(NV12, 2560, 1944, 48),
      usbRow(MJPEG, 1280, 972, 60), usbRow(MJPEG, 1920, 1080, 60), usbRow(MJPEG, 2560, 1944, 60)},
     usbRow(NV12, 2560, 1944, 48), 0, 0, 0, 145, 220};
@@ -126,7 +99,6 @@ const YModel kY279 = {
 const YModel kY271 = {
     "Y271", 0x1271,
     ModelRow::Y271,
-    gates(0, 0, 0, 0, 102, 111),
     {usbRow(NV12, 1280, 972, 60), usbRow(NV12, 1536, 1024, 30), usbRow(NV12, 1920, 1080, 60),
      usbRow(NV12, 2560, 1944, 45), usbRow(NV12, 3072, 2048, 30), usbRow(MJPEG, 1280, 972, 60),
      usbRow(MJPEG, 1920, 1080, 60), usbRow(MJPEG, 2560, 1944, 60), usbRow(MJPEG, 3072, 2048, 30)},
@@ -135,7 +107,6 @@ const YModel kY271 = {
 const YModel kY276 = {
     "Y276", 0x1276,
     ModelRow::Y276,
-    gates(0, kNever, 0, kNever, kNever, kNever),
     {usbRow(NV12, 1920, 1080, 30), usbRow(NV12, 3072, 1728, 10), usbRow(NV12, 3840, 2160, 6),
      usbRow(MJPEG, 1920, 1080, 60), usbRow(MJPEG, 3072, 1728, 40), usbRow(MJPEG, 3840, 2160, 30)},
     usbRow(NV12, 3840, 2160, 6), 538, 256, 408, 0, 0};
