@@ -2,10 +2,11 @@
 // its default statement writes into the camera table of "setting.db", the
 // object "CameraConfiguration.json" holds for its default record, and its
 // whole default camera information with the capture table and firmware
-// gates. Each is compared byte for byte with the model's file under
-// fixtures/model-records, so a change of how the model data is kept cannot
-// change what the program writes. ORVANT_WRITE_MODEL_RECORDS=<folder>
-// writes the files afresh instead.
+// gates; and the information a simulated camera's fill gives on old
+// firmware (the model's own ranges) and on new. Each is compared byte for
+// byte with its file under fixtures/model-records, so a change of how the
+// model data is kept cannot change what the program writes or shows.
+// ORVANT_WRITE_MODEL_RECORDS=<folder> writes the files afresh instead.
 #include <QtTest>
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 
+#include "ModelTestSupport.h"
 #include "camera/BaseCamera.h"
 #include "camera/CameraJsonConfig.h"
 #include "camera/CameraMetaTypes.h"
@@ -22,10 +24,7 @@
 
 namespace {
 
-QString dataFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
+using modeltest::dataFolder;
 
 // One line per field, "name=value", nested records by dotted names.
 class Dump
@@ -348,6 +347,35 @@ QByteArray record(BaseCamera &camera, QString &error)
     return bytes;
 }
 
+// actual against the file name of fixtures/model-records, or written to
+// the folder ORVANT_WRITE_MODEL_RECORDS names.
+void compareWithFile(const QString &name, const QByteArray &actual)
+{
+    const QString writeTo = qEnvironmentVariable("ORVANT_WRITE_MODEL_RECORDS");
+    if (!writeTo.isEmpty()) {
+        QFile out(QDir(writeTo).filePath(name));
+        QVERIFY(QDir().mkpath(QFileInfo(out.fileName()).path()));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(actual), qint64(actual.size()));
+        return;
+    }
+    const QString folder = QFINDTESTDATA("fixtures/model-records");
+    QVERIFY2(!folder.isEmpty(), "fixtures/model-records not found");
+    QFile golden(QDir(folder).filePath(name));
+    QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(golden.fileName()));
+    const QByteArray expected = golden.readAll();
+    if (actual != expected) {
+        // The first line that differs, for the failure message.
+        const QList<QByteArray> a = actual.split('\n'), e = expected.split('\n');
+        for (int n = 0; n < qMax(a.size(), e.size()); ++n)
+            if (a.value(n) != e.value(n))
+                QFAIL(qPrintable(QStringLiteral("%1 line %2: got '%3', expected '%4'")
+                                     .arg(name)
+                                     .arg(n + 1)
+                                     .arg(QString::fromUtf8(a.value(n)), QString::fromUtf8(e.value(n)))));
+    }
+}
+
 } // namespace
 
 class TestModelRecords : public QObject
@@ -355,15 +383,13 @@ class TestModelRecords : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerCameraMetaTypes();
-        QVERIFY(QDir().mkpath(dataFolder()));
-    }
-    void cleanupTestCase() { SettingDB::instance()->close(); }
+    void initTestCase() { QVERIFY(modeltest::startUsbModelTests()); }
+    void cleanupTestCase() { modeltest::stopModelTests(false, true); }
 
     void everyModel_data();
     void everyModel();
+    void filledOnFirmware_data();
+    void filledOnFirmware();
 };
 
 void TestModelRecords::everyModel_data()
@@ -385,27 +411,39 @@ void TestModelRecords::everyModel()
     const QByteArray actual = record(*camera, error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
-    const QString writeTo = qEnvironmentVariable("ORVANT_WRITE_MODEL_RECORDS");
-    if (!writeTo.isEmpty()) {
-        QFile out(QDir(writeTo).filePath(className + QStringLiteral(".txt")));
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(out.write(actual), qint64(actual.size()));
-        return;
-    }
-    const QString folder = QFINDTESTDATA("fixtures/model-records");
-    QVERIFY2(!folder.isEmpty(), "fixtures/model-records not found");
-    QFile golden(QDir(folder).filePath(className + QStringLiteral(".txt")));
-    QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(golden.fileName()));
-    const QByteArray expected = golden.readAll();
-    if (actual != expected) {
-        // The first line that differs, for the failure message.
-        const QList<QByteArray> a = actual.split('\n'), e = expected.split('\n');
-        for (int n = 0; n < qMax(a.size(), e.size()); ++n)
-            if (a.value(n) != e.value(n))
-                QFAIL(qPrintable(QStringLiteral("line %1: got '%2', expected '%3'")
-                                     .arg(n + 1)
-                                     .arg(QString::fromUtf8(a.value(n)), QString::fromUtf8(e.value(n)))));
-    }
+    compareWithFile(className + QStringLiteral(".txt"), actual);
+}
+
+void TestModelRecords::filledOnFirmware_data()
+{
+    QTest::addColumn<QString>("pid");
+    QTest::addColumn<int>("firmware");
+    // Below each model's range version its own ranges stand; from it on the
+    // camera's.
+    QTest::newRow("V878 100") << "0878" << 100;
+    QTest::newRow("V878 112") << "0878" << 112;
+    QTest::newRow("V448 100") << "0448" << 100;
+    QTest::newRow("Y471 100") << "1471" << 100;
+    QTest::newRow("Y471 110") << "1471" << 110;
+    QTest::newRow("Y448 100") << "1448" << 100;
+    QTest::newRow("B545 120") << "b545" << 120;
+    QTest::newRow("B545 121") << "b545" << 121;
+    QTest::newRow("B542 120") << "b542" << 120;
+}
+
+void TestModelRecords::filledOnFirmware()
+{
+    QFETCH(QString, pid);
+    QFETCH(int, firmware);
+    QVERIFY(modeltest::freshDatabase());
+    CameraInfo info;
+    const QSharedPointer<BaseCamera> camera =
+        modeltest::openFilled(pid, QStringLiteral(R"("firmwareVersion": %1)").arg(firmware), info);
+    QVERIFY(camera);
+    Dump dump;
+    dumpInfo(dump, info);
+    compareWithFile(QStringLiteral("filled/%1-%2.txt").arg(pid).arg(firmware),
+                    dump.lines().join('\n').toUtf8() + '\n');
 }
 
 QTEST_GUILESS_MAIN(TestModelRecords)
