@@ -12,27 +12,20 @@
 #include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
 #include "camera/models/ModelGates.h"
+#include "camera/models/ModelControls.h"
 
 namespace {
-
-void setRange(ControlRange &r, int min, int max, int defaultValue)
-{
-    r.min = min;
-    r.max = max;
-    r.defaultValue = defaultValue;
-    r.step = 1;
-}
 
 // The grid's ranges by its mode: the fine grid is 17 by 15 cells, the
 // coarse one 5 by 5.
 void applyGridRanges(FocusGridRegion &g)
 {
     if (g.mode == 0) {
-        setRange(g.x, 0, 16, 8);
-        setRange(g.y, 0, 14, 7);
+        models::setRange(g.x, 0, 16, 8);
+        models::setRange(g.y, 0, 14, 7);
     } else if (g.mode == 1) {
-        setRange(g.x, 0, 4, 2);
-        setRange(g.y, 0, 4, 2);
+        models::setRange(g.x, 0, 4, 2);
+        models::setRange(g.y, 0, 4, 2);
     }
 }
 
@@ -100,7 +93,7 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
 
     if (firmware >= m_drcCacVersion) {
         models::readRange(m_handle, ktcam_get_drc, info.drc);
-        setRange(info.drc, 0, 255, 150);
+        models::setRange(info.drc, 0, 255, 150);
         int cac = 0;
         info.cacSupported = ktcam_get_cac(m_handle, &cac) == KTCAM_OK;
         if (info.cacSupported)
@@ -127,20 +120,7 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
 
     if (!m_rangesFromDevice) {
         // Old firmware cannot report its ranges: the model's own.
-        setRange(info.focus.value, 1, 400, 200);
-        setRange(info.exposure.brightness, 0, 250, 40);
-        setRange(info.exposure.time, 1, 333, 150);
-        info.exposure.gain.min = 0;
-        info.exposure.gain.max = 33;
-        info.exposure.gain.step = 1;
-        setRange(info.whiteBalance.red, 1, 4095, 628);
-        setRange(info.whiteBalance.green, 1, 4095, 256);
-        setRange(info.whiteBalance.blue, 1, 4095, 421);
-        setRange(info.hue, 0, 100, 50);
-        setRange(info.saturation, 0, 255, 128);
-        setRange(info.contrast, 0, 100, 50);
-        setRange(info.sharpness, 0, 15, 8);
-        setRange(info.gamma, 0, 3, 1);
+        models::applyOwnRanges(info, models::RangesOf::B545U);
     }
     return true;
 }

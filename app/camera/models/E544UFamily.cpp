@@ -3,6 +3,7 @@
 #include "camera/models/E544UFamily.h"
 
 #include "camera/models/ModelGates.h"
+#include "camera/models/ModelControls.h"
 
 #include <QDebug>
 
@@ -32,14 +33,6 @@ bool readControl(CameraHandle *handle, Getter getter, ControlRange &range)
     if (range.supported)
         range.value = value;
     return range.supported;
-}
-
-void setRange(ControlRange &range, int min, int max, int defaultValue)
-{
-    range.min = min;
-    range.max = max;
-    range.defaultValue = defaultValue;
-    range.step = 1;
 }
 
 } // namespace

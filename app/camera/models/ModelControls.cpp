@@ -10,6 +10,15 @@ const ControlRecord kRecords[] = {
 #include "camera/models/ModelControls.def"
 #undef MODEL_CONTROLS
 };
+#define R(min, max, defaultValue) {min, max, defaultValue, true}
+#define NONE {0, 0, 0, false}
+const RangesRecord kRanges[] = {
+#define MODEL_RANGES(line, ...) {__VA_ARGS__},
+#include "camera/models/ModelRanges.def"
+#undef MODEL_RANGES
+};
+#undef NONE
+#undef R
 } // namespace
 
 const ControlRecord &controlRecord(ModelLine line)
@@ -53,6 +62,36 @@ void applyControlRecord(CameraInfo &d, const ControlRecord &r)
         d.drc.supported = true;
     if (r.extras & CacLevel)
         d.cacLevel.supported = true;
+}
+
+void setRange(ControlRange &range, int min, int max, int defaultValue)
+{
+    range.min = min;
+    range.max = max;
+    range.defaultValue = defaultValue;
+    range.step = 1;
+}
+
+void applyOwnRanges(CameraInfo &info, RangesOf line)
+{
+    const RangesRecord &r = kRanges[static_cast<int>(line)];
+    for (const auto &[range, record] : {std::pair<ControlRange *, const RangeRecord *>{&info.focus.value, &r.focus},
+                                        {&info.exposure.brightness, &r.brightness},
+                                        {&info.exposure.time, &r.time},
+                                        {&info.exposure.gain, &r.gain},
+                                        {&info.whiteBalance.temperature, &r.temperature},
+                                        {&info.whiteBalance.red, &r.red},
+                                        {&info.whiteBalance.green, &r.green},
+                                        {&info.whiteBalance.blue, &r.blue},
+                                        {&info.hue, &r.hue},
+                                        {&info.saturation, &r.saturation},
+                                        {&info.contrast, &r.contrast},
+                                        {&info.sharpness, &r.sharpness},
+                                        {&info.gamma, &r.gamma}}) {
+        if (record->set)
+            setRange(*range, record->min, record->max,
+                     record->defaultValue == KEEP ? range->defaultValue : record->defaultValue);
+    }
 }
 
 } // namespace models

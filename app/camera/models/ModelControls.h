@@ -1,6 +1,6 @@
 // The default control records of the model lines, kept as one table in
-// ModelControls.def, and the step that puts a record into a model's
-// default camera information.
+// ModelControls.def, the lines' own control ranges (ModelRanges.def), and
+// the steps that put them into a camera information.
 #pragma once
 
 #include "camera/CameraInfo.h"
@@ -44,5 +44,30 @@ inline void applyControlRecord(CameraInfo &d, ModelLine line)
 {
     applyControlRecord(d, controlRecord(line));
 }
+
+// One range of a line's own ranges (a KEEP default keeps the control's);
+// set false leaves the control alone.
+struct RangeRecord
+{
+    int min, max, defaultValue;
+    bool set;
+};
+
+struct RangesRecord
+{
+    RangeRecord focus, brightness, time, gain, temperature, red, green, blue, hue, saturation, contrast, sharpness,
+        gamma;
+};
+
+enum class RangesOf {
+#define MODEL_RANGES(line, ...) line,
+#include "camera/models/ModelRanges.def"
+#undef MODEL_RANGES
+};
+
+// min, max and default, step 1.
+void setRange(ControlRange &range, int min, int max, int defaultValue);
+// The line's own ranges into info.
+void applyOwnRanges(CameraInfo &info, RangesOf line);
 
 } // namespace models

@@ -4,6 +4,7 @@
 #include "camera/models/B547UFamily.h"
 #include "camera/models/SeriesDefaults.h"
 #include "camera/models/ModelGates.h"
+#include "camera/models/ModelControls.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -11,14 +12,6 @@
 using namespace models;
 
 namespace {
-
-void setRange(ControlRange &range, int min, int max, int defaultValue)
-{
-    range.min = min;
-    range.max = max;
-    range.defaultValue = defaultValue;
-    range.step = 1;
-}
 
 // One read into the value when it succeeds; the result says whether it did.
 bool readInto(CameraHandle *handle, int (*getter)(CameraHandle *, int *), int &value)

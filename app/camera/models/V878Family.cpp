@@ -3,6 +3,7 @@
 
 #include "camera/models/SeriesDefaults.h"
 #include "camera/models/ModelGates.h"
+#include "camera/models/ModelControls.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -12,14 +13,6 @@
 using namespace models;
 
 namespace {
-
-void setRange(ControlRange &range, int min, int max, int defaultValue, int step = 1)
-{
-    range.min = min;
-    range.max = max;
-    range.defaultValue = defaultValue;
-    range.step = step;
-}
 
 // A read whose -1 answer (or failure) means the camera lacks the control.
 void readControl(CameraHandle *h, int (*getter)(CameraHandle *, int *), ControlRange &range)
@@ -87,20 +80,8 @@ bool V878UCamera::fillCameraInfo(CameraInfo &info)
     info.pid = kV878U.productId;
     info.liveFusionSupported = false;
 
-    if (!m_rangesFromDevice) {
-        setRange(info.focus.value, 0, 28672, 4096);
-        setRange(info.exposure.brightness, 0, 255, 56);
-        setRange(info.exposure.time, 1, 333, 150);
-        setRange(info.exposure.gain, 0, 33, info.exposure.gain.defaultValue);
-        setRange(info.whiteBalance.red, 1, 4095, 560);
-        setRange(info.whiteBalance.green, 1, 4095, 256);
-        setRange(info.whiteBalance.blue, 1, 4095, 470);
-        setRange(info.hue, 0, 100, 50);
-        setRange(info.saturation, 0, 255, 128);
-        setRange(info.contrast, 0, 100, 50);
-        setRange(info.sharpness, 0, 15, 8);
-        setRange(info.gamma, 0, 10, 6);
-    }
+    if (!m_rangesFromDevice)
+        applyOwnRanges(info, RangesOf::V878U);
     info.rotateSupported = true;
     if (info.firmwareVersion < m_focusRegionV2Version) {
         setRange(info.zoom, 0, 144, info.zoom.defaultValue);
