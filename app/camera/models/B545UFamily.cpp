@@ -77,15 +77,8 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
         return true;
     const int firmware = info.firmwareVersion;
 
-    info.modelSuffix.clear();
-    if (firmware >= m_modelSuffixVersion) {
-        char suffix[8] = {};
-        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
-            info.modelSuffix = QString::fromLatin1(suffix);
-    }
-    qDebug().noquote() << "B54x suffix=" << info.modelSuffix;
-    m_versionText = models::firmwareVersionText(firmware, info.modelSuffix);
-    info.versionText = m_versionText;
+    m_versionText =
+        models::readVersionAndSuffix(m_handle, info, m_modelSuffixVersion, models::SuffixForm::Whole, "B54x suffix=");
 
     info.focus.regionVersion = firmware < m_focusRegionV2Version ? 1 : 2;
     readFocus(info);

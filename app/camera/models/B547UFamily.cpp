@@ -59,15 +59,8 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
     if (!m_handle)
         return true;
 
-    info.modelSuffix.clear();
-    if (info.firmwareVersion >= m_modelSuffixVersion) {
-        char suffix[8] = {};
-        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
-            info.modelSuffix = QString(QChar::fromLatin1(suffix[0]));
-    }
-    qDebug().noquote() << "B547U suffix=" << info.modelSuffix;
-    m_versionText = models::firmwareVersionText(info.firmwareVersion, info.modelSuffix);
-    info.versionText = m_versionText;
+    m_versionText = models::readVersionAndSuffix(m_handle, info, m_modelSuffixVersion,
+                                                 models::SuffixForm::FirstLetter, "B547U suffix=");
 
     FocusInfo &f = info.focus;
     int position = 0;

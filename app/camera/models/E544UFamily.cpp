@@ -4,6 +4,7 @@
 
 #include "camera/models/ModelGates.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/UsbReads.h"
 
 #include <QDebug>
 
@@ -77,15 +78,8 @@ bool E544UCamera::fillCameraInfo(CameraInfo &info)
     if (!m_handle)
         return true;
 
-    info.modelSuffix.clear();
-    if (info.firmwareVersion >= m_modelSuffixVersion) {
-        char suffix[8] = {};
-        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
-            info.modelSuffix = QString(QChar::fromLatin1(suffix[0]));
-    }
-    qDebug().noquote() << "E5xx suffix=" << info.modelSuffix;
-    m_versionText = firmwareVersionText(info.firmwareVersion, info.modelSuffix);
-    info.versionText = m_versionText;
+    m_versionText = models::readVersionAndSuffix(m_handle, info, m_modelSuffixVersion,
+                                                 models::SuffixForm::FirstLetter, "E5xx suffix=");
 
     info.focus.regionVersion = info.firmwareVersion < m_focusRegionV2Version ? 1 : 2;
     info.led.levelMode = info.firmwareVersion >= m_segmentedLedVersion ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "camera/models/Y471Family.h"
 
 #include "camera/models/ModelControls.h"
+#include "camera/models/UsbReads.h"
 
 #include <QDebug>
 
@@ -43,15 +44,8 @@ bool Y471Camera::fillCameraInfo(CameraInfo &info)
     info.focus.value.supported = false; // no focus drive in the Y family
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
-    info.modelSuffix.clear();
-    if (info.firmwareVersion >= m_modelSuffixVersion) {
-        char suffix[8] = {};
-        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
-            info.modelSuffix = QString(QChar::fromLatin1(suffix[0]));
-    }
-    qDebug().noquote() << "Yxxx suffix=" << info.modelSuffix;
-    m_versionText = firmwareVersionText(info.firmwareVersion, info.modelSuffix);
-    info.versionText = m_versionText;
+    m_versionText = models::readVersionAndSuffix(m_handle, info, m_modelSuffixVersion,
+                                                 models::SuffixForm::FirstLetter, "Yxxx suffix=");
 
     readExposure(info);
     readWhiteBalance(info);
