@@ -2,6 +2,7 @@
 // family; every value comes from the family's model records.
 #include "camera/models/Y471Family.h"
 
+#include "camera/models/ModelControls.h"
 #include "camera/models/ModelGates.h"
 
 #include <QMutexLocker>
@@ -46,16 +47,10 @@ void Y471Camera::initModelCapabilities()
     d.captureCapability = models::makeCapability(kY471.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
     d.focus.value.supported = false;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 100;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = kY471.wbRed;
-    d.whiteBalance.green.defaultValue = kY471.wbGreen;
-    d.whiteBalance.blue.defaultValue = kY471.wbBlue;
+    applyControlRecord(d, {56, 100, 0, kY471.wbRed, kY471.wbGreen, kY471.wbBlue, 50, 50, 50, 8, 1, Cac | Drc});
+    d.drc.defaultValue = 0;
+    d.ldciSupported = true;
+    d.negativeSupported = true;
     d.blackBalance.supported = true;
     for (CameraControlRegion *r : {&d.exposure.region, &d.whiteBalance.region, &d.blackBalance.region}) {
         r->enable = true;
@@ -64,20 +59,6 @@ void Y471Camera::initModelCapabilities()
     defaultExposureRegion(d.exposure.region);
     defaultWhiteBalanceRegion(d.whiteBalance.region);
     defaultBlackBalanceRegion(d.blackBalance.region);
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 50}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}, {&d.drc, 0}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
-    d.cacSupported = true;
-    d.ldciSupported = true;
-    d.negativeSupported = true;
 }
 
 void Y471Camera::applyModelDefaults(const YModel &model)
