@@ -9,9 +9,10 @@
 
 #include "camera/models/B545NewNetFamily.h"
 #include "camera/models/B545Tables.h"
+#include "camera/models/ModelControls.h"
 #include "camera/models/ModelFrame.h"
-#include "camera/models/SeriesDefaults.h"
 #include "camera/models/ModelGates.h"
+#include "camera/models/SeriesDefaults.h"
 
 namespace {
 #define LOCKED(statement)                                                                                              \
@@ -78,9 +79,7 @@ void B545NetCamera::applyFixedRanges(CameraInfo &info, const models::SeriesModel
     info.gamma.defaultValue = 1;
     info.exposure.brightness.max = 250;
     info.exposure.brightness.defaultValue = 40;
-    info.whiteBalance.red.defaultValue = model.wbRed;
-    info.whiteBalance.green.defaultValue = model.wbGreen;
-    info.whiteBalance.blue.defaultValue = model.wbBlue;
+    models::setGainDefaults(info, model);
     info.exposure.gain.max = gainMax;
 }
 

@@ -9,8 +9,8 @@
 
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/ModelFrame.h"
-#include "camera/models/SeriesDefaults.h"
 #include "camera/models/ModelGates.h"
+#include "camera/models/SeriesDefaults.h"
 #include "constants/StreamConstants.h"
 
 namespace {

@@ -8,11 +8,11 @@
 
 #include "camera/models/B545Tables.h"
 #include "camera/models/B547UFamily.h"
+#include "camera/models/ModelControls.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
-#include "camera/models/ModelGates.h"
-#include "camera/models/ModelControls.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/ModelFrame.h"
-#include "camera/models/UsbReads.h"
 #include "camera/models/ModelGates.h"
+#include "camera/models/UsbReads.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "camera/NetCameraJson.h"
 #include "camera/models/ModelControls.h"
-#include "camera/models/SeriesTables.h"
 #include "camera/models/ModelGates.h"
+#include "camera/models/SeriesTables.h"
 #include "foundation/Utilities.h"
 
 using namespace netjson;

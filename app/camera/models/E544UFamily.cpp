@@ -2,8 +2,8 @@
 // information. The family's slots are in E544USlots.cpp.
 #include "camera/models/E544UFamily.h"
 
-#include "camera/models/ModelGates.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
 #include "camera/models/UsbReads.h"
 
 #include <QDebug>

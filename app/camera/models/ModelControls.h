@@ -45,6 +45,16 @@ inline void applyControlRecord(CameraInfo &d, ModelLine line)
     applyControlRecord(d, controlRecord(line));
 }
 
+// The model record's white-balance gains (wbRed, wbGreen, wbBlue) as the
+// gain defaults of info.
+template <typename Model>
+void setGainDefaults(CameraInfo &info, const Model &model)
+{
+    info.whiteBalance.red.defaultValue = model.wbRed;
+    info.whiteBalance.green.defaultValue = model.wbGreen;
+    info.whiteBalance.blue.defaultValue = model.wbBlue;
+}
+
 // One range of a line's own ranges (a KEEP default keeps the control's);
 // set false leaves the control alone.
 struct RangeRecord

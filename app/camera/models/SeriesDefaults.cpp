@@ -17,9 +17,7 @@ void applyStreamAndGains(CameraInfo &d, const SeriesModel &model)
 {
     d.captureCapability = makeCapability(model.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
-    d.whiteBalance.red.defaultValue = model.wbRed;
-    d.whiteBalance.green.defaultValue = model.wbGreen;
-    d.whiteBalance.blue.defaultValue = model.wbBlue;
+    setGainDefaults(d, model);
 }
 
 void applyGridFocusDefaults(CameraInfo &d, bool cellIsDefault)

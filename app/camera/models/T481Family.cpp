@@ -2,9 +2,9 @@
 #include "camera/models/T481Family.h"
 
 #include "camera/models/B547UFamily.h"
-#include "camera/models/SeriesDefaults.h"
-#include "camera/models/ModelGates.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
+#include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
 #include <QMutexLocker>

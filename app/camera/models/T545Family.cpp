@@ -2,8 +2,9 @@
 // first-generation network cameras.
 #include "camera/models/T545Family.h"
 
-#include "camera/models/SeriesDefaults.h"
+#include "camera/models/ModelControls.h"
 #include "camera/models/ModelGates.h"
+#include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -90,9 +91,7 @@ void T441NetCamera::getNetCameraInfo(CameraInfo &info)
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     if (!m_rangesFromDevice) {
-        info.whiteBalance.red.defaultValue = kT441Net.wbRed;
-        info.whiteBalance.green.defaultValue = kT441Net.wbGreen;
-        info.whiteBalance.blue.defaultValue = kT441Net.wbBlue;
+        setGainDefaults(info, kT441Net);
     }
     applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
 }

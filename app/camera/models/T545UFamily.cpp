@@ -9,9 +9,9 @@
 
 #include "camera/models/B545Tables.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
-#include "camera/models/ModelGates.h"
 
 T545UCamera::T545UCamera()
 {

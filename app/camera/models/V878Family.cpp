@@ -1,9 +1,9 @@
 // Construction, camera information and slots of the V878 USB family.
 #include "camera/models/V878Family.h"
 
-#include "camera/models/SeriesDefaults.h"
-#include "camera/models/ModelGates.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
+#include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -228,9 +228,7 @@ void V448UCamera::initModelCapabilities()
 {
     V878UCamera::initModelCapabilities();
     applyDefaultStream(kV448U);
-    m_modelDefaults.whiteBalance.red.defaultValue = kV448U.wbRed;
-    m_modelDefaults.whiteBalance.green.defaultValue = kV448U.wbGreen;
-    m_modelDefaults.whiteBalance.blue.defaultValue = kV448U.wbBlue;
+    setGainDefaults(m_modelDefaults, kV448U);
     m_modelDefaults.gamma.defaultValue = 1;
 }
 
@@ -248,9 +246,7 @@ bool V448UCamera::fillCameraInfo(CameraInfo &info)
     info.powerlineFrequencySupported = true;
     if (!m_rangesFromDevice) {
         info.exposure.brightness.max = 100;
-        info.whiteBalance.red.defaultValue = kV448U.wbRed;
-        info.whiteBalance.green.defaultValue = kV448U.wbGreen;
-        info.whiteBalance.blue.defaultValue = kV448U.wbBlue;
+        setGainDefaults(info, kV448U);
         setRange(info.gamma, 0, 3, 1);
         setRange(info.zoom, 0, 130, info.zoom.defaultValue);
         setRange(info.dzoom, 0, 50, info.dzoom.defaultValue);
@@ -285,9 +281,7 @@ void V442UCamera::initModelCapabilities()
 {
     V878UCamera::initModelCapabilities();
     applyDefaultStream(kV442U);
-    m_modelDefaults.whiteBalance.red.defaultValue = kV442U.wbRed;
-    m_modelDefaults.whiteBalance.green.defaultValue = kV442U.wbGreen;
-    m_modelDefaults.whiteBalance.blue.defaultValue = kV442U.wbBlue;
+    setGainDefaults(m_modelDefaults, kV442U);
     m_modelDefaults.gamma.defaultValue = 1;
 }
 
@@ -301,9 +295,7 @@ bool V442UCamera::fillCameraInfo(CameraInfo &info)
     V878UCamera::fillCameraInfo(info);
     info.pid = kV442U.productId;
     if (info.firmwareVersion <= m_rangeVersionThreshold) {
-        info.whiteBalance.red.defaultValue = kV442U.wbRed;
-        info.whiteBalance.green.defaultValue = kV442U.wbGreen;
-        info.whiteBalance.blue.defaultValue = kV442U.wbBlue;
+        setGainDefaults(info, kV442U);
     }
     return true;
 }

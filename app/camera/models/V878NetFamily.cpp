@@ -9,8 +9,9 @@
 
 #include "camera/NetCameraJson.h"
 #include "camera/models/B545NewNetFamily.h"
-#include "camera/models/SeriesDefaults.h"
+#include "camera/models/ModelControls.h"
 #include "camera/models/ModelGates.h"
+#include "camera/models/SeriesDefaults.h"
 
 using namespace models;
 using namespace netjson;
@@ -104,9 +105,7 @@ void V878NetCamera::fillFamilyInfo(CameraInfo &info, const SeriesModel &model, i
     if (m_rangesFromDevice) {
         digitalMax = info.zoom.max - split.opticalMax;
     } else {
-        info.whiteBalance.red.defaultValue = model.wbRed;
-        info.whiteBalance.green.defaultValue = model.wbGreen;
-        info.whiteBalance.blue.defaultValue = model.wbBlue;
+        setGainDefaults(info, model);
         info.gamma.defaultValue = gammaDefault;
         if (split.brightnessMax100)
             info.exposure.brightness.max = 100;

@@ -67,9 +67,7 @@ void Y471Camera::applyModelDefaults(const YModel &model)
     d.captureCapability = models::makeCapability(model.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
     if (model.wbRed > 0) {
-        d.whiteBalance.red.defaultValue = model.wbRed;
-        d.whiteBalance.green.defaultValue = model.wbGreen;
-        d.whiteBalance.blue.defaultValue = model.wbBlue;
+        setGainDefaults(d, model);
     }
 }
 
@@ -77,9 +75,7 @@ void Y471Camera::finishFill(CameraInfo &info, const YModel &model) const
 {
     info.pid = model.productId;
     if (!m_rangesFromDevice && model.wbRed > 0) {
-        info.whiteBalance.red.defaultValue = model.wbRed;
-        info.whiteBalance.green.defaultValue = model.wbGreen;
-        info.whiteBalance.blue.defaultValue = model.wbBlue;
+        setGainDefaults(info, model);
     }
 }
 
