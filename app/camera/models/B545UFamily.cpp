@@ -87,18 +87,10 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
     if (firmware >= m_drcCacVersion) {
         models::readRange(m_handle, ktcam_get_drc, info.drc);
         models::setRange(info.drc, 0, 255, 150);
-        int cac = 0;
-        info.cacSupported = ktcam_get_cac(m_handle, &cac) == KTCAM_OK;
-        if (info.cacSupported)
-            info.cac = cac == 1;
+        info.cacSupported = models::readOnSwitch(m_handle, ktcam_get_cac, info.cac);
     }
     if (firmware >= m_sceneVersion) {
-        int scene = info.sceneMode;
-        info.sceneSupported = ktcam_get_scene(m_handle, &scene) == KTCAM_OK;
-        if (info.sceneSupported)
-            info.sceneMode = scene;
-        for (int preset = DisplayModeIndustry; preset <= DisplayModePreviousDefault; ++preset)
-            info.sceneModeAvailable[preset] = true;
+        models::readScenePresets(m_handle, info);
         // The first "s" firmware with presets lacks the previous defaults.
         if (info.modelSuffix == QLatin1String("s") && firmware <= m_sceneVersion)
             info.sceneModeAvailable[DisplayModePreviousDefault] = false;

@@ -60,22 +60,11 @@ bool T545UCamera::fillCameraInfo(CameraInfo &info)
     info.flipMirrorSupported = true;
 
     models::readRange(m_handle, ktcam_get_drc, info.drc);
-    info.drc.min = 0;
-    info.drc.max = 255;
-    info.drc.defaultValue = 150;
-    info.drc.step = 1;
-    int cac = 0;
-    info.cacSupported = ktcam_get_cac(m_handle, &cac) == KTCAM_OK;
-    if (info.cacSupported)
-        info.cac = cac == 1;
+    models::setRange(info.drc, 0, 255, 150);
+    info.cacSupported = models::readOnSwitch(m_handle, ktcam_get_cac, info.cac);
 
     if (firmware >= m_sceneVersion) {
-        int scene = info.sceneMode;
-        info.sceneSupported = ktcam_get_scene(m_handle, &scene) == KTCAM_OK;
-        if (info.sceneSupported)
-            info.sceneMode = scene;
-        for (int preset = DisplayModeIndustry; preset <= DisplayModePreviousDefault; ++preset)
-            info.sceneModeAvailable[preset] = true;
+        models::readScenePresets(m_handle, info);
         applySceneMode(info, DisplayMode(info.sceneMode));
     }
     if (firmware >= m_regionGammaVersion) {

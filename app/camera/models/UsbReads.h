@@ -35,6 +35,18 @@ inline bool readOnSwitch(CameraHandle *handle, UsbGetter getter, bool &on)
     return ok;
 }
 
+// The scene the camera is in (kept when the read fails) and every preset
+// from industry to the previous defaults offered.
+inline void readScenePresets(CameraHandle *handle, CameraInfo &info)
+{
+    int scene = info.sceneMode;
+    info.sceneSupported = ktcam_get_scene(handle, &scene) == KTCAM_OK;
+    if (info.sceneSupported)
+        info.sceneMode = scene;
+    for (int preset = DisplayModeIndustry; preset <= DisplayModePreviousDefault; ++preset)
+        info.sceneModeAvailable[preset] = true;
+}
+
 // How much of the model suffix the camera reports a model shows.
 enum class SuffixForm { FirstLetter, Whole };
 
