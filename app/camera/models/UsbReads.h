@@ -35,6 +35,21 @@ inline bool readOnSwitch(CameraHandle *handle, UsbGetter getter, bool &on)
     return ok;
 }
 
+// The exposure mode and, when the camera has exposure, its compensation,
+// time and gain. True when it has exposure.
+inline bool readExposure(CameraHandle *handle, ExposureInfo &e)
+{
+    int mode = 0;
+    e.supported = ktcam_get_exposure_mode(handle, &mode) == KTCAM_OK;
+    if (e.supported) {
+        e.mode = mode == 1 ? ExposureModeAuto : ExposureModeManual;
+        readRange(handle, ktcam_get_exposure_compensation, e.brightness);
+        readRange(handle, ktcam_get_exposure_time, e.time);
+        readRange(handle, ktcam_get_exposure_gain, e.gain);
+    }
+    return e.supported;
+}
+
 // The scene the camera is in (kept when the read fails) and every preset
 // from industry to the previous defaults offered.
 inline void readScenePresets(CameraHandle *handle, CameraInfo &info)
