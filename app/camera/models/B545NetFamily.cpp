@@ -9,7 +9,9 @@
 
 #include "camera/models/B545NewNetFamily.h"
 #include "camera/models/B545Tables.h"
+#include "camera/models/ModelControls.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 
 namespace {
@@ -24,10 +26,8 @@ namespace {
 
 B545NetCamera::B545NetCamera()
 {
+    APPLY_MODEL_GATES(B545NetCamera);
     applyModelData(models::kB545Net);
-    m_rangeVersionThreshold = 141;
-    m_extendedFocusVersion = 140;
-    m_drcCacVersion = 160;
     B545NetCamera::initModelCapabilities();
 }
 
@@ -79,9 +79,7 @@ void B545NetCamera::applyFixedRanges(CameraInfo &info, const models::SeriesModel
     info.gamma.defaultValue = 1;
     info.exposure.brightness.max = 250;
     info.exposure.brightness.defaultValue = 40;
-    info.whiteBalance.red.defaultValue = model.wbRed;
-    info.whiteBalance.green.defaultValue = model.wbGreen;
-    info.whiteBalance.blue.defaultValue = model.wbBlue;
+    models::setGainDefaults(info, model);
     info.exposure.gain.max = gainMax;
 }
 
@@ -213,6 +211,7 @@ void B545NetCamera::onGetFocusRegionStatus()
 
 B548NetCamera::B548NetCamera()
 {
+    APPLY_MODEL_GATES(B548NetCamera);
     applyModelData(models::kB548Net);
     B548NetCamera::initModelCapabilities();
 }
@@ -231,6 +230,7 @@ void B548NetCamera::getNetCameraInfo(CameraInfo &info)
 
 B542NetCamera::B542NetCamera()
 {
+    APPLY_MODEL_GATES(B542NetCamera);
     applyModelData(models::kB542Net);
     B542NetCamera::initModelCapabilities();
 }

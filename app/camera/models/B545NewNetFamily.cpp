@@ -3,21 +3,17 @@
 // bodies shared with other models are in B545NewNetShared.cpp.
 #include "camera/models/B545NewNetFamily.h"
 
+#include "camera/models/ModelControls.h"
+
 #include <QMutexLocker>
 
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 #include "constants/StreamConstants.h"
 
 namespace {
-
-const char *const kB545Row =
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,'3840x2160',30,1,'3840x2160'";
-const char *const kB548Row =
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,'2592x1944',30,1,'2592x1944'";
-const char *const kB542Row =
-    "'%1',0,0,1,0,56,150,0,0,661,256,372,50,128,50,8,0,0,2,0,2,0,0,'4000x3000',30,1,'4000x3000'";
 
 models::CapabilityRow mjpeg(int width, int height, const std::vector<int> &fps, int wanted)
 {
@@ -31,21 +27,14 @@ const QString kSuffixS = QStringLiteral("s");
 
 B545NewNetCamera::B545NewNetCamera()
 {
-    m_rangeVersionThreshold = 141;
-    m_extendedFocusVersion = 140;
-    m_drcCacVersion = 160;
-    m_focusRegionV2Version = 180;
-    m_exposureTimeUnitVersion = 180;
-    m_sceneVersion = 181;
-    m_contrastEnhanceVersion = 181;
-    m_regionGammaVersion = 200;
-    applyModelData(kB545Row, "b545Net");
+    APPLY_MODEL_GATES(B545NewNetCamera);
+    applyModelData(models::ModelRow::B545NewNet, "b545Net");
     m_resolutionMap = models::buildCapabilityTable(
         {mjpeg(1920, 1080, ExtendedFpsList, 60), mjpeg(3840, 2160, BasicFpsList, 30)});
     B545NewNetCamera::initModelCapabilities();
 }
 
-void B545NewNetCamera::applyModelData(const char *row, const char *modelKey)
+void B545NewNetCamera::applyModelData(models::ModelRow row, const char *modelKey)
 {
     m_defaultRowSql = models::defaultRowStatement(row);
     m_jsonConfig.setName(QLatin1String(modelKey));
@@ -62,31 +51,11 @@ void B545NewNetCamera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(3840, 2160);
     models::applyGridFocusDefaults(d, false); // no default cell
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 40;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
     d.exposure.region.enable = d.exposure.region.displayRegion = true;
     defaultExposureRegion(d.exposure.region);
     d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
     defaultWhiteBalanceRegion(d.whiteBalance.region);
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 628;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 421;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    models::applyControlRecord(d, models::ModelLine::B545NewNet);
 }
 
 void B545NewNetCamera::getNetCameraInfo(CameraInfo &info)
@@ -208,9 +177,8 @@ void B545NewNetCamera::onGetContrastEnhancementValue() { sharedGetContrastEnhanc
 
 B548NewNetCamera::B548NewNetCamera()
 {
-    m_focusRegionV2Version = 180;
-    m_sceneVersion = 181;
-    applyModelData(kB548Row, "b548Net");
+    APPLY_MODEL_GATES(B548NewNetCamera);
+    applyModelData(models::ModelRow::B548NewNet, "b548Net");
     m_resolutionMap = models::buildCapabilityTable(
         {mjpeg(1920, 1080, ExtendedFpsList, 60), mjpeg(2592, 1944, BasicFpsList, 30)});
     B548NewNetCamera::initModelCapabilities();
@@ -224,9 +192,8 @@ void B548NewNetCamera::initModelCapabilities()
 
 B542NewNetCamera::B542NewNetCamera()
 {
-    m_focusRegionV2Version = 180;
-    m_sceneVersion = 181;
-    applyModelData(kB542Row, "b542Net");
+    APPLY_MODEL_GATES(B542NewNetCamera);
+    applyModelData(models::ModelRow::B542NewNet, "b542Net");
     m_resolutionMap = models::buildCapabilityTable({mjpeg(1920, 1080, BasicFpsList, 30),
                                                     mjpeg(3840, 2160, BasicFpsList, 30),
                                                     mjpeg(4000, 3000, BasicFpsList, 30)});

@@ -12,6 +12,7 @@
 #include <QPointF>
 
 #include "camera/NewNetCamera.h"
+#include "camera/models/ModelFrame.h"
 
 class B545NewNetCamera : public NewNetCamera
 {
@@ -81,7 +82,7 @@ public slots:
 protected:
     // Constructor steps after the base: row, table, key (the gates are the
     // family's, set by this class's constructor).
-    void applyModelData(const char *row, const char *modelKey);
+    void applyModelData(models::ModelRow row, const char *modelKey);
     void applyDefaultStream(int width, int height);
 };
 

@@ -8,30 +8,24 @@
 
 #include "camera/models/B545Tables.h"
 #include "camera/models/B547UFamily.h"
+#include "camera/models/ModelControls.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
 
 namespace {
-
-void setRange(ControlRange &r, int min, int max, int defaultValue)
-{
-    r.min = min;
-    r.max = max;
-    r.defaultValue = defaultValue;
-    r.step = 1;
-}
 
 // The grid's ranges by its mode: the fine grid is 17 by 15 cells, the
 // coarse one 5 by 5.
 void applyGridRanges(FocusGridRegion &g)
 {
     if (g.mode == 0) {
-        setRange(g.x, 0, 16, 8);
-        setRange(g.y, 0, 14, 7);
+        models::setRange(g.x, 0, 16, 8);
+        models::setRange(g.y, 0, 14, 7);
     } else if (g.mode == 1) {
-        setRange(g.x, 0, 4, 2);
-        setRange(g.y, 0, 4, 2);
+        models::setRange(g.x, 0, 4, 2);
+        models::setRange(g.y, 0, 4, 2);
     }
 }
 
@@ -41,18 +35,9 @@ void applyGridRanges(FocusGridRegion &g)
 
 B545UCamera::B545UCamera()
 {
+    APPLY_MODEL_GATES(B545UCamera);
     applyModelData(models::kB545U);
     m_minResolution = CameraResolution(1536, 1024);
-    m_rangeVersionThreshold = 120;
-    m_longExposureVersion = 180;
-    m_extendedFocusVersion = 140;
-    m_modelSuffixVersion = 151;
-    m_minUpgradeVersion = 180;
-    m_sceneVersion = 181;
-    m_focusRegionV2Version = 180;
-    m_drcCacVersion = 160;
-    m_contrastEnhanceVersion = 200;
-    m_regionGammaVersion = 200;
     B545UCamera::initModelCapabilities();
 }
 
@@ -92,15 +77,8 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
         return true;
     const int firmware = info.firmwareVersion;
 
-    info.modelSuffix.clear();
-    if (firmware >= m_modelSuffixVersion) {
-        char suffix[8] = {};
-        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
-            info.modelSuffix = QString::fromLatin1(suffix);
-    }
-    qDebug().noquote() << "B54x suffix=" << info.modelSuffix;
-    m_versionText = models::firmwareVersionText(firmware, info.modelSuffix);
-    info.versionText = m_versionText;
+    m_versionText =
+        models::readVersionAndSuffix(m_handle, info, m_modelSuffixVersion, models::SuffixForm::Whole, "B54x suffix=");
 
     info.focus.regionVersion = firmware < m_focusRegionV2Version ? 1 : 2;
     readFocus(info);
@@ -108,19 +86,11 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
 
     if (firmware >= m_drcCacVersion) {
         models::readRange(m_handle, ktcam_get_drc, info.drc);
-        setRange(info.drc, 0, 255, 150);
-        int cac = 0;
-        info.cacSupported = ktcam_get_cac(m_handle, &cac) == KTCAM_OK;
-        if (info.cacSupported)
-            info.cac = cac == 1;
+        models::setRange(info.drc, 0, 255, 150);
+        info.cacSupported = models::readOnSwitch(m_handle, ktcam_get_cac, info.cac);
     }
     if (firmware >= m_sceneVersion) {
-        int scene = info.sceneMode;
-        info.sceneSupported = ktcam_get_scene(m_handle, &scene) == KTCAM_OK;
-        if (info.sceneSupported)
-            info.sceneMode = scene;
-        for (int preset = DisplayModeIndustry; preset <= DisplayModePreviousDefault; ++preset)
-            info.sceneModeAvailable[preset] = true;
+        models::readScenePresets(m_handle, info);
         // The first "s" firmware with presets lacks the previous defaults.
         if (info.modelSuffix == QLatin1String("s") && firmware <= m_sceneVersion)
             info.sceneModeAvailable[DisplayModePreviousDefault] = false;
@@ -135,20 +105,7 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
 
     if (!m_rangesFromDevice) {
         // Old firmware cannot report its ranges: the model's own.
-        setRange(info.focus.value, 1, 400, 200);
-        setRange(info.exposure.brightness, 0, 250, 40);
-        setRange(info.exposure.time, 1, 333, 150);
-        info.exposure.gain.min = 0;
-        info.exposure.gain.max = 33;
-        info.exposure.gain.step = 1;
-        setRange(info.whiteBalance.red, 1, 4095, 628);
-        setRange(info.whiteBalance.green, 1, 4095, 256);
-        setRange(info.whiteBalance.blue, 1, 4095, 421);
-        setRange(info.hue, 0, 100, 50);
-        setRange(info.saturation, 0, 255, 128);
-        setRange(info.contrast, 0, 100, 50);
-        setRange(info.sharpness, 0, 15, 8);
-        setRange(info.gamma, 0, 3, 1);
+        models::applyOwnRanges(info, models::RangesOf::B545U);
     }
     return true;
 }
@@ -279,8 +236,8 @@ void B545UCamera::onGetFocusState()
 
 B548UCamera::B548UCamera()
 {
+    APPLY_MODEL_GATES(B548UCamera);
     applyModelData(models::kB548U);
-    m_modelSuffixVersion = 180;
     B548UCamera::initModelCapabilities();
 }
 
@@ -299,8 +256,8 @@ bool B548UCamera::fillCameraInfo(CameraInfo &info)
 
 B542UCamera::B542UCamera()
 {
+    APPLY_MODEL_GATES(B542UCamera);
     applyModelData(models::kB542U);
-    m_modelSuffixVersion = 180;
     B542UCamera::initModelCapabilities();
 }
 

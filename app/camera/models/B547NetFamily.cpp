@@ -2,27 +2,24 @@
 // they report. The shared slot bodies are in B547NetShared.cpp.
 #include "camera/models/B547NetFamily.h"
 
+#include "camera/models/ModelControls.h"
+
 #include <QMutexLocker>
 
 #include "camera/models/ModelFrame.h"
+#include "camera/models/ModelGates.h"
 #include "constants/StreamConstants.h"
 
 namespace {
 
-const char *const kB547NetRow =
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,'1920x1080',60,1,'1920x1080'";
-
 const models::CapabilityRow kMjpeg1080 = {StreamFormatMjpeg, 1920, 1080, ExtendedFpsList, 60, {86000}, 86000};
-
-constexpr int kSharpnessEnhancementVersion = 110;
 
 } // namespace
 
 B547NetCamera::B547NetCamera()
 {
-    m_defaultRowSql = models::defaultRowStatement(kB547NetRow);
-    m_rangeVersionThreshold = 0;
-    m_sharpnessEnhancementVersion = kSharpnessEnhancementVersion;
+    APPLY_MODEL_GATES(B547NetCamera);
+    m_defaultRowSql = models::defaultRowStatement(models::ModelRow::B547Net);
     m_resolutionMap = models::buildCapabilityTable({kMjpeg1080});
     m_jsonConfig.setName(QStringLiteral("b547Net"));
     B547NetCamera::initModelCapabilities();
@@ -44,29 +41,7 @@ void B547NetCamera::applyB547Defaults(CameraInfo &d)
     d.focus.regionVersion = 2;
     d.focus.regionV2.enable = d.focus.regionV2.check = d.focus.regionV2.displayRegion = true;
     defaultFocusRegion(d.captureCapability.resolution, d.focus.regionV2);
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 40;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 628;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 421;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
-    d.cacSupported = true;
-    d.drc.supported = true;
+    models::applyControlRecord(d, models::ModelLine::B547Net);
 }
 
 void B547NetCamera::applyRegionDisplayRule(CameraControlRegion &region, const CameraResolution &frame)
@@ -134,9 +109,8 @@ void B547NetCamera::onGetSharpnessEnhancementStatus() { sharedGetSharpnessEnhanc
 
 B544NetCamera::B544NetCamera()
 {
-    m_defaultRowSql = models::defaultRowStatement(kB547NetRow);
-    m_rangeVersionThreshold = 0;
-    m_sharpnessEnhancementVersion = kSharpnessEnhancementVersion;
+    APPLY_MODEL_GATES(B544NetCamera);
+    m_defaultRowSql = models::defaultRowStatement(models::ModelRow::B547Net);
     m_resolutionMap = models::buildCapabilityTable({kMjpeg1080});
     m_jsonConfig.setName(QStringLiteral("b544Net"));
     B544NetCamera::initModelCapabilities();

@@ -6,12 +6,10 @@
 
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/ModelGates.h"
 #include "camera/models/UsbReads.h"
 
 namespace {
-
-const char *const kB547URow =
-    "'%1',1,1,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'1920x1080',60,1,'1920x1080'";
 
 const std::vector<models::CapabilityRow> &capabilityRows()
 {
@@ -22,23 +20,18 @@ const std::vector<models::CapabilityRow> &capabilityRows()
     return rows;
 }
 
-constexpr int kSharpnessEnhancementVersion = 110;
-
 } // namespace
 
 B547UCamera::B547UCamera()
 {
+    APPLY_MODEL_GATES(B547UCamera);
     applyModelData("b547");
     B547UCamera::initModelCapabilities();
 }
 
 void B547UCamera::applyModelData(const char *modelKey)
 {
-    m_defaultRowSql = models::defaultRowStatement(kB547URow);
-    m_rangeVersionThreshold = 0;
-    m_minUpgradeVersion = 0;
-    m_modelSuffixVersion = 0;
-    m_sharpnessEnhancementVersion = kSharpnessEnhancementVersion;
+    m_defaultRowSql = models::defaultRowStatement(models::ModelRow::B547U);
     m_resolutionMap = models::buildCapabilityTable(capabilityRows());
     m_jsonConfig.setName(QLatin1String(modelKey));
 }
@@ -66,15 +59,8 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
     if (!m_handle)
         return true;
 
-    info.modelSuffix.clear();
-    if (info.firmwareVersion >= m_modelSuffixVersion) {
-        char suffix[8] = {};
-        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
-            info.modelSuffix = QString(QChar::fromLatin1(suffix[0]));
-    }
-    qDebug().noquote() << "B547U suffix=" << info.modelSuffix;
-    m_versionText = models::firmwareVersionText(info.firmwareVersion, info.modelSuffix);
-    info.versionText = m_versionText;
+    m_versionText = models::readVersionAndSuffix(m_handle, info, m_modelSuffixVersion,
+                                                 models::SuffixForm::FirstLetter, "B547U suffix=");
 
     FocusInfo &f = info.focus;
     int position = 0;
@@ -98,17 +84,12 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
     }
 
     ExposureInfo &e = info.exposure;
-    int mode = 0;
-    e.supported = ktcam_get_exposure_mode(m_handle, &mode) == KTCAM_OK;
-    if (e.supported) {
-        e.mode = mode == 1 ? ExposureModeAuto : ExposureModeManual;
-        models::readRange(m_handle, ktcam_get_exposure_compensation, e.brightness);
-        models::readRange(m_handle, ktcam_get_exposure_time, e.time);
-        models::readRange(m_handle, ktcam_get_exposure_gain, e.gain);
+    if (models::readExposure(m_handle, e)) {
         e.timeUnit = 2;
         e.timeConvertRatio = 0.25;
     }
 
+    int mode = 0;
     WhiteBalanceInfo &wb = info.whiteBalance;
     wb.supported = ktcam_get_white_balance_mode(m_handle, &mode) == KTCAM_OK;
     if (wb.supported) {
@@ -162,6 +143,7 @@ void B547UCamera::onGetSharpnessEnhancementStatus() { sharedGetSharpnessEnhancem
 
 B544UCamera::B544UCamera()
 {
+    APPLY_MODEL_GATES(B544UCamera);
     applyModelData("b544");
     B544UCamera::initModelCapabilities();
 }

@@ -11,18 +11,11 @@
 void B54xUCamera::readCommonControls(CameraInfo &info) const
 {
     ExposureInfo &e = info.exposure;
-    int mode = 0;
-    e.supported = ktcam_get_exposure_mode(m_handle, &mode) == KTCAM_OK;
-    if (e.supported) {
-        e.mode = mode == 1 ? ExposureModeAuto : ExposureModeManual;
-        models::readRange(m_handle, ktcam_get_exposure_compensation, e.brightness);
-        models::readRange(m_handle, ktcam_get_exposure_time, e.time);
-        models::readRange(m_handle, ktcam_get_exposure_gain, e.gain);
-        if (info.firmwareVersion >= m_longExposureVersion) {
-            e.timeUnit = 2;
-            e.timeConvertRatio = 0.25;
-        }
+    if (models::readExposure(m_handle, e) && info.firmwareVersion >= m_longExposureVersion) {
+        e.timeUnit = 2;
+        e.timeConvertRatio = 0.25;
     }
+    int mode = 0;
     WhiteBalanceInfo &wb = info.whiteBalance;
     wb.supported = ktcam_get_white_balance_mode(m_handle, &mode) == KTCAM_OK;
     if (wb.supported) {

@@ -1,6 +1,9 @@
 // Construction, camera information and slots of the C074W cameras.
 #include "camera/models/C074WFamily.h"
 
+#include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -11,27 +14,7 @@ namespace {
 // The defaults both forms share.
 void applyC074wDefaults(CameraInfo &d)
 {
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 512;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 478;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    models::applyControlRecord(d, models::ModelLine::C074W);
 }
 
 void offerC074wScenes(CameraInfo &info)
@@ -52,12 +35,10 @@ bool readControl(CameraHandle *h, int (*getter)(CameraHandle *, int *), ControlR
 
 C074WNetCamera::C074WNetCamera()
 {
+    APPLY_MODEL_GATES(C074WNetCamera);
     // This model's statement has one blank after "into".
-    m_defaultRowSql = defaultRowStatement(kC074WNet.rowValues)
+    m_defaultRowSql = defaultRowStatement(kC074WNet.row)
                           .replace(QLatin1String("into  camera"), QLatin1String("into camera"));
-    m_rangeVersionThreshold = 0;
-    m_cacLevelVersion = 102;
-    m_sceneVersion = 102;
     m_resolutionMap = models::buildCapabilityTable(kC074WNet.capabilities);
     m_jsonConfig.setName(QLatin1String(kC074WNet.modelKey));
     C074WNetCamera::initModelCapabilities();
@@ -146,10 +127,8 @@ void C074WNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
 
 C074WUCamera::C074WUCamera()
 {
+    APPLY_MODEL_GATES(C074WUCamera);
     applyModelData(kC074WU);
-    m_rangeVersionThreshold = 0;
-    m_cacLevelVersion = 102;
-    m_sceneVersion = 102;
     C074WUCamera::initModelCapabilities();
 }
 

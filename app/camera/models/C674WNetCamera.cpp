@@ -5,6 +5,8 @@
 #include <QDebug>
 
 #include "camera/NetCameraJson.h"
+#include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesTables.h"
 #include "foundation/Utilities.h"
 
@@ -14,14 +16,6 @@ using namespace models;
 namespace {
 
 constexpr const char *kMask = "***";
-
-void setRange(ControlRange &range, int min, int max, int defaultValue, int step = 1)
-{
-    range.min = min;
-    range.max = max;
-    range.defaultValue = defaultValue;
-    range.step = step;
-}
 
 // The six address texts and the switch of an "ipv4"-style reply.
 struct Address
@@ -48,8 +42,8 @@ Address readAddress(const Json &reply, const char *command)
 
 C674WNetCamera::C674WNetCamera()
 {
-    m_defaultRowSql = defaultRowStatement(kC674WNet.rowValues);
-    m_rangeVersionThreshold = 0;
+    APPLY_MODEL_GATES(C674WNetCamera);
+    m_defaultRowSql = defaultRowStatement(kC674WNet.row);
     m_resolutionMap = models::buildCapabilityTable(kC674WNet.capabilities);
     m_jsonConfig.setName(QLatin1String(kC674WNet.modelKey));
     C674WNetCamera::initModelCapabilities();
@@ -61,27 +55,7 @@ void C674WNetCamera::initModelCapabilities()
     d.captureCapability = makeCapability(kC674WNet.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
     d.focus.value.supported = false;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = kC674WNet.wbRed;
-    d.whiteBalance.green.defaultValue = kC674WNet.wbGreen;
-    d.whiteBalance.blue.defaultValue = kC674WNet.wbBlue;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 50}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    applyControlRecord(d, {56, 150, 0, kC674WNet.wbRed, kC674WNet.wbGreen, kC674WNet.wbBlue, 50, 50, 50, 8, 1, 0});
 }
 
 void C674WNetCamera::buildCaptureContext()

@@ -7,10 +7,9 @@
 #include <QMutexLocker>
 
 #include "camera/models/ModelFrame.h"
+#include "camera/models/ModelGates.h"
 
 namespace {
-
-const char *const kD874Row = "'%1',0,2,1,0,50,-5,0,0,1,1,1,50,128,50,128,0,0,1,0,31,0,0,'3072x2048',10,2,'3072x2048'";
 
 const std::vector<models::CapabilityRow> &capabilityRows()
 {
@@ -30,8 +29,8 @@ constexpr int kMirrorWaitMs = 100;
 
 D874Camera::D874Camera()
 {
-    m_defaultRowSql = models::defaultRowStatement(kD874Row);
-    m_rangeVersionThreshold = 0;
+    APPLY_MODEL_GATES(D874Camera);
+    m_defaultRowSql = models::defaultRowStatement(models::ModelRow::D874);
     m_resolutionMap = models::buildCapabilityTable(capabilityRows());
     m_jsonConfig.setName(QStringLiteral("d874"));
     D874Camera::initModelCapabilities();

@@ -2,32 +2,24 @@
 // each model reports. The family's slots are in E544NetSlots.cpp.
 #include "camera/models/E544NetFamily.h"
 
+#include "camera/models/ModelGates.h"
+
 #include <QDebug>
 
 using namespace models;
-
-namespace {
-
-// From this firmware version on: two-segment zoom scale, rectangle focus
-// region, ring light per segment.
-constexpr int kE544NetGate = 102;
-constexpr int kE548NetGate = 111;
-
-} // namespace
 
 // ---- E544NetCamera -----------------------------------------------------------------
 
 E544NetCamera::E544NetCamera()
 {
-    applyModelData(e5xx1080(), kE544NetGate, "e544Net");
+    APPLY_MODEL_GATES(E544NetCamera);
+    applyModelData(e5xx1080(), "e544Net");
     E544NetCamera::initModelCapabilities();
 }
 
-void E544NetCamera::applyModelData(const E5xxModel &model, int familyGate, const char *modelKey)
+void E544NetCamera::applyModelData(const E5xxModel &model, const char *modelKey)
 {
     m_defaultRowSql = defaultRowStatement(model.row);
-    if (familyGate >= 0)
-        m_zoomScaleVersion = m_focusRegionV2Version = m_segmentedLedVersion = familyGate;
     m_resolutionMap = models::buildCapabilityTable(model.netRows);
     m_jsonConfig.setName(QLatin1String(modelKey));
 }
@@ -42,7 +34,7 @@ void E544NetCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(e5xx1080().netDefault);
-    e544Defaults(d, 40);
+    e544Defaults(d, models::ModelLine::E544Net);
     d.cacSupported = true;
     d.drc.supported = true;
 }
@@ -120,7 +112,8 @@ void E544NetCamera::applyLengths(CameraInfo &info, double baseLength, bool lensV
 
 E548UNetCamera::E548UNetCamera()
 {
-    applyModelData(e5xx1080(), 0, "e548UNet");
+    APPLY_MODEL_GATES(E548UNetCamera);
+    applyModelData(e5xx1080(), "e548UNet");
     E548UNetCamera::initModelCapabilities();
 }
 
@@ -140,7 +133,8 @@ void E548UNetCamera::getNetCameraInfo(CameraInfo &info)
 
 E548NetCamera::E548NetCamera()
 {
-    applyModelData(e5xx1080(), kE548NetGate, "e548Net");
+    APPLY_MODEL_GATES(E548NetCamera);
+    applyModelData(e5xx1080(), "e548Net");
     E548NetCamera::initModelCapabilities();
 }
 
@@ -158,7 +152,8 @@ void E548NetCamera::getNetCameraInfo(CameraInfo &info)
 
 E545NetCamera::E545NetCamera()
 {
-    applyModelData(e5xx2160(), -1, "e545Net");
+    APPLY_MODEL_GATES(E545NetCamera);
+    applyModelData(e5xx2160(), "e545Net");
     E545NetCamera::initModelCapabilities();
 }
 
@@ -176,7 +171,8 @@ void E545NetCamera::getNetCameraInfo(CameraInfo &info)
 
 E542NetCamera::E542NetCamera()
 {
-    applyModelData(e5xx3000(), -1, "e542Net");
+    APPLY_MODEL_GATES(E542NetCamera);
+    applyModelData(e5xx3000(), "e542Net");
     E542NetCamera::initModelCapabilities();
 }
 
@@ -196,7 +192,8 @@ void E542NetCamera::getNetCameraInfo(CameraInfo &info)
 
 E584NetCamera::E584NetCamera()
 {
-    applyModelData(e5xx1080(), kE544NetGate, "e584Net");
+    APPLY_MODEL_GATES(E584NetCamera);
+    applyModelData(e5xx1080(), "e584Net");
     E584NetCamera::initModelCapabilities();
 }
 
@@ -220,7 +217,8 @@ void E584NetCamera::onResetBasicSettings()
 
 E588NetCamera::E588NetCamera()
 {
-    applyModelData(e5xx1080(), kE548NetGate, "e588Net");
+    APPLY_MODEL_GATES(E588NetCamera);
+    applyModelData(e5xx1080(), "e588Net");
     E588NetCamera::initModelCapabilities();
 }
 
@@ -240,7 +238,8 @@ void E588NetCamera::getNetCameraInfo(CameraInfo &info)
 
 E585NetCamera::E585NetCamera()
 {
-    applyModelData(e5xx2160(), -1, "e585Net");
+    APPLY_MODEL_GATES(E585NetCamera);
+    applyModelData(e5xx2160(), "e585Net");
     E585NetCamera::initModelCapabilities();
 }
 
@@ -258,7 +257,8 @@ void E585NetCamera::getNetCameraInfo(CameraInfo &info)
 
 E582NetCamera::E582NetCamera()
 {
-    applyModelData(e5xx3000(), -1, "e582Net");
+    APPLY_MODEL_GATES(E582NetCamera);
+    applyModelData(e5xx3000(), "e582Net");
     E582NetCamera::initModelCapabilities();
 }
 

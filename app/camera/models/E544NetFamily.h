@@ -53,9 +53,8 @@ public slots:
     void onGetCACStatus() override;
 
 protected:
-    // Constructor steps after the base: row, the three family gates,
-    // table, key.
-    void applyModelData(const models::E5xxModel &model, int familyGate, const char *modelKey);
+    // Constructor steps after the base: row, table, key.
+    void applyModelData(const models::E5xxModel &model, const char *modelKey);
     // initModelCapabilities after the base's: the model's default stream.
     void applyDefaultStream(const models::CapabilityRow &row);
     // getNetCameraInfo's last steps of a model: the "l" lens variant when

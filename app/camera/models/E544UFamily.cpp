@@ -2,6 +2,10 @@
 // information. The family's slots are in E544USlots.cpp.
 #include "camera/models/E544UFamily.h"
 
+#include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
+#include "camera/models/UsbReads.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -9,9 +13,6 @@
 using namespace models;
 
 namespace {
-
-constexpr int kE544UGate = 101;
-constexpr int kE588UGate = 111;
 
 using Getter = int (*)(CameraHandle *, int *);
 
@@ -35,31 +36,15 @@ bool readControl(CameraHandle *handle, Getter getter, ControlRange &range)
     return range.supported;
 }
 
-void setRange(ControlRange &range, int min, int max, int defaultValue)
-{
-    range.min = min;
-    range.max = max;
-    range.defaultValue = defaultValue;
-    range.step = 1;
-}
-
 } // namespace
 
 // ---- E544UCamera -------------------------------------------------------------------------------
 
 E544UCamera::E544UCamera()
 {
+    APPLY_MODEL_GATES(E544UCamera);
     applyModelData(e5xx1080(), "e544");
-    setFamilyGates(kE544UGate);
-    m_rangeVersionThreshold = 0;
-    m_minUpgradeVersion = 0;
-    m_modelSuffixVersion = 0;
     E544UCamera::initModelCapabilities();
-}
-
-void E544UCamera::setFamilyGates(int gate)
-{
-    m_zoomScaleVersion = m_focusRegionV2Version = m_segmentedLedVersion = gate;
 }
 
 void E544UCamera::applyModelData(const E5xxModel &model, const char *modelKey)
@@ -79,7 +64,7 @@ void E544UCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(e5xx1080().usbDefault);
-    e544Defaults(d, 56);
+    e544Defaults(d, models::ModelLine::E544U);
 }
 
 bool E544UCamera::fillCameraInfo(CameraInfo &info)
@@ -93,15 +78,8 @@ bool E544UCamera::fillCameraInfo(CameraInfo &info)
     if (!m_handle)
         return true;
 
-    info.modelSuffix.clear();
-    if (info.firmwareVersion >= m_modelSuffixVersion) {
-        char suffix[8] = {};
-        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
-            info.modelSuffix = QString(QChar::fromLatin1(suffix[0]));
-    }
-    qDebug().noquote() << "E5xx suffix=" << info.modelSuffix;
-    m_versionText = firmwareVersionText(info.firmwareVersion, info.modelSuffix);
-    info.versionText = m_versionText;
+    m_versionText = models::readVersionAndSuffix(m_handle, info, m_modelSuffixVersion,
+                                                 models::SuffixForm::FirstLetter, "E5xx suffix=");
 
     info.focus.regionVersion = info.firmwareVersion < m_focusRegionV2Version ? 1 : 2;
     info.led.levelMode = info.firmwareVersion >= m_segmentedLedVersion ? 1 : 0;
@@ -241,9 +219,8 @@ void E544UCamera::finishFill(CameraInfo &info, int productId, double baseLength,
 
 E548UCamera::E548UCamera()
 {
+    APPLY_MODEL_GATES(E548UCamera);
     applyModelData(e5xx1080(), "e548U");
-    setFamilyGates(0);
-    m_rangeVersionThreshold = 0;
     E548UCamera::initModelCapabilities();
 }
 
@@ -262,9 +239,8 @@ bool E548UCamera::fillCameraInfo(CameraInfo &info)
 
 E545UCamera::E545UCamera()
 {
+    APPLY_MODEL_GATES(E545UCamera);
     applyModelData(e5xx2160(), "e545");
-    setFamilyGates(0);
-    m_modelSuffixVersion = 113;
     E545UCamera::initModelCapabilities();
 }
 
@@ -283,9 +259,8 @@ bool E545UCamera::fillCameraInfo(CameraInfo &info)
 
 E542UCamera::E542UCamera()
 {
+    APPLY_MODEL_GATES(E542UCamera);
     applyModelData(e5xx3000(), "e542");
-    setFamilyGates(0);
-    m_modelSuffixVersion = 110;
     E542UCamera::initModelCapabilities();
 }
 
@@ -306,9 +281,8 @@ bool E542UCamera::fillCameraInfo(CameraInfo &info)
 
 E584UCamera::E584UCamera()
 {
+    APPLY_MODEL_GATES(E584UCamera);
     applyModelData(e5xx1080(), "E584");
-    setFamilyGates(kE544UGate);
-    m_rangeVersionThreshold = 0;
     E584UCamera::initModelCapabilities();
 }
 
@@ -334,9 +308,8 @@ void E584UCamera::onResetBasicSettings()
 
 E588UCamera::E588UCamera()
 {
+    APPLY_MODEL_GATES(E588UCamera);
     applyModelData(e5xx1080(), "E588");
-    setFamilyGates(kE588UGate);
-    m_rangeVersionThreshold = 0;
     E588UCamera::initModelCapabilities();
 }
 
@@ -357,9 +330,8 @@ bool E588UCamera::fillCameraInfo(CameraInfo &info)
 
 E585UCamera::E585UCamera()
 {
+    APPLY_MODEL_GATES(E585UCamera);
     applyModelData(e5xx2160(), "e585");
-    setFamilyGates(0);
-    m_modelSuffixVersion = 0;
     E585UCamera::initModelCapabilities();
 }
 
@@ -378,9 +350,8 @@ bool E585UCamera::fillCameraInfo(CameraInfo &info)
 
 E582UCamera::E582UCamera()
 {
+    APPLY_MODEL_GATES(E582UCamera);
     applyModelData(e5xx3000(), "e582");
-    setFamilyGates(0);
-    m_modelSuffixVersion = 0;
     E582UCamera::initModelCapabilities();
 }
 

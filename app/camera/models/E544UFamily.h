@@ -53,9 +53,6 @@ protected:
     // fillCameraInfo's last steps of a model: product id, then the "l" lens
     // variant when offered, else the model's calibration lengths.
     static void finishFill(CameraInfo &info, int productId, double baseLength, bool lensVariant);
-    // The zoom-scale, focus-region and ring-light gates, which always move
-    // together.
-    void setFamilyGates(int gate);
 
 private:
     void readFocus(CameraInfo &info);

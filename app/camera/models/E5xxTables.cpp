@@ -31,7 +31,7 @@ double round6(double v)
 const E5xxModel &e5xx1080()
 {
     static const E5xxModel model = {
-        "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'1920x1080',60,1,'1920x1080'",
+        ModelRow::E5xx1080,
         {net(1280, 720, ExtendedFpsList, 60), net(1920, 1080, ExtendedFpsList, 60)},
         net(1920, 1080, ExtendedFpsList, 60),
         {usbRow(StreamFormatNv12, 1280, 720, 60), usbRow(StreamFormatNv12, 1920, 1080, 60),
@@ -44,7 +44,7 @@ const E5xxModel &e5xx1080()
 const E5xxModel &e5xx2160()
 {
     static const E5xxModel model = {
-        "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'3840x2160',30,1,'3840x2160'",
+        ModelRow::E5xx2160,
         {net(1920, 1080, ExtendedFpsList, 60), net(3840, 2160, BasicFpsList, 30)},
         net(3840, 2160, BasicFpsList, 30),
         {usbRow(StreamFormatNv12, 1280, 720, 60), usbRow(StreamFormatNv12, 1920, 1080, 60),
@@ -58,7 +58,7 @@ const E5xxModel &e5xx2160()
 const E5xxModel &e5xx3000()
 {
     static const E5xxModel model = {
-        "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'3968x3000',30,1,'3968x3000'",
+        ModelRow::E5xx3000,
         {net(1920, 1080, BasicFpsList, 30), net(3840, 2160, BasicFpsList, 30), net(3968, 3000, BasicFpsList, 30)},
         net(3968, 3000, BasicFpsList, 30),
         {usbRow(StreamFormatNv12, 1920, 1080, 30), usbRow(StreamFormatNv12, 3840, 2160, 15),
@@ -118,7 +118,7 @@ void e5xxResetBasic(BaseCamera &camera, bool withFocus)
     emit camera.sendZoomSpeed(info.zoomSpeed.defaultValue);
 }
 
-void e544Defaults(CameraInfo &d, int brightnessDefault)
+void e544Defaults(CameraInfo &d, ModelLine line)
 {
     d.focus.value.supported = true;
     d.focus.mode = FocusModeAuto;
@@ -129,27 +129,7 @@ void e544Defaults(CameraInfo &d, int brightnessDefault)
     g.mode = 0;
     g.x.value = 8;
     g.y.value = 7;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = brightnessDefault;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 628;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 421;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    models::applyControlRecord(d, line);
 }
 
 void sizeE5xxLedParts(LedInfo &led)

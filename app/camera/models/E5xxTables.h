@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "camera/CameraInfo.h"
+#include "camera/models/ModelControls.h"
 #include "camera/models/ModelFrame.h"
 
 class BaseCamera;
@@ -18,7 +19,7 @@ namespace models {
 // 1080 (E544, E548, E584, E588), 2160 (E545, E585), 3000 (E542, E582).
 struct E5xxModel
 {
-    const char *row;                          // default camera row values
+    ModelRow row;                             // default camera row
     std::vector<CapabilityRow> netRows;       // MJPEG
     CapabilityRow netDefault;                 // default stream of the network model
     std::vector<CapabilityRow> usbRows;       // NV12, then MJPEG
@@ -58,9 +59,8 @@ bool isLensL(const QString &suffix);
 void e5xxResetBasic(BaseCamera &camera, bool withFocus);
 
 // The defaults the E544 network and USB bases share: focus with its grid
-// region, exposure (compensation by kind), manual white balance, the image
-// values, flip, mirror and power-line frequency.
-void e544Defaults(CameraInfo &d, int brightnessDefault);
+// region and the line's control record.
+void e544Defaults(CameraInfo &d, ModelLine line);
 
 // The ring-light list sized to what the camera reports, never past the
 // family's parts; entry i gets index i.

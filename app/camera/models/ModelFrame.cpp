@@ -26,14 +26,42 @@ CaptureCapabilityMap buildCapabilityTable(const std::vector<CapabilityRow> &rows
     return table;
 }
 
-QString defaultRowStatement(const char *values)
+namespace {
+const DefaultRow kRows[] = {
+#define MODEL_ROW(model, ...) {__VA_ARGS__},
+#define Plain RowText::Plain
+#define BlankBeforeBitrate RowText::BlankBeforeBitrate
+#include "camera/models/ModelRows.def"
+#undef BlankBeforeBitrate
+#undef Plain
+#undef MODEL_ROW
+};
+} // namespace
+
+const DefaultRow &defaultRow(ModelRow row)
 {
+    return kRows[static_cast<int>(row)];
+}
+
+QString defaultRowStatement(ModelRow which)
+{
+    const DefaultRow &r = defaultRow(which);
+    QStringList values{QStringLiteral("'%1'")};
+    for (int v : {r.isnv12, r.decodeWay, r.exposureMode, r.exposureGain, r.exposureCompensation, r.exposureTime,
+                  r.zoom, r.whiteBalanceMode, r.whiteBalanceR, r.whiteBalanceG, r.whiteBalanceB, r.hueValue,
+                  r.saturationValue, r.contrastValue, r.sharpnessValue, r.flip, r.mirror, r.focusMode,
+                  r.focusValue, r.hdrValue, r.defogMode, r.frameMode})
+        values << QString::number(v);
+    const QString bitrate = QString::number(r.bitrate);
+    values << QStringLiteral("'%1'").arg(QLatin1String(r.resolution)) << QString::number(r.fps)
+           << (r.text == RowText::BlankBeforeBitrate ? QLatin1Char(' ') + bitrate : bitrate)
+           << QStringLiteral("'%1'").arg(QLatin1String(r.pictureResolution));
     return QStringLiteral("insert into  camera (pid, isnv12,decodeWay,exposureMode,exposureGain,"
                           "exposureCompensation,exposureTime,Zoom,whiteBalanceMode,whiteBalanceR,whiteBalanceG,"
                           "whiteBalanceB,hueValue,saturationValue,contrastValue,sharpnessValue,flip,mirror,"
                           "focusMode,focusValue,HDRValue,defogMode,frameMode,resolution,fps,bitrate,"
                           "pictureResolution) values (") +
-           QLatin1String(values) + QLatin1Char(')');
+           values.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 QString firmwareVersionText(int version, const QString &suffix)

@@ -29,10 +29,37 @@ CaptureCapability makeCapability(const CapabilityRow &row);
 // The rows by format, each format's records in the order listed.
 CaptureCapabilityMap buildCapabilityTable(const std::vector<CapabilityRow> &rows);
 
+// How a default row's statement is written.
+enum class RowText {
+    Plain,
+    BlankBeforeBitrate, // ", 1" before the bitrate
+};
+
+// A model's default camera-table row: one field a column after pid.
+struct DefaultRow
+{
+    int isnv12, decodeWay, exposureMode, exposureGain, exposureCompensation, exposureTime, zoom;
+    int whiteBalanceMode, whiteBalanceR, whiteBalanceG, whiteBalanceB;
+    int hueValue, saturationValue, contrastValue, sharpnessValue, flip, mirror;
+    int focusMode, focusValue, hdrValue, defogMode, frameMode;
+    const char *resolution;
+    int fps, bitrate;
+    const char *pictureResolution;
+    RowText text;
+};
+
+// The models' rows, kept in ModelRows.def.
+enum class ModelRow {
+#define MODEL_ROW(model, ...) model,
+#include "camera/models/ModelRows.def"
+#undef MODEL_ROW
+};
+
+const DefaultRow &defaultRow(ModelRow row);
+
 // The insert statement of a model's default row: the one column list of
-// table camera and the model's value list (kept as written, "%1" for the
-// camera database key).
-QString defaultRowStatement(const char *values);
+// table camera and the row's values ("'%1'" for the camera database key).
+QString defaultRowStatement(ModelRow row);
 
 // "1.6.1" for 161, then the suffix, a blank and "5.6.1".
 QString firmwareVersionText(int version, const QString &suffix);

@@ -1,6 +1,8 @@
 // Qe971NetCamera: model data, the camera's information and its scene modes.
 #include "camera/models/Qe971NetCamera.h"
 
+#include "camera/models/ModelControls.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -8,6 +10,7 @@
 
 #include "camera/NetCameraJson.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/ModelGates.h"
 #include "constants/StreamConstants.h"
 
 using namespace models;
@@ -15,9 +18,6 @@ using namespace models;
 namespace {
 
 constexpr int kSceneDefault = DisplayModePreviousDefault;
-
-const char *const kDefaultRow =
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,'3840x2160',30,1,'3840x2160'";
 
 const std::vector<CapabilityRow> &capabilityRows()
 {
@@ -32,12 +32,11 @@ const std::vector<CapabilityRow> &capabilityRows()
 
 Qe971NetCamera::Qe971NetCamera()
 {
-    m_defaultRowSql = models::defaultRowStatement(kDefaultRow);
+    APPLY_MODEL_GATES(Qe971NetCamera);
+    m_defaultRowSql = models::defaultRowStatement(models::ModelRow::Qe971Net);
     m_resolutionMap = models::buildCapabilityTable(capabilityRows());
     m_jsonConfig.setName(QStringLiteral("qe971Net"));
     Qe971NetCamera::initModelCapabilities();
-    m_rangeVersionThreshold = 100;
-    m_minUpgradeVersion = 100;
 }
 
 void Qe971NetCamera::initModelCapabilities()
@@ -46,29 +45,7 @@ void Qe971NetCamera::initModelCapabilities()
     d.captureCapability = models::makeCapability(capabilityRows().back());
     d.snapResolution = d.captureCapability.resolution;
     d.focus.value.supported = false;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 513;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 456;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
-    d.drc.supported = true;
-    d.cacLevel.supported = true;
+    models::applyControlRecord(d, models::ModelLine::Qe971Net);
 }
 
 void Qe971NetCamera::getNetCameraInfo(CameraInfo &info)

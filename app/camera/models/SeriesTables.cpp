@@ -31,34 +31,34 @@ CapabilityRow h264Row(int width, int height, const std::vector<int> &fps, int wa
 
 const SeriesModel kT481U = {
     "t481", 0x2481,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::T481U,
     {usbRow(NV12, 1920, 1080, 60), usbRow(NV12, 3840, 2160, 15), usbRow(MJPEG, 1920, 1080, 60),
      usbRow(MJPEG, 3840, 2160, 30)},
     usbRow(MJPEG, 3840, 2160, 30), 628, 256, 421};
 
 const SeriesModel kC976U = {
     "c976", 0xC976,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::C976U,
     {usbRow(NV12, 1920, 1080, 60), usbRow(NV12, 3840, 2160, 15), usbRow(MJPEG, 1920, 1080, 60),
      usbRow(MJPEG, 3840, 2160, 30)},
     usbRow(MJPEG, 3840, 2160, 30), 628, 256, 421};
 
 const SeriesModel kT871U = {
     "t871", 0x2871,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::T871U,
     {usbRow(NV12, 1920, 1080, 60), usbRow(NV12, 3840, 2160, 30), usbRow(MJPEG, 1920, 1080, 60),
      usbRow(MJPEG, 3840, 2160, 60)},
     usbRow(MJPEG, 3840, 2160, 60), 628, 256, 421};
 
 const SeriesModel kT544U = {
     "t544", 0x2544,
-    "'%1',1,1,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'1920x1080',60,1,'1920x1080'",
+    ModelRow::T544U,
     {usbRow(NV12, 1920, 1080, 60), usbRow(MJPEG, 1920, 1080, 60)},
     usbRow(MJPEG, 1920, 1080, 60), 628, 256, 421};
 
 const SeriesModel kC074WU = {
     "c074", 0xC074,
-    "'%1',0,0,1,0,56,150,0,0,490,256,369,50,128,50,8,0,0,2,1,1,0,0,'3840x2160',30,2,'3840x2160'",
+    ModelRow::C074WU,
     {usbRow(NV12, 1280, 720, 17), usbRow(NV12, 1920, 1080, 8), usbRow(MJPEG, 1280, 720, 30),
      usbRow(MJPEG, 1920, 1080, 30), usbRow(MJPEG, 3840, 2160, 30)},
     usbRow(MJPEG, 3840, 2160, 30), 512, 256, 478};
@@ -67,42 +67,42 @@ const SeriesModel kC074WU = {
 
 const SeriesModel kV848U = {
     "v848", 0x0848,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::V848U,
     {usbRow(NV12, 1920, 1080, 60), usbRow(NV12, 3840, 2160, 15), usbRow(MJPEG, 1920, 1080, 60),
      usbRow(MJPEG, 3840, 2160, 30)},
     usbRow(MJPEG, 3840, 2160, 30), 628, 256, 421};
 
 const SeriesModel kV488U = {
     "v488", 0x0488,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'1920x1080',60,1,'1920x1080'",
+    ModelRow::V488U,
     {usbRow(NV12, 1280, 720, 60), usbRow(NV12, 1920, 1080, 60), usbRow(MJPEG, 1280, 720, 60),
      usbRow(MJPEG, 1920, 1080, 60)},
     usbRow(MJPEG, 1920, 1080, 60), 628, 256, 421};
 
 const SeriesModel kV482U = {
     "v482", 0x0482,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::V482U,
     {usbRow(NV12, 1280, 720, 30), usbRow(NV12, 1920, 1080, 30), usbRow(NV12, 3840, 2160, 15),
      usbRow(MJPEG, 1280, 720, 30), usbRow(MJPEG, 1920, 1080, 30), usbRow(MJPEG, 3840, 2160, 30)},
     usbRow(MJPEG, 3840, 2160, 30), 628, 256, 421};
 
 const SeriesModel kV878U = {
     "v878", 0x0878,
-    "'%1',1,0,1,0,56,150,0,0,560,256,470,50,128,50,8,0,0,2,1,6,0,0,'3840x2160',30,2,'3840x2160'",
+    ModelRow::V878U,
     {usbRow(NV12, 1920, 1080, 60), usbRow(NV12, 3840, 2160, 20), usbRow(MJPEG, 1920, 1080, 60),
      usbRow(MJPEG, 3840, 2160, 30)},
     usbRow(MJPEG, 3840, 2160, 30), 560, 256, 470};
 
 const SeriesModel kV448U = {
     "v448", 0x0448,
-    "'%1',1,0,1,0,56,150,0,0,490,256,369,50,128,50,8,0,0,2,1,1,0,0,'1920x1080',60,2,'1920x1080'",
+    ModelRow::V448U,
     {usbRow(NV12, 1280, 720, 17), usbRow(NV12, 1920, 1080, 8), usbRow(MJPEG, 1280, 720, 60),
      usbRow(MJPEG, 1920, 1080, 60)},
     usbRow(MJPEG, 1920, 1080, 60), 490, 256, 369};
 
 const SeriesModel kV442U = {
     "v442", 0x0442,
-    "'%1',1,0,1,0,56,150,0,0,490,256,369,50,128,50,8,0,0,2,1,1,0,0,'3840x2160',60,2,'3840x2160'",
+    ModelRow::V442U,
     {usbRow(NV12, 1280, 720, 30), usbRow(NV12, 1920, 1080, 17), usbRow(NV12, 3840, 2160, 8),
      usbRow(MJPEG, 1280, 720, 30), usbRow(MJPEG, 1920, 1080, 30), usbRow(MJPEG, 3840, 2160, 30)},
     usbRow(MJPEG, 3840, 2160, 30), 512, 256, 478};
@@ -111,14 +111,14 @@ const SeriesModel kV442U = {
 
 const SeriesModel kC674WNet = {
     "C674WNet", 0,
-    "'%1',0,3,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,'1920x1080',25,20000,'1920x1080'",
+    ModelRow::C674WNet,
     {{H264, 1280, 720, {10, 15, 20, 25}, 25, {10000, 15000, 20000}, 86000},
      {H264, 1920, 1080, {10, 15, 20, 25}, 25, {10000, 15000, 20000}, 86000}},
     {MJPEG, 1920, 1080, {10, 15, 20, 25}, 25, {10000}, 10000}, 608, 269, 395};
 
 const SeriesModel kC074WNet = {
     "c074wNet", 0,
-    "'%1',0,0,1,0,56,150,0,0,512,256,478,50,128,50,8,0,0,2,1,0,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::C074WNet,
     {netRow(MJPEG, 1920, 1080, kBasicFps, 30), netRow(MJPEG, 3840, 2160, kBasicFps, 30)},
     netRow(MJPEG, 3840, 2160, {25}, 25), 512, 256, 478};
 
@@ -126,31 +126,31 @@ const SeriesModel kC074WNet = {
 
 const SeriesModel kT871Net = {
     "t871Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::T871Net,
     {netRow(MJPEG, 1920, 1080, kExtendedFps, 60), netRow(MJPEG, 3840, 2160, kBasicFps, 30)},
     netRow(MJPEG, 3840, 2160, kBasicFps, 30), 628, 256, 421};
 
 const SeriesModel kT544Net = {
     "t544Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,'1920x1080',60,1,'1920x1080'",
+    ModelRow::T544Net,
     {netRow(MJPEG, 1920, 1080, kExtendedFps, 60)},
     netRow(MJPEG, 1920, 1080, kExtendedFps, 60), 628, 256, 421};
 
 const SeriesModel kT441NewNet = {
     "t441Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::T441NewNet,
     {netRow(MJPEG, 1920, 1080, kExtendedFps, 60), netRow(MJPEG, 3840, 2160, kBasicFps, 30)},
     netRow(MJPEG, 3840, 2160, kBasicFps, 30), 628, 256, 421};
 
 const SeriesModel kT545NewNet = {
     "t545Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::T545NewNet,
     {netRow(MJPEG, 1920, 1080, kExtendedFps, 60), netRow(MJPEG, 3840, 2160, kBasicFps, 30)},
     netRow(MJPEG, 3840, 2160, kBasicFps, 30), 628, 256, 421};
 
 const SeriesModel kT542NewNet = {
     "t542Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,661,256,372,50,128,50,8,0,0,2,0,2,0,0,'4000x3000',30,1,'4000x3000'",
+    ModelRow::T542NewNet,
     {netRow(MJPEG, 1920, 1080, kBasicFps, 30), netRow(MJPEG, 3840, 2160, kBasicFps, 30),
      netRow(MJPEG, 4000, 3000, kBasicFps, 30)},
     netRow(MJPEG, 4000, 3000, kBasicFps, 30), 661, 256, 372};
@@ -159,7 +159,7 @@ const SeriesModel kT542NewNet = {
 
 const SeriesModel kV848Net = {
     "v848Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::V848Net,
     {netRow(MJPEG, 1280, 720, kExtendedFps, 60), netRow(MJPEG, 1920, 1080, kExtendedFps, 60),
      netRow(MJPEG, 3840, 2160, kBasicFps, 30), h264Row(1280, 720, kExtendedFps, 60),
      h264Row(1920, 1080, kExtendedFps, 60), h264Row(3840, 2160, kBasicFps, 30)},
@@ -167,14 +167,14 @@ const SeriesModel kV848Net = {
 
 const SeriesModel kV488Net = {
     "v488Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'1920x1080',60,1,'1920x1080'",
+    ModelRow::V488Net,
     {netRow(MJPEG, 1280, 720, kExtendedFps, 60), netRow(MJPEG, 1920, 1080, kExtendedFps, 60),
      h264Row(1280, 720, kExtendedFps, 60), h264Row(1920, 1080, kExtendedFps, 60)},
     netRow(MJPEG, 1920, 1080, kExtendedFps, 60), 628, 256, 421};
 
 const SeriesModel kV482Net = {
     "v482Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,6,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::V482Net,
     {netRow(MJPEG, 1280, 720, kBasicFps, 30), netRow(MJPEG, 1920, 1080, kBasicFps, 30),
      netRow(MJPEG, 3840, 2160, kBasicFps, 30), h264Row(1280, 720, kBasicFps, 30),
      h264Row(1920, 1080, kBasicFps, 30), h264Row(3840, 2160, kBasicFps, 30)},
@@ -184,20 +184,20 @@ const SeriesModel kV482Net = {
 
 const SeriesModel kT545Net = {
     "t545Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,50,8,0,0,2,0,2,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::T545Net,
     {netRow(MJPEG, 1920, 1080, kExtendedFps, 60), netRow(MJPEG, 3840, 2160, kBasicFps, 30)},
     netRow(MJPEG, 3840, 2160, kBasicFps, 30), 628, 256, 421};
 
 const SeriesModel kT542Net = {
     "t542Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,661,256,372,50,128,50,8,0,0,2,0,2,0,0,'4000x3000',30,1,'4000x3000'",
+    ModelRow::T542Net,
     {netRow(MJPEG, 1920, 1080, kBasicFps, 30), netRow(MJPEG, 3840, 2160, kBasicFps, 30),
      netRow(MJPEG, 4000, 3000, kBasicFps, 30)},
     netRow(MJPEG, 4000, 3000, kBasicFps, 30), 661, 256, 372};
 
 const SeriesModel kT441Net = {
     "t441Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,628,256,421,50,128,60,8,0,0,1,0,1,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::T441Net,
     {netRow(MJPEG, 1920, 1080, kExtendedFps, 60), netRow(MJPEG, 3840, 2160, kBasicFps, 30)},
     netRow(MJPEG, 3840, 2160, kBasicFps, 30), 628, 256, 421};
 
@@ -205,19 +205,19 @@ const SeriesModel kT441Net = {
 
 const SeriesModel kV878Net = {
     "v878Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,560,256,470,50,128,50,8,0,0,2,1,6,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::V878Net,
     {netRow(MJPEG, 1920, 1080, kExtendedFps, 60), netRow(MJPEG, 3840, 2160, kBasicFps, 30)},
     netRow(MJPEG, 3840, 2160, kBasicFps, 30), 560, 256, 470};
 
 const SeriesModel kV448Net = {
     "v448Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,490,256,369,50,128,50,8,0,0,2,1,1,0,0,'1920x1080',60,1,'1920x1080'",
+    ModelRow::V448Net,
     {netRow(MJPEG, 1920, 1080, kExtendedFps, 60)},
     netRow(MJPEG, 1920, 1080, kExtendedFps, 60), 490, 256, 369};
 
 const SeriesModel kV442Net = {
     "v442Net", 0,
-    "'%1',0,0,1,0,56,150,0,0,512,256,478,50,128,50,8,0,0,2,1,0,0,0,'3840x2160',30,1,'3840x2160'",
+    ModelRow::V442Net,
     {netRow(MJPEG, 1920, 1080, kBasicFps, 30), netRow(MJPEG, 3840, 2160, kBasicFps, 30)},
     netRow(MJPEG, 3840, 2160, {25}, 25), 512, 256, 478};
 

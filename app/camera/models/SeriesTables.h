@@ -12,7 +12,7 @@ struct SeriesModel
 {
     const char *modelKey;
     int productId; // USB models; 0 for network models
-    const char *rowValues; // the value list of the default row
+    ModelRow row; // the default camera-table row
     std::vector<CapabilityRow> capabilities;
     CapabilityRow defaultStream;
     // White-balance defaults (red, green, blue).

@@ -3,6 +3,7 @@
 
 #include "camera/models/B547UFamily.h"
 #include "camera/models/SeriesDefaults.h"
+#include "camera/models/UsbReads.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -29,16 +30,8 @@ void SeriesUsbCamera::applyDefaultStream(const models::SeriesModel &model)
 
 void SeriesUsbCamera::readVersionText(CameraInfo &info, const char *logText, bool withSuffix)
 {
-    info.modelSuffix.clear();
-    if (withSuffix && info.firmwareVersion >= m_modelSuffixVersion) {
-        char suffix[16] = {};
-        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
-            info.modelSuffix = QString(QChar::fromLatin1(suffix[0]));
-    }
-    if (logText)
-        qDebug().noquote() << logText << info.modelSuffix;
-    m_versionText = models::firmwareVersionText(info.firmwareVersion, info.modelSuffix);
-    info.versionText = m_versionText;
+    const int gate = withSuffix ? m_modelSuffixVersion : BaseCamera::kNoVersionGate;
+    m_versionText = models::readVersionAndSuffix(m_handle, info, gate, models::SuffixForm::FirstLetter, logText);
 }
 
 void SeriesUsbCamera::takeDeviceCapabilities()

@@ -2,6 +2,8 @@
 #include "camera/models/T481Family.h"
 
 #include "camera/models/B547UFamily.h"
+#include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
@@ -10,14 +12,6 @@
 using namespace models;
 
 namespace {
-
-void setRange(ControlRange &range, int min, int max, int defaultValue)
-{
-    range.min = min;
-    range.max = max;
-    range.defaultValue = defaultValue;
-    range.step = 1;
-}
 
 // One read into the value when it succeeds; the result says whether it did.
 bool readInto(CameraHandle *handle, int (*getter)(CameraHandle *, int *), int &value)
@@ -93,11 +87,8 @@ void readSwitches(CameraHandle *h, CameraInfo &info, int &scratch, bool cacBefor
 
 T481UCamera::T481UCamera()
 {
+    APPLY_MODEL_GATES(T481UCamera);
     applyModelData(kT481U);
-    m_rangeVersionThreshold = 0;
-    m_minUpgradeVersion = 0;
-    m_modelSuffixVersion = 0;
-    m_cacLevelVersion = 101;
     T481UCamera::initModelCapabilities();
 }
 
@@ -162,10 +153,8 @@ void T481UCamera::onGetWBTemperatureValue() { getWbTemperature(); }
 
 C976UCamera::C976UCamera()
 {
+    APPLY_MODEL_GATES(C976UCamera);
     applyModelData(kC976U);
-    m_rangeVersionThreshold = 0;
-    m_minUpgradeVersion = 0;
-    m_modelSuffixVersion = 0;
     T481UCamera::initModelCapabilities();
 }
 
@@ -180,9 +169,8 @@ bool C976UCamera::fillCameraInfo(CameraInfo &info)
 
 T871UCamera::T871UCamera()
 {
+    APPLY_MODEL_GATES(T871UCamera);
     applyModelData(kT871U);
-    m_rangeVersionThreshold = 0;
-    m_modelSuffixVersion = 0;
     T871UCamera::initModelCapabilities();
 }
 
@@ -227,11 +215,8 @@ void T871UCamera::onGetWBTemperatureValue() { getWbTemperature(); }
 
 T544UCamera::T544UCamera()
 {
+    APPLY_MODEL_GATES(T544UCamera);
     applyModelData(kT544U);
-    m_rangeVersionThreshold = 0;
-    m_minUpgradeVersion = 0;
-    m_modelSuffixVersion = 0;
-    m_sharpnessEnhancementVersion = 110;
     T544UCamera::initModelCapabilities();
 }
 

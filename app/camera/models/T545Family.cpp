@@ -2,6 +2,8 @@
 // first-generation network cameras.
 #include "camera/models/T545Family.h"
 
+#include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
@@ -27,8 +29,8 @@ void applyNetDefaults(CameraInfo &d, const SeriesModel &model, int brightness)
 
 T545NetCamera::T545NetCamera()
 {
+    APPLY_MODEL_GATES(T545NetCamera);
     applyModelTables(kT545Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
-    m_rangeVersionThreshold = 0;
     T545NetCamera::initModelCapabilities();
 }
 
@@ -53,6 +55,7 @@ void T545NetCamera::getNetCameraInfo(CameraInfo &info)
 
 T542NetCamera::T542NetCamera()
 {
+    APPLY_MODEL_GATES(T542NetCamera);
     applyModelTables(kT542Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
     T542NetCamera::initModelCapabilities();
 }
@@ -67,8 +70,8 @@ void T542NetCamera::initModelCapabilities()
 
 T441NetCamera::T441NetCamera()
 {
+    APPLY_MODEL_GATES(T441NetCamera);
     applyModelTables(kT441Net, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
-    m_rangeVersionThreshold = 159;
     T441NetCamera::initModelCapabilities();
 }
 
@@ -88,9 +91,7 @@ void T441NetCamera::getNetCameraInfo(CameraInfo &info)
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     if (!m_rangesFromDevice) {
-        info.whiteBalance.red.defaultValue = kT441Net.wbRed;
-        info.whiteBalance.green.defaultValue = kT441Net.wbGreen;
-        info.whiteBalance.blue.defaultValue = kT441Net.wbBlue;
+        setGainDefaults(info, kT441Net);
     }
     applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
 }

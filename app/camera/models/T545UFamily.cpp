@@ -2,25 +2,22 @@
 // gamma curve.
 #include "camera/models/T545UFamily.h"
 
+#include "camera/models/ModelControls.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
 #include "camera/models/B545Tables.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
 
 T545UCamera::T545UCamera()
 {
+    APPLY_MODEL_GATES(T545UCamera);
     applyModelData(models::kB545U, "t545");
     m_minResolution = CameraResolution(1536, 1024);
-    m_rangeVersionThreshold = 0;
-    m_modelSuffixVersion = 0;
-    m_longExposureVersion = 180;
-    m_minUpgradeVersion = 180;
-    m_sceneVersion = 181;
-    m_contrastEnhanceVersion = 200;
-    m_regionGammaVersion = 200;
     T545UCamera::initModelCapabilities();
 }
 
@@ -35,31 +32,11 @@ void T545UCamera::initModelCapabilities()
     d.captureCapability = models::makeCapability(models::kB545U.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
     d.focus.value.supported = false;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 40;
-    d.exposure.time.defaultValue = 150;
-    d.exposure.gain.defaultValue = 0;
     d.exposure.region.enable = d.exposure.region.displayRegion = true;
     defaultExposureRegion(d.exposure.region);
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 628;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 421;
     d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
     defaultWhiteBalanceRegion(d.whiteBalance.region);
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    models::applyControlRecord(d, models::ModelLine::T545U);
 }
 
 bool T545UCamera::fillCameraInfo(CameraInfo &info)
@@ -76,36 +53,18 @@ bool T545UCamera::fillCameraInfo(CameraInfo &info)
         return true;
     const int firmware = info.firmwareVersion;
 
-    info.modelSuffix.clear();
-    if (firmware >= m_modelSuffixVersion) {
-        char suffix[8] = {};
-        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
-            info.modelSuffix = QString::fromLatin1(suffix);
-    }
-    qDebug().noquote() << "t54x suffix=" << info.modelSuffix;
-    m_versionText = models::firmwareVersionText(firmware, info.modelSuffix);
-    info.versionText = m_versionText;
+    m_versionText =
+        models::readVersionAndSuffix(m_handle, info, m_modelSuffixVersion, models::SuffixForm::Whole, "t54x suffix=");
 
     readCommonControls(info);
     info.flipMirrorSupported = true;
 
     models::readRange(m_handle, ktcam_get_drc, info.drc);
-    info.drc.min = 0;
-    info.drc.max = 255;
-    info.drc.defaultValue = 150;
-    info.drc.step = 1;
-    int cac = 0;
-    info.cacSupported = ktcam_get_cac(m_handle, &cac) == KTCAM_OK;
-    if (info.cacSupported)
-        info.cac = cac == 1;
+    models::setRange(info.drc, 0, 255, 150);
+    info.cacSupported = models::readOnSwitch(m_handle, ktcam_get_cac, info.cac);
 
     if (firmware >= m_sceneVersion) {
-        int scene = info.sceneMode;
-        info.sceneSupported = ktcam_get_scene(m_handle, &scene) == KTCAM_OK;
-        if (info.sceneSupported)
-            info.sceneMode = scene;
-        for (int preset = DisplayModeIndustry; preset <= DisplayModePreviousDefault; ++preset)
-            info.sceneModeAvailable[preset] = true;
+        models::readScenePresets(m_handle, info);
         applySceneMode(info, DisplayMode(info.sceneMode));
     }
     if (firmware >= m_regionGammaVersion) {
@@ -127,6 +86,7 @@ void T545UCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 
 T542UCamera::T542UCamera()
 {
+    APPLY_MODEL_GATES(T542UCamera);
     applyModelData(models::kB542U, "t542");
     T542UCamera::initModelCapabilities();
 }

@@ -4,6 +4,7 @@
 
 #include "camera/models/B545NewNetFamily.h"
 #include "camera/models/B547NetFamily.h"
+#include "camera/models/ModelGates.h"
 
 #include <QDebug>
 
@@ -41,8 +42,8 @@ void setTimeUnit(CameraInfo &info)
 
 T871NetCamera::T871NetCamera()
 {
+    APPLY_MODEL_GATES(T871NetCamera);
     applyModelData(kT871Net);
-    m_rangeVersionThreshold = 0;
     T871NetCamera::initModelCapabilities();
 }
 
@@ -84,9 +85,8 @@ void T871NetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
 
 T544NetCamera::T544NetCamera()
 {
+    APPLY_MODEL_GATES(T544NetCamera);
     applyModelData(kT544Net);
-    m_rangeVersionThreshold = 0;
-    m_sharpnessEnhancementVersion = 110;
     T544NetCamera::initModelCapabilities();
 }
 
@@ -130,13 +130,8 @@ void T544NetCamera::onGetSharpnessEnhancementStatus() { B547NetCamera::sharedGet
 
 T441NewNetCamera::T441NewNetCamera()
 {
+    APPLY_MODEL_GATES(T441NewNetCamera);
     applyModelData(kT441NewNet);
-    m_rangeVersionThreshold = 159;
-    m_exposureTimeUnitVersion = 170;
-    m_sceneVersion = 170;
-    m_drcCacVersion = 170;
-    m_contrastEnhanceVersion = 170;
-    m_cacLevelVersion = 174;
     T441NewNetCamera::initModelCapabilities();
 }
 
@@ -214,12 +209,8 @@ void T441NewNetCamera::onGetSceneMode() { B545NewNetCamera::sharedGetSceneMode(*
 
 T545NewNetCamera::T545NewNetCamera()
 {
+    APPLY_MODEL_GATES(T545NewNetCamera);
     applyModelData(kT545NewNet);
-    m_rangeVersionThreshold = 0;
-    m_exposureTimeUnitVersion = 180;
-    m_sceneVersion = 181;
-    m_contrastEnhanceVersion = 200;
-    m_regionGammaVersion = 200;
     T545NewNetCamera::initModelCapabilities();
 }
 
@@ -307,6 +298,7 @@ void T545NewNetCamera::onGetGammaBezierCurve() { B545NewNetCamera::sharedGetGamm
 
 T542NewNetCamera::T542NewNetCamera()
 {
+    APPLY_MODEL_GATES(T542NewNetCamera);
     applyModelData(kT542NewNet);
     T542NewNetCamera::initModelCapabilities();
 }

@@ -3,6 +3,8 @@
 
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/B547UFamily.h"
+#include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -21,32 +23,7 @@ void applyV848Defaults(CameraInfo &d, bool usb)
     d.focus.value.defaultValue = 1;
     d.focus.onceSupported = true;
     d.focus.regionV2.enable = true;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 150;
-    if (usb)
-        d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = 628;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 421;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
-    d.zoom.supported = true;
-    d.cacSupported = true;
-    d.defogSupported = true;
-    d.drc.supported = true;
+    models::applyControlRecord(d, usb ? models::ModelLine::V848U : models::ModelLine::V848Net);
 }
 
 // The distance sensor's scales: shown 0..1000, in focus 100..1000, with the
@@ -81,11 +58,8 @@ void applyFocusRegionDisplay(CameraInfo &info, bool enabled)
 
 V848UCamera::V848UCamera()
 {
+    APPLY_MODEL_GATES(V848UCamera);
     applyModelData(kV848U);
-    m_rangeVersionThreshold = 0;
-    m_minUpgradeVersion = 0;
-    m_modelSuffixVersion = 112;
-    m_tofVersion = 110;
     V848UCamera::initModelCapabilities();
 }
 
@@ -235,6 +209,7 @@ void V848UCamera::onGetFocusSpeed() { getFocusSpeed(); }
 
 V488UCamera::V488UCamera()
 {
+    APPLY_MODEL_GATES(V488UCamera);
     applyModelData(kV488U);
     V488UCamera::initModelCapabilities();
 }
@@ -256,6 +231,7 @@ bool V488UCamera::fillCameraInfo(CameraInfo &info)
 
 V482UCamera::V482UCamera()
 {
+    APPLY_MODEL_GATES(V482UCamera);
     applyModelData(kV482U);
     V482UCamera::initModelCapabilities();
 }
@@ -277,8 +253,8 @@ bool V482UCamera::fillCameraInfo(CameraInfo &info)
 
 V848NetCamera::V848NetCamera()
 {
+    APPLY_MODEL_GATES(V848NetCamera);
     applyModelData(kV848Net);
-    m_tofVersion = 110;
     V848NetCamera::initModelCapabilities();
 }
 
@@ -505,6 +481,7 @@ void V848NetCamera::onGetTofDistance()
 
 V488NetCamera::V488NetCamera()
 {
+    APPLY_MODEL_GATES(V488NetCamera);
     applyModelData(kV488Net);
     V488NetCamera::initModelCapabilities();
 }
@@ -525,6 +502,7 @@ void V488NetCamera::getNetCameraInfo(CameraInfo &info)
 
 V482NetCamera::V482NetCamera()
 {
+    APPLY_MODEL_GATES(V482NetCamera);
     applyModelData(kV482Net);
     V482NetCamera::initModelCapabilities();
 }

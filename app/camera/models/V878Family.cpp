@@ -1,6 +1,8 @@
 // Construction, camera information and slots of the V878 USB family.
 #include "camera/models/V878Family.h"
 
+#include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
@@ -11,14 +13,6 @@
 using namespace models;
 
 namespace {
-
-void setRange(ControlRange &range, int min, int max, int defaultValue, int step = 1)
-{
-    range.min = min;
-    range.max = max;
-    range.defaultValue = defaultValue;
-    range.step = step;
-}
 
 // A read whose -1 answer (or failure) means the camera lacks the control.
 void readControl(CameraHandle *h, int (*getter)(CameraHandle *, int *), ControlRange &range)
@@ -53,10 +47,9 @@ void applyGridMode(FocusGridRegion &grid)
 
 V878UCamera::V878UCamera()
 {
+    APPLY_MODEL_GATES(V878UCamera);
     applyModelData(kV878U);
     m_minResolution = CameraResolution(1536, 1024);
-    m_rangeVersionThreshold = 112;
-    m_focusRegionV2Version = 122;
     V878UCamera::initModelCapabilities();
 }
 
@@ -87,20 +80,8 @@ bool V878UCamera::fillCameraInfo(CameraInfo &info)
     info.pid = kV878U.productId;
     info.liveFusionSupported = false;
 
-    if (!m_rangesFromDevice) {
-        setRange(info.focus.value, 0, 28672, 4096);
-        setRange(info.exposure.brightness, 0, 255, 56);
-        setRange(info.exposure.time, 1, 333, 150);
-        setRange(info.exposure.gain, 0, 33, info.exposure.gain.defaultValue);
-        setRange(info.whiteBalance.red, 1, 4095, 560);
-        setRange(info.whiteBalance.green, 1, 4095, 256);
-        setRange(info.whiteBalance.blue, 1, 4095, 470);
-        setRange(info.hue, 0, 100, 50);
-        setRange(info.saturation, 0, 255, 128);
-        setRange(info.contrast, 0, 100, 50);
-        setRange(info.sharpness, 0, 15, 8);
-        setRange(info.gamma, 0, 10, 6);
-    }
+    if (!m_rangesFromDevice)
+        applyOwnRanges(info, RangesOf::V878U);
     info.rotateSupported = true;
     if (info.firmwareVersion < m_focusRegionV2Version) {
         setRange(info.zoom, 0, 144, info.zoom.defaultValue);
@@ -237,10 +218,9 @@ void V878UCamera::onGetDZoomValue()
 
 V448UCamera::V448UCamera()
 {
+    APPLY_MODEL_GATES(V448UCamera);
     applyModelData(kV448U);
     m_minResolution = CameraResolution(1280, 720);
-    m_rangeVersionThreshold = 111;
-    m_focusRegionV2Version = 112;
     V448UCamera::initModelCapabilities();
 }
 
@@ -248,9 +228,7 @@ void V448UCamera::initModelCapabilities()
 {
     V878UCamera::initModelCapabilities();
     applyDefaultStream(kV448U);
-    m_modelDefaults.whiteBalance.red.defaultValue = kV448U.wbRed;
-    m_modelDefaults.whiteBalance.green.defaultValue = kV448U.wbGreen;
-    m_modelDefaults.whiteBalance.blue.defaultValue = kV448U.wbBlue;
+    setGainDefaults(m_modelDefaults, kV448U);
     m_modelDefaults.gamma.defaultValue = 1;
 }
 
@@ -268,9 +246,7 @@ bool V448UCamera::fillCameraInfo(CameraInfo &info)
     info.powerlineFrequencySupported = true;
     if (!m_rangesFromDevice) {
         info.exposure.brightness.max = 100;
-        info.whiteBalance.red.defaultValue = kV448U.wbRed;
-        info.whiteBalance.green.defaultValue = kV448U.wbGreen;
-        info.whiteBalance.blue.defaultValue = kV448U.wbBlue;
+        setGainDefaults(info, kV448U);
         setRange(info.gamma, 0, 3, 1);
         setRange(info.zoom, 0, 130, info.zoom.defaultValue);
         setRange(info.dzoom, 0, 50, info.dzoom.defaultValue);
@@ -295,10 +271,9 @@ bool V448UCamera::fillCameraInfo(CameraInfo &info)
 
 V442UCamera::V442UCamera()
 {
+    APPLY_MODEL_GATES(V442UCamera);
     applyModelData(kV442U);
     m_minResolution = CameraResolution(1280, 720);
-    m_rangeVersionThreshold = 121;
-    m_focusRegionV2Version = 122;
     V442UCamera::initModelCapabilities();
 }
 
@@ -306,9 +281,7 @@ void V442UCamera::initModelCapabilities()
 {
     V878UCamera::initModelCapabilities();
     applyDefaultStream(kV442U);
-    m_modelDefaults.whiteBalance.red.defaultValue = kV442U.wbRed;
-    m_modelDefaults.whiteBalance.green.defaultValue = kV442U.wbGreen;
-    m_modelDefaults.whiteBalance.blue.defaultValue = kV442U.wbBlue;
+    setGainDefaults(m_modelDefaults, kV442U);
     m_modelDefaults.gamma.defaultValue = 1;
 }
 
@@ -322,9 +295,7 @@ bool V442UCamera::fillCameraInfo(CameraInfo &info)
     V878UCamera::fillCameraInfo(info);
     info.pid = kV442U.productId;
     if (info.firmwareVersion <= m_rangeVersionThreshold) {
-        info.whiteBalance.red.defaultValue = kV442U.wbRed;
-        info.whiteBalance.green.defaultValue = kV442U.wbGreen;
-        info.whiteBalance.blue.defaultValue = kV442U.wbBlue;
+        setGainDefaults(info, kV442U);
     }
     return true;
 }

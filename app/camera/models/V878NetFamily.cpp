@@ -9,6 +9,8 @@
 
 #include "camera/NetCameraJson.h"
 #include "camera/models/B545NewNetFamily.h"
+#include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 
 using namespace models;
@@ -44,9 +46,8 @@ void applyGridMode(FocusGridRegion &grid)
 
 V878NetCamera::V878NetCamera()
 {
+    APPLY_MODEL_GATES(V878NetCamera);
     applyModelData(kV878Net);
-    m_rangeVersionThreshold = 135;
-    m_focusRegionV2Version = 135;
     V878NetCamera::initModelCapabilities();
 }
 
@@ -104,9 +105,7 @@ void V878NetCamera::fillFamilyInfo(CameraInfo &info, const SeriesModel &model, i
     if (m_rangesFromDevice) {
         digitalMax = info.zoom.max - split.opticalMax;
     } else {
-        info.whiteBalance.red.defaultValue = model.wbRed;
-        info.whiteBalance.green.defaultValue = model.wbGreen;
-        info.whiteBalance.blue.defaultValue = model.wbBlue;
+        setGainDefaults(info, model);
         info.gamma.defaultValue = gammaDefault;
         if (split.brightnessMax100)
             info.exposure.brightness.max = 100;
@@ -305,9 +304,8 @@ void V878NetCamera::onGetDefogStatus()
 
 V448NetCamera::V448NetCamera()
 {
+    APPLY_MODEL_GATES(V448NetCamera);
     applyModelData(kV448Net);
-    m_rangeVersionThreshold = 125;
-    m_focusRegionV2Version = 125;
     V448NetCamera::initModelCapabilities();
 }
 
@@ -324,9 +322,8 @@ void V448NetCamera::getNetCameraInfo(CameraInfo &info)
 
 V442NetCamera::V442NetCamera()
 {
+    APPLY_MODEL_GATES(V442NetCamera);
     applyModelData(kV442Net);
-    m_rangeVersionThreshold = 124;
-    m_focusRegionV2Version = 126;
     V442NetCamera::initModelCapabilities();
 }
 

@@ -2,6 +2,8 @@
 // extension-unit firmware upgrade.
 #include "camera/models/Y276Camera.h"
 
+#include "camera/models/ModelGates.h"
+
 #include <QDebug>
 
 using namespace models;
@@ -20,6 +22,7 @@ constexpr FirmwareName kFirmwareNames[] = {{0x1276, "y276"}};
 
 Y276Camera::Y276Camera()
 {
+    APPLY_MODEL_GATES(Y276Camera);
     applyModelData(kY276);
     Y276Camera::initModelCapabilities();
 }

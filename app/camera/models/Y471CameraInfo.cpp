@@ -2,6 +2,9 @@
 // Y model runs before its own additions.
 #include "camera/models/Y471Family.h"
 
+#include "camera/models/ModelControls.h"
+#include "camera/models/UsbReads.h"
+
 #include <QDebug>
 
 using namespace models;
@@ -29,14 +32,6 @@ void readControl(CameraHandle *handle, Getter getter, ControlRange &range)
         range.value = value;
 }
 
-void setRange(ControlRange &range, int min, int max, int defaultValue)
-{
-    range.min = min;
-    range.max = max;
-    range.defaultValue = defaultValue;
-    range.step = 1;
-}
-
 } // namespace
 
 bool Y471Camera::fillCameraInfo(CameraInfo &info)
@@ -49,15 +44,8 @@ bool Y471Camera::fillCameraInfo(CameraInfo &info)
     info.focus.value.supported = false; // no focus drive in the Y family
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
-    info.modelSuffix.clear();
-    if (info.firmwareVersion >= m_modelSuffixVersion) {
-        char suffix[8] = {};
-        if (ktcam_get_model_suffix(m_handle, suffix) == KTCAM_OK && suffix[0] != 0)
-            info.modelSuffix = QString(QChar::fromLatin1(suffix[0]));
-    }
-    qDebug().noquote() << "Yxxx suffix=" << info.modelSuffix;
-    m_versionText = firmwareVersionText(info.firmwareVersion, info.modelSuffix);
-    info.versionText = m_versionText;
+    m_versionText = models::readVersionAndSuffix(m_handle, info, m_modelSuffixVersion,
+                                                 models::SuffixForm::FirstLetter, "Yxxx suffix=");
 
     readExposure(info);
     readWhiteBalance(info);
@@ -201,18 +189,7 @@ void Y471Camera::applyRanges(CameraInfo &info)
     } else {
         info.exposure.region.enable = false;
         info.whiteBalance.region.enable = false;
-        setRange(info.exposure.brightness, 0, 250, 56);
-        setRange(info.exposure.time, 1, 333, 150);
-        setRange(info.exposure.gain, 0, 33, 0);
-        setRange(info.whiteBalance.temperature, 2000, 15000, 7000);
-        setRange(info.whiteBalance.red, 1, 4095, 515);
-        setRange(info.whiteBalance.green, 1, 4095, 256);
-        setRange(info.whiteBalance.blue, 1, 4095, 400);
-        setRange(info.hue, 0, 100, 50);
-        setRange(info.saturation, 0, 255, 128);
-        setRange(info.contrast, 0, 100, 50);
-        setRange(info.sharpness, 0, 15, 8);
-        setRange(info.gamma, 0, 3, 1);
+        applyOwnRanges(info, RangesOf::Y471);
     }
     info.whiteBalance.temperature.supported = m_rangesFromDevice;
     info.drc.supported = m_rangesFromDevice;

@@ -2,17 +2,14 @@
 // family; every value comes from the family's model records.
 #include "camera/models/Y471Family.h"
 
+#include "camera/models/ModelControls.h"
+#include "camera/models/ModelGates.h"
+
 #include <QMutexLocker>
 
 using namespace models;
 
 namespace {
-
-void setGate(int &gate, int value)
-{
-    if (value != kKeepGate)
-        gate = value;
-}
 
 // Scene presets of the Y471 table: defaults of brightness, contrast,
 // sharpness, gamma, saturation, hue and DRC for scenes 0, 1 and 2.
@@ -32,21 +29,14 @@ constexpr SceneRow kY471Scenes[] = {
 
 Y471Camera::Y471Camera()
 {
+    APPLY_MODEL_GATES(Y471Camera);
     applyModelData(kY471);
     Y471Camera::initModelCapabilities();
 }
 
 void Y471Camera::applyModelData(const YModel &model)
 {
-    m_defaultRowSql = models::defaultRowStatement(model.rowValues);
-    setGate(m_rangeVersionThreshold, model.gates.range);
-    setGate(m_longExposureVersion, model.gates.longExposure);
-    setGate(m_minUpgradeVersion, model.gates.upgrade);
-    setGate(m_modelSuffixVersion, model.gates.modelSuffix);
-    setGate(m_gammaModeVersion, model.gates.gammaMode);
-    setGate(m_sceneVersion, model.gates.scene);
-    setGate(m_sharpnessEnhancementVersion, model.gates.sharpnessEnhancement);
-    setGate(m_highPerformanceVersion, model.gates.highPerformance);
+    m_defaultRowSql = models::defaultRowStatement(model.row);
     m_resolutionMap = models::buildCapabilityTable(model.capabilities);
     m_jsonConfig.setName(QLatin1String(model.modelKey));
 }
@@ -57,16 +47,10 @@ void Y471Camera::initModelCapabilities()
     d.captureCapability = models::makeCapability(kY471.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
     d.focus.value.supported = false;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 56;
-    d.exposure.time.defaultValue = 100;
-    d.exposure.gain.defaultValue = 0;
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    d.whiteBalance.red.defaultValue = kY471.wbRed;
-    d.whiteBalance.green.defaultValue = kY471.wbGreen;
-    d.whiteBalance.blue.defaultValue = kY471.wbBlue;
+    applyControlRecord(d, {56, 100, 0, kY471.wbRed, kY471.wbGreen, kY471.wbBlue, 50, 50, 50, 8, 1, Cac | Drc});
+    d.drc.defaultValue = 0;
+    d.ldciSupported = true;
+    d.negativeSupported = true;
     d.blackBalance.supported = true;
     for (CameraControlRegion *r : {&d.exposure.region, &d.whiteBalance.region, &d.blackBalance.region}) {
         r->enable = true;
@@ -75,20 +59,6 @@ void Y471Camera::initModelCapabilities()
     defaultExposureRegion(d.exposure.region);
     defaultWhiteBalanceRegion(d.whiteBalance.region);
     defaultBlackBalanceRegion(d.blackBalance.region);
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 50}, {&d.contrast, 50}, {&d.sharpness, 8}, {&d.gamma, 1}, {&d.drc, 0}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
-    d.cacSupported = true;
-    d.ldciSupported = true;
-    d.negativeSupported = true;
 }
 
 void Y471Camera::applyModelDefaults(const YModel &model)
@@ -97,9 +67,7 @@ void Y471Camera::applyModelDefaults(const YModel &model)
     d.captureCapability = models::makeCapability(model.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
     if (model.wbRed > 0) {
-        d.whiteBalance.red.defaultValue = model.wbRed;
-        d.whiteBalance.green.defaultValue = model.wbGreen;
-        d.whiteBalance.blue.defaultValue = model.wbBlue;
+        setGainDefaults(d, model);
     }
 }
 
@@ -107,9 +75,7 @@ void Y471Camera::finishFill(CameraInfo &info, const YModel &model) const
 {
     info.pid = model.productId;
     if (!m_rangesFromDevice && model.wbRed > 0) {
-        info.whiteBalance.red.defaultValue = model.wbRed;
-        info.whiteBalance.green.defaultValue = model.wbGreen;
-        info.whiteBalance.blue.defaultValue = model.wbBlue;
+        setGainDefaults(info, model);
     }
 }
 
@@ -150,6 +116,7 @@ void Y471Camera::applyMonochromeVariant(CameraInfo &info)
 
 Y476Camera::Y476Camera()
 {
+    APPLY_MODEL_GATES(Y476Camera);
     applyModelData(kY476);
     Y476Camera::initModelCapabilities();
 }
@@ -174,6 +141,7 @@ void Y476Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 Y448Camera::Y448Camera()
 {
+    APPLY_MODEL_GATES(Y448Camera);
     applyModelData(kY448);
     Y448Camera::initModelCapabilities();
 }
@@ -198,6 +166,7 @@ void Y448Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 Y487Camera::Y487Camera()
 {
+    APPLY_MODEL_GATES(Y487Camera);
     applyModelData(kY487);
     Y487Camera::initModelCapabilities();
 }
@@ -224,6 +193,7 @@ void Y487Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 Y879Camera::Y879Camera()
 {
+    APPLY_MODEL_GATES(Y879Camera);
     applyModelData(kY879);
     Y879Camera::initModelCapabilities();
 }
@@ -243,6 +213,7 @@ void Y879Camera::initModelCapabilities()
 
 Y878Camera::Y878Camera()
 {
+    APPLY_MODEL_GATES(Y878Camera);
     applyModelData(kY878);
     Y878Camera::initModelCapabilities();
 }
@@ -265,6 +236,7 @@ void Y878Camera::initModelCapabilities()
 
 Y876Camera::Y876Camera()
 {
+    APPLY_MODEL_GATES(Y876Camera);
     applyModelData(kY876);
     Y876Camera::initModelCapabilities();
 }
@@ -286,6 +258,7 @@ void Y876Camera::initModelCapabilities()
 
 H572Camera::H572Camera()
 {
+    APPLY_MODEL_GATES(H572Camera);
     applyModelData(kH572);
     H572Camera::initModelCapabilities();
 }

@@ -3,6 +3,8 @@
 // or mirror change.
 #include "camera/models/Y571Family.h"
 
+#include "camera/models/ModelGates.h"
+
 #include <QDateTime>
 #include <QDebug>
 
@@ -18,6 +20,7 @@ constexpr qint64 kSkipWindowMs = 300;
 
 Y571Camera::Y571Camera()
 {
+    APPLY_MODEL_GATES(Y571Camera);
     applyModelData(kY571);
     Y571Camera::initModelCapabilities();
 }
@@ -118,6 +121,7 @@ void Y571Camera::onGetHighPerformanceMode()
 
 Y572Camera::Y572Camera()
 {
+    APPLY_MODEL_GATES(Y572Camera);
     applyModelData(kY572);
     Y572Camera::initModelCapabilities();
 }
@@ -139,6 +143,7 @@ void Y572Camera::initModelCapabilities()
 
 Y579Camera::Y579Camera()
 {
+    APPLY_MODEL_GATES(Y579Camera);
     applyModelData(kY579);
     Y579Camera::initModelCapabilities();
 }
@@ -158,6 +163,7 @@ void Y579Camera::initModelCapabilities()
 
 Y576Camera::Y576Camera()
 {
+    APPLY_MODEL_GATES(Y576Camera);
     applyModelData(kY576);
     Y576Camera::initModelCapabilities();
 }
@@ -179,6 +185,7 @@ void Y576Camera::initModelCapabilities()
 
 Y279Camera::Y279Camera()
 {
+    APPLY_MODEL_GATES(Y279Camera);
     applyModelData(kY279);
     Y279Camera::initModelCapabilities();
 }
@@ -218,6 +225,7 @@ void Y279Camera::onGetHighPerformanceMode()
 
 Y271Camera::Y271Camera()
 {
+    APPLY_MODEL_GATES(Y271Camera);
     applyModelData(kY271);
     Y271Camera::initModelCapabilities();
 }

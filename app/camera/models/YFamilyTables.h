@@ -9,28 +9,11 @@
 
 namespace models {
 
-// A gate value that leaves the base class's gate as it is.
-constexpr int kKeepGate = -1;
-constexpr int kNever = 2147483647;
-
-struct YGates
-{
-    int range = kKeepGate;
-    int longExposure = kKeepGate;
-    int upgrade = kKeepGate;
-    int modelSuffix = kKeepGate;
-    int gammaMode = kKeepGate;
-    int scene = kKeepGate;
-    int sharpnessEnhancement = kKeepGate;
-    int highPerformance = kKeepGate;
-};
-
 struct YModel
 {
     const char *modelKey;
     int productId;
-    const char *rowValues; // the value list of the default row
-    YGates gates;
+    ModelRow row; // the default camera-table row
     std::vector<CapabilityRow> capabilities;
     CapabilityRow defaultStream;
     // White-balance defaults (red, green, blue); 0 keeps the base's.

@@ -1,0 +1,97 @@
+#include "camera/models/ModelControls.h"
+
+namespace models {
+
+namespace {
+const ControlRecord kRecords[] = {
+#define MODEL_CONTROLS(line, brightness, time, gain, red, green, blue, hue, saturation, contrast, sharpness, gamma,   \
+                       extras)                                                                                       \
+    {brightness, time, gain, red, green, blue, hue, saturation, contrast, sharpness, gamma, extras},
+#include "camera/models/ModelControls.def"
+#undef MODEL_CONTROLS
+};
+#define R(min, max, defaultValue) {min, max, defaultValue, true}
+#define NONE {0, 0, 0, false}
+const RangesRecord kRanges[] = {
+#define MODEL_RANGES(line, ...) {__VA_ARGS__},
+#include "camera/models/ModelRanges.def"
+#undef MODEL_RANGES
+};
+#undef NONE
+#undef R
+} // namespace
+
+const ControlRecord &controlRecord(ModelLine line)
+{
+    return kRecords[static_cast<int>(line)];
+}
+
+void applyControlRecord(CameraInfo &d, const ControlRecord &r)
+{
+    const auto set = [](ControlRange &range, int value) {
+        if (value != KEEP)
+            range.defaultValue = value;
+    };
+    d.exposure.supported = true;
+    d.exposure.mode = ExposureModeAuto;
+    set(d.exposure.brightness, r.brightness);
+    set(d.exposure.time, r.exposureTime);
+    set(d.exposure.gain, r.gain);
+    d.whiteBalance.supported = true;
+    d.whiteBalance.mode = WbModeManual;
+    set(d.whiteBalance.red, r.red);
+    set(d.whiteBalance.green, r.green);
+    set(d.whiteBalance.blue, r.blue);
+    for (const auto &[range, value] : {std::pair<ControlRange *, int>{&d.hue, r.hue},
+                                       {&d.saturation, r.saturation},
+                                       {&d.contrast, r.contrast},
+                                       {&d.sharpness, r.sharpness},
+                                       {&d.gamma, r.gamma}}) {
+        range->supported = true;
+        set(*range, value);
+    }
+    d.flipMirrorSupported = true;
+    d.powerlineFrequencySupported = true;
+    if (r.extras & Zoom)
+        d.zoom.supported = true;
+    if (r.extras & Cac)
+        d.cacSupported = true;
+    if (r.extras & Defog)
+        d.defogSupported = true;
+    if (r.extras & Drc)
+        d.drc.supported = true;
+    if (r.extras & CacLevel)
+        d.cacLevel.supported = true;
+}
+
+void setRange(ControlRange &range, int min, int max, int defaultValue)
+{
+    range.min = min;
+    range.max = max;
+    range.defaultValue = defaultValue;
+    range.step = 1;
+}
+
+void applyOwnRanges(CameraInfo &info, RangesOf line)
+{
+    const RangesRecord &r = kRanges[static_cast<int>(line)];
+    for (const auto &[range, record] : {std::pair<ControlRange *, const RangeRecord *>{&info.focus.value, &r.focus},
+                                        {&info.exposure.brightness, &r.brightness},
+                                        {&info.exposure.time, &r.time},
+                                        {&info.exposure.gain, &r.gain},
+                                        {&info.whiteBalance.temperature, &r.temperature},
+                                        {&info.whiteBalance.red, &r.red},
+                                        {&info.whiteBalance.green, &r.green},
+                                        {&info.whiteBalance.blue, &r.blue},
+                                        {&info.hue, &r.hue},
+                                        {&info.saturation, &r.saturation},
+                                        {&info.contrast, &r.contrast},
+                                        {&info.sharpness, &r.sharpness},
+                                        {&info.gamma, &r.gamma}}) {
+        if (record->set)
+            setRange(*range, record->min, record->max,
+                     record->defaultValue == KEEP ? range->defaultValue : record->defaultValue);
+    }
+}
+
+} // namespace models

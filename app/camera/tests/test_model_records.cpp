@@ -1,0 +1,450 @@
+// Every model class of the factory, as its construction leaves it: the row
+// its default statement writes into the camera table of "setting.db", the
+// object "CameraConfiguration.json" holds for its default record, and its
+// whole default camera information with the capture table and firmware
+// gates; and the information a simulated camera's fill gives on old
+// firmware (the model's own ranges) and on new. Each is compared byte for
+// byte with its file under fixtures/model-records, so a change of how the
+// model data is kept cannot change what the program writes or shows.
+// ORVANT_WRITE_MODEL_RECORDS=<folder> writes the files afresh instead.
+#include <QtTest>
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QSqlRecord>
+#include <QStandardPaths>
+
+#include "ModelTestSupport.h"
+#include "camera/BaseCamera.h"
+#include "camera/CameraJsonConfig.h"
+#include "camera/CameraMetaTypes.h"
+#include "camera/models/ModelRegistry.h"
+#include "foundation/SettingDB.h"
+#include "foundation/SettingIni.h"
+
+namespace {
+
+using modeltest::dataFolder;
+
+// One line per field, "name=value", nested records by dotted names.
+class Dump
+{
+public:
+    void add(const QString &name, const QString &value) { m_lines << name + '=' + value; }
+    void add(const QString &name, int value) { add(name, QString::number(value)); }
+    void add(const QString &name, bool value) { add(name, QString::number(value ? 1 : 0)); }
+    void add(const QString &name, double value) { add(name, QString::number(value, 'g', 17)); }
+    void add(const QString &name, const QColor &c) { add(name, c.name(QColor::HexArgb)); }
+    void add(const QString &name, const std::vector<int> &list)
+    {
+        QStringList parts;
+        for (int v : list)
+            parts << QString::number(v);
+        add(name, parts.join(','));
+    }
+    void add(const QString &name, const ControlRange &r)
+    {
+        add(name, QStringLiteral("value %1 min %2 max %3 default %4 step %5 supported %6 ui %7 %8 %9 %10 %11 %12")
+                      .arg(r.value)
+                      .arg(r.min)
+                      .arg(r.max)
+                      .arg(r.defaultValue)
+                      .arg(r.step)
+                      .arg(r.supported)
+                      .arg(r.uiMapped)
+                      .arg(r.uiValue)
+                      .arg(r.uiMin)
+                      .arg(r.uiMax)
+                      .arg(r.uiStep)
+                      .arg(r.uiDefault));
+    }
+    void add(const QString &name, const CameraControlRegion &r)
+    {
+        add(name, QStringLiteral("enable %1 check %2 prev %3 display %4 sizeEditable %5 at %6,%7 %8x%9 %10")
+                      .arg(r.enable)
+                      .arg(r.check)
+                      .arg(r.prevCheckStatus)
+                      .arg(r.displayRegion)
+                      .arg(r.sizeEditable)
+                      .arg(r.x)
+                      .arg(r.y)
+                      .arg(r.width)
+                      .arg(r.height)
+                      .arg(r.color.name(QColor::HexArgb)));
+    }
+    void add(const QString &name, const CameraResolution &r)
+    {
+        add(name, QStringLiteral("%1x%2 '%3'").arg(r.width).arg(r.height).arg(r.text));
+    }
+    void add(const QString &name, const CaptureCapability &c)
+    {
+        add(name + ".format", c.format);
+        add(name + ".resolution", c.resolution);
+        add(name + ".fpsList", c.fpsList);
+        add(name + ".bitrateList", c.bitrateList);
+        add(name + ".curFps", c.curFps);
+        add(name + ".curBitrate", c.curBitrate);
+        add(name + ".superResolution", c.superResolution);
+    }
+    void add(const QString &name, const CaptureCapabilityMap &map)
+    {
+        add(name + ".formats", int(map.size()));
+        for (const auto &entry : map)
+            for (size_t i = 0; i < entry.second.size(); ++i)
+                add(QStringLiteral("%1[%2][%3]").arg(name).arg(int(entry.first)).arg(i), entry.second[i]);
+    }
+    QStringList lines() const { return m_lines; }
+
+private:
+    QStringList m_lines;
+};
+
+#define FIELD(d, s, f) d.add(QStringLiteral(#f), s.f)
+
+void dumpInfo(Dump &d, const CameraInfo &i)
+{
+    FIELD(d, i, pid);
+    FIELD(d, i, versionText);
+    FIELD(d, i, modelSuffix);
+    FIELD(d, i, firmwareVersion);
+    FIELD(d, i, captureCapabilities);
+    FIELD(d, i, snapResolution);
+    FIELD(d, i, captureCapability);
+    FIELD(d, i, rateControlModes);
+    FIELD(d, i, focus.value);
+    FIELD(d, i, focus.mode);
+    FIELD(d, i, focus.absolute);
+    FIELD(d, i, focus.autoSupported);
+    FIELD(d, i, focus.manualSupported);
+    FIELD(d, i, focus.onceSupported);
+    FIELD(d, i, focus.areaSelectable);
+    FIELD(d, i, focus.regionVersion);
+    FIELD(d, i, focus.region.enable);
+    FIELD(d, i, focus.region.check);
+    FIELD(d, i, focus.region.prevCheckStatus);
+    FIELD(d, i, focus.region.displayRegion);
+    FIELD(d, i, focus.region.modeSelectable);
+    FIELD(d, i, focus.region.mode);
+    FIELD(d, i, focus.region.yAdjustable);
+    FIELD(d, i, focus.region.legacy);
+    FIELD(d, i, focus.region.x);
+    FIELD(d, i, focus.region.y);
+    FIELD(d, i, focus.region.color);
+    FIELD(d, i, focus.regionV2);
+    FIELD(d, i, focus.speed);
+    FIELD(d, i, exposure.supported);
+    FIELD(d, i, exposure.mode);
+    FIELD(d, i, exposure.gain);
+    FIELD(d, i, exposure.gainUnitSupported);
+    FIELD(d, i, exposure.gainUnit);
+    FIELD(d, i, exposure.timeUnit);
+    FIELD(d, i, exposure.timeConvertRatio);
+    FIELD(d, i, exposure.time);
+    FIELD(d, i, exposure.longTime);
+    FIELD(d, i, exposure.brightness);
+    FIELD(d, i, exposure.region);
+    FIELD(d, i, whiteBalance.supported);
+    FIELD(d, i, whiteBalance.modeSelectable);
+    FIELD(d, i, whiteBalance.settingsHidden);
+    FIELD(d, i, whiteBalance.mode);
+    FIELD(d, i, whiteBalance.temperature);
+    FIELD(d, i, whiteBalance.red);
+    FIELD(d, i, whiteBalance.green);
+    FIELD(d, i, whiteBalance.blue);
+    FIELD(d, i, whiteBalance.region);
+    FIELD(d, i, blackBalance.supported);
+    FIELD(d, i, blackBalance.red);
+    FIELD(d, i, blackBalance.green);
+    FIELD(d, i, blackBalance.blue);
+    FIELD(d, i, blackBalance.region);
+    FIELD(d, i, led.supported);
+    FIELD(d, i, led.count);
+    FIELD(d, i, led.lastLevel);
+    FIELD(d, i, led.levelMode);
+    FIELD(d, i, led.allSegments);
+    FIELD(d, i, led.level);
+    for (size_t n = 0; n < i.led.parts.size(); ++n)
+        d.add(QStringLiteral("led.parts[%1]").arg(n), QStringLiteral("%1 %2 %3")
+                                                           .arg(i.led.parts[n].index)
+                                                           .arg(i.led.parts[n].level)
+                                                           .arg(i.led.parts[n].checked));
+    FIELD(d, i, roiRegion);
+    FIELD(d, i, ffcSupported);
+    FIELD(d, i, ffcEnabled);
+    d.add(QStringLiteral("ffcAverageFrame.empty"), i.ffcAverageFrame.isEmpty());
+    FIELD(d, i, histogramSupported);
+    FIELD(d, i, histogramEnabled);
+    for (size_t n = 0; n < i.histogramBoundaries.size(); ++n)
+        d.add(QStringLiteral("histogramBoundaries[%1]").arg(n), QStringLiteral("%1 %2 %3")
+                                                                     .arg(i.histogramBoundaries[n].channel)
+                                                                     .arg(i.histogramBoundaries[n].lower)
+                                                                     .arg(i.histogramBoundaries[n].upper));
+    FIELD(d, i, nosepieceSupported);
+    FIELD(d, i, rotateSupported);
+    FIELD(d, i, rotate);
+    FIELD(d, i, flip);
+    FIELD(d, i, mirror);
+    FIELD(d, i, flipMirrorSupported);
+    FIELD(d, i, zoomRelativeSupported);
+    FIELD(d, i, zoom);
+    FIELD(d, i, dzoom);
+    FIELD(d, i, zoomSpeed);
+    FIELD(d, i, zoomValueOffset);
+    for (size_t n = 0; n < i.zoomSegments.size(); ++n) {
+        const ZoomSegment &s = i.zoomSegments[n];
+        d.add(QStringLiteral("zoomSegments[%1]").arg(n), QStringLiteral("%1 %2 %3 %4 %5")
+                                                              .arg(s.lower)
+                                                              .arg(s.upper)
+                                                              .arg(s.startRatio, 0, 'g', 17)
+                                                              .arg(s.endRatio, 0, 'g', 17)
+                                                              .arg(s.factor));
+    }
+    FIELD(d, i, hue);
+    FIELD(d, i, saturation);
+    FIELD(d, i, oldSaturation);
+    FIELD(d, i, contrast);
+    FIELD(d, i, sharpness);
+    FIELD(d, i, gamma);
+    FIELD(d, i, drc);
+    FIELD(d, i, contrastEnhancement);
+    FIELD(d, i, cacLevel);
+    FIELD(d, i, liveFusionSupported);
+    FIELD(d, i, liveStitchingSupported);
+    FIELD(d, i, defogSupported);
+    FIELD(d, i, defog);
+    FIELD(d, i, powerlineFrequencySupported);
+    FIELD(d, i, powerlineFrequency);
+    FIELD(d, i, monochromeSupported);
+    FIELD(d, i, monochrome);
+    FIELD(d, i, cacSupported);
+    FIELD(d, i, cac);
+    FIELD(d, i, ldciSupported);
+    FIELD(d, i, ldci);
+    FIELD(d, i, negativeSupported);
+    FIELD(d, i, negative);
+    FIELD(d, i, sharpnessEnhancementSupported);
+    FIELD(d, i, sharpnessEnhancement);
+    FIELD(d, i, highPerformanceSupported);
+    FIELD(d, i, highPerformance);
+    FIELD(d, i, resolutionSelectable);
+    FIELD(d, i, fpsSelectable);
+    FIELD(d, i, formatSelectable);
+    FIELD(d, i, bitrateSelectable);
+    FIELD(d, i, motorCenterSupported);
+    FIELD(d, i, gammaModeSupported);
+    FIELD(d, i, gammaMode);
+    QStringList curve;
+    for (const QPointF &p : i.gammaCurve)
+        curve << QStringLiteral("%1:%2").arg(p.x(), 0, 'g', 17).arg(p.y(), 0, 'g', 17);
+    d.add(QStringLiteral("gammaCurve"), curve.join(' '));
+    FIELD(d, i, sceneSupported);
+    QString scenes;
+    for (bool b : i.sceneModeAvailable)
+        scenes += b ? '1' : '0';
+    d.add(QStringLiteral("sceneModeAvailable"), scenes);
+    FIELD(d, i, sceneMode);
+    QStringList scale;
+    for (double v : i.zoomScaleTable)
+        scale << QString::number(v, 'g', 17);
+    d.add(QStringLiteral("zoomScaleTable"), scale.join(','));
+    FIELD(d, i, tofSupported);
+    FIELD(d, i, tofMinDistance);
+    FIELD(d, i, tofMaxDistance);
+    FIELD(d, i, tofDistance);
+    FIELD(d, i, tofInfinityDistance);
+    FIELD(d, i, tofInFocusLow);
+    FIELD(d, i, tofInFocusHigh);
+    FIELD(d, i, tofAuxiliaryLow);
+    FIELD(d, i, tofAuxiliaryHigh);
+    FIELD(d, i, tofAuxiliaryObjectiveLensChecked);
+    FIELD(d, i, tofAuxiliaryObjectiveLensSupported);
+}
+
+#undef FIELD
+
+QString gates(const std::initializer_list<int> &values)
+{
+    QStringList parts;
+    for (int v : values)
+        parts << QString::number(v);
+    return parts.join(',');
+}
+
+// The camera row the default statement makes, as the program makes it on a
+// camera's first sight: the key bound in place of '%1'.
+QStringList writtenRow(const QString &statement, QString &error)
+{
+    SettingDB *db = SettingDB::instance();
+    const QString path = dataFolder() + QStringLiteral("/setting.db");
+    db->close();
+    for (const QString &suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + suffix);
+    db->createDatabase(path);
+    if (!db->open() || !db->createCameraTable()) {
+        error = QStringLiteral("no database");
+        return {};
+    }
+    if (statement.isEmpty())
+        return {QStringLiteral("(no default statement)")};
+    QString insert = statement;
+    insert.replace(QStringLiteral("'%1'"), QStringLiteral("?"));
+    const SettingDB::Result done = db->exec(insert, {SettingDB::cameraKey(QStringLiteral("model-record"))});
+    if (done.error.isValid()) {
+        error = done.error.text();
+        return {};
+    }
+    SettingDB::Result rows = db->exec(QStringLiteral("SELECT * FROM camera"));
+    QStringList lines;
+    while (rows.query.next()) {
+        const QSqlRecord record = rows.query.record();
+        for (int c = 0; c < record.count(); ++c)
+            lines << QStringLiteral("%1=%2 %3")
+                         .arg(record.fieldName(c))
+                         .arg(QString::fromLatin1(record.value(c).typeName()))
+                         .arg(record.value(c).toString());
+    }
+    return lines;
+}
+
+// The configuration file after the default record is saved under the
+// model's key, as the program saves a camera's state.
+QByteArray writtenConfiguration(const QString &key, const CameraInfo &defaults)
+{
+    const QString path = dataFolder() + QStringLiteral("/CameraConfiguration.json");
+    QFile::remove(path);
+    CameraJsonConfig config(key);
+    config.setDefaultCameraInfo(defaults);
+    config.saveCameraConfig(defaults);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("(no file)");
+    return file.readAll();
+}
+
+QByteArray record(BaseCamera &camera, QString &error)
+{
+    QStringList out;
+    out << QStringLiteral("[statement]") << camera.defaultRowSql();
+    out << QStringLiteral("[row]") << writtenRow(camera.defaultRowSql(), error);
+    out << QStringLiteral("[key]") << camera.modelKey();
+    const BaseCamera::VersionGates v = camera.versionGates();
+    const BaseCamera::FamilyGates f = camera.familyGates();
+    const BaseCamera::SeriesGates s = camera.seriesGates();
+    out << QStringLiteral("[gates]")
+        << gates({v.range, v.longExposure, v.upgrade, v.modelSuffix, v.gammaMode, v.scene, v.sharpnessEnhancement,
+                  v.highPerformance})
+        << gates({f.zoomScale, f.focusRegionV2, f.segmentedLed, f.extendedFocus, f.drcCac, f.exposureTimeUnit,
+                  f.contrastEnhance, f.regionGamma})
+        << gates({s.cacLevel, s.tof});
+    Dump table;
+    table.add(QStringLiteral("capabilities"), camera.modelCapabilities());
+    out << QStringLiteral("[capture table]") << table.lines();
+    Dump info;
+    dumpInfo(info, camera.modelDefaults());
+    out << QStringLiteral("[defaults]") << info.lines();
+    QByteArray bytes = out.join('\n').toUtf8() + '\n';
+    bytes += "[configuration]\n" + writtenConfiguration(camera.modelKey(), camera.modelDefaults());
+    return bytes;
+}
+
+// actual against the file name of fixtures/model-records, or written to
+// the folder ORVANT_WRITE_MODEL_RECORDS names.
+void compareWithFile(const QString &name, const QByteArray &actual)
+{
+    const QString writeTo = qEnvironmentVariable("ORVANT_WRITE_MODEL_RECORDS");
+    if (!writeTo.isEmpty()) {
+        QFile out(QDir(writeTo).filePath(name));
+        QVERIFY(QDir().mkpath(QFileInfo(out.fileName()).path()));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(actual), qint64(actual.size()));
+        return;
+    }
+    const QString folder = QFINDTESTDATA("fixtures/model-records");
+    QVERIFY2(!folder.isEmpty(), "fixtures/model-records not found");
+    QFile golden(QDir(folder).filePath(name));
+    QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(golden.fileName()));
+    const QByteArray expected = golden.readAll();
+    if (actual != expected) {
+        // The first line that differs, for the failure message.
+        const QList<QByteArray> a = actual.split('\n'), e = expected.split('\n');
+        for (int n = 0; n < qMax(a.size(), e.size()); ++n)
+            if (a.value(n) != e.value(n))
+                QFAIL(qPrintable(QStringLiteral("%1 line %2: got '%3', expected '%4'")
+                                     .arg(name)
+                                     .arg(n + 1)
+                                     .arg(QString::fromUtf8(a.value(n)), QString::fromUtf8(e.value(n)))));
+    }
+}
+
+} // namespace
+
+class TestModelRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(modeltest::startUsbModelTests()); }
+    void cleanupTestCase() { modeltest::stopModelTests(false, true); }
+
+    void everyModel_data();
+    void everyModel();
+    void filledOnFirmware_data();
+    void filledOnFirmware();
+};
+
+void TestModelRecords::everyModel_data()
+{
+    QTest::addColumn<QString>("className");
+    const QMap<QString, CameraConstructor> classes = builtInModelClasses();
+    QVERIFY(!classes.isEmpty());
+    for (auto it = classes.cbegin(); it != classes.cend(); ++it)
+        QTest::newRow(qPrintable(it.key())) << it.key();
+}
+
+void TestModelRecords::everyModel()
+{
+    QFETCH(QString, className);
+    QScopedPointer<BaseCamera> camera(builtInModelClasses().value(className)());
+    QVERIFY(camera);
+    QCOMPARE(QString::fromLatin1(camera->metaObject()->className()), className);
+    QString error;
+    const QByteArray actual = record(*camera, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    compareWithFile(className + QStringLiteral(".txt"), actual);
+}
+
+void TestModelRecords::filledOnFirmware_data()
+{
+    QTest::addColumn<QString>("pid");
+    QTest::addColumn<int>("firmware");
+    // Below each model's range version its own ranges stand; from it on the
+    // camera's.
+    QTest::newRow("V878 100") << "0878" << 100;
+    QTest::newRow("V878 112") << "0878" << 112;
+    QTest::newRow("V448 100") << "0448" << 100;
+    QTest::newRow("Y471 100") << "1471" << 100;
+    QTest::newRow("Y471 110") << "1471" << 110;
+    QTest::newRow("Y448 100") << "1448" << 100;
+    QTest::newRow("B545 120") << "b545" << 120;
+    QTest::newRow("B545 121") << "b545" << 121;
+    QTest::newRow("B542 120") << "b542" << 120;
+}
+
+void TestModelRecords::filledOnFirmware()
+{
+    QFETCH(QString, pid);
+    QFETCH(int, firmware);
+    QVERIFY(modeltest::freshDatabase());
+    CameraInfo info;
+    const QSharedPointer<BaseCamera> camera =
+        modeltest::openFilled(pid, QStringLiteral(R"("firmwareVersion": %1)").arg(firmware), info);
+    QVERIFY(camera);
+    Dump dump;
+    dumpInfo(dump, info);
+    compareWithFile(QStringLiteral("filled/%1-%2.txt").arg(pid).arg(firmware),
+                    dump.lines().join('\n').toUtf8() + '\n');
+}
+
+QTEST_GUILESS_MAIN(TestModelRecords)
+#include "test_model_records.moc"
