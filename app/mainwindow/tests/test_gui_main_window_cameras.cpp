@@ -15,6 +15,7 @@
 #include "foundation/TranslationManager.h"
 #include "foundation/ZoomWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "processing/CapturePage.h"
 #include "render/GraphicsView.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
@@ -102,6 +103,7 @@ private Q_SLOTS:
     void scanRectangle();
     void exposureProgress();
     void relays();
+    void handOffsFromTheProcessingPageAndThePanel();
     void cameraTabConnections();
     void endToEnd();
     void shapesOfTheLastCameraAreClearedOrKeepTheirValues_data();
@@ -503,6 +505,46 @@ void MainWindowCamerasTest::relays()
     QVERIFY(!ui->AF_btn->isHidden());
     emit ui->devicePage_widget->cursorModeChanged(false, false);
     QVERIFY(ui->AF_btn->isHidden());
+}
+
+// What the processing page and the camera panel send reaches the window
+// through the connections the window makes, not through its slots called
+// by hand.
+void MainWindowCamerasTest::handOffsFromTheProcessingPageAndThePanel()
+{
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    CamSettings *device = ui->devicePage_widget;
+    CapturePage *capture = window->capturePage();
+    QVERIFY(capture);
+
+    // Stitching from the camera wants manual focus, exposure and white balance.
+    const char *const manualNames[] = {"focusManual_rBtn", "expManual_rBtn", "wBManual_rBtn"};
+    device->selectFocusMode(FocusModeAuto);
+    device->selectExposureMode(ExposureModeAuto);
+    device->selectWhiteBalanceMode(WbModeAuto);
+    for (const char *name : manualNames)
+        QVERIFY2(!device->findChild<QRadioButton *>(QLatin1String(name))->isChecked(), name);
+    emit capture->setModeForStitch(true);
+    for (const char *name : manualNames)
+        QVERIFY2(device->findChild<QRadioButton *>(QLatin1String(name))->isChecked(), name);
+
+    // The fusion's focus pick brings the camera tab forward and has the
+    // camera focus once.
+    QPixmap picture(40, 30);
+    picture.fill(Qt::gray);
+    window->showImageInNewTab(picture);
+    QVERIFY(ui->video_tabWidget->currentIndex() > 0);
+    QSignalSpy once(device, &CamSettings::setCameraFocusOnce);
+    emit capture->setFocusRegionAndGetValue();
+    QCOMPARE(ui->video_tabWidget->currentIndex(), 0);
+    QCOMPARE(once.count(), 1);
+
+    // The panel's rotation is the window's camera rotation (picture size).
+    emit device->signalVideoRotate(270);
+    QCOMPARE(window->cameraInfo().rotate, 270);
+    emit device->signalVideoRotate(0);
+    QCOMPARE(window->cameraInfo().rotate, 0);
 }
 
 void MainWindowCamerasTest::cameraTabConnections()
