@@ -22,6 +22,7 @@
 #include <QStandardItemModel>
 #include <QDialogButtonBox>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void countOfAnImageTabComesBackAsAResultTab();
     void compositeOfTheImageTabsComesBackAsAResultTab();
     void staticFusionOfTheImageTabsComesBackAsAResultTab();
+    void staticStitchOfTheImageTabsComesBackAsAResultTab();
 
 private:
     std::unique_ptr<MainWindow2> openWindow(const char *scene, int width = 1280, int height = 720);
@@ -343,6 +345,44 @@ void LivePanoramaTest::staticFusionOfTheImageTabsComesBackAsAResultTab()
             }
         QVERIFY2(hi - lo > 120, qPrintable(QStringLiteral("side %1: %2..%3").arg(side).arg(lo).arg(hi)));
     }
+}
+
+// The static stitching hand-offs in the program: reloading fetches the
+// window's image tabs of one size, and stitching three overlapping cuts of
+// a specimen on the work thread opens a result tab with the whole width.
+void LivePanoramaTest::staticStitchOfTheImageTabsComesBackAsAResultTab()
+{
+    auto window = openWindow(R"({"width": 640, "height": 480})");
+    QVERIFY(window);
+    CapturePage *page = window->capturePage();
+    page->applyFunctionTabOptions({{25, true}, {26, true}, {27, true}, {28, true}});
+    QTRY_VERIFY_WITH_TIMEOUT(page->workThread(), kTimeoutMs);
+    const cv::Mat specimen = StitchPictures::specimen(900, 500);
+    QTabWidget *tabs = window->videoTabWidget();
+    for (int i = 0; i < 3; ++i) {
+        auto *view = new VideoWidget(tabs, false);
+        QVERIFY(window->addViewTab(view, QStringLiteral("s%1.png").arg(i), MainWindow2::ImageTabKind));
+        view->setImage(QPixmap::fromImage(matToQImage(specimen(cv::Rect(240 * i, 0, 420, 500)).clone())), true);
+        view->loadImageMetadata();
+    }
+    const int tabsBefore = tabs->count();
+    const CapturePageForm *f = page->form();
+    QVERIFY(!window->stitchResultView());
+    page->setCurrentWidget(f->stitch_tab);
+    f->ssReloadImg_btn->click();
+    QTRY_COMPARE(page->ssAvailableModel()->rowCount(), 3);
+    f->ssAddAllImgs_btn->click();
+    f->ssMode_comboBox->setCurrentIndex(f->ssMode_comboBox->findData(1));
+    QTRY_VERIFY(f->ssStart_btn->isEnabled());
+    ModalAnswers answers;
+    answers.add(&QProgressDialog::staticMetaObject, [](QWidget *w) { QVERIFY(qobject_cast<QProgressDialog *>(w)); });
+    f->ssStart_btn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->stitchResultView() && !page->isStitching(), kTimeoutMs);
+    QCOMPARE(answers.unexpected(), 0);
+    VideoWidget *result = window->stitchResultView();
+    QCOMPARE(tabs->count(), tabsBefore + 1);
+    QVERIFY2(qAbs(result->imageWidth() - 900) < 60 && qAbs(result->imageHeight() - 500) < 40,
+             qPrintable(QStringLiteral("%1x%2").arg(result->imageWidth()).arg(result->imageHeight())));
 }
 
 #include "test_gui_processing_running.moc"
