@@ -10,6 +10,7 @@
 #include "mainwindow/MainWindow2.h"
 
 #include "camsettings/CamSettings.h"
+#include "files/ContrastViewForm.h"
 #include "foundation/SettingDB.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
@@ -21,6 +22,7 @@
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "video/CameraPlayThread.h"
+#include "video/OpenGLVideoWidget.h"
 #include "video/VideoRecorder.h"
 #include "view/VideoWidget.h"
 
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void exposureProgress();
     void relays();
     void handOffsFromTheProcessingPageAndThePanel();
+    void comparisonTabShowsTheLiveCamera();
     void cameraTabConnections();
     void endToEnd();
     void shapesOfTheLastCameraAreClearedOrKeepTheirValues_data();
@@ -545,6 +548,25 @@ void MainWindowCamerasTest::handOffsFromTheProcessingPageAndThePanel()
     QCOMPARE(window->cameraInfo().rotate, 270);
     emit device->signalVideoRotate(0);
     QCOMPARE(window->cameraInfo().rotate, 0);
+}
+
+// A comparison pane switched to the camera draws the capture thread's
+// frames at the camera's size; the other pane stays a picture.
+void MainWindowCamerasTest::comparisonTabShowsTheLiveCamera()
+{
+    useCameras(kOneCamera);
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && ui->record_btn->isEnabled(), kOpenTimeoutMs);
+    window->on_contrastView_btn_clicked();
+    auto *form = qobject_cast<ContrastViewForm *>(ui->video_tabWidget->currentWidget());
+    QVERIFY(form);
+    QSignalSpy drawn(form, &ContrastViewForm::frameRendered);
+    form->findChild<QComboBox *>(QStringLiteral("imageSrc2_comboBox"))->setCurrentIndex(1);
+    QTRY_VERIFY_WITH_TIMEOUT(drawn.count() >= 5, kOpenTimeoutMs);
+    QCOMPARE(form->pane(1).imageSize, QSize(1280, 720));
+    QVERIFY(form->pane(0).liveView->isHidden());
+    window->form()->devicePage_widget->closeAllCameras();
 }
 
 void MainWindowCamerasTest::cameraTabConnections()
