@@ -8,7 +8,9 @@ its own declarations and definitions (by name: a name that several classes
 declare is used when any use of it stands anywhere): a call, a member-function pointer in
 connect(), a SIGNAL()/SLOT() text, a table of names. Slots named
 on_<object>_<signal> count as used when some form names <object> (Qt's
-connectSlotsByName). Overrides are reached through their base and are left
+connectSlotsByName): in a .ui file, in a quoted name, through a macro that
+names an object after its argument (#member), or at run time ("box_%1", or
+"Zoom" + number + "_Btn", for any number). Overrides are reached through their base and are left
 out; so are constructors, destructors and operators.
 
 Uses: scripts/uncalled-members.py [--root DIR] [--all]
@@ -80,7 +82,27 @@ def main():
     for f, text in texts.items():
         object_names.update(re.findall(r'<widget[^>]*name="([A-Za-z0-9_]+)"', text))
         object_names.update(re.findall(r'setObjectName\(\s*(?:QStringLiteral|QLatin1String)?\(?\s*"([A-Za-z0-9_]+)"', text))
-        object_names.update(re.findall(r'"([A-Za-z][A-Za-z0-9_]*_(?:[A-Za-z]+))"', text))
+        object_names.update(re.findall(r'"([A-Za-z][A-Za-z0-9_]*_(?:[A-Za-z0-9]+))"', text))
+    # Names made at run time: "spinBox_%1" with an argument, or a prefix and
+    # a suffix around a number ("Zoom" + number + "_Btn"), stand for the name
+    # with digits in their place.
+    name_patterns = []
+    for text in texts.values():
+        for stem in re.findall(r'"([A-Za-z]\w*)%\d"', text):
+            name_patterns.append(re.compile(re.escape(stem) + r"\d+$"))
+        for head, tail in re.findall(r'"([A-Za-z]\w*)"\s*\+[^";\n]*\+\s*"(\w+)"', text):
+            name_patterns.append(re.compile(re.escape(head) + r"\d+" + re.escape(tail) + "$"))
+    # Macros that give an object the name of their argument (#member).
+    for text in texts.values():
+        for macro, params, body in re.findall(r"#define\s+(\w+)\(([^)]*)\)(.*)", text):
+            names = [q.strip() for q in params.split(",")]
+            for index, param in enumerate(names):
+                if param and param != "..." and re.search(r"(?<!#)#" + re.escape(param) + r"\b", body):
+                    for t in texts.values():
+                        for call in re.findall(r"\b" + re.escape(macro) + r"\(([^()]*)", t):
+                            parts = [a.strip() for a in call.split(",")]
+                            if index < len(parts):
+                                object_names.add(parts[index].split(".")[-1].split("->")[-1])
 
     # ctags names a Qt slot or signal twice (as prototype and as slot or
     # signal): one standing per place.
@@ -121,7 +143,7 @@ def main():
         if uses > (1 if args.all else 0):
             continue
         m = re.match(r"on_(.+)_([A-Za-z]+)$", name)
-        if m and m.group(1) in object_names:
+        if m and (m.group(1) in object_names or any(p.match(m.group(1)) for p in name_patterns)):
             continue
         for tag in tags:
             rows.append("%s:%s %s::%s (%s)" % (tag["path"], tag.get("line", "?"),

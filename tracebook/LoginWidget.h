@@ -31,7 +31,6 @@ public:
     void setIconPath(const QString &path);
     QString iconPath() const { return m_iconPath; }
     void setCurrentUser(QSharedPointer<User> user);
-    bool autoLoginPending() const { return m_autoLoginPending; }
 
 signals:
     void loginRequested(const QString &username, const QString &password);

@@ -14,7 +14,6 @@ public:
 
     // Role names of roles 1 to 4 in the language of the moment.
     void setRoleTexts(const QStringList &texts) { m_roleTexts = texts; }
-    QStringList roleTexts() const { return m_roleTexts; }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;

@@ -53,7 +53,6 @@ User::User(const QVariantMap &map, QObject *parent) : QObject(parent)
         m_expireDays = value("expire_days").toInt();
 }
 
-void User::setId(int id) { m_id = id; }
 void User::setUsername(const QString &username) { if (m_username != username) m_username = username; }
 void User::setPasswordHash(const QString &hash) { if (m_passwordHash != hash) m_passwordHash = hash; }
 void User::setSalt(const QString &salt) { if (m_salt != salt) m_salt = salt; }

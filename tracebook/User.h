@@ -38,7 +38,6 @@ public:
     int createdBy() const { return m_createdBy; }
     int expireDays() const { return m_expireDays; }
 
-    void setId(int id);
     void setUsername(const QString &username);
     void setPasswordHash(const QString &hash);
     void setSalt(const QString &salt);

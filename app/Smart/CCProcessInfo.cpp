@@ -85,12 +85,6 @@ void CCProcessInfo::setSelected(bool selected)
     m_selected = selected;
 }
 
-bool CCProcessInfo::isDirty() const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_dirty;
-}
-
 void CCProcessInfo::setDirty()
 {
     std::lock_guard<std::mutex> guard(m_lock);

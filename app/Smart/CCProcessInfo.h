@@ -35,7 +35,6 @@ public:
     void setSelected(bool selected);
 
     // For the engine: the source must be reprocessed at the next pass.
-    bool isDirty() const;
     void setDirty();
     // Clears the flag and tells whether it was set.
     bool takeDirty();

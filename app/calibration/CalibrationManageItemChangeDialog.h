@@ -33,9 +33,7 @@ public:
     // unit text stay as they are in data.
     void editData(CalibrationEditData &data) const;
 
-    QComboBox *magnificationBox() const { return m_magnification; }
     QLineEdit *nameEdit() const { return m_name; }
-    QDoubleSpinBox *resolutionBox() const { return m_resolution; }
 
 private Q_SLOTS:
     void on_ok_btn_clicked() { accept(); }

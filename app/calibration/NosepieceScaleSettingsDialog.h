@@ -27,7 +27,6 @@ public:
     QListWidget *slotList() const { return m_slotList; }
     QComboBox *modeBox() const { return m_mode; }
     QPushButton *settingsButton() const { return m_settings; }
-    QList<CalibrateData> slotRecords() const { return m_slotRecords; }
 
 Q_SIGNALS:
     void signalScaleSettingsChanged();

@@ -45,7 +45,6 @@ public:
 
     // For the owner's tests: the parts the user works with.
     TurntableProtocol *currentProtocol() const { return m_currentProtocol; }
-    SerialPortManager *serialPort() const { return m_serialPort; }
     SObjectRotPanel *rotPanel() const { return m_rotPanel; }
     QMap<int, double> nosepieceData() const { return m_nosepieceData; }
     bool isConnected() const;

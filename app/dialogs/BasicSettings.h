@@ -36,7 +36,6 @@ public:
     void showWatermarkPage();
     void showPageEditOptions();
     void hidePageEditOptions();
-    bool pageEditOptionsVisible() const { return m_pageEditVisible; }
 
     void loadAppearanceSettings();
     void loadPageEditSettings();
@@ -52,7 +51,6 @@ public:
     QDialogButtonBox *buttonBox() const { return m_buttonBox; }
     PreferencesPage *page(Page page) const;
     HotkeysPage *hotkeysPage() const { return m_hotkeys; }
-    PageEditPage *pageEditPage() const { return m_pageEdit; }
     bool isPageChanged(Page page) const { return m_changed[page]; }
 
 public Q_SLOTS:

@@ -23,7 +23,6 @@ public:
     explicit DataDisplayDialog(QWidget *parent = nullptr);
 
     void setLayerChoiceEnabled(bool enabled) { m_layerChoiceEnabled = enabled; }
-    bool layerChoiceEnabled() const { return m_layerChoiceEnabled; }
     void setSheetProperties(const QMap<int, QVariant> &map);
     void setLayerStatistics(const QMap<QString, QMap<int, bool>> &statistics) { m_layerStatistics = statistics; }
     void setLayerChoices(const QStringList &layerNames);

@@ -134,14 +134,6 @@ GeneralSetWidget::GeneralSetWidget(QWidget *parent)
 
 GeneralSetWidget::~GeneralSetWidget() = default;
 
-QStringList GeneralSetWidget::toolClassNames()
-{
-    QStringList names;
-    for (const ToolRow &row : kToolRows)
-        names << QString::fromLatin1(row.panelClass);
-    return names;
-}
-
 void GeneralSetWidget::setupForm()
 {
     setObjectName(QStringLiteral("GeneralSetWidget"));

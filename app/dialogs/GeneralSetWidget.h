@@ -32,7 +32,6 @@ public:
 
     // The 32 tool panel class names in row order (the settings format of
     // "GeneralCheckedGraphics").
-    static QStringList toolClassNames();
 
 Q_SIGNALS:
     void signalDrawPropertyChange();

@@ -49,7 +49,6 @@ public:
     static bool isUnicastMac(const QString &text);
 
     WifiNetworkList *wifiNetworkList() const { return m_wifiList; }
-    QTimer *scanTimer() const { return m_scanTimer; }
 
 Q_SIGNALS:
     void ipChanged(IpInfo info);

@@ -37,11 +37,9 @@ public:
     void retranslateTexts();
 
     GeneralSetWidget *generalPage() const { return m_generalPage; }
-    OtherSetWidget *otherPage() const { return m_otherPage; }
     const QList<DrawSetWidget *> &toolPanels() const { return m_drawSetWidgets; }
     QStackedWidget *stack() const { return m_stack; }
     QMap<int, QVariant> savedProperties() const { return m_savedProperties; }
-    QMap<int, QVariant> pendingProperties() const { return m_pendingProperties; }
 
 Q_SIGNALS:
     // The pending values are in the store.

@@ -31,7 +31,6 @@ public:
     bool isUnlocked() const { return m_unlocked; }
     bool stayUnlocked() const { return m_stayUnlocked; }
     QString prompt() const { return m_prompt; }
-    PasswordSettings *passwordSettings() const { return m_passwordSettings.get(); }
 
 Q_SIGNALS:
     void showProduceTestDialog();

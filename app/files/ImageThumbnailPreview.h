@@ -58,7 +58,6 @@ public:
     QStandardItemModel *model() const { return m_model; }
     QMenu *contextMenu() const { return m_contextMenu; }
     int sortBy() const { return m_sortBy; }
-    int sortOrder() const { return m_sortOrder; }
     // Rows whose cell shows its picture, and loads unfinished right now.
     int loadedCount() const { return m_loadedRows.size(); }
     int runningLoads() const;

@@ -35,7 +35,6 @@ public:
     bool commit();
     void cancel();
 
-    QString targetPath() const { return m_target; }
     QString temporaryPath() const { return m_temp; }
     // Records a failure of the caller's own (the file is then not committed).
     void fail(const QString &reason);

@@ -41,7 +41,6 @@ public:
 
     QString configFilePath() const { return m_configPath; }
     QString calibrationFilePath() const { return m_calibrationPath; }
-    QString userInfoFilePath() const { return m_userInfoPath; }
 
     // Warnings about damaged or unusable settings files found while the store
     // was built, which may be before the log file exists.

@@ -46,16 +46,6 @@ SingleApplication::~SingleApplication()
         m_lock->unlock();
 }
 
-qint64 SingleApplication::primaryPid() const
-{
-    qint64 pid = 0;
-    QString host, app;
-    if (m_primary)
-        return QCoreApplication::applicationPid();
-    m_lock->getLockInfo(&pid, &host, &app);
-    return pid;
-}
-
 void SingleApplication::startServer()
 {
     const QString key = instanceKey();

@@ -22,9 +22,7 @@ public:
                       int timeout = 1000, const QString &userData = QString());
     ~SingleApplication() override;
 
-    bool isPrimary() const { return m_primary; }
     bool isSecondary() const { return !m_primary; }
-    qint64 primaryPid() const;
 
     // From a secondary instance: hands the message to the primary; returns
     // whether it was written within the timeout.

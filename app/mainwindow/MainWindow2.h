@@ -154,7 +154,6 @@ public:
     CloseAppDialog &closeAppDialog() { return m_closeAppDialog; }
     int leftPanelWidth() const { return m_leftPanelWidth; }
     int rightPanelWidth() const { return m_rightPanelWidth; }
-    QRect normalGeometry() const { return m_normalGeometry; }
     bool photoAdvancedVisible() const { return m_photoAdvancedVisible; }
     bool pageEditAllowed() const { return m_pageEditAllowed; }
 
@@ -249,8 +248,6 @@ public:
     CameraControlRegion scanRegion() const { return m_scanRegion; }
     bool cameraInfoReceived() const { return m_cameraInfoReceived; }
     CameraInfo cameraInfo() const { return m_camInfo; }
-    // Thread waits when a camera closes; tests shorten them.
-    void setCameraThreadWaitMs(int ms) { m_cameraThreadWaitMs = ms; }
 
 private:
     // The connections of the camera panel, the capture page and the
@@ -483,7 +480,6 @@ public:
     // The key text of shortcut number (0 to 10): the stored one, else its default.
     static QString shortcutKeyText(int number);
     QList<QShortcut *> shortcuts() const { return m_shortcuts; }
-    int mouseWheelFunction() const { return m_mouseWheelFunction; }
 
 public Q_SLOTS:
     // Applies changed keys and the mouse-wheel function in place.
@@ -870,7 +866,6 @@ public:
     // Closes one tab; index 0 (the camera) is never closed. noPrompt skips
     // the unsaved-changes question, saveFirst saves the image before.
     void closeTab(int index, bool noPrompt, bool saveFirst);
-    UnsavedFilesDialog *unsavedFilesDialog() const { return m_unsavedFilesDialog; }
 
 public Q_SLOTS:
     void on_video_tabWidget_tabCloseRequested(int index);
@@ -894,8 +889,6 @@ public:
     bool saveTab(int index, bool quick);
     bool saveTabToPath(const QString &path, int index, bool quick);
     void saveThumbnailImageAs(const QString &path);
-    // The snapshot naming shared with the camera's pictures.
-    SnapshotFileName &snapshotFileName() { return m_snap->fileName(); }
     // Whether an image tab's title, without its "*", is the file name.
     bool isTabFileNameTaken(const QString &fileName) const;
 

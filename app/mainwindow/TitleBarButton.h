@@ -20,10 +20,7 @@ public:
     void setPressedForeground(const QColor &color);
     void setHoverBackground(const QColor &color);
     void setPressedBackground(const QColor &color);
-    QColor hoverForeground() const { return m_hoverForeground; }
-    QColor pressedForeground() const { return m_pressedForeground; }
     QColor hoverBackground() const { return m_hoverBackground; }
-    QColor pressedBackground() const { return m_pressedBackground; }
 
     // The colours of the current state.
     QColor foregroundColor() const;

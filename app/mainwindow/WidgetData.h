@@ -44,7 +44,6 @@ public:
     void refreshCursor(const QPoint &globalPoint);
 
     bool isMaximized() const { return m_maximized; }
-    QRect normalGeometry() const { return m_normalGeometry; }
 
     // Hooks of the helper's options and the platform, kept here so that the
     // record reads them in one place.

@@ -129,9 +129,6 @@ public:
     // The record of existing statistics rows, in the selection's form.
     QMap<QString, QVariant> layerItemStates() const;
     void setLayerItemStates(const QMap<QString, QVariant> &states);
-    StatisticsInfo *statisticsInfo() const { return m_statisticsInfo.get(); }
-    // The stored statistics names by kind ("Total", "Mean", "Minimun", ...).
-    QMap<int, QString> statisticsNames() const { return m_statisticsNames; }
 
     // Never scrolls sideways to show a row.
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;

@@ -92,12 +92,6 @@ MeasureWidget::MeasureWidget(QWidget *parent)
 
 MeasureWidget::~MeasureWidget() = default;
 
-QWidget *MeasureWidget::propertyPanelArea()
-{
-    ensureForm();
-    return ui->drawProperty_scrollArea;
-}
-
 MeasureItemController *MeasureWidget::itemController()
 {
     ensureForm();

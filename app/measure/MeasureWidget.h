@@ -89,7 +89,6 @@ public:
     QMap<QString, QString> commonTools() const { return m_commonTools; }
     QColor edgeColor() const { return m_edgeColor; }
     // Where the property panel of the selected shape lives (builds the form).
-    QWidget *propertyPanelArea();
     // The selected shape's property panel (builds the form).
     MeasureItemController *itemController();
     // The property panel of the last chosen drawing tool; null while no

@@ -85,14 +85,10 @@ public:
     ColorCompositor *colorCompositor() const { return m_colorCompositor.get(); }
     AutomaticCounter *automaticCounter() const { return m_automaticCounter.get(); }
     CCImageModel *ccImageModel() const { return m_ccImageModel; }
-    CCSelectColorDialog *ccSelectColorDialog() const { return m_ccSelectColorDialog.get(); }
-    CCImageManager *ccImageManager() const { return m_ccImageManager.get(); }
     QStringListModel *ssAvailableModel() const { return m_ssAvailableModel; }
     QStringListModel *ssSelectedModel() const { return m_ssSelectedModel; }
     QStringListModel *sfAvailableModel() const { return m_sfAvailableModel; }
-    QStringListModel *sfSelectedModel() const { return m_sfSelectedModel; }
     QProgressDialog *stitchProgress() const { return m_stitchProgress; }
-    QProgressDialog *fusionProgress() const { return m_fusionProgress; }
     CountBusyDialog *busyDialog() const { return m_busyDialog; }
     bool isStitching() const { return m_stitching; }
     bool isFusing() const { return m_fusing; }
@@ -345,7 +341,6 @@ private:
     void applyScanPreset(int speed);
     void addCCSourceRow(const QString &name, std::shared_ptr<CCProcessInfo> info, const cv::Mat &image,
                         bool followBackground);
-    std::shared_ptr<CCProcessInfo> ccCurrentRecord() const;
     int runDyeDialog(bool backgroundVisible, const QColor &color, bool background);
     void applyCCAddRule();
     void applyCountMethodPanel(int method);

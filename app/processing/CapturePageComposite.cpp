@@ -34,11 +34,6 @@ cv::Mat sourceMatrix(const QPixmap &pixmap)
 
 } // namespace
 
-std::shared_ptr<CCProcessInfo> CapturePage::ccCurrentRecord() const
-{
-    return m_ccImageModel->processInfo(ui->ccImages_tableView->currentIndex());
-}
-
 bool CapturePage::canAddCCSource() const
 {
     return m_ccVideoMode ? m_ccVideoStarted : ui->ccSourceImages_comboBox->count() > 0;

@@ -29,7 +29,6 @@ public:
         factory->addPropertyManager(manager);
         m_factories.insert(manager, factory);
     }
-    void unsetFactoryForManager(QtAbstractPropertyManager *manager) { m_factories.remove(manager); }
 
     // Adds property (and its sub-properties) as a top-level entry.
     void addProperty(QtProperty *property);
@@ -42,8 +41,6 @@ public:
     QtProperty *propertyOf(const QTreeWidgetItem *item) const;
     // Makes property current and opens its editor; the editor or null.
     QWidget *editProperty(QtProperty *property);
-    // The editor open now, or null.
-    QWidget *currentEditor() const { return m_editor; }
 
 private slots:
     void slotPropertyInserted(QtProperty *property, QtProperty *parent, QtProperty *after);

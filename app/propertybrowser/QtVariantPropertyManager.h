@@ -49,7 +49,6 @@ public:
     void registerUserType(int propertyType, int valueType, QtAbstractPropertyManager *manager,
                           UserGetter getter, UserSetter setter);
     QtAbstractPropertyManager *userTypeManager(int propertyType) const;
-    QList<int> userTypes() const { return m_userTypes.keys(); }
     QtProperty *internalProperty(const QtProperty *property) const;
 
 public slots:

@@ -81,7 +81,6 @@ public:
     // paint draws the scene straight onto the picture; the layer still
     // follows the scene, so turning it on again shows no stale picture.
     void setPanLayerEnabled(bool on);
-    bool panLayerEnabled() const { return m_panLayerEnabled; }
     // Whether the next paint of the current view would come from the layer.
     bool hasPanLayer() const;
     // Where the layer finds the shapes it draws (for the tests).
@@ -117,7 +116,6 @@ public:
     // drawing and has it drawn in bands on worker threads (on two cores or
     // more; on unless turned off, to compare).
     void setBandedRedrawEnabled(bool on) { m_bandedRedrawEnabled = on; }
-    bool bandedRedrawEnabled() const { return m_bandedRedrawEnabled; }
     // Shapes the view has not drawn yet (a file just opened: their labels
     // wait for a first paint to place them) are made ready for it while
     // the view is left alone for `ms`, nearest the view first; a negative

@@ -41,7 +41,6 @@ public:
     void updateTranslations();
     // The tab text without its "*" marks.
     void setCurrentTabName(const QString &text);
-    QString currentTabName() const { return m_currentTabName; }
 
     // The template library folder below the application-data folder.
     static QString templateFolder();

@@ -17,7 +17,6 @@ public:
     QVariant updateMeasure() override;
     bool updateAuxiliaryLines(QPainter *painter) override;
     QRectF boundingRect() const override;
-    QPointF footPoint() const { return m_footPoint; }
 
 protected:
     bool crossCentre(QPointF &centre) const override;

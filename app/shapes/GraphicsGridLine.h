@@ -47,10 +47,8 @@ public:
     double scaleRatio() const { return m_scaleRatio; }
     // Ignored once the stored factor is 0.
     void setVideoScale(double scale);
-    double videoScale() const { return m_videoScale; }
     void scaleLinePositions(double factor);
     void setLinesMovable(bool movable);
-    bool linesMovable() const { return m_movable; }
     void clearLines();
     QList<GraphicsCross *> horizontalLines() const { return m_horizontalLines; }
     QList<GraphicsCross *> verticalLines() const { return m_verticalLines; }

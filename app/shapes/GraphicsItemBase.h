@@ -162,7 +162,6 @@ public:
     // Decimals of the values: OtherSetFloatNum, 2 when absent.
     int valuePrecision() const;
     QMap<int, bool> showValueFlags() const { return m_showValueFlags; }
-    QMap<int, QVariant> scaledProperties() const { return m_scaledProperties; }
     MeasureTextFormatter *formatter() const { return m_formatter; }
 
     // ---- plain state ----

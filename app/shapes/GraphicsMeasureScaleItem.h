@@ -43,14 +43,12 @@ public:
     QString scaleText() const { return m_scaleText; }
     void setScaleText(const QString &text) { m_scaleText = text; }
     void setScaleTextVisible(bool visible);
-    bool isCalibrationTipEnabled() const { return m_calibrationTip; }
     void setCalibrationTipEnabled(bool on);
     void updateCalibrationTip();
     QString fontFamily() const { return m_fontFamily; }
     void setFontFamily(const QString &family);
     int decimalPrecision() const { return m_decimalPrecision; }
     void setDecimalPrecision(int decimals);
-    bool isNotNosepiece() const { return m_notNosepiece; }
     void setNotNosepiece(bool on) { m_notNosepiece = on; }
 
 protected:

@@ -18,7 +18,6 @@ public:
     bool updateAuxiliaryLines(QPainter *painter) override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     QPainterPath buildPath() const override { return GraphicsLineItem::buildPath(); }
-    QPointF parallelMid() const { return m_parallelMid; }
 
 protected:
     QLineF labelLine() const override { return parallelLabelLine(); }

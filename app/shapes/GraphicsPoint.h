@@ -28,14 +28,12 @@ public:
     // The shape the point belongs to (through the shape's point holder).
     GraphicsItemBase *ownerShape() const;
 
-    QPointF anchorPos() const { return m_anchorPos; }
     // Moves the point programmatically: anchor and position together.
     void placeAt(const QPointF &pos);
     int moveMode() const { return m_moveMode; }
     void setMoveMode(int mode) { m_moveMode = mode; }
     int pointShape() const { return m_shape; }
     void setPointShape(int shape);
-    bool emitsPosChanged() const { return m_emitsPosChanged; }
     void setEmitsPosChanged(bool on) { m_emitsPosChanged = on; }
     // The shape told of every move that posChanged reports, after the
     // signal's listeners (GraphicsItemBase::reportPointMove). The point is

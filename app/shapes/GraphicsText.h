@@ -84,7 +84,6 @@ public:
     // a copy of it in the border style and width.
     QPen borderPen() const;
     QPen pen() const { return m_pen; }
-    int borderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
     double borderWidth() const { return m_borderWidth; }
     void setBorderWidth(double width);

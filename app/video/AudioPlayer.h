@@ -36,8 +36,6 @@ public:
     void setVolume(int volume);
     int volume() const { return m_volume.load(); }
     int bufferSamples() const { return m_bufferSamples; }
-    // Whether an output device is open (audio thread).
-    bool hasOutput() const { return m_output != nullptr; }
 
 Q_SIGNALS:
     // The bytes just handed to the output device.

@@ -40,7 +40,6 @@ public:
     bool waitStopped(int timeoutMs);
     // Clears the stop flag before the loop is started again.
     void clearStop() { m_stopped = false; }
-    bool isStopped() const { return m_stopped.load(); }
 
     void setClock(Clock clock) { m_clock = std::move(clock); }
     // One pacing decision for a packet of the given time at the given speed:

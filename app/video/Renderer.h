@@ -85,7 +85,6 @@ public:
 
     // Inspection for the view and tests.
     int videoWidth() const { return m_videoWidth; }
-    int videoHeight() const { return m_videoHeight; }
     int lumaTextureWidth() const { return m_lumaTextureWidth; }
     int chromaTextureWidth() const { return m_chromaTextureWidth; }
     int sampleCount() const { return m_samples; }

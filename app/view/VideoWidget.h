@@ -129,8 +129,6 @@ public:
 
     // ---- geometry, zoom and full screen ----
     double displayScale() const { return m_displayScale; }
-    double bestFitPercent() const { return m_bestScale; }
-    double shownPercent() const { return m_showScale; }
     int scaleMode() const { return m_scaleMode; }
     bool isFullScreen() const { return m_fullScreen; }
     bool flowEnable() const { return m_flowEnable; }
@@ -179,7 +177,6 @@ public:
     void loadGraphics(const QString &text);
     void loadImageMetadata();
     void drawGraphicsOnPixmap(QPixmap &picture, bool withShapes);
-    QString savePath() const { return m_savePath; }
     int saveQuality() const { return m_saveQuality; }
     bool isLoading() const { return m_loading; }
     // A large document's shapes arrive in slices after openImage returns;
@@ -208,7 +205,6 @@ public:
     CameraResolution cameraResolution() const { return m_resolution; }
     int rotation() const { return m_rotation; }
     bool isRotationPending() const { return m_rotationPending; }
-    QRect focusRegionRect() const { return m_focusRegionRect; }
 
     // ---- calibration, unit, scale bar, grid, drawing settings ----
     // The calibration in force in this view's drawing scene, refreshed from

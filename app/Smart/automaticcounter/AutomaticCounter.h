@@ -73,7 +73,6 @@ public:
     // Loads the cell model beside the program; called once, before the move
     // to the work thread.
     bool loadModel();
-    bool isModelLoaded() const { return m_modelLoaded; }
 
     // Cell measurements over a 16-bit label image (labels 1 .. count).
     struct LabelMeasures

@@ -10,16 +10,19 @@
 #include "mainwindow/MainWindow2.h"
 
 #include "camsettings/CamSettings.h"
+#include "files/ContrastViewForm.h"
 #include "foundation/SettingDB.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/ZoomWidget.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "processing/CapturePage.h"
 #include "render/GraphicsView.h"
 #include "scene/MainScene.h"
 #include "shapes/GraphicsItemBase.h"
 #include "shapes/GraphicsItemFactory.h"
 #include "video/CameraPlayThread.h"
+#include "video/OpenGLVideoWidget.h"
 #include "video/VideoRecorder.h"
 #include "view/VideoWidget.h"
 
@@ -102,6 +105,8 @@ private Q_SLOTS:
     void scanRectangle();
     void exposureProgress();
     void relays();
+    void handOffsFromTheProcessingPageAndThePanel();
+    void comparisonTabShowsTheLiveCamera();
     void cameraTabConnections();
     void endToEnd();
     void shapesOfTheLastCameraAreClearedOrKeepTheirValues_data();
@@ -503,6 +508,65 @@ void MainWindowCamerasTest::relays()
     QVERIFY(!ui->AF_btn->isHidden());
     emit ui->devicePage_widget->cursorModeChanged(false, false);
     QVERIFY(ui->AF_btn->isHidden());
+}
+
+// What the processing page and the camera panel send reaches the window
+// through the connections the window makes, not through its slots called
+// by hand.
+void MainWindowCamerasTest::handOffsFromTheProcessingPageAndThePanel()
+{
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    CamSettings *device = ui->devicePage_widget;
+    CapturePage *capture = window->capturePage();
+    QVERIFY(capture);
+
+    // Stitching from the camera wants manual focus, exposure and white balance.
+    const char *const manualNames[] = {"focusManual_rBtn", "expManual_rBtn", "wBManual_rBtn"};
+    device->selectFocusMode(FocusModeAuto);
+    device->selectExposureMode(ExposureModeAuto);
+    device->selectWhiteBalanceMode(WbModeAuto);
+    for (const char *name : manualNames)
+        QVERIFY2(!device->findChild<QRadioButton *>(QLatin1String(name))->isChecked(), name);
+    emit capture->setModeForStitch(true);
+    for (const char *name : manualNames)
+        QVERIFY2(device->findChild<QRadioButton *>(QLatin1String(name))->isChecked(), name);
+
+    // The fusion's focus pick brings the camera tab forward and has the
+    // camera focus once.
+    QPixmap picture(40, 30);
+    picture.fill(Qt::gray);
+    window->showImageInNewTab(picture);
+    QVERIFY(ui->video_tabWidget->currentIndex() > 0);
+    QSignalSpy once(device, &CamSettings::setCameraFocusOnce);
+    emit capture->setFocusRegionAndGetValue();
+    QCOMPARE(ui->video_tabWidget->currentIndex(), 0);
+    QCOMPARE(once.count(), 1);
+
+    // The panel's rotation is the window's camera rotation (picture size).
+    emit device->signalVideoRotate(270);
+    QCOMPARE(window->cameraInfo().rotate, 270);
+    emit device->signalVideoRotate(0);
+    QCOMPARE(window->cameraInfo().rotate, 0);
+}
+
+// A comparison pane switched to the camera draws the capture thread's
+// frames at the camera's size; the other pane stays a picture.
+void MainWindowCamerasTest::comparisonTabShowsTheLiveCamera()
+{
+    useCameras(kOneCamera);
+    auto window = makeWindow();
+    Ui::MainWindow2 *ui = window->form();
+    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && ui->record_btn->isEnabled(), kOpenTimeoutMs);
+    window->on_contrastView_btn_clicked();
+    auto *form = qobject_cast<ContrastViewForm *>(ui->video_tabWidget->currentWidget());
+    QVERIFY(form);
+    QSignalSpy drawn(form, &ContrastViewForm::frameRendered);
+    form->findChild<QComboBox *>(QStringLiteral("imageSrc2_comboBox"))->setCurrentIndex(1);
+    QTRY_VERIFY_WITH_TIMEOUT(drawn.count() >= 5, kOpenTimeoutMs);
+    QCOMPARE(form->pane(1).imageSize, QSize(1280, 720));
+    QVERIFY(form->pane(0).liveView->isHidden());
+    window->form()->devicePage_widget->closeAllCameras();
 }
 
 void MainWindowCamerasTest::cameraTabConnections()

@@ -22,6 +22,7 @@
 #include <QStandardItemModel>
 #include <QDialogButtonBox>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void livePanoramaOfAPannedView();
     void countOfAnImageTabComesBackAsAResultTab();
     void compositeOfTheImageTabsComesBackAsAResultTab();
+    void staticFusionOfTheImageTabsComesBackAsAResultTab();
+    void staticStitchOfTheImageTabsComesBackAsAResultTab();
 
 private:
     std::unique_ptr<MainWindow2> openWindow(const char *scene, int width = 1280, int height = 720);
@@ -287,6 +290,99 @@ void LivePanoramaTest::compositeOfTheImageTabsComesBackAsAResultTab()
                                  && qGray(result->grabImage().toImage().pixel(35, 15)) > 50,
                              kTimeoutMs);
     QCOMPARE(tabs->count(), tabsBefore + 1);
+}
+
+// The static fusion hand-offs in the program: reloading fetches the window's
+// image tabs, and fusing two of them on the work thread opens a result tab
+// that takes the sharp half of each.
+void LivePanoramaTest::staticFusionOfTheImageTabsComesBackAsAResultTab()
+{
+    auto window = openWindow(R"({"width": 640, "height": 480})");
+    QVERIFY(window);
+    CapturePage *page = window->capturePage();
+    page->applyFunctionTabOptions({{25, true}, {26, true}, {27, true}, {28, true}});
+    QTRY_VERIFY_WITH_TIMEOUT(page->workThread(), kTimeoutMs);
+    // A fine chequer, sharp on the left in one picture and on the right in
+    // the other; the blurred half of each is flat grey.
+    const int w = 96, h = 64;
+    QTabWidget *tabs = window->videoTabWidget();
+    for (int i = 0; i < 2; ++i) {
+        QImage picture(w, h, QImage::Format_RGB888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool sharp = (x < w / 2) == (i == 0);
+                const int v = sharp ? (((x / 2 + y / 2) % 2) ? 230 : 25) : 128;
+                picture.setPixel(x, y, qRgb(v, v, v));
+            }
+        auto *view = new VideoWidget(tabs, false);
+        QVERIFY(window->addViewTab(view, QStringLiteral("f%1.png").arg(i), MainWindow2::ImageTabKind));
+        view->setImage(QPixmap::fromImage(picture), true);
+        view->loadImageMetadata();
+    }
+    const int tabsBefore = tabs->count();
+    const CapturePageForm *f = page->form();
+    QVERIFY(!window->fusionResultView());
+    page->setCurrentWidget(f->fusion_tab);
+    f->sfReloadImg_btn->click();
+    QTRY_COMPARE(page->sfAvailableModel()->rowCount(), 2);
+    f->sfAddAllImgs_btn->click();
+    QTRY_VERIFY(f->sfStart_btn->isEnabled());
+    f->sfStart_btn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->fusionResultView() && !page->isFusing(), kTimeoutMs);
+    VideoWidget *result = window->fusionResultView();
+    QCOMPARE(tabs->count(), tabsBefore + 1);
+    QCOMPARE(result->imageWidth(), w);
+    QCOMPARE(result->imageHeight(), h);
+    // Both halves keep their chequer: the spread of grey values is wide on
+    // each side, not the flat grey of a blurred half.
+    const QImage fused = result->grabImage().toImage().convertToFormat(QImage::Format_RGB888);
+    for (int side = 0; side < 2; ++side) {
+        int lo = 255, hi = 0;
+        for (int y = 8; y < h - 8; ++y)
+            for (int x = side * w / 2 + 8; x < (side + 1) * w / 2 - 8; ++x) {
+                lo = std::min(lo, qGray(fused.pixel(x, y)));
+                hi = std::max(hi, qGray(fused.pixel(x, y)));
+            }
+        QVERIFY2(hi - lo > 120, qPrintable(QStringLiteral("side %1: %2..%3").arg(side).arg(lo).arg(hi)));
+    }
+}
+
+// The static stitching hand-offs in the program: reloading fetches the
+// window's image tabs of one size, and stitching three overlapping cuts of
+// a specimen on the work thread opens a result tab with the whole width.
+void LivePanoramaTest::staticStitchOfTheImageTabsComesBackAsAResultTab()
+{
+    auto window = openWindow(R"({"width": 640, "height": 480})");
+    QVERIFY(window);
+    CapturePage *page = window->capturePage();
+    page->applyFunctionTabOptions({{25, true}, {26, true}, {27, true}, {28, true}});
+    QTRY_VERIFY_WITH_TIMEOUT(page->workThread(), kTimeoutMs);
+    const cv::Mat specimen = StitchPictures::specimen(900, 500);
+    QTabWidget *tabs = window->videoTabWidget();
+    for (int i = 0; i < 3; ++i) {
+        auto *view = new VideoWidget(tabs, false);
+        QVERIFY(window->addViewTab(view, QStringLiteral("s%1.png").arg(i), MainWindow2::ImageTabKind));
+        view->setImage(QPixmap::fromImage(matToQImage(specimen(cv::Rect(240 * i, 0, 420, 500)).clone())), true);
+        view->loadImageMetadata();
+    }
+    const int tabsBefore = tabs->count();
+    const CapturePageForm *f = page->form();
+    QVERIFY(!window->stitchResultView());
+    page->setCurrentWidget(f->stitch_tab);
+    f->ssReloadImg_btn->click();
+    QTRY_COMPARE(page->ssAvailableModel()->rowCount(), 3);
+    f->ssAddAllImgs_btn->click();
+    f->ssMode_comboBox->setCurrentIndex(f->ssMode_comboBox->findData(1));
+    QTRY_VERIFY(f->ssStart_btn->isEnabled());
+    ModalAnswers answers;
+    answers.add(&QProgressDialog::staticMetaObject, [](QWidget *w) { QVERIFY(qobject_cast<QProgressDialog *>(w)); });
+    f->ssStart_btn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->stitchResultView() && !page->isStitching(), kTimeoutMs);
+    QCOMPARE(answers.unexpected(), 0);
+    VideoWidget *result = window->stitchResultView();
+    QCOMPARE(tabs->count(), tabsBefore + 1);
+    QVERIFY2(qAbs(result->imageWidth() - 900) < 60 && qAbs(result->imageHeight() - 500) < 40,
+             qPrintable(QStringLiteral("%1x%2").arg(result->imageWidth()).arg(result->imageHeight())));
 }
 
 #include "test_gui_processing_running.moc"
