@@ -56,6 +56,11 @@
 #include "frame/VideoFrame.h"
 
 class CamSettingsForm;
+class FlatFieldSection;
+class HistogramSection;
+class RegionsSection;
+class SchemesSection;
+enum class RegionKind;
 class CameraGetParameter;
 class CameraPlayThread;
 class CameraSearchRunner;
@@ -676,7 +681,7 @@ public Q_SLOTS:
     void on_roiApply_btn_clicked();
     void on_roiDefaults_btn_clicked();
 
-    // Histogram (CamSettingsHistogram.cpp).
+    // Histogram (HistogramSection.cpp).
     void on_histogramEnable_checkBox_toggled(bool checked);
     void on_histogramChannel_comboBox_currentIndexChanged(int index);
     void on_histogramDisplayMode_comboBox_currentIndexChanged(int index);
@@ -713,7 +718,7 @@ public:
     bool focusStatePolling() const { return m_focusStatePolling; }
     bool focusOncePending() const { return m_focusOncePending; }
     std::vector<ZoomSegment> zoomSegments() const { return m_zoomSegments; }
-    std::vector<HistogramBoundaryInfo> histogramBoundaries() const { return m_histogramBoundaries; }
+    std::vector<HistogramBoundaryInfo> histogramBoundaries() const;
 
     // Width "x" height; 0 x 0 when the text is not of that form.
     static CameraResolution parseResolutionText(const QString &text);
@@ -726,12 +731,12 @@ public:
                                                   int rotation);
     CameraResolution previewResolution() const { return m_previewResolution; }
     int rotateAngle() const { return m_rotateAngle; }
-    CameraControlRegion expRegion() const { return m_expRegion; }
-    CameraControlRegion wbRegion() const { return m_wbRegion; }
-    CameraControlRegion bbRegion() const { return m_bbRegion; }
+    CameraControlRegion expRegion() const;
+    CameraControlRegion wbRegion() const;
+    CameraControlRegion bbRegion() const;
     CameraControlRegion focusRegionV2() const { return m_focusRegionV2; }
     CameraControlRegion roiRegion() const { return m_roiRegion; }
-    bool ffcAvailable() const { return m_ffcAvailable; }
+    bool ffcAvailable() const;
     QPushButton *pauseButton() const;
     QPushButton *focusOnceTriggerButton() const;
 
@@ -779,7 +784,6 @@ private:
     QStringList m_gainUnitTexts;
     // The pause button's check state, size, icon and tool tip.
     void setupPauseButton();
-    void initHistogramPlot(ECustomPlot *plot);
     void resetControlValues(QWidget *scope = nullptr);
     // Fills a slider and its spin box from a ranged value: signals blocked
     // while the range is set when the value is off the minimum (so each
@@ -802,20 +806,6 @@ private:
     // The camera's digital zoom value of a slider value; -1 when a remapped
     // value was sent already.
     int digitalZoomCameraValue(int sliderValue);
-    enum class RegionKind { Exposure, WhiteBalance, BlackBalance };
-    struct LocalRegion
-    {
-        const char *local, *global, *show, *showLabel, *colour;
-        void (CamSettings::*status)(CameraControlRegion);
-    };
-    static const LocalRegion &localRegion(RegionKind kind);
-    CameraControlRegion &regionRecord(RegionKind kind);
-    void toggleLocalRegion(RegionKind kind, bool checked);
-    void showLocalRegion(RegionKind kind, bool checked);
-    // The region's check box and colour button as its record says, without
-    // telling anyone: the record came from the camera.
-    void showRegionDisplayState(RegionKind kind);
-    void receiveLocalRegion(RegionKind kind, bool enable, int x, int y, int width, int height);
     bool focusAreaIsLarge() const;
     void chooseRegionColour(const char *button, DrawProperty key,
                             const std::function<void(CameraInfo &, const QColor &)> &store);
@@ -823,14 +813,6 @@ private:
     CameraResolution frameResolution() const;
     void resetRoiRegion();
     void mirrorLocalRegions(bool horizontal);
-    void applyHistogramRecord(const CameraInfo &info);
-    int histogramChannel() const;
-    // Stores bounds in the current channel's entry (every entry for "RGB").
-    void storeHistogramBounds(int lower, int upper);
-    void placeHistogramCursors();
-    void sendHistogramBoundaries(const char *spinName);
-    void requestHistogram(bool visible);
-    void histogramBoundsEdited(const char *spinName);
     QWidget *w(const char *name) const;
 
     // Wiring (CamSettingsConnections.cpp).
@@ -879,12 +861,10 @@ private:
     bool m_searchStarted = false;
     std::unique_ptr<CameraSearchRunner> m_searchRunner;
     bool m_sendValue = true;
-    QJsonObject m_currentScheme;
     std::unique_ptr<CameraGetParameter> m_paramGetter;
     CameraSetParameter *m_paramSetter = nullptr;
     QThread m_paramThread;
-    QString m_ffcDirectory;
-    std::vector<HistogramBoundaryInfo> m_histogramBoundaries;
+    HistogramSection *m_histogram = nullptr;
     QTimer *m_focusStateTimer = nullptr;
     QTimer *m_tofTimer = nullptr;
     std::unique_ptr<objectiveTurretSettingsDialog> m_nosepieceSettingsDialog;
@@ -933,17 +913,14 @@ private:
     bool m_dyeEnabled = false;
     QVector<int> m_dyeValues;
     CameraControlRegion m_focusRegionV2;
-    CameraControlRegion m_expRegion;
-    CameraControlRegion m_wbRegion;
-    CameraControlRegion m_bbRegion;
+    RegionsSection *m_regions = nullptr;
     CameraControlRegion m_roiRegion;
-    bool m_ffcAvailable = true;
 
-    // ---- Flat field, gamma curve and LEDs (CamSettingsFlatField.cpp,
+    // ---- Flat field, gamma curve and LEDs (FlatFieldSection.cpp,
     // CamSettingsGamma.cpp, CamSettingsLeds.cpp) ----
 public:
     // The last average frame captured by the camera or imported.
-    VideoFrame ffcAverageFrame() const { return m_ffcAverageFrame; }
+    VideoFrame ffcAverageFrame() const;
     RoundButton *ledRoundButton() const;
     SColorCurveChartView *gammaCurveView() const;
 
@@ -981,10 +958,10 @@ private:
     // camera object's own record.
     void editLedRecord(const std::function<void(LedInfo &)> &edit);
 
-    VideoFrame m_ffcAverageFrame;
+    FlatFieldSection *m_flatField = nullptr;
 
     // ---- Parameter schemes and the nosepiece section
-    // (CamSettingsSchemes.cpp, CamSettingsSchemeApply.cpp,
+    // (SchemesSection.cpp, CamSettingsSchemeApply.cpp,
     // CamSettingsNosepiece.cpp) ----
 public:
     // Stores the open camera's present state as scheme name; false (after
@@ -1002,7 +979,7 @@ public:
     // Writes the named schemes of the open camera to filePath; false (after
     // telling the user) when the file could not be written whole.
     bool exportConfigurations(const QStringList &configurationNames, const QString &filePath);
-    QJsonObject currentScheme() const { return m_currentScheme; }
+    QJsonObject currentScheme() const;
     QString schemeCameraKey() const { return currentCameraKey(); }
     // The nosepiece state to the measurement page.
     void emitNosepieceUiState();
@@ -1045,5 +1022,5 @@ private:
     void applyNosepieceRecord(const CameraInfo &info);
     void connectNosepieceDialog(QList<QMetaObject::Connection> &c);
     void connectProduceTestDialog(QList<QMetaObject::Connection> &c);
-    ConfigurationSchemeDialog *m_schemeDialog = nullptr;
+    SchemesSection *m_schemes = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionsSection.h"
 #include "dialogs/SColorCurveChartView.h"
 
 void CamSettings::on_hue_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraHueValue(value); }
@@ -107,26 +108,7 @@ QPoint CamSettings::mirrorFocusCell(int x, int y, int xMax, int yMax, int rotati
 
 void CamSettings::mirrorLocalRegions(bool horizontal)
 {
-    const struct
-    {
-        RegionKind kind;
-        void (CamSettings::*status)(CameraControlRegion);
-    } rectangles[] = {
-        {RegionKind::Exposure, &CamSettings::expRegionStatusChanged},
-        {RegionKind::WhiteBalance, &CamSettings::wBRegionStatusChanged},
-        {RegionKind::BlackBalance, &CamSettings::bBRegionStatusChanged},
-    };
-    for (const auto &r : rectangles) {
-        if (!ui->get<QRadioButton>(localRegion(r.kind).local)->isChecked())
-            continue;
-        CameraControlRegion &region = regionRecord(r.kind);
-        const QRect m = mirrorRegion(region.x, region.y, region.width, region.height, m_rotateAngle, horizontal);
-        region.x = m.x();
-        region.y = m.y();
-        region.width = m.width();
-        region.height = m.height();
-        Q_EMIT(this->*r.status)(region);
-    }
+    m_regions->mirror(horizontal, m_rotateAngle);
     const bool localFocus = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
     if (!localFocus)
         return;

@@ -1,7 +1,8 @@
-// CamSettings: the local regions of exposure metering, white balance, black
-// balance and focus (the grid cell of older cameras, the rectangle of newer
-// ones). Every change goes at once to the camera and to the camera tab's
-// view, which draws the rectangles and sends back the ones dragged there.
+// CamSettings: the local focus region (the grid cell of older cameras, the
+// rectangle of newer ones) and the colours of every local region. Every
+// change goes at once to the camera and to the camera tab's view, which
+// draws the rectangles and sends back the ones dragged there. The exposure,
+// white- and black-balance regions are RegionsSection's.
 #include "camsettings/CamSettings.h"
 
 #include <QAbstractSlider>
@@ -15,6 +16,7 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionsSection.h"
 #include "foundation/SettingIni.h"
 
 namespace {
@@ -36,130 +38,6 @@ QString colourStyle(const QColor &colour)
 }
 
 } // namespace
-
-const CamSettings::LocalRegion &CamSettings::localRegion(RegionKind kind)
-{
-    static const LocalRegion regions[] = {
-        {"enableLocalExp_rBtn", "enableGlobalExp_rBtn", "displayExpRegion_checkBox", "displayExpRegion_label",
-         "localExpColor_tBtn", &CamSettings::expRegionStatusChanged},
-        {"enableLocalWB_rBtn", "enableGlobalWB_rBtn", "displaylWBRegion_checkBox", "displaylWBRegion_label",
-         "localWBColor_tBtn", &CamSettings::wBRegionStatusChanged},
-        {"enableLocalBB_rBtn", "enableGlobalBB_rBtn", "displayBBRegion_checkBox", "displayBBRegion_label",
-         "localBBColor_tBtn", &CamSettings::bBRegionStatusChanged},
-    };
-    return regions[int(kind)];
-}
-
-CameraControlRegion &CamSettings::regionRecord(RegionKind kind)
-{
-    switch (kind) {
-    case RegionKind::WhiteBalance:
-        return m_wbRegion;
-    case RegionKind::BlackBalance:
-        return m_bbRegion;
-    default:
-        return m_expRegion;
-    }
-}
-
-void CamSettings::toggleLocalRegion(RegionKind kind, bool checked)
-{
-    const LocalRegion &names = localRegion(kind);
-    CameraControlRegion &region = regionRecord(kind);
-    // The view draws only a region that is both shown and in use; the show
-    // preference itself survives switching to the whole picture.
-    const bool display = region.displayRegion;
-    region.displayRegion = display && checked;
-    w(names.show)->setEnabled(checked);
-    w(names.showLabel)->setEnabled(checked);
-    {
-        auto *show = ui->get<QCheckBox>(names.show);
-        const QSignalBlocker block(show);
-        show->setChecked(display);
-    }
-    w(names.colour)->setVisible(display);
-    region.check = checked;
-    Q_EMIT(this->*names.status)(region);
-    region.displayRegion = display;
-}
-
-void CamSettings::showLocalRegion(RegionKind kind, bool checked)
-{
-    const LocalRegion &names = localRegion(kind);
-    CameraControlRegion &region = regionRecord(kind);
-    region.displayRegion = checked;
-    w(names.colour)->setVisible(checked);
-    Q_EMIT(this->*names.status)(region);
-}
-
-void CamSettings::showRegionDisplayState(RegionKind kind)
-{
-    const LocalRegion &names = localRegion(kind);
-    const CameraControlRegion &region = regionRecord(kind);
-    auto *show = ui->get<QCheckBox>(names.show);
-    {
-        const QSignalBlocker block(show);
-        show->setChecked(region.displayRegion);
-    }
-    show->setEnabled(region.check);
-    w(names.showLabel)->setEnabled(region.check);
-    w(names.colour)->setVisible(region.displayRegion);
-}
-
-void CamSettings::receiveLocalRegion(RegionKind kind, bool enable, int x, int y, int width, int height)
-{
-    CameraControlRegion &region = regionRecord(kind);
-    storeRectangle(region, enable, x, y, width, height);
-    // The radio slot reports the region to the view.
-    setControlChecked(enable ? localRegion(kind).local : localRegion(kind).global, true);
-}
-
-void CamSettings::on_enableLocalExp_rBtn_toggled(bool checked) { toggleLocalRegion(RegionKind::Exposure, checked); }
-void CamSettings::on_enableLocalWB_rBtn_toggled(bool checked) { toggleLocalRegion(RegionKind::WhiteBalance, checked); }
-void CamSettings::on_enableLocalBB_rBtn_toggled(bool checked) { toggleLocalRegion(RegionKind::BlackBalance, checked); }
-void CamSettings::on_displayExpRegion_checkBox_toggled(bool checked) { showLocalRegion(RegionKind::Exposure, checked); }
-void CamSettings::on_displaylWBRegion_checkBox_toggled(bool checked)
-{
-    showLocalRegion(RegionKind::WhiteBalance, checked);
-}
-void CamSettings::on_displayBBRegion_checkBox_toggled(bool checked)
-{
-    showLocalRegion(RegionKind::BlackBalance, checked);
-}
-
-void CamSettings::onExpRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    storeRectangle(m_expRegion, enable, x, y, width, height);
-    // The given rectangle goes on even when the region is switched off.
-    Q_EMIT setCameraExpRegion(enable, m_expRegion.displayRegion, x, y, width, height);
-}
-
-void CamSettings::onWBRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    storeRectangle(m_wbRegion, enable, x, y, width, height);
-    Q_EMIT setCameraWBRegion(enable, m_wbRegion.displayRegion, x, y, width, height);
-}
-
-void CamSettings::onBBRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    storeRectangle(m_bbRegion, enable, x, y, width, height);
-    Q_EMIT setBlackBalanceRegion(enable, m_bbRegion.displayRegion, x, y, width, height);
-}
-
-void CamSettings::onRecvCameraExpRegion(bool enable, int x, int y, int width, int height)
-{
-    receiveLocalRegion(RegionKind::Exposure, enable, x, y, width, height);
-}
-
-void CamSettings::onRecvCameraWBRegion(bool enable, int x, int y, int width, int height)
-{
-    receiveLocalRegion(RegionKind::WhiteBalance, enable, x, y, width, height);
-}
-
-void CamSettings::onRecvBlackBalanceRegion(bool enable, int x, int y, int width, int height)
-{
-    receiveLocalRegion(RegionKind::BlackBalance, enable, x, y, width, height);
-}
 
 // Focus regions.
 
@@ -345,19 +223,19 @@ void CamSettings::on_localExpColor_tBtn_clicked()
 {
     chooseRegionColour("localExpColor_tBtn", DrawProperty::LocalExpColor,
                        [](CameraInfo &info, const QColor &c) { info.exposure.region.color = c; });
-    m_expRegion.color = m_camInfo.exposure.region.color;
+    m_regions->record(RegionKind::Exposure).color = m_camInfo.exposure.region.color;
 }
 
 void CamSettings::on_localWBColor_tBtn_clicked()
 {
     chooseRegionColour("localWBColor_tBtn", DrawProperty::LocalWBColor,
                        [](CameraInfo &info, const QColor &c) { info.whiteBalance.region.color = c; });
-    m_wbRegion.color = m_camInfo.whiteBalance.region.color;
+    m_regions->record(RegionKind::WhiteBalance).color = m_camInfo.whiteBalance.region.color;
 }
 
 void CamSettings::on_localBBColor_tBtn_clicked()
 {
     chooseRegionColour("localBBColor_tBtn", DrawProperty::LocalBBColor,
                        [](CameraInfo &info, const QColor &c) { info.blackBalance.region.color = c; });
-    m_bbRegion.color = m_camInfo.blackBalance.region.color;
+    m_regions->record(RegionKind::BlackBalance).color = m_camInfo.blackBalance.region.color;
 }

@@ -16,6 +16,7 @@
 #include "calibration/TurntableProtocol.h"
 #include "calibration/objectiveTurretSettingsDialog.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/SchemesSection.h"
 #include "camsettings/CameraScheme.h"
 #include "foundation/SettingIni.h"
 #include "foundation/ShellText.h"
@@ -251,10 +252,10 @@ void CamSettings::slotaddNosepieceCalibration(double value, int drawType)
         }
         w("basicSettingsSave_btn")->setEnabled(true);
         if (m_camera) {
-            m_currentScheme = schemeFromCameraInfo(m_camera->getCameraInfo());
-            setNosepieceSchemeKeys(m_currentScheme, true, slot);
+            QJsonObject scheme = schemeFromCameraInfo(m_camera->getCameraInfo());
+            setNosepieceSchemeKeys(scheme, true, slot);
             // Not kept (the user is told): the list shows what the store holds.
-            if (!storeScheme(name, m_currentScheme))
+            if (!m_schemes->storeAsCurrent(name, scheme))
                 refreshSchemeList();
         }
     }

@@ -19,6 +19,7 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionsSection.h"
 #include "camsettings/CameraScheme.h"
 #include "foundation/GeometryHelpers.h"
 #include "foundation/SettingIni.h"
@@ -343,7 +344,7 @@ void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const
         return;
     const QString p = QLatin1String(prefix);
     const auto integer = [&s, &p](const char *suffix) { return s.value(p + QLatin1String(suffix)).toInt(); };
-    CameraControlRegion &r = regionRecord(kind);
+    CameraControlRegion &r = m_regions->record(kind);
     r.check = s.value(QLatin1String(enableKey)).toBool();
     r.displayRegion = s.value(QLatin1String(displayKey)).toBool();
     r.x = integer("X");
@@ -367,7 +368,7 @@ void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const
         r.width = turned.width();
         r.height = turned.height();
     }
-    const LocalRegion &names = localRegion(kind);
+    const RegionsSection::Controls &names = RegionsSection::controls(kind);
     if (s.contains(p + QLatin1String("ColorR"))) {
         r.color = QColor(qBound(0, integer("ColorR"), 255), qBound(0, integer("ColorG"), 255),
                          qBound(0, integer("ColorB"), 255));
@@ -394,7 +395,7 @@ void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const
     else
         on_enableLocalBB_rBtn_toggled(check);
     ui->get<QAbstractButton>(check ? names.local : names.global)->setChecked(true);
-    Q_EMIT(this->*names.status)(regionRecord(kind));
+    m_regions->tellView(kind);
 }
 
 void CamSettings::applySchemeLeds(const QJsonObject &s)

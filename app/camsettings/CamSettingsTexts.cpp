@@ -10,6 +10,7 @@
 #include "calibration/TurntableProtocol.h"
 #include "calibration/objectiveTurretSettingsDialog.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/SchemesSection.h"
 #include "dialogs/ConfigurationSchemeDialog.h"
 #include "dialogs/IpSetting.h"
 #include "foundation/ECustomPlot.h"
@@ -187,8 +188,7 @@ void CamSettings::retranslateTexts()
     if (m_ipSetting)
         m_ipSetting->retranslateTexts();
     retranslateUpgradeTexts();
-    if (m_schemeDialog)
-        m_schemeDialog->retranslateTexts();
+    m_schemes->retranslateTexts();
 
     for (const auto &[page, id] : {std::pair{"basicSettings_tab", "id_general_settings"},
                                    std::pair{"advancedSettings_tab", "id_advanced_settings"}}) {

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionsSection.h"
 #include "foundation/SettingIni.h"
 
 namespace {
@@ -153,19 +154,19 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
         Q_EMIT focusRegionChanged(focusRegionShown && !m_focusGrid.legacy, large, focusRegionShown);
     }
     Q_EMIT cursorModeChanged(focus, autoFocus);
-    if (m_expRegion.enable) {
-        CameraControlRegion region = m_expRegion;
+    if (m_regions->record(RegionKind::Exposure).enable) {
+        CameraControlRegion region = m_regions->record(RegionKind::Exposure);
         region.displayRegion = exposure && controlChecked("displayExpRegion_checkBox", false) &&
                                (!permissions || controlChecked("expAuto_rBtn", true));
         Q_EMIT expRegionStatusChanged(region);
     }
-    if (m_wbRegion.enable) {
-        CameraControlRegion region = m_wbRegion;
+    if (m_regions->record(RegionKind::WhiteBalance).enable) {
+        CameraControlRegion region = m_regions->record(RegionKind::WhiteBalance);
         region.displayRegion = whiteBalance && controlChecked("displaylWBRegion_checkBox", false);
         Q_EMIT wBRegionStatusChanged(region);
     }
-    if (m_bbRegion.enable) {
-        CameraControlRegion region = m_bbRegion;
+    if (m_regions->record(RegionKind::BlackBalance).enable) {
+        CameraControlRegion region = m_regions->record(RegionKind::BlackBalance);
         region.displayRegion = blackBalance && controlChecked("displayBBRegion_checkBox", false);
         Q_EMIT bBRegionStatusChanged(region);
     }

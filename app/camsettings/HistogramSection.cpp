@@ -1,54 +1,93 @@
-// CamSettings: the live histogram section. The plot shows the red, green
-// and blue histograms the camera pipeline computes; one cursor pair and two
-// spin boxes set the stretch bounds per channel ("RGB" sets all three).
-#include "camsettings/CamSettings.h"
+// HistogramSection: the live histogram section, and the panel's slots that
+// hand it their work.
+#include "camsettings/HistogramSection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPen>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include <algorithm>
 #include <cmath>
 
+#include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
 #include "foundation/ECustomPlot.h"
 
 namespace {
 constexpr int kAllChannels = 3;
+constexpr const char *kLeft = "histogramLeft_spinBox";
+constexpr const char *kRight = "histogramRight_spinBox";
 } // namespace
 
-int CamSettings::histogramChannel() const
+HistogramSection::HistogramSection(CamSettings *panel, CamSettingsForm *form)
+    : QObject(panel), m_panel(panel), m_form(form)
 {
-    return ui->get<QComboBox>("histogramChannel_comboBox")->currentData().toInt();
+    setObjectName(QStringLiteral("histogramSection"));
+    for (int channel = 0; channel < 3; ++channel) {
+        HistogramBoundaryInfo boundary;
+        boundary.channel = channel;
+        boundary.lower = 0;
+        boundary.upper = 255;
+        m_boundaries.push_back(boundary);
+    }
 }
 
-void CamSettings::storeHistogramBounds(int lower, int upper)
+void HistogramSection::initPlot(ECustomPlot *plot)
 {
-    const int channel = histogramChannel();
-    for (HistogramBoundaryInfo &entry : m_histogramBoundaries) {
-        if (channel == kAllChannels || entry.channel == channel) {
+    plot->yAxis->setTicks(false);
+    plot->yAxis->setTickLabels(false);
+    plot->xAxis->grid()->setVisible(false);
+    plot->yAxis->grid()->setVisible(false);
+    plot->xAxis->setRange(0, 256);
+    plot->setInteractions(QCP::iSelectItems);
+    plot->setSelectionRectMode(QCP::srmNone);
+    plot->setCursorMargins(0.4, 1.0);
+    while (plot->graphCount() < 3)
+        plot->addGraph();
+    plot->addCursorPair(0.0, 3.0, QColor(255, 110, 40));
+    const QColor pens[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+    const char *names[] = {"R", "G", "B"};
+    for (int i = 0; i < 3; ++i) {
+        plot->graph(i)->setPen(QPen(pens[i]));
+        plot->graph(i)->setName(QLatin1String(names[i]));
+    }
+}
+
+int HistogramSection::channel() const
+{
+    return m_form->get<QComboBox>("histogramChannel_comboBox")->currentData().toInt();
+}
+
+bool HistogramSection::plotVisible() const { return m_form->widget(QStringLiteral("histogram_customPlot"))->isVisible(); }
+
+void HistogramSection::storeBounds(int lower, int upper)
+{
+    const int current = channel();
+    for (HistogramBoundaryInfo &entry : m_boundaries) {
+        if (current == kAllChannels || entry.channel == current) {
             entry.lower = lower;
             entry.upper = upper;
         }
     }
 }
 
-void CamSettings::placeHistogramCursors()
+void HistogramSection::placeCursors()
 {
-    auto *plot = ui->get<ECustomPlot>("histogram_customPlot");
+    auto *plot = m_form->get<ECustomPlot>("histogram_customPlot");
     while (plot->graphCount() < 3)
         plot->addGraph();
     if (plot->cursorPairCount() == 0)
         plot->addCursorPair(0.0, 3.0, QColor(255, 110, 40, 255));
-    const int channel = histogramChannel();
+    const int current = channel();
     int lower = 0;
     int upper = 0;
-    const auto it = std::find_if(m_histogramBoundaries.begin(), m_histogramBoundaries.end(),
-                                 [channel](const HistogramBoundaryInfo &e) {
-                                     return channel == kAllChannels || e.channel == channel;
-                                 });
-    if (it != m_histogramBoundaries.end()) {
+    const auto it = std::find_if(m_boundaries.begin(), m_boundaries.end(), [current](const HistogramBoundaryInfo &e) {
+        return current == kAllChannels || e.channel == current;
+    });
+    if (it != m_boundaries.end()) {
         lower = it->lower;
         upper = it->upper;
     }
@@ -56,57 +95,55 @@ void CamSettings::placeHistogramCursors()
     plot->setCursorKey(0, false, upper);
 }
 
-void CamSettings::sendHistogramBoundaries(const char *spinName)
+void HistogramSection::sendBoundaries(const char *spinName)
 {
-    Q_EMIT setHistogramBoundaries(m_histogramBoundaries, ui->get<QSpinBox>(spinName)->maximum());
+    Q_EMIT m_panel->setHistogramBoundaries(m_boundaries, m_form->get<QSpinBox>(spinName)->maximum());
 }
 
-void CamSettings::requestHistogram(bool visible)
+void HistogramSection::request(bool visible)
 {
-    Q_EMIT calcHistogramInfos(visible, HistogramChannel(histogramChannel()),
-                              HistogramDisplayMode(ui->get<QComboBox>("histogramDisplayMode_comboBox")->currentData().toInt()));
+    Q_EMIT m_panel->calcHistogramInfos(
+        visible, HistogramChannel(channel()),
+        HistogramDisplayMode(m_form->get<QComboBox>("histogramDisplayMode_comboBox")->currentData().toInt()));
 }
 
-void CamSettings::on_histogramEnable_checkBox_toggled(bool checked)
+void HistogramSection::enableToggled(bool checked)
 {
-    ui->get<ECustomPlot>("histogram_customPlot")->setCursorsVisible(checked);
-    for (const char *name : {"histogramOnce_btn", "histogramLeft_spinBox", "histogramRight_spinBox"})
-        w(name)->setEnabled(checked);
-    Q_EMIT setHistogramStatus(checked);
+    m_form->get<ECustomPlot>("histogram_customPlot")->setCursorsVisible(checked);
+    for (const char *name : {"histogramOnce_btn", kLeft, kRight})
+        m_form->widget(QLatin1String(name))->setEnabled(checked);
+    Q_EMIT m_panel->setHistogramStatus(checked);
 }
 
-void CamSettings::on_histogramChannel_comboBox_currentIndexChanged(int)
+void HistogramSection::channelChanged()
 {
-    auto *left = ui->get<QSpinBox>("histogramLeft_spinBox");
-    auto *right = ui->get<QSpinBox>("histogramRight_spinBox");
-    const int channel = histogramChannel();
-    if (channel == kAllChannels) {
-        storeHistogramBounds(left->value(), right->value());
+    auto *left = m_form->get<QSpinBox>(kLeft);
+    auto *right = m_form->get<QSpinBox>(kRight);
+    const int current = channel();
+    if (current == kAllChannels) {
+        storeBounds(left->value(), right->value());
     } else {
-        for (const HistogramBoundaryInfo &entry : m_histogramBoundaries) {
-            if (entry.channel == channel) {
+        for (const HistogramBoundaryInfo &entry : m_boundaries) {
+            if (entry.channel == current) {
                 left->setValue(entry.lower);
                 right->setValue(entry.upper);
                 break;
             }
         }
     }
-    placeHistogramCursors();
-    requestHistogram(w("histogram_customPlot")->isVisible());
-    sendHistogramBoundaries("histogramLeft_spinBox");
+    placeCursors();
+    request(plotVisible());
+    sendBoundaries(kLeft);
 }
 
-void CamSettings::on_histogramDisplayMode_comboBox_currentIndexChanged(int)
-{
-    requestHistogram(w("histogram_customPlot")->isVisible());
-}
+void HistogramSection::displayModeChanged() { request(plotVisible()); }
 
-void CamSettings::onHistogramHiddenStatusChanged(bool isHidden) { requestHistogram(!isHidden); }
+void HistogramSection::hiddenChanged(bool isHidden) { request(!isHidden); }
 
-void CamSettings::histogramBoundsEdited(const char *spinName)
+void HistogramSection::boundsEdited(const char *spinName)
 {
-    auto *left = ui->get<QSpinBox>("histogramLeft_spinBox");
-    auto *right = ui->get<QSpinBox>("histogramRight_spinBox");
+    auto *left = m_form->get<QSpinBox>(kLeft);
+    auto *right = m_form->get<QSpinBox>(kRight);
     int lower = left->value();
     int upper = right->value();
     if (upper < lower) {
@@ -116,54 +153,49 @@ void CamSettings::histogramBoundsEdited(const char *spinName)
         left->setValue(lower);
         right->setValue(upper);
     }
-    storeHistogramBounds(lower, upper);
-    placeHistogramCursors();
-    sendHistogramBoundaries(spinName);
+    storeBounds(lower, upper);
+    placeCursors();
+    sendBoundaries(spinName);
 }
 
-void CamSettings::on_histogramLeft_spinBox_editingFinished() { histogramBoundsEdited("histogramLeft_spinBox"); }
-void CamSettings::on_histogramRight_spinBox_editingFinished() { histogramBoundsEdited("histogramRight_spinBox"); }
-
-void CamSettings::onHistogramCursorChanged(int index, bool leftCursor, double key)
+void HistogramSection::cursorChanged(int index, bool leftCursor, double key)
 {
     if (index != 0)
         return;
-    auto *left = ui->get<QSpinBox>("histogramLeft_spinBox");
-    auto *right = ui->get<QSpinBox>("histogramRight_spinBox");
+    auto *left = m_form->get<QSpinBox>(kLeft);
+    auto *right = m_form->get<QSpinBox>(kRight);
     const int k = int(std::lround(key));
     const int lower = leftCursor ? k : left->value();
     const int upper = leftCursor ? right->value() : k;
     left->setValue(lower);
     right->setValue(upper);
-    storeHistogramBounds(lower, upper);
-    sendHistogramBoundaries("histogramLeft_spinBox");
+    storeBounds(lower, upper);
+    sendBoundaries(kLeft);
 }
 
-void CamSettings::on_histogramOnce_btn_clicked() { Q_EMIT setHistogramCalcBoundariesOnce(); }
-
-void CamSettings::onRecvHistogramBoundaries(std::vector<HistogramBoundaryInfo> infos)
+void HistogramSection::receiveBoundaries(std::vector<HistogramBoundaryInfo> infos)
 {
-    m_histogramBoundaries = std::move(infos);
-    const int channel = histogramChannel();
-    for (const HistogramBoundaryInfo &entry : m_histogramBoundaries) {
-        if (channel == kAllChannels || entry.channel == channel) {
-            ui->get<QSpinBox>("histogramLeft_spinBox")->setValue(entry.lower);
-            ui->get<QSpinBox>("histogramRight_spinBox")->setValue(entry.upper);
+    m_boundaries = std::move(infos);
+    const int current = channel();
+    for (const HistogramBoundaryInfo &entry : m_boundaries) {
+        if (current == kAllChannels || entry.channel == current) {
+            m_form->get<QSpinBox>(kLeft)->setValue(entry.lower);
+            m_form->get<QSpinBox>(kRight)->setValue(entry.upper);
             break;
         }
     }
-    placeHistogramCursors();
-    sendHistogramBoundaries("histogramLeft_spinBox");
+    placeCursors();
+    sendBoundaries(kLeft);
 }
 
-void CamSettings::onRecvHistogramInfos(std::vector<HistogramChannelInfo> infos)
+void HistogramSection::receiveHistograms(const std::vector<HistogramChannelInfo> &infos)
 {
-    auto *plot = ui->get<ECustomPlot>("histogram_customPlot");
+    auto *plot = m_form->get<ECustomPlot>("histogram_customPlot");
     while (plot->graphCount() < 3)
         plot->addGraph();
-    const int channel = histogramChannel();
+    const int current = channel();
     for (int i = 0; i < 3; ++i)
-        plot->graph(i)->setVisible(channel == kAllChannels || channel == i);
+        plot->graph(i)->setVisible(current == kAllChannels || current == i);
     int largest = 0;
     for (const HistogramChannelInfo &info : infos) {
         if (info.channel < 0 || info.channel > 2)
@@ -184,25 +216,47 @@ void CamSettings::onRecvHistogramInfos(std::vector<HistogramChannelInfo> infos)
     plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void CamSettings::applyHistogramRecord(const CameraInfo &info)
+void HistogramSection::applyRecord(const CameraInfo &info)
 {
-    auto *left = ui->get<QSpinBox>("histogramLeft_spinBox");
+    auto *left = m_form->get<QSpinBox>(kLeft);
     left->setRange(0, 255);
     left->setValue(0);
-    auto *right = ui->get<QSpinBox>("histogramRight_spinBox");
+    auto *right = m_form->get<QSpinBox>(kRight);
     right->setRange(0, 255);
     right->setValue(255);
     if (!info.histogramSupported) {
-        hideControls({"histogram_btn", "histogram_widget", "histogram_line"});
+        for (const char *name : {"histogram_btn", "histogram_widget", "histogram_line"})
+            if (QWidget *widget = m_form->widget(QLatin1String(name)))
+                widget->hide();
         return;
     }
-    m_histogramBoundaries = info.histogramBoundaries;
-    auto *channels = ui->get<QComboBox>("histogramChannel_comboBox");
+    m_boundaries = info.histogramBoundaries;
+    auto *channels = m_form->get<QComboBox>("histogramChannel_comboBox");
     channels->setCurrentIndex(channels->findData(kAllChannels));
     const bool enabled = info.histogramEnabled;
-    ui->get<ECustomPlot>("histogram_customPlot")->setCursorsVisible(enabled);
-    for (const char *name : {"histogramOnce_btn", "histogramLeft_spinBox", "histogramRight_spinBox"})
-        w(name)->setEnabled(enabled);
-    Q_EMIT setHistogramStatus(enabled);
-    ui->get<QCheckBox>("histogramEnable_checkBox")->setChecked(enabled);
+    m_form->get<ECustomPlot>("histogram_customPlot")->setCursorsVisible(enabled);
+    for (const char *name : {"histogramOnce_btn", kLeft, kRight})
+        m_form->widget(QLatin1String(name))->setEnabled(enabled);
+    Q_EMIT m_panel->setHistogramStatus(enabled);
+    m_form->get<QCheckBox>("histogramEnable_checkBox")->setChecked(enabled);
 }
+
+// ---- the panel's histogram slots ----
+
+std::vector<HistogramBoundaryInfo> CamSettings::histogramBoundaries() const { return m_histogram->boundaries(); }
+void CamSettings::on_histogramEnable_checkBox_toggled(bool checked) { m_histogram->enableToggled(checked); }
+void CamSettings::on_histogramChannel_comboBox_currentIndexChanged(int) { m_histogram->channelChanged(); }
+void CamSettings::on_histogramDisplayMode_comboBox_currentIndexChanged(int) { m_histogram->displayModeChanged(); }
+void CamSettings::onHistogramHiddenStatusChanged(bool isHidden) { m_histogram->hiddenChanged(isHidden); }
+void CamSettings::on_histogramLeft_spinBox_editingFinished() { m_histogram->boundsEdited(kLeft); }
+void CamSettings::on_histogramRight_spinBox_editingFinished() { m_histogram->boundsEdited(kRight); }
+void CamSettings::onHistogramCursorChanged(int index, bool leftCursor, double key)
+{
+    m_histogram->cursorChanged(index, leftCursor, key);
+}
+void CamSettings::on_histogramOnce_btn_clicked() { Q_EMIT setHistogramCalcBoundariesOnce(); }
+void CamSettings::onRecvHistogramBoundaries(std::vector<HistogramBoundaryInfo> infos)
+{
+    m_histogram->receiveBoundaries(std::move(infos));
+}
+void CamSettings::onRecvHistogramInfos(std::vector<HistogramChannelInfo> infos) { m_histogram->receiveHistograms(infos); }
