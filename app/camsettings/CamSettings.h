@@ -735,7 +735,7 @@ public:
     CameraControlRegion wbRegion() const;
     CameraControlRegion bbRegion() const;
     CameraControlRegion focusRegionV2() const { return m_focusRegionV2; }
-    CameraControlRegion roiRegion() const { return m_roiRegion; }
+    CameraControlRegion roiRegion() const;
     bool ffcAvailable() const;
     QPushButton *pauseButton() const;
     QPushButton *focusOnceTriggerButton() const;
@@ -809,7 +809,6 @@ private:
     bool focusAreaIsLarge() const;
     void chooseRegionColour(const char *button, DrawProperty key,
                             const std::function<void(CameraInfo &, const QColor &)> &store);
-    CameraControlRegion roiFromSpinBoxes() const;
     CameraResolution frameResolution() const;
     void resetRoiRegion();
     void mirrorLocalRegions(bool horizontal);
@@ -875,7 +874,6 @@ private:
     bool m_nosepieceSelectable = false;
     bool m_nosepieceVisible = false;
     int m_nosepieceSlot = -1;
-    bool m_roiFirstToggle = true;
     QMap<int, QAbstractButton *> m_rotateButtons;
     QList<int> m_exposureTimes;
     QString m_gammaCurveDirectory;
@@ -908,13 +906,10 @@ private:
     std::vector<ZoomSegment> m_zoomSegments = defaultZoomSegments();
     double m_zoomOffset = 0.0;
     CameraResolution m_resolution;
-    QTimer *m_roiResetTimer = nullptr;
-    CameraControlRegion m_pendingRoiReset;
     bool m_dyeEnabled = false;
     QVector<int> m_dyeValues;
     CameraControlRegion m_focusRegionV2;
     RegionsSection *m_regions = nullptr;
-    CameraControlRegion m_roiRegion;
 
     // ---- Flat field, gamma curve and LEDs (FlatFieldSection.cpp,
     // CamSettingsGamma.cpp, CamSettingsLeds.cpp) ----

@@ -226,7 +226,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     for (const char *name : {"chooseRoi_widget", "roiRegion_ComboBox"})
         w(name)->setVisible(info.roiRegion.enable && ui->get<QCheckBox>("chooseRoi_checkBox")->isChecked());
     resetRoiRegion();
-    m_roiFirstToggle = true;
+    m_regions->restoreRoiPresetAtNextToggle();
     w("montorCenter_btn")->setVisible(info.motorCenterSupported);
     applyFocusRecord(info);
 

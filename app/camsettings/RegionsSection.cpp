@@ -1,15 +1,27 @@
 // RegionsSection: the local exposure, white-balance and black-balance
-// regions, and the panel's slots that hand them their work.
+// regions and the region of interest, and the panel's slots that hand them
+// their work.
 #include "camsettings/RegionsSection.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMessageBox>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtDebug>
+
+#include <utility>
 
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
 
 namespace {
+
+constexpr int kRoiResetDelayMs = 150;
 
 void storeRectangle(CameraControlRegion &region, bool enable, int x, int y, int width, int height)
 {
@@ -128,6 +140,158 @@ void RegionsSection::mirror(bool horizontal, int rotation)
         region.height = m.height();
         tellView(kind);
     }
+}
+
+// ---- the region of interest ----
+
+CameraControlRegion RegionsSection::roiFromSpinBoxes() const
+{
+    const bool checked = m_form->get<QCheckBox>("chooseRoi_checkBox")->isChecked();
+    CameraControlRegion region;
+    region.enable = true;
+    region.check = checked;
+    region.prevCheckStatus = false;
+    region.displayRegion = checked;
+    region.sizeEditable = true;
+    // The sensor reads whole pixel pairs and rows of eight.
+    region.x = m_form->get<QSpinBox>("roiX_spinBox")->value() & ~1;
+    region.y = m_form->get<QSpinBox>("roiY_spinBox")->value() & ~1;
+    region.width = m_form->get<QSpinBox>("roiWidth_spinBox")->value() & ~7;
+    region.height = m_form->get<QSpinBox>("roiHeight_spinBox")->value() & ~7;
+    region.color = Qt::red;
+    return region;
+}
+
+void RegionsSection::resetRoi(CameraResolution frame, int rotation)
+{
+    const bool checked = m_form->get<QCheckBox>("chooseRoi_checkBox")->isChecked();
+    if (rotation == 90 || rotation == 270)
+        std::swap(frame.width, frame.height);
+    m_panel->setRoiWidgetState(checked, 0, 0, frame.width, frame.height);
+    m_pendingRoiReset = roiFromSpinBoxes();
+    m_pendingRoiReset.check = false;
+    // A newer reset replaces one still waiting: only the last region goes.
+    if (!m_roiResetTimer) {
+        m_roiResetTimer = new QTimer(this);
+        m_roiResetTimer->setSingleShot(true);
+        m_roiResetTimer->setInterval(kRoiResetDelayMs);
+        connect(m_roiResetTimer, &QTimer::timeout, this,
+                [this] { Q_EMIT m_panel->setCameraRoiRegion(m_pendingRoiReset, m_pendingRoiReset); });
+    }
+    m_roiResetTimer->start();
+}
+
+void RegionsSection::roiToggled(bool checked, const CameraResolution &frame, int rotation)
+{
+    m_form->widget(QStringLiteral("chooseRoi_widget"))->setVisible(checked);
+    m_form->widget(QStringLiteral("roiRegion_ComboBox"))->setVisible(checked);
+    if (!m_roiFirstToggle) {
+        CameraControlRegion region = roiFromSpinBoxes();
+        region.check = false;
+        Q_EMIT m_panel->roiRegionStatusChanged(region, region, false);
+        return;
+    }
+    // The first toggle after a record restores the preset last chosen.
+    const QVariant stored = SettingIni::instance()->getRoiRegionProperties().value(int(RoiRegionProperty::RoiRegionIndex));
+    const int index = stored.isValid() ? stored.toInt() : 0;
+    auto *presets = m_form->get<QComboBox>("roiRegion_ComboBox");
+    {
+        const QSignalBlocker block(presets);
+        presets->setCurrentIndex(index);
+    }
+    roiPresetChosen(index, frame, rotation);
+    m_roiFirstToggle = false;
+}
+
+void RegionsSection::roiPresetChosen(int index, const CameraResolution &frame, int rotation)
+{
+    const QRect preset = CamSettings::roiPreset(index, frame.width, frame.height, rotation);
+    m_form->get<QSpinBox>("roiHeight_spinBox")->setValue(preset.height());
+    m_form->get<QSpinBox>("roiWidth_spinBox")->setValue(preset.width());
+    m_form->get<QSpinBox>("roiX_spinBox")->setValue(preset.x());
+    m_form->get<QSpinBox>("roiY_spinBox")->setValue(preset.y());
+    CameraControlRegion region = roiFromSpinBoxes();
+    region.check = true;
+    Q_EMIT m_panel->roiRegionStatusChanged(region, region, false);
+    SettingIni::instance()->setRoiRegionProperty(RoiRegionProperty::RoiRegionIndex, index);
+}
+
+void RegionsSection::applyRoi()
+{
+    CameraControlRegion region = roiFromSpinBoxes();
+    region.check = true;
+    Q_EMIT m_panel->roiRegionStatusChanged(region, region, false);
+}
+
+void RegionsSection::cropRoi(const CameraResolution &frame, int rotation)
+{
+    CameraControlRegion region = roiFromSpinBoxes();
+    if (region.width == 0 || region.height == 0)
+        return;
+    region.check = true;
+    m_roi = region;
+    Q_EMIT m_panel->roiCropStatusChanged(true);
+    Q_EMIT m_panel->setCameraRoiRegion(region, CamSettings::cropRegionToSensor(region, frame, rotation));
+}
+
+void RegionsSection::roiDefaults(const CameraResolution &preview, int rotation)
+{
+    resetRoi(preview, rotation);
+    auto *presets = m_form->get<QComboBox>("roiRegion_ComboBox");
+    const QSignalBlocker block(presets);
+    presets->setCurrentIndex(0);
+}
+
+void RegionsSection::roiUpdated(bool enable, int x, int y, int width, int height)
+{
+    if (!enable)
+        return;
+    m_form->get<QSpinBox>("roiX_spinBox")->setValue(x);
+    m_form->get<QSpinBox>("roiY_spinBox")->setValue(y);
+    m_form->get<QSpinBox>("roiWidth_spinBox")->setValue(width);
+    m_form->get<QSpinBox>("roiHeight_spinBox")->setValue(height);
+}
+
+void RegionsSection::roiResult(bool success, const QString &errorMsg, const CameraControlRegion &region,
+                               const CameraControlRegion &originalRegion)
+{
+    if (!success) {
+        qWarning().noquote() << "ROI setting failed:" << errorMsg;
+        QMessageBox::warning(m_panel, TranslationManager::instance()->translate(QStringLiteral("id_warning")), errorMsg,
+                             QMessageBox::Ok);
+        return;
+    }
+    m_form->get<QSpinBox>("roiX_spinBox")->setValue(region.x);
+    m_form->get<QSpinBox>("roiY_spinBox")->setValue(region.y);
+    m_form->get<QSpinBox>("roiWidth_spinBox")->setValue(region.width);
+    m_form->get<QSpinBox>("roiHeight_spinBox")->setValue(region.height);
+    m_roi = region;
+    Q_EMIT m_panel->roiRegionStatusChanged(region, originalRegion, true);
+}
+
+// ---- the panel's region slots ----
+
+CameraControlRegion CamSettings::roiRegion() const { return m_regions->roi(); }
+void CamSettings::resetRoiRegion() { m_regions->resetRoi(m_previewResolution, m_rotateAngle); }
+void CamSettings::on_chooseRoi_checkBox_toggled(bool checked)
+{
+    m_regions->roiToggled(checked, frameResolution(), m_rotateAngle);
+}
+void CamSettings::on_roiRegion_ComboBox_activated(int index)
+{
+    m_regions->roiPresetChosen(index, frameResolution(), m_rotateAngle);
+}
+void CamSettings::on_roiApply_btn_clicked() { m_regions->applyRoi(); }
+void CamSettings::on_crop_btn_clicked() { m_regions->cropRoi(frameResolution(), m_rotateAngle); }
+void CamSettings::on_roiDefaults_btn_clicked() { m_regions->roiDefaults(m_previewResolution, m_rotateAngle); }
+void CamSettings::onRoiRegionUpdate(bool enable, int x, int y, int width, int height)
+{
+    m_regions->roiUpdated(enable, x, y, width, height);
+}
+void CamSettings::onRecvRoiSettingResult(bool success, QString errorMsg, CameraControlRegion region,
+                                         CameraControlRegion originalRegion)
+{
+    m_regions->roiResult(success, errorMsg, region, originalRegion);
 }
 
 // ---- the panel's local-region slots ----

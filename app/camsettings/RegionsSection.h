@@ -1,5 +1,6 @@
 // RegionsSection: the local regions of exposure metering, white balance
-// and black balance on the camera settings panel. Each region is a
+// and black balance, and the region of interest, on the camera settings
+// panel. Each region is a
 // rectangle in use or not (the whole picture then), shown on the live
 // picture or not and in a colour of its own; every change goes at once to
 // the camera and to the camera tab's view, which draws the rectangles and
@@ -10,6 +11,9 @@
 #include <QObject>
 
 #include "camera/CameraControlRegion.h"
+#include "camera/CameraResolution.h"
+
+class QTimer;
 
 class CamSettings;
 class CamSettingsForm;
@@ -50,8 +54,33 @@ public:
     // Every region in use mirrored in the picture's orientation.
     void mirror(bool horizontal, int rotation);
 
+    // The region of interest. Its four spin boxes hold the region on the
+    // live picture as shown (rotated by rotation); presets centre a half,
+    // quarter, eighth or sixteenth of frame; cropping hands the region,
+    // turned into the sensor's orientation, to the camera.
+    CameraControlRegion roi() const { return m_roi; }
+    // The whole frame of the preview, sent after a short delay (a newer
+    // reset replaces one still waiting).
+    void resetRoi(CameraResolution preview, int rotation);
+    // The first toggle after a camera record restores the stored preset.
+    void restoreRoiPresetAtNextToggle() { m_roiFirstToggle = true; }
+    void roiToggled(bool checked, const CameraResolution &frame, int rotation);
+    void roiPresetChosen(int index, const CameraResolution &frame, int rotation);
+    void applyRoi();
+    void cropRoi(const CameraResolution &frame, int rotation);
+    void roiDefaults(const CameraResolution &preview, int rotation);
+    void roiUpdated(bool enable, int x, int y, int width, int height);
+    void roiResult(bool success, const QString &errorMsg, const CameraControlRegion &region,
+                   const CameraControlRegion &originalRegion);
+
 private:
+    CameraControlRegion roiFromSpinBoxes() const;
+
     CamSettings *m_panel;
     CamSettingsForm *m_form;
     CameraControlRegion m_regions[3];
+    CameraControlRegion m_roi;
+    CameraControlRegion m_pendingRoiReset;
+    QTimer *m_roiResetTimer = nullptr;
+    bool m_roiFirstToggle = true;
 };
