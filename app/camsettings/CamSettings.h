@@ -714,7 +714,7 @@ public:
     static QRect roiPreset(int index, int frameWidth, int frameHeight, int rotation);
     // A grid focus cell mirrored in the camera's orientation.
     static QPoint mirrorFocusCell(int x, int y, int xMax, int yMax, int rotation, bool horizontal);
-    int focusRegionVersion() const { return m_focusRegionVersion; }
+    int focusRegionVersion() const;
     bool focusStatePolling() const { return m_focusStatePolling; }
     bool focusOncePending() const { return m_focusOncePending; }
     std::vector<ZoomSegment> zoomSegments() const { return m_zoomSegments; }
@@ -734,7 +734,7 @@ public:
     CameraControlRegion expRegion() const;
     CameraControlRegion wbRegion() const;
     CameraControlRegion bbRegion() const;
-    CameraControlRegion focusRegionV2() const { return m_focusRegionV2; }
+    CameraControlRegion focusRegionV2() const;
     CameraControlRegion roiRegion() const;
     bool ffcAvailable() const;
     QPushButton *pauseButton() const;
@@ -895,12 +895,6 @@ private:
     bool m_dzoomRemap = false;
     int m_dzoomCameraMax = 0;
     int m_dzoomLastSent = -1;
-    // Region records and their grid focus cell (CamSettingsRegions.cpp).
-    int m_focusAreaMode = 1;
-    int m_focusCellX = 2;
-    int m_focusCellY = 2;
-    int m_focusRegionVersion = 1;
-    FocusGridRegion m_focusGrid;
     bool m_focusStatePolling = false;
     bool m_focusOncePending = false;
     std::vector<ZoomSegment> m_zoomSegments = defaultZoomSegments();
@@ -908,7 +902,6 @@ private:
     CameraResolution m_resolution;
     bool m_dyeEnabled = false;
     QVector<int> m_dyeValues;
-    CameraControlRegion m_focusRegionV2;
     RegionsSection *m_regions = nullptr;
 
     // ---- Flat field, gamma curve and LEDs (FlatFieldSection.cpp,

@@ -50,79 +50,80 @@ void CamSettings::on_enableLocalFocus_rBtn_toggled(bool checked)
 {
     const bool automatic = focusAutoButton()->isChecked();
     const bool active = checked && automatic;
-    if (m_focusRegionVersion == 2 && m_focusRegionV2.enable) {
-        m_focusRegionV2.check = checked;
+    if (m_regions->focusRegionVersion() == 2 && m_regions->focusRegionV2().enable) {
+        m_regions->focusRegionV2().check = checked;
         for (const char *name : {"displayFocusRegion_checkBox", "displayFocusRegion_label", "localFocusColor_tBtn",
                                  "regionSizeEditable_label", "regionSizeEditable_checkBox"})
             w(name)->setEnabled(active);
         {
             auto *show = ui->get<QCheckBox>("displayFocusRegion_checkBox");
             const QSignalBlocker block(show);
-            show->setChecked(m_focusRegionV2.displayRegion);
+            show->setChecked(m_regions->focusRegionV2().displayRegion);
         }
         {
             auto *editable = ui->get<QCheckBox>("regionSizeEditable_checkBox");
             const QSignalBlocker block(editable);
-            editable->setChecked(m_focusRegionV2.sizeEditable);
+            editable->setChecked(m_regions->focusRegionV2().sizeEditable);
         }
-        w("localFocusColor_tBtn")->setVisible(m_focusRegionV2.displayRegion);
+        w("localFocusColor_tBtn")->setVisible(m_regions->focusRegionV2().displayRegion);
         // The camera reports when its focus run over the region ends.
-        m_focusStatePolling = m_focusRegionV2.check;
+        m_focusStatePolling = m_regions->focusRegionV2().check;
         if (m_focusStatePolling)
             m_focusStateTimer->start();
         else
             m_focusStateTimer->stop();
-        CameraControlRegion shown = m_focusRegionV2;
-        shown.displayRegion = m_focusRegionV2.displayRegion && checked && automatic;
+        CameraControlRegion shown = m_regions->focusRegionV2();
+        shown.displayRegion = m_regions->focusRegionV2().displayRegion && checked && automatic;
         Q_EMIT focusRegionV2StatusChanged(shown);
-    } else if (m_focusRegionVersion == 1 && m_focusGrid.enable) {
-        m_focusGrid.check = checked;
+    } else if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().enable) {
+        m_regions->focusGrid().check = checked;
         for (const char *name : {"focusRegionArea_comboBox", "displayFocusRegion_checkBox", "displayFocusRegion_label",
                                  "localFocusColor_tBtn"})
             w(name)->setEnabled(active);
         {
             auto *show = ui->get<QCheckBox>("displayFocusRegion_checkBox");
             const QSignalBlocker block(show);
-            show->setChecked(m_focusGrid.displayRegion);
+            show->setChecked(m_regions->focusGrid().displayRegion);
         }
-        w("localFocusColor_tBtn")->setVisible(m_focusGrid.displayRegion);
-        const bool shown = m_focusGrid.displayRegion && active;
+        w("localFocusColor_tBtn")->setVisible(m_regions->focusGrid().displayRegion);
+        const bool shown = m_regions->focusGrid().displayRegion && active;
         Q_EMIT setCameraFocusRegionStatus(checked);
-        Q_EMIT focusRegionChanged(shown && !m_focusGrid.legacy, focusAreaIsLarge(), shown);
+        Q_EMIT focusRegionChanged(shown && !m_regions->focusGrid().legacy, focusAreaIsLarge(), shown);
     }
 }
 
 void CamSettings::on_displayFocusRegion_checkBox_toggled(bool checked)
 {
     w("localFocusColor_tBtn")->setVisible(checked);
-    if (m_focusRegionVersion == 2) {
-        m_focusRegionV2.displayRegion = checked;
-        Q_EMIT focusRegionV2StatusChanged(m_focusRegionV2);
-    } else if (m_focusRegionVersion == 1) {
-        m_focusGrid.displayRegion = checked;
+    if (m_regions->focusRegionVersion() == 2) {
+        m_regions->focusRegionV2().displayRegion = checked;
+        Q_EMIT focusRegionV2StatusChanged(m_regions->focusRegionV2());
+    } else if (m_regions->focusRegionVersion() == 1) {
+        m_regions->focusGrid().displayRegion = checked;
         const bool local = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
-        Q_EMIT setCameraFocusRegion(checked, m_focusGrid.mode, m_focusCellX, m_focusCellY);
-        Q_EMIT focusRegionChanged(local && !m_focusGrid.legacy && checked, focusAreaIsLarge(), checked);
+        Q_EMIT setCameraFocusRegion(checked, m_regions->focusGrid().mode, m_regions->focusCellX(),
+                                    m_regions->focusCellY());
+        Q_EMIT focusRegionChanged(local && !m_regions->focusGrid().legacy && checked, focusAreaIsLarge(), checked);
     }
 }
 
 void CamSettings::on_regionSizeEditable_checkBox_toggled(bool checked)
 {
-    if (m_focusRegionVersion != 2)
+    if (m_regions->focusRegionVersion() != 2)
         return;
-    m_focusRegionV2.sizeEditable = checked;
-    Q_EMIT focusRegionV2StatusChanged(m_focusRegionV2);
+    m_regions->focusRegionV2().sizeEditable = checked;
+    Q_EMIT focusRegionV2StatusChanged(m_regions->focusRegionV2());
 }
 
 void CamSettings::onFocusRegionV2Update(bool enable, int x, int y, int width, int height)
 {
-    storeRectangle(m_focusRegionV2, enable, x, y, width, height);
-    Q_EMIT setCameraFocusRegionV2(m_focusRegionV2);
+    storeRectangle(m_regions->focusRegionV2(), enable, x, y, width, height);
+    Q_EMIT setCameraFocusRegionV2(m_regions->focusRegionV2());
 }
 
 void CamSettings::onRecvCameraFocusRegionV2(bool enable, int x, int y, int width, int height)
 {
-    storeRectangle(m_focusRegionV2, enable, x, y, width, height);
+    storeRectangle(m_regions->focusRegionV2(), enable, x, y, width, height);
     {
         auto *button = ui->get<QRadioButton>(enable ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn");
         button->setChecked(true);
@@ -133,7 +134,7 @@ void CamSettings::onRecvCameraFocusRegionV2(bool enable, int x, int y, int width
 void CamSettings::on_focusRegionArea_comboBox_currentIndexChanged(int index)
 {
     const int mode = ui->get<QComboBox>("focusRegionArea_comboBox")->itemData(index).toInt();
-    m_focusGrid.mode = mode;
+    m_regions->focusGrid().mode = mode;
     const int xMax = mode == 0 ? 16 : 4;
     const int yMax = mode == 0 ? 14 : 4;
     const int xDefault = mode == 0 ? 8 : 2;
@@ -145,27 +146,27 @@ void CamSettings::on_focusRegionArea_comboBox_currentIndexChanged(int index)
         ui->get<QSpinBox>(spin)->setRange(0, maximum);
         ui->get<QAbstractSlider>(slider)->setValue(value);
     }
-    m_focusGrid.x.max = xMax;
-    m_focusGrid.x.defaultValue = m_focusGrid.x.value = xDefault;
-    m_focusGrid.y.max = yMax;
-    m_focusGrid.y.defaultValue = m_focusGrid.y.value = yDefault;
-    m_focusCellX = xDefault;
-    m_focusCellY = yDefault;
+    m_regions->focusGrid().x.max = xMax;
+    m_regions->focusGrid().x.defaultValue = m_regions->focusGrid().x.value = xDefault;
+    m_regions->focusGrid().y.max = yMax;
+    m_regions->focusGrid().y.defaultValue = m_regions->focusGrid().y.value = yDefault;
+    m_regions->focusCellX() = xDefault;
+    m_regions->focusCellY() = yDefault;
     const bool local = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
     const bool show = ui->get<QCheckBox>("displayFocusRegion_checkBox")->isChecked();
-    Q_EMIT focusRegionChanged(local && !m_focusGrid.legacy && show, mode == 1, show);
+    Q_EMIT focusRegionChanged(local && !m_regions->focusGrid().legacy && show, mode == 1, show);
 }
 
 void CamSettings::onSetFocusRegion(int mode, int x, int y)
 {
-    m_focusGrid.mode = mode;
-    m_focusAreaMode = mode;
-    m_focusCellX = x;
-    m_focusCellY = y;
+    m_regions->focusGrid().mode = mode;
+    m_regions->focusAreaMode() = mode;
+    m_regions->focusCellX() = x;
+    m_regions->focusCellY() = y;
     ui->get<QAbstractSlider>("focusRegionX_horizontalSlider")->setValue(x);
     ui->get<QAbstractSlider>("focusRegionY_horizontalSlider")->setValue(y);
     const QPoint sensor = focusCellToSensor(mode, x, y, m_rotateAngle);
-    Q_EMIT setCameraFocusRegion(m_focusGrid.displayRegion, mode, sensor.x(), sensor.y());
+    Q_EMIT setCameraFocusRegion(m_regions->focusGrid().displayRegion, mode, sensor.x(), sensor.y());
 }
 
 void CamSettings::onRecvCameraFocusRegion(int mode, int x, int y)
@@ -174,12 +175,12 @@ void CamSettings::onRecvCameraFocusRegion(int mode, int x, int y)
     areas->setCurrentIndex(areas->findData(mode));
     ui->get<QAbstractSlider>("focusRegionX_horizontalSlider")->setValue(x);
     ui->get<QAbstractSlider>("focusRegionY_horizontalSlider")->setValue(y);
-    m_focusGrid.mode = mode;
-    m_focusAreaMode = mode;
-    m_focusCellX = x;
-    m_focusCellY = y;
+    m_regions->focusGrid().mode = mode;
+    m_regions->focusAreaMode() = mode;
+    m_regions->focusCellX() = x;
+    m_regions->focusCellY() = y;
     Q_EMIT setFocusRegionUI(mode, x, y);
-    Q_EMIT setCameraFocusRegion(m_focusGrid.displayRegion, mode, x, y);
+    Q_EMIT setCameraFocusRegion(m_regions->focusGrid().displayRegion, mode, x, y);
 }
 
 void CamSettings::onRecvCameraFocusRegionStatus(bool enable)
@@ -206,7 +207,7 @@ void CamSettings::chooseRegionColour(const char *button, DrawProperty key,
 
 void CamSettings::on_localFocusColor_tBtn_clicked()
 {
-    const int version = m_focusRegionVersion;
+    const int version = m_regions->focusRegionVersion();
     chooseRegionColour("localFocusColor_tBtn", DrawProperty::LocalFocusColor, [version](CameraInfo &info, const QColor &c) {
         if (version == 1)
             info.focus.region.color = c;
@@ -214,9 +215,9 @@ void CamSettings::on_localFocusColor_tBtn_clicked()
             info.focus.regionV2.color = c;
     });
     if (version == 1)
-        m_focusGrid.color = m_camInfo.focus.region.color;
+        m_regions->focusGrid().color = m_camInfo.focus.region.color;
     else if (version == 2)
-        m_focusRegionV2.color = m_camInfo.focus.regionV2.color;
+        m_regions->focusRegionV2().color = m_camInfo.focus.regionV2.color;
 }
 
 void CamSettings::on_localExpColor_tBtn_clicked()

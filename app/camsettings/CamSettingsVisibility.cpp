@@ -144,14 +144,14 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
     const bool autoFocus = controlChecked("focusAuto_rBtn", true);
     const bool focusRegionShown = focus && controlChecked("displayFocusRegion_checkBox", false) && autoFocus &&
                                   controlChecked("enableLocalFocus_rBtn", false);
-    if (m_focusRegionVersion == 2 && m_focusRegionV2.enable) {
-        CameraControlRegion region = m_focusRegionV2;
+    if (m_regions->focusRegionVersion() == 2 && m_regions->focusRegionV2().enable) {
+        CameraControlRegion region = m_regions->focusRegionV2();
         region.displayRegion = focusRegionShown;
         Q_EMIT focusRegionV2StatusChanged(region);
-    } else if (m_focusRegionVersion == 1 && m_focusGrid.enable) {
+    } else if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().enable) {
         const auto *areas = qobject_cast<QComboBox *>(ui->existing(QStringLiteral("focusRegionArea_comboBox")));
         const bool large = areas && areas->currentData().toInt() == 1;
-        Q_EMIT focusRegionChanged(focusRegionShown && !m_focusGrid.legacy, large, focusRegionShown);
+        Q_EMIT focusRegionChanged(focusRegionShown && !m_regions->focusGrid().legacy, large, focusRegionShown);
     }
     Q_EMIT cursorModeChanged(focus, autoFocus);
     if (m_regions->record(RegionKind::Exposure).enable) {

@@ -272,6 +272,8 @@ void RegionsSection::roiResult(bool success, const QString &errorMsg, const Came
 // ---- the panel's region slots ----
 
 CameraControlRegion CamSettings::roiRegion() const { return m_regions->roi(); }
+int CamSettings::focusRegionVersion() const { return m_regions->focusRegionVersion(); }
+CameraControlRegion CamSettings::focusRegionV2() const { return m_regions->focusRegionV2(); }
 void CamSettings::resetRoiRegion() { m_regions->resetRoi(m_previewResolution, m_rotateAngle); }
 void CamSettings::on_chooseRoi_checkBox_toggled(bool checked)
 {

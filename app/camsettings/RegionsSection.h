@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include "camera/CameraControlRegion.h"
+#include "camera/CameraInfo.h"
 #include "camera/CameraResolution.h"
 
 class QTimer;
@@ -73,6 +74,17 @@ public:
     void roiResult(bool success, const QString &errorMsg, const CameraControlRegion &region,
                    const CameraControlRegion &originalRegion);
 
+    // The focus region records the focus section works on: the grid cell
+    // of older cameras (version 1), the rectangle of newer ones (2).
+    int &focusRegionVersion() { return m_focusRegionVersion; }
+    int focusRegionVersion() const { return m_focusRegionVersion; }
+    FocusGridRegion &focusGrid() { return m_focusGrid; }
+    int &focusAreaMode() { return m_focusAreaMode; }
+    int &focusCellX() { return m_focusCellX; }
+    int &focusCellY() { return m_focusCellY; }
+    CameraControlRegion &focusRegionV2() { return m_focusRegionV2; }
+    const CameraControlRegion &focusRegionV2() const { return m_focusRegionV2; }
+
 private:
     CameraControlRegion roiFromSpinBoxes() const;
 
@@ -83,4 +95,10 @@ private:
     CameraControlRegion m_pendingRoiReset;
     QTimer *m_roiResetTimer = nullptr;
     bool m_roiFirstToggle = true;
+    int m_focusAreaMode = 1;
+    int m_focusCellX = 2;
+    int m_focusCellY = 2;
+    int m_focusRegionVersion = 1;
+    FocusGridRegion m_focusGrid;
+    CameraControlRegion m_focusRegionV2;
 };
