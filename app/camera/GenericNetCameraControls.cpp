@@ -11,6 +11,8 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "camera/NetCameraJson.h"
 #include "foundation/GeometryHelpers.h"
 
@@ -369,8 +371,10 @@ void GenericNetCamera::onSetLed(int index, int level)
 
 void GenericNetCamera::onSetAllLed(int up, int left, int right, int down)
 {
+    // No on/off per segment in the request, and -1 is refused: a segment
+    // that is off is sent dark.
     if (m_camInfo.led.supported)
-        setLeds(up, left, right, down);
+        setLeds(std::max(up, 0), std::max(left, 0), std::max(right, 0), std::max(down, 0));
 }
 
 // ---- gamma ---------------------------------------------------------------------------

@@ -50,6 +50,7 @@ void GenericNetCamera::applyAbilityFlags(CameraInfo &info) const
     info.cacLevel.supported = abilityBit(1, 21);
     info.cacSupported = abilityBit(0, 30) && !info.cacLevel.supported;
     info.led.supported = abilityBit(1, 1);
+    info.led.allSegments = info.led.supported; // onSetAllLed sends all four levels in one request
     info.contrastEnhancement.supported = abilityBit(1, 16);
     info.focus.value.supported = abilityBit(0, 0);
 }

@@ -22,6 +22,10 @@
 #include "camsettings/CameraListSection.h"
 #include "camsettings/FirmwareUpgradeSection.h"
 #include "camsettings/NosepieceSection.h"
+#include "camsettings/FlatFieldSection.h"
+#include "camsettings/HistogramSection.h"
+#include "camsettings/RegionsSection.h"
+#include "camsettings/SchemesSection.h"
 #include "foundation/ECustomPlot.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraSetParameter.h"
@@ -42,6 +46,13 @@ CamSettings::CamSettings(QWidget *parent)
     // The lock, production-test and nosepiece dialogs are built on first
     // use, after the window is on the screen.
     m_nosepiece = new NosepieceSection(this);
+    // The sections that keep state of their own, before any control can
+    // reach them.
+    m_histogram = new HistogramSection(this, ui.get());
+    m_flatField = new FlatFieldSection(this, ui.get());
+    m_schemes = new SchemesSection(this, ui.get());
+    m_regions = new RegionsSection(this, ui.get());
+
     // The folded sections' controls are made when first needed; each then
     // goes through the same set-up steps as the controls made here.
     ui->setSectionBuiltHandler([this](QWidget *body) { onSectionBuilt(body); });
@@ -75,18 +86,9 @@ CamSettings::CamSettings(QWidget *parent)
     m_paramThread.setObjectName(QStringLiteral("CamSettingsParameters"));
     m_paramThread.start(QThread::InheritPriority);
 
-    for (int channel = 0; channel < 3; ++channel) {
-        HistogramBoundaryInfo boundary;
-        boundary.channel = channel;
-        boundary.lower = 0;
-        boundary.upper = 255;
-        m_histogramBoundaries.push_back(boundary);
-    }
 
     SettingIni *settings = SettingIni::instance();
     QVariant value;
-    if (settings->getFFCProperty(FFCProperty::SavePath, value))
-        m_ffcDirectory = value.toString();
     if (settings->getBaseProperty(BaseProperty::exportGammaCurveFilePath, value))
         m_gammaCurveDirectory = value.toString();
     if (settings->getSnapProperty(SnapProperty::SuperResolutionScale, value))

@@ -61,6 +61,11 @@ class CamSettingsForm;
 class CameraListSection;
 class FirmwareUpgradeSection;
 class NosepieceSection;
+class FlatFieldSection;
+class HistogramSection;
+class RegionsSection;
+class SchemesSection;
+enum class RegionKind;
 class CameraGetParameter;
 class CameraPlayThread;
 class CameraSearchRunner;
@@ -682,7 +687,7 @@ public Q_SLOTS:
     void on_roiApply_btn_clicked();
     void on_roiDefaults_btn_clicked();
 
-    // Histogram (CamSettingsHistogram.cpp).
+    // Histogram (HistogramSection.cpp).
     void on_histogramEnable_checkBox_toggled(bool checked);
     void on_histogramChannel_comboBox_currentIndexChanged(int index);
     void on_histogramDisplayMode_comboBox_currentIndexChanged(int index);
@@ -715,11 +720,11 @@ public:
     static QRect roiPreset(int index, int frameWidth, int frameHeight, int rotation);
     // A grid focus cell mirrored in the camera's orientation.
     static QPoint mirrorFocusCell(int x, int y, int xMax, int yMax, int rotation, bool horizontal);
-    int focusRegionVersion() const { return m_focusRegionVersion; }
+    int focusRegionVersion() const;
     bool focusStatePolling() const { return m_focusStatePolling; }
     bool focusOncePending() const { return m_focusOncePending; }
     std::vector<ZoomSegment> zoomSegments() const { return m_zoomSegments; }
-    std::vector<HistogramBoundaryInfo> histogramBoundaries() const { return m_histogramBoundaries; }
+    std::vector<HistogramBoundaryInfo> histogramBoundaries() const;
 
     // Width "x" height; 0 x 0 when the text is not of that form.
     static CameraResolution parseResolutionText(const QString &text);
@@ -732,12 +737,12 @@ public:
                                                   int rotation);
     CameraResolution previewResolution() const { return m_previewResolution; }
     int rotateAngle() const { return m_rotateAngle; }
-    CameraControlRegion expRegion() const { return m_expRegion; }
-    CameraControlRegion wbRegion() const { return m_wbRegion; }
-    CameraControlRegion bbRegion() const { return m_bbRegion; }
-    CameraControlRegion focusRegionV2() const { return m_focusRegionV2; }
-    CameraControlRegion roiRegion() const { return m_roiRegion; }
-    bool ffcAvailable() const { return m_ffcAvailable; }
+    CameraControlRegion expRegion() const;
+    CameraControlRegion wbRegion() const;
+    CameraControlRegion bbRegion() const;
+    CameraControlRegion focusRegionV2() const;
+    CameraControlRegion roiRegion() const;
+    bool ffcAvailable() const;
     QPushButton *pauseButton() const;
     QPushButton *focusOnceTriggerButton() const;
 
@@ -775,7 +780,6 @@ private:
     QStringList m_gainUnitTexts;
     // The pause button's check state, size, icon and tool tip.
     void setupPauseButton();
-    void initHistogramPlot(ECustomPlot *plot);
     void resetControlValues(QWidget *scope = nullptr);
     // Fills a slider and its spin box from a ranged value: signals blocked
     // while the range is set when the value is off the minimum (so each
@@ -798,35 +802,12 @@ private:
     // The camera's digital zoom value of a slider value; -1 when a remapped
     // value was sent already.
     int digitalZoomCameraValue(int sliderValue);
-    enum class RegionKind { Exposure, WhiteBalance, BlackBalance };
-    struct LocalRegion
-    {
-        const char *local, *global, *show, *showLabel, *colour;
-        void (CamSettings::*status)(CameraControlRegion);
-    };
-    static const LocalRegion &localRegion(RegionKind kind);
-    CameraControlRegion &regionRecord(RegionKind kind);
-    void toggleLocalRegion(RegionKind kind, bool checked);
-    void showLocalRegion(RegionKind kind, bool checked);
-    // The region's check box and colour button as its record says, without
-    // telling anyone: the record came from the camera.
-    void showRegionDisplayState(RegionKind kind);
-    void receiveLocalRegion(RegionKind kind, bool enable, int x, int y, int width, int height);
     bool focusAreaIsLarge() const;
     void chooseRegionColour(const char *button, DrawProperty key,
                             const std::function<void(CameraInfo &, const QColor &)> &store);
-    CameraControlRegion roiFromSpinBoxes() const;
     CameraResolution frameResolution() const;
     void resetRoiRegion();
     void mirrorLocalRegions(bool horizontal);
-    void applyHistogramRecord(const CameraInfo &info);
-    int histogramChannel() const;
-    // Stores bounds in the current channel's entry (every entry for "RGB").
-    void storeHistogramBounds(int lower, int upper);
-    void placeHistogramCursors();
-    void sendHistogramBoundaries(const char *spinName);
-    void requestHistogram(bool visible);
-    void histogramBoundsEdited(const char *spinName);
     QWidget *w(const char *name) const;
 
     // Wiring (CamSettingsConnections.cpp).
@@ -852,15 +833,12 @@ private:
     CameraResolution m_previewResolution;
     CameraInfo m_camInfo;
     bool m_sendValue = true;
-    QJsonObject m_currentScheme;
     std::unique_ptr<CameraGetParameter> m_paramGetter;
     CameraSetParameter *m_paramSetter = nullptr;
     QThread m_paramThread;
-    QString m_ffcDirectory;
-    std::vector<HistogramBoundaryInfo> m_histogramBoundaries;
+    HistogramSection *m_histogram = nullptr;
     QTimer *m_focusStateTimer = nullptr;
     QTimer *m_tofTimer = nullptr;
-    bool m_roiFirstToggle = true;
     QMap<int, QAbstractButton *> m_rotateButtons;
     QList<int> m_exposureTimes;
     QString m_gammaCurveDirectory;
@@ -882,33 +860,20 @@ private:
     bool m_dzoomRemap = false;
     int m_dzoomCameraMax = 0;
     int m_dzoomLastSent = -1;
-    // Region records and their grid focus cell (CamSettingsRegions.cpp).
-    int m_focusAreaMode = 1;
-    int m_focusCellX = 2;
-    int m_focusCellY = 2;
-    int m_focusRegionVersion = 1;
-    FocusGridRegion m_focusGrid;
     bool m_focusStatePolling = false;
     bool m_focusOncePending = false;
     std::vector<ZoomSegment> m_zoomSegments = defaultZoomSegments();
     double m_zoomOffset = 0.0;
     CameraResolution m_resolution;
-    QTimer *m_roiResetTimer = nullptr;
-    CameraControlRegion m_pendingRoiReset;
     bool m_dyeEnabled = false;
     QVector<int> m_dyeValues;
-    CameraControlRegion m_focusRegionV2;
-    CameraControlRegion m_expRegion;
-    CameraControlRegion m_wbRegion;
-    CameraControlRegion m_bbRegion;
-    CameraControlRegion m_roiRegion;
-    bool m_ffcAvailable = true;
+    RegionsSection *m_regions = nullptr;
 
-    // ---- Flat field, gamma curve and LEDs (CamSettingsFlatField.cpp,
+    // ---- Flat field, gamma curve and LEDs (FlatFieldSection.cpp,
     // CamSettingsGamma.cpp, CamSettingsLeds.cpp) ----
 public:
     // The last average frame captured by the camera or imported.
-    VideoFrame ffcAverageFrame() const { return m_ffcAverageFrame; }
+    VideoFrame ffcAverageFrame() const;
     RoundButton *ledRoundButton() const;
     SColorCurveChartView *gammaCurveView() const;
 
@@ -946,10 +911,10 @@ private:
     // camera object's own record.
     void editLedRecord(const std::function<void(LedInfo &)> &edit);
 
-    VideoFrame m_ffcAverageFrame;
+    FlatFieldSection *m_flatField = nullptr;
 
     // ---- Parameter schemes and the nosepiece section
-    // (CamSettingsSchemes.cpp, CamSettingsSchemeApply.cpp,
+    // (SchemesSection.cpp, CamSettingsSchemeApply.cpp,
     // CamSettingsNosepiece.cpp) ----
 public:
     // Stores the open camera's present state as scheme name; false (after
@@ -967,7 +932,7 @@ public:
     // Writes the named schemes of the open camera to filePath; false (after
     // telling the user) when the file could not be written whole.
     bool exportConfigurations(const QStringList &configurationNames, const QString &filePath);
-    QJsonObject currentScheme() const { return m_currentScheme; }
+    QJsonObject currentScheme() const;
     QString schemeCameraKey() const { return currentCameraKey(); }
     // The nosepiece state to the measurement page.
     void emitNosepieceUiState();
@@ -1007,5 +972,5 @@ private:
     void applySchemeLeds(const QJsonObject &scheme);
     void applySchemeCurves(const QJsonObject &scheme);
     void connectProduceTestDialog(QList<QMetaObject::Connection> &c);
-    ConfigurationSchemeDialog *m_schemeDialog = nullptr;
+    SchemesSection *m_schemes = nullptr;
 };

@@ -25,6 +25,8 @@
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/NosepieceSection.h"
+#include "camsettings/HistogramSection.h"
+#include "camsettings/RegionsSection.h"
 #include "foundation/SettingIni.h"
 #include "video/CameraPlayThread.h"
 
@@ -225,7 +227,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     for (const char *name : {"chooseRoi_widget", "roiRegion_ComboBox"})
         w(name)->setVisible(info.roiRegion.enable && ui->get<QCheckBox>("chooseRoi_checkBox")->isChecked());
     resetRoiRegion();
-    m_roiFirstToggle = true;
+    m_regions->restoreRoiPresetAtNextToggle();
     w("montorCenter_btn")->setVisible(info.motorCenterSupported);
     applyFocusRecord(info);
 
@@ -235,7 +237,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         hideControls({"exp_btn", "expSettings_widget", "exp_line"});
     } else {
         m_expInfo = exp;
-        m_expRegion = exp.region;
+        m_regions->record(RegionKind::Exposure) = exp.region;
         fillRange("brightness_horizontalSlider", "brightness_spinBox", exp.brightness, false);
         fillRange("gain_horizontalSlider", "gain_spinBox", exp.gain, false);
         const bool longExposure = exp.longTime.supported;
@@ -263,7 +265,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         // A radio button already checked does not toggle: its slot would have
         // shown the display state.
         if (exp.region.enable)
-            showRegionDisplayState(RegionKind::Exposure);
+            m_regions->showDisplayState(RegionKind::Exposure);
         selectExposureMode(exp.mode);
         // The mode slots set the enabled states only on a change of mode.
         const bool manual = exp.mode == ExposureModeManual;
@@ -293,10 +295,10 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         fillRange("wBRed_horizontalSlider", "wBRed_spinBox", wb.red, false);
         fillRange("wBGreen_horizontalSlider", "wBGreen_spinBox", wb.green, false);
         fillRange("wBBlue_horizontalSlider", "wBBlue_spinBox", wb.blue, false);
-        m_wbRegion = wb.region;
+        m_regions->record(RegionKind::WhiteBalance) = wb.region;
         if (wb.region.enable) {
             setControlChecked(wb.region.check ? "enableLocalWB_rBtn" : "enableGlobalWB_rBtn", true);
-            showRegionDisplayState(RegionKind::WhiteBalance);
+            m_regions->showDisplayState(RegionKind::WhiteBalance);
         } else
             hideControls({"enableGlobalWB_rBtn", "enableLocalWB_rBtn", "displaylWBRegion_label",
                           "displaylWBRegion_checkBox", "localWBColor_tBtn", "localWBReset_btn"});
@@ -325,7 +327,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         fillRange("bBRed_horizontalSlider", "bBRed_spinBox", bb.red, true);
         fillRange("bBGreen_horizontalSlider", "bBGreen_spinBox", bb.green, true);
         fillRange("bBBlue_horizontalSlider", "bBBlue_spinBox", bb.blue, true);
-        m_bbRegion = bb.region;
+        m_regions->record(RegionKind::BlackBalance) = bb.region;
         if (bb.region.enable)
             setControlChecked(bb.region.check ? "enableLocalBB_rBtn" : "enableGlobalBB_rBtn", true);
         else
@@ -425,7 +427,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         hideControls({"changeIP_btn"});
 
     applyLedRecord(info);
-    applyHistogramRecord(info);
+    m_histogram->applyRecord(info);
     if (!info.ffcSupported)
         hideControls({"ffc_btn", "ffc_widget", "ffc_line"});
     auto *ffcCount = ui->get<QSpinBox>("ffcNum_spinbox");

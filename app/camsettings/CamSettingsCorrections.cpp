@@ -9,6 +9,8 @@
 #include <QSpinBox>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/FlatFieldSection.h"
+#include "camsettings/HistogramSection.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ void CamSettings::getFfcState(bool &enabled, VideoFrame &frame) const
     if (!offered(ui->existing(QStringLiteral("ffc_btn"))))
         return;
     enabled = ui->get<QCheckBox>("ffcEnable_cBox")->isChecked();
-    frame = m_ffcAverageFrame;
+    frame = m_flatField->averageFrame();
 }
 
 void CamSettings::getHistogramState(bool &enabled, std::vector<HistogramBoundaryInfo> &boundaries,
@@ -59,7 +61,7 @@ void CamSettings::getHistogramState(bool &enabled, std::vector<HistogramBoundary
     if (!offered(ui->existing(QStringLiteral("histogram_btn"))))
         return;
     enabled = ui->get<QCheckBox>("histogramEnable_checkBox")->isChecked();
-    boundaries = m_histogramBoundaries;
+    boundaries = m_histogram->boundaries();
     maximum = ui->get<QSpinBox>("histogramLeft_spinBox")->maximum();
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionsSection.h"
 
 QList<int> CamSettings::buildExposureTimes(int min, int max, int step, bool longExposure, int longMin, int total)
 {
@@ -61,14 +62,17 @@ void CamSettings::on_expAuto_rBtn_toggled(bool checked)
         w(name)->setEnabled(false);
     w("enableGlobalExp_rBtn")->setEnabled(true);
     w("enableLocalExp_rBtn")->setEnabled(true);
-    setControlChecked(m_expRegion.prevCheckStatus ? "enableLocalExp_rBtn" : "enableGlobalExp_rBtn", true);
+    setControlChecked(m_regions->record(RegionKind::Exposure).prevCheckStatus ? "enableLocalExp_rBtn"
+                                                                               : "enableGlobalExp_rBtn",
+                      true);
 }
 
 void CamSettings::on_expManual_rBtn_toggled(bool checked)
 {
     if (!checked)
         return;
-    m_expRegion.prevCheckStatus = m_expRegion.check;
+    CameraControlRegion &exposure = m_regions->record(RegionKind::Exposure);
+    exposure.prevCheckStatus = exposure.check;
     Q_EMIT setCameraExpMode(ExposureModeManual, m_sendValue);
     for (const char *name : {"brightness_horizontalSlider", "brightness_spinBox"})
         w(name)->setEnabled(false);
@@ -146,7 +150,8 @@ void CamSettings::on_wBManual_rBtn_toggled(bool checked)
 {
     if (!checked)
         return;
-    m_wbRegion.prevCheckStatus = m_wbRegion.check;
+    CameraControlRegion &whiteBalance = m_regions->record(RegionKind::WhiteBalance);
+    whiteBalance.prevCheckStatus = whiteBalance.check;
     Q_EMIT setCameraWbMode(WbModeManual, m_sendValue);
     for (const char *name : kWbManualControls)
         w(name)->setEnabled(true);

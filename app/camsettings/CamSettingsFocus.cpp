@@ -14,6 +14,7 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionsSection.h"
 
 namespace {
 const QColor kOutOfBand(237, 69, 68);
@@ -107,26 +108,26 @@ void CamSettings::applyFocusModeToControls(int mode)
 
     const bool local = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
     const bool active = local && mode == FocusModeAuto;
-    if (m_focusRegionVersion == 1 && m_focusGrid.enable) {
+    if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().enable) {
         for (const char *name : {"focusRegionArea_comboBox", "displayFocusRegion_checkBox", "displayFocusRegion_label",
                                  "localFocusColor_tBtn"})
             w(name)->setEnabled(active);
-        const bool shown = m_focusGrid.displayRegion && active;
-        Q_EMIT focusRegionChanged(shown && !m_focusGrid.legacy, focusAreaIsLarge(), shown);
-    } else if (m_focusRegionVersion == 2 && m_focusRegionV2.enable) {
+        const bool shown = m_regions->focusGrid().displayRegion && active;
+        Q_EMIT focusRegionChanged(shown && !m_regions->focusGrid().legacy, focusAreaIsLarge(), shown);
+    } else if (m_regions->focusRegionVersion() == 2 && m_regions->focusRegionV2().enable) {
         for (const char *name : {"displayFocusRegion_checkBox", "displayFocusRegion_label", "localFocusColor_tBtn",
                                  "regionSizeEditable_label", "regionSizeEditable_checkBox"})
             w(name)->setEnabled(active);
         // Leaving automatic focus keeps the local choice for the way back.
         if (mode != FocusModeAuto) {
-            m_focusRegionV2.prevCheckStatus = m_focusRegionV2.check;
+            m_regions->focusRegionV2().prevCheckStatus = m_regions->focusRegionV2().check;
             ui->get<QRadioButton>("enableGlobalFocus_rBtn")->setChecked(true);
         } else {
-            ui->get<QRadioButton>(m_focusRegionV2.prevCheckStatus ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn")
-                ->setChecked(true);
+            const bool local = m_regions->focusRegionV2().prevCheckStatus;
+            ui->get<QRadioButton>(local ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn")->setChecked(true);
         }
-        CameraControlRegion shown = m_focusRegionV2;
-        shown.displayRegion = m_focusRegionV2.displayRegion &&
+        CameraControlRegion shown = m_regions->focusRegionV2();
+        shown.displayRegion = m_regions->focusRegionV2().displayRegion &&
                               ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked() && mode == FocusModeAuto;
         Q_EMIT focusRegionV2StatusChanged(shown);
     }
@@ -148,7 +149,7 @@ void CamSettings::onIncreaseOrDecreaseFoucs(bool increase)
 {
     if (!focusManualButton()->isChecked())
         return;
-    if (m_focusRegionVersion == 1 && m_focusGrid.legacy) {
+    if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().legacy) {
         if (increase)
             Q_EMIT setCameraFocusAdd();
         else
@@ -273,9 +274,9 @@ void CamSettings::applyFocusRecord(const CameraInfo &info)
         b->setEnabled(false);
     }
 
-    m_focusRegionVersion = focus.regionVersion;
-    const bool v2 = m_focusRegionVersion == 2 && focus.regionV2.enable;
-    const bool v1 = m_focusRegionVersion == 1 && focus.region.enable;
+    m_regions->focusRegionVersion() = focus.regionVersion;
+    const bool v2 = m_regions->focusRegionVersion() == 2 && focus.regionV2.enable;
+    const bool v1 = m_regions->focusRegionVersion() == 1 && focus.region.enable;
     if (v1 || v2) {
         for (const char *name : {"enableLocalFocus_rBtn", "enableGlobalFocus_rBtn"}) {
             w(name)->setVisible(focus.areaSelectable);
@@ -283,42 +284,42 @@ void CamSettings::applyFocusRecord(const CameraInfo &info)
         }
     }
     if (v2) {
-        m_focusRegionV2 = focus.regionV2;
-        m_focusRegionV2.color = info.focus.regionV2.color;
+        m_regions->focusRegionV2() = focus.regionV2;
+        m_regions->focusRegionV2().color = info.focus.regionV2.color;
         hideControls({"focusRegionArea_comboBox", "focusRegionX_label", "focusRegionX_horizontalSlider",
                       "focusRegionX_spinBox", "focusRegionY_label", "focusRegionY_horizontalSlider",
                       "focusRegionY_spinBox"});
         {
             auto *editable = ui->get<QCheckBox>("regionSizeEditable_checkBox");
             const QSignalBlocker block(editable);
-            editable->setChecked(m_focusRegionV2.sizeEditable);
+            editable->setChecked(m_regions->focusRegionV2().sizeEditable);
         }
-        on_enableLocalFocus_rBtn_toggled(m_focusRegionV2.check);
-        setControlChecked(m_focusRegionV2.check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn", true);
+        on_enableLocalFocus_rBtn_toggled(m_regions->focusRegionV2().check);
+        setControlChecked(m_regions->focusRegionV2().check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn", true);
     } else if (v1) {
         hideControls({"regionSizeEditable_label", "regionSizeEditable_checkBox"});
-        m_focusGrid = focus.region;
-        qDebug().nospace() << "initCameraInfo, focus region enable=" << m_focusGrid.check
-                           << ", display=" << m_focusGrid.displayRegion << ", showMode=" << m_focusGrid.modeSelectable
-                           << ", mode=" << m_focusGrid.mode;
+        m_regions->focusGrid() = focus.region;
+        const FocusGridRegion &grid = m_regions->focusGrid();
+        qDebug().nospace() << "initCameraInfo, focus region enable=" << grid.check << ", display=" << grid.displayRegion
+                           << ", showMode=" << grid.modeSelectable << ", mode=" << grid.mode;
         auto *areas = ui->get<QComboBox>("focusRegionArea_comboBox");
-        if (m_focusGrid.modeSelectable) {
+        if (m_regions->focusGrid().modeSelectable) {
             const QSignalBlocker block(areas);
-            areas->setCurrentIndex(areas->findData(m_focusGrid.mode));
+            areas->setCurrentIndex(areas->findData(m_regions->focusGrid().mode));
         } else {
             areas->hide();
         }
-        on_enableLocalFocus_rBtn_toggled(m_focusGrid.check);
-        setControlChecked(m_focusGrid.check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn", true);
+        on_enableLocalFocus_rBtn_toggled(m_regions->focusGrid().check);
+        setControlChecked(m_regions->focusGrid().check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn", true);
         auto *xSlider = ui->get<QAbstractSlider>("focusRegionX_horizontalSlider");
         auto *ySlider = ui->get<QAbstractSlider>("focusRegionY_horizontalSlider");
-        xSlider->setValue(m_focusGrid.legacy ? m_focusGrid.x.defaultValue : m_focusGrid.x.value);
-        ySlider->setValue(m_focusGrid.legacy ? m_focusGrid.y.defaultValue : m_focusGrid.y.value);
+        xSlider->setValue(grid.legacy ? grid.x.defaultValue : grid.x.value);
+        ySlider->setValue(grid.legacy ? grid.y.defaultValue : grid.y.value);
         const int area = areas->currentData().toInt();
-        m_focusCellX = xSlider->value();
-        m_focusCellY = ySlider->value();
-        Q_EMIT setFocusRegionUI(area, m_focusCellX, m_focusCellY);
-        Q_EMIT setCameraFocusRegion(m_focusGrid.displayRegion, area, m_focusCellX, m_focusCellY);
+        m_regions->focusCellX() = xSlider->value();
+        m_regions->focusCellY() = ySlider->value();
+        Q_EMIT setFocusRegionUI(area, m_regions->focusCellX(), m_regions->focusCellY());
+        Q_EMIT setCameraFocusRegion(grid.displayRegion, area, m_regions->focusCellX(), m_regions->focusCellY());
     } else {
         hideControls({"focusRegion_widget"});
     }

@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionsSection.h"
 #include "dialogs/SColorCurveChartView.h"
 
 void CamSettings::on_hue_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraHueValue(value); }
@@ -107,41 +108,23 @@ QPoint CamSettings::mirrorFocusCell(int x, int y, int xMax, int yMax, int rotati
 
 void CamSettings::mirrorLocalRegions(bool horizontal)
 {
-    const struct
-    {
-        RegionKind kind;
-        void (CamSettings::*status)(CameraControlRegion);
-    } rectangles[] = {
-        {RegionKind::Exposure, &CamSettings::expRegionStatusChanged},
-        {RegionKind::WhiteBalance, &CamSettings::wBRegionStatusChanged},
-        {RegionKind::BlackBalance, &CamSettings::bBRegionStatusChanged},
-    };
-    for (const auto &r : rectangles) {
-        if (!ui->get<QRadioButton>(localRegion(r.kind).local)->isChecked())
-            continue;
-        CameraControlRegion &region = regionRecord(r.kind);
-        const QRect m = mirrorRegion(region.x, region.y, region.width, region.height, m_rotateAngle, horizontal);
-        region.x = m.x();
-        region.y = m.y();
-        region.width = m.width();
-        region.height = m.height();
-        Q_EMIT(this->*r.status)(region);
-    }
+    m_regions->mirror(horizontal, m_rotateAngle);
     const bool localFocus = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
     if (!localFocus)
         return;
-    if (m_focusRegionVersion == 2 && m_focusRegionV2.enable) {
-        const QRect m = mirrorRegion(m_focusRegionV2.x, m_focusRegionV2.y, m_focusRegionV2.width,
-                                     m_focusRegionV2.height, m_rotateAngle, horizontal);
-        m_focusRegionV2.x = m.x();
-        m_focusRegionV2.y = m.y();
-        m_focusRegionV2.width = m.width();
-        m_focusRegionV2.height = m.height();
-        Q_EMIT focusRegionV2StatusChanged(m_focusRegionV2);
-    } else if (m_focusRegionVersion == 1 && m_focusGrid.enable) {
+    if (m_regions->focusRegionVersion() == 2 && m_regions->focusRegionV2().enable) {
+        const CameraControlRegion &r = m_regions->focusRegionV2();
+        const QRect m = mirrorRegion(r.x, r.y, r.width, r.height, m_rotateAngle, horizontal);
+        m_regions->focusRegionV2().x = m.x();
+        m_regions->focusRegionV2().y = m.y();
+        m_regions->focusRegionV2().width = m.width();
+        m_regions->focusRegionV2().height = m.height();
+        Q_EMIT focusRegionV2StatusChanged(m_regions->focusRegionV2());
+    } else if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().enable) {
         const QPoint cell =
-            mirrorFocusCell(m_focusCellX, m_focusCellY, m_focusGrid.x.max, m_focusGrid.y.max, m_rotateAngle, horizontal);
-        const int mode = m_focusGrid.mode;
+            mirrorFocusCell(m_regions->focusCellX(), m_regions->focusCellY(), m_regions->focusGrid().x.max,
+                            m_regions->focusGrid().y.max, m_rotateAngle, horizontal);
+        const int mode = m_regions->focusGrid().mode;
         Q_EMIT setFocusRegionUI(mode, cell.x(), cell.y());
         onSetFocusRegion(mode, cell.x(), cell.y());
     }

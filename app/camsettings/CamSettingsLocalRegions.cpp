@@ -1,7 +1,8 @@
-// CamSettings: the local regions of exposure metering, white balance, black
-// balance and focus (the grid cell of older cameras, the rectangle of newer
-// ones). Every change goes at once to the camera and to the camera tab's
-// view, which draws the rectangles and sends back the ones dragged there.
+// CamSettings: the local focus region (the grid cell of older cameras, the
+// rectangle of newer ones) and the colours of every local region. Every
+// change goes at once to the camera and to the camera tab's view, which
+// draws the rectangles and sends back the ones dragged there. The exposure,
+// white- and black-balance regions are RegionsSection's.
 #include "camsettings/CamSettings.h"
 
 #include <QAbstractSlider>
@@ -15,6 +16,7 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionsSection.h"
 #include "foundation/SettingIni.h"
 
 namespace {
@@ -37,130 +39,6 @@ QString colourStyle(const QColor &colour)
 
 } // namespace
 
-const CamSettings::LocalRegion &CamSettings::localRegion(RegionKind kind)
-{
-    static const LocalRegion regions[] = {
-        {"enableLocalExp_rBtn", "enableGlobalExp_rBtn", "displayExpRegion_checkBox", "displayExpRegion_label",
-         "localExpColor_tBtn", &CamSettings::expRegionStatusChanged},
-        {"enableLocalWB_rBtn", "enableGlobalWB_rBtn", "displaylWBRegion_checkBox", "displaylWBRegion_label",
-         "localWBColor_tBtn", &CamSettings::wBRegionStatusChanged},
-        {"enableLocalBB_rBtn", "enableGlobalBB_rBtn", "displayBBRegion_checkBox", "displayBBRegion_label",
-         "localBBColor_tBtn", &CamSettings::bBRegionStatusChanged},
-    };
-    return regions[int(kind)];
-}
-
-CameraControlRegion &CamSettings::regionRecord(RegionKind kind)
-{
-    switch (kind) {
-    case RegionKind::WhiteBalance:
-        return m_wbRegion;
-    case RegionKind::BlackBalance:
-        return m_bbRegion;
-    default:
-        return m_expRegion;
-    }
-}
-
-void CamSettings::toggleLocalRegion(RegionKind kind, bool checked)
-{
-    const LocalRegion &names = localRegion(kind);
-    CameraControlRegion &region = regionRecord(kind);
-    // The view draws only a region that is both shown and in use; the show
-    // preference itself survives switching to the whole picture.
-    const bool display = region.displayRegion;
-    region.displayRegion = display && checked;
-    w(names.show)->setEnabled(checked);
-    w(names.showLabel)->setEnabled(checked);
-    {
-        auto *show = ui->get<QCheckBox>(names.show);
-        const QSignalBlocker block(show);
-        show->setChecked(display);
-    }
-    w(names.colour)->setVisible(display);
-    region.check = checked;
-    Q_EMIT(this->*names.status)(region);
-    region.displayRegion = display;
-}
-
-void CamSettings::showLocalRegion(RegionKind kind, bool checked)
-{
-    const LocalRegion &names = localRegion(kind);
-    CameraControlRegion &region = regionRecord(kind);
-    region.displayRegion = checked;
-    w(names.colour)->setVisible(checked);
-    Q_EMIT(this->*names.status)(region);
-}
-
-void CamSettings::showRegionDisplayState(RegionKind kind)
-{
-    const LocalRegion &names = localRegion(kind);
-    const CameraControlRegion &region = regionRecord(kind);
-    auto *show = ui->get<QCheckBox>(names.show);
-    {
-        const QSignalBlocker block(show);
-        show->setChecked(region.displayRegion);
-    }
-    show->setEnabled(region.check);
-    w(names.showLabel)->setEnabled(region.check);
-    w(names.colour)->setVisible(region.displayRegion);
-}
-
-void CamSettings::receiveLocalRegion(RegionKind kind, bool enable, int x, int y, int width, int height)
-{
-    CameraControlRegion &region = regionRecord(kind);
-    storeRectangle(region, enable, x, y, width, height);
-    // The radio slot reports the region to the view.
-    setControlChecked(enable ? localRegion(kind).local : localRegion(kind).global, true);
-}
-
-void CamSettings::on_enableLocalExp_rBtn_toggled(bool checked) { toggleLocalRegion(RegionKind::Exposure, checked); }
-void CamSettings::on_enableLocalWB_rBtn_toggled(bool checked) { toggleLocalRegion(RegionKind::WhiteBalance, checked); }
-void CamSettings::on_enableLocalBB_rBtn_toggled(bool checked) { toggleLocalRegion(RegionKind::BlackBalance, checked); }
-void CamSettings::on_displayExpRegion_checkBox_toggled(bool checked) { showLocalRegion(RegionKind::Exposure, checked); }
-void CamSettings::on_displaylWBRegion_checkBox_toggled(bool checked)
-{
-    showLocalRegion(RegionKind::WhiteBalance, checked);
-}
-void CamSettings::on_displayBBRegion_checkBox_toggled(bool checked)
-{
-    showLocalRegion(RegionKind::BlackBalance, checked);
-}
-
-void CamSettings::onExpRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    storeRectangle(m_expRegion, enable, x, y, width, height);
-    // The given rectangle goes on even when the region is switched off.
-    Q_EMIT setCameraExpRegion(enable, m_expRegion.displayRegion, x, y, width, height);
-}
-
-void CamSettings::onWBRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    storeRectangle(m_wbRegion, enable, x, y, width, height);
-    Q_EMIT setCameraWBRegion(enable, m_wbRegion.displayRegion, x, y, width, height);
-}
-
-void CamSettings::onBBRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    storeRectangle(m_bbRegion, enable, x, y, width, height);
-    Q_EMIT setBlackBalanceRegion(enable, m_bbRegion.displayRegion, x, y, width, height);
-}
-
-void CamSettings::onRecvCameraExpRegion(bool enable, int x, int y, int width, int height)
-{
-    receiveLocalRegion(RegionKind::Exposure, enable, x, y, width, height);
-}
-
-void CamSettings::onRecvCameraWBRegion(bool enable, int x, int y, int width, int height)
-{
-    receiveLocalRegion(RegionKind::WhiteBalance, enable, x, y, width, height);
-}
-
-void CamSettings::onRecvBlackBalanceRegion(bool enable, int x, int y, int width, int height)
-{
-    receiveLocalRegion(RegionKind::BlackBalance, enable, x, y, width, height);
-}
-
 // Focus regions.
 
 bool CamSettings::focusAreaIsLarge() const
@@ -172,79 +50,80 @@ void CamSettings::on_enableLocalFocus_rBtn_toggled(bool checked)
 {
     const bool automatic = focusAutoButton()->isChecked();
     const bool active = checked && automatic;
-    if (m_focusRegionVersion == 2 && m_focusRegionV2.enable) {
-        m_focusRegionV2.check = checked;
+    if (m_regions->focusRegionVersion() == 2 && m_regions->focusRegionV2().enable) {
+        m_regions->focusRegionV2().check = checked;
         for (const char *name : {"displayFocusRegion_checkBox", "displayFocusRegion_label", "localFocusColor_tBtn",
                                  "regionSizeEditable_label", "regionSizeEditable_checkBox"})
             w(name)->setEnabled(active);
         {
             auto *show = ui->get<QCheckBox>("displayFocusRegion_checkBox");
             const QSignalBlocker block(show);
-            show->setChecked(m_focusRegionV2.displayRegion);
+            show->setChecked(m_regions->focusRegionV2().displayRegion);
         }
         {
             auto *editable = ui->get<QCheckBox>("regionSizeEditable_checkBox");
             const QSignalBlocker block(editable);
-            editable->setChecked(m_focusRegionV2.sizeEditable);
+            editable->setChecked(m_regions->focusRegionV2().sizeEditable);
         }
-        w("localFocusColor_tBtn")->setVisible(m_focusRegionV2.displayRegion);
+        w("localFocusColor_tBtn")->setVisible(m_regions->focusRegionV2().displayRegion);
         // The camera reports when its focus run over the region ends.
-        m_focusStatePolling = m_focusRegionV2.check;
+        m_focusStatePolling = m_regions->focusRegionV2().check;
         if (m_focusStatePolling)
             m_focusStateTimer->start();
         else
             m_focusStateTimer->stop();
-        CameraControlRegion shown = m_focusRegionV2;
-        shown.displayRegion = m_focusRegionV2.displayRegion && checked && automatic;
+        CameraControlRegion shown = m_regions->focusRegionV2();
+        shown.displayRegion = m_regions->focusRegionV2().displayRegion && checked && automatic;
         Q_EMIT focusRegionV2StatusChanged(shown);
-    } else if (m_focusRegionVersion == 1 && m_focusGrid.enable) {
-        m_focusGrid.check = checked;
+    } else if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().enable) {
+        m_regions->focusGrid().check = checked;
         for (const char *name : {"focusRegionArea_comboBox", "displayFocusRegion_checkBox", "displayFocusRegion_label",
                                  "localFocusColor_tBtn"})
             w(name)->setEnabled(active);
         {
             auto *show = ui->get<QCheckBox>("displayFocusRegion_checkBox");
             const QSignalBlocker block(show);
-            show->setChecked(m_focusGrid.displayRegion);
+            show->setChecked(m_regions->focusGrid().displayRegion);
         }
-        w("localFocusColor_tBtn")->setVisible(m_focusGrid.displayRegion);
-        const bool shown = m_focusGrid.displayRegion && active;
+        w("localFocusColor_tBtn")->setVisible(m_regions->focusGrid().displayRegion);
+        const bool shown = m_regions->focusGrid().displayRegion && active;
         Q_EMIT setCameraFocusRegionStatus(checked);
-        Q_EMIT focusRegionChanged(shown && !m_focusGrid.legacy, focusAreaIsLarge(), shown);
+        Q_EMIT focusRegionChanged(shown && !m_regions->focusGrid().legacy, focusAreaIsLarge(), shown);
     }
 }
 
 void CamSettings::on_displayFocusRegion_checkBox_toggled(bool checked)
 {
     w("localFocusColor_tBtn")->setVisible(checked);
-    if (m_focusRegionVersion == 2) {
-        m_focusRegionV2.displayRegion = checked;
-        Q_EMIT focusRegionV2StatusChanged(m_focusRegionV2);
-    } else if (m_focusRegionVersion == 1) {
-        m_focusGrid.displayRegion = checked;
+    if (m_regions->focusRegionVersion() == 2) {
+        m_regions->focusRegionV2().displayRegion = checked;
+        Q_EMIT focusRegionV2StatusChanged(m_regions->focusRegionV2());
+    } else if (m_regions->focusRegionVersion() == 1) {
+        m_regions->focusGrid().displayRegion = checked;
         const bool local = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
-        Q_EMIT setCameraFocusRegion(checked, m_focusGrid.mode, m_focusCellX, m_focusCellY);
-        Q_EMIT focusRegionChanged(local && !m_focusGrid.legacy && checked, focusAreaIsLarge(), checked);
+        Q_EMIT setCameraFocusRegion(checked, m_regions->focusGrid().mode, m_regions->focusCellX(),
+                                    m_regions->focusCellY());
+        Q_EMIT focusRegionChanged(local && !m_regions->focusGrid().legacy && checked, focusAreaIsLarge(), checked);
     }
 }
 
 void CamSettings::on_regionSizeEditable_checkBox_toggled(bool checked)
 {
-    if (m_focusRegionVersion != 2)
+    if (m_regions->focusRegionVersion() != 2)
         return;
-    m_focusRegionV2.sizeEditable = checked;
-    Q_EMIT focusRegionV2StatusChanged(m_focusRegionV2);
+    m_regions->focusRegionV2().sizeEditable = checked;
+    Q_EMIT focusRegionV2StatusChanged(m_regions->focusRegionV2());
 }
 
 void CamSettings::onFocusRegionV2Update(bool enable, int x, int y, int width, int height)
 {
-    storeRectangle(m_focusRegionV2, enable, x, y, width, height);
-    Q_EMIT setCameraFocusRegionV2(m_focusRegionV2);
+    storeRectangle(m_regions->focusRegionV2(), enable, x, y, width, height);
+    Q_EMIT setCameraFocusRegionV2(m_regions->focusRegionV2());
 }
 
 void CamSettings::onRecvCameraFocusRegionV2(bool enable, int x, int y, int width, int height)
 {
-    storeRectangle(m_focusRegionV2, enable, x, y, width, height);
+    storeRectangle(m_regions->focusRegionV2(), enable, x, y, width, height);
     {
         auto *button = ui->get<QRadioButton>(enable ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn");
         button->setChecked(true);
@@ -255,7 +134,7 @@ void CamSettings::onRecvCameraFocusRegionV2(bool enable, int x, int y, int width
 void CamSettings::on_focusRegionArea_comboBox_currentIndexChanged(int index)
 {
     const int mode = ui->get<QComboBox>("focusRegionArea_comboBox")->itemData(index).toInt();
-    m_focusGrid.mode = mode;
+    m_regions->focusGrid().mode = mode;
     const int xMax = mode == 0 ? 16 : 4;
     const int yMax = mode == 0 ? 14 : 4;
     const int xDefault = mode == 0 ? 8 : 2;
@@ -267,27 +146,27 @@ void CamSettings::on_focusRegionArea_comboBox_currentIndexChanged(int index)
         ui->get<QSpinBox>(spin)->setRange(0, maximum);
         ui->get<QAbstractSlider>(slider)->setValue(value);
     }
-    m_focusGrid.x.max = xMax;
-    m_focusGrid.x.defaultValue = m_focusGrid.x.value = xDefault;
-    m_focusGrid.y.max = yMax;
-    m_focusGrid.y.defaultValue = m_focusGrid.y.value = yDefault;
-    m_focusCellX = xDefault;
-    m_focusCellY = yDefault;
+    m_regions->focusGrid().x.max = xMax;
+    m_regions->focusGrid().x.defaultValue = m_regions->focusGrid().x.value = xDefault;
+    m_regions->focusGrid().y.max = yMax;
+    m_regions->focusGrid().y.defaultValue = m_regions->focusGrid().y.value = yDefault;
+    m_regions->focusCellX() = xDefault;
+    m_regions->focusCellY() = yDefault;
     const bool local = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
     const bool show = ui->get<QCheckBox>("displayFocusRegion_checkBox")->isChecked();
-    Q_EMIT focusRegionChanged(local && !m_focusGrid.legacy && show, mode == 1, show);
+    Q_EMIT focusRegionChanged(local && !m_regions->focusGrid().legacy && show, mode == 1, show);
 }
 
 void CamSettings::onSetFocusRegion(int mode, int x, int y)
 {
-    m_focusGrid.mode = mode;
-    m_focusAreaMode = mode;
-    m_focusCellX = x;
-    m_focusCellY = y;
+    m_regions->focusGrid().mode = mode;
+    m_regions->focusAreaMode() = mode;
+    m_regions->focusCellX() = x;
+    m_regions->focusCellY() = y;
     ui->get<QAbstractSlider>("focusRegionX_horizontalSlider")->setValue(x);
     ui->get<QAbstractSlider>("focusRegionY_horizontalSlider")->setValue(y);
     const QPoint sensor = focusCellToSensor(mode, x, y, m_rotateAngle);
-    Q_EMIT setCameraFocusRegion(m_focusGrid.displayRegion, mode, sensor.x(), sensor.y());
+    Q_EMIT setCameraFocusRegion(m_regions->focusGrid().displayRegion, mode, sensor.x(), sensor.y());
 }
 
 void CamSettings::onRecvCameraFocusRegion(int mode, int x, int y)
@@ -296,12 +175,12 @@ void CamSettings::onRecvCameraFocusRegion(int mode, int x, int y)
     areas->setCurrentIndex(areas->findData(mode));
     ui->get<QAbstractSlider>("focusRegionX_horizontalSlider")->setValue(x);
     ui->get<QAbstractSlider>("focusRegionY_horizontalSlider")->setValue(y);
-    m_focusGrid.mode = mode;
-    m_focusAreaMode = mode;
-    m_focusCellX = x;
-    m_focusCellY = y;
+    m_regions->focusGrid().mode = mode;
+    m_regions->focusAreaMode() = mode;
+    m_regions->focusCellX() = x;
+    m_regions->focusCellY() = y;
     Q_EMIT setFocusRegionUI(mode, x, y);
-    Q_EMIT setCameraFocusRegion(m_focusGrid.displayRegion, mode, x, y);
+    Q_EMIT setCameraFocusRegion(m_regions->focusGrid().displayRegion, mode, x, y);
 }
 
 void CamSettings::onRecvCameraFocusRegionStatus(bool enable)
@@ -328,7 +207,7 @@ void CamSettings::chooseRegionColour(const char *button, DrawProperty key,
 
 void CamSettings::on_localFocusColor_tBtn_clicked()
 {
-    const int version = m_focusRegionVersion;
+    const int version = m_regions->focusRegionVersion();
     chooseRegionColour("localFocusColor_tBtn", DrawProperty::LocalFocusColor, [version](CameraInfo &info, const QColor &c) {
         if (version == 1)
             info.focus.region.color = c;
@@ -336,28 +215,28 @@ void CamSettings::on_localFocusColor_tBtn_clicked()
             info.focus.regionV2.color = c;
     });
     if (version == 1)
-        m_focusGrid.color = m_camInfo.focus.region.color;
+        m_regions->focusGrid().color = m_camInfo.focus.region.color;
     else if (version == 2)
-        m_focusRegionV2.color = m_camInfo.focus.regionV2.color;
+        m_regions->focusRegionV2().color = m_camInfo.focus.regionV2.color;
 }
 
 void CamSettings::on_localExpColor_tBtn_clicked()
 {
     chooseRegionColour("localExpColor_tBtn", DrawProperty::LocalExpColor,
                        [](CameraInfo &info, const QColor &c) { info.exposure.region.color = c; });
-    m_expRegion.color = m_camInfo.exposure.region.color;
+    m_regions->record(RegionKind::Exposure).color = m_camInfo.exposure.region.color;
 }
 
 void CamSettings::on_localWBColor_tBtn_clicked()
 {
     chooseRegionColour("localWBColor_tBtn", DrawProperty::LocalWBColor,
                        [](CameraInfo &info, const QColor &c) { info.whiteBalance.region.color = c; });
-    m_wbRegion.color = m_camInfo.whiteBalance.region.color;
+    m_regions->record(RegionKind::WhiteBalance).color = m_camInfo.whiteBalance.region.color;
 }
 
 void CamSettings::on_localBBColor_tBtn_clicked()
 {
     chooseRegionColour("localBBColor_tBtn", DrawProperty::LocalBBColor,
                        [](CameraInfo &info, const QColor &c) { info.blackBalance.region.color = c; });
-    m_bbRegion.color = m_camInfo.blackBalance.region.color;
+    m_regions->record(RegionKind::BlackBalance).color = m_camInfo.blackBalance.region.color;
 }

@@ -19,6 +19,7 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionsSection.h"
 #include "camsettings/CameraScheme.h"
 #include "foundation/GeometryHelpers.h"
 #include "foundation/SettingIni.h"
@@ -280,7 +281,7 @@ void CamSettings::applySchemeFocusRegion(const QJsonObject &s, int rotation)
         w("localFocusColor_tBtn")->setStyleSheet(colourStyle(target.red(), target.green(), target.blue()));
         SettingIni::instance()->setDrawProperty(DrawProperty::LocalFocusColor, target);
         // The camera's record keeps the colour for the next scheme saved.
-        const bool grid = m_focusRegionVersion == 1;
+        const bool grid = m_regions->focusRegionVersion() == 1;
         const QColor c = target;
         (grid ? m_camInfo.focus.region.color : m_camInfo.focus.regionV2.color) = c;
         editCameraRecord([grid, c](CameraInfo &info) { (grid ? info.focus.region.color : info.focus.regionV2.color) = c; });
@@ -288,20 +289,21 @@ void CamSettings::applySchemeFocusRegion(const QJsonObject &s, int rotation)
     const auto checkRadio = [this](bool check) {
         ui->get<QAbstractButton>(check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn")->setChecked(true);
     };
-    if (m_focusRegionVersion == 1 && s.contains(QStringLiteral("FocusRegionEnable"))) {
+    if (m_regions->focusRegionVersion() == 1 && s.contains(QStringLiteral("FocusRegionEnable"))) {
         const bool check = flag("FocusRegionEnable");
-        m_focusGrid.check = check;
-        m_focusGrid.displayRegion = flag("FocusRegionDisplay");
+        m_regions->focusGrid().check = check;
+        m_regions->focusGrid().displayRegion = flag("FocusRegionDisplay");
         const int mode = integer("FocusRegionMode");
         int x = integer("FocusRegionX"), y = integer("FocusRegionY");
-        colour("FocusRegionColor", m_focusGrid.color);
+        colour("FocusRegionColor", m_regions->focusGrid().color);
         // The camera takes a cell and its display only while the region is
         // on: the cell goes out with the region on, then the scheme's switch.
         on_enableLocalFocus_rBtn_toggled(true);
         if (rotation < 1) {
             onRecvCameraFocusRegion(mode, x, y);
         } else {
-            const QRect turned = rotateRect(x, y, 0, 0, -rotation, m_focusGrid.x.max, m_focusGrid.y.max);
+            const FocusGridRegion &grid = m_regions->focusGrid();
+            const QRect turned = rotateRect(x, y, 0, 0, -rotation, grid.x.max, grid.y.max);
             x = turned.x();
             y = turned.y();
             Q_EMIT setFocusRegionUI(mode, x, y);
@@ -309,8 +311,8 @@ void CamSettings::applySchemeFocusRegion(const QJsonObject &s, int rotation)
         }
         on_enableLocalFocus_rBtn_toggled(check);
         checkRadio(check);
-    } else if (m_focusRegionVersion == 2 && s.contains(QStringLiteral("FocusRegionV2Enable"))) {
-        CameraControlRegion &r = m_focusRegionV2;
+    } else if (m_regions->focusRegionVersion() == 2 && s.contains(QStringLiteral("FocusRegionV2Enable"))) {
+        CameraControlRegion &r = m_regions->focusRegionV2();
         r.check = flag("FocusRegionV2Enable");
         r.displayRegion = flag("FocusRegionV2DisplayRegion");
         r.sizeEditable = flag("FocusRegionV2SizeEditable");
@@ -343,7 +345,7 @@ void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const
         return;
     const QString p = QLatin1String(prefix);
     const auto integer = [&s, &p](const char *suffix) { return s.value(p + QLatin1String(suffix)).toInt(); };
-    CameraControlRegion &r = regionRecord(kind);
+    CameraControlRegion &r = m_regions->record(kind);
     r.check = s.value(QLatin1String(enableKey)).toBool();
     r.displayRegion = s.value(QLatin1String(displayKey)).toBool();
     r.x = integer("X");
@@ -367,7 +369,7 @@ void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const
         r.width = turned.width();
         r.height = turned.height();
     }
-    const LocalRegion &names = localRegion(kind);
+    const RegionsSection::Controls &names = RegionsSection::controls(kind);
     if (s.contains(p + QLatin1String("ColorR"))) {
         r.color = QColor(qBound(0, integer("ColorR"), 255), qBound(0, integer("ColorG"), 255),
                          qBound(0, integer("ColorB"), 255));
@@ -394,7 +396,7 @@ void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const
     else
         on_enableLocalBB_rBtn_toggled(check);
     ui->get<QAbstractButton>(check ? names.local : names.global)->setChecked(true);
-    Q_EMIT(this->*names.status)(regionRecord(kind));
+    m_regions->tellView(kind);
 }
 
 void CamSettings::applySchemeLeds(const QJsonObject &s)

@@ -19,6 +19,7 @@
 
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/HistogramSection.h"
 #include "dialogs/UnlockAdvancedSettings.h"
 #include "foundation/ECustomPlot.h"
 #include "foundation/SettingIni.h"
@@ -312,34 +313,13 @@ void CamSettings::initPanelUi(QWidget *scope)
         setupPauseButton();
 
     if (auto *plot = qobject_cast<ECustomPlot *>(at("histogram_customPlot")))
-        initHistogramPlot(plot);
+        HistogramSection::initPlot(plot);
 
     if (auto *zoom = qobject_cast<QDoubleSpinBox *>(at("zoom_spinBox")))
         zoom->setDecimals(3);
     for (SObjectiveButton *button : qAsConst(m_objectiveButtons))
         if (CamSettingsForm::inScope(button, scope))
             button->hide();
-}
-
-void CamSettings::initHistogramPlot(ECustomPlot *plot)
-{
-    plot->yAxis->setTicks(false);
-    plot->yAxis->setTickLabels(false);
-    plot->xAxis->grid()->setVisible(false);
-    plot->yAxis->grid()->setVisible(false);
-    plot->xAxis->setRange(0, 256);
-    plot->setInteractions(QCP::iSelectItems);
-    plot->setSelectionRectMode(QCP::srmNone);
-    plot->setCursorMargins(0.4, 1.0);
-    while (plot->graphCount() < 3)
-        plot->addGraph();
-    plot->addCursorPair(0.0, 3.0, QColor(255, 110, 40));
-    const QColor pens[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
-    const char *names[] = {"R", "G", "B"};
-    for (int i = 0; i < 3; ++i) {
-        plot->graph(i)->setPen(QPen(pens[i]));
-        plot->graph(i)->setName(QLatin1String(names[i]));
-    }
 }
 
 void CamSettings::resetControlValues(QWidget *scope)

@@ -12,6 +12,7 @@
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/FirmwareUpgradeSection.h"
 #include "camsettings/NosepieceSection.h"
+#include "camsettings/SchemesSection.h"
 #include "dialogs/ConfigurationSchemeDialog.h"
 #include "dialogs/IpSetting.h"
 #include "foundation/ECustomPlot.h"
@@ -190,8 +191,7 @@ void CamSettings::retranslateTexts()
         m_ipSetting->retranslateTexts();
     if (m_upgrade)
         m_upgrade->retranslateTexts();
-    if (m_schemeDialog)
-        m_schemeDialog->retranslateTexts();
+    m_schemes->retranslateTexts();
 
     for (const auto &[page, id] : {std::pair{"basicSettings_tab", "id_general_settings"},
                                    std::pair{"advancedSettings_tab", "id_advanced_settings"}}) {

@@ -12,6 +12,7 @@
 
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/NosepieceSection.h"
+#include "camsettings/RegionsSection.h"
 #include "foundation/SettingIni.h"
 
 namespace {
@@ -143,29 +144,29 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
     const bool autoFocus = controlChecked("focusAuto_rBtn", true);
     const bool focusRegionShown = focus && controlChecked("displayFocusRegion_checkBox", false) && autoFocus &&
                                   controlChecked("enableLocalFocus_rBtn", false);
-    if (m_focusRegionVersion == 2 && m_focusRegionV2.enable) {
-        CameraControlRegion region = m_focusRegionV2;
+    if (m_regions->focusRegionVersion() == 2 && m_regions->focusRegionV2().enable) {
+        CameraControlRegion region = m_regions->focusRegionV2();
         region.displayRegion = focusRegionShown;
         Q_EMIT focusRegionV2StatusChanged(region);
-    } else if (m_focusRegionVersion == 1 && m_focusGrid.enable) {
+    } else if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().enable) {
         const auto *areas = qobject_cast<QComboBox *>(ui->existing(QStringLiteral("focusRegionArea_comboBox")));
         const bool large = areas && areas->currentData().toInt() == 1;
-        Q_EMIT focusRegionChanged(focusRegionShown && !m_focusGrid.legacy, large, focusRegionShown);
+        Q_EMIT focusRegionChanged(focusRegionShown && !m_regions->focusGrid().legacy, large, focusRegionShown);
     }
     Q_EMIT cursorModeChanged(focus, autoFocus);
-    if (m_expRegion.enable) {
-        CameraControlRegion region = m_expRegion;
+    if (m_regions->record(RegionKind::Exposure).enable) {
+        CameraControlRegion region = m_regions->record(RegionKind::Exposure);
         region.displayRegion = exposure && controlChecked("displayExpRegion_checkBox", false) &&
                                (!permissions || controlChecked("expAuto_rBtn", true));
         Q_EMIT expRegionStatusChanged(region);
     }
-    if (m_wbRegion.enable) {
-        CameraControlRegion region = m_wbRegion;
+    if (m_regions->record(RegionKind::WhiteBalance).enable) {
+        CameraControlRegion region = m_regions->record(RegionKind::WhiteBalance);
         region.displayRegion = whiteBalance && controlChecked("displaylWBRegion_checkBox", false);
         Q_EMIT wBRegionStatusChanged(region);
     }
-    if (m_bbRegion.enable) {
-        CameraControlRegion region = m_bbRegion;
+    if (m_regions->record(RegionKind::BlackBalance).enable) {
+        CameraControlRegion region = m_regions->record(RegionKind::BlackBalance);
         region.displayRegion = blackBalance && controlChecked("displayBBRegion_checkBox", false);
         Q_EMIT bBRegionStatusChanged(region);
     }

@@ -18,6 +18,7 @@
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/CameraScheme.h"
+#include "camsettings/SchemesSection.h"
 #include "foundation/SettingIni.h"
 #include "foundation/ShellText.h"
 
@@ -289,11 +290,10 @@ void NosepieceSection::addCalibration(double value, int drawType)
         }
         m_panel->w("basicSettingsSave_btn")->setEnabled(true);
         if (camera) {
-            QJsonObject &scheme = m_panel->m_currentScheme;
-            scheme = schemeFromCameraInfo(camera->getCameraInfo());
+            QJsonObject scheme = schemeFromCameraInfo(camera->getCameraInfo());
             CamSettings::setNosepieceSchemeKeys(scheme, true, slot);
             // Not kept (the user is told): the list shows what the store holds.
-            if (!m_panel->storeScheme(name, scheme))
+            if (!m_panel->m_schemes->storeAsCurrent(name, scheme))
                 m_panel->refreshSchemeList();
         }
     }

@@ -44,6 +44,7 @@ void E544NetCamera::getNetCameraInfo(CameraInfo &info)
     FocusInfo &f = info.focus;
     f.regionVersion = info.firmwareVersion < m_focusRegionV2Version ? 1 : 2;
     info.led.levelMode = info.firmwareVersion >= m_segmentedLedVersion ? 1 : 0;
+    info.led.allSegments = true; // onSetAllLed switches and dims every segment
 
     readImageAbility(info);
     readMotorAbility(info);

@@ -169,14 +169,44 @@ void E544NetCamera::onSetLed(int partIndex, int level)
 
 void E544NetCamera::onSetAllLed(int up, int left, int right, int down)
 {
+    // The network requests have no on/off per segment and refuse -1: a
+    // segment switched off goes dark at level 0 and keeps its level in the
+    // record, so it is lit at that level again when switched on.
+    const int values[4] = {up, left, right, down};
+    std::vector<LedPart> &parts = m_camInfo.led.parts;
+    const auto entry = [&parts](int index) {
+        const auto it = std::find_if(parts.begin(), parts.end(), [index](const LedPart &p) { return p.index == index; });
+        return it == parts.end() ? nullptr : &*it;
+    };
     if (m_camInfo.led.levelMode >= 1) {
-        setLeds(up, left, right, down);
+        setLeds(std::max(up, 0), std::max(left, 0), std::max(right, 0), std::max(down, 0));
+        QMutexLocker lock(&m_mutex);
+        for (int i = 0; i < 4; ++i) {
+            if (LedPart *part = entry(i)) {
+                part->checked = values[i] >= 0 ? 1 : 0;
+                if (values[i] >= 0)
+                    part->level = values[i];
+            }
+        }
         return;
     }
-    onSetLed(0, up);
-    onSetLed(1, left);
-    onSetLed(2, right);
-    onSetLed(3, down);
+    for (int i = 0; i < 4; ++i) {
+        LedPart *part = entry(i);
+        if (!part)
+            continue;
+        const bool on = values[i] >= 0;
+        const bool wasOn = part->checked != 0;
+        if (on == wasOn && (!on || part->level == values[i]))
+            continue;
+        qDebug().nospace() << "onSetLed, part=" << i << ", level=" << (on ? values[i] : 0);
+        {
+            QMutexLocker lock(&m_mutex);
+            part->checked = on ? 1 : 0;
+            if (on)
+                part->level = values[i];
+        }
+        setLed(i, on ? values[i] : 0);
+    }
 }
 
 void E544NetCamera::onGetLedInfo()

@@ -42,7 +42,9 @@
 #include "frame/VideoFrame.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "testsupport/EventWait.h"
+#include "ktcam.h"
 #include "testsupport/ModalAnswers.h"
+#include "testsupport/SchemeRoundTrip.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 #include "video/OpenGLVideoWidget.h"
@@ -152,6 +154,7 @@ private Q_SLOTS:
     void flatFieldTakesTheShadingOut();
     void gammaCurveReachesCameraAndFile();
     void ledControlsDriveTheCamera();
+    void schemeLedSectorOffReachesTheDevice();
     // The panel alone, against records and replies.
     void ffcProgressFollowsTheWantedCount();
     void gammaModeReportsSetTheSection_data();
@@ -502,6 +505,47 @@ void FlatFieldGammaLedsTest::ledControlsDriveTheCamera()
     QCOMPARE(all.last(), (QVariantList{50, 50, 50, 50}));
     QVERIFY(link->isChecked());
     QCOMPARE(ring->sectorEnabledMap(), (QMap<int, bool>{{0, true}, {1, true}, {2, true}, {3, true}}));
+}
+
+void FlatFieldGammaLedsTest::schemeLedSectorOffReachesTheDevice()
+{
+    // A scheme with the right sector off and the others at one level, in the
+    // running window (the camera on its own thread): the device's segments,
+    // read through a handle of the test's own, hold it, in this run and
+    // after a restart; the off sector keeps its level for when it is lit.
+    for (const int level : {60, 90}) {
+        auto window = openWindow(kLitCamera);
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->cameraInfo().led.supported, kOpenTimeoutMs);
+        BaseCamera *cam = m_panel->camera().data();
+        CameraHandle *device = nullptr;
+        QCOMPARE(ktcam_open(cam->getUniqueName().toUtf8().constData(), &device), KTCAM_OK);
+        // The level of each segment, -1 for one that is off.
+        const auto segments = [device] {
+            QList<int> s;
+            for (int i = 0; i < 4; ++i) {
+                int on = 0, value = -2;
+                s << (ktcam_get_e5xx_led(device, i, &on, &value) != KTCAM_OK ? -2 : on ? value : -1);
+            }
+            return s;
+        };
+        QJsonObject scheme = schemeFromCameraInfo(cam->getCameraInfo());
+        for (int n = 1; n <= 4; ++n) {
+            scheme.insert(QStringLiteral("LEDPart%1").arg(n), level);
+            scheme.insert(QStringLiteral("LED%1Checked").arg(n), n == 3 ? 0 : 1);
+        }
+        scheme.insert(QStringLiteral("LastLedLevel"), level);
+        schemetest::apply(m_panel, QStringLiteral("Ring %1").arg(level), scheme);
+        QTRY_COMPARE_WITH_TIMEOUT(segments(), (QList<int>{level, level, -1, level}), kWaitMs);
+        // The camera's record follows on its own thread.
+        const auto saved = [cam](const char *key) {
+            return schemeFromCameraInfo(cam->getCameraInfo()).value(QLatin1String(key)).toInt();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(saved("LEDPart3"), level, kWaitMs);
+        QCOMPARE(saved("LED3Checked"), 0);
+        ktcam_close(device);
+    }
 }
 
 void FlatFieldGammaLedsTest::ffcProgressFollowsTheWantedCount()

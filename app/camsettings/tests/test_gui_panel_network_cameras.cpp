@@ -36,6 +36,7 @@
 #include "camera/NewNetCamera.h"
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
+#include "dialogs/RoundButton.h"
 #include "dialogs/UpgradeDialog.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
@@ -485,7 +486,8 @@ void PanelNetworkCamerasTest::schemeLedsAndFocusReachTheDevice()
         sim->clearRequests();
         schemetest::apply(panel, name, scheme);
         const QJsonObject want{{"FocusMode", focusMode}, {"FocusValue", focusValue}, {"DeviceFocusSpeed", 5},
-                               {"LEDPart1", level},      {"LEDPart2", level},        {"LEDPart4", level}};
+                               {"LEDPart1", level},      {"LEDPart2", level},        {"LEDPart3", 0},
+                               {"LEDPart4", level}};
         QStringList left;
         const bool done = QTest::qWaitFor(
             [&] {
@@ -513,7 +515,7 @@ void PanelNetworkCamerasTest::schemeLedsAndFocusReachTheDevice()
         }
         // The record saved from now holds the scheme's values.
         const QJsonObject saved = schemeFromCameraInfo(cam->getCameraInfo());
-        for (const char *key : {"FocusMode", "FocusValue", "LEDPart1", "LEDPart2", "LEDPart4", "LastLedLevel"})
+        for (const char *key : {"FocusMode", "FocusValue", "LEDPart1", "LEDPart2", "LEDPart3", "LEDPart4", "LastLedLevel"})
             QVERIFY2(saved.value(QLatin1String(key)) == scheme.value(QLatin1String(key)),
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(key)).arg(saved.value(QLatin1String(key)).toInt())));
         QCOMPARE(saved.value(QStringLiteral("LED3Checked")).toInt(), 0);
@@ -538,6 +540,29 @@ void PanelNetworkCamerasTest::schemeLedsAndFocusReachTheDevice()
     QCOMPARE(reopened.focus.value.value, 700);
     QCOMPARE(reopened.led.parts.at(0).level, 20);
     reaches(QStringLiteral("Bright"), 80, FocusModeManual, 300);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The right sector pressed on the ring, as a click does: lit again at
+    // the level it kept, then dark again; the others stay as they are.
+    CamSettings *panel = m_window->form()->devicePage_widget;
+    RoundButton *ring = panel->ledRoundButton();
+    const auto press = [ring](bool on) {
+        ring->setSectorEnabled(2, on);
+        Q_EMIT ring->signalBtnPress();
+    };
+    const auto deviceLeds = [&device] {
+        const QJsonObject d = device();
+        return QList<int>{d.value(QStringLiteral("LEDPart1")).toInt(), d.value(QStringLiteral("LEDPart2")).toInt(),
+                          d.value(QStringLiteral("LEDPart3")).toInt(), d.value(QStringLiteral("LEDPart4")).toInt()};
+    };
+    press(true);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceLeds(), (QList<int>{80, 80, 80, 80}), kChangeTimeoutMs);
+    press(false);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceLeds(), (QList<int>{80, 80, 0, 80}), kChangeTimeoutMs);
+    const QJsonObject saved = schemeFromCameraInfo(panel->camera()->getCameraInfo());
+    QCOMPARE(saved.value(QStringLiteral("LEDPart3")).toInt(), 80);
+    QCOMPARE(saved.value(QStringLiteral("LED3Checked")).toInt(), 0);
 }
 
 void PanelNetworkCamerasTest::openSendsEachImageValueOnce()

@@ -1,8 +1,6 @@
-// CamSettings: parameter schemes. The configuration row of the basic tab
-// lists the open camera's schemes; a scheme is always built from the
-// camera object's own record. The scheme manager only asks; storing,
-// renaming, removing and the export and import files are done here.
-#include "camsettings/CamSettings.h"
+// SchemesSection: the parameter schemes, and the panel's slots that hand
+// it their work.
+#include "camsettings/SchemesSection.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -12,6 +10,7 @@
 #include <QPushButton>
 #include <QtDebug>
 
+#include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/CameraScheme.h"
 #include "dialogs/ConfigurationSchemeDialog.h"
@@ -47,36 +46,55 @@ bool hasItemText(const QComboBox *box, const QString &text)
 
 } // namespace
 
-bool CamSettings::saveCurrentScheme(const QString &name)
+SchemesSection::SchemesSection(CamSettings *panel, CamSettingsForm *form)
+    : QObject(panel), m_panel(panel), m_form(form)
 {
-    if (!m_camera)
+    setObjectName(QStringLiteral("schemesSection"));
+}
+
+bool SchemesSection::saveCurrent(const QString &name)
+{
+    const QSharedPointer<BaseCamera> camera = m_panel->camera();
+    if (!camera)
         return false;
-    const CameraInfo record = m_camera->getCameraInfo();
-    const QJsonObject previous = m_currentScheme;
-    m_currentScheme = schemeFromCameraInfo(record);
+    const CameraInfo record = camera->getCameraInfo();
+    const QJsonObject previous = m_current;
+    m_current = schemeFromCameraInfo(record);
     // Once a nosepiece objective's scheme was stored, every later save
     // keeps belonging to the objective in place.
     if (previous.value(QStringLiteral("isNosepiece")).toBool())
-        setNosepieceSchemeKeys(m_currentScheme, true, nosepieceSlot());
-    return storeScheme(name, m_currentScheme);
+        CamSettings::setNosepieceSchemeKeys(m_current, true, m_panel->nosepieceSlot());
+    return store(name, m_current);
 }
 
-bool CamSettings::storeScheme(const QString &name, const QJsonObject &scheme)
+bool SchemesSection::storeAsCurrent(const QString &name, const QJsonObject &scheme)
+{
+    m_current = scheme;
+    return store(name, m_current);
+}
+
+void SchemesSection::retranslateTexts()
+{
+    if (m_dialog)
+        m_dialog->retranslateTexts();
+}
+
+bool SchemesSection::store(const QString &name, const QJsonObject &scheme)
 {
     QString error;
-    if (SettingIni::instance()->saveConfigurationScheme(currentCameraKey(), name, scheme, &error))
+    if (SettingIni::instance()->saveConfigurationScheme(m_panel->schemeCameraKey(), name, scheme, &error))
         return true;
     tellNotKept(translated("id_scheme_not_saved").arg(name), error);
     return false;
 }
 
-void CamSettings::refreshSchemeList()
+void SchemesSection::refreshList()
 {
-    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
+    auto *schemes = m_form->get<QComboBox>("presetConfig_comboBox");
     const QString previous = schemes->currentText();
     qDebug().noquote() << "currentSelectedConfig = " << previous;
     QStringList names;
-    SettingIni::instance()->getConfigurationSchemeNames(currentCameraKey(), names);
+    SettingIni::instance()->getConfigurationSchemeNames(m_panel->schemeCameraKey(), names);
     {
         const QSignalBlocker block(schemes);
         schemes->clear();
@@ -91,13 +109,13 @@ void CamSettings::refreshSchemeList()
                 index = i;
         schemes->setCurrentIndex(index);
     }
-    if (m_schemeDialog)
-        m_schemeDialog->setSchemes(names);
+    if (m_dialog)
+        m_dialog->setSchemes(names);
 }
 
-void CamSettings::on_basicSettingsAdd_btn_clicked()
+void SchemesSection::add()
 {
-    if (!m_camera)
+    if (!m_panel->camera())
         return;
     bool ok = false;
     const QString name = QInputDialog::getText(nullptr, translated("id_info"), translated("id_enter_config_name"),
@@ -109,10 +127,10 @@ void CamSettings::on_basicSettingsAdd_btn_clicked()
         tell(QMessageBox::Warning, "id_warning", translated("id_enter_scheme_name"));
         return;
     }
-    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
+    auto *schemes = m_form->get<QComboBox>("presetConfig_comboBox");
     if (!hasItemText(schemes, name)) {
         // Stored first: success is told only of a scheme that was kept.
-        if (!saveCurrentScheme(name))
+        if (!saveCurrent(name))
             return;
         tell(QMessageBox::Information, "id_info", translated("id_add_success"));
         const QSignalBlocker block(schemes);
@@ -124,65 +142,61 @@ void CamSettings::on_basicSettingsAdd_btn_clicked()
                          QMessageBox::Yes | QMessageBox::No);
     question.setDefaultButton(QMessageBox::Yes);
     if (question.exec() == QMessageBox::Yes)
-        saveCurrentScheme(name);
+        saveCurrent(name);
 }
 
-void CamSettings::on_basicSettingsSave_btn_clicked()
+void SchemesSection::saveSelected()
 {
-    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
-    if (!m_camera || schemes->currentIndex() < 0 || schemes->currentData().toInt() == -1
+    auto *schemes = m_form->get<QComboBox>("presetConfig_comboBox");
+    if (!m_panel->camera() || schemes->currentIndex() < 0 || schemes->currentData().toInt() == -1
         || schemes->currentText().isEmpty())
         return;
-    if (saveCurrentScheme(schemes->currentText()))
+    if (saveCurrent(schemes->currentText()))
         tell(QMessageBox::Information, "id_info", translated("id_save_success"));
 }
 
-void CamSettings::on_advancedSettingsSave_btn_clicked() { on_basicSettingsSave_btn_clicked(); }
-
-void CamSettings::on_presetSettings_btn_clicked()
+void SchemesSection::openManager()
 {
-    if (!m_camera)
+    if (!m_panel->camera())
         return;
     QStringList names;
-    SettingIni::instance()->getConfigurationSchemeNames(currentCameraKey(), names);
-    ConfigurationSchemeDialog *dialog = schemeDialog();
-    dialog->setSchemes(names);
-    dialog->exec();
+    SettingIni::instance()->getConfigurationSchemeNames(m_panel->schemeCameraKey(), names);
+    ConfigurationSchemeDialog *manager = dialog();
+    manager->setSchemes(names);
+    manager->exec();
 }
 
-ConfigurationSchemeDialog *CamSettings::schemeDialog()
+ConfigurationSchemeDialog *SchemesSection::dialog()
 {
-    if (!m_schemeDialog) {
-        m_schemeDialog = new ConfigurationSchemeDialog(this);
-        connect(m_schemeDialog, &ConfigurationSchemeDialog::signalRenameConfigurationScheme, this,
-                &CamSettings::renameScheme);
-        connect(m_schemeDialog, &ConfigurationSchemeDialog::signalExportConfigurationSchemes, this,
-                &CamSettings::exportConfigurations);
-        connect(m_schemeDialog, &ConfigurationSchemeDialog::signalImportConfigurations, this,
-                &CamSettings::handleImportConfigurations);
-        connect(m_schemeDialog, &ConfigurationSchemeDialog::signalRemoveConfigurationScheme, this,
-                &CamSettings::removeSchemes);
+    if (!m_dialog) {
+        // A child of the panel, as its other dialogs.
+        m_dialog = new ConfigurationSchemeDialog(m_panel);
+        connect(m_dialog, &ConfigurationSchemeDialog::signalRenameConfigurationScheme, this, &SchemesSection::rename);
+        connect(m_dialog, &ConfigurationSchemeDialog::signalExportConfigurationSchemes, this,
+                &SchemesSection::exportTo);
+        connect(m_dialog, &ConfigurationSchemeDialog::signalImportConfigurations, this, &SchemesSection::importFrom);
+        connect(m_dialog, &ConfigurationSchemeDialog::signalRemoveConfigurationScheme, this, &SchemesSection::remove);
     }
-    return m_schemeDialog;
+    return m_dialog;
 }
 
-bool CamSettings::renameScheme(const QString &oldName, const QString &newName)
+bool SchemesSection::rename(const QString &oldName, const QString &newName)
 {
-    if (!m_camera)
+    if (!m_panel->camera())
         return false;
     QString error;
     const bool renamed =
-        SettingIni::instance()->renameConfigurationScheme(currentCameraKey(), oldName, newName, &error);
-    refreshSchemeList();
+        SettingIni::instance()->renameConfigurationScheme(m_panel->schemeCameraKey(), oldName, newName, &error);
+    refreshList();
     if (!renamed)
         tellNotKept(translated("id_scheme_not_renamed").arg(oldName, newName), error);
     return renamed;
 }
 
-bool CamSettings::removeSchemes(const QStringList &names)
+bool SchemesSection::remove(const QStringList &names)
 {
     // The camera may have gone while the manager was open: no key, no removal.
-    const QString key = m_camera ? currentCameraKey() : QString();
+    const QString key = m_panel->camera() ? m_panel->schemeCameraKey() : QString();
     if (key.isEmpty()) {
         qWarning() << "Schemes not removed: no camera is open";
         return false;
@@ -193,19 +207,19 @@ bool CamSettings::removeSchemes(const QStringList &names)
         tellNotKept(translated("id_schemes_not_removed").arg(names.join(QStringLiteral(", "))), error);
         return false;
     }
-    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
+    auto *schemes = m_form->get<QComboBox>("presetConfig_comboBox");
     for (int i = schemes->count() - 1; i >= 0; --i)
         if (names.contains(schemes->itemText(i)))
             schemes->removeItem(i);
     const bool scheme = schemes->currentData().toInt() != -1 || !schemes->currentData().isValid();
-    w("basicSettingsSave_btn")->setEnabled(schemes->currentIndex() >= 0 && scheme);
-    w("advancedSettingsSave_btn")->setEnabled(schemes->currentIndex() >= 0 && scheme);
+    m_form->widget(QStringLiteral("basicSettingsSave_btn"))->setEnabled(schemes->currentIndex() >= 0 && scheme);
+    m_form->widget(QStringLiteral("advancedSettingsSave_btn"))->setEnabled(schemes->currentIndex() >= 0 && scheme);
     return true;
 }
 
-bool CamSettings::exportConfigurations(const QStringList &configurationNames, const QString &filePath)
+bool SchemesSection::exportTo(const QStringList &configurationNames, const QString &filePath)
 {
-    const QString key = m_camera ? currentCameraKey() : QString();
+    const QString key = m_panel->camera() ? m_panel->schemeCameraKey() : QString();
     if (key.isEmpty()) {
         qWarning() << "Schemes not exported: no camera is open";
         return false;
@@ -225,7 +239,7 @@ bool CamSettings::exportConfigurations(const QStringList &configurationNames, co
     return true;
 }
 
-bool CamSettings::handleImportConfigurations(const QString &filePath)
+bool SchemesSection::importFrom(const QString &filePath)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -237,7 +251,7 @@ bool CamSettings::handleImportConfigurations(const QString &filePath)
     file.close();
     const QJsonObject root = QJsonDocument::fromJson(text).object();
     const QJsonObject all = root.value(QStringLiteral("AllCamera")).toObject();
-    const QString key = m_camera ? currentCameraKey() : QString();
+    const QString key = m_panel->camera() ? m_panel->schemeCameraKey() : QString();
     if (key.isEmpty() || !all.contains(key)) {
         qWarning().noquote() << "Scheme import: no schemes for camera" << key << "in" << filePath;
         QMessageBox box(QMessageBox::Information, translated("id_camera_name_mismatch"),
@@ -272,9 +286,31 @@ bool CamSettings::handleImportConfigurations(const QString &filePath)
     }
     QString error;
     const bool stored = store->saveConfigurationSchemes(key, chosen, &error);
-    refreshSchemeList();
+    refreshList();
     if (!stored)
         tellNotKept(translated("id_schemes_not_imported").arg(QStringList(chosen.keys()).join(QStringLiteral(", "))),
                     error);
     return stored;
 }
+
+// ---- the panel's scheme slots ----
+
+QJsonObject CamSettings::currentScheme() const { return m_schemes->current(); }
+bool CamSettings::saveCurrentScheme(const QString &name) { return m_schemes->saveCurrent(name); }
+bool CamSettings::storeScheme(const QString &name, const QJsonObject &scheme) { return m_schemes->store(name, scheme); }
+void CamSettings::refreshSchemeList() { m_schemes->refreshList(); }
+ConfigurationSchemeDialog *CamSettings::schemeDialog() { return m_schemes->dialog(); }
+bool CamSettings::renameScheme(const QString &oldName, const QString &newName)
+{
+    return m_schemes->rename(oldName, newName);
+}
+bool CamSettings::removeSchemes(const QStringList &names) { return m_schemes->remove(names); }
+bool CamSettings::exportConfigurations(const QStringList &configurationNames, const QString &filePath)
+{
+    return m_schemes->exportTo(configurationNames, filePath);
+}
+bool CamSettings::handleImportConfigurations(const QString &filePath) { return m_schemes->importFrom(filePath); }
+void CamSettings::on_basicSettingsAdd_btn_clicked() { m_schemes->add(); }
+void CamSettings::on_basicSettingsSave_btn_clicked() { m_schemes->saveSelected(); }
+void CamSettings::on_advancedSettingsSave_btn_clicked() { m_schemes->saveSelected(); }
+void CamSettings::on_presetSettings_btn_clicked() { m_schemes->openManager(); }

@@ -1,0 +1,147 @@
+// FlatFieldSection: the flat-field section, and the panel's slots that
+// hand it their work.
+#include "camsettings/FlatFieldSection.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QVariant>
+
+#include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
+#include "foundation/SettingIni.h"
+#include "foundation/TranslationManager.h"
+#include "foundation/Utilities.h"
+
+namespace {
+
+void showMessage(QMessageBox::Icon icon, const char *title, const char *text)
+{
+    QMessageBox box(icon, translated(title), translated(text));
+    box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+} // namespace
+
+FlatFieldSection::FlatFieldSection(CamSettings *panel, CamSettingsForm *form)
+    : QObject(panel), m_panel(panel), m_form(form)
+{
+    setObjectName(QStringLiteral("flatFieldSection"));
+    QVariant value;
+    if (SettingIni::instance()->getFFCProperty(FFCProperty::SavePath, value))
+        m_directory = value.toString();
+}
+
+void FlatFieldSection::rememberDirectory(const QString &path, const char *what)
+{
+    m_directory = QFileInfo(path).absolutePath();
+    SettingIni::instance()->setFFCProperty(FFCProperty::SavePath, m_directory);
+    qDebug() << QByteArray("lastUsedDirectory ").append(what).append(" = ").constData() << m_directory;
+}
+
+void FlatFieldSection::capture()
+{
+    const int count = m_form->get<QSpinBox>("ffcNum_spinbox")->value();
+    Q_EMIT m_panel->startFFCCapture(count);
+    SettingIni::instance()->setFFCProperty(FFCProperty::FFCNum, count);
+}
+
+void FlatFieldSection::captureProgress(int ffcNum)
+{
+    // The wanted count is read at each reply, so a count changed during a
+    // capture moves the point at which the progress hides.
+    const int wanted = m_form->get<QSpinBox>("ffcNum_spinbox")->value();
+    auto *progress = m_form->get<QLabel>("ffcCurrentNum_lab");
+    progress->setText(QStringLiteral("%1/%2").arg(ffcNum).arg(wanted));
+    progress->setVisible(ffcNum != wanted);
+}
+
+void FlatFieldSection::receiveAverageFrame(const VideoFrame &frame)
+{
+    m_form->widget(QStringLiteral("exportFFCData_btn"))->setEnabled(true);
+    m_form->widget(QStringLiteral("ffcEnable_cBox"))->setEnabled(true);
+    m_averageFrame = frame;
+    Q_EMIT m_panel->setFFCAverageFrame(frame);
+}
+
+void FlatFieldSection::enableChanged(int state) { Q_EMIT m_panel->setFFCStatus(state == Qt::Checked); }
+
+void FlatFieldSection::statusChanged(bool enable)
+{
+    // The camera or the view switched the correction (a new stream size,
+    // for instance): the box follows, and off is confirmed to the camera.
+    m_available = enable;
+    auto *box = m_form->get<QCheckBox>("ffcEnable_cBox");
+    box->setEnabled(enable);
+    if (!enable) {
+        box->setChecked(false);
+        m_form->widget(QStringLiteral("exportFFCData_btn"))->setEnabled(false);
+        Q_EMIT m_panel->setFFCStatus(false);
+    }
+}
+
+void FlatFieldSection::exportFrame()
+{
+    if (m_averageFrame.isEmpty())
+        return;
+    QString filter = translated("id_ffc_files_filter");
+    QString path = getSaveFileName(nullptr, translated("id_export_ffc_data"),
+                                   m_directory.isEmpty() ? QDir::homePath() : m_directory, filter, &filter);
+    if (path.isEmpty())
+        return;
+    rememberDirectory(path, "export");
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1String(".ffc");
+    if (SettingIni::instance()->writeFFCAverageFrameToFile(m_averageFrame, path))
+        showMessage(QMessageBox::Information, "id_export_success", "id_export_ffc_success");
+    else
+        showMessage(QMessageBox::Warning, "id_export_failure", "id_export_ffc_failed");
+}
+
+void FlatFieldSection::importFrame()
+{
+    const QString path = getOpenFileName(nullptr, translated("id_import_ffc_data"),
+                                         m_directory.isEmpty() ? QDir::homePath() : m_directory,
+                                         translated("id_ffc_files_filter"));
+    if (path.isEmpty())
+        return;
+    rememberDirectory(path, "import");
+
+    const VideoFrame frame = SettingIni::instance()->readFFCAverageFrameFromFile(path);
+    if (frame.isEmpty()) {
+        qWarning() << "Flat-field import: no frame in" << path;
+        showMessage(QMessageBox::Warning, "id_import_failure", "id_import_ffc_data_failed");
+        return;
+    }
+    // A reference of another size than the live picture would correct the
+    // wrong pixels: refused, the previous frame stays.
+    const CameraResolution preview = m_panel->previewResolution();
+    if (frame.width() != preview.width || frame.height() != preview.height) {
+        qDebug().nospace() << "Current resolution: " << preview.width << "x" << preview.height
+                           << ", ffc average frame resolution " << frame.width() << "x" << frame.height();
+        showMessage(QMessageBox::Warning, "id_import_failure", "id_ffc_size_mismatch");
+        return;
+    }
+    m_averageFrame = frame;
+    showMessage(QMessageBox::Information, "id_import_success", "id_import_ffc_success");
+    m_form->widget(QStringLiteral("exportFFCData_btn"))->setEnabled(true);
+    m_form->widget(QStringLiteral("ffcEnable_cBox"))->setEnabled(true);
+    Q_EMIT m_panel->setFFCAverageFrame(frame);
+}
+
+// ---- the panel's flat-field slots ----
+
+VideoFrame CamSettings::ffcAverageFrame() const { return m_flatField->averageFrame(); }
+bool CamSettings::ffcAvailable() const { return m_flatField->available(); }
+void CamSettings::on_captureForFFC_btn_clicked() { m_flatField->capture(); }
+void CamSettings::onRecvFFCCurrentCaptureNum(int ffcNum) { m_flatField->captureProgress(ffcNum); }
+void CamSettings::onRecvFFCAverageFrame(VideoFrame frame) { m_flatField->receiveAverageFrame(frame); }
+void CamSettings::on_ffcEnable_cBox_stateChanged(int state) { m_flatField->enableChanged(state); }
+void CamSettings::onChangeFFCStatus(bool enable) { m_flatField->statusChanged(enable); }
+void CamSettings::on_exportFFCData_btn_clicked() { m_flatField->exportFrame(); }
+void CamSettings::on_importFFCData_btn_clicked() { m_flatField->importFrame(); }

@@ -1,0 +1,262 @@
+// HistogramSection: the live histogram section, and the panel's slots that
+// hand it their work.
+#include "camsettings/HistogramSection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPen>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+
+#include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
+#include "foundation/ECustomPlot.h"
+
+namespace {
+constexpr int kAllChannels = 3;
+constexpr const char *kLeft = "histogramLeft_spinBox";
+constexpr const char *kRight = "histogramRight_spinBox";
+} // namespace
+
+HistogramSection::HistogramSection(CamSettings *panel, CamSettingsForm *form)
+    : QObject(panel), m_panel(panel), m_form(form)
+{
+    setObjectName(QStringLiteral("histogramSection"));
+    for (int channel = 0; channel < 3; ++channel) {
+        HistogramBoundaryInfo boundary;
+        boundary.channel = channel;
+        boundary.lower = 0;
+        boundary.upper = 255;
+        m_boundaries.push_back(boundary);
+    }
+}
+
+void HistogramSection::initPlot(ECustomPlot *plot)
+{
+    plot->yAxis->setTicks(false);
+    plot->yAxis->setTickLabels(false);
+    plot->xAxis->grid()->setVisible(false);
+    plot->yAxis->grid()->setVisible(false);
+    plot->xAxis->setRange(0, 256);
+    plot->setInteractions(QCP::iSelectItems);
+    plot->setSelectionRectMode(QCP::srmNone);
+    plot->setCursorMargins(0.4, 1.0);
+    while (plot->graphCount() < 3)
+        plot->addGraph();
+    plot->addCursorPair(0.0, 3.0, QColor(255, 110, 40));
+    const QColor pens[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+    const char *names[] = {"R", "G", "B"};
+    for (int i = 0; i < 3; ++i) {
+        plot->graph(i)->setPen(QPen(pens[i]));
+        plot->graph(i)->setName(QLatin1String(names[i]));
+    }
+}
+
+int HistogramSection::channel() const
+{
+    return m_form->get<QComboBox>("histogramChannel_comboBox")->currentData().toInt();
+}
+
+bool HistogramSection::plotVisible() const { return m_form->widget(QStringLiteral("histogram_customPlot"))->isVisible(); }
+
+void HistogramSection::storeBounds(int lower, int upper)
+{
+    const int current = channel();
+    for (HistogramBoundaryInfo &entry : m_boundaries) {
+        if (current == kAllChannels || entry.channel == current) {
+            entry.lower = lower;
+            entry.upper = upper;
+        }
+    }
+}
+
+void HistogramSection::placeCursors()
+{
+    auto *plot = m_form->get<ECustomPlot>("histogram_customPlot");
+    while (plot->graphCount() < 3)
+        plot->addGraph();
+    if (plot->cursorPairCount() == 0)
+        plot->addCursorPair(0.0, 3.0, QColor(255, 110, 40, 255));
+    const int current = channel();
+    int lower = 0;
+    int upper = 0;
+    const auto it = std::find_if(m_boundaries.begin(), m_boundaries.end(), [current](const HistogramBoundaryInfo &e) {
+        return current == kAllChannels || e.channel == current;
+    });
+    if (it != m_boundaries.end()) {
+        lower = it->lower;
+        upper = it->upper;
+    }
+    plot->setCursorKey(0, true, lower);
+    plot->setCursorKey(0, false, upper);
+}
+
+void HistogramSection::sendBoundaries(const char *spinName)
+{
+    Q_EMIT m_panel->setHistogramBoundaries(m_boundaries, m_form->get<QSpinBox>(spinName)->maximum());
+}
+
+void HistogramSection::request(bool visible)
+{
+    Q_EMIT m_panel->calcHistogramInfos(
+        visible, HistogramChannel(channel()),
+        HistogramDisplayMode(m_form->get<QComboBox>("histogramDisplayMode_comboBox")->currentData().toInt()));
+}
+
+void HistogramSection::enableToggled(bool checked)
+{
+    m_form->get<ECustomPlot>("histogram_customPlot")->setCursorsVisible(checked);
+    for (const char *name : {"histogramOnce_btn", kLeft, kRight})
+        m_form->widget(QLatin1String(name))->setEnabled(checked);
+    Q_EMIT m_panel->setHistogramStatus(checked);
+}
+
+void HistogramSection::channelChanged()
+{
+    auto *left = m_form->get<QSpinBox>(kLeft);
+    auto *right = m_form->get<QSpinBox>(kRight);
+    const int current = channel();
+    if (current == kAllChannels) {
+        storeBounds(left->value(), right->value());
+    } else {
+        for (const HistogramBoundaryInfo &entry : m_boundaries) {
+            if (entry.channel == current) {
+                left->setValue(entry.lower);
+                right->setValue(entry.upper);
+                break;
+            }
+        }
+    }
+    placeCursors();
+    request(plotVisible());
+    sendBoundaries(kLeft);
+}
+
+void HistogramSection::displayModeChanged() { request(plotVisible()); }
+
+void HistogramSection::hiddenChanged(bool isHidden) { request(!isHidden); }
+
+void HistogramSection::boundsEdited(const char *spinName)
+{
+    auto *left = m_form->get<QSpinBox>(kLeft);
+    auto *right = m_form->get<QSpinBox>(kRight);
+    int lower = left->value();
+    int upper = right->value();
+    if (upper < lower) {
+        std::swap(lower, upper);
+        const QSignalBlocker blockLeft(left);
+        const QSignalBlocker blockRight(right);
+        left->setValue(lower);
+        right->setValue(upper);
+    }
+    storeBounds(lower, upper);
+    placeCursors();
+    sendBoundaries(spinName);
+}
+
+void HistogramSection::cursorChanged(int index, bool leftCursor, double key)
+{
+    if (index != 0)
+        return;
+    auto *left = m_form->get<QSpinBox>(kLeft);
+    auto *right = m_form->get<QSpinBox>(kRight);
+    const int k = int(std::lround(key));
+    const int lower = leftCursor ? k : left->value();
+    const int upper = leftCursor ? right->value() : k;
+    left->setValue(lower);
+    right->setValue(upper);
+    storeBounds(lower, upper);
+    sendBoundaries(kLeft);
+}
+
+void HistogramSection::receiveBoundaries(std::vector<HistogramBoundaryInfo> infos)
+{
+    m_boundaries = std::move(infos);
+    const int current = channel();
+    for (const HistogramBoundaryInfo &entry : m_boundaries) {
+        if (current == kAllChannels || entry.channel == current) {
+            m_form->get<QSpinBox>(kLeft)->setValue(entry.lower);
+            m_form->get<QSpinBox>(kRight)->setValue(entry.upper);
+            break;
+        }
+    }
+    placeCursors();
+    sendBoundaries(kLeft);
+}
+
+void HistogramSection::receiveHistograms(const std::vector<HistogramChannelInfo> &infos)
+{
+    auto *plot = m_form->get<ECustomPlot>("histogram_customPlot");
+    while (plot->graphCount() < 3)
+        plot->addGraph();
+    const int current = channel();
+    for (int i = 0; i < 3; ++i)
+        plot->graph(i)->setVisible(current == kAllChannels || current == i);
+    int largest = 0;
+    for (const HistogramChannelInfo &info : infos) {
+        if (info.channel < 0 || info.channel > 2)
+            continue;
+        QVector<double> keys;
+        QVector<double> values;
+        keys.reserve(int(info.histogram.size()));
+        values.reserve(int(info.histogram.size()));
+        for (const auto &[key, value] : info.histogram) {
+            keys.append(key);
+            values.append(value);
+            largest = qMax(largest, int(value));
+        }
+        plot->graph(info.channel)->setData(keys, values, true);
+    }
+    if (largest != int(plot->yAxis->range().upper))
+        plot->yAxis->setRange(0, largest);
+    plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void HistogramSection::applyRecord(const CameraInfo &info)
+{
+    auto *left = m_form->get<QSpinBox>(kLeft);
+    left->setRange(0, 255);
+    left->setValue(0);
+    auto *right = m_form->get<QSpinBox>(kRight);
+    right->setRange(0, 255);
+    right->setValue(255);
+    if (!info.histogramSupported) {
+        for (const char *name : {"histogram_btn", "histogram_widget", "histogram_line"})
+            if (QWidget *widget = m_form->widget(QLatin1String(name)))
+                widget->hide();
+        return;
+    }
+    m_boundaries = info.histogramBoundaries;
+    auto *channels = m_form->get<QComboBox>("histogramChannel_comboBox");
+    channels->setCurrentIndex(channels->findData(kAllChannels));
+    const bool enabled = info.histogramEnabled;
+    m_form->get<ECustomPlot>("histogram_customPlot")->setCursorsVisible(enabled);
+    for (const char *name : {"histogramOnce_btn", kLeft, kRight})
+        m_form->widget(QLatin1String(name))->setEnabled(enabled);
+    Q_EMIT m_panel->setHistogramStatus(enabled);
+    m_form->get<QCheckBox>("histogramEnable_checkBox")->setChecked(enabled);
+}
+
+// ---- the panel's histogram slots ----
+
+std::vector<HistogramBoundaryInfo> CamSettings::histogramBoundaries() const { return m_histogram->boundaries(); }
+void CamSettings::on_histogramEnable_checkBox_toggled(bool checked) { m_histogram->enableToggled(checked); }
+void CamSettings::on_histogramChannel_comboBox_currentIndexChanged(int) { m_histogram->channelChanged(); }
+void CamSettings::on_histogramDisplayMode_comboBox_currentIndexChanged(int) { m_histogram->displayModeChanged(); }
+void CamSettings::onHistogramHiddenStatusChanged(bool isHidden) { m_histogram->hiddenChanged(isHidden); }
+void CamSettings::on_histogramLeft_spinBox_editingFinished() { m_histogram->boundsEdited(kLeft); }
+void CamSettings::on_histogramRight_spinBox_editingFinished() { m_histogram->boundsEdited(kRight); }
+void CamSettings::onHistogramCursorChanged(int index, bool leftCursor, double key)
+{
+    m_histogram->cursorChanged(index, leftCursor, key);
+}
+void CamSettings::on_histogramOnce_btn_clicked() { Q_EMIT setHistogramCalcBoundariesOnce(); }
+void CamSettings::onRecvHistogramBoundaries(std::vector<HistogramBoundaryInfo> infos)
+{
+    m_histogram->receiveBoundaries(std::move(infos));
+}
+void CamSettings::onRecvHistogramInfos(std::vector<HistogramChannelInfo> infos) { m_histogram->receiveHistograms(infos); }

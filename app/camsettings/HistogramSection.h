@@ -1,0 +1,53 @@
+// HistogramSection: the live histogram section of the camera settings
+// panel. The plot shows the red, green and blue histograms the camera
+// pipeline computes; one cursor pair and two spin boxes set the stretch
+// bounds per channel ("RGB" sets all three). The panel owns it and hands it
+// its slots; requests leave as the panel's signals.
+#pragma once
+
+#include <QObject>
+
+#include <vector>
+
+#include "frame/HistogramInfo.h"
+
+class CamSettings;
+class CamSettingsForm;
+class ECustomPlot;
+struct CameraInfo;
+
+class HistogramSection : public QObject
+{
+    Q_OBJECT
+
+public:
+    HistogramSection(CamSettings *panel, CamSettingsForm *form);
+
+    const std::vector<HistogramBoundaryInfo> &boundaries() const { return m_boundaries; }
+    // Axes, graphs and the cursor pair of a newly made plot.
+    static void initPlot(ECustomPlot *plot);
+    // The section as a camera record says: bounds, channel and state.
+    void applyRecord(const CameraInfo &info);
+
+    void enableToggled(bool checked);
+    void channelChanged();
+    void displayModeChanged();
+    void hiddenChanged(bool isHidden);
+    void boundsEdited(const char *spinName);
+    void cursorChanged(int index, bool leftCursor, double key);
+    void receiveBoundaries(std::vector<HistogramBoundaryInfo> infos);
+    void receiveHistograms(const std::vector<HistogramChannelInfo> &infos);
+
+private:
+    int channel() const;
+    // Stores bounds in the current channel's entry (every entry for "RGB").
+    void storeBounds(int lower, int upper);
+    void placeCursors();
+    void sendBoundaries(const char *spinName);
+    void request(bool visible);
+    bool plotVisible() const;
+
+    CamSettings *m_panel;
+    CamSettingsForm *m_form;
+    std::vector<HistogramBoundaryInfo> m_boundaries;
+};
