@@ -9,6 +9,10 @@
 #include <QtTest>
 
 #include "camera/BaseCamera.h"
+#include "camera/CameraMetaTypes.h"
+#include "camera/NetCamera.h"
+#include "camera/NewNetCamera.h"
+#include "camera/UvcCamera.h"
 #include "camera/control/ControlSupport.h"
 
 namespace {
@@ -37,6 +41,8 @@ private Q_SLOTS:
     void tableHoldsTheRoundTripControls_data();
     void tableHoldsTheRoundTripControls();
     void supportReadsTheRowsMember();
+    void everyAnswerIsToldAsControlChanged();
+    void everyControlEndsInItsSlotOrALogLine();
 };
 
 void CameraControlsTest::rowsNameTheCameraInterface()
@@ -205,6 +211,53 @@ void CameraControlsTest::supportReadsTheRowsMember()
             QCOMPARE(support.range.defaultValue, support.range.min + 20);
         }
     }
+}
+
+void CameraControlsTest::everyAnswerIsToldAsControlChanged()
+{
+    registerCameraMetaTypes();
+    UvcCamera camera;
+    QSignalSpy changed(&camera, &BaseCamera::controlChanged);
+    for (std::size_t i = 0; i < cameraControlCount(); ++i) {
+        const CameraControlRow &row = cameraControlRows()[i];
+        const QMetaMethod send = method(row.sendSignal, QMetaMethod::Signal);
+        changed.clear();
+        // Modes travel as their enumeration, an int underneath.
+        int number = int(i) + 1;
+        bool on = true;
+        const bool isBool = row.type == ControlValueType::Bool;
+        const QGenericArgument arg(QMetaType::typeName(send.parameterType(0)),
+                                   isBool ? static_cast<const void *>(&on) : &number);
+        QVERIFY2(send.invoke(&camera, Qt::DirectConnection, arg), row.sendSignal);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).value<CameraControl>(), row.id);
+        QCOMPARE(changed.first().at(1).value<QVariant>(), isBool ? QVariant(true) : QVariant(number));
+    }
+}
+
+void CameraControlsTest::everyControlEndsInItsSlotOrALogLine()
+{
+    // Without a device every control comes back, whether the camera kind
+    // takes it itself, through a slot it still overrides, or not at all.
+    registerCameraMetaTypes();
+    UvcCamera usb;
+    NetCamera net;
+    NewNetCamera newNet;
+    for (BaseCamera *camera : std::initializer_list<BaseCamera *>{&usb, &net, &newNet}) {
+        for (std::size_t i = 0; i < cameraControlCount(); ++i) {
+            const CameraControl id = cameraControlRows()[i].id;
+            camera->applyControl(id, QVariant(0));
+            camera->queryControl(id);
+        }
+    }
+    // A control the USB camera lacks logs the base's line once, through its
+    // named slot and through the one entry alike.
+    QTest::ignoreMessage(QtDebugMsg, "Current camera not support focus");
+    usb.onSetFocusValue(3);
+    QTest::ignoreMessage(QtDebugMsg, "Current camera not support focus");
+    usb.applyControl(CameraControl::FocusValue, 3);
+    QTest::ignoreMessage(QtDebugMsg, "Current camera not support get focus speed!");
+    usb.queryControl(CameraControl::FocusSpeed);
 }
 
 QTEST_MAIN(CameraControlsTest)
