@@ -113,41 +113,8 @@ void NetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
     }
 }
 
-void NetCamera::onSetExpCompValue(int value)
-{
-    if (m_camInfo.exposure.mode != ExposureModeAuto) {
-        qDebug() << "Bright can only be modified in auto mode!";
-        return;
-    }
-    if (deviceHolds(this, m_camInfo.exposure.brightness.value, value))
-        return;
-    LOCKED(m_camInfo.exposure.brightness.value = value);
-    sendImageGroup(imageGroupFocusMode(true));
-}
 
-void NetCamera::onSetExpGainValue(int value)
-{
-    if (m_camInfo.exposure.mode != ExposureModeManual) {
-        qDebug() << "Exposure gain can only be modified in manual mode!";
-        return;
-    }
-    if (deviceHolds(this, m_camInfo.exposure.gain.value, value))
-        return;
-    LOCKED(m_camInfo.exposure.gain.value = value);
-    setImgMeexposure(1, value, m_camInfo.exposure.time.value);
-}
 
-void NetCamera::onSetExpTime(int time)
-{
-    if (m_camInfo.exposure.mode != ExposureModeManual) {
-        qDebug() << "Exposure time can only be modified in manual mode!";
-        return;
-    }
-    if (deviceHolds(this, m_camInfo.exposure.time.value, time))
-        return;
-    LOCKED(m_camInfo.exposure.time.value = time);
-    setImgMeexposure(1, m_camInfo.exposure.gain.value, time);
-}
 
 // ---- white balance -------------------------------------------------------------
 
@@ -179,44 +146,8 @@ void NetCamera::onSetWbMode(WbMode mode, bool sendValue)
     }
 }
 
-void NetCamera::onSetWbRedValue(int value)
-{
-    if (m_camInfo.whiteBalance.mode != WbModeManual) {
-        qDebug() << "Red can only be modified in manual mode!";
-        return;
-    }
-    if (deviceHolds(this, m_camInfo.whiteBalance.red.value, value))
-        return;
-    LOCKED(m_camInfo.whiteBalance.red.value = value);
-    const auto &wb = m_camInfo.whiteBalance;
-    setImgAwb(QStringLiteral("manual"), wb.blue.value, wb.green.value, wb.green.value, value);
-}
 
-void NetCamera::onSetWbGreenValue(int value)
-{
-    if (m_camInfo.whiteBalance.mode != WbModeManual) {
-        qDebug() << "Green can only be modified in manual mode!";
-        return;
-    }
-    if (deviceHolds(this, m_camInfo.whiteBalance.green.value, value))
-        return;
-    LOCKED(m_camInfo.whiteBalance.green.value = value);
-    const auto &wb = m_camInfo.whiteBalance;
-    setImgAwb(QStringLiteral("manual"), wb.blue.value, value, value, wb.red.value);
-}
 
-void NetCamera::onSetWbBlueValue(int value)
-{
-    if (m_camInfo.whiteBalance.mode != WbModeManual) {
-        qDebug() << "Bule can only be modified in manual mode!";
-        return;
-    }
-    if (deviceHolds(this, m_camInfo.whiteBalance.blue.value, value))
-        return;
-    LOCKED(m_camInfo.whiteBalance.blue.value = value);
-    const auto &wb = m_camInfo.whiteBalance;
-    setImgAwb(QStringLiteral("manual"), value, wb.green.value, wb.green.value, wb.red.value);
-}
 
 void NetCamera::onSetWhiteBalanceOnce()
 {
@@ -229,55 +160,11 @@ void NetCamera::onSetWhiteBalanceOnce()
 
 // ---- image group and switches ----------------------------------------------------
 
-void NetCamera::onSetMirrorStatus(bool enable)
-{
-    if (deviceHolds(this, m_camInfo.mirror, enable))
-        return;
-    LOCKED(m_camInfo.mirror = enable);
-    setImgMirrorFlip(m_camInfo.flip, enable);
-}
 
-void NetCamera::onSetFlipStatus(bool enable)
-{
-    if (deviceHolds(this, m_camInfo.flip, enable))
-        return;
-    LOCKED(m_camInfo.flip = enable);
-    setImgMirrorFlip(enable, m_camInfo.mirror);
-}
 
-void NetCamera::onSetHueValue(int value)
-{
-    if (deviceHolds(this, m_camInfo.hue.value, value))
-        return;
-    LOCKED(m_camInfo.hue.value = value);
-    sendImageGroup(imageGroupFocusMode(true));
-}
 
-void NetCamera::onSetSaturationValue(int value)
-{
-    if (deviceHolds(this, m_camInfo.saturation.value, value))
-        return;
-    // Saturation 0 is monochrome: the record follows.
-    LOCKED(if (value != 0) m_camInfo.oldSaturation = value; m_camInfo.saturation.value = value;
-           m_camInfo.monochrome = value == 0);
-    sendImageGroup(imageGroupFocusMode(true));
-}
 
-void NetCamera::onSetContrastValue(int value)
-{
-    if (deviceHolds(this, m_camInfo.contrast.value, value))
-        return;
-    LOCKED(m_camInfo.contrast.value = value);
-    sendImageGroup(imageGroupFocusMode(true));
-}
 
-void NetCamera::onSetSharpnessValue(int value)
-{
-    if (deviceHolds(this, m_camInfo.sharpness.value, value))
-        return;
-    LOCKED(m_camInfo.sharpness.value = value);
-    sendImageGroup(imageGroupFocusMode(true));
-}
 
 void NetCamera::onSetMonoChromeStatus(bool enable)
 {
@@ -293,53 +180,186 @@ void NetCamera::onSetMonoChromeStatus(bool enable)
     emit sendSaturationValue(m_camInfo.saturation.value);
 }
 
-void NetCamera::onSetFilckStatus(bool enable)
+
+
+
+
+
+
+// ---- the value and switch controls: one row a control ----------------------
+
+namespace {
+
+// When the camera takes the value at all, with the line it logs otherwise.
+enum class Guard { None, ExposureAuto, ExposureManual, WbManual };
+
+} // namespace
+
+// Each setter compares with the state held (the DeviceValues check), stores
+// the value and sends the request that carries it, built from the stored
+// state; each getter reads one value from the device and emits it, some
+// keeping what the device said.
+void NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    if (deviceHolds(this, m_camInfo.powerlineFrequency, enable))
+    struct Row
+    {
+        CameraControl id;
+        Guard guard;
+        const char *guardText;
+        int *(*value)(CameraInfo &);
+        bool *(*status)(CameraInfo &);
+        void (*send)(NetCamera &);
+    };
+#define VALUE(id, guard, text, member, send)                                                                          \
+    {CameraControl::id, Guard::guard, text, [](CameraInfo &c) { return &c.member; }, nullptr,                         \
+     [](NetCamera &n) { send; }}
+#define STATUS(id, member, send)                                                                                      \
+    {CameraControl::id, Guard::None, nullptr, nullptr, [](CameraInfo &c) { return &c.member; },                     \
+     [](NetCamera &n) { send; }}
+    static const Row rows[] = {
+        VALUE(ExposureCompensation, ExposureAuto, "Bright can only be modified in auto mode!", exposure.brightness.value,
+              n.sendImageGroup(n.imageGroupFocusMode(true))),
+        VALUE(ExposureGain, ExposureManual, "Exposure gain can only be modified in manual mode!", exposure.gain.value,
+              n.setImgMeexposure(1, n.m_camInfo.exposure.gain.value, n.m_camInfo.exposure.time.value)),
+        VALUE(ExposureTime, ExposureManual, "Exposure time can only be modified in manual mode!", exposure.time.value,
+              n.setImgMeexposure(1, n.m_camInfo.exposure.gain.value, n.m_camInfo.exposure.time.value)),
+        VALUE(WhiteBalanceRed, WbManual, "Red can only be modified in manual mode!", whiteBalance.red.value,
+              n.sendAwbGroup()),
+        VALUE(WhiteBalanceGreen, WbManual, "Green can only be modified in manual mode!", whiteBalance.green.value,
+              n.sendAwbGroup()),
+        VALUE(WhiteBalanceBlue, WbManual, "Bule can only be modified in manual mode!", whiteBalance.blue.value,
+              n.sendAwbGroup()),
+        STATUS(Mirror, mirror, n.setImgMirrorFlip(n.m_camInfo.flip, n.m_camInfo.mirror)),
+        STATUS(Flip, flip, n.setImgMirrorFlip(n.m_camInfo.flip, n.m_camInfo.mirror)),
+        VALUE(Hue, None, nullptr, hue.value, n.sendImageGroup(n.imageGroupFocusMode(true))),
+        VALUE(Saturation, None, nullptr, saturation.value, n.sendImageGroup(n.imageGroupFocusMode(true))),
+        VALUE(Contrast, None, nullptr, contrast.value, n.sendImageGroup(n.imageGroupFocusMode(true))),
+        VALUE(Sharpness, None, nullptr, sharpness.value, n.sendImageGroup(n.imageGroupFocusMode(true))),
+        STATUS(PowerLineFrequency, powerlineFrequency, n.setImgFlickHz(n.m_camInfo.powerlineFrequency)),
+        VALUE(Gamma, None, nullptr, gamma.value, n.setImgHdrGamma(n.m_camInfo.gamma.value)),
+        VALUE(Drc, None, nullptr, drc.value, n.setImgDrc(n.m_camInfo.drc.value)),
+        STATUS(Cac, cac, n.setImgCac(n.m_camInfo.cac)),
+        VALUE(ContrastEnhancement, None, nullptr, contrastEnhancement.value,
+              n.setImgContrastEnhance(n.m_camInfo.contrastEnhancement.value)),
+        // The CAC level is sent on any change, the device's value unknown.
+        VALUE(CacLevel, None, nullptr, cacLevel.value, n.setImgCacLevel(n.m_camInfo.cacLevel.value)),
+    };
+#undef VALUE
+#undef STATUS
+    const Row *row = nullptr;
+    for (const Row &r : rows)
+        if (r.id == id)
+            row = &r;
+    if (!row) {
+        BaseCamera::applyControl(id, value);
         return;
-    LOCKED(m_camInfo.powerlineFrequency = enable);
-    setImgFlickHz(enable);
+    }
+    const bool allowed = row->guard == Guard::None ||
+                         (row->guard == Guard::ExposureAuto && m_camInfo.exposure.mode == ExposureModeAuto) ||
+                         (row->guard == Guard::ExposureManual && m_camInfo.exposure.mode == ExposureModeManual) ||
+                         (row->guard == Guard::WbManual && m_camInfo.whiteBalance.mode == WbModeManual);
+    if (!allowed) {
+        qDebug() << row->guardText;
+        return;
+    }
+    if (row->value) {
+        int &member = *row->value(m_camInfo);
+        const int v = value.toInt();
+        if (id == CameraControl::CacLevel) {
+            if (v == member)
+                return;
+            qDebug() << "onSetCACLevel:" << v;
+        } else if (deviceHolds(this, member, v)) {
+            return;
+        }
+        QMutexLocker lock(&m_mutex);
+        member = v;
+        // Saturation 0 is monochrome: the record follows.
+        if (id == CameraControl::Saturation) {
+            if (v != 0)
+                m_camInfo.oldSaturation = v;
+            m_camInfo.monochrome = v == 0;
+        }
+    } else {
+        bool &member = *row->status(m_camInfo);
+        const bool v = value.toBool();
+        if (deviceHolds(this, member, v))
+            return;
+        QMutexLocker lock(&m_mutex);
+        member = v;
+    }
+    row->send(*this);
 }
 
-void NetCamera::onSetGammaValue(int value)
+// A getter's failure answers its fallback, which is shown and stored but
+// not taken as the device's value (the rows that keep it); the other rows'
+// getters keep what they read themselves.
+void NetCamera::queryControl(CameraControl id)
 {
-    if (deviceHolds(this, m_camInfo.gamma.value, value))
+    struct Row
+    {
+        CameraControl id;
+        int (NetCamera::*value)();
+        bool (NetCamera::*status)();
+        int *(*kept)(CameraInfo &);
+        void (BaseCamera::*valueAnswer)(int);
+        void (BaseCamera::*statusAnswer)(bool);
+    };
+#define VALUE(id, getter, answer) {CameraControl::id, &NetCamera::getter, nullptr, nullptr, &BaseCamera::answer, nullptr}
+#define KEPT(id, getter, member, answer)                                                                               \
+    {CameraControl::id, &NetCamera::getter, nullptr, [](CameraInfo &c) { return &c.member; }, &BaseCamera::answer,   \
+     nullptr}
+#define STATUS(id, getter, answer) {CameraControl::id, nullptr, &NetCamera::getter, nullptr, nullptr, &BaseCamera::answer}
+    static const Row rows[] = {
+        VALUE(ExposureCompensation, getExpCompValue, sendExpCompValue),
+        VALUE(ExposureGain, getExpGainValue, sendExpGainValue),
+        VALUE(ExposureTime, getExpTime, sendExpTime),
+        VALUE(WhiteBalanceRed, getWbRedValue, sendWbRedValue),
+        VALUE(WhiteBalanceGreen, getWbGreenValue, sendWbGreenValue),
+        VALUE(WhiteBalanceBlue, getWbBlueValue, sendWbBlueValue),
+        STATUS(Mirror, getMirrorStatus, sendMirrorStatus),
+        STATUS(Flip, getFlipStatus, sendFlipStatus),
+        VALUE(Hue, getHueValue, sendHueValue),
+        VALUE(Saturation, getSaturationValue, sendSaturationValue),
+        KEPT(Contrast, getContrastValue, contrast.value, sendContrastValue),
+        VALUE(Sharpness, getSharpnessValue, sendSharpnessValue),
+        KEPT(Gamma, getGammaValue, gamma.value, sendGammaValue),
+        STATUS(Monochrome, getMonoChromeStatus, sendMonoChromeStatus),
+        STATUS(PowerLineFrequency, getFlickStatus, sendFlickStatus),
+        KEPT(CacLevel, getCACLevel, cacLevel.value, sendCACLevel),
+    };
+#undef VALUE
+#undef KEPT
+#undef STATUS
+    const Row *row = nullptr;
+    for (const Row &r : rows)
+        if (r.id == id)
+            row = &r;
+    if (!row) {
+        BaseCamera::queryControl(id);
         return;
-    LOCKED(m_camInfo.gamma.value = value);
-    setImgHdrGamma(value);
+    }
+    if (row->status) {
+        emit(this->*row->statusAnswer)((this->*row->status)());
+        return;
+    }
+    if (!row->kept) {
+        emit(this->*row->valueAnswer)((this->*row->value)());
+        return;
+    }
+    bool read = false;
+    const int v = askDevice(row->value, read);
+    int &member = *row->kept(m_camInfo);
+    LOCKED(member = v);
+    if (read)
+        deviceRead(this, member);
+    emit(this->*row->valueAnswer)(v);
 }
 
-void NetCamera::onSetDRCValue(int value)
+void NetCamera::sendAwbGroup()
 {
-    if (deviceHolds(this, m_camInfo.drc.value, value))
-        return;
-    LOCKED(m_camInfo.drc.value = value);
-    setImgDrc(value);
-}
-
-void NetCamera::onSetCACStatus(bool enable)
-{
-    if (deviceHolds(this, m_camInfo.cac, enable))
-        return;
-    LOCKED(m_camInfo.cac = enable);
-    setImgCac(enable);
-}
-
-void NetCamera::onSetContrastEnhancementValue(int value)
-{
-    if (deviceHolds(this, m_camInfo.contrastEnhancement.value, value))
-        return;
-    LOCKED(m_camInfo.contrastEnhancement.value = value);
-    setImgContrastEnhance(value);
-}
-
-void NetCamera::onSetCACLevel(int level)
-{
-    if (level == m_camInfo.cacLevel.value)
-        return;
-    qDebug() << "onSetCACLevel:" << level;
-    LOCKED(m_camInfo.cacLevel.value = level);
-    setImgCacLevel(level);
+    const auto &wb = m_camInfo.whiteBalance;
+    setImgAwb(QStringLiteral("manual"), wb.blue.value, wb.green.value, wb.green.value, wb.red.value);
 }
 
 // ---- resets ------------------------------------------------------------------------
@@ -408,9 +428,6 @@ void NetCamera::onGetExpMode()
     emit sendExpMode(mode);
 }
 
-void NetCamera::onGetExpCompValue() { emit sendExpCompValue(getExpCompValue()); }
-void NetCamera::onGetExpGainValue() { emit sendExpGainValue(getExpGainValue()); }
-void NetCamera::onGetExpTime() { emit sendExpTime(getExpTime()); }
 
 void NetCamera::onGetWbMode()
 {
@@ -422,48 +439,11 @@ void NetCamera::onGetWbMode()
     emit sendWbMode(mode);
 }
 
-void NetCamera::onGetWbRedValue() { emit sendWbRedValue(getWbRedValue()); }
-void NetCamera::onGetWbGreenValue() { emit sendWbGreenValue(getWbGreenValue()); }
-void NetCamera::onGetWbBlueValue() { emit sendWbBlueValue(getWbBlueValue()); }
-void NetCamera::onGetMirrorStatus() { emit sendMirrorStatus(getMirrorStatus()); }
-void NetCamera::onGetFlipStatus() { emit sendFlipStatus(getFlipStatus()); }
-void NetCamera::onGetHueValue() { emit sendHueValue(getHueValue()); }
-void NetCamera::onGetSaturationValue() { emit sendSaturationValue(getSaturationValue()); }
 
-void NetCamera::onGetContrastValue()
-{
-    bool read = false;
-    const int v = askDevice(&NetCamera::getContrastValue, read);
-    LOCKED(m_camInfo.contrast.value = v);
-    if (read)
-        deviceRead(this, m_camInfo.contrast.value);
-    emit sendContrastValue(v);
-}
 
-void NetCamera::onGetSharpnessValue() { emit sendSharpnessValue(getSharpnessValue()); }
 
-void NetCamera::onGetGammaValue()
-{
-    bool read = false;
-    const int v = askDevice(&NetCamera::getGammaValue, read);
-    LOCKED(m_camInfo.gamma.value = v);
-    if (read)
-        deviceRead(this, m_camInfo.gamma.value);
-    emit sendGammaValue(v);
-}
 
-void NetCamera::onGetMonoChromeStatus() { emit sendMonoChromeStatus(getMonoChromeStatus()); }
-void NetCamera::onGetFlickStatus() { emit sendFlickStatus(getFlickStatus()); }
 
-void NetCamera::onGetCACLevel()
-{
-    bool read = false;
-    const int v = askDevice(&NetCamera::getCACLevel, read);
-    LOCKED(m_camInfo.cacLevel.value = v);
-    if (read)
-        deviceRead(this, m_camInfo.cacLevel.value);
-    emit sendCACLevel(v);
-}
 
 void NetCamera::onGetAllInfo()
 {
