@@ -121,37 +121,12 @@ public:
 
 public slots:
     void onGetExpMode() override;
-    void onGetExpCompValue() override;
-    void onGetExpGainValue() override;
-    void onGetExpTime() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onGetWbMode() override;
-    void onGetWbRedValue() override;
-    void onGetWbGreenValue() override;
-    void onGetWbBlueValue() override;
-    void onGetHueValue() override;
-    void onGetSaturationValue() override;
-    void onGetSharpnessValue() override;
-    void onGetMirrorStatus() override;
-    void onGetFlipStatus() override;
-    void onGetMonoChromeStatus() override;
-    void onGetFlickStatus() override;
-    void onSetContrastValue(int value) override;
-    void onSetHueValue(int value) override;
-    void onSetSharpnessValue(int value) override;
-    void onSetGammaValue(int value) override;
-    void onSetSaturationValue(int value) override;
-    void onSetMirrorStatus(bool enable) override;
-    void onSetFlipStatus(bool enable) override;
-    void onSetFilckStatus(bool enable) override;
     void onSetMonoChromeStatus(bool enable) override;
     void onSetExpMode(ExposureMode mode, bool sendValue) override;
     void onSetWbMode(WbMode mode, bool sendValue) override;
-    void onSetExpCompValue(int value) override;
-    void onSetExpGainValue(int value) override;
-    void onSetExpTime(int time) override;
-    void onSetWbRedValue(int value) override;
-    void onSetWbGreenValue(int value) override;
-    void onSetWbBlueValue(int value) override;
     void onGetCACStatus() override;
     void onGetDRCValue() override;
     void onGetExpRegion() override;
@@ -177,6 +152,8 @@ protected:
 
     // One command carrying the whole group as m_camInfo holds it.
     bool sendImageValues();
+    void applyOtherControl(CameraControl id, const QVariant &value);
+    void queryOtherControl(CameraControl id);
     template <typename... Members>
     void sentGroup(bool ok, const Members &...members);
     bool sendImageSwitches();

@@ -1,6 +1,7 @@
 // The request texts each control of the table puts on the wire, for both
 // generations of network camera, compared byte for byte with the texts
-// kept in the fixtures. With ORVANT_RECORD_REQUEST_TEXTS set to a path the
+// kept in the fixtures, through the named slots and through applyControl.
+// With ORVANT_RECORD_REQUEST_TEXTS set to a path the
 // test writes the texts it saw there instead, to make the fixture anew.
 #include "NetCameraTestSupport.h"
 
@@ -30,7 +31,7 @@ QMetaMethod slotOf(const QObject &camera, const char *name)
 // go to the given one (1 automatic, 2 manual for exposure, white balance
 // and focus), so a pass of each reaches the values either mode takes.
 void moveEveryControl(BaseCamera &camera, netsim::SimNetCamera &sim, int mode, int base, const QString &pass,
-                      QJsonObject &texts)
+                      bool throughApply, QJsonObject &texts)
 {
     sim.clearRequests();
     for (std::size_t i = 0; i < cameraControlCount(); ++i) {
@@ -43,7 +44,9 @@ void moveEveryControl(BaseCamera &camera, netsim::SimNetCamera &sim, int mode, i
         const bool sendValue = true;
         const QGenericArgument value(QMetaType::typeName(set.parameterType(0)),
                                      row.type == ControlValueType::Bool ? static_cast<const void *>(&on) : &number);
-        if (set.parameterCount() == 2)
+        if (throughApply)
+            camera.applyControl(row.id, row.type == ControlValueType::Bool ? QVariant(on) : QVariant(number));
+        else if (set.parameterCount() == 2)
             set.invoke(&camera, Qt::DirectConnection, value, Q_ARG(bool, sendValue));
         else
             set.invoke(&camera, Qt::DirectConnection, value);
@@ -55,11 +58,11 @@ void moveEveryControl(BaseCamera &camera, netsim::SimNetCamera &sim, int mode, i
     }
 }
 
-QJsonObject moveInBothModes(BaseCamera &camera, netsim::SimNetCamera &sim)
+QJsonObject moveInBothModes(BaseCamera &camera, netsim::SimNetCamera &sim, bool throughApply = false)
 {
     QJsonObject texts;
-    moveEveryControl(camera, sim, 1, 3, QStringLiteral("automatic"), texts);
-    moveEveryControl(camera, sim, 2, 40, QStringLiteral("manual"), texts);
+    moveEveryControl(camera, sim, 1, 3, QStringLiteral("automatic"), throughApply, texts);
+    moveEveryControl(camera, sim, 2, 40, QStringLiteral("manual"), throughApply, texts);
     return texts;
 }
 
@@ -96,6 +99,21 @@ private slots:
         auto camera = loggedInNewNetCamera(*sim);
         QVERIFY(camera);
         compare("second generation", moveInBothModes(*camera, *sim));
+    }
+
+    // The one entry sends what the named slots send, control by control.
+    void applyControlSendsTheSameTexts()
+    {
+        if (!qgetenv("ORVANT_RECORD_REQUEST_TEXTS").isEmpty())
+            QSKIP("recording");
+        auto first = startCamera("127.0.0.33", m_port, [](auto &c) { c.swVer = "1.8.1"; });
+        TestNetCamera firstCamera;
+        QVERIFY(firstCamera.connectCamera(openParams(*first)));
+        compare("first generation", moveInBothModes(firstCamera, *first, true));
+        auto second = startSecondGenCamera("127.0.0.34", m_port);
+        auto secondCamera = loggedInNewNetCamera(*second);
+        QVERIFY(secondCamera);
+        compare("second generation", moveInBothModes(*secondCamera, *second, true));
     }
 
 private:
