@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QMetaMethod>
 
+#include "camera/GenericNetCamera.h"
 #include "camera/control/CameraControls.h"
 
 using namespace nettest;
@@ -101,6 +102,16 @@ private slots:
         compare("second generation", moveInBothModes(*camera, *sim));
     }
 
+    // A second-generation model of the generic kind that reports every
+    // ability, so each of its own controls is offered.
+    void genericModel()
+    {
+        auto sim = genericCamera("127.0.0.35");
+        auto camera = generic(*sim);
+        QVERIFY(camera);
+        compare("generic", moveInBothModes(*camera, *sim));
+    }
+
     // The one entry sends what the named slots send, control by control.
     void applyControlSendsTheSameTexts()
     {
@@ -117,6 +128,29 @@ private slots:
     }
 
 private:
+    std::unique_ptr<netsim::SimNetCamera> genericCamera(const char *ip)
+    {
+        auto sim = startSecondGenCamera(ip, m_port);
+        sim->addCommand("get_product_ability", [](const json &, json &reply) {
+            reply["len"] = 2;
+            reply["ability0"] = -1;
+            reply["ability1"] = -1;
+            return 0;
+        });
+        return sim;
+    }
+
+    std::unique_ptr<GenericNetCamera> generic(netsim::SimNetCamera &sim)
+    {
+        auto camera = std::make_unique<GenericNetCamera>(QStringLiteral("B549_IPC"));
+        if (!camera->connectCamera(openParams(sim)))
+            return nullptr;
+        CameraInfo info;
+        camera->fillCameraInfo(info);
+        camera->setCameraInfo(info);
+        return camera;
+    }
+
     void compare(const char *kind, const QJsonObject &texts)
     {
         // Every control of the table sends something on one generation at
