@@ -251,7 +251,8 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value)
         if (r.id == id)
             row = &r;
     if (!row) {
-        BaseCamera::applyControl(id, value);
+        if (!logUnsupportedControl(id, true))
+            BaseCamera::applyControl(id, value);
         return;
     }
     const bool allowed = row->guard == Guard::None ||
@@ -336,7 +337,8 @@ void NetCamera::queryControl(CameraControl id)
         if (r.id == id)
             row = &r;
     if (!row) {
-        BaseCamera::queryControl(id);
+        if (!logUnsupportedControl(id, false))
+            BaseCamera::queryControl(id);
         return;
     }
     if (row->status) {
@@ -354,6 +356,39 @@ void NetCamera::queryControl(CameraControl id)
     if (read)
         deviceRead(this, member);
     emit(this->*row->valueAnswer)(v);
+}
+
+// The controls the first generation's protocol lacks: one line each way.
+bool NetCamera::logUnsupportedControl(CameraControl id, bool set)
+{
+    static const struct
+    {
+        CameraControl id;
+        const char *set, *get;
+    } lines[] = {
+        {CameraControl::FocusValue, "Current camera does not support to set focus!", "Current camera does not support to get focus!"},
+        {CameraControl::LongExposureTime, "Current camera does not support to set long exp time!", "Current camera does not support to get long exp time!"},
+        {CameraControl::DigitalZoom, "Current camera does not support to set dzoom!", "Current camera does not support to get dzoom!"},
+        {CameraControl::Zoom, "Current camera does not support to set zoom!", "Current camera does not support to get zoom!"},
+        {CameraControl::Defog, "Current camera does not support to set defog!", "Current camera does not support to get defog!"},
+        {CameraControl::WhiteBalanceTemperature, "NetCamera does not support set wb temperature!", "NetCamera does not support get wb temperature!"},
+        {CameraControl::Ldci, "NetCamera does not support set ldci status!", "NetCamera does not support get ldci status!"},
+        {CameraControl::ZoomSpeed, "Current camera not support set zoom speed!", "Current camera not support get zoom speed!"},
+        {CameraControl::SharpnessEnhancement, "Current camera not support set Sharpness Enhancement Status!", "Current camera not support get Sharpness Enhancement Status!"},
+        {CameraControl::HighPerformance, "Current camera not support set high performance mode!", "Current camera not support get high performance mode!"},
+        {CameraControl::FocusSpeed, "Current camera not support set focus speed!", "Current camera not support get focus speed!"},
+        {CameraControl::Drc, nullptr, "NetCamera does not support get dra value!"},
+        {CameraControl::Cac, nullptr, "NetCamera does not support get cac status!"},
+        {CameraControl::ContrastEnhancement, nullptr, "Current camera not support get contrast enhancement value!"},
+    };
+    for (const auto &line : lines) {
+        const char *text = set ? line.set : line.get;
+        if (line.id == id && text) {
+            qDebug().noquote() << text;
+            return true;
+        }
+    }
+    return false;
 }
 
 void NetCamera::sendAwbGroup()
@@ -464,62 +499,37 @@ void NetCamera::onGetAllInfo()
     void NetCamera::signature { qDebug().noquote() << text; }
 
 NET_UNSUPPORTED(onSetFocusMode(FocusMode, bool), "Current camera does not support to set focus mode!")
-NET_UNSUPPORTED(onSetFocusValue(int), "Current camera does not support to set focus!")
 NET_UNSUPPORTED(onSetFocusAdd(), "current camera does not support to add focus!")
 NET_UNSUPPORTED(onSetFocusSub(), "current camera does not support to sub focus!")
 NET_UNSUPPORTED(onSetFocusOnce(), "current camera does not support to set focus once!")
 NET_UNSUPPORTED(onSetExpGainUnit(ExposureGainUnit), "Current camera does not support to set exp gain unit!")
-NET_UNSUPPORTED(onSetLongExpTime(int), "Current camera does not support to set long exp time!")
-NET_UNSUPPORTED(onSetDZoomValue(int), "Current camera does not support to set dzoom!")
-NET_UNSUPPORTED(onSetZoomValue(int), "Current camera does not support to set zoom!")
 NET_UNSUPPORTED(onSetZoomRelativeValue(int), "Current camera does not support to set zoomRelativeValue!")
-NET_UNSUPPORTED(onSetDefogStatus(bool), "Current camera does not support to set defog!")
 NET_UNSUPPORTED(onSaveCameraConfig(), "NetCamera does not support save camera config!")
 NET_UNSUPPORTED(onSetFocusRegionStatus(bool), "Current camera does not support to set focus region status!")
 NET_UNSUPPORTED(onSetFocusRegion(bool, int, int, int), "Current camera does not support to set focus region!")
 NET_UNSUPPORTED(onSetFocusRegionV2(const CameraControlRegion &), "Current camera does not support to set focus region v2!")
 NET_UNSUPPORTED(onSetMotorCenter(), "Current Camera does not support to set motor center!")
 NET_UNSUPPORTED(onSetSceneMode(DisplayMode, bool), "Current Camera does not support to set display mode!")
-NET_UNSUPPORTED(onSetWBTemperatureValue(int), "NetCamera does not support set wb temperature!")
 NET_UNSUPPORTED(onSetExpRegion(bool, bool, int, int, int, int), "NetCamera does not support set exp region!")
 NET_UNSUPPORTED(onSetWBRegion(bool, bool, int, int, int, int), "NetCamera does not support set wb region!")
-NET_UNSUPPORTED(onSetLDCIStatus(bool), "NetCamera does not support set ldci status!")
 NET_UNSUPPORTED(onSetLed(int, int), "Current camera not support set led!")
 NET_UNSUPPORTED(onSetAllLed(int, int, int, int), "Current camera not support set led!")
-NET_UNSUPPORTED(onSetZoomSpeed(int), "Current camera not support set zoom speed!")
 NET_UNSUPPORTED(onSetDeviceName(const QString &), "Current camera not support set device name!")
 NET_UNSUPPORTED(onSetGammaMode(GammaMode, bool), "Current camera not support set Gamma mode!")
 NET_UNSUPPORTED(onSetGammaBezierCurve(const QVector<QPointF> &), "Current camera not support set Gamma bezier curve!")
-NET_UNSUPPORTED(onSetSharpnessEnhancementStatus(bool), "Current camera not support set Sharpness Enhancement Status!")
-NET_UNSUPPORTED(onSetHighPerformanceMode(bool), "Current camera not support set high performance mode!")
-NET_UNSUPPORTED(onSetFocusSpeed(int), "Current camera not support set focus speed!")
 NET_UNSUPPORTED(onGetFocusMode(), "Current camera does not support to get focus mode!")
-NET_UNSUPPORTED(onGetFocusValue(), "Current camera does not support to get focus!")
 NET_UNSUPPORTED(onGetExpGainUnit(), "Current camera does not support to get exp gain unit!")
-NET_UNSUPPORTED(onGetLongExpTime(), "Current camera does not support to get long exp time!")
-NET_UNSUPPORTED(onGetDZoomValue(), "Current camera does not support to get dzoom!")
-NET_UNSUPPORTED(onGetZoomValue(), "Current camera does not support to get zoom!")
 NET_UNSUPPORTED(onGetZoomRelativeValue(int &), "Current camera does not support to get zoom!")
-NET_UNSUPPORTED(onGetDefogStatus(), "Current camera does not support to get defog!")
 NET_UNSUPPORTED(onGetFocusRegionStatus(), "Current camera does not support to get focus region status!")
 NET_UNSUPPORTED(onGetFocusRegion(), "Current camera does not support to get focus region!")
 NET_UNSUPPORTED(onGetFocusRegionV2(), "Current camera does not support to get focus region v2!")
 NET_UNSUPPORTED(onGetFocusState(), "Current camera not support get focus state!")
 NET_UNSUPPORTED(onGetTofDistance(), "Current camera not support get Tof value!")
 NET_UNSUPPORTED(onGetSceneMode(), "Current camera does not support to get display mode!")
-NET_UNSUPPORTED(onGetWBTemperatureValue(), "NetCamera does not support get wb temperature!")
 NET_UNSUPPORTED(onGetExpRegion(), "NetCamera does not support get exp region!")
 NET_UNSUPPORTED(onGetWBRegion(), "NetCamera does not support get wb region!")
-NET_UNSUPPORTED(onGetDRCValue(), "NetCamera does not support get dra value!")
-NET_UNSUPPORTED(onGetCACStatus(), "NetCamera does not support get cac status!")
-NET_UNSUPPORTED(onGetLDCIStatus(), "NetCamera does not support get ldci status!")
 NET_UNSUPPORTED(onGetLedInfo(), "Current camera not support get led info!")
-NET_UNSUPPORTED(onGetZoomSpeed(), "Current camera not support get zoom speed!")
 NET_UNSUPPORTED(onGetGammaMode(), "Current camera not support get gamma mode info!")
 NET_UNSUPPORTED(onGetGammaBezierCurve(), "Current camera not support get gamma bezier curve info!")
-NET_UNSUPPORTED(onGetSharpnessEnhancementStatus(), "Current camera not support get Sharpness Enhancement Status!")
-NET_UNSUPPORTED(onGetContrastEnhancementValue(), "Current camera not support get contrast enhancement value!")
-NET_UNSUPPORTED(onGetHighPerformanceMode(), "Current camera not support get high performance mode!")
-NET_UNSUPPORTED(onGetFocusSpeed(), "Current camera not support get focus speed!")
 
 #undef NET_UNSUPPORTED

@@ -127,22 +127,11 @@ public slots:
     void onSetMonoChromeStatus(bool enable) override;
     void onSetExpMode(ExposureMode mode, bool sendValue) override;
     void onSetWbMode(WbMode mode, bool sendValue) override;
-    void onGetCACStatus() override;
-    void onGetDRCValue() override;
     void onGetExpRegion() override;
-    void onGetLDCIStatus() override;
-    void onGetSharpnessEnhancementStatus() override;
     void onGetWBRegion() override;
-    void onGetWBTemperatureValue() override;
-    void onSetCACStatus(bool enable) override;
-    void onSetDRCValue(int value) override;
     void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;
-    void onSetLDCIStatus(bool enable) override;
-    void onSetSharpnessEnhancementStatus(bool enable) override;
     void onSetWBRegion(bool enable, bool display, int x, int y, int width, int height) override;
-    void onSetWBTemperatureValue(int value) override;
     void onSetZoomRelativeValue(int value) override;
-    void onSetContrastEnhancementValue(int value) override;
 
 protected:
     const char *streamCommand() const override { return "get_stream"; }
@@ -154,6 +143,8 @@ protected:
     bool sendImageValues();
     void applyOtherControl(CameraControl id, const QVariant &value);
     void queryOtherControl(CameraControl id);
+    // Logs the line of a control this generation lacks; false for the others.
+    static bool logUnsupportedControl(CameraControl id, bool set);
     template <typename... Members>
     void sentGroup(bool ok, const Members &...members);
     bool sendImageSwitches();

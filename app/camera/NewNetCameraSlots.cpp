@@ -322,24 +322,43 @@ void NewNetCamera::applyControl(CameraControl id, const QVariant &value)
     }
 }
 
-// The first generation's rows serve the rest, save the controls this class
-// answers by its own named slots (those the second generation lacks).
+// The first generation's rows serve the rest, save the controls the second
+// generation lacks.
 void NewNetCamera::applyOtherControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Cac:
-    case CameraControl::Drc:
-    case CameraControl::ContrastEnhancement:
-        BaseCamera::applyControl(id, value);
-        return;
-    default:
+    if (!logUnsupportedControl(id, true))
         NetCamera::applyControl(id, value);
-    }
 }
 
 void NewNetCamera::queryOtherControl(CameraControl id)
 {
-    NetCamera::queryControl(id);
+    if (!logUnsupportedControl(id, false))
+        NetCamera::queryControl(id);
+}
+
+// The controls the second generation's commands lack: one line each way.
+bool NewNetCamera::logUnsupportedControl(CameraControl id, bool set)
+{
+    static const struct
+    {
+        CameraControl id;
+        const char *set, *get;
+    } lines[] = {
+        {CameraControl::Cac, "Current Camera does not support set cac status!", "NewNetCamera does not support get cac status!"},
+        {CameraControl::Drc, "Current Camera does not support set drc value!", "NewNetCamera does not support get dra value!"},
+        {CameraControl::Ldci, "NewNetCamera does not support set ldci status!", "NewNetCamera does not support get ldci status!"},
+        {CameraControl::SharpnessEnhancement, "NewNetCamera does not support set sharpnessEnhancement status!", "NewNetCamera does not support get SharpnessEnhancement status!"},
+        {CameraControl::WhiteBalanceTemperature, "NewNetCamera does not support set wb temperature!", "NewNetCamera does not support get wb temperature!"},
+        {CameraControl::ContrastEnhancement, "Current camera not support set contrast enhancement value!", nullptr},
+    };
+    for (const auto &line : lines) {
+        const char *text = set ? line.set : line.get;
+        if (line.id == id && text) {
+            qDebug().noquote() << text;
+            return true;
+        }
+    }
+    return false;
 }
 
 
@@ -434,22 +453,10 @@ void NewNetCamera::onSetWbMode(WbMode mode, bool sendValue)
 #define NEW_NET_UNSUPPORTED(signature, text)                                                                           \
     void NewNetCamera::signature { qDebug().noquote() << text; }
 
-NEW_NET_UNSUPPORTED(onGetCACStatus(), "NewNetCamera does not support get cac status!")
-NEW_NET_UNSUPPORTED(onGetDRCValue(), "NewNetCamera does not support get dra value!")
 NEW_NET_UNSUPPORTED(onGetExpRegion(), "NewNetCamera does not support get exp region!")
-NEW_NET_UNSUPPORTED(onGetLDCIStatus(), "NewNetCamera does not support get ldci status!")
-NEW_NET_UNSUPPORTED(onGetSharpnessEnhancementStatus(), "NewNetCamera does not support get SharpnessEnhancement status!")
 NEW_NET_UNSUPPORTED(onGetWBRegion(), "NewNetCamera does not support get wb region!")
-NEW_NET_UNSUPPORTED(onGetWBTemperatureValue(), "NewNetCamera does not support get wb temperature!")
-NEW_NET_UNSUPPORTED(onSetCACStatus(bool), "Current Camera does not support set cac status!")
-NEW_NET_UNSUPPORTED(onSetDRCValue(int), "Current Camera does not support set drc value!")
 NEW_NET_UNSUPPORTED(onSetExpRegion(bool, bool, int, int, int, int), "NewNetCamera does not support set exp region!")
-NEW_NET_UNSUPPORTED(onSetLDCIStatus(bool), "NewNetCamera does not support set ldci status!")
-NEW_NET_UNSUPPORTED(onSetSharpnessEnhancementStatus(bool),
-                    "NewNetCamera does not support set sharpnessEnhancement status!")
 NEW_NET_UNSUPPORTED(onSetWBRegion(bool, bool, int, int, int, int), "NewNetCamera does not support set wb region!")
-NEW_NET_UNSUPPORTED(onSetWBTemperatureValue(int), "NewNetCamera does not support set wb temperature!")
 NEW_NET_UNSUPPORTED(onSetZoomRelativeValue(int), "Current camera does not support to set ZoomRelative!")
-NEW_NET_UNSUPPORTED(onSetContrastEnhancementValue(int), "Current camera not support set contrast enhancement value!")
 
 #undef NEW_NET_UNSUPPORTED

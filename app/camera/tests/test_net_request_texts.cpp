@@ -110,6 +110,11 @@ private slots:
         auto camera = generic(*sim);
         QVERIFY(camera);
         compare("generic", moveInBothModes(*camera, *sim));
+        auto again = genericCamera("127.0.0.36");
+        auto applied = generic(*again);
+        QVERIFY(applied);
+        if (qgetenv("ORVANT_RECORD_REQUEST_TEXTS").isEmpty())
+            compare("generic", moveInBothModes(*applied, *again, true));
     }
 
     // The one entry sends what the named slots send, control by control.
