@@ -8,6 +8,8 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <type_traits>
+
 #include "camera/DeviceValues.h"
 #include "constants/StreamConstants.h"
 #include "foundation/TranslationManager.h"
@@ -26,6 +28,7 @@ BaseCamera::BaseCamera()
     // The worker's object dies on its own thread once the loop has ended.
     connect(&m_workerThread, &QThread::finished, m_imageProcess, &QObject::deleteLater);
     m_workerThread.start(QThread::InheritPriority);
+    relayControlSignals();
 }
 
 void BaseCamera::setRegionClock(RegionDebounce::Clock now)
@@ -228,39 +231,191 @@ ExposureGainUnit BaseCamera::toExposureGainUnit(int deviceValue)
     return deviceValue == 1 ? ExposureGainUnitDecibel : ExposureGainUnitTimes;
 }
 
+// ---- One entry for every control -------------------------------------------
+
+namespace {
+
+#define CAMERA_CONTROL_COUNT_ONE(...) +1
+static_assert(0 CAMERA_CONTROLS(CAMERA_CONTROL_COUNT_ONE) <= 64, "one dispatch bit a control");
+#undef CAMERA_CONTROL_COUNT_ONE
+
+quint64 dispatchBit(CameraControl id)
+{
+    return quint64(1) << static_cast<unsigned>(id);
+}
+
+} // namespace
+
+bool BaseCamera::inDispatch(quint64 dispatch, CameraControl id)
+{
+    return dispatch & dispatchBit(id);
+}
+
+// A camera that takes the control in its own applyControl never comes
+// here. Otherwise the named slot is called: a model or transport that still
+// overrides it answers; the base's own named slot logs that the camera
+// lacks the control. The modes' named slots are their implementation (the
+// setter takes sendValue): the value is applied with it on.
+void BaseCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    const CameraControlRow *row = cameraControlRow(id);
+    if (!row || inDispatch(m_setDispatch, id)) {
+        qDebug() << "applyControl: no control" << int(id);
+        return;
+    }
+    m_setDispatch |= dispatchBit(id);
+    switch (id) {
+    case CameraControl::FocusMode:
+        onSetFocusMode(static_cast<FocusMode>(value.toInt()), true);
+        break;
+    case CameraControl::ExposureMode:
+        onSetExpMode(static_cast<ExposureMode>(value.toInt()), true);
+        break;
+    case CameraControl::ExposureGainUnit:
+        onSetExpGainUnit(static_cast<ExposureGainUnit>(value.toInt()));
+        break;
+    case CameraControl::WhiteBalanceMode:
+        onSetWbMode(static_cast<WbMode>(value.toInt()), true);
+        break;
+    case CameraControl::SceneMode:
+        onSetSceneMode(static_cast<DisplayMode>(value.toInt()), true);
+        break;
+    case CameraControl::GammaMode:
+        onSetGammaMode(static_cast<GammaMode>(value.toInt()), true);
+        break;
+    default:
+        if (row->type == ControlValueType::Bool)
+            QMetaObject::invokeMethod(this, row->setSlot, Qt::DirectConnection, Q_ARG(bool, value.toBool()));
+        else
+            QMetaObject::invokeMethod(this, row->setSlot, Qt::DirectConnection, Q_ARG(int, value.toInt()));
+        break;
+    }
+    m_setDispatch &= ~dispatchBit(id);
+}
+
+void BaseCamera::queryControl(CameraControl id)
+{
+    const CameraControlRow *row = cameraControlRow(id);
+    if (!row || inDispatch(m_getDispatch, id)) {
+        qDebug() << "queryControl: no control" << int(id);
+        return;
+    }
+    m_getDispatch |= dispatchBit(id);
+    QMetaObject::invokeMethod(this, row->getSlot, Qt::DirectConnection);
+    m_getDispatch &= ~dispatchBit(id);
+}
+
+namespace {
+
+// Every answer of a control is also told as controlChanged, the value as
+// int (modes too) or bool.
+template <typename Arg>
+void relay(BaseCamera *camera, void (BaseCamera::*signal)(Arg), CameraControl id)
+{
+    QObject::connect(camera, signal, camera, [camera, id](Arg value) {
+        if constexpr (std::is_same_v<Arg, bool>)
+            emit camera->controlChanged(id, QVariant(value));
+        else
+            emit camera->controlChanged(id, QVariant(static_cast<int>(value)));
+    });
+}
+
+} // namespace
+
+void BaseCamera::relayControlSignals()
+{
+    using C = CameraControl;
+    relay(this, &BaseCamera::sendFocusMode, C::FocusMode);
+    relay(this, &BaseCamera::sendFocusValue, C::FocusValue);
+    relay(this, &BaseCamera::sendFocusSpeed, C::FocusSpeed);
+    relay(this, &BaseCamera::sendExpMode, C::ExposureMode);
+    relay(this, &BaseCamera::sendExpCompValue, C::ExposureCompensation);
+    relay(this, &BaseCamera::sendExpGainValue, C::ExposureGain);
+    relay(this, &BaseCamera::sendExpGainUnit, C::ExposureGainUnit);
+    relay(this, &BaseCamera::sendExpTime, C::ExposureTime);
+    relay(this, &BaseCamera::sendLongExpTime, C::LongExposureTime);
+    relay(this, &BaseCamera::sendWbMode, C::WhiteBalanceMode);
+    relay(this, &BaseCamera::sendWbRedValue, C::WhiteBalanceRed);
+    relay(this, &BaseCamera::sendWbGreenValue, C::WhiteBalanceGreen);
+    relay(this, &BaseCamera::sendWbBlueValue, C::WhiteBalanceBlue);
+    relay(this, &BaseCamera::sendWBTemperatureValue, C::WhiteBalanceTemperature);
+    relay(this, &BaseCamera::sendMirrorStatus, C::Mirror);
+    relay(this, &BaseCamera::sendFlipStatus, C::Flip);
+    relay(this, &BaseCamera::sendHueValue, C::Hue);
+    relay(this, &BaseCamera::sendSaturationValue, C::Saturation);
+    relay(this, &BaseCamera::sendContrastValue, C::Contrast);
+    relay(this, &BaseCamera::sendSharpnessValue, C::Sharpness);
+    relay(this, &BaseCamera::sendGammaValue, C::Gamma);
+    relay(this, &BaseCamera::sendDRCValue, C::Drc);
+    relay(this, &BaseCamera::sendContrastEnhancementValue, C::ContrastEnhancement);
+    relay(this, &BaseCamera::sendCACStatus, C::Cac);
+    relay(this, &BaseCamera::sendCACLevel, C::CacLevel);
+    relay(this, &BaseCamera::sendDefogStatus, C::Defog);
+    relay(this, &BaseCamera::sendMonoChromeStatus, C::Monochrome);
+    relay(this, &BaseCamera::sendFlickStatus, C::PowerLineFrequency);
+    relay(this, &BaseCamera::sendLDCIStatus, C::Ldci);
+    relay(this, &BaseCamera::sendSharpnessEnhancementStatus, C::SharpnessEnhancement);
+    relay(this, &BaseCamera::sendHighPerformanceMode, C::HighPerformance);
+    relay(this, &BaseCamera::sendZoomValue, C::Zoom);
+    relay(this, &BaseCamera::sendDZoomValue, C::DigitalZoom);
+    relay(this, &BaseCamera::sendZoomSpeed, C::ZoomSpeed);
+    relay(this, &BaseCamera::sendSceneModeValue, C::SceneMode);
+    relay(this, &BaseCamera::sendGammaMode, C::GammaMode);
+}
+
 // ---- Controls a camera lacks: a log line and nothing else -----------------
 
 #define UNSUPPORTED_SLOT(signature, text)                                                                              \
     void BaseCamera::signature { logUnsupported(text); }
 
+// The named slots of the value and switch controls pass the value to
+// applyControl and the query to queryControl. Reached from the base's own
+// dispatch, the camera has no code for the control at all: the log line.
+#define CONTROL_SET(id, slot, Type, text)                                                                              \
+    void BaseCamera::slot(Type value)                                                                                  \
+    {                                                                                                                  \
+        if (inDispatch(m_setDispatch, CameraControl::id))                                                              \
+            logUnsupported(text);                                                                                      \
+        else                                                                                                           \
+            applyControl(CameraControl::id, QVariant(value));                                                          \
+    }
+#define CONTROL_GET(id, slot, text)                                                                                    \
+    void BaseCamera::slot()                                                                                            \
+    {                                                                                                                  \
+        if (inDispatch(m_getDispatch, CameraControl::id))                                                              \
+            logUnsupported(text);                                                                                      \
+        else                                                                                                           \
+            queryControl(CameraControl::id);                                                                           \
+    }
+
 UNSUPPORTED_SLOT(onSetFocusMode(FocusMode, bool), "Current camera not support focus")
-UNSUPPORTED_SLOT(onSetFocusValue(int), "Current camera not support focus")
+CONTROL_SET(FocusValue, onSetFocusValue, int, "Current camera not support focus")
 UNSUPPORTED_SLOT(onSetFocusAdd(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onSetFocusSub(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onSetFocusOnce(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onSetExpMode(ExposureMode, bool), "Current camera does not support to set exposure mode!")
-UNSUPPORTED_SLOT(onSetExpCompValue(int), "Current camera does not support to set exposure compensation!")
-UNSUPPORTED_SLOT(onSetExpGainValue(int), "Current camera does not support to set exp gain!")
+CONTROL_SET(ExposureCompensation, onSetExpCompValue, int, "Current camera does not support to set exposure compensation!")
+CONTROL_SET(ExposureGain, onSetExpGainValue, int, "Current camera does not support to set exp gain!")
 UNSUPPORTED_SLOT(onSetExpGainUnit(ExposureGainUnit), "Current camera does not support to set exp gain unit!")
-UNSUPPORTED_SLOT(onSetExpTime(int), "Current camera does not support to set exp time!")
-UNSUPPORTED_SLOT(onSetLongExpTime(int), "Current camera does not support to set long exp time!")
+CONTROL_SET(ExposureTime, onSetExpTime, int, "Current camera does not support to set exp time!")
+CONTROL_SET(LongExposureTime, onSetLongExpTime, int, "Current camera does not support to set long exp time!")
 UNSUPPORTED_SLOT(onSetWbMode(WbMode, bool), "Current camera does not support to set white balance mode!")
-UNSUPPORTED_SLOT(onSetWbRedValue(int), "Current camera does not support to set white balance!")
-UNSUPPORTED_SLOT(onSetWbGreenValue(int), "Current camera does not support to set white balance!")
-UNSUPPORTED_SLOT(onSetWbBlueValue(int), "Current camera does not support to set white balance!")
-UNSUPPORTED_SLOT(onSetMirrorStatus(bool), "Current camera does not support to set mirror!")
-UNSUPPORTED_SLOT(onSetFlipStatus(bool), "Current camera does not support to set flip!")
-UNSUPPORTED_SLOT(onSetHueValue(int), "Current camera does not support to set hue!")
-UNSUPPORTED_SLOT(onSetSaturationValue(int), "Current camera does not support to set saturation!")
-UNSUPPORTED_SLOT(onSetContrastValue(int), "Current camera does not support to set contrast!")
-UNSUPPORTED_SLOT(onSetSharpnessValue(int), "Current camera does not support to set sharpness!")
-UNSUPPORTED_SLOT(onSetDZoomValue(int), "Current camera does not support to adjust digit zoom")
-UNSUPPORTED_SLOT(onSetZoomValue(int), "Current camera does not support to adjust zoom")
+CONTROL_SET(WhiteBalanceRed, onSetWbRedValue, int, "Current camera does not support to set white balance!")
+CONTROL_SET(WhiteBalanceGreen, onSetWbGreenValue, int, "Current camera does not support to set white balance!")
+CONTROL_SET(WhiteBalanceBlue, onSetWbBlueValue, int, "Current camera does not support to set white balance!")
+CONTROL_SET(Mirror, onSetMirrorStatus, bool, "Current camera does not support to set mirror!")
+CONTROL_SET(Flip, onSetFlipStatus, bool, "Current camera does not support to set flip!")
+CONTROL_SET(Hue, onSetHueValue, int, "Current camera does not support to set hue!")
+CONTROL_SET(Saturation, onSetSaturationValue, int, "Current camera does not support to set saturation!")
+CONTROL_SET(Contrast, onSetContrastValue, int, "Current camera does not support to set contrast!")
+CONTROL_SET(Sharpness, onSetSharpnessValue, int, "Current camera does not support to set sharpness!")
+CONTROL_SET(DigitalZoom, onSetDZoomValue, int, "Current camera does not support to adjust digit zoom")
+CONTROL_SET(Zoom, onSetZoomValue, int, "Current camera does not support to adjust zoom")
 UNSUPPORTED_SLOT(onSetZoomRelativeValue(int), "Current camera does not support to adjust ZoomRelative")
-UNSUPPORTED_SLOT(onSetDefogStatus(bool), "Current camera not support defog")
-UNSUPPORTED_SLOT(onSetMonoChromeStatus(bool), "Current camera does not support to set monochrome!")
-UNSUPPORTED_SLOT(onSetFilckStatus(bool), "Current camera does not support to set flicker!")
-UNSUPPORTED_SLOT(onSetGammaValue(int), "Current camera does not support to set gamma!")
+CONTROL_SET(Defog, onSetDefogStatus, bool, "Current camera not support defog")
+CONTROL_SET(Monochrome, onSetMonoChromeStatus, bool, "Current camera does not support to set monochrome!")
+CONTROL_SET(PowerLineFrequency, onSetFilckStatus, bool, "Current camera does not support to set flicker!")
+CONTROL_SET(Gamma, onSetGammaValue, int, "Current camera does not support to set gamma!")
 UNSUPPORTED_SLOT(onReset(), "Current camera does not support to reset!")
 UNSUPPORTED_SLOT(onSaveCameraConfig(), "Current camera not support save config!")
 UNSUPPORTED_SLOT(onUpgrade(const QString &), "Current camera does not support upgrade!")
@@ -275,12 +430,12 @@ UNSUPPORTED_SLOT(onResetBasicSettings(), "Current camera does not support to res
 UNSUPPORTED_SLOT(onResetAdvancedSettings(), "Current camera does not support to reset advanced settings!")
 void BaseCamera::onCalibrateCurve() {}
 void BaseCamera::onValidateCurve() {}
-UNSUPPORTED_SLOT(onSetWBTemperatureValue(int), "Current camera does not support to set white balance temperature!")
+CONTROL_SET(WhiteBalanceTemperature, onSetWBTemperatureValue, int, "Current camera does not support to set white balance temperature!")
 UNSUPPORTED_SLOT(onSetExpRegion(bool, bool, int, int, int, int), "Current camera does not support exposure region!")
 UNSUPPORTED_SLOT(onSetWBRegion(bool, bool, int, int, int, int), "Current camera does not support white balance region!")
-UNSUPPORTED_SLOT(onSetDRCValue(int), "Current camera does not support to set drc!")
-UNSUPPORTED_SLOT(onSetCACStatus(bool), "Current camera does not support to set cac!")
-UNSUPPORTED_SLOT(onSetLDCIStatus(bool), "Current camera does not support to set ldci!")
+CONTROL_SET(Drc, onSetDRCValue, int, "Current camera does not support to set drc!")
+CONTROL_SET(Cac, onSetCACStatus, bool, "Current camera does not support to set cac!")
+CONTROL_SET(Ldci, onSetLDCIStatus, bool, "Current camera does not support to set ldci!")
 UNSUPPORTED_SLOT(onResetFocus(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onResetExp(), "Current camera does not support to reset exposure!")
 UNSUPPORTED_SLOT(onResetWB(), "Current camera does not support to reset white balance!")
@@ -288,40 +443,40 @@ UNSUPPORTED_SLOT(onResetFunc(), "Current camera does not support to reset functi
 UNSUPPORTED_SLOT(onResetLed(), "Current camera not support set led!")
 UNSUPPORTED_SLOT(onSetLed(int, int), "Current camera not support set led!")
 UNSUPPORTED_SLOT(onSetAllLed(int, int, int, int), "Current camera not support set led!")
-UNSUPPORTED_SLOT(onSetZoomSpeed(int), "Current camera not support set zoom speed!")
+CONTROL_SET(ZoomSpeed, onSetZoomSpeed, int, "Current camera not support set zoom speed!")
 UNSUPPORTED_SLOT(onSetDeviceName(const QString &), "Current camera not support set device name!")
 UNSUPPORTED_SLOT(onSetGammaMode(GammaMode, bool), "Current camera not support set Gamma mode!")
 UNSUPPORTED_SLOT(onSetGammaBezierCurve(const QVector<QPointF> &), "Current camera not support set Gamma bezier curve!")
-UNSUPPORTED_SLOT(onSetSharpnessEnhancementStatus(bool), "Current camera not support set Sharpness Enhancement Status!")
-UNSUPPORTED_SLOT(onSetContrastEnhancementValue(int), "Current camera not support set contrast enhancement value!")
-UNSUPPORTED_SLOT(onSetHighPerformanceMode(bool), "Current camera not support set high performance mode!")
-UNSUPPORTED_SLOT(onSetFocusSpeed(int), "Current camera not support set focus speed!")
-UNSUPPORTED_SLOT(onSetCACLevel(int), "Current camera not support set cac level!")
+CONTROL_SET(SharpnessEnhancement, onSetSharpnessEnhancementStatus, bool, "Current camera not support set Sharpness Enhancement Status!")
+CONTROL_SET(ContrastEnhancement, onSetContrastEnhancementValue, int, "Current camera not support set contrast enhancement value!")
+CONTROL_SET(HighPerformance, onSetHighPerformanceMode, bool, "Current camera not support set high performance mode!")
+CONTROL_SET(FocusSpeed, onSetFocusSpeed, int, "Current camera not support set focus speed!")
+CONTROL_SET(CacLevel, onSetCACLevel, int, "Current camera not support set cac level!")
 UNSUPPORTED_SLOT(onGetFocusMode(), "Current camera not support focus")
-UNSUPPORTED_SLOT(onGetFocusValue(), "Current camera not support focus")
+CONTROL_GET(FocusValue, onGetFocusValue, "Current camera not support focus")
 UNSUPPORTED_SLOT(onGetExpMode(), "Current camera does not support to get exposure mode!")
-UNSUPPORTED_SLOT(onGetExpCompValue(), "Current camera does not support to get exposure compensation!")
-UNSUPPORTED_SLOT(onGetExpGainValue(), "Current camera does not support to get exp gain!")
+CONTROL_GET(ExposureCompensation, onGetExpCompValue, "Current camera does not support to get exposure compensation!")
+CONTROL_GET(ExposureGain, onGetExpGainValue, "Current camera does not support to get exp gain!")
 UNSUPPORTED_SLOT(onGetExpGainUnit(), "Current camera does not support to get exp gain unit!")
-UNSUPPORTED_SLOT(onGetExpTime(), "Current camera does not support to get exp time!")
-UNSUPPORTED_SLOT(onGetLongExpTime(), "Current camera does not support to get long exp time!")
+CONTROL_GET(ExposureTime, onGetExpTime, "Current camera does not support to get exp time!")
+CONTROL_GET(LongExposureTime, onGetLongExpTime, "Current camera does not support to get long exp time!")
 UNSUPPORTED_SLOT(onGetWbMode(), "Current camera does not support to get white balance mode!")
-UNSUPPORTED_SLOT(onGetWbRedValue(), "Current camera does not support to get white balance!")
-UNSUPPORTED_SLOT(onGetWbGreenValue(), "Current camera does not support to get white balance!")
-UNSUPPORTED_SLOT(onGetWbBlueValue(), "Current camera does not support to get white balance!")
-UNSUPPORTED_SLOT(onGetMirrorStatus(), "Current camera does not support to get mirror!")
-UNSUPPORTED_SLOT(onGetFlipStatus(), "Current camera does not support to get flip!")
-UNSUPPORTED_SLOT(onGetHueValue(), "Current camera does not support to get hue!")
-UNSUPPORTED_SLOT(onGetSaturationValue(), "Current camera does not support to get saturation!")
-UNSUPPORTED_SLOT(onGetContrastValue(), "Current camera does not support to get contrast!")
-UNSUPPORTED_SLOT(onGetSharpnessValue(), "Current camera does not support to get sharpness!")
-UNSUPPORTED_SLOT(onGetDZoomValue(), "Current camera does not support digit zoom")
-UNSUPPORTED_SLOT(onGetZoomValue(), "Current camera does not support zoom")
+CONTROL_GET(WhiteBalanceRed, onGetWbRedValue, "Current camera does not support to get white balance!")
+CONTROL_GET(WhiteBalanceGreen, onGetWbGreenValue, "Current camera does not support to get white balance!")
+CONTROL_GET(WhiteBalanceBlue, onGetWbBlueValue, "Current camera does not support to get white balance!")
+CONTROL_GET(Mirror, onGetMirrorStatus, "Current camera does not support to get mirror!")
+CONTROL_GET(Flip, onGetFlipStatus, "Current camera does not support to get flip!")
+CONTROL_GET(Hue, onGetHueValue, "Current camera does not support to get hue!")
+CONTROL_GET(Saturation, onGetSaturationValue, "Current camera does not support to get saturation!")
+CONTROL_GET(Contrast, onGetContrastValue, "Current camera does not support to get contrast!")
+CONTROL_GET(Sharpness, onGetSharpnessValue, "Current camera does not support to get sharpness!")
+CONTROL_GET(DigitalZoom, onGetDZoomValue, "Current camera does not support digit zoom")
+CONTROL_GET(Zoom, onGetZoomValue, "Current camera does not support zoom")
 UNSUPPORTED_SLOT(onGetZoomRelativeValue(int &), "Current camera does not support zoom")
-UNSUPPORTED_SLOT(onGetDefogStatus(), "Current camera not support defog")
-UNSUPPORTED_SLOT(onGetGammaValue(), "Current camera does not support to get gamma!")
-UNSUPPORTED_SLOT(onGetMonoChromeStatus(), "Current camera does not support to get monochrome!")
-UNSUPPORTED_SLOT(onGetFlickStatus(), "Current camera does not support to get flicker!")
+CONTROL_GET(Defog, onGetDefogStatus, "Current camera not support defog")
+CONTROL_GET(Gamma, onGetGammaValue, "Current camera does not support to get gamma!")
+CONTROL_GET(Monochrome, onGetMonoChromeStatus, "Current camera does not support to get monochrome!")
+CONTROL_GET(PowerLineFrequency, onGetFlickStatus, "Current camera does not support to get flicker!")
 UNSUPPORTED_SLOT(onGetIpInfo(), "Uvc camera does not support to get ip info!")
 UNSUPPORTED_SLOT(onGetUpgradeStatus(), "Uvc camera does not support to get upgrade status!")
 UNSUPPORTED_SLOT(onGetFocusRegionStatus(), "Uvc camera does not support to get focus region status!")
@@ -330,24 +485,26 @@ UNSUPPORTED_SLOT(onGetFocusRegionV2(), "Current camera not support focus region 
 UNSUPPORTED_SLOT(onGetFocusState(), "Current camera not support get focus state!")
 UNSUPPORTED_SLOT(onGetTofDistance(), "Current camera not support get Tof value!")
 UNSUPPORTED_SLOT(onGetSceneMode(), "Current camera not support to get display mode!")
-UNSUPPORTED_SLOT(onGetWBTemperatureValue(), "Current camera does not support to get white balance temperature!")
+CONTROL_GET(WhiteBalanceTemperature, onGetWBTemperatureValue, "Current camera does not support to get white balance temperature!")
 UNSUPPORTED_SLOT(onGetExpRegion(), "Current camera does not support exposure region!")
 UNSUPPORTED_SLOT(onGetWBRegion(), "Current camera does not support white balance region!")
-UNSUPPORTED_SLOT(onGetDRCValue(), "Current camera does not support to get drc!")
-UNSUPPORTED_SLOT(onGetCACStatus(), "Current camera does not support to get cac!")
-UNSUPPORTED_SLOT(onGetLDCIStatus(), "Current camera does not support to get ldci!")
+CONTROL_GET(Drc, onGetDRCValue, "Current camera does not support to get drc!")
+CONTROL_GET(Cac, onGetCACStatus, "Current camera does not support to get cac!")
+CONTROL_GET(Ldci, onGetLDCIStatus, "Current camera does not support to get ldci!")
 UNSUPPORTED_SLOT(onGetLedInfo(), "Current camera not support get led info!")
-UNSUPPORTED_SLOT(onGetZoomSpeed(), "Current camera not support get zoom speed!")
+CONTROL_GET(ZoomSpeed, onGetZoomSpeed, "Current camera not support get zoom speed!")
 UNSUPPORTED_SLOT(onGetGammaMode(), "Current camera not support get gamma mode info!")
 UNSUPPORTED_SLOT(onGetGammaBezierCurve(), "Current camera not support get gamma bezier curve info!")
-UNSUPPORTED_SLOT(onGetSharpnessEnhancementStatus(), "Current camera not support get Sharpness Enhancement Status!")
-UNSUPPORTED_SLOT(onGetContrastEnhancementValue(), "Current camera not support get contrast enhancement value!")
-UNSUPPORTED_SLOT(onGetHighPerformanceMode(), "Current camera not support get high performance mode!")
-UNSUPPORTED_SLOT(onGetFocusSpeed(), "Current camera not support get focus speed!")
-UNSUPPORTED_SLOT(onGetCACLevel(), "Current camera not support get cac level!")
+CONTROL_GET(SharpnessEnhancement, onGetSharpnessEnhancementStatus, "Current camera not support get Sharpness Enhancement Status!")
+CONTROL_GET(ContrastEnhancement, onGetContrastEnhancementValue, "Current camera not support get contrast enhancement value!")
+CONTROL_GET(HighPerformance, onGetHighPerformanceMode, "Current camera not support get high performance mode!")
+CONTROL_GET(FocusSpeed, onGetFocusSpeed, "Current camera not support get focus speed!")
+CONTROL_GET(CacLevel, onGetCACLevel, "Current camera not support get cac level!")
 UNSUPPORTED_SLOT(onGetAllInfo(), "Current camera does not support to get all info!")
 
 #undef UNSUPPORTED_SLOT
+#undef CONTROL_SET
+#undef CONTROL_GET
 
 // ---- Slots that are the same for every camera ------------------------------
 

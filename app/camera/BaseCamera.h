@@ -12,6 +12,7 @@
 #include <QQueue>
 #include <QString>
 #include <QThread>
+#include <QVariant>
 #include <QVector>
 
 #include <atomic>
@@ -29,6 +30,7 @@
 #include "camera/IpInfo.h"
 #include "camera/LedInfo.h"
 #include "camera/RegionDebounce.h"
+#include "camera/control/CameraControls.h"
 #include "frame/HistogramInfo.h"
 #include "frame/VideoFrame.h"
 
@@ -150,6 +152,14 @@ public:
     void reportNetScenePresetDefaults();
 
 public slots:
+    // One entry for every control of the table: the value as int (modes
+    // too) or bool. Each transport takes the controls it drives; the named
+    // slots of the value and switch controls call these, the modes' named
+    // slots (which take sendValue) are called by them.
+    virtual void applyControl(CameraControl id, const QVariant &value);
+    // Reads the control and answers with its named signal.
+    virtual void queryControl(CameraControl id);
+
     virtual void onSetFocusMode(FocusMode mode, bool sendValue);
     virtual void onSetFocusValue(int value);
     virtual void onSetFocusAdd();
@@ -285,6 +295,8 @@ public slots:
     virtual void onSetPictureResolution(const CameraResolution &resolution);
 
 signals:
+    // Told beside every named answer of a control of the table.
+    void controlChanged(CameraControl id, const QVariant &value);
     void sendFocusMode(FocusMode mode);
     void sendFocusValue(int value);
     void sendFocusState(bool focusing);
@@ -443,4 +455,12 @@ protected:
 
     // Logs the "not supported" line of a slot the camera lacks.
     static void logUnsupported(const char *text);
+
+private:
+    void relayControlSignals();
+    static bool inDispatch(quint64 dispatch, CameraControl id);
+    // The controls whose named slot the base is calling from applyControl
+    // or queryControl, one bit an id.
+    quint64 m_setDispatch = 0;
+    quint64 m_getDispatch = 0;
 };

@@ -7,6 +7,7 @@
 #include "camera/CameraOpenParams.h"
 #include "camera/CameraSearcher.h"
 #include "camera/IpInfo.h"
+#include "camera/control/CameraControls.h"
 
 #include <QMutex>
 
@@ -35,6 +36,7 @@ void registerCameraMetaTypes()
     qRegisterMetaType<ExposureGainUnit>("ExposureGainUnit");
     qRegisterMetaType<GammaMode>("GammaMode");
     qRegisterMetaType<DisplayMode>("DisplayMode");
+    qRegisterMetaType<CameraControl>("CameraControl");
     qRegisterMetaType<UpgradeStatus>("UpgradeStatus");
     qRegisterMetaType<CameraType>("CameraType");
     qRegisterMetaType<CameraCloseReason>("CameraCloseReason");

@@ -38,16 +38,14 @@ public:
 
 public slots:
     void onSetFocusMode(FocusMode mode, bool sendValue) override;
-    void onSetFocusValue(int value) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
     void onSetExpGainUnit(ExposureGainUnit unit) override;
     void onSetLongExpTime(int time) override;
-    void onSetDZoomValue(int value) override;
-    void onSetZoomValue(int value) override;
     void onSetZoomRelativeValue(int direction) override;
-    void onSetDefogStatus(bool enable) override;
     void onSetFocusRegionStatus(bool enable) override;
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
@@ -56,18 +54,10 @@ public slots:
     void onResetBasicSettings() override;
     void onSetLed(int part, int level) override;
     void onSetAllLed(int up, int left, int right, int down) override;
-    void onSetZoomSpeed(int speed) override;
     void onSetGammaMode(GammaMode mode, bool sendValue) override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
-    void onSetSharpnessEnhancementStatus(bool enable) override;
-    void onSetContrastEnhancementValue(int value) override;
-    void onSetHighPerformanceMode(bool enable) override;
-    void onSetFocusSpeed(int speed) override;
-    void onSetCACLevel(int level) override;
     void onGetFocusMode() override;
-    void onGetFocusValue() override;
     void onGetExpGainUnit() override;
-    void onGetLongExpTime() override;
     void onGetDZoomValue() override;
     void onGetZoomValue() override;
     void onGetDefogStatus() override;
@@ -81,10 +71,7 @@ public slots:
     void onGetGammaMode() override;
     void onGetGammaBezierCurve() override;
     void onGetSharpnessEnhancementStatus() override;
-    void onGetContrastEnhancementValue() override;
     void onGetHighPerformanceMode() override;
-    void onGetFocusSpeed() override;
-    void onGetCACLevel() override;
 
 protected:
     // Y-series models speak the first region protocol, the others the second

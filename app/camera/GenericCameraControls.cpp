@@ -1,5 +1,6 @@
-// GenericCamera's control slots: setters that store the value and send it
-// when the feature is on, getters that read and report, focus moves, the
+// GenericCamera's controls: the plain values are rows of one table taken by
+// applyControl and queryControl (stored, then sent when the feature is on;
+// read and reported), focus moves, the
 // grid and rectangle focus regions, exposure and white-balance regions with
 // their debounce timers, zoom, LEDs, gamma curve and scene mode.
 #include "camera/GenericCamera.h"
@@ -30,51 +31,107 @@ int fromLibraryFocusMode(int mode, int current)
 
 } // namespace
 
-// ---- Plain setters: stored, then sent; nothing emitted --------------------
+// ---- Plain values: one row a control ----------------------------------------
 
-#define GENERIC_SET(slot, Type, condition, warnText, logText, member, call)                                           \
-    void GenericCamera::slot(Type value)                                                                               \
-    {                                                                                                                  \
-        if (!m_handle)                                                                                                 \
-            return;                                                                                                    \
-        const char *warning = warnText;                                                                                \
-        if (warning && !(condition)) {                                                                                 \
-            qWarning() << warning;                                                                                     \
-            return;                                                                                                    \
-        }                                                                                                              \
-        if ((!warning && !(condition)) || m_camInfo.member == value)                                                   \
-            return;                                                                                                    \
-        qDebug().noquote() << logText << value;                                                                        \
-        {                                                                                                              \
-            QMutexLocker lock(&m_mutex);                                                                               \
-            m_camInfo.member = value;                                                                                  \
-        }                                                                                                              \
-        call;                                                                                                          \
+namespace {
+
+using IntCall = int (*)(CameraHandle *, int);
+using IntRead = int (*)(CameraHandle *, int *);
+
+// A setter stores the value, then sends it, when the feature is on (a
+// warning, when the row has one, says it is not); nothing is emitted. A
+// getter reads straight into the member (a failed read keeps the old
+// value) and reports it.
+struct GenericControl
+{
+    CameraControl id;
+    bool (*enabled)(const CameraInfo &);
+    const char *warnText;
+    const char *logText;
+    IntCall set; // null: set by a slot of its own
+    IntRead get; // null: the transport below answers the query
+    int *(*value)(CameraInfo &);
+    bool *(*status)(CameraInfo &);
+    void (BaseCamera::*answer)(int);
+};
+
+#define ENABLED(expression) [](const CameraInfo &c) -> bool { return expression; }
+#define VALUE(id, enabled, warn, text, setter, getter, member, answer)                                               \
+    {CameraControl::id, enabled, warn, text, setter, getter, [](CameraInfo &c) { return &c.member; }, nullptr, answer}
+#define STATUS(id, enabled, warn, text, setter, member)                                                               \
+    {CameraControl::id, enabled, warn, text, setter, nullptr, nullptr, [](CameraInfo &c) { return &c.member; },       \
+     nullptr}
+
+const GenericControl kControls[] = {
+    VALUE(CacLevel, ENABLED(c.cacLevel.supported), nullptr, "onSetCACLevel:", ktcam_set_cac_level,
+          ktcam_get_cac_level, cacLevel.value, &BaseCamera::sendCACLevel),
+    VALUE(ContrastEnhancement, ENABLED(true), nullptr, "onSetContrastEnhancementValue:",
+          ktcam_set_contrast_enhancement, ktcam_get_contrast_enhancement, contrastEnhancement.value,
+          &BaseCamera::sendContrastEnhancementValue),
+    STATUS(Defog, ENABLED(c.defogSupported), nullptr, "onSetDefogStatus:", ktcam_set_defog, defog),
+    VALUE(FocusSpeed, ENABLED(c.focus.speed.supported), nullptr, "onSetFocusSpeed:", ktcam_set_focus_speed,
+          ktcam_get_focus_speed, focus.speed.value, &BaseCamera::sendFocusSpeed),
+    VALUE(ZoomSpeed, ENABLED(c.zoomSpeed.supported), nullptr, "onSetZoomSpeed:", ktcam_set_zoom_speed, nullptr,
+          zoomSpeed.value, nullptr),
+    VALUE(Zoom, ENABLED(c.zoom.supported), nullptr, "onSetZoomValue:", ktcam_set_zoom, nullptr, zoom.value,
+          nullptr),
+    // The digital zoom goes on past the optical zoom's end.
+    VALUE(DigitalZoom, ENABLED(true), nullptr, "onSetDZoomValue:", ktcam_set_zoom, nullptr, dzoom.value,
+          nullptr),
+    VALUE(FocusValue, ENABLED(c.focus.mode == FocusModeManual), nullptr, "onSetFocusValue", ktcam_set_focus,
+          ktcam_get_focus, focus.value.value, &BaseCamera::sendFocusValue),
+    VALUE(LongExposureTime, ENABLED(c.exposure.longTime.supported), nullptr, "", nullptr, ktcam_get_long_exposure_time,
+          exposure.longTime.value, &BaseCamera::sendLongExpTime),
+    STATUS(SharpnessEnhancement, ENABLED(c.sharpnessEnhancementSupported), "Sharpness enhancement not supported",
+           "onSetSharpnessEnhancementStatus:", ktcam_set_sharpness_enhancement, sharpnessEnhancement),
+    STATUS(HighPerformance, ENABLED(c.highPerformanceSupported), "High performance mode not enabled",
+           "onSetHighPerformanceMode:", ktcam_set_high_performance_mode, highPerformance),
+};
+
+#undef ENABLED
+#undef VALUE
+#undef STATUS
+
+const GenericControl *findControl(CameraControl id)
+{
+    for (const GenericControl &row : kControls)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+void GenericCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    const GenericControl *row = findControl(id);
+    if (!row || !row->set) {
+        UvcCamera::applyControl(id, value);
+        return;
     }
-
-GENERIC_SET(onSetCACLevel, int, m_camInfo.cacLevel.supported, nullptr, "onSetCACLevel:", cacLevel.value,
-            ktcam_set_cac_level(m_handle, value))
-GENERIC_SET(onSetContrastEnhancementValue, int, true, nullptr, "onSetContrastEnhancementValue:",
-            contrastEnhancement.value, ktcam_set_contrast_enhancement(m_handle, value))
-GENERIC_SET(onSetDefogStatus, bool, m_camInfo.defogSupported, nullptr, "onSetDefogStatus:", defog,
-            ktcam_set_defog(m_handle, value))
-GENERIC_SET(onSetFocusSpeed, int, m_camInfo.focus.speed.supported, nullptr, "onSetFocusSpeed:", focus.speed.value,
-            ktcam_set_focus_speed(m_handle, value))
-GENERIC_SET(onSetZoomSpeed, int, m_camInfo.zoomSpeed.supported, nullptr, "onSetZoomSpeed:", zoomSpeed.value,
-            ktcam_set_zoom_speed(m_handle, value))
-GENERIC_SET(onSetZoomValue, int, m_camInfo.zoom.supported, nullptr, "onSetZoomValue:", zoom.value,
-            ktcam_set_zoom(m_handle, value))
-GENERIC_SET(onSetDZoomValue, int, true, nullptr, "onSetDZoomValue:", dzoom.value,
-            ktcam_set_zoom(m_handle, m_camInfo.zoom.max + value))
-GENERIC_SET(onSetFocusValue, int, m_camInfo.focus.mode == FocusModeManual, nullptr, "onSetFocusValue",
-            focus.value.value, ktcam_set_focus(m_handle, value))
-GENERIC_SET(onSetSharpnessEnhancementStatus, bool, m_camInfo.sharpnessEnhancementSupported,
-            "Sharpness enhancement not supported", "onSetSharpnessEnhancementStatus:", sharpnessEnhancement,
-            ktcam_set_sharpness_enhancement(m_handle, value))
-GENERIC_SET(onSetHighPerformanceMode, bool, m_camInfo.highPerformanceSupported, "High performance mode not enabled",
-            "onSetHighPerformanceMode:", highPerformance, ktcam_set_high_performance_mode(m_handle, value))
-
-#undef GENERIC_SET
+    if (!m_handle)
+        return;
+    if (!row->enabled(m_camInfo)) {
+        if (row->warnText)
+            qWarning() << row->warnText;
+        return;
+    }
+    const auto write = [&](auto &member, auto v) {
+        if (member == v)
+            return;
+        qDebug().noquote() << row->logText << v;
+        {
+            QMutexLocker lock(&m_mutex);
+            member = v;
+        }
+        const int sent = id == CameraControl::DigitalZoom ? m_camInfo.zoom.max + int(v) : int(v);
+        row->set(m_handle, sent);
+    };
+    if (row->value)
+        write(*row->value(m_camInfo), value.toInt());
+    else
+        write(*row->status(m_camInfo), value.toBool());
+}
 
 void GenericCamera::onSetExpGainUnit(ExposureGainUnit unit)
 {
@@ -114,30 +171,23 @@ void GenericCamera::onSetLongExpTime(int time)
 
 // ---- Plain getters ------------------------------------------------------------
 
-// Read straight into the member: a failed read keeps the old value.
-#define GENERIC_GET_DIRECT(slot, condition, getter, member, signal)                                                    \
-    void GenericCamera::slot()                                                                                         \
-    {                                                                                                                  \
-        if (!m_handle || !(condition))                                                                                 \
-            return;                                                                                                    \
-        int value = m_camInfo.member;                                                                                  \
-        if (getter(m_handle, &value) == KTCAM_OK) {                                                                    \
-            QMutexLocker lock(&m_mutex);                                                                               \
-            m_camInfo.member = value;                                                                                  \
-        }                                                                                                              \
-        emit signal(m_camInfo.member);                                                                                 \
+void GenericCamera::queryControl(CameraControl id)
+{
+    const GenericControl *row = findControl(id);
+    if (!row || !row->get) {
+        UvcCamera::queryControl(id);
+        return;
     }
-
-GENERIC_GET_DIRECT(onGetCACLevel, m_camInfo.cacLevel.supported, ktcam_get_cac_level, cacLevel.value, sendCACLevel)
-GENERIC_GET_DIRECT(onGetContrastEnhancementValue, true, ktcam_get_contrast_enhancement, contrastEnhancement.value,
-                   sendContrastEnhancementValue)
-GENERIC_GET_DIRECT(onGetFocusSpeed, m_camInfo.focus.speed.supported, ktcam_get_focus_speed, focus.speed.value,
-                   sendFocusSpeed)
-GENERIC_GET_DIRECT(onGetLongExpTime, m_camInfo.exposure.longTime.supported, ktcam_get_long_exposure_time,
-                   exposure.longTime.value, sendLongExpTime)
-GENERIC_GET_DIRECT(onGetFocusValue, true, ktcam_get_focus, focus.value.value, sendFocusValue)
-
-#undef GENERIC_GET_DIRECT
+    if (!m_handle || !row->enabled(m_camInfo))
+        return;
+    int &member = *row->value(m_camInfo);
+    int value = member;
+    if (row->get(m_handle, &value) == KTCAM_OK) {
+        QMutexLocker lock(&m_mutex);
+        member = value;
+    }
+    emit(this->*row->answer)(member);
+}
 
 void GenericCamera::onGetZoomSpeed()
 {

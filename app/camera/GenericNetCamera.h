@@ -49,10 +49,9 @@ public:
 
 public slots:
     void onSetFocusMode(FocusMode mode, bool sendValue) override;
-    void onSetFocusValue(int value) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
-    void onSetDZoomValue(int value) override;
-    void onSetZoomValue(int value) override;
     void onSetZoomRelativeValue(int value) override;
     void onSetFocusRegionStatus(bool check) override;
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
@@ -61,21 +60,11 @@ public slots:
     void onSetSceneMode(DisplayMode mode, bool sendValue) override;
     void onSetExpRegion(bool check, bool display, int x, int y, int width, int height) override;
     void onSetWBRegion(bool check, bool display, int x, int y, int width, int height) override;
-    void onSetDRCValue(int value) override;
-    void onSetCACStatus(bool enable) override;
-    void onSetLDCIStatus(bool enable) override;
     void onSetLed(int index, int level) override;
     void onSetAllLed(int up, int left, int right, int down) override;
-    void onSetZoomSpeed(int speed) override;
     void onSetGammaMode(GammaMode mode, bool sendValue) override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
-    void onSetSharpnessEnhancementStatus(bool enable) override;
-    void onSetContrastEnhancementValue(int value) override;
-    void onSetCACLevel(int level) override;
     void onGetFocusMode() override;
-    void onGetFocusValue() override;
-    void onGetDZoomValue() override;
-    void onGetZoomValue() override;
     void onGetFocusRegionStatus() override;
     void onGetFocusRegion() override;
     void onGetFocusRegionV2() override;
@@ -83,15 +72,9 @@ public slots:
     void onGetSceneMode() override;
     void onGetExpRegion() override;
     void onGetWBRegion() override;
-    void onGetDRCValue() override;
-    void onGetCACStatus() override;
-    void onGetLDCIStatus() override;
     void onGetLedInfo() override;
-    void onGetZoomSpeed() override;
     void onGetGammaMode() override;
     void onGetGammaBezierCurve() override;
-    void onGetSharpnessEnhancementStatus() override;
-    void onGetContrastEnhancementValue() override;
 
 private:
     // The three regions whose settings are collected before they are sent.

@@ -66,16 +66,6 @@ void GenericNetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
     setFocusModeWithValue(mode, sendValue);
 }
 
-void GenericNetCamera::onSetFocusValue(int value)
-{
-    if (m_camInfo.focus.mode != FocusModeManual || value == m_camInfo.focus.value.value)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.value.value = value;
-    }
-    setFocus(toNetFocusMode(FocusModeManual), value, m_camInfo.focus.speed.value);
-}
 
 void GenericNetCamera::onSetFocusOnce()
 {
@@ -249,29 +239,7 @@ void GenericNetCamera::onSetWBRegion(bool check, bool display, int x, int y, int
 
 // ---- zoom ----------------------------------------------------------------------------
 
-void GenericNetCamera::onSetDZoomValue(int value)
-{
-    if (!m_camInfo.dzoom.supported || value == m_camInfo.dzoom.value)
-        return;
-    qDebug() << "onSetDZoomValue" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.dzoom.value = value;
-    }
-    setZoom(value, m_camInfo.zoom.value, m_camInfo.zoomSpeed.value, 1);
-}
 
-void GenericNetCamera::onSetZoomValue(int value)
-{
-    if (!m_camInfo.zoom.supported || value == m_camInfo.zoom.value)
-        return;
-    qDebug() << "onSetZoomValue" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoom.value = value;
-    }
-    setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, 1);
-}
 
 void GenericNetCamera::onSetZoomRelativeValue(int value)
 {
@@ -280,14 +248,6 @@ void GenericNetCamera::onSetZoomRelativeValue(int value)
     setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, 2);
 }
 
-void GenericNetCamera::onSetZoomSpeed(int speed)
-{
-    // Stored only: the next zoom command carries it.
-    if (!m_camInfo.zoomSpeed.supported || speed == m_camInfo.zoomSpeed.value)
-        return;
-    QMutexLocker lock(&m_mutex);
-    m_camInfo.zoomSpeed.value = speed;
-}
 
 // ---- scene ---------------------------------------------------------------------------
 
@@ -307,46 +267,120 @@ void GenericNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
 
 // ---- image values and switches -----------------------------------------------------------
 
-void GenericNetCamera::onSetDRCValue(int value)
-{
-    setDrc(value);
-}
 
-void GenericNetCamera::onSetContrastEnhancementValue(int value)
-{
-    setContrastEnhancement(value);
-}
 
-void GenericNetCamera::onSetCACLevel(int level)
-{
-    setCacLevel(level);
-}
 
-void GenericNetCamera::onSetCACStatus(bool enable)
-{
-    setCacStatus(enable);
-}
 
-void GenericNetCamera::onSetLDCIStatus(bool enable)
+
+
+// ---- the plain controls: one case a control ---------------------------------
+
+// A value is taken when the feature is on and it changes; the zoom speed is
+// only stored (the next zoom command carries it), the rest go out at once.
+void GenericNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    if (enable == m_camInfo.ldci)
-        return;
-    {
+    const int number = value.toInt();
+    const bool on = value.toBool();
+    // Stores member under the lock; false when it held the value already.
+    const auto store = [this](auto &member, auto v) {
+        if (member == v)
+            return false;
         QMutexLocker lock(&m_mutex);
-        m_camInfo.ldci = enable;
+        member = v;
+        return true;
+    };
+    CameraInfo &c = m_camInfo;
+    switch (id) {
+    case CameraControl::FocusValue:
+        if (c.focus.mode == FocusModeManual && store(c.focus.value.value, number))
+            setFocus(toNetFocusMode(FocusModeManual), number, c.focus.speed.value);
+        return;
+    case CameraControl::DigitalZoom:
+        if (!c.dzoom.supported || number == c.dzoom.value)
+            return;
+        qDebug() << "onSetDZoomValue" << number;
+        store(c.dzoom.value, number);
+        setZoom(number, c.zoom.value, c.zoomSpeed.value, 1);
+        return;
+    case CameraControl::Zoom:
+        if (!c.zoom.supported || number == c.zoom.value)
+            return;
+        qDebug() << "onSetZoomValue" << number;
+        store(c.zoom.value, number);
+        setZoom(c.dzoom.value, number, c.zoomSpeed.value, 1);
+        return;
+    case CameraControl::ZoomSpeed:
+        if (c.zoomSpeed.supported)
+            store(c.zoomSpeed.value, number);
+        return;
+    case CameraControl::Drc:
+        setDrc(number);
+        return;
+    case CameraControl::ContrastEnhancement:
+        setContrastEnhancement(number);
+        return;
+    case CameraControl::CacLevel:
+        setCacLevel(number);
+        return;
+    case CameraControl::Cac:
+        setCacStatus(on);
+        return;
+    case CameraControl::Ldci:
+        if (store(c.ldci, on))
+            sendImageSwitches();
+        return;
+    case CameraControl::SharpnessEnhancement:
+        if (store(c.sharpnessEnhancement, on))
+            sendImageSwitches();
+        return;
+    default:
+        NewNetCamera::applyControl(id, value);
     }
-    sendImageSwitches();
 }
 
-void GenericNetCamera::onSetSharpnessEnhancementStatus(bool enable)
+// A value read is stored and reported; the zooms report themselves.
+void GenericNetCamera::queryControl(CameraControl id)
 {
-    if (enable == m_camInfo.sharpnessEnhancement)
+    const auto report = [this](auto &member, auto v, auto answer) {
+        {
+            QMutexLocker lock(&m_mutex);
+            member = v;
+        }
+        emit(this->*answer)(v);
+    };
+    CameraInfo &c = m_camInfo;
+    switch (id) {
+    case CameraControl::FocusValue:
+        report(c.focus.value.value, getFocusValue(), &BaseCamera::sendFocusValue);
         return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sharpnessEnhancement = enable;
+    case CameraControl::Drc:
+        report(c.drc.value, getDRCValue(), &BaseCamera::sendDRCValue);
+        return;
+    case CameraControl::Cac:
+        report(c.cac, getCACStatus(), &BaseCamera::sendCACStatus);
+        return;
+    case CameraControl::Ldci:
+        report(c.ldci, getLDCIStatus(), &BaseCamera::sendLDCIStatus);
+        return;
+    case CameraControl::SharpnessEnhancement:
+        report(c.sharpnessEnhancement, getEnhanceStatus(), &BaseCamera::sendSharpnessEnhancementStatus);
+        return;
+    case CameraControl::ContrastEnhancement:
+        report(c.contrastEnhancement.value, getContrastEnhanceValue(), &BaseCamera::sendContrastEnhancementValue);
+        return;
+    case CameraControl::DigitalZoom:
+        reportDigitalZoom();
+        return;
+    case CameraControl::Zoom:
+        reportZoom();
+        return;
+    case CameraControl::ZoomSpeed:
+        if (c.zoomSpeed.supported)
+            reportZoomSpeed();
+        return;
+    default:
+        NewNetCamera::queryControl(id);
     }
-    sendImageSwitches();
 }
 
 // ---- LEDs ----------------------------------------------------------------------------
@@ -427,32 +461,9 @@ void GenericNetCamera::onGetFocusMode()
     emit sendFocusMode(mode);
 }
 
-void GenericNetCamera::onGetFocusValue()
-{
-    const int value = getFocusValue();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.value.value = value;
-    }
-    emit sendFocusValue(value);
-}
 
-void GenericNetCamera::onGetDZoomValue()
-{
-    reportDigitalZoom();
-}
 
-void GenericNetCamera::onGetZoomValue()
-{
-    reportZoom();
-}
 
-void GenericNetCamera::onGetZoomSpeed()
-{
-    if (!m_camInfo.zoomSpeed.supported)
-        return;
-    reportZoomSpeed();
-}
 
 void GenericNetCamera::onGetFocusRegionStatus()
 {
@@ -554,55 +565,10 @@ void GenericNetCamera::onGetWBRegion()
     emit sendWBRegion(r.check, r.x, r.y, r.width, r.height);
 }
 
-void GenericNetCamera::onGetDRCValue()
-{
-    const int value = getDRCValue();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.drc.value = value;
-    }
-    emit sendDRCValue(value);
-}
 
-void GenericNetCamera::onGetCACStatus()
-{
-    const bool on = getCACStatus();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.cac = on;
-    }
-    emit sendCACStatus(on);
-}
 
-void GenericNetCamera::onGetLDCIStatus()
-{
-    const bool on = getLDCIStatus();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.ldci = on;
-    }
-    emit sendLDCIStatus(on);
-}
 
-void GenericNetCamera::onGetSharpnessEnhancementStatus()
-{
-    const bool on = getEnhanceStatus();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sharpnessEnhancement = on;
-    }
-    emit sendSharpnessEnhancementStatus(on);
-}
 
-void GenericNetCamera::onGetContrastEnhancementValue()
-{
-    const int value = getContrastEnhanceValue();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.contrastEnhancement.value = value;
-    }
-    emit sendContrastEnhancementValue(value);
-}
 
 void GenericNetCamera::onGetLedInfo()
 {

@@ -240,33 +240,16 @@ public:
 
 public slots:
     void onSetFocusMode(FocusMode mode, bool sendValue) override;
-    void onSetFocusValue(int value) override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
     void onSetExpMode(ExposureMode mode, bool sendValue) override;
-    void onSetExpCompValue(int value) override;
-    void onSetExpGainValue(int value) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetExpGainUnit(ExposureGainUnit unit) override;
-    void onSetExpTime(int time) override;
-    void onSetLongExpTime(int speed) override;
     void onSetWbMode(WbMode mode, bool sendValue) override;
-    void onSetWbRedValue(int value) override;
-    void onSetWbGreenValue(int value) override;
-    void onSetWbBlueValue(int value) override;
-    void onSetMirrorStatus(bool enable) override;
-    void onSetFlipStatus(bool enable) override;
-    void onSetHueValue(int value) override;
-    void onSetSaturationValue(int value) override;
-    void onSetContrastValue(int value) override;
-    void onSetSharpnessValue(int value) override;
-    void onSetDZoomValue(int value) override;
-    void onSetZoomValue(int value) override;
     void onSetZoomRelativeValue(int value) override;
-    void onSetDefogStatus(bool enable) override;
     void onSetMonoChromeStatus(bool enable) override;
-    void onSetFilckStatus(bool enable) override;
-    void onSetGammaValue(int value) override;
     void onReset() override;
     void onSaveCameraConfig() override;
     void onUpgrade(const QString &filePath) override;
@@ -281,12 +264,8 @@ public slots:
     void onResetAdvancedSettings() override;
     void onCalibrateCurve() override;
     void onValidateCurve() override;
-    void onSetWBTemperatureValue(int value) override;
     void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;
     void onSetWBRegion(bool enable, bool display, int x, int y, int width, int height) override;
-    void onSetDRCValue(int value) override;
-    void onSetCACStatus(bool enable) override;
-    void onSetLDCIStatus(bool enable) override;
     void onResetFocus() override;
     void onResetExp() override;
     void onResetWB() override;
@@ -294,40 +273,14 @@ public slots:
     void onResetLed() override;
     void onSetLed(int partIndex, int level) override;
     void onSetAllLed(int up, int left, int right, int down) override;
-    void onSetZoomSpeed(int speed) override;
     void onSetDeviceName(const QString &name) override;
     void onSetGammaMode(GammaMode mode, bool sendValue) override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
-    void onSetSharpnessEnhancementStatus(bool enable) override;
-    void onSetContrastEnhancementValue(int value) override;
-    void onSetHighPerformanceMode(bool enable) override;
-    void onSetFocusSpeed(int speed) override;
-    void onSetCACLevel(int level) override;
     void onGetFocusMode() override;
-    void onGetFocusValue() override;
     void onGetExpMode() override;
-    void onGetExpCompValue() override;
-    void onGetExpGainValue() override;
     void onGetExpGainUnit() override;
-    void onGetExpTime() override;
-    void onGetLongExpTime() override;
     void onGetWbMode() override;
-    void onGetWbRedValue() override;
-    void onGetWbGreenValue() override;
-    void onGetWbBlueValue() override;
-    void onGetMirrorStatus() override;
-    void onGetFlipStatus() override;
-    void onGetHueValue() override;
-    void onGetSaturationValue() override;
-    void onGetContrastValue() override;
-    void onGetSharpnessValue() override;
-    void onGetDZoomValue() override;
-    void onGetZoomValue() override;
     void onGetZoomRelativeValue(int &value) override;
-    void onGetDefogStatus() override;
-    void onGetGammaValue() override;
-    void onGetMonoChromeStatus() override;
-    void onGetFlickStatus() override;
     void onGetIpInfo() override;
     void onGetUpgradeStatus() override;
     void onGetFocusRegionStatus() override;
@@ -336,21 +289,11 @@ public slots:
     void onGetFocusState() override;
     void onGetTofDistance() override;
     void onGetSceneMode() override;
-    void onGetWBTemperatureValue() override;
     void onGetExpRegion() override;
     void onGetWBRegion() override;
-    void onGetDRCValue() override;
-    void onGetCACStatus() override;
-    void onGetLDCIStatus() override;
     void onGetLedInfo() override;
-    void onGetZoomSpeed() override;
     void onGetGammaMode() override;
     void onGetGammaBezierCurve() override;
-    void onGetSharpnessEnhancementStatus() override;
-    void onGetContrastEnhancementValue() override;
-    void onGetHighPerformanceMode() override;
-    void onGetFocusSpeed() override;
-    void onGetCACLevel() override;
     void onGetAllInfo() override;
 
 protected:
@@ -424,6 +367,10 @@ protected:
     // The image group's focus mode: reads the focus value for mode 3 when asked.
     int imageGroupFocusMode(bool readFocusForOnce);
     bool sendImageGroup(int focusMode);
+    // The manual white-balance gains as the record holds them.
+    void sendAwbGroup();
+    // Logs the line of a control this generation lacks; false for the others.
+    static bool logUnsupportedControl(CameraControl id, bool set);
     CameraOpenParams storedOpenParams() const;
     static QString streamFormatText(int format);
     static QString sizeText(const CameraResolution &resolution);

@@ -113,41 +113,8 @@ void NetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
     }
 }
 
-void NetCamera::onSetExpCompValue(int value)
-{
-    if (m_camInfo.exposure.mode != ExposureModeAuto) {
-        qDebug() << "Bright can only be modified in auto mode!";
-        return;
-    }
-    if (deviceHolds(this, m_camInfo.exposure.brightness.value, value))
-        return;
-    LOCKED(m_camInfo.exposure.brightness.value = value);
-    sendImageGroup(imageGroupFocusMode(true));
-}
 
-void NetCamera::onSetExpGainValue(int value)
-{
-    if (m_camInfo.exposure.mode != ExposureModeManual) {
-        qDebug() << "Exposure gain can only be modified in manual mode!";
-        return;
-    }
-    if (deviceHolds(this, m_camInfo.exposure.gain.value, value))
-        return;
-    LOCKED(m_camInfo.exposure.gain.value = value);
-    setImgMeexposure(1, value, m_camInfo.exposure.time.value);
-}
 
-void NetCamera::onSetExpTime(int time)
-{
-    if (m_camInfo.exposure.mode != ExposureModeManual) {
-        qDebug() << "Exposure time can only be modified in manual mode!";
-        return;
-    }
-    if (deviceHolds(this, m_camInfo.exposure.time.value, time))
-        return;
-    LOCKED(m_camInfo.exposure.time.value = time);
-    setImgMeexposure(1, m_camInfo.exposure.gain.value, time);
-}
 
 // ---- white balance -------------------------------------------------------------
 
@@ -179,44 +146,8 @@ void NetCamera::onSetWbMode(WbMode mode, bool sendValue)
     }
 }
 
-void NetCamera::onSetWbRedValue(int value)
-{
-    if (m_camInfo.whiteBalance.mode != WbModeManual) {
-        qDebug() << "Red can only be modified in manual mode!";
-        return;
-    }
-    if (deviceHolds(this, m_camInfo.whiteBalance.red.value, value))
-        return;
-    LOCKED(m_camInfo.whiteBalance.red.value = value);
-    const auto &wb = m_camInfo.whiteBalance;
-    setImgAwb(QStringLiteral("manual"), wb.blue.value, wb.green.value, wb.green.value, value);
-}
 
-void NetCamera::onSetWbGreenValue(int value)
-{
-    if (m_camInfo.whiteBalance.mode != WbModeManual) {
-        qDebug() << "Green can only be modified in manual mode!";
-        return;
-    }
-    if (deviceHolds(this, m_camInfo.whiteBalance.green.value, value))
-        return;
-    LOCKED(m_camInfo.whiteBalance.green.value = value);
-    const auto &wb = m_camInfo.whiteBalance;
-    setImgAwb(QStringLiteral("manual"), wb.blue.value, value, value, wb.red.value);
-}
 
-void NetCamera::onSetWbBlueValue(int value)
-{
-    if (m_camInfo.whiteBalance.mode != WbModeManual) {
-        qDebug() << "Bule can only be modified in manual mode!";
-        return;
-    }
-    if (deviceHolds(this, m_camInfo.whiteBalance.blue.value, value))
-        return;
-    LOCKED(m_camInfo.whiteBalance.blue.value = value);
-    const auto &wb = m_camInfo.whiteBalance;
-    setImgAwb(QStringLiteral("manual"), value, wb.green.value, wb.green.value, wb.red.value);
-}
 
 void NetCamera::onSetWhiteBalanceOnce()
 {
@@ -229,55 +160,11 @@ void NetCamera::onSetWhiteBalanceOnce()
 
 // ---- image group and switches ----------------------------------------------------
 
-void NetCamera::onSetMirrorStatus(bool enable)
-{
-    if (deviceHolds(this, m_camInfo.mirror, enable))
-        return;
-    LOCKED(m_camInfo.mirror = enable);
-    setImgMirrorFlip(m_camInfo.flip, enable);
-}
 
-void NetCamera::onSetFlipStatus(bool enable)
-{
-    if (deviceHolds(this, m_camInfo.flip, enable))
-        return;
-    LOCKED(m_camInfo.flip = enable);
-    setImgMirrorFlip(enable, m_camInfo.mirror);
-}
 
-void NetCamera::onSetHueValue(int value)
-{
-    if (deviceHolds(this, m_camInfo.hue.value, value))
-        return;
-    LOCKED(m_camInfo.hue.value = value);
-    sendImageGroup(imageGroupFocusMode(true));
-}
 
-void NetCamera::onSetSaturationValue(int value)
-{
-    if (deviceHolds(this, m_camInfo.saturation.value, value))
-        return;
-    // Saturation 0 is monochrome: the record follows.
-    LOCKED(if (value != 0) m_camInfo.oldSaturation = value; m_camInfo.saturation.value = value;
-           m_camInfo.monochrome = value == 0);
-    sendImageGroup(imageGroupFocusMode(true));
-}
 
-void NetCamera::onSetContrastValue(int value)
-{
-    if (deviceHolds(this, m_camInfo.contrast.value, value))
-        return;
-    LOCKED(m_camInfo.contrast.value = value);
-    sendImageGroup(imageGroupFocusMode(true));
-}
 
-void NetCamera::onSetSharpnessValue(int value)
-{
-    if (deviceHolds(this, m_camInfo.sharpness.value, value))
-        return;
-    LOCKED(m_camInfo.sharpness.value = value);
-    sendImageGroup(imageGroupFocusMode(true));
-}
 
 void NetCamera::onSetMonoChromeStatus(bool enable)
 {
@@ -293,53 +180,221 @@ void NetCamera::onSetMonoChromeStatus(bool enable)
     emit sendSaturationValue(m_camInfo.saturation.value);
 }
 
-void NetCamera::onSetFilckStatus(bool enable)
+
+
+
+
+
+
+// ---- the value and switch controls: one row a control ----------------------
+
+namespace {
+
+// When the camera takes the value at all, with the line it logs otherwise.
+enum class Guard { None, ExposureAuto, ExposureManual, WbManual };
+
+} // namespace
+
+// Each setter compares with the state held (the DeviceValues check), stores
+// the value and sends the request that carries it, built from the stored
+// state; each getter reads one value from the device and emits it, some
+// keeping what the device said.
+void NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    if (deviceHolds(this, m_camInfo.powerlineFrequency, enable))
+    struct Row
+    {
+        CameraControl id;
+        Guard guard;
+        const char *guardText;
+        int *(*value)(CameraInfo &);
+        bool *(*status)(CameraInfo &);
+        void (*send)(NetCamera &);
+    };
+#define VALUE(id, guard, text, member, send)                                                                          \
+    {CameraControl::id, Guard::guard, text, [](CameraInfo &c) { return &c.member; }, nullptr,                         \
+     [](NetCamera &n) { send; }}
+#define STATUS(id, member, send)                                                                                      \
+    {CameraControl::id, Guard::None, nullptr, nullptr, [](CameraInfo &c) { return &c.member; },                     \
+     [](NetCamera &n) { send; }}
+    static const Row rows[] = {
+        VALUE(ExposureCompensation, ExposureAuto, "Bright can only be modified in auto mode!", exposure.brightness.value,
+              n.sendImageGroup(n.imageGroupFocusMode(true))),
+        VALUE(ExposureGain, ExposureManual, "Exposure gain can only be modified in manual mode!", exposure.gain.value,
+              n.setImgMeexposure(1, n.m_camInfo.exposure.gain.value, n.m_camInfo.exposure.time.value)),
+        VALUE(ExposureTime, ExposureManual, "Exposure time can only be modified in manual mode!", exposure.time.value,
+              n.setImgMeexposure(1, n.m_camInfo.exposure.gain.value, n.m_camInfo.exposure.time.value)),
+        VALUE(WhiteBalanceRed, WbManual, "Red can only be modified in manual mode!", whiteBalance.red.value,
+              n.sendAwbGroup()),
+        VALUE(WhiteBalanceGreen, WbManual, "Green can only be modified in manual mode!", whiteBalance.green.value,
+              n.sendAwbGroup()),
+        VALUE(WhiteBalanceBlue, WbManual, "Bule can only be modified in manual mode!", whiteBalance.blue.value,
+              n.sendAwbGroup()),
+        STATUS(Mirror, mirror, n.setImgMirrorFlip(n.m_camInfo.flip, n.m_camInfo.mirror)),
+        STATUS(Flip, flip, n.setImgMirrorFlip(n.m_camInfo.flip, n.m_camInfo.mirror)),
+        VALUE(Hue, None, nullptr, hue.value, n.sendImageGroup(n.imageGroupFocusMode(true))),
+        VALUE(Saturation, None, nullptr, saturation.value, n.sendImageGroup(n.imageGroupFocusMode(true))),
+        VALUE(Contrast, None, nullptr, contrast.value, n.sendImageGroup(n.imageGroupFocusMode(true))),
+        VALUE(Sharpness, None, nullptr, sharpness.value, n.sendImageGroup(n.imageGroupFocusMode(true))),
+        STATUS(PowerLineFrequency, powerlineFrequency, n.setImgFlickHz(n.m_camInfo.powerlineFrequency)),
+        VALUE(Gamma, None, nullptr, gamma.value, n.setImgHdrGamma(n.m_camInfo.gamma.value)),
+        VALUE(Drc, None, nullptr, drc.value, n.setImgDrc(n.m_camInfo.drc.value)),
+        STATUS(Cac, cac, n.setImgCac(n.m_camInfo.cac)),
+        VALUE(ContrastEnhancement, None, nullptr, contrastEnhancement.value,
+              n.setImgContrastEnhance(n.m_camInfo.contrastEnhancement.value)),
+        // The CAC level is sent on any change, the device's value unknown.
+        VALUE(CacLevel, None, nullptr, cacLevel.value, n.setImgCacLevel(n.m_camInfo.cacLevel.value)),
+    };
+#undef VALUE
+#undef STATUS
+    const Row *row = nullptr;
+    for (const Row &r : rows)
+        if (r.id == id)
+            row = &r;
+    if (!row) {
+        if (!logUnsupportedControl(id, true))
+            BaseCamera::applyControl(id, value);
         return;
-    LOCKED(m_camInfo.powerlineFrequency = enable);
-    setImgFlickHz(enable);
+    }
+    const bool allowed = row->guard == Guard::None ||
+                         (row->guard == Guard::ExposureAuto && m_camInfo.exposure.mode == ExposureModeAuto) ||
+                         (row->guard == Guard::ExposureManual && m_camInfo.exposure.mode == ExposureModeManual) ||
+                         (row->guard == Guard::WbManual && m_camInfo.whiteBalance.mode == WbModeManual);
+    if (!allowed) {
+        qDebug() << row->guardText;
+        return;
+    }
+    if (row->value) {
+        int &member = *row->value(m_camInfo);
+        const int v = value.toInt();
+        if (id == CameraControl::CacLevel) {
+            if (v == member)
+                return;
+            qDebug() << "onSetCACLevel:" << v;
+        } else if (deviceHolds(this, member, v)) {
+            return;
+        }
+        QMutexLocker lock(&m_mutex);
+        member = v;
+        // Saturation 0 is monochrome: the record follows.
+        if (id == CameraControl::Saturation) {
+            if (v != 0)
+                m_camInfo.oldSaturation = v;
+            m_camInfo.monochrome = v == 0;
+        }
+    } else {
+        bool &member = *row->status(m_camInfo);
+        const bool v = value.toBool();
+        if (deviceHolds(this, member, v))
+            return;
+        QMutexLocker lock(&m_mutex);
+        member = v;
+    }
+    row->send(*this);
 }
 
-void NetCamera::onSetGammaValue(int value)
+// A getter's failure answers its fallback, which is shown and stored but
+// not taken as the device's value (the rows that keep it); the other rows'
+// getters keep what they read themselves.
+void NetCamera::queryControl(CameraControl id)
 {
-    if (deviceHolds(this, m_camInfo.gamma.value, value))
+    struct Row
+    {
+        CameraControl id;
+        int (NetCamera::*value)();
+        bool (NetCamera::*status)();
+        int *(*kept)(CameraInfo &);
+        void (BaseCamera::*valueAnswer)(int);
+        void (BaseCamera::*statusAnswer)(bool);
+    };
+#define VALUE(id, getter, answer) {CameraControl::id, &NetCamera::getter, nullptr, nullptr, &BaseCamera::answer, nullptr}
+#define KEPT(id, getter, member, answer)                                                                               \
+    {CameraControl::id, &NetCamera::getter, nullptr, [](CameraInfo &c) { return &c.member; }, &BaseCamera::answer,   \
+     nullptr}
+#define STATUS(id, getter, answer) {CameraControl::id, nullptr, &NetCamera::getter, nullptr, nullptr, &BaseCamera::answer}
+    static const Row rows[] = {
+        VALUE(ExposureCompensation, getExpCompValue, sendExpCompValue),
+        VALUE(ExposureGain, getExpGainValue, sendExpGainValue),
+        VALUE(ExposureTime, getExpTime, sendExpTime),
+        VALUE(WhiteBalanceRed, getWbRedValue, sendWbRedValue),
+        VALUE(WhiteBalanceGreen, getWbGreenValue, sendWbGreenValue),
+        VALUE(WhiteBalanceBlue, getWbBlueValue, sendWbBlueValue),
+        STATUS(Mirror, getMirrorStatus, sendMirrorStatus),
+        STATUS(Flip, getFlipStatus, sendFlipStatus),
+        VALUE(Hue, getHueValue, sendHueValue),
+        VALUE(Saturation, getSaturationValue, sendSaturationValue),
+        KEPT(Contrast, getContrastValue, contrast.value, sendContrastValue),
+        VALUE(Sharpness, getSharpnessValue, sendSharpnessValue),
+        KEPT(Gamma, getGammaValue, gamma.value, sendGammaValue),
+        STATUS(Monochrome, getMonoChromeStatus, sendMonoChromeStatus),
+        STATUS(PowerLineFrequency, getFlickStatus, sendFlickStatus),
+        KEPT(CacLevel, getCACLevel, cacLevel.value, sendCACLevel),
+    };
+#undef VALUE
+#undef KEPT
+#undef STATUS
+    const Row *row = nullptr;
+    for (const Row &r : rows)
+        if (r.id == id)
+            row = &r;
+    if (!row) {
+        if (!logUnsupportedControl(id, false))
+            BaseCamera::queryControl(id);
         return;
-    LOCKED(m_camInfo.gamma.value = value);
-    setImgHdrGamma(value);
+    }
+    if (row->status) {
+        emit(this->*row->statusAnswer)((this->*row->status)());
+        return;
+    }
+    if (!row->kept) {
+        emit(this->*row->valueAnswer)((this->*row->value)());
+        return;
+    }
+    bool read = false;
+    const int v = askDevice(row->value, read);
+    int &member = *row->kept(m_camInfo);
+    LOCKED(member = v);
+    if (read)
+        deviceRead(this, member);
+    emit(this->*row->valueAnswer)(v);
 }
 
-void NetCamera::onSetDRCValue(int value)
+// The controls the first generation's protocol lacks: one line each way.
+bool NetCamera::logUnsupportedControl(CameraControl id, bool set)
 {
-    if (deviceHolds(this, m_camInfo.drc.value, value))
-        return;
-    LOCKED(m_camInfo.drc.value = value);
-    setImgDrc(value);
+    static const struct
+    {
+        CameraControl id;
+        const char *set, *get;
+    } lines[] = {
+        {CameraControl::FocusValue, "Current camera does not support to set focus!", "Current camera does not support to get focus!"},
+        {CameraControl::LongExposureTime, "Current camera does not support to set long exp time!", "Current camera does not support to get long exp time!"},
+        {CameraControl::DigitalZoom, "Current camera does not support to set dzoom!", "Current camera does not support to get dzoom!"},
+        {CameraControl::Zoom, "Current camera does not support to set zoom!", "Current camera does not support to get zoom!"},
+        {CameraControl::Defog, "Current camera does not support to set defog!", "Current camera does not support to get defog!"},
+        {CameraControl::WhiteBalanceTemperature, "NetCamera does not support set wb temperature!", "NetCamera does not support get wb temperature!"},
+        {CameraControl::Ldci, "NetCamera does not support set ldci status!", "NetCamera does not support get ldci status!"},
+        {CameraControl::ZoomSpeed, "Current camera not support set zoom speed!", "Current camera not support get zoom speed!"},
+        {CameraControl::SharpnessEnhancement, "Current camera not support set Sharpness Enhancement Status!", "Current camera not support get Sharpness Enhancement Status!"},
+        {CameraControl::HighPerformance, "Current camera not support set high performance mode!", "Current camera not support get high performance mode!"},
+        {CameraControl::FocusSpeed, "Current camera not support set focus speed!", "Current camera not support get focus speed!"},
+        {CameraControl::Drc, nullptr, "NetCamera does not support get dra value!"},
+        {CameraControl::Cac, nullptr, "NetCamera does not support get cac status!"},
+        {CameraControl::ContrastEnhancement, nullptr, "Current camera not support get contrast enhancement value!"},
+    };
+    for (const auto &line : lines) {
+        const char *text = set ? line.set : line.get;
+        if (line.id == id && text) {
+            qDebug().noquote() << text;
+            return true;
+        }
+    }
+    return false;
 }
 
-void NetCamera::onSetCACStatus(bool enable)
+void NetCamera::sendAwbGroup()
 {
-    if (deviceHolds(this, m_camInfo.cac, enable))
-        return;
-    LOCKED(m_camInfo.cac = enable);
-    setImgCac(enable);
-}
-
-void NetCamera::onSetContrastEnhancementValue(int value)
-{
-    if (deviceHolds(this, m_camInfo.contrastEnhancement.value, value))
-        return;
-    LOCKED(m_camInfo.contrastEnhancement.value = value);
-    setImgContrastEnhance(value);
-}
-
-void NetCamera::onSetCACLevel(int level)
-{
-    if (level == m_camInfo.cacLevel.value)
-        return;
-    qDebug() << "onSetCACLevel:" << level;
-    LOCKED(m_camInfo.cacLevel.value = level);
-    setImgCacLevel(level);
+    const auto &wb = m_camInfo.whiteBalance;
+    setImgAwb(QStringLiteral("manual"), wb.blue.value, wb.green.value, wb.green.value, wb.red.value);
 }
 
 // ---- resets ------------------------------------------------------------------------
@@ -408,9 +463,6 @@ void NetCamera::onGetExpMode()
     emit sendExpMode(mode);
 }
 
-void NetCamera::onGetExpCompValue() { emit sendExpCompValue(getExpCompValue()); }
-void NetCamera::onGetExpGainValue() { emit sendExpGainValue(getExpGainValue()); }
-void NetCamera::onGetExpTime() { emit sendExpTime(getExpTime()); }
 
 void NetCamera::onGetWbMode()
 {
@@ -422,48 +474,11 @@ void NetCamera::onGetWbMode()
     emit sendWbMode(mode);
 }
 
-void NetCamera::onGetWbRedValue() { emit sendWbRedValue(getWbRedValue()); }
-void NetCamera::onGetWbGreenValue() { emit sendWbGreenValue(getWbGreenValue()); }
-void NetCamera::onGetWbBlueValue() { emit sendWbBlueValue(getWbBlueValue()); }
-void NetCamera::onGetMirrorStatus() { emit sendMirrorStatus(getMirrorStatus()); }
-void NetCamera::onGetFlipStatus() { emit sendFlipStatus(getFlipStatus()); }
-void NetCamera::onGetHueValue() { emit sendHueValue(getHueValue()); }
-void NetCamera::onGetSaturationValue() { emit sendSaturationValue(getSaturationValue()); }
 
-void NetCamera::onGetContrastValue()
-{
-    bool read = false;
-    const int v = askDevice(&NetCamera::getContrastValue, read);
-    LOCKED(m_camInfo.contrast.value = v);
-    if (read)
-        deviceRead(this, m_camInfo.contrast.value);
-    emit sendContrastValue(v);
-}
 
-void NetCamera::onGetSharpnessValue() { emit sendSharpnessValue(getSharpnessValue()); }
 
-void NetCamera::onGetGammaValue()
-{
-    bool read = false;
-    const int v = askDevice(&NetCamera::getGammaValue, read);
-    LOCKED(m_camInfo.gamma.value = v);
-    if (read)
-        deviceRead(this, m_camInfo.gamma.value);
-    emit sendGammaValue(v);
-}
 
-void NetCamera::onGetMonoChromeStatus() { emit sendMonoChromeStatus(getMonoChromeStatus()); }
-void NetCamera::onGetFlickStatus() { emit sendFlickStatus(getFlickStatus()); }
 
-void NetCamera::onGetCACLevel()
-{
-    bool read = false;
-    const int v = askDevice(&NetCamera::getCACLevel, read);
-    LOCKED(m_camInfo.cacLevel.value = v);
-    if (read)
-        deviceRead(this, m_camInfo.cacLevel.value);
-    emit sendCACLevel(v);
-}
 
 void NetCamera::onGetAllInfo()
 {
@@ -484,62 +499,37 @@ void NetCamera::onGetAllInfo()
     void NetCamera::signature { qDebug().noquote() << text; }
 
 NET_UNSUPPORTED(onSetFocusMode(FocusMode, bool), "Current camera does not support to set focus mode!")
-NET_UNSUPPORTED(onSetFocusValue(int), "Current camera does not support to set focus!")
 NET_UNSUPPORTED(onSetFocusAdd(), "current camera does not support to add focus!")
 NET_UNSUPPORTED(onSetFocusSub(), "current camera does not support to sub focus!")
 NET_UNSUPPORTED(onSetFocusOnce(), "current camera does not support to set focus once!")
 NET_UNSUPPORTED(onSetExpGainUnit(ExposureGainUnit), "Current camera does not support to set exp gain unit!")
-NET_UNSUPPORTED(onSetLongExpTime(int), "Current camera does not support to set long exp time!")
-NET_UNSUPPORTED(onSetDZoomValue(int), "Current camera does not support to set dzoom!")
-NET_UNSUPPORTED(onSetZoomValue(int), "Current camera does not support to set zoom!")
 NET_UNSUPPORTED(onSetZoomRelativeValue(int), "Current camera does not support to set zoomRelativeValue!")
-NET_UNSUPPORTED(onSetDefogStatus(bool), "Current camera does not support to set defog!")
 NET_UNSUPPORTED(onSaveCameraConfig(), "NetCamera does not support save camera config!")
 NET_UNSUPPORTED(onSetFocusRegionStatus(bool), "Current camera does not support to set focus region status!")
 NET_UNSUPPORTED(onSetFocusRegion(bool, int, int, int), "Current camera does not support to set focus region!")
 NET_UNSUPPORTED(onSetFocusRegionV2(const CameraControlRegion &), "Current camera does not support to set focus region v2!")
 NET_UNSUPPORTED(onSetMotorCenter(), "Current Camera does not support to set motor center!")
 NET_UNSUPPORTED(onSetSceneMode(DisplayMode, bool), "Current Camera does not support to set display mode!")
-NET_UNSUPPORTED(onSetWBTemperatureValue(int), "NetCamera does not support set wb temperature!")
 NET_UNSUPPORTED(onSetExpRegion(bool, bool, int, int, int, int), "NetCamera does not support set exp region!")
 NET_UNSUPPORTED(onSetWBRegion(bool, bool, int, int, int, int), "NetCamera does not support set wb region!")
-NET_UNSUPPORTED(onSetLDCIStatus(bool), "NetCamera does not support set ldci status!")
 NET_UNSUPPORTED(onSetLed(int, int), "Current camera not support set led!")
 NET_UNSUPPORTED(onSetAllLed(int, int, int, int), "Current camera not support set led!")
-NET_UNSUPPORTED(onSetZoomSpeed(int), "Current camera not support set zoom speed!")
 NET_UNSUPPORTED(onSetDeviceName(const QString &), "Current camera not support set device name!")
 NET_UNSUPPORTED(onSetGammaMode(GammaMode, bool), "Current camera not support set Gamma mode!")
 NET_UNSUPPORTED(onSetGammaBezierCurve(const QVector<QPointF> &), "Current camera not support set Gamma bezier curve!")
-NET_UNSUPPORTED(onSetSharpnessEnhancementStatus(bool), "Current camera not support set Sharpness Enhancement Status!")
-NET_UNSUPPORTED(onSetHighPerformanceMode(bool), "Current camera not support set high performance mode!")
-NET_UNSUPPORTED(onSetFocusSpeed(int), "Current camera not support set focus speed!")
 NET_UNSUPPORTED(onGetFocusMode(), "Current camera does not support to get focus mode!")
-NET_UNSUPPORTED(onGetFocusValue(), "Current camera does not support to get focus!")
 NET_UNSUPPORTED(onGetExpGainUnit(), "Current camera does not support to get exp gain unit!")
-NET_UNSUPPORTED(onGetLongExpTime(), "Current camera does not support to get long exp time!")
-NET_UNSUPPORTED(onGetDZoomValue(), "Current camera does not support to get dzoom!")
-NET_UNSUPPORTED(onGetZoomValue(), "Current camera does not support to get zoom!")
 NET_UNSUPPORTED(onGetZoomRelativeValue(int &), "Current camera does not support to get zoom!")
-NET_UNSUPPORTED(onGetDefogStatus(), "Current camera does not support to get defog!")
 NET_UNSUPPORTED(onGetFocusRegionStatus(), "Current camera does not support to get focus region status!")
 NET_UNSUPPORTED(onGetFocusRegion(), "Current camera does not support to get focus region!")
 NET_UNSUPPORTED(onGetFocusRegionV2(), "Current camera does not support to get focus region v2!")
 NET_UNSUPPORTED(onGetFocusState(), "Current camera not support get focus state!")
 NET_UNSUPPORTED(onGetTofDistance(), "Current camera not support get Tof value!")
 NET_UNSUPPORTED(onGetSceneMode(), "Current camera does not support to get display mode!")
-NET_UNSUPPORTED(onGetWBTemperatureValue(), "NetCamera does not support get wb temperature!")
 NET_UNSUPPORTED(onGetExpRegion(), "NetCamera does not support get exp region!")
 NET_UNSUPPORTED(onGetWBRegion(), "NetCamera does not support get wb region!")
-NET_UNSUPPORTED(onGetDRCValue(), "NetCamera does not support get dra value!")
-NET_UNSUPPORTED(onGetCACStatus(), "NetCamera does not support get cac status!")
-NET_UNSUPPORTED(onGetLDCIStatus(), "NetCamera does not support get ldci status!")
 NET_UNSUPPORTED(onGetLedInfo(), "Current camera not support get led info!")
-NET_UNSUPPORTED(onGetZoomSpeed(), "Current camera not support get zoom speed!")
 NET_UNSUPPORTED(onGetGammaMode(), "Current camera not support get gamma mode info!")
 NET_UNSUPPORTED(onGetGammaBezierCurve(), "Current camera not support get gamma bezier curve info!")
-NET_UNSUPPORTED(onGetSharpnessEnhancementStatus(), "Current camera not support get Sharpness Enhancement Status!")
-NET_UNSUPPORTED(onGetContrastEnhancementValue(), "Current camera not support get contrast enhancement value!")
-NET_UNSUPPORTED(onGetHighPerformanceMode(), "Current camera not support get high performance mode!")
-NET_UNSUPPORTED(onGetFocusSpeed(), "Current camera not support get focus speed!")
 
 #undef NET_UNSUPPORTED

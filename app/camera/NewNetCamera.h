@@ -121,53 +121,17 @@ public:
 
 public slots:
     void onGetExpMode() override;
-    void onGetExpCompValue() override;
-    void onGetExpGainValue() override;
-    void onGetExpTime() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onGetWbMode() override;
-    void onGetWbRedValue() override;
-    void onGetWbGreenValue() override;
-    void onGetWbBlueValue() override;
-    void onGetHueValue() override;
-    void onGetSaturationValue() override;
-    void onGetSharpnessValue() override;
-    void onGetMirrorStatus() override;
-    void onGetFlipStatus() override;
-    void onGetMonoChromeStatus() override;
-    void onGetFlickStatus() override;
-    void onSetContrastValue(int value) override;
-    void onSetHueValue(int value) override;
-    void onSetSharpnessValue(int value) override;
-    void onSetGammaValue(int value) override;
-    void onSetSaturationValue(int value) override;
-    void onSetMirrorStatus(bool enable) override;
-    void onSetFlipStatus(bool enable) override;
-    void onSetFilckStatus(bool enable) override;
     void onSetMonoChromeStatus(bool enable) override;
     void onSetExpMode(ExposureMode mode, bool sendValue) override;
     void onSetWbMode(WbMode mode, bool sendValue) override;
-    void onSetExpCompValue(int value) override;
-    void onSetExpGainValue(int value) override;
-    void onSetExpTime(int time) override;
-    void onSetWbRedValue(int value) override;
-    void onSetWbGreenValue(int value) override;
-    void onSetWbBlueValue(int value) override;
-    void onGetCACStatus() override;
-    void onGetDRCValue() override;
     void onGetExpRegion() override;
-    void onGetLDCIStatus() override;
-    void onGetSharpnessEnhancementStatus() override;
     void onGetWBRegion() override;
-    void onGetWBTemperatureValue() override;
-    void onSetCACStatus(bool enable) override;
-    void onSetDRCValue(int value) override;
     void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;
-    void onSetLDCIStatus(bool enable) override;
-    void onSetSharpnessEnhancementStatus(bool enable) override;
     void onSetWBRegion(bool enable, bool display, int x, int y, int width, int height) override;
-    void onSetWBTemperatureValue(int value) override;
     void onSetZoomRelativeValue(int value) override;
-    void onSetContrastEnhancementValue(int value) override;
 
 protected:
     const char *streamCommand() const override { return "get_stream"; }
@@ -177,6 +141,10 @@ protected:
 
     // One command carrying the whole group as m_camInfo holds it.
     bool sendImageValues();
+    void applyOtherControl(CameraControl id, const QVariant &value);
+    void queryOtherControl(CameraControl id);
+    // Logs the line of a control this generation lacks; false for the others.
+    static bool logUnsupportedControl(CameraControl id, bool set);
     template <typename... Members>
     void sentGroup(bool ok, const Members &...members);
     bool sendImageSwitches();

@@ -1,5 +1,6 @@
-// NewNetCamera: the control slots that work through the second-generation
-// commands. A setter compares with the record, stores the new value first
+// NewNetCamera: the controls that work through the second-generation
+// commands, its plain values as rows taken by applyControl and
+// queryControl. A setter compares with the record, stores the new value first
 // and then sends one command carrying the whole group (a refused command is
 // not rolled back: the next query corrects the record); a query reads the
 // device, stores and emits; features the class lacks answer with one debug
@@ -143,33 +144,63 @@ bool reported(bool) { return false; }
 
 } // namespace
 
-#define NEW_NET_QUERY(slot, member, getter, signal)                                                                    \
-    void NewNetCamera::slot()                                                                                          \
-    {                                                                                                                  \
-        const auto v = getter();                                                                                       \
-        underLock(m_mutex, [&] {                                                                                       \
-            m_camInfo.member = v;                                                                                      \
-            if (reported(v))                                                                                           \
-                deviceRead(this, m_camInfo.member);                                                                    \
-        });                                                                                                            \
-        emit signal(v);                                                                                                \
+// A query reads the device, stores and emits: one row a control.
+void NewNetCamera::queryControl(CameraControl id)
+{
+    struct Row
+    {
+        CameraControl id;
+        int (NewNetCamera::*value)();
+        bool (NewNetCamera::*status)();
+        int *(*valueMember)(CameraInfo &);
+        bool *(*statusMember)(CameraInfo &);
+        void (BaseCamera::*valueAnswer)(int);
+        void (BaseCamera::*statusAnswer)(bool);
+    };
+#define VALUE(id, member, getter, answer)                                                                             \
+    {CameraControl::id, &NewNetCamera::getter, nullptr, [](CameraInfo &c) { return &c.member; }, nullptr,            \
+     &BaseCamera::answer, nullptr}
+#define STATUS(id, member, getter, answer)                                                                            \
+    {CameraControl::id, nullptr, &NewNetCamera::getter, nullptr, [](CameraInfo &c) { return &c.member; }, nullptr,   \
+     &BaseCamera::answer}
+    static const Row rows[] = {
+        VALUE(ExposureCompensation, exposure.brightness.value, getExpCompValue, sendExpCompValue),
+        VALUE(ExposureGain, exposure.gain.value, getExpGainValue, sendExpGainValue),
+        VALUE(ExposureTime, exposure.time.value, getExpTime, sendExpTime),
+        VALUE(WhiteBalanceRed, whiteBalance.red.value, getWbRedValue, sendWbRedValue),
+        VALUE(WhiteBalanceGreen, whiteBalance.green.value, getWbGreenValue, sendWbGreenValue),
+        VALUE(WhiteBalanceBlue, whiteBalance.blue.value, getWbBlueValue, sendWbBlueValue),
+        VALUE(Hue, hue.value, getHueValue, sendHueValue),
+        VALUE(Saturation, saturation.value, getSaturationValue, sendSaturationValue),
+        VALUE(Sharpness, sharpness.value, getSharpnessValue, sendSharpnessValue),
+        STATUS(Mirror, mirror, getMirrorStatus, sendMirrorStatus),
+        STATUS(Flip, flip, getFlipStatus, sendFlipStatus),
+        STATUS(Monochrome, monochrome, getMonoChromeStatus, sendMonoChromeStatus),
+        STATUS(PowerLineFrequency, powerlineFrequency, getFlickStatus, sendFlickStatus),
+    };
+#undef VALUE
+#undef STATUS
+    const Row *row = nullptr;
+    for (const Row &r : rows)
+        if (r.id == id)
+            row = &r;
+    if (!row) {
+        queryOtherControl(id);
+        return;
     }
-
-NEW_NET_QUERY(onGetExpCompValue, exposure.brightness.value, getExpCompValue, sendExpCompValue)
-NEW_NET_QUERY(onGetExpGainValue, exposure.gain.value, getExpGainValue, sendExpGainValue)
-NEW_NET_QUERY(onGetExpTime, exposure.time.value, getExpTime, sendExpTime)
-NEW_NET_QUERY(onGetWbRedValue, whiteBalance.red.value, getWbRedValue, sendWbRedValue)
-NEW_NET_QUERY(onGetWbGreenValue, whiteBalance.green.value, getWbGreenValue, sendWbGreenValue)
-NEW_NET_QUERY(onGetWbBlueValue, whiteBalance.blue.value, getWbBlueValue, sendWbBlueValue)
-NEW_NET_QUERY(onGetHueValue, hue.value, getHueValue, sendHueValue)
-NEW_NET_QUERY(onGetSaturationValue, saturation.value, getSaturationValue, sendSaturationValue)
-NEW_NET_QUERY(onGetSharpnessValue, sharpness.value, getSharpnessValue, sendSharpnessValue)
-NEW_NET_QUERY(onGetMirrorStatus, mirror, getMirrorStatus, sendMirrorStatus)
-NEW_NET_QUERY(onGetFlipStatus, flip, getFlipStatus, sendFlipStatus)
-NEW_NET_QUERY(onGetMonoChromeStatus, monochrome, getMonoChromeStatus, sendMonoChromeStatus)
-NEW_NET_QUERY(onGetFlickStatus, powerlineFrequency, getFlickStatus, sendFlickStatus)
-
-#undef NEW_NET_QUERY
+    const auto store = [&](auto &member, auto v) {
+        underLock(m_mutex, [&] {
+            member = v;
+            if (reported(v))
+                deviceRead(this, member);
+        });
+        return v;
+    };
+    if (row->value)
+        emit(this->*row->valueAnswer)(store(*row->valueMember(m_camInfo), (this->*row->value)()));
+    else
+        emit(this->*row->statusAnswer)(store(*row->statusMember(m_camInfo), (this->*row->status)()));
+}
 
 void NewNetCamera::onGetExpMode()
 {
@@ -197,38 +228,139 @@ void NewNetCamera::onGetWbMode()
 
 // ---- image values and switches ----------------------------------------------------
 
-#define NEW_NET_GROUP_SETTER(slot, type, member, send)                                                                 \
-    void NewNetCamera::slot(type value)                                                                                \
-    {                                                                                                                  \
-        if (deviceHolds(this, m_camInfo.member, value))                                                                      \
-            return;                                                                                                    \
-        underLock(m_mutex, [&] { m_camInfo.member = value; });                                                         \
-        send();                                                                                                        \
-    }
-
-NEW_NET_GROUP_SETTER(onSetContrastValue, int, contrast.value, sendImageValues)
-NEW_NET_GROUP_SETTER(onSetHueValue, int, hue.value, sendImageValues)
-NEW_NET_GROUP_SETTER(onSetSharpnessValue, int, sharpness.value, sendImageValues)
-NEW_NET_GROUP_SETTER(onSetGammaValue, int, gamma.value, sendImageValues)
-NEW_NET_GROUP_SETTER(onSetMirrorStatus, bool, mirror, sendImageSwitches)
-NEW_NET_GROUP_SETTER(onSetFlipStatus, bool, flip, sendImageSwitches)
-NEW_NET_GROUP_SETTER(onSetFilckStatus, bool, powerlineFrequency, sendImageSwitches)
-
-#undef NEW_NET_GROUP_SETTER
-
-void NewNetCamera::onSetSaturationValue(int value)
+// A setter compares with the record, stores the new value first and then
+// sends the group that carries it; a value the camera takes in one mode
+// only goes with that mode's protocol value.
+void NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    if (deviceHolds(this, m_camInfo.saturation.value, value))
+    enum class Group { ImageValues, ImageSwitches, Exposure, WhiteBalance };
+    struct Row
+    {
+        CameraControl id;
+        Group group;
+        int requiredExposure; // 0: any exposure mode
+        int requiredWb;       // 0: any white-balance mode
+        const char *refusal;
+        int *(*value)(CameraInfo &);
+        bool *(*status)(CameraInfo &);
+    };
+#define VALUE(id, group, exposure, wb, refusal, member)                                                               \
+    {CameraControl::id, Group::group, exposure, wb, refusal, [](CameraInfo &c) { return &c.member; }, nullptr}
+#define STATUS(id, member)                                                                                            \
+    {CameraControl::id, Group::ImageSwitches, 0, 0, nullptr, nullptr, [](CameraInfo &c) { return &c.member; }}
+    static const Row rows[] = {
+        VALUE(Contrast, ImageValues, 0, 0, nullptr, contrast.value),
+        VALUE(Hue, ImageValues, 0, 0, nullptr, hue.value),
+        VALUE(Sharpness, ImageValues, 0, 0, nullptr, sharpness.value),
+        VALUE(Gamma, ImageValues, 0, 0, nullptr, gamma.value),
+        VALUE(Saturation, ImageValues, 0, 0, nullptr, saturation.value),
+        STATUS(Mirror, mirror),
+        STATUS(Flip, flip),
+        STATUS(PowerLineFrequency, powerlineFrequency),
+        VALUE(ExposureCompensation, Exposure, ExposureModeAuto, 0, "Bright can only be modified in auto mode!",
+              exposure.brightness.value),
+        VALUE(ExposureGain, Exposure, ExposureModeManual, 0, "Exposure gain can only be modified in manual mode!",
+              exposure.gain.value),
+        VALUE(ExposureTime, Exposure, ExposureModeManual, 0, "Exposure time can only be modified in manual mode!",
+              exposure.time.value),
+        VALUE(WhiteBalanceRed, WhiteBalance, 0, WbModeManual, "Red can only be modified in manual mode!",
+              whiteBalance.red.value),
+        VALUE(WhiteBalanceGreen, WhiteBalance, 0, WbModeManual, "Green can only be modified in manual mode!",
+              whiteBalance.green.value),
+        VALUE(WhiteBalanceBlue, WhiteBalance, 0, WbModeManual, "Bule can only be modified in manual mode!",
+              whiteBalance.blue.value),
+    };
+#undef VALUE
+#undef STATUS
+    const Row *row = nullptr;
+    for (const Row &r : rows)
+        if (r.id == id)
+            row = &r;
+    if (!row) {
+        applyOtherControl(id, value);
         return;
-    // Saturation 0 is monochrome; the record follows, no switch is sent.
-    underLock(m_mutex, [&] {
-        if (value != 0)
-            m_camInfo.oldSaturation = value;
-        m_camInfo.saturation.value = value;
-        m_camInfo.monochrome = value == 0;
-    });
-    sendImageValues();
+    }
+    if ((row->requiredExposure && m_camInfo.exposure.mode != row->requiredExposure) ||
+        (row->requiredWb && m_camInfo.whiteBalance.mode != row->requiredWb)) {
+        qDebug() << row->refusal;
+        return;
+    }
+    if (row->value) {
+        int &member = *row->value(m_camInfo);
+        const int v = value.toInt();
+        if (deviceHolds(this, member, v))
+            return;
+        underLock(m_mutex, [&] {
+            member = v;
+            // Saturation 0 is monochrome; the record follows, no switch is sent.
+            if (id == CameraControl::Saturation) {
+                if (v != 0)
+                    m_camInfo.oldSaturation = v;
+                m_camInfo.monochrome = v == 0;
+            }
+        });
+    } else {
+        bool &member = *row->status(m_camInfo);
+        const bool v = value.toBool();
+        if (deviceHolds(this, member, v))
+            return;
+        underLock(m_mutex, [&] { member = v; });
+    }
+    switch (row->group) {
+    case Group::ImageValues:
+        sendImageValues();
+        break;
+    case Group::ImageSwitches:
+        sendImageSwitches();
+        break;
+    case Group::Exposure:
+        sendExposure(toNetAutoMode(row->requiredExposure));
+        break;
+    case Group::WhiteBalance:
+        sendWhiteBalance(toNetAutoMode(row->requiredWb));
+        break;
+    }
 }
+
+// The first generation's rows serve the rest, save the controls the second
+// generation lacks.
+void NewNetCamera::applyOtherControl(CameraControl id, const QVariant &value)
+{
+    if (!logUnsupportedControl(id, true))
+        NetCamera::applyControl(id, value);
+}
+
+void NewNetCamera::queryOtherControl(CameraControl id)
+{
+    if (!logUnsupportedControl(id, false))
+        NetCamera::queryControl(id);
+}
+
+// The controls the second generation's commands lack: one line each way.
+bool NewNetCamera::logUnsupportedControl(CameraControl id, bool set)
+{
+    static const struct
+    {
+        CameraControl id;
+        const char *set, *get;
+    } lines[] = {
+        {CameraControl::Cac, "Current Camera does not support set cac status!", "NewNetCamera does not support get cac status!"},
+        {CameraControl::Drc, "Current Camera does not support set drc value!", "NewNetCamera does not support get dra value!"},
+        {CameraControl::Ldci, "NewNetCamera does not support set ldci status!", "NewNetCamera does not support get ldci status!"},
+        {CameraControl::SharpnessEnhancement, "NewNetCamera does not support set sharpnessEnhancement status!", "NewNetCamera does not support get SharpnessEnhancement status!"},
+        {CameraControl::WhiteBalanceTemperature, "NewNetCamera does not support set wb temperature!", "NewNetCamera does not support get wb temperature!"},
+        {CameraControl::ContrastEnhancement, "Current camera not support set contrast enhancement value!", nullptr},
+    };
+    for (const auto &line : lines) {
+        const char *text = set ? line.set : line.get;
+        if (line.id == id && text) {
+            qDebug().noquote() << text;
+            return true;
+        }
+    }
+    return false;
+}
+
 
 void NewNetCamera::onSetMonoChromeStatus(bool enable)
 {
@@ -315,56 +447,16 @@ void NewNetCamera::onSetWbMode(WbMode mode, bool sendValue)
     sendWhiteBalance(protocolMode);
 }
 
-// A value the camera takes in one mode only; sent with that mode's protocol value.
-#define NEW_NET_MODE_SETTER(slot, modeMember, requiredMode, member, refusal, send)                                     \
-    void NewNetCamera::slot(int value)                                                                                 \
-    {                                                                                                                  \
-        if (m_camInfo.modeMember != requiredMode) {                                                                    \
-            qDebug() << refusal;                                                                                       \
-            return;                                                                                                    \
-        }                                                                                                              \
-        if (deviceHolds(this, m_camInfo.member, value))                                                                      \
-            return;                                                                                                    \
-        underLock(m_mutex, [&] { m_camInfo.member = value; });                                                         \
-        send(toNetAutoMode(requiredMode));                                                                             \
-    }
-
-NEW_NET_MODE_SETTER(onSetExpCompValue, exposure.mode, ExposureModeAuto, exposure.brightness.value,
-                    "Bright can only be modified in auto mode!", sendExposure)
-NEW_NET_MODE_SETTER(onSetExpGainValue, exposure.mode, ExposureModeManual, exposure.gain.value,
-                    "Exposure gain can only be modified in manual mode!", sendExposure)
-NEW_NET_MODE_SETTER(onSetExpTime, exposure.mode, ExposureModeManual, exposure.time.value,
-                    "Exposure time can only be modified in manual mode!", sendExposure)
-NEW_NET_MODE_SETTER(onSetWbRedValue, whiteBalance.mode, WbModeManual, whiteBalance.red.value,
-                    "Red can only be modified in manual mode!", sendWhiteBalance)
-NEW_NET_MODE_SETTER(onSetWbGreenValue, whiteBalance.mode, WbModeManual, whiteBalance.green.value,
-                    "Green can only be modified in manual mode!", sendWhiteBalance)
-NEW_NET_MODE_SETTER(onSetWbBlueValue, whiteBalance.mode, WbModeManual, whiteBalance.blue.value,
-                    "Bule can only be modified in manual mode!", sendWhiteBalance)
-
-#undef NEW_NET_MODE_SETTER
 
 // ---- features the second generation's base class lacks --------------------------------
 
 #define NEW_NET_UNSUPPORTED(signature, text)                                                                           \
     void NewNetCamera::signature { qDebug().noquote() << text; }
 
-NEW_NET_UNSUPPORTED(onGetCACStatus(), "NewNetCamera does not support get cac status!")
-NEW_NET_UNSUPPORTED(onGetDRCValue(), "NewNetCamera does not support get dra value!")
 NEW_NET_UNSUPPORTED(onGetExpRegion(), "NewNetCamera does not support get exp region!")
-NEW_NET_UNSUPPORTED(onGetLDCIStatus(), "NewNetCamera does not support get ldci status!")
-NEW_NET_UNSUPPORTED(onGetSharpnessEnhancementStatus(), "NewNetCamera does not support get SharpnessEnhancement status!")
 NEW_NET_UNSUPPORTED(onGetWBRegion(), "NewNetCamera does not support get wb region!")
-NEW_NET_UNSUPPORTED(onGetWBTemperatureValue(), "NewNetCamera does not support get wb temperature!")
-NEW_NET_UNSUPPORTED(onSetCACStatus(bool), "Current Camera does not support set cac status!")
-NEW_NET_UNSUPPORTED(onSetDRCValue(int), "Current Camera does not support set drc value!")
 NEW_NET_UNSUPPORTED(onSetExpRegion(bool, bool, int, int, int, int), "NewNetCamera does not support set exp region!")
-NEW_NET_UNSUPPORTED(onSetLDCIStatus(bool), "NewNetCamera does not support set ldci status!")
-NEW_NET_UNSUPPORTED(onSetSharpnessEnhancementStatus(bool),
-                    "NewNetCamera does not support set sharpnessEnhancement status!")
 NEW_NET_UNSUPPORTED(onSetWBRegion(bool, bool, int, int, int, int), "NewNetCamera does not support set wb region!")
-NEW_NET_UNSUPPORTED(onSetWBTemperatureValue(int), "NewNetCamera does not support set wb temperature!")
 NEW_NET_UNSUPPORTED(onSetZoomRelativeValue(int), "Current camera does not support to set ZoomRelative!")
-NEW_NET_UNSUPPORTED(onSetContrastEnhancementValue(int), "Current camera not support set contrast enhancement value!")
 
 #undef NEW_NET_UNSUPPORTED

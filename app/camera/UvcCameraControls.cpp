@@ -1,6 +1,7 @@
-// UvcCamera's control slots: most forward one value to or from one ktcam
-// call and keep it in the camera state; the mode, monochrome, region,
-// one-shot white balance, reset and whole-state slots do more.
+// UvcCamera's controls: the value and switch controls are rows of one
+// table (the ktcam setter and getter, the mode that takes the value), taken
+// by applyControl and queryControl; the mode, monochrome, region, one-shot
+// white balance, reset and whole-state slots do more.
 #include "camera/UvcCamera.h"
 
 #include <QDebug>
@@ -34,139 +35,168 @@ int toLibraryMode(int mode)
 
 } // namespace
 
-// ---- Forwarding setters and getters ----------------------------------------
+// ---- The value and switch controls: one row a control ---------------------
 
-// One value to the device: nothing without a device or when the device
-// holds it already.
-#define FORWARD_SET(slot, Type, member, setter, logText, guard)                                                       \
-    void UvcCamera::slot(Type value)                                                                                   \
-    {                                                                                                                  \
-        if (!m_handle || !(guard) || deviceHolds(this, m_camInfo.member, value))                                            \
-            return;                                                                                                    \
-        if (logText[0] != '\0')                                                                                        \
-            qDebug().noquote() << logText << value;                                                                    \
-        {                                                                                                              \
-            QMutexLocker lock(&m_mutex);                                                                               \
-            m_camInfo.member = value;                                                                                  \
-        }                                                                                                              \
-        setter(m_handle, static_cast<int>(value));                                                                     \
-    }
+namespace {
 
-FORWARD_SET(onSetExpCompValue, int, exposure.brightness.value, ktcam_set_exposure_compensation, "onSetExpCompValue:",
-            m_camInfo.exposure.mode == ExposureModeAuto)
-FORWARD_SET(onSetExpGainValue, int, exposure.gain.value, ktcam_set_exposure_gain, "onSetExpGainValue:",
-            m_camInfo.exposure.mode == ExposureModeManual)
-FORWARD_SET(onSetExpTime, int, exposure.time.value, ktcam_set_exposure_time, "onSetExpTime:",
-            m_camInfo.exposure.mode == ExposureModeManual)
-FORWARD_SET(onSetWbRedValue, int, whiteBalance.red.value, ktcam_set_white_balance_component_red, "onSetWbRedValue:",
-            m_camInfo.whiteBalance.mode == WbModeManual)
-FORWARD_SET(onSetWbGreenValue, int, whiteBalance.green.value, ktcam_set_white_balance_component_green,
-            "onSetWbGreenValue:", m_camInfo.whiteBalance.mode == WbModeManual)
-FORWARD_SET(onSetWbBlueValue, int, whiteBalance.blue.value, ktcam_set_white_balance_component_blue,
-            "onSetWbBlueValue:", m_camInfo.whiteBalance.mode == WbModeManual)
-FORWARD_SET(onSetMirrorStatus, bool, mirror, ktcam_set_mirror, "onSetMirrorStatus:", true)
-FORWARD_SET(onSetFlipStatus, bool, flip, ktcam_set_flip, "onSetFlipStatus:", true)
-FORWARD_SET(onSetHueValue, int, hue.value, ktcam_set_hue, "onSetHueValue:", true)
-FORWARD_SET(onSetContrastValue, int, contrast.value, ktcam_set_contrast, "onSetContrastValue:", true)
-FORWARD_SET(onSetSharpnessValue, int, sharpness.value, ktcam_set_sharpness, "onSetSharpnessValue:", true)
-FORWARD_SET(onSetFilckStatus, bool, powerlineFrequency, ktcam_set_power_line_frequency, "", true)
-FORWARD_SET(onSetGammaValue, int, gamma.value, ktcam_set_gamma, "onSetGammaValue:", true)
-FORWARD_SET(onSetDRCValue, int, drc.value, ktcam_set_drc, "onSetDRCValue:", true)
-FORWARD_SET(onSetCACStatus, bool, cac, ktcam_set_cac, "onSetCACStatus:", true)
-FORWARD_SET(onSetLDCIStatus, bool, ldci, ktcam_set_ldci, "onSetLDCIStatus:", true)
+// When the device takes the value at all: compensation only under
+// automatic exposure, gain and time only under manual, the white-balance
+// values only under manual white balance.
+enum class Guard { None, ExposureAuto, ExposureManual, WbManual };
 
-#undef FORWARD_SET
-
-void UvcCamera::onSetSaturationValue(int value)
+struct UvcControl
 {
-    if (!m_handle || deviceHolds(this, m_camInfo.saturation.value, value))
-        return;
-    qDebug().noquote() << "onSetSaturationValue:" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.saturation.value = value;
-        // No saturation is the monochrome picture: the record says so too.
-        m_camInfo.monochrome = value == 0;
-        if (value != 0)
-            m_camInfo.oldSaturation = value;
-    }
-    ktcam_set_saturation(m_handle, value);
+    CameraControl id;
+    IntSetter set;
+    IntGetter get;
+    Guard guard;
+    const char *logText; // empty: the set is not logged
+    // A number, or a switch that reads as on only when the device says 1.
+    int *(*value)(CameraInfo &);
+    void (BaseCamera::*valueAnswer)(int);
+    bool *(*status)(CameraInfo &);
+    void (BaseCamera::*statusAnswer)(bool);
+};
+
+#define VALUE(id, member, setter, getter, guard, text, answer)                                                       \
+    {CameraControl::id, setter,  getter,  Guard::guard, text, [](CameraInfo &c) { return &c.member; },               \
+     &BaseCamera::answer, nullptr, nullptr}
+#define STATUS(id, member, setter, getter, text, answer)                                                              \
+    {CameraControl::id, setter,  getter,  Guard::None, text, nullptr, nullptr, [](CameraInfo &c) { return &c.member; }, \
+     &BaseCamera::answer}
+
+const UvcControl kControls[] = {
+    VALUE(ExposureCompensation, exposure.brightness.value, ktcam_set_exposure_compensation,
+          ktcam_get_exposure_compensation, ExposureAuto, "onSetExpCompValue:", sendExpCompValue),
+    VALUE(ExposureGain, exposure.gain.value, ktcam_set_exposure_gain, ktcam_get_exposure_gain, ExposureManual,
+          "onSetExpGainValue:", sendExpGainValue),
+    VALUE(ExposureTime, exposure.time.value, ktcam_set_exposure_time, ktcam_get_exposure_time, ExposureManual,
+          "onSetExpTime:", sendExpTime),
+    VALUE(WhiteBalanceRed, whiteBalance.red.value, ktcam_set_white_balance_component_red,
+          ktcam_get_white_balance_component_red, WbManual, "onSetWbRedValue:", sendWbRedValue),
+    VALUE(WhiteBalanceGreen, whiteBalance.green.value, ktcam_set_white_balance_component_green,
+          ktcam_get_white_balance_component_green, WbManual, "onSetWbGreenValue:", sendWbGreenValue),
+    VALUE(WhiteBalanceBlue, whiteBalance.blue.value, ktcam_set_white_balance_component_blue,
+          ktcam_get_white_balance_component_blue, WbManual, "onSetWbBlueValue:", sendWbBlueValue),
+    VALUE(WhiteBalanceTemperature, whiteBalance.temperature.value, ktcam_set_white_balance_temperature,
+          ktcam_get_white_balance_temperature, WbManual, "onSetWBTemperatureValue:", sendWBTemperatureValue),
+    VALUE(Hue, hue.value, ktcam_set_hue, ktcam_get_hue, None, "onSetHueValue:", sendHueValue),
+    VALUE(Saturation, saturation.value, ktcam_set_saturation, ktcam_get_saturation, None, "onSetSaturationValue:",
+          sendSaturationValue),
+    VALUE(Contrast, contrast.value, ktcam_set_contrast, ktcam_get_contrast, None, "onSetContrastValue:",
+          sendContrastValue),
+    VALUE(Sharpness, sharpness.value, ktcam_set_sharpness, ktcam_get_sharpness, None, "onSetSharpnessValue:",
+          sendSharpnessValue),
+    VALUE(Gamma, gamma.value, ktcam_set_gamma, ktcam_get_gamma, None, "onSetGammaValue:", sendGammaValue),
+    VALUE(Drc, drc.value, ktcam_set_drc, ktcam_get_drc, None, "onSetDRCValue:", sendDRCValue),
+    STATUS(Mirror, mirror, ktcam_set_mirror, ktcam_get_mirror, "onSetMirrorStatus:", sendMirrorStatus),
+    STATUS(Flip, flip, ktcam_set_flip, ktcam_get_flip, "onSetFlipStatus:", sendFlipStatus),
+    STATUS(PowerLineFrequency, powerlineFrequency, ktcam_set_power_line_frequency, ktcam_get_power_line_frequency,
+           "", sendFlickStatus),
+    STATUS(Cac, cac, ktcam_set_cac, ktcam_get_cac, "onSetCACStatus:", sendCACStatus),
+    STATUS(Ldci, ldci, ktcam_set_ldci, ktcam_get_ldci, "onSetLDCIStatus:", sendLDCIStatus),
+};
+
+#undef VALUE
+#undef STATUS
+
+const UvcControl *findControl(CameraControl id)
+{
+    for (const UvcControl &row : kControls)
+        if (row.id == id)
+            return &row;
+    return nullptr;
 }
 
-void UvcCamera::onSetWBTemperatureValue(int value)
+bool guardHolds(Guard guard, const CameraInfo &info)
 {
-    if (!m_handle || m_camInfo.whiteBalance.mode != WbModeManual ||
-        deviceHolds(this, m_camInfo.whiteBalance.temperature.value, value))
-        return;
-    qDebug().noquote() << "onSetWBTemperatureValue:" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.whiteBalance.temperature.value = value;
+    switch (guard) {
+    case Guard::None:
+        return true;
+    case Guard::ExposureAuto:
+        return info.exposure.mode == ExposureModeAuto;
+    case Guard::ExposureManual:
+        return info.exposure.mode == ExposureModeManual;
+    case Guard::WbManual:
+        return info.whiteBalance.mode == WbModeManual;
     }
-    ktcam_set_white_balance_temperature(m_handle, value);
+    return false;
+}
+
+} // namespace
+
+// One value to the device: nothing without a device, outside the mode
+// that takes it, or when the device holds it already.
+void UvcCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    const UvcControl *row = findControl(id);
+    if (!row) {
+        BaseCamera::applyControl(id, value);
+        return;
+    }
+    if (!m_handle || !guardHolds(row->guard, m_camInfo))
+        return;
+    const auto write = [&](auto &member, auto v) {
+        if (deviceHolds(this, member, v))
+            return false;
+        if (row->logText[0] != '\0')
+            qDebug().noquote() << row->logText << v;
+        {
+            QMutexLocker lock(&m_mutex);
+            member = v;
+            // No saturation is the monochrome picture: the record says so too.
+            if (id == CameraControl::Saturation) {
+                m_camInfo.monochrome = v == 0;
+                if (v != 0)
+                    m_camInfo.oldSaturation = v;
+            }
+        }
+        row->set(m_handle, static_cast<int>(v));
+        return true;
+    };
+    const bool sent =
+        row->value ? write(*row->value(m_camInfo), value.toInt()) : write(*row->status(m_camInfo), value.toBool());
     // The gains follow the temperature.
-    onGetWbRedValue();
-    onGetWbGreenValue();
-    onGetWbBlueValue();
+    if (sent && id == CameraControl::WhiteBalanceTemperature) {
+        onGetWbRedValue();
+        onGetWbGreenValue();
+        onGetWbBlueValue();
+    }
 }
 
-// The stored value as read (kept on a failed read), then reported.
-#define FORWARD_GET(slot, member, getter, signal)                                                                      \
-    void UvcCamera::slot()                                                                                             \
-    {                                                                                                                  \
-        if (!m_handle)                                                                                                 \
-            return;                                                                                                    \
-        int value = 0;                                                                                                 \
-        if (getter(m_handle, &value) == KTCAM_OK) {                                                                    \
-            QMutexLocker lock(&m_mutex);                                                                               \
-            m_camInfo.member = value;                                                                                  \
-            deviceRead(this, m_camInfo.member);                                                                        \
-        }                                                                                                              \
-        emit signal(m_camInfo.member);                                                                                 \
+// A number is kept as read (the stored one on a failed read) and reported;
+// a switch is on only when the device says exactly 1, a failed read is off.
+void UvcCamera::queryControl(CameraControl id)
+{
+    const UvcControl *row = findControl(id);
+    if (!row) {
+        BaseCamera::queryControl(id);
+        return;
     }
-
-FORWARD_GET(onGetExpCompValue, exposure.brightness.value, ktcam_get_exposure_compensation, sendExpCompValue)
-FORWARD_GET(onGetExpGainValue, exposure.gain.value, ktcam_get_exposure_gain, sendExpGainValue)
-FORWARD_GET(onGetExpTime, exposure.time.value, ktcam_get_exposure_time, sendExpTime)
-FORWARD_GET(onGetWbRedValue, whiteBalance.red.value, ktcam_get_white_balance_component_red, sendWbRedValue)
-FORWARD_GET(onGetWbGreenValue, whiteBalance.green.value, ktcam_get_white_balance_component_green, sendWbGreenValue)
-FORWARD_GET(onGetWbBlueValue, whiteBalance.blue.value, ktcam_get_white_balance_component_blue, sendWbBlueValue)
-FORWARD_GET(onGetHueValue, hue.value, ktcam_get_hue, sendHueValue)
-FORWARD_GET(onGetSaturationValue, saturation.value, ktcam_get_saturation, sendSaturationValue)
-FORWARD_GET(onGetContrastValue, contrast.value, ktcam_get_contrast, sendContrastValue)
-FORWARD_GET(onGetSharpnessValue, sharpness.value, ktcam_get_sharpness, sendSharpnessValue)
-FORWARD_GET(onGetGammaValue, gamma.value, ktcam_get_gamma, sendGammaValue)
-FORWARD_GET(onGetWBTemperatureValue, whiteBalance.temperature.value, ktcam_get_white_balance_temperature,
-            sendWBTemperatureValue)
-FORWARD_GET(onGetDRCValue, drc.value, ktcam_get_drc, sendDRCValue)
-
-#undef FORWARD_GET
-
-// A status read as on only when the device says exactly 1; a failed read is off.
-#define STATUS_GET(slot, member, getter, signal, onValue)                                                              \
-    void UvcCamera::slot()                                                                                             \
-    {                                                                                                                  \
-        if (!m_handle)                                                                                                 \
-            return;                                                                                                    \
-        int value = 0;                                                                                                 \
-        const bool answered = getter(m_handle, &value) == KTCAM_OK;                                                    \
-        const bool on = value == (onValue);                                                                            \
-        {                                                                                                              \
-            QMutexLocker lock(&m_mutex);                                                                               \
-            m_camInfo.member = on;                                                                                     \
-            if (answered)                                                                                              \
-                deviceRead(this, m_camInfo.member);                                                                    \
-        }                                                                                                              \
-        emit signal(on);                                                                                               \
+    if (!m_handle)
+        return;
+    int value = 0;
+    const bool answered = row->get(m_handle, &value) == KTCAM_OK;
+    if (row->value) {
+        int &member = *row->value(m_camInfo);
+        if (answered) {
+            QMutexLocker lock(&m_mutex);
+            member = value;
+            deviceRead(this, member);
+        }
+        emit(this->*row->valueAnswer)(member);
+        return;
     }
-
-STATUS_GET(onGetMirrorStatus, mirror, ktcam_get_mirror, sendMirrorStatus, 1)
-STATUS_GET(onGetFlipStatus, flip, ktcam_get_flip, sendFlipStatus, 1)
-STATUS_GET(onGetFlickStatus, powerlineFrequency, ktcam_get_power_line_frequency, sendFlickStatus, 1)
-STATUS_GET(onGetCACStatus, cac, ktcam_get_cac, sendCACStatus, 1)
-STATUS_GET(onGetLDCIStatus, ldci, ktcam_get_ldci, sendLDCIStatus, 1)
-
-#undef STATUS_GET
+    bool &member = *row->status(m_camInfo);
+    const bool on = value == 1;
+    {
+        QMutexLocker lock(&m_mutex);
+        member = on;
+        if (answered)
+            deviceRead(this, member);
+    }
+    emit(this->*row->statusAnswer)(on);
+}
 
 void UvcCamera::onGetMonoChromeStatus()
 {
@@ -536,30 +566,13 @@ void readBackDeviceValues(CameraHandle *handle, const QObject *camera, const Cam
     };
     readMode(ktcam_get_exposure_mode, info.exposure.mode, ExposureModeAuto, ExposureModeManual);
     readMode(ktcam_get_white_balance_mode, info.whiteBalance.mode, WbModeAuto, WbModeManual);
-    const std::pair<IntGetter, int *> values[] = {
-        {ktcam_get_exposure_compensation, &info.exposure.brightness.value},
-        {ktcam_get_exposure_gain, &info.exposure.gain.value},
-        {ktcam_get_exposure_time, &info.exposure.time.value},
-        {ktcam_get_white_balance_component_red, &info.whiteBalance.red.value},
-        {ktcam_get_white_balance_component_green, &info.whiteBalance.green.value},
-        {ktcam_get_white_balance_component_blue, &info.whiteBalance.blue.value},
-        {ktcam_get_white_balance_temperature, &info.whiteBalance.temperature.value},
-        {ktcam_get_hue, &info.hue.value},
-        {ktcam_get_saturation, &info.saturation.value},
-        {ktcam_get_contrast, &info.contrast.value},
-        {ktcam_get_sharpness, &info.sharpness.value},
-        {ktcam_get_gamma, &info.gamma.value},
-        {ktcam_get_drc, &info.drc.value},
-        {ktcam_get_gamma_mode, &info.gammaMode}};
-    for (const auto &[getter, member] : values)
-        read(getter, *member);
-    const std::pair<IntGetter, bool *> switches[] = {{ktcam_get_mirror, &info.mirror},
-                                                     {ktcam_get_flip, &info.flip},
-                                                     {ktcam_get_power_line_frequency, &info.powerlineFrequency},
-                                                     {ktcam_get_cac, &info.cac},
-                                                     {ktcam_get_ldci, &info.ldci}};
-    for (const auto &[getter, member] : switches)
-        readSwitch(getter, *member);
+    for (const UvcControl &row : kControls)
+        if (row.value)
+            read(row.get, *row.value(info));
+    read(ktcam_get_gamma_mode, info.gammaMode);
+    for (const UvcControl &row : kControls)
+        if (row.status)
+            readSwitch(row.get, *row.status(info));
     if (info.monochromeSupported) {
         info.monochrome = info.saturation.value == 0;
         if (info.saturation.value != 0)

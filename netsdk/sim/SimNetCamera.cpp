@@ -266,10 +266,17 @@ std::vector<std::string> SimNetCamera::requestedCommands() const
     return out;
 }
 
+std::vector<std::string> SimNetCamera::rawRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_rawRequests;
+}
+
 void SimNetCamera::clearRequests()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.clear();
+    m_rawRequests.clear();
 }
 
 bool SimNetCamera::waitForRequests(std::size_t count, int timeoutMs) const
@@ -501,6 +508,7 @@ bool SimNetCamera::handleRequest(int fd, std::uint32_t seq, const std::string &t
     bool faulted = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_rawRequests.push_back(text);
         m_requests.push_back(request);
         m_requestCv.notify_all();
         auto it = m_faults.find(cmd);

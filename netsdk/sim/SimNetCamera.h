@@ -98,6 +98,8 @@ public:
     // Requests received after log-in, oldest first, as parsed.
     std::vector<nlohmann::json> requests() const;
     std::vector<std::string> requestedCommands() const;
+    // The same requests as their text arrived, byte for byte.
+    std::vector<std::string> rawRequests() const;
     void clearRequests();
     bool waitForRequests(std::size_t count, int timeoutMs) const;
 
@@ -144,6 +146,7 @@ private:
     std::map<std::string, Handler> m_commands;
     std::map<std::string, Fault> m_faults;
     std::vector<nlohmann::json> m_requests;
+    std::vector<std::string> m_rawRequests;
     std::string m_token;
     StreamFault m_streamFault = StreamFault::None;
     UpgradeVerdict m_verdict = UpgradeVerdict::Success;

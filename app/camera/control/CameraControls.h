@@ -4,6 +4,8 @@
 // is made from the same rows, so a control is added in one place.
 #pragma once
 
+#include <QMetaType>
+
 #include <cstddef>
 
 // X(id, set slot, get slot, answering signal, CameraInfo member, value type,
@@ -80,6 +82,7 @@ enum class CameraControl {
     CAMERA_CONTROLS(CAMERA_CONTROL_ID)
 #undef CAMERA_CONTROL_ID
 };
+Q_DECLARE_METATYPE(CameraControl)
 
 // How the value travels: a plain number, an on/off switch, or one of an
 // enumeration's values (the mode setters also take sendValue).

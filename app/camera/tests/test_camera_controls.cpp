@@ -9,6 +9,11 @@
 #include <QtTest>
 
 #include "camera/BaseCamera.h"
+#include "camera/CameraMetaTypes.h"
+#include "camera/NetCamera.h"
+#include "camera/NewNetCamera.h"
+#include "camera/UvcCamera.h"
+#include "camera/control/ControlSupport.h"
 
 namespace {
 
@@ -35,6 +40,9 @@ private Q_SLOTS:
     void idsNamesAndKeysAreUnique();
     void tableHoldsTheRoundTripControls_data();
     void tableHoldsTheRoundTripControls();
+    void supportReadsTheRowsMember();
+    void everyAnswerIsToldAsControlChanged();
+    void everyControlEndsInItsSlotOrALogLine();
 };
 
 void CameraControlsTest::rowsNameTheCameraInterface()
@@ -135,6 +143,121 @@ void CameraControlsTest::tableHoldsTheRoundTripControls()
     QVERIFY2(row, getSlot.constData());
     QCOMPARE(QByteArray(row->getSlot), getSlot);
     QCOMPARE(QByteArray(row->schemeKey), schemeKey);
+}
+
+void CameraControlsTest::supportReadsTheRowsMember()
+{
+    // The record member each row names, written here from the record's own
+    // layout: turning one on makes that control, and only it, supported.
+    using Set = void (*)(CameraInfo &);
+    const QHash<QByteArray, Set> turnOn = {
+        {"focus.mode", [](CameraInfo &c) { c.focus.manualSupported = true; }},
+        {"focus.value", [](CameraInfo &c) { c.focus.value = {11, 1, 101, 21, 1, true}; }},
+        {"focus.speed", [](CameraInfo &c) { c.focus.speed = {12, 2, 102, 22, 1, true}; }},
+        {"exposure.mode", [](CameraInfo &c) { c.exposure.supported = true; }},
+        {"exposure.brightness", [](CameraInfo &c) { c.exposure.brightness = {13, 3, 103, 23, 1, true}; }},
+        {"exposure.gain", [](CameraInfo &c) { c.exposure.gain = {14, 4, 104, 24, 1, true}; }},
+        {"exposure.gainUnit", [](CameraInfo &c) { c.exposure.gainUnitSupported = true; }},
+        {"exposure.time", [](CameraInfo &c) { c.exposure.time = {15, 5, 105, 25, 1, true}; }},
+        {"exposure.longTime", [](CameraInfo &c) { c.exposure.longTime = {16, 6, 106, 26, 1, true}; }},
+        {"whiteBalance.mode", [](CameraInfo &c) { c.whiteBalance.supported = true; }},
+        {"whiteBalance.red", [](CameraInfo &c) { c.whiteBalance.red = {17, 7, 107, 27, 1, true}; }},
+        {"whiteBalance.green", [](CameraInfo &c) { c.whiteBalance.green = {18, 8, 108, 28, 1, true}; }},
+        {"whiteBalance.blue", [](CameraInfo &c) { c.whiteBalance.blue = {19, 9, 109, 29, 1, true}; }},
+        {"whiteBalance.temperature", [](CameraInfo &c) { c.whiteBalance.temperature = {20, 10, 110, 30, 1, true}; }},
+        {"hue", [](CameraInfo &c) { c.hue = {21, 11, 111, 31, 1, true}; }},
+        {"saturation", [](CameraInfo &c) { c.saturation = {22, 12, 112, 32, 1, true}; }},
+        {"contrast", [](CameraInfo &c) { c.contrast = {23, 13, 113, 33, 1, true}; }},
+        {"sharpness", [](CameraInfo &c) { c.sharpness = {24, 14, 114, 34, 1, true}; }},
+        {"gamma", [](CameraInfo &c) { c.gamma = {25, 15, 115, 35, 1, true}; }},
+        {"drc", [](CameraInfo &c) { c.drc = {26, 16, 116, 36, 1, true}; }},
+        {"contrastEnhancement", [](CameraInfo &c) { c.contrastEnhancement = {27, 17, 117, 37, 1, true}; }},
+        {"cacLevel", [](CameraInfo &c) { c.cacLevel = {28, 18, 118, 38, 1, true}; }},
+        {"zoom", [](CameraInfo &c) { c.zoom = {29, 19, 119, 39, 1, true}; }},
+        {"dzoom", [](CameraInfo &c) { c.dzoom = {30, 20, 120, 40, 1, true}; }},
+        {"zoomSpeed", [](CameraInfo &c) { c.zoomSpeed = {31, 21, 121, 41, 1, true}; }},
+        {"cac", [](CameraInfo &c) { c.cacSupported = true; }},
+        {"defog", [](CameraInfo &c) { c.defogSupported = true; }},
+        {"monochrome", [](CameraInfo &c) { c.monochromeSupported = true; }},
+        {"powerlineFrequency", [](CameraInfo &c) { c.powerlineFrequencySupported = true; }},
+        {"ldci", [](CameraInfo &c) { c.ldciSupported = true; }},
+        {"sharpnessEnhancement", [](CameraInfo &c) { c.sharpnessEnhancementSupported = true; }},
+        {"highPerformance", [](CameraInfo &c) { c.highPerformanceSupported = true; }},
+        {"sceneMode", [](CameraInfo &c) { c.sceneSupported = true; }},
+        {"gammaMode", [](CameraInfo &c) { c.gammaModeSupported = true; }},
+    };
+    QVERIFY(supportedControls(CameraInfo()).empty());
+    for (std::size_t i = 0; i < cameraControlCount(); ++i) {
+        const CameraControlRow &row = cameraControlRows()[i];
+        // Mirror and flip share one support flag.
+        const bool sharedFlag = row.id == CameraControl::Mirror || row.id == CameraControl::Flip;
+        CameraInfo info;
+        if (sharedFlag) {
+            info.flipMirrorSupported = true;
+        } else {
+            const Set set = turnOn.value(row.infoMember);
+            QVERIFY2(set, row.infoMember);
+            set(info);
+        }
+        const auto map = supportedControls(info);
+        QCOMPARE(map.size(), std::size_t(sharedFlag ? 2 : 1));
+        QVERIFY2(map.count(row.id), row.name);
+        const ControlSupport support = map.at(row.id);
+        QCOMPARE(support.hasRange, row.range == ControlRangeSource::Range);
+        if (support.hasRange) {
+            // The bounds come through whole, from this control's member.
+            QCOMPARE(support.range.min + 10, support.range.value);
+            QCOMPARE(support.range.max, support.range.min + 100);
+            QCOMPARE(support.range.defaultValue, support.range.min + 20);
+        }
+    }
+}
+
+void CameraControlsTest::everyAnswerIsToldAsControlChanged()
+{
+    registerCameraMetaTypes();
+    UvcCamera camera;
+    QSignalSpy changed(&camera, &BaseCamera::controlChanged);
+    for (std::size_t i = 0; i < cameraControlCount(); ++i) {
+        const CameraControlRow &row = cameraControlRows()[i];
+        const QMetaMethod send = method(row.sendSignal, QMetaMethod::Signal);
+        changed.clear();
+        // Modes travel as their enumeration, an int underneath.
+        int number = int(i) + 1;
+        bool on = true;
+        const bool isBool = row.type == ControlValueType::Bool;
+        const QGenericArgument arg(QMetaType::typeName(send.parameterType(0)),
+                                   isBool ? static_cast<const void *>(&on) : &number);
+        QVERIFY2(send.invoke(&camera, Qt::DirectConnection, arg), row.sendSignal);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).value<CameraControl>(), row.id);
+        QCOMPARE(changed.first().at(1).value<QVariant>(), isBool ? QVariant(true) : QVariant(number));
+    }
+}
+
+void CameraControlsTest::everyControlEndsInItsSlotOrALogLine()
+{
+    // Without a device every control comes back, whether the camera kind
+    // takes it itself, through a slot it still overrides, or not at all.
+    registerCameraMetaTypes();
+    UvcCamera usb;
+    NetCamera net;
+    NewNetCamera newNet;
+    for (BaseCamera *camera : std::initializer_list<BaseCamera *>{&usb, &net, &newNet}) {
+        for (std::size_t i = 0; i < cameraControlCount(); ++i) {
+            const CameraControl id = cameraControlRows()[i].id;
+            camera->applyControl(id, QVariant(0));
+            camera->queryControl(id);
+        }
+    }
+    // A control the USB camera lacks logs the base's line once, through its
+    // named slot and through the one entry alike.
+    QTest::ignoreMessage(QtDebugMsg, "Current camera not support focus");
+    usb.onSetFocusValue(3);
+    QTest::ignoreMessage(QtDebugMsg, "Current camera not support focus");
+    usb.applyControl(CameraControl::FocusValue, 3);
+    QTest::ignoreMessage(QtDebugMsg, "Current camera not support get focus speed!");
+    usb.queryControl(CameraControl::FocusSpeed);
 }
 
 QTEST_MAIN(CameraControlsTest)

@@ -928,6 +928,20 @@ void UvcCameraTest::controls()
     rig.call(getter.constData());
     rig.sync();
     QCOMPARE(answers.last().first(), value);
+
+    // The same control through the one entry: the device's own value back,
+    // answered by the named signal and by controlChanged.
+    const CameraControlRow *row = cameraControlByMember(getter.constData());
+    QVERIFY(row);
+    const QVariant original = answers.first().first();
+    QSignalSpy changed(rig.cam, &BaseCamera::controlChanged);
+    rig.call("applyControl", Q_ARG(CameraControl, row->id), Q_ARG(QVariant, original));
+    rig.call("queryControl", Q_ARG(CameraControl, row->id));
+    rig.sync();
+    QCOMPARE(answers.last().first(), original);
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.last().at(0).value<CameraControl>(), row->id);
+    QCOMPARE(changed.last().at(1).value<QVariant>(), original);
 }
 
 void UvcCameraTest::modeGuards()
