@@ -137,7 +137,7 @@ struct SnapRow
 };
 // From the kinds table.
 const SnapRow kSnapTable[] = {
-#define SHAPE_KIND(name, number, completeAt, cls, make, tool, drawName, edge, part, snap) {Draw##name, SnapRule::snap},
+#define SHAPE_KIND(name, number, completeAt, cls, make, tool, drawName, edge, part, snap, ...) {Draw##name, SnapRule::snap},
 #include "constants/ShapeKinds.def"
 #undef SHAPE_KIND
 };
