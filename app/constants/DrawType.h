@@ -13,7 +13,7 @@ enum DrawType : int {
     DrawClickFocus = 1,
     DrawTrack = 2,
     DrawSelect = 3,
-#define SHAPE_KIND(name, number, completeAt, cls, make) Draw##name = number,
+#define SHAPE_KIND(name, number, ...) Draw##name = number,
 #include "constants/ShapeKinds.def"
 #undef SHAPE_KIND
     DrawNone = 53,

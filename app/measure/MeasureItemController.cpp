@@ -48,44 +48,16 @@ const QMap<int, QString> &valueKindTable()
     return table;
 }
 
-// The display keys each shape kind lists, in order.
+// The display keys each shape kind lists, in order, from the kinds table.
+#define SHOWN_KEYS(...) QStringList{__VA_ARGS__}
 const QMap<int, QStringList> &displayKeyTable()
 {
-    static const QMap<int, QStringList> table = [] {
-        QMap<int, QStringList> t;
-        auto put = [&t](std::initializer_list<int> kinds, const QStringList &keys) {
-            for (int kind : kinds)
-                t.insert(kind, keys);
-        };
-        put({DrawLine, DrawHLine, DrawVLine}, {"ShowLength", "PaintGuideLine", "ShowArrow"});
-        put({DrawThreePointLine}, {"ShowLength"});
-        put({DrawAnyLine}, {"ShowLength", "StackedClosingLength", "ShowArea"});
-        put({DrawPar}, {"ShowLength", "ShowDistance"});
-        put({DrawFourPointParLine}, {"ShowDistance", "ShowAuxiliaryLine"});
-        put({DrawAnyPar}, {"ShowLength", "ShowDistance", "ShowAuxiliaryLine", "CumulativeMode"});
-        put({DrawVer, DrawAnyVerLine}, {"ShowLength", "ShowDistance", "ShowAuxiliaryLine"});
-        put({DrawFourPointVerLine}, {"ShowLength", "ShowAuxiliaryLine"});
-        put({DrawFourAng, DrawThreeAng}, {"ShowAngle"});
-        put({DrawRect, DrawThreePointRect},
-            {"FillColor", "ShowWidth", "ShowHeight", "ShowPerimeter", "ShowArea", "ShowCenterPoint"});
-        put({DrawArc}, {"FillColor", "ShowRadian", "ShowPerimeter", "ShowRadius"});
-        put({DrawCir, DrawRadiusCir, DrawDiameterCir},
-            {"FillColor", "ShowRadius", "ShowDiameter", "ShowPerimeter", "ShowArea", "ShowCenterPoint"});
-        put({DrawTwoPointEllipse, DrawThreePointEllipse, DrawFivePointEllipse},
-            {"FillColor", "ShowDiameter", "ShowPerimeter", "ShowArea", "ShowEccentricity"});
-        put({DrawPoly}, {"FillColor", "ShowPerimeter", "ShowArea"});
-        put({DrawLCir}, {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowLength", "ShowCenterPoint"});
-        put({DrawTCir, DrawFourPointTCir}, {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowDistance"});
-        put({DrawCCir}, {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowLength", "ShowDistance",
-                   "ShowAuxiliaryLine", "ShowCenterPoint"});
-        put({DrawFourPointConcentricCir},
-            {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowDistance", "ShowCenterPoint"});
-        put({DrawCenterRadiusConcentricCir, DrawAnyPointConcentricCir},
-            {"FillColor", "ShowRadius", "ShowPerimeter", "ShowArea", "ShowCenterPoint"});
-        put({DrawPosition}, {"ShowPosition"});
-        put({DrawSerialNumber}, {"ShowSerialNumber"});
-        return t;
-    }();
+    static const QMap<int, QStringList> table = {
+#define SHAPE_KIND(name, number, completeAt, cls, make, tool, drawName, edge, part, snap, shown) \
+    {Draw##name, SHOWN_KEYS shown},
+#include "constants/ShapeKinds.def"
+#undef SHAPE_KIND
+    };
     return table;
 }
 
@@ -282,7 +254,7 @@ void MeasureItemController::addPointProperties(const QList<QPointF> &points, int
     addProperty("StartPoint", QVariant::PointF, translated("id_start_point"), points.first());
     if (points.size() >= 2 && type != SerialNumberType)
         addProperty("EndPoint", QVariant::PointF, translated("id_end_point"), points.last());
-    static const QList<int> noInnerPoints = {8, 11, 14, 48};
+    static const QList<int> noInnerPoints = {DrawAnyLine, DrawAnyPar, DrawAnyVerLine, DrawAnyPointConcentricCir};
     if (points.size() < 3 || noInnerPoints.contains(type))
         return;
     // A shape read from a file may hold a hundred thousand points: the

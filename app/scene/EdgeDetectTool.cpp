@@ -11,29 +11,34 @@
 #include <QGraphicsSceneMouseEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-// Open kinds that a double click ends: Poly, AnyLine, AnyPar, AnyVerLine,
-// MarkAnyLine, AnyPointConcentricCir.
-constexpr int kOpenKinds[] = {26, 8, 11, 14, 44, 48};
-constexpr int kMarkRect = 41;
-constexpr int kThreePointEllipse = 24;
-constexpr int kAnyPointConcentricCir = 48;
-constexpr int kPoly = DrawPoly;
+// Open kinds that a double click ends.
+constexpr int kOpenKinds[] = {DrawPoly, DrawAnyLine, DrawAnyPar, DrawAnyVerLine, DrawMarkAnyLine,
+                              DrawAnyPointConcentricCir};
+
+// The point count after which each kind's part drawn so far is fitted, from
+// the kinds table (0: never).
+#define PART_AT_None 0
+#define PART_AT_PartLine 2
+#define PART_AT_PartRadiusCir 2
+#define PART_AT_PartCir 3
+const std::pair<int, int> kPartFitAt[] = {
+#define SHAPE_KIND(name, number, completeAt, cls, make, tool, drawName, edge, part, ...) {Draw##name, PART_AT_##part},
+#include "constants/ShapeKinds.def"
+#undef SHAPE_KIND
+};
 
 } // namespace
 
 bool EdgeDetectTool::fitsPartNow(int drawType, int pointCount)
 {
-    static const int afterTwo[] = {
-        DrawThreePointLine, DrawPar, DrawAnyPar, DrawVer, DrawFourPointVerLine, DrawAnyVerLine, DrawFourPointTCir,
-        DrawCenterRadiusConcentricCir, DrawAnyPointConcentricCir};
-    static const int afterThree[] = {DrawLCir, DrawTCir, DrawCCir, DrawFourPointConcentricCir};
-    if (pointCount == 2)
-        return std::find(std::begin(afterTwo), std::end(afterTwo), drawType) != std::end(afterTwo);
-    if (pointCount == 3)
-        return std::find(std::begin(afterThree), std::end(afterThree), drawType) != std::end(afterThree);
+    for (const auto &[kind, at] : kPartFitAt) {
+        if (kind == drawType)
+            return at != 0 && pointCount == at;
+    }
     return false;
 }
 
@@ -59,7 +64,7 @@ void EdgeDetectTool::mousePressEvent(QGraphicsSceneMouseEvent *event, MainScene 
         return;
     const int edgeMode = scene->edgeDetectMode();
     if (!m_item) {
-        m_item = createGraphicsItem(edgeMode == RegionShape ? kMarkRect : scene->drawType(), scene);
+        m_item = createGraphicsItem(edgeMode == RegionShape ? DrawMarkRect : scene->drawType(), scene);
         if (!m_item)
             return;
         m_item->setScaleRatio(scene->scaleRatio());
@@ -84,7 +89,7 @@ void EdgeDetectTool::mousePressEvent(QGraphicsSceneMouseEvent *event, MainScene 
             send(scene, false, SnapShape, QPointF(), true);
             return;
         }
-        if (scene->drawType() == kThreePointEllipse) {
+        if (scene->drawType() == DrawThreePointEllipse) {
             m_item->addPoint(click, scene->micronsPerPixel());
             return;
         }
@@ -119,7 +124,7 @@ void EdgeDetectTool::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event, Main
     if (std::find(std::begin(kOpenKinds), std::end(kOpenKinds), kind) == std::end(kOpenKinds))
         return;
     event->accept();
-    if (m_item->pointCount() < 4 && kind != kAnyPointConcentricCir) {
+    if (m_item->pointCount() < 4 && kind != DrawAnyPointConcentricCir) {
         if (m_item->QGraphicsItem::scene())
             scene->removeItem(m_item);
         discardShape();
@@ -132,7 +137,7 @@ void EdgeDetectTool::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event, Main
         // Fitting the whole shape (edge mode 2) needs its whole outline: a
         // polygon is complete only now, so it is sent whole here, like a
         // shape that completes by its point count.
-        if (edgeMode == SnapShape && kind == kPoly) {
+        if (edgeMode == SnapShape && kind == DrawPoly) {
             send(scene, false, SnapShape, QPointF(), true);
             return;
         }

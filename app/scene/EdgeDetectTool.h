@@ -18,10 +18,11 @@ public:
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event, MainScene *scene) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event, MainScene *scene) override;
 
-private:
-    // Sends the shape's points (without the rubber-band point when asked).
-    void send(MainScene *scene, bool dropLast, int mode, const QPointF &lastPoint, bool fullPoint = false);
     // In snap-shape mode: the press at which the part drawn so far is
     // fitted as a whole for the scene's current kind and point count.
     static bool fitsPartNow(int drawType, int pointCount);
+
+private:
+    // Sends the shape's points (without the rubber-band point when asked).
+    void send(MainScene *scene, bool dropLast, int mode, const QPointF &lastPoint, bool fullPoint = false);
 };

@@ -107,21 +107,15 @@ const FitRow kFullFitTable[] = {
     {DrawCenterRadiusConcentricCir, &EdgeDetector::fitCenterRadiusConcentricCirByPoints},
 };
 
-// Mode 2 for the part of a shape drawn so far.
+// Mode 2 for the part of a shape drawn so far, from the kinds table.
+#define PART_FIT_None nullptr
+#define PART_FIT_PartLine &EdgeDetector::fitLineByPoints
+#define PART_FIT_PartCir &EdgeDetector::fitCirByPoints
+#define PART_FIT_PartRadiusCir &EdgeDetector::fitRadiusCirByPoints
 const FitRow kPartFitTable[] = {
-    {DrawThreePointLine, &EdgeDetector::fitLineByPoints},
-    {DrawPar, &EdgeDetector::fitLineByPoints},
-    {DrawAnyPar, &EdgeDetector::fitLineByPoints},
-    {DrawVer, &EdgeDetector::fitLineByPoints},
-    {DrawFourPointVerLine, &EdgeDetector::fitLineByPoints},
-    {DrawAnyVerLine, &EdgeDetector::fitLineByPoints},
-    {DrawLCir, &EdgeDetector::fitCirByPoints},
-    {DrawTCir, &EdgeDetector::fitCirByPoints},
-    {DrawCCir, &EdgeDetector::fitCirByPoints},
-    {DrawFourPointConcentricCir, &EdgeDetector::fitCirByPoints},
-    {DrawFourPointTCir, &EdgeDetector::fitRadiusCirByPoints},
-    {DrawCenterRadiusConcentricCir, &EdgeDetector::fitRadiusCirByPoints},
-    {DrawAnyPointConcentricCir, &EdgeDetector::fitRadiusCirByPoints},
+#define SHAPE_KIND(name, number, completeAt, cls, make, tool, drawName, edge, part, ...) {Draw##name, PART_FIT_##part},
+#include "constants/ShapeKinds.def"
+#undef SHAPE_KIND
 };
 
 // Mode 1: how the moving point of each kind is snapped.
@@ -134,46 +128,18 @@ enum class SnapRule {
     Vertical,        // 0 free, 1 on x = P0.x, more refused
     CentreFirst,     // 0: the centre is not snapped; afterwards free
     TwoCentres,      // 0 or 2: centre points not snapped; otherwise free
+    None,            // no point snapping: refused as unsupported
 };
 struct SnapRow
 {
     int type;
     SnapRule rule;
 };
+// From the kinds table.
 const SnapRow kSnapTable[] = {
-    {DrawLine, SnapRule::Free},
-    {DrawAnyPar, SnapRule::Free},
-    {DrawVer, SnapRule::Free},
-    {DrawAnyVerLine, SnapRule::Free},
-    {DrawFourAng, SnapRule::Free},
-    {DrawThreeAng, SnapRule::Free},
-    {DrawRect, SnapRule::Free},
-    {DrawArc, SnapRule::Free},
-    {DrawCir, SnapRule::Free},
-    {DrawDiameterCir, SnapRule::Free},
-    {DrawTwoPointEllipse, SnapRule::Free},
-    {DrawFivePointEllipse, SnapRule::Free},
-    {DrawPoly, SnapRule::Free},
-    {DrawLCir, SnapRule::Free},
-    {DrawTCir, SnapRule::Free},
-    {DrawCCir, SnapRule::Free},
-    {DrawFourPointConcentricCir, SnapRule::Free},
-    {DrawPosition, SnapRule::Free},
-    {DrawSerialNumber, SnapRule::Free},
-    {DrawLCali, SnapRule::Free},
-    {DrawCCali, SnapRule::Free},
-    {DrawThreePointLine, SnapRule::PerpAfterTwo},
-    {DrawPar, SnapRule::PerpAfterTwo},
-    {DrawThreePointRect, SnapRule::PerpAfterTwo},
-    {DrawThreePointEllipse, SnapRule::PerpAfterTwo},
-    {DrawFourPointVerLine, SnapRule::PerpAfterThree},
-    {DrawFourPointParLine, SnapRule::ParAfterThree},
-    {DrawHLine, SnapRule::Horizontal},
-    {DrawVLine, SnapRule::Vertical},
-    {DrawRadiusCir, SnapRule::CentreFirst},
-    {DrawCenterRadiusConcentricCir, SnapRule::CentreFirst},
-    {DrawAnyPointConcentricCir, SnapRule::CentreFirst},
-    {DrawFourPointTCir, SnapRule::TwoCentres},
+#define SHAPE_KIND(name, number, completeAt, cls, make, tool, drawName, edge, part, snap, ...) {Draw##name, SnapRule::snap},
+#include "constants/ShapeKinds.def"
+#undef SHAPE_KIND
 };
 
 // Mode 3: kinds searched in a region; others are refused as unsupported.
@@ -205,17 +171,33 @@ struct LineSpotRow
     FitProc byColor;
 };
 const LineSpotRow kLineSpotTable[] = {
-    {4, &EdgeDetector::spotLineBySegments, &EdgeDetector::spotLineByColor},
-    {6, &EdgeDetector::spotHLineBySegments, &EdgeDetector::spotHLineByColor},
-    {7, &EdgeDetector::spotVLineBySegments, &EdgeDetector::spotVLineByColor},
+    {DrawLine, &EdgeDetector::spotLineBySegments, &EdgeDetector::spotLineByColor},
+    {DrawHLine, &EdgeDetector::spotHLineBySegments, &EdgeDetector::spotHLineByColor},
+    {DrawVLine, &EdgeDetector::spotVLineBySegments, &EdgeDetector::spotVLineByColor},
 };
+
+// Rows made from the kinds table hold every kind; a kind without the step
+// has an empty row.
+template <typename Row>
+bool listed(const Row &)
+{
+    return true;
+}
+bool listed(const FitRow &row)
+{
+    return row.proc != nullptr;
+}
+bool listed(const SnapRow &row)
+{
+    return row.rule != SnapRule::None;
+}
 
 template <typename Row, std::size_t N>
 const Row *findRow(const Row (&table)[N], int type)
 {
     for (const Row &row : table)
         if (row.type == type)
-            return &row;
+            return listed(row) ? &row : nullptr;
     return nullptr;
 }
 
@@ -494,6 +476,8 @@ int EdgeDetector::snapPoint(const cv::Mat &image, const EdgeDetectInfo &in, QVec
         break;
     case SnapRule::TwoCentres:
         action = (n == 0 || n == 2) ? Action::None : Action::Free;
+        break;
+    case SnapRule::None: // not listed: findRow refused it
         break;
     }
     if (action == Action::Refuse)

@@ -31,52 +31,17 @@
 
 namespace {
 
-// The JSON "drawName" of each drawable kind. 37 to 40, 45, 46, 47 and 52
-// have none; 28 has a name although no shape class has that kind.
+// The JSON "drawName" of each kind the kinds table saves with one; 28 has a
+// name although no shape class has that kind.
+#define DRAW_NAME_Insert(name) {Draw##name, QStringLiteral("Insert" #name)},
+#define DRAW_NAME_None(name)
 const QMap<int, QString> &drawTypeNameTable()
 {
     static const QMap<int, QString> names = {
-        {4, "InsertLine"},
-        {5, "InsertThreePointLine"},
-        {6, "InsertHLine"},
-        {7, "InsertVLine"},
-        {8, "InsertAnyLine"},
-        {9, "InsertPar"},
-        {10, "InsertFourPointParLine"},
-        {11, "InsertAnyPar"},
-        {12, "InsertVer"},
-        {13, "InsertFourPointVerLine"},
-        {14, "InsertAnyVerLine"},
-        {15, "InsertFourAng"},
-        {16, "InsertThreeAng"},
-        {17, "InsertRect"},
-        {18, "InsertThreePointRect"},
-        {19, "InsertArc"},
-        {20, "InsertCir"},
-        {21, "InsertRadiusCir"},
-        {22, "InsertDiameterCir"},
-        {23, "InsertTwoPointEllipse"},
-        {24, "InsertThreePointEllipse"},
-        {25, "InsertFivePointEllipse"},
-        {26, "InsertPoly"},
-        {27, "InsertLCir"},
-        {28, "InsertVCir"},
-        {29, "InsertTCir"},
-        {30, "InsertCCir"},
-        {31, "InsertFourPointTCir"},
-        {32, "InsertFourPointConcentricCir"},
-        {33, "InsertCenterRadiusConcentricCir"},
-        {34, "InsertLText"},
-        {35, "InsertPosition"},
-        {36, "InsertSerialNumber"},
-        {41, "InsertMarkRect"},
-        {42, "InsertMarkCir"},
-        {43, "InsertMarkArrow"},
-        {44, "InsertMarkAnyLine"},
-        {48, "InsertAnyPointConcentricCir"},
-        {49, "InsertSegmentedLine"},
-        {50, "InsertSegmentedVLine"},
-        {51, "InsertSegmentedHLine"},
+#define SHAPE_KIND(name, number, completeAt, cls, make, tool, drawName, ...) DRAW_NAME_##drawName(name)
+#include "constants/ShapeKinds.def"
+#undef SHAPE_KIND
+        {28, QStringLiteral("InsertVCir")},
     };
     return names;
 }

@@ -13,45 +13,37 @@
 #include <QGraphicsLineItem>
 #include <QLineF>
 
-#include <algorithm>
-#include <vector>
+#include <utility>
 
 namespace {
 
-// Which kinds snapping applies to, per edge mode.
-struct GateRow
-{
-    std::vector<int> modes;
-    std::vector<int> kinds;
+// The edge modes that snap each kind, from the kinds table.
+enum EdgeGate { ShapeGate = 1, RegionGate = 2, SpotGate = 4 };
+#define EDGE_None 0
+#define EDGE_Shape ShapeGate
+#define EDGE_ShapeRegion (ShapeGate | RegionGate)
+#define EDGE_ShapeSpot (ShapeGate | SpotGate)
+#define EDGE_ShapeRegionSpot (ShapeGate | RegionGate | SpotGate)
+const std::pair<int, int> kKindGates[] = {
+#define SHAPE_KIND(name, number, completeAt, cls, make, tool, drawName, edge, ...) {Draw##name, EDGE_##edge},
+#include "constants/ShapeKinds.def"
+#undef SHAPE_KIND
 };
 
-const std::vector<GateRow> &gateTable()
+int gateOfMode(int mode)
 {
-    static const std::vector<GateRow> table = {
-        {{SnapPoint, SnapShape},
-         {DrawLine, DrawThreePointLine, DrawHLine, DrawVLine, DrawPar, DrawFourPointParLine, DrawAnyPar, DrawVer,
-          DrawFourPointVerLine, DrawAnyVerLine, DrawFourAng, DrawThreeAng, DrawRect, DrawThreePointRect, DrawArc,
-          DrawCir, DrawRadiusCir, DrawDiameterCir, DrawTwoPointEllipse, DrawThreePointEllipse, DrawFivePointEllipse,
-          DrawPoly, DrawLCir, DrawTCir, DrawCCir, DrawFourPointTCir, DrawFourPointConcentricCir,
-          DrawCenterRadiusConcentricCir, DrawLCali, DrawCCali, DrawAnyPointConcentricCir}},
-        {{RegionShape}, {DrawLine, DrawFourPointVerLine, DrawFourAng, DrawThreeAng, DrawThreePointRect, DrawCir,
-                         DrawRadiusCir, DrawDiameterCir, DrawTwoPointEllipse, DrawThreePointEllipse,
-                         DrawFivePointEllipse}},
-        {{LineSpot}, {DrawLine, DrawHLine, DrawVLine}},
-    };
-    return table;
+    switch (mode) {
+    case SnapPoint:
+    case SnapShape:
+        return ShapeGate;
+    case RegionShape:
+        return RegionGate;
+    case LineSpot:
+        return SpotGate;
+    default:
+        return 0;
+    }
 }
-
-bool contains(const std::vector<int> &list, int value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-constexpr int kLineCalibration = 39;
-constexpr int kCircleCalibration = 40;
-constexpr int kSegmentedLine = 49;
-constexpr int kSegmentedVLine = 50;
-constexpr int kSegmentedHLine = 51;
 
 } // namespace
 
@@ -59,9 +51,10 @@ bool MainScene::isEdgeAssistActive() const
 {
     if (!m_edgeDetectEnable)
         return false;
-    for (const GateRow &row : gateTable()) {
-        if (contains(row.modes, m_edgeDetectMode))
-            return contains(row.kinds, m_fDrawType);
+    const int gate = gateOfMode(m_edgeDetectMode);
+    for (const auto &[kind, gates] : kKindGates) {
+        if (kind == m_fDrawType)
+            return gates & gate;
     }
     return false;
 }
@@ -94,7 +87,7 @@ void MainScene::createSnappedItem(const EdgeDetectInfo &result)
     // A complete calibration shape reports its length and goes; any other
     // complete shape joins the scene. Either way the tool is idle again.
     auto complete = [&] {
-        if (shape->isType(kLineCalibration) || shape->isType(kCircleCalibration)) {
+        if (shape->isType(DrawLCali) || shape->isType(DrawCCali)) {
             double length = 0.0;
             if (auto *circle = dynamic_cast<GraphicsCCaliItem *>(shape)) {
                 length = circle->diameter();
@@ -132,7 +125,7 @@ void MainScene::createSnappedItem(const EdgeDetectInfo &result)
             return;
         for (int i = 0; i < result.points.size(); ++i)
             shape->setPointPos(i + 1, result.points.at(i));
-        if (shape->isType(kLineCalibration) || shape->isType(kCircleCalibration) || result.fullPoint)
+        if (shape->isType(DrawLCali) || shape->isType(DrawCCali) || result.fullPoint)
             complete();
         break;
     case SnapPoint:
@@ -155,9 +148,9 @@ void MainScene::createSnappedItem(const EdgeDetectInfo &result)
     }
     case LineSpot: {
         tool->discardShape();
-        const int kind = m_fDrawType == DrawVLine ? kSegmentedVLine
-                         : m_fDrawType == DrawHLine ? kSegmentedHLine
-                                                    : kSegmentedLine;
+        const int kind = m_fDrawType == DrawVLine ? DrawSegmentedVLine
+                         : m_fDrawType == DrawHLine ? DrawSegmentedHLine
+                                                    : DrawSegmentedLine;
         buildShape(kind, result.points, 0, result.points.size());
         break;
     }

@@ -35,22 +35,11 @@ std::unique_ptr<DrawTool> makeTool(int mode)
     return std::make_unique<Tool>(mode);
 }
 
-// Mode 0 is the edge-snapping tool, which the scene picks while snapping
-// applies. Modes 28, 37, 38, 45, 46, 49-51 and 53 have none.
+// The modes that are no shape kind and their tools. Mode 0 is the
+// edge-snapping tool, which the scene picks while snapping applies.
 const std::vector<ToolRow> &toolTable()
 {
     static const std::vector<ToolRow> table = {
-        {makeTool<LineTool>, {
-            DrawLine, DrawThreePointLine, DrawHLine, DrawVLine, DrawAnyLine, DrawPar, DrawFourPointParLine, DrawAnyPar,
-            DrawVer, DrawFourPointVerLine, DrawAnyVerLine, DrawMarkArrow, DrawMarkAnyLine, DrawGetLineLength}},
-        {makeTool<CircleTool>, {
-            DrawArc, DrawCir, DrawRadiusCir, DrawDiameterCir, DrawTwoPointEllipse, DrawThreePointEllipse,
-            DrawFivePointEllipse, DrawLCir, DrawTCir, DrawCCir, DrawFourPointTCir, DrawFourPointConcentricCir,
-            DrawCenterRadiusConcentricCir, DrawMarkCir, DrawAnyPointConcentricCir}},
-        {makeTool<PolygonTool>, {DrawRect, DrawThreePointRect, DrawPoly, DrawMarkRect, DrawCropRect}},
-        {makeTool<AngleTool>, {DrawFourAng, DrawThreeAng}},
-        {makeTool<AnnotationTool>, {DrawLText, DrawPosition, DrawSerialNumber}},
-        {makeTool<CalibrationTool>, {DrawLCali, DrawCCali}},
         {makeTool<ClickFocusTool>, {DrawClickFocus}},
         {makeTool<TrackTool>, {DrawTrack}},
         {makeTool<SelectTool>, {DrawSelect}},
@@ -61,11 +50,32 @@ const std::vector<ToolRow> &toolTable()
     return table;
 }
 
+using ToolMaker = std::unique_ptr<DrawTool> (*)(int);
+
+// Each shape kind's tool, from the kinds table; kinds whose tool is None
+// (and modes 28, 37, 38, 53) have none.
+#define TOOL_None nullptr
+#define TOOL_Line makeTool<LineTool>
+#define TOOL_Circle makeTool<CircleTool>
+#define TOOL_Polygon makeTool<PolygonTool>
+#define TOOL_Angle makeTool<AngleTool>
+#define TOOL_Annotation makeTool<AnnotationTool>
+#define TOOL_Calibration makeTool<CalibrationTool>
+const std::pair<int, ToolMaker> kKindTools[] = {
+#define SHAPE_KIND(name, number, completeAt, cls, make, tool, ...) {Draw##name, TOOL_##tool},
+#include "constants/ShapeKinds.def"
+#undef SHAPE_KIND
+};
+
 } // namespace
 
 ToolRegistry::ToolRegistry(MainScene *scene)
     : m_scene(scene)
 {
+    for (const auto &[kind, make] : kKindTools) {
+        if (make)
+            registerTool(make(kind));
+    }
     for (const ToolRow &row : toolTable()) {
         for (int mode : row.modes)
             registerTool(row.make(mode));

@@ -90,7 +90,7 @@ struct KindRow
 #define MAKE_Scene(cls) nullptr
 
 const KindRow Kinds[] = {
-#define SHAPE_KIND(name, number, completeAt, cls, how) {Draw##name, #name, completeAt, MAKE_##how(cls)},
+#define SHAPE_KIND(name, number, completeAt, cls, how, ...) {Draw##name, #name, completeAt, MAKE_##how(cls)},
 #include "constants/ShapeKinds.def"
 #undef SHAPE_KIND
 };

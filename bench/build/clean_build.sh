@@ -9,6 +9,10 @@
 # summed, longest steps, critical path).
 #   bench/build/clean_build.sh [program|all|both]   (default both)
 # Run it on an otherwise idle machine: figures from a loaded one say nothing.
+# ALL_CORES=list pins the "all" case to other cores than 0,1 (when other
+# jobs hold those).
+# KEEP_LOG_DIR=folder keeps each case's .ninja_log there (as NAME.ninja_log)
+# for summing steps by kind afterwards.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 what="${1:-both}"
@@ -31,6 +35,7 @@ run_case() {
   printf '\n== %s: %d s on %s job(s), cores %s (target %s s)\n' "$name" \
     $(((end - start) / 1000000000)) "$jobs" "$cores" "$target"
   python3 "$here/bench/build/ninja_log_summary.py" "$build" --top 8
+  if [ -n "${KEEP_LOG_DIR:-}" ]; then cp "$build/.ninja_log" "$KEEP_LOG_DIR/$name.ninja_log"; fi
   rm -rf "$build" "$CCACHE_DIR"
 }
 
@@ -38,5 +43,5 @@ if [ "$what" = program ] || [ "$what" = both ]; then
   run_case program 8 0-7 300 --target "${program_targets[@]}"
 fi
 if [ "$what" = all ] || [ "$what" = both ]; then
-  run_case all 2 0,1 1800
+  run_case all 2 "${ALL_CORES:-0,1}" 1800
 fi

@@ -27,6 +27,40 @@ def summed(steps):
     return sum({command: seconds for seconds, command in steps.values()}.values())
 
 
+def kind_of(out):
+    """Which kind of step made `out`: compiles of tests' and of the program's
+    own sources, compiles of moc output, precompiled headers, moc/uic runs,
+    links of test executables, links of the rest, and the rest."""
+    name = out.rsplit("/", 1)[-1]
+    if out.endswith(".gch"):
+        return "precompiled headers"
+    if out.endswith(".o"):
+        if "_autogen/" in out or name.startswith("mocs_compilation") or name.startswith("qrc_"):
+            return "compile: moc and resource output"
+        if "_test_" in out or "/tests/" in out or "test_pch" in out:
+            return "compile: tests"
+        return "compile: program"
+    if "_autogen" in out:
+        return "moc and uic runs"
+    if out.startswith("tests/") and "." not in name:
+        return "link: test executables"
+    if re.search(r"\.(so|a)(\.[0-9.]+)?$", name) or (out.startswith("bin/") and "." not in name):
+        return "link: program, libraries, tools"
+    return "other (icons, documents, copies)"
+
+
+def by_kind(logged):
+    """Commands and seconds per kind of step, each command once."""
+    commands = {}
+    for out, (seconds, command) in logged.items():
+        commands.setdefault(command, (seconds, kind_of(out)))
+    kinds = collections.defaultdict(lambda: [0, 0.0])
+    for seconds, kind in commands.values():
+        kinds[kind][0] += 1
+        kinds[kind][1] += seconds
+    return kinds
+
+
 def critical_path(build, steps):
     """Longest chain of steps through ninja's graph, weighted by duration."""
     dot = subprocess.run(["ninja", "-C", build, "-t", "graph", "all"], capture_output=True,
@@ -69,6 +103,9 @@ def main():
     commands = {c for _s, c in logged.values()}
     print(f"steps: {len(commands)} ({len(logged)} outputs), compile steps: {len(compiles)}")
     print(f"compile seconds summed: {summed(compiles):.0f} s; all steps summed: {summed(logged):.0f} s")
+    print("steps by kind (commands, seconds summed):")
+    for kind, (count, seconds) in sorted(by_kind(logged).items(), key=lambda kv: -kv[1][1]):
+        print(f"  {seconds:8.0f} s  {count:5d}  {kind}")
     print(f"longest {top} steps:")
     longest = {}
     for out, (s, c) in logged.items():

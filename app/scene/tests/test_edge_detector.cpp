@@ -1,12 +1,14 @@
 // Edge detector parameters and dispatch: the setters (values and log lines),
 // the requests detect() gives back untouched, the display scale applied for
-// one call only, the snapping rules of mode 1, the line refit of mode 2, the
+// one call only, the snapping rules of mode 1 and the kinds they serve, the
+// point counts after which a part is fitted, the line refit of mode 2, the
 // region search of mode 3, the kinds refused until their procedures
 // exist, and the half pixel between the view's coordinates and the pixel
 // indices. Images are synthetic edges handed over as QImages.
 #include <QtTest>
 
 #include "foundation/Logger.h"
+#include "scene/EdgeDetectTool.h"
 #include "scene/EdgeDetector.h"
 #include "test_edge_images.h"
 
@@ -109,6 +111,9 @@ private slots:
     void scaleAppliesToOneCall();
     void snapRules_data();
     void snapRules();
+    void snappedKinds_data();
+    void snappedKinds();
+    void partFitPointCounts();
     void refitLine();
     void regionLine();
     void regionTooSmall();
@@ -328,6 +333,46 @@ void EdgeDetectorTest::snapRules()
     }
     const bool failed = messages().filter("detect edge failed").size() == 1;
     QCOMPARE(failed, expect == "refused");
+}
+
+// Mode 1 on every mode number: the kinds with a snapping rule answer (a
+// snap, or a centre left alone), every other one is refused (53, no shape,
+// is given back untouched).
+void EdgeDetectorTest::snappedKinds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("snapped");
+    const QList<int> snapped = {4,  5,  6,  7,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 35, 36, 39, 40, 48};
+    for (int kind = -3; kind <= 60; ++kind) {
+        if (kind != 53)
+            QTest::addRow("kind %d", kind) << kind << snapped.contains(kind);
+    }
+}
+
+void EdgeDetectorTest::snappedKinds()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, snapped);
+    const QImage image = toQImage(edgeImage(200, 160, kVertical, kView));
+    EdgeDetector detector;
+    EdgeDetectInfo result;
+    detector.detect(result, image, request(1, kind, {}, QPointF(104.0, 83.3)), 1.0);
+    QCOMPARE(messages().filter("detect edge failed").size(), snapped ? 0 : 1);
+}
+
+// The point count after which the tool has the part drawn so far fitted.
+void EdgeDetectorTest::partFitPointCounts()
+{
+    const QList<int> afterTwo = {5, 9, 11, 12, 13, 14, 31, 33, 48};
+    const QList<int> afterThree = {27, 29, 30, 32};
+    for (int kind = -3; kind <= 60; ++kind) {
+        for (int count = 0; count <= 7; ++count) {
+            const bool expected = (count == 2 && afterTwo.contains(kind)) || (count == 3 && afterThree.contains(kind));
+            QVERIFY2(EdgeDetectTool::fitsPartNow(kind, count) == expected,
+                     qPrintable(QString("kind %1, %2 points").arg(kind).arg(count)));
+        }
+    }
 }
 
 void EdgeDetectorTest::refitLine()

@@ -9,8 +9,18 @@
 #include "testsupport/ModalAnswers.h"
 #include "foundation/TranslationManager.h"
 #include "scene/AngleTool.h"
+#include "scene/AnnotationTool.h"
+#include "scene/CalibrationTool.h"
+#include "scene/CircleTool.h"
+#include "scene/ClickFocusTool.h"
+#include "scene/ColorSelectionTool.h"
 #include "scene/DrawTool.h"
 #include "scene/EdgeDetectTool.h"
+#include "scene/LineTool.h"
+#include "scene/PolygonTool.h"
+#include "scene/RotationTool.h"
+#include "scene/SelectTool.h"
+#include "scene/TrackTool.h"
 #include "scene/ToolRegistry.h"
 #include "shapes/GraphicsCustomRectItem.h"
 #include "shapes/GraphicsItemBase.h"
@@ -21,6 +31,7 @@
 #include <QInputDialog>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -107,8 +118,37 @@ void DrawingToolsTest::registryTable()
     QCOMPARE(scene.toolRegistry()->toolCount(), withTool.size());
     for (int mode = -3; mode <= 53; ++mode)
         QCOMPARE(DrawTool::findTool(&scene, mode) != nullptr, withTool.contains(mode));
-    QVERIFY(dynamic_cast<AngleTool *>(DrawTool::findTool(&scene, 16)));
-    QVERIFY(dynamic_cast<EdgeDetectTool *>(DrawTool::findTool(&scene, 0)));
+    // The class that serves each mode.
+    struct Row
+    {
+        QList<int> modes;
+        std::function<bool(DrawTool *)> isClass;
+    };
+    const Row rows[] = {
+        {{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 43, 44, 52},
+         [](DrawTool *t) { return bool(dynamic_cast<LineTool *>(t)); }},
+        {{19, 20, 21, 22, 23, 24, 25, 27, 29, 30, 31, 32, 33, 42, 48},
+         [](DrawTool *t) { return bool(dynamic_cast<CircleTool *>(t)); }},
+        {{17, 18, 26, 41, 47}, [](DrawTool *t) { return bool(dynamic_cast<PolygonTool *>(t)); }},
+        {{15, 16}, [](DrawTool *t) { return bool(dynamic_cast<AngleTool *>(t)); }},
+        {{34, 35, 36}, [](DrawTool *t) { return bool(dynamic_cast<AnnotationTool *>(t)); }},
+        {{39, 40}, [](DrawTool *t) { return bool(dynamic_cast<CalibrationTool *>(t)); }},
+        {{0}, [](DrawTool *t) { return bool(dynamic_cast<EdgeDetectTool *>(t)); }},
+        {{1}, [](DrawTool *t) { return bool(dynamic_cast<ClickFocusTool *>(t)); }},
+        {{2}, [](DrawTool *t) { return bool(dynamic_cast<TrackTool *>(t)); }},
+        {{3}, [](DrawTool *t) { return bool(dynamic_cast<SelectTool *>(t)); }},
+        {{-1}, [](DrawTool *t) { return bool(dynamic_cast<RotationTool *>(t)); }},
+        {{-3}, [](DrawTool *t) { return bool(dynamic_cast<ColorSelectionTool *>(t)); }},
+    };
+    int served = 0;
+    for (const Row &row : rows) {
+        for (int mode : row.modes) {
+            DrawTool *tool = DrawTool::findTool(&scene, mode);
+            QVERIFY2(tool && row.isClass(tool) && tool->mode() == mode, qPrintable(QString::number(mode)));
+            ++served;
+        }
+    }
+    QCOMPARE(served, withTool.size());
 }
 
 void DrawingToolsTest::clicksTable_data()

@@ -92,15 +92,21 @@ void SceneStructureTest::defaults()
 
 void SceneStructureTest::drawTypeNames()
 {
-    const QMap<int, QString> &names = MainScene::drawTypeNames();
-    QCOMPARE(names.size(), 41);
-    QCOMPARE(names.value(4), QStringLiteral("InsertLine"));
-    QCOMPARE(names.value(28), QStringLiteral("InsertVCir"));
-    QCOMPARE(names.value(36), QStringLiteral("InsertSerialNumber"));
-    QCOMPARE(names.value(48), QStringLiteral("InsertAnyPointConcentricCir"));
-    QCOMPARE(names.value(51), QStringLiteral("InsertSegmentedHLine"));
-    for (int none : {37, 38, 39, 40, 45, 46, 47, 52})
-        QVERIFY2(!names.contains(none), qPrintable(QString::number(none)));
+    // Every "drawName" the scene writes and the import reads back.
+    const QMap<int, QString> expected = {
+        {4, "InsertLine"}, {5, "InsertThreePointLine"}, {6, "InsertHLine"}, {7, "InsertVLine"}, {8, "InsertAnyLine"},
+        {9, "InsertPar"}, {10, "InsertFourPointParLine"}, {11, "InsertAnyPar"}, {12, "InsertVer"},
+        {13, "InsertFourPointVerLine"}, {14, "InsertAnyVerLine"}, {15, "InsertFourAng"}, {16, "InsertThreeAng"},
+        {17, "InsertRect"}, {18, "InsertThreePointRect"}, {19, "InsertArc"}, {20, "InsertCir"},
+        {21, "InsertRadiusCir"}, {22, "InsertDiameterCir"}, {23, "InsertTwoPointEllipse"},
+        {24, "InsertThreePointEllipse"}, {25, "InsertFivePointEllipse"}, {26, "InsertPoly"}, {27, "InsertLCir"},
+        {28, "InsertVCir"}, {29, "InsertTCir"}, {30, "InsertCCir"}, {31, "InsertFourPointTCir"},
+        {32, "InsertFourPointConcentricCir"}, {33, "InsertCenterRadiusConcentricCir"}, {34, "InsertLText"},
+        {35, "InsertPosition"}, {36, "InsertSerialNumber"}, {41, "InsertMarkRect"}, {42, "InsertMarkCir"},
+        {43, "InsertMarkArrow"}, {44, "InsertMarkAnyLine"}, {48, "InsertAnyPointConcentricCir"},
+        {49, "InsertSegmentedLine"}, {50, "InsertSegmentedVLine"}, {51, "InsertSegmentedHLine"},
+    };
+    QCOMPARE(MainScene::drawTypeNames(), expected);
 }
 
 void SceneStructureTest::factoryGivesNoShapeForSceneKinds()

@@ -144,7 +144,7 @@ void ShapeKindsTest::everyKindOfTheTable()
     MainScene scene;
     prepareScene(scene);
     int kinds = 0;
-#define SHAPE_KIND(name, number, completeAt, cls, how)                                                                 \
+#define SHAPE_KIND(name, number, completeAt, cls, how, ...)                                                            \
     {                                                                                                                  \
         ++kinds;                                                                                                       \
         QCOMPARE(int(Draw##name), number);                                                                             \
